@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace qm {
+
+// Thrown by record decoders; the store catches it and sets the file aside.
+class JsonDecodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Strict readers over a parsed document. Every reader throws JsonDecodeError for a
+// value of the wrong JSON type, so one bad value fails the whole record.
+namespace json {
+
+using Json = nlohmann::json;
+
+// Parses UTF-8 bytes; nullopt for anything that is not exactly one JSON value.
+std::optional<Json> parse(const QByteArray& bytes);
+
+const Json& requireObject(const Json& value, const char* what);
+const Json& requireArray(const Json& value, const char* what);
+
+// The member, or nullptr when it is absent or null (optional fields, defaults).
+const Json* optionalMember(const Json& object, const char* key);
+// The member; absent or null fails the record.
+const Json& requiredMember(const Json& object, const char* key);
+
+std::int64_t toInt64(const Json& value, const char* key);
+double toDouble(const Json& value, const char* key);
+bool toBool(const Json& value, const char* key);
+QString toString(const Json& value, const char* key);
+QDateTime toDate(const Json& value, const char* key);
+QUuid toUuid(const Json& value, const char* key);
+
+// Writers of the same forms.
+Json fromString(const QString& text);
+Json fromDate(const QDateTime& when);
+Json fromUuid(const QUuid& id); // upper-case, no braces
+
+} // namespace json
+} // namespace qm

@@ -1,0 +1,146 @@
+#include "core/Storage/JsonWriter.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <string>
+
+namespace qm {
+namespace {
+
+void appendString(std::string& out, const std::string& text)
+{
+    out.push_back('"');
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '/': out += "\\/"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out.push_back(static_cast<char>(c));
+            }
+        }
+    }
+    out.push_back('"');
+}
+
+bool appendDouble(std::string& out, double value)
+{
+    if (!std::isfinite(value))
+        return false;
+    // Whole numbers are written without a fraction, as the reference encoder does.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        out += std::to_string(static_cast<long long>(value));
+        return true;
+    }
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc())
+        return false;
+    out.append(buf, end);
+    return true;
+}
+
+class Writer {
+public:
+    explicit Writer(bool pretty) : pretty_(pretty) {}
+
+    bool write(const nlohmann::json& v, int depth)
+    {
+        using T = nlohmann::json::value_t;
+        switch (v.type()) {
+        case T::null: out += "null"; return true;
+        case T::boolean: out += v.get<bool>() ? "true" : "false"; return true;
+        case T::number_integer: out += std::to_string(v.get<std::int64_t>()); return true;
+        case T::number_unsigned: out += std::to_string(v.get<std::uint64_t>()); return true;
+        case T::number_float: return appendDouble(out, v.get<double>());
+        case T::string: appendString(out, v.get_ref<const std::string&>()); return true;
+        case T::array: return writeArray(v, depth);
+        case T::object: return writeObject(v, depth);
+        default: return false;
+        }
+    }
+
+    std::string out;
+
+private:
+    void newline(int depth)
+    {
+        if (!pretty_)
+            return;
+        out.push_back('\n');
+        out.append(static_cast<size_t>(depth) * 2, ' ');
+    }
+
+    bool writeArray(const nlohmann::json& v, int depth)
+    {
+        if (v.empty()) {
+            out += "[]";
+            return true;
+        }
+        out.push_back('[');
+        bool first = true;
+        for (const auto& item : v) {
+            if (!first)
+                out.push_back(',');
+            first = false;
+            newline(depth + 1);
+            if (!write(item, depth + 1))
+                return false;
+        }
+        newline(depth);
+        out.push_back(']');
+        return true;
+    }
+
+    bool writeObject(const nlohmann::json& v, int depth)
+    {
+        if (v.empty()) {
+            out += "{}";
+            return true;
+        }
+        out.push_back('{');
+        bool first = true;
+        // nlohmann's default object is a std::map: iteration is already in ascending key order.
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (!first)
+                out.push_back(',');
+            first = false;
+            newline(depth + 1);
+            appendString(out, it.key());
+            out += pretty_ ? " : " : ":";
+            if (!write(it.value(), depth + 1))
+                return false;
+        }
+        newline(depth);
+        out.push_back('}');
+        return true;
+    }
+
+    bool pretty_;
+};
+
+} // namespace
+
+QByteArray JsonWriter::write(const nlohmann::json& value, Style style, bool* ok)
+{
+    Writer writer(style == Style::Pretty);
+    const bool written = writer.write(value, 0);
+    if (ok)
+        *ok = written;
+    if (!written)
+        return {};
+    return QByteArray::fromStdString(writer.out);
+}
+
+} // namespace qm

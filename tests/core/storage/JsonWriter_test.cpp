@@ -1,0 +1,56 @@
+#include "core/Storage/IsoDate.hpp"
+#include "core/Storage/JsonReader.hpp"
+#include "core/Storage/JsonWriter.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace qm;
+
+TEST(JsonWriter, PrettySortedEscapedHouseForm)
+{
+    nlohmann::json v = {{"zeta", 1}, {"alpha", "a/b"}, {"list", {1, 2.5, true, nullptr}}, {"empty", nlohmann::json::object()}};
+    const QByteArray text = JsonWriter::pretty(v);
+    EXPECT_EQ(text.toStdString(),
+              "{\n  \"alpha\" : \"a\\/b\",\n  \"empty\" : {},\n  \"list\" : [\n    1,\n    2.5,\n    true,\n    null\n  ],\n"
+              "  \"zeta\" : 1\n}");
+    EXPECT_EQ(JsonWriter::compact(nlohmann::json::array({"file:///tmp/x"})).toStdString(), "[\"file:\\/\\/\\/tmp\\/x\"]");
+}
+
+TEST(JsonWriter, NumbersAndRefusals)
+{
+    EXPECT_EQ(JsonWriter::compact(nlohmann::json(10.0)).toStdString(), "10");
+    EXPECT_EQ(JsonWriter::compact(nlohmann::json(0.1)).toStdString(), "0.1");
+    EXPECT_EQ(JsonWriter::compact(nlohmann::json("é\n\x01")).toStdString(), "\"é\\n\\u0001\"");
+    bool ok = true;
+    JsonWriter::compact(nlohmann::json(std::numeric_limits<double>::infinity()), &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(JsonReader, StrictTypes)
+{
+    const auto doc = json::parse(R"({"i":3,"f":3.5,"g":3.0,"big":123456789012345678901234,"s":"x","b":true,"n":null})");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(json::toInt64((*doc)["i"], "i"), 3);
+    EXPECT_EQ(json::toInt64((*doc)["g"], "g"), 3);
+    EXPECT_THROW(json::toInt64((*doc)["f"], "f"), JsonDecodeError);
+    EXPECT_THROW(json::toInt64((*doc)["big"], "big"), JsonDecodeError);
+    EXPECT_THROW(json::toInt64((*doc)["s"], "s"), JsonDecodeError);
+    EXPECT_THROW(json::toBool((*doc)["i"], "i"), JsonDecodeError);
+    EXPECT_EQ(json::optionalMember(*doc, "n"), nullptr);
+    EXPECT_EQ(json::optionalMember(*doc, "missing"), nullptr);
+    EXPECT_THROW(json::requiredMember(*doc, "n"), JsonDecodeError);
+    EXPECT_FALSE(json::parse("{\"a\":1} trailing"));
+    EXPECT_FALSE(json::parse(""));
+}
+
+TEST(IsoDate, WholeSecondsUtcOnly)
+{
+    const auto d = IsoDate::parse(u"2026-01-31T08:05:09Z");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(IsoDate::format(*d), "2026-01-31T08:05:09Z");
+    EXPECT_EQ(IsoDate::format(*IsoDate::parse(u"2026-01-31T10:05:09+02:00")), "2026-01-31T08:05:09Z");
+    for (const char16_t* bad : {u"2026-01-31T08:05:09.5Z", u"2026-01-31 08:05:09Z", u"2026-02-30T08:05:09Z",
+                                u"2026-01-31T08:05:09", u"", u"yesterday"}) {
+        EXPECT_FALSE(IsoDate::parse(bad)) << QString::fromUtf16(bad).toStdString();
+    }
+}
