@@ -1,6 +1,8 @@
 #include "core/Engines/TesselFreeformSelection.hpp"
 
+#include "core/Engines/TesselGridSelection.hpp"
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/TesselPreset.hpp"
 
 #include <cmath>
 
@@ -45,6 +47,24 @@ TesselFreeformSelection::TesselFreeformSelection(double x, double y, double widt
     y_ = y;
     width_ = width;
     height_ = height;
+}
+
+std::optional<TesselFreeformSelection> TesselFreeformSelection::fromPreset(const TesselPreset& preset)
+{
+    if (preset.isFreeform) {
+        if (!preset.freeformX || !preset.freeformY || !preset.freeformWidth || !preset.freeformHeight)
+            return std::nullopt;
+        return TesselFreeformSelection(*preset.freeformX, *preset.freeformY, *preset.freeformWidth,
+                                       *preset.freeformHeight, defaultMinFraction);
+    }
+    if (preset.totalCols <= 0 || preset.totalRows <= 0)
+        return std::nullopt;
+    const TesselGridSelection cells(preset);
+    const double cols = static_cast<double>(cells.totalCols());
+    const double rows = static_cast<double>(cells.totalRows());
+    return TesselFreeformSelection(static_cast<double>(cells.col()) / cols, static_cast<double>(cells.row()) / rows,
+                                   static_cast<double>(cells.colSpan()) / cols,
+                                   static_cast<double>(cells.rowSpan()) / rows, defaultMinFraction);
 }
 
 TesselFreeformSelection TesselFreeformSelection::fromJson(const nlohmann::json& value)

@@ -5,8 +5,8 @@
 namespace qm::TesselGridMath {
 namespace {
 
-// max/min that return the first argument when the comparison fails (NaN included),
-// so a NaN input stays visible instead of being silently replaced.
+// max and min with the argument order of the geometry as written: when a comparison
+// fails (a NaN) the first argument wins, so results do not depend on std's choice.
 double maxOf(double a, double b) { return b >= a ? b : a; }
 double minOf(double a, double b) { return b < a ? b : a; }
 

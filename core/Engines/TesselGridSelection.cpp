@@ -1,5 +1,7 @@
 #include "core/Engines/TesselGridSelection.hpp"
 
+#include "core/Storage/TesselPreset.hpp"
+
 #include <algorithm>
 
 namespace qm {
@@ -15,6 +17,11 @@ TesselGridSelection::TesselGridSelection(std::int64_t col, std::int64_t row, std
     rowSpan_ = std::min(rows - row_, std::max<std::int64_t>(rowSpan, 1));
     totalCols_ = cols;
     totalRows_ = rows;
+}
+
+TesselGridSelection::TesselGridSelection(const TesselPreset& preset)
+    : TesselGridSelection(preset.col, preset.row, preset.colSpan, preset.rowSpan, preset.totalCols, preset.totalRows)
+{
 }
 
 size_t qHash(const TesselGridSelection& s, size_t seed) noexcept
