@@ -25,7 +25,7 @@ std::vector<QString> allKeys()
 
 void BM_StringLookup(benchmark::State& state)
 {
-    LocalizationManager manager(static_cast<AppLanguage>(state.range(0)), [] { return QStringList(); });
+    LocalizationManager manager(static_cast<AppLanguage>(state.range(0)), nullptr, [] { return QStringList(); });
     const std::vector<QString> keys = allKeys();
     size_t i = 0;
     for (auto _ : state) {
@@ -39,7 +39,7 @@ BENCHMARK(BM_StringLookup)->Arg(static_cast<int>(AppLanguage::en))->Arg(static_c
 
 void BM_StringMissingKey(benchmark::State& state)
 {
-    LocalizationManager manager(AppLanguage::de, [] { return QStringList(); });
+    LocalizationManager manager(AppLanguage::de, nullptr, [] { return QStringList(); });
     const QString key = QStringLiteral("no.such.key");
     for (auto _ : state) {
         QString text = manager.string(key);
@@ -51,7 +51,7 @@ BENCHMARK(BM_StringMissingKey);
 
 void BM_StringWithReplacements(benchmark::State& state)
 {
-    LocalizationManager manager(AppLanguage::en, [] { return QStringList(); });
+    LocalizationManager manager(AppLanguage::en, nullptr, [] { return QStringList(); });
     const QString key = QStringLiteral("Copied {count} items to {place}");
     const LocalizationManager::Replacements replacements = {{"count", "3"}, {"place", "Clipboard"}};
     for (auto _ : state) {
@@ -64,7 +64,7 @@ BENCHMARK(BM_StringWithReplacements);
 // Median over repeated passes over every key, for the summary line.
 double medianLookupNs()
 {
-    LocalizationManager manager(AppLanguage::fr, [] { return QStringList(); });
+    LocalizationManager manager(AppLanguage::fr, nullptr, [] { return QStringList(); });
     const std::vector<QString> keys = allKeys();
     constexpr int kPasses = 2000;
     std::vector<double> samples;

@@ -1,9 +1,24 @@
 #include "core/I18n/LocalizationManager.hpp"
 
+#include "core/Storage/IsoDate.hpp"
+#include "core/Storage/PortableStorage.hpp"
+
 #include <QLocale>
+#include <QLoggingCategory>
 
 namespace qm {
 namespace {
+
+Q_LOGGING_CATEGORY(lcLocalization, "quillmoor.i18n")
+
+AppLanguage initialLanguage(std::optional<AppLanguage> given, const PortableStorage* storage)
+{
+    if (given)
+        return *given;
+    if (storage)
+        return storage->loadAppSettings().language;
+    return AppLanguage::system;
+}
 
 bool containsAny(const QString& tag, std::initializer_list<QStringView> needles)
 {
@@ -21,10 +36,11 @@ QStringList LocalizationManager::systemPreferredLanguages()
     return QLocale::system().uiLanguages();
 }
 
-LocalizationManager::LocalizationManager(std::optional<AppLanguage> language,
+LocalizationManager::LocalizationManager(std::optional<AppLanguage> language, PortableStorage* storage,
                                          PreferredLanguagesProvider preferredLanguages, QObject* parent)
     : QObject(parent)
-    , m_currentLanguage(language.value_or(AppLanguage::system))
+    , m_currentLanguage(initialLanguage(language, storage))
+    , m_storage(storage)
     , m_preferredLanguages(std::move(preferredLanguages))
     , m_english(&QuillmoorLocales::table(AppLanguage::en))
 {
@@ -44,7 +60,15 @@ void LocalizationManager::setCurrentLanguage(AppLanguage language)
 void LocalizationManager::setLanguage(AppLanguage language, bool persist)
 {
     setCurrentLanguage(language);
-    (void)persist;
+    if (!persist || !m_storage)
+        return;
+    // Load and save lock the store separately; the whole record goes back, so fields
+    // other than the language keep what the file held.
+    AppSettings settings = m_storage->loadAppSettings();
+    settings.language = language;
+    settings.updatedAt = IsoDate::nowUtc();
+    if (const auto error = m_storage->saveAppSettings(settings))
+        qCWarning(lcLocalization) << "language choice not saved:" << error->description;
 }
 
 QString LocalizationManager::string(const QString& key) const

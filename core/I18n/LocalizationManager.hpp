@@ -12,6 +12,8 @@
 
 namespace qm {
 
+class PortableStorage;
+
 // Decides the UI language and answers every text lookup. Main thread only, like every
 // observable object; `resolve` and the tables are safe from any thread.
 class LocalizationManager final : public QObject {
@@ -25,7 +27,11 @@ public:
 
     static QStringList systemPreferredLanguages();
 
+    // Without a language the choice comes from the settings file of `storage` (absent or
+    // undecodable: `system`), else it is `system`. `storage` is not owned and must outlive
+    // the manager.
     explicit LocalizationManager(std::optional<AppLanguage> language = std::nullopt,
+                                 PortableStorage* storage = nullptr,
                                  PreferredLanguagesProvider preferredLanguages = systemPreferredLanguages,
                                  QObject* parent = nullptr);
 
@@ -42,6 +48,9 @@ public:
     // an entry stays as it is.
     QString string(const QString& key, const Replacements& replacements) const;
 
+    // With persist and a storage, also writes the choice into the settings file, keeping
+    // every other field. A failed save leaves the file as it was and the new language in
+    // force for this run.
     void setLanguage(AppLanguage language, bool persist);
 
     // Pure: any language but `system` is returned as is; `system` follows the tags.
@@ -57,6 +66,7 @@ private:
 
     AppLanguage m_currentLanguage = AppLanguage::system;
     AppLanguage m_resolvedLanguage = AppLanguage::en;
+    PortableStorage* m_storage = nullptr;
     PreferredLanguagesProvider m_preferredLanguages;
     const TextTable* m_table = nullptr;   // merged table of the resolved language
     const TextTable* m_english = nullptr; // fallback

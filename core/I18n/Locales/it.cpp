@@ -49,7 +49,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_enter", u"Esegui"},
     {u"ui.command_palette.hint_esc", u"Chiudi"},
     {u"ui.settings.title", u"Impostazioni"},
-    {u"ui.settings.general", u"Generali"},
+    {u"ui.settings.general", u"Generale"},
     {u"ui.settings.modules", u"Moduli"},
     {u"ui.settings.shortcuts", u"Scorciatoie"},
     {u"ui.settings.language", u"Lingua"},

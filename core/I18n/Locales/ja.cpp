@@ -26,7 +26,7 @@ constexpr TextEntry kBase[] = {
     {u"module.workspaces.title", u"ワークスペース"},
     {u"module.workspaces.subtitle", u"厳選したアプリ、URL、ファイル、レイアウトのグループをワンクリックで起動"},
     {u"module.menubar.title", u"メニューバー整理"},
-    {u"module.menubar.subtitle", u"メニューバーのステータスアイコンをすっきり隠したり表示したり"},
+    {u"module.menubar.subtitle", u"メニューバーのステータスアイコンをすっきりと表示・非表示"},
     {u"module.alttab.title", u"ウインドウスイッチャー"},
     {u"module.alttab.subtitle", u"ライブサムネイル付きのビジュアル Alt-Tab ウインドウスイッチャー"},
     {u"module.keepawake.title", u"スリープ防止"},

@@ -30,7 +30,7 @@ constexpr TextEntry kBase[] = {
     {u"module.alttab.title", u"Alternador de janelas"},
     {u"module.alttab.subtitle", u"Alternador de janelas Alt-Tab visual com miniaturas ao vivo"},
     {u"module.keepawake.title", u"Manter ativo"},
-    {u"module.keepawake.subtitle", u"Impede a suspensão da tela e do sistema sob demanda ou com temporizador"},
+    {u"module.keepawake.subtitle", u"Impeça a suspensão da tela e do sistema sob demanda ou com um temporizador"},
     {u"module.quicknotes.title", u"Notas rápidas"},
     {u"module.quicknotes.subtitle", u"7 blocos de rascunho flutuantes com cores, mais o One Thing na barra de menus"},
     {u"module.utilities.title", u"Utilitários da área de trabalho"},

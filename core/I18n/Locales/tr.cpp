@@ -57,7 +57,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.settings.grid_size", u"Tessel Izgara Boyutları"},
     {u"ui.onboarding.welcome", u"Quillmoor'a Hoş Geldiniz"},
     {u"ui.onboarding.get_started", u"Başlayın"},
-    {u"ui.onboarding.continue", u"Devam"},
+    {u"ui.onboarding.continue", u"Devam Et"},
     {u"ui.permissions.title", u"İzinler"},
     {u"ui.permissions.accessibility", u"Pencere ve Giriş Denetimi"},
     {u"ui.permissions.accessibility_desc", u"Tessel ile pencere boyutlandırma, metin parçacıkları ve genel kısayollar için gereklidir (XTest içeren X11 ve EWMH uyumlu bir pencere yöneticisi gerekir)"},

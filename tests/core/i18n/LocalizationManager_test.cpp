@@ -69,7 +69,7 @@ TEST(LocalizationResolve, ChosenLanguageWins)
 
 TEST(LocalizationManager, FollowsTheSystemUntilAChoiceIsMade)
 {
-    LocalizationManager manager(std::nullopt, fixed({"fr-FR"}));
+    LocalizationManager manager(std::nullopt, nullptr, fixed({"fr-FR"}));
     EXPECT_EQ(manager.currentLanguage(), AppLanguage::system);
     EXPECT_EQ(manager.resolvedLanguage(), AppLanguage::fr);
     EXPECT_FALSE(manager.isRTL());
@@ -94,7 +94,7 @@ TEST(LocalizationManager, FollowsTheSystemUntilAChoiceIsMade)
 
 TEST(LocalizationManager, SignalsOnlyRealChanges)
 {
-    LocalizationManager manager(AppLanguage::de, fixed({"en-US"}));
+    LocalizationManager manager(AppLanguage::de, nullptr, fixed({"en-US"}));
     QSignalSpy current(&manager, &LocalizationManager::currentLanguageChanged);
     QSignalSpy resolved(&manager, &LocalizationManager::resolvedLanguageChanged);
 
@@ -117,7 +117,7 @@ TEST(LocalizationManager, AssigningTheSameChoiceAsksTheSystemAgain)
 {
     QStringList tags = {"ja-JP"};
     int asked = 0;
-    LocalizationManager manager(std::nullopt, [&] {
+    LocalizationManager manager(std::nullopt, nullptr, [&] {
         ++asked;
         return tags;
     });
@@ -145,13 +145,13 @@ TEST(LocalizationManager, DefaultsToSystemAndTheSystemList)
 
 TEST(LocalizationManager, AnEmptyProviderMeansEnglish)
 {
-    LocalizationManager manager(std::nullopt, LocalizationManager::PreferredLanguagesProvider());
+    LocalizationManager manager(std::nullopt, nullptr, LocalizationManager::PreferredLanguagesProvider());
     EXPECT_EQ(manager.resolvedLanguage(), AppLanguage::en);
 }
 
 TEST(LocalizationManager, LooksTextsUpInTheResolvedLanguage)
 {
-    LocalizationManager manager(std::nullopt, fixed({"en-US"}));
+    LocalizationManager manager(std::nullopt, nullptr, fixed({"en-US"}));
     EXPECT_EQ(manager.string("ui.settings.title"), "Settings");
     EXPECT_EQ(manager.string("no.such.key"), "no.such.key");
     EXPECT_EQ(manager.string(""), "");
@@ -168,7 +168,7 @@ TEST(LocalizationManager, LooksTextsUpInTheResolvedLanguage)
 
 TEST(LocalizationManager, FillsPlaceholders)
 {
-    LocalizationManager manager(AppLanguage::en, fixed({}));
+    LocalizationManager manager(AppLanguage::en, nullptr, fixed({}));
     struct Row {
         QString key;
         LocalizationManager::Replacements replacements;
@@ -193,7 +193,7 @@ TEST(LocalizationManager, FillsPlaceholdersInNameOrder)
 {
     // Values that hold other placeholders make the order visible; it must not depend on
     // how the caller built the mapping.
-    LocalizationManager manager(AppLanguage::en, fixed({}));
+    LocalizationManager manager(AppLanguage::en, nullptr, fixed({}));
     LocalizationManager::Replacements forward;
     forward.insert("a", "{b}");
     forward.insert("b", "B");
