@@ -1,5 +1,7 @@
 #include "app/App/SymbolIcons.hpp"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <mutex>
 
@@ -142,6 +144,19 @@ void ensureFallbackTheme()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // Platforms without a desktop theme (offscreen, bare X) search only Qt resources.
+        QStringList paths = QIcon::themeSearchPaths();
+        QStringList dataDirs = QString::fromLocal8Bit(qgetenv("XDG_DATA_DIRS")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        if (dataDirs.isEmpty())
+            dataDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+        const QString dataHome = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+        dataDirs.prepend(dataHome.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : dataHome);
+        for (const QString& dir : std::as_const(dataDirs)) {
+            const QString icons = QDir(dir).filePath(QStringLiteral("icons"));
+            if (!paths.contains(icons) && QFileInfo(icons).isDir())
+                paths << icons;
+        }
+        QIcon::setThemeSearchPaths(paths);
         // Desktops without an icon theme of their own (bare window managers) still get icons.
         if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
             QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
