@@ -2,6 +2,9 @@
 
 #include "core/Engines/UnicodeText.hpp"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cstdlib>
 
 namespace qm {
@@ -100,6 +103,38 @@ bool plausibleIdentifier(QStringView text)
     return !text.contains(u"//");
 }
 
+QStringList zoneDirectories()
+{
+    QStringList dirs;
+    const QString fromEnvironment = qEnvironmentVariable("TZDIR");
+    for (const QString& dir : {fromEnvironment, QStringLiteral("/usr/share/zoneinfo"), QStringLiteral("/usr/lib/zoneinfo"),
+                               QStringLiteral("/usr/share/lib/zoneinfo")}) {
+        const QString canonical = dir.isEmpty() ? QString() : QFileInfo(dir).canonicalFilePath();
+        if (!canonical.isEmpty() && !dirs.contains(canonical)) {
+            dirs.append(canonical);
+        }
+    }
+    return dirs;
+}
+
+// The platform also reads unknown names as POSIX rules ("atlantis" would become a
+// zone at GMT); only a compiled zone file inside the database counts as a name.
+bool inZoneDatabase(QStringView identifier)
+{
+    static const QStringList dirs = zoneDirectories();
+    for (const QString& dir : dirs) {
+        const QFileInfo info(dir + u'/' + identifier.toString());
+        if (!info.isFile() || !info.canonicalFilePath().startsWith(dir + u'/')) {
+            continue;
+        }
+        QFile file(info.canonicalFilePath());
+        if (file.open(QIODevice::ReadOnly) && file.read(4) == "TZif") {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 const TimeZoneTable& TimeZoneTable::shared()
@@ -142,6 +177,7 @@ TimeZoneTable::TimeZoneTable()
         }
     }
     identifiers_ = QTimeZone::availableTimeZoneIds();
+    knownIdentifiers_ = QSet<QByteArray>(identifiers_.cbegin(), identifiers_.cend());
     lowerIdentifiers_.reserve(identifiers_.size());
     for (const QByteArray& id : identifiers_) {
         lowerIdentifiers_.append(QString::fromLatin1(id).toLower());
@@ -161,9 +197,12 @@ std::optional<QTimeZone> TimeZoneTable::resolve(QStringView place) const
         return it.value();
     }
     if (plausibleIdentifier(place)) {
-        QTimeZone zone(place.toLatin1());
-        if (zone.isValid()) {
-            return zone;
+        const QByteArray id = place.toLatin1();
+        if (knownIdentifiers_.contains(id) || inZoneDatabase(place)) {
+            QTimeZone zone(id);
+            if (zone.isValid()) {
+                return zone;
+            }
         }
     }
     if (key.isEmpty()) {

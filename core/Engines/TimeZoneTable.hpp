@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 #include <QTimeZone>
@@ -32,6 +33,7 @@ private:
     QHash<QString, QTimeZone> abbreviations_; // upper-case abbreviation
     QList<QByteArray> identifiers_;           // the platform's list, in its order
     QList<QString> lowerIdentifiers_;
+    QSet<QByteArray> knownIdentifiers_;
 };
 
 } // namespace qm
