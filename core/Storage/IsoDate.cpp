@@ -61,7 +61,12 @@ std::optional<QDateTime> IsoDate::parse(QStringView text)
     if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
     QDateTime local(date, QTime(hour, minute, second), Qt::UTC);
-    return local.addSecs(-offsetSeconds);
+    const QDateTime utc = local.addSecs(-offsetSeconds);
+    // An offset can carry the instant out of years 1…9999; written back in UTC it would
+    // no longer be readable and would cost the whole file on the next load.
+    if (utc.date().year() < 1 || utc.date().year() > 9999)
+        return std::nullopt;
+    return utc;
 }
 
 QDateTime IsoDate::nowUtc()
