@@ -46,7 +46,7 @@ void BM_PanelShowToMapped(benchmark::State& state)
 {
     qm::X11Screens screens;
     qm::X11PanelWindowing windowing;
-    const qm::FloatingPanelConfiguration palette{qm::PanelMaterial::hudWindow, qm::PanelBlendingMode::behindWindow,
+    const qm::FloatingPanelConfiguration palette{qm::GlassBackground::Material::hudWindow, qm::GlassBackground::BlendingMode::behindWindow,
                                                  qm::PanelLevel::floating, 16, true, true, true, true};
     qm::FloatingPanelController controller(palette, screens, windowing);
     controller.setContent(std::make_unique<QLineEdit>());

@@ -1,31 +1,10 @@
 #pragma once
 
+#include "app/UI/DesignSystem/GlassBackground.hpp"
+
 namespace qm {
 
-// The glass a panel stands on (raw values as stored by the documents).
-enum class PanelMaterial : int {
-    titlebar = 3,
-    selection = 4,
-    menu = 5,
-    popover = 6,
-    sidebar = 7,
-    headerView = 10,
-    sheet = 11,
-    windowBackground = 12,
-    hudWindow = 13,
-    fullScreenUI = 15,
-    toolTip = 17,
-    contentBackground = 18,
-    underWindowBackground = 21,
-    underPageBackground = 22,
-};
-
-enum class PanelBlendingMode : int {
-    behindWindow = 0,
-    withinWindow = 1,
-};
-
-// Stacking of a panel among other panels of the program.
+// Stacking of a panel among other panels of the program (raw values as documented).
 enum class PanelLevel : int {
     normal = 0,
     floating = 3,
@@ -37,14 +16,14 @@ enum class PanelLevel : int {
 
 // The look and behaviour of one floating panel; every field is given by its owner.
 struct FloatingPanelConfiguration {
-    PanelMaterial material;
-    PanelBlendingMode blendingMode;
+    GlassBackground::Material material;         // the glass that fills the panel
+    GlassBackground::BlendingMode blendingMode; // of that glass
     PanelLevel level;
-    double cornerRadius;       // points; the content is clipped to it
-    bool dismissOnEscape;      // Escape pressed in the panel dismisses it
+    double cornerRadius;        // points; the content is clipped to it
+    bool dismissOnEscape;       // Escape pressed in the panel dismisses it
     bool dismissOnOutsideClick; // a mouse press outside the panel dismisses it
-    bool canBecomeKey;         // the panel may take the keyboard; the default of show's makeKey
-    bool animatesScaleAndFade; // fade in on show and out on dismissal (opacity only)
+    bool canBecomeKey;          // the panel may take the keyboard; the default of show's makeKey
+    bool animatesScaleAndFade;  // fade in on show and out on dismissal (opacity only)
 
     bool operator==(const FloatingPanelConfiguration&) const = default;
 };

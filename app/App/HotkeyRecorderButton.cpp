@@ -1,6 +1,6 @@
 #include "app/App/HotkeyRecorderButton.hpp"
 
-#include "app/UI/DesignSystem/PixelFont.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 
 #include <QFontMetricsF>
@@ -21,7 +21,7 @@ constexpr qreal radius = 7;
 HotkeyRecorderButton::HotkeyRecorderButton(QWidget* parent)
     : QAbstractButton(parent)
 {
-    setFont(pixelFont(11.5, QFont::Medium));
+    setFont(QuietAppearance::font(11.5, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
 }
@@ -49,9 +49,9 @@ void HotkeyRecorderButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPalette& pal = palette();
-    const QColor accent = QuietPalette::accent().resolve(pal);
-    const QColor primary = pal.color(QPalette::WindowText);
+    const QPalette pal = QuietAppearance::appearancePalette(this);
+    const QColor accent = QuietPalette::accent(pal);
+    const QColor primary = QuietAppearance::primary(pal);
 
     const QRectF plate = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
@@ -59,7 +59,7 @@ void HotkeyRecorderButton::paintEvent(QPaintEvent*)
     QColor fill = recording_ ? accent : primary;
     fill.setAlphaF(recording_ ? 0.12f : 0.05f);
     p.fillPath(shape, fill);
-    QColor stroke = recording_ ? accent : QuietPalette::hairlineBorder().resolve(pal);
+    QColor stroke = recording_ ? accent : QuietPalette::hairlineBorder(pal);
     if (recording_) {
         stroke.setAlphaF(0.55f);
     }

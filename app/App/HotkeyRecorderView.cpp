@@ -1,9 +1,9 @@
 #include "app/App/HotkeyRecorderView.hpp"
 
 #include "app/App/HotkeyRecorderButton.hpp"
-#include "app/UI/DesignSystem/PixelFont.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
-#include "app/UI/DesignSystem/SymbolIcon.hpp"
+#include "app/UI/DesignSystem/QuietSymbol.hpp"
 #include "platform/KeyPositions.hpp"
 
 #include <QApplication>
@@ -65,7 +65,7 @@ HotkeyRecorderView::HotkeyRecorderView(QString registrationID, QString shortcutD
     auto* conflictLayout = new QHBoxLayout(conflictRow_);
     conflictLayout->setContentsMargins(0, 0, 0, 0);
     conflictLayout->setSpacing(4);
-    conflictText_->setFont(pixelFont(11, QFont::Medium));
+    conflictText_->setFont(QuietAppearance::font(11, QFont::Medium));
     conflictText_->setTextFormat(Qt::PlainText);
     conflictLayout->addWidget(conflictIcon_);
     conflictLayout->addWidget(conflictText_);
@@ -136,20 +136,17 @@ void HotkeyRecorderView::refresh()
     button_->setAccessibleName(QStringLiteral("Shortcut ") + shortcutDisplay_);
     button_->updateGeometry();
 
-    const QPalette& pal = palette();
-    const QColor warning = QuietPalette::warning().resolve(pal);
+    const QPalette pal = QuietAppearance::appearancePalette(this);
+    const QColor warning = QuietPalette::warning(pal);
     conflictRow_->setVisible(conflictLabel_.has_value());
     conflictText_->setText(conflictLabel_.value_or(QString()));
     QPalette textPalette = conflictText_->palette();
     textPalette.setColor(QPalette::WindowText, warning);
     conflictText_->setPalette(textPalette);
-    conflictIcon_->setPixmap(SymbolIcon::tinted(QStringLiteral("exclamationmark.triangle"), 11, warning,
-                                                devicePixelRatioF()));
-
-    QColor tertiary = pal.color(QPalette::WindowText);
-    tertiary.setAlphaF(0.3f);
-    clearButton_->setIcon(QIcon(SymbolIcon::tinted(QStringLiteral("xmark.circle.fill"), 12, tertiary,
-                                                   devicePixelRatioF())));
+    conflictIcon_->setPixmap(QuietSymbol::pixmap(QStringLiteral("exclamationmark.triangle"),
+                                                 QuietSymbol::pixelSize(11), warning, devicePixelRatioF()));
+    clearButton_->setIcon(QIcon(QuietSymbol::pixmap(QStringLiteral("xmark.circle.fill"), QuietSymbol::pixelSize(12),
+                                                    QuietAppearance::tertiary(pal), devicePixelRatioF())));
     clearButton_->setVisible(isClearButtonShown());
 }
 

@@ -9,9 +9,11 @@ class QVBoxLayout;
 
 namespace qm {
 
+class GlassBackground;
+
 // The top-level window of a floating panel: frameless, never managed by the window
-// manager (so it is placed exactly and never takes the focus), painted as rounded
-// glass. Only FloatingPanelController makes one.
+// manager (so it is placed exactly and never takes the focus), filled by the glass on
+// which the content lies. Only FloatingPanelController makes one.
 class QuillmoorFloatingPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -21,12 +23,12 @@ public:
     // Run for Escape that reaches the panel itself (nothing inside handled it).
     std::function<void()> onCancelOperation;
 
-    // Puts the content in the panel, replacing (and deleting) the previous one.
+    // Puts the content on the glass, replacing (and deleting) the previous one.
     void setContentWidget(QWidget* content);
     QWidget* contentWidget() const { return content_; }
+    GlassBackground* glass() const { return glass_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -35,9 +37,9 @@ private:
 
     const bool allowsKeyWindow_;
     const bool compositing_;
-    const PanelMaterial material_;
     const double cornerRadius_;
-    QVBoxLayout* layout_;
+    GlassBackground* glass_;
+    QVBoxLayout* contentLayout_;
     QWidget* content_ = nullptr;
 };
 

@@ -16,8 +16,8 @@ constexpr double topGap = 22;
 
 FloatingPanelConfiguration SoftWarningToastManager::configuration()
 {
-    return FloatingPanelConfiguration{PanelMaterial::hudWindow,
-                                      PanelBlendingMode::behindWindow,
+    return FloatingPanelConfiguration{GlassBackground::Material::hudWindow,
+                                      GlassBackground::BlendingMode::behindWindow,
                                       PanelLevel::statusBar,
                                       20,
                                       /*dismissOnEscape*/ false,

@@ -1,8 +1,8 @@
 #include "app/App/SoftWarningToastPill.hpp"
 
-#include "app/UI/DesignSystem/PixelFont.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
-#include "app/UI/DesignSystem/SymbolIcon.hpp"
+#include "app/UI/DesignSystem/QuietSymbol.hpp"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -13,7 +13,7 @@ namespace qm {
 namespace {
 constexpr qreal horizontalMargin = 16;
 constexpr qreal spacing = 8;
-constexpr qreal symbolSize = 13.5;
+constexpr double symbolFontSize = 13.5;
 } // namespace
 
 SoftWarningToastPill::SoftWarningToastPill(QString text, QString sfSymbol, bool isWarning, QWidget* parent)
@@ -28,12 +28,12 @@ SoftWarningToastPill::SoftWarningToastPill(QString text, QString sfSymbol, bool 
 
 QFont SoftWarningToastPill::textFont()
 {
-    return pixelFont(12.5, QFont::Medium);
+    return QuietAppearance::font(12.5, QFont::Medium);
 }
 
 QString SoftWarningToastPill::displayedText(int pillWidth) const
 {
-    const qreal available = pillWidth - 2 * horizontalMargin - symbolSize - spacing;
+    const qreal available = pillWidth - 2 * horizontalMargin - QuietSymbol::pixelSize(symbolFontSize) - spacing;
     return QFontMetricsF(textFont()).elidedText(text_, Qt::ElideRight, std::max<qreal>(available, 0));
 }
 
@@ -41,8 +41,9 @@ void SoftWarningToastPill::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPalette& pal = palette();
-    const QColor symbolColor = (isWarning_ ? QuietPalette::warning() : QuietPalette::accent()).resolve(pal);
+    const QPalette pal = QuietAppearance::appearancePalette(this);
+    const QColor symbolColor = isWarning_ ? QuietPalette::warning(pal) : QuietPalette::accent(pal);
+    const qreal symbolSize = QuietSymbol::pixelSize(symbolFontSize);
 
     const QFont font = textFont();
     const QString shown = displayedText(width());
@@ -51,19 +52,19 @@ void SoftWarningToastPill::paintEvent(QPaintEvent*)
     qreal x = (width() - contentWidth) / 2.0;
     const qreal midY = height() / 2.0;
 
-    const QPixmap symbol = SymbolIcon::tinted(sfSymbol_, symbolSize, symbolColor, devicePixelRatioF());
-    p.drawPixmap(QPointF(x, midY - symbolSize / 2.0), symbol);
+    QuietSymbol::paint(p, QRectF(x, midY - symbolSize / 2.0, symbolSize, symbolSize), sfSymbol_, symbolFontSize,
+                       symbolColor, layoutDirection());
     x += symbolSize + spacing;
 
     p.setFont(font);
-    p.setPen(pal.color(QPalette::WindowText));
+    p.setPen(QuietAppearance::primary(pal));
     p.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
 
     // Hairline capsule inside the edge.
     const QRectF edge = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath capsule;
     capsule.addRoundedRect(edge, edge.height() / 2.0, edge.height() / 2.0);
-    p.setPen(QPen(QuietPalette::hairlineBorder().resolve(pal), 1.0));
+    p.setPen(QPen(QuietPalette::hairlineBorder(pal), 1.0));
     p.setBrush(Qt::NoBrush);
     p.drawPath(capsule);
 }

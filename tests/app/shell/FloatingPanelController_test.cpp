@@ -15,7 +15,7 @@ namespace {
 
 FloatingPanelConfiguration paletteConfiguration(bool fade = true)
 {
-    return {PanelMaterial::hudWindow, PanelBlendingMode::behindWindow, PanelLevel::floating, 16, true, true, true, fade};
+    return {GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow, PanelLevel::floating, 16, true, true, true, fade};
 }
 
 const ScreenInfo laptop{"laptop", {0, 0, 1440, 900}, {0, 25, 1440, 875}};

@@ -49,11 +49,11 @@ TEST(ToastGeometry, PillWidthIsClamped)
     }
 }
 
-TEST(ToastGeometry, TheTextIsTwelveAndAHalfPixelsMedium)
+TEST(ToastGeometry, TheTextIsSetByPixelSizeMedium)
 {
     const QFont font = SoftWarningToastPill::textFont();
     EXPECT_EQ(font.weight(), QFont::Medium);
-    EXPECT_NEAR(QFontInfo(font).pixelSize(), 12.5, 0.51);
+    EXPECT_EQ(font.pixelSize(), 13) << "12.5 points, in whole pixels rounded half away from zero";
 }
 
 TEST_F(Toast, APillNearTheTopOfTheScreenUnderTheMouseThatNeverTakesTheKeyboard)

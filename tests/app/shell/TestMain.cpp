@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// Backends that talk to Qt need an application object; ctest runs this offscreen.
+// The toast and panels are widgets; ctest runs this offscreen.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

@@ -34,7 +34,7 @@ void screenshot(const char* name)
 
 FloatingPanelConfiguration paletteConfiguration()
 {
-    return {PanelMaterial::hudWindow, PanelBlendingMode::behindWindow, PanelLevel::floating, 16, true, true, true, true};
+    return {GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow, PanelLevel::floating, 16, true, true, true, true};
 }
 
 struct Desktop : ::testing::Test {
