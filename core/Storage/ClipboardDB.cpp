@@ -45,10 +45,12 @@ constexpr char kSchemaScript[] =
     "CREATE INDEX IF NOT EXISTS idx_clipboard_pinned ON clipboard_items(is_pinned);";
 
 // Ours on top of the shared schema: the write-ahead journal only needs NORMAL syncing to
-// stay consistent; the pinned-first listing, the pruning order and the image-file
-// reference check each get an index that serves them directly.
+// stay consistent; reading through a memory map spares a system call per page, which is
+// most of the cost of looking through long texts; the pinned-first listing, the pruning
+// order and the image-file reference check each get an index that serves them directly.
 constexpr char kLocalSchemaScript[] =
     "PRAGMA synchronous = NORMAL;"
+    "PRAGMA mmap_size = 268435456;"
     "CREATE INDEX IF NOT EXISTS idx_clipboard_pinned_created ON clipboard_items(is_pinned, created_at, id);"
     "CREATE INDEX IF NOT EXISTS idx_clipboard_image_path ON clipboard_items(image_path) WHERE image_path IS NOT NULL;";
 
@@ -87,36 +89,48 @@ constexpr char kTrigramInStep[] =
 // Ties in time are broken by id so that listing, searching and pruning agree on one order.
 #define QM_NEWEST_FIRST "created_at DESC, id DESC"
 
-// ?1 the query pattern, ?2 and ?3 its stored file-URL forms.
+// ?1 the query pattern, ?2 and ?3 its stored file-URL forms. LIKE folds ASCII letters
+// itself, exactly as LOWER() does in this SQLite (built without ICU), so the columns are
+// not lower-cased first: copying every 100 KB text for that was half the cost of a search.
+// CAST keeps a BLOB matched as text, as LOWER() would.
 #define QM_SEARCH_MATCHES \
-    "(LOWER(COALESCE(text_content, '')) LIKE LOWER(?1) ESCAPE '\\' " \
-    "OR LOWER(COALESCE(color_hex, '')) LIKE LOWER(?1) ESCAPE '\\' " \
-    "OR LOWER(COALESCE(file_urls_json, '')) LIKE LOWER(?2) ESCAPE '\\' " \
-    "OR LOWER(COALESCE(file_urls_json, '')) LIKE LOWER(?3) ESCAPE '\\' " \
-    "OR LOWER(COALESCE(source_app_bundle_id, '')) LIKE LOWER(?1) ESCAPE '\\')"
+    "(CAST(text_content AS TEXT) LIKE LOWER(?1) ESCAPE '\\' " \
+    "OR CAST(color_hex AS TEXT) LIKE LOWER(?1) ESCAPE '\\' " \
+    "OR CAST(file_urls_json AS TEXT) LIKE LOWER(?2) ESCAPE '\\' " \
+    "OR CAST(file_urls_json AS TEXT) LIKE LOWER(?3) ESCAPE '\\' " \
+    "OR CAST(source_app_bundle_id AS TEXT) LIKE LOWER(?1) ESCAPE '\\')"
+
+#define QM_SEARCH_ORDER " ORDER BY is_pinned DESC, " QM_NEWEST_FIRST " LIMIT ?4;"
+#define QM_TRIGRAM_CANDIDATES "(SELECT rowid FROM clipboard_items_fts WHERE clipboard_items_fts MATCH ?5)"
 
 constexpr char kFetchPinnedFirst[] = "SELECT " QM_CLIPBOARD_COLUMNS " FROM clipboard_items "
                                      "ORDER BY is_pinned DESC, " QM_NEWEST_FIRST " LIMIT ? OFFSET ?;";
 constexpr char kFetchNewestFirst[] = "SELECT " QM_CLIPBOARD_COLUMNS " FROM clipboard_items "
                                      "ORDER BY " QM_NEWEST_FIRST " LIMIT ? OFFSET ?;";
 
-// Walks the history in order and stops at the limit: quick when matches are common.
-constexpr char kSearchScan[] = "SELECT " QM_CLIPBOARD_COLUMNS " FROM clipboard_items WHERE " QM_SEARCH_MATCHES
-                               " ORDER BY is_pinned DESC, " QM_NEWEST_FIRST " LIMIT ?4;";
-// Reads only the trigram candidates: quick when they are few.
+// Search plans; all give the same rows in the same order. They return row ids only, so
+// that sorting never copies a 100 KB text, and the few rows shown are read afterwards.
+// The plain scan walks the history in order and stops at the limit: quick when matches
+// are common, a read of every row when they are rare.
+constexpr char kSearchScan[] = "SELECT rowid FROM clipboard_items WHERE " QM_SEARCH_MATCHES QM_SEARCH_ORDER;
+// Reads only the trigram candidates, then sorts: for a handful of candidates.
 constexpr char kSearchCandidates[] =
-    "SELECT " QM_CLIPBOARD_COLUMNS " FROM clipboard_items WHERE rowid IN "
-    "(SELECT rowid FROM clipboard_items_fts WHERE clipboard_items_fts MATCH ?5) AND " QM_SEARCH_MATCHES
-    " ORDER BY is_pinned DESC, " QM_NEWEST_FIRST " LIMIT ?4;";
-// Walks the history in order but tests LIKE only on trigram candidates ("+" keeps the
-// planner on the ordered index).
+    "SELECT rowid FROM clipboard_items WHERE rowid IN " QM_TRIGRAM_CANDIDATES " AND " QM_SEARCH_MATCHES QM_SEARCH_ORDER;
+// Tests only the first ?6 rows of the history: when they already hold enough matches,
+// those are the answer.
+constexpr char kSearchHead[] = "SELECT rowid FROM clipboard_items WHERE rowid IN (SELECT rowid FROM clipboard_items "
+                               "ORDER BY is_pinned DESC, " QM_NEWEST_FIRST " LIMIT ?6) AND " QM_SEARCH_MATCHES
+                               QM_SEARCH_ORDER;
+// Walks the history in order, testing LIKE only on trigram candidates ("+" keeps the
+// planner on the ordered index rather than on the candidate list).
 constexpr char kSearchScanCandidates[] =
-    "SELECT " QM_CLIPBOARD_COLUMNS " FROM clipboard_items WHERE +rowid IN "
-    "(SELECT rowid FROM clipboard_items_fts WHERE clipboard_items_fts MATCH ?5) AND " QM_SEARCH_MATCHES
-    " ORDER BY is_pinned DESC, " QM_NEWEST_FIRST " LIMIT ?4;";
+    "SELECT rowid FROM clipboard_items WHERE +rowid IN " QM_TRIGRAM_CANDIDATES " AND " QM_SEARCH_MATCHES QM_SEARCH_ORDER;
+constexpr char kFetchByRowid[] = "SELECT " QM_CLIPBOARD_COLUMNS " FROM clipboard_items WHERE rowid = ?;";
 constexpr char kCountCandidates[] =
     "SELECT COUNT(*) FROM (SELECT rowid FROM clipboard_items_fts WHERE clipboard_items_fts MATCH ?1 LIMIT ?2);";
-constexpr std::int64_t kFewCandidates = 1000;
+// Each candidate may be a 100 KB text that LIKE has to read through.
+constexpr std::int64_t kFewCandidates = 32;
+constexpr int kHeadRows = 256;
 
 constexpr char kFindByHash[] = "SELECT rowid, " QM_CLIPBOARD_COLUMNS " FROM clipboard_items WHERE content_hash = ? LIMIT 1;";
 constexpr char kInsert[] = "INSERT INTO clipboard_items (" QM_CLIPBOARD_COLUMNS ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
@@ -135,7 +149,13 @@ constexpr char kDeleteAll[] = "DELETE FROM clipboard_items;";
 constexpr char kDeleteUnpinned[] = "DELETE FROM clipboard_items WHERE is_pinned = 0;";
 constexpr char kCountAll[] = "SELECT COUNT(*) FROM clipboard_items;";
 constexpr char kCountPinned[] = "SELECT COUNT(*) FROM clipboard_items WHERE is_pinned = 1;";
-constexpr char kCountUnpinned[] = "SELECT COUNT(*) FROM clipboard_items WHERE is_pinned = 0;";
+// The rows with is_pinned = 0, counted as all rows less the others: a whole-table count
+// is cheap and the others are few, where counting the zeros walks nearly the whole index.
+constexpr char kCountUnpinned[] =
+    "SELECT (SELECT COUNT(*) FROM clipboard_items) "
+    "- (SELECT COUNT(*) FROM clipboard_items WHERE is_pinned > 0) "
+    "- (SELECT COUNT(*) FROM clipboard_items WHERE is_pinned < 0) "
+    "- (SELECT COUNT(*) FROM clipboard_items WHERE is_pinned IS NULL);";
 constexpr char kOldestUnpinnedImagePaths[] = "SELECT image_path FROM clipboard_items WHERE is_pinned = 0 "
                                              "ORDER BY created_at, id LIMIT ?;";
 constexpr char kDeleteOldestUnpinned[] = "DELETE FROM clipboard_items WHERE rowid IN (SELECT rowid FROM clipboard_items "
@@ -146,6 +166,8 @@ constexpr char kImagePathsLike[] = "SELECT image_path FROM clipboard_items WHERE
 #undef QM_CLIPBOARD_COLUMNS
 #undef QM_NEWEST_FIRST
 #undef QM_SEARCH_MATCHES
+#undef QM_SEARCH_ORDER
+#undef QM_TRIGRAM_CANDIDATES
 
 int clampToInt32(std::int64_t value)
 {
@@ -509,33 +531,98 @@ ClipboardDBResult<QList<ClipboardItem>> ClipboardDB::search(const QString& query
         return fetchAll(limit, 0, false);
 
     std::lock_guard lock(mutex_);
-    const char* plan = kSearchScan;
-    if (trigramIndex_ && !search.trigramQuery.isEmpty()) {
-        if (auto counter = SqliteStatement::prepare(connection_, kCountCandidates)) {
-            counter->bindText(1, QByteArrayView(search.trigramQuery));
-            counter->bindInt64(2, kFewCandidates + 1);
-            if (counter->step() == SqliteStatement::Step::row)
-                plan = counter->int64(0) <= kFewCandidates ? kSearchCandidates : kSearchScanCandidates;
+    // One snapshot for choosing the rows and reading them.
+    auto snapshot = SqliteTransaction::begin(connection_, SqliteTransaction::Mode::read);
+    if (!snapshot)
+        return stepError();
+    const int cap = clampToInt32(limit);
+    std::optional<QList<std::int64_t>> rows;
+    if (trigramIndex_ && !search.trigramQuery.isEmpty())
+        rows = searchWithTrigramsLocked(search, cap);
+    if (!rows) {
+        auto scanned = searchRowsLocked(kSearchScan, search, cap);
+        if (!scanned)
+            return scanned.error();
+        rows = std::move(*scanned);
+    }
+    return itemsForRowsLocked(*rows);
+}
+
+std::optional<QList<std::int64_t>> ClipboardDB::searchWithTrigramsLocked(const ClipboardSearchQuery& search, int limit)
+{
+    // The trigram index only speeds things up: any failure of it leaves the plain scan.
+    auto counter = SqliteStatement::prepare(connection_, kCountCandidates);
+    if (!counter)
+        return std::nullopt;
+    counter->bindText(1, QByteArrayView(search.trigramQuery));
+    counter->bindInt64(2, kFewCandidates + 1);
+    if (counter->step() != SqliteStatement::Step::row)
+        return std::nullopt;
+    auto answer = [](ClipboardDBResult<QList<std::int64_t>>&& rows) {
+        return rows ? std::optional(std::move(*rows)) : std::nullopt;
+    };
+    if (counter->int64(0) <= kFewCandidates)
+        return answer(searchRowsLocked(kSearchCandidates, search, limit));
+    if (limit <= kHeadRows) {
+        auto head = searchRowsLocked(kSearchHead, search, limit);
+        if (head && head->size() >= limit)
+            return std::move(*head);
+    }
+    return answer(searchRowsLocked(kSearchScanCandidates, search, limit));
+}
+
+ClipboardDBResult<QList<std::int64_t>> ClipboardDB::searchRowsLocked(const char* sql, const ClipboardSearchQuery& search,
+                                                                     int limit)
+{
+    auto statement = SqliteStatement::prepare(connection_, sql);
+    if (!statement)
+        return prepareError();
+    statement->bindText(1, QByteArrayView(search.textPattern));
+    // The file-URL forms grow up to twelvefold; one too long for LIKE matches no stored
+    // URL list and is left out rather than failing the whole search.
+    const int longest = connection_.likePatternLengthLimit();
+    for (const auto& [index, pattern] : {std::pair{2, &search.storedURLPattern}, std::pair{3, &search.encodedURLPattern}}) {
+        if (pattern->size() > longest)
+            statement->bindNull(index);
+        else
+            statement->bindText(index, QByteArrayView(*pattern));
+    }
+    statement->bindInt(4, limit);
+    if (sql == kSearchCandidates || sql == kSearchScanCandidates)
+        statement->bindText(5, QByteArrayView(search.trigramQuery));
+    if (sql == kSearchHead)
+        statement->bindInt(6, kHeadRows);
+    QList<std::int64_t> rows;
+    for (;;) {
+        switch (statement->step()) {
+        case SqliteStatement::Step::row: rows.push_back(statement->int64(0)); break;
+        case SqliteStatement::Step::done: return rows;
+        case SqliteStatement::Step::error: return stepError();
         }
     }
+}
 
-    auto run = [&](const char* sql) -> ClipboardDBResult<QList<ClipboardItem>> {
-        auto statement = SqliteStatement::prepare(connection_, sql);
-        if (!statement)
-            return prepareError();
-        statement->bindText(1, QByteArrayView(search.textPattern));
-        statement->bindText(2, QByteArrayView(search.storedURLPattern));
-        statement->bindText(3, QByteArrayView(search.encodedURLPattern));
-        statement->bindInt(4, clampToInt32(limit));
-        if (sql != kSearchScan)
-            statement->bindText(5, QByteArrayView(search.trigramQuery));
-        return readItemsLocked(*statement);
-    };
-    auto result = run(plan);
-    // The trigram index only speeds things up; if it fails, the plain scan still answers.
-    if (!result && plan != kSearchScan)
-        result = run(kSearchScan);
-    return result;
+ClipboardDBResult<QList<ClipboardItem>> ClipboardDB::itemsForRowsLocked(const QList<std::int64_t>& rows)
+{
+    QList<ClipboardItem> items;
+    if (rows.isEmpty())
+        return items;
+    auto statement = SqliteStatement::prepare(connection_, kFetchByRowid);
+    if (!statement)
+        return prepareError();
+    for (std::int64_t row : rows) {
+        statement->reset();
+        statement->bindInt64(1, row);
+        switch (statement->step()) {
+        case SqliteStatement::Step::row:
+            if (auto item = itemFromRow(*statement, 0))
+                items.push_back(std::move(*item));
+            break;
+        case SqliteStatement::Step::done: break;
+        case SqliteStatement::Step::error: return stepError();
+        }
+    }
+    return items;
 }
 
 ClipboardDBResult<std::optional<ClipboardItem>> ClipboardDB::togglePin(const QUuid& id)
@@ -707,20 +794,30 @@ void ClipboardDB::cleanupManagedBlobsIfUnreferencedLocked(const QList<QString>& 
         if (!inside || seen.contains(*inside))
             continue;
         seen.insert(*inside);
+        if (!isImageUnreferencedLocked(*inside))
+            continue;
+        folder.removeFile(*inside); // a failed removal is not reported
+    }
+}
 
-        // A remaining row may name the same file in another spelling ("a/./b.png"), so
-        // every path holding the file's name is compared in standardised form.
-        auto lookup = SqliteStatement::prepare(connection_, kImagePathsLike);
-        if (!lookup)
-            continue;
-        lookup->bindText(1, QByteArrayView(ClipboardSearchQuery::likePattern(QFileInfo(*inside).fileName().toUtf8())));
-        bool referenced = false;
-        auto found = lookup->step();
-        for (; found == SqliteStatement::Step::row && !referenced; found = lookup->step())
-            referenced = ManagedBlobFolder::standardized(*lookup->text(0)) == *inside;
-        if (referenced || found == SqliteStatement::Step::error)
-            continue;
-        folder.removeFile(*inside);
+bool ClipboardDB::isImageUnreferencedLocked(const QString& standardizedPath)
+{
+    // A remaining row may name the same file in another spelling ("a/./b.png"), so every
+    // path holding the file's name is compared in standardised form. Any doubt keeps it.
+    auto lookup = SqliteStatement::prepare(connection_, kImagePathsLike);
+    if (!lookup)
+        return false;
+    const QByteArray name = QFileInfo(standardizedPath).fileName().toUtf8();
+    lookup->bindText(1, QByteArrayView(ClipboardSearchQuery::likePattern(name)));
+    for (;;) {
+        switch (lookup->step()) {
+        case SqliteStatement::Step::row:
+            if (ManagedBlobFolder::standardized(lookup->text(0).value_or(QString())) == standardizedPath)
+                return false;
+            break;
+        case SqliteStatement::Step::done: return true;
+        case SqliteStatement::Step::error: return false;
+        }
     }
 }
 

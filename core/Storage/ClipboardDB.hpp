@@ -17,6 +17,7 @@
 namespace qm {
 
 class SqliteStatement;
+struct ClipboardSearchQuery;
 
 // The clipboard history: one SQLite table, `clipboard_items`, and a folder of PNG files
 // (the managed folder) whose files are deleted once no row refers to them. Entries are
@@ -86,7 +87,11 @@ private:
     void setUpTrigramIndexLocked();
     ClipboardDBResult<QList<ClipboardItem>> fetchAllLocked(std::int64_t limit, std::int64_t offset, bool pinnedFirst);
     ClipboardDBResult<QList<ClipboardItem>> readItemsLocked(SqliteStatement& statement);
+    std::optional<QList<std::int64_t>> searchWithTrigramsLocked(const ClipboardSearchQuery& search, int limit);
+    ClipboardDBResult<QList<std::int64_t>> searchRowsLocked(const char* sql, const ClipboardSearchQuery& search, int limit);
+    ClipboardDBResult<QList<ClipboardItem>> itemsForRowsLocked(const QList<std::int64_t>& rows);
     void cleanupManagedBlobsIfUnreferencedLocked(const QList<QString>& paths);
+    bool isImageUnreferencedLocked(const QString& standardizedPath);
     ClipboardDBError prepareError() const;
     ClipboardDBError stepError() const;
 

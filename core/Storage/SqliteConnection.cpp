@@ -49,6 +49,11 @@ QString SqliteConnection::errorMessage() const
     return QString::fromUtf8(sqlite3_errmsg(handle_));
 }
 
+int SqliteConnection::likePatternLengthLimit() const
+{
+    return handle_ ? sqlite3_limit(handle_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1) : 0;
+}
+
 std::optional<QString> SqliteConnection::exec(const char* script)
 {
     if (!handle_)

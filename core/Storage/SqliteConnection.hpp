@@ -28,6 +28,9 @@ public:
     // sqlite3_errmsg of the connection, "Database closed" without one.
     QString errorMessage() const;
 
+    // The longest LIKE pattern, in bytes, that this connection accepts.
+    int likePatternLengthLimit() const;
+
     // Runs a script of one or more statements; the error text on failure.
     std::optional<QString> exec(const char* script);
 

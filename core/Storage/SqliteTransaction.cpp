@@ -17,9 +17,9 @@ SqliteTransaction::SqliteTransaction(SqliteTransaction&& other) noexcept
 {
 }
 
-std::optional<SqliteTransaction> SqliteTransaction::begin(SqliteConnection& connection)
+std::optional<SqliteTransaction> SqliteTransaction::begin(SqliteConnection& connection, Mode mode)
 {
-    if (connection.exec("BEGIN IMMEDIATE;"))
+    if (connection.exec(mode == Mode::write ? "BEGIN IMMEDIATE;" : "BEGIN;"))
         return std::nullopt;
     return SqliteTransaction(&connection);
 }

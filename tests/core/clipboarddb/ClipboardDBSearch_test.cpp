@@ -147,7 +147,7 @@ TEST(ClipboardDBSearchIndex, SameAnswersAsPlainMatching)
         item.isPinned = random.bounded(20) == 0;
         mustInsert(*db, item);
     }
-    const auto all = everything(*db);
+    const SearchOracle oracle(everything(*db));
     const QStringList queries = {u"alp"_qs, u"ALPHA beta"_qs, u"straße"_qs, u"STRASSE"_qs, u"kelvin"_qs, u"\u212Aelvin"_qs,
                                  u"100%"_qs, u"0%"_qs, u"e_c"_qs, u"C:\\"_qs, u"\\p"_qs, u"\"q"_qs, u"日本"_qs, u"本語"_qs,
                                  u"😀s"_qs, u"école"_qs, u"École"_qs, u"COLE"_qs, u"a/b"_qs, u"/home/u/al"_qs,
@@ -159,7 +159,7 @@ TEST(ClipboardDBSearchIndex, SameAnswersAsPlainMatching)
         for (std::int64_t limit : {5, 2000}) {
             auto result = db->search(query, limit);
             ASSERT_TRUE(result.ok()) << query.toStdString();
-            EXPECT_EQ(*result, referenceSearch(all, query, limit)) << "query: " << query.toStdString() << " limit " << limit;
+            EXPECT_EQ(*result, oracle.search(query, limit)) << "query: " << query.toStdString() << " limit " << limit;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "core/Storage/JsonWriter.hpp"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -50,37 +51,57 @@ inline bool newerThan(const ClipboardItem& a, const ClipboardItem& b)
     return a.id.toString(QUuid::WithoutBraces).toUpper() > b.id.toString(QUuid::WithoutBraces).toUpper();
 }
 
-inline QList<ClipboardItem> referenceSearch(QList<ClipboardItem> all, const QString& query, std::int64_t limit)
-{
-    const auto cap = static_cast<qsizetype>(std::clamp<std::int64_t>(limit, 0, std::numeric_limits<std::int32_t>::max()));
-    const qsizetype nul = query.indexOf(QChar(u'\0'));
-    const QString trimmed = (nul < 0 ? query : query.left(nul)).trimmed();
-
-    std::stable_sort(all.begin(), all.end(), [&](const ClipboardItem& a, const ClipboardItem& b) {
-        if (!trimmed.isEmpty() && a.isPinned != b.isPinned)
-            return a.isPinned;
-        return newerThan(a, b);
-    });
-    if (trimmed.isEmpty())
-        return all.mid(0, cap);
-
-    const QByteArray needle = asciiLower(trimmed.toUtf8());
-    const QByteArray storedNeedle = asciiLower(jsonStringBody(trimmed.toUtf8()));
-    const QByteArray encodedNeedle = asciiLower(jsonStringBody(QUrl::toPercentEncoding(trimmed, "!$&'()*+,;=:@/[]")));
-    auto contains = [&](const std::optional<QString>& column) {
-        return column && asciiLower(column->toUtf8()).contains(needle);
-    };
-    QList<ClipboardItem> found;
-    for (const ClipboardItem& item : all) {
-        const QByteArray files = asciiLower(storedFileURLs(item.fileURLs));
-        if (contains(item.textContent) || contains(item.colorHex) || contains(item.sourceAppBundleID)
-            || files.contains(storedNeedle) || files.contains(encodedNeedle)) {
-            found.push_back(item);
+// Built once over a whole history, then asked any number of queries.
+class SearchOracle {
+public:
+    explicit SearchOracle(QList<ClipboardItem> items)
+    {
+        std::stable_sort(items.begin(), items.end(), newerThan);
+        newestFirst_ = items;
+        std::stable_sort(items.begin(), items.end(),
+                         [](const ClipboardItem& a, const ClipboardItem& b) { return a.isPinned && !b.isPinned; });
+        for (const ClipboardItem& item : items) {
+            QByteArrayList texts;
+            for (const auto* field : {&item.textContent, &item.colorHex, &item.sourceAppBundleID}) {
+                if (*field)
+                    texts.push_back(asciiLower((*field)->toUtf8()));
+            }
+            pinnedFirst_.push_back({item, texts, asciiLower(storedFileURLs(item.fileURLs))});
         }
-        if (found.size() >= cap)
-            break;
     }
-    return found;
-}
+
+    QList<ClipboardItem> search(const QString& query, std::int64_t limit) const
+    {
+        const auto cap = static_cast<qsizetype>(std::clamp<std::int64_t>(limit, 0, std::numeric_limits<std::int32_t>::max()));
+        const qsizetype nul = query.indexOf(QChar(u'\0'));
+        const QString trimmed = (nul < 0 ? query : query.left(nul)).trimmed();
+        if (trimmed.isEmpty())
+            return newestFirst_.mid(0, cap);
+
+        const QByteArray needle = asciiLower(trimmed.toUtf8());
+        const QByteArray storedNeedle = asciiLower(jsonStringBody(trimmed.toUtf8()));
+        const QByteArray encodedNeedle =
+            asciiLower(jsonStringBody(QUrl::toPercentEncoding(trimmed, "!$&'()*+,;=:@/[]")));
+        QList<ClipboardItem> found;
+        for (const Entry& entry : pinnedFirst_) {
+            if (found.size() >= cap)
+                break;
+            const bool inText = std::any_of(entry.texts.begin(), entry.texts.end(),
+                                            [&](const QByteArray& text) { return text.contains(needle); });
+            if (inText || entry.files.contains(storedNeedle) || entry.files.contains(encodedNeedle))
+                found.push_back(entry.item);
+        }
+        return found;
+    }
+
+private:
+    struct Entry {
+        ClipboardItem item;
+        QByteArrayList texts; // text, colour and source, ASCII letters folded
+        QByteArray files;     // the stored file-URL JSON, folded likewise
+    };
+    QList<ClipboardItem> newestFirst_;
+    QList<Entry> pinnedFirst_;
+};
 
 } // namespace qm::clipboardtest
