@@ -531,6 +531,9 @@ ClipboardDBResult<QList<ClipboardItem>> ClipboardDB::search(const QString& query
         return fetchAll(limit, 0, false);
 
     std::lock_guard lock(mutex_);
+    // Refused up front, as the scan would refuse it, whichever plan is taken.
+    if (search.textPattern.size() > connection_.likePatternLengthLimit())
+        return ClipboardDBError::stepFailed(QStringLiteral("LIKE or GLOB pattern too complex"));
     // One snapshot for choosing the rows and reading them.
     auto snapshot = SqliteTransaction::begin(connection_, SqliteTransaction::Mode::read);
     if (!snapshot)

@@ -165,3 +165,28 @@ TEST(ClipboardDBSearchIndex, SameAnswersAsPlainMatching)
 }
 
 } // namespace
+
+namespace {
+
+// Percent-encoding makes a long non-ASCII query six times longer than its text; past
+// SQLite's limit for LIKE patterns only that form is left out. A query too long for LIKE
+// in itself is an error, not a crash.
+TEST(ClipboardDBSearchLimits, LongQueries)
+{
+    auto db = openInMemory();
+    ASSERT_TRUE(db);
+    const QString accents = QString(20'000, QChar(u'\u00e9'));
+    mustInsert(*db, textItem(u"before "_qs + accents + u" after"_qs, 1));
+    mustInsert(*db, textItem(u"short"_qs, 2));
+
+    auto found = db->search(accents, 5);
+    ASSERT_TRUE(found.ok()) << found.error().message.toStdString();
+    EXPECT_EQ(found->size(), 1);
+
+    auto tooLong = db->search(QString(60'000, u'x'), 5);
+    ASSERT_FALSE(tooLong.ok());
+    EXPECT_EQ(tooLong.error(), ClipboardDBError::stepFailed(u"LIKE or GLOB pattern too complex"_qs));
+    EXPECT_EQ(texts(*db->search(u"short"_qs, 5)), QStringList{u"short"_qs}); // the store still works
+}
+
+} // namespace
