@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace qm {
+
+// What a floating panel needs from the window system beyond Qt: taking the keyboard
+// without taking focus from the user's application, seeing mouse presses anywhere on
+// the desktop, and knowing whether translucency is composited.
+class PanelWindowing : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // True when a compositing manager runs (translucent windows blend).
+    virtual bool isCompositing() const = 0;
+
+    // Routes every key press to this shown top-level window while the input focus
+    // stays where it is (a grab for another of our windows moves to this one). False
+    // when another client holds the keyboard.
+    virtual bool grabKeyboard(QWidget* window) = 0;
+    // Gives the keyboard back if `window` holds it; a grab of another window stays.
+    virtual void releaseKeyboard(QWidget* window) = 0;
+    // The window holding the keyboard, or nullptr.
+    virtual QWidget* keyboardGrabWindow() const = 0;
+
+    // While watching, every left or right mouse press anywhere emits pointerPressed.
+    virtual void setWatchingPointerPresses(bool watching) = 0;
+
+signals:
+    void pointerPressed();
+};
+
+} // namespace qm
