@@ -1,7 +1,8 @@
 #include "ClipboardTestSupport.hpp"
 
-#include <QDir>
-#include <QTemporaryDir>
+#include "support/TempDataHome.hpp"
+
+#include <optional>
 #include <sqlite3.h>
 
 namespace qm::clipboardtest {
@@ -19,21 +20,18 @@ void runForeignSql(const QString& databasePath, const char* sql)
 
 namespace {
 
-// Every test binary here touches files only below one temporary folder.
+// Every test here touches files only below one temporary folder.
 class TemporaryHome : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(root_.isValid());
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "TMPDIR"}) {
-            const QString dir = root_.path() + u'/' + QString::fromLatin1(name).toLower();
-            ASSERT_TRUE(QDir().mkpath(dir));
-            qputenv(name, QFile::encodeName(dir));
-        }
+        home_.emplace();
+        ASSERT_TRUE(home_->isValid());
     }
+    void TearDown() override { home_.reset(); }
 
 private:
-    QTemporaryDir root_;
+    std::optional<test::TempDataHome> home_;
 };
 
 const auto* const kTemporaryHome = ::testing::AddGlobalTestEnvironment(new TemporaryHome);
