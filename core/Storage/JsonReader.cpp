@@ -55,18 +55,21 @@ const Json& requiredMember(const Json& object, const char* key)
 
 std::int64_t toInt64(const Json& value, const char* key)
 {
-    if (value.is_number_integer())
-        return value.get<std::int64_t>();
+    // nlohmann reports unsigned numbers as integers too, so test the unsigned case first.
     if (value.is_number_unsigned()) {
         const auto u = value.get<std::uint64_t>();
         if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             fail(key, "a 64-bit integer");
         return static_cast<std::int64_t>(u);
     }
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
     if (value.is_number_float()) {
-        // 3.0 is an integer; 3.5, and anything beyond 64 bits (the parser's float fallback), is not.
+        // 3.0 is an integer; 3.5 is not. Integers beyond 64 bits reach us as doubles, and
+        // past 2^53 a double no longer tells them apart from in-range values, so refuse those.
+        constexpr double kExact = 9007199254740992.0; // 2^53
         const double d = value.get<double>();
-        if (std::isfinite(d) && d == std::trunc(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) <= kExact)
             return static_cast<std::int64_t>(d);
     }
     fail(key, "a 64-bit integer");

@@ -34,6 +34,11 @@ TEST(JsonReader, StrictTypes)
     EXPECT_EQ(json::toInt64((*doc)["g"], "g"), 3);
     EXPECT_THROW(json::toInt64((*doc)["f"], "f"), JsonDecodeError);
     EXPECT_THROW(json::toInt64((*doc)["big"], "big"), JsonDecodeError);
+    // Just past either end of the 64-bit range.
+    for (const char* text : {"9223372036854775808", "18446744073709551615", "-9223372036854775809", "1e19"})
+        EXPECT_THROW(json::toInt64(*json::parse(text), "n"), JsonDecodeError) << text;
+    EXPECT_EQ(json::toInt64(*json::parse("9223372036854775807"), "n"), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(json::toInt64(*json::parse("-9223372036854775808"), "n"), std::numeric_limits<std::int64_t>::min());
     EXPECT_THROW(json::toInt64((*doc)["s"], "s"), JsonDecodeError);
     EXPECT_THROW(json::toBool((*doc)["i"], "i"), JsonDecodeError);
     EXPECT_EQ(json::optionalMember(*doc, "n"), nullptr);

@@ -1,0 +1,115 @@
+#include "core/Modules/ModuleRegistry.hpp"
+
+#include "core/Modules/ModuleCatalog.hpp"
+#include "core/Storage/IsoDate.hpp"
+#include "core/Storage/PortableStorage.hpp"
+
+#include <QLoggingCategory>
+#include <algorithm>
+#include <iterator>
+
+namespace qm {
+namespace {
+
+Q_LOGGING_CATEGORY(lcRegistry, "quillmoor.modules")
+
+std::set<ModuleID> idsOf(const std::vector<ModuleDescriptor>& descriptors)
+{
+    std::set<ModuleID> ids;
+    for (const ModuleDescriptor& d : descriptors)
+        ids.insert(d.id);
+    return ids;
+}
+
+} // namespace
+
+ModuleRegistry::ModuleRegistry(PortableStorage& storage, QObject* parent)
+    : QObject(parent),
+      storage_(storage),
+      descriptors_(ModuleCatalog::allDescriptors()),
+      availableIDs_(idsOf(descriptors_)),
+      enabledModules_(availableOf(storage_.loadAppSettings().enabledModules))
+{
+}
+
+std::set<ModuleID> ModuleRegistry::availableOf(const std::set<ModuleID>& modules) const
+{
+    std::set<ModuleID> out;
+    std::set_intersection(modules.begin(), modules.end(), availableIDs_.begin(), availableIDs_.end(),
+                          std::inserter(out, out.end()));
+    return out;
+}
+
+void ModuleRegistry::setEnabledModules(std::set<ModuleID> modules)
+{
+    modules = availableOf(modules);
+    if (modules == enabledModules_)
+        return;
+    enabledModules_ = std::move(modules);
+    emit enabledModulesChanged();
+}
+
+std::vector<ModuleDescriptor> ModuleRegistry::descriptors(ModuleCategory category) const
+{
+    std::vector<ModuleDescriptor> out;
+    std::copy_if(descriptors_.begin(), descriptors_.end(), std::back_inserter(out),
+                 [category](const ModuleDescriptor& d) { return d.category == category; });
+    return out;
+}
+
+const ModuleDescriptor& ModuleRegistry::descriptor(ModuleID id) const
+{
+    return ModuleCatalog::descriptor(id);
+}
+
+bool ModuleRegistry::isAvailable(ModuleID id) const
+{
+    return availableIDs_.contains(id);
+}
+
+bool ModuleRegistry::isEnabled(ModuleID id) const
+{
+    return isAvailable(id) && enabledModules_.contains(id);
+}
+
+void ModuleRegistry::setEnabled(bool enabled, ModuleID id)
+{
+    if (!isAvailable(id))
+        return;
+    if (enabled)
+        enabledModules_.insert(id);
+    else
+        enabledModules_.erase(id);
+    // A change in place notifies every time, whether or not the set really changed.
+    emit enabledModulesChanged();
+    save();
+}
+
+void ModuleRegistry::toggle(ModuleID id)
+{
+    setEnabled(!isAvailable(id) || !enabledModules_.contains(id), id);
+}
+
+void ModuleRegistry::enableAll()
+{
+    setEnabledModules(availableIDs_);
+    save();
+}
+
+void ModuleRegistry::reload()
+{
+    setEnabledModules(storage_.loadAppSettings().enabledModules);
+}
+
+void ModuleRegistry::save()
+{
+    // Load afresh so fields written meanwhile by other writers are carried over.
+    AppSettings settings = storage_.loadAppSettings();
+    settings.enabledModules = availableOf(enabledModules_);
+    settings.updatedAt = IsoDate::nowUtc();
+    // The change stays in memory even when the file cannot be written.
+    if (auto failure = storage_.saveAppSettings(settings))
+        qCWarning(lcRegistry) << "Enabled modules not saved:" << failure->description;
+}
+
+} // namespace qm

@@ -1,0 +1,291 @@
+#include "core/Storage/AppSettings.hpp"
+
+#include "core/Modules/ModuleCatalog.hpp"
+#include "core/Storage/IsoDate.hpp"
+#include "core/Storage/JsonReader.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+namespace {
+
+using Json = nlohmann::json;
+using Key = AppSettings::CodingKey;
+
+constexpr std::array<const char*, AppSettings::codingKeyCount> kKeyNames = {
+    "schema_version",
+    "updated_at",
+    "enabled_modules",
+    "language",
+    "hotkeys",
+    "tessel_grid_rows",
+    "tessel_grid_cols",
+    "clipboard_max_items",
+    "launch_at_login",
+    "clipboard_excluded_apps",
+    "tessel_window_gap",
+    "tessel_drag_mode",
+    "alt_tab_release_option",
+    "alt_tab_include_minimized",
+    "alt_tab_live_thumbnails",
+    "menu_bar_auto_collapse_seconds",
+    "menu_bar_start_collapsed",
+    "file_shelf_shake_enabled",
+    "keep_awake_prevent_display_sleep",
+    "keep_awake_default_preset",
+    "recorder_include_cursor",
+    "recorder_default_format",
+    "recorder_default_gif_fps",
+};
+
+std::int64_t clampRange(std::int64_t value, std::int64_t low, std::int64_t high)
+{
+    return std::clamp(value, low, high);
+}
+
+double sanitizedGap(double gap)
+{
+    return (!std::isfinite(gap) || gap < 0) ? 0.0 : gap;
+}
+
+// Reads one member into `field` when it is present and not null.
+class Reader {
+public:
+    explicit Reader(const Json& object) : object_(object) {}
+
+    const Json* member(Key key) const { return json::optionalMember(object_, AppSettings::keyName(key)); }
+
+    void readInt(Key key, std::int64_t& field) const
+    {
+        if (const Json* v = member(key))
+            field = json::toInt64(*v, AppSettings::keyName(key));
+    }
+    void readBool(Key key, bool& field) const
+    {
+        if (const Json* v = member(key))
+            field = json::toBool(*v, AppSettings::keyName(key));
+    }
+    void readString(Key key, QString& field) const
+    {
+        if (const Json* v = member(key))
+            field = json::toString(*v, AppSettings::keyName(key));
+    }
+
+private:
+    const Json& object_;
+};
+
+std::set<ModuleID> decodeModules(const Json& value)
+{
+    const char* key = AppSettings::keyName(Key::enabledModules);
+    std::set<ModuleID> modules;
+    for (const Json& item : json::requireArray(value, key)) {
+        const QString raw = json::toString(item, key);
+        const auto id = moduleIDFromRaw(raw);
+        if (!id)
+            throw JsonDecodeError("Unknown module identifier \"" + raw.toStdString() + "\"");
+        modules.insert(*id);
+    }
+    return modules;
+}
+
+AppSettings::HotkeyMap decodeHotkeys(const Json& value)
+{
+    const char* key = AppSettings::keyName(Key::hotkeys);
+    AppSettings::HotkeyMap map;
+    for (const auto& [name, text] : json::requireObject(value, key).items())
+        map[QString::fromStdString(name)] = json::toString(text, key);
+    return map;
+}
+
+QStringList decodeStrings(const Json& value, const char* key)
+{
+    QStringList list;
+    for (const Json& item : json::requireArray(value, key))
+        list.append(json::toString(item, key));
+    return list;
+}
+
+} // namespace
+
+const char* AppSettings::keyName(CodingKey key)
+{
+    return kKeyNames[static_cast<std::size_t>(key)];
+}
+
+std::optional<AppSettings::CodingKey> AppSettings::codingKeyFromName(QStringView name)
+{
+    for (std::size_t i = 0; i < kKeyNames.size(); ++i) {
+        if (name == QLatin1String(kKeyNames[i]))
+            return static_cast<CodingKey>(i);
+    }
+    return std::nullopt;
+}
+
+AppSettings::AppSettings()
+    : updatedAt(IsoDate::nowUtc()),
+      enabledModules(allModules()),
+      hotkeys(defaultHotkeys()),
+      clipboardExcludedApps(defaultClipboardExcludedApps())
+{
+}
+
+AppSettings::AppSettings(std::int64_t schemaVersion, QDateTime updatedAt, std::set<ModuleID> enabledModules,
+                         AppLanguage language, HotkeyMap hotkeys, std::int64_t tesselGridRows,
+                         std::int64_t tesselGridCols, std::int64_t clipboardMaxItems, bool launchAtLogin,
+                         QStringList clipboardExcludedApps, double tesselWindowGap, QString tesselDragMode,
+                         bool altTabReleaseOption, bool altTabIncludeMinimized, bool altTabLiveThumbnails,
+                         std::int64_t menuBarAutoCollapseSeconds, bool menuBarStartCollapsed,
+                         bool fileShelfShakeEnabled, bool keepAwakePreventDisplaySleep,
+                         QString keepAwakeDefaultPreset, bool recorderIncludeCursor, QString recorderDefaultFormat,
+                         std::int64_t recorderDefaultGIFFPS)
+    : schemaVersion(schemaVersion),
+      updatedAt(std::move(updatedAt)),
+      enabledModules(std::move(enabledModules)),
+      language(language),
+      hotkeys(std::move(hotkeys)),
+      tesselGridRows(tesselGridRows),
+      tesselGridCols(tesselGridCols),
+      clipboardMaxItems(clipboardMaxItems),
+      launchAtLogin(launchAtLogin),
+      clipboardExcludedApps(std::move(clipboardExcludedApps)),
+      tesselWindowGap(tesselWindowGap),
+      tesselDragMode(std::move(tesselDragMode)),
+      altTabReleaseOption(altTabReleaseOption),
+      altTabIncludeMinimized(altTabIncludeMinimized),
+      altTabLiveThumbnails(altTabLiveThumbnails),
+      menuBarAutoCollapseSeconds(menuBarAutoCollapseSeconds),
+      menuBarStartCollapsed(menuBarStartCollapsed),
+      fileShelfShakeEnabled(fileShelfShakeEnabled),
+      keepAwakePreventDisplaySleep(keepAwakePreventDisplaySleep),
+      keepAwakeDefaultPreset(std::move(keepAwakeDefaultPreset)),
+      recorderIncludeCursor(recorderIncludeCursor),
+      recorderDefaultFormat(std::move(recorderDefaultFormat)),
+      recorderDefaultGIFFPS(recorderDefaultGIFFPS)
+{
+    applyClamps();
+}
+
+void AppSettings::applyClamps()
+{
+    tesselGridRows = clampRange(tesselGridRows, 2, 24);
+    tesselGridCols = clampRange(tesselGridCols, 2, 24);
+    clipboardMaxItems = clampRange(clipboardMaxItems, 1, 50000);
+    tesselWindowGap = sanitizedGap(tesselWindowGap);
+    menuBarAutoCollapseSeconds = std::max<std::int64_t>(menuBarAutoCollapseSeconds, 0);
+    recorderDefaultGIFFPS = clampRange(recorderDefaultGIFFPS, 5, 60);
+}
+
+AppSettings AppSettings::fromJson(const nlohmann::json& value)
+{
+    json::requireObject(value, "app_settings");
+    const Reader in(value);
+    AppSettings s;
+
+    // Fields in key order, so the first bad value is the one reported. Defaults already hold
+    // for absent keys, and clamping a default changes nothing, so clamps run once at the end.
+    in.readInt(Key::schemaVersion, s.schemaVersion);
+    if (const Json* v = in.member(Key::updatedAt))
+        s.updatedAt = json::toDate(*v, keyName(Key::updatedAt));
+    if (const Json* v = in.member(Key::enabledModules))
+        s.enabledModules = decodeModules(*v);
+    if (const Json* v = in.member(Key::language)) {
+        const QString raw = json::toString(*v, keyName(Key::language));
+        const auto language = appLanguageFromRaw(raw);
+        if (!language)
+            throw JsonDecodeError("Unknown language \"" + raw.toStdString() + "\"");
+        s.language = *language;
+    }
+    if (const Json* v = in.member(Key::hotkeys))
+        s.hotkeys = decodeHotkeys(*v);
+    in.readInt(Key::tesselGridRows, s.tesselGridRows);
+    in.readInt(Key::tesselGridCols, s.tesselGridCols);
+    in.readInt(Key::clipboardMaxItems, s.clipboardMaxItems);
+    in.readBool(Key::launchAtLogin, s.launchAtLogin);
+    if (const Json* v = in.member(Key::clipboardExcludedApps))
+        s.clipboardExcludedApps = decodeStrings(*v, keyName(Key::clipboardExcludedApps));
+    if (const Json* v = in.member(Key::tesselWindowGap))
+        s.tesselWindowGap = json::toDouble(*v, keyName(Key::tesselWindowGap));
+    in.readString(Key::tesselDragMode, s.tesselDragMode);
+    in.readBool(Key::altTabReleaseOption, s.altTabReleaseOption);
+    in.readBool(Key::altTabIncludeMinimized, s.altTabIncludeMinimized);
+    in.readBool(Key::altTabLiveThumbnails, s.altTabLiveThumbnails);
+    in.readInt(Key::menuBarAutoCollapseSeconds, s.menuBarAutoCollapseSeconds);
+    in.readBool(Key::menuBarStartCollapsed, s.menuBarStartCollapsed);
+    in.readBool(Key::fileShelfShakeEnabled, s.fileShelfShakeEnabled);
+    in.readBool(Key::keepAwakePreventDisplaySleep, s.keepAwakePreventDisplaySleep);
+    in.readString(Key::keepAwakeDefaultPreset, s.keepAwakeDefaultPreset);
+    in.readBool(Key::recorderIncludeCursor, s.recorderIncludeCursor);
+    in.readString(Key::recorderDefaultFormat, s.recorderDefaultFormat);
+    in.readInt(Key::recorderDefaultGIFFPS, s.recorderDefaultGIFFPS);
+
+    s.applyClamps();
+    return s;
+}
+
+nlohmann::json AppSettings::toJson() const
+{
+    Json modules = Json::array();
+    for (ModuleID id : enabledModules)
+        modules.push_back(json::fromString(rawValue(id)));
+    Json keys = Json::object();
+    for (const auto& [module, text] : hotkeys)
+        keys[module.toStdString()] = json::fromString(text);
+    Json excluded = Json::array();
+    for (const QString& app : clipboardExcludedApps)
+        excluded.push_back(json::fromString(app));
+
+    Json out = Json::object();
+    auto put = [&out](Key key, Json value) { out[keyName(key)] = std::move(value); };
+    put(Key::schemaVersion, schemaVersion);
+    put(Key::updatedAt, json::fromDate(updatedAt));
+    put(Key::enabledModules, std::move(modules));
+    put(Key::language, json::fromString(rawValue(language)));
+    put(Key::hotkeys, std::move(keys));
+    put(Key::tesselGridRows, tesselGridRows);
+    put(Key::tesselGridCols, tesselGridCols);
+    put(Key::clipboardMaxItems, clipboardMaxItems);
+    put(Key::launchAtLogin, launchAtLogin);
+    put(Key::clipboardExcludedApps, std::move(excluded));
+    put(Key::tesselWindowGap, tesselWindowGap);
+    put(Key::tesselDragMode, json::fromString(tesselDragMode));
+    put(Key::altTabReleaseOption, altTabReleaseOption);
+    put(Key::altTabIncludeMinimized, altTabIncludeMinimized);
+    put(Key::altTabLiveThumbnails, altTabLiveThumbnails);
+    put(Key::menuBarAutoCollapseSeconds, menuBarAutoCollapseSeconds);
+    put(Key::menuBarStartCollapsed, menuBarStartCollapsed);
+    put(Key::fileShelfShakeEnabled, fileShelfShakeEnabled);
+    put(Key::keepAwakePreventDisplaySleep, keepAwakePreventDisplaySleep);
+    put(Key::keepAwakeDefaultPreset, json::fromString(keepAwakeDefaultPreset));
+    put(Key::recorderIncludeCursor, recorderIncludeCursor);
+    put(Key::recorderDefaultFormat, json::fromString(recorderDefaultFormat));
+    put(Key::recorderDefaultGIFFPS, recorderDefaultGIFFPS);
+    return out;
+}
+
+AppSettings::HotkeyMap AppSettings::defaultHotkeys()
+{
+    HotkeyMap map;
+    for (const ModuleDescriptor& d : ModuleCatalog::allDescriptors())
+        map[rawValue(d.id)] = d.defaultShortcutDisplay;
+    return map;
+}
+
+const QStringList& AppSettings::defaultClipboardExcludedApps()
+{
+    static const QStringList apps = {
+        QStringLiteral("com.1password.1password"), QStringLiteral("com.agilebits.onepassword7"),
+        QStringLiteral("com.bitwarden.desktop"),   QStringLiteral("org.keepassxc.keepassxc"),
+        QStringLiteral("com.lastpass.LastPass"),   QStringLiteral("com.dashlane.Dashlane"),
+        QStringLiteral("com.apple.keychainaccess"),
+    };
+    return apps;
+}
+
+std::set<ModuleID> AppSettings::allModules()
+{
+    return {allModuleIDs.begin(), allModuleIDs.end()};
+}
+
+} // namespace qm

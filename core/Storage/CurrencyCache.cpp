@@ -1,0 +1,52 @@
+#include "core/Storage/CurrencyCache.hpp"
+
+#include "core/Storage/JsonReader.hpp"
+
+namespace qm {
+
+const CurrencyCache& CurrencyCache::offlineFallback()
+{
+    static const CurrencyCache fallback = [] {
+        CurrencyCache cache;
+        cache.schemaVersion = 1;
+        cache.baseCurrency = QStringLiteral("USD");
+        cache.rates = {
+            {QStringLiteral("USD"), 1},     {QStringLiteral("HKD"), 7.78}, {QStringLiteral("TWD"), 32.15},
+            {QStringLiteral("CNY"), 7.24},  {QStringLiteral("JPY"), 153.5}, {QStringLiteral("EUR"), 0.92},
+            {QStringLiteral("GBP"), 0.79},  {QStringLiteral("SGD"), 1.34}, {QStringLiteral("KRW"), 1390},
+            {QStringLiteral("AUD"), 1.53},  {QStringLiteral("CAD"), 1.39}, {QStringLiteral("CHF"), 0.88},
+            {QStringLiteral("INR"), 84.4},  {QStringLiteral("THB"), 34.5}, {QStringLiteral("MYR"), 4.44},
+        };
+        cache.updatedAt = QDateTime::fromSecsSinceEpoch(1765000000, Qt::UTC);
+        return cache;
+    }();
+    return fallback;
+}
+
+CurrencyCache CurrencyCache::fromJson(const nlohmann::json& value)
+{
+    const auto& object = json::requireObject(value, "currency cache");
+    CurrencyCache cache;
+    cache.schemaVersion = json::toInt64(json::requiredMember(object, "schema_version"), "schema_version");
+    cache.baseCurrency = json::toString(json::requiredMember(object, "base_currency"), "base_currency");
+    const auto& rates = json::requireObject(json::requiredMember(object, "rates"), "rates");
+    for (auto it = rates.begin(); it != rates.end(); ++it)
+        cache.rates.insert(QString::fromStdString(it.key()), json::toDouble(it.value(), "rates"));
+    cache.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");
+    return cache;
+}
+
+nlohmann::json CurrencyCache::toJson() const
+{
+    nlohmann::json rateObject = nlohmann::json::object();
+    for (auto it = rates.cbegin(); it != rates.cend(); ++it)
+        rateObject[it.key().toStdString()] = it.value();
+    return {
+        {"schema_version", schemaVersion},
+        {"base_currency", json::fromString(baseCurrency)},
+        {"rates", std::move(rateObject)},
+        {"updated_at", json::fromDate(updatedAt)},
+    };
+}
+
+} // namespace qm

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <cstdint>
+
+namespace qm {
+
+// The single focus item shown in the control centre and the menu bar. The text is
+// stored as given; whoever sets it trims it first.
+struct OneThingState {
+    std::int64_t schemaVersion = 1;
+    QString text; // empty when nothing is set
+    bool isCompleted = false;
+    QDateTime updatedAt;
+
+    static OneThingState fromJson(const nlohmann::json& value);
+    nlohmann::json toJson() const;
+
+    bool operator==(const OneThingState&) const = default;
+};
+
+} // namespace qm

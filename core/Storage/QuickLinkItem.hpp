@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <nlohmann/json.hpp>
+#include <cstdint>
+#include <optional>
+
+namespace qm {
+
+// One launcher entry: a web page, a search template holding "{query}", a file or
+// folder, or an application. Stored exactly as given; the resolver interprets it.
+struct QuickLinkItem {
+    QUuid id;
+    std::int64_t schemaVersion = 1;
+    QString title;
+    QString target;
+    QString iconName;
+    QString category;
+    std::optional<QString> hotkey; // display text; "" is kept as an (empty) shortcut text
+    bool isSearchTemplate = false;
+    QDateTime updatedAt;
+
+    static QuickLinkItem fromJson(const nlohmann::json& value);
+    nlohmann::json toJson() const;
+
+    // New ids and the current time on every call.
+    static QList<QuickLinkItem> defaultItems();
+
+    bool operator==(const QuickLinkItem&) const = default;
+};
+
+} // namespace qm

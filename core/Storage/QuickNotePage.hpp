@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <nlohmann/json.hpp>
+#include <cstdint>
+
+namespace qm {
+
+// One page of the quick-notes scratchpad, reached through its coloured dot.
+// Nothing is validated: a dot index outside 0…6 or an odd colour text is kept as is.
+struct QuickNotePage {
+    QUuid id;
+    std::int64_t schemaVersion = 1;
+    std::int64_t dotIndex = 0;
+    QString colorHex; // "#RRGGBB"
+    QString title;
+    QString content;
+    QDateTime updatedAt;
+
+    // The seven dot colours, in dot order.
+    static const QStringList& defaultPaletteHexes();
+
+    static QuickNotePage fromJson(const nlohmann::json& value);
+    nlohmann::json toJson() const;
+
+    // Seven empty pages, one per dot; new ids and the current time on every call.
+    static QList<QuickNotePage> defaultPages();
+
+    bool operator==(const QuickNotePage&) const = default;
+};
+
+} // namespace qm

@@ -1,0 +1,65 @@
+#include "core/Storage/TextSnippet.hpp"
+
+#include "core/Storage/IsoDate.hpp"
+#include "core/Storage/JsonReader.hpp"
+
+#include <iterator>
+
+namespace qm {
+
+TextSnippet TextSnippet::fromJson(const nlohmann::json& value)
+{
+    const auto& object = json::requireObject(value, "text snippet");
+    TextSnippet snippet;
+    snippet.id = json::toUuid(json::requiredMember(object, "id"), "id");
+    snippet.schemaVersion = json::toInt64(json::requiredMember(object, "schema_version"), "schema_version");
+    snippet.title = json::toString(json::requiredMember(object, "title"), "title");
+    snippet.trigger = json::toString(json::requiredMember(object, "trigger"), "trigger");
+    snippet.expansion = json::toString(json::requiredMember(object, "expansion"), "expansion");
+    snippet.isEnabled = json::toBool(json::requiredMember(object, "is_enabled"), "is_enabled");
+    snippet.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");
+    return snippet;
+}
+
+nlohmann::json TextSnippet::toJson() const
+{
+    return {
+        {"id", json::fromUuid(id)},
+        {"schema_version", schemaVersion},
+        {"title", json::fromString(title)},
+        {"trigger", json::fromString(trigger)},
+        {"expansion", json::fromString(expansion)},
+        {"is_enabled", isEnabled},
+        {"updated_at", json::fromDate(updatedAt)},
+    };
+}
+
+QList<TextSnippet> TextSnippet::defaultSnippets()
+{
+    struct Row {
+        const char16_t* title;
+        const char16_t* trigger;
+        const char16_t* expansion;
+    };
+    static constexpr Row rows[] = {
+        {u"Today's Date", u";date", u"{{date}}"},
+        {u"Current Time", u";time", u"{{time}}"},
+        {u"Polite Sign-off", u";ty", u"Thank you,\n"},
+    };
+    const QDateTime now = IsoDate::nowUtc();
+    QList<TextSnippet> snippets;
+    snippets.reserve(std::size(rows));
+    for (const Row& r : rows) {
+        TextSnippet snippet;
+        snippet.id = QUuid::createUuid();
+        snippet.title = QString::fromUtf16(r.title);
+        snippet.trigger = QString::fromUtf16(r.trigger);
+        snippet.expansion = QString::fromUtf16(r.expansion);
+        snippet.isEnabled = true;
+        snippet.updatedAt = now;
+        snippets.push_back(std::move(snippet));
+    }
+    return snippets;
+}
+
+} // namespace qm

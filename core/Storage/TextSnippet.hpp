@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <nlohmann/json.hpp>
+#include <cstdint>
+
+namespace qm {
+
+// One text-expansion entry: typing `trigger` is replaced by `expansion`, whose
+// "{{date}}", "{{time}}" and "{{clipboard}}" tokens are filled at insertion time.
+struct TextSnippet {
+    QUuid id;
+    std::int64_t schemaVersion = 1;
+    QString title;
+    QString trigger;
+    QString expansion;
+    bool isEnabled = true;
+    QDateTime updatedAt;
+
+    static TextSnippet fromJson(const nlohmann::json& value);
+    nlohmann::json toJson() const;
+
+    // New ids and the current time on every call.
+    static QList<TextSnippet> defaultSnippets();
+
+    bool operator==(const TextSnippet&) const = default;
+};
+
+} // namespace qm

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <nlohmann/json.hpp>
+#include <cstdint>
+
+namespace qm {
+
+// One city of the world clock. The zone stays an identifier text ("Europe/London");
+// it is resolved only when a time is shown.
+struct WorldClockZone {
+    QUuid id;
+    std::int64_t schemaVersion = 1;
+    QString cityName;
+    QString timeZoneIdentifier;
+    std::int64_t sortOrder = 0; // the clock lists zones by this, not by list position
+    QDateTime updatedAt;
+
+    static WorldClockZone fromJson(const nlohmann::json& value);
+    nlohmann::json toJson() const;
+
+    // New ids and the current time on every call.
+    static QList<WorldClockZone> defaultZones();
+
+    bool operator==(const WorldClockZone&) const = default;
+};
+
+} // namespace qm

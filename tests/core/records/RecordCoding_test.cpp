@@ -1,0 +1,160 @@
+// The decode and encode rules that every record shares, run over each record type.
+
+#include "RecordCases.hpp"
+
+#include "core/Storage/JsonReader.hpp"
+#include "core/Storage/JsonWriter.hpp"
+
+#include <gtest/gtest.h>
+
+namespace qm::testing {
+namespace {
+
+template <typename Case>
+class RecordCoding : public ::testing::Test {};
+
+using AllCases = ::testing::Types<TesselPresetCase, QuickLinkItemCase, TextSnippetCase, WorkspaceWindowLayoutCase,
+                                  WorkspaceProfileCase, QuickNotePageCase, OneThingStateCase, CurrencyCacheCase,
+                                  WorldClockZoneCase>;
+TYPED_TEST_SUITE(RecordCoding, AllCases);
+
+// Through the house writer's text and back, as the file store does.
+template <typename Record>
+Record throughFile(const Record& record)
+{
+    bool ok = false;
+    const QByteArray text = JsonWriter::pretty(record.toJson(), &ok);
+    EXPECT_TRUE(ok);
+    const auto parsed = json::parse(text);
+    EXPECT_TRUE(parsed);
+    return Record::fromJson(*parsed);
+}
+
+TYPED_TEST(RecordCoding, SampleDecodesAndWritesBackTheSameItem)
+{
+    using Record = typename TypeParam::Record;
+    const Json sample = TypeParam::sample();
+    const Record record = Record::fromJson(sample);
+    EXPECT_EQ(record.toJson(), sample);
+    EXPECT_EQ(throughFile(record), record);
+}
+
+TYPED_TEST(RecordCoding, UnknownKeysAreIgnored)
+{
+    using Record = typename TypeParam::Record;
+    Json withExtra = TypeParam::sample();
+    withExtra["future_field"] = Json::array({1, 2});
+    EXPECT_EQ(Record::fromJson(withExtra), Record::fromJson(TypeParam::sample()));
+}
+
+TYPED_TEST(RecordCoding, NonObjectFails)
+{
+    using Record = typename TypeParam::Record;
+    for (const Json& bad : {Json(), Json::array(), Json("text"), Json(1)})
+        EXPECT_THROW(Record::fromJson(bad), JsonDecodeError) << bad.dump();
+}
+
+TYPED_TEST(RecordCoding, MissingOrNullKeys)
+{
+    using Record = typename TypeParam::Record;
+    const Record full = Record::fromJson(TypeParam::sample());
+    for (const KeyRule& rule : TypeParam::rules()) {
+        SCOPED_TRACE(rule.key);
+        Json missing = TypeParam::sample();
+        missing.erase(rule.key);
+        Json null = TypeParam::sample();
+        null[rule.key] = nullptr;
+        if (rule.presence == Presence::Required) {
+            EXPECT_THROW(Record::fromJson(missing), JsonDecodeError);
+            EXPECT_THROW(Record::fromJson(null), JsonDecodeError);
+            continue;
+        }
+        const Record fromMissing = Record::fromJson(missing);
+        EXPECT_EQ(Record::fromJson(null), fromMissing);
+        EXPECT_NE(fromMissing, full);
+        if (rule.presence == Presence::Optional) {
+            // Never written as null: the key is simply left out.
+            EXPECT_EQ(fromMissing.toJson(), missing);
+            EXPECT_EQ(throughFile(fromMissing), fromMissing);
+        } else {
+            EXPECT_TRUE(fromMissing.toJson().contains(rule.key));
+        }
+    }
+}
+
+TYPED_TEST(RecordCoding, WrongTypesFail)
+{
+    using Record = typename TypeParam::Record;
+    for (const KeyRule& rule : TypeParam::rules()) {
+        for (const Json& wrong : rule.wrongValues) {
+            Json item = TypeParam::sample();
+            item[rule.key] = wrong;
+            EXPECT_THROW(Record::fromJson(item), JsonDecodeError) << rule.key << " = " << wrong.dump();
+        }
+    }
+}
+
+TYPED_TEST(RecordCoding, DatesKeepWholeSecondsAndAcceptAnOffset)
+{
+    using Record = typename TypeParam::Record;
+    if constexpr (!requires(Record r) { r.updatedAt; }) {
+        GTEST_SKIP() << "record has no time stamp";
+    } else {
+    Json item = TypeParam::sample();
+    item["updated_at"] = "2026-01-31T10:05:09+02:00";
+    const Record record = Record::fromJson(item);
+    EXPECT_EQ(record, Record::fromJson(TypeParam::sample()));
+    EXPECT_EQ(record.toJson()["updated_at"], kDate);
+
+    // A fraction in memory is dropped on writing, so the copy read back differs.
+    Record stamped = record;
+    stamped.updatedAt = stamped.updatedAt.addMSecs(250);
+    EXPECT_NE(stamped, record);
+    EXPECT_EQ(stamped.toJson()["updated_at"], kDate);
+    EXPECT_EQ(throughFile(stamped), record);
+    }
+}
+
+TYPED_TEST(RecordCoding, UuidsReadInAnyCaseAndWriteUpperCase)
+{
+    using Record = typename TypeParam::Record;
+    Json item = TypeParam::sample();
+    if (!item.contains("id"))
+        GTEST_SKIP() << "record has no identifier";
+    item["id"] = kUuidLower;
+    const Record lower = Record::fromJson(item);
+    EXPECT_EQ(lower, Record::fromJson(TypeParam::sample()));
+    EXPECT_EQ(lower.toJson()["id"], kUuidUpper);
+    item["id"] = "6f9619FF-8b86-D011-b42d-00C04fc964FF";
+    EXPECT_EQ(Record::fromJson(item), lower);
+}
+
+TYPED_TEST(RecordCoding, EqualityCoversEveryKey)
+{
+    using Record = typename TypeParam::Record;
+    const Json sample = TypeParam::sample();
+    const Record base = Record::fromJson(sample);
+    for (const KeyRule& rule : TypeParam::rules()) {
+        // Change one value to another of the same type and expect a different record.
+        Json changed = sample;
+        Json& value = changed[rule.key];
+        if (rule.key == "id")
+            value = "00000000-0000-0000-0000-000000000001";
+        else if (rule.key == "updated_at")
+            value = "2026-01-31T08:05:10Z";
+        else if (value.is_string())
+            value = value.template get<std::string>() + "x";
+        else if (value.is_boolean())
+            value = !value.template get<bool>();
+        else if (value.is_number())
+            value = value.template get<double>() + 1;
+        else if (value.is_array())
+            value.erase(value.begin());
+        else if (value.is_object())
+            value.erase(value.begin());
+        EXPECT_NE(Record::fromJson(changed), base) << rule.key;
+    }
+}
+
+} // namespace
+} // namespace qm::testing

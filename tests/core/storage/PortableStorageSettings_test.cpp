@@ -1,0 +1,158 @@
+#include "core/Storage/IsoDate.hpp"
+#include "core/Storage/JsonReader.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "support/TempDataHome.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace qm;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class PortableStorageSettings : public ::testing::Test {
+protected:
+    test::TempDataHome home;
+    QString base = home.path("data/Quillmoor");
+    PortableStorage storage{base};
+    QString settingsPath = base + "/app_settings.json";
+};
+
+} // namespace
+
+TEST_F(PortableStorageSettings, NoFolderGivesDefaultsAndCreatesNothing)
+{
+    const AppSettings s = storage.loadAppSettings();
+    EXPECT_EQ(s.enabledModules.size(), 13u);
+    EXPECT_FALSE(QFileInfo::exists(base));
+    EXPECT_FALSE(QFileInfo::exists(home.path("data")));
+}
+
+TEST_F(PortableStorageSettings, FirstSaveCreatesFolderAndWritesSchemaOneInHouseForm)
+{
+    AppSettings s;
+    s.schemaVersion = 7;
+    s.updatedAt = *IsoDate::parse(u"2026-02-03T04:05:06Z");
+    s.tesselDragMode = "a/b";
+    ASSERT_FALSE(storage.saveAppSettings(s));
+    const QByteArray text = readFile(settingsPath);
+    EXPECT_TRUE(text.startsWith("{\n  \"alt_tab_include_minimized\" : true,\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"schema_version\" : 1,"));
+    EXPECT_TRUE(text.contains("\"updated_at\" : \"2026-02-03T04:05:06Z\""));
+    EXPECT_TRUE(text.contains(R"("tessel_drag_mode" : "a\/b")"));
+
+    const AppSettings back = storage.loadAppSettings();
+    EXPECT_EQ(back.schemaVersion, 1);
+    EXPECT_EQ(back.updatedAt, s.updatedAt);
+    AppSettings expected = s;
+    expected.schemaVersion = 1;
+    EXPECT_EQ(back, expected);
+    EXPECT_EQ(s.schemaVersion, 7); // the caller's record is not touched
+}
+
+TEST_F(PortableStorageSettings, UnknownKeysDisappearAtTheNextSave)
+{
+    writeFile(settingsPath, R"({"language":"fr","someday":[1,2],"enabled_modules":[]})");
+    const AppSettings s = storage.loadAppSettings();
+    EXPECT_EQ(s.language, AppLanguage::fr);
+    EXPECT_TRUE(s.enabledModules.empty());
+    ASSERT_FALSE(storage.saveAppSettings(s));
+    const QByteArray text = readFile(settingsPath);
+    EXPECT_FALSE(text.contains("someday"));
+    EXPECT_TRUE(text.contains("\"enabled_modules\" : [],"));
+}
+
+TEST_F(PortableStorageSettings, UndecodableFileIsSetAsideVerbatimAndStaysInPlace)
+{
+    const QByteArray cases[] = {
+        "",
+        "{\"language\":\"en\",",
+        "{\"launch_at_login\":1}",
+        "{\"updated_at\":\"2026-01-31T08:05:09.5Z\"}",
+        "{\"enabled_modules\":[\"tessel\",\"teleport\"]}",
+        "{\"tessel_grid_rows\":18446744073709551616}",
+        "[1,2,3]",
+        "\xff\xfe{}",
+    };
+    const QString neighbour = base + "/quick_links.json";
+    writeFile(neighbour, "not touched");
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeFile(settingsPath, bytes);
+        const AppSettings s = storage.loadAppSettings();
+        EXPECT_EQ(s.enabledModules.size(), 13u);
+        EXPECT_EQ(s.language, AppLanguage::system);
+        EXPECT_TRUE(QFileInfo::exists(settingsPath + ".corrupt"));
+        EXPECT_EQ(readFile(settingsPath + ".corrupt"), bytes);
+        EXPECT_EQ(readFile(settingsPath), bytes);
+        EXPECT_EQ(readFile(neighbour), "not touched");
+    }
+}
+
+TEST_F(PortableStorageSettings, RepeatedUndecodableLoadsRefreshTheCopyUntilASaveReplacesTheFile)
+{
+    writeFile(settingsPath, "{broken");
+    storage.loadAppSettings();
+    writeFile(settingsPath, "{broken again");
+    storage.loadAppSettings();
+    EXPECT_EQ(readFile(settingsPath + ".corrupt"), "{broken again");
+
+    ASSERT_FALSE(storage.saveAppSettings(AppSettings()));
+    storage.loadAppSettings();
+    EXPECT_EQ(readFile(settingsPath + ".corrupt"), "{broken again"); // the good file made no copy
+}
+
+TEST_F(PortableStorageSettings, UnreadableFileGivesDefaultsWithoutCopy)
+{
+    QDir().mkpath(settingsPath); // a folder where the file should be
+    EXPECT_EQ(storage.loadAppSettings().enabledModules.size(), 13u);
+    EXPECT_FALSE(QFileInfo::exists(settingsPath + ".corrupt"));
+    const auto failure = storage.saveAppSettings(AppSettings());
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, StorageError::Kind::write);
+}
+
+TEST_F(PortableStorageSettings, FailedSavesLeaveTheOldFile)
+{
+    AppSettings s;
+    s.language = AppLanguage::ko;
+    ASSERT_FALSE(storage.saveAppSettings(s));
+    const QByteArray before = readFile(settingsPath);
+
+    s.tesselWindowGap = std::numeric_limits<double>::infinity();
+    const auto failure = storage.saveAppSettings(s);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, StorageError::Kind::encoding);
+    EXPECT_EQ(readFile(settingsPath), before);
+    EXPECT_EQ(storage.loadAppSettings().language, AppLanguage::ko);
+    EXPECT_TRUE(QDir(base).entryList(QDir::Files | QDir::Hidden).size() == 1) << "no temporary left behind";
+}
+
+TEST_F(PortableStorageSettings, PlainFileInPlaceOfTheFolder)
+{
+    writeFile(base, "a file, not a folder");
+    EXPECT_EQ(storage.loadAppSettings().enabledModules.size(), 13u);
+    const auto failure = storage.saveAppSettings(AppSettings());
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, StorageError::Kind::write);
+    EXPECT_FALSE(failure->description.isEmpty());
+    EXPECT_EQ(readFile(base), "a file, not a folder");
+}
