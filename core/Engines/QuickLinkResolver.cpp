@@ -55,6 +55,18 @@ bool isLocalHost(const QString& host)
         || host.startsWith(u"192.168.") || host.startsWith(u"10.");
 }
 
+// QUrl reads a leading "//" as a network host ("//etc/passwd" would become host "etc");
+// on Linux any run of leading slashes is the root.
+QUrl fileURL(QString path)
+{
+    qsizetype slashes = 0;
+    while (slashes < path.size() && path[slashes] == u'/')
+        ++slashes;
+    if (slashes > 1)
+        path.remove(0, slashes - 1);
+    return QUrl::fromLocalFile(path);
+}
+
 QString homeOfUser(const QString& user)
 {
     const QByteArray name = user.toLocal8Bit();
@@ -109,7 +121,7 @@ std::optional<ResolvedQuickLink> QuickLinkResolver::resolveRaw(QStringView targe
     }
 
     if (text.startsWith(u'/') || text.startsWith(u'~'))
-        return classifyLocalURL(QUrl::fromLocalFile(expandTilde(text)));
+        return classifyLocalURL(fileURL(expandTilde(text)));
 
     if (text.endsWith(u".app", Qt::CaseInsensitive) || text.endsWith(u".desktop", Qt::CaseInsensitive))
         return resolveApplication(text);
@@ -236,9 +248,10 @@ std::optional<QUrl> QuickLinkResolver::parseHostPortURL(const QString& text) con
 ResolvedQuickLink QuickLinkResolver::classifyLocalURL(const QUrl& url) const
 {
     const QString path = url.path(QUrl::FullyDecoded);
-    // A path left relative (an unknown ~user) names nothing here; never test it against
-    // whatever the current folder happens to be.
-    const bool exists = QDir::isAbsolutePath(path) && QFileInfo::exists(path);
+    // A file URL naming another host is not a file here. A path left relative (an unknown
+    // ~user) names nothing either: never test it against the current folder.
+    const bool onThisMachine = url.host().isEmpty() || url.host() == u"localhost";
+    const bool exists = onThisMachine && QDir::isAbsolutePath(path) && QFileInfo::exists(path);
     if (path.endsWith(u".app", Qt::CaseInsensitive) || path.endsWith(u".desktop", Qt::CaseInsensitive))
         return ResolvedQuickLink::appBundle(url, exists);
     return ResolvedQuickLink::localFile(url, exists);
@@ -255,12 +268,12 @@ std::optional<ResolvedQuickLink> QuickLinkResolver::resolveApplication(const QSt
         return std::nullopt;
 
     if (auto found = m_applications.find(stem))
-        return ResolvedQuickLink::appBundle(QUrl::fromLocalFile(found->path), true, found->id);
+        return ResolvedQuickLink::appBundle(fileURL(found->path), true, found->id);
 
     const QString fileName = stem + QStringLiteral(".desktop");
     const QStringList& folders = m_applications.folders();
     const QString path = folders.isEmpty() ? fileName : folders.front() + u'/' + fileName;
-    return ResolvedQuickLink::appBundle(QUrl::fromLocalFile(path), false);
+    return ResolvedQuickLink::appBundle(fileURL(path), false);
 }
 
 QString QuickLinkResolver::expandTilde(const QString& path) const

@@ -238,6 +238,9 @@ TEST_F(QuickLinkResolverTest, LocalFilesAndFolders)
         {path("files/sub folder") + "  ", ResolvedQuickLink::localFile(QUrl::fromLocalFile(path("files/sub folder")), true)},
         {QStringLiteral("/x/Tool.app"), ResolvedQuickLink::appBundle(QUrl::fromLocalFile("/x/Tool.app"), false)},
         {QStringLiteral("/x/tool.APP"), ResolvedQuickLink::appBundle(QUrl::fromLocalFile("/x/tool.APP"), false)},
+        // leading slashes are the root, never a network host
+        {"//" + path("files/a b.txt"), ResolvedQuickLink::localFile(QUrl::fromLocalFile(path("files/a b.txt")), true)},
+        {QStringLiteral("//no/such"), ResolvedQuickLink::localFile(QUrl::fromLocalFile("/no/such"), false)},
         {QStringLiteral("~nosuchuser-qm/x"), ResolvedQuickLink::localFile(QUrl::fromLocalFile("~nosuchuser-qm/x"), false)},
     };
     const QuickLinkResolver r = resolver();
@@ -274,6 +277,15 @@ TEST_F(QuickLinkResolverTest, FileURLs)
     ASSERT_TRUE(encoded);
     EXPECT_EQ(encoded->kind, ResolvedQuickLink::Kind::localFile);
     EXPECT_TRUE(encoded->exists);
+
+    // Only this machine's files can exist.
+    const QString encodedPath = QUrl::fromLocalFile(path("files/a b.txt")).path(QUrl::FullyEncoded);
+    const auto local = r.resolveRaw(QStringLiteral("file://localhost") + encodedPath);
+    const auto remote = r.resolveRaw(QStringLiteral("file://elsewhere.test") + encodedPath);
+    ASSERT_TRUE(local && remote);
+    EXPECT_TRUE(local->exists);
+    EXPECT_EQ(remote->kind, ResolvedQuickLink::Kind::localFile);
+    EXPECT_FALSE(remote->exists);
 
     const auto missing = r.resolveRaw(u"file:///no/such/Thing.app");
     ASSERT_TRUE(missing);
