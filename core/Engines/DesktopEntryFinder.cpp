@@ -5,13 +5,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QSet>
-#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace qm {
 namespace {
-
 
 std::vector<DesktopEntryLocation> listEntries(const QStringList& folders)
 {

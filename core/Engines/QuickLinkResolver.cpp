@@ -123,7 +123,10 @@ std::optional<ResolvedQuickLink> QuickLinkResolver::resolveRaw(QStringView targe
     if (text.startsWith(u'/') || text.startsWith(u'~'))
         return classifyLocalURL(fileURL(expandTilde(text)));
 
-    if (text.endsWith(u".app", Qt::CaseInsensitive) || text.endsWith(u".desktop", Qt::CaseInsensitive))
+    // "https://web.app" is an address, not an application name.
+    const bool namesApplication
+        = text.endsWith(u".app", Qt::CaseInsensitive) || text.endsWith(u".desktop", Qt::CaseInsensitive);
+    if (namesApplication && !text.contains(u"://"))
         return resolveApplication(text);
 
     if (auto url = resolveWebLikeURL(text))

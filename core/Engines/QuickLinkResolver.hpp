@@ -17,7 +17,8 @@ struct QuickLinkItem;
 // opening it is the caller's job. Never throws: an unusable target gives nothing.
 //
 // Applications are freedesktop.org desktop entries: a target ending in ".app" or
-// ".desktop" names one, looked up in the application folders by entry id or Name=.
+// ".desktop" (and not a URL with "://") names one, looked up in the application
+// folders by entry id or Name=.
 class QuickLinkResolver {
 public:
     // Application folders from the XDG environment, home from $HOME.

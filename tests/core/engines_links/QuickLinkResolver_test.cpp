@@ -80,6 +80,8 @@ const WebCase webCases[] = {
     {"://a.test", nullptr},
     {"https://a.test/x y", nullptr},
     {"myapp://open?id=1", "myapp://open?id=1"},
+    {"https://web.app", "https://web.app"}, // an address, not an application name
+    {"https://a.test/list.desktop", "https://a.test/list.desktop"},
     // host and port
     {"localhost:3000", "http://localhost:3000"},
     {"LOCALHOST:3000/x", "http://localhost:3000/x"},
@@ -411,4 +413,18 @@ TEST_F(QuickLinkResolverTest, DefaultApplicationFoldersFollowXdg)
     qputenv("HOME", savedHome);
     if (!savedDirs.isNull())
         qputenv("XDG_DATA_DIRS", savedDirs);
+}
+
+TEST_F(QuickLinkResolverTest, BuiltInItemsResolve)
+{
+    const QList<QuickLinkItem> items = QuickLinkItem::defaultItems();
+    ASSERT_EQ(items.size(), 3);
+    const QuickLinkResolver r = resolver();
+    for (const QuickLinkItem& item : items) {
+        SCOPED_TRACE(item.target.toStdString());
+        const auto link = r.resolve(item, QStringLiteral("qt widgets"));
+        ASSERT_TRUE(link);
+        EXPECT_EQ(link->kind, item.isSearchTemplate ? ResolvedQuickLink::Kind::searchURL : ResolvedQuickLink::Kind::localFile);
+    }
+    EXPECT_EQ(r.resolve(items[2])->url, QUrl::fromLocalFile(path("home") + "/Downloads"));
 }

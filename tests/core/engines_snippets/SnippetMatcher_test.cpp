@@ -374,3 +374,16 @@ TEST(SnippetMatcher, KeysFromSeveralThreads)
     m.recordString(u" ;x");
     EXPECT_TRUE(m.match());
 }
+
+TEST(SnippetMatcher, BuiltInSnippetsExpand)
+{
+    SnippetMatcher m(64, QLocale::c(), [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 5), Qt::LocalTime); });
+    m.setSnippets(TextSnippet::defaultSnippets());
+    m.recordString(u"see ;date");
+    ASSERT_TRUE(m.match());
+    EXPECT_EQ(m.match()->expandedText, u"2026-03-05");
+    m.recordString(u" ;time");
+    ASSERT_TRUE(m.match());
+    EXPECT_EQ(m.match()->expandedText, u"09:05");
+    EXPECT_EQ(m.match()->utf16BackspaceCount, 5);
+}
