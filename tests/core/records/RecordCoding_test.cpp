@@ -94,41 +94,6 @@ TYPED_TEST(RecordCoding, WrongTypesFail)
     }
 }
 
-TYPED_TEST(RecordCoding, DatesKeepWholeSecondsAndAcceptAnOffset)
-{
-    using Record = typename TypeParam::Record;
-    if constexpr (!requires(Record r) { r.updatedAt; }) {
-        GTEST_SKIP() << "record has no time stamp";
-    } else {
-    Json item = TypeParam::sample();
-    item["updated_at"] = "2026-01-31T10:05:09+02:00";
-    const Record record = Record::fromJson(item);
-    EXPECT_EQ(record, Record::fromJson(TypeParam::sample()));
-    EXPECT_EQ(record.toJson()["updated_at"], kDate);
-
-    // A fraction in memory is dropped on writing, so the copy read back differs.
-    Record stamped = record;
-    stamped.updatedAt = stamped.updatedAt.addMSecs(250);
-    EXPECT_NE(stamped, record);
-    EXPECT_EQ(stamped.toJson()["updated_at"], kDate);
-    EXPECT_EQ(throughFile(stamped), record);
-    }
-}
-
-TYPED_TEST(RecordCoding, UuidsReadInAnyCaseAndWriteUpperCase)
-{
-    using Record = typename TypeParam::Record;
-    Json item = TypeParam::sample();
-    if (!item.contains("id"))
-        GTEST_SKIP() << "record has no identifier";
-    item["id"] = kUuidLower;
-    const Record lower = Record::fromJson(item);
-    EXPECT_EQ(lower, Record::fromJson(TypeParam::sample()));
-    EXPECT_EQ(lower.toJson()["id"], kUuidUpper);
-    item["id"] = "6f9619FF-8b86-D011-b42d-00C04fc964FF";
-    EXPECT_EQ(Record::fromJson(item), lower);
-}
-
 TYPED_TEST(RecordCoding, EqualityCoversEveryKey)
 {
     using Record = typename TypeParam::Record;
@@ -154,6 +119,47 @@ TYPED_TEST(RecordCoding, EqualityCoversEveryKey)
             value.erase(value.begin());
         EXPECT_NE(Record::fromJson(changed), base) << rule.key;
     }
+}
+
+template <typename Case>
+class StampedRecordCoding : public ::testing::Test {};
+using StampedCases = ::testing::Types<TesselPresetCase, QuickLinkItemCase, TextSnippetCase, WorkspaceProfileCase,
+                                      QuickNotePageCase, OneThingStateCase, CurrencyCacheCase, WorldClockZoneCase>;
+TYPED_TEST_SUITE(StampedRecordCoding, StampedCases);
+
+template <typename Case>
+class IdentifiedRecordCoding : public ::testing::Test {};
+using IdentifiedCases = ::testing::Types<TesselPresetCase, QuickLinkItemCase, TextSnippetCase, WorkspaceProfileCase,
+                                         QuickNotePageCase, WorldClockZoneCase>;
+TYPED_TEST_SUITE(IdentifiedRecordCoding, IdentifiedCases);
+
+TYPED_TEST(StampedRecordCoding, DatesKeepWholeSecondsAndAcceptAnOffset)
+{
+    using Record = typename TypeParam::Record;
+    Json item = TypeParam::sample();
+    item["updated_at"] = "2026-01-31T10:05:09+02:00";
+    const Record record = Record::fromJson(item);
+    EXPECT_EQ(record, Record::fromJson(TypeParam::sample()));
+    EXPECT_EQ(record.toJson()["updated_at"], kDate);
+
+    // A fraction in memory is dropped on writing, so the copy read back differs.
+    Record stamped = record;
+    stamped.updatedAt = stamped.updatedAt.addMSecs(250);
+    EXPECT_NE(stamped, record);
+    EXPECT_EQ(stamped.toJson()["updated_at"], kDate);
+    EXPECT_EQ(throughFile(stamped), record);
+}
+
+TYPED_TEST(IdentifiedRecordCoding, UuidsReadInAnyCaseAndWriteUpperCase)
+{
+    using Record = typename TypeParam::Record;
+    Json item = TypeParam::sample();
+    item["id"] = kUuidLower;
+    const Record lower = Record::fromJson(item);
+    EXPECT_EQ(lower, Record::fromJson(TypeParam::sample()));
+    EXPECT_EQ(lower.toJson()["id"], kUuidUpper);
+    item["id"] = "6f9619FF-8b86-D011-b42d-00C04fc964FF";
+    EXPECT_EQ(Record::fromJson(item), lower);
 }
 
 } // namespace
