@@ -1,0 +1,593 @@
+#include "app/Modules/Tessel/TesselOverlayView.hpp"
+
+#include "app/Modules/Tessel/MiniGridGlyph.hpp"
+#include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
+#include "app/Modules/Tessel/TesselModeSegmentedPill.hpp"
+#include "app/Modules/Tessel/TesselPresets.hpp"
+#include "app/Modules/Tessel/TesselTexts.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+#include "platform/UserDefaults.hpp"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+QColor secondaryOf(const QPalette& p)
+{
+    return QuietAppearance::secondary(p);
+}
+
+QColor tertiaryOf(const QPalette& p)
+{
+    return QuietAppearance::tertiary(p);
+}
+
+// One preset in the strip: glyph, name and tag on a rounded chip.
+class PresetChip final : public QAbstractButton {
+public:
+    PresetChip(const TesselPreset& preset, int index, std::function<bool()> hovered, QWidget* parent)
+        : QAbstractButton(parent)
+        , hovered_(std::move(hovered))
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::PointingHandCursor);
+        setText(preset.name);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(9, 6, 9, 6);
+        row->setSpacing(6);
+        auto* glyph = new MiniGridGlyph(preset, this);
+        glyph->setFixedSize(15, 11);
+        row->addWidget(glyph, 0, Qt::AlignVCenter);
+        row->addWidget(new QuietLabel(preset.name, 11.5, QFont::Medium, &QuietAppearance::primary, this), 0,
+                       Qt::AlignVCenter);
+        const QString tag = TesselOverlayView::chipTag(preset, index);
+        if (!tag.isEmpty()) {
+            const bool isShortcut = preset.hotkey && !preset.hotkey->isEmpty();
+            auto* label = new QuietLabel(tag, 10, QFont::Medium, isShortcut ? secondaryOf : tertiaryOf, this);
+            label->setObjectName(QStringLiteral("tag"));
+            row->addWidget(label, 0, Qt::AlignVCenter);
+        }
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+
+    std::function<void()> onEnter;
+    std::function<void()> onLeave;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPalette palette = QuietAppearance::appearancePalette(this);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
+        const bool hovered = hovered_ && hovered_();
+        const QColor accent = QuietPalette::accent(palette);
+        painter.fillPath(shape, hovered ? QuietAppearance::withOpacity(accent, 0.16)
+                                        : QuietAppearance::primaryAt(palette, 0.05));
+        painter.strokePath(shape, QPen(hovered ? QuietAppearance::withOpacity(accent, 0.45)
+                                               : QuietPalette::hairlineBorder(palette),
+                                       1));
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        QAbstractButton::enterEvent(event);
+        if (onEnter) {
+            onEnter();
+        }
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        QAbstractButton::leaveEvent(event);
+        if (onLeave) {
+            onLeave();
+        }
+    }
+
+private:
+    std::function<bool()> hovered_;
+};
+
+} // namespace
+
+TesselOverlayView::TesselOverlayView(Inputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , inputs_(std::move(inputs))
+    , dragMode_(inputs_.dragMode)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    if (inputs_.localization) {
+        setLayoutDirection(inputs_.localization->isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+    build();
+}
+
+TesselOverlayView::~TesselOverlayView() = default;
+
+QString TesselOverlayView::text(const char* key, const char* english) const
+{
+    return inputs_.localization ? inputs_.localization->string(QString::fromLatin1(key)) : QString::fromUtf8(english);
+}
+
+void TesselOverlayView::build()
+{
+    setFixedWidth(panelWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    column->addWidget(buildHeader());
+    if (!inputs_.hasAccessibility) {
+        column->addWidget(buildAccessibilityPill());
+    }
+    canvas_ = new TesselInteractiveCanvas(inputs_.cols, inputs_.rows, dragMode_, true, true, this);
+    canvas_->setFixedHeight(canvasHeight);
+    canvas_->setActiveGridSelection(inputs_.activeSelection);
+    canvas_->setActiveFreeformSelection(inputs_.activeFreeform);
+    canvas_->onPreviewGrid = [this](const std::optional<TesselGridSelection>& range) {
+        hoveredPresetID_.reset();
+        for (QAbstractButton* chip : chips_) {
+            chip->update();
+        }
+        if (inputs_.onPreviewSelection) {
+            inputs_.onPreviewSelection(range);
+        }
+    };
+    canvas_->onPreviewFreeform = [this](const std::optional<TesselFreeformSelection>& range) {
+        hoveredPresetID_.reset();
+        for (QAbstractButton* chip : chips_) {
+            chip->update();
+        }
+        if (inputs_.onPreviewFreeform) {
+            inputs_.onPreviewFreeform(range);
+        }
+    };
+    canvas_->onCommitGrid = [this](const TesselGridSelection& range) {
+        if (inputs_.onCommitSelection) {
+            inputs_.onCommitSelection(range);
+        }
+    };
+    canvas_->onCommitFreeform = [this](const TesselFreeformSelection& range) {
+        if (inputs_.onCommitFreeform) {
+            inputs_.onCommitFreeform(range);
+        } else if (inputs_.onCommitSelection) {
+            inputs_.onCommitSelection(TesselPresets::approximateGridSelection(range, inputs_.cols, inputs_.rows));
+        }
+    };
+    connect(canvas_, &TesselInteractiveCanvas::selectionsChanged, this, &TesselOverlayView::refresh);
+    column->addWidget(canvas_);
+    if (!inputs_.presets.isEmpty()) {
+        column->addWidget(buildPresetStrip());
+    }
+    column->addWidget(buildFooter());
+    column->addStretch(1);
+    refresh();
+}
+
+QWidget* TesselOverlayView::buildHeader()
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    if (!inputs_.targetAppIcon.isNull()) {
+        auto* icon = new QLabel(header);
+        icon->setFixedSize(24, 24);
+        const qreal dpr = devicePixelRatioF();
+        QPixmap pixmap(QSize(24, 24) * dpr);
+        pixmap.setDevicePixelRatio(dpr);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(0, 0, 24, 24), 6, 6);
+        painter.setClipPath(clip);
+        painter.drawImage(QRectF(0, 0, 24, 24), inputs_.targetAppIcon);
+        painter.end();
+        icon->setPixmap(pixmap);
+        row->addWidget(icon);
+    } else {
+        auto* symbol = new SymbolView(QStringLiteral("rectangle.split.3x3"), 12, &QuietPalette::accent, header);
+        symbol->setTile(QSize(24, 24), 6, [](const QPalette& p) {
+            return QuietAppearance::withOpacity(QuietPalette::accent(p), 0.14);
+        });
+        row->addWidget(symbol);
+    }
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(1);
+    texts->addWidget(new QuietLabel(inputs_.targetAppName, 13, QFont::DemiBold, &QuietAppearance::primary, header));
+    readout_ = new QuietLabel(QString(), 11, QFont::Normal, secondaryOf, header);
+    texts->addWidget(readout_);
+    row->addLayout(texts, 1);
+    row->addSpacing(4);
+    pill_ = new TesselModeSegmentedPill(dragMode_, header);
+    connect(pill_, &TesselModeSegmentedPill::modeChanged, this, &TesselOverlayView::setDragMode);
+    row->addWidget(pill_);
+    if (inputs_.screens.size() >= 2) {
+        displaySwitch_ = new QuietButton(QuietButtonStyle::Variant::secondary, QString(), header);
+        displaySwitch_->setSymbol(QStringLiteral("display"), 11);
+        displaySwitch_->setLabelFont(QuietAppearance::font(11, QFont::Medium));
+        displaySwitch_->setToolTip(QStringLiteral("Switch target display"));
+        connect(displaySwitch_, &QAbstractButton::clicked, this, &TesselOverlayView::switchDisplay);
+        row->addWidget(displaySwitch_);
+    }
+    return header;
+}
+
+QWidget* TesselOverlayView::buildAccessibilityPill()
+{
+    auto* pill = new QWidget(this);
+    pill->setObjectName(QStringLiteral("accessibilityPill"));
+    pill->setAttribute(Qt::WA_StyledBackground, false);
+    auto* row = new QHBoxLayout(pill);
+    row->setContentsMargins(10, 6, 10, 6);
+    row->setSpacing(8);
+    row->addWidget(new SymbolView(QStringLiteral("hand.raised"), 11.5, &QuietPalette::warning, pill));
+    row->addWidget(new QuietLabel(QStringLiteral("Preview active \u2014 grant Accessibility to resize windows"), 11,
+                                  QFont::Normal, secondaryOf, pill),
+                   1);
+    if (inputs_.onGrantAccessibility) {
+        grantButton_ = new QuietButton(QuietButtonStyle::Variant::subtle, QStringLiteral("Grant"), pill);
+        connect(grantButton_, &QAbstractButton::clicked, this, [this] {
+            if (inputs_.onGrantAccessibility) {
+                inputs_.onGrantAccessibility();
+            }
+        });
+        row->addWidget(grantButton_);
+    }
+    // The warm rounded backing is painted by a small filter on the row.
+    class Backing final : public QObject {
+    public:
+        using QObject::QObject;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                auto* widget = static_cast<QWidget*>(watched);
+                QPainter painter(widget);
+                painter.setRenderHint(QPainter::Antialiasing);
+                const QColor warning = QuietPalette::warning(QuietAppearance::appearancePalette(widget));
+                QPainterPath shape;
+                shape.addRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
+                painter.fillPath(shape, QuietAppearance::withOpacity(warning, 0.10));
+                painter.strokePath(shape, QPen(QuietAppearance::withOpacity(warning, 0.28), 1));
+            }
+            return false;
+        }
+    };
+    pill->installEventFilter(new Backing(pill));
+    accessibilityPill_ = pill;
+    return pill;
+}
+
+QString TesselOverlayView::chipTag(const TesselPreset& preset, int index)
+{
+    if (preset.hotkey && !preset.hotkey->isEmpty()) {
+        return *preset.hotkey;
+    }
+    return index < 9 ? QString::number(index + 1) : QString();
+}
+
+QWidget* TesselOverlayView::buildPresetStrip()
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("presetStrip"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* strip = new QWidget(scroll);
+    strip->setAutoFillBackground(false);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(7);
+    for (int i = 0; i < inputs_.presets.size(); ++i) {
+        const TesselPreset preset = inputs_.presets[i];
+        auto* chip = new PresetChip(preset, i, [this, id = preset.id] { return hoveredPresetID_ == id; }, strip);
+        chip->onEnter = [this, preset] { hoverPreset(preset); };
+        chip->onLeave = [this, preset] { leavePreset(preset); };
+        connect(chip, &QAbstractButton::clicked, this, [this, preset] { commitPreset(preset); });
+        row->addWidget(chip);
+        chips_ << chip;
+    }
+    strip->adjustSize();
+    scroll->setWidget(strip);
+    scroll->setFixedHeight(strip->sizeHint().height());
+    // A wheel turned over the strip scrolls it sideways.
+    scroll->horizontalScrollBar()->setSingleStep(24);
+    return scroll;
+}
+
+QWidget* TesselOverlayView::buildFooter()
+{
+    auto* footer = new QWidget(this);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    if (inputs_.onSavePreset) {
+        saveButton_ = new QuietButton(QuietButtonStyle::Variant::subtle, QStringLiteral("Save Range as Preset"), footer);
+        saveButton_->setSymbol(QStringLiteral("plus.square.on.square"), 11);
+        saveButton_->setLabelFont(QuietAppearance::font(11, QFont::Medium));
+        connect(saveButton_, &QAbstractButton::clicked, this, &TesselOverlayView::saveCurrentRangeAsPreset);
+        row->addWidget(saveButton_);
+    }
+    hint_ = new QuietLabel(QString(), 11, QFont::Normal, tertiaryOf, footer);
+    row->addWidget(hint_);
+    row->addStretch(1);
+    auto* keys = new QHBoxLayout();
+    keys->setSpacing(8);
+    keys->addWidget(new QuietLabel(QStringLiteral("1\u20139 Preset"), 10.5, QFont::Normal, tertiaryOf, footer));
+    keys->addWidget(new QuietLabel(QStringLiteral("\u238B ") + text("ui.command_palette.hint_esc", "Close"), 10.5,
+                                   QFont::Normal, tertiaryOf, footer));
+    row->addLayout(keys);
+    return footer;
+}
+
+std::optional<TesselGridSelection> TesselOverlayView::activeSelection() const
+{
+    return canvas_->activeGridSelection();
+}
+
+std::optional<TesselFreeformSelection> TesselOverlayView::activeFreeform() const
+{
+    return canvas_->activeFreeformSelection();
+}
+
+QString TesselOverlayView::selectionReadout() const
+{
+    return TesselTexts::overlayReadout(activeSelection(), activeFreeform(), dragMode_ == TesselDragMode::freeDrag,
+                                       inputs_.cols, inputs_.rows, text("module.tessel.title", "Tessel Grid"));
+}
+
+QAbstractButton* TesselOverlayView::displaySwitch() const
+{
+    return displaySwitch_;
+}
+
+QAbstractButton* TesselOverlayView::saveButton() const
+{
+    return saveButton_;
+}
+
+QAbstractButton* TesselOverlayView::grantButton() const
+{
+    return grantButton_;
+}
+
+QString TesselOverlayView::footerHint() const
+{
+    return hint_ && hint_->isVisibleTo(this) ? hint_->text() : QString();
+}
+
+QList<QAbstractButton*> TesselOverlayView::presetChips() const
+{
+    return chips_;
+}
+
+void TesselOverlayView::refresh()
+{
+    readout_->setText(selectionReadout());
+    const bool hasRange = activeSelection() || activeFreeform();
+    const bool showSave = saveButton_ && hasRange;
+    if (saveButton_) {
+        saveButton_->setVisible(showSave);
+        saveButton_->setText(savedPresetFeedback_ ? QStringLiteral("Saved Preset")
+                                                  : QStringLiteral("Save Range as Preset"));
+        saveButton_->setSymbol(savedPresetFeedback_ ? QStringLiteral("checkmark.circle.fill")
+                                                    : QStringLiteral("plus.square.on.square"),
+                               11);
+    }
+    hint_->setVisible(!showSave);
+    hint_->setText(dragMode_ == TesselDragMode::gridSnap ? QStringLiteral("Drag cells \u00B7 Hold \u2325 or \u21E7 for Free Drag")
+                                                         : QStringLiteral("Drag any arbitrary range"));
+    if (displaySwitch_) {
+        const int index = inputs_.selectedScreenIndex ? inputs_.selectedScreenIndex() : 0;
+        displaySwitch_->setText(QString::number(index + 1) + QStringLiteral("/") + QString::number(inputs_.screens.size()));
+    }
+    for (QAbstractButton* chip : chips_) {
+        chip->update();
+    }
+}
+
+void TesselOverlayView::setDragMode(TesselDragMode mode)
+{
+    if (mode == dragMode_) {
+        return;
+    }
+    dragMode_ = mode;
+    pill_->setMode(mode);
+    canvas_->setMode(mode);
+    if (inputs_.onDragModeChange) {
+        inputs_.onDragModeChange(mode);
+    } else if (inputs_.userDefaults) {
+        TesselDragModes::save(mode, *inputs_.userDefaults);
+    }
+    refresh();
+}
+
+void TesselOverlayView::commitPreset(const TesselPreset& preset)
+{
+    const TesselRange range = TesselPresets::rangeOf(preset);
+    if (const auto* free = std::get_if<TesselFreeformSelection>(&range)) {
+        if (inputs_.onCommitFreeform) {
+            inputs_.onCommitFreeform(*free);
+        } else if (inputs_.onCommitSelection) {
+            inputs_.onCommitSelection(TesselPresets::approximateGridSelection(*free, inputs_.cols, inputs_.rows));
+        }
+        return;
+    }
+    if (inputs_.onCommitSelection) {
+        inputs_.onCommitSelection(std::get<TesselGridSelection>(range));
+    }
+}
+
+void TesselOverlayView::hoverPreset(const TesselPreset& preset)
+{
+    hoveredPresetID_ = preset.id;
+    const TesselRange range = TesselPresets::rangeOf(preset);
+    if (const auto* free = std::get_if<TesselFreeformSelection>(&range)) {
+        canvas_->setActiveGridSelection(std::nullopt);
+        canvas_->setActiveFreeformSelection(*free);
+        refresh();
+        if (inputs_.onPreviewFreeform) {
+            inputs_.onPreviewFreeform(*free);
+        }
+        return;
+    }
+    const auto grid = std::get<TesselGridSelection>(range);
+    canvas_->setActiveFreeformSelection(std::nullopt);
+    canvas_->setActiveGridSelection(grid);
+    refresh();
+    if (inputs_.onPreviewSelection) {
+        inputs_.onPreviewSelection(grid);
+    }
+}
+
+void TesselOverlayView::leavePreset(const TesselPreset& preset)
+{
+    if (hoveredPresetID_ != preset.id) {
+        return;
+    }
+    hoveredPresetID_.reset();
+    canvas_->setActiveGridSelection(std::nullopt);
+    canvas_->setActiveFreeformSelection(std::nullopt);
+    refresh();
+    clearPreviews();
+}
+
+void TesselOverlayView::clearPreviews()
+{
+    if (inputs_.onPreviewSelection) {
+        inputs_.onPreviewSelection(std::nullopt);
+    }
+    if (inputs_.onPreviewFreeform) {
+        inputs_.onPreviewFreeform(std::nullopt);
+    }
+}
+
+void TesselOverlayView::switchDisplay()
+{
+    const int count = static_cast<int>(inputs_.screens.size());
+    if (count <= 0 || !inputs_.setSelectedScreenIndex) {
+        return;
+    }
+    const int index = inputs_.selectedScreenIndex ? inputs_.selectedScreenIndex() : 0;
+    inputs_.setSelectedScreenIndex((index + 1) % count);
+    refresh();
+    // Show the range again, on the newly chosen display.
+    if (const auto free = activeFreeform()) {
+        if (inputs_.onPreviewFreeform) {
+            inputs_.onPreviewFreeform(*free);
+        }
+    } else if (const auto grid = activeSelection()) {
+        if (inputs_.onPreviewSelection) {
+            inputs_.onPreviewSelection(*grid);
+        }
+    }
+}
+
+void TesselOverlayView::saveCurrentRangeAsPreset()
+{
+    if (!inputs_.onSavePreset) {
+        return;
+    }
+    std::optional<TesselPreset> preset;
+    if (const auto free = activeFreeform()) {
+        preset = TesselPresets::fromFreeform(*free, TesselTexts::freeformPresetName(*free));
+    } else if (const auto grid = activeSelection()) {
+        preset = TesselPresets::fromGrid(*grid, TesselTexts::gridPresetName(*grid));
+    }
+    if (!preset) {
+        return;
+    }
+    inputs_.onSavePreset(*preset);
+    savedPresetFeedback_ = true;
+    refresh();
+    QPointer<TesselOverlayView> self(this);
+    QTimer::singleShot(savedFeedbackMs, this, [self] {
+        if (self) {
+            self->savedPresetFeedback_ = false;
+            self->refresh();
+        }
+    });
+}
+
+bool TesselOverlayView::commitActiveRange()
+{
+    if (const auto free = activeFreeform(); free && inputs_.onCommitFreeform) {
+        inputs_.onCommitFreeform(*free);
+        return true;
+    }
+    if (const auto grid = activeSelection()) {
+        if (inputs_.onCommitSelection) {
+            inputs_.onCommitSelection(*grid);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TesselOverlayView::commitPresetAtPosition(int position)
+{
+    if (position < 1 || position > 9 || position > inputs_.presets.size()) {
+        return false;
+    }
+    commitPreset(inputs_.presets[position - 1]);
+    return true;
+}
+
+void TesselOverlayView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (inputs_.onCancel) {
+            inputs_.onCancel();
+        }
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (commitActiveRange()) {
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        // Auto-repeat included: holding a digit keeps applying its preset.
+        if (event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9
+            && commitPresetAtPosition(event->key() - Qt::Key_0)) {
+            event->accept();
+            return;
+        }
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TesselOverlayView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // No preview outlives the overlay.
+    clearPreviews();
+}
+
+} // namespace qm

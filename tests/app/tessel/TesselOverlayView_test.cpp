@@ -1,0 +1,314 @@
+#include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
+#include "app/Modules/Tessel/TesselModeSegmentedPill.hpp"
+#include "app/Modules/Tessel/TesselOverlayView.hpp"
+#include "app/Modules/Tessel/TesselPresets.hpp"
+#include "platform/fake/FakeUserDefaults.hpp"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace qm {
+namespace {
+
+// The overlay with every callback recorded.
+struct OverlayRig {
+    explicit OverlayRig(QList<TesselPreset> presets = {}, int screenCount = 1,
+                        std::function<void(TesselOverlayView::Inputs&)> adjust = {})
+    {
+        TesselOverlayView::Inputs in;
+        in.targetAppName = QStringLiteral("Editor");
+        in.cols = 8;
+        in.rows = 6;
+        in.presets = std::move(presets);
+        for (int i = 0; i < screenCount; ++i) {
+            in.screens << ScreenInfo{QStringLiteral("S%1").arg(i), QRectF(i * 1000, 0, 1000, 800),
+                                     QRectF(i * 1000, 0, 1000, 800)};
+        }
+        in.selectedScreenIndex = [this] { return screenIndex; };
+        in.setSelectedScreenIndex = [this](int i) { screenIndex = i; };
+        in.onDragModeChange = [this](TesselDragMode m) { modes.push_back(m); };
+        in.onPreviewSelection = [this](const std::optional<TesselGridSelection>& s) { gridPreviews.push_back(s); };
+        in.onCommitSelection = [this](const TesselGridSelection& s) { gridCommits.push_back(s); };
+        in.onPreviewFreeform = [this](const std::optional<TesselFreeformSelection>& s) { freePreviews.push_back(s); };
+        in.onCommitFreeform = [this](const TesselFreeformSelection& s) { freeCommits.push_back(s); };
+        in.onSavePreset = [this](const TesselPreset& p) { saved.push_back(p); };
+        in.onCancel = [this] { ++cancels; };
+        in.userDefaults = &defaults;
+        if (adjust) {
+            adjust(in);
+        }
+        view = std::make_unique<TesselOverlayView>(std::move(in));
+    }
+
+    bool key(int key, bool autoRepeat = false)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+        QCoreApplication::sendEvent(view.get(), &event);
+        return event.isAccepted();
+    }
+
+    int screenIndex = 0;
+    int cancels = 0;
+    FakeUserDefaults defaults;
+    std::vector<TesselDragMode> modes;
+    std::vector<std::optional<TesselGridSelection>> gridPreviews;
+    std::vector<TesselGridSelection> gridCommits;
+    std::vector<std::optional<TesselFreeformSelection>> freePreviews;
+    std::vector<TesselFreeformSelection> freeCommits;
+    std::vector<TesselPreset> saved;
+    std::unique_ptr<TesselOverlayView> view;
+};
+
+QList<TesselPreset> gridPresets(int count)
+{
+    QList<TesselPreset> list;
+    for (int i = 0; i < count; ++i) {
+        list << TesselPresets::fromGrid(TesselGridSelection(i % 8, 0, 1, 1, 8, 6), QStringLiteral("P%1").arg(i + 1));
+    }
+    return list;
+}
+
+TEST(TesselOverlayView, WithoutPresetsThereIsNoStripAndDigitsPassOn)
+{
+    OverlayRig rig;
+    EXPECT_TRUE(rig.view->presetChips().isEmpty());
+    EXPECT_FALSE(rig.view->findChild<QWidget*>(QStringLiteral("presetStrip")));
+    EXPECT_FALSE(rig.key(Qt::Key_1));
+    EXPECT_TRUE(rig.gridCommits.empty());
+}
+
+TEST(TesselOverlayView, DigitKeysCommitChipsByPositionAlsoOnRepeat)
+{
+    QList<TesselPreset> presets = gridPresets(11);
+    presets[1].hotkey = QStringLiteral("⌃⌥←");
+    OverlayRig rig(presets);
+    ASSERT_EQ(rig.view->presetChips().size(), 11);
+    EXPECT_EQ(TesselOverlayView::chipTag(presets[0], 0), QStringLiteral("1"));
+    EXPECT_EQ(TesselOverlayView::chipTag(presets[1], 1), QStringLiteral("⌃⌥←"));
+    EXPECT_EQ(TesselOverlayView::chipTag(presets[9], 9), QString());
+
+    EXPECT_TRUE(rig.key(Qt::Key_2)); // the chip shows its shortcut, its digit still works
+    EXPECT_TRUE(rig.key(Qt::Key_2, true));
+    EXPECT_TRUE(rig.key(Qt::Key_9));
+    EXPECT_FALSE(rig.key(Qt::Key_0));
+    ASSERT_EQ(rig.gridCommits.size(), 3u);
+    EXPECT_EQ(rig.gridCommits[0], TesselGridSelection(presets[1]));
+    EXPECT_EQ(rig.gridCommits[2], TesselGridSelection(presets[8]));
+
+    // The tenth has no digit, but a click commits it.
+    rig.view->presetChips()[9]->click();
+    EXPECT_EQ(rig.gridCommits.back(), TesselGridSelection(presets[9]));
+
+    OverlayRig few(gridPresets(2));
+    EXPECT_FALSE(few.key(Qt::Key_3));
+}
+
+TEST(TesselOverlayView, TheDisplaySwitchStepsThroughTheScreens)
+{
+    OverlayRig one;
+    EXPECT_FALSE(one.view->displaySwitch());
+
+    OverlayRig three({}, 3);
+    ASSERT_TRUE(three.view->displaySwitch());
+    QStringList seen{three.view->displaySwitch()->text()};
+    for (int i = 0; i < 3; ++i) {
+        three.view->displaySwitch()->click();
+        seen << three.view->displaySwitch()->text();
+    }
+    EXPECT_EQ(seen, (QStringList{"1/3", "2/3", "3/3", "1/3"}));
+
+    // The active range is shown again on the new display.
+    three.view->canvas()->dragChanged({10, 10}, {10, 10});
+    const auto before = three.gridPreviews.size();
+    three.view->switchDisplay();
+    EXPECT_EQ(three.gridPreviews.size(), before + 1);
+}
+
+TEST(TesselOverlayView, ReturnCommitsTheActiveRange)
+{
+    OverlayRig rig;
+    EXPECT_FALSE(rig.key(Qt::Key_Return));
+    rig.view->canvas()->setActiveGridSelection(TesselGridSelection(2, 1, 3, 2, 8, 6));
+    EXPECT_TRUE(rig.key(Qt::Key_Return));
+    ASSERT_EQ(rig.gridCommits.size(), 1u);
+
+    // The free range wins.
+    rig.view->canvas()->setActiveFreeformSelection(TesselFreeformSelection(0.1, 0.1, 0.5, 0.5));
+    EXPECT_TRUE(rig.key(Qt::Key_Enter));
+    EXPECT_EQ(rig.freeCommits.size(), 1u);
+
+    // Only a free range and nobody to take it: ignored.
+    OverlayRig noFree({}, 1, [](TesselOverlayView::Inputs& in) { in.onCommitFreeform = nullptr; });
+    noFree.view->canvas()->setActiveFreeformSelection(TesselFreeformSelection(0.1, 0.1, 0.5, 0.5));
+    EXPECT_FALSE(noFree.key(Qt::Key_Return));
+    EXPECT_TRUE(noFree.gridCommits.empty());
+}
+
+TEST(TesselOverlayView, EscapeCancels)
+{
+    OverlayRig rig;
+    EXPECT_TRUE(rig.key(Qt::Key_Escape));
+    EXPECT_EQ(rig.cancels, 1);
+}
+
+TEST(TesselOverlayView, ReadoutsAndSavedPresetNames)
+{
+    OverlayRig rig;
+    rig.view->canvas()->setActiveFreeformSelection(TesselFreeformSelection(0, 0, 0.333, 0.5));
+    EXPECT_EQ(rig.view->selectionReadout(), QStringLiteral("Free Range · 33% × 50%"));
+    rig.view->saveCurrentRangeAsPreset();
+    ASSERT_EQ(rig.saved.size(), 1u);
+    EXPECT_EQ(rig.saved[0].name, QStringLiteral("Free 33%×50%"));
+    EXPECT_TRUE(rig.saved[0].isFreeform);
+    EXPECT_EQ(rig.saved[0].totalCols, 8);
+
+    rig.view->canvas()->setActiveFreeformSelection(std::nullopt);
+    rig.view->canvas()->setActiveGridSelection(TesselGridSelection(2, 1, 3, 2, 8, 6));
+    EXPECT_EQ(rig.view->selectionReadout(), QStringLiteral("8×6 · Col 3–5, Row 2–3"));
+    rig.view->saveCurrentRangeAsPreset();
+    ASSERT_EQ(rig.saved.size(), 2u);
+    EXPECT_EQ(rig.saved[1].name, QStringLiteral("Grid 3×2"));
+    EXPECT_FALSE(rig.saved[1].isFreeform);
+    EXPECT_EQ(rig.saved[1].col, 2);
+    EXPECT_FALSE(rig.saved[1].hotkey);
+    EXPECT_NE(rig.saved[0].id, rig.saved[1].id);
+    // The range stays and the feedback shows, then goes.
+    EXPECT_TRUE(rig.view->activeSelection());
+    EXPECT_TRUE(rig.view->savedPresetFeedback());
+    EXPECT_EQ(rig.view->saveButton()->text(), QStringLiteral("Saved Preset"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.view->savedPresetFeedback(); }, 3000));
+
+    OverlayRig big({}, 1, [](TesselOverlayView::Inputs& in) {
+        in.cols = 12;
+        in.rows = 8;
+    });
+    EXPECT_EQ(big.view->selectionReadout(), QStringLiteral("Tessel Grid · 12×8"));
+}
+
+TEST(TesselOverlayView, TheFooterOffersSavingOnlyWithARangeAndACallback)
+{
+    OverlayRig rig;
+    EXPECT_EQ(rig.view->footerHint(), QStringLiteral("Drag cells · Hold ⌥ or ⇧ for Free Drag"));
+    rig.view->canvas()->dragChanged({10, 10}, {10, 10});
+    EXPECT_EQ(rig.view->footerHint(), QString());
+    EXPECT_TRUE(rig.view->saveButton()->isVisibleTo(rig.view.get()));
+
+    OverlayRig noSave({}, 1, [](TesselOverlayView::Inputs& in) {
+        in.onSavePreset = nullptr;
+        in.dragMode = TesselDragMode::freeDrag;
+    });
+    noSave.view->canvas()->dragChanged({10, 10}, {100, 100});
+    EXPECT_FALSE(noSave.view->saveButton());
+    EXPECT_EQ(noSave.view->footerHint(), QStringLiteral("Drag any arbitrary range"));
+    noSave.view->saveCurrentRangeAsPreset();
+    EXPECT_TRUE(noSave.saved.empty());
+}
+
+TEST(TesselOverlayView, PresetsCommitAsTheirKindOrAsNearestCells)
+{
+    const auto curated = TesselPresets::curatedDefaultPresets();
+    OverlayRig rig;
+    rig.view->commitPreset(curated[2]); // free
+    ASSERT_EQ(rig.freeCommits.size(), 1u);
+    rig.view->commitPreset(curated[0]);
+    ASSERT_EQ(rig.gridCommits.size(), 1u);
+    EXPECT_EQ(rig.gridCommits[0], TesselGridSelection(0, 0, 3, 4, 6, 4)); // its own grid
+
+    TesselPreset broken = curated[2];
+    broken.freeformX.reset();
+    rig.view->commitPreset(broken);
+    EXPECT_EQ(rig.gridCommits.back(), TesselGridSelection(0, 0, 1, 1, 8, 6));
+
+    OverlayRig noFree({}, 1, [](TesselOverlayView::Inputs& in) { in.onCommitFreeform = nullptr; });
+    noFree.view->commitPreset(curated[2]);
+    ASSERT_EQ(noFree.gridCommits.size(), 1u);
+    EXPECT_EQ(noFree.gridCommits[0], TesselGridSelection(1, 0, 6, 5, 8, 6));
+}
+
+TEST(TesselOverlayView, HoveringAChipPreviewsItAndLeavingClearsEverything)
+{
+    const auto curated = TesselPresets::curatedDefaultPresets();
+    OverlayRig rig(curated);
+    rig.view->canvas()->setActiveGridSelection(TesselGridSelection(1, 1, 1, 1, 8, 6)); // drawn before
+    rig.view->hoverPreset(curated[2]);
+    EXPECT_EQ(rig.view->hoveredPresetID(), curated[2].id);
+    EXPECT_FALSE(rig.view->activeSelection());
+    EXPECT_TRUE(rig.view->activeFreeform());
+    ASSERT_EQ(rig.freePreviews.size(), 1u);
+    rig.view->hoverPreset(curated[0]);
+    EXPECT_EQ(rig.view->activeSelection(), TesselGridSelection(0, 0, 3, 4, 6, 4));
+    // Leaving a chip that is no longer the hovered one changes nothing.
+    rig.view->leavePreset(curated[2]);
+    EXPECT_TRUE(rig.view->activeSelection());
+    rig.view->leavePreset(curated[0]);
+    EXPECT_FALSE(rig.view->hoveredPresetID());
+    EXPECT_FALSE(rig.view->activeSelection());
+    EXPECT_FALSE(rig.view->activeFreeform());
+    EXPECT_FALSE(rig.gridPreviews.back());
+    EXPECT_FALSE(rig.freePreviews.back());
+
+    // A canvas preview takes the chip highlight away.
+    rig.view->show();
+    rig.view->hoverPreset(curated[0]);
+    rig.view->canvas()->hoverMoved({300, 150});
+    EXPECT_FALSE(rig.view->hoveredPresetID());
+}
+
+TEST(TesselOverlayView, ModeChangesGoToTheCallbackElseToTheLegacySetting)
+{
+    OverlayRig rig;
+    rig.view->modePill()->button(TesselDragMode::freeDrag)->click();
+    EXPECT_EQ(rig.modes, std::vector<TesselDragMode>{TesselDragMode::freeDrag});
+    EXPECT_EQ(rig.view->canvas()->mode(), TesselDragMode::freeDrag);
+    rig.view->modePill()->button(TesselDragMode::freeDrag)->click(); // already selected
+    EXPECT_EQ(rig.modes.size(), 1u);
+    EXPECT_FALSE(rig.defaults.contains(TesselDragModes::legacyDefaultsKey));
+
+    OverlayRig legacy({}, 1, [](TesselOverlayView::Inputs& in) { in.onDragModeChange = nullptr; });
+    legacy.view->modePill()->button(TesselDragMode::freeDrag)->click();
+    EXPECT_EQ(legacy.defaults.value(TesselDragModes::legacyDefaultsKey).toString(), QStringLiteral("freeDrag"));
+}
+
+TEST(TesselOverlayView, TheAccessibilityPillShowsOnlyWithoutThePermission)
+{
+    OverlayRig granted;
+    EXPECT_FALSE(granted.view->showsAccessibilityPill());
+    int grants = 0;
+    OverlayRig missing({}, 1, [&](TesselOverlayView::Inputs& in) {
+        in.hasAccessibility = false;
+        in.onGrantAccessibility = [&] { ++grants; };
+    });
+    EXPECT_TRUE(missing.view->showsAccessibilityPill());
+    ASSERT_TRUE(missing.view->grantButton());
+    missing.view->grantButton()->click();
+    EXPECT_EQ(grants, 1);
+    OverlayRig noGrant({}, 1, [](TesselOverlayView::Inputs& in) { in.hasAccessibility = false; });
+    EXPECT_FALSE(noGrant.view->grantButton());
+}
+
+TEST(TesselOverlayView, HidingClearsBothPreviews)
+{
+    OverlayRig rig;
+    rig.view->show();
+    rig.gridPreviews.clear();
+    rig.view->hide();
+    ASSERT_EQ(rig.gridPreviews.size(), 1u);
+    EXPECT_FALSE(rig.gridPreviews[0]);
+    ASSERT_EQ(rig.freePreviews.size(), 1u);
+    EXPECT_FALSE(rig.freePreviews[0]);
+}
+
+TEST(TesselOverlayView, TheRemembredRangeIsActiveAtOnce)
+{
+    OverlayRig rig({}, 1, [](TesselOverlayView::Inputs& in) { in.activeSelection = TesselGridSelection(0, 0, 4, 6, 8, 6); });
+    EXPECT_TRUE(rig.view->saveButton()->isVisibleTo(rig.view.get()));
+    EXPECT_TRUE(rig.key(Qt::Key_Return));
+    EXPECT_EQ(rig.gridCommits.at(0), TesselGridSelection(0, 0, 4, 6, 8, 6));
+}
+
+} // namespace
+} // namespace qm
