@@ -1,11 +1,48 @@
-#include <QCoreApplication>
+#include "app/App/AppCoordinator.hpp"
+#include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/App/UnixSignalWatcher.hpp"
+#include "core/Brand/AppBrand.hpp"
+#include "core/Storage/ClipboardDB.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "platform/x11/QtFileDialogs.hpp"
+#include "platform/x11/X11Platform.hpp"
 
-// The process entry. The tray shell lands in a later step; until then it only
-// starts and exits.
+#include <QApplication>
+#include <QIcon>
+#include <QTimer>
+
+#include <csignal>
+
+// A tray application: no main window; the tray icon, its popover, the command palette
+// and the settings and onboarding windows come and go, and the process runs until it
+// is told to end (SIGTERM, SIGINT).
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quillmoor"));
-    QCoreApplication::setApplicationName(QStringLiteral("Quillmoor"));
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quillmoor"));
+    QApplication::setApplicationName(QStringLiteral("Quillmoor"));
+    QApplication::setApplicationDisplayName(qm::AppBrand::displayName);
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+
+    qm::UnixSignalWatcher signals({SIGTERM, SIGINT});
+    QObject::connect(&signals, &qm::UnixSignalWatcher::signalReceived, &app, &QApplication::quit);
+
+    qm::AppCoordinator::Dependencies dependencies;
+    dependencies.storage = std::make_unique<qm::PortableStorage>(qm::AppBrand::defaultApplicationSupportURL());
+    // Without its database the program runs without clipboard history.
+    if (auto database = qm::ClipboardDB::open())
+        dependencies.clipboardDB = std::move(database).value();
+    dependencies.platform = qm::makeX11Platform();
+    dependencies.fileDialogs = std::make_unique<qm::QtFileDialogs>();
+
+    qm::AppCoordinator coordinator(std::move(dependencies));
+    qm::QuillmoorAppDelegate delegate(coordinator);
+    QTimer::singleShot(0, &delegate, &qm::QuillmoorAppDelegate::applicationDidFinishLaunching);
+
+    const int status = QApplication::exec();
+    delegate.applicationWillTerminate();
+    return status;
 }
