@@ -23,9 +23,14 @@ inline constexpr std::array<AppLanguage, 21> allAppLanguages = {
 // Every case but `system`, in declaration order.
 const std::array<AppLanguage, 20>& supportedLanguages();
 
+// The text stored in the settings file; it is also the language's identity.
 QString rawValue(AppLanguage language);
+// Exact, case-sensitive match: "zh-hant", "EN" or "zh_Hans" give nothing.
 std::optional<AppLanguage> appLanguageFromRaw(QStringView text);
+// The language's own name ("Deutsch"); "System" stays English.
 QString displayName(AppLanguage language);
+inline QString nativeDisplayName(AppLanguage language) { return displayName(language); }
 bool isRightToLeft(AppLanguage language);
+inline bool isRTL(AppLanguage language) { return isRightToLeft(language); }
 
 } // namespace qm

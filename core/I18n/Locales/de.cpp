@@ -1,0 +1,85 @@
+// German texts.
+#include "core/I18n/QuillmoorLocales.hpp"
+
+namespace qm::QuillmoorLocales {
+namespace {
+
+constexpr TextEntry kBase[] = {
+    {u"app.name", u"Quillmoor"},
+    {u"app.tagline", u"Divuz Luxus-Effizienzsuite für Linux"},
+    {u"category.windowAndWorkspace.title", u"Fenster & Arbeitsbereich"},
+    {u"category.inputAndHistory.title", u"Eingabe & Verlauf"},
+    {u"category.screenAndCapture.title", u"Bildschirm & Aufnahme"},
+    {u"category.desktopEfficiency.title", u"Desktop-Effizienz"},
+    {u"module.tessel.title", u"Tessel-Raster"},
+    {u"module.tessel.subtitle", u"Fenster per Ziehen oder Tastenkürzel an einem präzisen Raster ausrichten"},
+    {u"module.quicklink.title", u"Befehlspalette"},
+    {u"module.quicklink.subtitle", u"Sofortstarter für Links, Apps, Dateien, Rechnungen, Währungen & Zeitzonen"},
+    {u"module.clipboard.title", u"Zwischenablage-Verlauf"},
+    {u"module.clipboard.subtitle", u"Durchsuchbarer Verlauf für Texte, Bilder, Dateien und Farben mit Anheften"},
+    {u"module.snippets.title", u"Textbausteine"},
+    {u"module.snippets.subtitle", u"Kurze Kürzel tippen und überall dynamische Vorlagen einfügen"},
+    {u"module.screenshot.title", u"Schnellaufnahme"},
+    {u"module.screenshot.subtitle", u"Präzise Bereichsaufnahme mit sofortiger Beschriftung und Kopie"},
+    {u"module.fileshelf.title", u"Dateiablage"},
+    {u"module.fileshelf.subtitle", u"Temporäre schwebende Ablagezone, um Dateien zwischen Arbeitsflächen zu ziehen"},
+    {u"module.workspaces.title", u"Arbeitsbereiche"},
+    {u"module.workspaces.subtitle", u"Ausgewählte Gruppen aus Apps, URLs, Dateien und Layouts mit einem Klick starten"},
+    {u"module.menubar.title", u"Menüleiste aufräumen"},
+    {u"module.menubar.subtitle", u"Statussymbole der Menüleiste sauber aus- und einblenden"},
+    {u"module.alttab.title", u"Fensterwechsler"},
+    {u"module.alttab.subtitle", u"Visueller Alt-Tab-Fensterwechsler mit Live-Vorschaubildern"},
+    {u"module.keepawake.title", u"Wach bleiben"},
+    {u"module.keepawake.subtitle", u"Bildschirm- und Systemruhezustand bei Bedarf oder per Timer verhindern"},
+    {u"module.quicknotes.title", u"Schnellnotizen"},
+    {u"module.quicknotes.subtitle", u"7 farbcodierte schwebende Notizblöcke plus One Thing in der Menüleiste"},
+    {u"module.utilities.title", u"Desktop-Werkzeuge"},
+    {u"module.utilities.subtitle", u"Farbpipette, Bildschirmlineal und schnelle Systemhelfer"},
+    {u"module.recorder.title", u"Bildschirmrekorder"},
+    {u"module.recorder.subtitle", u"Flüssige Aufnahme eines Bereichs oder Bildschirms als MP4 oder GIF"},
+    {u"ui.control_center.title", u"Kontrollzentrum"},
+    {u"ui.control_center.active_modules", u"Aktive Module"},
+    {u"ui.control_center.enable_all", u"Alle aktivieren"},
+    {u"ui.control_center.open_palette", u"Befehlspalette öffnen"},
+    {u"ui.control_center.settings", u"Einstellungen"},
+    {u"ui.control_center.quit", u"Quillmoor beenden"},
+    {u"ui.command_palette.placeholder", u"Befehle, Links, Zwischenablage, Rechnungen, Währungen oder Uhrzeit suchen..."},
+    {u"ui.command_palette.empty", u"Befehl, Rechnung oder Stichwort eingeben"},
+    {u"ui.command_palette.no_results", u"Keine passenden Befehle"},
+    {u"ui.command_palette.hint_enter", u"Ausführen"},
+    {u"ui.command_palette.hint_esc", u"Schließen"},
+    {u"ui.settings.title", u"Einstellungen"},
+    {u"ui.settings.general", u"Allgemein"},
+    {u"ui.settings.modules", u"Module"},
+    {u"ui.settings.shortcuts", u"Tastenkürzel"},
+    {u"ui.settings.language", u"Sprache"},
+    {u"ui.settings.launch_at_login", u"Bei Anmeldung starten"},
+    {u"ui.settings.grid_size", u"Tessel-Rastergröße"},
+    {u"ui.onboarding.welcome", u"Willkommen bei Quillmoor"},
+    {u"ui.onboarding.get_started", u"Los geht's"},
+    {u"ui.onboarding.continue", u"Weiter"},
+    {u"ui.permissions.title", u"Berechtigungen"},
+    {u"ui.permissions.accessibility", u"Fenster- & Eingabesteuerung"},
+    {u"ui.permissions.accessibility_desc", u"Erforderlich für Fenstergrößen mit Tessel, Textbausteine und globale Tastenkürzel (benötigt X11 mit XTest und einen EWMH-Fenstermanager)"},
+    {u"ui.permissions.screen_recording", u"Bildschirmaufnahme"},
+    {u"ui.permissions.screen_recording_desc", u"Erforderlich für Schnellaufnahme, Bildschirmrekorder und Fenster-Vorschaubilder"},
+    {u"ui.permissions.grant", u"Voraussetzungen anzeigen"},
+    {u"ui.permissions.granted", u"Erteilt"},
+    {u"ui.backup.title", u"Portable Sicherung"},
+    {u"ui.backup.export", u"Sicherung exportieren (.quillmoor-backup.json)"},
+    {u"ui.backup.import", u"Sicherung importieren"},
+    {u"ui.backup.export_success", u"Sicherung erfolgreich gespeichert"},
+    {u"ui.backup.import_success", u"Sicherung erfolgreich wiederhergestellt"},
+    {u"ui.hud.copied_to_clipboard", u"In die Zwischenablage kopiert"},
+};
+
+constexpr TextEntry kChannel[] = {
+    {u"ui.onboarding.subtitle", u"Dreizehn fokussierte Werkzeuge, vereint in einem ruhigen Linux-Arbeitsbereich."},
+};
+
+} // namespace
+
+TextEntries de() { return kBase; }
+TextEntries deChannel() { return kChannel; }
+
+} // namespace qm::QuillmoorLocales

@@ -1,0 +1,85 @@
+// Spanish texts.
+#include "core/I18n/QuillmoorLocales.hpp"
+
+namespace qm::QuillmoorLocales {
+namespace {
+
+constexpr TextEntry kBase[] = {
+    {u"app.name", u"Quillmoor"},
+    {u"app.tagline", u"Suite de eficiencia de lujo Divuz para Linux"},
+    {u"category.windowAndWorkspace.title", u"Ventanas y espacios de trabajo"},
+    {u"category.inputAndHistory.title", u"Entrada e historial"},
+    {u"category.screenAndCapture.title", u"Pantalla y captura"},
+    {u"category.desktopEfficiency.title", u"Eficiencia de escritorio"},
+    {u"module.tessel.title", u"Cuadrícula Tessel"},
+    {u"module.tessel.subtitle", u"Arrastra o usa atajos para ajustar las ventanas a una cuadrícula de precisión"},
+    {u"module.quicklink.title", u"Paleta de comandos"},
+    {u"module.quicklink.subtitle", u"Lanzador instantáneo de enlaces, apps, archivos, cálculos, divisas y zonas horarias"},
+    {u"module.clipboard.title", u"Historial del portapapeles"},
+    {u"module.clipboard.subtitle", u"Historial con búsqueda de textos, imágenes, archivos y colores, con fijado"},
+    {u"module.snippets.title", u"Fragmentos de texto"},
+    {u"module.snippets.subtitle", u"Escribe activadores cortos para expandir plantillas dinámicas en cualquier lugar"},
+    {u"module.screenshot.title", u"Captura rápida"},
+    {u"module.screenshot.subtitle", u"Captura precisa de regiones con anotación y copia al instante"},
+    {u"module.fileshelf.title", u"Estante de archivos"},
+    {u"module.fileshelf.subtitle", u"Zona flotante temporal para arrastrar archivos entre escritorios"},
+    {u"module.workspaces.title", u"Espacios de trabajo"},
+    {u"module.workspaces.subtitle", u"Abre con un clic grupos seleccionados de apps, URL, archivos y diseños"},
+    {u"module.menubar.title", u"Barra de menús ordenada"},
+    {u"module.menubar.subtitle", u"Oculta y muestra limpiamente los iconos de estado de la barra de menús"},
+    {u"module.alttab.title", u"Selector de ventanas"},
+    {u"module.alttab.subtitle", u"Selector de ventanas Alt-Tab visual con miniaturas en vivo"},
+    {u"module.keepawake.title", u"Mantener despierto"},
+    {u"module.keepawake.subtitle", u"Evita la suspensión de la pantalla y del sistema a demanda o con un temporizador"},
+    {u"module.quicknotes.title", u"Notas rápidas"},
+    {u"module.quicknotes.subtitle", u"7 blocs de notas flotantes por colores, más One Thing en la barra de menús"},
+    {u"module.utilities.title", u"Utilidades de escritorio"},
+    {u"module.utilities.subtitle", u"Selector de color, regla de pantalla y ayudantes rápidos del sistema"},
+    {u"module.recorder.title", u"Grabador de pantalla"},
+    {u"module.recorder.subtitle", u"Grabación fluida de una región o de la pantalla en MP4 o GIF"},
+    {u"ui.control_center.title", u"Centro de control"},
+    {u"ui.control_center.active_modules", u"Módulos activos"},
+    {u"ui.control_center.enable_all", u"Activar todo"},
+    {u"ui.control_center.open_palette", u"Abrir la paleta de comandos"},
+    {u"ui.control_center.settings", u"Ajustes"},
+    {u"ui.control_center.quit", u"Salir de Quillmoor"},
+    {u"ui.command_palette.placeholder", u"Buscar comandos, enlaces, portapapeles, cálculos, divisas u hora..."},
+    {u"ui.command_palette.empty", u"Escribe un comando, un cálculo o una palabra clave"},
+    {u"ui.command_palette.no_results", u"No hay comandos coincidentes"},
+    {u"ui.command_palette.hint_enter", u"Ejecutar"},
+    {u"ui.command_palette.hint_esc", u"Cerrar"},
+    {u"ui.settings.title", u"Ajustes"},
+    {u"ui.settings.general", u"General"},
+    {u"ui.settings.modules", u"Módulos"},
+    {u"ui.settings.shortcuts", u"Atajos"},
+    {u"ui.settings.language", u"Idioma"},
+    {u"ui.settings.launch_at_login", u"Abrir al iniciar sesión"},
+    {u"ui.settings.grid_size", u"Dimensiones de la cuadrícula Tessel"},
+    {u"ui.onboarding.welcome", u"Bienvenido a Quillmoor"},
+    {u"ui.onboarding.get_started", u"Empezar"},
+    {u"ui.onboarding.continue", u"Continuar"},
+    {u"ui.permissions.title", u"Permisos"},
+    {u"ui.permissions.accessibility", u"Control de ventanas y entrada"},
+    {u"ui.permissions.accessibility_desc", u"Necesario para redimensionar ventanas con Tessel, los fragmentos y los atajos globales (requiere X11 con XTest y un gestor de ventanas EWMH)"},
+    {u"ui.permissions.screen_recording", u"Grabación de pantalla"},
+    {u"ui.permissions.screen_recording_desc", u"Necesario para Captura rápida, Grabador de pantalla y las miniaturas de ventanas"},
+    {u"ui.permissions.grant", u"Ver requisitos"},
+    {u"ui.permissions.granted", u"Concedido"},
+    {u"ui.backup.title", u"Copia de seguridad portátil"},
+    {u"ui.backup.export", u"Exportar copia de seguridad (.quillmoor-backup.json)"},
+    {u"ui.backup.import", u"Importar copia de seguridad"},
+    {u"ui.backup.export_success", u"Copia de seguridad guardada correctamente"},
+    {u"ui.backup.import_success", u"Copia de seguridad restaurada correctamente"},
+    {u"ui.hud.copied_to_clipboard", u"Copiado al portapapeles"},
+};
+
+constexpr TextEntry kChannel[] = {
+    {u"ui.onboarding.subtitle", u"Trece utilidades enfocadas, unidas en un sereno espacio de trabajo Linux."},
+};
+
+} // namespace
+
+TextEntries es() { return kBase; }
+TextEntries esChannel() { return kChannel; }
+
+} // namespace qm::QuillmoorLocales

@@ -1,0 +1,85 @@
+// French texts.
+#include "core/I18n/QuillmoorLocales.hpp"
+
+namespace qm::QuillmoorLocales {
+namespace {
+
+constexpr TextEntry kBase[] = {
+    {u"app.name", u"Quillmoor"},
+    {u"app.tagline", u"Suite d'efficacité de luxe Divuz pour Linux"},
+    {u"category.windowAndWorkspace.title", u"Fenêtres et espaces de travail"},
+    {u"category.inputAndHistory.title", u"Saisie et historique"},
+    {u"category.screenAndCapture.title", u"Écran et capture"},
+    {u"category.desktopEfficiency.title", u"Efficacité du bureau"},
+    {u"module.tessel.title", u"Grille Tessel"},
+    {u"module.tessel.subtitle", u"Faites glisser ou utilisez des raccourcis pour aligner les fenêtres sur une grille précise"},
+    {u"module.quicklink.title", u"Palette de commandes"},
+    {u"module.quicklink.subtitle", u"Lanceur instantané pour liens, apps, fichiers, calculs, devises et fuseaux horaires"},
+    {u"module.clipboard.title", u"Historique du presse-papiers"},
+    {u"module.clipboard.subtitle", u"Historique consultable de textes, images, fichiers et couleurs, avec épinglage"},
+    {u"module.snippets.title", u"Extraits de texte"},
+    {u"module.snippets.subtitle", u"Tapez de courts déclencheurs pour développer des modèles dynamiques partout"},
+    {u"module.screenshot.title", u"Capture rapide"},
+    {u"module.screenshot.subtitle", u"Capture précise de zone avec annotation et copie instantanées"},
+    {u"module.fileshelf.title", u"Étagère à fichiers"},
+    {u"module.fileshelf.subtitle", u"Zone de dépôt flottante temporaire pour faire glisser des fichiers d'un bureau à l'autre"},
+    {u"module.workspaces.title", u"Espaces de travail"},
+    {u"module.workspaces.subtitle", u"Lancez en un clic des groupes choisis d'apps, d'URL, de fichiers et de dispositions"},
+    {u"module.menubar.title", u"Barre de menus épurée"},
+    {u"module.menubar.subtitle", u"Masquez et affichez proprement les icônes d'état de la barre de menus"},
+    {u"module.alttab.title", u"Sélecteur de fenêtres"},
+    {u"module.alttab.subtitle", u"Sélecteur de fenêtres Alt-Tab visuel avec miniatures en direct"},
+    {u"module.keepawake.title", u"Rester éveillé"},
+    {u"module.keepawake.subtitle", u"Empêchez la mise en veille de l'écran et du système à la demande ou avec une minuterie"},
+    {u"module.quicknotes.title", u"Notes rapides"},
+    {u"module.quicknotes.subtitle", u"7 blocs-notes flottants à code couleur, plus One Thing dans la barre de menus"},
+    {u"module.utilities.title", u"Utilitaires de bureau"},
+    {u"module.utilities.subtitle", u"Pipette à couleurs, règle d'écran et outils système rapides"},
+    {u"module.recorder.title", u"Enregistreur d'écran"},
+    {u"module.recorder.subtitle", u"Enregistrement fluide d'une zone ou d'un écran en MP4 ou GIF"},
+    {u"ui.control_center.title", u"Centre de contrôle"},
+    {u"ui.control_center.active_modules", u"Modules actifs"},
+    {u"ui.control_center.enable_all", u"Tout activer"},
+    {u"ui.control_center.open_palette", u"Ouvrir la palette de commandes"},
+    {u"ui.control_center.settings", u"Paramètres"},
+    {u"ui.control_center.quit", u"Quitter Quillmoor"},
+    {u"ui.command_palette.placeholder", u"Rechercher commandes, liens, presse-papiers, calculs, devises ou heure..."},
+    {u"ui.command_palette.empty", u"Saisissez une commande, un calcul ou un mot-clé"},
+    {u"ui.command_palette.no_results", u"Aucune commande correspondante"},
+    {u"ui.command_palette.hint_enter", u"Exécuter"},
+    {u"ui.command_palette.hint_esc", u"Fermer"},
+    {u"ui.settings.title", u"Paramètres"},
+    {u"ui.settings.general", u"Général"},
+    {u"ui.settings.modules", u"Modules"},
+    {u"ui.settings.shortcuts", u"Raccourcis"},
+    {u"ui.settings.language", u"Langue"},
+    {u"ui.settings.launch_at_login", u"Lancer à l'ouverture de session"},
+    {u"ui.settings.grid_size", u"Dimensions de la grille Tessel"},
+    {u"ui.onboarding.welcome", u"Bienvenue dans Quillmoor"},
+    {u"ui.onboarding.get_started", u"Commencer"},
+    {u"ui.onboarding.continue", u"Continuer"},
+    {u"ui.permissions.title", u"Autorisations"},
+    {u"ui.permissions.accessibility", u"Contrôle des fenêtres et des entrées"},
+    {u"ui.permissions.accessibility_desc", u"Requis pour le redimensionnement des fenêtres par Tessel, les extraits et les raccourcis globaux (nécessite X11 avec XTest et un gestionnaire de fenêtres EWMH)"},
+    {u"ui.permissions.screen_recording", u"Enregistrement de l'écran"},
+    {u"ui.permissions.screen_recording_desc", u"Requis pour Capture rapide, Enregistreur d'écran et les miniatures de fenêtres"},
+    {u"ui.permissions.grant", u"Afficher les prérequis"},
+    {u"ui.permissions.granted", u"Accordé"},
+    {u"ui.backup.title", u"Sauvegarde portable"},
+    {u"ui.backup.export", u"Exporter la sauvegarde (.quillmoor-backup.json)"},
+    {u"ui.backup.import", u"Importer une sauvegarde"},
+    {u"ui.backup.export_success", u"Sauvegarde enregistrée avec succès"},
+    {u"ui.backup.import_success", u"Sauvegarde restaurée avec succès"},
+    {u"ui.hud.copied_to_clipboard", u"Copié dans le presse-papiers"},
+};
+
+constexpr TextEntry kChannel[] = {
+    {u"ui.onboarding.subtitle", u"Treize utilitaires ciblés réunis dans un espace de travail Linux serein."},
+};
+
+} // namespace
+
+TextEntries fr() { return kBase; }
+TextEntries frChannel() { return kChannel; }
+
+} // namespace qm::QuillmoorLocales

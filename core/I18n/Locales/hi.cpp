@@ -1,0 +1,85 @@
+// Hindi texts.
+#include "core/I18n/QuillmoorLocales.hpp"
+
+namespace qm::QuillmoorLocales {
+namespace {
+
+constexpr TextEntry kBase[] = {
+    {u"app.name", u"Quillmoor"},
+    {u"app.tagline", u"Linux के लिए Divuz लक्ज़री दक्षता सूट"},
+    {u"category.windowAndWorkspace.title", u"विंडो और वर्कस्पेस"},
+    {u"category.inputAndHistory.title", u"इनपुट और इतिहास"},
+    {u"category.screenAndCapture.title", u"स्क्रीन और कैप्चर"},
+    {u"category.desktopEfficiency.title", u"डेस्कटॉप दक्षता"},
+    {u"module.tessel.title", u"Tessel ग्रिड"},
+    {u"module.tessel.subtitle", u"विंडो को सटीक ग्रिड पर जमाने के लिए खींचें या हॉटकी दबाएँ"},
+    {u"module.quicklink.title", u"कमांड पैलेट"},
+    {u"module.quicklink.subtitle", u"लिंक, ऐप, फ़ाइलों, गणना, मुद्रा और टाइमज़ोन के लिए त्वरित लॉन्चर"},
+    {u"module.clipboard.title", u"क्लिपबोर्ड इतिहास"},
+    {u"module.clipboard.subtitle", u"टेक्स्ट, छवियों, फ़ाइलों और रंगों का खोजने योग्य इतिहास, पिन करने की सुविधा के साथ"},
+    {u"module.snippets.title", u"टेक्स्ट स्निपेट"},
+    {u"module.snippets.subtitle", u"कहीं भी डायनेमिक टेम्पलेट विस्तारित करने के लिए छोटे ट्रिगर टाइप करें"},
+    {u"module.screenshot.title", u"क्विक कैप्चर"},
+    {u"module.screenshot.subtitle", u"तुरंत एनोटेशन और कॉपी के साथ सटीक क्षेत्र कैप्चर"},
+    {u"module.fileshelf.title", u"फ़ाइल शेल्फ़"},
+    {u"module.fileshelf.subtitle", u"डेस्कटॉप के बीच फ़ाइलें खींचने के लिए अस्थायी तैरता ड्रॉप-ज़ोन"},
+    {u"module.workspaces.title", u"वर्कस्पेस"},
+    {u"module.workspaces.subtitle", u"ऐप, URL, फ़ाइलों और लेआउट के चुने हुए समूह एक क्लिक में खोलें"},
+    {u"module.menubar.title", u"मेनू बार व्यवस्था"},
+    {u"module.menubar.subtitle", u"मेनू बार के स्टेटस आइकन साफ़-सुथरे ढंग से छिपाएँ और दिखाएँ"},
+    {u"module.alttab.title", u"विंडो स्विचर"},
+    {u"module.alttab.subtitle", u"लाइव थंबनेल के साथ विज़ुअल Alt-Tab विंडो स्विचर"},
+    {u"module.keepawake.title", u"जागृत रखें"},
+    {u"module.keepawake.subtitle", u"माँग पर या टाइमर से डिस्प्ले और सिस्टम की स्लीप रोकें"},
+    {u"module.quicknotes.title", u"त्वरित नोट्स"},
+    {u"module.quicknotes.subtitle", u"7 रंग-कोडित तैरते स्क्रैचपैड और मेनू बार में One Thing"},
+    {u"module.utilities.title", u"डेस्कटॉप उपयोगिताएँ"},
+    {u"module.utilities.subtitle", u"कलर पिकर, स्क्रीन रूलर और त्वरित सिस्टम सहायक"},
+    {u"module.recorder.title", u"स्क्रीन रिकॉर्डर"},
+    {u"module.recorder.subtitle", u"किसी क्षेत्र या पूरे डिस्प्ले की MP4 या GIF में सहज रिकॉर्डिंग"},
+    {u"ui.control_center.title", u"कंट्रोल सेंटर"},
+    {u"ui.control_center.active_modules", u"सक्रिय मॉड्यूल"},
+    {u"ui.control_center.enable_all", u"सभी सक्षम करें"},
+    {u"ui.control_center.open_palette", u"कमांड पैलेट खोलें"},
+    {u"ui.control_center.settings", u"सेटिंग्स"},
+    {u"ui.control_center.quit", u"Quillmoor बंद करें"},
+    {u"ui.command_palette.placeholder", u"कमांड, लिंक, क्लिपबोर्ड, गणना, मुद्रा या समय खोजें..."},
+    {u"ui.command_palette.empty", u"कोई कमांड, गणना या कीवर्ड टाइप करें"},
+    {u"ui.command_palette.no_results", u"कोई मेल खाता कमांड नहीं"},
+    {u"ui.command_palette.hint_enter", u"चलाएँ"},
+    {u"ui.command_palette.hint_esc", u"बंद करें"},
+    {u"ui.settings.title", u"सेटिंग्स"},
+    {u"ui.settings.general", u"सामान्य"},
+    {u"ui.settings.modules", u"मॉड्यूल"},
+    {u"ui.settings.shortcuts", u"शॉर्टकट"},
+    {u"ui.settings.language", u"भाषा"},
+    {u"ui.settings.launch_at_login", u"लॉगिन पर शुरू करें"},
+    {u"ui.settings.grid_size", u"Tessel ग्रिड आयाम"},
+    {u"ui.onboarding.welcome", u"Quillmoor में आपका स्वागत है"},
+    {u"ui.onboarding.get_started", u"शुरू करें"},
+    {u"ui.onboarding.continue", u"जारी रखें"},
+    {u"ui.permissions.title", u"अनुमतियाँ"},
+    {u"ui.permissions.accessibility", u"विंडो और इनपुट नियंत्रण"},
+    {u"ui.permissions.accessibility_desc", u"Tessel से विंडो का आकार बदलने, स्निपेट और ग्लोबल हॉटकी के लिए आवश्यक (XTest वाला X11 और EWMH विंडो मैनेजर चाहिए)"},
+    {u"ui.permissions.screen_recording", u"स्क्रीन रिकॉर्डिंग"},
+    {u"ui.permissions.screen_recording_desc", u"क्विक कैप्चर, स्क्रीन रिकॉर्डर और विंडो थंबनेल के लिए आवश्यक"},
+    {u"ui.permissions.grant", u"आवश्यकताएँ दिखाएँ"},
+    {u"ui.permissions.granted", u"अनुमति दी गई"},
+    {u"ui.backup.title", u"पोर्टेबल बैकअप"},
+    {u"ui.backup.export", u"बैकअप निर्यात करें (.quillmoor-backup.json)"},
+    {u"ui.backup.import", u"बैकअप आयात करें"},
+    {u"ui.backup.export_success", u"बैकअप सफलतापूर्वक सहेजा गया"},
+    {u"ui.backup.import_success", u"बैकअप सफलतापूर्वक पुनर्स्थापित किया गया"},
+    {u"ui.hud.copied_to_clipboard", u"क्लिपबोर्ड पर कॉपी किया गया"},
+};
+
+constexpr TextEntry kChannel[] = {
+    {u"ui.onboarding.subtitle", u"तेरह केंद्रित उपयोगिताएँ, एक शांत Linux वर्कस्पेस में एकजुट।"},
+};
+
+} // namespace
+
+TextEntries hi() { return kBase; }
+TextEntries hiChannel() { return kChannel; }
+
+} // namespace qm::QuillmoorLocales

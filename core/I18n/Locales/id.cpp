@@ -1,0 +1,85 @@
+// Indonesian texts.
+#include "core/I18n/QuillmoorLocales.hpp"
+
+namespace qm::QuillmoorLocales {
+namespace {
+
+constexpr TextEntry kBase[] = {
+    {u"app.name", u"Quillmoor"},
+    {u"app.tagline", u"Divuz, Rangkaian Efisiensi Mewah untuk Linux"},
+    {u"category.windowAndWorkspace.title", u"Jendela & Ruang Kerja"},
+    {u"category.inputAndHistory.title", u"Input & Riwayat"},
+    {u"category.screenAndCapture.title", u"Layar & Tangkapan"},
+    {u"category.desktopEfficiency.title", u"Efisiensi Desktop"},
+    {u"module.tessel.title", u"Kisi Tessel"},
+    {u"module.tessel.subtitle", u"Seret atau tekan tombol pintas untuk menempatkan jendela pada kisi presisi"},
+    {u"module.quicklink.title", u"Palet Perintah"},
+    {u"module.quicklink.subtitle", u"Peluncur instan untuk tautan, aplikasi, file, hitungan, mata uang & zona waktu"},
+    {u"module.clipboard.title", u"Riwayat Papan Klip"},
+    {u"module.clipboard.subtitle", u"Riwayat teks, gambar, file, dan warna yang dapat dicari, dengan penyematan"},
+    {u"module.snippets.title", u"Cuplikan Teks"},
+    {u"module.snippets.subtitle", u"Ketik pemicu singkat untuk memperluas templat dinamis di mana saja"},
+    {u"module.screenshot.title", u"Tangkap Cepat"},
+    {u"module.screenshot.subtitle", u"Tangkapan area presisi dengan anotasi dan salin instan"},
+    {u"module.fileshelf.title", u"Rak File"},
+    {u"module.fileshelf.subtitle", u"Zona lepas mengambang sementara untuk menyeret file antar-desktop"},
+    {u"module.workspaces.title", u"Ruang Kerja"},
+    {u"module.workspaces.subtitle", u"Buka grup aplikasi, URL, file, dan tata letak pilihan dengan sekali klik"},
+    {u"module.menubar.title", u"Rapikan Bilah Menu"},
+    {u"module.menubar.subtitle", u"Sembunyikan dan tampilkan ikon status bilah menu dengan rapi"},
+    {u"module.alttab.title", u"Pengalih Jendela"},
+    {u"module.alttab.subtitle", u"Pengalih jendela Alt-Tab visual dengan gambar mini langsung"},
+    {u"module.keepawake.title", u"Tetap Terjaga"},
+    {u"module.keepawake.subtitle", u"Cegah layar dan sistem tidur sesuai permintaan atau dengan pengatur waktu"},
+    {u"module.quicknotes.title", u"Catatan Cepat"},
+    {u"module.quicknotes.subtitle", u"7 kertas coretan mengambang berkode warna plus One Thing di bilah menu"},
+    {u"module.utilities.title", u"Utilitas Desktop"},
+    {u"module.utilities.subtitle", u"Pemilih warna, penggaris layar, dan pembantu sistem cepat"},
+    {u"module.recorder.title", u"Perekam Layar"},
+    {u"module.recorder.subtitle", u"Perekaman area atau layar yang mulus ke MP4 atau GIF"},
+    {u"ui.control_center.title", u"Pusat Kontrol"},
+    {u"ui.control_center.active_modules", u"Modul Aktif"},
+    {u"ui.control_center.enable_all", u"Aktifkan Semua"},
+    {u"ui.control_center.open_palette", u"Buka Palet Perintah"},
+    {u"ui.control_center.settings", u"Pengaturan"},
+    {u"ui.control_center.quit", u"Keluar dari Quillmoor"},
+    {u"ui.command_palette.placeholder", u"Cari perintah, tautan, papan klip, hitungan, mata uang, atau waktu..."},
+    {u"ui.command_palette.empty", u"Ketik perintah, perhitungan, atau kata kunci"},
+    {u"ui.command_palette.no_results", u"Tidak ada perintah yang cocok"},
+    {u"ui.command_palette.hint_enter", u"Jalankan"},
+    {u"ui.command_palette.hint_esc", u"Tutup"},
+    {u"ui.settings.title", u"Pengaturan"},
+    {u"ui.settings.general", u"Umum"},
+    {u"ui.settings.modules", u"Modul"},
+    {u"ui.settings.shortcuts", u"Pintasan"},
+    {u"ui.settings.language", u"Bahasa"},
+    {u"ui.settings.launch_at_login", u"Jalankan saat Masuk"},
+    {u"ui.settings.grid_size", u"Dimensi Kisi Tessel"},
+    {u"ui.onboarding.welcome", u"Selamat Datang di Quillmoor"},
+    {u"ui.onboarding.get_started", u"Mulai"},
+    {u"ui.onboarding.continue", u"Lanjutkan"},
+    {u"ui.permissions.title", u"Izin"},
+    {u"ui.permissions.accessibility", u"Kontrol Jendela & Input"},
+    {u"ui.permissions.accessibility_desc", u"Diperlukan untuk mengubah ukuran jendela dengan Tessel, cuplikan, dan tombol pintas global (perlu X11 dengan XTest dan pengelola jendela EWMH)"},
+    {u"ui.permissions.screen_recording", u"Perekaman Layar"},
+    {u"ui.permissions.screen_recording_desc", u"Diperlukan untuk Tangkap Cepat, Perekam Layar, dan Gambar Mini Jendela"},
+    {u"ui.permissions.grant", u"Tampilkan Persyaratan"},
+    {u"ui.permissions.granted", u"Diberikan"},
+    {u"ui.backup.title", u"Cadangan Portabel"},
+    {u"ui.backup.export", u"Ekspor Cadangan (.quillmoor-backup.json)"},
+    {u"ui.backup.import", u"Impor Cadangan"},
+    {u"ui.backup.export_success", u"Cadangan berhasil disimpan"},
+    {u"ui.backup.import_success", u"Cadangan berhasil dipulihkan"},
+    {u"ui.hud.copied_to_clipboard", u"Disalin ke Papan Klip"},
+};
+
+constexpr TextEntry kChannel[] = {
+    {u"ui.onboarding.subtitle", u"Tiga belas utilitas terfokus, menyatu dalam satu ruang kerja Linux yang tenang."},
+};
+
+} // namespace
+
+TextEntries id() { return kBase; }
+TextEntries idChannel() { return kChannel; }
+
+} // namespace qm::QuillmoorLocales

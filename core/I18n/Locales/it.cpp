@@ -1,0 +1,85 @@
+// Italian texts.
+#include "core/I18n/QuillmoorLocales.hpp"
+
+namespace qm::QuillmoorLocales {
+namespace {
+
+constexpr TextEntry kBase[] = {
+    {u"app.name", u"Quillmoor"},
+    {u"app.tagline", u"Suite di efficienza di lusso Divuz per Linux"},
+    {u"category.windowAndWorkspace.title", u"Finestre e spazi di lavoro"},
+    {u"category.inputAndHistory.title", u"Input e cronologia"},
+    {u"category.screenAndCapture.title", u"Schermo e acquisizione"},
+    {u"category.desktopEfficiency.title", u"Efficienza del desktop"},
+    {u"module.tessel.title", u"Griglia Tessel"},
+    {u"module.tessel.subtitle", u"Trascina o usa le scorciatoie per agganciare le finestre a una griglia di precisione"},
+    {u"module.quicklink.title", u"Palette dei comandi"},
+    {u"module.quicklink.subtitle", u"Avvio istantaneo per link, app, file, calcoli, valute e fusi orari"},
+    {u"module.clipboard.title", u"Cronologia appunti"},
+    {u"module.clipboard.subtitle", u"Cronologia ricercabile di testi, immagini, file e colori, con fissaggio"},
+    {u"module.snippets.title", u"Frammenti di testo"},
+    {u"module.snippets.subtitle", u"Digita brevi attivatori per espandere modelli dinamici ovunque"},
+    {u"module.screenshot.title", u"Cattura rapida"},
+    {u"module.screenshot.subtitle", u"Cattura precisa di un'area con annotazione e copia immediate"},
+    {u"module.fileshelf.title", u"Scaffale file"},
+    {u"module.fileshelf.subtitle", u"Area di rilascio mobile temporanea per trascinare file tra i desktop"},
+    {u"module.workspaces.title", u"Spazi di lavoro"},
+    {u"module.workspaces.subtitle", u"Avvia con un clic gruppi scelti di app, URL, file e layout"},
+    {u"module.menubar.title", u"Barra dei menu in ordine"},
+    {u"module.menubar.subtitle", u"Nascondi e mostra in modo pulito le icone di stato della barra dei menu"},
+    {u"module.alttab.title", u"Selettore finestre"},
+    {u"module.alttab.subtitle", u"Selettore finestre Alt-Tab visivo con miniature dal vivo"},
+    {u"module.keepawake.title", u"Resta sveglio"},
+    {u"module.keepawake.subtitle", u"Impedisci la sospensione di schermo e sistema su richiesta o con un timer"},
+    {u"module.quicknotes.title", u"Note rapide"},
+    {u"module.quicknotes.subtitle", u"7 blocchi note mobili con codice colore, più One Thing nella barra dei menu"},
+    {u"module.utilities.title", u"Utilità desktop"},
+    {u"module.utilities.subtitle", u"Selettore colore, righello per lo schermo e rapidi aiuti di sistema"},
+    {u"module.recorder.title", u"Registratore schermo"},
+    {u"module.recorder.subtitle", u"Registrazione fluida di un'area o dello schermo in MP4 o GIF"},
+    {u"ui.control_center.title", u"Centro di controllo"},
+    {u"ui.control_center.active_modules", u"Moduli attivi"},
+    {u"ui.control_center.enable_all", u"Attiva tutti"},
+    {u"ui.control_center.open_palette", u"Apri la palette dei comandi"},
+    {u"ui.control_center.settings", u"Impostazioni"},
+    {u"ui.control_center.quit", u"Esci da Quillmoor"},
+    {u"ui.command_palette.placeholder", u"Cerca comandi, link, appunti, calcoli, valute o orari..."},
+    {u"ui.command_palette.empty", u"Digita un comando, un calcolo o una parola chiave"},
+    {u"ui.command_palette.no_results", u"Nessun comando corrispondente"},
+    {u"ui.command_palette.hint_enter", u"Esegui"},
+    {u"ui.command_palette.hint_esc", u"Chiudi"},
+    {u"ui.settings.title", u"Impostazioni"},
+    {u"ui.settings.general", u"Generale"},
+    {u"ui.settings.modules", u"Moduli"},
+    {u"ui.settings.shortcuts", u"Scorciatoie"},
+    {u"ui.settings.language", u"Lingua"},
+    {u"ui.settings.launch_at_login", u"Avvia all'accesso"},
+    {u"ui.settings.grid_size", u"Dimensioni della griglia Tessel"},
+    {u"ui.onboarding.welcome", u"Benvenuto in Quillmoor"},
+    {u"ui.onboarding.get_started", u"Inizia"},
+    {u"ui.onboarding.continue", u"Continua"},
+    {u"ui.permissions.title", u"Permessi"},
+    {u"ui.permissions.accessibility", u"Controllo di finestre e input"},
+    {u"ui.permissions.accessibility_desc", u"Necessario per il ridimensionamento delle finestre con Tessel, i frammenti e le scorciatoie globali (richiede X11 con XTest e un window manager EWMH)"},
+    {u"ui.permissions.screen_recording", u"Registrazione schermo"},
+    {u"ui.permissions.screen_recording_desc", u"Necessario per Cattura rapida, Registratore schermo e le miniature delle finestre"},
+    {u"ui.permissions.grant", u"Mostra i requisiti"},
+    {u"ui.permissions.granted", u"Concesso"},
+    {u"ui.backup.title", u"Backup portatile"},
+    {u"ui.backup.export", u"Esporta backup (.quillmoor-backup.json)"},
+    {u"ui.backup.import", u"Importa backup"},
+    {u"ui.backup.export_success", u"Backup salvato correttamente"},
+    {u"ui.backup.import_success", u"Backup ripristinato correttamente"},
+    {u"ui.hud.copied_to_clipboard", u"Copiato negli appunti"},
+};
+
+constexpr TextEntry kChannel[] = {
+    {u"ui.onboarding.subtitle", u"Tredici utilità mirate riunite in un unico, tranquillo spazio di lavoro Linux."},
+};
+
+} // namespace
+
+TextEntries it() { return kBase; }
+TextEntries itChannel() { return kChannel; }
+
+} // namespace qm::QuillmoorLocales

@@ -1,0 +1,85 @@
+// Japanese texts.
+#include "core/I18n/QuillmoorLocales.hpp"
+
+namespace qm::QuillmoorLocales {
+namespace {
+
+constexpr TextEntry kBase[] = {
+    {u"app.name", u"Quillmoor"},
+    {u"app.tagline", u"Divuz ラグジュアリー Linux 効率化スイート"},
+    {u"category.windowAndWorkspace.title", u"ウインドウとワークスペース"},
+    {u"category.inputAndHistory.title", u"入力と履歴"},
+    {u"category.screenAndCapture.title", u"画面とキャプチャ"},
+    {u"category.desktopEfficiency.title", u"デスクトップの効率化"},
+    {u"module.tessel.title", u"Tessel グリッド"},
+    {u"module.tessel.subtitle", u"ドラッグやホットキーでウインドウを精密なグリッドにスナップ"},
+    {u"module.quicklink.title", u"コマンドパレット"},
+    {u"module.quicklink.subtitle", u"リンク、アプリ、ファイル、計算、通貨、タイムゾーンの即時ランチャー"},
+    {u"module.clipboard.title", u"クリップボード履歴"},
+    {u"module.clipboard.subtitle", u"テキスト、画像、ファイル、カラーを検索・ピン留めできる履歴"},
+    {u"module.snippets.title", u"テキストスニペット"},
+    {u"module.snippets.subtitle", u"短いトリガーを入力して、どこでも動的テンプレートを展開"},
+    {u"module.screenshot.title", u"クイックキャプチャ"},
+    {u"module.screenshot.subtitle", u"範囲を精密にキャプチャし、すぐに注釈とコピー"},
+    {u"module.fileshelf.title", u"ファイルシェルフ"},
+    {u"module.fileshelf.subtitle", u"デスクトップ間でファイルをドラッグするための一時的なフローティングドロップゾーン"},
+    {u"module.workspaces.title", u"ワークスペース"},
+    {u"module.workspaces.subtitle", u"厳選したアプリ、URL、ファイル、レイアウトのグループをワンクリックで起動"},
+    {u"module.menubar.title", u"メニューバー整理"},
+    {u"module.menubar.subtitle", u"メニューバーのステータスアイコンをすっきりと表示・非表示"},
+    {u"module.alttab.title", u"ウインドウスイッチャー"},
+    {u"module.alttab.subtitle", u"ライブサムネイル付きのビジュアル Alt-Tab ウインドウスイッチャー"},
+    {u"module.keepawake.title", u"スリープ防止"},
+    {u"module.keepawake.subtitle", u"必要なときやタイマーでディスプレイとシステムのスリープを防止"},
+    {u"module.quicknotes.title", u"クイックノート"},
+    {u"module.quicknotes.subtitle", u"色分けされた 7 枚のフローティングメモと、メニューバーの One Thing"},
+    {u"module.utilities.title", u"デスクトップユーティリティ"},
+    {u"module.utilities.subtitle", u"カラーピッカー、スクリーンルーラー、手軽なシステムヘルパー"},
+    {u"module.recorder.title", u"スクリーンレコーダー"},
+    {u"module.recorder.subtitle", u"範囲やディスプレイを MP4 または GIF に滑らかに録画"},
+    {u"ui.control_center.title", u"コントロールセンター"},
+    {u"ui.control_center.active_modules", u"有効なモジュール"},
+    {u"ui.control_center.enable_all", u"すべて有効にする"},
+    {u"ui.control_center.open_palette", u"コマンドパレットを開く"},
+    {u"ui.control_center.settings", u"設定"},
+    {u"ui.control_center.quit", u"Quillmoor を終了"},
+    {u"ui.command_palette.placeholder", u"コマンド、リンク、クリップボード、計算、通貨、時刻を検索..."},
+    {u"ui.command_palette.empty", u"コマンド、計算式、キーワードを入力"},
+    {u"ui.command_palette.no_results", u"一致するコマンドはありません"},
+    {u"ui.command_palette.hint_enter", u"実行"},
+    {u"ui.command_palette.hint_esc", u"閉じる"},
+    {u"ui.settings.title", u"設定"},
+    {u"ui.settings.general", u"一般"},
+    {u"ui.settings.modules", u"モジュール"},
+    {u"ui.settings.shortcuts", u"ショートカット"},
+    {u"ui.settings.language", u"言語"},
+    {u"ui.settings.launch_at_login", u"ログイン時に起動"},
+    {u"ui.settings.grid_size", u"Tessel グリッドのサイズ"},
+    {u"ui.onboarding.welcome", u"Quillmoor へようこそ"},
+    {u"ui.onboarding.get_started", u"はじめる"},
+    {u"ui.onboarding.continue", u"続ける"},
+    {u"ui.permissions.title", u"権限"},
+    {u"ui.permissions.accessibility", u"ウインドウと入力の制御"},
+    {u"ui.permissions.accessibility_desc", u"Tessel のウインドウリサイズ、スニペット、グローバルホットキーに必要です（XTest 対応の X11 と EWMH 対応ウインドウマネージャが必要）"},
+    {u"ui.permissions.screen_recording", u"画面収録"},
+    {u"ui.permissions.screen_recording_desc", u"クイックキャプチャ、スクリーンレコーダー、ウインドウサムネイルに必要です"},
+    {u"ui.permissions.grant", u"必要条件を表示"},
+    {u"ui.permissions.granted", u"許可済み"},
+    {u"ui.backup.title", u"ポータブルバックアップ"},
+    {u"ui.backup.export", u"バックアップを書き出す (.quillmoor-backup.json)"},
+    {u"ui.backup.import", u"バックアップを読み込む"},
+    {u"ui.backup.export_success", u"バックアップを保存しました"},
+    {u"ui.backup.import_success", u"バックアップを復元しました"},
+    {u"ui.hud.copied_to_clipboard", u"クリップボードにコピーしました"},
+};
+
+constexpr TextEntry kChannel[] = {
+    {u"ui.onboarding.subtitle", u"13 の厳選ユーティリティを、ひとつの落ち着いた Linux ワークスペースに。"},
+};
+
+} // namespace
+
+TextEntries ja() { return kBase; }
+TextEntries jaChannel() { return kChannel; }
+
+} // namespace qm::QuillmoorLocales

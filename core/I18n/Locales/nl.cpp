@@ -1,0 +1,85 @@
+// Dutch texts.
+#include "core/I18n/QuillmoorLocales.hpp"
+
+namespace qm::QuillmoorLocales {
+namespace {
+
+constexpr TextEntry kBase[] = {
+    {u"app.name", u"Quillmoor"},
+    {u"app.tagline", u"Divuz luxe efficiëntiesuite voor Linux"},
+    {u"category.windowAndWorkspace.title", u"Venster & werkruimte"},
+    {u"category.inputAndHistory.title", u"Invoer & geschiedenis"},
+    {u"category.screenAndCapture.title", u"Scherm & opname"},
+    {u"category.desktopEfficiency.title", u"Bureaubladefficiëntie"},
+    {u"module.tessel.title", u"Tessel-raster"},
+    {u"module.tessel.subtitle", u"Sleep of gebruik sneltoetsen om vensters op een nauwkeurig raster te plaatsen"},
+    {u"module.quicklink.title", u"Opdrachtenpalet"},
+    {u"module.quicklink.subtitle", u"Directe starter voor links, apps, bestanden, rekensommen, valuta & tijdzones"},
+    {u"module.clipboard.title", u"Klembordgeschiedenis"},
+    {u"module.clipboard.subtitle", u"Doorzoekbare geschiedenis van tekst, afbeeldingen, bestanden en kleuren, met vastzetten"},
+    {u"module.snippets.title", u"Tekstfragmenten"},
+    {u"module.snippets.subtitle", u"Typ korte triggers om overal dynamische sjablonen uit te vouwen"},
+    {u"module.screenshot.title", u"Snelle opname"},
+    {u"module.screenshot.subtitle", u"Nauwkeurige gebiedsopname met directe aantekeningen en kopiëren"},
+    {u"module.fileshelf.title", u"Bestandsplank"},
+    {u"module.fileshelf.subtitle", u"Tijdelijke zwevende dropzone om bestanden tussen bureaubladen te slepen"},
+    {u"module.workspaces.title", u"Werkruimten"},
+    {u"module.workspaces.subtitle", u"Start met één klik samengestelde groepen apps, URL's, bestanden en indelingen"},
+    {u"module.menubar.title", u"Menubalk opruimen"},
+    {u"module.menubar.subtitle", u"Statuspictogrammen in de menubalk netjes verbergen en tonen"},
+    {u"module.alttab.title", u"Vensterwisselaar"},
+    {u"module.alttab.subtitle", u"Visuele Alt-Tab-vensterwisselaar met live miniaturen"},
+    {u"module.keepawake.title", u"Wakker houden"},
+    {u"module.keepawake.subtitle", u"Voorkom de slaapstand van scherm en systeem op verzoek of met een timer"},
+    {u"module.quicknotes.title", u"Snelle notities"},
+    {u"module.quicknotes.subtitle", u"7 zwevende kladblokken met kleurcodes plus One Thing in de menubalk"},
+    {u"module.utilities.title", u"Bureaubladhulpmiddelen"},
+    {u"module.utilities.subtitle", u"Kleurkiezer, schermliniaal en snelle systeemhulpjes"},
+    {u"module.recorder.title", u"Schermrecorder"},
+    {u"module.recorder.subtitle", u"Vloeiende opname van een gebied of scherm naar MP4 of GIF"},
+    {u"ui.control_center.title", u"Bedieningscentrum"},
+    {u"ui.control_center.active_modules", u"Actieve modules"},
+    {u"ui.control_center.enable_all", u"Alles inschakelen"},
+    {u"ui.control_center.open_palette", u"Opdrachtenpalet openen"},
+    {u"ui.control_center.settings", u"Instellingen"},
+    {u"ui.control_center.quit", u"Quillmoor afsluiten"},
+    {u"ui.command_palette.placeholder", u"Zoek opdrachten, links, klembord, rekensommen, valuta of tijd..."},
+    {u"ui.command_palette.empty", u"Typ een opdracht, berekening of trefwoord"},
+    {u"ui.command_palette.no_results", u"Geen overeenkomende opdrachten"},
+    {u"ui.command_palette.hint_enter", u"Uitvoeren"},
+    {u"ui.command_palette.hint_esc", u"Sluiten"},
+    {u"ui.settings.title", u"Instellingen"},
+    {u"ui.settings.general", u"Algemeen"},
+    {u"ui.settings.modules", u"Modules"},
+    {u"ui.settings.shortcuts", u"Sneltoetsen"},
+    {u"ui.settings.language", u"Taal"},
+    {u"ui.settings.launch_at_login", u"Starten bij inloggen"},
+    {u"ui.settings.grid_size", u"Afmetingen Tessel-raster"},
+    {u"ui.onboarding.welcome", u"Welkom bij Quillmoor"},
+    {u"ui.onboarding.get_started", u"Aan de slag"},
+    {u"ui.onboarding.continue", u"Doorgaan"},
+    {u"ui.permissions.title", u"Machtigingen"},
+    {u"ui.permissions.accessibility", u"Venster- & invoerbesturing"},
+    {u"ui.permissions.accessibility_desc", u"Nodig voor het aanpassen van vensters met Tessel, tekstfragmenten en globale sneltoetsen (vereist X11 met XTest en een EWMH-vensterbeheerder)"},
+    {u"ui.permissions.screen_recording", u"Schermopname"},
+    {u"ui.permissions.screen_recording_desc", u"Nodig voor Snelle opname, Schermrecorder en vensterminiaturen"},
+    {u"ui.permissions.grant", u"Vereisten tonen"},
+    {u"ui.permissions.granted", u"Toegestaan"},
+    {u"ui.backup.title", u"Draagbare back-up"},
+    {u"ui.backup.export", u"Back-up exporteren (.quillmoor-backup.json)"},
+    {u"ui.backup.import", u"Back-up importeren"},
+    {u"ui.backup.export_success", u"Back-up succesvol opgeslagen"},
+    {u"ui.backup.import_success", u"Back-up succesvol hersteld"},
+    {u"ui.hud.copied_to_clipboard", u"Gekopieerd naar klembord"},
+};
+
+constexpr TextEntry kChannel[] = {
+    {u"ui.onboarding.subtitle", u"Dertien gerichte hulpmiddelen, verenigd in één rustige Linux-werkruimte."},
+};
+
+} // namespace
+
+TextEntries nl() { return kBase; }
+TextEntries nlChannel() { return kChannel; }
+
+} // namespace qm::QuillmoorLocales

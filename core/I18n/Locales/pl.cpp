@@ -1,0 +1,85 @@
+// Polish texts.
+#include "core/I18n/QuillmoorLocales.hpp"
+
+namespace qm::QuillmoorLocales {
+namespace {
+
+constexpr TextEntry kBase[] = {
+    {u"app.name", u"Quillmoor"},
+    {u"app.tagline", u"Luksusowy pakiet wydajności Divuz dla Linuksa"},
+    {u"category.windowAndWorkspace.title", u"Okna i obszary robocze"},
+    {u"category.inputAndHistory.title", u"Wprowadzanie i historia"},
+    {u"category.screenAndCapture.title", u"Ekran i przechwytywanie"},
+    {u"category.desktopEfficiency.title", u"Wydajność pulpitu"},
+    {u"module.tessel.title", u"Siatka Tessel"},
+    {u"module.tessel.subtitle", u"Przeciągnij lub użyj skrótów, aby przyciągać okna do precyzyjnej siatki"},
+    {u"module.quicklink.title", u"Paleta poleceń"},
+    {u"module.quicklink.subtitle", u"Błyskawiczny program uruchamiający dla linków, aplikacji, plików, obliczeń, walut i stref czasowych"},
+    {u"module.clipboard.title", u"Historia schowka"},
+    {u"module.clipboard.subtitle", u"Przeszukiwalna historia tekstów, obrazów, plików i kolorów z przypinaniem"},
+    {u"module.snippets.title", u"Fragmenty tekstu"},
+    {u"module.snippets.subtitle", u"Wpisuj krótkie wyzwalacze, aby wszędzie rozwijać dynamiczne szablony"},
+    {u"module.screenshot.title", u"Szybki zrzut"},
+    {u"module.screenshot.subtitle", u"Precyzyjne przechwytywanie obszaru z natychmiastowymi adnotacjami i kopiowaniem"},
+    {u"module.fileshelf.title", u"Półka na pliki"},
+    {u"module.fileshelf.subtitle", u"Tymczasowa pływająca strefa upuszczania do przeciągania plików między pulpitami"},
+    {u"module.workspaces.title", u"Obszary robocze"},
+    {u"module.workspaces.subtitle", u"Uruchamiaj jednym kliknięciem wybrane grupy aplikacji, adresów URL, plików i układów"},
+    {u"module.menubar.title", u"Porządek na pasku menu"},
+    {u"module.menubar.subtitle", u"Starannie ukrywaj i pokazuj ikony stanu na pasku menu"},
+    {u"module.alttab.title", u"Przełącznik okien"},
+    {u"module.alttab.subtitle", u"Wizualny przełącznik okien Alt-Tab z podglądem na żywo"},
+    {u"module.keepawake.title", u"Nie usypiaj"},
+    {u"module.keepawake.subtitle", u"Zapobiegaj uśpieniu ekranu i systemu na żądanie lub według minutnika"},
+    {u"module.quicknotes.title", u"Szybkie notatki"},
+    {u"module.quicknotes.subtitle", u"7 pływających notatników oznaczonych kolorami oraz One Thing na pasku menu"},
+    {u"module.utilities.title", u"Narzędzia pulpitu"},
+    {u"module.utilities.subtitle", u"Próbnik kolorów, linijka ekranowa i szybkie narzędzia systemowe"},
+    {u"module.recorder.title", u"Rejestrator ekranu"},
+    {u"module.recorder.subtitle", u"Płynne nagrywanie obszaru lub ekranu do MP4 lub GIF"},
+    {u"ui.control_center.title", u"Centrum sterowania"},
+    {u"ui.control_center.active_modules", u"Aktywne moduły"},
+    {u"ui.control_center.enable_all", u"Włącz wszystkie"},
+    {u"ui.control_center.open_palette", u"Otwórz paletę poleceń"},
+    {u"ui.control_center.settings", u"Ustawienia"},
+    {u"ui.control_center.quit", u"Zakończ Quillmoor"},
+    {u"ui.command_palette.placeholder", u"Szukaj poleceń, linków, schowka, obliczeń, walut lub czasu..."},
+    {u"ui.command_palette.empty", u"Wpisz polecenie, obliczenie lub słowo kluczowe"},
+    {u"ui.command_palette.no_results", u"Brak pasujących poleceń"},
+    {u"ui.command_palette.hint_enter", u"Uruchom"},
+    {u"ui.command_palette.hint_esc", u"Zamknij"},
+    {u"ui.settings.title", u"Ustawienia"},
+    {u"ui.settings.general", u"Ogólne"},
+    {u"ui.settings.modules", u"Moduły"},
+    {u"ui.settings.shortcuts", u"Skróty"},
+    {u"ui.settings.language", u"Język"},
+    {u"ui.settings.launch_at_login", u"Uruchamiaj przy logowaniu"},
+    {u"ui.settings.grid_size", u"Wymiary siatki Tessel"},
+    {u"ui.onboarding.welcome", u"Witamy w Quillmoor"},
+    {u"ui.onboarding.get_started", u"Rozpocznij"},
+    {u"ui.onboarding.continue", u"Dalej"},
+    {u"ui.permissions.title", u"Uprawnienia"},
+    {u"ui.permissions.accessibility", u"Sterowanie oknami i wprowadzaniem"},
+    {u"ui.permissions.accessibility_desc", u"Wymagane do zmiany rozmiaru okien w Tessel, fragmentów tekstu i globalnych skrótów (potrzebny X11 z XTest i menedżer okien EWMH)"},
+    {u"ui.permissions.screen_recording", u"Nagrywanie ekranu"},
+    {u"ui.permissions.screen_recording_desc", u"Wymagane do Szybkiego zrzutu, Rejestratora ekranu i miniatur okien"},
+    {u"ui.permissions.grant", u"Pokaż wymagania"},
+    {u"ui.permissions.granted", u"Przyznano"},
+    {u"ui.backup.title", u"Przenośna kopia zapasowa"},
+    {u"ui.backup.export", u"Eksportuj kopię zapasową (.quillmoor-backup.json)"},
+    {u"ui.backup.import", u"Importuj kopię zapasową"},
+    {u"ui.backup.export_success", u"Kopia zapasowa została zapisana"},
+    {u"ui.backup.import_success", u"Kopia zapasowa została przywrócona"},
+    {u"ui.hud.copied_to_clipboard", u"Skopiowano do schowka"},
+};
+
+constexpr TextEntry kChannel[] = {
+    {u"ui.onboarding.subtitle", u"Trzynaście skupionych narzędzi w jednym spokojnym obszarze roboczym Linuksa."},
+};
+
+} // namespace
+
+TextEntries pl() { return kBase; }
+TextEntries plChannel() { return kChannel; }
+
+} // namespace qm::QuillmoorLocales

@@ -1,0 +1,85 @@
+// Portuguese texts.
+#include "core/I18n/QuillmoorLocales.hpp"
+
+namespace qm::QuillmoorLocales {
+namespace {
+
+constexpr TextEntry kBase[] = {
+    {u"app.name", u"Quillmoor"},
+    {u"app.tagline", u"Suíte de eficiência de luxo Divuz para Linux"},
+    {u"category.windowAndWorkspace.title", u"Janelas e espaços de trabalho"},
+    {u"category.inputAndHistory.title", u"Entrada e histórico"},
+    {u"category.screenAndCapture.title", u"Tela e captura"},
+    {u"category.desktopEfficiency.title", u"Eficiência na área de trabalho"},
+    {u"module.tessel.title", u"Grade Tessel"},
+    {u"module.tessel.subtitle", u"Arraste ou use atalhos para encaixar janelas em uma grade de precisão"},
+    {u"module.quicklink.title", u"Paleta de comandos"},
+    {u"module.quicklink.subtitle", u"Inicializador instantâneo para links, apps, arquivos, cálculos, moedas e fusos horários"},
+    {u"module.clipboard.title", u"Histórico da área de transferência"},
+    {u"module.clipboard.subtitle", u"Histórico pesquisável de textos, imagens, arquivos e cores, com fixação"},
+    {u"module.snippets.title", u"Trechos de texto"},
+    {u"module.snippets.subtitle", u"Digite gatilhos curtos para expandir modelos dinâmicos em qualquer lugar"},
+    {u"module.screenshot.title", u"Captura rápida"},
+    {u"module.screenshot.subtitle", u"Captura precisa de regiões com anotação e cópia instantâneas"},
+    {u"module.fileshelf.title", u"Prateleira de arquivos"},
+    {u"module.fileshelf.subtitle", u"Zona flutuante temporária para arrastar arquivos entre áreas de trabalho"},
+    {u"module.workspaces.title", u"Espaços de trabalho"},
+    {u"module.workspaces.subtitle", u"Abra com um clique grupos selecionados de apps, URLs, arquivos e layouts"},
+    {u"module.menubar.title", u"Barra de menus organizada"},
+    {u"module.menubar.subtitle", u"Oculte e mostre com clareza os ícones de status da barra de menus"},
+    {u"module.alttab.title", u"Alternador de janelas"},
+    {u"module.alttab.subtitle", u"Alternador de janelas Alt-Tab visual com miniaturas ao vivo"},
+    {u"module.keepawake.title", u"Manter ativo"},
+    {u"module.keepawake.subtitle", u"Impeça a suspensão da tela e do sistema sob demanda ou com um temporizador"},
+    {u"module.quicknotes.title", u"Notas rápidas"},
+    {u"module.quicknotes.subtitle", u"7 blocos de rascunho flutuantes com cores, mais o One Thing na barra de menus"},
+    {u"module.utilities.title", u"Utilitários da área de trabalho"},
+    {u"module.utilities.subtitle", u"Seletor de cores, régua de tela e ajudantes rápidos do sistema"},
+    {u"module.recorder.title", u"Gravador de tela"},
+    {u"module.recorder.subtitle", u"Gravação suave de uma região ou da tela em MP4 ou GIF"},
+    {u"ui.control_center.title", u"Central de controle"},
+    {u"ui.control_center.active_modules", u"Módulos ativos"},
+    {u"ui.control_center.enable_all", u"Ativar todos"},
+    {u"ui.control_center.open_palette", u"Abrir paleta de comandos"},
+    {u"ui.control_center.settings", u"Configurações"},
+    {u"ui.control_center.quit", u"Sair do Quillmoor"},
+    {u"ui.command_palette.placeholder", u"Pesquise comandos, links, área de transferência, cálculos, moedas ou horários..."},
+    {u"ui.command_palette.empty", u"Digite um comando, um cálculo ou uma palavra-chave"},
+    {u"ui.command_palette.no_results", u"Nenhum comando correspondente"},
+    {u"ui.command_palette.hint_enter", u"Executar"},
+    {u"ui.command_palette.hint_esc", u"Fechar"},
+    {u"ui.settings.title", u"Configurações"},
+    {u"ui.settings.general", u"Geral"},
+    {u"ui.settings.modules", u"Módulos"},
+    {u"ui.settings.shortcuts", u"Atalhos"},
+    {u"ui.settings.language", u"Idioma"},
+    {u"ui.settings.launch_at_login", u"Abrir ao iniciar sessão"},
+    {u"ui.settings.grid_size", u"Dimensões da grade Tessel"},
+    {u"ui.onboarding.welcome", u"Bem-vindo ao Quillmoor"},
+    {u"ui.onboarding.get_started", u"Começar"},
+    {u"ui.onboarding.continue", u"Continuar"},
+    {u"ui.permissions.title", u"Permissões"},
+    {u"ui.permissions.accessibility", u"Controle de janelas e entrada"},
+    {u"ui.permissions.accessibility_desc", u"Necessário para redimensionar janelas com o Tessel, trechos e atalhos globais (requer X11 com XTest e um gerenciador de janelas EWMH)"},
+    {u"ui.permissions.screen_recording", u"Gravação de tela"},
+    {u"ui.permissions.screen_recording_desc", u"Necessário para Captura rápida, Gravador de tela e miniaturas de janelas"},
+    {u"ui.permissions.grant", u"Mostrar requisitos"},
+    {u"ui.permissions.granted", u"Concedido"},
+    {u"ui.backup.title", u"Backup portátil"},
+    {u"ui.backup.export", u"Exportar backup (.quillmoor-backup.json)"},
+    {u"ui.backup.import", u"Importar backup"},
+    {u"ui.backup.export_success", u"Backup salvo com sucesso"},
+    {u"ui.backup.import_success", u"Backup restaurado com sucesso"},
+    {u"ui.hud.copied_to_clipboard", u"Copiado para a área de transferência"},
+};
+
+constexpr TextEntry kChannel[] = {
+    {u"ui.onboarding.subtitle", u"Treze utilitários focados, reunidos em um tranquilo espaço de trabalho Linux."},
+};
+
+} // namespace
+
+TextEntries pt() { return kBase; }
+TextEntries ptChannel() { return kChannel; }
+
+} // namespace qm::QuillmoorLocales

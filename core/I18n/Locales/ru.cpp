@@ -1,0 +1,85 @@
+// Russian texts.
+#include "core/I18n/QuillmoorLocales.hpp"
+
+namespace qm::QuillmoorLocales {
+namespace {
+
+constexpr TextEntry kBase[] = {
+    {u"app.name", u"Quillmoor"},
+    {u"app.tagline", u"Divuz — роскошный набор инструментов продуктивности для Linux"},
+    {u"category.windowAndWorkspace.title", u"Окна и рабочие пространства"},
+    {u"category.inputAndHistory.title", u"Ввод и история"},
+    {u"category.screenAndCapture.title", u"Экран и захват"},
+    {u"category.desktopEfficiency.title", u"Эффективность рабочего стола"},
+    {u"module.tessel.title", u"Сетка Tessel"},
+    {u"module.tessel.subtitle", u"Перетаскивайте окна или нажимайте горячие клавиши, чтобы привязать их к точной сетке"},
+    {u"module.quicklink.title", u"Палитра команд"},
+    {u"module.quicklink.subtitle", u"Мгновенный запуск ссылок, приложений, файлов, вычислений, валют и часовых поясов"},
+    {u"module.clipboard.title", u"История буфера обмена"},
+    {u"module.clipboard.subtitle", u"История текста, изображений, файлов и цветов с поиском и закреплением"},
+    {u"module.snippets.title", u"Текстовые шаблоны"},
+    {u"module.snippets.subtitle", u"Вводите короткие сокращения, чтобы разворачивать динамические шаблоны где угодно"},
+    {u"module.screenshot.title", u"Быстрый снимок"},
+    {u"module.screenshot.subtitle", u"Точный снимок области с мгновенными пометками и копированием"},
+    {u"module.fileshelf.title", u"Полка файлов"},
+    {u"module.fileshelf.subtitle", u"Временная плавающая зона для перетаскивания файлов между рабочими столами"},
+    {u"module.workspaces.title", u"Рабочие пространства"},
+    {u"module.workspaces.subtitle", u"Запускайте подобранные группы приложений, URL-адресов, файлов и раскладок в один клик"},
+    {u"module.menubar.title", u"Порядок в строке меню"},
+    {u"module.menubar.subtitle", u"Аккуратно скрывайте и показывайте значки состояния в строке меню"},
+    {u"module.alttab.title", u"Переключатель окон"},
+    {u"module.alttab.subtitle", u"Наглядный переключатель окон Alt-Tab с живыми миниатюрами"},
+    {u"module.keepawake.title", u"Не засыпать"},
+    {u"module.keepawake.subtitle", u"Запрет сна дисплея и системы по требованию или по таймеру"},
+    {u"module.quicknotes.title", u"Быстрые заметки"},
+    {u"module.quicknotes.subtitle", u"7 плавающих черновиков с цветовой маркировкой и One Thing в строке меню"},
+    {u"module.utilities.title", u"Утилиты рабочего стола"},
+    {u"module.utilities.subtitle", u"Пипетка, экранная линейка и быстрые системные помощники"},
+    {u"module.recorder.title", u"Запись экрана"},
+    {u"module.recorder.subtitle", u"Плавная запись области или всего экрана в MP4 или GIF"},
+    {u"ui.control_center.title", u"Центр управления"},
+    {u"ui.control_center.active_modules", u"Активные модули"},
+    {u"ui.control_center.enable_all", u"Включить все"},
+    {u"ui.control_center.open_palette", u"Открыть палитру команд"},
+    {u"ui.control_center.settings", u"Настройки"},
+    {u"ui.control_center.quit", u"Выйти из Quillmoor"},
+    {u"ui.command_palette.placeholder", u"Поиск команд, ссылок, буфера обмена, вычислений, валют или времени..."},
+    {u"ui.command_palette.empty", u"Введите команду, выражение или ключевое слово"},
+    {u"ui.command_palette.no_results", u"Нет подходящих команд"},
+    {u"ui.command_palette.hint_enter", u"Выполнить"},
+    {u"ui.command_palette.hint_esc", u"Закрыть"},
+    {u"ui.settings.title", u"Настройки"},
+    {u"ui.settings.general", u"Общие"},
+    {u"ui.settings.modules", u"Модули"},
+    {u"ui.settings.shortcuts", u"Сочетания клавиш"},
+    {u"ui.settings.language", u"Язык"},
+    {u"ui.settings.launch_at_login", u"Запускать при входе в систему"},
+    {u"ui.settings.grid_size", u"Размеры сетки Tessel"},
+    {u"ui.onboarding.welcome", u"Добро пожаловать в Quillmoor"},
+    {u"ui.onboarding.get_started", u"Начать"},
+    {u"ui.onboarding.continue", u"Продолжить"},
+    {u"ui.permissions.title", u"Разрешения"},
+    {u"ui.permissions.accessibility", u"Управление окнами и вводом"},
+    {u"ui.permissions.accessibility_desc", u"Необходимо для изменения размеров окон в Tessel, текстовых шаблонов и глобальных горячих клавиш (нужны X11 с XTest и оконный менеджер с поддержкой EWMH)"},
+    {u"ui.permissions.screen_recording", u"Захват экрана"},
+    {u"ui.permissions.screen_recording_desc", u"Необходимо для быстрого снимка, записи экрана и миниатюр окон"},
+    {u"ui.permissions.grant", u"Показать требования"},
+    {u"ui.permissions.granted", u"Предоставлено"},
+    {u"ui.backup.title", u"Переносная резервная копия"},
+    {u"ui.backup.export", u"Экспорт резервной копии (.quillmoor-backup.json)"},
+    {u"ui.backup.import", u"Импорт резервной копии"},
+    {u"ui.backup.export_success", u"Резервная копия успешно сохранена"},
+    {u"ui.backup.import_success", u"Резервная копия успешно восстановлена"},
+    {u"ui.hud.copied_to_clipboard", u"Скопировано в буфер обмена"},
+};
+
+constexpr TextEntry kChannel[] = {
+    {u"ui.onboarding.subtitle", u"Тринадцать продуманных утилит в одном спокойном рабочем пространстве Linux."},
+};
+
+} // namespace
+
+TextEntries ru() { return kBase; }
+TextEntries ruChannel() { return kChannel; }
+
+} // namespace qm::QuillmoorLocales

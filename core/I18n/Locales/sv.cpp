@@ -1,0 +1,85 @@
+// Swedish texts.
+#include "core/I18n/QuillmoorLocales.hpp"
+
+namespace qm::QuillmoorLocales {
+namespace {
+
+constexpr TextEntry kBase[] = {
+    {u"app.name", u"Quillmoor"},
+    {u"app.tagline", u"Divuz lyxig effektivitetssvit för Linux"},
+    {u"category.windowAndWorkspace.title", u"Fönster & arbetsyta"},
+    {u"category.inputAndHistory.title", u"Inmatning & historik"},
+    {u"category.screenAndCapture.title", u"Skärm & skärmbild"},
+    {u"category.desktopEfficiency.title", u"Skrivbordseffektivitet"},
+    {u"module.tessel.title", u"Tessel-rutnät"},
+    {u"module.tessel.subtitle", u"Dra eller tryck på kortkommandon för att fästa fönster i ett exakt rutnät"},
+    {u"module.quicklink.title", u"Kommandopalett"},
+    {u"module.quicklink.subtitle", u"Snabbstartare för länkar, appar, filer, beräkningar, valuta & tidszoner"},
+    {u"module.clipboard.title", u"Urklippshistorik"},
+    {u"module.clipboard.subtitle", u"Sökbar historik för text, bilder, filer och färger med fästning"},
+    {u"module.snippets.title", u"Textsnuttar"},
+    {u"module.snippets.subtitle", u"Skriv korta utlösare för att expandera dynamiska mallar var som helst"},
+    {u"module.screenshot.title", u"Snabbskärmbild"},
+    {u"module.screenshot.subtitle", u"Exakt områdesbild med direkt anteckning och kopiering"},
+    {u"module.fileshelf.title", u"Filhylla"},
+    {u"module.fileshelf.subtitle", u"Tillfällig flytande släppyta för att dra filer mellan skrivbord"},
+    {u"module.workspaces.title", u"Arbetsytor"},
+    {u"module.workspaces.subtitle", u"Starta utvalda grupper av appar, URL:er, filer och layouter med ett klick"},
+    {u"module.menubar.title", u"Städad menyrad"},
+    {u"module.menubar.subtitle", u"Dölj och visa menyradens statusikoner smidigt"},
+    {u"module.alttab.title", u"Fönsterväxlare"},
+    {u"module.alttab.subtitle", u"Visuell Alt-Tab-fönsterväxlare med levande miniatyrer"},
+    {u"module.keepawake.title", u"Håll vaken"},
+    {u"module.keepawake.subtitle", u"Förhindra vila för skärm och system vid behov eller med en timer"},
+    {u"module.quicknotes.title", u"Snabbanteckningar"},
+    {u"module.quicknotes.subtitle", u"7 färgkodade flytande kladdblock plus One Thing i menyraden"},
+    {u"module.utilities.title", u"Skrivbordsverktyg"},
+    {u"module.utilities.subtitle", u"Färgväljare, skärmlinjal och snabba systemhjälpare"},
+    {u"module.recorder.title", u"Skärminspelare"},
+    {u"module.recorder.subtitle", u"Smidig inspelning av ett område eller en skärm till MP4 eller GIF"},
+    {u"ui.control_center.title", u"Kontrollcenter"},
+    {u"ui.control_center.active_modules", u"Aktiva moduler"},
+    {u"ui.control_center.enable_all", u"Aktivera alla"},
+    {u"ui.control_center.open_palette", u"Öppna kommandopaletten"},
+    {u"ui.control_center.settings", u"Inställningar"},
+    {u"ui.control_center.quit", u"Avsluta Quillmoor"},
+    {u"ui.command_palette.placeholder", u"Sök kommandon, länkar, urklipp, beräkningar, valuta eller tid..."},
+    {u"ui.command_palette.empty", u"Skriv ett kommando, en beräkning eller ett nyckelord"},
+    {u"ui.command_palette.no_results", u"Inga matchande kommandon"},
+    {u"ui.command_palette.hint_enter", u"Kör"},
+    {u"ui.command_palette.hint_esc", u"Stäng"},
+    {u"ui.settings.title", u"Inställningar"},
+    {u"ui.settings.general", u"Allmänt"},
+    {u"ui.settings.modules", u"Moduler"},
+    {u"ui.settings.shortcuts", u"Kortkommandon"},
+    {u"ui.settings.language", u"Språk"},
+    {u"ui.settings.launch_at_login", u"Starta vid inloggning"},
+    {u"ui.settings.grid_size", u"Storlek på Tessel-rutnät"},
+    {u"ui.onboarding.welcome", u"Välkommen till Quillmoor"},
+    {u"ui.onboarding.get_started", u"Kom igång"},
+    {u"ui.onboarding.continue", u"Fortsätt"},
+    {u"ui.permissions.title", u"Behörigheter"},
+    {u"ui.permissions.accessibility", u"Fönster- & inmatningskontroll"},
+    {u"ui.permissions.accessibility_desc", u"Behövs för fönsterstorlekar med Tessel, textsnuttar och globala kortkommandon (kräver X11 med XTest och en EWMH-fönsterhanterare)"},
+    {u"ui.permissions.screen_recording", u"Skärminspelning"},
+    {u"ui.permissions.screen_recording_desc", u"Behövs för Snabbskärmbild, Skärminspelare och fönsterminiatyrer"},
+    {u"ui.permissions.grant", u"Visa krav"},
+    {u"ui.permissions.granted", u"Beviljad"},
+    {u"ui.backup.title", u"Portabel säkerhetskopia"},
+    {u"ui.backup.export", u"Exportera säkerhetskopia (.quillmoor-backup.json)"},
+    {u"ui.backup.import", u"Importera säkerhetskopia"},
+    {u"ui.backup.export_success", u"Säkerhetskopian har sparats"},
+    {u"ui.backup.import_success", u"Säkerhetskopian har återställts"},
+    {u"ui.hud.copied_to_clipboard", u"Kopierat till urklipp"},
+};
+
+constexpr TextEntry kChannel[] = {
+    {u"ui.onboarding.subtitle", u"Tretton fokuserade verktyg samlade i en lugn Linux-arbetsyta."},
+};
+
+} // namespace
+
+TextEntries sv() { return kBase; }
+TextEntries svChannel() { return kChannel; }
+
+} // namespace qm::QuillmoorLocales

@@ -1,0 +1,85 @@
+// Thai texts.
+#include "core/I18n/QuillmoorLocales.hpp"
+
+namespace qm::QuillmoorLocales {
+namespace {
+
+constexpr TextEntry kBase[] = {
+    {u"app.name", u"Quillmoor"},
+    {u"app.tagline", u"Divuz ชุดเครื่องมือเพิ่มประสิทธิภาพระดับพรีเมียมสำหรับ Linux"},
+    {u"category.windowAndWorkspace.title", u"หน้าต่างและพื้นที่ทำงาน"},
+    {u"category.inputAndHistory.title", u"การป้อนข้อมูลและประวัติ"},
+    {u"category.screenAndCapture.title", u"หน้าจอและการจับภาพ"},
+    {u"category.desktopEfficiency.title", u"ประสิทธิภาพบนเดสก์ท็อป"},
+    {u"module.tessel.title", u"กริด Tessel"},
+    {u"module.tessel.subtitle", u"ลากหรือกดปุ่มลัดเพื่อจัดหน้าต่างให้ลงตัวบนกริดที่แม่นยำ"},
+    {u"module.quicklink.title", u"พาเลตต์คำสั่ง"},
+    {u"module.quicklink.subtitle", u"ตัวเปิดใช้งานทันใจสำหรับลิงก์ แอป ไฟล์ การคำนวณ สกุลเงิน และเขตเวลา"},
+    {u"module.clipboard.title", u"ประวัติคลิปบอร์ด"},
+    {u"module.clipboard.subtitle", u"ประวัติที่ค้นหาได้สำหรับข้อความ รูปภาพ ไฟล์ และสี พร้อมการปักหมุด"},
+    {u"module.snippets.title", u"ข้อความสำเร็จรูป"},
+    {u"module.snippets.subtitle", u"พิมพ์คำย่อสั้นๆ เพื่อขยายเป็นเทมเพลตแบบไดนามิกได้ทุกที่"},
+    {u"module.screenshot.title", u"จับภาพด่วน"},
+    {u"module.screenshot.subtitle", u"จับภาพเฉพาะส่วนอย่างแม่นยำ พร้อมใส่คำอธิบายและคัดลอกได้ทันที"},
+    {u"module.fileshelf.title", u"ชั้นวางไฟล์"},
+    {u"module.fileshelf.subtitle", u"พื้นที่วางไฟล์แบบลอยชั่วคราวสำหรับลากไฟล์ข้ามเดสก์ท็อป"},
+    {u"module.workspaces.title", u"พื้นที่ทำงาน"},
+    {u"module.workspaces.subtitle", u"เปิดกลุ่มแอป URL ไฟล์ และเลย์เอาต์ที่คัดสรรไว้ได้ในคลิกเดียว"},
+    {u"module.menubar.title", u"จัดระเบียบแถบเมนู"},
+    {u"module.menubar.subtitle", u"ซ่อนและแสดงไอคอนสถานะบนแถบเมนูอย่างเรียบร้อย"},
+    {u"module.alttab.title", u"ตัวสลับหน้าต่าง"},
+    {u"module.alttab.subtitle", u"ตัวสลับหน้าต่างแบบ Alt-Tab พร้อมภาพย่อแบบสด"},
+    {u"module.keepawake.title", u"ไม่ให้พักเครื่อง"},
+    {u"module.keepawake.subtitle", u"ป้องกันไม่ให้จอภาพและระบบเข้าสู่โหมดพักตามต้องการหรือตามเวลาที่ตั้งไว้"},
+    {u"module.quicknotes.title", u"โน้ตด่วน"},
+    {u"module.quicknotes.subtitle", u"กระดาษทดแบบลอย 7 แผ่นแยกตามสี พร้อม One Thing บนแถบเมนู"},
+    {u"module.utilities.title", u"ยูทิลิตี้เดสก์ท็อป"},
+    {u"module.utilities.subtitle", u"ตัวเลือกสี ไม้บรรทัดบนหน้าจอ และตัวช่วยระบบแบบด่วน"},
+    {u"module.recorder.title", u"ตัวบันทึกหน้าจอ"},
+    {u"module.recorder.subtitle", u"บันทึกบางส่วนหรือทั้งจอภาพอย่างลื่นไหลเป็น MP4 หรือ GIF"},
+    {u"ui.control_center.title", u"ศูนย์ควบคุม"},
+    {u"ui.control_center.active_modules", u"โมดูลที่ใช้งานอยู่"},
+    {u"ui.control_center.enable_all", u"เปิดใช้ทั้งหมด"},
+    {u"ui.control_center.open_palette", u"เปิดพาเลตต์คำสั่ง"},
+    {u"ui.control_center.settings", u"การตั้งค่า"},
+    {u"ui.control_center.quit", u"ออกจาก Quillmoor"},
+    {u"ui.command_palette.placeholder", u"ค้นหาคำสั่ง ลิงก์ คลิปบอร์ด การคำนวณ สกุลเงิน หรือเวลา..."},
+    {u"ui.command_palette.empty", u"พิมพ์คำสั่ง การคำนวณ หรือคำสำคัญ"},
+    {u"ui.command_palette.no_results", u"ไม่พบคำสั่งที่ตรงกัน"},
+    {u"ui.command_palette.hint_enter", u"เรียกใช้"},
+    {u"ui.command_palette.hint_esc", u"ปิด"},
+    {u"ui.settings.title", u"การตั้งค่า"},
+    {u"ui.settings.general", u"ทั่วไป"},
+    {u"ui.settings.modules", u"โมดูล"},
+    {u"ui.settings.shortcuts", u"ปุ่มลัด"},
+    {u"ui.settings.language", u"ภาษา"},
+    {u"ui.settings.launch_at_login", u"เปิดเมื่อเข้าสู่ระบบ"},
+    {u"ui.settings.grid_size", u"ขนาดกริด Tessel"},
+    {u"ui.onboarding.welcome", u"ยินดีต้อนรับสู่ Quillmoor"},
+    {u"ui.onboarding.get_started", u"เริ่มต้นใช้งาน"},
+    {u"ui.onboarding.continue", u"ดำเนินการต่อ"},
+    {u"ui.permissions.title", u"สิทธิ์"},
+    {u"ui.permissions.accessibility", u"การควบคุมหน้าต่างและการป้อนข้อมูล"},
+    {u"ui.permissions.accessibility_desc", u"จำเป็นสำหรับการปรับขนาดหน้าต่างของ Tessel ข้อความสำเร็จรูป และปุ่มลัดส่วนกลาง (ต้องใช้ X11 ที่มี XTest และตัวจัดการหน้าต่างที่รองรับ EWMH)"},
+    {u"ui.permissions.screen_recording", u"การบันทึกหน้าจอ"},
+    {u"ui.permissions.screen_recording_desc", u"จำเป็นสำหรับจับภาพด่วน ตัวบันทึกหน้าจอ และภาพย่อหน้าต่าง"},
+    {u"ui.permissions.grant", u"แสดงข้อกำหนด"},
+    {u"ui.permissions.granted", u"อนุญาตแล้ว"},
+    {u"ui.backup.title", u"ข้อมูลสำรองแบบพกพา"},
+    {u"ui.backup.export", u"ส่งออกข้อมูลสำรอง (.quillmoor-backup.json)"},
+    {u"ui.backup.import", u"นำเข้าข้อมูลสำรอง"},
+    {u"ui.backup.export_success", u"บันทึกข้อมูลสำรองเรียบร้อยแล้ว"},
+    {u"ui.backup.import_success", u"กู้คืนข้อมูลสำรองเรียบร้อยแล้ว"},
+    {u"ui.hud.copied_to_clipboard", u"คัดลอกไปยังคลิปบอร์ดแล้ว"},
+};
+
+constexpr TextEntry kChannel[] = {
+    {u"ui.onboarding.subtitle", u"สิบสามยูทิลิตี้ที่มุ่งเน้นการใช้งาน รวมอยู่ในพื้นที่ทำงาน Linux อันสงบเพียงหนึ่งเดียว"},
+};
+
+} // namespace
+
+TextEntries th() { return kBase; }
+TextEntries thChannel() { return kChannel; }
+
+} // namespace qm::QuillmoorLocales

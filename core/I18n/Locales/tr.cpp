@@ -1,0 +1,85 @@
+// Turkish texts.
+#include "core/I18n/QuillmoorLocales.hpp"
+
+namespace qm::QuillmoorLocales {
+namespace {
+
+constexpr TextEntry kBase[] = {
+    {u"app.name", u"Quillmoor"},
+    {u"app.tagline", u"Linux için Divuz Lüks Verimlilik Paketi"},
+    {u"category.windowAndWorkspace.title", u"Pencere ve Çalışma Alanı"},
+    {u"category.inputAndHistory.title", u"Giriş ve Geçmiş"},
+    {u"category.screenAndCapture.title", u"Ekran ve Yakalama"},
+    {u"category.desktopEfficiency.title", u"Masaüstü Verimliliği"},
+    {u"module.tessel.title", u"Tessel Izgarası"},
+    {u"module.tessel.subtitle", u"Pencereleri hassas bir ızgaraya yerleştirmek için sürükleyin veya kısayollara basın"},
+    {u"module.quicklink.title", u"Komut Paleti"},
+    {u"module.quicklink.subtitle", u"Bağlantılar, uygulamalar, dosyalar, hesaplamalar, döviz ve saat dilimleri için anında başlatıcı"},
+    {u"module.clipboard.title", u"Pano Geçmişi"},
+    {u"module.clipboard.subtitle", u"Metin, görsel, dosya ve renkler için sabitleme destekli, aranabilir geçmiş"},
+    {u"module.snippets.title", u"Metin Parçacıkları"},
+    {u"module.snippets.subtitle", u"Dinamik şablonları her yerde genişletmek için kısa tetikleyiciler yazın"},
+    {u"module.screenshot.title", u"Hızlı Yakalama"},
+    {u"module.screenshot.subtitle", u"Anında not ekleme ve kopyalama ile hassas bölge yakalama"},
+    {u"module.fileshelf.title", u"Dosya Rafı"},
+    {u"module.fileshelf.subtitle", u"Dosyaları masaüstleri arasında sürüklemek için geçici, yüzen bırakma alanı"},
+    {u"module.workspaces.title", u"Çalışma Alanları"},
+    {u"module.workspaces.subtitle", u"Seçilmiş uygulama, URL, dosya ve yerleşim gruplarını tek tıkla başlatın"},
+    {u"module.menubar.title", u"Menü Çubuğu Düzeni"},
+    {u"module.menubar.subtitle", u"Menü çubuğu durum simgelerini düzenli biçimde gizleyin ve gösterin"},
+    {u"module.alttab.title", u"Pencere Değiştirici"},
+    {u"module.alttab.subtitle", u"Canlı küçük resimlerle görsel Alt-Tab pencere değiştirici"},
+    {u"module.keepawake.title", u"Uyanık Tut"},
+    {u"module.keepawake.subtitle", u"Ekranın ve sistemin uykuya geçmesini isteğe bağlı ya da zamanlayıcıyla engelleyin"},
+    {u"module.quicknotes.title", u"Hızlı Notlar"},
+    {u"module.quicknotes.subtitle", u"Renk kodlu 7 yüzen karalama defteri ve menü çubuğunda One Thing"},
+    {u"module.utilities.title", u"Masaüstü Araçları"},
+    {u"module.utilities.subtitle", u"Renk seçici, ekran cetveli ve hızlı sistem yardımcıları"},
+    {u"module.recorder.title", u"Ekran Kaydedici"},
+    {u"module.recorder.subtitle", u"Bir bölgeyi veya ekranı MP4 ya da GIF olarak akıcı biçimde kaydedin"},
+    {u"ui.control_center.title", u"Denetim Merkezi"},
+    {u"ui.control_center.active_modules", u"Etkin Modüller"},
+    {u"ui.control_center.enable_all", u"Tümünü Etkinleştir"},
+    {u"ui.control_center.open_palette", u"Komut Paletini Aç"},
+    {u"ui.control_center.settings", u"Ayarlar"},
+    {u"ui.control_center.quit", u"Quillmoor'dan Çık"},
+    {u"ui.command_palette.placeholder", u"Komut, bağlantı, pano, hesaplama, döviz veya saat arayın..."},
+    {u"ui.command_palette.empty", u"Bir komut, hesaplama veya anahtar sözcük yazın"},
+    {u"ui.command_palette.no_results", u"Eşleşen komut yok"},
+    {u"ui.command_palette.hint_enter", u"Çalıştır"},
+    {u"ui.command_palette.hint_esc", u"Kapat"},
+    {u"ui.settings.title", u"Ayarlar"},
+    {u"ui.settings.general", u"Genel"},
+    {u"ui.settings.modules", u"Modüller"},
+    {u"ui.settings.shortcuts", u"Kısayollar"},
+    {u"ui.settings.language", u"Dil"},
+    {u"ui.settings.launch_at_login", u"Oturum Açılışında Başlat"},
+    {u"ui.settings.grid_size", u"Tessel Izgara Boyutları"},
+    {u"ui.onboarding.welcome", u"Quillmoor'a Hoş Geldiniz"},
+    {u"ui.onboarding.get_started", u"Başlayın"},
+    {u"ui.onboarding.continue", u"Devam Et"},
+    {u"ui.permissions.title", u"İzinler"},
+    {u"ui.permissions.accessibility", u"Pencere ve Giriş Denetimi"},
+    {u"ui.permissions.accessibility_desc", u"Tessel ile pencere boyutlandırma, metin parçacıkları ve genel kısayollar için gereklidir (XTest içeren X11 ve EWMH uyumlu bir pencere yöneticisi gerekir)"},
+    {u"ui.permissions.screen_recording", u"Ekran Kaydı"},
+    {u"ui.permissions.screen_recording_desc", u"Hızlı Yakalama, Ekran Kaydedici ve Pencere Küçük Resimleri için gereklidir"},
+    {u"ui.permissions.grant", u"Gereksinimleri Göster"},
+    {u"ui.permissions.granted", u"İzin Verildi"},
+    {u"ui.backup.title", u"Taşınabilir Yedek"},
+    {u"ui.backup.export", u"Yedeği Dışa Aktar (.quillmoor-backup.json)"},
+    {u"ui.backup.import", u"Yedeği İçe Aktar"},
+    {u"ui.backup.export_success", u"Yedek başarıyla kaydedildi"},
+    {u"ui.backup.import_success", u"Yedek başarıyla geri yüklendi"},
+    {u"ui.hud.copied_to_clipboard", u"Panoya Kopyalandı"},
+};
+
+constexpr TextEntry kChannel[] = {
+    {u"ui.onboarding.subtitle", u"On üç odaklı araç, tek bir sakin Linux çalışma alanında bir arada."},
+};
+
+} // namespace
+
+TextEntries tr() { return kBase; }
+TextEntries trChannel() { return kChannel; }
+
+} // namespace qm::QuillmoorLocales

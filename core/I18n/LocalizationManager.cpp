@@ -1,0 +1,131 @@
+#include "core/I18n/LocalizationManager.hpp"
+
+#include "core/Storage/IsoDate.hpp"
+#include "core/Storage/PortableStorage.hpp"
+
+#include <QLocale>
+#include <QLoggingCategory>
+
+namespace qm {
+namespace {
+
+Q_LOGGING_CATEGORY(lcLocalization, "quillmoor.i18n")
+
+AppLanguage initialLanguage(std::optional<AppLanguage> given, const PortableStorage* storage)
+{
+    if (given)
+        return *given;
+    if (storage)
+        return storage->loadAppSettings().language;
+    return AppLanguage::system;
+}
+
+bool containsAny(const QString& tag, std::initializer_list<QStringView> needles)
+{
+    for (QStringView needle : needles) {
+        if (tag.contains(needle))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList LocalizationManager::systemPreferredLanguages()
+{
+    return QLocale::system().uiLanguages();
+}
+
+LocalizationManager::LocalizationManager(std::optional<AppLanguage> language, PortableStorage* storage,
+                                         PreferredLanguagesProvider preferredLanguages, QObject* parent)
+    : QObject(parent)
+    , m_currentLanguage(initialLanguage(language, storage))
+    , m_storage(storage)
+    , m_preferredLanguages(std::move(preferredLanguages))
+    , m_english(&QuillmoorLocales::table(AppLanguage::en))
+{
+    m_resolvedLanguage = resolve(m_currentLanguage, m_preferredLanguages ? m_preferredLanguages() : QStringList());
+    m_table = &QuillmoorLocales::table(m_resolvedLanguage);
+}
+
+void LocalizationManager::setCurrentLanguage(AppLanguage language)
+{
+    if (language != m_currentLanguage) {
+        m_currentLanguage = language;
+        emit currentLanguageChanged(language);
+    }
+    recomputeResolvedLanguage();
+}
+
+void LocalizationManager::setLanguage(AppLanguage language, bool persist)
+{
+    setCurrentLanguage(language);
+    if (!persist || !m_storage)
+        return;
+    // Load and save lock the store separately; the whole record goes back, so fields
+    // other than the language keep what the file held.
+    AppSettings settings = m_storage->loadAppSettings();
+    settings.language = language;
+    settings.updatedAt = IsoDate::nowUtc();
+    if (const auto error = m_storage->saveAppSettings(settings))
+        qCWarning(lcLocalization) << "language choice not saved:" << error->description;
+}
+
+QString LocalizationManager::string(const QString& key) const
+{
+    const QString* text = lookup(key);
+    return text ? *text : key;
+}
+
+QString LocalizationManager::string(const QString& key, const Replacements& replacements) const
+{
+    QString text = string(key);
+    // QMap iterates by name, so a value that itself holds "{other}" gives the same result
+    // on every run.
+    for (auto it = replacements.cbegin(); it != replacements.cend(); ++it)
+        text.replace(u'{' + it.key() + u'}', it.value(), Qt::CaseSensitive);
+    return text;
+}
+
+AppLanguage LocalizationManager::resolve(AppLanguage language, const QStringList& preferredLanguages)
+{
+    if (language != AppLanguage::system)
+        return language;
+    for (const QString& given : preferredLanguages) {
+        const QString tag = given.toLower().replace(u'_', u'-');
+        // Traditional first, so a tag naming both scripts counts as Traditional Chinese.
+        if (containsAny(tag, {u"zh-hant", u"zh-hk", u"zh-tw", u"zh-mo"}))
+            return AppLanguage::zhHant;
+        if (containsAny(tag, {u"zh-hans", u"zh-cn", u"zh-sg"}) || tag == u"zh")
+            return AppLanguage::zhHans;
+        const QStringList parts = tag.split(u'-', Qt::SkipEmptyParts);
+        const QString primary = parts.isEmpty() ? QString() : parts.first();
+        for (AppLanguage supported : supportedLanguages()) {
+            if (primary == rawValue(supported))
+                return supported;
+        }
+    }
+    return AppLanguage::en;
+}
+
+const QString* LocalizationManager::lookup(const QString& key) const
+{
+    if (auto it = m_table->constFind(key); it != m_table->cend())
+        return &it.value();
+    if (auto it = m_english->constFind(key); it != m_english->cend())
+        return &it.value();
+    return nullptr;
+}
+
+void LocalizationManager::recomputeResolvedLanguage()
+{
+    const AppLanguage resolved =
+        resolve(m_currentLanguage, m_preferredLanguages ? m_preferredLanguages() : QStringList());
+    if (resolved == m_resolvedLanguage)
+        return;
+    m_resolvedLanguage = resolved;
+    m_table = &QuillmoorLocales::table(resolved);
+    emit resolvedLanguageChanged(resolved);
+}
+
+} // namespace qm

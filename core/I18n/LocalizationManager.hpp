@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/I18n/AppLanguage.hpp"
+#include "core/I18n/QuillmoorLocales.hpp"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace qm {
+
+class PortableStorage;
+
+// Decides the UI language and answers every text lookup. Main thread only, like every
+// observable object; `resolve` and the tables are safe from any thread.
+class LocalizationManager final : public QObject {
+    Q_OBJECT
+
+public:
+    // Language tags, most preferred first ("en-US", "zh-Hant-TW"). Called from any thread.
+    using PreferredLanguagesProvider = std::function<QStringList()>;
+    // Placeholder name -> value. Ordered by name, so filling is deterministic.
+    using Replacements = QMap<QString, QString>;
+
+    static QStringList systemPreferredLanguages();
+
+    // Without a language the choice comes from the settings file of `storage` (absent or
+    // undecodable: `system`), else it is `system`. `storage` is not owned and must outlive
+    // the manager.
+    explicit LocalizationManager(std::optional<AppLanguage> language = std::nullopt,
+                                 PortableStorage* storage = nullptr,
+                                 PreferredLanguagesProvider preferredLanguages = systemPreferredLanguages,
+                                 QObject* parent = nullptr);
+
+    AppLanguage currentLanguage() const { return m_currentLanguage; }
+    // Re-resolves even when the value is unchanged: the system list may have moved.
+    void setCurrentLanguage(AppLanguage language);
+    // Never `system`.
+    AppLanguage resolvedLanguage() const { return m_resolvedLanguage; }
+    bool isRTL() const { return qm::isRTL(m_resolvedLanguage); }
+
+    // The text in the resolved language, else the English one, else the key itself.
+    QString string(const QString& key) const;
+    // Fills "{name}" placeholders one name at a time in name order; a placeholder without
+    // an entry stays as it is.
+    QString string(const QString& key, const Replacements& replacements) const;
+
+    // With persist and a storage, also writes the choice into the settings file, keeping
+    // every other field. A failed save leaves the file as it was and the new language in
+    // force for this run.
+    void setLanguage(AppLanguage language, bool persist);
+
+    // Pure: any language but `system` is returned as is; `system` follows the tags.
+    static AppLanguage resolve(AppLanguage language, const QStringList& preferredLanguages);
+
+signals:
+    void currentLanguageChanged(qm::AppLanguage language);
+    void resolvedLanguageChanged(qm::AppLanguage language);
+
+private:
+    const QString* lookup(const QString& key) const;
+    void recomputeResolvedLanguage();
+
+    AppLanguage m_currentLanguage = AppLanguage::system;
+    AppLanguage m_resolvedLanguage = AppLanguage::en;
+    PortableStorage* m_storage = nullptr;
+    PreferredLanguagesProvider m_preferredLanguages;
+    const TextTable* m_table = nullptr;   // merged table of the resolved language
+    const TextTable* m_english = nullptr; // fallback
+};
+
+} // namespace qm

@@ -1,0 +1,243 @@
+#include "core/I18n/QuillmoorLocales.hpp"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using namespace qm;
+
+namespace {
+
+const QStringList kAllKeys = {
+    "app.name",
+    "app.tagline",
+    "category.windowAndWorkspace.title",
+    "category.inputAndHistory.title",
+    "category.screenAndCapture.title",
+    "category.desktopEfficiency.title",
+    "module.tessel.title",
+    "module.tessel.subtitle",
+    "module.quicklink.title",
+    "module.quicklink.subtitle",
+    "module.clipboard.title",
+    "module.clipboard.subtitle",
+    "module.snippets.title",
+    "module.snippets.subtitle",
+    "module.screenshot.title",
+    "module.screenshot.subtitle",
+    "module.fileshelf.title",
+    "module.fileshelf.subtitle",
+    "module.workspaces.title",
+    "module.workspaces.subtitle",
+    "module.menubar.title",
+    "module.menubar.subtitle",
+    "module.alttab.title",
+    "module.alttab.subtitle",
+    "module.keepawake.title",
+    "module.keepawake.subtitle",
+    "module.quicknotes.title",
+    "module.quicknotes.subtitle",
+    "module.utilities.title",
+    "module.utilities.subtitle",
+    "module.recorder.title",
+    "module.recorder.subtitle",
+    "ui.control_center.title",
+    "ui.control_center.active_modules",
+    "ui.control_center.enable_all",
+    "ui.control_center.open_palette",
+    "ui.control_center.settings",
+    "ui.control_center.quit",
+    "ui.command_palette.placeholder",
+    "ui.command_palette.empty",
+    "ui.command_palette.no_results",
+    "ui.command_palette.hint_enter",
+    "ui.command_palette.hint_esc",
+    "ui.settings.title",
+    "ui.settings.general",
+    "ui.settings.modules",
+    "ui.settings.shortcuts",
+    "ui.settings.language",
+    "ui.settings.launch_at_login",
+    "ui.settings.grid_size",
+    "ui.onboarding.welcome",
+    "ui.onboarding.subtitle",
+    "ui.onboarding.get_started",
+    "ui.onboarding.continue",
+    "ui.permissions.title",
+    "ui.permissions.accessibility",
+    "ui.permissions.accessibility_desc",
+    "ui.permissions.screen_recording",
+    "ui.permissions.screen_recording_desc",
+    "ui.permissions.grant",
+    "ui.permissions.granted",
+    "ui.backup.title",
+    "ui.backup.export",
+    "ui.backup.import",
+    "ui.backup.export_success",
+    "ui.backup.import_success",
+    "ui.hud.copied_to_clipboard",
+};
+
+const QString kChannelKey = QStringLiteral("ui.onboarding.subtitle");
+
+QString name(AppLanguage language)
+{
+    return rawValue(language);
+}
+
+QSet<QString> placeholders(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\{[^{}]*\\}"));
+    QSet<QString> found;
+    for (auto it = pattern.globalMatch(text); it.hasNext();)
+        found.insert(it.next().captured());
+    return found;
+}
+
+QString toQString(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+TEST(QuillmoorLocales, EveryMergedTableHoldsExactlyTheSameKeys)
+{
+    ASSERT_EQ(kAllKeys.size(), 67);
+    const QSet<QString> expected(kAllKeys.cbegin(), kAllKeys.cend());
+    ASSERT_EQ(expected.size(), 67);
+    for (AppLanguage language : allAppLanguages) {
+        SCOPED_TRACE(name(language).toStdString());
+        const TextTable& table = QuillmoorLocales::table(language);
+        EXPECT_EQ(table.size(), 67);
+        const auto keys = table.keys();
+        EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()), expected);
+    }
+}
+
+TEST(QuillmoorLocales, SystemSharesTheEnglishTable)
+{
+    EXPECT_EQ(QuillmoorLocales::table(AppLanguage::system), QuillmoorLocales::table(AppLanguage::en));
+    EXPECT_NE(QuillmoorLocales::table(AppLanguage::de), QuillmoorLocales::table(AppLanguage::en));
+}
+
+TEST(QuillmoorLocales, ChannelListsCarryOnlyTheOnboardingSubtitle)
+{
+    for (AppLanguage language : allAppLanguages) {
+        SCOPED_TRACE(name(language).toStdString());
+        const TextEntries base = QuillmoorLocales::baseEntries(language);
+        const TextEntries channel = QuillmoorLocales::channelEntries(language);
+        EXPECT_EQ(base.size(), 66u);
+        ASSERT_EQ(channel.size(), 1u);
+        EXPECT_EQ(toQString(channel[0].key), kChannelKey);
+        QSet<QString> seen;
+        for (const TextEntry& entry : base) {
+            const QString key = toQString(entry.key);
+            EXPECT_NE(key, kChannelKey);
+            EXPECT_FALSE(seen.contains(key)) << "twice: " << key.toStdString();
+            seen.insert(key);
+        }
+        EXPECT_EQ(QuillmoorLocales::table(language).value(kChannelKey), toQString(channel[0].text));
+    }
+}
+
+TEST(QuillmoorLocales, NoTextIsEmptyOrPadded)
+{
+    for (AppLanguage language : allAppLanguages) {
+        const TextTable& table = QuillmoorLocales::table(language);
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            EXPECT_FALSE(it.value().isEmpty()) << name(language).toStdString() << " " << it.key().toStdString();
+            EXPECT_EQ(it.value().trimmed(), it.value()) << name(language).toStdString() << " " << it.key().toStdString();
+        }
+    }
+}
+
+TEST(QuillmoorLocales, TranslationsKeepTheEnglishPlaceholders)
+{
+    const TextTable& english = QuillmoorLocales::table(AppLanguage::en);
+    for (AppLanguage language : supportedLanguages()) {
+        const TextTable& table = QuillmoorLocales::table(language);
+        for (auto it = english.cbegin(); it != english.cend(); ++it) {
+            EXPECT_EQ(placeholders(table.value(it.key())), placeholders(it.value()))
+                << name(language).toStdString() << " " << it.key().toStdString();
+        }
+    }
+}
+
+TEST(QuillmoorLocales, ProductAndModuleNamesStayUntranslated)
+{
+    struct Rule {
+        const char* key;
+        const char* mustContain;
+    };
+    const Rule rules[] = {
+        {"module.tessel.title", "Tessel"},
+        {"ui.settings.grid_size", "Tessel"},
+        {"ui.permissions.accessibility_desc", "Tessel"},
+        {"ui.onboarding.welcome", "Quillmoor"},
+        {"ui.control_center.quit", "Quillmoor"},
+        {"ui.backup.export", ".quillmoor-backup.json"},
+    };
+    for (AppLanguage language : allAppLanguages) {
+        const TextTable& table = QuillmoorLocales::table(language);
+        EXPECT_EQ(table.value("app.name"), "Quillmoor") << name(language).toStdString();
+        for (const Rule& rule : rules)
+            EXPECT_TRUE(table.value(rule.key).contains(rule.mustContain)) << name(language).toStdString() << " " << rule.key;
+    }
+}
+
+TEST(QuillmoorLocales, OtherLanguagesAreTranslatedNotCopied)
+{
+    const TextTable& english = QuillmoorLocales::table(AppLanguage::en);
+    const char* keys[] = {"ui.settings.title", "ui.onboarding.welcome", "ui.command_palette.no_results",
+                          "ui.hud.copied_to_clipboard", "module.keepawake.subtitle", "ui.onboarding.subtitle"};
+    for (AppLanguage language : supportedLanguages()) {
+        if (language == AppLanguage::en)
+            continue;
+        for (const char* key : keys)
+            EXPECT_NE(QuillmoorLocales::table(language).value(key), english.value(key)) << name(language).toStdString() << " " << key;
+    }
+}
+
+TEST(QuillmoorLocales, EnglishTextsThatCallersShow)
+{
+    const TextTable& english = QuillmoorLocales::table(AppLanguage::en);
+    const std::pair<const char*, const char*> rows[] = {
+        {"ui.settings.title", "Settings"},
+        {"ui.hud.copied_to_clipboard", "Copied to Clipboard"},
+        {"ui.command_palette.hint_esc", "Close"},
+        {"module.alttab.title", "Window Switcher"},
+        {"module.alttab.subtitle", "Visual Alt-Tab window switcher with live thumbnails"},
+        {"category.windowAndWorkspace.title", "Window & Workspace"},
+        {"ui.backup.export", "Export Backup (.quillmoor-backup.json)"},
+    };
+    for (const auto& [key, text] : rows)
+        EXPECT_EQ(english.value(key), QString::fromUtf8(text)) << key;
+}
+
+TEST(QuillmoorLocales, NoTextPromisesAnotherPlatform)
+{
+    const QStringList foreign = {"macOS", "System Settings", "Apple", "Dock"};
+    for (AppLanguage language : allAppLanguages) {
+        const TextTable& table = QuillmoorLocales::table(language);
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            for (const QString& word : foreign)
+                EXPECT_FALSE(it.value().contains(word)) << name(language).toStdString() << " " << it.key().toStdString();
+        }
+    }
+}
+
+TEST(QuillmoorLocales, TablesAreBuiltOnceAcrossThreads)
+{
+    std::vector<const TextTable*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = &QuillmoorLocales::table(AppLanguage::ja); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const TextTable* table : seen)
+        EXPECT_EQ(table, &QuillmoorLocales::table(AppLanguage::ja));
+}
