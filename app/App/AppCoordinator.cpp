@@ -9,6 +9,7 @@
 #include "core/Modules/ModuleCatalog.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
+#include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/FileDialogs.hpp"
 
@@ -24,9 +25,7 @@ namespace {
 
 QDateTime now()
 {
-    // Stored dates have whole seconds.
-    QDateTime t = QDateTime::currentDateTimeUtc();
-    return t.addMSecs(-t.time().msec());
+    return IsoDate::nowUtc();
 }
 
 constexpr double kCopiedToastSeconds = 1.8;
@@ -71,16 +70,18 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
       fileDialogs_(std::move(dependencies.fileDialogs))
 {
     Q_ASSERT(storage_ && fileDialogs_);
-    cachedSettings_ = storage_->loadAppSettings();
     localization_ = std::make_unique<LocalizationManager>(
-        cachedSettings_.language, dependencies.preferredLanguages ? dependencies.preferredLanguages
-                                                                  : &LocalizationManager::systemPreferredLanguages);
+        std::nullopt, storage_.get(),
+        dependencies.preferredLanguages ? dependencies.preferredLanguages
+                                        : LocalizationManager::PreferredLanguagesProvider(
+                                              &LocalizationManager::systemPreferredLanguages));
     moduleRegistry_ = std::make_unique<ModuleRegistry>(*storage_);
     mathEngine_ = std::make_unique<MathCurrencyEngine>(storage_->loadCurrencyCache(), false);
     hotkeyManager_ = std::make_unique<HotkeyManager>(*platform_.hotkeys);
     permissionManager_ = std::make_unique<PermissionManager>(*platform_.permissionProbe);
     toastManager_ = std::make_unique<SoftWarningToastManager>(*platform_.screens, *platform_.panelWindowing);
 
+    cachedSettings_ = storage_->loadAppSettings();
     // The switch shows what the desktop really has, not what was last asked for.
     launchAtLogin_ = platform_.loginItems->isEnabled();
     oneThing_ = storage_->loadOneThing();
@@ -398,8 +399,8 @@ void AppCoordinator::launchQuickLink(const QuickLinkItem& item, const std::optio
 
 void AppCoordinator::setLanguage(AppLanguage language)
 {
-    localization_->setLanguage(language, false);
-    writeSettings([language](AppSettings& settings) { settings.language = language; });
+    localization_->setLanguage(language, true); // saves it into the settings file
+    setCachedSettings(storage_->loadAppSettings());
 }
 
 void AppCoordinator::reloadCachedSettings()
