@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace qm {
+
+// What a floating panel needs from the window system beyond Qt: taking the keyboard
+// without taking focus from the user's application, seeing mouse presses anywhere on
+// the desktop, and knowing whether translucency is composited.
+class PanelWindowing : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // True when a compositing manager runs (translucent windows blend).
+    virtual bool isCompositing() const = 0;
+
+    // Routes every key press to this shown top-level window while the input focus
+    // stays where it is. False when another client holds the keyboard.
+    virtual bool grabKeyboard(QWidget* window) = 0;
+    virtual void releaseKeyboard() = 0;
+    virtual bool isKeyboardGrabbed() const = 0;
+
+    // While watching, every left or right mouse press anywhere emits pointerPressed.
+    virtual void setWatchingPointerPresses(bool watching) = 0;
+
+signals:
+    void pointerPressed();
+};
+
+} // namespace qm

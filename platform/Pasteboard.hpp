@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+namespace qm {
+
+// The desktop clipboard (the CLIPBOARD selection). The change count goes up on every
+// change of owner, ours included, so a poller can tell its own writes apart.
+class Pasteboard : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual std::uint64_t changeCount() const = 0;
+    // Replaces the clipboard's contents with plain text.
+    virtual void writeText(const QString& text) = 0;
+};
+
+} // namespace qm

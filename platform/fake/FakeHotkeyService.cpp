@@ -1,0 +1,70 @@
+#include "platform/fake/FakeHotkeyService.hpp"
+
+namespace qm {
+
+std::optional<HotkeyGrabRefusal> FakeHotkeyService::grab(std::uint32_t id, std::uint32_t keyCode, std::uint32_t modifiers)
+{
+    ++grabCalls_;
+    release(id);
+    if (auto it = taken_.find({keyCode, modifiers}); it != taken_.end()) {
+        return HotkeyGrabRefusal{it->second, QStringLiteral("Another application already uses this shortcut.")};
+    }
+    grabs_[id] = Grab{keyCode, modifiers};
+    return std::nullopt;
+}
+
+void FakeHotkeyService::release(std::uint32_t id)
+{
+    if (grabs_.erase(id) > 0) {
+        released_.push_back(id);
+    }
+}
+
+void FakeHotkeyService::setSuspended(bool suspended)
+{
+    if (suspended && !suspended_) {
+        ++suspendCount_;
+    }
+    suspended_ = suspended;
+}
+
+std::optional<std::uint32_t> FakeHotkeyService::keyCodeForNativeScanCode(std::uint32_t nativeScanCode) const
+{
+    if (auto it = scanCodes_.find(nativeScanCode); it != scanCodes_.end()) {
+        return it->second;
+    }
+    return std::nullopt;
+}
+
+void FakeHotkeyService::takenElsewhere(std::uint32_t keyCode, std::uint32_t modifiers, std::int32_t status)
+{
+    taken_[{keyCode, modifiers}] = status;
+}
+
+void FakeHotkeyService::freedElsewhere(std::uint32_t keyCode, std::uint32_t modifiers)
+{
+    taken_.erase({keyCode, modifiers});
+}
+
+bool FakeHotkeyService::press(std::uint32_t keyCode, std::uint32_t modifiers)
+{
+    if (suspended_) {
+        return false;
+    }
+    for (const auto& [id, grab] : grabs_) {
+        if (grab == Grab{keyCode, modifiers}) {
+            emit activated(id);
+            return true;
+        }
+    }
+    return false;
+}
+
+void FakeHotkeyService::loseGrab(std::uint32_t id, std::int32_t status)
+{
+    if (grabs_.erase(id) > 0) {
+        emit grabLost(id, HotkeyGrabRefusal{status, QStringLiteral("Lost.")});
+    }
+}
+
+} // namespace qm

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/PanelWindowing.hpp"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace qm {
+
+class FakePanelWindowing final : public PanelWindowing {
+    Q_OBJECT
+public:
+    using PanelWindowing::PanelWindowing;
+
+    bool isCompositing() const override { return compositing_; }
+    bool grabKeyboard(QWidget* window) override
+    {
+        ++grabAttempts_;
+        if (refuseGrab_ || !window) {
+            return false;
+        }
+        grabbed_ = window;
+        return true;
+    }
+    void releaseKeyboard() override { grabbed_ = nullptr; }
+    bool isKeyboardGrabbed() const override { return grabbed_ != nullptr; }
+    void setWatchingPointerPresses(bool watching) override { watching_ = watching; }
+
+    void setCompositing(bool on) { compositing_ = on; }
+    void setRefuseGrab(bool refuse) { refuseGrab_ = refuse; }
+    QWidget* grabbedWindow() const { return grabbed_; }
+    int grabAttempts() const { return grabAttempts_; }
+    bool isWatching() const { return watching_; }
+    // A mouse press somewhere on the desktop; only heard while watching.
+    void pressPointer()
+    {
+        if (watching_) {
+            emit pointerPressed();
+        }
+    }
+
+private:
+    bool compositing_ = true;
+    bool refuseGrab_ = false;
+    bool watching_ = false;
+    int grabAttempts_ = 0;
+    QPointer<QWidget> grabbed_;
+};
+
+} // namespace qm

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/UserDefaults.hpp"
+
+#include <QVariantMap>
+
+namespace qm {
+
+class FakeUserDefaults final : public UserDefaults {
+public:
+    bool contains(const QString& key) const override { return values_.contains(key); }
+    QVariant value(const QString& key) const override { return values_.value(key); }
+    void setValue(const QString& key, const QVariant& value) override { values_.insert(key, value); }
+    void remove(const QString& key) override { values_.remove(key); }
+
+    const QVariantMap& values() const { return values_; }
+
+private:
+    QVariantMap values_;
+};
+
+} // namespace qm

@@ -1,0 +1,48 @@
+#include "platform/fake/FakeWorkspace.hpp"
+
+namespace qm {
+
+std::optional<WorkspaceError> FakeWorkspace::takeFailure()
+{
+    return std::exchange(nextError_, std::nullopt);
+}
+
+std::optional<WorkspaceError> FakeWorkspace::openURL(const QUrl& url)
+{
+    if (auto error = takeFailure()) {
+        return error;
+    }
+    urls_ << url;
+    return std::nullopt;
+}
+
+std::optional<WorkspaceError> FakeWorkspace::openFile(const QString& path)
+{
+    if (auto error = takeFailure()) {
+        return error;
+    }
+    files_ << path;
+    return std::nullopt;
+}
+
+std::optional<WorkspaceError> FakeWorkspace::launchApplication(const QString& desktopEntryID)
+{
+    if (!installed_.contains(desktopEntryID)) {
+        return WorkspaceError{WorkspaceError::Kind::notFound, QStringLiteral("Not installed: %1").arg(desktopEntryID)};
+    }
+    if (auto error = takeFailure()) {
+        return error;
+    }
+    launched_ << desktopEntryID;
+    return std::nullopt;
+}
+
+std::optional<QString> FakeWorkspace::applicationPath(const QString& desktopEntryID) const
+{
+    if (auto it = installed_.constFind(desktopEntryID); it != installed_.constEnd()) {
+        return *it;
+    }
+    return std::nullopt;
+}
+
+} // namespace qm

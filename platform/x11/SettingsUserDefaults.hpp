@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/UserDefaults.hpp"
+
+#include <QSettings>
+
+namespace qm {
+
+// QSettings under the organisation and application "Quillmoor"
+// ($XDG_CONFIG_HOME/Quillmoor/Quillmoor.conf).
+class SettingsUserDefaults final : public UserDefaults {
+public:
+    SettingsUserDefaults();
+
+    bool contains(const QString& key) const override;
+    QVariant value(const QString& key) const override;
+    void setValue(const QString& key, const QVariant& value) override;
+    void remove(const QString& key) override;
+
+private:
+    mutable QSettings settings_;
+};
+
+} // namespace qm

@@ -1,0 +1,301 @@
+#include "platform/x11/X11HotkeyService.hpp"
+
+#include "platform/KeyPositions.hpp"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+namespace {
+
+constexpr std::uint32_t commandBit = 0x100;
+constexpr std::uint32_t shiftBit = 0x200;
+constexpr std::uint32_t optionBit = 0x800;
+constexpr std::uint32_t controlBit = 0x1000;
+constexpr std::uint16_t chordMask = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+constexpr std::uint8_t xkbNewKeyboardNotify = 0;
+constexpr std::uint8_t xkbMapNotify = 1;
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+
+QString reasonFor(std::int32_t status)
+{
+    switch (status) {
+    case HotkeyGrabRefusal::noKeyOnLayout:
+        return QStringLiteral("The key is not on the current keyboard layout.");
+    case HotkeyGrabRefusal::noDisplay:
+        return QStringLiteral("System-wide shortcuts need an X11 session.");
+    case HotkeyGrabRefusal::unknownKeyCode:
+        return QStringLiteral("The key cannot be used as a system-wide shortcut.");
+    case XCB_ACCESS:
+        return QStringLiteral("Another application already uses this shortcut.");
+    default:
+        return QStringLiteral("The X server refused the shortcut (error %1).").arg(status);
+    }
+}
+
+HotkeyGrabRefusal refusal(std::int32_t status)
+{
+    return HotkeyGrabRefusal{status, reasonFor(status)};
+}
+
+} // namespace
+
+X11HotkeyService::X11HotkeyService(QObject* parent)
+    : HotkeyService(parent)
+    , connection_(x11::qtConnection())
+{
+    qRegisterMetaType<HotkeyGrabRefusal>();
+    if (!connection_) {
+        return;
+    }
+    keyboard_ = x11::KeyboardMap::fetch(connection_->xcb);
+    const char name[] = "XKEYBOARD";
+    std::unique_ptr<xcb_query_extension_reply_t, FreeDeleter> xkb(xcb_query_extension_reply(
+        connection_->xcb, xcb_query_extension(connection_->xcb, sizeof name - 1, name), nullptr));
+    if (xkb && xkb->present) {
+        xkbEventBase_ = xkb->first_event;
+    }
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11HotkeyService::~X11HotkeyService()
+{
+    if (!connection_) {
+        return;
+    }
+    if (auto* app = QCoreApplication::instance()) {
+        app->removeNativeEventFilter(this);
+    }
+    for (const auto& [id, grab] : grabs_) {
+        if (grab.held) {
+            ungrabOnServer(grab);
+        }
+    }
+    xcb_flush(connection_->xcb);
+}
+
+std::uint16_t X11HotkeyService::xModifierMask(std::uint32_t carbonModifiers)
+{
+    std::uint16_t mask = 0;
+    if (carbonModifiers & commandBit) {
+        mask |= XCB_MOD_MASK_4;
+    }
+    if (carbonModifiers & shiftBit) {
+        mask |= XCB_MOD_MASK_SHIFT;
+    }
+    if (carbonModifiers & optionBit) {
+        mask |= XCB_MOD_MASK_1;
+    }
+    if (carbonModifiers & controlBit) {
+        mask |= XCB_MOD_MASK_CONTROL;
+    }
+    return mask;
+}
+
+std::optional<HotkeyGrabRefusal> X11HotkeyService::resolve(Grab& grab) const
+{
+    const auto keysym = KeyPositions::keysymForKeyCode(grab.keyCode);
+    if (!keysym) {
+        return refusal(HotkeyGrabRefusal::unknownKeyCode);
+    }
+    const auto keycode = keyboard_.keycodeFor(*keysym);
+    if (!keycode) {
+        return refusal(HotkeyGrabRefusal::noKeyOnLayout);
+    }
+    grab.keycode = *keycode;
+    grab.mask = xModifierMask(grab.modifiers);
+    return std::nullopt;
+}
+
+std::optional<HotkeyGrabRefusal> X11HotkeyService::grabOnServer(const Grab& grab)
+{
+    xcb_connection_t* xcb = connection_->xcb;
+    // Checked requests: each reply is the error trap, and waiting for them syncs.
+    std::vector<xcb_void_cookie_t> cookies;
+    for (std::uint16_t locks : keyboard_.lockVariants()) {
+        cookies.push_back(xcb_grab_key_checked(xcb, 0, connection_->root, grab.mask | locks, grab.keycode,
+                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    }
+    std::int32_t failure = 0;
+    for (const xcb_void_cookie_t& cookie : cookies) {
+        std::unique_ptr<xcb_generic_error_t, FreeDeleter> error(xcb_request_check(xcb, cookie));
+        if (error && failure == 0) {
+            failure = error->error_code;
+        }
+    }
+    if (failure != 0) {
+        // Give back the variants that did succeed; ungrabbing another client's grab is a no-op.
+        ungrabOnServer(grab);
+        return refusal(failure);
+    }
+    return std::nullopt;
+}
+
+void X11HotkeyService::ungrabOnServer(const Grab& grab)
+{
+    for (std::uint16_t locks : keyboard_.lockVariants()) {
+        xcb_ungrab_key(connection_->xcb, grab.keycode, connection_->root, grab.mask | locks);
+    }
+    x11::sync(connection_->xcb);
+}
+
+std::optional<HotkeyGrabRefusal> X11HotkeyService::grab(std::uint32_t id, std::uint32_t keyCode, std::uint32_t modifiers)
+{
+    release(id);
+    if (!connection_) {
+        return refusal(HotkeyGrabRefusal::noDisplay);
+    }
+    Grab grab{keyCode, modifiers};
+    if (auto refused = resolve(grab)) {
+        return refused;
+    }
+    if (auto refused = grabOnServer(grab)) {
+        return refused;
+    }
+    if (suspended_) {
+        // The key is free now; it is taken for good on resumption.
+        ungrabOnServer(grab);
+    } else {
+        grab.held = true;
+    }
+    grabs_[id] = grab;
+    return std::nullopt;
+}
+
+void X11HotkeyService::release(std::uint32_t id)
+{
+    const auto it = grabs_.find(id);
+    if (it == grabs_.end()) {
+        return;
+    }
+    if (it->second.held) {
+        ungrabOnServer(it->second);
+    }
+    grabs_.erase(it);
+}
+
+void X11HotkeyService::setSuspended(bool suspended)
+{
+    if (suspended == suspended_ || !connection_) {
+        suspended_ = suspended;
+        return;
+    }
+    suspended_ = suspended;
+    std::vector<std::pair<std::uint32_t, HotkeyGrabRefusal>> lost;
+    for (auto& [id, grab] : grabs_) {
+        if (suspended && grab.held) {
+            ungrabOnServer(grab);
+            grab.held = false;
+        } else if (!suspended && !grab.held) {
+            if (auto refused = grabOnServer(grab)) {
+                lost.emplace_back(id, *refused);
+            } else {
+                grab.held = true;
+            }
+        }
+    }
+    for (const auto& [id, refused] : lost) {
+        grabs_.erase(id);
+        emit grabLost(id, refused);
+    }
+}
+
+std::optional<std::uint32_t> X11HotkeyService::keyCodeForNativeScanCode(std::uint32_t nativeScanCode) const
+{
+    if (!connection_ || nativeScanCode > 255) {
+        return std::nullopt;
+    }
+    return KeyPositions::keyCodeForKeysym(keyboard_.keysymAt(static_cast<xcb_keycode_t>(nativeScanCode), 0));
+}
+
+void X11HotkeyService::keyboardChanged()
+{
+    // Both the core and the XKB notifications come for one change: act once.
+    if (refreshPending_) {
+        return;
+    }
+    refreshPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refreshPending_ = false;
+        for (auto& [id, grab] : grabs_) {
+            if (grab.held) {
+                ungrabOnServer(grab);
+                grab.held = false;
+            }
+        }
+        keyboard_ = x11::KeyboardMap::fetch(connection_->xcb);
+        std::vector<std::pair<std::uint32_t, HotkeyGrabRefusal>> lost;
+        for (auto& [id, grab] : grabs_) {
+            if (auto refused = resolve(grab)) {
+                lost.emplace_back(id, *refused);
+            } else if (!suspended_) {
+                if (auto refusedByServer = grabOnServer(grab)) {
+                    lost.emplace_back(id, *refusedByServer);
+                } else {
+                    grab.held = true;
+                }
+            }
+        }
+        for (const auto& [id, refused] : lost) {
+            grabs_.erase(id);
+            emit grabLost(id, refused);
+        }
+    });
+}
+
+bool X11HotkeyService::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const std::uint8_t type = event->response_type & ~0x80;
+    if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
+        const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+        if (type == XCB_KEY_RELEASE) {
+            // The release can land on one of our panels when it grabbed the keyboard.
+            keysDown_.erase(key->detail);
+            lastRelease_ = {key->detail, key->time};
+            return key->event == connection_->root;
+        }
+        if (key->event != connection_->root) {
+            return false;
+        }
+        const std::uint16_t chord = key->state & chordMask;
+        for (const auto& [id, grab] : grabs_) {
+            if (grab.held && grab.keycode == key->detail && grab.mask == chord) {
+                // Auto-repeat sends presses without releases (or, without detectable
+                // repeat, a release and a press at the same time): one press, one activation.
+                const bool repeat = lastRelease_ == std::pair{key->detail, key->time};
+                if (keysDown_.insert(key->detail).second && !repeat) {
+                    emit activated(id);
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+    if (type == XCB_MAPPING_NOTIFY) {
+        const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
+        if (mapping->request != XCB_MAPPING_POINTER) {
+            keyboardChanged();
+        }
+        return false;
+    }
+    if (xkbEventBase_ != 0 && type == xkbEventBase_) {
+        const std::uint8_t xkbType = reinterpret_cast<const std::uint8_t*>(event)[1];
+        if (xkbType == xkbNewKeyboardNotify || xkbType == xkbMapNotify) {
+            keyboardChanged();
+        }
+    }
+    return false;
+}
+
+} // namespace qm

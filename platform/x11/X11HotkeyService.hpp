@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/HotkeyService.hpp"
+#include "platform/x11/X11Connection.hpp"
+#include "platform/x11/X11KeyboardMap.hpp"
+
+#include <QAbstractNativeEventFilter>
+#include <map>
+#include <set>
+
+namespace qm {
+
+// System hot keys as passive key grabs on the root window, one per lock-key variant,
+// read from Qt's own X connection on the main thread.
+class X11HotkeyService final : public HotkeyService, private QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    explicit X11HotkeyService(QObject* parent = nullptr);
+    ~X11HotkeyService() override;
+
+    std::optional<HotkeyGrabRefusal> grab(std::uint32_t id, std::uint32_t keyCode, std::uint32_t modifiers) override;
+    void release(std::uint32_t id) override;
+    void setSuspended(bool suspended) override;
+    bool isSuspended() const override { return suspended_; }
+    std::optional<std::uint32_t> keyCodeForNativeScanCode(std::uint32_t nativeScanCode) const override;
+
+    // Carbon modifier bits to the X modifier mask (Command = Super on Mod4, Option =
+    // Alt on Mod1); other bits are dropped.
+    static std::uint16_t xModifierMask(std::uint32_t carbonModifiers);
+
+private:
+    struct Grab {
+        std::uint32_t keyCode = 0;
+        std::uint32_t modifiers = 0;
+        xcb_keycode_t keycode = 0;
+        std::uint16_t mask = 0;
+        bool held = false; // the grabs are in place on the server
+    };
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+    std::optional<HotkeyGrabRefusal> resolve(Grab& grab) const;
+    std::optional<HotkeyGrabRefusal> grabOnServer(const Grab& grab);
+    void ungrabOnServer(const Grab& grab);
+    void keyboardChanged();
+
+    std::optional<x11::Connection> connection_;
+    x11::KeyboardMap keyboard_;
+    std::map<std::uint32_t, Grab> grabs_;
+    std::set<xcb_keycode_t> keysDown_;
+    std::pair<xcb_keycode_t, xcb_timestamp_t> lastRelease_{0, 0};
+    std::uint8_t xkbEventBase_ = 0;
+    bool suspended_ = false;
+    bool refreshPending_ = false;
+};
+
+} // namespace qm

@@ -1,0 +1,140 @@
+#include "platform/x11/X11PanelWindowing.hpp"
+
+#include <QSocketNotifier>
+#include <QWidget>
+#include <cstdlib>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+
+namespace qm {
+
+namespace {
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+} // namespace
+
+X11PanelWindowing::X11PanelWindowing(QObject* parent)
+    : PanelWindowing(parent)
+    , connection_(x11::qtConnection())
+{
+}
+
+X11PanelWindowing::~X11PanelWindowing()
+{
+    releaseKeyboard();
+    notifier_.reset();
+    if (pressDisplay_) {
+        XCloseDisplay(pressDisplay_);
+    }
+}
+
+bool X11PanelWindowing::isCompositing() const
+{
+    if (!connection_) {
+        return false;
+    }
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(connection_->screenNumber);
+    const xcb_atom_t selection = x11::atom(connection_->xcb, name.constData());
+    std::unique_ptr<xcb_get_selection_owner_reply_t, FreeDeleter> owner(xcb_get_selection_owner_reply(
+        connection_->xcb, xcb_get_selection_owner(connection_->xcb, selection), nullptr));
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+bool X11PanelWindowing::grabKeyboard(QWidget* window)
+{
+    if (!connection_ || !window || !window->isVisible()) {
+        return false;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    std::unique_ptr<xcb_grab_keyboard_reply_t, FreeDeleter> reply(xcb_grab_keyboard_reply(
+        connection_->xcb,
+        xcb_grab_keyboard(connection_->xcb, 0, id, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        nullptr));
+    keyboardGrabbed_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    return keyboardGrabbed_;
+}
+
+void X11PanelWindowing::releaseKeyboard()
+{
+    if (!connection_ || !keyboardGrabbed_) {
+        return;
+    }
+    xcb_ungrab_keyboard(connection_->xcb, XCB_CURRENT_TIME);
+    // Released for real before anyone acts on it (a paste posted next must land in the
+    // application that has the focus).
+    x11::sync(connection_->xcb);
+    keyboardGrabbed_ = false;
+}
+
+bool X11PanelWindowing::openPressConnection()
+{
+    if (pressDisplay_) {
+        return true;
+    }
+    if (!connection_) {
+        return false;
+    }
+    Display* display = XOpenDisplay(DisplayString(connection_->display));
+    if (!display) {
+        return false;
+    }
+    int event = 0;
+    int error = 0;
+    int major = 2;
+    int minor = 2;
+    // Raw events reach every client that selects them, grabs or not, from XInput 2.1 on.
+    if (!XQueryExtension(display, "XInputExtension", &xinputOpcode_, &event, &error)
+        || XIQueryVersion(display, &major, &minor) != Success || (major == 2 && minor < 1)) {
+        XCloseDisplay(display);
+        return false;
+    }
+    pressDisplay_ = display;
+    notifier_ = std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &X11PanelWindowing::readPressEvents);
+    return true;
+}
+
+void X11PanelWindowing::setWatchingPointerPresses(bool watching)
+{
+    if (watching == watching_ || (watching && !openPressConnection())) {
+        return;
+    }
+    watching_ = watching;
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    if (watching) {
+        XISetMask(bits, XI_RawButtonPress);
+    }
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    XISelectEvents(pressDisplay_, DefaultRootWindow(pressDisplay_), &mask, 1);
+    XFlush(pressDisplay_);
+    // Presses queued before the selection ended must not count.
+    if (!watching) {
+        XSync(pressDisplay_, True);
+    }
+}
+
+void X11PanelWindowing::readPressEvents()
+{
+    bool pressed = false;
+    while (XPending(pressDisplay_) > 0) {
+        XEvent event;
+        XNextEvent(pressDisplay_, &event);
+        XGenericEventCookie* cookie = &event.xcookie;
+        if (cookie->type != GenericEvent || cookie->extension != xinputOpcode_
+            || !XGetEventData(pressDisplay_, cookie)) {
+            continue;
+        }
+        if (cookie->evtype == XI_RawButtonPress) {
+            const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+            // Left and right presses; the wheel is buttons 4 to 7.
+            pressed = pressed || raw->detail == 1 || raw->detail == 3;
+        }
+        XFreeEventData(pressDisplay_, cookie);
+    }
+    if (pressed && watching_) {
+        emit pointerPressed();
+    }
+}
+
+} // namespace qm

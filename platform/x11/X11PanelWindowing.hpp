@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/PanelWindowing.hpp"
+#include "platform/x11/X11Connection.hpp"
+
+#include <memory>
+#include <optional>
+
+class QSocketNotifier;
+
+namespace qm {
+
+// Keyboard grabs on Qt's connection; mouse presses anywhere seen as XInput2 raw
+// events on a second connection of our own, so that nothing is taken from the
+// application that is clicked.
+class X11PanelWindowing final : public PanelWindowing {
+    Q_OBJECT
+public:
+    explicit X11PanelWindowing(QObject* parent = nullptr);
+    ~X11PanelWindowing() override;
+
+    bool isCompositing() const override;
+    bool grabKeyboard(QWidget* window) override;
+    void releaseKeyboard() override;
+    bool isKeyboardGrabbed() const override { return keyboardGrabbed_; }
+    void setWatchingPointerPresses(bool watching) override;
+
+private:
+    bool openPressConnection();
+    void readPressEvents();
+
+    std::optional<x11::Connection> connection_;
+    bool keyboardGrabbed_ = false;
+    Display* pressDisplay_ = nullptr;
+    int xinputOpcode_ = 0;
+    bool watching_ = false;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+} // namespace qm

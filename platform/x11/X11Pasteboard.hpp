@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Pasteboard.hpp"
+
+namespace qm {
+
+// The CLIPBOARD selection through QClipboard; Qt reports owner changes (XFixes).
+class X11Pasteboard final : public Pasteboard {
+    Q_OBJECT
+public:
+    explicit X11Pasteboard(QObject* parent = nullptr);
+
+    std::uint64_t changeCount() const override { return changeCount_; }
+    void writeText(const QString& text) override;
+
+private:
+    std::uint64_t changeCount_ = 0;
+};
+
+} // namespace qm

@@ -1,0 +1,160 @@
+#include "platform/x11/X11Workspace.hpp"
+
+#include "platform/x11/X11Connection.hpp"
+
+#include <QDesktopServices>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+
+namespace qm {
+
+X11Workspace::X11Workspace(QObject* parent)
+    : Workspace(parent)
+{
+}
+
+std::optional<WorkspaceError> X11Workspace::openURL(const QUrl& url)
+{
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        return WorkspaceError{WorkspaceError::Kind::notLaunchable, QStringLiteral("Not a URL: %1").arg(url.toString())};
+    }
+    if (!QDesktopServices::openUrl(url)) {
+        return WorkspaceError{WorkspaceError::Kind::launchFailed,
+                              QStringLiteral("No application opened %1").arg(url.toString())};
+    }
+    return std::nullopt;
+}
+
+std::optional<WorkspaceError> X11Workspace::openFile(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        return WorkspaceError{WorkspaceError::Kind::notFound, QStringLiteral("No such file: %1").arg(path)};
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        return WorkspaceError{WorkspaceError::Kind::launchFailed, QStringLiteral("No application opened %1").arg(path)};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> X11Workspace::applicationPath(const QString& desktopEntryID) const
+{
+    return findDesktopEntryFile(desktopEntryID);
+}
+
+std::optional<WorkspaceError> X11Workspace::launchApplication(const QString& desktopEntryID)
+{
+    const auto path = findDesktopEntryFile(desktopEntryID);
+    if (!path) {
+        return WorkspaceError{WorkspaceError::Kind::notFound,
+                              QStringLiteral("No application \"%1\" is installed.").arg(desktopEntryID)};
+    }
+    const auto entry = DesktopEntry::load(*path);
+    const auto command = entry ? entry->commandLine() : std::nullopt;
+    if (!entry || !entry->isApplication() || !command) {
+        return WorkspaceError{WorkspaceError::Kind::notLaunchable,
+                              QStringLiteral("\"%1\" cannot be started.").arg(desktopEntryID)};
+    }
+    const QString workingDirectory = entry->value(QStringLiteral("Path"));
+    if (!QProcess::startDetached(command->first(), command->mid(1), workingDirectory)) {
+        return WorkspaceError{WorkspaceError::Kind::launchFailed,
+                              QStringLiteral("\"%1\" did not start.").arg(command->first())};
+    }
+    return std::nullopt;
+}
+
+const QList<DesktopEntry>& X11Workspace::installedApplications() const
+{
+    QList<QDateTime> stamps;
+    const QStringList dirs = applicationDirectories();
+    for (const QString& dir : dirs) {
+        stamps << QFileInfo(dir).lastModified();
+    }
+    if (stamps == installedStamps_ && !installedStamps_.isEmpty()) {
+        return installed_;
+    }
+    installedStamps_ = stamps;
+    installed_.clear();
+    QSet<QString> seen;
+    for (const QString& dir : dirs) {
+        QDirIterator it(dir, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            QString id = QDir(dir).relativeFilePath(file);
+            id.chop(8);
+            id.replace(u'/', u'-');
+            // An id found in a more important folder hides the same id further down.
+            if (seen.contains(id)) {
+                continue;
+            }
+            seen.insert(id);
+            if (auto entry = DesktopEntry::load(file, id); entry && entry->isApplication()) {
+                installed_ << *entry;
+            }
+        }
+    }
+    return installed_;
+}
+
+RunningApplication X11Workspace::describeWindow(std::uint32_t window) const
+{
+    RunningApplication app;
+    const auto c = x11::qtConnection();
+    const auto [instance, klass] = x11::wmClass(c->xcb, window);
+    const auto pid = x11::property32(c->xcb, window, x11::atom(c->xcb, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
+    app.pid = pid.empty() ? 0 : pid.front();
+    app.applicationID = klass.isEmpty() ? instance : klass;
+    app.name = app.applicationID;
+    for (const DesktopEntry& entry : installedApplications()) {
+        const QString wmClassHint = entry.value(QStringLiteral("StartupWMClass"));
+        const bool matches = (!wmClassHint.isEmpty() && (wmClassHint == klass || wmClassHint == instance))
+                             || entry.id.compare(klass, Qt::CaseInsensitive) == 0
+                             || entry.id.compare(instance, Qt::CaseInsensitive) == 0;
+        if (matches) {
+            app.applicationID = entry.id;
+            app.name = entry.name().isEmpty() ? entry.id : entry.name();
+            break;
+        }
+    }
+    return app;
+}
+
+QList<RunningApplication> X11Workspace::runningApplications() const
+{
+    QList<RunningApplication> apps;
+    const auto c = x11::qtConnection();
+    if (!c) {
+        return apps;
+    }
+    QSet<QString> seen;
+    for (std::uint32_t window :
+         x11::property32(c->xcb, c->root, x11::atom(c->xcb, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
+        RunningApplication app = describeWindow(window);
+        if (app.applicationID.isEmpty() || seen.contains(app.applicationID)) {
+            continue;
+        }
+        seen.insert(app.applicationID);
+        apps << app;
+    }
+    return apps;
+}
+
+std::optional<RunningApplication> X11Workspace::frontmostApplication() const
+{
+    const auto c = x11::qtConnection();
+    if (!c) {
+        return std::nullopt;
+    }
+    const auto active = x11::windowProperty(c->xcb, c->root, "_NET_ACTIVE_WINDOW");
+    if (!active) {
+        return std::nullopt;
+    }
+    RunningApplication app = describeWindow(*active);
+    if (app.applicationID.isEmpty()) {
+        return std::nullopt;
+    }
+    return app;
+}
+
+} // namespace qm

@@ -1,0 +1,81 @@
+#include "platform/x11/XdgAutostartLoginItems.hpp"
+
+#include "platform/DesktopEntry.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace qm {
+
+XdgAutostartLoginItems::XdgAutostartLoginItems(QString autostartDirectory, QString executable)
+    : directory_(autostartDirectory.isEmpty() ? defaultAutostartDirectory() : std::move(autostartDirectory))
+    , executable_(executable.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(executable))
+{
+}
+
+QString XdgAutostartLoginItems::defaultAutostartDirectory()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty()) {
+        config = QDir::homePath() + QStringLiteral("/.config");
+    }
+    return config + QStringLiteral("/autostart");
+}
+
+QString XdgAutostartLoginItems::entryPath() const
+{
+    return directory_ + QStringLiteral("/quillmoor.desktop");
+}
+
+std::optional<LoginItemError> XdgAutostartLoginItems::setEnabled(bool enabled)
+{
+    const QString path = entryPath();
+    if (!enabled) {
+        QFile file(path);
+        if (file.exists() && !file.remove()) {
+            return LoginItemError{QStringLiteral("Could not remove %1: %2").arg(path, file.errorString())};
+        }
+        return std::nullopt;
+    }
+    if (executable_.isEmpty()) {
+        return LoginItemError{QStringLiteral("The program's own path is unknown.")};
+    }
+    if (!QDir().mkpath(directory_)) {
+        return LoginItemError{QStringLiteral("Could not create the folder %1.").arg(directory_)};
+    }
+    const QString contents = QStringLiteral("[Desktop Entry]\n"
+                                            "Type=Application\n"
+                                            "Name=Quillmoor\n"
+                                            "Comment=Start Quillmoor when you log in\n"
+                                            "Exec=%1\n"
+                                            "Icon=quillmoor\n"
+                                            "Terminal=false\n"
+                                            "X-GNOME-Autostart-enabled=true\n")
+                                 .arg(DesktopEntry::escapeValue(DesktopEntry::quoteExecArgument(executable_)));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return LoginItemError{QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
+    }
+    file.write(contents.toUtf8());
+    if (!file.commit()) {
+        return LoginItemError{QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
+    }
+    return std::nullopt;
+}
+
+bool XdgAutostartLoginItems::isEnabled() const
+{
+    const auto entry = DesktopEntry::load(entryPath());
+    if (!entry || entry->boolean(QStringLiteral("Hidden"))) {
+        return false;
+    }
+    if (entry->value(QStringLiteral("X-GNOME-Autostart-enabled")) == QLatin1String("false")) {
+        return false;
+    }
+    return entry->commandLine().has_value();
+}
+
+} // namespace qm

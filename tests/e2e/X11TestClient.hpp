@@ -1,0 +1,207 @@
+#pragma once
+
+// Helpers for end-to-end tests on the private test desktop: a second X client of our
+// own (a separate Xlib connection, as another application would have), xdotool, and
+// real applications started and ended by pid.
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace qm::e2e {
+
+// Runs xdotool to completion; true when it exited with 0.
+inline bool xdotool(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// Another X client: its own connection, error trap, key grabs and properties.
+class OtherClient {
+public:
+    OtherClient()
+        : display_(XOpenDisplay(nullptr))
+    {
+    }
+    ~OtherClient()
+    {
+        if (display_) {
+            XCloseDisplay(display_);
+        }
+    }
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+
+    Display* display() const { return display_; }
+    Window root() const { return DefaultRootWindow(display_); }
+
+    KeyCode keycode(KeySym keysym) const { return XKeysymToKeycode(display_, keysym); }
+
+    // XGrabKey with XSync and an error trap: the X error code, 0 on success.
+    int grabKey(KeySym keysym, unsigned modifiers)
+    {
+        return trapped([&] {
+            XGrabKey(display_, keycode(keysym), modifiers, root(), False, GrabModeAsync, GrabModeAsync);
+        });
+    }
+    // Probes without keeping the key: true when another client holds it.
+    bool isHeldElsewhere(KeySym keysym, unsigned modifiers)
+    {
+        if (grabKey(keysym, modifiers) == BadAccess) {
+            return true;
+        }
+        ungrabKey(keysym, modifiers);
+        return false;
+    }
+    void ungrabKey(KeySym keysym, unsigned modifiers)
+    {
+        XUngrabKey(display_, keycode(keysym), modifiers, root());
+        XSync(display_, False);
+    }
+
+    Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
+
+    std::optional<Window> activeWindow() const
+    {
+        const auto values = windowList(root(), "_NET_ACTIVE_WINDOW");
+        if (values.empty() || values.front() == 0) {
+            return std::nullopt;
+        }
+        return values.front();
+    }
+
+    std::vector<Window> windowList(Window window, const char* property) const
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::vector<Window> out;
+        if (XGetWindowProperty(display_, window, atom(property), 0, 1024, False, AnyPropertyType, &type, &format,
+                               &count, &after, &data)
+                == Success
+            && data && format == 32) {
+            const auto* longs = reinterpret_cast<const unsigned long*>(data);
+            out.assign(longs, longs + count);
+        }
+        if (data) {
+            XFree(data);
+        }
+        return out;
+    }
+
+    // A window's rectangle in root coordinates.
+    QRect rootGeometry(Window window) const
+    {
+        Window rootReturn = 0;
+        Window child = 0;
+        int x = 0;
+        int y = 0;
+        unsigned w = 0;
+        unsigned h = 0;
+        unsigned border = 0;
+        unsigned depth = 0;
+        XGetGeometry(display_, window, &rootReturn, &x, &y, &w, &h, &border, &depth);
+        int rx = 0;
+        int ry = 0;
+        XTranslateCoordinates(display_, window, rootReturn, 0, 0, &rx, &ry, &child);
+        return QRect(rx, ry, static_cast<int>(w), static_cast<int>(h));
+    }
+
+    bool isViewable(Window window) const
+    {
+        XWindowAttributes attributes{};
+        return trapped([&] { XGetWindowAttributes(display_, window, &attributes); }) == 0
+               && attributes.map_state == IsViewable;
+    }
+
+    bool isOverrideRedirect(Window window) const
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, window, &attributes);
+        return attributes.override_redirect;
+    }
+
+    // The window that has the input focus.
+    Window focusWindow() const
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        return focus;
+    }
+
+private:
+    template <typename F>
+    int trapped(F&& request) const
+    {
+        static int lastError = 0;
+        lastError = 0;
+        XSync(display_, False);
+        auto* previous = XSetErrorHandler([](Display*, XErrorEvent* e) {
+            lastError = e->error_code;
+            return 0;
+        });
+        request();
+        XSync(display_, False);
+        XSetErrorHandler(previous);
+        return lastError;
+    }
+
+    Display* display_;
+};
+
+// A real application started for the test and ended by its pid when the test ends.
+class StartedApplication {
+public:
+    explicit StartedApplication(const QString& program, const QStringList& arguments = {})
+    {
+        process_.setProgram(program);
+        process_.setArguments(arguments);
+        process_.start();
+        process_.waitForStarted(5000);
+    }
+    ~StartedApplication()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(3000)) {
+                process_.kill();
+                process_.waitForFinished(3000);
+            }
+        }
+    }
+    qint64 pid() const { return process_.processId(); }
+
+    // The first client window whose _NET_WM_PID is ours, waiting up to the time-out.
+    std::optional<Window> waitForWindow(const OtherClient& x, int timeoutMs = 10000) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            for (Window w : x.windowList(x.root(), "_NET_CLIENT_LIST")) {
+                const auto pids = x.windowList(w, "_NET_WM_PID");
+                if (!pids.empty() && static_cast<qint64>(pids.front()) == pid()) {
+                    return w;
+                }
+            }
+            QTest::qWait(20);
+        }
+        return std::nullopt;
+    }
+
+private:
+    QProcess process_;
+};
+
+} // namespace qm::e2e

@@ -1,0 +1,131 @@
+#include "platform/x11/X11PanelWindowing.hpp"
+#include "platform/x11/X11Pasteboard.hpp"
+#include "platform/x11/X11Screens.hpp"
+#include "platform/x11/X11Workspace.hpp"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+// Last: Xlib's macros must not reach the headers above.
+#include "e2e/X11TestClient.hpp"
+
+using namespace qm;
+using namespace qm::e2e;
+
+TEST(X11Screens, TheTrayHostsStrutShrinksTheVisibleFrameFromBelow)
+{
+    X11Screens screens;
+    const QList<ScreenInfo> all = screens.screens();
+    ASSERT_EQ(all.size(), 1);
+    // 1280 x 800 with tint2's 30-pixel panel along the bottom edge.
+    EXPECT_EQ(all[0].frame, QRectF(0, 0, 1280, 800));
+    EXPECT_EQ(all[0].visibleFrame, QRectF(0, 30, 1280, 770));
+    EXPECT_EQ(screens.mainScreen(), all[0]);
+
+    ASSERT_TRUE(xdotool({"mousemove", "100", "0"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screens.cursorLocation() == QPointF(100, 799); }, 2000))
+        << screens.cursorLocation().x() << "," << screens.cursorLocation().y();
+    EXPECT_TRUE(screens.activeScreen().has_value()) << "the top row belongs to the screen";
+    ASSERT_TRUE(xdotool({"mousemove", "640", "799"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screens.cursorLocation() == QPointF(640, 0); }, 2000));
+}
+
+TEST(X11Workspace, RunningApplicationsComeFromTheClientList)
+{
+    OtherClient x;
+    StartedApplication xterm("xterm", {"-class", "QmTestTerm", "-title", "qm-term"});
+    const auto window = xterm.waitForWindow(x);
+    ASSERT_TRUE(window);
+    X11Workspace workspace;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto front = workspace.frontmostApplication();
+            return front && front->applicationID == "QmTestTerm";
+        },
+        5000));
+    const auto front = workspace.frontmostApplication();
+    EXPECT_EQ(front->pid, xterm.pid());
+    const auto running = workspace.runningApplications();
+    EXPECT_TRUE(std::any_of(running.begin(), running.end(),
+                            [&](const RunningApplication& app) { return app.pid == xterm.pid(); }));
+}
+
+TEST(X11Pasteboard, OwnWritesAndOtherClientsChangesAreCounted)
+{
+    X11Pasteboard pasteboard;
+    const auto start = pasteboard.changeCount();
+    pasteboard.writeText("from quillmoor");
+    EXPECT_GT(pasteboard.changeCount(), start);
+    const auto afterOwn = pasteboard.changeCount();
+    QProcess xclip;
+    xclip.start("xclip", {"-selection", "clipboard", "-i"});
+    ASSERT_TRUE(xclip.waitForStarted(3000));
+    xclip.write("from elsewhere");
+    xclip.closeWriteChannel();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pasteboard.changeCount() > afterOwn; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text() == "from elsewhere"; }, 5000));
+    xclip.waitForFinished(3000);
+}
+
+TEST(X11PanelWindowing, KeyboardGrabKeepsTheFocusWhereItWas)
+{
+    OtherClient x;
+    StartedApplication xterm("xterm", {"-title", "qm-focus"});
+    const auto window = xterm.waitForWindow(x);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == window; }, 5000));
+
+    X11PanelWindowing windowing;
+    QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    panel.setAttribute(Qt::WA_ShowWithoutActivating);
+    panel.resize(200, 100);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.isViewable(static_cast<Window>(panel.winId())); }, 3000));
+    EXPECT_TRUE(x.isOverrideRedirect(static_cast<Window>(panel.winId())));
+
+    ASSERT_TRUE(windowing.grabKeyboard(&panel));
+    EXPECT_TRUE(windowing.isKeyboardGrabbed());
+    QTest::qWait(100);
+    EXPECT_EQ(x.activeWindow(), window) << "the window manager still shows the terminal active";
+
+    // Another client cannot take the keyboard while we hold it.
+    EXPECT_EQ(XGrabKeyboard(x.display(), x.root(), False, GrabModeAsync, GrabModeAsync, CurrentTime), AlreadyGrabbed);
+    windowing.releaseKeyboard();
+    EXPECT_FALSE(windowing.isKeyboardGrabbed());
+    EXPECT_EQ(XGrabKeyboard(x.display(), x.root(), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+    XUngrabKeyboard(x.display(), CurrentTime);
+    XSync(x.display(), False);
+}
+
+TEST(X11PanelWindowing, PointerPressesAnywhereAreHeardOnlyWhileWatching)
+{
+    X11PanelWindowing windowing;
+    QSignalSpy spy(&windowing, &PanelWindowing::pointerPressed);
+    ASSERT_TRUE(xdotool({"mousemove", "300", "300", "click", "1"}));
+    QTest::qWait(100);
+    EXPECT_EQ(spy.count(), 0);
+
+    windowing.setWatchingPointerPresses(true);
+    ASSERT_TRUE(xdotool({"click", "1"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 1; }, 3000));
+    spy.clear();
+    ASSERT_TRUE(xdotool({"click", "3"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 1; }, 3000));
+    spy.clear();
+    ASSERT_TRUE(xdotool({"click", "4"})); // the wheel is no press
+    QTest::qWait(100);
+    EXPECT_EQ(spy.count(), 0);
+
+    windowing.setWatchingPointerPresses(false);
+    ASSERT_TRUE(xdotool({"click", "1"}));
+    QTest::qWait(100);
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST(X11PanelWindowing, TheTestDesktopHasNoCompositor)
+{
+    EXPECT_FALSE(X11PanelWindowing().isCompositing());
+}

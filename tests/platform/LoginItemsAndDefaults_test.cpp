@@ -1,0 +1,96 @@
+#include "platform/DesktopEntry.hpp"
+#include "platform/x11/SettingsUserDefaults.hpp"
+#include "platform/x11/XdgAutostartLoginItems.hpp"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qm;
+
+namespace {
+
+class ConfigHome : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    }
+    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+using AutostartLoginItems = ConfigHome;
+
+TEST_F(AutostartLoginItems, EnablingWritesAnAutostartEntryThatStartsThisProgram)
+{
+    XdgAutostartLoginItems items({}, "/opt/Quill Moor/bin/quillmoor");
+    EXPECT_EQ(items.entryPath(), dir.path() + "/autostart/quillmoor.desktop");
+    EXPECT_FALSE(items.isEnabled());
+
+    EXPECT_FALSE(items.setEnabled(true));
+    EXPECT_TRUE(items.isEnabled());
+    const auto entry = DesktopEntry::load(items.entryPath());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->commandLine(), QStringList{"/opt/Quill Moor/bin/quillmoor"});
+    EXPECT_TRUE(entry->isApplication());
+
+    // Enabling twice keeps one entry; a fresh object reads the state from disk.
+    EXPECT_FALSE(items.setEnabled(true));
+    EXPECT_TRUE(XdgAutostartLoginItems({}, "/other").isEnabled());
+
+    EXPECT_FALSE(items.setEnabled(false));
+    EXPECT_FALSE(QFile::exists(items.entryPath()));
+    EXPECT_FALSE(items.isEnabled());
+    EXPECT_FALSE(items.setEnabled(false)) << "disabling what is off is no error";
+}
+
+TEST_F(AutostartLoginItems, FailuresAreReportedAndTheStateStaysTrue)
+{
+    // A file where the autostart folder should be.
+    QFile blocker(dir.path() + "/autostart");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    XdgAutostartLoginItems items({}, "/usr/bin/quillmoor");
+    const auto error = items.setEnabled(true);
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->message.isEmpty());
+    EXPECT_FALSE(items.isEnabled());
+}
+
+TEST_F(AutostartLoginItems, EntriesTheUserTurnedOffReadAsOff)
+{
+    XdgAutostartLoginItems items({}, "/usr/bin/quillmoor");
+    ASSERT_FALSE(items.setEnabled(true));
+    for (const QByteArray& extra : {QByteArray("Hidden=true\n"), QByteArray("X-GNOME-Autostart-enabled=false\n")}) {
+        QFile file(items.entryPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\n" + extra + "Exec=/usr/bin/quillmoor\n");
+        file.close();
+        EXPECT_FALSE(items.isEnabled()) << extra.constData();
+    }
+}
+
+using UserDefaultsTest = ConfigHome;
+
+TEST_F(UserDefaultsTest, ValuesPersistUnderTheDocumentedKeys)
+{
+    const QString key = "com.quillmoor.onboarding.completed.v1";
+    {
+        SettingsUserDefaults defaults;
+        EXPECT_FALSE(defaults.contains(key));
+        EXPECT_FALSE(defaults.boolValue(key));
+        defaults.setValue(key, true);
+        defaults.setValue("com.quillmoor.tessel.windowGap.v1", 12);
+    }
+    SettingsUserDefaults reopened;
+    EXPECT_TRUE(reopened.contains(key));
+    EXPECT_TRUE(reopened.boolValue(key));
+    EXPECT_EQ(reopened.value("com.quillmoor.tessel.windowGap.v1").toInt(), 12);
+    EXPECT_TRUE(QFile::exists(dir.path() + "/Quillmoor/Quillmoor.conf"));
+    reopened.remove(key);
+    EXPECT_FALSE(SettingsUserDefaults().contains(key));
+}
