@@ -1,4 +1,6 @@
-// Load + save round trips of the JSON file store, against their budgets.
+// Load + save round trips of the JSON file store, against their budgets
+// (the "budget_us" counter beside each figure).
+#include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
 
 #include <QTemporaryDir>
@@ -20,6 +22,37 @@ void BM_AppSettingsLoadSave(benchmark::State& state)
     state.counters["budget_us"] = 1000;
 }
 BENCHMARK(BM_AppSettingsLoadSave)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_QuickLinks1000LoadSave(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    qm::PortableStorage storage(dir.path());
+    QList<qm::QuickLinkItem> items;
+    for (int i = 0; i < 1000; ++i) {
+        qm::QuickLinkItem item;
+        item.id = QUuid::createUuid();
+        item.title = QStringLiteral("Link number %1").arg(i);
+        item.target = QStringLiteral("https://example.org/search?q={query}&page=%1").arg(i);
+        item.iconName = QStringLiteral("link");
+        item.category = QStringLiteral("Web");
+        item.isSearchTemplate = i % 2 == 0;
+        if (i % 10 == 0)
+            item.hotkey = QStringLiteral("⌃⌥%1").arg(i % 10);
+        item.updatedAt = qm::IsoDate::nowUtc();
+        items.append(item);
+    }
+    (void)storage.saveQuickLinks(items);
+    for (auto _ : state) {
+        QList<qm::QuickLinkItem> loaded = storage.loadQuickLinks();
+        if (loaded.size() != 1000)
+            state.SkipWithError("load gave the defaults");
+        loaded.first().title = loaded.first().title + QLatin1Char('x');
+        if (storage.saveQuickLinks(loaded))
+            state.SkipWithError("save failed");
+    }
+    state.counters["budget_us"] = 10000;
+}
+BENCHMARK(BM_QuickLinks1000LoadSave)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "core/Storage/IsoDate.hpp"
 
+#include <cstdio>
+
 
 
 namespace qm {
@@ -21,7 +23,16 @@ bool digits(QStringView text, qsizetype from, qsizetype count, int& value)
 
 QString IsoDate::format(const QDateTime& when)
 {
-    return when.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+    const QDateTime utc = when.toUTC();
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    if (!utc.isValid() || date.year() < 0 || date.year() > 9999)
+        return utc.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+    // Hand-formatted: every stored record writes dates, and the general formatter is slow.
+    char text[21];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", date.year(), date.month(), date.day(),
+                  time.hour(), time.minute(), time.second());
+    return QString::fromLatin1(text, 20);
 }
 
 std::optional<QDateTime> IsoDate::parse(QStringView text)

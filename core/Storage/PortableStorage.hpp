@@ -1,10 +1,23 @@
 #pragma once
 
 #include "core/Storage/AppSettings.hpp"
+#include "core/Storage/CurrencyCache.hpp"
+#include "core/Storage/OneThingState.hpp"
+#include "core/Storage/QuickLinkItem.hpp"
+#include "core/Storage/QuickNotePage.hpp"
+#include "core/Storage/QuillmoorBackup.hpp"
 #include "core/Storage/StorageError.hpp"
+#include "core/Storage/TesselPreset.hpp"
+#include "core/Storage/TextSnippet.hpp"
+#include "core/Storage/WorkspaceProfile.hpp"
+#include "core/Storage/WorldClockZone.hpp"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QList>
 #include <QString>
+
+#include <array>
 #include <mutex>
 #include <optional>
 
@@ -25,25 +38,68 @@ public:
     QString filePath(const QString& filename) const;
 
     static inline const QString appSettingsFilename = QStringLiteral("app_settings.json");
+    static inline const QString tesselPresetsFilename = QStringLiteral("tessel_presets.json");
+    static inline const QString quickLinksFilename = QStringLiteral("quick_links.json");
+    static inline const QString snippetsFilename = QStringLiteral("text_snippets.json");
+    static inline const QString workspacesFilename = QStringLiteral("workspace_profiles.json");
+    static inline const QString quickNotesFilename = QStringLiteral("quick_notes.json");
+    static inline const QString oneThingFilename = QStringLiteral("one_thing.json");
+    static inline const QString currencyCacheFilename = QStringLiteral("currency_cache.json");
+    static inline const QString worldClockZonesFilename = QStringLiteral("world_clock_zones.json");
+    static const std::array<QString, 9>& dataFilenames(); // in the fixed import order
     static inline const QString corruptSuffix = QStringLiteral(".corrupt");
+    static inline const QString backupsFolderName = QStringLiteral("Backups");
 
+    // Bare records: a save writes schema version 1 and the record's own updatedAt.
     AppSettings loadAppSettings() const;
-    // Writes schema version 1 and the record's own updatedAt.
     [[nodiscard]] std::optional<StorageError> saveAppSettings(const AppSettings& settings);
+    OneThingState loadOneThing() const;
+    [[nodiscard]] std::optional<StorageError> saveOneThing(const OneThingState& state);
+    CurrencyCache loadCurrencyCache() const;
+    [[nodiscard]] std::optional<StorageError> saveCurrencyCache(const CurrencyCache& cache);
+
+    // Lists: a save wraps the items, in order and untouched, in an envelope stamped now.
+    QList<TesselPreset> loadTesselPresets() const;
+    [[nodiscard]] std::optional<StorageError> saveTesselPresets(const QList<TesselPreset>& presets);
+    QList<QuickLinkItem> loadQuickLinks() const;
+    [[nodiscard]] std::optional<StorageError> saveQuickLinks(const QList<QuickLinkItem>& items);
+    QList<TextSnippet> loadSnippets() const;
+    [[nodiscard]] std::optional<StorageError> saveSnippets(const QList<TextSnippet>& snippets);
+    QList<WorkspaceProfile> loadWorkspaces() const;
+    [[nodiscard]] std::optional<StorageError> saveWorkspaces(const QList<WorkspaceProfile>& profiles);
+    QList<QuickNotePage> loadQuickNotes() const;
+    [[nodiscard]] std::optional<StorageError> saveQuickNotes(const QList<QuickNotePage>& pages);
+    QList<WorldClockZone> loadWorldClockZones() const;
+    [[nodiscard]] std::optional<StorageError> saveWorldClockZones(const QList<WorldClockZone>& zones);
+
+    // Gathers every file (by the load rules) into one document and writes it. Without a
+    // destination: Backups/Quillmoor-<local yyyy-MM-dd-HHmmss>.quillmoor-backup.json; a
+    // destination without an extension gets ".quillmoor-backup.json". Returns the path written.
+    [[nodiscard]] StorageResult<QString> exportBackup(const std::optional<QString>& destination = std::nullopt);
+    // Reads, decodes and checks the whole document, then replaces the nine data files all or
+    // nothing: on any failure every data file keeps its previous content.
+    [[nodiscard]] StorageResult<QuillmoorBackup> importBackup(const QString& source);
+
+    // The default export file name for a moment: "Quillmoor-yyyy-MM-dd-HHmmss.quillmoor-backup.json".
+    static QString defaultBackupFilename(const QDateTime& when);
+    // Applies the extension rule to a chosen destination.
+    static QString backupDestination(const QString& chosen);
 
 private:
     using Json = nlohmann::json;
 
-    // The decoded document, or nullopt when the file is missing, unreadable or undecodable
-    // (then set aside). Decode throws JsonDecodeError.
     template <class Decode>
     auto loadDocument(const QString& filename, Decode decode) const -> std::optional<decltype(decode(Json()))>;
     template <class T>
     std::optional<T> loadSingle(const QString& filename) const;
     template <class T>
-    std::optional<StorageError> saveSingle(const T& record, const QString& filename);
+    std::optional<QList<T>> loadList(const QString& filename) const;
+    template <class T>
+    static Json singleDocument(const T& record);
+    template <class T>
+    static Json listDocument(const QList<T>& items, const QDateTime& stamp);
 
-    std::optional<StorageError> writeLocked(const QString& filename, const Json& document);
+    std::optional<StorageError> write(const QString& filename, const Json& document);
     void setAsideLocked(const QString& filename, const QByteArray& bytes) const;
 
     const QString baseURL_;

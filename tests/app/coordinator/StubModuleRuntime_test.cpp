@@ -5,7 +5,6 @@
 #include "core/Modules/ModuleCatalog.hpp"
 
 #include <QPushButton>
-#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace qm;
@@ -120,28 +119,6 @@ TEST_F(StubRuntimeTest, TheSettingsPageRunsTheModulesActionThroughTheCoordinator
 
     c.setLanguage(AppLanguage::de);
     EXPECT_EQ(view->runButton()->text(), "Ausführen");
-}
-
-TEST(ControlCenterModuleState, ComparesEveryFieldAndTellsAbsentFromZero)
-{
-    const ControlCenterModuleState a{true, QStringLiteral("On"), 0};
-    EXPECT_EQ(a, (ControlCenterModuleState{true, QStringLiteral("On"), 0}));
-    EXPECT_NE(a, (ControlCenterModuleState{true, QStringLiteral("On"), std::nullopt}));
-    EXPECT_NE(a, (ControlCenterModuleState{false, QStringLiteral("On"), 0}));
-    EXPECT_NE(a, (ControlCenterModuleState{true, std::nullopt, 0}));
-}
-
-TEST(SettingsDestination, EqualityAndHashingGoByCaseAndModule)
-{
-    QSet<SettingsDestination> all{SettingsDestination::overview(), SettingsDestination::general(),
-                                  SettingsDestination::permissions()};
-    for (ModuleID id : allModuleIDs)
-        all.insert(SettingsDestination::module(id));
-    EXPECT_EQ(all.size(), 16);
-    EXPECT_EQ(SettingsDestination::module(ModuleID::tessel), SettingsDestination::module(ModuleID::tessel));
-    EXPECT_NE(SettingsDestination::module(ModuleID::tessel), SettingsDestination::module(ModuleID::alttab));
-    EXPECT_FALSE(SettingsDestination::general().moduleID());
-    EXPECT_EQ(SettingsDestination::module(ModuleID::menubar).moduleID(), std::optional(ModuleID::menubar));
 }
 
 } // namespace

@@ -1,9 +1,12 @@
+#include "app/App/ControlCenterModuleState.hpp"
 #include "app/App/ControlCenterPopoverWindow.hpp"
+#include "app/App/SettingsDestination.hpp"
 #include "app/App/SymbolIcons.hpp"
 #include "app/App/SystemLifecycleObserver.hpp"
 #include "app/App/UnixSignalWatcher.hpp"
 
 #include <QDBusConnection>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -67,6 +70,28 @@ TEST(SymbolIcons, TheTraySymbolHasThemedNamesAndUnknownNamesHaveNone)
 {
     EXPECT_EQ(symbolIconNames(QStringLiteral("square.grid.2x2")).first(), "view-app-grid-symbolic");
     EXPECT_TRUE(symbolIconNames(QStringLiteral("no.such.symbol")).isEmpty());
+}
+
+TEST(ControlCenterModuleState, ComparesEveryFieldAndTellsAbsentFromZero)
+{
+    const ControlCenterModuleState a{true, QStringLiteral("On"), 0};
+    EXPECT_EQ(a, (ControlCenterModuleState{true, QStringLiteral("On"), 0}));
+    EXPECT_NE(a, (ControlCenterModuleState{true, QStringLiteral("On"), std::nullopt}));
+    EXPECT_NE(a, (ControlCenterModuleState{false, QStringLiteral("On"), 0}));
+    EXPECT_NE(a, (ControlCenterModuleState{true, std::nullopt, 0}));
+}
+
+TEST(SettingsDestination, EqualityAndHashingGoByCaseAndModule)
+{
+    QSet<SettingsDestination> all{SettingsDestination::overview(), SettingsDestination::general(),
+                                  SettingsDestination::permissions()};
+    for (ModuleID id : allModuleIDs)
+        all.insert(SettingsDestination::module(id));
+    EXPECT_EQ(all.size(), 16);
+    EXPECT_EQ(SettingsDestination::module(ModuleID::tessel), SettingsDestination::module(ModuleID::tessel));
+    EXPECT_NE(SettingsDestination::module(ModuleID::tessel), SettingsDestination::module(ModuleID::alttab));
+    EXPECT_FALSE(SettingsDestination::general().moduleID());
+    EXPECT_EQ(SettingsDestination::module(ModuleID::menubar).moduleID(), std::optional(ModuleID::menubar));
 }
 
 } // namespace

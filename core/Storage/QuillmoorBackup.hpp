@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/Storage/AppSettings.hpp"
+#include "core/Storage/CurrencyCache.hpp"
+#include "core/Storage/OneThingState.hpp"
+#include "core/Storage/QuickLinkItem.hpp"
+#include "core/Storage/QuickNotePage.hpp"
+#include "core/Storage/TesselPreset.hpp"
+#include "core/Storage/TextSnippet.hpp"
+#include "core/Storage/WorkspaceProfile.hpp"
+#include "core/Storage/WorldClockZone.hpp"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+
+namespace qm {
+
+// One document holding the settings and every collection of the file store. Lists are bare
+// arrays (no envelope); nested records keep their own keys and coding rules. All twelve
+// keys are required on reading.
+struct QuillmoorBackup {
+    std::int64_t schemaVersion = 1;
+    QDateTime exportedAt;
+    QString platform;
+    AppSettings appSettings;
+    QList<TesselPreset> tesselPresets;
+    QList<QuickLinkItem> quickLinks;
+    QList<TextSnippet> snippets;
+    QList<WorkspaceProfile> workspaces;
+    QList<QuickNotePage> quickNotes;
+    OneThingState oneThing;
+    CurrencyCache currencyCache;
+    QList<WorldClockZone> worldClockZones;
+
+    // What an export made here writes as `platform`; imports accept any text.
+    static inline const QString currentPlatform = QStringLiteral("linux");
+
+    // Throws JsonDecodeError.
+    static QuillmoorBackup fromJson(const nlohmann::json& value);
+    nlohmann::json toJson() const;
+
+    bool operator==(const QuillmoorBackup&) const = default;
+};
+
+} // namespace qm

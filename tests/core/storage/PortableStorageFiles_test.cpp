@@ -1,0 +1,252 @@
+#include "SampleData.hpp"
+
+#include "core/Storage/JsonReader.hpp"
+#include "core/Storage/JsonWriter.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "support/TempDataHome.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+using namespace qm;
+using Json = nlohmann::json;
+
+namespace {
+
+void saveAll(PortableStorage& s, const QuillmoorBackup& b)
+{
+    ASSERT_FALSE(s.saveAppSettings(b.appSettings));
+    ASSERT_FALSE(s.saveTesselPresets(b.tesselPresets));
+    ASSERT_FALSE(s.saveQuickLinks(b.quickLinks));
+    ASSERT_FALSE(s.saveSnippets(b.snippets));
+    ASSERT_FALSE(s.saveWorkspaces(b.workspaces));
+    ASSERT_FALSE(s.saveQuickNotes(b.quickNotes));
+    ASSERT_FALSE(s.saveOneThing(b.oneThing));
+    ASSERT_FALSE(s.saveCurrencyCache(b.currencyCache));
+    ASSERT_FALSE(s.saveWorldClockZones(b.worldClockZones));
+}
+
+// How to tell, for one file, that its load gave the stored sample or the built-in default.
+struct FileKind {
+    QString name;
+    bool isList;
+    std::function<bool(const PortableStorage&, const QuillmoorBackup&)> loadsSample;
+    std::function<bool(const PortableStorage&)> loadsDefault;
+};
+
+std::vector<FileKind> fileKinds()
+{
+    using S = const PortableStorage&;
+    using B = const QuillmoorBackup&;
+    return {
+        {"app_settings.json", false, [](S s, B b) { return s.loadAppSettings() == b.appSettings; },
+         [](S s) {
+             const AppSettings a = s.loadAppSettings();
+             return a.language == AppLanguage::system && a.enabledModules.size() == 13 && a.tesselGridRows == 6;
+         }},
+        {"tessel_presets.json", true, [](S s, B b) { return s.loadTesselPresets() == b.tesselPresets; },
+         [](S s) {
+             const auto l = s.loadTesselPresets();
+             return l.size() == 4 && l[0].name == "Left Half";
+         }},
+        {"quick_links.json", true, [](S s, B b) { return s.loadQuickLinks() == b.quickLinks; },
+         [](S s) {
+             const auto l = s.loadQuickLinks();
+             return l.size() == 3 && l[0].title == "Google Search";
+         }},
+        {"text_snippets.json", true, [](S s, B b) { return s.loadSnippets() == b.snippets; },
+         [](S s) {
+             const auto l = s.loadSnippets();
+             return l.size() == 3 && l[0].trigger == ";date";
+         }},
+        {"workspace_profiles.json", true, [](S s, B b) { return s.loadWorkspaces() == b.workspaces; },
+         [](S s) { return s.loadWorkspaces().isEmpty(); }},
+        {"quick_notes.json", true, [](S s, B b) { return s.loadQuickNotes() == b.quickNotes; },
+         [](S s) {
+             const auto l = s.loadQuickNotes();
+             return l.size() == 7 && l[6].title == "Note 7";
+         }},
+        {"one_thing.json", false, [](S s, B b) { return s.loadOneThing() == b.oneThing; },
+         [](S s) {
+             const auto t = s.loadOneThing();
+             return t.schemaVersion == 1 && t.text.isEmpty() && !t.isCompleted && t.updatedAt.isValid();
+         }},
+        {"currency_cache.json", false, [](S s, B b) { return s.loadCurrencyCache() == b.currencyCache; },
+         [](S s) { return s.loadCurrencyCache() == CurrencyCache::offlineFallback(); }},
+        {"world_clock_zones.json", true, [](S s, B b) { return s.loadWorldClockZones() == b.worldClockZones; },
+         [](S s) {
+             const auto l = s.loadWorldClockZones();
+             return l.size() == 5 && l[2].timeZoneIdentifier == "Europe/London";
+         }},
+    };
+}
+
+struct Fixture {
+    const char* what;
+    std::function<std::optional<QByteArray>(const FileKind&, const QByteArray& valid)> make;
+};
+
+QByteArray edited(const QByteArray& valid, const std::function<void(Json&)>& edit)
+{
+    Json doc = *json::parse(valid);
+    edit(doc);
+    return JsonWriter::pretty(doc);
+}
+
+std::vector<Fixture> fixtures()
+{
+    using R = std::optional<QByteArray>;
+    return {
+        {"zero length", [](const FileKind&, const QByteArray&) -> R { return QByteArray(); }},
+        {"truncated", [](const FileKind&, const QByteArray& v) -> R { return v.left(v.size() / 2); }},
+        {"wrong type", [](const FileKind&, const QByteArray& v) -> R {
+             return edited(v, [](Json& d) { d["schema_version"] = "1"; });
+         }},
+        {"fractional-second date", [](const FileKind&, const QByteArray& v) -> R {
+             return edited(v, [](Json& d) { d["updated_at"] = "2026-01-31T08:05:09.250Z"; });
+         }},
+        {"unknown module", [](const FileKind& k, const QByteArray& v) -> R {
+             if (k.name != "app_settings.json")
+                 return std::nullopt;
+             return edited(v, [](Json& d) { d["enabled_modules"].push_back("teleport"); });
+         }},
+        {"unknown language", [](const FileKind& k, const QByteArray& v) -> R {
+             if (k.name != "app_settings.json")
+                 return std::nullopt;
+             return edited(v, [](Json& d) { d["language"] = "tlh"; });
+         }},
+        {"bare array instead of envelope", [](const FileKind& k, const QByteArray& v) -> R {
+             if (!k.isList)
+                 return std::nullopt;
+             return JsonWriter::pretty((*json::parse(v))["items"]);
+         }},
+        {"envelope without updated_at", [](const FileKind& k, const QByteArray& v) -> R {
+             if (!k.isList)
+                 return std::nullopt;
+             return edited(v, [](Json& d) { d.erase("updated_at"); });
+         }},
+        {"one rejected item", [](const FileKind& k, const QByteArray& v) -> R {
+             if (!k.isList)
+                 return std::nullopt;
+             return edited(v, [](Json& d) { d["items"][0]["updated_at"] = "2026-01-31T08:05:09.5Z"; });
+         }},
+        {"a required key missing", [](const FileKind& k, const QByteArray& v) -> R {
+             if (k.name == "app_settings.json")
+                 return std::nullopt; // every settings key is optional
+             return edited(v, [&k](Json& d) {
+                 Json& record = k.isList ? d["items"][0] : d;
+                 record.erase(record.begin()); // the first key, whatever the record
+             });
+         }},
+    };
+}
+
+class PortableStorageFiles : public ::testing::Test {
+protected:
+    test::TempDataHome home;
+    QString base = home.path("deep/data/Quillmoor");
+    PortableStorage storage{base};
+};
+
+} // namespace
+
+TEST_F(PortableStorageFiles, MissingFilesGiveDefaultsAndCreateNothing)
+{
+    for (const FileKind& kind : fileKinds())
+        EXPECT_TRUE(kind.loadsDefault(storage)) << kind.name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.path("deep")));
+}
+
+TEST_F(PortableStorageFiles, EveryFileRoundTripsAndTheFirstSaveCreatesTheFolder)
+{
+    const QuillmoorBackup sample = test::sampleBackup();
+    saveAll(storage, sample);
+    for (const FileKind& kind : fileKinds())
+        EXPECT_TRUE(kind.loadsSample(storage, sample)) << kind.name.toStdString();
+    const QStringList names = QDir(base).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList expected;
+    for (const QString& n : PortableStorage::dataFilenames())
+        expected.append(n);
+    expected.sort();
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(PortableStorageFiles, ListSavesStampTheEnvelopeAndLeaveItemsAlone)
+{
+    const QuillmoorBackup sample = test::sampleBackup();
+    const QDateTime before = IsoDate::nowUtc();
+    ASSERT_FALSE(storage.saveQuickLinks(sample.quickLinks));
+    const Json doc = *json::parse(test::readFile(storage.filePath("quick_links.json")));
+    EXPECT_EQ(doc.size(), 3u);
+    EXPECT_EQ(doc["schema_version"], 1);
+    EXPECT_GE(json::toDate(doc["updated_at"], "updated_at"), before);
+    EXPECT_EQ(doc["items"][0]["updated_at"], "2025-05-06T07:08:09Z");
+    EXPECT_EQ(doc["items"][0]["target"], "https://example.org/docs");
+    EXPECT_TRUE(test::readFile(storage.filePath("quick_links.json")).contains(R"(https:\/\/example.org\/docs)"));
+}
+
+TEST_F(PortableStorageFiles, SingleRecordSavesWriteSchemaOneAndKeepTheirTime)
+{
+    OneThingState state;
+    state.schemaVersion = 7;
+    state.text = "Focus";
+    state.updatedAt = test::sampleDate();
+    ASSERT_FALSE(storage.saveOneThing(state));
+    const Json doc = *json::parse(test::readFile(storage.filePath("one_thing.json")));
+    EXPECT_EQ(doc["schema_version"], 1);
+    EXPECT_EQ(doc["updated_at"], "2025-05-06T07:08:09Z");
+    EXPECT_EQ(storage.loadOneThing().text, "Focus");
+}
+
+TEST_F(PortableStorageFiles, EnvelopeVersionIsNotCheckedAndEmptyListsStayEmpty)
+{
+    test::writeFile(storage.filePath("tessel_presets.json"),
+                    R"({"schema_version":99,"updated_at":"2026-01-01T00:00:00Z","items":[]})");
+    EXPECT_TRUE(storage.loadTesselPresets().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(storage.filePath("tessel_presets.json.corrupt")));
+}
+
+TEST_F(PortableStorageFiles, UndecodableFilesAreSetAsideAloneAndDefaultsServe)
+{
+    const QuillmoorBackup sample = test::sampleBackup();
+    saveAll(storage, sample);
+    const auto kinds = fileKinds();
+    for (const FileKind& kind : kinds) {
+        const QString path = storage.filePath(kind.name);
+        const QByteArray valid = test::readFile(path);
+        for (const Fixture& fixture : fixtures()) {
+            const auto bad = fixture.make(kind, valid);
+            if (!bad)
+                continue;
+            SCOPED_TRACE(kind.name.toStdString() + ": " + fixture.what);
+            test::writeFile(path, *bad);
+
+            EXPECT_TRUE(kind.loadsDefault(storage));
+            EXPECT_EQ(test::readFile(path + ".corrupt"), *bad);
+            EXPECT_EQ(test::readFile(path), *bad) << "the original stays in place";
+            for (const FileKind& other : kinds) {
+                if (other.name == kind.name)
+                    continue;
+                EXPECT_TRUE(other.loadsSample(storage, sample)) << other.name.toStdString();
+                EXPECT_FALSE(QFileInfo::exists(storage.filePath(other.name + ".corrupt")));
+            }
+            test::writeFile(path, valid);
+            QFile::remove(path + ".corrupt");
+            ASSERT_TRUE(kind.loadsSample(storage, sample));
+        }
+    }
+}
+
+TEST_F(PortableStorageFiles, AFailedSaveKeepsTheOldList)
+{
+    const QuillmoorBackup sample = test::sampleBackup();
+    CurrencyCache broken = sample.currencyCache;
+    broken.rates["XXX"] = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_FALSE(storage.saveCurrencyCache(sample.currencyCache));
+    const auto failure = storage.saveCurrencyCache(broken);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, StorageError::Kind::encoding);
+    EXPECT_EQ(storage.loadCurrencyCache(), sample.currencyCache);
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/Storage/IsoDate.hpp"
+#include "core/Storage/QuillmoorBackup.hpp"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+namespace qm::test {
+
+inline QDateTime sampleDate()
+{
+    return *IsoDate::parse(u"2025-05-06T07:08:09Z");
+}
+
+// One non-default value of everything the store keeps.
+inline QuillmoorBackup sampleBackup()
+{
+    QuillmoorBackup b;
+    b.schemaVersion = 1;
+    b.exportedAt = sampleDate();
+    b.platform = QStringLiteral("linux");
+
+    b.appSettings.updatedAt = sampleDate();
+    b.appSettings.language = AppLanguage::fr;
+    b.appSettings.enabledModules = {ModuleID::tessel, ModuleID::clipboard};
+    b.appSettings.hotkeys = {{QStringLiteral("clipboard"), QStringLiteral("⌃⌥V")}};
+    b.appSettings.tesselGridRows = 12;
+
+    TesselPreset preset;
+    preset.id = QUuid::createUuid();
+    preset.name = QStringLiteral("Top Half");
+    preset.colSpan = 8;
+    preset.rowSpan = 3;
+    preset.totalCols = 8;
+    preset.totalRows = 6;
+    preset.hotkey = QStringLiteral("⌃⌥↑");
+    preset.updatedAt = sampleDate();
+    b.tesselPresets = {preset};
+
+    QuickLinkItem link;
+    link.id = QUuid::createUuid();
+    link.title = QStringLiteral("Docs");
+    link.target = QStringLiteral("https://example.org/docs");
+    link.iconName = QStringLiteral("book");
+    link.category = QStringLiteral("Reading");
+    link.updatedAt = sampleDate();
+    b.quickLinks = {link};
+
+    TextSnippet snippet;
+    snippet.id = QUuid::createUuid();
+    snippet.title = QStringLiteral("Mail");
+    snippet.trigger = QStringLiteral(";mail");
+    snippet.expansion = QStringLiteral("me@example.org");
+    snippet.updatedAt = sampleDate();
+    b.snippets = {snippet};
+
+    WorkspaceProfile workspace;
+    workspace.id = QUuid::createUuid();
+    workspace.name = QStringLiteral("Writing");
+    workspace.apps = {QStringLiteral("org.gnome.TextEditor")};
+    workspace.urls = {QStringLiteral("https://example.org")};
+    workspace.files = {QStringLiteral("/home/me/draft.txt")};
+    workspace.updatedAt = sampleDate();
+    b.workspaces = {workspace};
+
+    QuickNotePage page;
+    page.id = QUuid::createUuid();
+    page.dotIndex = 2;
+    page.colorHex = QStringLiteral("#7E9F8E");
+    page.title = QStringLiteral("Groceries");
+    page.content = QStringLiteral("milk\neggs");
+    page.updatedAt = sampleDate();
+    b.quickNotes = {page};
+
+    b.oneThing.text = QStringLiteral("Ship it");
+    b.oneThing.isCompleted = true;
+    b.oneThing.updatedAt = sampleDate();
+
+    b.currencyCache.baseCurrency = QStringLiteral("EUR");
+    b.currencyCache.rates = {{QStringLiteral("EUR"), 1.0}, {QStringLiteral("USD"), 1.08}};
+    b.currencyCache.updatedAt = sampleDate();
+
+    WorldClockZone zone;
+    zone.id = QUuid::createUuid();
+    zone.cityName = QStringLiteral("Reykjavik");
+    zone.timeZoneIdentifier = QStringLiteral("Atlantic/Reykjavik");
+    zone.updatedAt = sampleDate();
+    b.worldClockZones = {zone};
+    return b;
+}
+
+// Every file below `folder` (hidden ones too) with its bytes, to show that nothing changed.
+inline QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        files.insert(QDir(folder).relativeFilePath(path),
+                     it.fileInfo().isDir() ? QByteArray("<dir>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : "?"));
+    }
+    return files;
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+} // namespace qm::test
