@@ -258,7 +258,7 @@ void AppCoordinator::shutdownAllModules()
         if (runtime->isRunning())
             runtime->stop();
     hotkeyManager_->unregisterAll();
-    permissionManager_->stopPolling();
+    permissionManager_->stopAllPolling();
 }
 
 // ---------------------------------------------------------------- actions

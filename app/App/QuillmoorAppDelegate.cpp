@@ -111,12 +111,16 @@ void QuillmoorAppDelegate::setupStatusItem()
 
 void QuillmoorAppDelegate::setupCommandPalettePanel()
 {
-    FloatingPanelConfiguration configuration;
-    configuration.cornerRadius = 16;
-    configuration.dismissOnEscape = true;
-    configuration.dismissOnOutsideClick = true;
-    configuration.canBecomeKey = true;
-    configuration.animatesScaleAndFade = true;
+    FloatingPanelConfiguration configuration{
+        .material = PanelMaterial::hudWindow,
+        .blendingMode = PanelBlendingMode::behindWindow,
+        .level = PanelLevel::floating,
+        .cornerRadius = 16,
+        .dismissOnEscape = true,
+        .dismissOnOutsideClick = true,
+        .canBecomeKey = true,
+        .animatesScaleAndFade = true,
+    };
     commandPalettePanel_ = std::make_unique<FloatingPanelController>(
         configuration, *coordinator_.platform().screens, *coordinator_.platform().panelWindowing);
     QPointer<QuillmoorAppDelegate> self(this);
@@ -220,9 +224,8 @@ void QuillmoorAppDelegate::toggleCommandPalette()
     }
     closeControlCenterPopover();
     FloatingPanelController* panel = commandPalettePanel_.get();
-    panel->setContent([this, panel] {
-        return new CommandPaletteView(coordinator_, [panel] { panel->dismiss(); });
-    });
+    // A fresh view each time: the query and the selection start empty.
+    panel->setContent(std::make_unique<CommandPaletteView>(coordinator_, [panel] { panel->dismiss(); }));
     panel->showCentered(QSizeF(paletteWidth, paletteHeight), paletteVerticalRatio);
     coordinator_.setShowingCommandPalette(true);
 }

@@ -103,10 +103,9 @@ struct CoordinatorHarness {
     std::optional<HotkeyDescriptor> registered(const QString& id) const
     {
         const auto& all = coordinator->hotkeyManager().registeredShortcuts();
-        const auto it = all.find(id);
-        if (it == all.end())
+        if (!all.contains(id))
             return std::nullopt;
-        return it->second;
+        return all.value(id);
     }
 
     AppSettings settingsOnDisk() const { return seed.loadAppSettings(); }
