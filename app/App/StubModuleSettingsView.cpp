@@ -1,13 +1,15 @@
 #include "app/App/StubModuleSettingsView.hpp"
 
 #include "app/App/AppCoordinator.hpp"
-#include "app/App/SymbolIcons.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "app/UI/DesignSystem/QuietDivider.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -29,18 +31,12 @@ StubModuleSettingsView::StubModuleSettingsView(ModuleID id, AppCoordinator* coor
 {
     const ModuleDescriptor& entry = ModuleCatalog::descriptor(id);
 
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("stubModuleCard"));
-    card->setStyleSheet(QStringLiteral("#stubModuleCard { border: 1px solid palette(mid); border-radius: 10px;"
-                                       " background: palette(base); }"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(10);
+    auto* card = new QuietCard(14, 10, this);
+    QVBoxLayout* column = card->vertical(10);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    auto* symbol = new QLabel(card);
-    symbol->setPixmap(symbolIcon(entry.sfSymbol).pixmap(16, 16));
+    auto* symbol = new SymbolView(entry.sfSymbol, 16, [](const QPalette& p) { return QuietPalette::accent(p); }, card);
     title_ = new QLabel(card);
     title_->setFont(pixelFont(14, QFont::DemiBold));
     header->addWidget(symbol);
@@ -53,15 +49,12 @@ StubModuleSettingsView::StubModuleSettingsView(ModuleID id, AppCoordinator* coor
     subtitle_->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(subtitle_);
 
-    auto* divider = new QFrame(card);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setStyleSheet(QStringLiteral("color: rgba(128, 128, 128, 64);"));
-    column->addWidget(divider);
+    column->addWidget(new QuietDivider(0.5, card));
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    runButton_ = new QPushButton(symbolIcon(QStringLiteral("play.fill")), QString(), card);
+    runButton_ = new QuietButton(QuietButtonStyle::Variant::secondary, QString(), card);
+    runButton_->setSymbol(QStringLiteral("play.fill"), 12);
     actions->addWidget(runButton_);
     column->addLayout(actions);
 
@@ -70,7 +63,7 @@ StubModuleSettingsView::StubModuleSettingsView(ModuleID id, AppCoordinator* coor
     outer->addWidget(card);
     outer->addStretch(1);
 
-    connect(runButton_, &QPushButton::clicked, this, [this] {
+    connect(runButton_, &QAbstractButton::clicked, this, [this] {
         if (coordinator_)
             coordinator_->runtime(moduleID_).triggerPrimaryAction();
     });

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
+class QAbstractButton;
 
 namespace qm {
 
@@ -21,7 +21,7 @@ public:
     StubModuleSettingsView(ModuleID id, AppCoordinator* coordinator, QWidget* parent = nullptr);
 
     ModuleID moduleID() const { return moduleID_; }
-    QPushButton* runButton() const { return runButton_; }
+    QAbstractButton* runButton() const { return runButton_; }
 
 private:
     void retranslate();
@@ -30,7 +30,7 @@ private:
     QPointer<AppCoordinator> coordinator_;
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
-    QPushButton* runButton_ = nullptr;
+    QAbstractButton* runButton_ = nullptr;
 };
 
 } // namespace qm

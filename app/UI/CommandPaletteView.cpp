@@ -114,6 +114,13 @@ void CommandPaletteView::runSelected()
         action();
 }
 
+void CommandPaletteView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The panel takes the keyboard without becoming active; keys go to its focus widget.
+    query_->setFocus(Qt::OtherFocusReason);
+}
+
 bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == query_ && event->type() == QEvent::KeyPress) {

@@ -61,7 +61,10 @@ void ControlCenterPopover::rebuild()
     settingsButton_->setToolTip(texts.string(QStringLiteral("ui.settings.title")));
 
     while (QLayoutItem* item = tilesLayout_->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater(); // may be the tile whose click led here
+        }
         delete item;
     }
     ModuleRegistry& registry = coordinator_.moduleRegistry();

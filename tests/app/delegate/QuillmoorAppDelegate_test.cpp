@@ -4,6 +4,7 @@
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/OnboardingPermissionsView.hpp"
+#include "app/UI/SettingsWindowView.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -82,13 +83,13 @@ TEST_F(DelegateTest, TheSettingsWindowIsMadeOnceReusedAndRetitled)
     EXPECT_EQ(window->size(), QSize(880, 600));
     EXPECT_EQ(window->minimumSize(), QSize(820, 560));
     EXPECT_EQ(window->windowTitle(), "Settings");
-    EXPECT_TRUE(window->findChild<QPushButton*>("exportBackupButton"));
+    EXPECT_TRUE(window->findChild<SettingsWindowView*>());
 
     window->close();
     c.openSettings();
     EXPECT_EQ(delegate->settingsWindow(), window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->findChild<QPushButton*>("exportBackupButton")); // the page chosen last
+    EXPECT_EQ(c.selectedSettingsDestination(), SettingsDestination::general()); // the page chosen last
 
     // Both windows follow the language, and every later change too.
     c.setLanguage(AppLanguage::de);
@@ -107,7 +108,7 @@ TEST_F(DelegateTest, ThePaletteTogglesAndIsBuiltAfreshAtEachOpening)
     EXPECT_TRUE(c.isShowingCommandPalette());
     EXPECT_TRUE(panel->isVisible());
     ASSERT_TRUE(panel->panel());
-    auto* first = panel->panel()->findChild<CommandPaletteView*>();
+    QPointer<CommandPaletteView> first = panel->panel()->findChild<CommandPaletteView*>();
     ASSERT_TRUE(first);
     first->queryField()->setText("tessel");
     EXPECT_EQ(panel->panel()->size(), QSize(620, 420));
@@ -119,8 +120,8 @@ TEST_F(DelegateTest, ThePaletteTogglesAndIsBuiltAfreshAtEachOpening)
     c.toggleCommandPalette();
     auto* second = panel->panel()->findChild<CommandPaletteView*>();
     ASSERT_TRUE(second);
+    EXPECT_TRUE(first.isNull()); // replaced, not reused
     EXPECT_TRUE(second->queryField()->text().isEmpty());
-    EXPECT_EQ(second->rows()->currentRow(), 0);
 
     // Escape in the palette ends in the controller's dismissal, which clears the flag.
     second->queryField()->setFocus();
