@@ -1,10 +1,10 @@
-#include <QCoreApplication>
+#include <QApplication>
 #include <gtest/gtest.h>
 
-// Drives the program from outside; needs only an event loop for QProcess and waits.
+// Runs on the private test desktop (scripts/with-test-desktop.sh), on Qt's xcb platform.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
