@@ -27,8 +27,8 @@ int main(int argc, char* argv[])
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 
-    qm::UnixSignalWatcher signals({SIGTERM, SIGINT});
-    QObject::connect(&signals, &qm::UnixSignalWatcher::signalReceived, &app, &QApplication::quit);
+    qm::UnixSignalWatcher stopSignals({SIGTERM, SIGINT});
+    QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &app, &QApplication::quit);
 
     qm::AppCoordinator::Dependencies dependencies;
     dependencies.storage = std::make_unique<qm::PortableStorage>(qm::AppBrand::defaultApplicationSupportURL());

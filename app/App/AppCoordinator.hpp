@@ -6,13 +6,16 @@
 #include "core/Engines/QuickLinkResolver.hpp"
 #include "core/Modules/ModuleID.hpp"
 #include "core/Storage/AppSettings.hpp"
+#include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/ClipboardItem.hpp"
 #include "core/Storage/OneThingState.hpp"
+#include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
 #include "core/Storage/QuillmoorBackup.hpp"
 #include "core/Storage/StorageError.hpp"
 #include "core/I18n/AppLanguage.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "platform/FileDialogs.hpp"
 #include "platform/PlatformServices.hpp"
 
 #include <QList>
@@ -28,13 +31,10 @@
 
 namespace qm {
 
-class ClipboardDB;
-class FileDialogs;
 class HotkeyManager;
 class MathCurrencyEngine;
 class ModuleRegistry;
 class PermissionManager;
-class PortableStorage;
 class SoftWarningToastManager;
 
 // The one application-wide object of the shell: owns every core and shell service, the

@@ -3,6 +3,7 @@
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/ControlCenterPopoverWindow.hpp"
 #include "app/App/FloatingPanelController.hpp"
+#include "app/App/HotkeyManager.hpp"
 #include "app/App/SymbolIcons.hpp"
 #include "app/App/SystemLifecycleObserver.hpp"
 #include "app/UI/CommandPaletteView.hpp"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCursor>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -22,9 +24,9 @@ namespace qm {
 
 namespace {
 
-QWidget* makeWindow(QWidget* content, QSize size, const QString& objectName)
+QWidget* makeWindow(QWidget* content, QSize size, const QString& objectName, Qt::WindowFlags flags = Qt::Window)
 {
-    auto* window = new QWidget(nullptr, Qt::Window);
+    auto* window = new QWidget(nullptr, flags);
     window->setObjectName(objectName);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -112,8 +114,8 @@ void QuillmoorAppDelegate::setupStatusItem()
 void QuillmoorAppDelegate::setupCommandPalettePanel()
 {
     FloatingPanelConfiguration configuration{
-        .material = PanelMaterial::hudWindow,
-        .blendingMode = PanelBlendingMode::behindWindow,
+        .material = GlassBackground::Material::hudWindow,
+        .blendingMode = GlassBackground::BlendingMode::behindWindow,
         .level = PanelLevel::floating,
         .cornerRadius = 16,
         .dismissOnEscape = true,
@@ -125,8 +127,10 @@ void QuillmoorAppDelegate::setupCommandPalettePanel()
         configuration, *coordinator_.platform().screens, *coordinator_.platform().panelWindowing);
     QPointer<QuillmoorAppDelegate> self(this);
     commandPalettePanel_->onDismiss = [self] {
-        if (self)
-            self->coordinator_.setShowingCommandPalette(false);
+        if (!self)
+            return;
+        qApp->removeEventFilter(self);
+        self->coordinator_.setShowingCommandPalette(false);
     };
 }
 
@@ -227,6 +231,9 @@ void QuillmoorAppDelegate::toggleCommandPalette()
     // A fresh view each time: the query and the selection start empty.
     panel->setContent(std::make_unique<CommandPaletteView>(coordinator_, [panel] { panel->dismiss(); }));
     panel->showCentered(QSizeF(paletteWidth, paletteHeight), paletteVerticalRatio);
+    // The panel holds the keyboard while shown, so the palette's own shortcut reaches it
+    // as an ordinary key press instead of the system hot key.
+    qApp->installEventFilter(this);
     coordinator_.setShowingCommandPalette(true);
 }
 
@@ -250,7 +257,10 @@ void QuillmoorAppDelegate::showOnboardingWindow()
             if (self && self->onboardingWindow_)
                 self->onboardingWindow_->close();
         });
-        onboardingWindow_ = makeWindow(content, QSize(560, 460), QStringLiteral("onboardingWindow"));
+        // Titled and closable only: no minimise or maximise button.
+        onboardingWindow_ = makeWindow(content, QSize(560, 460), QStringLiteral("onboardingWindow"),
+                                       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                           Qt::WindowCloseButtonHint);
         onboardingWindow_->setFixedSize(560, 460);
         onboardingWindow_->installEventFilter(this);
     }
@@ -258,8 +268,28 @@ void QuillmoorAppDelegate::showOnboardingWindow()
     bringToFront(onboardingWindow_);
 }
 
+bool QuillmoorAppDelegate::isPaletteShortcut(QObject* receiver, QEvent* event) const
+{
+    if (event->type() != QEvent::KeyPress || !commandPalettePanel_ || !commandPalettePanel_->isVisible())
+        return false;
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || widget->window() != commandPalettePanel_->panel())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto& registered = coordinator_.hotkeyManager().registeredShortcuts();
+    const auto it = registered.constFind(AppCoordinator::commandPaletteHotkeyID);
+    if (it == registered.constEnd() || key->isAutoRepeat())
+        return false;
+    const auto code = coordinator_.hotkeyManager().keyCodeForNativeScanCode(key->nativeScanCode());
+    return code && *code == it->keyCode && HotkeyDescriptor::carbonModifiers(key->modifiers()) == it->modifiers;
+}
+
 bool QuillmoorAppDelegate::eventFilter(QObject* watched, QEvent* event)
 {
+    if (isPaletteShortcut(watched, event)) {
+        toggleCommandPalette();
+        return true;
+    }
     // Closing the first-run window by its close button completes onboarding too.
     if (watched == onboardingWindow_ && event->type() == QEvent::Close && coordinator_.isShowingOnboarding())
         coordinator_.completeOnboarding();

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <memory>
 
 class QSystemTrayIcon;
@@ -67,6 +68,7 @@ private:
     void retitleWindows();
     void closeControlCenterPopover();
     void placeControlCenterPopover();
+    bool isPaletteShortcut(QObject* receiver, QEvent* event) const;
 
     AppCoordinator& coordinator_;
     QSystemTrayIcon* statusItem_ = nullptr;

@@ -53,9 +53,10 @@ StubModuleSettingsView::StubModuleSettingsView(ModuleID id, AppCoordinator* coor
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    runButton_ = new QuietButton(QuietButtonStyle::Variant::secondary, QString(), card);
-    runButton_->setSymbol(QStringLiteral("play.fill"), 12);
-    actions->addWidget(runButton_);
+    auto* run = new QuietButton(QuietButtonStyle::Variant::secondary, QString(), card);
+    run->setSymbol(QStringLiteral("play.fill"), 12);
+    runButton_ = run;
+    actions->addWidget(run);
     column->addLayout(actions);
 
     auto* outer = new QVBoxLayout(this);

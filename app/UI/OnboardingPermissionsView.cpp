@@ -22,12 +22,13 @@ OnboardingPermissionsView::OnboardingPermissionsView(AppCoordinator& coordinator
     title->setFont(font);
     auto* subtitle = new QLabel(this);
     subtitle->setWordWrap(true);
+    subtitle->setAlignment(Qt::AlignHCenter);
     start_ = new QPushButton(this);
     start_->setObjectName(QStringLiteral("getStartedButton"));
     start_->setDefault(true);
     column->addStretch(1);
     column->addWidget(title, 0, Qt::AlignHCenter);
-    column->addWidget(subtitle, 0, Qt::AlignHCenter);
+    column->addWidget(subtitle);
     column->addStretch(1);
     column->addWidget(start_, 0, Qt::AlignHCenter);
 

@@ -481,7 +481,7 @@ TEST_F(CoordinatorTest, QuickLinksOpenThroughTheWorkspace)
     c.launchQuickLink(link("https://duckduckgo.com/?q={query}", true), QStringLiteral("qt widgets"));
     ASSERT_EQ(h.workspace->openedURLs().size(), 2);
     EXPECT_EQ(h.workspace->openedURLs()[0], QUrl("https://example.org/docs"));
-    EXPECT_TRUE(h.workspace->openedURLs()[1].toString().contains("qt%20widgets"));
+    EXPECT_TRUE(h.workspace->openedURLs()[1].toEncoded().contains("q=qt%20widgets"));
 
     QFile file(h.home.path("notes.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -495,6 +495,7 @@ TEST_F(CoordinatorTest, QuickLinksOpenThroughTheWorkspace)
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
     entry.write("[Desktop Entry]\nType=Application\nName=Editor\nExec=true\n");
     entry.close();
+    h.workspace->install("org.example.Editor.desktop", entry.fileName());
     c.launchQuickLink(link(entry.fileName()));
     c.launchQuickLink(link(h.home.path("apps/org.example.Missing.desktop")));
     EXPECT_EQ(h.workspace->launchedApplications(), QStringList{"org.example.Editor.desktop"});
@@ -642,8 +643,9 @@ TEST_F(CoordinatorTest, ACorruptOrNewerBackupChangesNothing)
         c.importBackupViaPanel();
         EXPECT_TRUE(c.backupStatusIsError()) << test.path.toStdString();
         ASSERT_TRUE(c.backupStatusMessage());
-        if (test.message)
+        if (test.message) {
             EXPECT_EQ(*c.backupStatusMessage(), *test.message);
+        }
         EXPECT_EQ(readAll(h.base + "/app_settings.json"), settingsBefore);
         EXPECT_EQ(c.cachedSettings(), cachedBefore);
         EXPECT_TRUE(h.registered(kPalette));

@@ -44,7 +44,7 @@ public:
     QList<CommandPaletteItem> commandPaletteItems(const QString&) override { return {}; }
 
 private:
-    void log(QStringView call) { log_ << rawValue(id_) + u':' + call; }
+    void log(QStringView call) { log_ << rawValue(id_) + u':' + call.toString(); }
 
     ModuleID id_;
     QStringList& log_;
@@ -126,6 +126,8 @@ inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 1000
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Outside an event loop deleteLater() waits for this.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }

@@ -118,9 +118,9 @@ TEST_F(DelegateTest, ThePaletteTogglesAndIsBuiltAfreshAtEachOpening)
     EXPECT_FALSE(panel->isVisible());
 
     c.toggleCommandPalette();
+    EXPECT_TRUE(waitUntil([&] { return first.isNull(); })); // replaced, not reused
     auto* second = panel->panel()->findChild<CommandPaletteView*>();
     ASSERT_TRUE(second);
-    EXPECT_TRUE(first.isNull()); // replaced, not reused
     EXPECT_TRUE(second->queryField()->text().isEmpty());
 
     // Escape in the palette ends in the controller's dismissal, which clears the flag.

@@ -3,8 +3,6 @@
 // clicks, backup export and import through the settings window, and a clean exit on
 // SIGTERM that gives every key grab back.
 
-#include "e2e/X11TestClient.hpp"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include "e2e/X11TestClient.hpp"
 
 #include <X11/Xutil.h>
 #include <csignal>
@@ -117,10 +117,12 @@ public:
         return std::nullopt;
     }
 
-    // Our window embedded in the tray host: its top-level ancestor belongs to tint2.
+    // Our window embedded in the tray host: one of its ancestors belongs to tint2.
     std::optional<Window> trayIcon(const OtherClient& x) const
     {
         for (Window w : windows(x)) {
+            if (!x.isViewable(w))
+                continue;
             Window current = w;
             for (;;) {
                 Window root = 0, parent = 0;
@@ -133,10 +135,9 @@ public:
                 if (parent == root || parent == 0)
                     break;
                 current = parent;
+                if (windowClass(x.display(), current).contains(QStringLiteral("tint2"), Qt::CaseInsensitive))
+                    return w;
             }
-            if (current != w && windowClass(x.display(), current).contains(QStringLiteral("tint2"), Qt::CaseInsensitive)
-                && x.isViewable(w))
-                return w;
         }
         return std::nullopt;
     }
