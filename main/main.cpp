@@ -12,12 +12,17 @@
 #include <QTimer>
 
 #include <csignal>
+#include <future>
 
 // A tray application: no main window; the tray icon, its popover, the command palette
 // and the settings and onboarding windows come and go, and the process runs until it
 // is told to end (SIGTERM, SIGINT).
 int main(int argc, char* argv[])
 {
+    // Opening (and on a first run creating) the database takes as long as connecting to
+    // the display; both happen at once.
+    auto database = std::async(std::launch::async, [] { return qm::ClipboardDB::open(); });
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillmoor"));
     QApplication::setApplicationName(QStringLiteral("Quillmoor"));
@@ -32,15 +37,32 @@ int main(int argc, char* argv[])
 
     qm::AppCoordinator::Dependencies dependencies;
     dependencies.storage = std::make_unique<qm::PortableStorage>(qm::AppBrand::defaultApplicationSupportURL());
-    // Without its database the program runs without clipboard history.
-    if (auto database = qm::ClipboardDB::open())
-        dependencies.clipboardDB = std::move(database).value();
+    // A first run creates the database, which takes longer than everything else before
+    // the tray icon; the coordinator then starts without it and takes it when it is ready.
+    const bool databaseReady = database.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+    if (databaseReady) {
+        // Without its database the program runs without clipboard history.
+        if (auto opened = database.get())
+            dependencies.clipboardDB = std::move(opened).value();
+    }
     dependencies.platform = qm::makeX11Platform();
     dependencies.fileDialogs = std::make_unique<qm::QtFileDialogs>();
 
     qm::AppCoordinator coordinator(std::move(dependencies));
     qm::QuillmoorAppDelegate delegate(coordinator);
     QTimer::singleShot(0, &delegate, &qm::QuillmoorAppDelegate::applicationDidFinishLaunching);
+
+    QTimer databaseWait;
+    if (!databaseReady) {
+        QObject::connect(&databaseWait, &QTimer::timeout, &coordinator, [&] {
+            if (database.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+                return;
+            databaseWait.stop();
+            if (auto opened = database.get())
+                coordinator.attachClipboardDatabase(std::move(opened).value());
+        });
+        databaseWait.start(10);
+    }
 
     const int status = QApplication::exec();
     delegate.applicationWillTerminate();

@@ -99,6 +99,14 @@ AppCoordinator::~AppCoordinator()
     runtimes_.clear();
 }
 
+void AppCoordinator::attachClipboardDatabase(std::unique_ptr<ClipboardDB> database)
+{
+    if (clipboardDB_ || !database)
+        return;
+    clipboardDB_ = std::move(database);
+    setRecentClipboardItems(fetchRecentClipboardItems());
+}
+
 // ---------------------------------------------------------------- runtimes
 
 void AppCoordinator::registerConcreteModuleRuntimes(const RuntimeFactory& factory)

@@ -77,6 +77,9 @@ public:
 
     // --- services
     PortableStorage& storage() { return *storage_; }
+    // For a database that was still opening when the coordinator was built: taken only
+    // while there is none; the recent items are then read from it.
+    void attachClipboardDatabase(std::unique_ptr<ClipboardDB> database);
     ClipboardDB* clipboardDB() { return clipboardDB_.get(); }
     LocalizationManager& localization() { return *localization_; }
     ModuleRegistry& moduleRegistry() { return *moduleRegistry_; }

@@ -731,3 +731,33 @@ TEST_F(CoordinatorTest, ImportingABackupWithAClearedPaletteShortcutRegistersNone
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CoordinatorTest, ADatabaseThatOpensLateIsTakenOnceAndFeedsTheRecentItems)
+{
+    AppCoordinator& c = h.make();
+    ASSERT_EQ(c.clipboardDB(), nullptr);
+    auto opened = ClipboardDB::open(std::nullopt, true);
+    ASSERT_TRUE(opened);
+    std::unique_ptr<ClipboardDB> database = std::move(opened).value();
+    for (const char* text : {"one", "two", "three", "four"}) {
+        ClipboardDB::NewItem item;
+        item.text = QString::fromLatin1(text);
+        item.createdAt = IsoDate::nowUtc();
+        ASSERT_TRUE(database->insert(item));
+    }
+    QSignalSpy recent(&c, &AppCoordinator::recentClipboardItemsChanged);
+    ClipboardDB* raw = database.get();
+    c.attachClipboardDatabase(std::move(database));
+    EXPECT_EQ(c.clipboardDB(), raw);
+    EXPECT_EQ(c.recentClipboardItems().size(), 3);
+    EXPECT_EQ(recent.count(), 1);
+
+    auto other = ClipboardDB::open(std::nullopt, true);
+    ASSERT_TRUE(other);
+    c.attachClipboardDatabase(std::move(other).value());
+    EXPECT_EQ(c.clipboardDB(), raw);
+}
+
+} // namespace
