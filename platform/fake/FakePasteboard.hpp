@@ -18,13 +18,28 @@ public:
         ++changeCount_;
     }
 
+    void writeImage(const QImage& image) override
+    {
+        images_ << image;
+        ++changeCount_;
+    }
+    void writeFileURLs(const QList<QUrl>& urls) override
+    {
+        fileURLs_ << urls;
+        ++changeCount_;
+    }
+
     // Another application took the clipboard.
     void changeElsewhere() { ++changeCount_; }
     const QStringList& writtenTexts() const { return written_; }
+    const QList<QImage>& writtenImages() const { return images_; }
+    const QList<QList<QUrl>>& writtenFileURLs() const { return fileURLs_; }
 
 private:
     std::uint64_t changeCount_ = 0;
     QStringList written_;
+    QList<QImage> images_;
+    QList<QList<QUrl>> fileURLs_;
 };
 
 } // namespace qm

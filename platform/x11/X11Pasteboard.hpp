@@ -2,6 +2,10 @@
 
 #include "platform/Pasteboard.hpp"
 
+#include <functional>
+
+class QClipboard;
+
 namespace qm {
 
 // The CLIPBOARD selection through QClipboard; Qt reports owner changes (XFixes).
@@ -12,8 +16,12 @@ public:
 
     std::uint64_t changeCount() const override { return changeCount_; }
     void writeText(const QString& text) override;
+    void writeImage(const QImage& image) override;
+    void writeFileURLs(const QList<QUrl>& urls) override;
 
 private:
+    void write(const std::function<void(QClipboard&)>& put);
+
     std::uint64_t changeCount_ = 0;
 };
 

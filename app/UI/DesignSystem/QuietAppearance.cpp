@@ -1,0 +1,71 @@
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+
+#include <QApplication>
+#include <QWidget>
+#include <cmath>
+
+namespace qm::QuietAppearance {
+
+bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightnessF() < 0.5; }
+
+QPalette appearancePalette(const QWidget* widget)
+{
+    if (widget != nullptr) {
+        if (const QWidget* window = widget->window())
+            return window->palette();
+    }
+    return QApplication::palette();
+}
+
+bool isDark(const QWidget* widget) { return isDark(appearancePalette(widget)); }
+
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(static_cast<float>(std::clamp(color.alphaF() * opacity, 0.0, 1.0)));
+    return color;
+}
+
+QColor primary(const QPalette& palette)
+{
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(isDark(palette) ? 0.88f : 0.85f);
+    return color;
+}
+
+QColor secondary(const QPalette& palette)
+{
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(isDark(palette) ? 0.55f : 0.50f);
+    return color;
+}
+
+QColor tertiary(const QPalette& palette)
+{
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(isDark(palette) ? 0.30f : 0.28f);
+    return color;
+}
+
+QColor primaryAt(const QPalette& palette, double opacity)
+{
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
+    return color;
+}
+
+QColor divider(const QPalette& palette, double opacity)
+{
+    QColor color = isDark(palette) ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    color.setAlphaF(static_cast<float>(0.16 * opacity));
+    return color;
+}
+
+QFont font(double pixelSize, QFont::Weight weight)
+{
+    QFont result = QApplication::font();
+    result.setPixelSize(std::max(1, static_cast<int>(std::round(pixelSize))));
+    result.setWeight(weight);
+    return result;
+}
+
+} // namespace qm::QuietAppearance

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+class QWidget;
+
+namespace qm {
+
+// Light or dark, and the hierarchical text colours, read from the desktop palette. Qt 6.4
+// has no colour-scheme hint, so the window colour's lightness decides.
+namespace QuietAppearance {
+
+bool isDark(const QPalette& palette);
+// The palette that decides a widget's appearance: its window's, else the application's.
+QPalette appearancePalette(const QWidget* widget);
+bool isDark(const QWidget* widget);
+
+// The platform's primary, secondary and tertiary foreground styles.
+QColor primary(const QPalette& palette);
+QColor secondary(const QPalette& palette);
+QColor tertiary(const QPalette& palette);
+// The primary colour at an opacity (fills such as "primary at 0.045").
+QColor primaryAt(const QPalette& palette, double opacity);
+// `color` with its alpha multiplied by `opacity`.
+QColor withOpacity(QColor color, double opacity);
+// A divider line: the separator colour at the given opacity.
+QColor divider(const QPalette& palette, double opacity = 0.45);
+
+// The system font at a pixel size (rounded half away from zero) and weight.
+QFont font(double pixelSize, QFont::Weight weight = QFont::Normal);
+
+} // namespace QuietAppearance
+} // namespace qm

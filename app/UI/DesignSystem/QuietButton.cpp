@@ -1,0 +1,209 @@
+#include "app/UI/DesignSystem/QuietButton.hpp"
+
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "app/UI/DesignSystem/SpringValue.hpp"
+
+#include <QEnterEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace qm {
+
+namespace {
+
+QColor mix(const QColor& from, const QColor& to, double t)
+{
+    auto lerp = [t](float a, float b) { return a + (b - a) * static_cast<float>(t); };
+    QColor result;
+    result.setRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()), lerp(from.blueF(), to.blueF()),
+                   lerp(from.alphaF(), to.alphaF()));
+    return result;
+}
+
+} // namespace
+
+QuietButton::QuietButton(QuietButtonStyle::Variant variant, const QString& text, QWidget* parent)
+    : QAbstractButton(parent), style_{variant}, hover_(new SpringValue(this, 0.0)), press_(new SpringValue(this, 1.0))
+{
+    setText(text);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::pressed, this, [this] { press_->animateTo(QuietButtonStyle::pressedScale); });
+    connect(this, &QAbstractButton::released, this, [this] { press_->animateTo(1.0); });
+}
+
+void QuietButton::setVariant(QuietButtonStyle::Variant variant)
+{
+    style_.variant = variant;
+    updateGeometry();
+    update();
+}
+
+void QuietButton::setSymbol(const QString& symbolName, double fontSize)
+{
+    symbolName_ = symbolName;
+    symbolSize_ = fontSize;
+    updateGeometry();
+    update();
+}
+
+void QuietButton::setSymbolColor(ColorFunction color)
+{
+    symbolColor_ = std::move(color);
+    update();
+}
+
+void QuietButton::setLabelFont(const QFont& font)
+{
+    labelFont_ = font;
+    updateGeometry();
+    update();
+}
+
+void QuietButton::setContentSpacing(int spacing)
+{
+    contentSpacing_ = spacing;
+    updateGeometry();
+}
+
+void QuietButton::setLabelFrame(QSize frame)
+{
+    labelFrame_ = frame;
+    updateGeometry();
+}
+
+double QuietButton::currentScale() const { return press_->value(); }
+
+QSize QuietButton::labelSize() const
+{
+    if (labelFrame_)
+        return *labelFrame_;
+    const QFontMetrics metrics(labelFont_.value_or(QuietButtonStyle::font()));
+    int width = 0;
+    int height = metrics.height();
+    if (!symbolName_.isEmpty()) {
+        const int symbol = QuietSymbol::pixelSize(symbolSize_);
+        width += symbol;
+        height = std::max(height, symbol);
+    }
+    if (!text().isEmpty()) {
+        if (width > 0)
+            width += contentSpacing_;
+        width += metrics.horizontalAdvance(text());
+    }
+    return {width, height};
+}
+
+QSize QuietButton::sizeHint() const
+{
+    const QSize label = labelSize();
+    return {label.width() + 2 * style_.horizontalPadding(), label.height() + 2 * style_.verticalPadding()};
+}
+
+void QuietButton::setHovered(bool hovered)
+{
+    if (hovered_ == hovered)
+        return;
+    hovered_ = hovered;
+    hover_->animateTo(hovered ? 1.0 : 0.0);
+}
+
+void QuietButton::enterEvent(QEnterEvent* event)
+{
+    setHovered(true);
+    QAbstractButton::enterEvent(event);
+}
+
+void QuietButton::leaveEvent(QEvent* event)
+{
+    setHovered(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+void QuietButton::focusInEvent(QFocusEvent* event)
+{
+    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void QuietButton::focusOutEvent(QFocusEvent* event)
+{
+    keyboardFocus_ = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
+void QuietButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::FontChange)
+        updateGeometry();
+    QAbstractButton::changeEvent(event);
+}
+
+void QuietButton::paintEvent(QPaintEvent*)
+{
+    const QPalette palette = QuietAppearance::appearancePalette(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const double scale = press_->value();
+    if (scale != 1.0) {
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        painter.translate(-centre);
+    }
+
+    const QRectF body = QRectF(rect());
+    const double radius = style_.isCapsule() ? body.height() / 2.0 : QuietButtonStyle::cornerRadius;
+    QPainterPath shape;
+    shape.addRoundedRect(body, radius, radius);
+    painter.fillPath(shape, mix(style_.fill(palette, false), style_.fill(palette, true), hover_->value()));
+    if (const auto border = style_.border(palette)) {
+        QPainterPath edge;
+        edge.addRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+        painter.strokePath(edge, QPen(*border, 1.0));
+    }
+    if (keyboardFocus_ && hasFocus()) {
+        QPainterPath ring;
+        ring.addRoundedRect(body.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+        painter.strokePath(ring, QPen(QuietAppearance::withOpacity(QuietPalette::accent(palette), 0.6), 2.0));
+    }
+
+    // Label: symbol then text in reading order, centred in the padded box.
+    const QColor textColor = style_.textColor(palette);
+    const QFont font = labelFont_.value_or(QuietButtonStyle::font());
+    const QFontMetrics metrics(font);
+    const QRectF content = body.marginsRemoved(style_.padding());
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int symbolSide = symbolName_.isEmpty() ? 0 : QuietSymbol::pixelSize(symbolSize_);
+    const int textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
+    const int gap = (symbolSide > 0 && textWidth > 0) ? contentSpacing_ : 0;
+    const double total = symbolSide + gap + textWidth;
+    double x = content.center().x() - total / 2.0;
+    auto symbolBox = [&](double left) { return QRectF(left, content.top(), symbolSide, content.height()); };
+    auto textBox = [&](double left) { return QRectF(left, content.top(), textWidth + 1, content.height()); };
+    const QColor symbolColor = symbolColor_ ? symbolColor_(palette) : textColor;
+
+    painter.setFont(font);
+    painter.setPen(textColor);
+    if (!rtl) {
+        if (symbolSide > 0)
+            QuietSymbol::paint(painter, symbolBox(x), symbolName_, symbolSize_, symbolColor, layoutDirection());
+        x += symbolSide + gap;
+        if (textWidth > 0)
+            painter.drawText(textBox(x), Qt::AlignVCenter | Qt::AlignLeft, text());
+    } else {
+        if (textWidth > 0)
+            painter.drawText(textBox(x), Qt::AlignVCenter | Qt::AlignLeft, text());
+        x += textWidth + gap;
+        if (symbolSide > 0)
+            QuietSymbol::paint(painter, symbolBox(x), symbolName_, symbolSize_, symbolColor, layoutDirection());
+    }
+}
+
+} // namespace qm

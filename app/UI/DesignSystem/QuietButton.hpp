@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/UI/DesignSystem/QuietButtonStyle.hpp"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QFont>
+#include <functional>
+#include <optional>
+
+namespace qm {
+
+class SpringValue;
+
+// A push button drawn in one of the QuietButtonStyle looks: an optional symbol and an
+// optional text, padded by the variant, scaled to 98.5 % while pressed.
+class QuietButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    using ColorFunction = std::function<QColor(const QPalette&)>;
+
+    explicit QuietButton(QuietButtonStyle::Variant variant, const QString& text = {}, QWidget* parent = nullptr);
+
+    QuietButtonStyle style() const { return style_; }
+    void setVariant(QuietButtonStyle::Variant variant);
+
+    // A symbol before the text, at a font size; its colour defaults to the text colour.
+    void setSymbol(const QString& symbolName, double fontSize);
+    QString symbolName() const { return symbolName_; }
+    void setSymbolColor(ColorFunction color);
+    // The label's own font and the gap between symbol and text.
+    void setLabelFont(const QFont& font);
+    void setContentSpacing(int spacing);
+    // A fixed label box (before the padding), as for icon-only buttons.
+    void setLabelFrame(QSize frame);
+
+    bool isHovered() const { return hovered_; }
+    // Current press scale (1 at rest, 0.985 while held).
+    double currentScale() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QSize labelSize() const;
+    void setHovered(bool hovered);
+
+    QuietButtonStyle style_;
+    QString symbolName_;
+    double symbolSize_ = 12.0;
+    ColorFunction symbolColor_;
+    std::optional<QFont> labelFont_;
+    int contentSpacing_ = 5;
+    std::optional<QSize> labelFrame_;
+    bool hovered_ = false;
+    bool keyboardFocus_ = false;
+    SpringValue* hover_;
+    SpringValue* press_;
+};
+
+} // namespace qm

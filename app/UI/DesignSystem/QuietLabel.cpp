@@ -1,0 +1,166 @@
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+
+namespace qm {
+
+QuietLabel::QuietLabel(const QString& text, QWidget* parent)
+    : QuietLabel(text, 13, QFont::Normal, &QuietAppearance::primary, parent)
+{
+}
+
+QuietLabel::QuietLabel(const QString& text, double pixelSize, QFont::Weight weight, ColorFunction color,
+                       QWidget* parent)
+    : QWidget(parent), text_(text), color_(std::move(color))
+{
+    setFont(QuietAppearance::font(pixelSize, weight));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void QuietLabel::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
+void QuietLabel::setColor(ColorFunction color)
+{
+    color_ = std::move(color);
+    update();
+}
+
+void QuietLabel::setStrikeOut(bool strikeOut)
+{
+    if (font().strikeOut() == strikeOut)
+        return;
+    QFont f = font();
+    f.setStrikeOut(strikeOut);
+    setFont(f);
+}
+
+void QuietLabel::setWordWrap(bool wrap, int maxLines)
+{
+    wrap_ = wrap;
+    maxLines_ = maxLines;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wrap);
+    policy.setVerticalPolicy(wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+void QuietLabel::setAlignment(Qt::Alignment alignment)
+{
+    alignment_ = alignment;
+    update();
+}
+
+void QuietLabel::setMaximumTextWidth(int width)
+{
+    maxTextWidth_ = width;
+    updateGeometry();
+}
+
+QColor QuietLabel::currentColor() const
+{
+    const QPalette palette = QuietAppearance::appearancePalette(this);
+    return color_ ? color_(palette) : QuietAppearance::primary(palette);
+}
+
+QStringList QuietLabel::wrappedLines(int width) const
+{
+    QStringList lines;
+    if (text_.isEmpty() || width <= 0)
+        return lines;
+    QTextLayout layout(text_, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text_.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (maxLines_ > 0 && lines.size() > maxLines_) {
+        const QString rest = QStringList(lines.mid(maxLines_ - 1)).join(QLatin1Char(' '));
+        lines = lines.mid(0, maxLines_ - 1);
+        lines << fontMetrics().elidedText(rest, Qt::ElideRight, width);
+    }
+    return lines;
+}
+
+QSize QuietLabel::sizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int advance = metrics.horizontalAdvance(text_) + 1;
+    if (!wrap_)
+        return {advance, metrics.height()};
+    const int width = maxTextWidth_ > 0 ? std::min(advance, maxTextWidth_) : advance;
+    return {width, heightForWidth(width)};
+}
+
+QSize QuietLabel::minimumSizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    if (wrap_)
+        return {std::min(sizeHint().width(), metrics.horizontalAdvance(QStringLiteral("MMMM"))), metrics.height()};
+    return {std::min(sizeHint().width(), metrics.horizontalAdvance(QStringLiteral("M…"))), metrics.height()};
+}
+
+int QuietLabel::heightForWidth(int width) const
+{
+    if (!wrap_)
+        return fontMetrics().height();
+    const int usable = maxTextWidth_ > 0 ? std::min(width, maxTextWidth_) : width;
+    const auto lines = wrappedLines(usable);
+    return std::max<qsizetype>(1, lines.size()) * fontMetrics().lineSpacing();
+}
+
+void QuietLabel::paintEvent(QPaintEvent*)
+{
+    if (text_.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(currentColor());
+    const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment_) & Qt::AlignHorizontal_Mask;
+    const QFontMetrics metrics = fontMetrics();
+    if (!wrap_) {
+        const QString shown = metrics.elidedText(text_, Qt::ElideRight, width());
+        painter.drawText(rect(), int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+        return;
+    }
+    int usable = width();
+    int left = 0;
+    if (maxTextWidth_ > 0 && usable > maxTextWidth_) {
+        usable = maxTextWidth_;
+        if (horizontal & Qt::AlignHCenter)
+            left = (width() - usable) / 2;
+        else if (horizontal & Qt::AlignRight)
+            left = width() - usable;
+    }
+    int y = 0;
+    for (const QString& line : wrappedLines(usable)) {
+        painter.drawText(QRect(left, y, usable, metrics.lineSpacing()), int(horizontal | Qt::AlignVCenter), line);
+        y += metrics.lineSpacing();
+    }
+}
+
+void QuietLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        updateGeometry();
+    QWidget::changeEvent(event);
+}
+
+} // namespace qm

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPalette>
+#include <QWidget>
+#include <functional>
+
+namespace qm {
+
+// A text in one of the system's type styles: a font by pixel size and a colour that is
+// worked out from the window's palette on every paint, so it follows light and dark at
+// once. One line is truncated with an ellipsis; wrapped text may be capped in lines.
+class QuietLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    using ColorFunction = std::function<QColor(const QPalette&)>;
+
+    explicit QuietLabel(const QString& text = {}, QWidget* parent = nullptr);
+    QuietLabel(const QString& text, double pixelSize, QFont::Weight weight, ColorFunction color,
+               QWidget* parent = nullptr);
+
+    QString text() const { return text_; }
+    void setText(const QString& text);
+    void setColor(ColorFunction color);
+    void setStrikeOut(bool strikeOut);
+    // Wrapped text, at most `maxLines` lines (0 = no cap).
+    void setWordWrap(bool wrap, int maxLines = 0);
+    // Qt::AlignLeading (default), Qt::AlignHCenter or Qt::AlignTrailing.
+    void setAlignment(Qt::Alignment alignment);
+    // Wrapped text is laid out no wider than this.
+    void setMaximumTextWidth(int width);
+    // The colour this label paints with now.
+    QColor currentColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return wrap_; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QStringList wrappedLines(int width) const;
+
+    QString text_;
+    ColorFunction color_;
+    bool wrap_ = false;
+    int maxLines_ = 0;
+    int maxTextWidth_ = 0;
+    Qt::Alignment alignment_ = Qt::AlignLeading;
+};
+
+} // namespace qm

@@ -1,0 +1,67 @@
+#include "app/UI/DesignSystem/QuietSwitch.hpp"
+
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SpringValue.hpp"
+
+#include <QFocusEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace qm {
+
+QuietSwitch::QuietSwitch(QWidget* parent) : QAbstractButton(parent), knob_(new SpringValue(this, 0.0))
+{
+    setCheckable(true);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void QuietSwitch::checkStateSet() { knob_->animateTo(isChecked() ? 1.0 : 0.0); }
+
+void QuietSwitch::focusInEvent(QFocusEvent* event)
+{
+    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void QuietSwitch::focusOutEvent(QFocusEvent* event)
+{
+    keyboardFocus_ = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
+void QuietSwitch::paintEvent(QPaintEvent*)
+{
+    const QPalette palette = QuietAppearance::appearancePalette(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const double radius = track.height() / 2.0;
+    const double t = knob_->value();
+    QColor off = QuietAppearance::primaryAt(palette, QuietAppearance::isDark(palette) ? 0.16 : 0.12);
+    QColor on = QuietPalette::accent(palette);
+    QColor fill;
+    fill.setRgbF(off.redF() + (on.redF() - off.redF()) * t, off.greenF() + (on.greenF() - off.greenF()) * t,
+                 off.blueF() + (on.blueF() - off.blueF()) * t, off.alphaF() + (on.alphaF() - off.alphaF()) * t);
+    QPainterPath path;
+    path.addRoundedRect(track, radius, radius);
+    painter.fillPath(path, fill);
+    if (keyboardFocus_ && hasFocus())
+        painter.strokePath(path, QPen(QuietAppearance::withOpacity(on, 0.6), 2.0));
+
+    const double knobSize = track.height() - 3.0;
+    const double travel = track.width() - knobSize - 3.0;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const double offset = rtl ? (1.0 - t) * travel : t * travel;
+    const QRectF knob(track.left() + 1.5 + offset, track.top() + 1.5, knobSize, knobSize);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 30));
+    painter.drawEllipse(knob.translated(0, 0.6));
+    painter.setBrush(QColor(255, 255, 255));
+    painter.drawEllipse(knob);
+}
+
+} // namespace qm

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace qm {
+
+class SpringValue;
+
+// The small on/off switch of settings rows and module headers. Clicking or Space flips
+// it and emits toggled(); setChecked() from the model moves it without a signal loop
+// when the caller blocks signals.
+class QuietSwitch : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit QuietSwitch(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return {32, 18}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void checkStateSet() override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    SpringValue* knob_;
+    bool keyboardFocus_ = false;
+};
+
+} // namespace qm

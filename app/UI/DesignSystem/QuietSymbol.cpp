@@ -1,0 +1,74 @@
+#include "app/UI/DesignSystem/QuietSymbol.hpp"
+
+#include "app/App/SymbolIcons.hpp"
+
+#include <QIcon>
+#include <QPainter>
+#include <QPixmapCache>
+#include <cmath>
+
+namespace qm::QuietSymbol {
+
+int pixelSize(double fontSize) { return std::max(8, static_cast<int>(std::round(fontSize * 1.15))); }
+
+QPixmap pixmap(const QString& symbolName, int size, const QColor& color, qreal devicePixelRatio)
+{
+    const QString key = QStringLiteral("qm-symbol|%1|%2|%3|%4")
+                            .arg(symbolName)
+                            .arg(size)
+                            .arg(color.rgba(), 8, 16, QLatin1Char('0'))
+                            .arg(devicePixelRatio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+
+    const int devicePixels = static_cast<int>(std::ceil(size * devicePixelRatio));
+    QPixmap result(devicePixels, devicePixels);
+    result.fill(Qt::transparent);
+    const QIcon icon = symbolIcon(symbolName);
+    {
+        QPainter painter(&result);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!icon.isNull()) {
+            icon.paint(&painter, QRect(0, 0, devicePixels, devicePixels));
+        } else {
+            // No theme at all: a plain ring keeps the layout readable.
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Qt::black, std::max(1.0, devicePixels / 10.0)));
+            painter.drawEllipse(QRectF(result.rect()).adjusted(2, 2, -2, -2));
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(result.rect(), color);
+    }
+    result.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, result);
+    return result;
+}
+
+bool mirrorsInRightToLeft(const QString& symbolName)
+{
+    return symbolName.startsWith(QLatin1String("chevron.right")) || symbolName.startsWith(QLatin1String("chevron.left"))
+        || symbolName == QLatin1String("arrow.up.right") || symbolName == QLatin1String("return");
+}
+
+void paint(QPainter& painter, const QRectF& box, const QString& symbolName, double fontSize, const QColor& color,
+           Qt::LayoutDirection direction)
+{
+    const int size = pixelSize(fontSize);
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPixmap icon = pixmap(symbolName, size, color, ratio);
+    const QRectF target(box.center().x() - size / 2.0, box.center().y() - size / 2.0, size, size);
+    const QRectF snapped(std::round(target.x()), std::round(target.y()), size, size);
+    if (direction == Qt::RightToLeft && mirrorsInRightToLeft(symbolName)) {
+        painter.save();
+        painter.translate(snapped.center());
+        painter.scale(-1, 1);
+        painter.translate(-snapped.center());
+        painter.drawPixmap(snapped, icon, QRectF(icon.rect()));
+        painter.restore();
+    } else {
+        painter.drawPixmap(snapped, icon, QRectF(icon.rect()));
+    }
+}
+
+} // namespace qm::QuietSymbol

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+#include <Qt>
+
+class QPainter;
+
+namespace qm {
+
+// Symbols of the documents drawn as themed icons, tinted with one colour. A symbol "at
+// 14 pt" fills about the same box as a 14 px glyph.
+namespace QuietSymbol {
+
+// Icon edge in device-independent pixels for a symbol at a font size.
+int pixelSize(double fontSize);
+// The tinted icon, cached per name, size, colour and device pixel ratio.
+QPixmap pixmap(const QString& symbolName, int pixelSize, const QColor& color, qreal devicePixelRatio);
+// Paints the symbol centred in `box`; directional symbols mirror in right-to-left layouts.
+void paint(QPainter& painter, const QRectF& box, const QString& symbolName, double fontSize, const QColor& color,
+           Qt::LayoutDirection direction = Qt::LeftToRight);
+// Whether the symbol points along the reading direction (chevrons, forward arrows).
+bool mirrorsInRightToLeft(const QString& symbolName);
+
+} // namespace QuietSymbol
+} // namespace qm

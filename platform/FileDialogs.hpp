@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qm {
+
+struct SaveFileRequest {
+    QString title;
+    QString directory;     // where the dialog starts; empty = the dialog's own choice
+    QString suggestedName; // file name proposed in the name field
+    QStringList nameFilters; // e.g. "JSON (*.json)"
+};
+
+struct OpenFileRequest {
+    QString title;
+    QString directory;
+    QStringList nameFilters;
+};
+
+// The desktop's save and open dialogs, run modally. nullopt when the user cancels.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+
+    virtual std::optional<QString> chooseSaveLocation(const SaveFileRequest& request) = 0;
+    virtual std::optional<QString> chooseFileToOpen(const OpenFileRequest& request) = 0;
+};
+
+} // namespace qm

@@ -1,0 +1,35 @@
+#include "platform/x11/QtFileDialogs.hpp"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace qm {
+
+std::optional<QString> QtFileDialogs::chooseSaveLocation(const SaveFileRequest& request)
+{
+    QFileDialog dialog(nullptr, request.title, request.directory);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(request.nameFilters);
+    dialog.selectFile(request.suggestedName);
+    // The portal dialogs of some desktops cannot be driven from tests and ignore the
+    // proposed name; Qt's own dialog behaves the same everywhere.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtFileDialogs::chooseFileToOpen(const OpenFileRequest& request)
+{
+    QFileDialog dialog(nullptr, request.title, request.directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(request.nameFilters);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace qm

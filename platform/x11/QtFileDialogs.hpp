@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/FileDialogs.hpp"
+
+namespace qm {
+
+// QFileDialog, run modally on the main thread.
+class QtFileDialogs final : public FileDialogs {
+public:
+    std::optional<QString> chooseSaveLocation(const SaveFileRequest& request) override;
+    std::optional<QString> chooseFileToOpen(const OpenFileRequest& request) override;
+};
+
+} // namespace qm

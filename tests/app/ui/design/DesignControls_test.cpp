@@ -1,0 +1,213 @@
+#include "app/App/SymbolIcons.hpp"
+#include "app/UI/DesignSystem/GlassBackground.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietButtonStyle.hpp"
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/QuietSwitch.hpp"
+#include "app/UI/DesignSystem/QuietToggleRow.hpp"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace qm;
+using Variant = QuietButtonStyle::Variant;
+
+TEST(QuietButtonStyle, PaddingShapeAndBorderPerVariant)
+{
+    struct Case {
+        Variant variant;
+        int horizontal;
+        int vertical;
+        bool capsule;
+        bool bordered;
+    };
+    const Case cases[] = {
+        {Variant::primary, 14, 7, false, true},
+        {Variant::secondary, 14, 7, false, true},
+        {Variant::subtle, 10, 5, true, true},
+        {Variant::ghost, 8, 4, false, false},
+    };
+    const QPalette palette = QApplication::palette();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.variant));
+        const QuietButtonStyle style{c.variant};
+        EXPECT_EQ(style.horizontalPadding(), c.horizontal);
+        EXPECT_EQ(style.verticalPadding(), c.vertical);
+        EXPECT_EQ(style.isCapsule(), c.capsule);
+        EXPECT_EQ(style.border(palette).has_value(), c.bordered);
+        EXPECT_NE(style.fill(palette, false), style.fill(palette, true)) << "hover changes the fill";
+    }
+}
+
+TEST(QuietButtonStyle, FillsFollowTheTable)
+{
+    const QPalette palette = QApplication::palette();
+    const QColor accent = QuietPalette::accent(palette);
+    EXPECT_FLOAT_EQ(QuietButtonStyle{Variant::primary}.fill(palette, false).alphaF(), 1.0f);
+    EXPECT_NEAR(QuietButtonStyle{Variant::primary}.fill(palette, true).alphaF(), 0.92, 1e-4);
+    EXPECT_EQ(QuietButtonStyle{Variant::primary}.fill(palette, true).rgb(), accent.rgb());
+    EXPECT_NEAR(QuietButtonStyle{Variant::secondary}.fill(palette, false).alphaF(), 0.045, 1e-4);
+    EXPECT_NEAR(QuietButtonStyle{Variant::secondary}.fill(palette, true).alphaF(), 0.08, 1e-4);
+    EXPECT_NEAR(QuietButtonStyle{Variant::subtle}.fill(palette, false).alphaF(), 0.11, 1e-4);
+    EXPECT_NEAR(QuietButtonStyle{Variant::subtle}.fill(palette, true).alphaF(), 0.18, 1e-4);
+    EXPECT_EQ(QuietButtonStyle{Variant::ghost}.fill(palette, false).alpha(), 0);
+    EXPECT_EQ(QuietButtonStyle{Variant::ghost}.fill(palette, true), QuietPalette::hoverFill(palette));
+    EXPECT_EQ(QuietButtonStyle{Variant::primary}.textColor(palette), QColor(Qt::white));
+    EXPECT_EQ(QuietButtonStyle{Variant::ghost}.textColor(palette), QuietAppearance::secondary(palette));
+}
+
+TEST(QuietButton, SizeIsTheLabelPlusThePadding)
+{
+    QuietButton button(Variant::subtle, QStringLiteral("Enable All"));
+    const QFontMetrics metrics(QuietButtonStyle::font());
+    EXPECT_EQ(button.sizeHint(), QSize(metrics.horizontalAdvance(QStringLiteral("Enable All")) + 20, metrics.height() + 10));
+
+    QuietButton gear(Variant::ghost);
+    gear.setSymbol(QStringLiteral("gearshape"), 13.5);
+    gear.setLabelFrame(QSize(26, 26));
+    EXPECT_EQ(gear.sizeHint(), QSize(26 + 16, 26 + 8));
+}
+
+TEST(QuietButton, PressScalesTheButtonAndReleaseSpringsBack)
+{
+    QWidget host;
+    auto* button = new QuietButton(Variant::primary, QStringLiteral("Get Started"), &host);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    int clicks = 0;
+    QObject::connect(button, &QuietButton::clicked, [&] { ++clicks; });
+
+    QTest::mousePress(button, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(button->currentScale(), QuietButtonStyle::pressedScale, 2000);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(button->currentScale(), 1.0, 2000);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(QuietCard, SpansItsContainerWithContentAtTheLeadingEdge)
+{
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* card = new QuietCard(14, 10, &host);
+    auto* label = new QuietLabel(QStringLiteral("Hi"), card);
+    card->vertical(12)->addWidget(label, 0, Qt::AlignLeading);
+    column->addWidget(card);
+    host.resize(500, 200);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    EXPECT_EQ(card->width(), 500);
+    EXPECT_EQ(label->x(), 14);
+
+    host.setLayoutDirection(Qt::RightToLeft);
+    QTRY_COMPARE(label->geometry().right(), 500 - 14 - 1);
+}
+
+TEST(QuietToggleRow, EmptySubtitleShowsNoSecondLineAndSwitchWritesThrough)
+{
+    QuietToggleRow withEmpty(QStringLiteral("sunrise"), QStringLiteral("Launch at Login"), QString());
+    EXPECT_FALSE(withEmpty.showsSubtitle());
+    QuietToggleRow without(QStringLiteral("sunrise"), QStringLiteral("Launch at Login"), std::nullopt);
+    EXPECT_FALSE(without.showsSubtitle());
+    QuietToggleRow with(QStringLiteral("display"), QStringLiteral("Display"), QStringLiteral("Keep the screen on"));
+    EXPECT_TRUE(with.showsSubtitle());
+
+    QSignalSpy spy(&with, &QuietToggleRow::toggled);
+    with.setOn(true);
+    EXPECT_TRUE(with.isOn());
+    EXPECT_EQ(spy.count(), 0) << "model updates do not echo back";
+    with.toggle()->click();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_FALSE(spy.at(0).at(0).toBool());
+}
+
+TEST(QuietEmptyState, ButtonNeedsBothTitleAndAction)
+{
+    int runs = 0;
+    QuietEmptyState titleOnly(QStringLiteral("magnifyingglass"), QStringLiteral("T"), QStringLiteral("S"),
+                              QStringLiteral("Enable All"), {});
+    EXPECT_EQ(titleOnly.actionButton(), nullptr);
+    QuietEmptyState actionOnly(QStringLiteral("magnifyingglass"), QStringLiteral("T"), QStringLiteral("S"), std::nullopt,
+                               [&] { ++runs; });
+    EXPECT_EQ(actionOnly.actionButton(), nullptr);
+    QuietEmptyState both(QStringLiteral("magnifyingglass"), QStringLiteral("T"), QStringLiteral("S"),
+                         QStringLiteral("Enable All"), [&] { ++runs; });
+    ASSERT_NE(both.actionButton(), nullptr);
+    EXPECT_EQ(both.actionButton()->style().variant, Variant::secondary);
+    both.actionButton()->click();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(QuietLabel, FollowsTheWindowPaletteWithoutBeingRebuilt)
+{
+    QWidget window;
+    auto* label = new QuietLabel(QStringLiteral("Run"), 11, QFont::Medium, &QuietAppearance::secondary, &window);
+    QPalette light = window.palette();
+    light.setColor(QPalette::Window, QColor(240, 240, 240));
+    light.setColor(QPalette::WindowText, Qt::black);
+    window.setPalette(light);
+    EXPECT_EQ(label->currentColor().rgb(), QColor(Qt::black).rgb());
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(20, 20, 20));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    window.setPalette(dark);
+    EXPECT_EQ(label->currentColor().rgb(), QColor(Qt::white).rgb());
+}
+
+TEST(QuietLabel, OneLineIsElidedNotWrapped)
+{
+    QuietLabel label(QStringLiteral("A fairly long line of text that cannot fit"));
+    EXPECT_EQ(label.sizeHint().height(), label.fontMetrics().height());
+    EXPECT_LT(label.minimumSizeHint().width(), label.sizeHint().width());
+}
+
+TEST(GlassBackground, SettersKeepTheOtherFieldsAndOpaqueWindowsGetAnOpaqueFill)
+{
+    GlassBackground glass(GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow,
+                          GlassBackground::State::active);
+    glass.setMaterial(GlassBackground::Material::popover);
+    EXPECT_EQ(glass.material(), GlassBackground::Material::popover);
+    EXPECT_EQ(glass.blendingMode(), GlassBackground::BlendingMode::behindWindow);
+    EXPECT_EQ(glass.state(), GlassBackground::State::active);
+    EXPECT_EQ(glass.fillColor().alpha(), 255);
+
+    GlassBackground translucent;
+    translucent.setAttribute(Qt::WA_TranslucentBackground);
+    EXPECT_LT(translucent.fillColor().alpha(), 255);
+}
+
+TEST(SymbolIcons, EveryKnownSymbolHasAThemedIconAndUnknownNamesAFallback)
+{
+    (void)symbolIcon(QStringLiteral("square.grid.2x2")); // sets up the theme search once
+    for (const QString& name : knownSymbolNames()) {
+        bool found = false;
+        for (const QString& icon : symbolIconNames(name))
+            found = found || QIcon::hasThemeIcon(icon);
+        EXPECT_TRUE(found) << name.toStdString();
+    }
+    EXPECT_TRUE(symbolIconNames(QStringLiteral("no.such.symbol")).isEmpty());
+    EXPECT_FALSE(symbolIcon(QStringLiteral("no.such.symbol")).isNull());
+}
+
+TEST(SymbolIcons, TheDocumentsSymbolsAreAllKnown)
+{
+    // Symbols the shell views name; a missing entry would show the neutral icon.
+    const char* used[] = {"square.grid.2x2", "magnifyingglass", "gearshape", "power", "sparkles.rectangle.stack",
+                          "hand.raised", "figure.stand", "rectangle.dashed.badge.record", "checkmark.circle.fill",
+                          "globe", "sunrise", "externaldrive.badge.timemachine", "exclamationmark.triangle",
+                          "checkmark.circle", "info.circle", "arrow.up.right", "envelope", "chevron.right", "keyboard",
+                          "function", "dollarsign.arrow.circlepath", "clock", "doc.on.clipboard", "xmark.circle.fill",
+                          "circle", "pencil", "return", "link", "doc.text", "photo", "folder", "paintpalette",
+                          "pin.fill", "cup.and.saucer.fill", "menubar.rectangle", "tray.and.arrow.down", "note.text"};
+    const QStringList known = knownSymbolNames();
+    for (const char* name : used)
+        EXPECT_TRUE(known.contains(QLatin1String(name))) << name;
+}
