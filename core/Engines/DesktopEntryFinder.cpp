@@ -1,6 +1,6 @@
 #include "core/Engines/DesktopEntryFinder.hpp"
 
-#include "core/Engines/DesktopEntry.hpp"
+#include "core/Engines/DesktopEntryHeader.hpp"
 
 #include <QDir>
 #include <QDirIterator>
@@ -37,7 +37,7 @@ std::vector<DesktopEntryLocation> listEntries(const QStringList& folders)
 
 bool launchable(const DesktopEntryLocation& location)
 {
-    const auto entry = DesktopEntry::read(location.path);
+    const auto entry = DesktopEntryHeader::read(location.path);
     return entry && entry->isLaunchableApplication();
 }
 
@@ -90,7 +90,7 @@ std::optional<DesktopEntryLocation> DesktopEntryFinder::find(QStringView name) c
 
     std::optional<DesktopEntryLocation> caselessByName;
     for (const DesktopEntryLocation& location : entries) {
-        const auto entry = DesktopEntry::read(location.path);
+        const auto entry = DesktopEntryHeader::read(location.path);
         if (!entry || !entry->isLaunchableApplication())
             continue;
         if (entry->name == name)

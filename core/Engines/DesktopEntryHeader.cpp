@@ -1,4 +1,4 @@
-#include "core/Engines/DesktopEntry.hpp"
+#include "core/Engines/DesktopEntryHeader.hpp"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,14 +48,14 @@ QString unescaped(QByteArrayView value)
 
 } // namespace
 
-bool DesktopEntry::isLaunchableApplication() const
+bool DesktopEntryHeader::isLaunchableApplication() const
 {
     return type == u"Application" && !hidden;
 }
 
-std::optional<DesktopEntry> DesktopEntry::parse(QByteArrayView text)
+std::optional<DesktopEntryHeader> DesktopEntryHeader::parse(QByteArrayView text)
 {
-    DesktopEntry entry;
+    DesktopEntryHeader entry;
     bool inMainGroup = false;
     bool sawMainGroup = false;
     bool haveType = false, haveName = false, haveHidden = false;
@@ -98,7 +98,7 @@ std::optional<DesktopEntry> DesktopEntry::parse(QByteArrayView text)
     return entry;
 }
 
-std::optional<DesktopEntry> DesktopEntry::read(const QString& path)
+std::optional<DesktopEntryHeader> DesktopEntryHeader::read(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > maximumEntryBytes)

@@ -1,4 +1,4 @@
-#include "core/Engines/DesktopEntry.hpp"
+#include "core/Engines/DesktopEntryHeader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +37,11 @@ const EntryCase entryCases[] = {
 
 } // namespace
 
-TEST(DesktopEntry, ParsesTheMainGroupOnly)
+TEST(DesktopEntryHeader, ParsesTheMainGroupOnly)
 {
     for (const EntryCase& c : entryCases) {
         SCOPED_TRACE(c.label);
-        const auto entry = DesktopEntry::parse(QByteArrayView(c.text));
+        const auto entry = DesktopEntryHeader::parse(QByteArrayView(c.text));
         ASSERT_EQ(entry.has_value(), c.parses);
         if (!entry)
             continue;
@@ -51,16 +51,16 @@ TEST(DesktopEntry, ParsesTheMainGroupOnly)
     }
 }
 
-TEST(DesktopEntry, OnlyVisibleApplicationsAreLaunchable)
+TEST(DesktopEntryHeader, OnlyVisibleApplicationsAreLaunchable)
 {
-    EXPECT_TRUE(DesktopEntry::parse("[Desktop Entry]\nType=Application")->isLaunchableApplication());
-    EXPECT_FALSE(DesktopEntry::parse("[Desktop Entry]\nType=Link")->isLaunchableApplication());
-    EXPECT_FALSE(DesktopEntry::parse("[Desktop Entry]\nType=Application\nHidden=true")->isLaunchableApplication());
-    EXPECT_FALSE(DesktopEntry::parse("[Desktop Entry]\nName=NoType")->isLaunchableApplication());
+    EXPECT_TRUE(DesktopEntryHeader::parse("[Desktop Entry]\nType=Application")->isLaunchableApplication());
+    EXPECT_FALSE(DesktopEntryHeader::parse("[Desktop Entry]\nType=Link")->isLaunchableApplication());
+    EXPECT_FALSE(DesktopEntryHeader::parse("[Desktop Entry]\nType=Application\nHidden=true")->isLaunchableApplication());
+    EXPECT_FALSE(DesktopEntryHeader::parse("[Desktop Entry]\nName=NoType")->isLaunchableApplication());
 }
 
-TEST(DesktopEntry, ReadRefusesWhatIsNotARegularFile)
+TEST(DesktopEntryHeader, ReadRefusesWhatIsNotARegularFile)
 {
-    EXPECT_FALSE(DesktopEntry::read(QStringLiteral("/no/such/entry.desktop")));
-    EXPECT_FALSE(DesktopEntry::read(QStringLiteral("/")));
+    EXPECT_FALSE(DesktopEntryHeader::read(QStringLiteral("/no/such/entry.desktop")));
+    EXPECT_FALSE(DesktopEntryHeader::read(QStringLiteral("/")));
 }
