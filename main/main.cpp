@@ -26,7 +26,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillmoor"));
     QApplication::setApplicationName(QStringLiteral("Quillmoor"));
-    QApplication::setApplicationDisplayName(qm::AppBrand::displayName);
+    // Window titles are exactly the documents' texts ("Settings"), with no " — Quillmoor".
+    QApplication::setApplicationDisplayName(QStringLiteral(""));
     QApplication::setQuitOnLastWindowClosed(false);
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "e2e/X11TestClient.hpp"
 
@@ -265,6 +266,94 @@ TEST_F(TrayApplication, RunsFromTheTrayAndEndsCleanly)
         EXPECT_FALSE(program.windowNamed(x, "Welcome to Quillmoor"));
         EXPECT_EQ(program.terminate(), 0);
     }
+}
+
+void key(const QString& keys)
+{
+    xdotool({"key", keys});
+    QTest::qWait(250);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Export from the settings window through the real file dialog, change the document,
+// import it back: the data files follow it and so does the palette's shortcut.
+TEST_F(TrayApplication, ExportsAndImportsABackupThroughTheSettingsWindow)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.path();
+    Program program(home);
+    std::optional<Window> icon;
+    ASSERT_TRUE(waitFor([&] { return (icon = program.trayIcon(x)).has_value(); }));
+    std::optional<Window> onboarding;
+    ASSERT_TRUE(waitFor([&] { return (onboarding = program.windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
+    requestClose(x, *onboarding);
+    ASSERT_TRUE(waitFor([&] { return !x.isViewable(*onboarding); }));
+
+    // The popover's settings button (top right of its header) opens the settings window.
+    click(x.rootGeometry(*icon), 1);
+    std::optional<Window> shown;
+    ASSERT_TRUE(waitFor([&] { return (shown = program.viewableOfSize(x, popover)).has_value(); }));
+    const QRect at = x.rootGeometry(*shown);
+    click(QRect(at.right() - 29, at.top() + 26, 1, 1), 1);
+    std::optional<Window> settings;
+    ASSERT_TRUE(waitFor([&] { return (settings = program.windowNamed(x, "Settings")).has_value(); }));
+    EXPECT_EQ(x.rootGeometry(*settings).size(), QSize(880, 600));
+    QTest::qWait(300);
+
+    // Sidebar: down to the general page; then through language and launch at login to Export.
+    key("Down");
+    for (int i = 0; i < 4; ++i)
+        key("Tab");
+    key("space");
+    std::optional<Window> dialog;
+    ASSERT_TRUE(waitFor([&] { return (dialog = program.windowNamed(x, "Export Backup (.quillmoor-backup.json)")).has_value(); }));
+    QTest::qWait(300);
+    const QString exported = home + "/home/out.quillmoor-backup.json";
+    xdotool({"type", "--delay", "5", exported});
+    key("Return");
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(exported); }));
+
+    nlohmann::json document = nlohmann::json::parse(readFile(exported).toStdString());
+    EXPECT_EQ(document["platform"], "linux");
+    document["one_thing"]["text"] = "Imported focus";
+    document["app_settings"]["hotkeys"]["quicklink"] = "⌃⌥P";
+    const QString changed = home + "/home/changed.quillmoor-backup.json";
+    {
+        QFile out(changed);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(document.dump(2)));
+    }
+
+    QTest::qWait(300);
+    key("Tab"); // from Export to Import
+    key("space");
+    ASSERT_TRUE(waitFor([&] { return program.windowNamed(x, "Import Backup").has_value(); }));
+    QTest::qWait(300);
+    xdotool({"type", "--delay", "5", changed});
+    key("Return");
+
+    const QString data = home + "/data/Quillmoor/";
+    EXPECT_TRUE(waitFor([&] { return readFile(data + "one_thing.json").contains("Imported focus"); }));
+    EXPECT_TRUE(readFile(data + "app_settings.json").contains("⌃⌥P"));
+    for (const char* name : {"quick_links.json", "text_snippets.json", "tessel_presets.json", "quick_notes.json",
+                             "workspace_profiles.json", "currency_cache.json", "world_clock_zones.json"})
+        EXPECT_TRUE(QFileInfo::exists(data + name)) << name;
+
+    // The palette now answers Ctrl+Alt+P, and Alt+Space is free again.
+    requestClose(x, *settings);
+    QTest::qWait(300);
+    EXPECT_FALSE(x.isHeldElsewhere(XK_space, Mod1Mask));
+    key("ctrl+alt+p");
+    EXPECT_TRUE(waitFor([&] { return program.viewableOfSize(x, palette).has_value(); }));
+    key("Escape");
+    EXPECT_TRUE(waitFor([&] { return !program.viewableOfSize(x, palette); }));
+
+    EXPECT_EQ(program.terminate(), 0);
 }
 
 } // namespace
