@@ -4,6 +4,7 @@
 #include "app/App/PermissionManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/StubModuleRuntime.hpp"
+#include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "core/Brand/AppBrand.hpp"
 #include "core/Engines/MathCurrencyEngine.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
@@ -56,10 +57,15 @@ const std::vector<ModuleID>& AppCoordinator::secondRuntimeBatch()
     return batch;
 }
 
-std::unique_ptr<ModuleRuntimeProtocol> AppCoordinator::makeConcreteModuleRuntime(ModuleID, AppCoordinator&)
+std::unique_ptr<ModuleRuntimeProtocol> AppCoordinator::makeConcreteModuleRuntime(ModuleID id, AppCoordinator& coordinator)
 {
-    // No module ships a runtime of its own yet; each one is stood in for by a stub.
-    return nullptr;
+    switch (id) {
+    case ModuleID::tessel:
+        return std::make_unique<TesselModuleRuntime>(&coordinator);
+    default:
+        // Modules without a runtime of their own yet are stood in for by a stub.
+        return nullptr;
+    }
 }
 
 AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)

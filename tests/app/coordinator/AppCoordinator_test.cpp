@@ -1,6 +1,7 @@
 #include "CoordinatorHarness.hpp"
 
 #include "app/App/StubModuleRuntime.hpp"
+#include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "core/Brand/AppBrand.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
@@ -37,7 +38,7 @@ protected:
 
 // ---------------------------------------------------------------- construction
 
-TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleAndCreatesNothing)
+TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsOwnAndCreatesNothing)
 {
     AppCoordinator& c = h.make();
 
@@ -47,7 +48,10 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleAndCreatesN
         ModuleRuntimeProtocol& rt = c.runtime(id);
         EXPECT_EQ(rt.moduleID(), id);
         EXPECT_FALSE(rt.isRunning()) << rawValue(id).toStdString();
-        EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&rt), nullptr);
+        if (id == ModuleID::tessel)
+            EXPECT_NE(dynamic_cast<TesselModuleRuntime*>(&rt), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&rt), nullptr) << rawValue(id).toStdString();
     }
     EXPECT_TRUE(c.isShowingOnboarding());
     EXPECT_FALSE(c.isShowingCommandPalette());

@@ -12,6 +12,7 @@
 #include "platform/fake/FakePermissionProbe.hpp"
 #include "platform/fake/FakeScreens.hpp"
 #include "platform/fake/FakeUserDefaults.hpp"
+#include "platform/fake/FakeWindowServer.hpp"
 #include "platform/fake/FakeWorkspace.hpp"
 #include "support/TempDataHome.hpp"
 
@@ -65,7 +66,14 @@ struct CoordinatorHarness {
     FakeLoginItems* loginItems = nullptr;
     FakeUserDefaults* userDefaults = nullptr;
     FakeFileDialogs* dialogs = nullptr;
+    FakeScreens* screens = nullptr;
+    FakePermissionProbe* probe = nullptr;
+    FakePanelWindowing* panelWindowing = nullptr;
+    FakeWindowServer* windows = nullptr;
     std::unique_ptr<AppCoordinator> coordinator;
+
+    // Runs on the fakes before the coordinator takes them (screens, windows, permission).
+    std::function<void(CoordinatorHarness&)> prepare;
 
     AppCoordinator& make(AppCoordinator::RuntimeFactory factory = {},
                          std::unique_ptr<FakeUserDefaults> defaults = std::make_unique<FakeUserDefaults>())
@@ -88,9 +96,20 @@ struct CoordinatorHarness {
         d.platform.workspace = std::move(ws);
         d.platform.loginItems = std::move(li);
         d.platform.userDefaults = std::move(defaults);
-        d.platform.screens = std::make_unique<FakeScreens>();
-        d.platform.permissionProbe = std::make_unique<FakePermissionProbe>();
-        d.platform.panelWindowing = std::make_unique<FakePanelWindowing>();
+        auto sc = std::make_unique<FakeScreens>();
+        auto pp = std::make_unique<FakePermissionProbe>();
+        auto pw = std::make_unique<FakePanelWindowing>();
+        auto wn = std::make_unique<FakeWindowServer>();
+        screens = sc.get();
+        probe = pp.get();
+        panelWindowing = pw.get();
+        windows = wn.get();
+        if (prepare)
+            prepare(*this);
+        d.platform.screens = std::move(sc);
+        d.platform.permissionProbe = std::move(pp);
+        d.platform.panelWindowing = std::move(pw);
+        d.platform.windowServer = std::move(wn);
         d.fileDialogs = std::move(fd);
         d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
         d.runtimeFactory = std::move(factory);

@@ -15,7 +15,8 @@ namespace {
 class StubRuntimeTest : public ::testing::Test {
 protected:
     CoordinatorHarness h;
-    AppCoordinator& c = h.make();
+    // Every module stood in for by a stub, also those with a runtime of their own.
+    AppCoordinator& c = h.make([](ModuleID, AppCoordinator&) { return std::unique_ptr<ModuleRuntimeProtocol>(); });
     StubModuleRuntime& stub(ModuleID id) { return dynamic_cast<StubModuleRuntime&>(c.runtime(id)); }
     const SoftWarningToastManager& toast() { return c.toastManager(); }
 };

@@ -1,0 +1,900 @@
+#include "app/Modules/Tessel/TesselModuleRuntime.hpp"
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/HotkeyManager.hpp"
+#include "app/App/PermissionManager.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/Tessel/TesselOverlayView.hpp"
+#include "app/Modules/Tessel/TesselPreviewWindowController.hpp"
+#include "app/Modules/Tessel/TesselSettingsView.hpp"
+#include "app/Modules/Tessel/TesselTargetAppTracker.hpp"
+#include "app/Modules/Tessel/TesselTexts.hpp"
+#include "app/Modules/Tessel/TesselWindowTiler.hpp"
+#include "core/Engines/TesselGridMath.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "platform/UserDefaults.hpp"
+
+#include <QDateTime>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+constexpr double noWindowToastSeconds = 2.0;
+constexpr double guidanceToastSeconds = 3.2;
+constexpr double savedToastSeconds = 1.8;
+
+FloatingPanelConfiguration overlayConfiguration()
+{
+    return FloatingPanelConfiguration{GlassBackground::Material::hudWindow,
+                                      GlassBackground::BlendingMode::behindWindow,
+                                      PanelLevel::popUpMenu,
+                                      16,
+                                      true,
+                                      true,
+                                      true,
+                                      true};
+}
+
+int clampGrid(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, TesselModuleRuntime::minimumGridSize,
+                                                     TesselModuleRuntime::maximumGridSize));
+}
+
+double clampGap(double gap)
+{
+    if (std::isnan(gap) || gap < 0) {
+        return 0;
+    }
+    return std::min(gap, TesselModuleRuntime::maximumWindowGap);
+}
+
+Rect rectOf(const QRectF& r)
+{
+    return Rect{r.x(), r.y(), r.width(), r.height()};
+}
+
+} // namespace
+
+TesselModuleRuntime::TesselModuleRuntime(AppCoordinator* coordinator, QObject* parent)
+    : ModuleRuntimeProtocol(parent)
+    , coordinator_(coordinator)
+{
+    Q_ASSERT(coordinator);
+    PlatformServices& platform = coordinator->platform();
+    tracker_ = std::make_unique<TesselTargetAppTracker>(platform.windowServer.get());
+    tiler_ = std::make_unique<TesselWindowTiler>(platform.windowServer.get(), platform.screens.get(),
+                                                 platform.permissionProbe.get(), tracker_.get(),
+                                                 platform.workspace.get());
+    panelController_ = std::make_unique<FloatingPanelController>(overlayConfiguration(), *platform.screens,
+                                                                 *platform.panelWindowing);
+    previewController_ = std::make_unique<TesselPreviewWindowController>(*platform.screens, platform.panelWindowing.get());
+
+    QPointer<TesselModuleRuntime> self(this);
+    panelController_->onDismiss = [self] {
+        if (!self) {
+            return;
+        }
+        self->previewController_->hide();
+        self->stopObservingScreens();
+        emit self->controlCenterStateChanged();
+    };
+    // A shortcut the desktop takes away later (another program grabbed it) is no
+    // longer in force; its preset row says so.
+    refusalObserver_ = connect(&coordinator->hotkeyManager(), &HotkeyManager::registrationRefused, this,
+                               [this](const QString& id) {
+                                   if (registeredPresetHotkeyIDs_.contains(id)) {
+                                       QStringList ids = registeredPresetHotkeyIDs_;
+                                       ids.removeAll(id);
+                                       setRegisteredPresetHotkeyIDs(ids);
+                                   }
+                               });
+    loadConfiguration();
+}
+
+TesselModuleRuntime::~TesselModuleRuntime()
+{
+    stopObservingScreens();
+    if (panelController_) {
+        panelController_->onDismiss = nullptr;
+    }
+}
+
+AppCoordinator* TesselModuleRuntime::coordinator() const
+{
+    return coordinator_.data();
+}
+
+// ------------------------------------------------------------------ observable setters
+
+void TesselModuleRuntime::setRunning(bool running)
+{
+    if (isRunning_ != running) {
+        isRunning_ = running;
+        emit isRunningChanged(running);
+    }
+}
+
+void TesselModuleRuntime::setGridCols(int cols)
+{
+    if (gridCols_ != cols) {
+        gridCols_ = cols;
+        emit gridColsChanged(cols);
+        emit controlCenterStateChanged();
+    }
+}
+
+void TesselModuleRuntime::setGridRows(int rows)
+{
+    if (gridRows_ != rows) {
+        gridRows_ = rows;
+        emit gridRowsChanged(rows);
+        emit controlCenterStateChanged();
+    }
+}
+
+void TesselModuleRuntime::setWindowGap(double gap)
+{
+    if (windowGap_ != gap) {
+        windowGap_ = gap;
+        emit windowGapChanged(gap);
+    }
+}
+
+void TesselModuleRuntime::setDragMode(TesselDragMode mode)
+{
+    if (dragMode_ != mode) {
+        dragMode_ = mode;
+        emit dragModeChanged(mode);
+    }
+}
+
+void TesselModuleRuntime::setPresets(QList<TesselPreset> presets)
+{
+    if (presets_ != presets) {
+        presets_ = std::move(presets);
+        emit presetsChanged();
+    }
+}
+
+void TesselModuleRuntime::setLastSelections(std::optional<TesselGridSelection> grid,
+                                            std::optional<TesselFreeformSelection> free)
+{
+    if (lastGridSelection_ != grid) {
+        lastGridSelection_ = grid;
+        emit lastGridSelectionChanged();
+    }
+    if (lastFreeformSelection_ != free) {
+        lastFreeformSelection_ = free;
+        emit lastFreeformSelectionChanged();
+    }
+}
+
+void TesselModuleRuntime::setRegisteredPresetHotkeyIDs(QStringList ids)
+{
+    if (registeredPresetHotkeyIDs_ != ids) {
+        registeredPresetHotkeyIDs_ = std::move(ids);
+        emit registeredPresetHotkeyIDsChanged();
+    }
+}
+
+void TesselModuleRuntime::setSelectedScreenIndex(int index)
+{
+    const int count = static_cast<int>(currentScreens().size());
+    if (count <= 0) {
+        return;
+    }
+    const int wrapped = ((index % count) + count) % count;
+    if (selectedScreenIndex_ != wrapped) {
+        selectedScreenIndex_ = wrapped;
+        emit selectedScreenIndexChanged(wrapped);
+    }
+}
+
+QList<ScreenInfo> TesselModuleRuntime::currentScreens() const
+{
+    if (!coordinator_ || !coordinator_->platform().screens) {
+        return {};
+    }
+    return coordinator_->platform().screens->screens();
+}
+
+QString TesselModuleRuntime::moduleTitle() const
+{
+    return coordinator_ ? coordinator_->localization().string(QStringLiteral("module.tessel.title"))
+                        : QStringLiteral("Tessel Grid");
+}
+
+// ------------------------------------------------------------------ configuration
+
+void TesselModuleRuntime::loadConfiguration()
+{
+    if (!coordinator_) {
+        return;
+    }
+    PortableStorage& storage = coordinator_->storage();
+    AppSettings settings = storage.loadAppSettings();
+    bool changed = false;
+
+    if (UserDefaults* defaults = coordinator_->platform().userDefaults.get()) {
+        if (defaults->contains(legacyWindowGapKey)) {
+            bool ok = false;
+            double legacy = defaults->value(legacyWindowGapKey).toDouble(&ok);
+            if (!ok) {
+                legacy = 0;
+            }
+            if (legacy > 0 && settings.tesselWindowGap == 0) {
+                settings.tesselWindowGap = std::min(legacy, maximumWindowGap);
+                changed = true;
+            }
+            defaults->remove(legacyWindowGapKey);
+        }
+        const QVariant legacyMode = defaults->value(TesselDragModes::legacyDefaultsKey);
+        if (legacyMode.typeId() == QMetaType::QString) {
+            const QString mode = legacyMode.toString();
+            if (mode == QLatin1String("freeDrag")) {
+                if (settings.tesselDragMode == QLatin1String("gridSnap")) {
+                    settings.tesselDragMode = mode;
+                    changed = true;
+                }
+                defaults->remove(TesselDragModes::legacyDefaultsKey);
+            } else if (mode == QLatin1String("gridSnap")) {
+                defaults->remove(TesselDragModes::legacyDefaultsKey);
+            }
+        }
+    }
+    if (changed) {
+        settings.updatedAt = QDateTime::currentDateTimeUtc();
+        (void)storage.saveAppSettings(settings);
+    }
+
+    // Clamped for use only; the stored values stay as they are.
+    setGridRows(clampGrid(settings.tesselGridRows));
+    setGridCols(clampGrid(settings.tesselGridCols));
+    setWindowGap(clampGap(settings.tesselWindowGap));
+    setDragMode(settings.tesselDragMode == QLatin1String("freeDrag") ? TesselDragMode::freeDrag
+                                                                     : TesselDragMode::gridSnap);
+    setPresets(storage.loadTesselPresets());
+}
+
+void TesselModuleRuntime::writeSettings(const std::function<void(AppSettings&)>& change)
+{
+    if (!coordinator_) {
+        return;
+    }
+    // Always the file as it is now: another writer's fields survive ours.
+    AppSettings settings = coordinator_->storage().loadAppSettings();
+    change(settings);
+    settings.updatedAt = QDateTime::currentDateTimeUtc();
+    (void)coordinator_->storage().saveAppSettings(settings);
+}
+
+void TesselModuleRuntime::updateGridDimensions(int cols, int rows)
+{
+    const int c = clampGrid(cols);
+    const int r = clampGrid(rows);
+    setGridCols(c);
+    setGridRows(r);
+    writeSettings([&](AppSettings& s) {
+        s.tesselGridCols = c;
+        s.tesselGridRows = r;
+    });
+}
+
+void TesselModuleRuntime::updateWindowGap(double gap)
+{
+    const double g = clampGap(gap);
+    setWindowGap(g);
+    writeSettings([&](AppSettings& s) { s.tesselWindowGap = g; });
+}
+
+void TesselModuleRuntime::updateDragMode(TesselDragMode mode)
+{
+    setDragMode(mode);
+    writeSettings([&](AppSettings& s) { s.tesselDragMode = TesselDragModes::rawValue(mode); });
+}
+
+// ------------------------------------------------------------------ lifecycle
+
+void TesselModuleRuntime::start()
+{
+    loadConfiguration();
+    tracker_->startObserving();
+    registerAllHotkeys();
+    setRunning(true);
+}
+
+void TesselModuleRuntime::stop()
+{
+    unregisterAllHotkeys();
+    tracker_->stopObserving();
+    stopObservingScreens();
+    dismissPanel();
+    previewController_->hide();
+    setRunning(false);
+}
+
+void TesselModuleRuntime::reloadConfiguration()
+{
+    loadConfiguration();
+    if (isRunning_) {
+        unregisterAllHotkeys();
+        registerAllHotkeys();
+    }
+}
+
+std::optional<ControlCenterModuleState> TesselModuleRuntime::controlCenterState() const
+{
+    ControlCenterModuleState state;
+    state.isActive = panelController_ && panelController_->isVisible();
+    state.statusText = QString::number(gridCols_) + QStringLiteral("\u00D7") + QString::number(gridRows_);
+    return state;
+}
+
+// ------------------------------------------------------------------ hot keys
+
+void TesselModuleRuntime::registerAllHotkeys()
+{
+    if (!coordinator_) {
+        return;
+    }
+    const QString text = coordinator_->hotkeyDisplay(ModuleID::tessel);
+    if (const auto descriptor = HotkeyDescriptor::parse(text)) {
+        QPointer<TesselModuleRuntime> self(this);
+        // A conflict or a refusal leaves the module without its shortcut, silently.
+        (void)coordinator_->hotkeyManager().registerHotkey(moduleHotkeyID, *descriptor, [self] {
+            if (self) {
+                self->triggerPrimaryAction();
+            }
+        });
+    }
+    registerPresetHotkeys();
+}
+
+void TesselModuleRuntime::registerPresetHotkeys()
+{
+    if (!coordinator_) {
+        return;
+    }
+    HotkeyManager& manager = coordinator_->hotkeyManager();
+    for (const QString& id : registeredPresetHotkeyIDs_) {
+        manager.unregister(id);
+    }
+    QStringList registered;
+    QPointer<TesselModuleRuntime> self(this);
+    // In list order: the first preset to claim a shortcut keeps it.
+    for (const TesselPreset& preset : presets_) {
+        if (!preset.hotkey) {
+            continue;
+        }
+        const auto descriptor = HotkeyDescriptor::parse(*preset.hotkey);
+        if (!descriptor) {
+            continue;
+        }
+        const QString id = TesselPresets::hotkeyID(preset);
+        const TesselPreset copy = preset;
+        const auto error = manager.registerHotkey(id, *descriptor, [self, copy] {
+            if (self) {
+                self->applyPreset(copy);
+            }
+        });
+        if (!error) {
+            registered << id;
+        }
+    }
+    setRegisteredPresetHotkeyIDs(registered);
+}
+
+void TesselModuleRuntime::unregisterAllHotkeys()
+{
+    if (!coordinator_) {
+        return;
+    }
+    HotkeyManager& manager = coordinator_->hotkeyManager();
+    manager.unregister(moduleHotkeyID);
+    for (const QString& id : registeredPresetHotkeyIDs_) {
+        manager.unregister(id);
+    }
+    setRegisteredPresetHotkeyIDs({});
+}
+
+bool TesselModuleRuntime::isPresetHotkeyInactive(const TesselPreset& preset) const
+{
+    if (!preset.hotkey || !HotkeyDescriptor::parse(*preset.hotkey) || !isRunning_) {
+        return false;
+    }
+    const QString id = TesselPresets::hotkeyID(preset);
+    return !registeredPresetHotkeyIDs_.contains(id)
+           || !(coordinator_ && coordinator_->hotkeyManager().registeredShortcuts().contains(id));
+}
+
+// ------------------------------------------------------------------ palette
+
+QList<CommandPaletteItem> TesselModuleRuntime::commandPaletteItems(const QString& query)
+{
+    QString title = QStringLiteral("Tessel Grid");
+    QString subtitle = QStringLiteral("Snap windows onto a precision grid");
+    std::optional<QString> badge;
+    if (coordinator_) {
+        title = coordinator_->localization().string(QStringLiteral("module.tessel.title"));
+        subtitle = coordinator_->localization().string(QStringLiteral("module.tessel.subtitle"));
+        badge = coordinator_->hotkeyDisplay(ModuleID::tessel);
+    }
+    const QString normalized = query.trimmed().toLower();
+    QPointer<TesselModuleRuntime> self(this);
+    QList<CommandPaletteItem> items;
+
+    const QString overlayText =
+        (title + QStringLiteral(" ") + subtitle + QStringLiteral(" tessel grid freeform window tile snap")).toLower();
+    if (normalized.isEmpty() || overlayText.contains(normalized)) {
+        items << CommandPaletteItem{QStringLiteral("tessel.overlay.open"),
+                                    title,
+                                    subtitle,
+                                    QStringLiteral("rectangle.split.3x3"),
+                                    ModuleID::tessel,
+                                    badge,
+                                    {QStringLiteral("tessel"), QStringLiteral("grid"), QStringLiteral("freeform"),
+                                     QStringLiteral("window"), QStringLiteral("tile"), QStringLiteral("snap"),
+                                     QStringLiteral("resize")},
+                                    [self] {
+                                        if (self) {
+                                            self->triggerPrimaryAction();
+                                        }
+                                    }};
+    }
+    for (const TesselPreset& preset : presets_) {
+        const QString itemTitle = title + QStringLiteral(": ") + preset.name;
+        const QString searched = (itemTitle + QStringLiteral(" ") + preset.name + QStringLiteral(" snap tile resize window")).toLower();
+        if (!normalized.isEmpty() && !searched.contains(normalized)) {
+            continue;
+        }
+        const TesselPreset copy = preset;
+        items << CommandPaletteItem{TesselPresets::hotkeyID(preset),
+                                    itemTitle,
+                                    TesselTexts::paletteSubtitle(preset),
+                                    QStringLiteral("rectangle.inset.filled"),
+                                    ModuleID::tessel,
+                                    preset.hotkey,
+                                    {QStringLiteral("tessel"), QStringLiteral("preset"), preset.name.toLower()},
+                                    [self, copy] {
+                                        if (self) {
+                                            self->applyPreset(copy);
+                                        }
+                                    }};
+    }
+    return items;
+}
+
+// ------------------------------------------------------------------ presets
+
+void TesselModuleRuntime::savePresets(const QList<TesselPreset>& presets)
+{
+    setPresets(presets);
+    if (coordinator_) {
+        (void)coordinator_->storage().saveTesselPresets(presets);
+    }
+    if (isRunning_) {
+        registerPresetHotkeys();
+    }
+}
+
+void TesselModuleRuntime::addPreset(const TesselPreset& preset)
+{
+    QList<TesselPreset> list = presets_;
+    list << preset;
+    savePresets(list);
+}
+
+void TesselModuleRuntime::updatePresetHotkey(const QUuid& id, const std::optional<HotkeyDescriptor>& descriptor)
+{
+    QList<TesselPreset> list = presets_;
+    for (TesselPreset& preset : list) {
+        if (preset.id == id) {
+            preset.hotkey = descriptor ? std::optional(descriptor->displayString) : std::nullopt;
+            preset.updatedAt = QDateTime::currentDateTimeUtc();
+            savePresets(list);
+            return;
+        }
+    }
+}
+
+void TesselModuleRuntime::deletePreset(const QUuid& id)
+{
+    QList<TesselPreset> list = presets_;
+    list.removeIf([&](const TesselPreset& p) { return p.id == id; });
+    savePresets(list);
+}
+
+void TesselModuleRuntime::resetPresetsToDefaults()
+{
+    savePresets(TesselPresets::curatedDefaultPresets());
+}
+
+void TesselModuleRuntime::applyPreset(const TesselPreset& preset)
+{
+    const TesselRange range = TesselPresets::rangeOf(preset);
+    if (const auto* free = std::get_if<TesselFreeformSelection>(&range)) {
+        applyFreeformDirect(*free, std::nullopt, std::nullopt);
+    } else {
+        // Its own grid decides the cells; the module's grid size plays no part.
+        applyGridDirect(std::get<TesselGridSelection>(range), std::nullopt, std::nullopt);
+    }
+}
+
+void TesselModuleRuntime::applyPresetFromSettings(const TesselPreset& preset)
+{
+    applyPreset(preset);
+}
+
+void TesselModuleRuntime::applySelectionFromSettings(const TesselGridSelection& selection)
+{
+    applyGridDirect(selection, std::nullopt, std::nullopt);
+}
+
+void TesselModuleRuntime::applyFreeformFromSettings(const TesselFreeformSelection& selection)
+{
+    applyFreeformDirect(selection, std::nullopt, std::nullopt);
+}
+
+bool TesselModuleRuntime::tileFrontmostWindow(const TesselGridSelection& selection,
+                                              const std::optional<ScreenInfo>& screen)
+{
+    return tiler_->tileFrontmostWindow(selection, screen, windowGap_);
+}
+
+bool TesselModuleRuntime::tileFrontmostWindow(const TesselFreeformSelection& selection,
+                                              const std::optional<ScreenInfo>& screen)
+{
+    return tiler_->tileFrontmostWindow(selection, screen, windowGap_);
+}
+
+bool TesselModuleRuntime::tileWindow(const QString& applicationID, const TesselGridSelection& selection,
+                                     const std::optional<ScreenInfo>& screen)
+{
+    return tiler_->tileWindowForApplicationID(applicationID, selection, screen, windowGap_);
+}
+
+bool TesselModuleRuntime::tileWindow(const QString& applicationID, const TesselFreeformSelection& selection,
+                                     const std::optional<ScreenInfo>& screen)
+{
+    return tiler_->tileWindowForApplicationID(applicationID, selection, screen, windowGap_);
+}
+
+// ------------------------------------------------------------------ moving windows
+
+void TesselModuleRuntime::applyGridDirect(const TesselGridSelection& selection,
+                                          const std::optional<TargetApplication>& targetApp,
+                                          const std::optional<ScreenInfo>& screen)
+{
+    applyDirect(
+        [this, selection](const Rect& visible) {
+            return TesselGridMath::targetFrame(selection, visible, GridCoordinateOrigin::bottomLeft, windowGap_);
+        },
+        targetApp, screen);
+}
+
+void TesselModuleRuntime::applyFreeformDirect(const TesselFreeformSelection& selection,
+                                              const std::optional<TargetApplication>& targetApp,
+                                              const std::optional<ScreenInfo>& screen)
+{
+    applyDirect(
+        [this, selection](const Rect& visible) {
+            return TesselGridMath::targetFrame(selection, visible, GridCoordinateOrigin::bottomLeft, windowGap_);
+        },
+        targetApp, screen);
+}
+
+void TesselModuleRuntime::applyDirect(const Apply& frameOn, const std::optional<TargetApplication>& targetApp,
+                                      const std::optional<ScreenInfo>& screen)
+{
+    if (!coordinator_) {
+        return;
+    }
+    PermissionManager& permissions = coordinator_->permissionManager();
+    permissions.refreshStatus();
+    if (!permissions.isAccessibilityGranted()) {
+        guideAccessibilityPermission();
+        return;
+    }
+    auto noWindow = [this] {
+        if (coordinator_) {
+            coordinator_->toastManager().showMessage(noWindowMessage, QStringLiteral("macwindow"), false,
+                                                     noWindowToastSeconds);
+        }
+    };
+    WindowServer* windows = coordinator_->platform().windowServer.get();
+    const std::optional<TargetApplication> app = targetApp ? targetApp : tracker_->resolveTargetApplication();
+    if (!app || !windows || !windows->isRunning(app->process) || !tiler_->focusedOrFirstWindow(*app)) {
+        noWindow();
+        return;
+    }
+    // The screen chosen earlier, as it is now; gone, the application's own screen.
+    std::optional<ScreenInfo> target;
+    if (screen) {
+        for (const ScreenInfo& s : currentScreens()) {
+            if (s.name == screen->name) {
+                target = s;
+                break;
+            }
+        }
+    }
+    if (!target) {
+        target = tiler_->resolvedScreen(app);
+    }
+    if (!target) {
+        return;
+    }
+    const Rect frame = frameOn(rectOf(target->visibleFrame));
+    // The application may have gone or the permission changed meanwhile.
+    permissions.refreshStatus();
+    if (!permissions.isAccessibilityGranted() || !windows->isRunning(app->process)) {
+        noWindow();
+        return;
+    }
+    const auto window = tiler_->focusedOrFirstWindow(*app);
+    if (!window || !tiler_->applyAppKitFrame(frame, *window)) {
+        noWindow();
+    }
+}
+
+void TesselModuleRuntime::guideAccessibilityPermission()
+{
+    if (!coordinator_) {
+        return;
+    }
+    coordinator_->toastManager().showMessage(
+        coordinator_->localization().string(QStringLiteral("ui.permissions.accessibility_desc")),
+        QStringLiteral("hand.raised"), true, guidanceToastSeconds);
+    coordinator_->permissionManager().requestAccessibilityPrompt();
+    coordinator_->permissionManager().refreshStatus();
+    coordinator_->openSettings(SettingsDestination::permissions());
+}
+
+void TesselModuleRuntime::grantAccessibility()
+{
+    if (!coordinator_) {
+        return;
+    }
+    coordinator_->permissionManager().requestAccessibilityPrompt();
+    coordinator_->permissionManager().refreshStatus();
+    coordinator_->permissionManager().openAccessibilitySettings();
+}
+
+// ------------------------------------------------------------------ the overlay
+
+QPointF TesselModuleRuntime::panelOrigin(const QRectF& v, double height)
+{
+    return {v.x() + v.width() / 2 - panelWidth / 2, v.y() + panelCentreRatio * v.height() - height / 2};
+}
+
+void TesselModuleRuntime::dismissPanel()
+{
+    if (panelController_) {
+        panelController_->dismiss();
+        emit controlCenterStateChanged();
+    }
+}
+
+void TesselModuleRuntime::triggerPrimaryAction()
+{
+    if (panelController_->isVisible()) {
+        dismissPanel();
+        previewController_->hide();
+        return;
+    }
+    if (!coordinator_) {
+        return;
+    }
+    PermissionManager& permissions = coordinator_->permissionManager();
+    permissions.refreshStatus();
+    const bool trusted = permissions.isAccessibilityGranted();
+    loadConfiguration();
+    const std::optional<TargetApplication> target = tracker_->resolveTargetApplication();
+    const QList<ScreenInfo> screens = currentScreens();
+    if (screens.isEmpty()) {
+        return;
+    }
+    const ScreenInfo working = tiler_->resolvedScreen(target).value_or(screens.first());
+    const int index = static_cast<int>(screens.indexOf(working));
+    if (selectedScreenIndex_ != std::max(index, 0)) {
+        selectedScreenIndex_ = std::max(index, 0);
+        emit selectedScreenIndexChanged(selectedScreenIndex_);
+    }
+    startObservingScreens();
+
+    QPointer<TesselModuleRuntime> self(this);
+    TesselOverlayView::Inputs in;
+    in.targetAppName = moduleTitle();
+    if (target) {
+        const TargetApplication named = tiler_->named(*target);
+        if (!named.name.isEmpty()) {
+            in.targetAppName = named.name;
+        }
+        if (WindowServer* windows = coordinator_->platform().windowServer.get()) {
+            if (const auto window = tiler_->focusedOrFirstWindow(*target)) {
+                in.targetAppIcon = windows->icon(*window, 48);
+            }
+        }
+    }
+    in.cols = gridCols_;
+    in.rows = gridRows_;
+    in.presets = presets_;
+    in.screens = screens;
+    in.selectedScreenIndex = [self] { return self ? self->selectedScreenIndex_ : 0; };
+    in.setSelectedScreenIndex = [self](int v) {
+        if (self) {
+            self->setSelectedScreenIndex(v);
+        }
+    };
+    in.hasAccessibility = trusted;
+    in.onGrantAccessibility = [self] {
+        if (self) {
+            self->grantAccessibility();
+        }
+    };
+    in.onDragModeChange = [self](TesselDragMode mode) {
+        if (self) {
+            self->updateDragMode(mode);
+        }
+    };
+    in.onPreviewSelection = [self](const std::optional<TesselGridSelection>& s) {
+        if (self) {
+            self->previewGrid(s);
+        }
+    };
+    in.onPreviewFreeform = [self](const std::optional<TesselFreeformSelection>& s) {
+        if (self) {
+            self->previewFreeform(s);
+        }
+    };
+    in.onCommitSelection = [self, target](const TesselGridSelection& s) {
+        if (self) {
+            self->commitSelection(s, self->commitScreen(), target);
+        }
+    };
+    in.onCommitFreeform = [self, target](const TesselFreeformSelection& s) {
+        if (self) {
+            self->commitFreeform(s, self->commitScreen(), target);
+        }
+    };
+    in.onSavePreset = [self](const TesselPreset& preset) {
+        if (!self) {
+            return;
+        }
+        self->addPreset(preset);
+        if (self->coordinator_) {
+            self->coordinator_->toastManager().showMessage(QStringLiteral("Saved preset \"") + preset.name
+                                                               + QStringLiteral("\""),
+                                                           QStringLiteral("checkmark.circle"), false, savedToastSeconds);
+        }
+    };
+    in.onCancel = [self] {
+        if (self) {
+            self->dismissPanel();
+            self->previewController_->hide();
+        }
+    };
+    in.dragMode = dragMode_;
+    in.activeSelection = lastGridSelection_;
+    in.activeFreeform = lastFreeformSelection_;
+    in.localization = &coordinator_->localization();
+    in.userDefaults = coordinator_->platform().userDefaults.get();
+    panelController_->setContent(std::make_unique<TesselOverlayView>(std::move(in)));
+
+    const double height = trusted ? panelHeight : panelHeightWithoutAccessibility;
+    panelController_->show(QSizeF(panelWidth, height), panelOrigin(working.visibleFrame, height), working);
+    emit controlCenterStateChanged();
+}
+
+std::optional<ScreenInfo> TesselModuleRuntime::commitScreen() const
+{
+    const QList<ScreenInfo> screens = currentScreens();
+    if (selectedScreenIndex_ >= 0 && selectedScreenIndex_ < screens.size()) {
+        return screens[selectedScreenIndex_];
+    }
+    if (!screens.isEmpty()) {
+        return screens.first();
+    }
+    return std::nullopt;
+}
+
+void TesselModuleRuntime::previewGrid(const std::optional<TesselGridSelection>& selection)
+{
+    if (!selection) {
+        previewController_->hide();
+        return;
+    }
+    const QList<ScreenInfo> screens = currentScreens();
+    if (selectedScreenIndex_ < 0 || selectedScreenIndex_ >= screens.size()) {
+        previewController_->hide();
+        return;
+    }
+    const Rect frame = TesselGridMath::targetFrame(*selection, rectOf(screens[selectedScreenIndex_].visibleFrame),
+                                                   GridCoordinateOrigin::bottomLeft, windowGap_);
+    previewController_->showPreview(frame, selection, std::nullopt);
+}
+
+void TesselModuleRuntime::previewFreeform(const std::optional<TesselFreeformSelection>& selection)
+{
+    if (!selection) {
+        previewController_->hide();
+        return;
+    }
+    const QList<ScreenInfo> screens = currentScreens();
+    if (selectedScreenIndex_ < 0 || selectedScreenIndex_ >= screens.size()) {
+        previewController_->hide();
+        return;
+    }
+    const Rect frame = TesselGridMath::targetFrame(*selection, rectOf(screens[selectedScreenIndex_].visibleFrame),
+                                                   GridCoordinateOrigin::bottomLeft, windowGap_);
+    previewController_->showPreview(frame, std::nullopt, TesselTexts::freeformSize(*selection));
+}
+
+void TesselModuleRuntime::commitSelection(const TesselGridSelection& selection, const std::optional<ScreenInfo>& screen,
+                                          const std::optional<TargetApplication>& targetApp)
+{
+    setLastSelections(selection, std::nullopt);
+    dismissPanel();
+    previewController_->hide();
+    // The move does not wait for the panel's fade-out.
+    applyGridDirect(selection, targetApp, screen);
+}
+
+void TesselModuleRuntime::commitFreeform(const TesselFreeformSelection& selection,
+                                         const std::optional<ScreenInfo>& screen,
+                                         const std::optional<TargetApplication>& targetApp)
+{
+    setLastSelections(std::nullopt, selection);
+    dismissPanel();
+    previewController_->hide();
+    applyFreeformDirect(selection, targetApp, screen);
+}
+
+void TesselModuleRuntime::startObservingScreens()
+{
+    stopObservingScreens();
+    if (!coordinator_ || !coordinator_->platform().screens) {
+        return;
+    }
+    QPointer<TesselModuleRuntime> self(this);
+    screenObserver_ = connect(
+        coordinator_->platform().screens.get(), &Screens::screensChanged, this,
+        [self] {
+            if (!self) {
+                return;
+            }
+            const auto count = self->currentScreens().size();
+            if (count > 0) {
+                const int clamped = std::clamp(self->selectedScreenIndex_, 0, static_cast<int>(count) - 1);
+                if (clamped != self->selectedScreenIndex_) {
+                    self->selectedScreenIndex_ = clamped;
+                    emit self->selectedScreenIndexChanged(clamped);
+                }
+            } else {
+                self->dismissPanel();
+            }
+            self->previewController_->hide();
+        },
+        Qt::QueuedConnection);
+}
+
+void TesselModuleRuntime::stopObservingScreens()
+{
+    if (screenObserver_) {
+        disconnect(screenObserver_);
+        screenObserver_ = {};
+    }
+}
+
+std::unique_ptr<QWidget> TesselModuleRuntime::makeSettingsView()
+{
+    return std::make_unique<TesselSettingsView>(this);
+}
+
+} // namespace qm

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/Modules/Tessel/TargetApplication.hpp"
+#include "app/Modules/Tessel/TesselDragMode.hpp"
+#include "app/Modules/Tessel/TesselPresets.hpp"
+#include "core/Engines/HotkeyDescriptor.hpp"
+#include "core/Engines/Rect.hpp"
+#include "core/Engines/TesselFreeformSelection.hpp"
+#include "core/Engines/TesselGridSelection.hpp"
+#include "core/Storage/AppSettings.hpp"
+#include "core/Storage/TesselPreset.hpp"
+#include "platform/Screens.hpp"
+
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qm {
+
+class AppCoordinator;
+class FloatingPanelController;
+class TesselPreviewWindowController;
+class TesselTargetAppTracker;
+class TesselWindowTiler;
+
+// The grid window-tiling module: its hot key opens the overlay over the window of the
+// application the user works in, presets carry hot keys of their own, and the palette
+// lists the overlay and every preset. Holds the coordinator weakly; without it every
+// step that needs it is skipped. Main thread only.
+class TesselModuleRuntime final : public ModuleRuntimeProtocol {
+    Q_OBJECT
+public:
+    static constexpr int minimumGridSize = 2;
+    static constexpr int maximumGridSize = 12;
+    static constexpr double maximumWindowGap = 20;
+    static constexpr double panelWidth = 468;
+    static constexpr double panelHeight = 404;
+    static constexpr double panelHeightWithoutAccessibility = 444;
+    static constexpr double panelCentreRatio = 0.54;
+    static inline const QString moduleHotkeyID = QStringLiteral("module.tessel");
+    static inline const QString legacyWindowGapKey = QStringLiteral("com.quillmoor.tessel.windowGap.v1");
+    static inline const QString noWindowMessage = QStringLiteral("No resizable window found for frontmost app");
+
+    explicit TesselModuleRuntime(AppCoordinator* coordinator, QObject* parent = nullptr);
+    ~TesselModuleRuntime() override;
+
+    // --- the module contract
+    ModuleID moduleID() const override { return ModuleID::tessel; }
+    bool isRunning() const override { return isRunning_; }
+    std::optional<ControlCenterModuleState> controlCenterState() const override;
+    void start() override;
+    void stop() override;
+    void reloadConfiguration() override;
+    // Opens the overlay, or closes it when it is open.
+    void triggerPrimaryAction() override;
+    std::unique_ptr<QWidget> makeSettingsView() override;
+    QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
+
+    // --- configuration
+    // Reads the settings (taking over the two older per-user keys once) and the presets.
+    void loadConfiguration();
+    int gridRows() const { return gridRows_; }
+    int gridCols() const { return gridCols_; }
+    double windowGap() const { return windowGap_; }
+    TesselDragMode dragMode() const { return dragMode_; }
+    const QList<TesselPreset>& presets() const { return presets_; }
+    const std::optional<TesselGridSelection>& lastGridSelection() const { return lastGridSelection_; }
+    const std::optional<TesselFreeformSelection>& lastFreeformSelection() const { return lastFreeformSelection_; }
+    int selectedScreenIndex() const { return selectedScreenIndex_; }
+    // The screen-index binding's write: wraps around the current screens.
+    void setSelectedScreenIndex(int index);
+    const QStringList& registeredPresetHotkeyIDs() const { return registeredPresetHotkeyIDs_; }
+    // A preset with a shortcut text that is not in force (refused, or taken by another).
+    bool isPresetHotkeyInactive(const TesselPreset& preset) const;
+
+    // Each stores its own fields into a freshly loaded settings record.
+    void updateGridDimensions(int cols, int rows);
+    void updateWindowGap(double gap);
+    void updateDragMode(TesselDragMode mode);
+
+    // --- presets
+    void savePresets(const QList<TesselPreset>& presets);
+    void addPreset(const TesselPreset& preset);
+    void updatePresetHotkey(const QUuid& id, const std::optional<HotkeyDescriptor>& descriptor);
+    void deletePreset(const QUuid& id);
+    void resetPresetsToDefaults();
+    void applyPresetFromSettings(const TesselPreset& preset);
+    void applySelectionFromSettings(const TesselGridSelection& selection);
+    void applyFreeformFromSettings(const TesselFreeformSelection& selection);
+
+    // --- tiling without any message, prompt or settings page
+    bool tileFrontmostWindow(const TesselGridSelection& selection, const std::optional<ScreenInfo>& screen);
+    bool tileFrontmostWindow(const TesselFreeformSelection& selection, const std::optional<ScreenInfo>& screen);
+    bool tileWindow(const QString& applicationID, const TesselGridSelection& selection,
+                    const std::optional<ScreenInfo>& screen);
+    bool tileWindow(const QString& applicationID, const TesselFreeformSelection& selection,
+                    const std::optional<ScreenInfo>& screen);
+
+    // --- the moving operations every path shares (no application/screen: resolved)
+    void applyGridDirect(const TesselGridSelection& selection, const std::optional<TargetApplication>& targetApp,
+                         const std::optional<ScreenInfo>& screen);
+    void applyFreeformDirect(const TesselFreeformSelection& selection,
+                             const std::optional<TargetApplication>& targetApp,
+                             const std::optional<ScreenInfo>& screen);
+
+    // --- parts, for the views and tests
+    FloatingPanelController* panelController() const { return panelController_.get(); }
+    TesselPreviewWindowController* previewController() const { return previewController_.get(); }
+    TesselTargetAppTracker* tracker() const { return tracker_.get(); }
+    TesselWindowTiler* tiler() const { return tiler_.get(); }
+    AppCoordinator* coordinator() const;
+    bool isObservingScreens() const { return static_cast<bool>(screenObserver_); }
+    // Where the overlay panel goes on a visible frame (bottom-left origin).
+    static QPointF panelOrigin(const QRectF& visibleFrame, double panelHeight);
+
+signals:
+    void isRunningChanged(bool running);
+    void gridRowsChanged(int rows);
+    void gridColsChanged(int cols);
+    void windowGapChanged(double gap);
+    void dragModeChanged(qm::TesselDragMode mode);
+    void presetsChanged();
+    void lastGridSelectionChanged();
+    void lastFreeformSelectionChanged();
+    void registeredPresetHotkeyIDsChanged();
+    void selectedScreenIndexChanged(int index);
+
+private:
+    using Apply = std::function<Rect(const Rect& visibleFrame)>;
+
+    void setRunning(bool running);
+    void setGridCols(int cols);
+    void setGridRows(int rows);
+    void setWindowGap(double gap);
+    void setDragMode(TesselDragMode mode);
+    void setPresets(QList<TesselPreset> presets);
+    void setLastSelections(std::optional<TesselGridSelection> grid, std::optional<TesselFreeformSelection> free);
+    void setRegisteredPresetHotkeyIDs(QStringList ids);
+    void writeSettings(const std::function<void(AppSettings&)>& change);
+
+    void registerAllHotkeys();
+    void unregisterAllHotkeys();
+    void registerPresetHotkeys();
+    void applyPreset(const TesselPreset& preset);
+
+    void commitSelection(const TesselGridSelection& selection, const std::optional<ScreenInfo>& screen,
+                         const std::optional<TargetApplication>& targetApp);
+    void commitFreeform(const TesselFreeformSelection& selection, const std::optional<ScreenInfo>& screen,
+                        const std::optional<TargetApplication>& targetApp);
+    void applyDirect(const Apply& frameOn, const std::optional<TargetApplication>& targetApp,
+                     const std::optional<ScreenInfo>& screen);
+    void guideAccessibilityPermission();
+    void grantAccessibility();
+    void startObservingScreens();
+    void stopObservingScreens();
+    void previewGrid(const std::optional<TesselGridSelection>& selection);
+    void previewFreeform(const std::optional<TesselFreeformSelection>& selection);
+    std::optional<ScreenInfo> commitScreen() const;
+    void dismissPanel();
+    QList<ScreenInfo> currentScreens() const;
+    QString moduleTitle() const;
+
+    QPointer<AppCoordinator> coordinator_;
+    bool isRunning_ = false;
+    int gridRows_ = 6;
+    int gridCols_ = 8;
+    double windowGap_ = 0;
+    TesselDragMode dragMode_ = TesselDragMode::gridSnap;
+    QList<TesselPreset> presets_;
+    std::optional<TesselGridSelection> lastGridSelection_;
+    std::optional<TesselFreeformSelection> lastFreeformSelection_;
+    std::unique_ptr<TesselTargetAppTracker> tracker_;
+    std::unique_ptr<TesselWindowTiler> tiler_;
+    std::unique_ptr<FloatingPanelController> panelController_;
+    std::unique_ptr<TesselPreviewWindowController> previewController_;
+    QStringList registeredPresetHotkeyIDs_;
+    int selectedScreenIndex_ = 0;
+    QMetaObject::Connection screenObserver_;
+    QMetaObject::Connection refusalObserver_;
+};
+
+} // namespace qm

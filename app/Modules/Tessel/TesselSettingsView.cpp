@@ -1,0 +1,579 @@
+#include "app/Modules/Tessel/TesselSettingsView.hpp"
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/App/HotkeyRecorderView.hpp"
+#include "app/App/PermissionManager.hpp"
+#include "app/Modules/Tessel/MiniGridGlyph.hpp"
+#include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
+#include "app/Modules/Tessel/TesselModeSegmentedPill.hpp"
+#include "app/Modules/Tessel/TesselModuleRuntime.hpp"
+#include "app/Modules/Tessel/TesselPresets.hpp"
+#include "app/Modules/Tessel/TesselStepper.hpp"
+#include "app/Modules/Tessel/TesselTexts.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "app/UI/DesignSystem/QuietDivider.hpp"
+#include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+#include "platform/UserDefaults.hpp"
+
+#include <QHBoxLayout>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+constexpr std::pair<int, int> quickSizes[] = {{6, 4}, {8, 6}, {12, 8}, {4, 4}};
+
+// A symbol and a text side by side, as the cards' headings are.
+QWidget* heading(const QString& text, const QString& symbol, double size, QFont::Weight weight, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(new SymbolView(symbol, size, &QuietAppearance::primary, box));
+    row->addWidget(new QuietLabel(text, size, weight, &QuietAppearance::primary, box));
+    return box;
+}
+
+TesselDragMode initialPlaygroundMode(TesselModuleRuntime* runtime)
+{
+    if (runtime && runtime->coordinator() && runtime->coordinator()->platform().userDefaults) {
+        return TesselDragModes::loadSaved(*runtime->coordinator()->platform().userDefaults);
+    }
+    return TesselDragMode::gridSnap;
+}
+
+} // namespace
+
+TesselSettingsView::TesselSettingsView(TesselModuleRuntime* runtime, QWidget* parent)
+    : QWidget(parent)
+    , runtime_(runtime)
+    , coordinator_(runtime ? runtime->coordinator() : nullptr)
+    , playgroundMode_(initialPlaygroundMode(runtime))
+{
+    if (coordinator_) {
+        setLayoutDirection(coordinator_->localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    accessibilityCard_ = buildAccessibilityCard();
+    column->addWidget(accessibilityCard_);
+    column->addWidget(buildPlaygroundCard());
+    column->addWidget(buildGridCard());
+    column->addWidget(buildPresetsCard());
+    column->addStretch(1);
+
+    if (runtime_) {
+        connect(runtime_, &TesselModuleRuntime::gridColsChanged, this, &TesselSettingsView::refreshGrid);
+        connect(runtime_, &TesselModuleRuntime::gridRowsChanged, this, &TesselSettingsView::refreshGrid);
+        connect(runtime_, &TesselModuleRuntime::windowGapChanged, this, &TesselSettingsView::refreshGrid);
+        connect(runtime_, &TesselModuleRuntime::presetsChanged, this, &TesselSettingsView::scheduleRowRebuild);
+        connect(runtime_, &TesselModuleRuntime::registeredPresetHotkeyIDsChanged, this,
+                &TesselSettingsView::scheduleRowRebuild);
+        connect(runtime_, &TesselModuleRuntime::isRunningChanged, this, &TesselSettingsView::scheduleRowRebuild);
+    }
+    if (coordinator_) {
+        connect(&coordinator_->permissionManager(), &PermissionManager::isAccessibilityGrantedChanged, this,
+                &TesselSettingsView::refreshAccessibility);
+    }
+    refreshAccessibility();
+    refreshGrid();
+    refreshPlayground();
+    rebuildPresetRows();
+}
+
+TesselSettingsView::~TesselSettingsView() = default;
+
+void TesselSettingsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (coordinator_) {
+        coordinator_->permissionManager().refreshStatus();
+    }
+    if (runtime_) {
+        runtime_->loadConfiguration();
+        setPlaygroundMode(runtime_->dragMode());
+    }
+    refreshAccessibility();
+}
+
+// ------------------------------------------------------------------ accessibility
+
+QWidget* TesselSettingsView::buildAccessibilityCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    auto* row = card->horizontal(12);
+    row->addWidget(new SymbolView(QStringLiteral("hand.raised.fill"), 16, &QuietPalette::warning, card));
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    const LocalizationManager* loc = coordinator_ ? &coordinator_->localization() : nullptr;
+    auto text = [loc](const char* key, const char* english) {
+        return loc ? loc->string(QString::fromLatin1(key)) : QString::fromUtf8(english);
+    };
+    texts->addWidget(new QuietLabel(text("ui.permissions.accessibility", "Accessibility"), 13, QFont::DemiBold,
+                                    &QuietAppearance::primary, card));
+    auto* description = new QuietLabel(text("ui.permissions.accessibility_desc",
+                                            "Required for Tessel window resizing, snippets, and global hotkeys"),
+                                       11.5, QFont::Normal, &QuietAppearance::secondary, card);
+    description->setWordWrap(true);
+    texts->addWidget(description);
+    row->addLayout(texts, 1);
+    auto* grant = new QuietButton(QuietButtonStyle::Variant::secondary, text("ui.permissions.grant", "Open System Settings"), card);
+    connect(grant, &QAbstractButton::clicked, this, [this] {
+        if (coordinator_) {
+            coordinator_->permissionManager().requestAccessibilityPrompt();
+            coordinator_->permissionManager().openAccessibilitySettings();
+        }
+    });
+    row->addWidget(grant);
+    return card;
+}
+
+void TesselSettingsView::refreshAccessibility()
+{
+    const bool granted = coordinator_ && coordinator_->permissionManager().isAccessibilityGranted();
+    accessibilityCard_->setVisible(!granted);
+}
+
+bool TesselSettingsView::showsAccessibilityWarning() const
+{
+    return accessibilityCard_->isVisibleTo(this);
+}
+
+// ------------------------------------------------------------------ playground
+
+QWidget* TesselSettingsView::buildPlaygroundCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    auto* column = card->vertical(12);
+    auto* header = new QHBoxLayout();
+    header->setSpacing(10);
+    header->addWidget(heading(QStringLiteral("Interactive Range Playground"), QStringLiteral("rectangle.dashed"), 13.5,
+                              QFont::DemiBold, card));
+    header->addStretch(1);
+    playgroundPill_ = new TesselModeSegmentedPill(playgroundMode_, card);
+    connect(playgroundPill_, &TesselModeSegmentedPill::modeChanged, this, &TesselSettingsView::setPlaygroundMode);
+    header->addWidget(playgroundPill_);
+    column->addLayout(header);
+
+    const int cols = runtime_ ? runtime_->gridCols() : 8;
+    const int rows = runtime_ ? runtime_->gridRows() : 6;
+    playgroundCanvas_ = new TesselInteractiveCanvas(cols, rows, playgroundMode_, false, false, card);
+    playgroundCanvas_->setFixedHeight(176);
+    connect(playgroundCanvas_, &TesselInteractiveCanvas::selectionsChanged, this, &TesselSettingsView::refreshPlayground);
+    column->addWidget(playgroundCanvas_);
+
+    auto* footer = new QHBoxLayout();
+    footer->setSpacing(10);
+    playgroundReadoutLabel_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, card);
+    footer->addWidget(playgroundReadoutLabel_, 1);
+    savePlayground_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Save as Preset"), card);
+    snapWindow_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Snap Window"), card);
+    connect(savePlayground_, &QAbstractButton::clicked, this, &TesselSettingsView::savePlaygroundAsPreset);
+    connect(snapWindow_, &QAbstractButton::clicked, this, &TesselSettingsView::snapWindow);
+    footer->addWidget(savePlayground_);
+    footer->addWidget(snapWindow_);
+    column->addLayout(footer);
+    return card;
+}
+
+std::optional<TesselGridSelection> TesselSettingsView::playgroundGridSelection() const
+{
+    return playgroundCanvas_->activeGridSelection();
+}
+
+std::optional<TesselFreeformSelection> TesselSettingsView::playgroundFreeformSelection() const
+{
+    return playgroundCanvas_->activeFreeformSelection();
+}
+
+QString TesselSettingsView::playgroundReadout() const
+{
+    return TesselTexts::playgroundReadout(playgroundGridSelection(), playgroundFreeformSelection(),
+                                          playgroundMode_ == TesselDragMode::freeDrag);
+}
+
+void TesselSettingsView::refreshPlayground()
+{
+    playgroundReadoutLabel_->setText(playgroundReadout());
+    const bool hasRange = playgroundGridSelection() || playgroundFreeformSelection();
+    savePlayground_->setEnabled(hasRange);
+    snapWindow_->setEnabled(hasRange);
+}
+
+void TesselSettingsView::setPlaygroundMode(TesselDragMode mode)
+{
+    const bool changed = mode != playgroundMode_;
+    playgroundMode_ = mode;
+    playgroundPill_->setMode(mode);
+    playgroundCanvas_->setMode(mode);
+    refreshPlayground();
+    // The playground's switch is also the drag mode the overlay opens with.
+    if (changed && runtime_ && runtime_->dragMode() != mode) {
+        runtime_->updateDragMode(mode);
+    }
+}
+
+QAbstractButton* TesselSettingsView::savePlaygroundButton() const
+{
+    return savePlayground_;
+}
+
+QAbstractButton* TesselSettingsView::snapWindowButton() const
+{
+    return snapWindow_;
+}
+
+void TesselSettingsView::savePlaygroundAsPreset()
+{
+    if (!runtime_) {
+        return;
+    }
+    if (const auto free = playgroundFreeformSelection()) {
+        runtime_->addPreset(TesselPresets::fromFreeform(*free, TesselTexts::freeformPresetName(*free)));
+    } else if (const auto grid = playgroundGridSelection()) {
+        runtime_->addPreset(TesselPresets::fromGrid(*grid, TesselTexts::gridPresetName(*grid)));
+    }
+}
+
+void TesselSettingsView::snapWindow()
+{
+    if (!runtime_) {
+        return;
+    }
+    if (const auto free = playgroundFreeformSelection()) {
+        runtime_->applyFreeformFromSettings(*free);
+    } else if (const auto grid = playgroundGridSelection()) {
+        runtime_->applySelectionFromSettings(*grid);
+    }
+}
+
+// ------------------------------------------------------------------ grid and spacing
+
+QWidget* TesselSettingsView::buildGridCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    auto* column = card->vertical(12);
+    auto* header = new QHBoxLayout();
+    const QString title = coordinator_ ? coordinator_->localization().string(QStringLiteral("ui.settings.grid_size"))
+                                       : QStringLiteral("Tessel Grid Dimensions");
+    header->addWidget(heading(title, QStringLiteral("rectangle.split.3x3"), 13.5, QFont::DemiBold, card));
+    header->addStretch(1);
+    sizeBadge_ = new QuietLabel(QString(), 12, QFont::DemiBold, &QuietPalette::accent, card);
+    header->addWidget(sizeBadge_);
+    column->addLayout(header);
+
+    auto* sizes = new QHBoxLayout();
+    sizes->setSpacing(18);
+    columnStepper_ = new TesselStepper(QStringLiteral("Columns: "), 12.5, card);
+    rowStepper_ = new TesselStepper(QStringLiteral("Rows: "), 12.5, card);
+    connect(columnStepper_, &TesselStepper::valueStepped, this, [this](int v) {
+        if (runtime_) {
+            runtime_->updateGridDimensions(v, runtime_->gridRows());
+        }
+    });
+    connect(rowStepper_, &TesselStepper::valueStepped, this, [this](int v) {
+        if (runtime_) {
+            runtime_->updateGridDimensions(runtime_->gridCols(), v);
+        }
+    });
+    sizes->addWidget(columnStepper_);
+    sizes->addWidget(rowStepper_);
+    sizes->addStretch(1);
+    auto* quick = new QHBoxLayout();
+    quick->setSpacing(6);
+    for (const auto& [c, r] : quickSizes) {
+        auto* button = new QuietButton(QuietButtonStyle::Variant::secondary,
+                                       QString::number(c) + QStringLiteral("\u00D7") + QString::number(r), card);
+        button->setLabelFont(QuietAppearance::font(11));
+        connect(button, &QAbstractButton::clicked, this, [this, c = c, r = r] {
+            if (runtime_) {
+                runtime_->updateGridDimensions(c, r);
+            }
+        });
+        quick->addWidget(button);
+        quickSizes_ << button;
+    }
+    sizes->addLayout(quick);
+    column->addLayout(sizes);
+    column->addWidget(new QuietDivider(0.45, card));
+
+    auto* spacing = new QHBoxLayout();
+    spacing->setSpacing(12);
+    spacing->addWidget(heading(QStringLiteral("Window Spacing"), QStringLiteral("square.resize"), 12.5, QFont::Medium, card));
+    gapSlider_ = new QSlider(Qt::Horizontal, card);
+    gapSlider_->setRange(0, static_cast<int>(TesselModuleRuntime::maximumWindowGap));
+    gapSlider_->setSingleStep(2);
+    gapSlider_->setPageStep(2);
+    gapSlider_->setMaximumWidth(200);
+    connect(gapSlider_, &QSlider::valueChanged, this, [this](int value) {
+        if (!runtime_) {
+            return;
+        }
+        // Steps of 2 points.
+        const double snapped = std::round(value / 2.0) * 2;
+        if (snapped != runtime_->windowGap()) {
+            runtime_->updateWindowGap(snapped);
+        }
+    });
+    spacing->addWidget(gapSlider_);
+    gapLabel_ = new QuietLabel(QString(), 12, QFont::Medium, &QuietAppearance::secondary, card);
+    gapLabel_->setFixedWidth(44);
+    gapLabel_->setAlignment(Qt::AlignTrailing);
+    spacing->addWidget(gapLabel_);
+    spacing->addStretch(1);
+    openOverlay_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Open Overlay"), card);
+    connect(openOverlay_, &QAbstractButton::clicked, this, [this] {
+        if (runtime_) {
+            runtime_->triggerPrimaryAction();
+        }
+    });
+    spacing->addWidget(openOverlay_);
+    column->addLayout(spacing);
+    return card;
+}
+
+void TesselSettingsView::refreshGrid()
+{
+    if (!runtime_) {
+        return;
+    }
+    const int cols = runtime_->gridCols();
+    const int rows = runtime_->gridRows();
+    sizeBadge_->setText(QString::number(cols) + QStringLiteral(" \u00D7 ") + QString::number(rows));
+    columnStepper_->setState(cols, TesselModuleRuntime::minimumGridSize, TesselModuleRuntime::maximumGridSize, cols);
+    rowStepper_->setState(rows, TesselModuleRuntime::minimumGridSize, TesselModuleRuntime::maximumGridSize, rows);
+    for (int i = 0; i < quickSizes_.size(); ++i) {
+        const bool current = quickSizes[i].first == cols && quickSizes[i].second == rows;
+        static_cast<QuietButton*>(quickSizes_[i])
+            ->setVariant(current ? QuietButtonStyle::Variant::primary : QuietButtonStyle::Variant::secondary);
+    }
+    const double gap = runtime_->windowGap();
+    {
+        const QSignalBlocker quiet(gapSlider_);
+        gapSlider_->setValue(static_cast<int>(gap));
+    }
+    gapLabel_->setText(QString::number(static_cast<std::int64_t>(std::trunc(gap))) + QStringLiteral(" pt"));
+    playgroundCanvas_->setGrid(cols, rows);
+    if (sheet_) {
+        sheet_->refresh();
+    }
+}
+
+QString TesselSettingsView::sizeBadgeText() const
+{
+    return sizeBadge_->text();
+}
+
+QString TesselSettingsView::gapText() const
+{
+    return gapLabel_->text();
+}
+
+QAbstractButton* TesselSettingsView::openOverlayButton() const
+{
+    return openOverlay_;
+}
+
+// ------------------------------------------------------------------ presets
+
+QWidget* TesselSettingsView::buildPresetsCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    auto* column = card->vertical(10);
+    auto* header = new QHBoxLayout();
+    header->addWidget(heading(QStringLiteral("Window Snap Presets"), QStringLiteral("rectangle.inset.filled"), 13.5,
+                              QFont::DemiBold, card));
+    header->addStretch(1);
+    restoreDefaults_ = new QuietButton(QuietButtonStyle::Variant::ghost, QStringLiteral("Restore Defaults"), card);
+    connect(restoreDefaults_, &QAbstractButton::clicked, this, [this] {
+        if (runtime_) {
+            runtime_->resetPresetsToDefaults();
+        }
+    });
+    header->addWidget(restoreDefaults_);
+    addPresetButton_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Add Preset"), card);
+    addPresetButton_->setSymbol(QStringLiteral("plus"), 12);
+    connect(addPresetButton_, &QAbstractButton::clicked, this, &TesselSettingsView::openAddPreset);
+    header->addWidget(addPresetButton_);
+    column->addLayout(header);
+    column->addWidget(new QuietDivider(0.45, card));
+    presetEmpty_ = new QuietEmptyState(QStringLiteral("rectangle.split.3x3"), QStringLiteral("No Presets"),
+                                       QStringLiteral("Create grid or freeform presets for one-keystroke window snapping."),
+                                       std::nullopt, {}, card);
+    column->addWidget(presetEmpty_);
+    presetRows_ = new QVBoxLayout();
+    presetRows_->setSpacing(10);
+    column->addLayout(presetRows_);
+    return card;
+}
+
+QAbstractButton* TesselSettingsView::restoreDefaultsButton() const
+{
+    return restoreDefaults_;
+}
+
+QAbstractButton* TesselSettingsView::addPresetButton() const
+{
+    return addPresetButton_;
+}
+
+void TesselSettingsView::scheduleRowRebuild()
+{
+    // A recorder may be the one reporting this change: its row goes after it returns.
+    if (rowRebuildPending_) {
+        return;
+    }
+    rowRebuildPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        rowRebuildPending_ = false;
+        rebuildPresetRows();
+    });
+}
+
+void TesselSettingsView::rebuildPresetRows()
+{
+    for (QWidget* row : rows_) {
+        presetRows_->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    rows_.clear();
+    const QList<TesselPreset> presets = runtime_ ? runtime_->presets() : QList<TesselPreset>();
+    presetEmpty_->setVisible(presets.isEmpty());
+    HotkeyManager* manager = coordinator_ ? &coordinator_->hotkeyManager() : nullptr;
+    for (const TesselPreset& preset : presets) {
+        auto* row = new QWidget(this);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 3, 0, 3);
+        layout->setSpacing(12);
+        auto* glyph = new MiniGridGlyph(preset, row);
+        glyph->setFixedSize(24, 17);
+        layout->addWidget(glyph);
+        auto* texts = new QVBoxLayout();
+        texts->setSpacing(1);
+        texts->addWidget(new QuietLabel(preset.name, 12.5, QFont::Medium, &QuietAppearance::primary, row));
+        auto* subtitle = new QuietLabel(TesselTexts::presetRowSubtitle(preset), 11, QFont::Normal,
+                                        &QuietAppearance::secondary, row);
+        subtitle->setObjectName(QStringLiteral("subtitle"));
+        texts->addWidget(subtitle);
+        if (runtime_ && runtime_->isPresetHotkeyInactive(preset)) {
+            // The text stays stored; the row says it does nothing right now.
+            auto* inactive = new QWidget(row);
+            inactive->setObjectName(QStringLiteral("inactiveShortcut"));
+            auto* line = new QHBoxLayout(inactive);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(4);
+            line->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), 10, &QuietPalette::warning, inactive));
+            line->addWidget(new QuietLabel(QStringLiteral("Shortcut inactive: in use elsewhere"), 10.5, QFont::Medium,
+                                           &QuietPalette::warning, inactive));
+            line->addStretch(1);
+            texts->addWidget(inactive);
+        }
+        layout->addLayout(texts, 1);
+
+        const QUuid id = preset.id;
+        QPointer<TesselModuleRuntime> runtime = runtime_;
+        auto* recorder = new HotkeyRecorderView(
+            TesselPresets::hotkeyID(preset), preset.hotkey.value_or(QString()), manager,
+            [runtime, id](const std::optional<HotkeyDescriptor>& descriptor) {
+                if (runtime) {
+                    runtime->updatePresetHotkey(id, descriptor);
+                }
+            },
+            row);
+        connect(recorder, &HotkeyRecorderView::shortcutDisplayChanged, this, [runtime, id](const QString& text) {
+            if (runtime) {
+                runtime->updatePresetHotkey(id, HotkeyDescriptor::parse(text));
+            }
+        });
+        layout->addWidget(recorder);
+
+        auto* apply = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), row);
+        apply->setSymbol(QStringLiteral("play.fill"), 11);
+        apply->setToolTip(QStringLiteral("Snap frontmost window"));
+        apply->setObjectName(QStringLiteral("apply"));
+        connect(apply, &QAbstractButton::clicked, this, [runtime, preset] {
+            if (runtime) {
+                runtime->applyPresetFromSettings(preset);
+            }
+        });
+        layout->addWidget(apply);
+        auto* remove = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), row);
+        remove->setSymbol(QStringLiteral("trash"), 11.5);
+        remove->setSymbolColor(&QuietAppearance::secondary);
+        remove->setToolTip(QStringLiteral("Delete preset"));
+        remove->setObjectName(QStringLiteral("delete"));
+        connect(remove, &QAbstractButton::clicked, this, [runtime, id] {
+            if (runtime) {
+                runtime->deletePreset(id);
+            }
+        });
+        layout->addWidget(remove);
+        presetRows_->addWidget(row);
+        rows_ << row;
+    }
+}
+
+int TesselSettingsView::presetRowCount() const
+{
+    return static_cast<int>(rows_.size());
+}
+
+bool TesselSettingsView::showsEmptyPresets() const
+{
+    return presetEmpty_->isVisibleTo(this);
+}
+
+HotkeyRecorderView* TesselSettingsView::presetRecorder(int row) const
+{
+    return rows_.value(row) ? rows_[row]->findChild<HotkeyRecorderView*>() : nullptr;
+}
+
+QAbstractButton* TesselSettingsView::presetApplyButton(int row) const
+{
+    return rows_.value(row) ? rows_[row]->findChild<QAbstractButton*>(QStringLiteral("apply")) : nullptr;
+}
+
+QAbstractButton* TesselSettingsView::presetDeleteButton(int row) const
+{
+    return rows_.value(row) ? rows_[row]->findChild<QAbstractButton*>(QStringLiteral("delete")) : nullptr;
+}
+
+QString TesselSettingsView::presetRowSubtitle(int row) const
+{
+    auto* label = rows_.value(row) ? rows_[row]->findChild<QuietLabel*>(QStringLiteral("subtitle")) : nullptr;
+    return label ? label->text() : QString();
+}
+
+bool TesselSettingsView::presetRowShowsInactiveShortcut(int row) const
+{
+    return rows_.value(row) && rows_[row]->findChild<QWidget*>(QStringLiteral("inactiveShortcut"));
+}
+
+void TesselSettingsView::openAddPreset()
+{
+    if (!runtime_) {
+        return;
+    }
+    addPreset_.resetFor(runtime_->gridCols(), runtime_->gridRows());
+    if (sheet_) {
+        sheet_->deleteLater();
+    }
+    sheet_ = new TesselAddPresetSheet(addPreset_, *runtime_, this);
+    sheet_->setAttribute(Qt::WA_DeleteOnClose);
+    sheet_->open();
+}
+
+} // namespace qm

@@ -1,0 +1,81 @@
+#include "app/Modules/Tessel/TesselStepper.hpp"
+
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+
+#include <QHBoxLayout>
+#include <algorithm>
+
+namespace qm {
+
+TesselStepper::TesselStepper(QString title, double fontSize, QWidget* parent)
+    : QWidget(parent)
+    , title_(std::move(title))
+    , label_(new QuietLabel(QString(), fontSize, QFont::Normal, &QuietAppearance::primary, this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(label_);
+    auto* minus = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("\u2212"), this);
+    auto* plus = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("+"), this);
+    minus->setLabelFrame(QSize(10, 14));
+    plus->setLabelFrame(QSize(10, 14));
+    minus->setAccessibleName(title_ + QStringLiteral("decrease"));
+    plus->setAccessibleName(title_ + QStringLiteral("increase"));
+    minus_ = minus;
+    plus_ = plus;
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(0);
+    buttons->addWidget(minus_);
+    buttons->addWidget(plus_);
+    row->addLayout(buttons);
+    connect(minus_, &QAbstractButton::clicked, this, &TesselStepper::decrement);
+    connect(plus_, &QAbstractButton::clicked, this, &TesselStepper::increment);
+    refresh();
+}
+
+void TesselStepper::setState(int stored, int lower, int upper, int shown)
+{
+    stored_ = stored;
+    lower_ = lower;
+    upper_ = std::max(lower, upper);
+    shown_ = shown;
+    refresh();
+}
+
+QString TesselStepper::text() const
+{
+    return label_->text();
+}
+
+void TesselStepper::refresh()
+{
+    label_->setText(title_ + QString::number(shown_));
+    minus_->setEnabled(stored_ > lower_);
+    plus_->setEnabled(stored_ < upper_);
+}
+
+void TesselStepper::increment()
+{
+    if (stored_ >= upper_) {
+        return;
+    }
+    stored_ = std::clamp(stored_ + 1, lower_, upper_);
+    refresh();
+    emit valueStepped(stored_);
+}
+
+void TesselStepper::decrement()
+{
+    if (stored_ <= lower_) {
+        return;
+    }
+    // From a value the range no longer allows, one step lands inside it.
+    stored_ = std::clamp(stored_ - 1, lower_, upper_);
+    refresh();
+    emit valueStepped(stored_);
+}
+
+} // namespace qm
