@@ -22,7 +22,7 @@ template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // _NET_MOVERESIZE_WINDOW flags: bits 8-11 say which values are given, 12-13 the source.
-constexpr std::uint32_t staticGravity = 10;
+constexpr std::uint32_t northWestGravity = 1;
 constexpr std::uint32_t moveResizeX = 1u << 8;
 constexpr std::uint32_t moveResizeY = 1u << 9;
 constexpr std::uint32_t moveResizeWidth = 1u << 10;
@@ -38,6 +38,8 @@ constexpr std::uint32_t hintMaxSize = 1u << 5;
 
 // How long an un-maximise may take to reach the window's state before we move it anyway.
 constexpr int stateSettleMs = 200;
+// How long to wait for the decorations to follow a state change.
+constexpr int extentsSettleMs = 50;
 
 QString localHostName()
 {
@@ -433,6 +435,7 @@ bool X11WindowServer::leaveMaximizedAndFullScreen(WindowID window)
     if (!connection_ || window == 0 || window > UINT32_MAX || !windowManagerSupports("_NET_WM_STATE")) {
         return false;
     }
+    const auto extentsBefore = placement(window);
     const xcb_atom_t vert = x11::atom(connection_->xcb, "_NET_WM_STATE_MAXIMIZED_VERT");
     const xcb_atom_t horz = x11::atom(connection_->xcb, "_NET_WM_STATE_MAXIMIZED_HORZ");
     const xcb_atom_t full = x11::atom(connection_->xcb, "_NET_WM_STATE_FULLSCREEN");
@@ -451,25 +454,41 @@ bool X11WindowServer::leaveMaximizedAndFullScreen(WindowID window)
             return false;
         }
         if (!d->maximized && !d->fullScreen) {
-            return true;
+            break;
+        }
+        QThread::usleep(1000);
+    }
+    // The decorations come back a moment after the state; the sizes written next are
+    // worked out from them.
+    QElapsedTimer settle;
+    settle.start();
+    while (extentsBefore && settle.elapsed() < extentsSettleMs) {
+        const auto now = placement(window);
+        if (!now) {
+            return false;
+        }
+        const Extents& a = now->extents;
+        const Extents& b = extentsBefore->extents;
+        if (a.left != b.left || a.right != b.right || a.top != b.top || a.bottom != b.bottom) {
+            break;
         }
         QThread::usleep(1000);
     }
     return true;
 }
 
-bool X11WindowServer::moveResize(WindowID window, const Placement& p, std::optional<QPoint> clientTopLeft,
-                                 std::optional<QSize> clientSize)
+bool X11WindowServer::moveResize(WindowID window, std::optional<QPoint> frameTopLeft, std::optional<QSize> clientSize)
 {
     if (windowManagerSupports("_NET_MOVERESIZE_WINDOW")) {
-        // Static gravity: x and y are where the client itself goes, whatever the
-        // window's own gravity and however the decorations are drawn.
-        std::uint32_t flags = staticGravity | (sourceTool << sourceShift);
+        // North-west gravity: x and y are where the frame's outer top-left corner goes,
+        // worked out by the window manager with the decorations it has at that moment
+        // (they change when a window leaves the maximised state).
+        std::uint32_t flags = northWestGravity | (sourceTool << sourceShift);
         std::uint32_t data[5] = {0, 0, 0, 0, 0};
-        if (clientTopLeft) {
+        if (frameTopLeft) {
             flags |= moveResizeX | moveResizeY;
-            data[1] = static_cast<std::uint32_t>(clientTopLeft->x());
-            data[2] = static_cast<std::uint32_t>(clientTopLeft->y());
+            data[1] = static_cast<std::uint32_t>(frameTopLeft->x());
+            data[2] = static_cast<std::uint32_t>(frameTopLeft->y());
         }
         if (clientSize) {
             flags |= moveResizeWidth | moveResizeHeight;
@@ -479,12 +498,11 @@ bool X11WindowServer::moveResize(WindowID window, const Placement& p, std::optio
         data[0] = flags;
         return sendToRoot(window, "_NET_MOVERESIZE_WINDOW", {data[0], data[1], data[2], data[3], data[4]});
     }
-    // An older window manager reads a configure request's position as where the frame's
-    // top-left corner goes (the default north-west gravity); without a window manager
-    // there is no frame and both agree.
-    if (clientTopLeft) {
-        const std::uint32_t values[2] = {static_cast<std::uint32_t>(clientTopLeft->x() - p.extents.left),
-                                         static_cast<std::uint32_t>(clientTopLeft->y() - p.extents.top)};
+    // An older window manager reads a configure request's position the same way (the
+    // default north-west gravity); without a window manager there is no frame at all.
+    if (frameTopLeft) {
+        const std::uint32_t values[2] = {static_cast<std::uint32_t>(frameTopLeft->x()),
+                                         static_cast<std::uint32_t>(frameTopLeft->y())};
         return configure(window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     }
     const std::uint32_t values[2] = {static_cast<std::uint32_t>(clientSize->width()),
@@ -500,16 +518,15 @@ bool X11WindowServer::setOuterSize(WindowID window, QSize size)
     }
     const QSize client(std::max(1, size.width() - p->extents.left - p->extents.right),
                        std::max(1, size.height() - p->extents.top - p->extents.bottom));
-    return moveResize(window, *p, std::nullopt, client);
+    return moveResize(window, std::nullopt, client);
 }
 
 bool X11WindowServer::setOuterPosition(WindowID window, QPoint topLeft)
 {
-    const auto p = placement(window);
-    if (!p) {
+    if (!placement(window)) {
         return false;
     }
-    return moveResize(window, *p, QPoint(topLeft.x() + p->extents.left, topLeft.y() + p->extents.top), std::nullopt);
+    return moveResize(window, topLeft, std::nullopt);
 }
 
 } // namespace qm

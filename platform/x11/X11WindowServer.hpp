@@ -52,8 +52,7 @@ private:
     bool windowManagerSupports(const char* atomName) const;
     bool sendToRoot(WindowID window, const char* messageType, const std::uint32_t (&data)[5]) const;
     bool configure(WindowID window, std::uint16_t mask, const std::uint32_t* values) const;
-    bool moveResize(WindowID window, const Placement& placement, std::optional<QPoint> clientTopLeft,
-                    std::optional<QSize> clientSize);
+    bool moveResize(WindowID window, std::optional<QPoint> frameTopLeft, std::optional<QSize> clientSize);
 
     std::optional<x11::Connection> connection_;
 };

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -58,7 +59,8 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 class TestWindow {
 public:
     TestWindow(const OtherClient& x, const QString& wmClass, QSize size = QSize(400, 300))
-        : app_(std::make_unique<StartedApplication>(
+        : x_(x)
+        , app_(std::make_unique<StartedApplication>(
               QCoreApplication::applicationFilePath(),
               QStringList{QStringLiteral("--test-window"), wmClass,
                           QStringLiteral("%1x%2").arg(size.width()).arg(size.height())}))
@@ -69,11 +71,27 @@ public:
             waitUntil([&] { return x.windowList(window_, "_NET_FRAME_EXTENTS").size() == 4 && x.isViewable(window_); });
         }
     }
+    // Gone from the window manager's list before the next test starts, so that its
+    // focus changes cannot land in that test.
+    ~TestWindow()
+    {
+        app_.reset();
+        if (window_ != 0) {
+            waitUntil([&] {
+                const auto clients = x_.windowList(x_.root(), "_NET_CLIENT_LIST");
+                return std::find(clients.begin(), clients.end(), window_) == clients.end();
+            });
+        }
+    }
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
     bool isValid() const { return window_ != 0; }
     Window window() const { return window_; }
     qint64 pid() const { return app_->pid(); }
 
 private:
+    const OtherClient& x_;
     std::unique_ptr<StartedApplication> app_;
     Window window_ = 0;
 };

@@ -35,7 +35,14 @@ protected:
 
     bool frameBecomes(Window window, const QRect& expected)
     {
-        return waitUntil([&] { return outerFrame(x, window) == expected; });
+        if (waitUntil([&] { return outerFrame(x, window) == expected; })) {
+            return true;
+        }
+        const QRect got = outerFrame(x, window);
+        ADD_FAILURE() << "expected " << expected.x() << "," << expected.y() << " " << expected.width() << "x"
+                      << expected.height() << ", got " << got.x() << "," << got.y() << " " << got.width() << "x"
+                      << got.height();
+        return false;
     }
 
     OtherClient x;
