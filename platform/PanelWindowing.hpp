@@ -29,6 +29,10 @@ public:
     // While watching, every left or right mouse press anywhere emits pointerPressed.
     virtual void setWatchingPointerPresses(bool watching) = 0;
 
+    // Sends the window system every request made so far (a move of one of our windows)
+    // without waiting for the event loop to get round to it.
+    virtual void flushRequests() {}
+
 signals:
     void pointerPressed();
 };

@@ -141,3 +141,14 @@ void X11PanelWindowing::readPressEvents()
 }
 
 } // namespace qm
+
+namespace qm {
+
+void X11PanelWindowing::flushRequests()
+{
+    if (connection_) {
+        xcb_flush(connection_->xcb);
+    }
+}
+
+} // namespace qm

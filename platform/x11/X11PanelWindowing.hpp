@@ -26,6 +26,7 @@ public:
     void releaseKeyboard(QWidget* window) override;
     QWidget* keyboardGrabWindow() const override { return grabWindow_; }
     void setWatchingPointerPresses(bool watching) override;
+    void flushRequests() override;
 
 private:
     bool openPressConnection();

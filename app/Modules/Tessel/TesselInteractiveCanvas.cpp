@@ -272,46 +272,69 @@ void TesselInteractiveCanvas::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-void TesselInteractiveCanvas::paintEvent(QPaintEvent*)
+QRectF TesselInteractiveCanvas::cellBox(int col, int row) const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPalette palette = QuietAppearance::appearancePalette(this);
-    const QRectF area = QRectF(rect());
-
-    QPainterPath background;
-    background.addRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), 11, 11);
-    painter.fillPath(background, QuietAppearance::primaryAt(palette, 0.035));
-    painter.strokePath(background, QPen(QuietPalette::hairlineBorder(palette), 1));
-
     const QSizeF cell = cellSize();
     const double gridWidth = cell.width() * cols_ + gridSpacing * (cols_ - 1);
     const double gridHeight = cell.height() * rows_ + gridSpacing * (rows_ - 1);
-    const double left = (area.width() - gridWidth) / 2;
-    const double top = (area.height() - gridHeight) / 2;
-    const QColor slate = QuietPalette::slateBlue(palette);
+    const double left = (width() - gridWidth) / 2;
+    const double top = (height() - gridHeight) / 2;
+    return QRectF(left + col * (cell.width() + gridSpacing), top + row * (cell.height() + gridSpacing), cell.width(),
+                  cell.height());
+}
+
+const QPixmap& TesselInteractiveCanvas::restingGrid()
+{
+    // The background and every cell at rest change only with the size, the grid, the
+    // mode and light or dark: drawn once, a drag then costs a copy and a few cells.
+    const QPalette palette = QuietAppearance::appearancePalette(this);
+    const qreal dpr = devicePixelRatioF();
+    const bool dark = QuietAppearance::isDark(palette);
+    const auto key = std::make_tuple(size(), cols_, rows_, mode_, dark, dpr);
+    if (!restingGrid_.isNull() && restingKey_ == key) {
+        return restingGrid_;
+    }
+    restingKey_ = key;
+    restingGrid_ = QPixmap(size() * dpr);
+    restingGrid_.setDevicePixelRatio(dpr);
+    restingGrid_.fill(Qt::transparent);
+    QPainter painter(&restingGrid_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QuietPalette::hairlineBorder(palette), 1));
+    painter.setBrush(QuietAppearance::primaryAt(palette, 0.035));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10.5, 10.5);
+    painter.setPen(QPen(QuietAppearance::withOpacity(QuietPalette::hairlineBorder(palette),
+                                                     mode_ == TesselDragMode::gridSnap ? 1.0 : 0.45),
+                        0.75));
+    painter.setBrush(QuietAppearance::primaryAt(palette, 0.04));
     for (int r = 0; r < rows_; ++r) {
         for (int c = 0; c < cols_; ++c) {
-            const QRectF box(left + c * (cell.width() + gridSpacing), top + r * (cell.height() + gridSpacing),
-                             cell.width(), cell.height());
-            QColor fill;
-            QColor edge;
-            double edgeWidth = 0.75;
-            if (isCellSelected(c, r)) {
-                fill = isDragging_ ? QuietAppearance::withOpacity(slate, 0.36)
-                                   : QuietAppearance::withOpacity(QuietPalette::accent(palette), 0.22);
-                edge = QuietAppearance::withOpacity(slate, 0.85);
-                edgeWidth = 1.25;
-            } else {
-                fill = QuietAppearance::primaryAt(palette, 0.04);
-                edge = QuietAppearance::withOpacity(QuietPalette::hairlineBorder(palette),
-                                                    mode_ == TesselDragMode::gridSnap ? 1.0 : 0.45);
+            painter.drawRoundedRect(cellBox(c, r).adjusted(0.375, 0.375, -0.375, -0.375), 4.625, 4.625);
+        }
+    }
+    return restingGrid_;
+}
+
+void TesselInteractiveCanvas::paintEvent(QPaintEvent*)
+{
+    const QPixmap& resting = restingGrid();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette palette = QuietAppearance::appearancePalette(this);
+    painter.drawPixmap(0, 0, resting);
+
+    const QColor slate = QuietPalette::slateBlue(palette);
+    if (grid_ && !isShowingFreeformMarquee()) {
+        painter.setPen(QPen(QuietAppearance::withOpacity(slate, 0.85), 1.25));
+        painter.setBrush(isDragging_ ? QuietAppearance::withOpacity(slate, 0.36)
+                                     : QuietAppearance::withOpacity(QuietPalette::accent(palette), 0.22));
+        for (int r = 0; r < rows_; ++r) {
+            for (int c = 0; c < cols_; ++c) {
+                if (isCellSelected(c, r)) {
+                    const QRectF box = cellBox(c, r);
+                    painter.drawRoundedRect(box.adjusted(0.625, 0.625, -0.625, -0.625), 4.375, 4.375);
+                }
             }
-            const double inset = edgeWidth / 2;
-            QPainterPath shape;
-            shape.addRoundedRect(box.adjusted(inset, inset, -inset, -inset), 5 - inset, 5 - inset);
-            painter.fillPath(shape, fill);
-            painter.strokePath(shape, QPen(edge, edgeWidth));
         }
     }
 
@@ -321,24 +344,22 @@ void TesselInteractiveCanvas::paintEvent(QPaintEvent*)
     }
     const QColor tint = marquee->isFreeform ? QuietPalette::accent(palette) : slate;
     const QRectF& m = marquee->rect;
-    QPainterPath body;
-    body.addRoundedRect(m.adjusted(0.75, 0.75, -0.75, -0.75), 5.25, 5.25);
-    painter.fillPath(body, QuietAppearance::withOpacity(tint, marquee->isFreeform ? 0.24 : 0.2));
-    painter.strokePath(body, QPen(tint, 1.5));
+    painter.setPen(QPen(tint, 1.5));
+    painter.setBrush(QuietAppearance::withOpacity(tint, marquee->isFreeform ? 0.24 : 0.2));
+    painter.drawRoundedRect(m.adjusted(0.75, 0.75, -0.75, -0.75), 5.25, 5.25);
+    painter.setPen(QPen(tint, 1.2));
+    painter.setBrush(Qt::white);
     for (const QPointF corner : {m.topLeft(), m.topRight(), m.bottomLeft(), m.bottomRight()}) {
-        QPainterPath handle;
-        handle.addRoundedRect(QRectF(corner.x() - 3, corner.y() - 3, 6, 6).adjusted(0.6, 0.6, -0.6, -0.6), 1.4, 1.4);
-        painter.fillPath(handle, Qt::white);
-        painter.strokePath(handle, QPen(tint, 1.2));
+        painter.drawRoundedRect(QRectF(corner.x() - 3, corner.y() - 3, 6, 6).adjusted(0.6, 0.6, -0.6, -0.6), 1.4, 1.4);
     }
     const QFont font = QuietAppearance::font(10.5, QFont::DemiBold);
     const QFontMetricsF metrics(font);
     const QSizeF pill(metrics.horizontalAdvance(marquee->label) + 14, metrics.height() + 6);
     const QRectF pillRect(m.center().x() - pill.width() / 2, m.center().y() - pill.height() / 2, pill.width(),
                           pill.height());
-    QPainterPath capsule;
-    capsule.addRoundedRect(pillRect, pill.height() / 2, pill.height() / 2);
-    painter.fillPath(capsule, QColor(0, 0, 0, static_cast<int>(std::round(0.62 * 255))));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, static_cast<int>(std::round(0.62 * 255))));
+    painter.drawRoundedRect(pillRect, pill.height() / 2, pill.height() / 2);
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(pillRect, Qt::AlignCenter, marquee->label);

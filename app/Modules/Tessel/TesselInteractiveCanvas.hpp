@@ -5,10 +5,12 @@
 #include "core/Engines/TesselFreeformSelection.hpp"
 #include "core/Engines/TesselGridSelection.hpp"
 
+#include <QPixmap>
 #include <QPointF>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace qm {
 
@@ -88,6 +90,8 @@ private:
     };
     Picked pick(QPointF start, QPointF current);
     QPointF clamped(QPointF point) const;
+    QRectF cellBox(int col, int row) const;
+    const QPixmap& restingGrid();
     bool freeModifierHeld() const;
 
     int cols_;
@@ -100,6 +104,8 @@ private:
     bool isDragging_ = false;
     bool dragIsFreeform_ = false;
     std::optional<QPointF> dragStart_;
+    QPixmap restingGrid_;
+    std::tuple<QSize, int, int, TesselDragMode, bool, qreal> restingKey_;
 };
 
 } // namespace qm

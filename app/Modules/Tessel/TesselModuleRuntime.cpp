@@ -818,6 +818,7 @@ void TesselModuleRuntime::previewGrid(const std::optional<TesselGridSelection>& 
     const Rect frame = TesselGridMath::targetFrame(*selection, rectOf(screens[selectedScreenIndex_].visibleFrame),
                                                    GridCoordinateOrigin::bottomLeft, windowGap_);
     previewController_->showPreview(frame, selection, std::nullopt);
+    keepPanelAbovePreview();
 }
 
 void TesselModuleRuntime::previewFreeform(const std::optional<TesselFreeformSelection>& selection)
@@ -834,6 +835,16 @@ void TesselModuleRuntime::previewFreeform(const std::optional<TesselFreeformSele
     const Rect frame = TesselGridMath::targetFrame(*selection, rectOf(screens[selectedScreenIndex_].visibleFrame),
                                                    GridCoordinateOrigin::bottomLeft, windowGap_);
     previewController_->showPreview(frame, std::nullopt, TesselTexts::freeformSize(*selection));
+    keepPanelAbovePreview();
+}
+
+void TesselModuleRuntime::keepPanelAbovePreview()
+{
+    // Both are override-redirect windows, stacked by the order they were raised; the
+    // overlay must stay on top of the preview it casts.
+    if (panelController_->isVisible()) {
+        panelController_->panel()->raise();
+    }
 }
 
 void TesselModuleRuntime::commitSelection(const TesselGridSelection& selection, const std::optional<ScreenInfo>& screen,

@@ -160,6 +160,7 @@ private:
     void stopObservingScreens();
     void previewGrid(const std::optional<TesselGridSelection>& selection);
     void previewFreeform(const std::optional<TesselFreeformSelection>& selection);
+    void keepPanelAbovePreview();
     std::optional<ScreenInfo> commitScreen() const;
     void dismissPanel();
     QList<ScreenInfo> currentScreens() const;

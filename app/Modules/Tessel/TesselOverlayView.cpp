@@ -133,6 +133,8 @@ void TesselOverlayView::build()
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
+    // Centred in the panel, whatever height the panel has.
+    column->addStretch(1);
     column->addWidget(buildHeader());
     if (!inputs_.hasAccessibility) {
         column->addWidget(buildAccessibilityPill());
@@ -142,18 +144,22 @@ void TesselOverlayView::build()
     canvas_->setActiveGridSelection(inputs_.activeSelection);
     canvas_->setActiveFreeformSelection(inputs_.activeFreeform);
     canvas_->onPreviewGrid = [this](const std::optional<TesselGridSelection>& range) {
-        hoveredPresetID_.reset();
-        for (QAbstractButton* chip : chips_) {
-            chip->update();
+        if (hoveredPresetID_) {
+            hoveredPresetID_.reset();
+            for (QAbstractButton* chip : chips_) {
+                chip->update();
+            }
         }
         if (inputs_.onPreviewSelection) {
             inputs_.onPreviewSelection(range);
         }
     };
     canvas_->onPreviewFreeform = [this](const std::optional<TesselFreeformSelection>& range) {
-        hoveredPresetID_.reset();
-        for (QAbstractButton* chip : chips_) {
-            chip->update();
+        if (hoveredPresetID_) {
+            hoveredPresetID_.reset();
+            for (QAbstractButton* chip : chips_) {
+                chip->update();
+            }
         }
         if (inputs_.onPreviewFreeform) {
             inputs_.onPreviewFreeform(range);
@@ -388,23 +394,30 @@ void TesselOverlayView::refresh()
     readout_->setText(selectionReadout());
     const bool hasRange = activeSelection() || activeFreeform();
     const bool showSave = saveButton_ && hasRange;
+    // Only what changed: a drag calls this at every step, and relayouts are not free.
     if (saveButton_) {
-        saveButton_->setVisible(showSave);
-        saveButton_->setText(savedPresetFeedback_ ? QStringLiteral("Saved Preset")
-                                                  : QStringLiteral("Save Range as Preset"));
-        saveButton_->setSymbol(savedPresetFeedback_ ? QStringLiteral("checkmark.circle.fill")
-                                                    : QStringLiteral("plus.square.on.square"),
-                               11);
+        if (saveButton_->isVisibleTo(this) != showSave) {
+            saveButton_->setVisible(showSave);
+        }
+        const QString title = savedPresetFeedback_ ? QStringLiteral("Saved Preset") : QStringLiteral("Save Range as Preset");
+        if (saveButton_->text() != title) {
+            saveButton_->setText(title);
+            saveButton_->setSymbol(savedPresetFeedback_ ? QStringLiteral("checkmark.circle.fill")
+                                                        : QStringLiteral("plus.square.on.square"),
+                                   11);
+        }
     }
-    hint_->setVisible(!showSave);
+    if (hint_->isVisibleTo(this) == showSave) {
+        hint_->setVisible(!showSave);
+    }
     hint_->setText(dragMode_ == TesselDragMode::gridSnap ? QStringLiteral("Drag cells \u00B7 Hold \u2325 or \u21E7 for Free Drag")
                                                          : QStringLiteral("Drag any arbitrary range"));
     if (displaySwitch_) {
         const int index = inputs_.selectedScreenIndex ? inputs_.selectedScreenIndex() : 0;
-        displaySwitch_->setText(QString::number(index + 1) + QStringLiteral("/") + QString::number(inputs_.screens.size()));
-    }
-    for (QAbstractButton* chip : chips_) {
-        chip->update();
+        const QString label = QString::number(index + 1) + QStringLiteral("/") + QString::number(inputs_.screens.size());
+        if (displaySwitch_->text() != label) {
+            displaySwitch_->setText(label);
+        }
     }
 }
 
@@ -443,6 +456,9 @@ void TesselOverlayView::commitPreset(const TesselPreset& preset)
 void TesselOverlayView::hoverPreset(const TesselPreset& preset)
 {
     hoveredPresetID_ = preset.id;
+    for (QAbstractButton* chip : chips_) {
+        chip->update();
+    }
     const TesselRange range = TesselPresets::rangeOf(preset);
     if (const auto* free = std::get_if<TesselFreeformSelection>(&range)) {
         canvas_->setActiveGridSelection(std::nullopt);
@@ -468,6 +484,9 @@ void TesselOverlayView::leavePreset(const TesselPreset& preset)
         return;
     }
     hoveredPresetID_.reset();
+    for (QAbstractButton* chip : chips_) {
+        chip->update();
+    }
     canvas_->setActiveGridSelection(std::nullopt);
     canvas_->setActiveFreeformSelection(std::nullopt);
     refresh();

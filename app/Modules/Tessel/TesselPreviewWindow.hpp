@@ -2,13 +2,14 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace qm {
 
-// The preview's window: an override-redirect, input-transparent top-level drawn as
-// glass with a blue tint, a light blue border and a centred size badge. Without a
-// compositor it is cut down to its border and badge so that the screen stays visible.
+// The preview's window: an override-redirect, input-transparent top-level covering the
+// screen the preview is on, in which the preview rectangle is drawn as glass with a
+// blue tint, a light blue border and a centred size badge. Moving the rectangle inside
+// a window that keeps its size costs a small repaint; resizing a window on every pointer
+// motion would reallocate its whole surface each time. Without a compositor the window
+// is cut down to the rectangle's border and badge, so the screen stays visible.
 class TesselPreviewWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -21,19 +22,27 @@ public:
 
     void setBadgeText(const QString& text);
     QString badgeText() const;
-    QLabel* badge() const { return badge_; }
+    // Where the rectangle is drawn, in the window's coordinates.
+    void setPreviewRect(const QRect& rect);
+    const QRect& previewRect() const { return previewRect_; }
 
     static QColor tint();   // rgba(0.329, 0.51, 0.72, 0.22)
     static QColor border(); // rgba(0.49, 0.66, 0.85, 0.88)
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void layoutBadge();
+    QRegion ring(const QRect& rect) const;
+
+    class SizeBadge;
 
     bool compositing_;
-    QLabel* badge_;
+    QWidget* glass_ = nullptr;
+    SizeBadge* badge_;
+    QRect previewRect_;
 };
 
 } // namespace qm

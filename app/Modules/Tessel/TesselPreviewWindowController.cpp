@@ -51,12 +51,24 @@ void TesselPreviewWindowController::ensureWindow()
 
 void TesselPreviewWindowController::place(const Rect& frame)
 {
-    const QRectF x11 = screens_.geometry().toX11(QRectF(frame.x, frame.y, frame.width, frame.height));
-    const double left = std::round(x11.x());
-    const double top = std::round(x11.y());
-    window_->setGeometry(static_cast<int>(left), static_cast<int>(top),
-                         static_cast<int>(std::round(x11.x() + x11.width()) - left),
-                         static_cast<int>(std::round(x11.y() + x11.height()) - top));
+    const ScreenGeometry geometry = screens_.geometry();
+    const QRectF x11 = geometry.toX11(QRectF(frame.x, frame.y, frame.width, frame.height));
+    const int left = static_cast<int>(std::round(x11.x()));
+    const int top = static_cast<int>(std::round(x11.y()));
+    const QRect preview(left, top, static_cast<int>(std::round(x11.x() + x11.width())) - left,
+                        static_cast<int>(std::round(x11.y() + x11.height())) - top);
+    // The window covers the screen the frame is on and keeps that size while the
+    // rectangle moves inside it.
+    QRect container = preview;
+    const QPointF centre(frame.x + frame.width / 2, frame.y + frame.height / 2);
+    if (const auto screen = screens_.screenContaining(centre)) {
+        container = geometry.toX11(screen->frame).toAlignedRect().united(preview);
+    }
+    if (window_->geometry() != container) {
+        window_->setGeometry(container);
+    }
+    window_->setPreviewRect(preview.translated(-container.topLeft()));
+    previewFrame_ = preview;
 }
 
 void TesselPreviewWindowController::showPreview(const Rect& frame, const std::optional<TesselGridSelection>& selection,
@@ -78,6 +90,11 @@ void TesselPreviewWindowController::showPreview(const Rect& frame, const std::op
     if (window_->isVisible()) {
         window_->setWindowOpacity(1.0);
         place(frame);
+        // Sent now rather than after the event loop's next turn (and the overlay's own
+        // repaint): the preview follows the pointer.
+        if (windowing_) {
+            windowing_->flushRequests();
+        }
         return;
     }
     place(frame);

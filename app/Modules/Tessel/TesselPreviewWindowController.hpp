@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,8 @@ public:
     // On screen and not fading out.
     bool isShown() const;
     QString badgeText() const;
+    // The rectangle shown (or last shown), in X11 coordinates.
+    const QRect& previewFrame() const { return previewFrame_; }
     std::uint64_t fadeGeneration() const { return fadeGeneration_; }
 
 private:
@@ -57,6 +60,7 @@ private:
     QPointer<PanelWindowing> windowing_;
     std::unique_ptr<TesselPreviewWindow> window_;
     QPointer<QPropertyAnimation> fade_;
+    QRect previewFrame_;
     std::uint64_t fadeGeneration_ = 0;
     bool fadingOut_ = false;
 };

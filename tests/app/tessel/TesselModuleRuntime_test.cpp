@@ -462,7 +462,7 @@ TEST_F(RuntimeTest, TheScreenIndexWrapsAndFollowsTheScreens)
     overlay()->switchDisplay(); // → 1
     overlay()->switchDisplay(); // → 2, previews there
     EXPECT_TRUE(runtime().previewController()->isShown());
-    EXPECT_EQ(runtime().previewController()->window()->geometry().x(), 2880);
+    EXPECT_EQ(runtime().previewController()->previewFrame().x(), 2880);
 
     h.screens->setScreens({screen(QStringLiteral("A"), QRectF(0, 0, 1440, 900)),
                            screen(QStringLiteral("B"), QRectF(1440, 0, 1440, 900))});
@@ -498,7 +498,7 @@ TEST_F(RuntimeTest, PreviewsFollowTheRangeOnTheChosenScreenWithTheGap)
     view->canvas()->dragChanged({10, 10}, {10, 10});
     ASSERT_TRUE(runtime().previewController()->isShown());
     // The top-left cell of 8 × 6 on 1440 × 900 with a gap of 10.
-    const QRect shown = runtime().previewController()->window()->geometry();
+    const QRect shown = runtime().previewController()->previewFrame();
     EXPECT_EQ(shown.topLeft(), QPoint(10, 10));
     EXPECT_EQ(runtime().previewController()->badgeText(),
               QStringLiteral(" %1 × %2  (1×1) ").arg(shown.width()).arg(shown.height()));

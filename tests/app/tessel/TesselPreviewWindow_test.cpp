@@ -41,14 +41,17 @@ TEST(TesselPreviewWindow, ItSitsExactlyOverTheFrameAndTakesNoInput)
     rig.controller.showPreview(Rect{100, 200, 640, 385}, TesselGridSelection(0, 0, 3, 2, 8, 6));
     QWidget* window = rig.controller.window();
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->geometry(), QRect(100, 900 - 585, 640, 385));
+    EXPECT_EQ(rig.controller.previewFrame(), QRect(100, 900 - 585, 640, 385));
+    // The window covers the screen; the rectangle is drawn inside it.
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 1440, 900));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_EQ(rig.controller.badgeText(), QStringLiteral(" 640 × 385  (3×2) "));
     // Shown again while visible: moved at once, no fade.
     rig.controller.showPreview(Rect{0, 0, 960, 540}, std::nullopt, QStringLiteral("50% × 40%"));
-    EXPECT_EQ(window->geometry(), QRect(0, 360, 960, 540));
+    EXPECT_EQ(rig.controller.previewFrame(), QRect(0, 360, 960, 540));
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 1440, 900));
     EXPECT_EQ(window->windowOpacity(), 1.0);
     EXPECT_EQ(rig.controller.badgeText(), QStringLiteral(" 960 × 540 · 50% × 40% "));
 }
@@ -89,9 +92,17 @@ TEST(TesselPreviewWindow, WithoutACompositorOnlyTheBorderAndBadgeRemain)
     controller.showPreview(Rect{0, 0, 600, 400});
     const QRegion mask = controller.window()->mask();
     ASSERT_FALSE(mask.isEmpty());
-    EXPECT_TRUE(mask.contains(QPoint(1, 1)));
-    EXPECT_TRUE(mask.contains(QPoint(300, 200))); // the badge
-    EXPECT_FALSE(mask.contains(QPoint(50, 50)));
+    // The frame is at (0, 500) in X11 terms, 600 × 400.
+    EXPECT_TRUE(mask.contains(QPoint(1, 501)));
+    EXPECT_TRUE(mask.contains(QPoint(599, 899)));
+    EXPECT_TRUE(mask.contains(QPoint(300, 700))); // the badge
+    EXPECT_FALSE(mask.contains(QPoint(50, 550)));
+    EXPECT_FALSE(mask.contains(QPoint(700, 200))); // the rest of the screen
+    // Moved, the ring moves with it.
+    controller.showPreview(Rect{100, 100, 300, 300});
+    const QRegion moved = controller.window()->mask();
+    EXPECT_FALSE(moved.contains(QPoint(1, 501)));
+    EXPECT_TRUE(moved.contains(QPoint(101, 501)));
     EXPECT_EQ(TesselPreviewWindow::tint(), QColor::fromRgbF(0.329f, 0.51f, 0.72f, 0.22f));
 }
 

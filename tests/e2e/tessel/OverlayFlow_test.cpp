@@ -87,7 +87,7 @@ TEST_F(OverlayFlow, TheHotkeyOpensTheOverlayAndADragTilesTheWindowOntoTheCells)
     // While the button is held the preview shows the frame on the real screen.
     ASSERT_TRUE(waitUntil([&] { return view->canvas()->activeGridSelection() == expected; }));
     ASSERT_TRUE(waitUntil([&] { return desk.runtime().previewController()->isShown(); }));
-    EXPECT_EQ(desk.runtime().previewController()->window()->geometry(), target);
+    EXPECT_EQ(desk.runtime().previewController()->previewFrame(), target);
     EXPECT_EQ(desk.runtime().previewController()->badgeText(),
               QStringLiteral(" %1 × %2  (3×2) ").arg(target.width()).arg(target.height()));
     ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));

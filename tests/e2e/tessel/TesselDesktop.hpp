@@ -10,7 +10,7 @@
 #include "app/Modules/Tessel/TesselOverlayView.hpp"
 #include "core/Engines/TesselGridMath.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "platform/fake/FakeFileDialogs.hpp"
+#include "platform/x11/QtFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 #include "support/TempDataHome.hpp"
 
@@ -29,7 +29,7 @@ struct TesselDesktop {
         AppCoordinator::Dependencies d;
         d.storage = std::make_unique<PortableStorage>(base);
         d.platform = makeX11Platform();
-        d.fileDialogs = std::make_unique<FakeFileDialogs>();
+        d.fileDialogs = std::make_unique<QtFileDialogs>(); // never opened here
         d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
         coordinator = std::make_unique<AppCoordinator>(std::move(d));
         return *coordinator;
