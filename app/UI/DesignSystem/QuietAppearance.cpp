@@ -1,12 +1,15 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 
+#include "app/UI/DesignSystem/PixelFont.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+
 #include <QApplication>
 #include <QWidget>
 #include <cmath>
 
 namespace qm::QuietAppearance {
 
-bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightnessF() < 0.5; }
+bool isDark(const QPalette& palette) { return QuietPalette::appearanceOf(palette) == Appearance::dark; }
 
 QPalette appearancePalette(const QWidget* widget)
 {
@@ -60,12 +63,12 @@ QColor divider(const QPalette& palette, double opacity)
     return color;
 }
 
-QFont font(double pixelSize, QFont::Weight weight)
+QFont font(double pixelSize, QFont::Weight weight) { return pixelFont(pixelSize, weight, QApplication::font()); }
+
+ColorFunction colorOf(const QuietColor& color, double opacity)
 {
-    QFont result = QApplication::font();
-    result.setPixelSize(std::max(1, static_cast<int>(std::round(pixelSize))));
-    result.setWeight(weight);
-    return result;
+    // The palette's colours are static objects: holding a reference is safe.
+    return [&color, opacity](const QPalette& palette) { return withOpacity(color.resolve(palette), opacity); };
 }
 
 } // namespace qm::QuietAppearance

@@ -3,10 +3,13 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <functional>
 
 class QWidget;
 
 namespace qm {
+
+struct QuietColor;
 
 // Light or dark, and the hierarchical text colours, read from the desktop palette. Qt 6.4
 // has no colour-scheme hint, so the window colour's lightness decides.
@@ -28,8 +31,13 @@ QColor withOpacity(QColor color, double opacity);
 // A divider line: the separator colour at the given opacity.
 QColor divider(const QPalette& palette, double opacity = 0.45);
 
-// The system font at a pixel size (rounded half away from zero) and weight.
+// The system font at a size in device-independent pixels, fractional sizes included.
 QFont font(double pixelSize, QFont::Weight weight = QFont::Normal);
+
+// A colour worked out from a palette each time it is drawn.
+using ColorFunction = std::function<QColor(const QPalette&)>;
+// One of the palette's named colours, optionally at an opacity.
+ColorFunction colorOf(const QuietColor& color, double opacity = 1.0);
 
 } // namespace QuietAppearance
 } // namespace qm
