@@ -82,8 +82,17 @@ QColor GlassBackground::fillColor() const
     return color;
 }
 
+bool GlassBackground::paintsMaterial() const
+{
+    // A floating panel already is the glass: painting it again would hide its edge.
+    const QWidget* host = window();
+    return host == this || host == nullptr || !host->inherits("qm::QuillmoorFloatingPanel");
+}
+
 void GlassBackground::paintEvent(QPaintEvent*)
 {
+    if (!paintsMaterial())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect());

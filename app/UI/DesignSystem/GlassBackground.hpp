@@ -33,6 +33,8 @@ public:
 
     // The fill for the current appearance; alpha below 1 only on translucent windows.
     QColor fillColor() const;
+    // False inside a floating panel, which paints the same glass itself.
+    bool paintsMaterial() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

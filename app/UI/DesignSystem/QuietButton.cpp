@@ -58,6 +58,12 @@ void QuietButton::setSymbolColor(ColorFunction color)
     update();
 }
 
+void QuietButton::setSymbolTrailing(bool trailing)
+{
+    symbolTrailing_ = trailing;
+    update();
+}
+
 void QuietButton::setLabelFont(const QFont& font)
 {
     labelFont_ = font;
@@ -179,7 +185,8 @@ void QuietButton::paintEvent(QPaintEvent*)
     const QFont font = labelFont_.value_or(QuietButtonStyle::font());
     const QFontMetrics metrics(font);
     const QRectF content = body.marginsRemoved(style_.padding());
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    // Symbol first in reading order unless it trails; mirrored for right-to-left.
+    const bool symbolOnRight = (layoutDirection() == Qt::RightToLeft) != symbolTrailing_;
     const int symbolSide = symbolName_.isEmpty() ? 0 : QuietSymbol::pixelSize(symbolSize_);
     const int textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
     const int gap = (symbolSide > 0 && textWidth > 0) ? contentSpacing_ : 0;
@@ -191,7 +198,7 @@ void QuietButton::paintEvent(QPaintEvent*)
 
     painter.setFont(font);
     painter.setPen(textColor);
-    if (!rtl) {
+    if (!symbolOnRight) {
         if (symbolSide > 0)
             QuietSymbol::paint(painter, symbolBox(x), symbolName_, symbolSize_, symbolColor, layoutDirection());
         x += symbolSide + gap;

@@ -29,6 +29,8 @@ public:
     void setSymbol(const QString& symbolName, double fontSize);
     QString symbolName() const { return symbolName_; }
     void setSymbolColor(ColorFunction color);
+    // The symbol after the text instead of before it (links: "example.org ↗").
+    void setSymbolTrailing(bool trailing);
     // The label's own font and the gap between symbol and text.
     void setLabelFont(const QFont& font);
     void setContentSpacing(int spacing);
@@ -60,6 +62,7 @@ private:
     ColorFunction symbolColor_;
     std::optional<QFont> labelFont_;
     int contentSpacing_ = 5;
+    bool symbolTrailing_ = false;
     std::optional<QSize> labelFrame_;
     bool hovered_ = false;
     bool keyboardFocus_ = false;

@@ -1,0 +1,318 @@
+#include "app/UI/CommandPaletteView.hpp"
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/UI/CommandPalette/CommandPaletteModel.hpp"
+#include "app/UI/CommandPalette/CommandPaletteRows.hpp"
+#include "app/UI/CommandPalette/MathResultCard.hpp"
+#include "app/UI/CommandPalette/MathResultDescription.hpp"
+#include "app/UI/CommandPalette/PaletteFooter.hpp"
+#include "app/UI/CommandPalette/PaletteItemDelegate.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietDivider.hpp"
+#include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "app/UI/DesignSystem/QuietMetrics.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/Engines/MathCurrencyEngine.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+#include "core/Modules/ModuleRegistry.hpp"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace qm {
+
+namespace {
+
+constexpr int paletteWidth = 620;
+constexpr int listMaxHeight = 300;
+constexpr int listHorizontalPadding = 10;
+constexpr int listVerticalPadding = 8;
+
+QString text(AppCoordinator& coordinator, const char* key)
+{
+    return coordinator.localization().string(QString::fromLatin1(key));
+}
+
+} // namespace
+
+CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::function<void()> onDismiss, QWidget* parent)
+    : GlassBackground(Material::hudWindow, BlendingMode::behindWindow, State::active, parent)
+    , coordinator_(coordinator)
+    , onDismiss_(std::move(onDismiss))
+    , searchSymbol_(new SymbolView(QStringLiteral("magnifyingglass"), 17,
+                                   QuietAppearance::colorOf(QuietPalette::accent()), this))
+    , query_(new QLineEdit(this))
+    , clear_(new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 13, &QuietAppearance::tertiary, this))
+    , cardRow_(new QWidget(this))
+    , card_(new MathResultCard(cardRow_))
+    , model_(new CommandPaletteModel(this))
+    , delegate_(new PaletteItemDelegate(*model_, this))
+    , list_(new QListView(this))
+    , empty_(new QuietEmptyState(QStringLiteral("magnifyingglass"), {}, {}, std::nullopt, {}, this))
+    , footer_(new PaletteFooter(this))
+    , scroll_(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("commandPaletteView"));
+    setFixedWidth(paletteWidth);
+    setCornerRadius(16);
+
+    query_->setFrame(false);
+    query_->setFont(QuietAppearance::font(16));
+    query_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette fieldPalette = query_->palette();
+    fieldPalette.setColor(QPalette::Base, Qt::transparent);
+    query_->setPalette(fieldPalette);
+    query_->installEventFilter(this);
+    clear_->setVisible(false);
+    clear_->setFocusPolicy(Qt::NoFocus);
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(18, 14, 18, 14);
+    searchRow->setSpacing(12);
+    searchRow->addWidget(searchSymbol_);
+    searchRow->addWidget(query_, 1);
+    searchRow->addWidget(clear_);
+
+    auto* cardLayout = new QVBoxLayout(cardRow_);
+    cardLayout->setContentsMargins(14, 12, 14, 6);
+    cardLayout->addWidget(card_);
+    cardRow_->setVisible(false);
+
+    list_->setModel(model_);
+    list_->setItemDelegate(delegate_);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setFocusPolicy(Qt::NoFocus);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setMouseTracking(true);
+    list_->viewport()->setAttribute(Qt::WA_Hover);
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setAutoFillBackground(false);
+    list_->setAttribute(Qt::WA_TranslucentBackground);
+    list_->viewport()->setAttribute(Qt::WA_TranslucentBackground);
+    list_->setViewportMargins(listHorizontalPadding, listVerticalPadding, listHorizontalPadding, listVerticalPadding);
+    QPalette listPalette = list_->palette();
+    listPalette.setColor(QPalette::Base, Qt::transparent);
+    list_->setPalette(listPalette);
+    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { runRow(index.row()); });
+
+    scroll_->setEasingCurve(QuietMetrics::calmSpring());
+    scroll_->setDuration(QuietMetrics::calmSpringDurationMs());
+    connect(scroll_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { list_->verticalScrollBar()->setValue(value.toInt()); });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(searchRow);
+    column->addWidget(new QuietDivider(0.45, this));
+    column->addWidget(cardRow_);
+    column->addWidget(list_);
+    column->addWidget(empty_);
+    column->addStretch(1);
+    column->addWidget(footer_);
+
+    connect(query_, &QLineEdit::textChanged, this, [this] {
+        selectedIndex_ = 0;
+        render();
+        scrollToHighlighted();
+    });
+    connect(clear_, &PlainSymbolButton::clicked, query_, &QLineEdit::clear);
+    connect(card_, &MathResultCard::clicked, this, &CommandPaletteView::copyMathResult);
+
+    auto rerender = [this] { render(); };
+    connect(&coordinator_, &AppCoordinator::pinnedQuickLinksChanged, this, rerender);
+    connect(&coordinator_, &AppCoordinator::runtimesChanged, this, rerender);
+    connect(&coordinator_, &AppCoordinator::cachedSettingsChanged, this, rerender);
+    connect(&coordinator_.moduleRegistry(), &ModuleRegistry::enabledModulesChanged, this, rerender);
+    connect(&coordinator_.localization(), &LocalizationManager::resolvedLanguageChanged, this, [this] {
+        applyTexts();
+        render();
+    });
+
+    applyTexts();
+    render();
+}
+
+CommandPaletteView::~CommandPaletteView() = default;
+
+const QList<CommandPaletteItem>& CommandPaletteView::items() const { return model_->items(); }
+
+int CommandPaletteView::highlightedIndex() const
+{
+    const auto count = static_cast<int>(items().size());
+    if (count > 0 && selectedIndex_ >= 0)
+        return std::min(selectedIndex_, count - 1);
+    return 0;
+}
+
+void CommandPaletteView::applyTexts()
+{
+    setLayoutDirection(coordinator_.localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    query_->setPlaceholderText(text(coordinator_, "ui.command_palette.placeholder"));
+    empty_->setTexts(text(coordinator_, "ui.command_palette.no_results"), text(coordinator_, "ui.command_palette.empty"),
+                     std::nullopt);
+}
+
+void CommandPaletteView::render()
+{
+    if (rendering_)
+        return;
+    rendering_ = true;
+    const QString query = query_->text();
+    mathResult_ = coordinator_.mathEngine().evaluate(query);
+    model_->setItems(CommandPaletteRows::build(coordinator_, query));
+    const bool hasRows = !items().isEmpty();
+    model_->setHighlightedRow(hasRows ? highlightedIndex() : -1);
+
+    if (mathResult_)
+        card_->setDescription(MathResultDescription::describe(*mathResult_),
+                              text(coordinator_, "ui.command_palette.hint_enter"));
+    cardRow_->setVisible(mathResult_.has_value());
+    list_->setVisible(hasRows);
+    empty_->setVisible(!hasRows && !mathResult_);
+    clear_->setVisible(!query.isEmpty());
+    footer_->setTexts(mathResult_ ? text(coordinator_, "ui.hud.copied_to_clipboard")
+                                  : text(coordinator_, "ui.command_palette.hint_enter"),
+                      text(coordinator_, "ui.command_palette.hint_esc"));
+    updateListHeight();
+    rendering_ = false;
+}
+
+void CommandPaletteView::updateListHeight()
+{
+    int height = 2 * listVerticalPadding;
+    for (const CommandPaletteItem& item : items()) {
+        height += PaletteItemDelegate::rowHeight(item.subtitle.has_value() && !item.subtitle->isEmpty())
+                + PaletteItemDelegate::rowGap;
+        if (height >= listMaxHeight)
+            break;
+    }
+    list_->setFixedHeight(std::min(height, listMaxHeight));
+}
+
+void CommandPaletteView::setSelectedIndex(int index)
+{
+    if (index == selectedIndex_)
+        return;
+    selectedIndex_ = index;
+    model_->setHighlightedRow(items().isEmpty() ? -1 : highlightedIndex());
+    scrollToHighlighted();
+}
+
+void CommandPaletteView::scrollToHighlighted()
+{
+    if (items().isEmpty())
+        return;
+    const QModelIndex index = model_->index(highlightedIndex());
+    QScrollBar* bar = list_->verticalScrollBar();
+    const QRect row = list_->visualRect(index);
+    const int target =
+        std::clamp(bar->value() + row.center().y() - list_->viewport()->height() / 2, bar->minimum(), bar->maximum());
+    scroll_->stop();
+    if (target == bar->value())
+        return;
+    if (!isVisible()) {
+        bar->setValue(target);
+        return;
+    }
+    scroll_->setStartValue(bar->value());
+    scroll_->setEndValue(target);
+    scroll_->start();
+}
+
+void CommandPaletteView::handleReturn()
+{
+    const QString query = query_->text().trimmed();
+    const auto count = static_cast<int>(items().size());
+    if (mathResult_ && !query.isEmpty() && (count == 0 || selectedIndex_ == 0)) {
+        copyMathResult();
+        return;
+    }
+    if (count == 0)
+        return;
+    runRow(std::clamp(selectedIndex_, 0, count - 1));
+}
+
+void CommandPaletteView::runRow(int row)
+{
+    if (row < 0 || row >= items().size())
+        return;
+    // The dismissal may replace this view; keep the action.
+    const std::function<void()> action = items().at(row).action;
+    if (onDismiss_)
+        onDismiss_();
+    if (action)
+        action();
+}
+
+void CommandPaletteView::copyMathResult()
+{
+    if (!mathResult_)
+        return;
+    const QString value = MathResultDescription::describe(*mathResult_).copyValue;
+    const std::function<void()> dismiss = onDismiss_;
+    coordinator_.copyToClipboard(value, true);
+    if (dismiss)
+        dismiss();
+}
+
+bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != query_ || event->type() != QEvent::KeyPress)
+        return GlassBackground::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto count = static_cast<int>(items().size());
+    switch (key->key()) {
+    case Qt::Key_Up:
+        if (count == 0)
+            return false;
+        setSelectedIndex(((selectedIndex_ + count - 1) % count + count) % count);
+        return true;
+    case Qt::Key_Down:
+        if (count == 0)
+            return false;
+        setSelectedIndex(((selectedIndex_ + 1) % count + count) % count);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        handleReturn();
+        return true;
+    case Qt::Key_Escape:
+        if (onDismiss_) {
+            const std::function<void()> dismiss = onDismiss_;
+            dismiss();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CommandPaletteView::showEvent(QShowEvent* event)
+{
+    GlassBackground::showEvent(event);
+    // Every opening starts empty with the first row selected and the caret in the field.
+    {
+        const QSignalBlocker blocker(query_);
+        query_->clear();
+    }
+    selectedIndex_ = 0;
+    rendering_ = true;
+    coordinator_.refreshControlCenterData();
+    rendering_ = false;
+    render();
+    query_->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace qm
