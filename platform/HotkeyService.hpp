@@ -9,7 +9,8 @@ namespace qm {
 
 // Why the desktop refused a system-wide key grab. `status` is the X error code
 // (BadAccess, 10, when another client already holds the key) or one of the
-// negative codes below; `reason` is a short English explanation.
+// negative codes below; `reason` is a short English phrase that fits after the
+// shortcut in parentheses ("used by another application").
 struct HotkeyGrabRefusal {
     static constexpr std::int32_t noKeyOnLayout = -1; // the key is not on the current keyboard layout
     static constexpr std::int32_t noDisplay = -2;     // no X11 display (e.g. a Wayland session)

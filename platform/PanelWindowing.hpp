@@ -18,10 +18,13 @@ public:
     virtual bool isCompositing() const = 0;
 
     // Routes every key press to this shown top-level window while the input focus
-    // stays where it is. False when another client holds the keyboard.
+    // stays where it is (a grab for another of our windows moves to this one). False
+    // when another client holds the keyboard.
     virtual bool grabKeyboard(QWidget* window) = 0;
-    virtual void releaseKeyboard() = 0;
-    virtual bool isKeyboardGrabbed() const = 0;
+    // Gives the keyboard back if `window` holds it; a grab of another window stays.
+    virtual void releaseKeyboard(QWidget* window) = 0;
+    // The window holding the keyboard, or nullptr.
+    virtual QWidget* keyboardGrabWindow() const = 0;
 
     // While watching, every left or right mouse press anywhere emits pointerPressed.
     virtual void setWatchingPointerPresses(bool watching) = 0;

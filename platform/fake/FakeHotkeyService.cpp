@@ -7,7 +7,7 @@ std::optional<HotkeyGrabRefusal> FakeHotkeyService::grab(std::uint32_t id, std::
     ++grabCalls_;
     release(id);
     if (auto it = taken_.find({keyCode, modifiers}); it != taken_.end()) {
-        return HotkeyGrabRefusal{it->second, QStringLiteral("Another application already uses this shortcut.")};
+        return HotkeyGrabRefusal{it->second, QStringLiteral("used by another application")};
     }
     grabs_[id] = Grab{keyCode, modifiers};
     return std::nullopt;
@@ -63,7 +63,7 @@ bool FakeHotkeyService::press(std::uint32_t keyCode, std::uint32_t modifiers)
 void FakeHotkeyService::loseGrab(std::uint32_t id, std::int32_t status)
 {
     if (grabs_.erase(id) > 0) {
-        emit grabLost(id, HotkeyGrabRefusal{status, QStringLiteral("Lost.")});
+        emit grabLost(id, HotkeyGrabRefusal{status, QStringLiteral("used by another application")});
     }
 }
 

@@ -22,13 +22,17 @@ public:
         grabbed_ = window;
         return true;
     }
-    void releaseKeyboard() override { grabbed_ = nullptr; }
-    bool isKeyboardGrabbed() const override { return grabbed_ != nullptr; }
+    void releaseKeyboard(QWidget* window) override
+    {
+        if (grabbed_ == window) {
+            grabbed_ = nullptr;
+        }
+    }
+    QWidget* keyboardGrabWindow() const override { return grabbed_; }
     void setWatchingPointerPresses(bool watching) override { watching_ = watching; }
 
     void setCompositing(bool on) { compositing_ = on; }
     void setRefuseGrab(bool refuse) { refuseGrab_ = refuse; }
-    QWidget* grabbedWindow() const { return grabbed_; }
     int grabAttempts() const { return grabAttempts_; }
     bool isWatching() const { return watching_; }
     // A mouse press somewhere on the desktop; only heard while watching.

@@ -28,15 +28,15 @@ QString reasonFor(std::int32_t status)
 {
     switch (status) {
     case HotkeyGrabRefusal::noKeyOnLayout:
-        return QStringLiteral("The key is not on the current keyboard layout.");
+        return QStringLiteral("not on the current keyboard layout");
     case HotkeyGrabRefusal::noDisplay:
-        return QStringLiteral("System-wide shortcuts need an X11 session.");
+        return QStringLiteral("needs an X11 session");
     case HotkeyGrabRefusal::unknownKeyCode:
-        return QStringLiteral("The key cannot be used as a system-wide shortcut.");
+        return QStringLiteral("not usable system-wide");
     case XCB_ACCESS:
-        return QStringLiteral("Another application already uses this shortcut.");
+        return QStringLiteral("used by another application");
     default:
-        return QStringLiteral("The X server refused the shortcut (error %1).").arg(status);
+        return QStringLiteral("refused by the X server, error %1").arg(status);
     }
 }
 
@@ -271,8 +271,9 @@ bool X11HotkeyService::nativeEventFilter(const QByteArray& eventType, void* mess
         const std::uint16_t chord = key->state & chordMask;
         for (const auto& [id, grab] : grabs_) {
             if (grab.held && grab.keycode == key->detail && grab.mask == chord) {
-                // Auto-repeat sends presses without releases (or, without detectable
-                // repeat, a release and a press at the same time): one press, one activation.
+                // The server's auto-repeat sends a release and a press with the same
+                // time stamp (or, where repeat is detectable, presses alone): one
+                // press, one activation.
                 const bool repeat = lastRelease_ == std::pair{key->detail, key->time};
                 if (keysDown_.insert(key->detail).second && !repeat) {
                     emit activated(id);

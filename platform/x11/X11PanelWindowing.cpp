@@ -22,7 +22,7 @@ X11PanelWindowing::X11PanelWindowing(QObject* parent)
 
 X11PanelWindowing::~X11PanelWindowing()
 {
-    releaseKeyboard();
+    releaseKeyboard(grabWindow_);
     notifier_.reset();
     if (pressDisplay_) {
         XCloseDisplay(pressDisplay_);
@@ -51,20 +51,23 @@ bool X11PanelWindowing::grabKeyboard(QWidget* window)
         connection_->xcb,
         xcb_grab_keyboard(connection_->xcb, 0, id, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
         nullptr));
-    keyboardGrabbed_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-    return keyboardGrabbed_;
+    const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    if (grabbed) {
+        grabWindow_ = window;
+    }
+    return grabbed;
 }
 
-void X11PanelWindowing::releaseKeyboard()
+void X11PanelWindowing::releaseKeyboard(QWidget* window)
 {
-    if (!connection_ || !keyboardGrabbed_) {
+    if (!connection_ || !grabWindow_ || grabWindow_ != window) {
         return;
     }
     xcb_ungrab_keyboard(connection_->xcb, XCB_CURRENT_TIME);
     // Released for real before anyone acts on it (a paste posted next must land in the
     // application that has the focus).
     x11::sync(connection_->xcb);
-    keyboardGrabbed_ = false;
+    grabWindow_ = nullptr;
 }
 
 bool X11PanelWindowing::openPressConnection()

@@ -3,6 +3,8 @@
 #include "platform/PanelWindowing.hpp"
 #include "platform/x11/X11Connection.hpp"
 
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 #include <optional>
 
@@ -21,8 +23,8 @@ public:
 
     bool isCompositing() const override;
     bool grabKeyboard(QWidget* window) override;
-    void releaseKeyboard() override;
-    bool isKeyboardGrabbed() const override { return keyboardGrabbed_; }
+    void releaseKeyboard(QWidget* window) override;
+    QWidget* keyboardGrabWindow() const override { return grabWindow_; }
     void setWatchingPointerPresses(bool watching) override;
 
 private:
@@ -30,7 +32,7 @@ private:
     void readPressEvents();
 
     std::optional<x11::Connection> connection_;
-    bool keyboardGrabbed_ = false;
+    QPointer<QWidget> grabWindow_;
     Display* pressDisplay_ = nullptr;
     int xinputOpcode_ = 0;
     bool watching_ = false;

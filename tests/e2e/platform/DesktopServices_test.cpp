@@ -87,14 +87,17 @@ TEST(X11PanelWindowing, KeyboardGrabKeepsTheFocusWhereItWas)
     EXPECT_TRUE(x.isOverrideRedirect(static_cast<Window>(panel.winId())));
 
     ASSERT_TRUE(windowing.grabKeyboard(&panel));
-    EXPECT_TRUE(windowing.isKeyboardGrabbed());
+    EXPECT_EQ(windowing.keyboardGrabWindow(), &panel);
     QTest::qWait(100);
     EXPECT_EQ(x.activeWindow(), window) << "the window manager still shows the terminal active";
 
     // Another client cannot take the keyboard while we hold it.
     EXPECT_EQ(XGrabKeyboard(x.display(), x.root(), False, GrabModeAsync, GrabModeAsync, CurrentTime), AlreadyGrabbed);
-    windowing.releaseKeyboard();
-    EXPECT_FALSE(windowing.isKeyboardGrabbed());
+    QWidget other;
+    windowing.releaseKeyboard(&other);
+    EXPECT_EQ(windowing.keyboardGrabWindow(), &panel) << "only the holder gives the keyboard back";
+    windowing.releaseKeyboard(&panel);
+    EXPECT_EQ(windowing.keyboardGrabWindow(), nullptr);
     EXPECT_EQ(XGrabKeyboard(x.display(), x.root(), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
     XUngrabKeyboard(x.display(), CurrentTime);
     XSync(x.display(), False);

@@ -93,7 +93,7 @@ TEST(X11Hotkeys, AShortcutHeldByAnotherClientIsRefusedAndNothingIsLeftHeld)
     const auto refusal = service.grab(4, keyK, controlOption);
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->status, BadAccess);
-    EXPECT_TRUE(refusal->reason.contains("Another application"));
+    EXPECT_TRUE(refusal->reason.contains("another application"));
 
     // Our variants that did succeed were given back.
     OtherClient third;

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/App/FloatingPanelConfiguration.hpp"
+#include "platform/Screens.hpp"
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPropertyAnimation;
+class QWidget;
+
+namespace qm {
+
+class PanelWindowing;
+class QuillmoorFloatingPanel;
+
+// One borderless floating panel, created on the first show and reused: places it on a
+// screen (document coordinates), fades it in and out, takes the keyboard without taking
+// the focus when it is to be key, and dismisses it on Escape or on a press elsewhere
+// when configured. Main thread only.
+class FloatingPanelController final : public QObject {
+    Q_OBJECT
+public:
+    // `screens` and `windowing` must outlive the controller.
+    FloatingPanelController(FloatingPanelConfiguration configuration, Screens& screens, PanelWindowing& windowing,
+                            QObject* parent = nullptr);
+    ~FloatingPanelController() override;
+
+    // The panel's content from now on; replaces (and deletes) the previous content.
+    void setContent(std::unique_ptr<QWidget> content);
+
+    // `size` in points; `origin` the bottom-left corner in document coordinates (none:
+    // centred horizontally at 0.62 of the screen's visible height); `screen` none: the
+    // screen under the mouse, else the main screen; `makeKey` none: the configuration's
+    // canBecomeKey.
+    void show(QSizeF size, std::optional<QPointF> origin = std::nullopt,
+              std::optional<ScreenInfo> screen = std::nullopt, std::optional<bool> makeKey = std::nullopt);
+    // Centred horizontally on the visible frame, the panel's vertical centre at
+    // `verticalRatio` of the visible height measured from the bottom.
+    void showCentered(QSizeF size, double verticalRatio, std::optional<ScreenInfo> screen = std::nullopt);
+    void dismiss();
+
+    // The panel exists, is on screen and is not fading out.
+    bool isVisible() const;
+
+    // Run after each completed dismissal.
+    std::function<void()> onDismiss;
+
+    const FloatingPanelConfiguration& configuration() const { return configuration_; }
+    // Absent until the first show, then never replaced.
+    QWidget* panel() const;
+    // The panel's frame in document coordinates (the last placement).
+    QRectF frame() const { return frame_; }
+    std::uint64_t animationGeneration() const { return animationGeneration_; }
+    bool isDismissing() const { return isDismissing_; }
+    bool hasMonitors() const { return monitorsInstalled_; }
+
+    // The origin `show` picks without a point: centred at 0.62 of the visible height.
+    static QPointF defaultOrigin(const QRectF& visibleFrame, QSizeF size);
+    // The origin of `showCentered`.
+    static QPointF centeredOrigin(const QRectF& visibleFrame, QSizeF size, double verticalRatio);
+    // Where a panel of frame `frame` goes on a new arrangement of `screens`: inside the
+    // visible frame of the screen holding its centre (else the nearest one), shrunk to
+    // fit with 16 points to spare but never below 120 x 80.
+    static std::optional<QRectF> clampedFrame(const QRectF& frame, const QList<ScreenInfo>& screens);
+
+signals:
+    void dismissed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ensurePanel(QSizeF size);
+    void place(const QRectF& documentFrame);
+    void installMonitors();
+    void removeMonitors();
+    void takeKeyboard(std::uint64_t generation, int attemptsLeft);
+    void outsidePress();
+    void clampPanelToConnectedScreensIfVisible();
+    void finishDismissal(std::uint64_t generation);
+    bool panelOnScreen() const;
+
+    const FloatingPanelConfiguration configuration_;
+    Screens& screens_;
+    PanelWindowing& windowing_;
+    std::unique_ptr<QuillmoorFloatingPanel> panel_;
+    std::unique_ptr<QWidget> pendingContent_;
+    QPointer<QPropertyAnimation> animation_;
+    QRectF frame_;
+    std::uint64_t animationGeneration_ = 0;
+    bool isDismissing_ = false;
+    bool monitorsInstalled_ = false;
+    bool wantsKeyboard_ = false;
+};
+
+} // namespace qm

@@ -1,0 +1,205 @@
+#include "app/App/HotkeyManager.hpp"
+
+namespace qm {
+
+HotkeyManager::HotkeyManager(HotkeyService& service, QObject* parent)
+    : QObject(parent)
+    , service_(&service)
+{
+    // Presses arrive while the X connection is being read; handlers run afterwards.
+    connect(&service, &HotkeyService::activated, this, &HotkeyManager::handleActivation, Qt::QueuedConnection);
+    connect(&service, &HotkeyService::grabLost, this, &HotkeyManager::handleGrabLost);
+}
+
+HotkeyManager::~HotkeyManager()
+{
+    if (service_) {
+        for (const auto& [id, entry] : entriesByStringID_) {
+            service_->release(entry.numericID);
+        }
+        if (suspensions_ > 0) {
+            service_->setSuspended(false);
+        }
+    }
+}
+
+std::uint32_t HotkeyManager::takeNumericID()
+{
+    // Counting on from the last one, wrapping past 0xFFFFFFFF to 1; after a wrap an id
+    // still held by a live registration is skipped, so no two ever share one.
+    std::uint32_t n = nextNumericID_;
+    while (stringIDByNumericID_.count(n) > 0) {
+        n = n == 0xFFFFFFFFu ? 1 : n + 1;
+    }
+    nextNumericID_ = n == 0xFFFFFFFFu ? 1 : n + 1;
+    return n;
+}
+
+void HotkeyManager::setLastConflictMessage(std::optional<QString> message)
+{
+    if (message != lastConflictMessage_) {
+        lastConflictMessage_ = std::move(message);
+        emit lastConflictMessageChanged();
+    }
+}
+
+std::optional<QString> HotkeyManager::hasConflict(const HotkeyDescriptor& shortcut,
+                                                  const std::optional<QString>& excludingID) const
+{
+    for (auto it = registeredShortcuts_.cbegin(); it != registeredShortcuts_.cend(); ++it) {
+        if (excludingID && it.key() == *excludingID) {
+            continue;
+        }
+        if (it->keyCode == shortcut.keyCode && it->modifiers == shortcut.modifiers) {
+            return it.key();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<HotkeyRegistrationError> HotkeyManager::registerHotkey(const QString& id,
+                                                                     const HotkeyDescriptor& shortcut, Handler handler)
+{
+    if (const auto holder = hasConflict(shortcut, id)) {
+        setLastConflictMessage(shortcut.displayString + QStringLiteral(" conflicts with ") + *holder);
+        return HotkeyConflict{*holder, shortcut.displayString};
+    }
+    // Re-registering replaces: the old grab goes first, even for the same shortcut.
+    unregister(id);
+
+    const std::uint32_t n = takeNumericID();
+    if (!service_) {
+        emit registrationRefused(id, shortcut.displayString, QStringLiteral("unavailable"));
+        return HotkeyRegistrationFailed{0};
+    }
+    if (const auto refusal = service_->grab(n, shortcut.keyCode, shortcut.modifiers)) {
+        emit registrationRefused(id, shortcut.displayString, refusal->reason);
+        return HotkeyRegistrationFailed{refusal->status};
+    }
+    entriesByStringID_[id] = Entry{n, shortcut, std::move(handler)};
+    stringIDByNumericID_[n] = id;
+    registeredShortcuts_.insert(id, shortcut);
+    emit registeredShortcutsChanged();
+    setLastConflictMessage(std::nullopt);
+    return std::nullopt;
+}
+
+std::optional<HotkeyRegistrationError> HotkeyManager::registerHotkey(const QString& id, const QString& displayShortcut,
+                                                                     Handler handler)
+{
+    const auto descriptor = HotkeyDescriptor::parse(displayShortcut);
+    if (!descriptor) {
+        return HotkeyInvalidShortcut{};
+    }
+    return registerHotkey(id, *descriptor, std::move(handler));
+}
+
+void HotkeyManager::unregister(const QString& id)
+{
+    const auto it = entriesByStringID_.find(id);
+    if (it == entriesByStringID_.end()) {
+        return;
+    }
+    if (service_) {
+        service_->release(it->second.numericID);
+    }
+    stringIDByNumericID_.erase(it->second.numericID);
+    entriesByStringID_.erase(it);
+    registeredShortcuts_.remove(id);
+    emit registeredShortcutsChanged();
+}
+
+void HotkeyManager::unregisterAll()
+{
+    if (entriesByStringID_.empty()) {
+        return;
+    }
+    for (const auto& [id, entry] : entriesByStringID_) {
+        if (service_) {
+            service_->release(entry.numericID);
+        }
+    }
+    entriesByStringID_.clear();
+    stringIDByNumericID_.clear();
+    registeredShortcuts_.clear();
+    emit registeredShortcutsChanged();
+}
+
+void HotkeyManager::handleActivation(std::uint32_t numericID)
+{
+    // A press queued before its shortcut was unregistered finds nothing and is dropped.
+    const auto idIt = stringIDByNumericID_.find(numericID);
+    if (idIt == stringIDByNumericID_.end()) {
+        return;
+    }
+    const auto entryIt = entriesByStringID_.find(idIt->second);
+    if (entryIt == entriesByStringID_.end() || !entryIt->second.handler) {
+        return;
+    }
+    // A copy: the handler may unregister or replace its own registration.
+    const Handler handler = entryIt->second.handler;
+    handler();
+}
+
+void HotkeyManager::handleGrabLost(std::uint32_t numericID, const HotkeyGrabRefusal& refusal)
+{
+    const auto idIt = stringIDByNumericID_.find(numericID);
+    if (idIt == stringIDByNumericID_.end()) {
+        return;
+    }
+    const QString id = idIt->second;
+    const QString display = registeredShortcuts_.value(id).displayString;
+    // The desktop no longer delivers it: the tables must not claim otherwise.
+    entriesByStringID_.erase(id);
+    stringIDByNumericID_.erase(idIt);
+    registeredShortcuts_.remove(id);
+    emit registeredShortcutsChanged();
+    emit registrationRefused(id, display, refusal.reason);
+}
+
+HotkeyManager::Suspension HotkeyManager::suspendGrabs()
+{
+    if (suspensions_++ == 0 && service_) {
+        service_->setSuspended(true);
+    }
+    return Suspension(this);
+}
+
+void HotkeyManager::releaseSuspension()
+{
+    if (suspensions_ > 0 && --suspensions_ == 0 && service_) {
+        service_->setSuspended(false);
+    }
+}
+
+HotkeyManager::Suspension::Suspension(HotkeyManager* manager)
+    : manager_(manager)
+{
+}
+
+HotkeyManager::Suspension::Suspension(Suspension&& other) noexcept
+    : manager_(std::exchange(other.manager_, nullptr))
+{
+}
+
+HotkeyManager::Suspension::~Suspension()
+{
+    if (manager_) {
+        manager_->releaseSuspension();
+    }
+}
+
+std::optional<std::uint32_t> HotkeyManager::keyCodeForNativeScanCode(std::uint32_t nativeScanCode) const
+{
+    return service_ ? service_->keyCodeForNativeScanCode(nativeScanCode) : std::nullopt;
+}
+
+std::optional<std::uint32_t> HotkeyManager::numericID(const QString& id) const
+{
+    if (const auto it = entriesByStringID_.find(id); it != entriesByStringID_.end()) {
+        return it->second.numericID;
+    }
+    return std::nullopt;
+}
+
+} // namespace qm

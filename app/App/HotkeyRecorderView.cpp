@@ -1,0 +1,302 @@
+#include "app/App/HotkeyRecorderView.hpp"
+
+#include "app/App/HotkeyRecorderButton.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "platform/KeyPositions.hpp"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+
+namespace qm {
+
+namespace {
+
+constexpr std::uint32_t escapeKeyCode = 53;
+constexpr std::uint32_t deleteKeyCode = 51;        // the key Linux keyboards label Backspace
+constexpr std::uint32_t forwardDeleteKeyCode = 117; // the key they label Delete
+
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+HotkeyRecorderView::HotkeyRecorderView(QString registrationID, QString shortcutDisplay, HotkeyManager* hotkeyManager,
+                                       CommitHandler onCommit, QWidget* parent)
+    : QWidget(parent)
+    , registrationID_(std::move(registrationID))
+    , shortcutDisplay_(std::move(shortcutDisplay))
+    , hotkeyManager_(hotkeyManager)
+    , onCommit_(std::move(onCommit))
+    , conflictRow_(new QWidget(this))
+    , conflictIcon_(new QLabel(conflictRow_))
+    , conflictText_(new QLabel(conflictRow_))
+    , button_(new HotkeyRecorderButton(this))
+    , clearButton_(new QToolButton(this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->setAlignment(Qt::AlignVCenter);
+
+    auto* conflictLayout = new QHBoxLayout(conflictRow_);
+    conflictLayout->setContentsMargins(0, 0, 0, 0);
+    conflictLayout->setSpacing(4);
+    conflictText_->setFont(QuietAppearance::font(11, QFont::Medium));
+    conflictText_->setTextFormat(Qt::PlainText);
+    conflictLayout->addWidget(conflictIcon_);
+    conflictLayout->addWidget(conflictText_);
+
+    clearButton_->setAutoRaise(true);
+    clearButton_->setFocusPolicy(Qt::NoFocus);
+    clearButton_->setCursor(Qt::PointingHandCursor);
+    clearButton_->setIconSize(QSize(12, 12));
+    clearButton_->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
+
+    row->addWidget(conflictRow_);
+    row->addWidget(button_);
+    row->addWidget(clearButton_);
+
+    connect(button_, &QAbstractButton::clicked, this, &HotkeyRecorderView::toggleRecording);
+    connect(clearButton_, &QToolButton::clicked, this, &HotkeyRecorderView::clear);
+    if (hotkeyManager_) {
+        // A registration of this identifier the desktop refused (now or later) shows
+        // here, so the control never looks as if the shortcut worked.
+        connect(hotkeyManager_, &HotkeyManager::registrationRefused, this,
+                [this](const QString& id, const QString& display, const QString& reason) {
+                    if (id == registrationID_) {
+                        setConflictLabel(display + QStringLiteral(" (") + reason + u')', true);
+                    }
+                });
+        connect(hotkeyManager_, &HotkeyManager::registeredShortcutsChanged, this, [this] {
+            if (conflictIsRefusal_ && hotkeyManager_->registeredShortcuts().contains(registrationID_)) {
+                setConflictLabel(std::nullopt);
+            }
+        });
+    }
+    refresh();
+}
+
+HotkeyRecorderView::~HotkeyRecorderView()
+{
+    removeMonitor();
+}
+
+void HotkeyRecorderView::setShortcutDisplay(const QString& text)
+{
+    if (text == shortcutDisplay_) {
+        return;
+    }
+    shortcutDisplay_ = text;
+    refresh();
+    emit shortcutDisplayChanged(shortcutDisplay_);
+}
+
+QString HotkeyRecorderView::buttonText() const
+{
+    if (isRecording_) {
+        return QStringLiteral("Press shortcut\u2026");
+    }
+    return shortcutDisplay_.isEmpty() ? QStringLiteral("\u2014") : shortcutDisplay_;
+}
+
+bool HotkeyRecorderView::isClearButtonShown() const
+{
+    return !shortcutDisplay_.isEmpty() && !isRecording_
+           && shortcutDisplay_.toLower() != QLatin1String("auto");
+}
+
+void HotkeyRecorderView::refresh()
+{
+    button_->setText(buttonText());
+    button_->setRecording(isRecording_);
+    button_->setAccessibleName(QStringLiteral("Shortcut ") + shortcutDisplay_);
+    button_->updateGeometry();
+
+    const QPalette pal = QuietAppearance::appearancePalette(this);
+    const QColor warning = QuietPalette::warning(pal);
+    conflictRow_->setVisible(conflictLabel_.has_value());
+    conflictText_->setText(conflictLabel_.value_or(QString()));
+    QPalette textPalette = conflictText_->palette();
+    textPalette.setColor(QPalette::WindowText, warning);
+    conflictText_->setPalette(textPalette);
+    conflictIcon_->setPixmap(QuietSymbol::pixmap(QStringLiteral("exclamationmark.triangle"),
+                                                 QuietSymbol::pixelSize(11), warning, devicePixelRatioF()));
+    clearButton_->setIcon(QIcon(QuietSymbol::pixmap(QStringLiteral("xmark.circle.fill"), QuietSymbol::pixelSize(12),
+                                                    QuietAppearance::tertiary(pal), devicePixelRatioF())));
+    clearButton_->setVisible(isClearButtonShown());
+}
+
+void HotkeyRecorderView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        refresh();
+    }
+}
+
+void HotkeyRecorderView::setRecording(bool recording)
+{
+    if (recording == isRecording_) {
+        return;
+    }
+    isRecording_ = recording;
+    refresh();
+    emit recordingChanged(isRecording_);
+}
+
+void HotkeyRecorderView::setConflictLabel(std::optional<QString> label, bool isRefusal)
+{
+    conflictLabel_ = std::move(label);
+    conflictIsRefusal_ = conflictLabel_.has_value() && isRefusal;
+    refresh();
+}
+
+void HotkeyRecorderView::toggleRecording()
+{
+    if (isRecording_) {
+        removeMonitor();
+        setRecording(false);
+        return;
+    }
+    setConflictLabel(std::nullopt);
+    setRecording(true);
+    startMonitoring();
+}
+
+void HotkeyRecorderView::startMonitoring()
+{
+    removeMonitor();
+    // The program's own grabs would swallow the very shortcut being recorded.
+    if (hotkeyManager_) {
+        suspension_.emplace(hotkeyManager_->suspendGrabs());
+    }
+    qApp->installEventFilter(this);
+    monitoring_ = true;
+}
+
+void HotkeyRecorderView::removeMonitor()
+{
+    if (!monitoring_) {
+        return;
+    }
+    if (qApp) {
+        qApp->removeEventFilter(this);
+    }
+    monitoring_ = false;
+    suspension_.reset();
+}
+
+void HotkeyRecorderView::clear()
+{
+    setShortcutDisplay(QString());
+    setConflictLabel(std::nullopt);
+    if (hotkeyManager_) {
+        hotkeyManager_->unregister(registrationID_);
+    }
+    if (onCommit_) {
+        onCommit_(std::nullopt);
+    }
+}
+
+void HotkeyRecorderView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    removeMonitor();
+}
+
+void HotkeyRecorderView::beep()
+{
+    QApplication::beep();
+    emit beeped();
+}
+
+bool HotkeyRecorderView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!monitoring_) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // No shortcut of any window fires while recording; the key comes as a press.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+        handleKeyPress(*static_cast<QKeyEvent*>(event));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void HotkeyRecorderView::handleKeyPress(const QKeyEvent& event)
+{
+    if (isModifierKey(event.key())) {
+        return;
+    }
+    std::optional<std::uint32_t> keyCode;
+    if (hotkeyManager_ && event.nativeScanCode() != 0) {
+        keyCode = hotkeyManager_->keyCodeForNativeScanCode(event.nativeScanCode());
+    }
+    if (!keyCode) {
+        keyCode = KeyPositions::keyCodeForQtKey(event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
+    }
+    if (event.key() == Qt::Key_Escape || keyCode == escapeKeyCode) {
+        removeMonitor();
+        setRecording(false);
+        return;
+    }
+    const std::uint32_t modifiers = HotkeyDescriptor::carbonModifiers(event.modifiers());
+    if (modifiers == 0 && (keyCode == deleteKeyCode || keyCode == forwardDeleteKeyCode)) {
+        clear();
+        removeMonitor();
+        setRecording(false);
+        return;
+    }
+    if (modifiers == 0 || !keyCode) {
+        beep();
+        return;
+    }
+    const HotkeyDescriptor descriptor(*keyCode, modifiers);
+    if (hotkeyManager_) {
+        if (const auto holder = hotkeyManager_->hasConflict(descriptor, registrationID_)) {
+            setConflictLabel(descriptor.displayString + QStringLiteral(" (") + *holder + u')');
+            beep();
+            return;
+        }
+    }
+    // Grabs come back before the owner registers, so its registration meets the desktop
+    // as it really is.
+    removeMonitor();
+    setConflictLabel(std::nullopt);
+    setShortcutDisplay(descriptor.displayString);
+    setRecording(false);
+    if (onCommit_) {
+        onCommit_(descriptor);
+    }
+}
+
+} // namespace qm

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/App/FloatingPanelConfiguration.hpp"
+
+#include <QWidget>
+#include <functional>
+
+class QVBoxLayout;
+
+namespace qm {
+
+class GlassBackground;
+
+// The top-level window of a floating panel: frameless, never managed by the window
+// manager (so it is placed exactly and never takes the focus), filled by the glass on
+// which the content lies. Only FloatingPanelController makes one.
+class QuillmoorFloatingPanel final : public QWidget {
+    Q_OBJECT
+public:
+    QuillmoorFloatingPanel(const FloatingPanelConfiguration& configuration, bool compositing);
+
+    bool allowsKeyWindow() const { return allowsKeyWindow_; }
+    // Run for Escape that reaches the panel itself (nothing inside handled it).
+    std::function<void()> onCancelOperation;
+
+    // Puts the content on the glass, replacing (and deleting) the previous one.
+    void setContentWidget(QWidget* content);
+    QWidget* contentWidget() const { return content_; }
+    GlassBackground* glass() const { return glass_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void updateMask();
+
+    const bool allowsKeyWindow_;
+    const bool compositing_;
+    const double cornerRadius_;
+    GlassBackground* glass_;
+    QVBoxLayout* contentLayout_;
+    QWidget* content_ = nullptr;
+};
+
+} // namespace qm

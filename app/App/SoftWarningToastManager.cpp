@@ -1,0 +1,95 @@
+#include "app/App/SoftWarningToastManager.hpp"
+
+#include "app/App/SoftWarningToastPill.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace qm {
+
+namespace {
+constexpr double topGap = 22;
+} // namespace
+
+FloatingPanelConfiguration SoftWarningToastManager::configuration()
+{
+    return FloatingPanelConfiguration{GlassBackground::Material::hudWindow,
+                                      GlassBackground::BlendingMode::behindWindow,
+                                      PanelLevel::statusBar,
+                                      20,
+                                      /*dismissOnEscape*/ false,
+                                      /*dismissOnOutsideClick*/ false,
+                                      /*canBecomeKey*/ false,
+                                      /*animatesScaleAndFade*/ true};
+}
+
+SoftWarningToastManager::SoftWarningToastManager(Screens& screens, PanelWindowing& windowing, QObject* parent)
+    : QObject(parent)
+    , screens_(screens)
+    , panelController_(configuration(), screens, windowing)
+{
+    dismissTimer_.setSingleShot(true);
+    dismissTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&dismissTimer_, &QTimer::timeout, this, &SoftWarningToastManager::dismiss);
+}
+
+double SoftWarningToastManager::pillWidth(double measuredWidth)
+{
+    return std::min(std::max(std::ceil(measuredWidth) + 68, 200.0), 520.0);
+}
+
+void SoftWarningToastManager::setCurrentMessage(std::optional<QString> message)
+{
+    if (message != currentMessage_) {
+        currentMessage_ = std::move(message);
+        emit currentMessageChanged();
+    }
+}
+
+void SoftWarningToastManager::showMessage(const QString& message, const QString& sfSymbol, bool isWarning,
+                                          double durationSeconds)
+{
+    // Only the newest message's timer may hide the toast.
+    dismissTimer_.stop();
+    setCurrentMessage(message);
+    if (sfSymbol != currentSymbol_) {
+        currentSymbol_ = sfSymbol;
+        emit currentSymbolChanged();
+    }
+    if (isWarning != isWarning_) {
+        isWarning_ = isWarning;
+        emit isWarningChanged();
+    }
+    panelController_.setContent(std::make_unique<SoftWarningToastPill>(message, sfSymbol, isWarning));
+
+    const double width = pillWidth(QFontMetricsF(SoftWarningToastPill::textFont()).horizontalAdvance(message));
+    const QSizeF size(width, pillHeight);
+    const auto screen = screens_.activeScreen();
+    if (!screen) {
+        panelController_.showCentered(size, 0.9);
+    } else {
+        const QRectF& v = screen->visibleFrame;
+        const QPointF origin(v.x() + v.width() * 0.5 - width * 0.5, v.y() + v.height() - pillHeight - topGap);
+        panelController_.show(size, origin, screen, /*makeKey*/ false);
+    }
+    const double ms = std::max(0.0, durationSeconds * 1000.0);
+    dismissTimer_.start(static_cast<int>(std::lround(std::min(ms, double(std::numeric_limits<int>::max())))));
+}
+
+void SoftWarningToastManager::showCopiedToClipboard(const LocalizationManager& localization)
+{
+    showMessage(localization.string(QStringLiteral("ui.hud.copied_to_clipboard")), QStringLiteral("checkmark.circle"),
+                false, 1.8);
+}
+
+void SoftWarningToastManager::dismiss()
+{
+    dismissTimer_.stop();
+    panelController_.dismiss();
+    setCurrentMessage(std::nullopt);
+}
+
+} // namespace qm

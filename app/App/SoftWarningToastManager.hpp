@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/App/FloatingPanelController.hpp"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <optional>
+
+namespace qm {
+
+class LocalizationManager;
+
+// The app-wide toast: one short message with a symbol in a pill near the top of the
+// screen under the mouse, gone after the caller's time. Never takes the keyboard;
+// a newer message replaces the one on screen. Main thread only.
+class SoftWarningToastManager final : public QObject {
+    Q_OBJECT
+public:
+    SoftWarningToastManager(Screens& screens, PanelWindowing& windowing, QObject* parent = nullptr);
+
+    void showMessage(const QString& message, const QString& sfSymbol, bool isWarning, double durationSeconds);
+    // "Copied to Clipboard" with a check mark, for 1.8 seconds.
+    void showCopiedToClipboard(const LocalizationManager& localization);
+    // Hides the toast at once (with the fade-out) and cancels the pending auto-dismiss.
+    void dismiss();
+
+    const std::optional<QString>& currentMessage() const { return currentMessage_; }
+    const QString& currentSymbol() const { return currentSymbol_; }
+    bool isWarning() const { return isWarning_; }
+    FloatingPanelController& panelController() { return panelController_; }
+    bool hasPendingDismiss() const { return dismissTimer_.isActive(); }
+
+    // The pill's width for a message whose text measures `measuredWidth` points.
+    static double pillWidth(double measuredWidth);
+    static constexpr double pillHeight = 40;
+    static FloatingPanelConfiguration configuration();
+
+signals:
+    void currentMessageChanged();
+    void currentSymbolChanged();
+    void isWarningChanged();
+
+private:
+    void setCurrentMessage(std::optional<QString> message);
+
+    std::optional<QString> currentMessage_;
+    QString currentSymbol_ = QStringLiteral("info.circle");
+    bool isWarning_ = false;
+    Screens& screens_;
+    FloatingPanelController panelController_;
+    QTimer dismissTimer_;
+};
+
+} // namespace qm

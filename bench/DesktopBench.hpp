@@ -1,0 +1,46 @@
+#pragma once
+
+// Shared by the benchmarks that need an X11 desktop: without one they run themselves
+// again under the private test desktop (scripts/with-test-desktop.sh).
+
+#include <QString>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace qm::bench {
+
+// Replaces the process with itself on a fresh test desktop when there is no display.
+inline void ensureDesktop(int argc, char** argv, const char* sourceFile)
+{
+    if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) {
+        return;
+    }
+    std::string script(sourceFile);
+    script = script.substr(0, script.rfind("/bench/")) + "/scripts/with-test-desktop.sh";
+    std::vector<char*> args;
+    args.push_back(const_cast<char*>("bash"));
+    args.push_back(script.data());
+    for (int i = 0; i < argc; ++i) {
+        args.push_back(argv[i]);
+    }
+    args.push_back(nullptr);
+    execvp("bash", args.data());
+    std::perror("cannot start the test desktop");
+    std::exit(2);
+}
+
+inline double median(std::vector<double> samples)
+{
+    if (samples.empty()) {
+        return 0;
+    }
+    std::sort(samples.begin(), samples.end());
+    const std::size_t mid = samples.size() / 2;
+    return samples.size() % 2 ? samples[mid] : (samples[mid - 1] + samples[mid]) / 2;
+}
+
+} // namespace qm::bench

@@ -1,0 +1,295 @@
+#include "app/App/FloatingPanelController.hpp"
+#include "platform/fake/FakePanelWindowing.hpp"
+#include "platform/fake/FakeScreens.hpp"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace qm;
+
+namespace {
+
+FloatingPanelConfiguration paletteConfiguration(bool fade = true)
+{
+    return {GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow, PanelLevel::floating, 16, true, true, true, fade};
+}
+
+const ScreenInfo laptop{"laptop", {0, 0, 1440, 900}, {0, 25, 1440, 875}};
+const ScreenInfo external{"external", {1440, 0, 1920, 1080}, {1440, 0, 1920, 1080}};
+
+struct PanelFixture : ::testing::Test {
+    FakeScreens screens;
+    FakePanelWindowing windowing;
+    int dismissals = 0;
+
+    std::unique_ptr<FloatingPanelController> make(FloatingPanelConfiguration config = paletteConfiguration())
+    {
+        auto controller = std::make_unique<FloatingPanelController>(config, screens, windowing);
+        controller->onDismiss = [this] { ++dismissals; };
+        return controller;
+    }
+    void SetUp() override
+    {
+        screens.setScreens({laptop});
+        screens.setCursorLocation({700, 400});
+    }
+};
+
+} // namespace
+
+using FloatingPanel = PanelFixture;
+
+TEST(FloatingPanelGeometry, OriginsOnAVisibleFrame)
+{
+    const QRectF v(0, 25, 1440, 875);
+    EXPECT_EQ(FloatingPanelController::defaultOrigin(v, {620, 420}), QPointF(410, 357.5));
+    EXPECT_EQ(FloatingPanelController::centeredOrigin(v, {620, 420}, 0.6), QPointF(410, 340));
+    EXPECT_EQ(FloatingPanelController::centeredOrigin(v, {200, 40}, 0.9), QPointF(620, 792.5));
+}
+
+TEST(FloatingPanelGeometry, ClampingToTheScreensLeft)
+{
+    struct Case {
+        const char* what;
+        QRectF frame;
+        QList<ScreenInfo> screens;
+        std::optional<QRectF> expected;
+    };
+    const ScreenInfo small{"small", {0, 0, 1280, 800}, {0, 0, 1280, 800}};
+    const ScreenInfo tiny{"tiny", {0, 0, 100, 60}, {0, 0, 100, 60}};
+    const Case cases[] = {
+        {"a 900-high panel on an 800-high frame shrinks to 784 and moves inside",
+         {1600, 100, 600, 900}, {small}, QRectF(680, 16, 600, 784)},
+        {"a panel that fits stays", {100, 100, 620, 420}, {small}, QRectF(100, 100, 620, 420)},
+        {"off the right edge moves back", {1200, 100, 620, 420}, {small}, QRectF(660, 100, 620, 420)},
+        {"below the frame moves up", {100, -300, 620, 420}, {small}, QRectF(100, 0, 620, 420)},
+        {"never below 120 x 80", {10, 10, 620, 420}, {tiny}, QRectF(0, 0, 120, 80)},
+        {"the nearest screen takes a panel whose centre is on none", {5000, 100, 300, 200}, {laptop, external},
+         QRectF(3060, 100, 300, 200)},
+        {"no screens", {0, 0, 10, 10}, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FloatingPanelController::clampedFrame(c.frame, c.screens), c.expected) << c.what;
+    }
+}
+
+TEST_F(FloatingPanel, ShowsAtTheDefaultPointAndPlacesTheWindowInTopLeftCoordinates)
+{
+    auto controller = make();
+    EXPECT_EQ(controller->panel(), nullptr) << "created on the first show";
+    controller->show({620, 420});
+    ASSERT_NE(controller->panel(), nullptr);
+    EXPECT_EQ(controller->frame(), QRectF(410, 357.5, 620, 420));
+    // y_top = 900 - (357.5 + 420) = 122.5, rounded half away from zero.
+    EXPECT_EQ(controller->panel()->geometry(), QRect(410, 123, 620, 420));
+    EXPECT_TRUE(controller->isVisible());
+    EXPECT_TRUE(controller->panel()->windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
+    EXPECT_TRUE(controller->panel()->testAttribute(Qt::WA_ShowWithoutActivating));
+
+    QWidget* first = controller->panel();
+    controller->dismiss();
+    controller->showCentered({620, 420}, 0.6);
+    EXPECT_EQ(controller->panel(), first) << "one panel, reused";
+    EXPECT_EQ(controller->frame(), QRectF(410, 340, 620, 420));
+}
+
+TEST_F(FloatingPanel, TheScreenUnderTheMouseIsChosenElseTheMainOne)
+{
+    screens.setScreens({laptop, external});
+    auto controller = make();
+    screens.setCursorLocation({2000, 500});
+    controller->showCentered({620, 420}, 0.6);
+    EXPECT_EQ(controller->frame(), QRectF(2090, 438, 620, 420));
+
+    screens.setCursorLocation({-500, -500});
+    screens.setMainScreenIndex(0);
+    controller->show({620, 420});
+    EXPECT_EQ(controller->frame().topLeft(), QPointF(410, 357.5));
+
+    screens.setScreens({});
+    controller->show({620, 420});
+    EXPECT_EQ(controller->frame().topLeft(), QPointF(200, 200));
+    controller->showCentered({620, 420}, 0.6);
+    EXPECT_EQ(controller->frame().topLeft(), QPointF(200, 200));
+}
+
+TEST_F(FloatingPanel, DismissingWhatIsNotShownDoesNothing)
+{
+    auto controller = make();
+    controller->dismiss();
+    controller->show({300, 200});
+    controller->dismiss();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dismissals == 1; }, 2000));
+    controller->dismiss();
+    QTest::qWait(50);
+    EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(FloatingPanel, FadeOutRunsOnDismissOnceAndIsNotVisibleMeanwhile)
+{
+    auto controller = make();
+    controller->show({300, 200});
+    controller->dismiss();
+    EXPECT_TRUE(controller->isDismissing());
+    EXPECT_FALSE(controller->isVisible()) << "fading out counts as gone";
+    EXPECT_TRUE(controller->panel()->isVisible()) << "though still on screen";
+    controller->dismiss();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->panel()->isVisible(); }, 2000));
+    QTest::qWait(20);
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_DOUBLE_EQ(controller->panel()->windowOpacity(), 1.0) << "reset for the next show";
+}
+
+TEST_F(FloatingPanel, ShowingDuringTheFadeOutKeepsThePanelUp)
+{
+    auto controller = make();
+    controller->show({300, 200});
+    controller->dismiss();
+    controller->show({300, 200});
+    EXPECT_FALSE(controller->isDismissing());
+    EXPECT_LT(controller->panel()->windowOpacity(), 0.5) << "fades in again from transparent";
+    QTest::qWait(400);
+    EXPECT_TRUE(controller->isVisible());
+    EXPECT_EQ(dismissals, 0);
+    EXPECT_DOUBLE_EQ(controller->panel()->windowOpacity(), 1.0);
+}
+
+TEST_F(FloatingPanel, WithoutFadeTheDismissalIsImmediate)
+{
+    auto controller = make(paletteConfiguration(false));
+    controller->show({300, 200});
+    EXPECT_DOUBLE_EQ(controller->panel()->windowOpacity(), 1.0);
+    controller->dismiss();
+    EXPECT_FALSE(controller->panel()->isVisible());
+    EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(FloatingPanel, EscapeDismissesOnlyWhenItsWindowIsThePanel)
+{
+    auto controller = make();
+    auto content = std::make_unique<QLineEdit>();
+    QPointer<QLineEdit> field = content.get();
+    controller->setContent(std::move(content));
+    controller->show({300, 200});
+    ASSERT_EQ(field->window(), controller->panel());
+
+    QWidget otherWindow;
+    QLineEdit otherField(&otherWindow);
+    otherWindow.show();
+    QTest::keyClick(&otherField, Qt::Key_Escape);
+    EXPECT_TRUE(controller->isVisible());
+
+    QTest::keyClick(field.data(), Qt::Key_A);
+    EXPECT_EQ(field->text(), "a") << "other keys pass on";
+    QTest::keyClick(field.data(), Qt::Key_Escape);
+    EXPECT_FALSE(controller->isVisible());
+    EXPECT_FALSE(controller->hasMonitors());
+}
+
+TEST_F(FloatingPanel, EscapeIsIgnoredWhenNotConfigured)
+{
+    auto config = paletteConfiguration();
+    config.dismissOnEscape = false;
+    auto controller = make(config);
+    controller->setContent(std::make_unique<QLineEdit>());
+    controller->show({300, 200});
+    QTest::keyClick(controller->panel(), Qt::Key_Escape);
+    EXPECT_TRUE(controller->isVisible());
+}
+
+TEST_F(FloatingPanel, APressOutsideDismissesAndOneInsideDoesNot)
+{
+    auto controller = make();
+    EXPECT_FALSE(windowing.isWatching());
+    controller->show({620, 420}); // (410, 357.5) to (1030, 777.5)
+    EXPECT_TRUE(windowing.isWatching()) << "watching only while shown";
+
+    screens.setCursorLocation({500, 500});
+    windowing.pressPointer();
+    QTest::qWait(20);
+    EXPECT_TRUE(controller->isVisible());
+
+    screens.setCursorLocation({100, 100});
+    windowing.pressPointer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isVisible(); }, 1000));
+    EXPECT_FALSE(windowing.isWatching());
+}
+
+TEST_F(FloatingPanel, KeyPanelsTakeTheKeyboardWithoutFocusAndGiveItBack)
+{
+    auto controller = make();
+    controller->setContent(std::make_unique<QLineEdit>());
+    controller->show({300, 200});
+    EXPECT_EQ(windowing.keyboardGrabWindow(), controller->panel());
+    controller->dismiss();
+    EXPECT_EQ(windowing.keyboardGrabWindow(), nullptr) << "given back when the fade-out starts";
+
+    controller->show({300, 200}, std::nullopt, std::nullopt, /*makeKey*/ false);
+    EXPECT_EQ(windowing.keyboardGrabWindow(), nullptr);
+
+    auto toastLike = paletteConfiguration();
+    toastLike.canBecomeKey = false;
+    auto toast = make(toastLike);
+    toast->show({200, 40}, std::nullopt, std::nullopt, /*makeKey*/ true);
+    EXPECT_EQ(windowing.keyboardGrabWindow(), nullptr) << "a panel that cannot become key never grabs";
+}
+
+TEST_F(FloatingPanel, AKeyboardHeldElsewhereIsRetriedWhileShown)
+{
+    auto controller = make();
+    windowing.setRefuseGrab(true);
+    controller->show({300, 200});
+    EXPECT_EQ(windowing.keyboardGrabWindow(), nullptr);
+    windowing.setRefuseGrab(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windowing.keyboardGrabWindow() == controller->panel(); }, 1000));
+}
+
+TEST_F(FloatingPanel, AnotherPanelsDismissalLeavesTheKeyboardWithTheKeyPanel)
+{
+    auto palette = make();
+    auto config = paletteConfiguration();
+    config.canBecomeKey = false;
+    auto toast = make(config);
+    palette->show({300, 200});
+    toast->show({200, 40});
+    toast->dismiss();
+    EXPECT_EQ(windowing.keyboardGrabWindow(), palette->panel());
+}
+
+TEST_F(FloatingPanel, ContentIsAttachedOnCreationAndReplacedLater)
+{
+    auto controller = make();
+    auto first = std::make_unique<QLabel>("first");
+    QPointer<QWidget> firstPtr = first.get();
+    controller->setContent(std::move(first));
+    controller->show({300, 200});
+    EXPECT_EQ(firstPtr->window(), controller->panel());
+    EXPECT_EQ(firstPtr->geometry(), controller->panel()->rect()) << "the content has the panel's size";
+
+    auto second = std::make_unique<QLabel>("second");
+    QPointer<QWidget> secondPtr = second.get();
+    controller->setContent(std::move(second));
+    EXPECT_EQ(secondPtr->window(), controller->panel());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return firstPtr.isNull(); }, 1000)) << "the old content is deleted";
+}
+
+TEST_F(FloatingPanel, AScreenChangeKeepsAVisiblePanelOnAConnectedScreen)
+{
+    screens.setScreens({laptop, external});
+    screens.setCursorLocation({2000, 500});
+    auto controller = make();
+    controller->show({600, 900}, QPointF(2000, 100));
+    screens.setScreens({ScreenInfo{"small", {0, 0, 1280, 800}, {0, 0, 1280, 800}}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->frame() == QRectF(680, 16, 600, 784); }, 1000));
+
+    controller->dismiss();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->panel()->isVisible(); }, 1000));
+    const QRectF hiddenFrame = controller->frame();
+    screens.setScreens({ScreenInfo{"tiny", {0, 0, 300, 300}, {0, 0, 300, 300}}});
+    QTest::qWait(20);
+    EXPECT_EQ(controller->frame(), hiddenFrame) << "a hidden panel is left alone";
+}

@@ -1,0 +1,142 @@
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/SoftWarningToastPill.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+#include "platform/fake/FakePanelWindowing.hpp"
+#include "platform/fake/FakeScreens.hpp"
+
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qm;
+
+namespace {
+
+const ScreenInfo laptop{"laptop", {0, 0, 1440, 900}, {0, 25, 1440, 875}};
+const ScreenInfo external{"external", {1440, 0, 1920, 1080}, {1440, 0, 1920, 1050}};
+
+struct ToastFixture : ::testing::Test {
+    FakeScreens screens;
+    FakePanelWindowing windowing;
+    SoftWarningToastManager toast{screens, windowing};
+    void SetUp() override
+    {
+        screens.setScreens({laptop, external});
+        screens.setCursorLocation({100, 100});
+    }
+    double widthFor(const QString& text)
+    {
+        return SoftWarningToastManager::pillWidth(
+            QFontMetricsF(SoftWarningToastPill::textFont()).horizontalAdvance(text));
+    }
+};
+
+} // namespace
+
+using Toast = ToastFixture;
+
+TEST(ToastGeometry, PillWidthIsClamped)
+{
+    struct Case {
+        double measured;
+        double width;
+    };
+    const Case cases[] = {{0, 200}, {131, 200}, {132.2, 201}, {300, 368}, {299.1, 368}, {452, 520}, {2000, 520}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SoftWarningToastManager::pillWidth(c.measured), c.width) << c.measured;
+    }
+}
+
+TEST(ToastGeometry, TheTextIsSetByPixelSizeMedium)
+{
+    const QFont font = SoftWarningToastPill::textFont();
+    EXPECT_EQ(font.weight(), QFont::Medium);
+    EXPECT_EQ(font.pixelSize(), 13) << "12.5 points, in whole pixels rounded half away from zero";
+}
+
+TEST_F(Toast, APillNearTheTopOfTheScreenUnderTheMouseThatNeverTakesTheKeyboard)
+{
+    toast.showMessage("Copied", "checkmark.circle", false, 5);
+    const double width = widthFor("Copied");
+    auto& panel = toast.panelController();
+    EXPECT_TRUE(panel.isVisible());
+    // Centred; the top edge 22 points below the visible frame's top (25 + 875 = 900).
+    EXPECT_EQ(panel.frame(), QRectF(720 - width / 2, 900 - 40 - 22, width, 40));
+    EXPECT_EQ(windowing.grabAttempts(), 0);
+    EXPECT_EQ(windowing.keyboardGrabWindow(), nullptr);
+    EXPECT_FALSE(windowing.isWatching()) << "clicks elsewhere do not hide it";
+
+    screens.setCursorLocation({2000, 500});
+    toast.showMessage("On the other screen", "info.circle", false, 5);
+    const double second = widthFor("On the other screen");
+    EXPECT_EQ(panel.frame(), QRectF(2400 - second / 2, 1050 - 62, second, 40));
+}
+
+TEST_F(Toast, WithNoScreenItIsCentredHigh)
+{
+    screens.setScreens({});
+    toast.showMessage("x", "info.circle", false, 5);
+    EXPECT_EQ(toast.panelController().frame().topLeft(), QPointF(200, 200));
+}
+
+TEST_F(Toast, StateAndItsSignalsFollowTheMessages)
+{
+    QSignalSpy message(&toast, &SoftWarningToastManager::currentMessageChanged);
+    QSignalSpy symbol(&toast, &SoftWarningToastManager::currentSymbolChanged);
+    QSignalSpy warning(&toast, &SoftWarningToastManager::isWarningChanged);
+    EXPECT_FALSE(toast.currentMessage());
+    EXPECT_EQ(toast.currentSymbol(), "info.circle");
+
+    toast.dismiss();
+    EXPECT_EQ(message.count(), 0) << "dismissing nothing changes nothing";
+
+    toast.showMessage("⇧⌘V conflicts with module.clipboard", "exclamationmark.triangle", true, 5);
+    toast.showMessage("⇧⌘V conflicts with module.clipboard", "exclamationmark.triangle", true, 5);
+    EXPECT_EQ(message.count(), 1);
+    EXPECT_EQ(symbol.count(), 1);
+    EXPECT_EQ(warning.count(), 1);
+
+    toast.dismiss();
+    EXPECT_FALSE(toast.currentMessage());
+    EXPECT_EQ(toast.currentSymbol(), "exclamationmark.triangle") << "kept after the dismissal";
+    EXPECT_TRUE(toast.isWarning());
+    EXPECT_FALSE(toast.hasPendingDismiss());
+}
+
+TEST_F(Toast, ANewerMessageCancelsTheOlderTimer)
+{
+    toast.showMessage("first", "info.circle", false, 0.15);
+    QElapsedTimer sinceSecond;
+    toast.showMessage("second", "info.circle", false, 0.6);
+    sinceSecond.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toast.currentMessage(); }, 3000));
+    EXPECT_GE(sinceSecond.elapsed(), 590) << "the first message's timer never hid the second";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toast.panelController().panel()->isVisible(); }, 2000));
+}
+
+TEST_F(Toast, CopiedToClipboardSpeaksTheUILanguage)
+{
+    LocalizationManager english(AppLanguage::en);
+    toast.showCopiedToClipboard(english);
+    EXPECT_EQ(toast.currentMessage(), "Copied to Clipboard");
+    EXPECT_EQ(toast.currentSymbol(), "checkmark.circle");
+    EXPECT_FALSE(toast.isWarning());
+    EXPECT_TRUE(toast.hasPendingDismiss());
+}
+
+TEST_F(Toast, ALongMessageIsCutToOneLine)
+{
+    const QString text = QString("A very long message ").repeated(20);
+    toast.showMessage(text, "info.circle", false, 5);
+    EXPECT_EQ(toast.panelController().frame().width(), 520);
+    const auto* pill = qobject_cast<SoftWarningToastPill*>(
+        toast.panelController().panel()->findChild<SoftWarningToastPill*>());
+    ASSERT_NE(pill, nullptr);
+    const QString shown = pill->displayedText(520);
+    EXPECT_LT(shown.size(), text.size());
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_EQ(pill->displayedText(520), pill->displayedText(520));
+    EXPECT_EQ(SoftWarningToastPill("Short", "info.circle", false).displayedText(200), "Short");
+}
