@@ -47,7 +47,7 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     , coordinator_(coordinator)
     , onDismiss_(std::move(onDismiss))
     , searchSymbol_(new SymbolView(QStringLiteral("magnifyingglass"), 17,
-                                   QuietAppearance::colorOf(QuietPalette::accent()), this))
+                                   QuietAppearance::colorOf(&QuietPalette::accent), this))
     , query_(new QLineEdit(this))
     , clear_(new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 13, &QuietAppearance::tertiary, this))
     , cardRow_(new QWidget(this))

@@ -42,9 +42,9 @@ OnboardingPermissionsView::OnboardingPermissionsView(AppCoordinator& coordinator
     subtitle_->setWordWrap(true);
 
     // Welcome header.
-    auto* icon = new SymbolView(QStringLiteral("square.grid.2x2"), 24, QuietAppearance::colorOf(QuietPalette::accent()),
+    auto* icon = new SymbolView(QStringLiteral("square.grid.2x2"), 24, QuietAppearance::colorOf(&QuietPalette::accent),
                                 this);
-    icon->setTile(QSize(52, 52), 14, QuietAppearance::colorOf(QuietPalette::accent(), 0.15));
+    icon->setTile(QSize(52, 52), 14, QuietAppearance::colorOf(&QuietPalette::accent, 0.15));
     auto* titles = new QVBoxLayout;
     titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(3);
@@ -60,7 +60,7 @@ OnboardingPermissionsView::OnboardingPermissionsView(AppCoordinator& coordinator
     auto* languageCard = new QuietCard(14, 10, this);
     QHBoxLayout* languageRow = languageCard->horizontal(12);
     languageRow->addWidget(
-        new SymbolView(QStringLiteral("globe"), 14, QuietAppearance::colorOf(QuietPalette::slateBlue()), languageCard));
+        new SymbolView(QStringLiteral("globe"), 14, QuietAppearance::colorOf(&QuietPalette::slateBlue), languageCard));
     languageRow->addWidget(languageLabel_);
     languageRow->addStretch(1);
     languageRow->addWidget(picker_);
@@ -132,7 +132,7 @@ void OnboardingPermissionsView::hideEvent(QHideEvent* event)
 void OnboardingPermissionsView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QuietPalette::canvasBackground().resolve(QuietAppearance::appearancePalette(this)));
+    painter.fillRect(rect(), QuietPalette::canvasBackground(QuietAppearance::appearancePalette(this)));
 }
 
 } // namespace qm

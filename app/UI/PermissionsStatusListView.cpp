@@ -53,8 +53,8 @@ PermissionsStatusListView::Card PermissionsStatusListView::makeCard(const QStrin
     granted->setContentsMargins(0, 0, 0, 0);
     granted->setSpacing(5);
     granted->addWidget(new SymbolView(QStringLiteral("checkmark.circle.fill"), 12,
-                                      QuietAppearance::colorOf(QuietPalette::positive()), card.granted));
-    card.grantedText = new QuietLabel({}, 12, QFont::Medium, QuietAppearance::colorOf(QuietPalette::positive()),
+                                      QuietAppearance::colorOf(&QuietPalette::positive), card.granted));
+    card.grantedText = new QuietLabel({}, 12, QFont::Medium, QuietAppearance::colorOf(&QuietPalette::positive),
                                       card.granted);
     granted->addWidget(card.grantedText);
     card.grantButton = new QuietButton(QuietButtonStyle::Variant::secondary, {}, body);
@@ -78,7 +78,7 @@ void PermissionsStatusListView::refresh()
     const LocalizationManager& texts = coordinator_.localization();
     const PermissionManager& permissions = coordinator_.permissionManager();
     const auto show = [&](Card& card, bool granted, const char* titleKey, const char* descriptionKey) {
-        const QuietColor& tint = granted ? QuietPalette::positive() : QuietPalette::accent();
+        const auto tint = granted ? &QuietPalette::positive : &QuietPalette::accent;
         card.icon->setColor(QuietAppearance::colorOf(tint));
         card.icon->setTile(QSize(38, 38), 9, QuietAppearance::colorOf(tint, 0.14));
         card.title->setText(texts.string(QString::fromLatin1(titleKey)));

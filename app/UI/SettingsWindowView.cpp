@@ -33,7 +33,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QuietPalette::canvasBackground().resolve(QuietAppearance::appearancePalette(this)));
+        painter.fillRect(rect(), QuietPalette::canvasBackground(QuietAppearance::appearancePalette(this)));
     }
 };
 

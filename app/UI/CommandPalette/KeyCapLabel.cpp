@@ -29,7 +29,7 @@ void KeyCapLabel::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(cap, 4, 4);
     painter.fillPath(shape, QuietAppearance::primaryAt(palette, 0.07));
-    painter.strokePath(shape, QPen(QuietPalette::hairlineBorder().resolve(palette), 1.0));
+    painter.strokePath(shape, QPen(QuietPalette::hairlineBorder(palette), 1.0));
     painter.setPen(QuietAppearance::secondary(palette));
     painter.drawText(rect(), Qt::AlignCenter, text_);
 }

@@ -48,7 +48,7 @@ QSize MathResultCard::minimumSizeHint() const { return {200, sizeHint().height()
 void MathResultCard::paintEvent(QPaintEvent*)
 {
     const QPalette palette = QuietAppearance::appearancePalette(this);
-    const QColor accent = QuietPalette::accent().resolve(palette);
+    const QColor accent = QuietPalette::accent(palette);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -56,7 +56,7 @@ void MathResultCard::paintEvent(QPaintEvent*)
     const QRectF card = QRectF(rect());
     QPainterPath shape;
     shape.addRoundedRect(card, 11, 11);
-    painter.fillPath(shape, QuietPalette::cardSurface().resolve(palette));
+    painter.fillPath(shape, QuietPalette::cardSurface(palette));
     QPainterPath edge;
     edge.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 10.5, 10.5);
     painter.strokePath(edge, QPen(QuietAppearance::withOpacity(accent, 0.28), 1.0));

@@ -76,7 +76,7 @@ void PaletteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRectF row = QRectF(option.rect).adjusted(0, 0, 0, -rowGap);
     QPainterPath shape;
     shape.addRoundedRect(row, cornerRadius, cornerRadius);
-    const QColor accent = QuietPalette::accent().resolve(palette);
+    const QColor accent = QuietPalette::accent(palette);
     if (selected)
         painter->fillPath(shape, QuietAppearance::withOpacity(accent, 0.13));
     else if (hovered)

@@ -70,9 +70,9 @@ void CompactActionTile::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF body = QRectF(rect());
     TilePainting::paintBody(painter, body, 9,
-                            TilePainting::mix(QuietPalette::tileSurface().resolve(palette),
+                            TilePainting::mix(QuietPalette::tileSurface(palette),
                                               QuietPalette::hoverFill(palette), hover_->value()),
-                            QuietPalette::hairlineBorder().resolve(palette));
+                            QuietPalette::hairlineBorder(palette));
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF content = body.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
@@ -81,7 +81,7 @@ void CompactActionTile::paintEvent(QPaintEvent*)
                    : QRectF(left, content.top(), width, content.height());
     };
     QuietSymbol::paint(painter, place(content.left(), symbolFrame), tile_.sfSymbol, 12.5,
-                       QuietPalette::accent().resolve(palette), layoutDirection());
+                       QuietPalette::accent(palette), layoutDirection());
 
     const QFontMetrics subtitleMetrics(subtitleFont());
     const double subtitleWidth = subtitleMetrics.horizontalAdvance(tile_.subtitle) + 1;

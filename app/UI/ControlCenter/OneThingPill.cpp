@@ -91,7 +91,7 @@ void OneThingPill::refresh()
     const OneThingState& item = coordinator_.oneThing();
     const bool completed = item.isCompleted;
     completion_->setSymbol(completed ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
-                           QuietAppearance::colorOf(completed ? QuietPalette::positive() : QuietPalette::accent()));
+                           QuietAppearance::colorOf(completed ? &QuietPalette::positive : &QuietPalette::accent));
     completion_->setAccessibleName(completed ? QStringLiteral("Completed") : QStringLiteral("Not completed"));
 
     const bool empty = item.text.isEmpty();

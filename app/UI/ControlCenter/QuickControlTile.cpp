@@ -65,16 +65,16 @@ void QuickControlTile::leaveEvent(QEvent* event)
 void QuickControlTile::paintEvent(QPaintEvent*)
 {
     const QPalette palette = QuietAppearance::appearancePalette(this);
-    const QColor accent = QuietPalette::accent().resolve(palette);
+    const QColor accent = QuietPalette::accent(palette);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
     const QRectF body = QRectF(rect());
     const QColor fill = tile_.isActive ? QuietAppearance::withOpacity(accent, 0.14)
-                                       : TilePainting::mix(QuietPalette::tileSurface().resolve(palette),
+                                       : TilePainting::mix(QuietPalette::tileSurface(palette),
                                                            QuietPalette::hoverFill(palette), hover_->value());
     const QColor border = tile_.isActive ? QuietAppearance::withOpacity(accent, 0.35)
-                                         : QuietPalette::hairlineBorder().resolve(palette);
+                                         : QuietPalette::hairlineBorder(palette);
     TilePainting::paintBody(painter, body, 11, fill, border);
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;

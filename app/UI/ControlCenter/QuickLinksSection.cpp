@@ -41,7 +41,7 @@ void QuickLinksSection::refresh()
     for (qsizetype i = 0; i < std::min<qsizetype>(links.size(), shownLinks); ++i) {
         const QuickLinkItem item = links.at(i);
         auto* row = new HoverRowButton(this);
-        auto* symbol = new SymbolView(item.iconName, 11.5, QuietAppearance::colorOf(QuietPalette::slateBlue()), row);
+        auto* symbol = new SymbolView(item.iconName, 11.5, QuietAppearance::colorOf(&QuietPalette::slateBlue), row);
         symbol->setFrameWidth(16);
         row->row()->addWidget(symbol);
         row->row()->addWidget(new QuietLabel(item.title, 12, QFont::Medium, &QuietAppearance::primary, row), 1);

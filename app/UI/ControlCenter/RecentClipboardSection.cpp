@@ -102,7 +102,7 @@ void RecentClipboardSection::refresh()
         const ClipboardItem item = items.at(i);
         auto* row = new HoverRowButton(this);
         auto* symbol = new SymbolView(kindSymbol(item.kind), 11.5,
-                                      item.isPinned ? QuietAppearance::colorOf(QuietPalette::accent())
+                                      item.isPinned ? QuietAppearance::colorOf(&QuietPalette::accent)
                                                     : QuietAppearance::ColorFunction(&QuietAppearance::secondary),
                                       row);
         symbol->setFrameWidth(16);
@@ -111,7 +111,7 @@ void RecentClipboardSection::refresh()
         row->row()->addWidget(new QuietLabel(title, 12, QFont::Normal, &QuietAppearance::primary, row), 1);
         if (item.isPinned)
             row->row()->addWidget(
-                new SymbolView(QStringLiteral("pin.fill"), 9, QuietAppearance::colorOf(QuietPalette::accent()), row));
+                new SymbolView(QStringLiteral("pin.fill"), 9, QuietAppearance::colorOf(&QuietPalette::accent), row));
         row->setAccessibleName(title);
         connect(row, &HoverRowButton::clicked, this, [weak, item] {
             if (!weak)

@@ -113,7 +113,7 @@ void GlassBackground::paintEvent(QPaintEvent*)
     if (cornerRadius_ > 0) {
         QPainterPath edge;
         edge.addRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius_ - 0.5, cornerRadius_ - 0.5);
-        painter.strokePath(edge, QPen(QuietPalette::hairlineBorder().resolve(QuietAppearance::appearancePalette(this)), 1.0));
+        painter.strokePath(edge, QPen(QuietPalette::hairlineBorder(QuietAppearance::appearancePalette(this)), 1.0));
     }
 }
 

@@ -21,12 +21,12 @@ ModuleHeaderBar::ModuleHeaderBar(AppCoordinator& coordinator, ModuleID moduleID,
     , coordinator_(coordinator)
     , moduleID_(moduleID)
     , icon_(new SymbolView(ModuleCatalog::descriptor(moduleID).sfSymbol, 18,
-                           QuietAppearance::colorOf(QuietPalette::accent()), this))
+                           QuietAppearance::colorOf(&QuietPalette::accent), this))
     , title_(new QuietLabel({}, 16, QFont::DemiBold, &QuietAppearance::primary, this))
     , subtitle_(new QuietLabel({}, 12, QFont::Normal, &QuietAppearance::secondary, this))
     , switch_(new QuietSwitch(this))
 {
-    icon_->setTile(QSize(42, 42), 10, QuietAppearance::colorOf(QuietPalette::accent(), 0.14));
+    icon_->setTile(QSize(42, 42), 10, QuietAppearance::colorOf(&QuietPalette::accent, 0.14));
     subtitle_->setWordWrap(true, 2);
 
     auto* texts = new QVBoxLayout;

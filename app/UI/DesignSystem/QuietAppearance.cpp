@@ -1,7 +1,5 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 
-#include "app/UI/DesignSystem/PixelFont.hpp"
-#include "app/UI/DesignSystem/QuietPalette.hpp"
 
 #include <QApplication>
 #include <QWidget>
@@ -9,7 +7,7 @@
 
 namespace qm::QuietAppearance {
 
-bool isDark(const QPalette& palette) { return QuietPalette::appearanceOf(palette) == Appearance::dark; }
+bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightnessF() < 0.5; }
 
 QPalette appearancePalette(const QWidget* widget)
 {
@@ -63,12 +61,17 @@ QColor divider(const QPalette& palette, double opacity)
     return color;
 }
 
-QFont font(double pixelSize, QFont::Weight weight) { return pixelFont(pixelSize, weight, QApplication::font()); }
-
-ColorFunction colorOf(const QuietColor& color, double opacity)
+QFont font(double pixelSize, QFont::Weight weight)
 {
-    // The palette's colours are static objects: holding a reference is safe.
-    return [&color, opacity](const QPalette& palette) { return withOpacity(color.resolve(palette), opacity); };
+    QFont result = QApplication::font();
+    result.setPixelSize(std::max(1, static_cast<int>(std::round(pixelSize))));
+    result.setWeight(weight);
+    return result;
+}
+
+ColorFunction colorOf(QColor (*color)(const QPalette&), double opacity)
+{
+    return [color, opacity](const QPalette& palette) { return withOpacity(color(palette), opacity); };
 }
 
 } // namespace qm::QuietAppearance

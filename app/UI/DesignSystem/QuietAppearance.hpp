@@ -9,8 +9,6 @@ class QWidget;
 
 namespace qm {
 
-struct QuietColor;
-
 // Light or dark, and the hierarchical text colours, read from the desktop palette. Qt 6.4
 // has no colour-scheme hint, so the window colour's lightness decides.
 namespace QuietAppearance {
@@ -31,13 +29,13 @@ QColor withOpacity(QColor color, double opacity);
 // A divider line: the separator colour at the given opacity.
 QColor divider(const QPalette& palette, double opacity = 0.45);
 
-// The system font at a size in device-independent pixels, fractional sizes included.
+// The system font at a pixel size (rounded half away from zero) and weight.
 QFont font(double pixelSize, QFont::Weight weight = QFont::Normal);
 
 // A colour worked out from a palette each time it is drawn.
 using ColorFunction = std::function<QColor(const QPalette&)>;
 // One of the palette's named colours, optionally at an opacity.
-ColorFunction colorOf(const QuietColor& color, double opacity = 1.0);
+ColorFunction colorOf(QColor (*color)(const QPalette&), double opacity = 1.0);
 
 } // namespace QuietAppearance
 } // namespace qm

@@ -177,7 +177,7 @@ void QuietButton::paintEvent(QPaintEvent*)
     if (keyboardFocus_ && hasFocus()) {
         QPainterPath ring;
         ring.addRoundedRect(body.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-        painter.strokePath(ring, QPen(QuietAppearance::withOpacity(QuietPalette::accent().resolve(palette), 0.6), 2.0));
+        painter.strokePath(ring, QPen(QuietAppearance::withOpacity(QuietPalette::accent(palette), 0.6), 2.0));
     }
 
     // Label: symbol then text in reading order, centred in the padded box.

@@ -54,7 +54,7 @@ QColor QuietButtonStyle::textColor(const QPalette& palette) const
 
 QColor QuietButtonStyle::fill(const QPalette& palette, bool hovered) const
 {
-    const QColor accent = QuietPalette::accent().resolve(palette);
+    const QColor accent = QuietPalette::accent(palette);
     switch (variant) {
     case Variant::primary:
         return QuietAppearance::withOpacity(accent, hovered ? 0.92 : 1.0);
@@ -74,9 +74,9 @@ std::optional<QColor> QuietButtonStyle::border(const QPalette& palette) const
     case Variant::primary:
         return QuietAppearance::withOpacity(Qt::white, 0.16);
     case Variant::secondary:
-        return QuietPalette::hairlineBorder().resolve(palette);
+        return QuietPalette::hairlineBorder(palette);
     case Variant::subtle:
-        return QuietAppearance::withOpacity(QuietPalette::accent().resolve(palette), 0.24);
+        return QuietAppearance::withOpacity(QuietPalette::accent(palette), 0.24);
     case Variant::ghost:
         return std::nullopt;
     }

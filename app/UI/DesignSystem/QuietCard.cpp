@@ -53,10 +53,10 @@ void QuietCard::paintEvent(QPaintEvent*)
         ring.addRoundedRect(surface.translated(0, i).adjusted(0.5, 0, -0.5, 0), cornerRadius_, cornerRadius_);
         painter.fillPath(ring.subtracted(shape), QColor(0, 0, 0, 4 + (shadowExtent - i) * 2));
     }
-    painter.fillPath(shape, QuietPalette::cardSurface().resolve(palette));
+    painter.fillPath(shape, QuietPalette::cardSurface(palette));
     QPainterPath border;
     border.addRoundedRect(surface.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius_ - 0.5, cornerRadius_ - 0.5);
-    painter.strokePath(border, QPen(QuietPalette::hairlineBorder().resolve(palette), 1.0));
+    painter.strokePath(border, QPen(QuietPalette::hairlineBorder(palette), 1.0));
 }
 
 } // namespace qm

@@ -5,39 +5,22 @@
 
 namespace qm {
 
-enum class Appearance { dark, light };
-
-// A named colour with its two variants; `resolve` picks one for an appearance.
-struct QuietColor {
-    QColor dark;
-    QColor light;
-    QColor resolve(Appearance appearance) const { return appearance == Appearance::dark ? dark : light; }
-    // For the appearance of a widget's palette.
-    QColor resolve(const QPalette& palette) const;
-};
-
-// The one table of colours every view takes its colours from, each with a dark and a
-// light variant (exact three-decimal components).
+// The named colours of every view. Each switched colour has a dark and a light variant;
+// the window palette decides which (dark when its window colour is dark, else light).
+// `accent` is `champagne`; `hoverFill` is the primary text colour at 5 % in both.
 namespace QuietPalette {
 
-// Dark when the palette's window colour is dark (lightness below one half), else light.
-Appearance appearanceOf(const QPalette& palette);
-// The appearance of the application palette.
-Appearance currentAppearance();
-
-const QuietColor& champagne();
-const QuietColor& slateBlue();
-// The very champagne colour object.
-const QuietColor& accent();
-const QuietColor& canvasBackground();
-const QuietColor& cardSurface();
-const QuietColor& tileSurface();
-const QuietColor& hairlineBorder();
-const QuietColor& positive();
-const QuietColor& warning();
-const QuietColor& critical();
-// Not switched by the table: the palette's primary text colour at 5 %.
+QColor champagne(const QPalette& palette);
+QColor slateBlue(const QPalette& palette);
+QColor accent(const QPalette& palette);
+QColor canvasBackground(const QPalette& palette);
+QColor cardSurface(const QPalette& palette);
+QColor tileSurface(const QPalette& palette);
+QColor hairlineBorder(const QPalette& palette);
 QColor hoverFill(const QPalette& palette);
+QColor positive(const QPalette& palette);
+QColor warning(const QPalette& palette);
+QColor critical(const QPalette& palette);
 
 } // namespace QuietPalette
 } // namespace qm

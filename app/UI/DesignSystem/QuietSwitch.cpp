@@ -42,7 +42,7 @@ void QuietSwitch::paintEvent(QPaintEvent*)
     const double radius = track.height() / 2.0;
     const double t = knob_->value();
     QColor off = QuietAppearance::primaryAt(palette, QuietAppearance::isDark(palette) ? 0.16 : 0.12);
-    QColor on = QuietPalette::accent().resolve(palette);
+    QColor on = QuietPalette::accent(palette);
     QColor fill;
     fill.setRgbF(off.redF() + (on.redF() - off.redF()) * t, off.greenF() + (on.greenF() - off.greenF()) * t,
                  off.blueF() + (on.blueF() - off.blueF()) * t, off.alphaF() + (on.alphaF() - off.alphaF()) * t);

@@ -45,7 +45,7 @@ GeneralPage::GeneralPage(AppCoordinator& coordinator, QWidget* parent)
     QVBoxLayout* preferenceRows = preferences->vertical(12);
     auto* language = new QHBoxLayout;
     language->setSpacing(12);
-    auto* globe = new SymbolView(QStringLiteral("globe"), 15, QuietAppearance::colorOf(QuietPalette::slateBlue()),
+    auto* globe = new SymbolView(QStringLiteral("globe"), 15, QuietAppearance::colorOf(&QuietPalette::slateBlue),
                                  preferences);
     globe->setFrameWidth(22);
     language->addWidget(globe, 0, Qt::AlignVCenter);
@@ -68,7 +68,7 @@ GeneralPage::GeneralPage(AppCoordinator& coordinator, QWidget* parent)
     auto* backupHeader = new QHBoxLayout;
     backupHeader->setSpacing(10);
     backupHeader->addWidget(new SymbolView(QStringLiteral("externaldrive.badge.timemachine"), 15,
-                                           QuietAppearance::colorOf(QuietPalette::accent()), backup));
+                                           QuietAppearance::colorOf(&QuietPalette::accent), backup));
     backupHeader->addWidget(new QuietLabel(texts.string(QStringLiteral("ui.backup.title")), 14, QFont::DemiBold,
                                            &QuietAppearance::primary, backup), 1);
     backupRows->addLayout(backupHeader);
@@ -101,7 +101,7 @@ void GeneralPage::refresh()
 
     if (const auto& error = coordinator_.launchAtLoginError())
         launchStatus_->show(QStringLiteral("exclamationmark.triangle"), *error,
-                            QuietAppearance::colorOf(QuietPalette::critical()));
+                            QuietAppearance::colorOf(&QuietPalette::critical));
     else
         launchStatus_->setVisible(false);
 
@@ -109,7 +109,7 @@ void GeneralPage::refresh()
         const bool isError = coordinator_.backupStatusIsError();
         backupStatus_->show(isError ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("checkmark.circle"),
                             *message,
-                            QuietAppearance::colorOf(isError ? QuietPalette::critical() : QuietPalette::positive()));
+                            QuietAppearance::colorOf(isError ? &QuietPalette::critical : &QuietPalette::positive));
     } else {
         backupStatus_->setVisible(false);
     }

@@ -44,7 +44,7 @@ ModulePage::ModulePage(AppCoordinator& coordinator, ModuleID moduleID, QWidget* 
     QVBoxLayout* shortcutColumn = shortcutCard->vertical(8);
     auto* shortcutRow = new QHBoxLayout;
     shortcutRow->setSpacing(12);
-    auto* keyboard = new SymbolView(QStringLiteral("keyboard"), 14, QuietAppearance::colorOf(QuietPalette::slateBlue()),
+    auto* keyboard = new SymbolView(QStringLiteral("keyboard"), 14, QuietAppearance::colorOf(&QuietPalette::slateBlue),
                                     shortcutCard);
     keyboard->setFrameWidth(22);
     shortcutRow->addWidget(keyboard, 0, Qt::AlignVCenter);
@@ -120,7 +120,7 @@ void ModulePage::showRefusal(const QString& shortcut, const QString& reason)
     if (!reason.isEmpty())
         message += QStringLiteral(" (") + reason + QLatin1Char(')');
     warning_->show(QStringLiteral("exclamationmark.triangle"), message,
-                   QuietAppearance::colorOf(QuietPalette::warning()));
+                   QuietAppearance::colorOf(&QuietPalette::warning));
 }
 
 void ModulePage::showStoredText()

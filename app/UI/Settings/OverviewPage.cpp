@@ -38,9 +38,9 @@ OverviewPage::OverviewPage(AppCoordinator& coordinator, QWidget* parent) : QWidg
     // The product.
     auto* appCard = new QuietCard(18, 14, this);
     QHBoxLayout* appRow = appCard->horizontal(16);
-    auto* icon = new SymbolView(QStringLiteral("square.grid.2x2"), 22, QuietAppearance::colorOf(QuietPalette::accent()),
+    auto* icon = new SymbolView(QStringLiteral("square.grid.2x2"), 22, QuietAppearance::colorOf(&QuietPalette::accent),
                                 appCard);
-    icon->setTile(QSize(48, 48), 12, QuietAppearance::colorOf(QuietPalette::accent(), 0.14));
+    icon->setTile(QSize(48, 48), 12, QuietAppearance::colorOf(&QuietPalette::accent, 0.14));
     auto* appTexts = new QVBoxLayout;
     appTexts->setSpacing(4);
     appTexts->addWidget(new QuietLabel(texts.string(QStringLiteral("app.name")), 18, QFont::DemiBold,
@@ -57,7 +57,7 @@ OverviewPage::OverviewPage(AppCoordinator& coordinator, QWidget* parent) : QWidg
     auto* aboutCard = new QuietCard(14, 10, this);
     QHBoxLayout* aboutRow = aboutCard->horizontal(12);
     aboutRow->addWidget(new SymbolView(QStringLiteral("info.circle"), 14,
-                                       QuietAppearance::colorOf(QuietPalette::slateBlue()), aboutCard));
+                                       QuietAppearance::colorOf(&QuietPalette::slateBlue), aboutCard));
     auto* publisher = new QVBoxLayout;
     publisher->setSpacing(2);
     publisher->addWidget(new QuietLabel(AppBrand::publisherName, 12.5, QFont::DemiBold, &QuietAppearance::primary, aboutCard));
@@ -106,7 +106,7 @@ OverviewPage::OverviewPage(AppCoordinator& coordinator, QWidget* parent) : QWidg
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 3, 0, 3);
         row->setSpacing(10);
-        auto* symbol = new SymbolView(descriptor.sfSymbol, 13, QuietAppearance::colorOf(QuietPalette::accent()), modulesCard);
+        auto* symbol = new SymbolView(descriptor.sfSymbol, 13, QuietAppearance::colorOf(&QuietPalette::accent), modulesCard);
         symbol->setFrameWidth(20);
         row->addWidget(symbol);
         row->addWidget(new QuietLabel(texts.string(descriptor.titleKey), 13, QFont::Medium, &QuietAppearance::primary,

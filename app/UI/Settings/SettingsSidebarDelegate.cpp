@@ -49,7 +49,7 @@ void SettingsSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         return;
     }
 
-    const QColor accent = QuietPalette::accent().resolve(palette);
+    const QColor accent = QuietPalette::accent(palette);
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
     if (selected || hovered) {
@@ -73,7 +73,7 @@ void SettingsSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         const double dot = 6;
         const QRectF column = place(trailing - dot, dot);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(enabled ? QuietPalette::positive().resolve(palette) : QuietAppearance::primaryAt(palette, 0.15));
+        painter->setBrush(enabled ? QuietPalette::positive(palette) : QuietAppearance::primaryAt(palette, 0.15));
         painter->drawEllipse(QRectF(column.left(), content.center().y() - dot / 2, dot, dot));
         trailing -= dot + gap;
     }

@@ -50,7 +50,7 @@ TEST(QuietButtonStyle, PaddingShapeAndBorderPerVariant)
 TEST(QuietButtonStyle, FillsFollowTheTable)
 {
     const QPalette palette = QApplication::palette();
-    const QColor accent = QuietPalette::accent().resolve(palette);
+    const QColor accent = QuietPalette::accent(palette);
     EXPECT_FLOAT_EQ(QuietButtonStyle{Variant::primary}.fill(palette, false).alphaF(), 1.0f);
     EXPECT_NEAR(QuietButtonStyle{Variant::primary}.fill(palette, true).alphaF(), 0.92, 1e-4);
     EXPECT_EQ(QuietButtonStyle{Variant::primary}.fill(palette, true).rgb(), accent.rgb());

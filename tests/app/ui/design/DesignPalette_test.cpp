@@ -3,7 +3,6 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 
 #include <QApplication>
-#include <QFontInfo>
 #include <QPalette>
 #include <gtest/gtest.h>
 
@@ -40,15 +39,51 @@ TEST(QuietAppearance, WindowLightnessDecidesDarkOrLight)
     EXPECT_FALSE(QuietAppearance::isDark(paletteWithWindow(QColor(128, 128, 128), Qt::black)));
 }
 
-TEST(QuietPalette, AccentIsChampagneAndHoverFillIsPrimaryAtFivePercentInBothAppearances)
+TEST(QuietPalette, SwitchedColoursTakeTheThreeDecimalComponentsOfTheirAppearance)
 {
-    EXPECT_EQ(QuietPalette::accent().resolve(darkPalette), QuietPalette::champagne().resolve(darkPalette));
-    EXPECT_EQ(QuietPalette::accent().resolve(lightPalette), QuietPalette::champagne().resolve(lightPalette));
+    struct Case {
+        const char* name;
+        QColor (*colour)(const QPalette&);
+        double dark[4];
+        double light[4];
+    };
+    const Case cases[] = {
+        {"champagne", QuietPalette::champagne, {0.784, 0.663, 0.494, 1}, {0.647, 0.506, 0.314, 1}},
+        {"slateBlue", QuietPalette::slateBlue, {0.49, 0.584, 0.698, 1}, {0.329, 0.443, 0.576, 1}},
+        {"canvasBackground", QuietPalette::canvasBackground, {0.086, 0.09, 0.102, 1}, {0.969, 0.961, 0.941, 1}},
+        {"cardSurface", QuietPalette::cardSurface, {1, 1, 1, 0.045}, {1, 1, 1, 0.72}},
+        {"tileSurface", QuietPalette::tileSurface, {1, 1, 1, 0.055}, {1, 1, 1, 0.64}},
+        {"hairlineBorder", QuietPalette::hairlineBorder, {1, 1, 1, 0.10}, {0, 0, 0, 0.08}},
+        {"positive", QuietPalette::positive, {0.494, 0.624, 0.557, 1}, {0.255, 0.471, 0.369, 1}},
+        {"warning", QuietPalette::warning, {0.82, 0.659, 0.431, 1}, {0.686, 0.471, 0.173, 1}},
+        {"critical", QuietPalette::critical, {0.8, 0.451, 0.431, 1}, {0.69, 0.275, 0.255, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRgba(c.colour(darkPalette), c.dark[0], c.dark[1], c.dark[2], c.dark[3]);
+        expectRgba(c.colour(lightPalette), c.light[0], c.light[1], c.light[2], c.light[3]);
+    }
+}
+
+TEST(QuietPalette, AccentIsChampagneInBothAppearances)
+{
+    EXPECT_EQ(QuietPalette::accent(darkPalette), QuietPalette::champagne(darkPalette));
+    EXPECT_EQ(QuietPalette::accent(lightPalette), QuietPalette::champagne(lightPalette));
+    EXPECT_NE(QuietPalette::accent(darkPalette), QuietPalette::accent(lightPalette));
+}
+
+TEST(QuietAppearance, ColourFunctionsResolveAtDrawTime)
+{
+    const auto tint = QuietAppearance::colorOf(&QuietPalette::accent, 0.14);
+    EXPECT_NEAR(tint(lightPalette).alphaF(), 0.14, 1e-4);
+    EXPECT_EQ(tint(lightPalette).rgb(), QuietPalette::accent(lightPalette).rgb());
+    EXPECT_EQ(tint(darkPalette).rgb(), QuietPalette::accent(darkPalette).rgb());
+}
+
+TEST(QuietPalette, HoverFillIsThePrimaryTextColourAtFivePercent)
+{
     expectRgba(QuietPalette::hoverFill(darkPalette), 1, 1, 1, 0.05);
     expectRgba(QuietPalette::hoverFill(lightPalette), 0, 0, 0, 0.05);
-    const QColor half = QuietAppearance::colorOf(QuietPalette::accent(), 0.14)(lightPalette);
-    EXPECT_NEAR(half.alphaF(), 0.14, 1e-4);
-    EXPECT_EQ(half.rgb(), QuietPalette::accent().light.rgb());
 }
 
 TEST(QuietMetrics, ConstantsAndSpring)
@@ -77,13 +112,11 @@ TEST(QuietMetrics, ConstantsAndSpring)
     EXPECT_LT(QuietMetrics::calmSpringDurationMs(), 500);
 }
 
-TEST(QuietAppearance, FontsAreSizedInDevicePixelsFractionsIncluded)
+TEST(QuietAppearance, FontsArePixelSizedAndRoundedHalfAwayFromZero)
 {
+    EXPECT_EQ(QuietAppearance::font(12.5).pixelSize(), 13);
+    EXPECT_EQ(QuietAppearance::font(11.5).pixelSize(), 12);
     EXPECT_EQ(QuietAppearance::font(13).pixelSize(), 13);
+    EXPECT_EQ(QuietAppearance::font(10.4).pixelSize(), 10);
     EXPECT_EQ(QuietAppearance::font(14, QFont::DemiBold).weight(), QFont::DemiBold);
-    const QFontInfo whole(QuietAppearance::font(12));
-    const QFontInfo half(QuietAppearance::font(12.5));
-    const QFontInfo larger(QuietAppearance::font(13));
-    EXPECT_GE(half.pointSizeF(), whole.pointSizeF());
-    EXPECT_LE(half.pointSizeF(), larger.pointSizeF());
 }

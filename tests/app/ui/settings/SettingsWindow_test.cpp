@@ -178,13 +178,13 @@ TEST_F(Settings, BackupStatusLineShowsTheLastOutcome)
     StatusLine* status = page<GeneralPage>()->backupStatus();
     ASSERT_TRUE(status->isVisibleTo(window.get()));
     EXPECT_EQ(status->symbolName(), QStringLiteral("exclamationmark.triangle"));
-    EXPECT_EQ(status->currentColor(), QuietPalette::critical().resolve(window->palette()));
+    EXPECT_EQ(status->currentColor(), QuietPalette::critical(window->palette()));
 
     ui.dialogs->saveAnswers.push_back(ui.home.path(QStringLiteral("out.quillmoor-backup.json")));
     page<GeneralPage>()->exportButton()->click();
     EXPECT_EQ(status->message(), QStringLiteral("Backup saved successfully"));
     EXPECT_EQ(status->symbolName(), QStringLiteral("checkmark.circle"));
-    EXPECT_EQ(status->currentColor(), QuietPalette::positive().resolve(window->palette()));
+    EXPECT_EQ(status->currentColor(), QuietPalette::positive(window->palette()));
 }
 
 TEST_F(Settings, LaunchAtLoginFailureIsShownOnTheGeneralPage)
