@@ -84,9 +84,12 @@ QColor GlassBackground::fillColor() const
 
 bool GlassBackground::paintsMaterial() const
 {
-    // A floating panel already is the glass: painting it again would hide its edge.
-    const QWidget* host = window();
-    return host == this || host == nullptr || !host->inherits("qm::QuillmoorFloatingPanel");
+    // Glass inside glass (a view hosted in a floating panel) would hide the outer edge.
+    for (const QWidget* ancestor = parentWidget(); ancestor != nullptr; ancestor = ancestor->parentWidget()) {
+        if (qobject_cast<const GlassBackground*>(ancestor) != nullptr)
+            return false;
+    }
+    return true;
 }
 
 void GlassBackground::paintEvent(QPaintEvent*)

@@ -33,7 +33,7 @@ public:
 
     // The fill for the current appearance; alpha below 1 only on translucent windows.
     QColor fillColor() const;
-    // False inside a floating panel, which paints the same glass itself.
+    // False when it stands on another glass already (a view inside a floating panel).
     bool paintsMaterial() const;
 
 protected:
