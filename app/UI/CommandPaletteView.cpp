@@ -35,6 +35,13 @@ constexpr int listMaxHeight = 300;
 constexpr int listHorizontalPadding = 10;
 constexpr int listVerticalPadding = 8;
 
+// The row list, padded inside its scroll area.
+class PaletteListView final : public QListView {
+public:
+    using QListView::QListView;
+    using QListView::setViewportMargins;
+};
+
 QString text(AppCoordinator& coordinator, const char* key)
 {
     return coordinator.localization().string(QString::fromLatin1(key));
@@ -54,7 +61,7 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     , card_(new MathResultCard(cardRow_))
     , model_(new CommandPaletteModel(this))
     , delegate_(new PaletteItemDelegate(*model_, this))
-    , list_(new QListView(this))
+    , list_(new PaletteListView(this))
     , empty_(new QuietEmptyState(QStringLiteral("magnifyingglass"), {}, {}, std::nullopt, {}, this))
     , footer_(new PaletteFooter(this))
     , scroll_(new QVariantAnimation(this))
@@ -100,7 +107,8 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     list_->setAutoFillBackground(false);
     list_->setAttribute(Qt::WA_TranslucentBackground);
     list_->viewport()->setAttribute(Qt::WA_TranslucentBackground);
-    list_->setViewportMargins(listHorizontalPadding, listVerticalPadding, listHorizontalPadding, listVerticalPadding);
+    static_cast<PaletteListView*>(list_)->setViewportMargins(listHorizontalPadding, listVerticalPadding,
+                                                              listHorizontalPadding, listVerticalPadding);
     QPalette listPalette = list_->palette();
     listPalette.setColor(QPalette::Base, Qt::transparent);
     list_->setPalette(listPalette);
@@ -158,7 +166,10 @@ int CommandPaletteView::highlightedIndex() const
 
 void CommandPaletteView::applyTexts()
 {
-    setLayoutDirection(coordinator_.localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    const bool rtl = coordinator_.localization().isRTL();
+    setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    // The query starts at the reading edge whatever script is typed into it.
+    query_->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     query_->setPlaceholderText(text(coordinator_, "ui.command_palette.placeholder"));
     empty_->setTexts(text(coordinator_, "ui.command_palette.no_results"), text(coordinator_, "ui.command_palette.empty"),
                      std::nullopt);

@@ -134,7 +134,6 @@ ControlCenterPopover::ControlCenterPopover(AppCoordinator& coordinator, QWidget*
 
     // Sections.
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* sections = new QVBoxLayout(content);
     sections->setContentsMargins(16, 2, 16, 2);
     sections->setSpacing(12);
@@ -144,6 +143,7 @@ ControlCenterPopover::ControlCenterPopover(AppCoordinator& coordinator, QWidget*
         sections->addWidget(section);
     sections->addStretch(1);
     scroll_->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turned it on; the glass shows through
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

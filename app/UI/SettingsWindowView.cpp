@@ -4,6 +4,7 @@
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/QuietScrollBar.hpp"
 #include "app/UI/Settings/GeneralPage.hpp"
 #include "app/UI/Settings/ModulePage.hpp"
 #include "app/UI/Settings/OverviewPage.hpp"
@@ -66,6 +67,7 @@ SettingsWindowView::SettingsWindowView(AppCoordinator& coordinator, QWidget* par
     sidebar_->setSelectionMode(QAbstractItemView::SingleSelection);
     sidebar_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sidebar_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QuietScrollBar::install(sidebar_);
     sidebar_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     sidebar_->setMouseTracking(true);
     sidebar_->viewport()->setAttribute(Qt::WA_Hover);
@@ -78,7 +80,7 @@ SettingsWindowView::SettingsWindowView(AppCoordinator& coordinator, QWidget* par
             &SettingsWindowView::selectFromSidebar);
 
     // Detail column: pages stack their blocks 14 apart, 20 in from every edge, never wider than 740.
-    auto* canvas = new Canvas;
+    auto* canvas = new QWidget;
     auto* canvasLayout = new QHBoxLayout(canvas);
     canvasLayout->setContentsMargins(0, 0, 0, 0);
     canvasLayout->addWidget(column_, 1, Qt::AlignTop);
@@ -88,12 +90,21 @@ SettingsWindowView::SettingsWindowView(AppCoordinator& coordinator, QWidget* par
     columnLayout_->setSpacing(14);
     columnLayout_->addStretch(1);
     detail_->setWidget(canvas);
+    canvas->setAutoFillBackground(false); // setWidget turned it on
     detail_->setWidgetResizable(true);
     detail_->setFrameShape(QFrame::NoFrame);
     detail_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QuietScrollBar::install(detail_);
+
+    // The backdrop sits behind the whole column, scroll bar included.
+    auto* backdrop = new Canvas;
+    auto* backdropLayout = new QVBoxLayout(backdrop);
+    backdropLayout->setContentsMargins(0, 0, 0, 0);
+    backdropLayout->addWidget(detail_);
+    detail_->viewport()->setAutoFillBackground(false);
 
     splitter_->addWidget(sidebarHost);
-    splitter_->addWidget(detail_);
+    splitter_->addWidget(backdrop);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setChildrenCollapsible(false);

@@ -24,6 +24,8 @@ void KeyCapLabel::paintEvent(QPaintEvent*)
 {
     const QPalette palette = QuietAppearance::appearancePalette(this);
     QPainter painter(this);
+    // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF cap = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;

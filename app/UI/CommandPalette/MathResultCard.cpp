@@ -51,6 +51,8 @@ void MathResultCard::paintEvent(QPaintEvent*)
     const QColor accent = QuietPalette::accent(palette);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     QPainter painter(this);
+    // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     painter.setRenderHint(QPainter::Antialiasing);
 
     const QRectF card = QRectF(rect());

@@ -72,6 +72,8 @@ void PaletteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const bool rtl = direction == Qt::RightToLeft;
 
     painter->save();
+    // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
+    painter->setLayoutDirection(Qt::LayoutDirectionAuto);
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF row = QRectF(option.rect).adjusted(0, 0, 0, -rowGap);
     QPainterPath shape;

@@ -67,6 +67,8 @@ void CompactActionTile::paintEvent(QPaintEvent*)
 {
     const QPalette palette = QuietAppearance::appearancePalette(this);
     QPainter painter(this);
+    // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF body = QRectF(rect());
     TilePainting::paintBody(painter, body, 9,

@@ -67,6 +67,8 @@ void QuickControlTile::paintEvent(QPaintEvent*)
     const QPalette palette = QuietAppearance::appearancePalette(this);
     const QColor accent = QuietPalette::accent(palette);
     QPainter painter(this);
+    // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     painter.setRenderHint(QPainter::Antialiasing);
 
     const QRectF body = QRectF(rect());

@@ -64,6 +64,12 @@ void QuietButton::setSymbolTrailing(bool trailing)
     update();
 }
 
+void QuietButton::setSpreadsContent(bool spreads)
+{
+    spreads_ = spreads;
+    update();
+}
+
 void QuietButton::setLabelFont(const QFont& font)
 {
     labelFont_ = font;
@@ -154,6 +160,8 @@ void QuietButton::paintEvent(QPaintEvent*)
 {
     const QPalette palette = QuietAppearance::appearancePalette(this);
     QPainter painter(this);
+    // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     painter.setRenderHint(QPainter::Antialiasing);
 
     const double scale = press_->value();
@@ -192,8 +200,15 @@ void QuietButton::paintEvent(QPaintEvent*)
     const int gap = (symbolSide > 0 && textWidth > 0) ? contentSpacing_ : 0;
     const double total = symbolSide + gap + textWidth;
     double x = content.center().x() - total / 2.0;
+    double spreadGap = gap;
+    if (spreads_) {
+        x = content.left();
+        spreadGap = std::max<double>(gap, content.width() - symbolSide - textWidth);
+    }
     auto symbolBox = [&](double left) { return QRectF(left, content.top(), symbolSide, content.height()); };
-    auto textBox = [&](double left) { return QRectF(left, content.top(), textWidth + 1, content.height()); };
+    auto textBox = [&](double left) {
+        return QRectF(left, content.top(), std::min<double>(textWidth + 1, content.right() - left), content.height());
+    };
     const QColor symbolColor = symbolColor_ ? symbolColor_(palette) : textColor;
 
     painter.setFont(font);
@@ -201,13 +216,13 @@ void QuietButton::paintEvent(QPaintEvent*)
     if (!symbolOnRight) {
         if (symbolSide > 0)
             QuietSymbol::paint(painter, symbolBox(x), symbolName_, symbolSize_, symbolColor, layoutDirection());
-        x += symbolSide + gap;
+        x += symbolSide + spreadGap;
         if (textWidth > 0)
             painter.drawText(textBox(x), Qt::AlignVCenter | Qt::AlignLeft, text());
     } else {
         if (textWidth > 0)
             painter.drawText(textBox(x), Qt::AlignVCenter | Qt::AlignLeft, text());
-        x += textWidth + gap;
+        x += textWidth + spreadGap;
         if (symbolSide > 0)
             QuietSymbol::paint(painter, symbolBox(x), symbolName_, symbolSize_, symbolColor, layoutDirection());
     }

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "app/UI/DesignSystem/QuietButton.hpp"
 #include "core/I18n/AppLanguage.hpp"
 
-#include <QComboBox>
+class QMenu;
 
 namespace qm {
 
 class LocalizationManager;
 
-// The pop-up of UI languages, "System" first, each under its own name; it shows the
-// language as chosen (possibly System) and follows changes made elsewhere.
-class LanguagePicker final : public QComboBox {
+// The pop-up of UI languages, "System" first, each under its own name: a secondary
+// button showing the language as chosen (possibly System), with a menu of all of them.
+// It follows changes made elsewhere.
+class LanguagePicker final : public QuietButton {
     Q_OBJECT
 
 public:
@@ -18,17 +20,25 @@ public:
 
     explicit LanguagePicker(LocalizationManager& localization, QWidget* parent = nullptr);
 
-    AppLanguage currentLanguage() const;
-    // As if the user picked `language`.
+    AppLanguage currentLanguage() const { return shown_; }
+    // The entries, in menu order, by their own names.
+    QStringList entries() const;
+    QMenu* menu() const { return menu_; }
+    // As if the user picked `language` from the menu.
     void choose(AppLanguage language);
+
+    QSize sizeHint() const override;
 
 signals:
     void languageChosen(qm::AppLanguage language);
 
 private:
     void showCurrent();
+    void openMenu();
 
     LocalizationManager& localization_;
+    QMenu* menu_;
+    AppLanguage shown_ = AppLanguage::system;
 };
 
 } // namespace qm

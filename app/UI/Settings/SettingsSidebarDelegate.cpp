@@ -37,6 +37,8 @@ void SettingsSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const bool rtl = option.direction == Qt::RightToLeft;
     const QString title = index.data(Qt::DisplayRole).toString();
     painter->save();
+    // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
+    painter->setLayoutDirection(Qt::LayoutDirectionAuto);
     painter->setRenderHint(QPainter::Antialiasing);
 
     const QRectF row = QRectF(option.rect).adjusted(8, 1, -8, -1);

@@ -36,8 +36,9 @@ TEST_F(Onboarding, ShowsTheWelcomeAndPollsWhileOnScreen)
     EXPECT_EQ(view->titleLabel()->text(), QStringLiteral("Welcome to Quillmoor"));
     EXPECT_EQ(view->startButton()->text(), QStringLiteral("Get Started"));
     EXPECT_EQ(view->startButton()->style().variant, QuietButtonStyle::Variant::primary);
-    EXPECT_EQ(view->languagePicker()->count(), 21);
-    EXPECT_EQ(view->languagePicker()->itemText(0), QStringLiteral("System"));
+    EXPECT_EQ(view->languagePicker()->entries().size(), 21);
+    EXPECT_EQ(view->languagePicker()->entries().first(), QStringLiteral("System"));
+    EXPECT_EQ(view->languagePicker()->entries().at(1), QStringLiteral("English"));
     EXPECT_TRUE(coordinator->permissionManager().isPolling());
     view->hide();
     EXPECT_FALSE(coordinator->permissionManager().isPolling()) << "no polling outlives the window";
@@ -51,7 +52,7 @@ TEST_F(Onboarding, PickingALanguageSavesItAndReloadsTheSettings)
     EXPECT_EQ(view->startButton()->text(), QStringLiteral("Commencer"));
 
     view->languagePicker()->choose(AppLanguage::system);
-    EXPECT_EQ(view->languagePicker()->currentText(), QStringLiteral("System"));
+    EXPECT_EQ(view->languagePicker()->text(), QStringLiteral("System"));
     EXPECT_EQ(view->titleLabel()->text(), QStringLiteral("Welcome to Quillmoor")) << "follows the system's English";
 }
 
@@ -59,10 +60,11 @@ TEST_F(Onboarding, ArabicMirrorsTheWindow)
 {
     view->languagePicker()->choose(AppLanguage::ar);
     EXPECT_EQ(view->layoutDirection(), Qt::RightToLeft);
-    EXPECT_LT(view->startButton()->mapTo(view.get(), QPoint()).x(), view->width() / 2) << "button on the left";
+    EXPECT_TRUE(waitUntil([&] { return view->startButton()->mapTo(view.get(), QPoint()).x() < view->width() / 2; }))
+        << "button on the left";
     view->languagePicker()->choose(AppLanguage::en);
     EXPECT_EQ(view->layoutDirection(), Qt::LeftToRight);
-    EXPECT_GT(view->startButton()->mapTo(view.get(), QPoint()).x(), view->width() / 2);
+    EXPECT_TRUE(waitUntil([&] { return view->startButton()->mapTo(view.get(), QPoint()).x() > view->width() / 2; }));
 }
 
 TEST_F(Onboarding, GetStartedCompletesTheFirstRunBeforeClosing)

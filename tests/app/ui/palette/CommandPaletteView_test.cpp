@@ -21,10 +21,10 @@ protected:
     {
         coordinator = &ui.make(std::set<ModuleID>{ModuleID::quicklink, ModuleID::tessel});
         ScriptedRuntime& tessel = ui.runtime(ModuleID::tessel);
-        // "2" matches both rows, so "2+3"-like queries get rows and a result.
-        tessel.rows = {tessel.row(QStringLiteral("a"), QStringLiteral("Alpha 2 up")),
-                       tessel.row(QStringLiteral("b"), QStringLiteral("Beta 2 up")),
-                       tessel.row(QStringLiteral("c"), QStringLiteral("Gamma 2"))};
+        // Every row holds "2+3" in order, so that query gets rows and a result.
+        tessel.rows = {tessel.row(QStringLiteral("a"), QStringLiteral("Alpha 2+3 up")),
+                       tessel.row(QStringLiteral("b"), QStringLiteral("Beta 2+3 up")),
+                       tessel.row(QStringLiteral("c"), QStringLiteral("Gamma 2+3"))};
         view = std::make_unique<CommandPaletteView>(*coordinator, [this] {
             ++dismissals;
             ui.log << QStringLiteral("dismiss");
@@ -102,7 +102,7 @@ TEST_F(PaletteView, KeysAndReturn)
 
 TEST_F(PaletteView, ExactlyOneRowWithAResultAlwaysCopiesOnReturn)
 {
-    ui.runtime(ModuleID::tessel).rows = {ui.runtime(ModuleID::tessel).row(QStringLiteral("only"), QStringLiteral("Only 2"))};
+    ui.runtime(ModuleID::tessel).rows = {ui.runtime(ModuleID::tessel).row(QStringLiteral("only"), QStringLiteral("Only 2+3"))};
     type(QStringLiteral("2+3"));
     ASSERT_EQ(view->items().size(), 1);
     press(Qt::Key_Down);
@@ -134,9 +134,9 @@ TEST_F(PaletteView, TypingResetsTheSelectionAndArrowsWithoutRowsArePassedOn)
     type(QStringLiteral("zzzz"));
     ASSERT_TRUE(view->items().isEmpty());
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    EXPECT_FALSE(view->eventFilter(view->queryField(), &down)) << "passed on";
+    EXPECT_FALSE(static_cast<QObject*>(view.get())->eventFilter(view->queryField(), &down)) << "passed on";
     QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    EXPECT_TRUE(view->eventFilter(view->queryField(), &ret)) << "consumed";
+    EXPECT_TRUE(static_cast<QObject*>(view.get())->eventFilter(view->queryField(), &ret)) << "consumed";
     EXPECT_TRUE(view->emptyState()->isVisibleTo(view.get()));
     EXPECT_FALSE(view->rowList()->isVisibleTo(view.get()));
 }
@@ -147,7 +147,7 @@ TEST_F(PaletteView, StaleSelectionIsBroughtBackByTheNextArrow)
     press(Qt::Key_Up); // last of three
     EXPECT_EQ(view->selectedIndex(), 2);
     ui.runtime(ModuleID::tessel).rows.removeLast();
-    coordinator->setPinnedQuickLinks({}); // any observed change re-renders
+    coordinator->setModuleEnabled(true, ModuleID::keepawake); // any observed change re-renders
     ASSERT_EQ(view->items().size(), 2);
     EXPECT_EQ(view->highlightedIndex(), 1) << "drawn clamped";
     press(Qt::Key_Down);

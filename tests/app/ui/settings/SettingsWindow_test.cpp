@@ -155,7 +155,7 @@ TEST_F(Settings, GeneralLanguageNamesTheResolvedLanguage)
     EXPECT_EQ(coordinator->cachedSettings().language, AppLanguage::de);
 
     page<GeneralPage>()->languagePicker()->choose(AppLanguage::system);
-    EXPECT_EQ(page<GeneralPage>()->languagePicker()->currentText(), QStringLiteral("System"));
+    EXPECT_EQ(page<GeneralPage>()->languagePicker()->text(), QStringLiteral("System"));
     EXPECT_EQ(page<GeneralPage>()->resolvedLanguageLabel()->text(), QStringLiteral("English")) << "never System";
 }
 

@@ -3,6 +3,8 @@
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+#include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
