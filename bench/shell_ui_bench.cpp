@@ -23,7 +23,7 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,7 +43,6 @@ constexpr int kClipboardRows = 50'000;
 
 struct Figure {
     double budgetMs = 0;
-    const char* statistic = "p99";
     std::vector<double> samplesMs;
 };
 
@@ -206,6 +205,15 @@ private:
     std::unique_ptr<AppCoordinator> coordinator_;
 };
 
+// One key press and release, delivered the way the keyboard would deliver it.
+void press(QWidget* target, int key, const QString& text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &up);
+}
+
 template <typename F>
 void record(const std::string& name, double budgetMs, F&& body)
 {
@@ -223,7 +231,6 @@ void BM_PaletteKeystroke(benchmark::State& state)
     CommandPaletteView view(coordinator, [] {});
     view.resize(620, 420);
     view.show();
-    (void)QTest::qWaitForWindowExposed(&view);
     QApplication::processEvents();
     // Typing then erasing realistic queries, one key at a time: words that hit many rows,
     // arithmetic, a word that hits nothing (every history row is searched).
@@ -237,11 +244,19 @@ void BM_PaletteKeystroke(benchmark::State& state)
         const QString& query = queries.at(queryIndex);
         record("palette keystroke to painted", 16.0, [&] {
             if (!erasing)
-                QTest::keyClick(field, query.at(position).toLatin1());
+                press(field, query.at(position).toUpper().unicode(), query.mid(position, 1));
             else
-                QTest::keyClick(field, Qt::Key_Backspace);
+                press(field, Qt::Key_Backspace, QString());
             view.repaint();
         });
+        // The history rows join when their search answers: time that too, for information.
+        if (view.isSearchingClipboard()) {
+            record("palette history rows painted (information)", 0, [&] {
+                while (view.isSearchingClipboard())
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                view.repaint();
+            });
+        }
         if (!erasing && ++position == query.size())
             erasing = true;
         else if (erasing && --position == 0) {
@@ -288,9 +303,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [name, figure] : figures()) {
-        std::printf("%s: budget: p99 <= %.0f ms, median: %.2f ms, p99: %.2f ms (%zu samples)\n", name.c_str(),
-                    figure.budgetMs, median(figure.samplesMs), percentile(figure.samplesMs, 0.99),
-                    figure.samplesMs.size());
+        char budget[48] = "no budget";
+        if (figure.budgetMs > 0)
+            std::snprintf(budget, sizeof budget, "budget: p99 <= %.0f ms", figure.budgetMs);
+        std::printf("%s: %s, median: %.2f ms, p99: %.2f ms (%zu samples)\n", name.c_str(), budget,
+                    median(figure.samplesMs), percentile(figure.samplesMs, 0.99), figure.samplesMs.size());
     }
     return 0;
 }

@@ -64,7 +64,7 @@ const Names& table()
         add("envelope", {"mail-unread-symbolic", "mail-send-symbolic"});
         add("power", {"system-shutdown-symbolic", "application-exit-symbolic"});
         add("magnifyingglass", {"system-search-symbolic", "edit-find-symbolic"});
-        add("link", {"emblem-symbolic-link", "insert-link-symbolic"});
+        add("link", {"web-browser-symbolic", "insert-link-symbolic"});
         add("function", {"accessories-calculator-symbolic", "applications-science-symbolic"});
         add("calculator", {"accessories-calculator-symbolic"});
         add("dollarsign.arrow.circlepath", {"emblem-synchronizing-symbolic", "view-refresh-symbolic"});

@@ -1,6 +1,7 @@
 #include "app/UI/CommandPaletteView.hpp"
 
 #include "app/App/AppCoordinator.hpp"
+#include "app/UI/CommandPalette/ClipboardSearch.hpp"
 #include "app/UI/CommandPalette/CommandPaletteModel.hpp"
 #include "app/UI/CommandPalette/CommandPaletteRows.hpp"
 #include "app/UI/CommandPalette/MathResultCard.hpp"
@@ -65,6 +66,7 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     , empty_(new QuietEmptyState(QStringLiteral("magnifyingglass"), {}, {}, std::nullopt, {}, this))
     , footer_(new PaletteFooter(this))
     , scroll_(new QVariantAnimation(this))
+    , clipboardSearch_(new ClipboardSearch(this))
 {
     setObjectName(QStringLiteral("commandPaletteView"));
     setFixedWidth(paletteWidth);
@@ -137,6 +139,7 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     });
     connect(clear_, &PlainSymbolButton::clicked, query_, &QLineEdit::clear);
     connect(card_, &MathResultCard::clicked, this, &CommandPaletteView::copyMathResult);
+    connect(clipboardSearch_, &ClipboardSearch::resultsReady, this, &CommandPaletteView::clipboardResultsArrived);
 
     auto rerender = [this] { render(); };
     connect(&coordinator_, &AppCoordinator::pinnedQuickLinksChanged, this, rerender);
@@ -182,7 +185,14 @@ void CommandPaletteView::render()
     rendering_ = true;
     const QString query = query_->text();
     mathResult_ = coordinator_.mathEngine().evaluate(query);
-    model_->setItems(CommandPaletteRows::build(coordinator_, query));
+    // History rows join when their search answers; everything else is known at once.
+    const QString trimmed = query.trimmed();
+    QList<ClipboardItem> matches;
+    if (CommandPaletteRows::searchesClipboard(coordinator_, trimmed)) {
+        clipboardSearch_->request(coordinator_.clipboardDB(), trimmed);
+        matches = clipboardSearch_->results(trimmed).value_or(QList<ClipboardItem>());
+    }
+    model_->setItems(CommandPaletteRows::build(coordinator_, query, matches));
     const bool hasRows = !items().isEmpty();
     model_->setHighlightedRow(hasRows ? highlightedIndex() : -1);
 
@@ -198,6 +208,29 @@ void CommandPaletteView::render()
                       text(coordinator_, "ui.command_palette.hint_esc"));
     updateListHeight();
     rendering_ = false;
+}
+
+bool CommandPaletteView::isSearchingClipboard() const
+{
+    const QString trimmed = query_->text().trimmed();
+    return CommandPaletteRows::searchesClipboard(coordinator_, trimmed) && !clipboardSearch_->results(trimmed);
+}
+
+void CommandPaletteView::clipboardResultsArrived()
+{
+    // A row the user moved to stays selected when history rows appear above it.
+    std::optional<QString> selectedID;
+    if (selectedIndex_ > 0 && !items().isEmpty())
+        selectedID = items().at(highlightedIndex()).id;
+    render();
+    if (!selectedID)
+        return;
+    for (qsizetype i = 0; i < items().size(); ++i) {
+        if (items().at(i).id == *selectedID) {
+            setSelectedIndex(static_cast<int>(i));
+            return;
+        }
+    }
 }
 
 void CommandPaletteView::updateListHeight()

@@ -15,6 +15,7 @@ class QVariantAnimation;
 namespace qm {
 
 class AppCoordinator;
+class ClipboardSearch;
 class CommandPaletteModel;
 class MathResultCard;
 class PaletteFooter;
@@ -50,6 +51,8 @@ public:
 
     // What Return does: copy the answer, or close and run the highlighted row.
     void handleReturn();
+    // True while the history search for the current query has not answered yet.
+    bool isSearchingClipboard() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +66,7 @@ private:
     void copyMathResult();
     void updateListHeight();
     void scrollToHighlighted();
+    void clipboardResultsArrived();
 
     AppCoordinator& coordinator_;
     std::function<void()> onDismiss_;
@@ -81,6 +85,7 @@ private:
     QuietEmptyState* empty_;
     PaletteFooter* footer_;
     QVariantAnimation* scroll_;
+    ClipboardSearch* clipboardSearch_;
 };
 
 } // namespace qm

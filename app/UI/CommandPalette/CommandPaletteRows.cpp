@@ -56,23 +56,33 @@ void appendModuleRows(QList<CommandPaletteItem>& rows, AppCoordinator& coordinat
     }
 }
 
-void appendClipboardRows(QList<CommandPaletteItem>& rows, AppCoordinator& coordinator, const QString& query)
+void appendClipboardRows(QList<CommandPaletteItem>& rows, AppCoordinator& coordinator,
+                         const QList<ClipboardItem>& matches)
 {
-    if (query.isEmpty() || !coordinator.moduleRegistry().isEnabled(ModuleID::clipboard))
-        return;
-    ClipboardDB* database = coordinator.clipboardDB();
-    if (database == nullptr)
-        return;
-    auto found = database->search(query, clipboardLimit);
-    if (!found.ok())
-        return; // no history rows; the palette stays usable
     const QPointer<AppCoordinator> weak(&coordinator);
-    int taken = 0;
-    for (const ClipboardItem& item : found.value()) {
-        if (taken++ == clipboardLimit)
-            break;
-        rows.append(clipboardRow(item, coordinator.localization(), weak));
-    }
+    for (qsizetype i = 0; i < std::min<qsizetype>(matches.size(), clipboardLimit); ++i)
+        rows.append(clipboardRow(matches.at(i), coordinator.localization(), weak));
+}
+
+QList<CommandPaletteItem> gather(AppCoordinator& coordinator, const QString& rawQuery,
+                                 const std::function<QList<ClipboardItem>(const QString&)>& clipboardMatches)
+{
+    const QString query = rawQuery.trimmed();
+    const PaletteMatcher matcher(query);
+    QList<CommandPaletteItem> rows;
+
+    if (coordinator.moduleRegistry().isEnabled(ModuleID::quicklink))
+        appendQuickLinks(rows, coordinator, matcher);
+    appendModuleRows(rows, coordinator, query, matcher);
+    if (searchesClipboard(coordinator, query))
+        appendClipboardRows(rows, coordinator, clipboardMatches(query));
+
+    const LocalizationManager& texts = coordinator.localization();
+    const QString settingsTitle = texts.string(QStringLiteral("ui.settings.title"));
+    if (matcher.queryIsEmpty()
+        || matcher.matchesAny({QStringView(settingsTitle), u"preferences", u"settings", u"language", u"backup"}))
+        rows.append(settingsRow(texts, QPointer<AppCoordinator>(&coordinator)));
+    return rows;
 }
 
 } // namespace
@@ -149,23 +159,24 @@ CommandPaletteItem settingsRow(const LocalizationManager& texts, QPointer<AppCoo
     return row;
 }
 
-QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& rawQuery)
+bool searchesClipboard(AppCoordinator& coordinator, const QString& trimmedQuery)
 {
-    const QString query = rawQuery.trimmed();
-    const PaletteMatcher matcher(query);
-    QList<CommandPaletteItem> rows;
+    return !trimmedQuery.isEmpty() && coordinator.moduleRegistry().isEnabled(ModuleID::clipboard)
+        && coordinator.clipboardDB() != nullptr;
+}
 
-    if (coordinator.moduleRegistry().isEnabled(ModuleID::quicklink))
-        appendQuickLinks(rows, coordinator, matcher);
-    appendModuleRows(rows, coordinator, query, matcher);
-    appendClipboardRows(rows, coordinator, query);
+QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& query)
+{
+    return gather(coordinator, query, [&coordinator](const QString& trimmed) {
+        auto found = coordinator.clipboardDB()->search(trimmed, clipboardLimit);
+        return found.ok() ? found.value() : QList<ClipboardItem>(); // a failed search lists nothing
+    });
+}
 
-    const LocalizationManager& texts = coordinator.localization();
-    const QString settingsTitle = texts.string(QStringLiteral("ui.settings.title"));
-    if (matcher.queryIsEmpty()
-        || matcher.matchesAny({QStringView(settingsTitle), u"preferences", u"settings", u"language", u"backup"}))
-        rows.append(settingsRow(texts, QPointer<AppCoordinator>(&coordinator)));
-    return rows;
+QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& query,
+                                const QList<ClipboardItem>& clipboardMatches)
+{
+    return gather(coordinator, query, [&clipboardMatches](const QString&) { return clipboardMatches; });
 }
 
 } // namespace qm::CommandPaletteRows

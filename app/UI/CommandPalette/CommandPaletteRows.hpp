@@ -21,7 +21,14 @@ namespace CommandPaletteRows {
 inline constexpr int clipboardLimit = 5;
 inline const QString settingsRowID = QStringLiteral("app.open.settings");
 
+// Searches the clipboard history now.
 QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& query);
+// With the history matches already found for the trimmed query.
+QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& query,
+                                const QList<ClipboardItem>& clipboardMatches);
+// Whether a (trimmed) query lists history rows: a typed query, the module enabled and a
+// history database present.
+bool searchesClipboard(AppCoordinator& coordinator, const QString& trimmedQuery);
 
 // One row of each source; actions hold the coordinator weakly.
 CommandPaletteItem quickLinkRow(const QuickLinkItem& item, QPointer<AppCoordinator> coordinator);

@@ -7,6 +7,7 @@
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/UI/SettingsWindowView.hpp"
+#include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"

@@ -19,7 +19,7 @@ class PaletteView : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        coordinator = &ui.make(std::set<ModuleID>{ModuleID::quicklink, ModuleID::tessel});
+        coordinator = &ui.make(std::set<ModuleID>{ModuleID::quicklink, ModuleID::tessel, ModuleID::clipboard});
         ScriptedRuntime& tessel = ui.runtime(ModuleID::tessel);
         // Every row holds "2+3" in order, so that query gets rows and a result.
         tessel.rows = {tessel.row(QStringLiteral("a"), QStringLiteral("Alpha 2+3 up")),
@@ -194,4 +194,38 @@ TEST_F(PaletteView, ArabicMirrorsThePalette)
     EXPECT_EQ(view->layoutDirection(), Qt::RightToLeft);
     coordinator->setLanguage(AppLanguage::en);
     EXPECT_EQ(view->layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(PaletteView, HistoryRowsJoinWhenTheirSearchAnswers)
+{
+    ui.addClip(QStringLiteral("alpha one"), false, 20);
+    ui.addClip(QStringLiteral("alpha two"), true, 10);
+    type(QStringLiteral("alpha"));
+    ASSERT_TRUE(waitUntil([&] { return !view->isSearchingClipboard(); }));
+    QStringList ids;
+    for (const CommandPaletteItem& row : view->items())
+        ids << row.id.section(QLatin1Char('.'), 0, 0);
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("tessel"), QStringLiteral("clip"), QStringLiteral("clip")}));
+    EXPECT_EQ(view->items().at(1).title, QStringLiteral("alpha two")) << "pinned first";
+    EXPECT_EQ(view->items().at(1).badge, QStringLiteral("Pinned"));
+}
+
+TEST_F(PaletteView, ARowMovedToStaysSelectedWhenHistoryRowsArrive)
+{
+    ScriptedRuntime& tessel = ui.runtime(ModuleID::tessel);
+    tessel.rows = {tessel.row(QStringLiteral("sync"), QStringLiteral("Sync settings"))};
+    ui.addClip(QStringLiteral("old settings backup"));
+    type(QStringLiteral("settings"));
+    if (view->isSearchingClipboard()) {
+        ASSERT_EQ(view->items().size(), 2);
+        press(Qt::Key_Down);
+        ASSERT_EQ(view->items().at(view->highlightedIndex()).id, QStringLiteral("app.open.settings"));
+    } else {
+        GTEST_SKIP() << "the search answered before the arrow";
+    }
+    ASSERT_TRUE(waitUntil([&] { return !view->isSearchingClipboard(); }));
+    ASSERT_EQ(view->items().size(), 3);
+    EXPECT_EQ(view->items().at(view->highlightedIndex()).id, QStringLiteral("app.open.settings"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(coordinator->selectedSettingsDestination(), SettingsDestination::overview());
 }

@@ -9,6 +9,7 @@
 #include "app/ui/support/UiHarness.hpp"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
@@ -133,12 +134,13 @@ protected:
     }
 
     template <typename Build>
-    void shoot(const QString& name, QSize size, double radius, Build build)
+    void shoot(const QString& name, QSize size, double radius, Build build, bool withArabic = true)
     {
-        for (const auto& [suffix, dark, language] :
-             std::vector<std::tuple<QString, bool, AppLanguage>>{{QStringLiteral("light"), false, AppLanguage::en},
-                                                                  {QStringLiteral("dark"), true, AppLanguage::en},
-                                                                  {QStringLiteral("arabic"), false, AppLanguage::ar}}) {
+        std::vector<std::tuple<QString, bool, AppLanguage>> looks = {{QStringLiteral("light"), false, AppLanguage::en},
+                                                                     {QStringLiteral("dark"), true, AppLanguage::en}};
+        if (withArabic)
+            looks.emplace_back(QStringLiteral("arabic"), false, AppLanguage::ar);
+        for (const auto& [suffix, dark, language] : looks) {
             QApplication::setPalette(dark ? darkPalette() : lightPalette);
             UiHarness ui;
             Showcase showcase(ui);
@@ -149,6 +151,7 @@ protected:
             if (host->hasHeightForWidth())
                 shown.setHeight(std::max(size.height(), host->heightForWidth(size.width())));
             host->resize(shown);
+            QCursor::setPos(0, 0); // no hover look in the pictures
             host->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
             waitUntil([] { return false; }, 300); // let layouts and springs settle
@@ -165,7 +168,7 @@ protected:
 
 TEST_F(Screenshots, CommandPalette)
 {
-    shoot(QStringLiteral("palette"), QSize(620, 420), 16, [](AppCoordinator& coordinator) {
+    shoot(QStringLiteral("palette-result"), QSize(620, 420), 16, [](AppCoordinator& coordinator) {
         // Hosted like the panel hosts it: on its glass.
         auto host = std::make_unique<GlassBackground>(GlassBackground::Material::hudWindow);
         auto* layout = new QVBoxLayout(host.get());
@@ -174,8 +177,8 @@ TEST_F(Screenshots, CommandPalette)
         layout->addWidget(view);
         QTimer::singleShot(0, view, [view] { QTest::keyClicks(view->queryField(), QStringLiteral("12*4")); });
         return host;
-    });
-    shoot(QStringLiteral("palette-rows"), QSize(620, 420), 16, [](AppCoordinator& coordinator) {
+    }, false);
+    shoot(QStringLiteral("palette"), QSize(620, 420), 16, [](AppCoordinator& coordinator) {
         auto host = std::make_unique<GlassBackground>(GlassBackground::Material::hudWindow);
         auto* layout = new QVBoxLayout(host.get());
         layout->setContentsMargins(0, 0, 0, 0);
@@ -197,11 +200,7 @@ TEST_F(Screenshots, SettingsWindow)
     shoot(QStringLiteral("settings-general"), QSize(880, 600), 10, [](AppCoordinator& coordinator) {
         coordinator.setSelectedSettingsDestination(SettingsDestination::general());
         return std::make_unique<SettingsWindowView>(coordinator);
-    });
-    shoot(QStringLiteral("settings-module"), QSize(880, 600), 10, [](AppCoordinator& coordinator) {
-        coordinator.setSelectedSettingsDestination(SettingsDestination::module(ModuleID::keepawake));
-        return std::make_unique<SettingsWindowView>(coordinator);
-    });
+    }, false);
 }
 
 TEST_F(Screenshots, FirstRunWindow)
