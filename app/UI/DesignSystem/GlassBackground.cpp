@@ -3,6 +3,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -80,6 +81,14 @@ QColor GlassBackground::fillColor() const
     color.setRgbF(static_cast<float>(rgb[0]), static_cast<float>(rgb[1]), static_cast<float>(rgb[2]),
                   static_cast<float>(alpha));
     return color;
+}
+
+void GlassBackground::changeEvent(QEvent* event)
+{
+    // A material that follows the window's active state redraws when it changes.
+    if (event->type() == QEvent::ActivationChange && state_ == State::followsWindowActiveState)
+        update();
+    QWidget::changeEvent(event);
 }
 
 bool GlassBackground::paintsMaterial() const
