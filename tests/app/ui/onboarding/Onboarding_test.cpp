@@ -6,6 +6,7 @@
 #include "app/UI/Settings/LanguagePicker.hpp"
 #include "app/ui/support/UiHarness.hpp"
 
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -84,4 +85,30 @@ TEST_F(Onboarding, GrantingTurnsTheCardToGranted)
     EXPECT_TRUE(card.granted->isVisibleTo(view.get()));
     EXPECT_FALSE(card.grantButton->isVisibleTo(view.get()));
     EXPECT_EQ(card.grantedText->text(), QStringLiteral("Granted"));
+}
+
+TEST_F(Onboarding, GrantButtonsPromptRefreshThenOpenTheExplanation)
+{
+    QStringList calls;
+    int queriesAtOpen = -1;
+    coordinator->permissionManager().setExplanationPresenter([&](PermissionKind kind, const PermissionStatus&) {
+        calls << (kind == PermissionKind::accessibility ? QStringLiteral("accessibility") : QStringLiteral("screen"));
+        queriesAtOpen = ui.permissions->accessibilityQueries();
+    });
+    const int before = ui.permissions->accessibilityQueries();
+    view->permissionsList()->accessibilityCard().grantButton->click();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("accessibility")});
+    EXPECT_GE(queriesAtOpen, before + 2) << "the prompt and the refresh both read the grant before the pane opens";
+    view->permissionsList()->screenRecordingCard().grantButton->click();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("accessibility"), QStringLiteral("screen")}));
+}
+
+TEST_F(Onboarding, TheLanguageMenuChoosesToo)
+{
+    QAction* deutsch = view->languagePicker()->menu()->actions().at(8);
+    ASSERT_EQ(deutsch->text(), QStringLiteral("Deutsch"));
+    deutsch->trigger();
+    EXPECT_EQ(coordinator->localization().currentLanguage(), AppLanguage::de);
+    EXPECT_TRUE(deutsch->isChecked());
+    EXPECT_EQ(view->languagePicker()->text(), QStringLiteral("Deutsch"));
 }
