@@ -1,12 +1,20 @@
-// Load + save round trips of the JSON file store, against their budgets
-// (the "budget_us" counter beside each figure).
+// Load + save round trips of the JSON file store, against their budgets (the "budget_us"
+// counter beside each figure). Each save includes the flush to disk. The "min" row shows
+// the figure with the least interference from other work on the machine.
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
+
+double minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
 
 void BM_AppSettingsLoadSave(benchmark::State& state)
 {
@@ -21,7 +29,11 @@ void BM_AppSettingsLoadSave(benchmark::State& state)
     }
     state.counters["budget_us"] = 1000;
 }
-BENCHMARK(BM_AppSettingsLoadSave)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AppSettingsLoadSave)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", minimum)
+    ->ReportAggregatesOnly(true);
 
 void BM_QuickLinks1000LoadSave(benchmark::State& state)
 {
@@ -52,7 +64,11 @@ void BM_QuickLinks1000LoadSave(benchmark::State& state)
     }
     state.counters["budget_us"] = 10000;
 }
-BENCHMARK(BM_QuickLinks1000LoadSave)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_QuickLinks1000LoadSave)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", minimum)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/PermissionProbe.hpp"
 #include "platform/Screens.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WindowServer.hpp"
 #include "platform/Workspace.hpp"
 
 #include <memory>
@@ -24,6 +25,7 @@ struct PlatformServices {
     std::unique_ptr<UserDefaults> userDefaults;
     std::unique_ptr<PermissionProbe> permissionProbe;
     std::unique_ptr<PanelWindowing> panelWindowing;
+    std::unique_ptr<WindowServer> windowServer; // may be absent in tests that need no windows
 };
 
 } // namespace qm

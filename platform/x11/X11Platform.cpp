@@ -6,6 +6,7 @@
 #include "platform/x11/X11Pasteboard.hpp"
 #include "platform/x11/X11PermissionProbe.hpp"
 #include "platform/x11/X11Screens.hpp"
+#include "platform/x11/X11WindowServer.hpp"
 #include "platform/x11/X11Workspace.hpp"
 #include "platform/x11/XdgAutostartLoginItems.hpp"
 
@@ -22,6 +23,7 @@ PlatformServices makeX11Platform()
     services.userDefaults = std::make_unique<SettingsUserDefaults>();
     services.permissionProbe = std::make_unique<X11PermissionProbe>();
     services.panelWindowing = std::make_unique<X11PanelWindowing>();
+    services.windowServer = std::make_unique<X11WindowServer>();
     return services;
 }
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <limits>
 
 using namespace qm;
@@ -249,4 +251,33 @@ TEST_F(PortableStorageFiles, AFailedSaveKeepsTheOldList)
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind, StorageError::Kind::encoding);
     EXPECT_EQ(storage.loadCurrencyCache(), sample.currencyCache);
+}
+
+TEST_F(PortableStorageFiles, ConcurrentSavesAndLoadsNeverSeeAPartialFile)
+{
+    const QuillmoorBackup sample = test::sampleBackup();
+    QList<QuickLinkItem> longer = sample.quickLinks;
+    for (int i = 0; i < 200; ++i)
+        longer.append(sample.quickLinks.first());
+    ASSERT_FALSE(storage.saveQuickLinks(sample.quickLinks));
+
+    std::atomic<int> badLoads = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 40; ++i) {
+                if (t % 2 == 0) {
+                    (void)storage.saveQuickLinks(i % 2 ? longer : sample.quickLinks);
+                } else {
+                    const auto size = storage.loadQuickLinks().size();
+                    if (size != sample.quickLinks.size() && size != longer.size())
+                        ++badLoads;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(badLoads, 0);
+    EXPECT_FALSE(QFileInfo::exists(storage.filePath("quick_links.json.corrupt")));
 }

@@ -121,6 +121,8 @@ TEST_F(WithTerminal, APressOutsideThePaletteClosesIt)
     ASSERT_TRUE(xdotool({"mousemove", "400", "300", "click", "1"}));
     QTest::qWait(200);
     EXPECT_TRUE(controller.isVisible()) << "a press inside keeps it";
+    EXPECT_EQ(x.activeWindow(), terminalWindow) << "and does not activate the panel";
+    EXPECT_NE(x.focusWindow(), panelWindow);
 
     ASSERT_TRUE(xdotool({"mousemove", "1100", "700", "click", "1"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !x.isViewable(panelWindow); }, 3000));

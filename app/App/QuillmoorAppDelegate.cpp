@@ -1,0 +1,299 @@
+#include "app/App/QuillmoorAppDelegate.hpp"
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/App/ControlCenterPopoverWindow.hpp"
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/HotkeyManager.hpp"
+#include "app/App/SymbolIcons.hpp"
+#include "app/App/SystemLifecycleObserver.hpp"
+#include "app/UI/CommandPaletteView.hpp"
+#include "app/UI/ControlCenterPopover.hpp"
+#include "app/UI/OnboardingPermissionsView.hpp"
+#include "app/UI/SettingsWindowView.hpp"
+#include "core/Brand/AppBrand.hpp"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QCursor>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+QWidget* makeWindow(QWidget* content, QSize size, const QString& objectName, Qt::WindowFlags flags = Qt::Window)
+{
+    auto* window = new QWidget(nullptr, flags);
+    window->setObjectName(objectName);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(window);
+    layout->addWidget(content);
+    window->resize(size);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    return window;
+}
+
+void bringToFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+QuillmoorAppDelegate::QuillmoorAppDelegate(AppCoordinator& coordinator, QObject* parent)
+    : QObject(parent), coordinator_(coordinator)
+{
+}
+
+QuillmoorAppDelegate::~QuillmoorAppDelegate()
+{
+    applicationWillTerminate();
+    delete settingsWindow_;
+    delete onboardingWindow_;
+    delete controlCenterPopover_;
+    // The coordinator outlives the delegate: its callbacks must not reach a dead one.
+    coordinator_.onOpenSettings = nullptr;
+    coordinator_.onOpenOnboarding = nullptr;
+    coordinator_.onToggleCommandPalette = nullptr;
+    coordinator_.onCloseControlCenterPopover = nullptr;
+}
+
+QWidget* QuillmoorAppDelegate::controlCenterPopover() const
+{
+    return controlCenterPopover_;
+}
+
+void QuillmoorAppDelegate::applicationDidFinishLaunching()
+{
+    setupStatusItem();
+    setupCommandPalettePanel();
+    wireCoordinatorCallbacks();
+    installSystemLifecycleObservers();
+    observeLanguageTitleUpdates();
+    coordinator_.startEnabledModules();
+    coordinator_.registerGlobalCommandPaletteHotkey();
+    if (coordinator_.isShowingOnboarding())
+        showOnboardingWindow();
+}
+
+void QuillmoorAppDelegate::applicationWillTerminate()
+{
+    if (terminated_)
+        return;
+    terminated_ = true;
+    lifecycle_.reset();
+    coordinator_.shutdownAllModules();
+}
+
+void QuillmoorAppDelegate::setupStatusItem()
+{
+    statusItem_ = new QSystemTrayIcon(this);
+    statusItem_->setIcon(symbolIcon(QStringLiteral("square.grid.2x2")));
+    statusItem_->setToolTip(AppBrand::displayName);
+    // No context menu: both buttons toggle the control centre.
+    connect(statusItem_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+            toggleControlCenterPopover();
+    });
+    statusItem_->show();
+    emit statusItemShown();
+
+    controlCenterPopover_ = new ControlCenterPopoverWindow(new ControlCenterPopover(coordinator_),
+                                                           QSize(popoverWidth, popoverHeight));
+}
+
+void QuillmoorAppDelegate::setupCommandPalettePanel()
+{
+    FloatingPanelConfiguration configuration{
+        .material = GlassBackground::Material::hudWindow,
+        .blendingMode = GlassBackground::BlendingMode::behindWindow,
+        .level = PanelLevel::floating,
+        .cornerRadius = 16,
+        .dismissOnEscape = true,
+        .dismissOnOutsideClick = true,
+        .canBecomeKey = true,
+        .animatesScaleAndFade = true,
+    };
+    commandPalettePanel_ = std::make_unique<FloatingPanelController>(
+        configuration, *coordinator_.platform().screens, *coordinator_.platform().panelWindowing);
+    QPointer<QuillmoorAppDelegate> self(this);
+    commandPalettePanel_->onDismiss = [self] {
+        if (!self)
+            return;
+        qApp->removeEventFilter(self);
+        self->coordinator_.setShowingCommandPalette(false);
+    };
+}
+
+void QuillmoorAppDelegate::wireCoordinatorCallbacks()
+{
+    QPointer<QuillmoorAppDelegate> self(this);
+    coordinator_.onOpenSettings = [self] {
+        if (self)
+            self->showSettingsWindow();
+    };
+    coordinator_.onOpenOnboarding = [self] {
+        if (self)
+            self->showOnboardingWindow();
+    };
+    coordinator_.onToggleCommandPalette = [self] {
+        if (self)
+            self->toggleCommandPalette();
+    };
+    coordinator_.onCloseControlCenterPopover = [self] {
+        if (self)
+            self->closeControlCenterPopover();
+    };
+}
+
+void QuillmoorAppDelegate::installSystemLifecycleObservers()
+{
+    lifecycle_ = std::make_unique<SystemLifecycleObserver>();
+    QPointer<AppCoordinator> coordinator(&coordinator_);
+    auto refresh = [coordinator] {
+        if (coordinator)
+            coordinator->refreshControlCenterData();
+    };
+    connect(lifecycle_.get(), &SystemLifecycleObserver::didWake, this, refresh, Qt::QueuedConnection);
+    connect(lifecycle_.get(), &SystemLifecycleObserver::dayChanged, this, refresh, Qt::QueuedConnection);
+}
+
+void QuillmoorAppDelegate::observeLanguageTitleUpdates()
+{
+    connect(&coordinator_.localization(), &LocalizationManager::resolvedLanguageChanged, this,
+            &QuillmoorAppDelegate::retitleWindows, Qt::QueuedConnection);
+}
+
+void QuillmoorAppDelegate::retitleWindows()
+{
+    LocalizationManager& texts = coordinator_.localization();
+    if (settingsWindow_)
+        settingsWindow_->setWindowTitle(texts.string(QStringLiteral("ui.settings.title")));
+    if (onboardingWindow_)
+        onboardingWindow_->setWindowTitle(texts.string(QStringLiteral("ui.onboarding.welcome")));
+}
+
+void QuillmoorAppDelegate::closeControlCenterPopover()
+{
+    if (controlCenterPopover_ && controlCenterPopover_->isVisible())
+        controlCenterPopover_->close();
+}
+
+void QuillmoorAppDelegate::placeControlCenterPopover()
+{
+    const QRect anchor = statusItem_->geometry();
+    const QPoint cursor = QCursor::pos();
+    const QPoint probe = anchor.isValid() && !anchor.isEmpty() ? anchor.center() : cursor;
+    QScreen* screen = QGuiApplication::screenAt(probe);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    controlCenterPopover_->move(
+        ControlCenterPopoverWindow::placement(anchor, cursor, available, controlCenterPopover_->size()));
+}
+
+void QuillmoorAppDelegate::toggleControlCenterPopover()
+{
+    if (!statusItem_ || !controlCenterPopover_)
+        return;
+    if (controlCenterPopover_->isVisible()) {
+        controlCenterPopover_->close();
+        return;
+    }
+    // The press on the tray icon already closed the popup; that click means "close".
+    if (controlCenterPopover_->justClosedByOutsidePress())
+        return;
+    coordinator_.refreshControlCenterData();
+    placeControlCenterPopover();
+    bringToFront(controlCenterPopover_);
+}
+
+void QuillmoorAppDelegate::toggleCommandPalette()
+{
+    if (!commandPalettePanel_)
+        return;
+    if (commandPalettePanel_->isVisible()) {
+        commandPalettePanel_->dismiss();
+        coordinator_.setShowingCommandPalette(false);
+        return;
+    }
+    closeControlCenterPopover();
+    FloatingPanelController* panel = commandPalettePanel_.get();
+    // A fresh view each time: the query and the selection start empty.
+    panel->setContent(std::make_unique<CommandPaletteView>(coordinator_, [panel] { panel->dismiss(); }));
+    panel->showCentered(QSizeF(paletteWidth, paletteHeight), paletteVerticalRatio);
+    // The panel holds the keyboard while shown, so the palette's own shortcut reaches it
+    // as an ordinary key press instead of the system hot key.
+    qApp->installEventFilter(this);
+    coordinator_.setShowingCommandPalette(true);
+}
+
+void QuillmoorAppDelegate::showSettingsWindow()
+{
+    LocalizationManager& texts = coordinator_.localization();
+    if (!settingsWindow_) {
+        settingsWindow_ = makeWindow(new SettingsWindowView(coordinator_), QSize(880, 600), QStringLiteral("settingsWindow"));
+        settingsWindow_->setMinimumSize(820, 560);
+    }
+    settingsWindow_->setWindowTitle(texts.string(QStringLiteral("ui.settings.title")));
+    bringToFront(settingsWindow_);
+}
+
+void QuillmoorAppDelegate::showOnboardingWindow()
+{
+    LocalizationManager& texts = coordinator_.localization();
+    if (!onboardingWindow_) {
+        QPointer<QuillmoorAppDelegate> self(this);
+        auto* content = new OnboardingPermissionsView(coordinator_, [self] {
+            if (self && self->onboardingWindow_)
+                self->onboardingWindow_->close();
+        });
+        // Titled and closable only: no minimise or maximise button.
+        onboardingWindow_ = makeWindow(content, QSize(560, 460), QStringLiteral("onboardingWindow"),
+                                       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                           Qt::WindowCloseButtonHint);
+        onboardingWindow_->setFixedSize(560, 460);
+        onboardingWindow_->installEventFilter(this);
+    }
+    onboardingWindow_->setWindowTitle(texts.string(QStringLiteral("ui.onboarding.welcome")));
+    bringToFront(onboardingWindow_);
+}
+
+bool QuillmoorAppDelegate::isPaletteShortcut(QObject* receiver, QEvent* event) const
+{
+    if (event->type() != QEvent::KeyPress || !commandPalettePanel_ || !commandPalettePanel_->isVisible())
+        return false;
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || widget->window() != commandPalettePanel_->panel())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto& registered = coordinator_.hotkeyManager().registeredShortcuts();
+    const auto it = registered.constFind(AppCoordinator::commandPaletteHotkeyID);
+    if (it == registered.constEnd() || key->isAutoRepeat())
+        return false;
+    const auto code = coordinator_.hotkeyManager().keyCodeForNativeScanCode(key->nativeScanCode());
+    return code && *code == it->keyCode && HotkeyDescriptor::carbonModifiers(key->modifiers()) == it->modifiers;
+}
+
+bool QuillmoorAppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isPaletteShortcut(watched, event)) {
+        toggleCommandPalette();
+        return true;
+    }
+    // Closing the first-run window by its close button completes onboarding too.
+    if (watched == onboardingWindow_ && event->type() == QEvent::Close && coordinator_.isShowingOnboarding())
+        coordinator_.completeOnboarding();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace qm

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QSystemTrayIcon;
+class QWidget;
+
+namespace qm {
+
+class AppCoordinator;
+class ControlCenterPopoverWindow;
+class FloatingPanelController;
+class SystemLifecycleObserver;
+
+// Turns the coordinator into a running tray application and owns every surface of the
+// shell: the tray icon, the control-centre popover, the command-palette panel, and the
+// settings and onboarding windows (made on first show, then reused).
+class QuillmoorAppDelegate final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int popoverWidth = 356;
+    static constexpr int popoverHeight = 480;
+    static constexpr int paletteWidth = 620;
+    static constexpr int paletteHeight = 420;
+    static constexpr double paletteVerticalRatio = 0.6;
+
+    // The coordinator must outlive the delegate.
+    explicit QuillmoorAppDelegate(AppCoordinator& coordinator, QObject* parent = nullptr);
+    ~QuillmoorAppDelegate() override;
+
+    // Once, when the event loop runs: tray icon, popover, palette, callbacks, observers,
+    // modules and the palette hot key, then onboarding on a first run.
+    void applicationDidFinishLaunching();
+    // Once, before the process exits: observers removed, every module stopped and every
+    // hot key released.
+    void applicationWillTerminate();
+
+    void toggleControlCenterPopover();
+    void toggleCommandPalette();
+    void showSettingsWindow();
+    void showOnboardingWindow();
+
+    QSystemTrayIcon* statusItem() const { return statusItem_; }
+    QWidget* controlCenterPopover() const;
+    FloatingPanelController* commandPalettePanel() const { return commandPalettePanel_.get(); }
+    QWidget* settingsWindow() const { return settingsWindow_; }
+    QWidget* onboardingWindow() const { return onboardingWindow_; }
+    SystemLifecycleObserver* lifecycleObserver() const { return lifecycle_.get(); }
+
+signals:
+    // The tray icon is shown (the start-up figure is measured up to here).
+    void statusItemShown();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setupStatusItem();
+    void setupCommandPalettePanel();
+    void wireCoordinatorCallbacks();
+    void installSystemLifecycleObservers();
+    void observeLanguageTitleUpdates();
+    void retitleWindows();
+    void closeControlCenterPopover();
+    void placeControlCenterPopover();
+    bool isPaletteShortcut(QObject* receiver, QEvent* event) const;
+
+    AppCoordinator& coordinator_;
+    QSystemTrayIcon* statusItem_ = nullptr;
+    ControlCenterPopoverWindow* controlCenterPopover_ = nullptr;
+    std::unique_ptr<FloatingPanelController> commandPalettePanel_;
+    QPointer<QWidget> settingsWindow_;
+    QPointer<QWidget> onboardingWindow_;
+    std::unique_ptr<SystemLifecycleObserver> lifecycle_;
+    bool terminated_ = false;
+};
+
+} // namespace qm

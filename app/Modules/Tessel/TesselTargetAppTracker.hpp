@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/Modules/Tessel/TargetApplication.hpp"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <optional>
+
+namespace qm {
+
+class WindowServer;
+
+// Which application's window the grid module tiles: the one the user works in. That is
+// the application of the active window, unless it is this program (its settings window,
+// say), in which case it is the last other application that was active. Activations are
+// remembered while observing. Main thread only.
+class TesselTargetAppTracker final : public QObject {
+    Q_OBJECT
+public:
+    // Remembers the application active now, when it qualifies. `windows` may be null
+    // (no window system): then there is never a target.
+    explicit TesselTargetAppTracker(WindowServer* windows, QObject* parent = nullptr);
+    ~TesselTargetAppTracker() override;
+
+    void startObserving();
+    void stopObserving();
+    bool isObserving() const { return static_cast<bool>(observer_); }
+
+    // The active application when it qualifies (and it is remembered), else the
+    // remembered one while it still runs, else none. A remembered application that has
+    // ended is not returned, nor forgotten.
+    std::optional<TargetApplication> resolveTargetApplication();
+    void captureCurrentIfExternal();
+    const std::optional<TargetApplication>& lastExternalApplication() const { return lastExternal_; }
+
+    // The application of the active window as it is now, qualifying or not.
+    std::optional<TargetApplication> frontmostApplication() const;
+    // Runs (same pid and start time) and is not this program or another copy of it.
+    bool qualifies(const TargetApplication& application) const;
+
+signals:
+    void lastExternalApplicationChanged();
+
+private:
+    void remember(const TargetApplication& application);
+
+    QPointer<WindowServer> windows_;
+    std::optional<TargetApplication> lastExternal_;
+    QMetaObject::Connection observer_;
+};
+
+} // namespace qm

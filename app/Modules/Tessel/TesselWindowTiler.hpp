@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/Modules/Tessel/TargetApplication.hpp"
+#include "core/Engines/Rect.hpp"
+#include "core/Engines/TesselFreeformSelection.hpp"
+#include "core/Engines/TesselGridSelection.hpp"
+#include "core/Storage/WorkspaceWindowLayout.hpp"
+#include "platform/ScreenGeometry.hpp"
+#include "platform/Screens.hpp"
+#include "platform/WindowServer.hpp"
+
+#include <QList>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace qm {
+
+class PermissionProbe;
+class TesselTargetAppTracker;
+class Workspace;
+
+// The one place that moves and resizes other applications' windows. Frames going in
+// and out are in document coordinates (origin bottom-left of the primary screen, y up);
+// the window server speaks X11 coordinates and the conversion happens here, through the
+// screens' ScreenGeometry. Holds no state of its own; every service may be absent, and
+// then there is simply no window to act on.
+class TesselWindowTiler {
+public:
+    // Widths and heights of at most this many points are refused.
+    static constexpr double minimumApplySide = 10;
+    // Windows smaller than this in either direction are not captured.
+    static constexpr double minimumCaptureSide = 80;
+    // X11 positions and sizes are 16-bit numbers.
+    static constexpr double largestCoordinate = 32767;
+
+    TesselWindowTiler(WindowServer* windows, Screens* screens, const PermissionProbe* probe,
+                      TesselTargetAppTracker* tracker = nullptr, const Workspace* workspace = nullptr);
+
+    // An X11 session with XTest and an EWMH window manager, and a window server.
+    bool isAccessibilityGranted() const;
+
+    // The application's active window, else its topmost window that is a normal window,
+    // a dialog or a utility window, or that can be resized; none when it has ended.
+    std::optional<WindowID> focusedOrFirstWindow(const TargetApplication& application) const;
+    std::optional<WindowID> focusedOrFirstWindow(qint64 pid) const;
+    // The window's outer frame in document coordinates.
+    std::optional<Rect> appKitFrame(WindowID window) const;
+
+    std::optional<ScreenInfo> screenAtCursor() const;
+    // The screen holding the centre of the application's window, else the one it overlaps
+    // most (ties to the earlier screen), else the screen under the pointer, the main
+    // screen or the first screen.
+    std::optional<ScreenInfo> resolvedScreen(const std::optional<TargetApplication>& application) const;
+    bool hasResizableWindow(const std::optional<TargetApplication>& application) const;
+
+    // Un-minimises and un-maximises the window, then writes size, position and size
+    // again; true when any of the three writes was taken. Refused (nothing is written)
+    // for a frame with a non-finite number, a side of 10 points or less, or numbers X11
+    // cannot carry.
+    bool applyAppKitFrame(const Rect& frame, WindowID window) const;
+
+    bool tileFrontmostWindow(const TesselGridSelection& selection, const std::optional<ScreenInfo>& screen, double gap,
+                             const std::optional<TargetApplication>& preferred = std::nullopt) const;
+    bool tileFrontmostWindow(const TesselFreeformSelection& selection, const std::optional<ScreenInfo>& screen,
+                             double gap, const std::optional<TargetApplication>& preferred = std::nullopt) const;
+    // The first running instance of the application only.
+    bool tileWindowForApplicationID(const QString& applicationID, const TesselGridSelection& selection,
+                                    const std::optional<ScreenInfo>& screen, double gap) const;
+    bool tileWindowForApplicationID(const QString& applicationID, const TesselFreeformSelection& selection,
+                                    const std::optional<ScreenInfo>& screen, double gap) const;
+    bool tileWindowForPID(qint64 pid, const TesselGridSelection& selection, const ScreenInfo& screen,
+                          double gap) const;
+    bool tileWindowForPID(qint64 pid, const TesselFreeformSelection& selection, const ScreenInfo& screen,
+                          double gap) const;
+
+    // One layout per application with a qualifying window of at least 80 × 80 points,
+    // in the window manager's list order, as fractions of its screen's visible frame
+    // measured from the top-left.
+    QList<WorkspaceWindowLayout> captureCurrentWindowLayouts() const;
+
+    // Applications with at least one window, in the window manager's list order, each
+    // process once, this program left out; ids and names from the desktop entries where
+    // the workspace knows them.
+    QList<TargetApplication> runningApplications() const;
+    // The entry of runningApplications() for this process, else the application as given.
+    TargetApplication named(const TargetApplication& application) const;
+
+    // A display number for a screen, stable across runs (from its output name); none
+    // for a screen without a name.
+    static std::optional<std::uint32_t> displayID(const ScreenInfo& screen);
+    // Whether `point` lies in `frame` the way a pointer position does: left and top
+    // edges in, right and bottom edges out (bottom-left coordinates).
+    static bool pointInFrame(const QPointF& point, const QRectF& frame);
+    // The screen overlapping `frame` most; ties and no overlap at all go to the earlier
+    // screen. nullopt only for an empty list.
+    static std::optional<ScreenInfo> largestOverlap(const Rect& frame, const QList<ScreenInfo>& screens);
+
+private:
+    ScreenGeometry geometry() const;
+    bool tile(const std::optional<TargetApplication>& application, const std::optional<ScreenInfo>& screen,
+              const std::function<Rect(const Rect&)>& frameOn) const;
+
+    QPointer<WindowServer> windows_;
+    QPointer<Screens> screens_;
+    const PermissionProbe* probe_;
+    QPointer<TesselTargetAppTracker> tracker_;
+    QPointer<const Workspace> workspace_;
+};
+
+} // namespace qm

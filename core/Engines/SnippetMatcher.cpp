@@ -1,0 +1,223 @@
+#include "core/Engines/SnippetMatcher.hpp"
+
+#include "core/Engines/NfcText.hpp"
+
+#include <algorithm>
+#include <array>
+#include <unicode/uchar.h>
+#include <utility>
+
+namespace qm {
+namespace {
+
+// Room reserved in every slot, so ordinary characters (emoji sequences included) are
+// stored without allocating.
+constexpr std::size_t slotReserve = 16;
+
+constexpr QLatin1StringView dateToken("{{date}}");
+constexpr QLatin1StringView timeToken("{{time}}");
+constexpr QLatin1StringView clipboardToken("{{clipboard}}");
+
+char32_t firstCodePoint(const std::u16string& character)
+{
+    const char16_t first = character[0];
+    if (QChar::isHighSurrogate(first) && character.size() > 1 && QChar::isLowSurrogate(character[1]))
+        return QChar::surrogateToUcs4(first, character[1]);
+    return first;
+}
+
+bool isWhiteSpace(char32_t c)
+{
+    // White_Space covers the line breaks U+000A...U+000D, U+0085, U+2028 and U+2029.
+    return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
+
+bool isLetterOrNumber(char32_t c)
+{
+    const auto cp = static_cast<UChar32>(c);
+    return u_hasBinaryProperty(cp, UCHAR_ALPHABETIC)
+        || u_getIntPropertyValue(cp, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+bool isSingle(const std::u16string& character, char16_t unit)
+{
+    return character.size() == 1 && character[0] == unit;
+}
+
+} // namespace
+
+SnippetMatcher::SnippetMatcher(int capacity, QLocale locale, DateProvider dateProvider,
+                               ClipboardProvider clipboardProvider)
+    : m_capacity(std::max(capacity, minimumCapacity)),
+      m_locale(std::move(locale)),
+      m_dateProvider(std::move(dateProvider)),
+      m_clipboardProvider(std::move(clipboardProvider)),
+      m_ring(static_cast<std::size_t>(m_capacity)),
+      m_path(static_cast<std::size_t>(m_capacity))
+{
+    for (std::u16string& slot : m_ring)
+        slot.reserve(slotReserve);
+}
+
+void SnippetMatcher::appendLocked(QStringView character)
+{
+    std::u16string& slot = m_ring[static_cast<std::size_t>(m_head)];
+    const auto* units = reinterpret_cast<const char16_t*>(character.utf16());
+    if (nfc::isNormalized(character)) {
+        slot.assign(units, static_cast<std::size_t>(character.size()));
+    } else {
+        std::array<char16_t, 64> buffer;
+        const qsizetype length = nfc::normalizeInto(character, buffer.data(), buffer.size());
+        if (length > 0) {
+            slot.assign(buffer.data(), static_cast<std::size_t>(length));
+        } else {
+            const QString form = nfc::normalized(character);
+            slot.assign(reinterpret_cast<const char16_t*>(form.utf16()), static_cast<std::size_t>(form.size()));
+        }
+    }
+    m_head = (m_head + 1) % m_capacity;
+    if (m_count < m_capacity)
+        ++m_count;
+}
+
+void SnippetMatcher::recordCharacter(QStringView character)
+{
+    if (character.isEmpty())
+        return;
+    std::lock_guard guard(m_lock);
+    appendLocked(character);
+}
+
+void SnippetMatcher::recordString(QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    std::lock_guard guard(m_lock);
+    m_scanner.forEach(text, [this](QStringView character) { appendLocked(character); });
+}
+
+void SnippetMatcher::recordBackspace()
+{
+    std::lock_guard guard(m_lock);
+    if (m_count == 0)
+        return;
+    m_head = (m_head - 1 + m_capacity) % m_capacity;
+    m_ring[static_cast<std::size_t>(m_head)].clear();
+    --m_count;
+}
+
+void SnippetMatcher::clearBuffer()
+{
+    std::lock_guard guard(m_lock);
+    for (std::u16string& slot : m_ring)
+        slot.clear();
+    m_head = 0;
+    m_count = 0;
+}
+
+QString SnippetMatcher::bufferSnapshot() const
+{
+    std::lock_guard guard(m_lock);
+    QString text;
+    for (int back = m_count - 1; back >= 0; --back) {
+        const std::u16string& slot = fromNewest(back);
+        text.append(QStringView(slot.data(), static_cast<qsizetype>(slot.size())));
+    }
+    return text;
+}
+
+void SnippetMatcher::setSnippets(QList<TextSnippet> snippets)
+{
+    GraphemeScanner scanner;
+    SnippetTriggerIndex index(snippets, scanner);
+    std::lock_guard guard(m_lock);
+    m_snippets.swap(snippets);
+    m_index = std::move(index);
+}
+
+const std::u16string& SnippetMatcher::fromNewest(int back) const
+{
+    return m_ring[static_cast<std::size_t>((m_head - 1 - back + 2 * m_capacity) % m_capacity)];
+}
+
+// The trigger occupies the newest `triggerLength` characters.
+bool SnippetMatcher::atBoundary(int triggerLength) const
+{
+    if (triggerLength == m_count)
+        return true;
+    const std::u16string& previous = fromNewest(triggerLength);
+    const char32_t c = firstCodePoint(previous);
+    if (isWhiteSpace(c))
+        return true;
+    if (isLetterOrNumber(c) || isSingle(previous, u'_') || isSingle(previous, u'/') || isSingle(previous, u'.'))
+        return false;
+    // ";;date" must not fire ";date".
+    return previous != fromNewest(triggerLength - 1);
+}
+
+std::optional<SnippetMatch> SnippetMatcher::match() const
+{
+    SnippetMatch found;
+    {
+        std::lock_guard guard(m_lock);
+        if (m_count == 0)
+            return std::nullopt;
+
+        // Walk back from the newest character; every trigger met on the way ends the text.
+        std::size_t steps = 0;
+        std::uint32_t node = SnippetTriggerIndex::root;
+        const int deepest = std::min(m_count, m_index.maximumDepth());
+        for (int depth = 1; depth <= deepest; ++depth) {
+            const std::u16string& character = fromNewest(depth - 1);
+            node = m_index.child(node, QStringView(character.data(), static_cast<qsizetype>(character.size())));
+            if (node == SnippetTriggerIndex::none)
+                break;
+            if (m_index.snippetAt(node) != SnippetTriggerIndex::none)
+                m_path[steps++] = {node, depth};
+        }
+
+        // Longest first.
+        std::uint32_t winner = SnippetTriggerIndex::none;
+        while (steps > 0 && winner == SnippetTriggerIndex::none) {
+            const Step& step = m_path[--steps];
+            if (atBoundary(step.depth))
+                winner = m_index.snippetAt(step.node);
+        }
+        if (winner == SnippetTriggerIndex::none)
+            return std::nullopt;
+
+        const SnippetTriggerIndex::TriggerLength length = m_index.lengthOf(winner);
+        found.snippet = m_snippets.at(winner);
+        found.backspaceCount = length.characters;
+        found.utf16BackspaceCount = length.utf16;
+    }
+    // The providers run outside the lock.
+    found.expandedText = expandTokens(found.snippet.expansion);
+    return found;
+}
+
+QString SnippetMatcher::expandTokens(const QString& text) const
+{
+    const bool hasDate = text.contains(dateToken);
+    const bool hasTime = text.contains(timeToken);
+    const bool hasClipboard = text.contains(clipboardToken);
+    if (!hasDate && !hasTime && !hasClipboard)
+        return text;
+
+    QString result = text;
+    if (hasDate || hasTime) {
+        const QDateTime now = (m_dateProvider ? m_dateProvider() : QDateTime::currentDateTime()).toLocalTime();
+        if (hasDate)
+            result.replace(dateToken, m_locale.toString(now, u"yyyy-MM-dd"));
+        if (hasTime)
+            result.replace(timeToken, m_locale.toString(now, u"HH:mm"));
+    }
+    if (hasClipboard) {
+        const QString clip = m_clipboardProvider ? m_clipboardProvider().value_or(QString()) : QString();
+        // One pass: tokens inside the clipboard text stay as they are.
+        result.replace(clipboardToken, clip);
+    }
+    return result;
+}
+
+} // namespace qm

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/Engines/GraphemeScanner.hpp"
+#include "core/Engines/SnippetMatch.hpp"
+#include "core/Engines/SnippetTriggerIndex.hpp"
+#include "core/Storage/TextSnippet.hpp"
+
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+// Remembers the last characters typed anywhere and tells whether they end with the
+// trigger of an enabled snippet standing at a word boundary. Shared by reference; one
+// lock guards the buffer and the snippet list, so keys may arrive from any thread.
+//
+// Recording a key and matching do not allocate: the ring is allocated once and the
+// triggers are indexed when the snippet list is set, not on every key.
+class SnippetMatcher {
+public:
+    using DateProvider = std::function<QDateTime()>;
+    using ClipboardProvider = std::function<std::optional<QString>()>;
+
+    static constexpr int minimumCapacity = 8;
+
+    // A capacity below 9 becomes 8. Without a date provider the system clock is used;
+    // without a clipboard provider "{{clipboard}}" expands to nothing.
+    explicit SnippetMatcher(int capacity, QLocale locale = QLocale::c(), DateProvider dateProvider = {},
+                            ClipboardProvider clipboardProvider = {});
+    SnippetMatcher(const SnippetMatcher&) = delete;
+    SnippetMatcher& operator=(const SnippetMatcher&) = delete;
+
+    int capacity() const { return m_capacity; }
+
+    // One user-perceived character (as typed); an empty view is ignored.
+    void recordCharacter(QStringView character);
+    // Each user-perceived character of the text, in order, under one hold of the lock.
+    void recordString(QStringView text);
+    // Removes the newest character; one overwritten earlier does not come back.
+    void recordBackspace();
+    void clearBuffer();
+    // The buffered characters, oldest first.
+    QString bufferSnapshot() const;
+
+    // Only enabled snippets with a non-empty trigger take part; among triggers that end
+    // the buffer the longest wins, equally long ones in list order.
+    void setSnippets(QList<TextSnippet> snippets);
+    // The snippet whose trigger ends what was typed, at a word boundary. Never changes
+    // the buffer.
+    std::optional<SnippetMatch> match() const;
+
+    // "{{date}}" (yyyy-MM-dd), then "{{time}}" (HH:mm), both in the local time zone, then
+    // "{{clipboard}}". Tokens are case-sensitive; text brought in by the clipboard is
+    // not expanded again.
+    QString expandTokens(const QString& text) const;
+
+private:
+    struct Step {
+        std::uint32_t node;
+        int depth;
+    };
+
+    void appendLocked(QStringView character);
+    // The character `back` places before the newest one (0 = newest).
+    const std::u16string& fromNewest(int back) const;
+    bool atBoundary(int triggerLength) const;
+
+    const int m_capacity;
+    const QLocale m_locale;
+    const DateProvider m_dateProvider;
+    const ClipboardProvider m_clipboardProvider;
+
+    mutable std::mutex m_lock;
+    std::vector<std::u16string> m_ring; // an empty string is an empty slot
+    int m_head = 0;
+    int m_count = 0;
+    GraphemeScanner m_scanner;
+    QList<TextSnippet> m_snippets;
+    SnippetTriggerIndex m_index;
+    mutable std::vector<Step> m_path; // scratch for match(), sized to the capacity
+};
+
+} // namespace qm

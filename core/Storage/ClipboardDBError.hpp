@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace qm {
+
+// A failure of the clipboard database; the message is SQLite's own text (or the file
+// system's for a folder that cannot be made). Compared by case and message.
+struct ClipboardDBError {
+    enum class Code {
+        openFailed,       // the connection cannot be opened
+        prepareFailed,    // a statement cannot be prepared
+        stepFailed,       // a statement does not run to its end, or the open-time script fails
+        fileSystemFailed, // the database's folder cannot be created
+    };
+
+    Code code = Code::stepFailed;
+    QString message;
+
+    static ClipboardDBError openFailed(QString message) { return {Code::openFailed, std::move(message)}; }
+    static ClipboardDBError prepareFailed(QString message) { return {Code::prepareFailed, std::move(message)}; }
+    static ClipboardDBError stepFailed(QString message) { return {Code::stepFailed, std::move(message)}; }
+    static ClipboardDBError fileSystemFailed(QString message) { return {Code::fileSystemFailed, std::move(message)}; }
+
+    friend bool operator==(const ClipboardDBError&, const ClipboardDBError&) = default;
+};
+
+} // namespace qm

@@ -1,0 +1,92 @@
+#include "core/Storage/ManagedBlobFolder.hpp"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qm {
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        if (this != &other) {
+            if (fd_ >= 0)
+                ::close(fd_);
+            fd_ = other.fd_;
+            other.fd_ = -1;
+        }
+        return *this;
+    }
+    int get() const { return fd_; }
+    bool isValid() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+ManagedBlobFolder::ManagedBlobFolder(const QString& folder)
+    : path_(standardized(QFileInfo(folder).absoluteFilePath()))
+{
+}
+
+QString ManagedBlobFolder::standardized(const QString& path)
+{
+    return QDir::cleanPath(path);
+}
+
+std::optional<QString> ManagedBlobFolder::contain(const QString& path) const
+{
+    const QString clean = standardized(path);
+    if (path_.isEmpty() || !clean.startsWith(path_ + u'/') || clean.size() <= path_.size() + 1)
+        return std::nullopt;
+    return clean;
+}
+
+bool ManagedBlobFolder::removeFile(const QString& standardizedPath) const
+{
+    const auto inside = contain(standardizedPath);
+    if (!inside || *inside != standardizedPath)
+        return false;
+    const QStringList parts = inside->mid(path_.size() + 1).split(u'/');
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part == u"." || part == u"..")
+            return false;
+    }
+
+    // Walk down from the folder itself, refusing any link on the way.
+    FileDescriptor dir(::open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.isValid())
+        return false;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        FileDescriptor next(::openat(dir.get(), QFile::encodeName(parts[i]).constData(),
+                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.isValid())
+            return false;
+        dir = std::move(next);
+    }
+    const QByteArray name = QFile::encodeName(parts.back());
+    struct stat info {};
+    if (::fstatat(dir.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+        return false;
+    return ::unlinkat(dir.get(), name.constData(), 0) == 0;
+}
+
+} // namespace qm

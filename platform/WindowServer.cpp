@@ -1,0 +1,26 @@
+#include "platform/WindowServer.hpp"
+
+namespace qm {
+
+bool WindowServer::isRunning(const ProcessIdentity& process) const
+{
+    if (process.pid <= 0) {
+        return false;
+    }
+    const auto startTime = processStartTime(process.pid);
+    return startTime && *startTime == process.startTime;
+}
+
+std::optional<ProcessIdentity> WindowServer::identify(qint64 pid) const
+{
+    if (pid <= 0) {
+        return std::nullopt;
+    }
+    const auto startTime = processStartTime(pid);
+    if (!startTime) {
+        return std::nullopt;
+    }
+    return ProcessIdentity{pid, *startTime};
+}
+
+} // namespace qm

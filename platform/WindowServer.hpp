@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace qm {
+
+// An X window id (a client's own top-level window, not the window manager's frame).
+using WindowID = std::uint64_t;
+
+// A process as it was when we met it. A pid the kernel hands out again belongs to a
+// process with another start time, so a remembered identity never matches a stranger.
+struct ProcessIdentity {
+    qint64 pid = 0;
+    std::uint64_t startTime = 0; // clock ticks after boot (/proc/<pid>/stat, field 22)
+    bool operator==(const ProcessIdentity&) const = default;
+};
+
+// What kind of top-level window it is, from _NET_WM_WINDOW_TYPE (a window without a
+// type is a dialog when it is transient for another, else a normal window).
+enum class WindowRole : std::uint8_t {
+    standard, // _NET_WM_WINDOW_TYPE_NORMAL
+    dialog,   // _NET_WM_WINDOW_TYPE_DIALOG
+    floating, // _NET_WM_WINDOW_TYPE_UTILITY: palettes and tool boxes
+    other,    // docks, desktops, menus, splash screens, notifications...
+};
+
+struct WindowDescription {
+    WindowID id = 0;
+    // _NET_WM_PID; 0 when the window does not say or belongs to another machine.
+    qint64 pid = 0;
+    QString wmInstance; // WM_CLASS
+    QString wmClass;
+    QString title;
+    WindowRole role = WindowRole::other;
+    // The window manager allows resizing (_NET_WM_ALLOWED_ACTIONS), else the size
+    // hints do not pin the size.
+    bool resizable = false;
+    bool minimized = false;  // _NET_WM_STATE_HIDDEN
+    bool maximized = false;  // either of the two maximised states
+    bool fullScreen = false; // _NET_WM_STATE_FULLSCREEN
+    bool operator==(const WindowDescription&) const = default;
+};
+
+// Other applications' top-level windows as the window manager sees them: which is
+// active, what they are, where their frames are, and moving and resizing them.
+// Rectangles are in X11 root coordinates (origin top-left, y down); an outer frame
+// includes the window manager's decorations (_NET_FRAME_EXTENTS). Main thread only.
+class WindowServer : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // _NET_ACTIVE_WINDOW; nullopt when nothing is active.
+    virtual std::optional<WindowID> activeWindow() const = 0;
+    // Managed windows in the window manager's list order (oldest first).
+    virtual QList<WindowID> clientWindows() const = 0;
+    // Managed windows, topmost first.
+    virtual QList<WindowID> clientWindowsFrontToBack() const = 0;
+    // nullopt when the window is gone.
+    virtual std::optional<WindowDescription> describe(WindowID window) const = 0;
+    // The frame with its decorations; nullopt when the window is gone.
+    virtual std::optional<QRect> outerFrame(WindowID window) const = 0;
+    // The window's icon (_NET_WM_ICON) nearest to `edge` pixels; null when it has none.
+    virtual QImage icon(WindowID window, int edge) const = 0;
+
+    // nullopt when no such process runs.
+    virtual std::optional<std::uint64_t> processStartTime(qint64 pid) const = 0;
+    virtual qint64 ownProcessID() const = 0;
+    // The WM_CLASS class our own windows carry (another copy of this program has it too).
+    virtual QString ownApplicationID() const = 0;
+
+    // Requests; true when the window manager (or the X server) took the request.
+    // Un-minimises (a map request, as ICCCM has a client leave the iconic state).
+    virtual bool restoreMinimized(WindowID window) = 0;
+    // Leaves both maximised states and full screen.
+    virtual bool leaveMaximizedAndFullScreen(WindowID window) = 0;
+    // Outer size with the top-left corner of the frame kept in place.
+    virtual bool setOuterSize(WindowID window, QSize size) = 0;
+    // Moves the frame's top-left corner to `topLeft`.
+    virtual bool setOuterPosition(WindowID window, QPoint topLeft) = 0;
+
+    // Both hold only while this process exists and its start time is the remembered one.
+    bool isRunning(const ProcessIdentity& process) const;
+    // The identity of the process running now under `pid`.
+    std::optional<ProcessIdentity> identify(qint64 pid) const;
+
+signals:
+    // _NET_ACTIVE_WINDOW changed.
+    void activeWindowChanged();
+};
+
+} // namespace qm

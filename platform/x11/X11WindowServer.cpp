@@ -1,0 +1,515 @@
+#include "platform/x11/X11WindowServer.hpp"
+
+#include "platform/ProcessStartTime.hpp"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace qm {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// _NET_MOVERESIZE_WINDOW flags: bits 8-11 say which values are given, 12-13 the source.
+constexpr std::uint32_t staticGravity = 10;
+constexpr std::uint32_t moveResizeX = 1u << 8;
+constexpr std::uint32_t moveResizeY = 1u << 9;
+constexpr std::uint32_t moveResizeWidth = 1u << 10;
+constexpr std::uint32_t moveResizeHeight = 1u << 11;
+// Requests from a pager or tiling tool, not from the application itself.
+constexpr std::uint32_t sourceTool = 2;
+constexpr std::uint32_t sourceShift = 12;
+constexpr std::uint32_t stateRemove = 0;
+
+// WM_NORMAL_HINTS flags.
+constexpr std::uint32_t hintMinSize = 1u << 4;
+constexpr std::uint32_t hintMaxSize = 1u << 5;
+
+// How long an un-maximise may take to reach the window's state before we move it anyway.
+constexpr int stateSettleMs = 200;
+
+QString localHostName()
+{
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) {
+        return {};
+    }
+    return QString::fromLocal8Bit(name);
+}
+
+// A property request sent now and read later, so that one window's properties cost a
+// single round trip.
+class PendingProperty {
+public:
+    PendingProperty(xcb_connection_t* xcb, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                    std::uint32_t longLength = 1024)
+        : xcb_(xcb)
+        , cookie_(xcb_get_property(xcb, 0, window, property, type, 0, longLength))
+    {
+    }
+    ~PendingProperty()
+    {
+        if (!read_) {
+            xcb_discard_reply(xcb_, cookie_.sequence);
+        }
+    }
+    PendingProperty(const PendingProperty&) = delete;
+    PendingProperty& operator=(const PendingProperty&) = delete;
+
+    std::vector<std::uint32_t> values32()
+    {
+        Reply<xcb_get_property_reply_t> reply = take();
+        if (!reply || reply->format != 32) {
+            return {};
+        }
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        return std::vector<std::uint32_t>(data, data + xcb_get_property_value_length(reply.get()) / 4);
+    }
+    QByteArray bytes()
+    {
+        Reply<xcb_get_property_reply_t> reply = take();
+        if (!reply || reply->format != 8) {
+            return {};
+        }
+        return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                          xcb_get_property_value_length(reply.get()));
+    }
+    // nullopt when the window has no such property.
+    std::optional<std::vector<std::uint32_t>> values32IfPresent()
+    {
+        Reply<xcb_get_property_reply_t> reply = take();
+        if (!reply || reply->type == XCB_ATOM_NONE) {
+            return std::nullopt;
+        }
+        if (reply->format != 32) {
+            return std::vector<std::uint32_t>();
+        }
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        return std::vector<std::uint32_t>(data, data + xcb_get_property_value_length(reply.get()) / 4);
+    }
+
+private:
+    Reply<xcb_get_property_reply_t> take()
+    {
+        read_ = true;
+        return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(xcb_, cookie_, nullptr));
+    }
+
+    xcb_connection_t* xcb_;
+    xcb_get_property_cookie_t cookie_;
+    bool read_ = false;
+};
+
+bool contains(const std::vector<std::uint32_t>& values, xcb_atom_t atom)
+{
+    return atom != XCB_ATOM_NONE && std::find(values.begin(), values.end(), atom) != values.end();
+}
+
+X11WindowServer::Extents extentsFrom(const std::vector<std::uint32_t>& v)
+{
+    if (v.size() < 4) {
+        return {};
+    }
+    // Clamped: a broken property must not turn a frame inside out.
+    auto edge = [](std::uint32_t e) { return static_cast<int>(std::min<std::uint32_t>(e, 4096)); };
+    return {edge(v[0]), edge(v[1]), edge(v[2]), edge(v[3])};
+}
+
+} // namespace
+
+X11WindowServer::X11WindowServer(QObject* parent)
+    : WindowServer(parent)
+    , connection_(x11::qtConnection())
+{
+    if (!connection_) {
+        return;
+    }
+    // Our connection shares one event mask on the root window with the rest of Qt, so
+    // the property-change bit is added to what is already selected.
+    Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        connection_->xcb, xcb_get_window_attributes(connection_->xcb, connection_->root), nullptr));
+    const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection_->xcb, connection_->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection_->xcb);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11WindowServer::~X11WindowServer()
+{
+    if (connection_) {
+        if (auto* app = QCoreApplication::instance()) {
+            app->removeNativeEventFilter(this);
+        }
+    }
+}
+
+bool X11WindowServer::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) {
+        return false;
+    }
+    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (notify->window == connection_->root && notify->atom == x11::atom(connection_->xcb, "_NET_ACTIVE_WINDOW")) {
+        // Observers query the server; they do it after this event has been handled.
+        QMetaObject::invokeMethod(this, &WindowServer::activeWindowChanged, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+std::optional<WindowID> X11WindowServer::activeWindow() const
+{
+    if (!connection_) {
+        return std::nullopt;
+    }
+    return x11::windowProperty(connection_->xcb, connection_->root, "_NET_ACTIVE_WINDOW");
+}
+
+QList<WindowID> X11WindowServer::clientWindows() const
+{
+    QList<WindowID> list;
+    if (!connection_) {
+        return list;
+    }
+    for (std::uint32_t w : x11::property32(connection_->xcb, connection_->root,
+                                           x11::atom(connection_->xcb, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
+        list << w;
+    }
+    return list;
+}
+
+QList<WindowID> X11WindowServer::clientWindowsFrontToBack() const
+{
+    QList<WindowID> list;
+    if (!connection_) {
+        return list;
+    }
+    const auto stacking = x11::property32(connection_->xcb, connection_->root,
+                                          x11::atom(connection_->xcb, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
+        list << *it;
+    }
+    return list;
+}
+
+std::optional<WindowDescription> X11WindowServer::describe(WindowID id) const
+{
+    if (!connection_ || id == 0 || id > UINT32_MAX) {
+        return std::nullopt;
+    }
+    xcb_connection_t* xcb = connection_->xcb;
+    const auto window = static_cast<xcb_window_t>(id);
+    auto a = [xcb](const char* name) { return x11::atom(xcb, name); };
+
+    // Everything is asked at once; the replies come back in one round trip.
+    auto attributesCookie = xcb_get_window_attributes(xcb, window);
+    PendingProperty pid(xcb, window, a("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+    PendingProperty machine(xcb, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING);
+    PendingProperty wmClass(xcb, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    PendingProperty netName(xcb, window, a("_NET_WM_NAME"), a("UTF8_STRING"));
+    PendingProperty name(xcb, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+    PendingProperty type(xcb, window, a("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
+    PendingProperty transient(xcb, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+    PendingProperty allowed(xcb, window, a("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM);
+    PendingProperty hints(xcb, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+    PendingProperty state(xcb, window, a("_NET_WM_STATE"), XCB_ATOM_ATOM);
+
+    Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(xcb, attributesCookie, nullptr));
+    if (!attributes) {
+        return std::nullopt; // gone; the pending requests are discarded
+    }
+
+    WindowDescription d;
+    d.id = id;
+    const auto pids = pid.values32();
+    const QByteArray host = machine.bytes();
+    // A pid means nothing on another machine (a remote client on this display).
+    const bool local = host.isEmpty() || QString::fromLatin1(host) == localHostName()
+                       || host == "localhost";
+    d.pid = (!pids.empty() && local) ? static_cast<qint64>(pids.front()) : 0;
+
+    const QList<QByteArray> classParts = wmClass.bytes().split('\0');
+    d.wmInstance = classParts.size() > 0 ? QString::fromLatin1(classParts[0]) : QString();
+    d.wmClass = classParts.size() > 1 ? QString::fromLatin1(classParts[1]) : QString();
+    const QByteArray utf8Name = netName.bytes();
+    d.title = utf8Name.isEmpty() ? QString::fromLatin1(name.bytes()) : QString::fromUtf8(utf8Name);
+
+    const auto types = type.values32();
+    const bool isTransient = !transient.values32().empty();
+    if (types.empty()) {
+        d.role = isTransient ? WindowRole::dialog : WindowRole::standard;
+    } else {
+        // The first type this program knows decides; later ones are fallbacks.
+        d.role = WindowRole::other;
+        for (std::uint32_t t : types) {
+            if (t == a("_NET_WM_WINDOW_TYPE_NORMAL")) {
+                d.role = WindowRole::standard;
+                break;
+            }
+            if (t == a("_NET_WM_WINDOW_TYPE_DIALOG")) {
+                d.role = WindowRole::dialog;
+                break;
+            }
+            if (t == a("_NET_WM_WINDOW_TYPE_UTILITY")) {
+                d.role = WindowRole::floating;
+                break;
+            }
+            if (t == a("_NET_WM_WINDOW_TYPE_DESKTOP") || t == a("_NET_WM_WINDOW_TYPE_DOCK")
+                || t == a("_NET_WM_WINDOW_TYPE_TOOLBAR") || t == a("_NET_WM_WINDOW_TYPE_MENU")
+                || t == a("_NET_WM_WINDOW_TYPE_SPLASH")) {
+                break;
+            }
+        }
+    }
+
+    if (const auto actions = allowed.values32IfPresent()) {
+        d.resizable = contains(*actions, a("_NET_WM_ACTION_RESIZE"));
+    } else {
+        const auto h = hints.values32();
+        // flags, x, y, width, height, min_w, min_h, max_w, max_h, ...
+        const bool pinned = h.size() >= 9 && (h[0] & hintMinSize) && (h[0] & hintMaxSize) && h[5] == h[7]
+                            && h[6] == h[8] && h[5] > 0;
+        d.resizable = !pinned;
+    }
+
+    const auto states = state.values32();
+    d.minimized = contains(states, a("_NET_WM_STATE_HIDDEN"));
+    d.maximized = contains(states, a("_NET_WM_STATE_MAXIMIZED_VERT")) || contains(states, a("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    d.fullScreen = contains(states, a("_NET_WM_STATE_FULLSCREEN"));
+    return d;
+}
+
+std::optional<X11WindowServer::Placement> X11WindowServer::placement(WindowID id) const
+{
+    if (!connection_ || id == 0 || id > UINT32_MAX) {
+        return std::nullopt;
+    }
+    xcb_connection_t* xcb = connection_->xcb;
+    const auto window = static_cast<xcb_window_t>(id);
+    auto geometryCookie = xcb_get_geometry(xcb, window);
+    auto translateCookie = xcb_translate_coordinates(xcb, window, connection_->root, 0, 0);
+    PendingProperty extents(xcb, window, x11::atom(xcb, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(xcb, geometryCookie, nullptr));
+    Reply<xcb_translate_coordinates_reply_t> position(xcb_translate_coordinates_reply(xcb, translateCookie, nullptr));
+    if (!geometry || !position) {
+        return std::nullopt;
+    }
+    Placement p;
+    p.client = QRect(position->dst_x, position->dst_y, geometry->width, geometry->height);
+    p.extents = extentsFrom(extents.values32());
+    return p;
+}
+
+std::optional<QRect> X11WindowServer::outerFrame(WindowID window) const
+{
+    const auto p = placement(window);
+    if (!p) {
+        return std::nullopt;
+    }
+    const Extents& e = p->extents;
+    return QRect(p->client.x() - e.left, p->client.y() - e.top, p->client.width() + e.left + e.right,
+                 p->client.height() + e.top + e.bottom);
+}
+
+QImage X11WindowServer::icon(WindowID id, int edge) const
+{
+    if (!connection_ || id == 0 || id > UINT32_MAX || edge <= 0) {
+        return {};
+    }
+    PendingProperty property(connection_->xcb, static_cast<xcb_window_t>(id),
+                             x11::atom(connection_->xcb, "_NET_WM_ICON"), XCB_ATOM_CARDINAL, 1u << 20);
+    const auto data = property.values32();
+    // (width, height, width × height ARGB pixels) repeated; the smallest image that is at
+    // least `edge` wide is the sharpest to scale down, else the largest.
+    std::size_t best = data.size();
+    std::uint32_t bestWidth = 0;
+    for (std::size_t at = 0; at + 2 <= data.size();) {
+        const std::uint32_t w = data[at];
+        const std::uint32_t h = data[at + 1];
+        const std::uint64_t count = std::uint64_t(w) * h;
+        if (w == 0 || h == 0 || w > 1024 || h > 1024 || at + 2 + count > data.size()) {
+            break;
+        }
+        const bool bigEnough = w >= static_cast<std::uint32_t>(edge);
+        const bool bestBigEnough = bestWidth >= static_cast<std::uint32_t>(edge);
+        if (best == data.size() || (bigEnough && (!bestBigEnough || w < bestWidth))
+            || (!bigEnough && !bestBigEnough && w > bestWidth)) {
+            best = at;
+            bestWidth = w;
+        }
+        at += 2 + count;
+    }
+    if (best == data.size()) {
+        return {};
+    }
+    const int w = static_cast<int>(data[best]);
+    const int h = static_cast<int>(data[best + 1]);
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            line[x] = data[best + 2 + static_cast<std::size_t>(y) * w + x];
+        }
+    }
+    return image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+std::optional<std::uint64_t> X11WindowServer::processStartTime(qint64 pid) const
+{
+    return readProcessStartTime(pid);
+}
+
+qint64 X11WindowServer::ownProcessID() const
+{
+    return QCoreApplication::applicationPid();
+}
+
+QString X11WindowServer::ownApplicationID() const
+{
+    // Qt names its windows' WM_CLASS class after the application name.
+    return QCoreApplication::applicationName();
+}
+
+bool X11WindowServer::windowManagerSupports(const char* atomName) const
+{
+    if (!x11::ewmhWindowManagerName(connection_->xcb, connection_->root)) {
+        return false;
+    }
+    const auto supported = x11::property32(connection_->xcb, connection_->root,
+                                           x11::atom(connection_->xcb, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    return contains(supported, x11::atom(connection_->xcb, atomName));
+}
+
+bool X11WindowServer::sendToRoot(WindowID window, const char* messageType, const std::uint32_t (&data)[5]) const
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window);
+    event.type = x11::atom(connection_->xcb, messageType);
+    std::copy(std::begin(data), std::end(data), event.data.data32);
+    auto cookie = xcb_send_event_checked(connection_->xcb, 0, connection_->root,
+                                         XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                         reinterpret_cast<const char*>(&event));
+    Reply<xcb_generic_error_t> error(xcb_request_check(connection_->xcb, cookie));
+    return !error;
+}
+
+bool X11WindowServer::configure(WindowID window, std::uint16_t mask, const std::uint32_t* values) const
+{
+    auto cookie = xcb_configure_window_checked(connection_->xcb, static_cast<xcb_window_t>(window), mask, values);
+    Reply<xcb_generic_error_t> error(xcb_request_check(connection_->xcb, cookie));
+    return !error;
+}
+
+bool X11WindowServer::restoreMinimized(WindowID window)
+{
+    if (!connection_ || window == 0 || window > UINT32_MAX) {
+        return false;
+    }
+    // The window manager turns a map request of an iconic window into leaving the
+    // iconic state.
+    auto cookie = xcb_map_window_checked(connection_->xcb, static_cast<xcb_window_t>(window));
+    Reply<xcb_generic_error_t> error(xcb_request_check(connection_->xcb, cookie));
+    return !error;
+}
+
+bool X11WindowServer::leaveMaximizedAndFullScreen(WindowID window)
+{
+    if (!connection_ || window == 0 || window > UINT32_MAX || !windowManagerSupports("_NET_WM_STATE")) {
+        return false;
+    }
+    const xcb_atom_t vert = x11::atom(connection_->xcb, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horz = x11::atom(connection_->xcb, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    const xcb_atom_t full = x11::atom(connection_->xcb, "_NET_WM_STATE_FULLSCREEN");
+    const bool sent = sendToRoot(window, "_NET_WM_STATE", {stateRemove, vert, horz, sourceTool, 0})
+                      && sendToRoot(window, "_NET_WM_STATE", {stateRemove, full, 0, sourceTool, 0});
+    if (!sent) {
+        return false;
+    }
+    // Decorations (and so the frame extents) change with these states: the move that
+    // follows must see the window as the window manager has it afterwards.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < stateSettleMs) {
+        const auto d = describe(window);
+        if (!d) {
+            return false;
+        }
+        if (!d->maximized && !d->fullScreen) {
+            return true;
+        }
+        QThread::usleep(1000);
+    }
+    return true;
+}
+
+bool X11WindowServer::moveResize(WindowID window, const Placement& p, std::optional<QPoint> clientTopLeft,
+                                 std::optional<QSize> clientSize)
+{
+    if (windowManagerSupports("_NET_MOVERESIZE_WINDOW")) {
+        // Static gravity: x and y are where the client itself goes, whatever the
+        // window's own gravity and however the decorations are drawn.
+        std::uint32_t flags = staticGravity | (sourceTool << sourceShift);
+        std::uint32_t data[5] = {0, 0, 0, 0, 0};
+        if (clientTopLeft) {
+            flags |= moveResizeX | moveResizeY;
+            data[1] = static_cast<std::uint32_t>(clientTopLeft->x());
+            data[2] = static_cast<std::uint32_t>(clientTopLeft->y());
+        }
+        if (clientSize) {
+            flags |= moveResizeWidth | moveResizeHeight;
+            data[3] = static_cast<std::uint32_t>(clientSize->width());
+            data[4] = static_cast<std::uint32_t>(clientSize->height());
+        }
+        data[0] = flags;
+        return sendToRoot(window, "_NET_MOVERESIZE_WINDOW", {data[0], data[1], data[2], data[3], data[4]});
+    }
+    // An older window manager reads a configure request's position as where the frame's
+    // top-left corner goes (the default north-west gravity); without a window manager
+    // there is no frame and both agree.
+    if (clientTopLeft) {
+        const std::uint32_t values[2] = {static_cast<std::uint32_t>(clientTopLeft->x() - p.extents.left),
+                                         static_cast<std::uint32_t>(clientTopLeft->y() - p.extents.top)};
+        return configure(window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    }
+    const std::uint32_t values[2] = {static_cast<std::uint32_t>(clientSize->width()),
+                                     static_cast<std::uint32_t>(clientSize->height())};
+    return configure(window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+}
+
+bool X11WindowServer::setOuterSize(WindowID window, QSize size)
+{
+    const auto p = placement(window);
+    if (!p || size.width() <= 0 || size.height() <= 0) {
+        return false;
+    }
+    const QSize client(std::max(1, size.width() - p->extents.left - p->extents.right),
+                       std::max(1, size.height() - p->extents.top - p->extents.bottom));
+    return moveResize(window, *p, std::nullopt, client);
+}
+
+bool X11WindowServer::setOuterPosition(WindowID window, QPoint topLeft)
+{
+    const auto p = placement(window);
+    if (!p) {
+        return false;
+    }
+    return moveResize(window, *p, QPoint(topLeft.x() + p->extents.left, topLeft.y() + p->extents.top), std::nullopt);
+}
+
+} // namespace qm

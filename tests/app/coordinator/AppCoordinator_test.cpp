@@ -1,0 +1,763 @@
+#include "CoordinatorHarness.hpp"
+
+#include "app/App/StubModuleRuntime.hpp"
+#include "core/Brand/AppBrand.hpp"
+#include "core/Modules/ModuleCatalog.hpp"
+#include "core/Modules/ModuleRegistry.hpp"
+#include "core/Storage/IsoDate.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace qm;
+using qm::test::CoordinatorHarness;
+using qm::test::RecordingRuntime;
+
+namespace {
+
+const QString kPalette = QStringLiteral("global.commandPalette");
+
+class CoordinatorTest : public ::testing::Test {
+protected:
+    CoordinatorHarness h;
+
+    std::set<ModuleID> allBut(std::initializer_list<ModuleID> ids)
+    {
+        std::set<ModuleID> all = AppSettings::allModules();
+        for (ModuleID id : ids)
+            all.erase(id);
+        return all;
+    }
+    const SoftWarningToastManager& toast() { return h.coordinator->toastManager(); }
+};
+
+// ---------------------------------------------------------------- construction
+
+TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleAndCreatesNothing)
+{
+    AppCoordinator& c = h.make();
+
+    const auto runtimes = c.runtimes();
+    ASSERT_EQ(runtimes.size(), 13u);
+    for (ModuleID id : allModuleIDs) {
+        ModuleRuntimeProtocol& rt = c.runtime(id);
+        EXPECT_EQ(rt.moduleID(), id);
+        EXPECT_FALSE(rt.isRunning()) << rawValue(id).toStdString();
+        EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&rt), nullptr);
+    }
+    EXPECT_TRUE(c.isShowingOnboarding());
+    EXPECT_FALSE(c.isShowingCommandPalette());
+    EXPECT_EQ(c.selectedSettingsDestination(), SettingsDestination::overview());
+    EXPECT_FALSE(c.backupStatusMessage());
+    EXPECT_FALSE(c.launchAtLogin());
+    EXPECT_EQ(c.cachedSettings().enabledModules, AppSettings::allModules());
+    EXPECT_EQ(c.pinnedQuickLinks().size(), QuickLinkItem::defaultItems().size());
+    EXPECT_TRUE(c.recentClipboardItems().isEmpty()); // no database in this harness
+    EXPECT_TRUE(c.hotkeyManager().registeredShortcuts().empty());
+    EXPECT_FALSE(QFileInfo::exists(h.base));
+}
+
+TEST_F(CoordinatorTest, ACompletedOnboardingIsNotShownAgain)
+{
+    auto defaults = std::make_unique<FakeUserDefaults>();
+    defaults->setValue(AppCoordinator::onboardingCompletedKey, true);
+    EXPECT_FALSE(h.make({}, std::move(defaults)).isShowingOnboarding());
+}
+
+TEST_F(CoordinatorTest, CompletingOnboardingStoresTheFlagAndNotifiesOnce)
+{
+    AppCoordinator& c = h.make();
+    QSignalSpy spy(&c, &AppCoordinator::isShowingOnboardingChanged);
+    c.completeOnboarding();
+    c.completeOnboarding();
+    EXPECT_FALSE(c.isShowingOnboarding());
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_TRUE(h.userDefaults->boolValue(AppCoordinator::onboardingCompletedKey));
+}
+
+TEST_F(CoordinatorTest, RuntimesAreBuiltInTwoBatchesInTheDocumentedOrderAndNoneIsStarted)
+{
+    QStringList log;
+    QStringList built;
+    std::vector<std::size_t> storedWhenBuilt;
+    h.make([&](ModuleID id, AppCoordinator& c) -> std::unique_ptr<ModuleRuntimeProtocol> {
+        built << rawValue(id);
+        storedWhenBuilt.push_back(c.runtimes().size());
+        if (id == ModuleID::snippets)
+            return nullptr; // a module without a runtime of its own gets a stub
+        return std::make_unique<RecordingRuntime>(id, log);
+    });
+    EXPECT_EQ(built, (QStringList{"quicklink", "clipboard", "quicknotes", "utilities", "screenshot", "fileshelf",
+                                  "keepawake", "recorder", "tessel", "workspaces", "menubar", "alttab", "snippets"}));
+    // The first batch is stored only after all eight are built, then the second likewise.
+    EXPECT_EQ(storedWhenBuilt, (std::vector<std::size_t>{0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8}));
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&h.coordinator->runtime(ModuleID::snippets)), nullptr);
+    EXPECT_NE(dynamic_cast<RecordingRuntime*>(&h.coordinator->runtime(ModuleID::tessel)), nullptr);
+}
+
+TEST_F(CoordinatorTest, RuntimeForAModuleWithoutOneStoresAndKeepsOneStub)
+{
+    AppCoordinator& c = h.make([](ModuleID, AppCoordinator&) { return nullptr; });
+    ModuleRuntimeProtocol& first = c.runtime(ModuleID::recorder);
+    EXPECT_EQ(&first, &c.runtime(ModuleID::recorder));
+}
+
+// ---------------------------------------------------------------- module lifecycle
+
+TEST_F(CoordinatorTest, StartEnabledModulesFollowsTheEnabledSet)
+{
+    h.writeSettings([&](AppSettings& s) { s.enabledModules = allBut({ModuleID::quicklink, ModuleID::recorder}); });
+    AppCoordinator& c = h.make();
+    c.startEnabledModules();
+    for (ModuleID id : allModuleIDs)
+        EXPECT_EQ(c.runtime(id).isRunning(), id != ModuleID::quicklink && id != ModuleID::recorder);
+
+    c.registerGlobalCommandPaletteHotkey();
+    EXPECT_FALSE(h.registered(kPalette));
+
+    c.moduleRegistry().setEnabledModules(allBut({ModuleID::tessel}));
+    c.startEnabledModules();
+    EXPECT_FALSE(c.runtime(ModuleID::tessel).isRunning());
+    EXPECT_TRUE(c.runtime(ModuleID::quicklink).isRunning());
+}
+
+TEST_F(CoordinatorTest, DisablingAModuleStopsItAndRemovesItsHotKeys)
+{
+    AppCoordinator& c = h.make();
+    c.startEnabledModules();
+    c.registerGlobalCommandPaletteHotkey();
+    c.updateModuleHotkey(ModuleID::clipboard, HotkeyDescriptor::parse(u"⇧⌘V"));
+    ASSERT_TRUE(h.registered("module.clipboard"));
+    ASSERT_TRUE(h.registered(kPalette));
+
+    c.setModuleEnabled(false, ModuleID::clipboard);
+    EXPECT_FALSE(c.runtime(ModuleID::clipboard).isRunning());
+    EXPECT_FALSE(h.registered("module.clipboard"));
+    EXPECT_FALSE(h.settingsOnDisk().enabledModules.contains(ModuleID::clipboard));
+
+    c.setModuleEnabled(false, ModuleID::quicklink);
+    EXPECT_FALSE(h.registered(kPalette));
+    EXPECT_FALSE(c.runtime(ModuleID::quicklink).isRunning());
+
+    c.setModuleEnabled(true, ModuleID::quicklink);
+    EXPECT_TRUE(c.runtime(ModuleID::quicklink).isRunning());
+    ASSERT_TRUE(h.registered(kPalette));
+    EXPECT_EQ(*h.registered(kPalette), HotkeyDescriptor::defaultCommandPalette());
+}
+
+TEST_F(CoordinatorTest, EnableAllStartsEveryModuleAndRegistersThePaletteHotKey)
+{
+    h.writeSettings([&](AppSettings& s) { s.enabledModules = {ModuleID::tessel}; });
+    AppCoordinator& c = h.make();
+    c.startEnabledModules();
+    c.registerGlobalCommandPaletteHotkey();
+    ASSERT_FALSE(h.registered(kPalette));
+
+    c.enableAllAvailableModules();
+    for (ModuleID id : allModuleIDs)
+        EXPECT_TRUE(c.runtime(id).isRunning());
+    EXPECT_EQ(h.settingsOnDisk().enabledModules, AppSettings::allModules());
+    ASSERT_TRUE(h.registered(kPalette));
+    EXPECT_EQ(*h.registered(kPalette), HotkeyDescriptor::defaultCommandPalette());
+}
+
+TEST_F(CoordinatorTest, ThePaletteHotKeyFollowsTheQuickLinkShortcutText)
+{
+    struct Case {
+        std::optional<QString> stored; // nullopt: never customised
+        std::optional<QString> registered;
+    };
+    const Case cases[] = {
+        {std::nullopt, QStringLiteral("⌥Space")},
+        {QStringLiteral("Auto"), QStringLiteral("⌥Space")},   // does not parse
+        {QStringLiteral("garbage"), QStringLiteral("⌥Space")},
+        {QStringLiteral(""), std::nullopt},                   // cleared
+        {QStringLiteral("⌃⌥P"), QStringLiteral("⌃⌥P")},
+    };
+    for (const Case& test : cases) {
+        CoordinatorHarness fresh;
+        if (test.stored)
+            fresh.writeSettings([&](AppSettings& s) { s.hotkeys["quicklink"] = *test.stored; });
+        AppCoordinator& c = fresh.make();
+        c.registerGlobalCommandPaletteHotkey();
+        const auto got = fresh.registered(kPalette);
+        EXPECT_EQ(got ? std::optional(got->displayString) : std::nullopt, test.registered)
+            << test.stored.value_or("<none>").toStdString();
+    }
+}
+
+TEST_F(CoordinatorTest, ThePaletteHotKeyTogglesThePaletteThroughTheCallback)
+{
+    AppCoordinator& c = h.make();
+    int toggles = 0;
+    c.onToggleCommandPalette = [&] { ++toggles; };
+    c.registerGlobalCommandPaletteHotkey();
+    ASSERT_TRUE(h.hotkeys->press(49, HotkeyDescriptor::optionMask));
+    EXPECT_TRUE(test::waitUntil([&] { return toggles == 1; }));
+}
+
+TEST_F(CoordinatorTest, HotkeyDisplayReturnsTheStoredTextEvenWhenEmptyElseTheCatalogueDefault)
+{
+    h.writeSettings([](AppSettings& s) {
+        s.hotkeys = {{"clipboard", ""}, {"tessel", "⌃⌥T"}};
+    });
+    AppCoordinator& c = h.make();
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::clipboard), "");
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::tessel), "⌃⌥T");
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::quicklink), "⌥Space");
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::snippets), "Auto");
+}
+
+TEST_F(CoordinatorTest, ACachedCopyIsRefreshedOnlyByTheCoordinatorsOwnWriters)
+{
+    AppCoordinator& c = h.make();
+    h.writeSettings([](AppSettings& s) { s.hotkeys["tessel"] = "⌃⌥T"; });
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::tessel), "⌃⌥G");
+    c.reloadCachedSettings();
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::tessel), "⌃⌥T");
+}
+
+TEST_F(CoordinatorTest, ClearingAShortcutStoresTheEmptyTextAndUnregistersAtOnce)
+{
+    AppCoordinator& c = h.make();
+    c.startEnabledModules();
+    c.registerGlobalCommandPaletteHotkey();
+    c.updateModuleHotkey(ModuleID::keepawake, HotkeyDescriptor::parse(u"⌃⌥K"));
+    ASSERT_TRUE(h.registered("module.keepawake"));
+
+    QSignalSpy spy(&c, &AppCoordinator::cachedSettingsChanged);
+    c.updateModuleHotkey(ModuleID::keepawake, std::nullopt);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_FALSE(h.registered("module.keepawake"));
+    EXPECT_EQ(h.settingsOnDisk().hotkeys.at("keepawake"), "");
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::keepawake), "");
+
+    c.updateModuleHotkey(ModuleID::quicklink, std::nullopt);
+    EXPECT_FALSE(h.registered(kPalette));
+
+    // After a restart the cleared shortcuts stay cleared.
+    AppCoordinator& again = h.make();
+    again.startEnabledModules();
+    again.registerGlobalCommandPaletteHotkey();
+    EXPECT_EQ(again.hotkeyDisplay(ModuleID::keepawake), "");
+    EXPECT_FALSE(h.registered(kPalette));
+    EXPECT_FALSE(h.registered("module.keepawake"));
+}
+
+TEST_F(CoordinatorTest, AShortcutForADisabledModuleIsStoredButNotRegistered)
+{
+    h.writeSettings([&](AppSettings& s) { s.enabledModules = allBut({ModuleID::recorder, ModuleID::quicklink}); });
+    AppCoordinator& c = h.make();
+    c.updateModuleHotkey(ModuleID::recorder, HotkeyDescriptor::parse(u"⌃⌥Y"));
+    c.updateModuleHotkey(ModuleID::quicklink, HotkeyDescriptor::parse(u"⌃Space"));
+    EXPECT_EQ(h.settingsOnDisk().hotkeys.at("recorder"), "⌃⌥Y");
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::quicklink), "⌃Space");
+    EXPECT_TRUE(c.hotkeyManager().registeredShortcuts().empty());
+}
+
+TEST_F(CoordinatorTest, AChangedShortcutRunsTheModulesMainAction)
+{
+    QStringList log;
+    AppCoordinator& c = h.make([&](ModuleID id, AppCoordinator&) { return std::make_unique<RecordingRuntime>(id, log); });
+    c.updateModuleHotkey(ModuleID::utilities, HotkeyDescriptor::parse(u"⌃⌥J"));
+    const HotkeyDescriptor j = *HotkeyDescriptor::parse(u"⌃⌥J");
+    ASSERT_TRUE(h.hotkeys->press(j.keyCode, j.modifiers));
+    EXPECT_TRUE(test::waitUntil([&] { return log.contains("utilities:trigger"); }));
+}
+
+TEST_F(CoordinatorTest, ShutdownStopsEveryRunningModuleAndReleasesEveryHotKey)
+{
+    AppCoordinator& c = h.make();
+    c.startEnabledModules();
+    c.registerGlobalCommandPaletteHotkey();
+    c.updateModuleHotkey(ModuleID::tessel, HotkeyDescriptor::parse(u"⌃⌥G"));
+    c.shutdownAllModules();
+    for (ModuleRuntimeProtocol* rt : c.runtimes())
+        EXPECT_FALSE(rt->isRunning());
+    EXPECT_TRUE(c.hotkeyManager().registeredShortcuts().empty());
+    EXPECT_TRUE(h.hotkeys->grabs().empty());
+}
+
+// ---------------------------------------------------------------- observable state and callbacks
+
+TEST_F(CoordinatorTest, WritingAnEqualValueNotifiesNobody)
+{
+    AppCoordinator& c = h.make();
+    QSignalSpy palette(&c, &AppCoordinator::isShowingCommandPaletteChanged);
+    QSignalSpy destination(&c, &AppCoordinator::selectedSettingsDestinationChanged);
+    QSignalSpy awake(&c, &AppCoordinator::keepAwakeRemainingSecondsChanged);
+    c.setShowingCommandPalette(true);
+    c.setShowingCommandPalette(true);
+    c.setSelectedSettingsDestination(SettingsDestination::overview());
+    c.setKeepAwakeRemainingSeconds(std::nullopt);
+    c.setKeepAwakeRemainingSeconds(0); // 0 is not "no countdown"
+    c.setKeepAwakeRemainingSeconds(0);
+    EXPECT_EQ(palette.count(), 1);
+    EXPECT_EQ(destination.count(), 0);
+    EXPECT_EQ(awake.count(), 1);
+}
+
+TEST_F(CoordinatorTest, OpenSettingsClosesThePopoverFirstAndKeepsTheLastPageWithoutADestination)
+{
+    AppCoordinator& c = h.make();
+    QStringList calls;
+    c.onCloseControlCenterPopover = [&] { calls << "close"; };
+    c.onOpenSettings = [&] { calls << "settings"; };
+    c.openSettings(SettingsDestination::general());
+    EXPECT_EQ(c.selectedSettingsDestination(), SettingsDestination::general());
+    c.openSettings();
+    EXPECT_EQ(c.selectedSettingsDestination(), SettingsDestination::general());
+    EXPECT_EQ(calls, (QStringList{"close", "settings", "close", "settings"}));
+
+    c.onCloseControlCenterPopover = nullptr;
+    c.onOpenSettings = nullptr;
+    c.openSettings(SettingsDestination::module(ModuleID::alttab)); // no callbacks: nothing but the page
+    EXPECT_EQ(c.selectedSettingsDestination(), SettingsDestination::module(ModuleID::alttab));
+}
+
+TEST_F(CoordinatorTest, OpenOnboardingShowsItAgain)
+{
+    auto defaults = std::make_unique<FakeUserDefaults>();
+    defaults->setValue(AppCoordinator::onboardingCompletedKey, true);
+    AppCoordinator& c = h.make({}, std::move(defaults));
+    int opened = 0;
+    c.onOpenOnboarding = [&] { ++opened; };
+    c.openOnboarding();
+    EXPECT_TRUE(c.isShowingOnboarding());
+    EXPECT_EQ(opened, 1);
+}
+
+// ---------------------------------------------------------------- One Thing
+
+TEST_F(CoordinatorTest, UpdatingTheOneThingTrimsItClearsCompletionAndSaves)
+{
+    AppCoordinator& c = h.make();
+    c.toggleOneThingCompleted();
+    ASSERT_TRUE(c.oneThing().isCompleted);
+
+    QSignalSpy spy(&c, &AppCoordinator::oneThingChanged);
+    EXPECT_TRUE(c.updateOneThingText(QStringLiteral("  Ship the release \n")));
+    EXPECT_EQ(c.oneThing().text, "Ship the release");
+    EXPECT_FALSE(c.oneThing().isCompleted);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(h.seed.loadOneThing().text, "Ship the release");
+    EXPECT_FALSE(h.seed.loadOneThing().isCompleted);
+
+    EXPECT_TRUE(c.updateOneThingText(QStringLiteral(" \t \n ")));
+    EXPECT_EQ(c.oneThing().text, "");
+    EXPECT_EQ(h.seed.loadOneThing().text, "");
+}
+
+TEST_F(CoordinatorTest, TogglingTheOneThingTwiceRestoresCompletionAndStampsIt)
+{
+    AppCoordinator& c = h.make();
+    const QDateTime before = c.oneThing().updatedAt;
+    c.toggleOneThingCompleted();
+    EXPECT_TRUE(h.seed.loadOneThing().isCompleted);
+    c.toggleOneThingCompleted();
+    EXPECT_FALSE(c.oneThing().isCompleted);
+    EXPECT_FALSE(h.seed.loadOneThing().isCompleted);
+    EXPECT_GE(c.oneThing().updatedAt, before);
+}
+
+TEST_F(CoordinatorTest, RefreshReloadsTheOneThingAndQuickLinksWithoutADatabase)
+{
+    AppCoordinator& c = h.make();
+    OneThingState state;
+    state.text = QStringLiteral("From elsewhere");
+    state.updatedAt = IsoDate::nowUtc();
+    ASSERT_FALSE(h.seed.saveOneThing(state));
+    QList<QuickLinkItem> links = QuickLinkItem::defaultItems().mid(0, 1);
+    ASSERT_FALSE(h.seed.saveQuickLinks(links));
+
+    QSignalSpy one(&c, &AppCoordinator::oneThingChanged);
+    QSignalSpy pinned(&c, &AppCoordinator::pinnedQuickLinksChanged);
+    QSignalSpy recent(&c, &AppCoordinator::recentClipboardItemsChanged);
+    c.refreshControlCenterData();
+    c.refreshControlCenterData();
+    EXPECT_EQ(c.oneThing().text, "From elsewhere");
+    EXPECT_EQ(c.pinnedQuickLinks(), links);
+    EXPECT_EQ(one.count(), 1);
+    EXPECT_EQ(pinned.count(), 1);
+    EXPECT_EQ(recent.count(), 0);
+}
+
+// ---------------------------------------------------------------- clipboard
+
+TEST_F(CoordinatorTest, CopyToClipboardWritesTheTextAndShowsTheCopiedToast)
+{
+    AppCoordinator& c = h.make();
+    c.copyToClipboard(QStringLiteral("42"), false);
+    EXPECT_FALSE(toast().currentMessage());
+    c.copyToClipboard(QStringLiteral("43"), true);
+    EXPECT_EQ(h.pasteboard->writtenTexts(), (QStringList{"42", "43"}));
+    EXPECT_EQ(toast().currentMessage(), std::optional<QString>("Copied to Clipboard"));
+    EXPECT_EQ(toast().currentSymbol(), "checkmark.circle");
+    EXPECT_FALSE(toast().isWarning());
+}
+
+ClipboardItem itemOf(ClipboardItemKind kind)
+{
+    ClipboardItem item;
+    item.id = QUuid::createUuid();
+    item.kind = kind;
+    item.createdAt = IsoDate::nowUtc();
+    return item;
+}
+
+TEST_F(CoordinatorTest, TheFallbackPasteWritesWhatTheItemHolds)
+{
+    AppCoordinator& c = h.make();
+    ClipboardItem text = itemOf(ClipboardItemKind::text);
+    text.textContent = QStringLiteral("hello");
+    c.pasteClipboardItem(text);
+    EXPECT_EQ(h.pasteboard->writtenTexts(), QStringList{"hello"});
+    EXPECT_EQ(toast().currentMessage(), std::optional<QString>("Copied to Clipboard"));
+    EXPECT_EQ(toast().currentSymbol(), "doc.on.clipboard");
+    EXPECT_FALSE(toast().isWarning());
+
+    ClipboardItem colour = itemOf(ClipboardItemKind::color);
+    colour.colorHex = QStringLiteral("#FFAA00");
+    c.pasteClipboardItem(colour);
+    EXPECT_EQ(h.pasteboard->writtenTexts().last(), "#FFAA00");
+
+    const QString png = h.home.path("shot.png");
+    QImage image(4, 3, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(png));
+    ClipboardItem picture = itemOf(ClipboardItemKind::image);
+    picture.imagePath = png;
+    const auto before = h.pasteboard->changeCount();
+    c.pasteClipboardItem(picture);
+    EXPECT_EQ(h.pasteboard->changeCount(), before + 1);
+    ASSERT_FALSE(h.pasteboard->writtenImages().isEmpty());
+    EXPECT_EQ(h.pasteboard->writtenImages().last().size(), QSize(4, 3));
+
+    ClipboardItem files = itemOf(ClipboardItemKind::files);
+    files.fileURLs = {QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b.txt")};
+    c.pasteClipboardItem(files);
+    ASSERT_FALSE(h.pasteboard->writtenFileURLs().isEmpty());
+    EXPECT_EQ(h.pasteboard->writtenFileURLs().last(), files.fileURLs);
+}
+
+TEST_F(CoordinatorTest, TheFallbackPasteLeavesTheClipboardAloneWhenTheItemHasNothingToWrite)
+{
+    AppCoordinator& c = h.make();
+    ClipboardItem colour = itemOf(ClipboardItemKind::color); // no colour text
+    ClipboardItem picture = itemOf(ClipboardItemKind::image);
+    picture.imagePath = h.home.path("missing.png");
+    ClipboardItem text = itemOf(ClipboardItemKind::text);
+    ClipboardItem files = itemOf(ClipboardItemKind::files);
+    for (const ClipboardItem& item : {colour, picture, text, files}) {
+        const auto before = h.pasteboard->changeCount();
+        c.pasteClipboardItem(item);
+        EXPECT_EQ(h.pasteboard->changeCount(), before) << rawValue(item.kind).toStdString();
+        EXPECT_TRUE(toast().isWarning());
+        EXPECT_NE(toast().currentMessage(), std::optional<QString>("Copied to Clipboard"));
+        EXPECT_EQ(toast().currentSymbol(), "exclamationmark.triangle");
+    }
+}
+
+// ---------------------------------------------------------------- quick links
+
+TEST_F(CoordinatorTest, QuickLinksOpenThroughTheWorkspace)
+{
+    AppCoordinator& c = h.make();
+    auto link = [](QString target, bool search = false) {
+        QuickLinkItem item;
+        item.id = QUuid::createUuid();
+        item.title = QStringLiteral("Link");
+        item.target = std::move(target);
+        item.isSearchTemplate = search;
+        item.updatedAt = IsoDate::nowUtc();
+        return item;
+    };
+    c.launchQuickLink(link("https://example.org/docs"));
+    c.launchQuickLink(link("https://duckduckgo.com/?q={query}", true), QStringLiteral("qt widgets"));
+    ASSERT_EQ(h.workspace->openedURLs().size(), 2);
+    EXPECT_EQ(h.workspace->openedURLs()[0], QUrl("https://example.org/docs"));
+    EXPECT_TRUE(h.workspace->openedURLs()[1].toEncoded().contains("q=qt%20widgets"));
+
+    QFile file(h.home.path("notes.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    c.launchQuickLink(link(file.fileName()));
+    c.launchQuickLink(link(h.home.path("missing.txt")));
+    EXPECT_EQ(h.workspace->openedFiles(), QStringList{file.fileName()});
+
+    QDir().mkpath(h.home.path("apps"));
+    QFile entry(h.home.path("apps/org.example.Editor.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Editor\nExec=true\n");
+    entry.close();
+    h.workspace->install("org.example.Editor.desktop", entry.fileName());
+    c.launchQuickLink(link(entry.fileName()));
+    c.launchQuickLink(link(h.home.path("apps/org.example.Missing.desktop")));
+    EXPECT_EQ(h.workspace->launchedApplications(), QStringList{"org.example.Editor.desktop"});
+
+    c.launchQuickLink(link("javascript:alert(1)")); // refused scheme: nothing
+    c.launchQuickLink(link(""));
+    EXPECT_EQ(h.workspace->openedURLs().size(), 2);
+    EXPECT_FALSE(toast().currentMessage());
+}
+
+// ---------------------------------------------------------------- language
+
+TEST_F(CoordinatorTest, SetLanguageSavesItKeepsOtherFieldsAndRefreshesTheCache)
+{
+    AppCoordinator& c = h.make();
+    // Another writer changed the file after start-up; its change must survive.
+    h.writeSettings([](AppSettings& s) { s.tesselGridRows = 10; });
+    QSignalSpy cached(&c, &AppCoordinator::cachedSettingsChanged);
+    QSignalSpy resolved(&c.localization(), &LocalizationManager::resolvedLanguageChanged);
+    c.setLanguage(AppLanguage::de);
+    EXPECT_EQ(c.localization().resolvedLanguage(), AppLanguage::de);
+    EXPECT_EQ(h.settingsOnDisk().language, AppLanguage::de);
+    EXPECT_EQ(h.settingsOnDisk().tesselGridRows, 10);
+    EXPECT_EQ(c.cachedSettings(), h.settingsOnDisk());
+    EXPECT_EQ(cached.count(), 1);
+    EXPECT_EQ(resolved.count(), 1);
+    EXPECT_EQ(c.localization().string("ui.settings.title"), "Einstellungen");
+}
+
+// ---------------------------------------------------------------- launch at login
+
+TEST_F(CoordinatorTest, LaunchAtLoginIsSavedAndAppliedToTheDesktop)
+{
+    AppCoordinator& c = h.make();
+    h.writeSettings([](AppSettings& s) { s.clipboardMaxItems = 77; });
+    QSignalSpy spy(&c, &AppCoordinator::launchAtLoginChanged);
+    c.setLaunchAtLogin(true);
+    EXPECT_TRUE(c.launchAtLogin());
+    EXPECT_TRUE(h.loginItems->isEnabled());
+    EXPECT_TRUE(h.settingsOnDisk().launchAtLogin);
+    EXPECT_EQ(h.settingsOnDisk().clipboardMaxItems, 77);
+    EXPECT_EQ(c.cachedSettings(), h.settingsOnDisk());
+    EXPECT_FALSE(c.launchAtLoginError());
+    EXPECT_EQ(spy.count(), 1);
+
+    c.setLaunchAtLogin(false);
+    EXPECT_FALSE(c.launchAtLogin());
+    EXPECT_FALSE(h.loginItems->isEnabled());
+    EXPECT_FALSE(h.settingsOnDisk().launchAtLogin);
+}
+
+TEST_F(CoordinatorTest, AFailedLaunchAtLoginChangeIsReportedAndTheSwitchShowsTheRealState)
+{
+    AppCoordinator& c = h.make();
+    h.loginItems->failNext(LoginItemError{QStringLiteral("The autostart folder is read-only.")});
+    c.setLaunchAtLogin(true);
+    EXPECT_FALSE(c.launchAtLogin());
+    EXPECT_FALSE(h.settingsOnDisk().launchAtLogin);
+    EXPECT_EQ(c.launchAtLoginError(), std::optional<QString>("The autostart folder is read-only."));
+    EXPECT_TRUE(toast().isWarning());
+    EXPECT_EQ(toast().currentMessage(), std::optional<QString>("The autostart folder is read-only."));
+
+    c.setLaunchAtLogin(true);
+    EXPECT_TRUE(c.launchAtLogin());
+    EXPECT_FALSE(c.launchAtLoginError());
+}
+
+TEST_F(CoordinatorTest, TheSwitchStartsFromTheDesktopsState)
+{
+    h.writeSettings([](AppSettings& s) { s.launchAtLogin = true; }); // entry removed behind our back
+    EXPECT_FALSE(h.make().launchAtLogin());
+}
+
+// ---------------------------------------------------------------- backup
+
+TEST_F(CoordinatorTest, ExportProposesTheBackupNameAndReportsTheResult)
+{
+    AppCoordinator& c = h.make();
+    c.exportBackupViaPanel(); // cancelled
+    ASSERT_EQ(h.dialogs->saveRequests.size(), 1);
+    EXPECT_EQ(h.dialogs->saveRequests[0].suggestedName, "Quillmoor-Backup.quillmoor-backup.json");
+    EXPECT_FALSE(c.backupStatusMessage());
+
+    const QString target = h.home.path("out/Quillmoor-Backup.quillmoor-backup.json");
+    h.dialogs->saveAnswers.push_back(target);
+    c.exportBackupViaPanel();
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(c.backupStatusMessage(), std::optional<QString>("Backup saved successfully"));
+    EXPECT_FALSE(c.backupStatusIsError());
+
+    // A plain file where the parent folder should be.
+    QFile blocker(h.home.path("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    h.dialogs->saveAnswers.push_back(h.home.path("blocker/inner/backup.json"));
+    c.exportBackupViaPanel();
+    EXPECT_TRUE(c.backupStatusIsError());
+    ASSERT_TRUE(c.backupStatusMessage());
+    EXPECT_FALSE(c.backupStatusMessage()->isEmpty());
+
+    c.exportBackupViaPanel(); // cancelled again: the status stays
+    EXPECT_TRUE(c.backupStatusIsError());
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(CoordinatorTest, ACorruptOrNewerBackupChangesNothing)
+{
+    h.writeSettings([](AppSettings& s) { s.tesselGridRows = 9; });
+    AppCoordinator& c = h.make();
+    c.startEnabledModules();
+    c.registerGlobalCommandPaletteHotkey();
+    const QByteArray settingsBefore = readAll(h.base + "/app_settings.json");
+    const AppSettings cachedBefore = c.cachedSettings();
+
+    const QString corrupt = h.home.path("corrupt.json");
+    QFile file(corrupt);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ \"schema_version\": 1, ");
+    file.close();
+
+    // A schema-2 backup: a valid export with its version raised.
+    const QString exported = h.home.path("valid.quillmoor-backup.json");
+    ASSERT_TRUE(std::holds_alternative<QString>(h.seed.exportBackup(exported)));
+    QByteArray bytes = readAll(exported);
+    bytes.replace("\"schema_version\" : 1,\n  \"snippets\"", "\"schema_version\" : 2,\n  \"snippets\"");
+    const QString newer = h.home.path("newer.quillmoor-backup.json");
+    QFile out(newer);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+
+    struct Case {
+        QString path;
+        std::optional<QString> message; // nullopt: any decoder text
+    };
+    for (const Case& test : {Case{corrupt, std::nullopt},
+                             Case{newer, QStringLiteral("Unsupported Quillmoor backup schema version: 2.")},
+                             Case{h.home.path("absent.json"), QStringLiteral("The selected backup file could not be read.")}}) {
+        h.dialogs->openAnswers.push_back(test.path);
+        c.importBackupViaPanel();
+        EXPECT_TRUE(c.backupStatusIsError()) << test.path.toStdString();
+        ASSERT_TRUE(c.backupStatusMessage());
+        if (test.message) {
+            EXPECT_EQ(*c.backupStatusMessage(), *test.message);
+        }
+        EXPECT_EQ(readAll(h.base + "/app_settings.json"), settingsBefore);
+        EXPECT_EQ(c.cachedSettings(), cachedBefore);
+        EXPECT_TRUE(h.registered(kPalette));
+        for (ModuleRuntimeProtocol* rt : c.runtimes())
+            EXPECT_TRUE(rt->isRunning());
+    }
+}
+
+TEST_F(CoordinatorTest, ImportingABackupReloadsEverythingInOrder)
+{
+    // The backup: clipboard disabled, quick-link shortcut "Auto", German, One Thing set.
+    {
+        CoordinatorHarness source;
+        source.writeSettings([&](AppSettings& s) {
+            s.enabledModules = allBut({ModuleID::clipboard});
+            s.hotkeys["quicklink"] = "Auto";
+            s.language = AppLanguage::de;
+        });
+        OneThingState one;
+        one.text = QStringLiteral("Imported focus");
+        one.updatedAt = IsoDate::nowUtc();
+        ASSERT_FALSE(source.seed.saveOneThing(one));
+        ASSERT_TRUE(std::holds_alternative<QString>(source.seed.exportBackup(h.home.path("b.quillmoor-backup.json"))));
+    }
+    h.writeSettings([&](AppSettings& s) { s.enabledModules = allBut({ModuleID::recorder}); });
+
+    QStringList log;
+    AppCoordinator* self = nullptr;
+    QStringList observedAtReload;
+    AppCoordinator& c = h.make([&](ModuleID id, AppCoordinator& coordinator) {
+        self = &coordinator;
+        return std::make_unique<RecordingRuntime>(id, log, [&](RecordingRuntime& rt) {
+            // Every reload sees the new settings, language and One Thing, and no hot key left.
+            if (rt.moduleID() != ModuleID::tessel)
+                return;
+            observedAtReload << QString::number(self->cachedSettings().language == AppLanguage::de)
+                             << QString::number(self->localization().resolvedLanguage() == AppLanguage::de)
+                             << self->oneThing().text
+                             << QString::number(self->hotkeyManager().registeredShortcuts().size());
+        });
+    });
+    c.startEnabledModules();
+    c.registerGlobalCommandPaletteHotkey();
+    c.updateModuleHotkey(ModuleID::tessel, HotkeyDescriptor::parse(u"⌃⌥G"));
+    log.clear();
+
+    h.dialogs->openAnswers.push_back(h.home.path("b.quillmoor-backup.json"));
+    c.importBackupViaPanel();
+    EXPECT_EQ(c.backupStatusMessage(), std::optional<QString>("Sicherung erfolgreich wiederhergestellt"));
+    EXPECT_FALSE(c.backupStatusIsError());
+
+    EXPECT_EQ(log, (QStringList{"tessel:reload",     "quicklink:reload",  "clipboard:stop",    "clipboard:reload",
+                                "snippets:reload",   "screenshot:reload", "fileshelf:reload",  "workspaces:reload",
+                                "menubar:reload",    "alttab:reload",     "keepawake:reload",  "quicknotes:reload",
+                                "utilities:reload",  "recorder:reload",   "recorder:start"}));
+    EXPECT_EQ(observedAtReload, (QStringList{"1", "1", "Imported focus", "0"}));
+    EXPECT_FALSE(c.runtime(ModuleID::clipboard).isRunning());
+    EXPECT_TRUE(c.runtime(ModuleID::recorder).isRunning());
+    EXPECT_FALSE(c.moduleRegistry().isEnabled(ModuleID::clipboard));
+    EXPECT_EQ(c.oneThing().text, "Imported focus");
+    // "Auto" does not parse: the palette falls back to ⌥Space.
+    ASSERT_TRUE(h.registered(kPalette));
+    EXPECT_EQ(h.registered(kPalette)->displayString, "⌥Space");
+    EXPECT_FALSE(h.registered("module.tessel"));
+    EXPECT_EQ(c.cachedSettings(), h.settingsOnDisk());
+}
+
+TEST_F(CoordinatorTest, ImportingABackupWithAClearedPaletteShortcutRegistersNone)
+{
+    {
+        CoordinatorHarness source;
+        source.writeSettings([](AppSettings& s) { s.hotkeys["quicklink"] = ""; s.launchAtLogin = true; });
+        ASSERT_TRUE(std::holds_alternative<QString>(source.seed.exportBackup(h.home.path("c.quillmoor-backup.json"))));
+    }
+    AppCoordinator& c = h.make();
+    c.startEnabledModules();
+    c.registerGlobalCommandPaletteHotkey();
+    ASSERT_TRUE(h.registered(kPalette));
+    ASSERT_TRUE(std::holds_alternative<QuillmoorBackup>(c.applyImportedBackup(h.home.path("c.quillmoor-backup.json"))));
+    EXPECT_FALSE(h.registered(kPalette));
+    EXPECT_TRUE(c.launchAtLogin());
+    EXPECT_TRUE(h.loginItems->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CoordinatorTest, ADatabaseThatOpensLateIsTakenOnceAndFeedsTheRecentItems)
+{
+    AppCoordinator& c = h.make();
+    ASSERT_EQ(c.clipboardDB(), nullptr);
+    auto opened = ClipboardDB::open(std::nullopt, true);
+    ASSERT_TRUE(opened);
+    std::unique_ptr<ClipboardDB> database = std::move(opened).value();
+    for (const char* text : {"one", "two", "three", "four"}) {
+        ClipboardDB::NewItem item;
+        item.text = QString::fromLatin1(text);
+        item.createdAt = IsoDate::nowUtc();
+        ASSERT_TRUE(database->insert(item));
+    }
+    QSignalSpy recent(&c, &AppCoordinator::recentClipboardItemsChanged);
+    ClipboardDB* raw = database.get();
+    c.attachClipboardDatabase(std::move(database));
+    EXPECT_EQ(c.clipboardDB(), raw);
+    EXPECT_EQ(c.recentClipboardItems().size(), 3);
+    EXPECT_EQ(recent.count(), 1);
+
+    auto other = ClipboardDB::open(std::nullopt, true);
+    ASSERT_TRUE(other);
+    c.attachClipboardDatabase(std::move(other).value());
+    EXPECT_EQ(c.clipboardDB(), raw);
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "app/coordinator/CoordinatorHarness.hpp"
+
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/UI/CommandPaletteView.hpp"
+#include "app/UI/OnboardingPermissionsView.hpp"
+#include "app/UI/SettingsWindowView.hpp"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <gtest/gtest.h>
+
+using namespace qm;
+using qm::test::CoordinatorHarness;
+using qm::test::waitUntil;
+
+namespace {
+
+class DelegateTest : public ::testing::Test {
+protected:
+    CoordinatorHarness h;
+    AppCoordinator& c = h.make();
+    std::unique_ptr<QuillmoorAppDelegate> delegate = std::make_unique<QuillmoorAppDelegate>(c);
+
+    void launch() { delegate->applicationDidFinishLaunching(); }
+};
+
+TEST_F(DelegateTest, LaunchingStartsTheModulesRegistersThePaletteAndShowsOnboardingOnAFirstRun)
+{
+    launch();
+    ASSERT_NE(delegate->statusItem(), nullptr);
+    EXPECT_EQ(delegate->statusItem()->contextMenu(), nullptr);
+    EXPECT_FALSE(delegate->statusItem()->icon().isNull());
+    for (ModuleRuntimeProtocol* rt : c.runtimes())
+        EXPECT_TRUE(rt->isRunning());
+    EXPECT_TRUE(h.registered("global.commandPalette"));
+    ASSERT_NE(delegate->onboardingWindow(), nullptr);
+    EXPECT_TRUE(delegate->onboardingWindow()->isVisible());
+    EXPECT_EQ(delegate->onboardingWindow()->size(), QSize(560, 460));
+    EXPECT_EQ(delegate->onboardingWindow()->windowTitle(), "Welcome to Quillmoor");
+    EXPECT_TRUE(c.onOpenSettings && c.onOpenOnboarding && c.onToggleCommandPalette && c.onCloseControlCenterPopover);
+}
+
+TEST_F(DelegateTest, NoOnboardingOnceCompleted)
+{
+    c.completeOnboarding();
+    launch();
+    EXPECT_EQ(delegate->onboardingWindow(), nullptr);
+}
+
+TEST_F(DelegateTest, ClosingTheOnboardingWindowCompletesOnboardingOnce)
+{
+    launch();
+    QWidget* window = delegate->onboardingWindow();
+    ASSERT_TRUE(window);
+    window->close();
+    EXPECT_FALSE(c.isShowingOnboarding());
+    EXPECT_TRUE(h.userDefaults->boolValue(AppCoordinator::onboardingCompletedKey));
+
+    // Shown again (same window) and started with its button: completes, then closes.
+    h.userDefaults->remove(AppCoordinator::onboardingCompletedKey);
+    c.openOnboarding();
+    EXPECT_EQ(delegate->onboardingWindow(), window);
+    EXPECT_TRUE(window->isVisible());
+    auto* start = window->findChild<QPushButton*>("getStartedButton");
+    ASSERT_TRUE(start);
+    start->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(c.isShowingOnboarding());
+    EXPECT_TRUE(h.userDefaults->boolValue(AppCoordinator::onboardingCompletedKey));
+}
+
+TEST_F(DelegateTest, TheSettingsWindowIsMadeOnceReusedAndRetitled)
+{
+    launch();
+    c.openSettings(SettingsDestination::general());
+    QWidget* window = delegate->settingsWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->size(), QSize(880, 600));
+    EXPECT_EQ(window->minimumSize(), QSize(820, 560));
+    EXPECT_EQ(window->windowTitle(), "Settings");
+    EXPECT_TRUE(window->findChild<SettingsWindowView*>());
+
+    window->close();
+    c.openSettings();
+    EXPECT_EQ(delegate->settingsWindow(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(c.selectedSettingsDestination(), SettingsDestination::general()); // the page chosen last
+
+    // Both windows follow the language, and every later change too.
+    c.setLanguage(AppLanguage::de);
+    EXPECT_TRUE(waitUntil([&] { return window->windowTitle() == "Einstellungen"; }));
+    EXPECT_TRUE(waitUntil([&] { return delegate->onboardingWindow()->windowTitle() == "Willkommen bei Quillmoor"; }));
+    c.setLanguage(AppLanguage::fr);
+    EXPECT_TRUE(waitUntil([&] { return window->windowTitle() == "Paramètres"; }));
+}
+
+TEST_F(DelegateTest, ThePaletteTogglesAndIsBuiltAfreshAtEachOpening)
+{
+    launch();
+    FloatingPanelController* panel = delegate->commandPalettePanel();
+    ASSERT_TRUE(panel);
+    c.toggleCommandPalette();
+    EXPECT_TRUE(c.isShowingCommandPalette());
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_TRUE(panel->panel());
+    QPointer<CommandPaletteView> first = panel->panel()->findChild<CommandPaletteView*>();
+    ASSERT_TRUE(first);
+    first->queryField()->setText("tessel");
+    EXPECT_EQ(panel->panel()->size(), QSize(620, 420));
+
+    c.toggleCommandPalette();
+    EXPECT_FALSE(c.isShowingCommandPalette());
+    EXPECT_FALSE(panel->isVisible());
+
+    c.toggleCommandPalette();
+    EXPECT_TRUE(waitUntil([&] { return first.isNull(); })); // replaced, not reused
+    auto* second = panel->panel()->findChild<CommandPaletteView*>();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->queryField()->text().isEmpty());
+
+    // Escape in the palette ends in the controller's dismissal, which clears the flag.
+    second->queryField()->setFocus();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(second->queryField(), &escape);
+    EXPECT_TRUE(waitUntil([&] { return !c.isShowingCommandPalette(); }));
+}
+
+TEST_F(DelegateTest, ThePopoverTogglesRefreshesItsDataAndClosesForThePalette)
+{
+    launch();
+    c.completeOnboarding();
+    delegate->onboardingWindow()->hide();
+    OneThingState state;
+    state.text = QStringLiteral("Fresh");
+    state.updatedAt = QDateTime::currentDateTimeUtc();
+    ASSERT_FALSE(h.seed.saveOneThing(state));
+
+    delegate->toggleControlCenterPopover();
+    QWidget* popover = delegate->controlCenterPopover();
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_EQ(popover->size(), QSize(356, 480));
+    EXPECT_EQ(c.oneThing().text, "Fresh");
+
+    delegate->toggleControlCenterPopover();
+    EXPECT_FALSE(popover->isVisible());
+
+    delegate->toggleControlCenterPopover();
+    ASSERT_TRUE(popover->isVisible());
+    c.toggleCommandPalette();
+    EXPECT_FALSE(popover->isVisible());
+}
+
+TEST_F(DelegateTest, TerminationStopsEveryModuleAndReleasesEveryHotKey)
+{
+    launch();
+    delegate->applicationWillTerminate();
+    for (ModuleRuntimeProtocol* rt : c.runtimes())
+        EXPECT_FALSE(rt->isRunning());
+    EXPECT_TRUE(c.hotkeyManager().registeredShortcuts().isEmpty());
+    EXPECT_TRUE(h.hotkeys->grabs().empty());
+
+    // The callbacks do nothing once the delegate is gone.
+    delegate.reset();
+    c.toggleCommandPalette();
+    c.openSettings();
+}
+
+} // namespace

@@ -1,0 +1,359 @@
+// The real program on the private test desktop, with empty XDG folders: tray icon in
+// tint2, onboarding on the first run only, palette on Alt+Space, popover on tray
+// clicks, backup export and import through the settings window, and a clean exit on
+// SIGTERM that gives every key grab back.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "e2e/X11TestClient.hpp"
+
+#include <X11/Xutil.h>
+#include <csignal>
+#include <functional>
+
+using namespace qm::e2e;
+
+namespace {
+
+QString programPath()
+{
+    const QString given = qEnvironmentVariable("QM_PROGRAM");
+    if (!given.isEmpty())
+        return given;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../main/quillmoor"));
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 8000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(25);
+    }
+    return true;
+}
+
+QString windowClass(Display* display, Window window)
+{
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint))
+        return {};
+    const QString result = QString::fromLocal8Bit(hint.res_class ? hint.res_class : "");
+    if (hint.res_name)
+        XFree(hint.res_name);
+    if (hint.res_class)
+        XFree(hint.res_class);
+    return result;
+}
+
+// The program, started on fresh XDG folders that outlive one run so a second run sees them.
+class Program {
+public:
+    Program(const QString& home) : home_(home)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home + "/home");
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + "/data");
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + "/config");
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + "/cache");
+        env.insert(QStringLiteral("TMPDIR"), home + "/tmp");
+        for (const char* dir : {"home", "data", "config", "cache", "tmp"})
+            QDir().mkpath(home + "/" + dir);
+        process_.setProcessEnvironment(env);
+        process_.setProgram(programPath());
+        process_.setProcessChannelMode(QProcess::ForwardedChannels);
+        process_.start();
+        process_.waitForStarted(5000);
+    }
+    ~Program()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(3000);
+        }
+    }
+    qint64 pid() const { return process_.processId(); }
+    QProcess& process() { return process_; }
+
+    // Our windows anywhere in the tree (mapped or not), by _NET_WM_PID.
+    std::vector<Window> windows(const OtherClient& x) const
+    {
+        std::vector<Window> found;
+        std::function<void(Window)> walk = [&](Window parent) {
+            Window root = 0, up = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(x.display(), parent, &root, &up, &children, &count))
+                return;
+            for (unsigned i = 0; i < count; ++i) {
+                const auto pids = x.windowList(children[i], "_NET_WM_PID");
+                if (!pids.empty() && static_cast<qint64>(pids.front()) == pid())
+                    found.push_back(children[i]);
+                walk(children[i]);
+            }
+            if (children)
+                XFree(children);
+        };
+        walk(x.root());
+        return found;
+    }
+
+    // A viewable window of ours with this size.
+    std::optional<Window> viewableOfSize(const OtherClient& x, QSize size) const
+    {
+        for (Window w : windows(x))
+            if (x.isViewable(w) && x.rootGeometry(w).size() == size)
+                return w;
+        return std::nullopt;
+    }
+
+    // Our window embedded in the tray host: one of its ancestors belongs to tint2.
+    std::optional<Window> trayIcon(const OtherClient& x) const
+    {
+        for (Window w : windows(x)) {
+            if (!x.isViewable(w))
+                continue;
+            Window current = w;
+            for (;;) {
+                Window root = 0, parent = 0;
+                Window* children = nullptr;
+                unsigned count = 0;
+                if (!XQueryTree(x.display(), current, &root, &parent, &children, &count))
+                    break;
+                if (children)
+                    XFree(children);
+                if (parent == root || parent == 0)
+                    break;
+                current = parent;
+                if (windowClass(x.display(), current).contains(QStringLiteral("tint2"), Qt::CaseInsensitive))
+                    return w;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Window> windowNamed(const OtherClient& x, const QString& title) const
+    {
+        for (Window w : windows(x)) {
+            char* name = nullptr;
+            XTextProperty text{};
+            QString got;
+            if (XGetWMName(x.display(), w, &text) && text.value) {
+                got = QString::fromUtf8(reinterpret_cast<const char*>(text.value));
+                XFree(text.value);
+            }
+            (void)name;
+            if (got == title && x.isViewable(w))
+                return w;
+        }
+        return std::nullopt;
+    }
+
+    int terminate()
+    {
+        ::kill(static_cast<pid_t>(pid()), SIGTERM);
+        if (!process_.waitForFinished(10000))
+            return -1;
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -2;
+    }
+
+private:
+    QString home_;
+    QProcess process_;
+};
+
+void click(const QRect& area, int button)
+{
+    xdotool({"mousemove", QString::number(area.center().x()), QString::number(area.center().y())});
+    xdotool({"click", QString::number(button)});
+}
+
+// Asks the window manager to close a window, as its close button would.
+void requestClose(const OtherClient& x, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = x.atom("WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(x.atom("WM_DELETE_WINDOW"));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x.display(), window, False, NoEventMask, &event);
+    XFlush(x.display());
+}
+
+class TrayApplication : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    OtherClient x;
+    const QSize popover{356, 480};
+    const QSize palette{620, 420};
+};
+
+TEST_F(TrayApplication, RunsFromTheTrayAndEndsCleanly)
+{
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_NE(x.display(), nullptr);
+    const QString home = dir.path();
+    {
+        Program program(home);
+        std::optional<Window> icon;
+        ASSERT_TRUE(waitFor([&] { return (icon = program.trayIcon(x)).has_value(); })) << "no tray icon in tint2";
+
+        // First run: onboarding opens; closing it completes onboarding.
+        std::optional<Window> onboarding;
+        ASSERT_TRUE(waitFor([&] { return (onboarding = program.windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
+        EXPECT_EQ(x.rootGeometry(*onboarding).size(), QSize(560, 460));
+        requestClose(x, *onboarding);
+        EXPECT_TRUE(waitFor([&] { return !x.isViewable(*onboarding); }));
+        const QString defaults = home + "/config/Quillmoor/Quillmoor.conf";
+        EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(defaults); }));
+
+        // The data folder is under XDG_DATA_HOME and nothing lands in HOME.
+        EXPECT_TRUE(QFileInfo::exists(home + "/data/Quillmoor/clipboard.sqlite3"));
+        EXPECT_TRUE(QDir(home + "/home").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+        // Alt+Space opens the palette, Escape closes it.
+        xdotool({"key", "alt+space"});
+        std::optional<Window> panel;
+        ASSERT_TRUE(waitFor([&] { return (panel = program.viewableOfSize(x, palette)).has_value(); })) << "no palette";
+        xdotool({"key", "Escape"});
+        EXPECT_TRUE(waitFor([&] { return !program.viewableOfSize(x, palette); }));
+        // Twice in a row: the panel is reused and opens again.
+        xdotool({"key", "alt+space"});
+        EXPECT_TRUE(waitFor([&] { return program.viewableOfSize(x, palette).has_value(); }));
+        xdotool({"key", "alt+space"});
+        EXPECT_TRUE(waitFor([&] { return !program.viewableOfSize(x, palette); }));
+
+        // A click on the tray icon opens the popover above it, a second one closes it;
+        // the right button does the same.
+        for (int button : {1, 3}) {
+            const QRect iconArea = x.rootGeometry(*icon);
+            click(iconArea, button);
+            std::optional<Window> shown;
+            ASSERT_TRUE(waitFor([&] { return (shown = program.viewableOfSize(x, popover)).has_value(); }))
+                << "no popover for button " << button;
+            const QRect at = x.rootGeometry(*shown);
+            EXPECT_LE(at.bottom(), iconArea.top()) << "the tray is at the bottom: the popover sits above it";
+            EXPECT_LE(std::abs(at.center().x() - iconArea.center().x()), popover.width() / 2 + 1);
+            QTest::qWait(400);
+            click(iconArea, button);
+            EXPECT_TRUE(waitFor([&] { return !program.viewableOfSize(x, popover); })) << "button " << button;
+            QTest::qWait(400);
+        }
+
+        // SIGTERM: a clean exit with status 0, and every grab is given back.
+        EXPECT_EQ(program.terminate(), 0);
+    }
+    EXPECT_FALSE(x.isHeldElsewhere(XK_space, Mod1Mask)) << "Alt+Space still grabbed after exit";
+
+    // Second run on the same folders: no onboarding.
+    {
+        Program program(home);
+        ASSERT_TRUE(waitFor([&] { return program.trayIcon(x).has_value(); }));
+        QTest::qWait(1500);
+        EXPECT_FALSE(program.windowNamed(x, "Welcome to Quillmoor"));
+        EXPECT_EQ(program.terminate(), 0);
+    }
+}
+
+void key(const QString& keys)
+{
+    xdotool({"key", keys});
+    QTest::qWait(250);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Export from the settings window through the real file dialog, change the document,
+// import it back: the data files follow it and so does the palette's shortcut.
+TEST_F(TrayApplication, ExportsAndImportsABackupThroughTheSettingsWindow)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.path();
+    Program program(home);
+    std::optional<Window> icon;
+    ASSERT_TRUE(waitFor([&] { return (icon = program.trayIcon(x)).has_value(); }));
+    std::optional<Window> onboarding;
+    ASSERT_TRUE(waitFor([&] { return (onboarding = program.windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
+    requestClose(x, *onboarding);
+    ASSERT_TRUE(waitFor([&] { return !x.isViewable(*onboarding); }));
+
+    // The popover's settings button (top right of its header) opens the settings window.
+    click(x.rootGeometry(*icon), 1);
+    std::optional<Window> shown;
+    ASSERT_TRUE(waitFor([&] { return (shown = program.viewableOfSize(x, popover)).has_value(); }));
+    const QRect at = x.rootGeometry(*shown);
+    click(QRect(at.right() - 29, at.top() + 26, 1, 1), 1);
+    std::optional<Window> settings;
+    ASSERT_TRUE(waitFor([&] { return (settings = program.windowNamed(x, "Settings")).has_value(); }));
+    EXPECT_EQ(x.rootGeometry(*settings).size(), QSize(880, 600));
+    QTest::qWait(300);
+
+    // Sidebar: down to the general page; then through language and launch at login to Export.
+    key("Down");
+    for (int i = 0; i < 4; ++i)
+        key("Tab");
+    key("space");
+    std::optional<Window> dialog;
+    ASSERT_TRUE(waitFor([&] { return (dialog = program.windowNamed(x, "Export Backup (.quillmoor-backup.json)")).has_value(); }));
+    QTest::qWait(300);
+    const QString exported = home + "/home/out.quillmoor-backup.json";
+    xdotool({"type", "--delay", "5", exported});
+    key("Return");
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(exported); }));
+
+    nlohmann::json document = nlohmann::json::parse(readFile(exported).toStdString());
+    EXPECT_EQ(document["platform"], "linux");
+    document["one_thing"]["text"] = "Imported focus";
+    document["app_settings"]["hotkeys"]["quicklink"] = "⌃⌥P";
+    const QString changed = home + "/home/changed.quillmoor-backup.json";
+    {
+        QFile out(changed);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(document.dump(2)));
+    }
+
+    QTest::qWait(300);
+    key("Tab"); // from Export to Import
+    key("space");
+    ASSERT_TRUE(waitFor([&] { return program.windowNamed(x, "Import Backup").has_value(); }));
+    QTest::qWait(300);
+    xdotool({"type", "--delay", "5", changed});
+    key("Return");
+
+    const QString data = home + "/data/Quillmoor/";
+    EXPECT_TRUE(waitFor([&] { return readFile(data + "one_thing.json").contains("Imported focus"); }));
+    EXPECT_TRUE(readFile(data + "app_settings.json").contains("⌃⌥P"));
+    for (const char* name : {"quick_links.json", "text_snippets.json", "tessel_presets.json", "quick_notes.json",
+                             "workspace_profiles.json", "currency_cache.json", "world_clock_zones.json"})
+        EXPECT_TRUE(QFileInfo::exists(data + name)) << name;
+
+    // The palette now answers Ctrl+Alt+P, and Alt+Space is free again.
+    requestClose(x, *settings);
+    QTest::qWait(300);
+    EXPECT_FALSE(x.isHeldElsewhere(XK_space, Mod1Mask));
+    key("ctrl+alt+p");
+    EXPECT_TRUE(waitFor([&] { return program.viewableOfSize(x, palette).has_value(); }));
+    key("Escape");
+    EXPECT_TRUE(waitFor([&] { return !program.viewableOfSize(x, palette); }));
+
+    EXPECT_EQ(program.terminate(), 0);
+}
+
+} // namespace
