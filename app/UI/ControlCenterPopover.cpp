@@ -92,7 +92,7 @@ ControlCenterPopover::ControlCenterPopover(AppCoordinator& coordinator, QWidget*
     , count_(new QuietLabel({}, 10.5, QFont::Medium, &QuietAppearance::tertiary, this))
     , quitButton_(new QuietButton(QuietButtonStyle::Variant::ghost, {}, this))
 {
-    setObjectName(QStringLiteral("controlCenterPopover"));
+    setObjectName(QStringLiteral("controlCenterContent"));
     setFixedWidth(popoverWidth);
 
     const QPointer<AppCoordinator> weak(&coordinator_);

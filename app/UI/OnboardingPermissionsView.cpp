@@ -38,6 +38,7 @@ OnboardingPermissionsView::OnboardingPermissionsView(AppCoordinator& coordinator
     , start_(new QuietButton(QuietButtonStyle::Variant::primary, {}, this))
 {
     setObjectName(QStringLiteral("onboardingPermissionsView"));
+    start_->setObjectName(QStringLiteral("getStartedButton"));
     setFixedWidth(contentWidth);
     subtitle_->setWordWrap(true);
 
@@ -111,8 +112,6 @@ void OnboardingPermissionsView::applyTexts()
     languageLabel_->setText(texts.string(QStringLiteral("ui.settings.language")));
     permissionsHeading_->setText(texts.string(QStringLiteral("ui.permissions.title")));
     start_->setText(texts.string(QStringLiteral("ui.onboarding.get_started")));
-    if (QWidget* host = window(); host != this)
-        host->setWindowTitle(texts.string(QStringLiteral("ui.onboarding.welcome")));
 }
 
 void OnboardingPermissionsView::showEvent(QShowEvent* event)

@@ -148,8 +148,9 @@ void SettingsWindowView::showSelection()
     const std::optional<SettingsDestination>& selected = coordinator_.selectedSettingsDestination();
     syncing_ = true;
     const int row = model_->rowOf(selected);
+    // The current row follows too, so the arrow keys move on from the page shown.
     if (row >= 0)
-        sidebar_->selectionModel()->select(model_->index(row), QItemSelectionModel::ClearAndSelect);
+        sidebar_->selectionModel()->setCurrentIndex(model_->index(row), QItemSelectionModel::ClearAndSelect);
     else
         sidebar_->selectionModel()->clearSelection();
     syncing_ = false;
