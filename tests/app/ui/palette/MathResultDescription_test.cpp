@@ -20,8 +20,9 @@ TEST(MathResultDescription, AmountIsTheShortestRoundTripWithAFraction)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(MathResultDescription::amountText(c.amount), QString::fromLatin1(c.text));
-        if (QString::fromLatin1(c.text).contains(QLatin1Char('e')) == false)
+        if (!QString::fromLatin1(c.text).contains(QLatin1Char('e'))) {
             EXPECT_EQ(MathResultDescription::amountText(c.amount).toDouble(), c.amount) << "reads back";
+        }
     }
 }
 

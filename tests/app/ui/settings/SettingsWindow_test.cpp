@@ -199,9 +199,9 @@ TEST_F(Settings, LaunchAtLoginFailureIsShownOnTheGeneralPage)
     EXPECT_EQ(page<GeneralPage>()->launchAtLoginRow()->isOn(), coordinator->launchAtLogin());
 
     page<GeneralPage>()->launchAtLoginRow()->toggle()->click();
-    page<GeneralPage>()->launchAtLoginRow()->toggle()->click();
-    if (!coordinator->launchAtLoginError())
-        EXPECT_FALSE(status->isVisibleTo(window.get())) << "a success clears it";
+    EXPECT_FALSE(coordinator->launchAtLoginError().has_value());
+    EXPECT_FALSE(status->isVisibleTo(window.get())) << "a success clears it";
+    EXPECT_TRUE(page<GeneralPage>()->launchAtLoginRow()->isOn());
 }
 
 TEST_F(Settings, PermissionsPagePollsOnlyWhileShown)
