@@ -180,6 +180,17 @@ void QuillmoorAppDelegate::retitleWindows()
         settingsWindow_->setWindowTitle(texts.string(QStringLiteral("ui.settings.title")));
     if (onboardingWindow_)
         onboardingWindow_->setWindowTitle(texts.string(QStringLiteral("ui.onboarding.welcome")));
+    // After the window's content has taken the new texts.
+    QMetaObject::invokeMethod(this, &QuillmoorAppDelegate::fitOnboardingWindow, Qt::QueuedConnection);
+}
+
+void QuillmoorAppDelegate::fitOnboardingWindow()
+{
+    if (!onboardingWindow_)
+        return;
+    // 560 x 460, taller when the texts of the language in use need more room.
+    const int height = std::max(onboardingHeight, onboardingWindow_->heightForWidth(onboardingWidth));
+    onboardingWindow_->setFixedSize(onboardingWidth, height);
 }
 
 void QuillmoorAppDelegate::closeControlCenterPopover()
@@ -258,13 +269,13 @@ void QuillmoorAppDelegate::showOnboardingWindow()
                 self->onboardingWindow_->close();
         });
         // Titled and closable only: no minimise or maximise button.
-        onboardingWindow_ = makeWindow(content, QSize(560, 460), QStringLiteral("onboardingWindow"),
+        onboardingWindow_ = makeWindow(content, QSize(onboardingWidth, onboardingHeight), QStringLiteral("onboardingWindow"),
                                        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                            Qt::WindowCloseButtonHint);
-        onboardingWindow_->setFixedSize(560, 460);
         onboardingWindow_->installEventFilter(this);
     }
     onboardingWindow_->setWindowTitle(texts.string(QStringLiteral("ui.onboarding.welcome")));
+    fitOnboardingWindow();
     bringToFront(onboardingWindow_);
 }
 

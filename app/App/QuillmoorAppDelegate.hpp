@@ -28,6 +28,8 @@ public:
     static constexpr int paletteWidth = 620;
     static constexpr int paletteHeight = 420;
     static constexpr double paletteVerticalRatio = 0.6;
+    static constexpr int onboardingWidth = 560;
+    static constexpr int onboardingHeight = 460; // at least; longer texts make it taller
 
     // The coordinator must outlive the delegate.
     explicit QuillmoorAppDelegate(AppCoordinator& coordinator, QObject* parent = nullptr);
@@ -66,6 +68,7 @@ private:
     void installSystemLifecycleObservers();
     void observeLanguageTitleUpdates();
     void retitleWindows();
+    void fitOnboardingWindow();
     void closeControlCenterPopover();
     void placeControlCenterPopover();
     bool isPaletteShortcut(QObject* receiver, QEvent* event) const;

@@ -38,8 +38,8 @@ const Names& table()
         add("menubar.rectangle", {"focus-top-bar-symbolic", "view-more-horizontal-symbolic"});
         add("macwindow.on.rectangle", {"focus-windows-symbolic", "window-restore-symbolic"});
         add("macwindow", {"window-new-symbolic", "window-restore-symbolic"});
-        add("cup.and.saucer", {"weather-clear-night-symbolic", "night-light-symbolic"});
-        add("cup.and.saucer.fill", {"weather-clear-night-symbolic", "night-light-symbolic"});
+        add("cup.and.saucer", {"display-brightness-symbolic", "weather-clear-symbolic"});
+        add("cup.and.saucer.fill", {"display-brightness-symbolic", "weather-clear-symbolic"});
         add("note.text", {"accessories-text-editor-symbolic", "text-x-generic-symbolic"});
         add("eyedropper.halffull", {"color-select-symbolic", "applications-utilities-symbolic"});
         add("eyedropper", {"color-select-symbolic", "applications-utilities-symbolic"});
@@ -60,11 +60,11 @@ const Names& table()
         add("globe", {"web-browser-symbolic", "preferences-desktop-locale-symbolic"});
         add("sunrise", {"daytime-sunrise-symbolic", "weather-clear-symbolic"});
         add("externaldrive.badge.timemachine", {"drive-harddisk-symbolic", "document-save-symbolic"});
-        add("info.circle", {"dialog-information-symbolic", "help-about-symbolic"});
+        add("info.circle", {"help-about-symbolic", "dialog-information-symbolic"});
         add("envelope", {"mail-unread-symbolic", "mail-send-symbolic"});
         add("power", {"system-shutdown-symbolic", "application-exit-symbolic"});
         add("magnifyingglass", {"system-search-symbolic", "edit-find-symbolic"});
-        add("link", {"insert-link-symbolic", "emblem-symbolic-link"});
+        add("link", {"web-browser-symbolic", "insert-link-symbolic"});
         add("function", {"accessories-calculator-symbolic", "applications-science-symbolic"});
         add("calculator", {"accessories-calculator-symbolic"});
         add("dollarsign.arrow.circlepath", {"emblem-synchronizing-symbolic", "view-refresh-symbolic"});
@@ -118,7 +118,7 @@ const Names& table()
         add("arrow.clockwise", {"view-refresh-symbolic", "object-rotate-right-symbolic"});
         add("arrow.uturn.backward", {"edit-undo-symbolic"});
         add("arrow.uturn.forward", {"edit-redo-symbolic"});
-        add("arrow.up.right", {"go-jump-symbolic", "send-to-symbolic"});
+        add("arrow.up.right", {"mail-forward-symbolic", "go-jump-symbolic"});
         add("arrow.up.right.square", {"send-to-symbolic", "go-jump-symbolic"});
         add("arrow.left.arrow.right", {"media-playlist-repeat-symbolic", "view-dual-symbolic"});
         add("arrow.up.left.and.arrow.down.right", {"view-fullscreen-symbolic", "zoom-fit-best-symbolic"});

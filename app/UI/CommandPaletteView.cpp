@@ -1,150 +1,362 @@
 #include "app/UI/CommandPaletteView.hpp"
 
 #include "app/App/AppCoordinator.hpp"
-#include "app/App/SymbolIcons.hpp"
+#include "app/UI/CommandPalette/ClipboardSearch.hpp"
+#include "app/UI/CommandPalette/CommandPaletteModel.hpp"
+#include "app/UI/CommandPalette/CommandPaletteRows.hpp"
+#include "app/UI/CommandPalette/MathResultCard.hpp"
+#include "app/UI/CommandPalette/MathResultDescription.hpp"
+#include "app/UI/CommandPalette/PaletteFooter.hpp"
+#include "app/UI/CommandPalette/PaletteItemDelegate.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietDivider.hpp"
+#include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "app/UI/DesignSystem/QuietMetrics.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/Engines/MathCurrencyEngine.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace qm {
 
+namespace {
+
+constexpr int paletteWidth = 620;
+constexpr int listMaxHeight = 300;
+constexpr int listHorizontalPadding = 10;
+constexpr int listVerticalPadding = 8;
+
+// The row list, padded inside its scroll area.
+class PaletteListView final : public QListView {
+public:
+    using QListView::QListView;
+    using QListView::setViewportMargins;
+};
+
+QString text(AppCoordinator& coordinator, const char* key)
+{
+    return coordinator.localization().string(QString::fromLatin1(key));
+}
+
+} // namespace
+
 CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::function<void()> onDismiss, QWidget* parent)
-    : QWidget(parent), coordinator_(coordinator), onDismiss_(std::move(onDismiss))
+    : GlassBackground(Material::hudWindow, BlendingMode::behindWindow, State::active, parent)
+    , coordinator_(coordinator)
+    , onDismiss_(std::move(onDismiss))
+    , searchSymbol_(new SymbolView(QStringLiteral("magnifyingglass"), 17,
+                                   QuietAppearance::colorOf(&QuietPalette::accent), this))
+    , query_(new QLineEdit(this))
+    , clear_(new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 13, &QuietAppearance::tertiary, this))
+    , cardRow_(new QWidget(this))
+    , card_(new MathResultCard(cardRow_))
+    , model_(new CommandPaletteModel(this))
+    , delegate_(new PaletteItemDelegate(*model_, this))
+    , list_(new PaletteListView(this))
+    , empty_(new QuietEmptyState(QStringLiteral("magnifyingglass"), {}, {}, std::nullopt, {}, this))
+    , footer_(new PaletteFooter(this))
+    , scroll_(new QVariantAnimation(this))
+    , clipboardSearch_(new ClipboardSearch(this))
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
-    query_ = new QLineEdit(this);
-    query_->setPlaceholderText(coordinator_.localization().string(QStringLiteral("ui.command_palette.placeholder")));
-    QFont font = query_->font();
-    font.setPixelSize(18);
-    query_->setFont(font);
-    list_ = new QListWidget(this);
-    list_->setFrameShape(QFrame::NoFrame);
-    column->addWidget(query_);
-    column->addWidget(list_, 1);
+    setObjectName(QStringLiteral("commandPaletteView"));
+    setFixedWidth(paletteWidth);
+    setCornerRadius(16);
 
+    query_->setFrame(false);
+    query_->setFont(QuietAppearance::font(16));
+    query_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette fieldPalette = query_->palette();
+    fieldPalette.setColor(QPalette::Base, Qt::transparent);
+    query_->setPalette(fieldPalette);
     query_->installEventFilter(this);
-    connect(query_, &QLineEdit::textChanged, this, &CommandPaletteView::reload);
-    connect(list_, &QListWidget::itemActivated, this, &CommandPaletteView::runSelected);
-    reload();
-    setFocusProxy(query_);
+    clear_->setVisible(false);
+    clear_->setFocusPolicy(Qt::NoFocus);
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(18, 14, 18, 14);
+    searchRow->setSpacing(12);
+    searchRow->addWidget(searchSymbol_);
+    searchRow->addWidget(query_, 1);
+    searchRow->addWidget(clear_);
+
+    auto* cardLayout = new QVBoxLayout(cardRow_);
+    cardLayout->setContentsMargins(14, 12, 14, 6);
+    cardLayout->addWidget(card_);
+    cardRow_->setVisible(false);
+
+    list_->setModel(model_);
+    list_->setItemDelegate(delegate_);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setFocusPolicy(Qt::NoFocus);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setMouseTracking(true);
+    list_->viewport()->setAttribute(Qt::WA_Hover);
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setAutoFillBackground(false);
+    list_->setAttribute(Qt::WA_TranslucentBackground);
+    list_->viewport()->setAttribute(Qt::WA_TranslucentBackground);
+    static_cast<PaletteListView*>(list_)->setViewportMargins(listHorizontalPadding, listVerticalPadding,
+                                                              listHorizontalPadding, listVerticalPadding);
+    QPalette listPalette = list_->palette();
+    listPalette.setColor(QPalette::Base, Qt::transparent);
+    list_->setPalette(listPalette);
+    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { runRow(index.row()); });
+
+    scroll_->setEasingCurve(QuietMetrics::calmSpring());
+    scroll_->setDuration(QuietMetrics::calmSpringDurationMs());
+    connect(scroll_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { list_->verticalScrollBar()->setValue(value.toInt()); });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(searchRow);
+    column->addWidget(new QuietDivider(0.45, this));
+    column->addWidget(cardRow_);
+    column->addWidget(list_);
+    column->addWidget(empty_);
+    column->addStretch(1);
+    column->addWidget(footer_);
+
+    connect(query_, &QLineEdit::textChanged, this, [this] {
+        selectedIndex_ = 0;
+        render();
+        scrollToHighlighted();
+    });
+    connect(clear_, &PlainSymbolButton::clicked, query_, &QLineEdit::clear);
+    connect(card_, &MathResultCard::clicked, this, &CommandPaletteView::copyMathResult);
+    connect(clipboardSearch_, &ClipboardSearch::resultsReady, this, &CommandPaletteView::clipboardResultsArrived);
+
+    auto rerender = [this] { render(); };
+    connect(&coordinator_, &AppCoordinator::pinnedQuickLinksChanged, this, rerender);
+    connect(&coordinator_, &AppCoordinator::runtimesChanged, this, rerender);
+    connect(&coordinator_, &AppCoordinator::cachedSettingsChanged, this, rerender);
+    connect(&coordinator_.moduleRegistry(), &ModuleRegistry::enabledModulesChanged, this, rerender);
+    connect(&coordinator_.localization(), &LocalizationManager::resolvedLanguageChanged, this, [this] {
+        applyTexts();
+        render();
+    });
+
+    applyTexts();
+    render();
 }
 
-bool CommandPaletteView::fuzzyMatches(const QString& query, const QString& text)
+CommandPaletteView::~CommandPaletteView() = default;
+
+const QList<CommandPaletteItem>& CommandPaletteView::items() const { return model_->items(); }
+
+int CommandPaletteView::highlightedIndex() const
 {
-    if (query.isEmpty())
-        return true;
-    if (text.contains(query, Qt::CaseInsensitive))
-        return true;
-    const QString q = query.toLower();
-    const QString t = text.toLower();
-    qsizetype at = 0;
-    for (const QChar c : q) {
-        at = t.indexOf(c, at);
-        if (at < 0)
-            return false;
-        ++at;
-    }
-    return true;
+    const auto count = static_cast<int>(items().size());
+    if (count > 0 && selectedIndex_ >= 0)
+        return std::min(selectedIndex_, count - 1);
+    return 0;
 }
 
-void CommandPaletteView::reload()
+void CommandPaletteView::applyTexts()
 {
-    const QString query = query_->text().trimmed();
-    rows_.clear();
-    auto matches = [&](std::initializer_list<QString> texts) {
-        for (const QString& text : texts)
-            if (fuzzyMatches(query, text))
-                return true;
-        return false;
-    };
+    const bool rtl = coordinator_.localization().isRTL();
+    setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    // The query starts at the reading edge whatever script is typed into it.
+    query_->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+    query_->setPlaceholderText(text(coordinator_, "ui.command_palette.placeholder"));
+    empty_->setTexts(text(coordinator_, "ui.command_palette.no_results"), text(coordinator_, "ui.command_palette.empty"),
+                     std::nullopt);
+}
 
-    QPointer<AppCoordinator> coordinator(&coordinator_);
-    for (const QuickLinkItem& link : coordinator_.pinnedQuickLinks()) {
-        if (!matches({link.title, link.target}))
-            continue;
-        const std::optional<QString> search = link.isSearchTemplate && !query.isEmpty() ? std::optional(query) : std::nullopt;
-        rows_.push_back({link.title, link.target, QStringLiteral("link"), [coordinator, link, search] {
-                             if (coordinator)
-                                 coordinator->launchQuickLink(link, search);
-                         }});
+void CommandPaletteView::render()
+{
+    if (rendering_)
+        return;
+    rendering_ = true;
+    const QString query = query_->text();
+    mathResult_ = coordinator_.mathEngine().evaluate(query);
+    // History rows join when their search answers; everything else is known at once.
+    const QString trimmed = query.trimmed();
+    QList<ClipboardItem> matches;
+    if (CommandPaletteRows::searchesClipboard(coordinator_, trimmed)) {
+        clipboardSearch_->request(coordinator_.clipboardDB(), trimmed);
+        matches = clipboardSearch_->results(trimmed).value_or(QList<ClipboardItem>());
     }
-    ModuleRegistry& registry = coordinator_.moduleRegistry();
-    for (const ModuleDescriptor& descriptor : registry.descriptors()) {
-        if (!registry.isEnabled(descriptor.id))
-            continue;
-        for (const CommandPaletteItem& item : coordinator_.runtime(descriptor.id).commandPaletteItems(query)) {
-            bool keep = query.isEmpty() || matches({item.title, item.subtitle.value_or(QString())});
-            for (const QString& keyword : item.keywords)
-                keep = keep || fuzzyMatches(query, keyword);
-            if (keep)
-                rows_.push_back({item.title, item.subtitle.value_or(QString()), item.sfSymbol, item.action});
+    model_->setItems(CommandPaletteRows::build(coordinator_, query, matches));
+    const bool hasRows = !items().isEmpty();
+    model_->setHighlightedRow(hasRows ? highlightedIndex() : -1);
+
+    if (mathResult_)
+        card_->setDescription(MathResultDescription::describe(*mathResult_),
+                              text(coordinator_, "ui.command_palette.hint_enter"));
+    cardRow_->setVisible(mathResult_.has_value());
+    list_->setVisible(hasRows);
+    empty_->setVisible(!hasRows && !mathResult_);
+    clear_->setVisible(!query.isEmpty());
+    footer_->setTexts(mathResult_ ? text(coordinator_, "ui.hud.copied_to_clipboard")
+                                  : text(coordinator_, "ui.command_palette.hint_enter"),
+                      text(coordinator_, "ui.command_palette.hint_esc"));
+    updateListHeight();
+    rendering_ = false;
+}
+
+bool CommandPaletteView::isSearchingClipboard() const
+{
+    const QString trimmed = query_->text().trimmed();
+    return CommandPaletteRows::searchesClipboard(coordinator_, trimmed) && !clipboardSearch_->results(trimmed);
+}
+
+void CommandPaletteView::clipboardResultsArrived()
+{
+    // A row the user moved to stays selected when history rows appear above it.
+    std::optional<QString> selectedID;
+    if (selectedIndex_ > 0 && !items().isEmpty())
+        selectedID = items().at(highlightedIndex()).id;
+    render();
+    if (!selectedID)
+        return;
+    for (qsizetype i = 0; i < items().size(); ++i) {
+        if (items().at(i).id == *selectedID) {
+            setSelectedIndex(static_cast<int>(i));
+            return;
         }
     }
-    const QString settingsTitle = coordinator_.localization().string(QStringLiteral("ui.settings.title"));
-    if (matches({settingsTitle}))
-        rows_.push_back({settingsTitle, QString(), QStringLiteral("gearshape"), [coordinator] {
-                             if (coordinator)
-                                 coordinator->openSettings(SettingsDestination::overview());
-                         }});
-
-    list_->clear();
-    for (const Row& row : rows_) {
-        auto* item = new QListWidgetItem(symbolIcon(row.symbol),
-                                         row.subtitle.isEmpty() ? row.title : row.title + QStringLiteral("  —  ") + row.subtitle);
-        list_->addItem(item);
-    }
-    if (!rows_.empty())
-        list_->setCurrentRow(0);
 }
 
-void CommandPaletteView::runSelected()
+void CommandPaletteView::updateListHeight()
 {
-    const int index = list_->currentRow();
-    if (index < 0 || index >= static_cast<int>(rows_.size()))
+    int height = 2 * listVerticalPadding;
+    for (const CommandPaletteItem& item : items()) {
+        height += PaletteItemDelegate::rowHeight(item.subtitle.has_value() && !item.subtitle->isEmpty())
+                + PaletteItemDelegate::rowGap;
+        if (height >= listMaxHeight)
+            break;
+    }
+    list_->setFixedHeight(std::min(height, listMaxHeight));
+}
+
+void CommandPaletteView::setSelectedIndex(int index)
+{
+    if (index == selectedIndex_)
         return;
-    const auto action = rows_[static_cast<std::size_t>(index)].action;
+    selectedIndex_ = index;
+    model_->setHighlightedRow(items().isEmpty() ? -1 : highlightedIndex());
+    scrollToHighlighted();
+}
+
+void CommandPaletteView::scrollToHighlighted()
+{
+    if (items().isEmpty())
+        return;
+    const QModelIndex index = model_->index(highlightedIndex());
+    QScrollBar* bar = list_->verticalScrollBar();
+    const QRect row = list_->visualRect(index);
+    const int target =
+        std::clamp(bar->value() + row.center().y() - list_->viewport()->height() / 2, bar->minimum(), bar->maximum());
+    scroll_->stop();
+    if (target == bar->value())
+        return;
+    if (!isVisible()) {
+        bar->setValue(target);
+        return;
+    }
+    scroll_->setStartValue(bar->value());
+    scroll_->setEndValue(target);
+    scroll_->start();
+}
+
+void CommandPaletteView::handleReturn()
+{
+    const QString query = query_->text().trimmed();
+    const auto count = static_cast<int>(items().size());
+    if (mathResult_ && !query.isEmpty() && (count == 0 || selectedIndex_ == 0)) {
+        copyMathResult();
+        return;
+    }
+    if (count == 0)
+        return;
+    runRow(std::clamp(selectedIndex_, 0, count - 1));
+}
+
+void CommandPaletteView::runRow(int row)
+{
+    if (row < 0 || row >= items().size())
+        return;
+    // The dismissal may replace this view; keep the action.
+    const std::function<void()> action = items().at(row).action;
     if (onDismiss_)
         onDismiss_();
     if (action)
         action();
 }
 
-void CommandPaletteView::showEvent(QShowEvent* event)
+void CommandPaletteView::copyMathResult()
 {
-    QWidget::showEvent(event);
-    // The panel takes the keyboard without becoming active; keys go to its focus widget.
-    query_->setFocus(Qt::OtherFocusReason);
+    if (!mathResult_)
+        return;
+    const QString value = MathResultDescription::describe(*mathResult_).copyValue;
+    const std::function<void()> dismiss = onDismiss_;
+    coordinator_.copyToClipboard(value, true);
+    if (dismiss)
+        dismiss();
 }
 
 bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == query_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Escape:
-            if (onDismiss_)
-                onDismiss_();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            runSelected();
-            return true;
-        case Qt::Key_Down:
-            list_->setCurrentRow(std::min(list_->currentRow() + 1, list_->count() - 1));
-            return true;
-        case Qt::Key_Up:
-            list_->setCurrentRow(std::max(list_->currentRow() - 1, 0));
-            return true;
-        default:
-            break;
+    if (watched != query_ || event->type() != QEvent::KeyPress)
+        return GlassBackground::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto count = static_cast<int>(items().size());
+    switch (key->key()) {
+    case Qt::Key_Up:
+        if (count == 0)
+            return false;
+        setSelectedIndex(((selectedIndex_ + count - 1) % count + count) % count);
+        return true;
+    case Qt::Key_Down:
+        if (count == 0)
+            return false;
+        setSelectedIndex(((selectedIndex_ + 1) % count + count) % count);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        handleReturn();
+        return true;
+    case Qt::Key_Escape:
+        if (onDismiss_) {
+            const std::function<void()> dismiss = onDismiss_;
+            dismiss();
         }
+        return true;
+    default:
+        return false;
     }
-    return QWidget::eventFilter(watched, event);
+}
+
+void CommandPaletteView::showEvent(QShowEvent* event)
+{
+    GlassBackground::showEvent(event);
+    // Every opening starts empty with the first row selected and the caret in the field.
+    {
+        const QSignalBlocker blocker(query_);
+        query_->clear();
+    }
+    selectedIndex_ = 0;
+    rendering_ = true;
+    coordinator_.refreshControlCenterData();
+    rendering_ = false;
+    render();
+    query_->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace qm

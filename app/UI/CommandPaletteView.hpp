@@ -1,50 +1,91 @@
 #pragma once
 
-#include <QWidget>
+#include "app/App/CommandPaletteItem.hpp"
+#include "app/UI/DesignSystem/GlassBackground.hpp"
+#include "core/Engines/MathCurrencyResult.hpp"
+
+#include <QList>
 #include <functional>
-#include <vector>
+#include <optional>
 
 class QLineEdit;
-class QListWidget;
+class QListView;
+class QVariantAnimation;
 
 namespace qm {
 
 class AppCoordinator;
+class ClipboardSearch;
+class CommandPaletteModel;
+class MathResultCard;
+class PaletteFooter;
+class PaletteItemDelegate;
+class PlainSymbolButton;
+class QuietEmptyState;
+class SymbolView;
 
-// The command palette's content, built anew at each opening: a query field and the rows
-// of the quick links, the enabled modules and the settings, filtered as the user types.
-class CommandPaletteView final : public QWidget {
+// The command palette's content: a search field, the answer card when the query is a
+// calculation, a conversion or a time question, the rows of every source and the key
+// hints. Built anew for each opening; it stores nothing and acts only through the
+// coordinator. The keys act while the caret stays in the search field.
+class CommandPaletteView final : public GlassBackground {
     Q_OBJECT
 
 public:
     CommandPaletteView(AppCoordinator& coordinator, std::function<void()> onDismiss, QWidget* parent = nullptr);
+    ~CommandPaletteView() override;
 
     QLineEdit* queryField() const { return query_; }
-    QListWidget* rows() const { return list_; }
+    QListView* rowList() const { return list_; }
+    MathResultCard* resultCard() const { return card_; }
+    QuietEmptyState* emptyState() const { return empty_; }
+    PaletteFooter* footer() const { return footer_; }
+    PlainSymbolButton* clearButton() const { return clear_; }
 
-    // The query is contained in, or an in-order subsequence of, the text (any case).
-    static bool fuzzyMatches(const QString& query, const QString& text);
+    const QList<CommandPaletteItem>& items() const;
+    const std::optional<MathCurrencyResult>& mathResult() const { return mathResult_; }
+    // Stored as moved by the keys, not clamped.
+    int selectedIndex() const { return selectedIndex_; }
+    // The row drawn as selected: the selection clamped into the list, else 0.
+    int highlightedIndex() const;
+
+    // What Return does: copy the answer, or close and run the highlighted row.
+    void handleReturn();
+    // True while the history search for the current query has not answered yet.
+    bool isSearchingClipboard() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Row {
-        QString title;
-        QString subtitle;
-        QString symbol;
-        std::function<void()> action;
-    };
-
-    void reload();
-    void runSelected();
+    void render();
+    void applyTexts();
+    void setSelectedIndex(int index);
+    void runRow(int row);
+    void copyMathResult();
+    void updateListHeight();
+    void scrollToHighlighted();
+    void clipboardResultsArrived();
 
     AppCoordinator& coordinator_;
     std::function<void()> onDismiss_;
-    QLineEdit* query_ = nullptr;
-    QListWidget* list_ = nullptr;
-    std::vector<Row> rows_;
+    int selectedIndex_ = 0;
+    std::optional<MathCurrencyResult> mathResult_;
+    bool rendering_ = false;
+
+    SymbolView* searchSymbol_;
+    QLineEdit* query_;
+    PlainSymbolButton* clear_;
+    QWidget* cardRow_;
+    MathResultCard* card_;
+    CommandPaletteModel* model_;
+    PaletteItemDelegate* delegate_;
+    QListView* list_;
+    QuietEmptyState* empty_;
+    PaletteFooter* footer_;
+    QVariantAnimation* scroll_;
+    ClipboardSearch* clipboardSearch_;
 };
 
 } // namespace qm

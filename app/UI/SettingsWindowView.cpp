@@ -1,228 +1,192 @@
 #include "app/UI/SettingsWindowView.hpp"
 
 #include "app/App/AppCoordinator.hpp"
-#include "app/App/SymbolIcons.hpp"
+#include "app/UI/DesignSystem/GlassBackground.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/QuietScrollBar.hpp"
+#include "app/UI/Settings/GeneralPage.hpp"
+#include "app/UI/Settings/ModulePage.hpp"
+#include "app/UI/Settings/OverviewPage.hpp"
+#include "app/UI/Settings/PermissionsPage.hpp"
+#include "app/UI/Settings/SettingsSidebarDelegate.hpp"
+#include "app/UI/Settings/SettingsSidebarModel.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
+#include <QListView>
+#include <QPainter>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace qm {
 
 namespace {
 
-QLabel* heading(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(18);
-    font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-    return label;
-}
+// The detail column's backdrop, under every page.
+class Canvas final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QuietPalette::canvasBackground(QuietAppearance::appearancePalette(this)));
+    }
+};
 
 } // namespace
 
 SettingsWindowView::SettingsWindowView(AppCoordinator& coordinator, QWidget* parent)
-    : QWidget(parent), coordinator_(coordinator)
+    : QWidget(parent)
+    , coordinator_(coordinator)
+    , model_(new SettingsSidebarModel(coordinator, this))
+    , sidebar_(new QListView)
+    , splitter_(new QSplitter(Qt::Horizontal, this))
+    , detail_(new QScrollArea)
+    , column_(new QWidget)
+    , columnLayout_(new QVBoxLayout(column_))
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    sidebar_ = new QListWidget(this);
-    sidebar_->setFixedWidth(220);
-    pageArea_ = new QScrollArea(this);
-    pageArea_->setWidgetResizable(true);
-    pageArea_->setFrameShape(QFrame::NoFrame);
-    row->addWidget(sidebar_);
-    row->addWidget(pageArea_, 1);
+    setObjectName(QStringLiteral("settingsWindowView"));
+    setMinimumSize(820, 560);
 
-    connect(sidebar_, &QListWidget::currentRowChanged, this, [this](int index) {
-        if (index >= 0 && index < static_cast<int>(entries_.size()))
-            coordinator_.setSelectedSettingsDestination(entries_[static_cast<std::size_t>(index)]);
-    });
-    connect(&coordinator_, &AppCoordinator::selectedSettingsDestinationChanged, this, &SettingsWindowView::showDestination);
+    // Sidebar.
+    auto* sidebarHost = new GlassBackground(GlassBackground::Material::sidebar, GlassBackground::BlendingMode::behindWindow,
+                                            GlassBackground::State::followsWindowActiveState);
+    sidebarHost->setMinimumWidth(sidebarMinimumWidth);
+    sidebarHost->setMaximumWidth(sidebarMaximumWidth);
+    auto* sidebarLayout = new QVBoxLayout(sidebarHost);
+    sidebarLayout->setContentsMargins(0, 10, 0, 10);
+    sidebarLayout->addWidget(sidebar_);
+    sidebar_->setModel(model_);
+    sidebar_->setItemDelegate(new SettingsSidebarDelegate(sidebar_));
+    sidebar_->setFrameShape(QFrame::NoFrame);
+    sidebar_->setSelectionMode(QAbstractItemView::SingleSelection);
+    sidebar_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sidebar_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QuietScrollBar::install(sidebar_);
+    sidebar_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    sidebar_->setMouseTracking(true);
+    sidebar_->viewport()->setAttribute(Qt::WA_Hover);
+    sidebar_->viewport()->setAutoFillBackground(false);
+    sidebar_->setAutoFillBackground(false);
+    QPalette sidebarPalette = sidebar_->palette();
+    sidebarPalette.setColor(QPalette::Base, Qt::transparent);
+    sidebar_->setPalette(sidebarPalette);
+    connect(sidebar_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &SettingsWindowView::selectFromSidebar);
+
+    // Detail column: pages stack their blocks 14 apart, 20 in from every edge, never wider than 740.
+    auto* canvas = new QWidget;
+    auto* canvasLayout = new QHBoxLayout(canvas);
+    canvasLayout->setContentsMargins(0, 0, 0, 0);
+    canvasLayout->addWidget(column_, 1, Qt::AlignTop);
+    canvasLayout->addStretch(0);
+    column_->setMaximumWidth(pageMaximumWidth);
+    columnLayout_->setContentsMargins(20, 20, 20, 20);
+    columnLayout_->setSpacing(14);
+    columnLayout_->addStretch(1);
+    detail_->setWidget(canvas);
+    canvas->setAutoFillBackground(false); // setWidget turned it on
+    detail_->setWidgetResizable(true);
+    detail_->setFrameShape(QFrame::NoFrame);
+    detail_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QuietScrollBar::install(detail_);
+
+    // The backdrop sits behind the whole column, scroll bar included.
+    auto* backdrop = new Canvas;
+    auto* backdropLayout = new QVBoxLayout(backdrop);
+    backdropLayout->setContentsMargins(0, 0, 0, 0);
+    backdropLayout->addWidget(detail_);
+    detail_->viewport()->setAutoFillBackground(false);
+
+    splitter_->addWidget(sidebarHost);
+    splitter_->addWidget(backdrop);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setChildrenCollapsible(false);
+    splitter_->setHandleWidth(1);
+    splitter_->setSizes({sidebarIdealWidth, 880 - sidebarIdealWidth});
+
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(splitter_);
+
+    connect(&coordinator_, &AppCoordinator::selectedSettingsDestinationChanged, this, &SettingsWindowView::showSelection);
+    connect(&coordinator_.moduleRegistry(), &ModuleRegistry::enabledModulesChanged, model_,
+            &SettingsSidebarModel::refresh);
     connect(&coordinator_.localization(), &LocalizationManager::resolvedLanguageChanged, this, [this] {
-        fillSidebar();
-        showDestination();
+        applyTexts();
+        rebuildPage();
     });
-    fillSidebar();
-    showDestination();
+    applyTexts();
+    showSelection();
 }
 
-QWidget* SettingsWindowView::currentPage() const
+void SettingsWindowView::applyTexts()
 {
-    return pageArea_->widget();
+    setLayoutDirection(coordinator_.localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    model_->refresh();
 }
 
-void SettingsWindowView::fillSidebar()
+void SettingsWindowView::selectFromSidebar()
 {
-    LocalizationManager& texts = coordinator_.localization();
-    const QSignalBlocker blocker(sidebar_);
-    sidebar_->clear();
-    entries_.clear();
-    auto add = [&](const SettingsDestination& destination, const QString& title, const QString& symbol) {
-        entries_.push_back(destination);
-        sidebar_->addItem(new QListWidgetItem(symbolIcon(symbol), title));
-    };
-    add(SettingsDestination::overview(), texts.string(QStringLiteral("ui.settings.modules")), QStringLiteral("square.grid.2x2"));
-    add(SettingsDestination::general(), texts.string(QStringLiteral("ui.settings.general")), QStringLiteral("gearshape"));
-    add(SettingsDestination::permissions(), texts.string(QStringLiteral("ui.permissions.title")),
-        QStringLiteral("info.circle"));
-    for (const ModuleDescriptor& descriptor : coordinator_.moduleRegistry().descriptors())
-        add(SettingsDestination::module(descriptor.id), texts.string(descriptor.titleKey), descriptor.sfSymbol);
+    if (syncing_)
+        return;
+    const QModelIndexList selected = sidebar_->selectionModel()->selectedRows();
+    std::optional<SettingsDestination> destination;
+    if (!selected.isEmpty())
+        destination = model_->entries().at(selected.first().row()).destination;
+    coordinator_.setSelectedSettingsDestination(destination);
 }
 
-void SettingsWindowView::showDestination()
+void SettingsWindowView::showSelection()
 {
-    const SettingsDestination destination =
-        coordinator_.selectedSettingsDestination().value_or(SettingsDestination::overview());
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i] == destination) {
-            const QSignalBlocker blocker(sidebar_);
-            sidebar_->setCurrentRow(static_cast<int>(i));
-        }
+    const std::optional<SettingsDestination>& selected = coordinator_.selectedSettingsDestination();
+    syncing_ = true;
+    const int row = model_->rowOf(selected);
+    // The current row follows too, so the arrow keys move on from the page shown.
+    if (row >= 0)
+        sidebar_->selectionModel()->setCurrentIndex(model_->index(row), QItemSelectionModel::ClearAndSelect);
+    else
+        sidebar_->selectionModel()->clearSelection();
+    syncing_ = false;
+    if (row >= 0)
+        sidebar_->scrollTo(model_->index(row));
+
+    const SettingsDestination destination = selected.value_or(SettingsDestination::overview());
+    if (page_ != nullptr && destination == shown_)
+        return;
+    shown_ = destination;
+    rebuildPage();
+}
+
+void SettingsWindowView::rebuildPage()
+{
+    if (page_ != nullptr) {
+        columnLayout_->removeWidget(page_);
+        page_->hide();
+        page_->deleteLater();
     }
-    QWidget* page = nullptr;
-    switch (destination.kind()) {
+    switch (shown_.kind()) {
     case SettingsDestination::Kind::overview:
-        page = makeOverviewPage();
+        page_ = new OverviewPage(coordinator_, column_);
         break;
     case SettingsDestination::Kind::general:
-        page = makeGeneralPage();
+        page_ = new GeneralPage(coordinator_, column_);
         break;
     case SettingsDestination::Kind::permissions:
-        page = makePermissionsPage();
+        page_ = new PermissionsPage(coordinator_, column_);
         break;
     case SettingsDestination::Kind::module:
-        page = makeModulePage(*destination.moduleID());
+        page_ = new ModulePage(coordinator_, *shown_.moduleID(), column_);
         break;
     }
-    page->setObjectName(QStringLiteral("settingsPage"));
-    pageArea_->setWidget(page); // deletes the previous page
-}
-
-QWidget* SettingsWindowView::makeOverviewPage()
-{
-    LocalizationManager& texts = coordinator_.localization();
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->addWidget(heading(texts.string(QStringLiteral("ui.settings.modules")), page));
-    auto* enableAll = new QPushButton(texts.string(QStringLiteral("ui.control_center.enable_all")), page);
-    enableAll->setObjectName(QStringLiteral("enableAllButton"));
-    connect(enableAll, &QPushButton::clicked, this, [this] { coordinator_.enableAllAvailableModules(); });
-    column->addWidget(enableAll, 0, Qt::AlignLeft);
-    column->addStretch(1);
-    return page;
-}
-
-QWidget* SettingsWindowView::makeGeneralPage()
-{
-    LocalizationManager& texts = coordinator_.localization();
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(12);
-    column->addWidget(heading(texts.string(QStringLiteral("ui.settings.general")), page));
-
-    auto* language = new QComboBox(page);
-    language->setObjectName(QStringLiteral("languagePicker"));
-    for (AppLanguage choice : allAppLanguages)
-        language->addItem(displayName(choice), static_cast<int>(choice));
-    language->setCurrentIndex(language->findData(static_cast<int>(coordinator_.cachedSettings().language)));
-    connect(language, &QComboBox::activated, this, [this, language](int index) {
-        coordinator_.setLanguage(static_cast<AppLanguage>(language->itemData(index).toInt()));
-    });
-    auto* languageRow = new QHBoxLayout;
-    languageRow->addWidget(new QLabel(texts.string(QStringLiteral("ui.settings.language")), page));
-    languageRow->addWidget(language, 1);
-    column->addLayout(languageRow);
-
-    auto* login = new QCheckBox(texts.string(QStringLiteral("ui.settings.launch_at_login")), page);
-    login->setObjectName(QStringLiteral("launchAtLoginSwitch"));
-    login->setChecked(coordinator_.launchAtLogin());
-    auto* loginError = new QLabel(page);
-    loginError->setWordWrap(true);
-    loginError->setText(coordinator_.launchAtLoginError().value_or(QString()));
-    connect(login, &QCheckBox::clicked, this, [this, login](bool checked) {
-        coordinator_.setLaunchAtLogin(checked);
-        login->setChecked(coordinator_.launchAtLogin()); // the state the desktop really has
-    });
-    connect(&coordinator_, &AppCoordinator::launchAtLoginErrorChanged, loginError,
-            [this, loginError] { loginError->setText(coordinator_.launchAtLoginError().value_or(QString())); });
-    column->addWidget(login);
-    column->addWidget(loginError);
-
-    column->addWidget(heading(texts.string(QStringLiteral("ui.backup.title")), page));
-    auto* buttons = new QHBoxLayout;
-    auto* exportButton = new QPushButton(texts.string(QStringLiteral("ui.backup.export")), page);
-    exportButton->setObjectName(QStringLiteral("exportBackupButton"));
-    auto* importButton = new QPushButton(texts.string(QStringLiteral("ui.backup.import")), page);
-    importButton->setObjectName(QStringLiteral("importBackupButton"));
-    buttons->addWidget(exportButton);
-    buttons->addWidget(importButton);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
-    auto* status = new QLabel(page);
-    status->setObjectName(QStringLiteral("backupStatus"));
-    status->setWordWrap(true);
-    auto showStatus = [this, status] {
-        status->setText(coordinator_.backupStatusMessage().value_or(QString()));
-        status->setStyleSheet(coordinator_.backupStatusIsError() ? QStringLiteral("color: #b0402f;") : QString());
-    };
-    showStatus();
-    connect(&coordinator_, &AppCoordinator::backupStatusMessageChanged, status, showStatus);
-    connect(&coordinator_, &AppCoordinator::backupStatusIsErrorChanged, status, showStatus);
-    // Queued, so the click finishes before the modal dialog starts its own loop.
-    connect(exportButton, &QPushButton::clicked, this, [this] { coordinator_.exportBackupViaPanel(); }, Qt::QueuedConnection);
-    connect(importButton, &QPushButton::clicked, this, [this] { coordinator_.importBackupViaPanel(); }, Qt::QueuedConnection);
-    column->addWidget(status);
-    column->addStretch(1);
-    return page;
-}
-
-QWidget* SettingsWindowView::makePermissionsPage()
-{
-    LocalizationManager& texts = coordinator_.localization();
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->addWidget(heading(texts.string(QStringLiteral("ui.permissions.title")), page));
-    column->addStretch(1);
-    return page;
-}
-
-QWidget* SettingsWindowView::makeModulePage(ModuleID id)
-{
-    LocalizationManager& texts = coordinator_.localization();
-    const ModuleDescriptor& descriptor = coordinator_.moduleRegistry().descriptor(id);
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(12);
-    auto* header = new QHBoxLayout;
-    header->addWidget(heading(texts.string(descriptor.titleKey), page), 1);
-    auto* enabled = new QCheckBox(page);
-    enabled->setObjectName(QStringLiteral("moduleEnabledSwitch"));
-    enabled->setChecked(coordinator_.moduleRegistry().isEnabled(id));
-    connect(enabled, &QCheckBox::clicked, this, [this, id](bool on) { coordinator_.setModuleEnabled(on, id); });
-    header->addWidget(enabled);
-    column->addLayout(header);
-
-    auto* shortcut = new QLabel(texts.string(QStringLiteral("ui.settings.shortcuts")) + QStringLiteral(": ") +
-                                    coordinator_.hotkeyDisplay(id),
-                                page);
-    column->addWidget(shortcut);
-    column->addWidget(coordinator_.runtime(id).makeSettingsView().release());
-    column->addStretch(1);
-    return page;
+    columnLayout_->insertWidget(0, page_);
+    page_->show();
 }
 
 } // namespace qm

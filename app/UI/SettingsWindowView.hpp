@@ -3,38 +3,56 @@
 #include "app/App/SettingsDestination.hpp"
 
 #include <QWidget>
-#include <vector>
+#include <optional>
 
-class QListWidget;
+class QListView;
 class QScrollArea;
+class QSplitter;
+class QVBoxLayout;
 
 namespace qm {
 
 class AppCoordinator;
+class SettingsSidebarModel;
 
-// The settings window's content: a sidebar of pages bound to the coordinator's selected
-// destination and the selected page (overview, general, permissions or a module).
+// The settings window's content: a sidebar of the three fixed pages and every module by
+// category, and the page of the selection beside it. The selection lives in the
+// coordinator, so any part of the program can open a page and the window returns to the
+// last page when reopened.
 class SettingsWindowView final : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int sidebarMinimumWidth = 220;
+    static constexpr int sidebarIdealWidth = 244;
+    static constexpr int sidebarMaximumWidth = 280;
+    static constexpr int pageMaximumWidth = 740;
+
     explicit SettingsWindowView(AppCoordinator& coordinator, QWidget* parent = nullptr);
 
-    QListWidget* sidebar() const { return sidebar_; }
-    QWidget* currentPage() const;
+    QListView* sidebar() const { return sidebar_; }
+    SettingsSidebarModel* sidebarModel() const { return model_; }
+    QWidget* currentPage() const { return page_; }
+    // The page shown: the selection, or the overview when nothing is selected.
+    SettingsDestination shownDestination() const { return shown_; }
+    QScrollArea* detail() const { return detail_; }
 
 private:
-    void fillSidebar();
-    void showDestination();
-    QWidget* makeOverviewPage();
-    QWidget* makeGeneralPage();
-    QWidget* makePermissionsPage();
-    QWidget* makeModulePage(ModuleID id);
+    void showSelection();
+    void rebuildPage();
+    void applyTexts();
+    void selectFromSidebar();
 
     AppCoordinator& coordinator_;
-    QListWidget* sidebar_ = nullptr;
-    QScrollArea* pageArea_ = nullptr;
-    std::vector<SettingsDestination> entries_;
+    SettingsSidebarModel* model_;
+    QListView* sidebar_;
+    QSplitter* splitter_;
+    QScrollArea* detail_;
+    QWidget* column_;
+    QVBoxLayout* columnLayout_;
+    QWidget* page_ = nullptr;
+    SettingsDestination shown_ = SettingsDestination::overview();
+    bool syncing_ = false;
 };
 
 } // namespace qm

@@ -8,7 +8,7 @@
 namespace qm {
 namespace {
 
-void appendString(std::string& out, const std::string& text)
+void appendString(QByteArray& out, const std::string& text)
 {
     out.push_back('"');
     // Copy runs of plain bytes in one go; only quotes, backslashes, slashes and control
@@ -18,7 +18,7 @@ void appendString(std::string& out, const std::string& text)
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c != '"' && c != '\\' && c != '/')
             continue;
-        out.append(text, run, i - run);
+        out.append(text.data() + run, static_cast<qsizetype>(i - run));
         run = i + 1;
         switch (c) {
         case '"': out += "\\\""; break;
@@ -36,24 +36,32 @@ void appendString(std::string& out, const std::string& text)
         }
         }
     }
-    out.append(text, run, text.size() - run);
+    out.append(text.data() + run, static_cast<qsizetype>(text.size() - run));
     out.push_back('"');
 }
 
-bool appendDouble(std::string& out, double value)
+template <class Integer>
+void appendInteger(QByteArray& out, Integer value)
+{
+    char buf[24];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, result.ptr - buf);
+}
+
+bool appendDouble(QByteArray& out, double value)
 {
     if (!std::isfinite(value))
         return false;
     // Whole numbers are written without a fraction, as the reference encoder does.
     if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        out += std::to_string(static_cast<long long>(value));
+        appendInteger(out, static_cast<long long>(value));
         return true;
     }
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     if (ec != std::errc())
         return false;
-    out.append(buf, end);
+    out.append(buf, end - buf);
     return true;
 }
 
@@ -67,8 +75,8 @@ public:
         switch (v.type()) {
         case T::null: out += "null"; return true;
         case T::boolean: out += v.get<bool>() ? "true" : "false"; return true;
-        case T::number_integer: out += std::to_string(v.get<std::int64_t>()); return true;
-        case T::number_unsigned: out += std::to_string(v.get<std::uint64_t>()); return true;
+        case T::number_integer: appendInteger(out, v.get<std::int64_t>()); return true;
+        case T::number_unsigned: appendInteger(out, v.get<std::uint64_t>()); return true;
         case T::number_float: return appendDouble(out, v.get<double>());
         case T::string: appendString(out, v.get_ref<const std::string&>()); return true;
         case T::array: return writeArray(v, depth);
@@ -77,7 +85,7 @@ public:
         }
     }
 
-    std::string out;
+    QByteArray out;
 
 private:
     void newline(int depth)
@@ -85,7 +93,7 @@ private:
         if (!pretty_)
             return;
         out.push_back('\n');
-        out.append(static_cast<size_t>(depth) * 2, ' ');
+        out.append(static_cast<qsizetype>(depth) * 2, ' ');
     }
 
     bool writeArray(const nlohmann::json& v, int depth)
@@ -146,7 +154,7 @@ QByteArray JsonWriter::write(const nlohmann::json& value, Style style, bool* ok)
         *ok = written;
     if (!written)
         return {};
-    return QByteArray::fromStdString(writer.out);
+    return std::move(writer.out);
 }
 
 } // namespace qm

@@ -3,6 +3,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -82,8 +83,28 @@ QColor GlassBackground::fillColor() const
     return color;
 }
 
+void GlassBackground::changeEvent(QEvent* event)
+{
+    // A material that follows the window's active state redraws when it changes.
+    if (event->type() == QEvent::ActivationChange && state_ == State::followsWindowActiveState)
+        update();
+    QWidget::changeEvent(event);
+}
+
+bool GlassBackground::paintsMaterial() const
+{
+    // Glass inside glass (a view hosted in a floating panel) would hide the outer edge.
+    for (const QWidget* ancestor = parentWidget(); ancestor != nullptr; ancestor = ancestor->parentWidget()) {
+        if (qobject_cast<const GlassBackground*>(ancestor) != nullptr)
+            return false;
+    }
+    return true;
+}
+
 void GlassBackground::paintEvent(QPaintEvent*)
 {
+    if (!paintsMaterial())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect());

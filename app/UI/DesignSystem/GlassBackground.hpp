@@ -33,9 +33,12 @@ public:
 
     // The fill for the current appearance; alpha below 1 only on translucent windows.
     QColor fillColor() const;
+    // False when it stands on another glass already (a view inside a floating panel).
+    bool paintsMaterial() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void apply();

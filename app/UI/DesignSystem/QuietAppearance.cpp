@@ -1,5 +1,6 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 
+
 #include <QApplication>
 #include <QWidget>
 #include <cmath>
@@ -66,6 +67,11 @@ QFont font(double pixelSize, QFont::Weight weight)
     result.setPixelSize(std::max(1, static_cast<int>(std::round(pixelSize))));
     result.setWeight(weight);
     return result;
+}
+
+ColorFunction colorOf(QColor (*color)(const QPalette&), double opacity)
+{
+    return [color, opacity](const QPalette& palette) { return withOpacity(color(palette), opacity); };
 }
 
 } // namespace qm::QuietAppearance

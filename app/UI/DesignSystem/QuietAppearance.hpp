@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <functional>
 
 class QWidget;
 
@@ -30,6 +31,11 @@ QColor divider(const QPalette& palette, double opacity = 0.45);
 
 // The system font at a pixel size (rounded half away from zero) and weight.
 QFont font(double pixelSize, QFont::Weight weight = QFont::Normal);
+
+// A colour worked out from a palette each time it is drawn.
+using ColorFunction = std::function<QColor(const QPalette&)>;
+// One of the palette's named colours, optionally at an opacity.
+ColorFunction colorOf(QColor (*color)(const QPalette&), double opacity = 1.0);
 
 } // namespace QuietAppearance
 } // namespace qm

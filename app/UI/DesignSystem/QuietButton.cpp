@@ -58,6 +58,18 @@ void QuietButton::setSymbolColor(ColorFunction color)
     update();
 }
 
+void QuietButton::setSymbolTrailing(bool trailing)
+{
+    symbolTrailing_ = trailing;
+    update();
+}
+
+void QuietButton::setSpreadsContent(bool spreads)
+{
+    spreads_ = spreads;
+    update();
+}
+
 void QuietButton::setLabelFont(const QFont& font)
 {
     labelFont_ = font;
@@ -148,6 +160,8 @@ void QuietButton::paintEvent(QPaintEvent*)
 {
     const QPalette palette = QuietAppearance::appearancePalette(this);
     QPainter painter(this);
+    // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     painter.setRenderHint(QPainter::Antialiasing);
 
     const double scale = press_->value();
@@ -179,28 +193,36 @@ void QuietButton::paintEvent(QPaintEvent*)
     const QFont font = labelFont_.value_or(QuietButtonStyle::font());
     const QFontMetrics metrics(font);
     const QRectF content = body.marginsRemoved(style_.padding());
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    // Symbol first in reading order unless it trails; mirrored for right-to-left.
+    const bool symbolOnRight = (layoutDirection() == Qt::RightToLeft) != symbolTrailing_;
     const int symbolSide = symbolName_.isEmpty() ? 0 : QuietSymbol::pixelSize(symbolSize_);
     const int textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
     const int gap = (symbolSide > 0 && textWidth > 0) ? contentSpacing_ : 0;
     const double total = symbolSide + gap + textWidth;
     double x = content.center().x() - total / 2.0;
+    double spreadGap = gap;
+    if (spreads_) {
+        x = content.left();
+        spreadGap = std::max<double>(gap, content.width() - symbolSide - textWidth);
+    }
     auto symbolBox = [&](double left) { return QRectF(left, content.top(), symbolSide, content.height()); };
-    auto textBox = [&](double left) { return QRectF(left, content.top(), textWidth + 1, content.height()); };
+    auto textBox = [&](double left) {
+        return QRectF(left, content.top(), std::min<double>(textWidth + 1, content.right() - left), content.height());
+    };
     const QColor symbolColor = symbolColor_ ? symbolColor_(palette) : textColor;
 
     painter.setFont(font);
     painter.setPen(textColor);
-    if (!rtl) {
+    if (!symbolOnRight) {
         if (symbolSide > 0)
             QuietSymbol::paint(painter, symbolBox(x), symbolName_, symbolSize_, symbolColor, layoutDirection());
-        x += symbolSide + gap;
+        x += symbolSide + spreadGap;
         if (textWidth > 0)
             painter.drawText(textBox(x), Qt::AlignVCenter | Qt::AlignLeft, text());
     } else {
         if (textWidth > 0)
             painter.drawText(textBox(x), Qt::AlignVCenter | Qt::AlignLeft, text());
-        x += textWidth + gap;
+        x += textWidth + spreadGap;
         if (symbolSide > 0)
             QuietSymbol::paint(painter, symbolBox(x), symbolName_, symbolSize_, symbolColor, layoutDirection());
     }

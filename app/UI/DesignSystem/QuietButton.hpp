@@ -29,6 +29,11 @@ public:
     void setSymbol(const QString& symbolName, double fontSize);
     QString symbolName() const { return symbolName_; }
     void setSymbolColor(ColorFunction color);
+    // The symbol after the text instead of before it (links: "example.org ↗").
+    void setSymbolTrailing(bool trailing);
+    // Text at the leading edge and a trailing symbol at the far edge, as pop-up buttons
+    // lay out their choice and chevron.
+    void setSpreadsContent(bool spreads);
     // The label's own font and the gap between symbol and text.
     void setLabelFont(const QFont& font);
     void setContentSpacing(int spacing);
@@ -60,6 +65,8 @@ private:
     ColorFunction symbolColor_;
     std::optional<QFont> labelFont_;
     int contentSpacing_ = 5;
+    bool symbolTrailing_ = false;
+    bool spreads_ = false;
     std::optional<QSize> labelFrame_;
     bool hovered_ = false;
     bool keyboardFocus_ = false;

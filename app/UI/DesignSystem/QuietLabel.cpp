@@ -131,6 +131,8 @@ void QuietLabel::paintEvent(QPaintEvent*)
     if (text_.isEmpty())
         return;
     QPainter painter(this);
+    // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     painter.setFont(font());
     painter.setPen(currentColor());
     const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment_) & Qt::AlignHorizontal_Mask;

@@ -15,7 +15,7 @@ namespace qm {
 QuietToggleRow::QuietToggleRow(const QString& sfSymbol, const QString& title, const std::optional<QString>& subtitle,
                                bool isOn, QWidget* parent)
     : QWidget(parent)
-    , symbol_(new SymbolView(sfSymbol, 14, &QuietPalette::slateBlue, this))
+    , symbol_(new SymbolView(sfSymbol, 14, QuietAppearance::colorOf(&QuietPalette::slateBlue), this))
     , title_(new QuietLabel(title, 13, QFont::Medium, &QuietAppearance::primary, this))
     , subtitle_(new QuietLabel({}, 11.5, QFont::Normal, &QuietAppearance::secondary, this))
     , switch_(new QuietSwitch(this))

@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"إغلاق"},
     {u"ui.settings.title", u"الإعدادات"},
     {u"ui.settings.general", u"عام"},
+    {u"ui.settings.overview", u"نظرة عامة"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} غير مفعّل: لم يقبله سطح المكتب"},
     {u"ui.settings.modules", u"الوحدات"},
     {u"ui.settings.shortcuts", u"الاختصارات"},
     {u"ui.settings.language", u"اللغة"},

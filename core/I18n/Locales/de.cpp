@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"Schließen"},
     {u"ui.settings.title", u"Einstellungen"},
     {u"ui.settings.general", u"Allgemein"},
+    {u"ui.settings.overview", u"Übersicht"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} ist nicht aktiv: Der Desktop hat das Kürzel nicht angenommen"},
     {u"ui.settings.modules", u"Module"},
     {u"ui.settings.shortcuts", u"Tastenkürzel"},
     {u"ui.settings.language", u"Sprache"},

@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"Close"},
     {u"ui.settings.title", u"Settings"},
     {u"ui.settings.general", u"General"},
+    {u"ui.settings.overview", u"Overview"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} is not active: the desktop did not accept it"},
     {u"ui.settings.modules", u"Modules"},
     {u"ui.settings.shortcuts", u"Shortcuts"},
     {u"ui.settings.language", u"Language"},

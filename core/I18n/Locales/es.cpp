@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"Cerrar"},
     {u"ui.settings.title", u"Ajustes"},
     {u"ui.settings.general", u"General"},
+    {u"ui.settings.overview", u"Resumen"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} no está activo: el escritorio no lo aceptó"},
     {u"ui.settings.modules", u"Módulos"},
     {u"ui.settings.shortcuts", u"Atajos"},
     {u"ui.settings.language", u"Idioma"},

@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"Fermer"},
     {u"ui.settings.title", u"Paramètres"},
     {u"ui.settings.general", u"Général"},
+    {u"ui.settings.overview", u"Aperçu"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} n’est pas actif : le bureau ne l’a pas accepté"},
     {u"ui.settings.modules", u"Modules"},
     {u"ui.settings.shortcuts", u"Raccourcis"},
     {u"ui.settings.language", u"Langue"},

@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"बंद करें"},
     {u"ui.settings.title", u"सेटिंग्स"},
     {u"ui.settings.general", u"सामान्य"},
+    {u"ui.settings.overview", u"अवलोकन"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} सक्रिय नहीं है: डेस्कटॉप ने इसे स्वीकार नहीं किया"},
     {u"ui.settings.modules", u"मॉड्यूल"},
     {u"ui.settings.shortcuts", u"शॉर्टकट"},
     {u"ui.settings.language", u"भाषा"},

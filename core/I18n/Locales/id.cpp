@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"Tutup"},
     {u"ui.settings.title", u"Pengaturan"},
     {u"ui.settings.general", u"Umum"},
+    {u"ui.settings.overview", u"Ringkasan"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} tidak aktif: desktop tidak menerimanya"},
     {u"ui.settings.modules", u"Modul"},
     {u"ui.settings.shortcuts", u"Pintasan"},
     {u"ui.settings.language", u"Bahasa"},

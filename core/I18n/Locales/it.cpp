@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"Chiudi"},
     {u"ui.settings.title", u"Impostazioni"},
     {u"ui.settings.general", u"Generale"},
+    {u"ui.settings.overview", u"Panoramica"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} non è attivo: il desktop non l’ha accettato"},
     {u"ui.settings.modules", u"Moduli"},
     {u"ui.settings.shortcuts", u"Scorciatoie"},
     {u"ui.settings.language", u"Lingua"},

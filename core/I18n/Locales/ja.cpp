@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"閉じる"},
     {u"ui.settings.title", u"設定"},
     {u"ui.settings.general", u"一般"},
+    {u"ui.settings.overview", u"概要"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} は有効ではありません：デスクトップが受け付けませんでした"},
     {u"ui.settings.modules", u"モジュール"},
     {u"ui.settings.shortcuts", u"ショートカット"},
     {u"ui.settings.language", u"言語"},

@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"닫기"},
     {u"ui.settings.title", u"설정"},
     {u"ui.settings.general", u"일반"},
+    {u"ui.settings.overview", u"개요"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} 단축키가 활성화되지 않았습니다: 데스크톱에서 허용하지 않았습니다"},
     {u"ui.settings.modules", u"모듈"},
     {u"ui.settings.shortcuts", u"단축키"},
     {u"ui.settings.language", u"언어"},

@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"Sluiten"},
     {u"ui.settings.title", u"Instellingen"},
     {u"ui.settings.general", u"Algemeen"},
+    {u"ui.settings.overview", u"Overzicht"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} is niet actief: het bureaublad heeft de sneltoets niet geaccepteerd"},
     {u"ui.settings.modules", u"Modules"},
     {u"ui.settings.shortcuts", u"Sneltoetsen"},
     {u"ui.settings.language", u"Taal"},

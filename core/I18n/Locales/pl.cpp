@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"Zamknij"},
     {u"ui.settings.title", u"Ustawienia"},
     {u"ui.settings.general", u"Ogólne"},
+    {u"ui.settings.overview", u"Przegląd"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} nie jest aktywny: pulpit nie przyjął tego skrótu"},
     {u"ui.settings.modules", u"Moduły"},
     {u"ui.settings.shortcuts", u"Skróty"},
     {u"ui.settings.language", u"Język"},

@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"Fechar"},
     {u"ui.settings.title", u"Configurações"},
     {u"ui.settings.general", u"Geral"},
+    {u"ui.settings.overview", u"Visão geral"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} não está ativo: o ambiente de trabalho não o aceitou"},
     {u"ui.settings.modules", u"Módulos"},
     {u"ui.settings.shortcuts", u"Atalhos"},
     {u"ui.settings.language", u"Idioma"},

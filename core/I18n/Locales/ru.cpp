@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"Закрыть"},
     {u"ui.settings.title", u"Настройки"},
     {u"ui.settings.general", u"Общие"},
+    {u"ui.settings.overview", u"Обзор"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} не активно: рабочий стол не принял это сочетание"},
     {u"ui.settings.modules", u"Модули"},
     {u"ui.settings.shortcuts", u"Сочетания клавиш"},
     {u"ui.settings.language", u"Язык"},

@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"Stäng"},
     {u"ui.settings.title", u"Inställningar"},
     {u"ui.settings.general", u"Allmänt"},
+    {u"ui.settings.overview", u"Översikt"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} är inte aktivt: skrivbordet accepterade inte kortkommandot"},
     {u"ui.settings.modules", u"Moduler"},
     {u"ui.settings.shortcuts", u"Kortkommandon"},
     {u"ui.settings.language", u"Språk"},

@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"ปิด"},
     {u"ui.settings.title", u"การตั้งค่า"},
     {u"ui.settings.general", u"ทั่วไป"},
+    {u"ui.settings.overview", u"ภาพรวม"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} ไม่ทำงาน: เดสก์ท็อปไม่ยอมรับปุ่มลัดนี้"},
     {u"ui.settings.modules", u"โมดูล"},
     {u"ui.settings.shortcuts", u"ปุ่มลัด"},
     {u"ui.settings.language", u"ภาษา"},

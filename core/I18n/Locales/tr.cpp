@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"Kapat"},
     {u"ui.settings.title", u"Ayarlar"},
     {u"ui.settings.general", u"Genel"},
+    {u"ui.settings.overview", u"Genel Bakış"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} etkin değil: masaüstü bu kısayolu kabul etmedi"},
     {u"ui.settings.modules", u"Modüller"},
     {u"ui.settings.shortcuts", u"Kısayollar"},
     {u"ui.settings.language", u"Dil"},

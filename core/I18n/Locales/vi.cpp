@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"Đóng"},
     {u"ui.settings.title", u"Cài đặt"},
     {u"ui.settings.general", u"Chung"},
+    {u"ui.settings.overview", u"Tổng quan"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} chưa hoạt động: màn hình nền không chấp nhận phím tắt này"},
     {u"ui.settings.modules", u"Mô-đun"},
     {u"ui.settings.shortcuts", u"Phím tắt"},
     {u"ui.settings.language", u"Ngôn ngữ"},

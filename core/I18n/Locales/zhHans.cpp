@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"关闭"},
     {u"ui.settings.title", u"设置"},
     {u"ui.settings.general", u"通用"},
+    {u"ui.settings.overview", u"概览"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} 未生效：桌面未接受该快捷键"},
     {u"ui.settings.modules", u"模块"},
     {u"ui.settings.shortcuts", u"快捷键"},
     {u"ui.settings.language", u"语言"},

@@ -50,6 +50,8 @@ constexpr TextEntry kBase[] = {
     {u"ui.command_palette.hint_esc", u"關閉"},
     {u"ui.settings.title", u"設定"},
     {u"ui.settings.general", u"一般"},
+    {u"ui.settings.overview", u"總覽"},
+    {u"ui.settings.shortcut_not_registered", u"{shortcut} 未生效：桌面未接受此快速鍵"},
     {u"ui.settings.modules", u"模組"},
     {u"ui.settings.shortcuts", u"快速鍵"},
     {u"ui.settings.language", u"語言"},

@@ -39,7 +39,8 @@ TEST_F(DelegateTest, LaunchingStartsTheModulesRegistersThePaletteAndShowsOnboard
     EXPECT_TRUE(h.registered("global.commandPalette"));
     ASSERT_NE(delegate->onboardingWindow(), nullptr);
     EXPECT_TRUE(delegate->onboardingWindow()->isVisible());
-    EXPECT_EQ(delegate->onboardingWindow()->size(), QSize(560, 460));
+    EXPECT_EQ(delegate->onboardingWindow()->width(), 560);
+    EXPECT_GE(delegate->onboardingWindow()->height(), 460) << "taller when its texts need it";
     EXPECT_EQ(delegate->onboardingWindow()->windowTitle(), "Welcome to Quillmoor");
     EXPECT_TRUE(c.onOpenSettings && c.onOpenOnboarding && c.onToggleCommandPalette && c.onCloseControlCenterPopover);
 }
@@ -65,7 +66,7 @@ TEST_F(DelegateTest, ClosingTheOnboardingWindowCompletesOnboardingOnce)
     c.openOnboarding();
     EXPECT_EQ(delegate->onboardingWindow(), window);
     EXPECT_TRUE(window->isVisible());
-    auto* start = window->findChild<QPushButton*>("getStartedButton");
+    auto* start = window->findChild<QAbstractButton*>("getStartedButton");
     ASSERT_TRUE(start);
     start->click();
     EXPECT_FALSE(window->isVisible());

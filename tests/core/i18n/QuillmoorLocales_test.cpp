@@ -57,6 +57,8 @@ const QStringList kAllKeys = {
     "ui.command_palette.hint_esc",
     "ui.settings.title",
     "ui.settings.general",
+    "ui.settings.overview",
+    "ui.settings.shortcut_not_registered",
     "ui.settings.modules",
     "ui.settings.shortcuts",
     "ui.settings.language",
@@ -106,13 +108,13 @@ QString toQString(std::u16string_view text)
 
 TEST(QuillmoorLocales, EveryMergedTableHoldsExactlyTheSameKeys)
 {
-    ASSERT_EQ(kAllKeys.size(), 67);
+    ASSERT_EQ(kAllKeys.size(), 69);
     const QSet<QString> expected(kAllKeys.cbegin(), kAllKeys.cend());
-    ASSERT_EQ(expected.size(), 67);
+    ASSERT_EQ(expected.size(), 69);
     for (AppLanguage language : allAppLanguages) {
         SCOPED_TRACE(name(language).toStdString());
         const TextTable& table = QuillmoorLocales::table(language);
-        EXPECT_EQ(table.size(), 67);
+        EXPECT_EQ(table.size(), 69);
         const auto keys = table.keys();
         EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()), expected);
     }
@@ -130,7 +132,7 @@ TEST(QuillmoorLocales, ChannelListsCarryOnlyTheOnboardingSubtitle)
         SCOPED_TRACE(name(language).toStdString());
         const TextEntries base = QuillmoorLocales::baseEntries(language);
         const TextEntries channel = QuillmoorLocales::channelEntries(language);
-        EXPECT_EQ(base.size(), 66u);
+        EXPECT_EQ(base.size(), 68u);
         ASSERT_EQ(channel.size(), 1u);
         EXPECT_EQ(toQString(channel[0].key), kChannelKey);
         QSet<QString> seen;

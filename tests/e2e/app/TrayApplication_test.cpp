@@ -214,7 +214,8 @@ TEST_F(TrayApplication, RunsFromTheTrayAndEndsCleanly)
         // First run: onboarding opens; closing it completes onboarding.
         std::optional<Window> onboarding;
         ASSERT_TRUE(waitFor([&] { return (onboarding = program.windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
-        EXPECT_EQ(x.rootGeometry(*onboarding).size(), QSize(560, 460));
+        EXPECT_EQ(x.rootGeometry(*onboarding).width(), 560);
+        EXPECT_GE(x.rootGeometry(*onboarding).height(), 460);
         requestClose(x, *onboarding);
         EXPECT_TRUE(waitFor([&] { return !x.isViewable(*onboarding); }));
         const QString defaults = home + "/config/Quillmoor/Quillmoor.conf";

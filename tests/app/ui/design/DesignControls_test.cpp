@@ -211,3 +211,16 @@ TEST(SymbolIcons, TheDocumentsSymbolsAreAllKnown)
     for (const char* name : used)
         EXPECT_TRUE(known.contains(QLatin1String(name))) << name;
 }
+
+TEST(GlassBackground, GlassInsideGlassPaintsNothingOfItsOwn)
+{
+    GlassBackground panel;
+    auto* content = new GlassBackground(GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow,
+                                        GlassBackground::State::active, &panel);
+    auto* plain = new QWidget(content);
+    auto* deeper = new GlassBackground(GlassBackground::Material::popover, GlassBackground::BlendingMode::behindWindow,
+                                       GlassBackground::State::active, plain);
+    EXPECT_TRUE(panel.paintsMaterial());
+    EXPECT_FALSE(content->paintsMaterial());
+    EXPECT_FALSE(deeper->paintsMaterial());
+}

@@ -72,6 +72,14 @@ TEST(QuietPalette, AccentIsChampagneInBothAppearances)
     EXPECT_NE(QuietPalette::accent(darkPalette), QuietPalette::accent(lightPalette));
 }
 
+TEST(QuietAppearance, ColourFunctionsResolveAtDrawTime)
+{
+    const auto tint = QuietAppearance::colorOf(&QuietPalette::accent, 0.14);
+    EXPECT_NEAR(tint(lightPalette).alphaF(), 0.14, 1e-4);
+    EXPECT_EQ(tint(lightPalette).rgb(), QuietPalette::accent(lightPalette).rgb());
+    EXPECT_EQ(tint(darkPalette).rgb(), QuietPalette::accent(darkPalette).rgb());
+}
+
 TEST(QuietPalette, HoverFillIsThePrimaryTextColourAtFivePercent)
 {
     expectRgba(QuietPalette::hoverFill(darkPalette), 1, 1, 1, 0.05);

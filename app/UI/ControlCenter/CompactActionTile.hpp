@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/UI/ControlCenter/ControlTileModel.hpp"
+
+#include <QAbstractButton>
+
+namespace qm {
+
+class SpringValue;
+
+// A compact tile of the lower grid: symbol, title and the module's shortcut.
+class CompactActionTile final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit CompactActionTile(const ControlTileModel& tile, QWidget* parent = nullptr);
+
+    const ControlTileModel& tile() const { return tile_; }
+    void setTile(const ControlTileModel& tile);
+    bool isHovered() const { return hovered_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    ControlTileModel tile_;
+    bool hovered_ = false;
+    SpringValue* hover_;
+};
+
+} // namespace qm

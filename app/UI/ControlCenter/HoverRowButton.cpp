@@ -1,0 +1,53 @@
+#include "app/UI/ControlCenter/HoverRowButton.hpp"
+
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SpringValue.hpp"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace qm {
+
+HoverRowButton::HoverRowButton(QWidget* parent)
+    : QAbstractButton(parent), row_(new QHBoxLayout(this)), hover_(new SpringValue(this, 0.0))
+{
+    row_->setContentsMargins(7, 5, 7, 5);
+    row_->setSpacing(8);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize HoverRowButton::sizeHint() const { return row_->sizeHint(); }
+QSize HoverRowButton::minimumSizeHint() const { return row_->minimumSize(); }
+
+void HoverRowButton::enterEvent(QEnterEvent* event)
+{
+    hovered_ = true;
+    hover_->animateTo(1.0);
+    QAbstractButton::enterEvent(event);
+}
+
+void HoverRowButton::leaveEvent(QEvent* event)
+{
+    hovered_ = false;
+    hover_->animateTo(0.0);
+    QAbstractButton::leaveEvent(event);
+}
+
+void HoverRowButton::paintEvent(QPaintEvent*)
+{
+    const double t = hover_->value();
+    if (t <= 0.0)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 7, 7);
+    painter.fillPath(shape,
+                     QuietAppearance::withOpacity(QuietPalette::hoverFill(QuietAppearance::appearancePalette(this)), t));
+}
+
+} // namespace qm

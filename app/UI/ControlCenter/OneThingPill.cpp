@@ -1,0 +1,112 @@
+#include "app/UI/ControlCenter/OneThingPill.hpp"
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace qm {
+
+OneThingPill::OneThingPill(AppCoordinator& coordinator, QWidget* parent)
+    : QuietCard(10, 11, parent)
+    , coordinator_(coordinator)
+    , completion_(new PlainSymbolButton(QStringLiteral("circle"), 15, {}, this))
+    , text_(new QuietLabel({}, 12.5, QFont::Medium, &QuietAppearance::primary, this))
+    , field_(new QLineEdit(this))
+    , edit_(new PlainSymbolButton(QStringLiteral("pencil"), 11, &QuietAppearance::secondary, this))
+{
+    text_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    text_->setCursor(Qt::PointingHandCursor);
+    text_->installEventFilter(this);
+    field_->setFrame(false);
+    field_->setFont(QuietAppearance::font(12.5, QFont::Medium));
+    QPalette fieldPalette = field_->palette();
+    fieldPalette.setColor(QPalette::Base, Qt::transparent);
+    field_->setPalette(fieldPalette);
+    field_->hide();
+
+    QHBoxLayout* row = horizontal(10);
+    row->addWidget(completion_, 0, Qt::AlignVCenter);
+    row->addWidget(text_, 1);
+    row->addWidget(field_, 1);
+    row->addWidget(edit_, 0, Qt::AlignVCenter);
+
+    connect(completion_, &PlainSymbolButton::clicked, this, [this] { coordinator_.toggleOneThingCompleted(); });
+    connect(edit_, &PlainSymbolButton::clicked, this, [this] {
+        if (editing_)
+            commitEditing();
+        else
+            beginEditing();
+    });
+    connect(field_, &QLineEdit::returnPressed, this, &OneThingPill::commitEditing);
+    connect(&coordinator_, &AppCoordinator::oneThingChanged, this, &OneThingPill::refresh);
+    connect(&coordinator_.localization(), &LocalizationManager::resolvedLanguageChanged, this,
+            &OneThingPill::applyTexts);
+    applyTexts();
+    refresh();
+}
+
+QString OneThingPill::draft() const { return field_->text(); }
+
+void OneThingPill::resetDraft() { field_->setText(coordinator_.oneThing().text); }
+
+void OneThingPill::beginEditing()
+{
+    field_->setText(coordinator_.oneThing().text);
+    editing_ = true;
+    refresh();
+}
+
+void OneThingPill::commitEditing()
+{
+    coordinator_.updateOneThingText(field_->text());
+    editing_ = false;
+    refresh();
+}
+
+bool OneThingPill::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == text_ && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && text_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        beginEditing();
+        return true;
+    }
+    return QuietCard::eventFilter(watched, event);
+}
+
+void OneThingPill::applyTexts()
+{
+    field_->setPlaceholderText(coordinator_.localization().string(QStringLiteral("module.quicknotes.title")));
+    refresh();
+}
+
+void OneThingPill::refresh()
+{
+    const OneThingState& item = coordinator_.oneThing();
+    const bool completed = item.isCompleted;
+    completion_->setSymbol(completed ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+                           QuietAppearance::colorOf(completed ? &QuietPalette::positive : &QuietPalette::accent));
+    completion_->setAccessibleName(completed ? QStringLiteral("Completed") : QStringLiteral("Not completed"));
+
+    const bool empty = item.text.isEmpty();
+    text_->setText(empty ? coordinator_.localization().string(QStringLiteral("module.quicknotes.subtitle")) : item.text);
+    text_->setStrikeOut(completed);
+    if (empty)
+        text_->setColor(&QuietAppearance::tertiary);
+    else if (completed)
+        text_->setColor(&QuietAppearance::secondary);
+    else
+        text_->setColor(&QuietAppearance::primary);
+
+    text_->setVisible(!editing_);
+    field_->setVisible(editing_);
+    edit_->setSymbol(editing_ ? QStringLiteral("return") : QStringLiteral("pencil"), &QuietAppearance::secondary);
+}
+
+} // namespace qm

@@ -1,0 +1,99 @@
+#include "app/UI/ControlCenter/QuickControlTile.hpp"
+
+#include "app/UI/ControlCenter/TilePainting.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "app/UI/DesignSystem/SpringValue.hpp"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace qm {
+
+namespace {
+
+constexpr int padding = 10;
+constexpr int iconSide = 30;
+constexpr int spacing = 10;
+
+QFont titleFont() { return QuietAppearance::font(12, QFont::DemiBold); }
+QFont subtitleFont() { return QuietAppearance::font(10.5); }
+
+} // namespace
+
+QuickControlTile::QuickControlTile(const ControlTileModel& tile, QWidget* parent)
+    : QAbstractButton(parent), tile_(tile), hover_(new SpringValue(this, 0.0))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(tile.title);
+}
+
+void QuickControlTile::setTile(const ControlTileModel& tile)
+{
+    if (tile == tile_)
+        return;
+    tile_ = tile;
+    setAccessibleName(tile.title);
+    update();
+}
+
+QSize QuickControlTile::sizeHint() const
+{
+    const int texts = QFontMetrics(titleFont()).height() + 2 + QFontMetrics(subtitleFont()).height();
+    return {150, std::max(iconSide, texts) + 2 * padding};
+}
+
+QSize QuickControlTile::minimumSizeHint() const { return {80, sizeHint().height()}; }
+
+void QuickControlTile::enterEvent(QEnterEvent* event)
+{
+    hovered_ = true;
+    hover_->animateTo(1.0);
+    QAbstractButton::enterEvent(event);
+}
+
+void QuickControlTile::leaveEvent(QEvent* event)
+{
+    hovered_ = false;
+    hover_->animateTo(0.0);
+    QAbstractButton::leaveEvent(event);
+}
+
+void QuickControlTile::paintEvent(QPaintEvent*)
+{
+    const QPalette palette = QuietAppearance::appearancePalette(this);
+    const QColor accent = QuietPalette::accent(palette);
+    QPainter painter(this);
+    // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QRectF body = QRectF(rect());
+    const QColor fill = tile_.isActive ? QuietAppearance::withOpacity(accent, 0.14)
+                                       : TilePainting::mix(QuietPalette::tileSurface(palette),
+                                                           QuietPalette::hoverFill(palette), hover_->value());
+    const QColor border = tile_.isActive ? QuietAppearance::withOpacity(accent, 0.35)
+                                         : QuietPalette::hairlineBorder(palette);
+    TilePainting::paintBody(painter, body, 11, fill, border);
+
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF content = body.adjusted(padding, padding, -padding, -padding);
+    const QRectF icon(rtl ? content.right() - iconSide : content.left(), content.center().y() - iconSide / 2.0,
+                      iconSide, iconSide);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tile_.isActive ? accent : QuietAppearance::primaryAt(palette, 0.08));
+    painter.drawEllipse(icon);
+    QuietSymbol::paint(painter, icon, tile_.sfSymbol, 13,
+                       tile_.isActive ? QColor(Qt::white) : QuietAppearance::primary(palette), layoutDirection());
+
+    const double textWidth = std::max(0.0, content.width() - iconSide - spacing);
+    const double textLeft = rtl ? content.left() : content.left() + iconSide + spacing;
+    TilePainting::paintTwoLines(painter, QRectF(textLeft, content.top(), textWidth, content.height()), rtl,
+                                {tile_.title, titleFont(), QuietAppearance::primary(palette)},
+                                {tile_.subtitle, subtitleFont(), QuietAppearance::secondary(palette)});
+}
+
+} // namespace qm

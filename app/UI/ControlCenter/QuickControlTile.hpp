@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/UI/ControlCenter/ControlTileModel.hpp"
+
+#include <QAbstractButton>
+
+namespace qm {
+
+class SpringValue;
+
+// A large tile of the upper grid: a round icon that fills with the accent while the
+// module is active, the title over its status or shortcut.
+class QuickControlTile final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit QuickControlTile(const ControlTileModel& tile, QWidget* parent = nullptr);
+
+    const ControlTileModel& tile() const { return tile_; }
+    void setTile(const ControlTileModel& tile);
+    bool isHovered() const { return hovered_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    ControlTileModel tile_;
+    bool hovered_ = false;
+    SpringValue* hover_;
+};
+
+} // namespace qm

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/UI/DesignSystem/QuietCard.hpp"
+
+#include <QList>
+
+class QVBoxLayout;
+
+namespace qm {
+
+class AppCoordinator;
+class HoverRowButton;
+class QuietLabel;
+
+// The card of the first three stored quick links; a row closes the popover and opens
+// its link.
+class QuickLinksSection final : public QuietCard {
+    Q_OBJECT
+
+public:
+    static constexpr int shownLinks = 3;
+
+    explicit QuickLinksSection(AppCoordinator& coordinator, QWidget* parent = nullptr);
+
+    const QList<HoverRowButton*>& rows() const { return rows_; }
+    void refresh();
+
+private:
+    AppCoordinator& coordinator_;
+    QuietLabel* heading_;
+    QVBoxLayout* rowsLayout_;
+    QList<HoverRowButton*> rows_;
+};
+
+} // namespace qm

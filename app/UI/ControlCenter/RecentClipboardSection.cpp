@@ -1,0 +1,129 @@
+#include "app/UI/ControlCenter/RecentClipboardSection.hpp"
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/UI/ControlCenter/HoverRowButton.hpp"
+#include "app/UI/ControlCenter/SectionHeading.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+QString lastPathComponent(const QUrl& url)
+{
+    QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (path == QLatin1String("/"))
+        return path;
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+QString RecentClipboardSection::kindSymbol(ClipboardItemKind kind)
+{
+    switch (kind) {
+    case ClipboardItemKind::text:
+        return QStringLiteral("doc.text");
+    case ClipboardItemKind::image:
+        return QStringLiteral("photo");
+    case ClipboardItemKind::files:
+        return QStringLiteral("folder");
+    case ClipboardItemKind::color:
+        return QStringLiteral("paintpalette");
+    }
+    return QStringLiteral("doc.text");
+}
+
+QString RecentClipboardSection::rowTitle(const ClipboardItem& item)
+{
+    switch (item.kind) {
+    case ClipboardItemKind::text: {
+        QString text = item.textContent.value_or(QString());
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return text;
+    }
+    case ClipboardItemKind::image:
+        return QStringLiteral("Image");
+    case ClipboardItemKind::files:
+        return item.fileURLs.isEmpty() ? QStringLiteral("Files") : lastPathComponent(item.fileURLs.first());
+    case ClipboardItemKind::color:
+        return item.colorHex.value_or(QStringLiteral("Color"));
+    }
+    return {};
+}
+
+RecentClipboardSection::RecentClipboardSection(AppCoordinator& coordinator, QWidget* parent)
+    : QuietCard(10, 11, parent)
+    , coordinator_(coordinator)
+    , hint_(new QuietLabel({}, 11.5, QFont::Normal, &QuietAppearance::tertiary, this))
+    , rowsLayout_(new QVBoxLayout)
+{
+    QVBoxLayout* column = vertical(6);
+    heading_ = SectionHeading::add(column, QStringLiteral("doc.on.clipboard"), this);
+    hint_->setWordWrap(true);
+    auto* hintBox = new QVBoxLayout;
+    hintBox->setContentsMargins(0, 4, 0, 4);
+    hintBox->addWidget(hint_);
+    column->addLayout(hintBox);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setSpacing(6);
+    column->addLayout(rowsLayout_);
+    refresh();
+}
+
+bool RecentClipboardSection::showsHint() const { return !hint_->isHidden(); }
+
+void RecentClipboardSection::refresh()
+{
+    const LocalizationManager& texts = coordinator_.localization();
+    heading_->setText(texts.string(QStringLiteral("module.clipboard.title")));
+    hint_->setText(texts.string(QStringLiteral("module.clipboard.subtitle")));
+    // A row may be the sender of the click that led here: let it go later.
+    for (HoverRowButton* row : std::as_const(rows_)) {
+        row->hide();
+        row->deleteLater();
+    }
+    rows_.clear();
+
+    const QList<ClipboardItem>& items = coordinator_.recentClipboardItems();
+    hint_->setVisible(items.isEmpty());
+    const QPointer<AppCoordinator> weak(&coordinator_);
+    for (qsizetype i = 0; i < std::min<qsizetype>(items.size(), shownItems); ++i) {
+        const ClipboardItem item = items.at(i);
+        auto* row = new HoverRowButton(this);
+        auto* symbol = new SymbolView(kindSymbol(item.kind), 11.5,
+                                      item.isPinned ? QuietAppearance::colorOf(&QuietPalette::accent)
+                                                    : QuietAppearance::ColorFunction(&QuietAppearance::secondary),
+                                      row);
+        symbol->setFrameWidth(16);
+        row->row()->addWidget(symbol);
+        const QString title = rowTitle(item);
+        row->row()->addWidget(new QuietLabel(title, 12, QFont::Normal, &QuietAppearance::primary, row), 1);
+        if (item.isPinned)
+            row->row()->addWidget(
+                new SymbolView(QStringLiteral("pin.fill"), 9, QuietAppearance::colorOf(&QuietPalette::accent), row));
+        row->setAccessibleName(title);
+        connect(row, &HoverRowButton::clicked, this, [weak, item] {
+            if (!weak)
+                return;
+            if (weak->onCloseControlCenterPopover)
+                weak->onCloseControlCenterPopover();
+            if (weak)
+                weak->pasteClipboardItem(item);
+        });
+        rowsLayout_->addWidget(row);
+        rows_.append(row);
+    }
+}
+
+} // namespace qm

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "core/Storage/ClipboardItem.hpp"
+
+#include <QList>
+
+class QVBoxLayout;
+
+namespace qm {
+
+class AppCoordinator;
+class HoverRowButton;
+class QuietLabel;
+
+// The card of the three most recent clipboard items (pinned first); a row closes the
+// popover and pastes the item. Without items it shows the module's one-line hint.
+class RecentClipboardSection final : public QuietCard {
+    Q_OBJECT
+
+public:
+    static constexpr int shownItems = 3;
+
+    explicit RecentClipboardSection(AppCoordinator& coordinator, QWidget* parent = nullptr);
+
+    const QList<HoverRowButton*>& rows() const { return rows_; }
+    bool showsHint() const;
+    void refresh();
+
+    // The row's symbol and title for an item of each kind.
+    static QString kindSymbol(ClipboardItemKind kind);
+    static QString rowTitle(const ClipboardItem& item);
+
+private:
+    AppCoordinator& coordinator_;
+    QuietLabel* heading_;
+    QuietLabel* hint_;
+    QVBoxLayout* rowsLayout_;
+    QList<HoverRowButton*> rows_;
+};
+
+} // namespace qm

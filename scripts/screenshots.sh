@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Takes the documentation's pictures of the command palette, the control centre, the
+# settings window and the first-run window (light, dark and Arabic) into docs/screens/,
+# on the private test desktop. Usage: bash scripts/screenshots.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${QUILLMOOR_BUILD_DIR:-$root/build}"
+out="$root/docs/screens"
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --target test_app_ui_screens >/dev/null
+shots=$(mktemp -d)
+trap 'rm -rf "$shots"' EXIT
+QM_SCREENSHOT_DIR="$shots" bash "$root/scripts/with-test-desktop.sh" "$build/tests/test_app_ui_screens" \
+  --gtest_brief=1 >/dev/null
+mkdir -p "$out"
+for picture in "$shots"/*.png; do
+  # Strip metadata and recompress: the pictures live in the repository.
+  convert "$picture" -strip -define png:compression-level=9 "$out/$(basename "$picture")"
+done
+ls -1 "$out"

@@ -1,0 +1,242 @@
+#include "app/UI/ControlCenter/CompactActionTile.hpp"
+#include "app/UI/ControlCenter/HoverRowButton.hpp"
+#include "app/UI/ControlCenter/OneThingPill.hpp"
+#include "app/UI/ControlCenter/QuickControlTile.hpp"
+#include "app/UI/ControlCenter/QuickLinksSection.hpp"
+#include "app/UI/ControlCenter/RecentClipboardSection.hpp"
+#include "app/UI/ControlCenterPopover.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/ui/support/UiHarness.hpp"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qm;
+using namespace qm::test;
+
+class Popover : public ::testing::Test {
+protected:
+    void open(std::set<ModuleID> enabled)
+    {
+        coordinator = &ui.make(std::move(enabled));
+        coordinator->onCloseControlCenterPopover = [this] { ui.log << QStringLiteral("close"); };
+        coordinator->onToggleCommandPalette = [this] { ui.log << QStringLiteral("palette"); };
+        coordinator->onOpenSettings = [this] { ui.log << QStringLiteral("settings"); };
+        popover = std::make_unique<ControlCenterPopover>(*coordinator);
+        popover->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popover.get()));
+    }
+    bool shown(QWidget* widget) const { return widget->isVisibleTo(popover.get()); }
+
+    UiHarness ui;
+    AppCoordinator* coordinator = nullptr;
+    std::unique_ptr<ControlCenterPopover> popover;
+};
+
+TEST_F(Popover, NothingEnabledShowsOnlyTheInvitation)
+{
+    open({});
+    EXPECT_FALSE(shown(popover->paletteButton()));
+    EXPECT_TRUE(shown(popover->invitation()));
+    EXPECT_FALSE(shown(popover->oneThingPill()));
+    EXPECT_TRUE(popover->quickTiles().isEmpty());
+    EXPECT_TRUE(popover->actionTiles().isEmpty());
+    EXPECT_FALSE(shown(popover->quickLinksSection()));
+    EXPECT_FALSE(shown(popover->recentClipboardSection()));
+    EXPECT_EQ(popover->moduleCount()->text(), QStringLiteral("0/13"));
+}
+
+TEST_F(Popover, SectionsFollowTheEnabledModules)
+{
+    struct Case {
+        const char* name;
+        std::set<ModuleID> enabled;
+        bool invitation;
+        bool paletteButton;
+        bool clipboardCard;
+        bool oneThing;
+    };
+    const std::vector<Case> cases = {
+        {"only snippets", {ModuleID::snippets}, true, false, false, false},
+        {"only the palette's module, no links", {ModuleID::quicklink}, false, true, false, false},
+        {"clipboard with empty history", {ModuleID::clipboard}, false, false, true, false},
+        {"quick notes", {ModuleID::quicknotes}, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        popover.reset();
+        ui.coordinator.reset();
+        open(c.enabled);
+        EXPECT_EQ(shown(popover->invitation()), c.invitation);
+        EXPECT_EQ(shown(popover->paletteButton()), c.paletteButton);
+        EXPECT_EQ(shown(popover->recentClipboardSection()), c.clipboardCard);
+        EXPECT_EQ(shown(popover->oneThingPill()), c.oneThing);
+        EXPECT_FALSE(shown(popover->quickLinksSection()));
+    }
+    EXPECT_TRUE(popover->recentClipboardSection()->rows().isEmpty());
+}
+
+TEST_F(Popover, EnableAllFromTheInvitationShowsEverythingAtOnce)
+{
+    ui.storeQuickLinks({ui.quickLink(QStringLiteral("Docs"), QStringLiteral("https://docs.example"))});
+    open({});
+    ASSERT_NE(popover->invitation()->actionButton(), nullptr);
+    popover->invitation()->actionButton()->click();
+    EXPECT_EQ(popover->moduleCount()->text(), QStringLiteral("13/13"));
+    EXPECT_FALSE(shown(popover->invitation()));
+    EXPECT_TRUE(shown(popover->oneThingPill()));
+    EXPECT_EQ(popover->quickTiles().size(), 4);
+    EXPECT_EQ(popover->actionTiles().size(), 6);
+    EXPECT_TRUE(shown(popover->quickLinksSection()));
+    EXPECT_TRUE(shown(popover->recentClipboardSection()));
+    EXPECT_TRUE(shown(popover->paletteButton()));
+    EXPECT_TRUE(ui.runtime(ModuleID::tessel).isRunning());
+    EXPECT_FALSE(ui.log.contains(QStringLiteral("close"))) << "the popover stays open";
+}
+
+TEST_F(Popover, ATileClosesThePopoverThenRunsTheModule)
+{
+    open({ModuleID::keepawake, ModuleID::tessel});
+    ASSERT_EQ(popover->quickTiles().size(), 1);
+    ASSERT_EQ(popover->actionTiles().size(), 1);
+    QTest::mouseClick(popover->quickTiles().first(), Qt::LeftButton);
+    QTest::mouseClick(popover->actionTiles().first(), Qt::LeftButton);
+    EXPECT_EQ(ui.log, (QStringList{QStringLiteral("close"), QStringLiteral("keepawake:trigger"), QStringLiteral("close"),
+                                   QStringLiteral("tessel:trigger")}));
+}
+
+TEST_F(Popover, CountdownTicksUpdateTheTileInPlace)
+{
+    open({ModuleID::keepawake});
+    QuickControlTile* tile = popover->quickTiles().first();
+    ui.runtime(ModuleID::keepawake).setState(ControlCenterModuleState{true, std::nullopt, 90});
+    EXPECT_EQ(popover->quickTiles().first(), tile) << "same tile, new text";
+    EXPECT_EQ(tile->tile().subtitle, QStringLiteral("01:30"));
+    EXPECT_TRUE(tile->tile().isActive);
+}
+
+TEST_F(Popover, HeaderButtons)
+{
+    open({ModuleID::quicklink});
+    EXPECT_EQ(popover->paletteButton()->text(), QStringLiteral("⌥Space"));
+    EXPECT_EQ(popover->paletteButton()->toolTip(), QStringLiteral("Open Command Palette"));
+    popover->paletteButton()->click();
+    EXPECT_EQ(ui.log, (QStringList{QStringLiteral("close"), QStringLiteral("palette")}));
+    ui.log.clear();
+    coordinator->setSelectedSettingsDestination(SettingsDestination::permissions());
+    popover->settingsButton()->click();
+    EXPECT_EQ(ui.log, (QStringList{QStringLiteral("close"), QStringLiteral("settings")}));
+    EXPECT_EQ(coordinator->selectedSettingsDestination(), SettingsDestination::overview());
+}
+
+TEST_F(Popover, QuickLinksListTheFirstThreeAndLaunchAfterClosing)
+{
+    QList<QuickLinkItem> links;
+    for (int i = 0; i < 4; ++i)
+        links << ui.quickLink(QStringLiteral("Link %1").arg(i), QStringLiteral("https://link%1.example").arg(i));
+    ui.storeQuickLinks(links);
+    open({ModuleID::quicklink});
+    ASSERT_TRUE(shown(popover->quickLinksSection()));
+    ASSERT_EQ(popover->quickLinksSection()->rows().size(), 3);
+    popover->quickLinksSection()->rows().at(1)->click();
+    EXPECT_EQ(ui.log, QStringList{QStringLiteral("close")});
+    ASSERT_EQ(ui.workspace->openedURLs().size(), 1);
+    EXPECT_EQ(ui.workspace->openedURLs().first(), QUrl(QStringLiteral("https://link1.example")));
+}
+
+TEST_F(Popover, RecentClipboardShowsThreeRowsPinnedFirst)
+{
+    UiHarness& h = ui;
+    open({ModuleID::clipboard});
+    h.addClip(QStringLiteral("oldest"), false, 40);
+    h.addClip(QStringLiteral("pinned\nline"), true, 30);
+    h.addClip(QStringLiteral("newer"), false, 20);
+    h.addClip(QStringLiteral("newest"), false, 10);
+    coordinator->refreshControlCenterData();
+    RecentClipboardSection* section = popover->recentClipboardSection();
+    ASSERT_EQ(section->rows().size(), 3);
+    EXPECT_FALSE(section->showsHint());
+    EXPECT_EQ(section->rows().first()->accessibleName(), QStringLiteral("pinned line"));
+    section->rows().at(1)->click();
+    EXPECT_EQ(ui.log.first(), QStringLiteral("close"));
+}
+
+TEST(RecentClipboardRows, KindSymbolsAndTitles)
+{
+    ClipboardItem text;
+    text.textContent = QStringLiteral("one\ntwo");
+    EXPECT_EQ(RecentClipboardSection::rowTitle(text), QStringLiteral("one two"));
+    EXPECT_EQ(RecentClipboardSection::kindSymbol(ClipboardItemKind::text), QStringLiteral("doc.text"));
+    ClipboardItem image;
+    image.kind = ClipboardItemKind::image;
+    EXPECT_EQ(RecentClipboardSection::rowTitle(image), QStringLiteral("Image"));
+    EXPECT_EQ(RecentClipboardSection::kindSymbol(ClipboardItemKind::image), QStringLiteral("photo"));
+    ClipboardItem files;
+    files.kind = ClipboardItemKind::files;
+    EXPECT_EQ(RecentClipboardSection::rowTitle(files), QStringLiteral("Files"));
+    files.fileURLs = {QUrl::fromLocalFile(QStringLiteral("/home/me/plan.txt"))};
+    EXPECT_EQ(RecentClipboardSection::rowTitle(files), QStringLiteral("plan.txt"));
+    EXPECT_EQ(RecentClipboardSection::kindSymbol(ClipboardItemKind::files), QStringLiteral("folder"));
+    ClipboardItem colour;
+    colour.kind = ClipboardItemKind::color;
+    EXPECT_EQ(RecentClipboardSection::rowTitle(colour), QStringLiteral("Color"));
+    colour.colorHex = QStringLiteral("#112233");
+    EXPECT_EQ(RecentClipboardSection::rowTitle(colour), QStringLiteral("#112233"));
+    EXPECT_EQ(RecentClipboardSection::kindSymbol(ClipboardItemKind::color), QStringLiteral("paintpalette"));
+}
+
+TEST_F(Popover, OneThingEditsAreStoredOnlyOnLeavingTheEditor)
+{
+    open({ModuleID::quicknotes});
+    OneThingPill* pill = popover->oneThingPill();
+    EXPECT_EQ(pill->textLabel()->text(), QStringLiteral("7 color-coded floating scratchpads plus menu bar One Thing"));
+    EXPECT_EQ(pill->editButton()->symbolName(), QStringLiteral("pencil"));
+
+    pill->editButton()->click();
+    ASSERT_TRUE(pill->isEditing());
+    EXPECT_EQ(pill->editButton()->symbolName(), QStringLiteral("return"));
+    QTest::keyClicks(pill->field(), QStringLiteral("Ship it"));
+    EXPECT_TRUE(coordinator->oneThing().text.isEmpty()) << "typing alone stores nothing";
+    QTest::keyClick(pill->field(), Qt::Key_Return);
+    EXPECT_FALSE(pill->isEditing());
+    EXPECT_EQ(coordinator->oneThing().text, QStringLiteral("Ship it"));
+    EXPECT_EQ(ui.seed.loadOneThing().text, QStringLiteral("Ship it"));
+    EXPECT_EQ(pill->textLabel()->text(), QStringLiteral("Ship it"));
+
+    pill->completionButton()->click();
+    EXPECT_TRUE(coordinator->oneThing().isCompleted);
+    EXPECT_EQ(pill->completionButton()->symbolName(), QStringLiteral("checkmark.circle.fill"));
+    // Editing a completed item clears the mark once stored; only spaces stores an empty item.
+    pill->beginEditing();
+    pill->field()->setText(QStringLiteral("   "));
+    pill->editButton()->click();
+    EXPECT_EQ(coordinator->oneThing().text, QString());
+    EXPECT_FALSE(coordinator->oneThing().isCompleted);
+}
+
+TEST_F(Popover, AnEditLeftOpenComesBackWithTheStoredText)
+{
+    open({ModuleID::quicknotes});
+    coordinator->updateOneThingText(QStringLiteral("Stored"));
+    OneThingPill* pill = popover->oneThingPill();
+    pill->beginEditing();
+    pill->field()->setText(QStringLiteral("unsaved draft"));
+    popover->hide();
+    popover->show();
+    EXPECT_TRUE(pill->isEditing());
+    EXPECT_EQ(pill->draft(), QStringLiteral("Stored"));
+}
+
+TEST_F(Popover, ArabicMirrorsTheWholePopover)
+{
+    open({ModuleID::quicklink});
+    coordinator->setLanguage(AppLanguage::ar);
+    EXPECT_EQ(popover->layoutDirection(), Qt::RightToLeft);
+    // Layouts settle on the next pass of the event loop.
+    EXPECT_TRUE(waitUntil([&] { return popover->paletteButton()->mapTo(popover.get(), QPoint()).x() < popover->width() / 2; }))
+        << "the header's buttons move to the left";
+}

@@ -1,0 +1,112 @@
+#include "app/UI/ControlCenter/ControlTileModel.hpp"
+#include "app/ui/support/UiHarness.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace qm;
+using namespace qm::test;
+
+TEST(ControlCenterTiles, FormatDuration)
+{
+    struct Case {
+        std::int64_t seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "00:00"},     {59, "00:59"},      {60, "01:00"},       {3599, "59:59"}, {3600, "1:00:00"},
+        {5025, "1:23:45"}, {5400, "1:30:00"}, {36000, "10:00:00"}, {-1, "00:00"},   {-3700, "00:00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ControlCenterTiles::formatDuration(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
+}
+
+class Tiles : public ::testing::Test {
+protected:
+    QStringList subtitles(const QList<ControlTileModel>& tiles)
+    {
+        QStringList result;
+        for (const ControlTileModel& tile : tiles)
+            result << tile.subtitle;
+        return result;
+    }
+    UiHarness ui;
+};
+
+TEST_F(Tiles, QuickTilesFollowTheFixedOrderOfEnabledModules)
+{
+    AppCoordinator& coordinator = ui.make(std::set<ModuleID>{ModuleID::quicknotes, ModuleID::keepawake, ModuleID::tessel});
+    const auto tiles = ControlCenterTiles::buildQuickTiles(coordinator);
+    ASSERT_EQ(tiles.size(), 2);
+    EXPECT_EQ(tiles.at(0).moduleID, ModuleID::keepawake);
+    EXPECT_EQ(tiles.at(0).title, QStringLiteral("Keep Awake"));
+    EXPECT_EQ(tiles.at(0).sfSymbol, QStringLiteral("cup.and.saucer.fill"));
+    EXPECT_EQ(tiles.at(1).moduleID, ModuleID::quicknotes);
+    EXPECT_EQ(tiles.at(1).subtitle, QStringLiteral("⌃⌥N"));
+}
+
+TEST_F(Tiles, KeepAwakeSubtitle)
+{
+    AppCoordinator& coordinator = ui.make(std::set<ModuleID>{ModuleID::keepawake});
+    ScriptedRuntime& keepAwake = ui.runtime(ModuleID::keepawake);
+    struct Case {
+        const char* name;
+        std::optional<ControlCenterModuleState> state;
+        bool coordinatorActive;
+        std::optional<std::int64_t> coordinatorRemaining;
+        const char* subtitle;
+        bool active;
+    };
+    const std::vector<Case> cases = {
+        {"state counting down", ControlCenterModuleState{true, std::nullopt, 5400}, false, std::nullopt, "1:30:00", true},
+        {"under a minute", ControlCenterModuleState{true, std::nullopt, 59}, false, std::nullopt, "00:59", true},
+        {"exactly an hour", ControlCenterModuleState{true, std::nullopt, 3600}, false, std::nullopt, "1:00:00", true},
+        {"negative count", ControlCenterModuleState{true, std::nullopt, -1}, false, std::nullopt, "00:00", true},
+        {"no timer: status text", ControlCenterModuleState{true, QStringLiteral("Indefinite"), std::nullopt}, false,
+         std::nullopt, "Indefinite", true},
+        {"coordinator countdown when the state has none", ControlCenterModuleState{true, std::nullopt, std::nullopt},
+         false, 125, "02:05", true},
+        {"inactive shows the shortcut even with time left", ControlCenterModuleState{false, std::nullopt, 300}, true, 300,
+         "⌃⌥K", false},
+        {"no state: coordinator active with time", std::nullopt, true, 61, "01:01", true},
+        {"no state, inactive", std::nullopt, false, 61, "⌃⌥K", false},
+        {"no state, active without time", std::nullopt, true, std::nullopt, "⌃⌥K", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keepAwake.setState(c.state);
+        coordinator.setKeepAwakeActive(c.coordinatorActive);
+        coordinator.setKeepAwakeRemainingSeconds(c.coordinatorRemaining);
+        const auto tiles = ControlCenterTiles::buildQuickTiles(coordinator);
+        ASSERT_EQ(tiles.size(), 1);
+        EXPECT_EQ(tiles.first().subtitle, QString::fromUtf8(c.subtitle));
+        EXPECT_EQ(tiles.first().isActive, c.active);
+    }
+}
+
+TEST_F(Tiles, OtherQuickTilesShowStatusElseShortcut)
+{
+    AppCoordinator& coordinator = ui.make(std::set<ModuleID>{ModuleID::menubar, ModuleID::fileshelf});
+    ui.runtime(ModuleID::fileshelf).setState(ControlCenterModuleState{true, QStringLiteral("3 items"), std::nullopt});
+    ui.runtime(ModuleID::menubar).setState(ControlCenterModuleState{false, std::nullopt, 10});
+    const auto tiles = ControlCenterTiles::buildQuickTiles(coordinator);
+    EXPECT_EQ(subtitles(tiles), (QStringList{QStringLiteral("⌃⌥M"), QStringLiteral("3 items")}));
+    EXPECT_FALSE(tiles.at(0).isActive);
+    EXPECT_TRUE(tiles.at(1).isActive);
+}
+
+TEST_F(Tiles, ActionTilesShowTheStoredShortcutElseTheCatalogueDefault)
+{
+    ui.writeSettings([](AppSettings& settings) { settings.hotkeys[QStringLiteral("workspaces")] = QStringLiteral("⌃⌥⇧W"); });
+    AppCoordinator& coordinator = ui.make(std::set<ModuleID>{ModuleID::recorder, ModuleID::workspaces, ModuleID::tessel,
+                                                             ModuleID::utilities, ModuleID::screenshot, ModuleID::alttab});
+    const auto tiles = ControlCenterTiles::buildActionTiles(coordinator);
+    QList<ModuleID> order;
+    for (const ControlTileModel& tile : tiles)
+        order << tile.moduleID;
+    EXPECT_EQ(order, (QList<ModuleID>{ModuleID::tessel, ModuleID::workspaces, ModuleID::alttab, ModuleID::screenshot,
+                                      ModuleID::recorder, ModuleID::utilities}));
+    EXPECT_EQ(subtitles(tiles), (QStringList{QStringLiteral("⌃⌥G"), QStringLiteral("⌃⌥⇧W"), QStringLiteral("⌥Tab"),
+                                             QStringLiteral("⇧⌘2"), QStringLiteral("⌃⌥R"), QStringLiteral("⌃⌥U")}));
+    EXPECT_EQ(tiles.first().title, QStringLiteral("Tessel Grid"));
+    EXPECT_EQ(tiles.first().sfSymbol, QStringLiteral("rectangle.split.3x3"));
+}

@@ -1,0 +1,180 @@
+#include "app/UI/CommandPalette/CommandPaletteRows.hpp"
+#include "app/ui/support/UiHarness.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+QStringList ids(const QList<CommandPaletteItem>& rows)
+{
+    QStringList result;
+    for (const CommandPaletteItem& row : rows)
+        result << row.id;
+    return result;
+}
+
+QString linkID(const QuickLinkItem& item) { return QStringLiteral("quicklink.") + item.id.toString(QUuid::WithoutBraces).toUpper(); }
+
+} // namespace
+
+class PaletteRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        coordinator = &ui.make(std::set<ModuleID>{ModuleID::quicklink, ModuleID::clipboard, ModuleID::tessel,
+                                                  ModuleID::keepawake});
+        docs = ui.quickLink(QStringLiteral("Docs"), QStringLiteral("https://docs.example.org"), QStringLiteral("Work"));
+        search = ui.quickLink(QStringLiteral("Search"), QStringLiteral("https://duck.example/?q={query}"));
+        flagged = ui.quickLink(QStringLiteral("Flagged"), QStringLiteral("https://flag.example"), QStringLiteral("Web"),
+                               std::nullopt, true);
+        coordinator->setPinnedQuickLinks({docs, search, flagged});
+        ScriptedRuntime& tessel = ui.runtime(ModuleID::tessel);
+        tessel.rows = {tessel.row(QStringLiteral("overlay"), QStringLiteral("Tile Window"), QStringLiteral("Grid overlay"),
+                                  {QStringLiteral("snap")}),
+                       tessel.row(QStringLiteral("left"), QStringLiteral("Left Half"))};
+        ScriptedRuntime& keepAwake = ui.runtime(ModuleID::keepawake);
+        keepAwake.rows = {keepAwake.row(QStringLiteral("toggle"), QStringLiteral("Keep Awake"))};
+        // A disabled module's rows never show.
+        ScriptedRuntime& notes = ui.runtime(ModuleID::quicknotes);
+        notes.rows = {notes.row(QStringLiteral("open"), QStringLiteral("Quick Notes"))};
+    }
+
+    QList<CommandPaletteItem> rows(const QString& query) { return CommandPaletteRows::build(*coordinator, query); }
+
+    UiHarness ui;
+    AppCoordinator* coordinator = nullptr;
+    QuickLinkItem docs, search, flagged;
+};
+
+TEST_F(PaletteRows, EmptyQueryListsLinksThenModulesInCatalogueOrderThenSettings)
+{
+    ui.addClip(QStringLiteral("history exists"));
+    const QStringList expected = {linkID(docs), linkID(search), linkID(flagged), QStringLiteral("tessel.overlay"),
+                                  QStringLiteral("tessel.left"), QStringLiteral("keepawake.toggle"),
+                                  QStringLiteral("app.open.settings")};
+    EXPECT_EQ(ids(rows(QString())), expected);
+    EXPECT_EQ(ids(rows(QStringLiteral("   "))), expected) << "only spaces is an empty query";
+    EXPECT_EQ(ui.runtime(ModuleID::tessel).queries.last(), QString()) << "modules get the trimmed query";
+}
+
+TEST_F(PaletteRows, TypedQueryFiltersEverySourceAndHidesQueryTemplates)
+{
+    EXPECT_EQ(ids(rows(QStringLiteral("docs"))), QStringList{linkID(docs)});
+    EXPECT_EQ(ids(rows(QStringLiteral("work"))), QStringList{linkID(docs)}) << "the category is a candidate";
+    EXPECT_EQ(ids(rows(QStringLiteral("flag"))), QStringList{}) << "a search template hides once typed";
+    EXPECT_EQ(ids(rows(QStringLiteral("search"))), QStringList{}) << "a {query} target hides once typed";
+    EXPECT_EQ(ids(rows(QStringLiteral("snap"))), QStringList{QStringLiteral("tessel.overlay")}) << "keywords match";
+    EXPECT_EQ(ids(rows(QStringLiteral("grid ov"))), QStringList{QStringLiteral("tessel.overlay")}) << "subtitle matches";
+    EXPECT_EQ(ui.runtime(ModuleID::tessel).queries.last(), QStringLiteral("grid ov"));
+    EXPECT_EQ(ids(rows(QStringLiteral("  lft  "))), QStringList{QStringLiteral("tessel.left")});
+}
+
+TEST_F(PaletteRows, SettingsRowAnswersItsFourExtraWords)
+{
+    for (const char* word : {"settings", "preferences", "language", "backup", "pref", "stg"}) {
+        SCOPED_TRACE(word);
+        const auto found = rows(QString::fromLatin1(word));
+        ASSERT_FALSE(found.isEmpty());
+        const CommandPaletteItem& row = found.last();
+        EXPECT_EQ(row.id, QStringLiteral("app.open.settings"));
+        EXPECT_EQ(row.title, QStringLiteral("Settings"));
+        EXPECT_EQ(row.subtitle, QStringLiteral("Quillmoor"));
+        EXPECT_EQ(row.sfSymbol, QStringLiteral("gearshape"));
+        EXPECT_EQ(row.badge, QStringLiteral("⌘,"));
+        EXPECT_TRUE(row.keywords.isEmpty());
+    }
+    EXPECT_TRUE(ids(rows(QStringLiteral("zzz"))).isEmpty());
+}
+
+TEST_F(PaletteRows, SettingsRowOpensTheOverview)
+{
+    coordinator->setSelectedSettingsDestination(SettingsDestination::general());
+    rows(QStringLiteral("backup")).last().action();
+    EXPECT_EQ(coordinator->selectedSettingsDestination(), SettingsDestination::overview());
+}
+
+TEST_F(PaletteRows, ClipboardRowsAreAtMostFiveAndOnlyForTypedQueries)
+{
+    QList<ClipboardItem> added;
+    for (int i = 0; i < 7; ++i)
+        added << ui.addClip(QStringLiteral("note %1\nsecond line").arg(i), i == 2, 100 - i);
+    const auto found = rows(QStringLiteral("note"));
+    QList<CommandPaletteItem> clips;
+    for (const CommandPaletteItem& row : found) {
+        if (row.id.startsWith(QLatin1String("clip.")))
+            clips << row;
+    }
+    ASSERT_EQ(clips.size(), 5);
+    EXPECT_EQ(clips.first().title, QStringLiteral("note 2 second line")) << "pinned first, one line";
+    EXPECT_EQ(clips.first().badge, QStringLiteral("Pinned"));
+    EXPECT_FALSE(clips.at(1).badge.has_value());
+    EXPECT_EQ(clips.at(1).subtitle, QStringLiteral("Clipboard History"));
+    EXPECT_EQ(clips.at(1).sfSymbol, QStringLiteral("doc.on.clipboard"));
+    EXPECT_EQ(clips.at(1).moduleID, ModuleID::clipboard);
+    EXPECT_EQ(clips.first().id, QStringLiteral("clip.") + added.at(2).id.toString(QUuid::WithoutBraces).toUpper());
+
+    coordinator->setModuleEnabled(false, ModuleID::clipboard);
+    for (const CommandPaletteItem& row : rows(QStringLiteral("note")))
+        EXPECT_FALSE(row.id.startsWith(QLatin1String("clip."))) << "clipboard module disabled";
+}
+
+TEST_F(PaletteRows, WithoutAHistoryDatabaseThereAreNoClipboardRows)
+{
+    UiHarness bare;
+    AppCoordinator& without = bare.make(std::set<ModuleID>{ModuleID::clipboard}, false);
+    const auto found = CommandPaletteRows::build(without, QStringLiteral("settings"));
+    EXPECT_EQ(ids(found), QStringList{QStringLiteral("app.open.settings")});
+}
+
+TEST_F(PaletteRows, QuickLinkRowsCarryTheirBadgeAndLaunchTheLink)
+{
+    auto withEmptyHotkey = ui.quickLink(QStringLiteral("Mail"), QStringLiteral("https://mail.example"),
+                                        QStringLiteral("Web"), QString());
+    auto withHotkey = ui.quickLink(QStringLiteral("Chat"), QStringLiteral("https://chat.example"),
+                                   QStringLiteral("Web"), QStringLiteral("⌃⌥C"));
+    const CommandPaletteItem empty = CommandPaletteRows::quickLinkRow(withEmptyHotkey, coordinator);
+    EXPECT_EQ(empty.badge, QString()) << "a set hot key, even empty, wins over the category";
+    EXPECT_EQ(CommandPaletteRows::quickLinkRow(withHotkey, coordinator).badge, QStringLiteral("⌃⌥C"));
+    const CommandPaletteItem row = CommandPaletteRows::quickLinkRow(docs, coordinator);
+    EXPECT_EQ(row.badge, QStringLiteral("Work"));
+    EXPECT_EQ(row.subtitle, docs.target);
+    EXPECT_EQ(row.keywords, QStringList{QStringLiteral("Work")});
+    row.action();
+    ASSERT_EQ(ui.workspace->openedURLs().size(), 1);
+    EXPECT_EQ(ui.workspace->openedURLs().first(), QUrl(docs.target));
+}
+
+TEST_F(PaletteRows, QuickLinksNeedTheirModule)
+{
+    coordinator->setModuleEnabled(false, ModuleID::quicklink);
+    for (const CommandPaletteItem& row : rows(QString()))
+        EXPECT_FALSE(row.id.startsWith(QLatin1String("quicklink."))) << row.id.toStdString();
+}
+
+TEST(PaletteRowTitles, ClipboardTitleFallsBackThroughTheItemsContents)
+{
+    ClipboardItem text;
+    text.textContent = QStringLiteral("a\nb");
+    EXPECT_EQ(CommandPaletteRows::clipboardTitle(text), QStringLiteral("a b"));
+    ClipboardItem emptyText;
+    emptyText.textContent = QString();
+    emptyText.colorHex = QStringLiteral("#FFFFFF");
+    EXPECT_EQ(CommandPaletteRows::clipboardTitle(emptyText), QString()) << "present text wins even when empty";
+    ClipboardItem colour;
+    colour.kind = ClipboardItemKind::color;
+    colour.colorHex = QStringLiteral("#AABBCC");
+    EXPECT_EQ(CommandPaletteRows::clipboardTitle(colour), QStringLiteral("#AABBCC"));
+    ClipboardItem files;
+    files.kind = ClipboardItemKind::files;
+    files.fileURLs = {QUrl::fromLocalFile(QStringLiteral("/tmp/reports/q3.pdf")), QUrl::fromLocalFile(QStringLiteral("/x"))};
+    EXPECT_EQ(CommandPaletteRows::clipboardTitle(files), QStringLiteral("q3.pdf"));
+    ClipboardItem folder;
+    folder.fileURLs = {QUrl::fromLocalFile(QStringLiteral("/tmp/reports/"))};
+    EXPECT_EQ(CommandPaletteRows::clipboardTitle(folder), QStringLiteral("reports"));
+    ClipboardItem image;
+    image.kind = ClipboardItemKind::image;
+    EXPECT_EQ(CommandPaletteRows::clipboardTitle(image), QStringLiteral("Clipboard Item"));
+}

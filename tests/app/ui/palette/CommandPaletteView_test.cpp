@@ -1,0 +1,231 @@
+#include "app/UI/CommandPalette/MathResultCard.hpp"
+#include "app/UI/CommandPalette/PaletteFooter.hpp"
+#include "app/UI/CommandPaletteView.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/ui/support/UiHarness.hpp"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qm;
+using namespace qm::test;
+
+class PaletteView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        coordinator = &ui.make(std::set<ModuleID>{ModuleID::quicklink, ModuleID::tessel, ModuleID::clipboard});
+        ScriptedRuntime& tessel = ui.runtime(ModuleID::tessel);
+        // Every row holds "2+3" in order, so that query gets rows and a result.
+        tessel.rows = {tessel.row(QStringLiteral("a"), QStringLiteral("Alpha 2+3 up")),
+                       tessel.row(QStringLiteral("b"), QStringLiteral("Beta 2+3 up")),
+                       tessel.row(QStringLiteral("c"), QStringLiteral("Gamma 2+3"))};
+        view = std::make_unique<CommandPaletteView>(*coordinator, [this] {
+            ++dismissals;
+            ui.log << QStringLiteral("dismiss");
+        });
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    void type(const QString& text)
+    {
+        view->queryField()->clear();
+        QTest::keyClicks(view->queryField(), text);
+    }
+    void press(Qt::Key key) { QTest::keyClick(view->queryField(), key); }
+
+    UiHarness ui;
+    AppCoordinator* coordinator = nullptr;
+    std::unique_ptr<CommandPaletteView> view;
+    int dismissals = 0;
+};
+
+TEST_F(PaletteView, OpensEmptyWithTheCaretInTheFieldAndNoResult)
+{
+    EXPECT_TRUE(view->queryField()->text().isEmpty());
+    EXPECT_TRUE(view->queryField()->hasFocus());
+    EXPECT_EQ(view->selectedIndex(), 0);
+    EXPECT_FALSE(view->resultCard()->isVisibleTo(view.get()));
+    EXPECT_TRUE(view->rowList()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->emptyState()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->items().last().id, QStringLiteral("app.open.settings"));
+    EXPECT_EQ(view->footer()->returnCaption(), QStringLiteral("Run"));
+    EXPECT_FALSE(view->clearButton()->isVisibleTo(view.get()));
+}
+
+TEST_F(PaletteView, KeysAndReturn)
+{
+    // Each case types a query, presses keys, then Return once; the log tells what ran.
+    struct Case {
+        const char* name;
+        const char* query;
+        std::vector<Qt::Key> keys;
+        QStringList log;             // actions and dismissals, in order
+        std::optional<QString> copied;
+    };
+    const std::vector<Case> cases = {
+        {"result with rows: Return copies", "2+3", {}, {"dismiss"}, QStringLiteral("5")},
+        {"after Down, Return runs the second row", "2+3", {Qt::Key_Down}, {"dismiss", "tessel.b:run"}, std::nullopt},
+        {"Up from the first row wraps to the last", "2+3", {Qt::Key_Up}, {"dismiss", "tessel.c:run"}, std::nullopt},
+        {"Down from the last row wraps to the first, which copies", "2+3", {Qt::Key_Up, Qt::Key_Down}, {"dismiss"},
+         QStringLiteral("5")},
+        {"no result: Return runs the first row", "alpha", {}, {"dismiss", "tessel.a:run"}, std::nullopt},
+        {"no result: Down then Return", "up", {Qt::Key_Down}, {"dismiss", "tessel.b:run"}, std::nullopt},
+        {"nothing at all: Return does nothing", "zzzz", {}, {}, std::nullopt},
+        {"arrows with no rows change nothing", "zzzz", {Qt::Key_Down, Qt::Key_Up}, {}, std::nullopt},
+        {"result and no rows: Return copies", "7*6", {}, {"dismiss"}, QStringLiteral("42")},
+        {"spaces only: Return runs the first row", "   ", {}, {"dismiss", "tessel.a:run"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.log.clear();
+        const qsizetype copiesBefore = ui.pasteboard->writtenTexts().size();
+        type(QString::fromUtf8(c.query));
+        for (Qt::Key key : c.keys)
+            press(key);
+        press(Qt::Key_Return);
+        EXPECT_EQ(ui.log, c.log);
+        if (c.copied) {
+            ASSERT_EQ(ui.pasteboard->writtenTexts().size(), copiesBefore + 1);
+            EXPECT_EQ(ui.pasteboard->writtenTexts().last(), *c.copied);
+        } else {
+            EXPECT_EQ(ui.pasteboard->writtenTexts().size(), copiesBefore);
+        }
+    }
+}
+
+TEST_F(PaletteView, ExactlyOneRowWithAResultAlwaysCopiesOnReturn)
+{
+    ui.runtime(ModuleID::tessel).rows = {ui.runtime(ModuleID::tessel).row(QStringLiteral("only"), QStringLiteral("Only 2+3"))};
+    type(QStringLiteral("2+3"));
+    ASSERT_EQ(view->items().size(), 1);
+    press(Qt::Key_Down);
+    EXPECT_EQ(view->selectedIndex(), 0);
+    press(Qt::Key_Return);
+    EXPECT_EQ(ui.log, QStringList{QStringLiteral("dismiss")});
+    EXPECT_EQ(ui.pasteboard->writtenTexts().last(), QStringLiteral("5"));
+}
+
+TEST_F(PaletteView, CopyingShowsTheToastAndTheFooterSaysSo)
+{
+    type(QStringLiteral("2+3"));
+    ASSERT_TRUE(view->mathResult().has_value());
+    EXPECT_TRUE(view->resultCard()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->footer()->returnCaption(), QStringLiteral("Copied to Clipboard"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(coordinator->toastManager().currentMessage(), QStringLiteral("Copied to Clipboard"));
+    EXPECT_EQ(coordinator->toastManager().currentSymbol(), QStringLiteral("checkmark.circle"));
+}
+
+TEST_F(PaletteView, TypingResetsTheSelectionAndArrowsWithoutRowsArePassedOn)
+{
+    type(QStringLiteral("up"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(view->selectedIndex(), 1);
+    QTest::keyClicks(view->queryField(), QStringLiteral("x"));
+    EXPECT_EQ(view->selectedIndex(), 0);
+
+    type(QStringLiteral("zzzz"));
+    ASSERT_TRUE(view->items().isEmpty());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_FALSE(static_cast<QObject*>(view.get())->eventFilter(view->queryField(), &down)) << "passed on";
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(static_cast<QObject*>(view.get())->eventFilter(view->queryField(), &ret)) << "consumed";
+    EXPECT_TRUE(view->emptyState()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->rowList()->isVisibleTo(view.get()));
+}
+
+TEST_F(PaletteView, StaleSelectionIsBroughtBackByTheNextArrow)
+{
+    type(QStringLiteral("2"));
+    press(Qt::Key_Up); // last of three
+    EXPECT_EQ(view->selectedIndex(), 2);
+    ui.runtime(ModuleID::tessel).rows.removeLast();
+    coordinator->setModuleEnabled(true, ModuleID::keepawake); // any observed change re-renders
+    ASSERT_EQ(view->items().size(), 2);
+    EXPECT_EQ(view->highlightedIndex(), 1) << "drawn clamped";
+    press(Qt::Key_Down);
+    EXPECT_EQ(view->selectedIndex(), 1) << "(2 + 1) mod 2";
+}
+
+TEST_F(PaletteView, EscapeClosesWhateverTheState)
+{
+    type(QStringLiteral("2+3"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_TRUE(ui.pasteboard->writtenTexts().isEmpty());
+}
+
+TEST_F(PaletteView, ClickingARowClosesFirstThenRuns)
+{
+    type(QStringLiteral("beta"));
+    const QRect row = view->rowList()->visualRect(view->rowList()->model()->index(0, 0));
+    QTest::mouseClick(view->rowList()->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(ui.log, (QStringList{QStringLiteral("dismiss"), QStringLiteral("tessel.b:run")}));
+}
+
+TEST_F(PaletteView, ClickingTheResultCopiesIt)
+{
+    type(QStringLiteral("6/4"));
+    QTest::mouseClick(view->resultCard(), Qt::LeftButton);
+    EXPECT_EQ(ui.pasteboard->writtenTexts().last(), QStringLiteral("1.5"));
+    EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(PaletteView, SpacesShowTheClearButton)
+{
+    type(QStringLiteral("  "));
+    EXPECT_TRUE(view->clearButton()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->items().last().id, QStringLiteral("app.open.settings")) << "rows as for an empty query";
+    view->clearButton()->click();
+    EXPECT_TRUE(view->queryField()->text().isEmpty());
+    EXPECT_FALSE(view->clearButton()->isVisibleTo(view.get()));
+}
+
+TEST_F(PaletteView, ArabicMirrorsThePalette)
+{
+    coordinator->setLanguage(AppLanguage::ar);
+    EXPECT_EQ(view->layoutDirection(), Qt::RightToLeft);
+    coordinator->setLanguage(AppLanguage::en);
+    EXPECT_EQ(view->layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(PaletteView, HistoryRowsJoinWhenTheirSearchAnswers)
+{
+    ui.addClip(QStringLiteral("alpha one"), false, 20);
+    ui.addClip(QStringLiteral("alpha two"), true, 10);
+    type(QStringLiteral("alpha"));
+    ASSERT_TRUE(waitUntil([&] { return !view->isSearchingClipboard(); }));
+    QStringList ids;
+    for (const CommandPaletteItem& row : view->items())
+        ids << row.id.section(QLatin1Char('.'), 0, 0);
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("tessel"), QStringLiteral("clip"), QStringLiteral("clip")}));
+    EXPECT_EQ(view->items().at(1).title, QStringLiteral("alpha two")) << "pinned first";
+    EXPECT_EQ(view->items().at(1).badge, QStringLiteral("Pinned"));
+}
+
+TEST_F(PaletteView, ARowMovedToStaysSelectedWhenHistoryRowsArrive)
+{
+    ScriptedRuntime& tessel = ui.runtime(ModuleID::tessel);
+    tessel.rows = {tessel.row(QStringLiteral("sync"), QStringLiteral("Sync settings"))};
+    ui.addClip(QStringLiteral("old settings backup"));
+    type(QStringLiteral("settings"));
+    if (view->isSearchingClipboard()) {
+        ASSERT_EQ(view->items().size(), 2);
+        press(Qt::Key_Down);
+        ASSERT_EQ(view->items().at(view->highlightedIndex()).id, QStringLiteral("app.open.settings"));
+    } else {
+        GTEST_SKIP() << "the search answered before the arrow";
+    }
+    ASSERT_TRUE(waitUntil([&] { return !view->isSearchingClipboard(); }));
+    ASSERT_EQ(view->items().size(), 3);
+    EXPECT_EQ(view->items().at(view->highlightedIndex()).id, QStringLiteral("app.open.settings"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(coordinator->selectedSettingsDestination(), SettingsDestination::overview());
+}

@@ -1,0 +1,51 @@
+#include "app/UI/CommandPalette/MathResultDescription.hpp"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace qm;
+
+TEST(MathResultDescription, AmountIsTheShortestRoundTripWithAFraction)
+{
+    struct Case {
+        double amount;
+        const char* text;
+    };
+    const Case cases[] = {
+        {100, "100.0"},        {12.5, "12.5"},       {0, "0.0"},           {-3, "-3.0"},
+        {0.1, "0.1"},          {1.0 / 3, "0.3333333333333333"},            {1000000, "1000000.0"},
+        {123456789012345.0, "123456789012345.0"},   {0.0001, "0.0001"},    {1e16, "1e+16"},
+        {0.00001, "1e-05"},    {1.5e-7, "1.5e-07"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(MathResultDescription::amountText(c.amount), QString::fromLatin1(c.text));
+        if (!QString::fromLatin1(c.text).contains(QLatin1Char('e'))) {
+            EXPECT_EQ(MathResultDescription::amountText(c.amount).toDouble(), c.amount) << "reads back";
+        }
+    }
+}
+
+TEST(MathResultDescription, EachCaseShowsTheEngineTextsAndCopiesTheRightOne)
+{
+    MathCurrencyResult math{MathCurrencyResult::Math{QStringLiteral("2+3"), 5, QStringLiteral("5")}};
+    EXPECT_EQ(MathResultDescription::describe(math),
+              (MathResultDescription{QStringLiteral("5"), QStringLiteral("2+3"), QStringLiteral("function"),
+                                     QStringLiteral("5")}));
+
+    MathCurrencyResult live{MathCurrencyResult::Currency{100, QStringLiteral("USD"), QStringLiteral("EUR"), 92,
+                                                         QStringLiteral("92.00 EUR"), true}};
+    EXPECT_EQ(MathResultDescription::describe(live),
+              (MathResultDescription{QStringLiteral("92.00 EUR"), QStringLiteral("100.0 USD → EUR (Live)"),
+                                     QStringLiteral("dollarsign.arrow.circlepath"), QStringLiteral("92.00 EUR")}));
+
+    MathCurrencyResult offline{MathCurrencyResult::Currency{12.5, QStringLiteral("GBP"), QStringLiteral("JPY"), 2300,
+                                                            QStringLiteral("2,300 JPY"), false}};
+    EXPECT_EQ(MathResultDescription::describe(offline).secondary, QStringLiteral("12.5 GBP → JPY (Offline)"));
+
+    MathCurrencyResult zone{MathCurrencyResult::Timezone{QStringLiteral("21:00 PST = 14:00 tokyo"), QStringLiteral("14:00"),
+                                                         QStringLiteral("Asia/Tokyo")}};
+    EXPECT_EQ(MathResultDescription::describe(zone),
+              (MathResultDescription{QStringLiteral("21:00 PST = 14:00 tokyo"), QStringLiteral("Asia/Tokyo"),
+                                     QStringLiteral("clock"), QStringLiteral("14:00")}));
+}

@@ -1,0 +1,211 @@
+// Pictures of the four shell surfaces for the documentation, in light, dark and Arabic.
+// Runs only when QM_SCREENSHOT_DIR names a folder (scripts/screenshots.sh sets it).
+
+#include "app/UI/CommandPaletteView.hpp"
+#include "app/UI/ControlCenterPopover.hpp"
+#include "app/UI/DesignSystem/GlassBackground.hpp"
+#include "app/UI/OnboardingPermissionsView.hpp"
+#include "app/UI/SettingsWindowView.hpp"
+#include "app/ui/support/UiHarness.hpp"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(36, 36, 38));
+    p.setColor(QPalette::WindowText, QColor(236, 236, 238));
+    p.setColor(QPalette::Base, QColor(28, 28, 30));
+    p.setColor(QPalette::AlternateBase, QColor(44, 44, 46));
+    p.setColor(QPalette::Text, QColor(236, 236, 238));
+    p.setColor(QPalette::Button, QColor(52, 52, 56));
+    p.setColor(QPalette::ButtonText, QColor(236, 236, 238));
+    p.setColor(QPalette::Highlight, QColor(200, 169, 126));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    p.setColor(QPalette::PlaceholderText, QColor(236, 236, 238, 110));
+    p.setColor(QPalette::ToolTipBase, QColor(52, 52, 56));
+    p.setColor(QPalette::ToolTipText, QColor(236, 236, 238));
+    return p;
+}
+
+// The surface on a soft desktop backdrop, with its corners rounded and a shadow.
+QImage framed(QWidget& surface, double radius, bool dark)
+{
+    const QImage content = surface.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = content.devicePixelRatio();
+    const QSizeF size = QSizeF(content.size()) / ratio;
+    const int margin = 28;
+    QImage canvas(((size + QSizeF(2 * margin, 2 * margin)) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(ratio);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient backdrop(0, 0, canvas.width() / ratio, canvas.height() / ratio);
+    backdrop.setColorAt(0, dark ? QColor(40, 44, 56) : QColor(214, 222, 232));
+    backdrop.setColorAt(1, dark ? QColor(24, 26, 32) : QColor(236, 230, 220));
+    painter.fillRect(QRectF(0, 0, canvas.width() / ratio, canvas.height() / ratio), backdrop);
+    const QRectF body(margin, margin, size.width(), size.height());
+    for (int i = 10; i >= 1; --i) {
+        QPainterPath glow;
+        glow.addRoundedRect(body.adjusted(-i, -i + 4, i, i + 4), radius + i, radius + i);
+        painter.fillPath(glow, QColor(0, 0, 0, dark ? 9 : 5));
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(body, radius, radius);
+    painter.setClipPath(shape);
+    painter.drawImage(body, content);
+    return canvas;
+}
+
+class Showcase {
+public:
+    explicit Showcase(UiHarness& ui) : ui_(ui) {}
+
+    AppCoordinator& make()
+    {
+        ui_.storeQuickLinks({
+            ui_.quickLink(QStringLiteral("Team Calendar"), QStringLiteral("https://calendar.example.org"),
+                          QStringLiteral("Work"), QStringLiteral("⌃⌥C")),
+            ui_.quickLink(QStringLiteral("Project Wiki"), QStringLiteral("https://wiki.example.org/handbook"),
+                          QStringLiteral("Docs")),
+            ui_.quickLink(QStringLiteral("Downloads"), QStringLiteral("~/Downloads"), QStringLiteral("Files")),
+            ui_.quickLink(QStringLiteral("Search the Web"), QStringLiteral("https://duckduckgo.com/?q={query}"),
+                          QStringLiteral("Search"), std::nullopt, true),
+        });
+        AppCoordinator& coordinator = ui_.make(std::set<ModuleID>(allModuleIDs.begin(), allModuleIDs.end()));
+        ui_.addClip(QStringLiteral("Quarterly numbers look good — ship Friday"), false, 300);
+        ui_.addClip(QStringLiteral("ssh deploy@build-01.internal"), true, 900);
+        ui_.addClip(QStringLiteral("#C8A97E"), false, 60);
+        coordinator.updateOneThingText(QStringLiteral("Finish the quarterly review"));
+        coordinator.setKeepAwakeActive(true);
+        coordinator.setKeepAwakeRemainingSeconds(25 * 60 + 14);
+        ui_.runtime(ModuleID::keepawake).setState(ControlCenterModuleState{true, std::nullopt, 25 * 60 + 14});
+        ui_.runtime(ModuleID::fileshelf).setState(ControlCenterModuleState{false, QStringLiteral("2 files"), std::nullopt});
+        const auto row = [this](ModuleID id, const char* action, const char* title, const char* subtitle,
+                                const char* symbol, const char* badge) {
+            CommandPaletteItem item = ui_.runtime(id).row(QString::fromLatin1(action), QString::fromUtf8(title),
+                                                          QString::fromUtf8(subtitle));
+            item.sfSymbol = QString::fromLatin1(symbol);
+            item.badge = QString::fromUtf8(badge);
+            ui_.runtime(id).rows << item;
+        };
+        row(ModuleID::tessel, "overlay", "Tile Window", "Grid overlay for the active window", "rectangle.split.3x3", "⌃⌥G");
+        row(ModuleID::clipboard, "open", "Clipboard History", "Search and paste earlier copies", "doc.on.clipboard", "⇧⌘V");
+        row(ModuleID::screenshot, "capture", "Capture Region", "Select, annotate and copy", "camera.viewfinder", "⇧⌘2");
+        row(ModuleID::keepawake, "toggle", "Stop Keep Awake", "25 minutes left", "cup.and.saucer.fill", "⌃⌥K");
+        row(ModuleID::utilities, "studio", "Utility Studio", "Calculator, currency, world clock", "eyedropper.halffull", "⌃⌥U");
+        return coordinator;
+    }
+
+private:
+    UiHarness& ui_;
+};
+
+class Screenshots : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            GTEST_SKIP() << "set QM_SCREENSHOT_DIR to take the pictures";
+        QDir().mkpath(folder);
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        lightPalette = QApplication::style()->standardPalette();
+    }
+
+    void save(const QImage& image, const QString& name)
+    {
+        ASSERT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    }
+
+    template <typename Build>
+    void shoot(const QString& name, QSize size, double radius, Build build, bool withArabic = true)
+    {
+        std::vector<std::tuple<QString, bool, AppLanguage>> looks = {{QStringLiteral("light"), false, AppLanguage::en},
+                                                                     {QStringLiteral("dark"), true, AppLanguage::en}};
+        if (withArabic)
+            looks.emplace_back(QStringLiteral("arabic"), false, AppLanguage::ar);
+        for (const auto& [suffix, dark, language] : looks) {
+            QApplication::setPalette(dark ? darkPalette() : lightPalette);
+            UiHarness ui;
+            Showcase showcase(ui);
+            AppCoordinator& coordinator = showcase.make();
+            coordinator.localization().setLanguage(language, false);
+            std::unique_ptr<QWidget> host = build(coordinator);
+            QSize shown = size;
+            if (host->hasHeightForWidth())
+                shown.setHeight(std::max(size.height(), host->heightForWidth(size.width())));
+            host->resize(shown);
+            QCursor::setPos(0, 0); // no hover look in the pictures
+            host->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+            waitUntil([] { return false; }, 300); // let layouts and springs settle
+            save(framed(*host, radius, dark), name + QLatin1Char('-') + suffix);
+        }
+        QApplication::setPalette(lightPalette);
+    }
+
+    QString folder;
+    QPalette lightPalette;
+};
+
+} // namespace
+
+TEST_F(Screenshots, CommandPalette)
+{
+    shoot(QStringLiteral("palette-result"), QSize(620, 420), 16, [](AppCoordinator& coordinator) {
+        // Hosted like the panel hosts it: on its glass.
+        auto host = std::make_unique<GlassBackground>(GlassBackground::Material::hudWindow);
+        auto* layout = new QVBoxLayout(host.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new CommandPaletteView(coordinator, [] {}, host.get());
+        layout->addWidget(view);
+        QTimer::singleShot(0, view, [view] { QTest::keyClicks(view->queryField(), QStringLiteral("12*4")); });
+        return host;
+    }, false);
+    shoot(QStringLiteral("palette"), QSize(620, 420), 16, [](AppCoordinator& coordinator) {
+        auto host = std::make_unique<GlassBackground>(GlassBackground::Material::hudWindow);
+        auto* layout = new QVBoxLayout(host.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new CommandPaletteView(coordinator, [] {}, host.get()));
+        return host;
+    });
+}
+
+TEST_F(Screenshots, ControlCentre)
+{
+    shoot(QStringLiteral("control-centre"), QSize(356, 480), 12,
+          [](AppCoordinator& coordinator) { return std::make_unique<ControlCenterPopover>(coordinator); });
+}
+
+TEST_F(Screenshots, SettingsWindow)
+{
+    shoot(QStringLiteral("settings"), QSize(880, 600), 10,
+          [](AppCoordinator& coordinator) { return std::make_unique<SettingsWindowView>(coordinator); });
+    shoot(QStringLiteral("settings-general"), QSize(880, 600), 10, [](AppCoordinator& coordinator) {
+        coordinator.setSelectedSettingsDestination(SettingsDestination::general());
+        return std::make_unique<SettingsWindowView>(coordinator);
+    }, false);
+}
+
+TEST_F(Screenshots, FirstRunWindow)
+{
+    shoot(QStringLiteral("onboarding"), QSize(560, 460), 10, [](AppCoordinator& coordinator) {
+        return std::make_unique<OnboardingPermissionsView>(coordinator, [] {});
+    });
+}

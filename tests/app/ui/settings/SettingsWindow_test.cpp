@@ -1,0 +1,335 @@
+#include "app/App/HotkeyRecorderView.hpp"
+#include "app/App/PermissionManager.hpp"
+#include "app/UI/DesignSystem/ModuleHeaderBar.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/QuietSwitch.hpp"
+#include "app/UI/DesignSystem/QuietToggleRow.hpp"
+#include "app/UI/PermissionsStatusListView.hpp"
+#include "app/UI/Settings/GeneralPage.hpp"
+#include "app/UI/Settings/LanguagePicker.hpp"
+#include "app/UI/Settings/ModulePage.hpp"
+#include "app/UI/Settings/OverviewPage.hpp"
+#include "app/UI/Settings/PermissionsPage.hpp"
+#include "app/UI/Settings/SettingsSidebarModel.hpp"
+#include "app/UI/Settings/StatusLine.hpp"
+#include "app/UI/SettingsWindowView.hpp"
+#include "app/ui/support/UiHarness.hpp"
+
+#include <QListView>
+#include <QScrollArea>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qm;
+using namespace qm::test;
+
+class Settings : public ::testing::Test {
+protected:
+    void open(std::set<ModuleID> enabled = {ModuleID::tessel, ModuleID::quicklink, ModuleID::clipboard})
+    {
+        coordinator = &ui.make(std::move(enabled));
+        window = std::make_unique<SettingsWindowView>(*coordinator);
+        window->resize(880, 600);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    template <typename Page>
+    Page* page() const
+    {
+        return qobject_cast<Page*>(window->currentPage());
+    }
+    int row(const SettingsDestination& destination) const { return window->sidebarModel()->rowOf(destination); }
+    void clickRow(int row)
+    {
+        QListView* list = window->sidebar();
+        list->scrollTo(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    }
+    int highlighted() const
+    {
+        const auto rows = window->sidebar()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
+
+    UiHarness ui;
+    AppCoordinator* coordinator = nullptr;
+    std::unique_ptr<SettingsWindowView> window;
+};
+
+TEST_F(Settings, SidebarListsFixedPagesThenModulesByCategory)
+{
+    open();
+    const auto& entries = window->sidebarModel()->entries();
+    ASSERT_EQ(entries.size(), 3 + 4 + 13);
+    QStringList titles;
+    for (int i = 0; i < 3 + 1 + 4; ++i)
+        titles << window->sidebarModel()->index(i).data().toString();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Overview"), QStringLiteral("General"), QStringLiteral("Permissions"),
+                                   QStringLiteral("Window & Workspace"), QStringLiteral("Tessel Grid"),
+                                   QStringLiteral("Command Palette"), QStringLiteral("Workspaces"),
+                                   QStringLiteral("Window Switcher")}));
+    EXPECT_EQ(entries.at(0).sfSymbol, QStringLiteral("sparkles.rectangle.stack"));
+    EXPECT_EQ(entries.at(2).sfSymbol, QStringLiteral("hand.raised"));
+    EXPECT_FALSE(window->sidebarModel()->flags(window->sidebarModel()->index(3)).testFlag(Qt::ItemIsSelectable));
+    EXPECT_GE(window->minimumWidth(), 820);
+    EXPECT_GE(window->minimumHeight(), 560);
+}
+
+TEST_F(Settings, RoutingFollowsTheCoordinatorBothWays)
+{
+    open();
+    EXPECT_NE(page<OverviewPage>(), nullptr);
+    EXPECT_EQ(highlighted(), row(SettingsDestination::overview()));
+
+    clickRow(row(SettingsDestination::general()));
+    EXPECT_EQ(coordinator->selectedSettingsDestination(), SettingsDestination::general());
+    EXPECT_NE(page<GeneralPage>(), nullptr);
+
+    clickRow(row(SettingsDestination::module(ModuleID::clipboard)));
+    ASSERT_NE(page<ModulePage>(), nullptr);
+    EXPECT_EQ(page<ModulePage>()->moduleID(), ModuleID::clipboard);
+
+    coordinator->openSettings(SettingsDestination::permissions());
+    EXPECT_NE(page<PermissionsPage>(), nullptr);
+    EXPECT_EQ(highlighted(), row(SettingsDestination::permissions()));
+
+    coordinator->setSelectedSettingsDestination(std::nullopt);
+    EXPECT_NE(page<OverviewPage>(), nullptr) << "no selection shows the overview";
+    EXPECT_EQ(highlighted(), -1) << "and highlights nothing";
+}
+
+TEST_F(Settings, ModuleRowsShowTheEnabledState)
+{
+    open({ModuleID::tessel});
+    const QModelIndex clipboard = window->sidebarModel()->index(row(SettingsDestination::module(ModuleID::clipboard)));
+    EXPECT_FALSE(clipboard.data(SettingsSidebarModel::EnabledRole).toBool());
+    coordinator->openSettings(SettingsDestination::module(ModuleID::clipboard));
+    page<ModulePage>()->header()->enabledSwitch()->click();
+    EXPECT_TRUE(coordinator->moduleRegistry().isEnabled(ModuleID::clipboard));
+    EXPECT_TRUE(clipboard.data(SettingsSidebarModel::EnabledRole).toBool());
+    EXPECT_TRUE(ui.runtime(ModuleID::clipboard).isRunning());
+    EXPECT_EQ(highlighted(), row(SettingsDestination::module(ModuleID::clipboard))) << "stays selected";
+}
+
+TEST_F(Settings, PageColumnIsAtMost740Wide)
+{
+    open();
+    window->resize(1600, 700);
+    QTRY_COMPARE(window->width(), 1600);
+    QTRY_VERIFY(window->currentPage()->width() > 0);
+    EXPECT_LE(window->currentPage()->width(), SettingsWindowView::pageMaximumWidth - 40);
+}
+
+TEST_F(Settings, OverviewListsEveryModuleAndItsChevronOpensThePage)
+{
+    open({ModuleID::tessel});
+    OverviewPage* overview = page<OverviewPage>();
+    ASSERT_NE(overview, nullptr);
+    ASSERT_EQ(overview->moduleChevrons().size(), 13);
+    ASSERT_NE(overview->mailButton(), nullptr);
+    EXPECT_EQ(overview->mailButton()->toolTip(), QStringLiteral("support@quillmoor.app"));
+    EXPECT_EQ(OverviewPage::linkText(QUrl(QStringLiteral("https://quillmoor.app/x"))), QStringLiteral("quillmoor.app"));
+    overview->moduleChevrons().at(3)->click(); // snippets, disabled
+    ASSERT_NE(page<ModulePage>(), nullptr);
+    EXPECT_EQ(page<ModulePage>()->moduleID(), ModuleID::snippets);
+
+    coordinator->openSettings(SettingsDestination::overview());
+    page<OverviewPage>()->enableAllButton()->click();
+    EXPECT_EQ(coordinator->moduleRegistry().enabledModules().size(), 13u);
+    page<OverviewPage>()->websiteButton()->click();
+    ASSERT_EQ(ui.workspace->openedURLs().size(), 1);
+}
+
+TEST_F(Settings, GeneralLanguageNamesTheResolvedLanguage)
+{
+    open();
+    coordinator->openSettings(SettingsDestination::general());
+    GeneralPage* general = page<GeneralPage>();
+    ASSERT_NE(general, nullptr);
+    general->languagePicker()->choose(AppLanguage::de);
+    EXPECT_EQ(coordinator->localization().currentLanguage(), AppLanguage::de);
+    EXPECT_EQ(ui.seed.loadAppSettings().language, AppLanguage::de) << "saved";
+    EXPECT_EQ(coordinator->cachedSettings().language, AppLanguage::de);
+
+    page<GeneralPage>()->languagePicker()->choose(AppLanguage::system);
+    EXPECT_EQ(page<GeneralPage>()->languagePicker()->text(), QStringLiteral("System"));
+    EXPECT_EQ(page<GeneralPage>()->resolvedLanguageLabel()->text(), QStringLiteral("English")) << "never System";
+}
+
+TEST_F(Settings, BackupStatusLineShowsTheLastOutcome)
+{
+    open();
+    coordinator->openSettings(SettingsDestination::general());
+    EXPECT_FALSE(page<GeneralPage>()->backupStatus()->isVisibleTo(window.get())) << "absent on a fresh start";
+
+    page<GeneralPage>()->importButton()->click(); // cancelled
+    EXPECT_FALSE(page<GeneralPage>()->backupStatus()->isVisibleTo(window.get()));
+
+    const QString broken = ui.home.path(QStringLiteral("broken.quillmoor-backup.json"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ not json");
+    file.close();
+    ui.dialogs->openAnswers.push_back(broken);
+    page<GeneralPage>()->importButton()->click();
+    StatusLine* status = page<GeneralPage>()->backupStatus();
+    ASSERT_TRUE(status->isVisibleTo(window.get()));
+    EXPECT_EQ(status->symbolName(), QStringLiteral("exclamationmark.triangle"));
+    EXPECT_EQ(status->currentColor(), QuietPalette::critical(window->palette()));
+
+    ui.dialogs->saveAnswers.push_back(ui.home.path(QStringLiteral("out.quillmoor-backup.json")));
+    page<GeneralPage>()->exportButton()->click();
+    EXPECT_EQ(status->message(), QStringLiteral("Backup saved successfully"));
+    EXPECT_EQ(status->symbolName(), QStringLiteral("checkmark.circle"));
+    EXPECT_EQ(status->currentColor(), QuietPalette::positive(window->palette()));
+}
+
+TEST_F(Settings, LaunchAtLoginFailureIsShownOnTheGeneralPage)
+{
+    open();
+    coordinator->openSettings(SettingsDestination::general());
+    ui.loginItems->failNext(LoginItemError{QStringLiteral("The autostart folder is read-only.")});
+    page<GeneralPage>()->launchAtLoginRow()->toggle()->click();
+    StatusLine* status = page<GeneralPage>()->launchAtLoginStatus();
+    ASSERT_TRUE(status->isVisibleTo(window.get()));
+    EXPECT_TRUE(status->message().contains(QStringLiteral("read-only"))) << status->message().toStdString();
+    EXPECT_EQ(page<GeneralPage>()->launchAtLoginRow()->isOn(), coordinator->launchAtLogin());
+
+    page<GeneralPage>()->launchAtLoginRow()->toggle()->click();
+    EXPECT_FALSE(coordinator->launchAtLoginError().has_value());
+    EXPECT_FALSE(status->isVisibleTo(window.get())) << "a success clears it";
+    EXPECT_TRUE(page<GeneralPage>()->launchAtLoginRow()->isOn());
+}
+
+TEST_F(Settings, PermissionsPagePollsOnlyWhileShown)
+{
+    open();
+    coordinator->openSettings(SettingsDestination::permissions());
+    EXPECT_TRUE(coordinator->permissionManager().isPolling());
+    PermissionsStatusListView* list = page<PermissionsPage>()->list();
+    EXPECT_TRUE(list->accessibilityCard().grantButton->isVisibleTo(window.get()));
+    EXPECT_FALSE(list->accessibilityCard().granted->isVisibleTo(window.get()));
+    ui.permissions->setAccessibility(PermissionStatus{true, {}});
+    coordinator->permissionManager().refreshStatus();
+    EXPECT_FALSE(list->accessibilityCard().grantButton->isVisibleTo(window.get()));
+    EXPECT_TRUE(list->accessibilityCard().granted->isVisibleTo(window.get()));
+
+    coordinator->openSettings(SettingsDestination::general());
+    EXPECT_FALSE(coordinator->permissionManager().isPolling());
+    coordinator->openSettings(SettingsDestination::permissions());
+    EXPECT_TRUE(coordinator->permissionManager().isPolling());
+    window->hide();
+    EXPECT_FALSE(coordinator->permissionManager().isPolling()) << "closing the window stops it";
+}
+
+TEST_F(Settings, ModulePageHasHeaderShortcutAndTheModulesOwnView)
+{
+    open();
+    coordinator->openSettings(SettingsDestination::module(ModuleID::quicklink));
+    ModulePage* quicklink = page<ModulePage>();
+    ASSERT_NE(quicklink, nullptr);
+    EXPECT_EQ(quicklink->recorder()->registrationID(), QStringLiteral("global.commandPalette"));
+    EXPECT_EQ(quicklink->header()->title(), QStringLiteral("Command Palette"));
+    ASSERT_NE(quicklink->moduleSettingsView(), nullptr);
+    EXPECT_EQ(quicklink->moduleSettingsView()->objectName(), QStringLiteral("moduleSettings.quicklink"));
+
+    coordinator->openSettings(SettingsDestination::module(ModuleID::tessel));
+    EXPECT_EQ(page<ModulePage>()->recorder()->registrationID(), QStringLiteral("module.tessel"));
+    EXPECT_EQ(page<ModulePage>()->recorder()->shortcutDisplay(), QStringLiteral("⌃⌥G"));
+}
+
+class Shortcuts : public Settings {
+protected:
+    void SetUp() override
+    {
+        open();
+        coordinator->registerGlobalCommandPaletteHotkey();
+    }
+    ModulePage* moduleAt(ModuleID id)
+    {
+        coordinator->openSettings(SettingsDestination::module(id));
+        return page<ModulePage>();
+    }
+    void record(ModulePage* page, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        page->recorder()->toggleRecording();
+        QTest::keyClick(page->recorder(), key, modifiers);
+    }
+    std::optional<HotkeyDescriptor> registered(const QString& id) const
+    {
+        const auto& all = coordinator->hotkeyManager().registeredShortcuts();
+        return all.contains(id) ? std::optional(all.value(id)) : std::nullopt;
+    }
+};
+
+TEST_F(Shortcuts, RecordingStoresAndRegistersAtOnce)
+{
+    ModulePage* palette = moduleAt(ModuleID::quicklink);
+    record(palette, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(coordinator->hotkeyDisplay(ModuleID::quicklink), QStringLiteral("⌃⌥K"));
+    ASSERT_TRUE(registered(QStringLiteral("global.commandPalette")));
+    EXPECT_EQ(registered(QStringLiteral("global.commandPalette"))->displayString, QStringLiteral("⌃⌥K"));
+    EXPECT_FALSE(palette->shortcutWarning()->isVisibleTo(window.get()));
+}
+
+TEST_F(Shortcuts, AShortcutHeldByAnotherModuleIsRefusedByTheRecorder)
+{
+    ModulePage* tessel = moduleAt(ModuleID::tessel);
+    const auto before = ui.seed.loadAppSettings().hotkeys;
+    record(tessel, Qt::Key_V, Qt::ShiftModifier | Qt::MetaModifier); // the clipboard's ⇧⌘V
+    EXPECT_TRUE(tessel->recorder()->conflictLabel().has_value());
+    EXPECT_EQ(ui.seed.loadAppSettings().hotkeys, before);
+    EXPECT_EQ(registered(QStringLiteral("module.tessel"))->displayString, QStringLiteral("⌃⌥G"));
+    EXPECT_EQ(registered(QStringLiteral("module.clipboard"))->displayString, QStringLiteral("⇧⌘V"));
+}
+
+TEST_F(Shortcuts, ClearingRegistersTheCatalogueDefaultAtOnce)
+{
+    ModulePage* tessel = moduleAt(ModuleID::tessel);
+    record(tessel, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(registered(QStringLiteral("module.tessel"))->displayString, QStringLiteral("⌃⌥T"));
+    tessel->recorder()->clear();
+    EXPECT_EQ(tessel->recorder()->shortcutDisplay(), QStringLiteral("⌃⌥G"));
+    EXPECT_EQ(coordinator->hotkeyDisplay(ModuleID::tessel), QStringLiteral("⌃⌥G"));
+    ASSERT_TRUE(registered(QStringLiteral("module.tessel")));
+    EXPECT_EQ(registered(QStringLiteral("module.tessel"))->displayString, QStringLiteral("⌃⌥G"));
+    EXPECT_FALSE(tessel->shortcutWarning()->isVisibleTo(window.get()));
+}
+
+TEST_F(Shortcuts, ARegistrationTheDesktopRefusesIsShownAndTheTextKept)
+{
+    ModulePage* tessel = moduleAt(ModuleID::tessel);
+    const auto taken = HotkeyDescriptor::parse(u"⌃⌥Y");
+    ASSERT_TRUE(taken);
+    ui.hotkeys->takenElsewhere(taken->keyCode, taken->modifiers);
+    record(tessel, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(coordinator->hotkeyDisplay(ModuleID::tessel), QStringLiteral("⌃⌥Y")) << "stored text kept";
+    EXPECT_EQ(tessel->recorder()->shortcutDisplay(), QStringLiteral("⌃⌥Y"));
+    ASSERT_TRUE(tessel->shortcutWarning()->isVisibleTo(window.get()));
+    EXPECT_TRUE(tessel->shortcutWarning()->message().contains(QStringLiteral("⌃⌥Y")));
+    EXPECT_EQ(tessel->shortcutWarning()->symbolName(), QStringLiteral("exclamationmark.triangle"));
+}
+
+TEST_F(Shortcuts, ClearingSaysSoWhenTheDefaultCannotBeRegistered)
+{
+    ModulePage* tessel = moduleAt(ModuleID::tessel);
+    record(tessel, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+    const auto fallback = HotkeyDescriptor::parse(u"⌃⌥G");
+    ui.hotkeys->takenElsewhere(fallback->keyCode, fallback->modifiers);
+    tessel->recorder()->clear();
+    EXPECT_EQ(tessel->recorder()->shortcutDisplay(), QStringLiteral("⌃⌥G"));
+    ASSERT_TRUE(tessel->shortcutWarning()->isVisibleTo(window.get()));
+    EXPECT_TRUE(tessel->shortcutWarning()->message().contains(QStringLiteral("⌃⌥G")));
+}
+
+TEST_F(Shortcuts, ADisabledModuleStoresItsShortcutWithoutRegistering)
+{
+    ModulePage* notes = moduleAt(ModuleID::quicknotes);
+    record(notes, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(coordinator->hotkeyDisplay(ModuleID::quicknotes), QStringLiteral("⌃⌥J"));
+    EXPECT_FALSE(registered(QStringLiteral("module.quicknotes")));
+    EXPECT_FALSE(notes->shortcutWarning()->isVisibleTo(window.get()));
+}

@@ -1,0 +1,227 @@
+#pragma once
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/App/HotkeyManager.hpp"
+#include "app/App/ModuleRuntimeProtocol.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+#include "core/Modules/ModuleRegistry.hpp"
+#include "core/Storage/ClipboardDB.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "platform/fake/FakeFileDialogs.hpp"
+#include "platform/fake/FakeHotkeyService.hpp"
+#include "platform/fake/FakeLoginItems.hpp"
+#include "platform/fake/FakePanelWindowing.hpp"
+#include "platform/fake/FakePasteboard.hpp"
+#include "platform/fake/FakePermissionProbe.hpp"
+#include "platform/fake/FakeScreens.hpp"
+#include "platform/fake/FakeUserDefaults.hpp"
+#include "platform/fake/FakeWorkspace.hpp"
+#include "support/TempDataHome.hpp"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLabel>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace qm::test {
+
+// A module runtime whose palette rows, tile state and calls a test controls. Like a real
+// runtime it holds its module's hot key while it runs.
+class ScriptedRuntime final : public ModuleRuntimeProtocol {
+public:
+    ScriptedRuntime(ModuleID id, AppCoordinator& coordinator, QStringList& log)
+        : id_(id), coordinator_(coordinator), log_(log)
+    {
+    }
+
+    ModuleID moduleID() const override { return id_; }
+    bool isRunning() const override { return running_; }
+    std::optional<ControlCenterModuleState> controlCenterState() const override { return state; }
+    void start() override
+    {
+        running_ = true;
+        if (id_ != ModuleID::quicklink)
+            (void)coordinator_.hotkeyManager().registerHotkey(AppCoordinator::moduleHotkeyID(id_),
+                                                              coordinator_.hotkeyDisplay(id_),
+                                                              [this] { triggerPrimaryAction(); });
+    }
+    void stop() override
+    {
+        running_ = false;
+        coordinator_.hotkeyManager().unregister(AppCoordinator::moduleHotkeyID(id_));
+    }
+    void triggerPrimaryAction() override { log_ << rawValue(id_) + QStringLiteral(":trigger"); }
+    std::unique_ptr<QWidget> makeSettingsView() override
+    {
+        auto view = std::make_unique<QLabel>(rawValue(id_) + QStringLiteral(" settings"));
+        view->setObjectName(QStringLiteral("moduleSettings.") + rawValue(id_));
+        return view;
+    }
+    QList<CommandPaletteItem> commandPaletteItems(const QString& query) override
+    {
+        queries << query;
+        return rows;
+    }
+
+    void setState(std::optional<ControlCenterModuleState> next)
+    {
+        state = std::move(next);
+        emit controlCenterStateChanged();
+    }
+
+    // A row whose action writes "<id>:run" into the log.
+    CommandPaletteItem row(const QString& action, const QString& title, std::optional<QString> subtitle = std::nullopt,
+                           QStringList keywords = {})
+    {
+        CommandPaletteItem item;
+        item.id = rawValue(id_) + QLatin1Char('.') + action;
+        item.title = title;
+        item.subtitle = std::move(subtitle);
+        item.sfSymbol = QStringLiteral("sparkles");
+        item.moduleID = id_;
+        item.keywords = std::move(keywords);
+        QStringList* log = &log_;
+        const QString entry = item.id + QStringLiteral(":run");
+        item.action = [log, entry] { *log << entry; };
+        return item;
+    }
+
+    QList<CommandPaletteItem> rows;
+    std::optional<ControlCenterModuleState> state;
+    QStringList queries;
+
+private:
+    ModuleID id_;
+    AppCoordinator& coordinator_;
+    QStringList& log_;
+    bool running_ = false;
+};
+
+// Empty XDG folders, the in-memory platform, an optional clipboard history and a
+// coordinator whose every module is a ScriptedRuntime.
+struct UiHarness {
+    TempDataHome home;
+    QString base = home.path(QStringLiteral("Quillmoor"));
+    PortableStorage seed{base};
+    QStringList log;
+
+    FakeHotkeyService* hotkeys = nullptr;
+    FakePasteboard* pasteboard = nullptr;
+    FakeWorkspace* workspace = nullptr;
+    FakeLoginItems* loginItems = nullptr;
+    FakePermissionProbe* permissions = nullptr;
+    FakeFileDialogs* dialogs = nullptr;
+    ClipboardDB* clipboard = nullptr;
+    std::map<ModuleID, ScriptedRuntime*> runtimes;
+    std::unique_ptr<AppCoordinator> coordinator;
+
+    // `enabled` is written to the settings file first; nullopt keeps the defaults.
+    AppCoordinator& make(std::optional<std::set<ModuleID>> enabled = std::nullopt, bool withClipboard = true)
+    {
+        if (enabled)
+            writeSettings([&](AppSettings& settings) { settings.enabledModules = *enabled; });
+        // No built-in links unless a test stores some.
+        if (!QFile::exists(base + QLatin1Char('/') + PortableStorage::quickLinksFilename))
+            (void)seed.saveQuickLinks({});
+        AppCoordinator::Dependencies d;
+        d.storage = std::make_unique<PortableStorage>(base);
+        if (withClipboard) {
+            auto opened = ClipboardDB::open(std::nullopt, true);
+            if (opened.ok()) {
+                clipboard = opened.value().get();
+                d.clipboardDB = std::move(opened.value());
+            }
+        }
+        auto hk = std::make_unique<FakeHotkeyService>();
+        auto pb = std::make_unique<FakePasteboard>();
+        auto ws = std::make_unique<FakeWorkspace>();
+        auto li = std::make_unique<FakeLoginItems>();
+        auto pp = std::make_unique<FakePermissionProbe>();
+        auto fd = std::make_unique<FakeFileDialogs>();
+        hotkeys = hk.get();
+        pasteboard = pb.get();
+        workspace = ws.get();
+        loginItems = li.get();
+        permissions = pp.get();
+        dialogs = fd.get();
+        d.platform.hotkeys = std::move(hk);
+        d.platform.pasteboard = std::move(pb);
+        d.platform.workspace = std::move(ws);
+        d.platform.loginItems = std::move(li);
+        d.platform.userDefaults = std::make_unique<FakeUserDefaults>();
+        d.platform.screens = std::make_unique<FakeScreens>();
+        d.platform.permissionProbe = std::move(pp);
+        d.platform.panelWindowing = std::make_unique<FakePanelWindowing>();
+        d.fileDialogs = std::move(fd);
+        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
+        d.runtimeFactory = [this](ModuleID id, AppCoordinator& owner) -> std::unique_ptr<ModuleRuntimeProtocol> {
+            auto runtime = std::make_unique<ScriptedRuntime>(id, owner, log);
+            runtimes[id] = runtime.get();
+            return runtime;
+        };
+        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator->startEnabledModules();
+        return *coordinator;
+    }
+
+    ScriptedRuntime& runtime(ModuleID id) { return *runtimes.at(id); }
+
+    // Stores the links and lets the coordinator read them back.
+    void storeQuickLinks(const QList<QuickLinkItem>& items)
+    {
+        (void)seed.saveQuickLinks(items);
+        if (coordinator)
+            coordinator->refreshControlCenterData();
+    }
+
+    void writeSettings(const std::function<void(AppSettings&)>& change)
+    {
+        AppSettings settings = seed.loadAppSettings();
+        change(settings);
+        (void)seed.saveAppSettings(settings);
+    }
+
+    QuickLinkItem quickLink(const QString& title, const QString& target, const QString& category = QStringLiteral("Web"),
+                            std::optional<QString> hotkey = std::nullopt, bool isTemplate = false)
+    {
+        QuickLinkItem item;
+        item.id = QUuid::createUuid();
+        item.title = title;
+        item.target = target;
+        item.iconName = QStringLiteral("link");
+        item.category = category;
+        item.hotkey = std::move(hotkey);
+        item.isSearchTemplate = isTemplate;
+        item.updatedAt = QDateTime::currentDateTimeUtc();
+        return item;
+    }
+
+    ClipboardItem addClip(const QString& text, bool pinned = false, qint64 secondsAgo = 0)
+    {
+        ClipboardDB::NewItem item;
+        item.kind = ClipboardItemKind::text;
+        item.text = text;
+        item.createdAt = QDateTime::currentDateTimeUtc().addSecs(-secondsAgo);
+        item.isPinned = pinned;
+        auto inserted = clipboard->insert(item);
+        return inserted.ok() ? inserted.value() : ClipboardItem{};
+    }
+};
+
+// Runs queued events until `done` holds or the time is up.
+inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 2000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+} // namespace qm::test

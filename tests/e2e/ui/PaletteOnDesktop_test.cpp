@@ -1,0 +1,95 @@
+// The shell on the real test desktop, driven by synthesised keys from another client
+// (xdotool): Alt+Space opens the palette, "2+3" Return leaves "5" on the clipboard, and
+// "settings" Return opens the settings window on its overview page.
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/HotkeyManager.hpp"
+#include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/UI/SettingsWindowView.hpp"
+#include "core/Storage/ClipboardDB.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "platform/fake/FakeFileDialogs.hpp"
+#include "platform/x11/X11Platform.hpp"
+#include "support/TempDataHome.hpp"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qm;
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& done, int milliseconds = 8000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Runs a desktop tool while our own event loop keeps answering the X server (the
+// clipboard is ours, so xclip waits for us).
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(5000))
+        return QStringLiteral("<did not start>");
+    waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void key(const QString& keys) { run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}); }
+void type(const QString& text) { run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text}); }
+
+} // namespace
+
+TEST(PaletteOnDesktop, CalculationToClipboardAndSettingsRow)
+{
+    test::TempDataHome home;
+    ASSERT_TRUE(home.isValid());
+    AppCoordinator::Dependencies dependencies;
+    dependencies.storage = std::make_unique<PortableStorage>(home.path(QStringLiteral("Quillmoor")));
+    dependencies.platform = makeX11Platform();
+    dependencies.fileDialogs = std::make_unique<FakeFileDialogs>();
+    dependencies.platform.userDefaults->setValue(AppCoordinator::onboardingCompletedKey, true);
+    AppCoordinator coordinator(std::move(dependencies));
+    QuillmoorAppDelegate delegate(coordinator);
+    delegate.applicationDidFinishLaunching();
+
+    ASSERT_TRUE(waitUntil([&] {
+        return coordinator.hotkeyManager().registeredShortcuts().contains(AppCoordinator::commandPaletteHotkeyID);
+    })) << "the palette's hot key is held";
+    FloatingPanelController* palette = delegate.commandPalettePanel();
+    ASSERT_NE(palette, nullptr);
+
+    key(QStringLiteral("alt+space"));
+    ASSERT_TRUE(waitUntil([&] { return palette->isVisible(); })) << "Alt+Space opens the palette";
+    type(QStringLiteral("2+3"));
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil([&] { return !palette->isVisible(); })) << "Return closes it";
+    EXPECT_EQ(run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}),
+              QStringLiteral("5"));
+
+    // Another page first, so the overview afterwards is the settings row's doing.
+    coordinator.setSelectedSettingsDestination(SettingsDestination::general());
+    key(QStringLiteral("alt+space"));
+    ASSERT_TRUE(waitUntil([&] { return palette->isVisible(); }));
+    type(QStringLiteral("settings"));
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil([&] { return delegate.settingsWindow() && delegate.settingsWindow()->isVisible(); }))
+        << "the settings window opens";
+    auto* view = delegate.settingsWindow()->findChild<SettingsWindowView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(coordinator.selectedSettingsDestination(), SettingsDestination::overview());
+    EXPECT_EQ(view->shownDestination(), SettingsDestination::overview());
+    EXPECT_FALSE(palette->isVisible());
+
+    delegate.applicationWillTerminate();
+}
