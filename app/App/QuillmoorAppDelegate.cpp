@@ -56,6 +56,10 @@ QuillmoorAppDelegate::QuillmoorAppDelegate(AppCoordinator& coordinator, QObject*
 
 QuillmoorAppDelegate::~QuillmoorAppDelegate()
 {
+    // The application-wide filter would otherwise see the events our own windows send
+    // while they are torn down below, and read members already destroyed.
+    if (qApp)
+        qApp->removeEventFilter(this);
     applicationWillTerminate();
     delete settingsWindow_;
     delete onboardingWindow_;

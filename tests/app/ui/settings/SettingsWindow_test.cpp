@@ -76,6 +76,10 @@ TEST_F(Settings, SidebarListsFixedPagesThenModulesByCategory)
     EXPECT_FALSE(window->sidebarModel()->flags(window->sidebarModel()->index(3)).testFlag(Qt::ItemIsSelectable));
     EXPECT_GE(window->minimumWidth(), 820);
     EXPECT_GE(window->minimumHeight(), 560);
+    const QWidget* column = window->sidebar()->parentWidget();
+    EXPECT_EQ(column->minimumWidth(), 220);
+    EXPECT_EQ(column->maximumWidth(), 280);
+    EXPECT_EQ(column->width(), 244) << "the ideal width at 880 wide";
 }
 
 TEST_F(Settings, RoutingFollowsTheCoordinatorBothWays)
