@@ -140,7 +140,12 @@ std::optional<HotkeyGrabRefusal> X11HotkeyService::grabOnServer(const Grab& grab
 
 void X11HotkeyService::ungrabOnServer(const Grab& grab)
 {
-    for (std::uint16_t locks : keyboard_.lockVariants()) {
+    ungrabOnServer(grab, keyboard_.lockVariants());
+}
+
+void X11HotkeyService::ungrabOnServer(const Grab& grab, const std::vector<std::uint16_t>& lockVariants)
+{
+    for (std::uint16_t locks : lockVariants) {
         xcb_ungrab_key(connection_->xcb, grab.keycode, connection_->root, grab.mask | locks);
     }
     x11::sync(connection_->xcb);
@@ -224,18 +229,27 @@ void X11HotkeyService::keyboardChanged()
     refreshPending_ = true;
     QTimer::singleShot(0, this, [this] {
         refreshPending_ = false;
-        for (auto& [id, grab] : grabs_) {
-            if (grab.held) {
-                ungrabOnServer(grab);
-                grab.held = false;
-            }
-        }
+        // The first synthesised key of a session already announces a "new keyboard"
+        // with the very same map: grabs whose key and lock variants stay the same are
+        // left in place, so that no key pressed meanwhile slips past them.
+        const x11::KeyboardMap previous = keyboard_;
         keyboard_ = x11::KeyboardMap::fetch(connection_->xcb);
+        const bool locksChanged = previous.lockVariants() != keyboard_.lockVariants();
         std::vector<std::pair<std::uint32_t, HotkeyGrabRefusal>> lost;
         for (auto& [id, grab] : grabs_) {
-            if (auto refused = resolve(grab)) {
+            Grab updated = grab;
+            const auto refused = resolve(updated);
+            const bool moved = refused || updated.keycode != grab.keycode || updated.mask != grab.mask || locksChanged;
+            if (grab.held && moved) {
+                ungrabOnServer(grab, previous.lockVariants());
+                grab.held = false;
+            }
+            if (refused) {
                 lost.emplace_back(id, *refused);
-            } else if (!suspended_) {
+                continue;
+            }
+            grab = Grab{updated.keyCode, updated.modifiers, updated.keycode, updated.mask, grab.held};
+            if (!grab.held && !suspended_) {
                 if (auto refusedByServer = grabOnServer(grab)) {
                     lost.emplace_back(id, *refusedByServer);
                 } else {

@@ -7,6 +7,7 @@
 #include <QAbstractNativeEventFilter>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace qm {
 
@@ -42,6 +43,8 @@ private:
     std::optional<HotkeyGrabRefusal> resolve(Grab& grab) const;
     std::optional<HotkeyGrabRefusal> grabOnServer(const Grab& grab);
     void ungrabOnServer(const Grab& grab);
+    // With the lock variants of the keyboard map the grab was taken under.
+    void ungrabOnServer(const Grab& grab, const std::vector<std::uint16_t>& lockVariants);
     void keyboardChanged();
 
     std::optional<x11::Connection> connection_;
