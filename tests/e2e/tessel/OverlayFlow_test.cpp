@@ -153,6 +153,30 @@ TEST_F(OverlayFlow, EachCuratedPresetHotkeyGivesItsFrame)
     EXPECT_EQ(desk.expectedX11(TesselFreeformSelection(0.15, 0.05, 0.7, 0.9), 0), QRect(192, 38, 896, 693));
 }
 
+TEST_F(OverlayFlow, ATerminalSnapsToWholeCharacterCellsInsideTheFrame)
+{
+    desk.seed.saveTesselPresets(TesselPresets::curatedDefaultPresets()).has_value();
+    startModule();
+    StartedApplication xterm(QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("60x15+40+40")});
+    const auto window = xterm.waitForWindow(x);
+    ASSERT_TRUE(window);
+    activate(x, *window);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& last = desk.runtime().tracker()->lastExternalApplication();
+        return last && last->process.pid == xterm.pid();
+    }));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+Right")}));
+    const QRect cell = desk.expectedX11(TesselGridSelection(3, 0, 3, 4, 6, 4), 0);
+    // The window manager honours the terminal's size increments: the frame starts at the
+    // cell range's corner and stays inside it, short of it by less than one character.
+    EXPECT_TRUE(waitUntil([&] { return outerFrame(x, *window).topLeft() == cell.topLeft(); }))
+        << describe(outerFrame(x, *window)).toStdString();
+    const QRect got = outerFrame(x, *window);
+    EXPECT_TRUE(cell.contains(got)) << describe(got).toStdString();
+    EXPECT_GT(got.width(), cell.width() - 20);
+    EXPECT_GT(got.height(), cell.height() - 30);
+}
+
 TEST_F(OverlayFlow, AMinimisedOrMaximisedTargetIsRestoredAndTiled)
 {
     desk.seed.saveTesselPresets(TesselPresets::curatedDefaultPresets()).has_value();

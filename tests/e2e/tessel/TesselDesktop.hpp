@@ -5,6 +5,7 @@
 // module started.
 
 #include "app/App/AppCoordinator.hpp"
+#include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselOverlayView.hpp"
