@@ -41,10 +41,7 @@ struct TesselRig {
     }
     ~TesselRig() { coordinator->shutdownAllModules(); }
 
-    TesselModuleRuntime& runtime()
-    {
-        return static_cast<TesselModuleRuntime&>(coordinator->runtime(ModuleID::tessel));
-    }
+    TesselModuleRuntime& runtime() { return static_cast<TesselModuleRuntime&>(coordinator->runtime(ModuleID::tessel)); }
 };
 
 // A plain X client window in a child process (this program started with --test-window).
@@ -92,8 +89,8 @@ inline QRect outerFrame(Display* display, Window window)
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
-                           XA_CARDINAL, &type, &format, &count, &after, &data)
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data)
             == Success
         && data && count == 4) {
         for (int i = 0; i < 4; ++i) {

@@ -53,8 +53,7 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
-template <typename F>
-void timed(benchmark::State& state, const std::string& name, double budgetMs, F&& body)
+template <typename F> void timed(benchmark::State& state, const std::string& name, double budgetMs, F&& body)
 {
     Figure& figure = figures()[name];
     figure.budgetMs = budgetMs;
@@ -71,11 +70,14 @@ void timed(benchmark::State& state, const std::string& name, double budgetMs, F&
 
 const QStringList& vocabulary()
 {
-    static const QStringList words = QString::fromLatin1(
-        "the of and to in is that for it as was with be by on not he this are or his from at which but have an had they "
-        "you were their one all we can her has there been if more when will would who so no lorem ipsum dolor sit amet "
-        "meeting invoice tracking number password reset link address street berlin paris tokyo function return const "
-        "class struct include template error warning build deploy release commit branch merge review ticket customer")
+    static const QStringList words = QString::fromLatin1("the of and to in is that for it as was with be by on not he "
+                                                         "this are or his from at which but have an had they "
+                                                         "you were their one all we can her has there been if more "
+                                                         "when will would who so no lorem ipsum dolor sit amet "
+                                                         "meeting invoice tracking number password reset link address "
+                                                         "street berlin paris tokyo function return const "
+                                                         "class struct include template error warning build deploy "
+                                                         "release commit branch merge review ticket customer")
                                          .split(u' ');
     return words;
 }
@@ -123,7 +125,8 @@ private:
 
         QRandomGenerator random(2024);
         const QStringList apps = {QStringLiteral("org.gnome.Terminal"), QStringLiteral("firefox"),
-                                  QStringLiteral("org.kde.kate"), QStringLiteral("code"), QStringLiteral("thunderbird")};
+                                  QStringLiteral("org.kde.kate"), QStringLiteral("code"),
+                                  QStringLiteral("thunderbird")};
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRows; ++i) {
             ClipboardDB::NewItem item;
@@ -180,7 +183,8 @@ void BM_InsertAndPrune(benchmark::State& state)
         ClipboardDB::NewItem item;
         item.text = words(random, random.bounded(2, 40)) + QStringLiteral(" fresh %1").arg(++n);
         item.sourceAppBundleID = QStringLiteral("org.gnome.Terminal");
-        item.createdAt = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL + static_cast<qint64>(history.nextSecond() * 1000), Qt::UTC);
+        item.createdAt = QDateTime::fromMSecsSinceEpoch(
+            1'700'000'000'000LL + static_cast<qint64>(history.nextSecond() * 1000), Qt::UTC);
         if (!history.db().insert(item).ok() || !history.db().prune(kRows).ok())
             state.SkipWithError("insert or prune failed");
     });

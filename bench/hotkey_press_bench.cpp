@@ -20,8 +20,7 @@ constexpr double budgetMs = 5.0;
 std::vector<double> samplesMs;
 
 // Waits for `done` while the event loop reads the X connection; false on time-out.
-template <typename F>
-bool spinUntil(F done, int timeoutMs = 2000)
+template <typename F> bool spinUntil(F done, int timeoutMs = 2000)
 {
     QElapsedTimer clock;
     clock.start();

@@ -36,8 +36,8 @@ void BM_EvaluateArithmetic(benchmark::State& state)
 
 void BM_EvaluateArithmeticLong(benchmark::State& state)
 {
-    evaluateLoop(state, QStringLiteral("max(1, 2, 3) * (4 + 5) / 6 - round(7.5) + abs(-8) * 9 ^ 2 - min(10, 11) + pi * e"),
-                 20);
+    evaluateLoop(
+        state, QStringLiteral("max(1, 2, 3) * (4 + 5) / 6 - round(7.5) + abs(-8) * 9 ^ 2 - min(10, 11) + pi * e"), 20);
 }
 
 void BM_EvaluateTimeBetweenPlaces(benchmark::State& state)
@@ -45,15 +45,9 @@ void BM_EvaluateTimeBetweenPlaces(benchmark::State& state)
     evaluateLoop(state, QStringLiteral("9:30 pm london to tokyo"), 100);
 }
 
-void BM_EvaluateTimeAtPlace(benchmark::State& state)
-{
-    evaluateLoop(state, QStringLiteral("time in sydney"), 100);
-}
+void BM_EvaluateTimeAtPlace(benchmark::State& state) { evaluateLoop(state, QStringLiteral("time in sydney"), 100); }
 
-void BM_EvaluateTimeFixedOffset(benchmark::State& state)
-{
-    evaluateLoop(state, QStringLiteral("10 pst to est"), 100);
-}
+void BM_EvaluateTimeFixedOffset(benchmark::State& state) { evaluateLoop(state, QStringLiteral("10 pst to est"), 100); }
 
 BENCHMARK(BM_EvaluateArithmetic)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EvaluateArithmeticLong)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);

@@ -30,9 +30,9 @@ bool waitForEvent(Display* other, Window window, int type, int timeoutMs = 3000)
         while (XPending(other) > 0) {
             XEvent event;
             XNextEvent(other, &event);
-            const Window subject = event.type == MapNotify     ? event.xmap.window
-                                   : event.type == UnmapNotify ? event.xunmap.window
-                                                               : 0;
+            const Window subject = event.type == MapNotify ? event.xmap.window
+                : event.type == UnmapNotify                ? event.xunmap.window
+                                                           : 0;
             if (event.type == type && subject == window) {
                 return true;
             }
@@ -46,8 +46,14 @@ void BM_PanelShowToMapped(benchmark::State& state)
 {
     qm::X11Screens screens;
     qm::X11PanelWindowing windowing;
-    const qm::FloatingPanelConfiguration palette{qm::GlassBackground::Material::hudWindow, qm::GlassBackground::BlendingMode::behindWindow,
-                                                 qm::PanelLevel::floating, 16, true, true, true, true};
+    const qm::FloatingPanelConfiguration palette{qm::GlassBackground::Material::hudWindow,
+                                                 qm::GlassBackground::BlendingMode::behindWindow,
+                                                 qm::PanelLevel::floating,
+                                                 16,
+                                                 true,
+                                                 true,
+                                                 true,
+                                                 true};
     qm::FloatingPanelController controller(palette, screens, windowing);
     controller.setContent(std::make_unique<QLineEdit>());
 

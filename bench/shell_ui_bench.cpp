@@ -20,10 +20,10 @@
 #include "platform/fake/FakeWorkspace.hpp"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -71,11 +71,12 @@ double median(std::vector<double> v)
 
 const QStringList& vocabulary()
 {
-    static const QStringList words = QString::fromLatin1(
-        "meeting invoice tracking number password reset link address street berlin paris tokyo function return "
-        "const class struct include template error warning build deploy release commit branch merge review ticket "
-        "customer notes docs wiki calendar mail chat design budget roadmap report draft music photos travel")
-                                         .split(u' ');
+    static const QStringList words =
+        QString::fromLatin1(
+            "meeting invoice tracking number password reset link address street berlin paris tokyo function return "
+            "const class struct include template error warning build deploy release commit branch merge review ticket "
+            "customer notes docs wiki calendar mail chat design budget roadmap report draft music photos travel")
+            .split(u' ');
     return words;
 }
 
@@ -117,7 +118,7 @@ public:
     }
     void start() override { running_ = true; }
     void stop() override { running_ = false; }
-    void triggerPrimaryAction() override {}
+    void triggerPrimaryAction() override { }
     std::unique_ptr<QWidget> makeSettingsView() override { return nullptr; }
     QList<CommandPaletteItem> commandPaletteItems(const QString&) override { return rows_; }
 
@@ -154,7 +155,9 @@ private:
             QuickLinkItem item;
             item.id = QUuid::createUuid();
             item.title = words(random, 2) + QStringLiteral(" %1").arg(i);
-            item.target = QStringLiteral("https://%1.example.org/%2").arg(vocabulary()[random.bounded(vocabulary().size())]).arg(i);
+            item.target = QStringLiteral("https://%1.example.org/%2")
+                              .arg(vocabulary()[random.bounded(vocabulary().size())])
+                              .arg(i);
             item.iconName = QStringLiteral("link");
             item.category = vocabulary()[random.bounded(vocabulary().size())];
             item.isSearchTemplate = i % 20 == 0;
@@ -214,8 +217,7 @@ void press(QWidget* target, int key, const QString& text)
     QApplication::sendEvent(target, &up);
 }
 
-template <typename F>
-void record(const std::string& name, double budgetMs, F&& body)
+template <typename F> void record(const std::string& name, double budgetMs, F&& body)
 {
     Figure& figure = figures()[name];
     figure.budgetMs = budgetMs;
@@ -234,8 +236,9 @@ void BM_PaletteKeystroke(benchmark::State& state)
     QApplication::processEvents();
     // Typing then erasing realistic queries, one key at a time: words that hit many rows,
     // arithmetic, a word that hits nothing (every history row is searched).
-    const QStringList queries = {QStringLiteral("meeting"), QStringLiteral("2+3*4"), QStringLiteral("settings"),
-                                 QStringLiteral("berlin tokyo"), QStringLiteral("zqxj"), QStringLiteral("100 usd to eur")};
+    const QStringList queries = {QStringLiteral("meeting"),  QStringLiteral("2+3*4"),
+                                 QStringLiteral("settings"), QStringLiteral("berlin tokyo"),
+                                 QStringLiteral("zqxj"),     QStringLiteral("100 usd to eur")};
     qsizetype queryIndex = 0;
     qsizetype position = 0;
     bool erasing = false;

@@ -134,7 +134,8 @@ public:
         for (const Run& run : runs) {
             if (run.aggregate_name == "median")
                 m_medians[run.run_name.function_name] = run.GetAdjustedRealTime()
-                    * benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                    * benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond)
+                    / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.aggregate_name == "median" && run.counters.count("allocs_per_key"))
                 m_allocs[run.run_name.function_name] = run.counters.at("allocs_per_key");
         }

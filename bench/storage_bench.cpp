@@ -11,10 +11,7 @@
 
 namespace {
 
-double minimum(const std::vector<double>& values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
+double minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
 void BM_AppSettingsLoadSave(benchmark::State& state)
 {

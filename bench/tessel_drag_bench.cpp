@@ -28,8 +28,7 @@ namespace {
 constexpr double budgetMs = 8.0;
 std::vector<double> samplesMs;
 
-template <typename F>
-bool spinUntil(F done, int timeoutMs = 3000)
+template <typename F> bool spinUntil(F done, int timeoutMs = 3000)
 {
     QElapsedTimer clock;
     clock.start();
@@ -73,7 +72,8 @@ void BM_DragMoveToPreview(benchmark::State& state)
     const Window previewWindow = static_cast<Window>(preview->window()->winId());
     int shapeEvent = 0;
     int shapeError = 0;
-    if (rig.coordinator->platform().panelWindowing->isCompositing() || !XShapeQueryExtension(other, &shapeEvent, &shapeError)) {
+    if (rig.coordinator->platform().panelWindowing->isCompositing()
+        || !XShapeQueryExtension(other, &shapeEvent, &shapeError)) {
         state.SkipWithError("needs the test desktop (no compositor, SHAPE)");
         XCloseDisplay(other);
         return;
@@ -90,7 +90,8 @@ void BM_DragMoveToPreview(benchmark::State& state)
     };
     // Dragging from cell (1, 1) to (3, 2) and to (5, 4) in turn.
     const QPoint targets[2] = {centre(3, 2), centre(5, 4)};
-    const QRect frames[2] = {x11(qm::TesselGridSelection(1, 1, 3, 2, 8, 6)), x11(qm::TesselGridSelection(1, 1, 5, 4, 8, 6))};
+    const QRect frames[2] = {x11(qm::TesselGridSelection(1, 1, 3, 2, 8, 6)),
+                             x11(qm::TesselGridSelection(1, 1, 5, 4, 8, 6))};
     int turn = 0;
     for (auto _ : state) {
         const int i = turn++ % 2;

@@ -25,8 +25,7 @@ namespace {
 constexpr double budgetMs = 50.0;
 std::vector<double> samplesMs;
 
-template <typename F>
-bool spinUntil(F done, int timeoutMs = 3000)
+template <typename F> bool spinUntil(F done, int timeoutMs = 3000)
 {
     QElapsedTimer clock;
     clock.start();
@@ -55,8 +54,8 @@ std::optional<Window> clientOf(Display* d, qint64 pid)
             const Window w = reinterpret_cast<Window*>(data)[i];
             unsigned char* pidData = nullptr;
             unsigned long n = 0;
-            if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type,
-                                   &format, &n, &after, &pidData)
+            if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format,
+                                   &n, &after, &pidData)
                     == Success
                 && pidData && n == 1 && reinterpret_cast<long*>(pidData)[0] == pid) {
                 found = w;
@@ -106,7 +105,8 @@ void BM_PresetHotkeyToFinalConfigure(benchmark::State& state)
         const qm::Rect f = qm::TesselGridMath::targetFrame(s, visible, qm::GridCoordinateOrigin::bottomLeft, 0);
         return rig.coordinator->platform().screens->geometry().toX11(QRectF(f.x, f.y, f.width, f.height)).toRect();
     };
-    const QRect frames[2] = {x11(qm::TesselGridSelection(0, 0, 3, 4, 6, 4)), x11(qm::TesselGridSelection(3, 0, 3, 4, 6, 4))};
+    const QRect frames[2] = {x11(qm::TesselGridSelection(0, 0, 3, 4, 6, 4)),
+                             x11(qm::TesselGridSelection(3, 0, 3, 4, 6, 4))};
     const KeySym keys[2] = {XK_Left, XK_Right};
     const KeyCode control = XKeysymToKeycode(other, XK_Control_L);
     const KeyCode alt = XKeysymToKeycode(other, XK_Alt_L);
@@ -170,7 +170,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("preset hot key to the window's final ConfigureNotify: budget: <= %.1f ms, median: %.3f ms (%zu presses)\n",
-                budgetMs, qm::bench::median(samplesMs), samplesMs.size());
+    std::printf(
+        "preset hot key to the window's final ConfigureNotify: budget: <= %.1f ms, median: %.3f ms (%zu presses)\n",
+        budgetMs, qm::bench::median(samplesMs), samplesMs.size());
     return 0;
 }

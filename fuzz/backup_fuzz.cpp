@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto document = qm::json::parse(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    const auto document =
+        qm::json::parse(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     if (!document)
         return 0;
     try {
@@ -21,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto reread = qm::json::parse(text);
         if (!reread || !(qm::QuillmoorBackup::fromJson(*reread) == backup))
             std::abort();
-    } catch (const qm::JsonDecodeError&) {
-    }
+    } catch (const qm::JsonDecodeError&) { }
     return 0;
 }

@@ -25,10 +25,11 @@ History makeHistory()
     if (!opened.ok())
         std::abort();
     History history{std::move(*opened), {}};
-    const QStringList words = {QStringLiteral("alpha"), QStringLiteral("Beta"), QStringLiteral("50%"), QStringLiteral("a_b"),
-                               QStringLiteral("C:\\dir"), QStringLiteral("\"q\""), QStringLiteral("straße"),
-                               QStringLiteral("ÉCOLE"), QStringLiteral("日本語"), QStringLiteral("😀"),
-                               QStringLiteral("tab\there"), QStringLiteral("line\nbreak"), QStringLiteral("a/b")};
+    const QStringList words = {QStringLiteral("alpha"),  QStringLiteral("Beta"),      QStringLiteral("50%"),
+                               QStringLiteral("a_b"),    QStringLiteral("C:\\dir"),   QStringLiteral("\"q\""),
+                               QStringLiteral("straße"), QStringLiteral("ÉCOLE"),     QStringLiteral("日本語"),
+                               QStringLiteral("😀"),      QStringLiteral("tab\there"), QStringLiteral("line\nbreak"),
+                               QStringLiteral("a/b")};
     QRandomGenerator random(99);
     for (int i = 0; i < 300; ++i) {
         ClipboardDB::NewItem item;

@@ -15,8 +15,7 @@
 
 namespace {
 
-template <class T>
-void roundTrip(const nlohmann::json& document)
+template <class T> void roundTrip(const nlohmann::json& document)
 {
     try {
         const auto payload = qm::VersionedPayload<T>::fromJson(document);
@@ -27,8 +26,7 @@ void roundTrip(const nlohmann::json& document)
         const auto reread = qm::json::parse(text);
         if (!reread || !(qm::VersionedPayload<T>::fromJson(*reread) == payload))
             std::abort();
-    } catch (const qm::JsonDecodeError&) {
-    }
+    } catch (const qm::JsonDecodeError&) { }
 }
 
 } // namespace
@@ -42,12 +40,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!document)
         return 0;
     switch (data[0] % 6) {
-    case 0: roundTrip<qm::TesselPreset>(*document); break;
-    case 1: roundTrip<qm::QuickLinkItem>(*document); break;
-    case 2: roundTrip<qm::TextSnippet>(*document); break;
-    case 3: roundTrip<qm::WorkspaceProfile>(*document); break;
-    case 4: roundTrip<qm::QuickNotePage>(*document); break;
-    case 5: roundTrip<qm::WorldClockZone>(*document); break;
+    case 0:
+        roundTrip<qm::TesselPreset>(*document);
+        break;
+    case 1:
+        roundTrip<qm::QuickLinkItem>(*document);
+        break;
+    case 2:
+        roundTrip<qm::TextSnippet>(*document);
+        break;
+    case 3:
+        roundTrip<qm::WorkspaceProfile>(*document);
+        break;
+    case 4:
+        roundTrip<qm::QuickNotePage>(*document);
+        break;
+    case 5:
+        roundTrip<qm::WorldClockZone>(*document);
+        break;
     }
     return 0;
 }

@@ -13,8 +13,7 @@ struct Reader {
     const std::uint8_t* data;
     std::size_t size;
 
-    template <typename T>
-    T next()
+    template <typename T> T next()
     {
         T value{};
         const std::size_t n = size < sizeof(T) ? size : sizeof(T);
@@ -57,8 +56,8 @@ void checkFreeform(const qm::TesselFreeformSelection& s, double minFraction)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Reader in{data, size};
-    const auto origin = (in.next<std::uint8_t>() & 1) ? qm::GridCoordinateOrigin::topLeft
-                                                       : qm::GridCoordinateOrigin::bottomLeft;
+    const auto origin =
+        (in.next<std::uint8_t>() & 1) ? qm::GridCoordinateOrigin::topLeft : qm::GridCoordinateOrigin::bottomLeft;
     const auto cols = in.next<std::int64_t>();
     const auto rows = in.next<std::int64_t>();
     const auto col = in.next<std::int64_t>();

@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (link->kind == Kind::webURL || link->kind == Kind::searchURL) {
         const QString scheme = link->url.scheme().toLower();
-        if (!link->url.isValid() || scheme.isEmpty() || scheme == u"file" || qm::QuickLinkResolver::isBlockedScheme(scheme))
+        if (!link->url.isValid() || scheme.isEmpty() || scheme == u"file"
+            || qm::QuickLinkResolver::isBlockedScheme(scheme))
             std::abort();
         if ((scheme == u"http" || scheme == u"https") && link->url.host().isEmpty())
             std::abort();

@@ -18,8 +18,7 @@
 
 namespace {
 
-template <typename Record>
-void checkRoundTrip(const nlohmann::json& item)
+template <typename Record> void checkRoundTrip(const nlohmann::json& item)
 {
     Record record;
     try {

@@ -22,11 +22,21 @@ QString unescapeValue(QStringView raw)
         }
         const QChar next = raw[++i];
         switch (next.unicode()) {
-        case 's': out += u' '; break;
-        case 'n': out += u'\n'; break;
-        case 't': out += u'\t'; break;
-        case 'r': out += u'\r'; break;
-        case '\\': out += u'\\'; break;
+        case 's':
+            out += u' ';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        case 't':
+            out += u'\t';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case '\\':
+            out += u'\\';
+            break;
         default:
             // Not a value escape: keep it for the Exec quoting rules (\" \$ \`).
             out += u'\\';
@@ -49,8 +59,7 @@ std::optional<QStringList> splitExec(const QString& exec)
         if (quoted) {
             if (c == u'"') {
                 quoted = false;
-            } else if (c == u'\\' && i + 1 < exec.size()
-                       && QStringView(u"\"`$\\").contains(exec[i + 1])) {
+            } else if (c == u'\\' && i + 1 < exec.size() && QStringView(u"\"`$\\").contains(exec[i + 1])) {
                 word += exec[++i];
             } else {
                 word += c;
@@ -124,10 +133,7 @@ std::optional<DesktopEntry> DesktopEntry::load(const QString& path, const QStrin
     return parse(file.readAll(), id.isEmpty() ? QFileInfo(path).completeBaseName() : id, path);
 }
 
-bool DesktopEntry::boolean(const QString& key) const
-{
-    return value(key) == QLatin1String("true");
-}
+bool DesktopEntry::boolean(const QString& key) const { return value(key) == QLatin1String("true"); }
 
 std::optional<QStringList> DesktopEntry::commandLine(const QStringList& files) const
 {
@@ -204,11 +210,20 @@ QString DesktopEntry::escapeValue(const QString& value)
     QString out;
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        default: out += c;
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case '\t':
+            out += QStringLiteral("\\t");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        default:
+            out += c;
         }
     }
     return out;

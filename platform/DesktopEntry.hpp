@@ -11,8 +11,8 @@ namespace qm {
 // One freedesktop.org desktop entry (the [Desktop Entry] group of a .desktop file):
 // how applications are named, found and started on Linux desktops.
 struct DesktopEntry {
-    QString id;   // "org.gnome.Terminal": the file name without ".desktop", "/" as "-"
-    QString path; // the file it was read from
+    QString id;                     // "org.gnome.Terminal": the file name without ".desktop", "/" as "-"
+    QString path;                   // the file it was read from
     QHash<QString, QString> values; // unescaped values of the [Desktop Entry] group
 
     // nullopt when there is no [Desktop Entry] group.

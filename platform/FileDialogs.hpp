@@ -8,8 +8,8 @@ namespace qm {
 
 struct SaveFileRequest {
     QString title;
-    QString directory;     // where the dialog starts; empty = the dialog's own choice
-    QString suggestedName; // file name proposed in the name field
+    QString directory;       // where the dialog starts; empty = the dialog's own choice
+    QString suggestedName;   // file name proposed in the name field
     QStringList nameFilters; // e.g. "JSON (*.json)"
 };
 

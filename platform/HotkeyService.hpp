@@ -12,8 +12,8 @@ namespace qm {
 // negative codes below; `reason` is a short English phrase that fits after the
 // shortcut in parentheses ("used by another application").
 struct HotkeyGrabRefusal {
-    static constexpr std::int32_t noKeyOnLayout = -1; // the key is not on the current keyboard layout
-    static constexpr std::int32_t noDisplay = -2;     // no X11 display (e.g. a Wayland session)
+    static constexpr std::int32_t noKeyOnLayout = -1;  // the key is not on the current keyboard layout
+    static constexpr std::int32_t noDisplay = -2;      // no X11 display (e.g. a Wayland session)
     static constexpr std::int32_t unknownKeyCode = -3; // a key code with no known key position
 
     std::int32_t status = 0;

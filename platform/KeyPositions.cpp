@@ -14,6 +14,7 @@ constexpr Row R(std::uint32_t code, std::uint32_t keysym, int qtKey, int shifted
     return Row{code, keysym, qtKey, shifted};
 }
 
+// clang-format off
 constexpr auto rows = std::to_array<Row>({
     // Letters.
     R(0, XK_a, Qt::Key_A), R(1, XK_s, Qt::Key_S), R(2, XK_d, Qt::Key_D), R(3, XK_f, Qt::Key_F),
@@ -57,10 +58,12 @@ constexpr auto rows = std::to_array<Row>({
     R(67, XK_KP_Multiply, Qt::Key_Asterisk), R(69, XK_KP_Add, Qt::Key_Plus), R(75, XK_KP_Divide, Qt::Key_Slash),
     R(78, XK_KP_Subtract, Qt::Key_Minus), R(81, XK_KP_Equal, Qt::Key_Equal),
 });
+// clang-format on
 
 constexpr bool isKeypadCode(std::uint32_t code)
 {
-    return code == 65 || code == 67 || code == 69 || code == 75 || code == 78 || code == 81 || (code >= 82 && code <= 92);
+    return code == 65 || code == 67 || code == 69 || code == 75 || code == 78 || code == 81
+        || (code >= 82 && code <= 92);
 }
 
 // The keypad with NumLock off reports navigation keysyms at the digit positions.
@@ -68,18 +71,17 @@ struct Alias {
     std::uint32_t keysym;
     std::uint32_t keyCode;
 };
+// clang-format off
 constexpr auto keypadAliases = std::to_array<Alias>({
     {XK_KP_Insert, 82}, {XK_KP_End, 83}, {XK_KP_Down, 84}, {XK_KP_Next, 85}, {XK_KP_Left, 86},
     {XK_KP_Begin, 87}, {XK_KP_Right, 88}, {XK_KP_Home, 89}, {XK_KP_Up, 91}, {XK_KP_Prior, 92},
     {XK_KP_Delete, 65},
 });
+// clang-format on
 
 } // namespace
 
-std::span<const Row> table()
-{
-    return rows;
-}
+std::span<const Row> table() { return rows; }
 
 std::optional<std::uint32_t> keysymForKeyCode(std::uint32_t keyCode)
 {

@@ -31,7 +31,7 @@ public:
 
     // Sends the window system every request made so far (a move of one of our windows)
     // without waiting for the event loop to get round to it.
-    virtual void flushRequests() {}
+    virtual void flushRequests() { }
 
 signals:
     void pointerPressed();

@@ -2,10 +2,7 @@
 
 namespace qm {
 
-ScreenGeometry::ScreenGeometry(const QRectF& primaryX11Frame)
-    : primary_(primaryX11Frame)
-{
-}
+ScreenGeometry::ScreenGeometry(const QRectF& primaryX11Frame) : primary_(primaryX11Frame) { }
 
 // The vertical flip is its own inverse; only the horizontal shift changes sign.
 static QRectF flip(const QRectF& r, const QRectF& primary, double xShift)
@@ -14,15 +11,9 @@ static QRectF flip(const QRectF& r, const QRectF& primary, double xShift)
     return {r.x() + xShift, primaryBottom - (r.y() + r.height()), r.width(), r.height()};
 }
 
-QRectF ScreenGeometry::toX11(const QRectF& documentRect) const
-{
-    return flip(documentRect, primary_, primary_.x());
-}
+QRectF ScreenGeometry::toX11(const QRectF& documentRect) const { return flip(documentRect, primary_, primary_.x()); }
 
-QRectF ScreenGeometry::toDocument(const QRectF& x11Rect) const
-{
-    return flip(x11Rect, primary_, -primary_.x());
-}
+QRectF ScreenGeometry::toDocument(const QRectF& x11Rect) const { return flip(x11Rect, primary_, -primary_.x()); }
 
 QPointF ScreenGeometry::toX11(const QPointF& documentPoint) const
 {

@@ -5,7 +5,7 @@ namespace qm {
 static bool frameContains(const QRectF& frame, const QPointF& p)
 {
     return p.x() >= frame.x() && p.x() < frame.x() + frame.width() && p.y() >= frame.y()
-           && p.y() < frame.y() + frame.height();
+        && p.y() < frame.y() + frame.height();
 }
 
 std::optional<ScreenInfo> Screens::screenContaining(const QPointF& documentPoint) const

@@ -24,10 +24,7 @@ namespace qm {
 
 namespace {
 
-QDateTime now()
-{
-    return IsoDate::nowUtc();
-}
+QDateTime now() { return IsoDate::nowUtc(); }
 
 constexpr double kCopiedToastSeconds = 1.8;
 constexpr double kFallbackPasteToastSeconds = 2.2;
@@ -35,10 +32,7 @@ constexpr double kWarningToastSeconds = 3.0;
 
 } // namespace
 
-QString AppCoordinator::moduleHotkeyID(ModuleID id)
-{
-    return QStringLiteral("module.") + rawValue(id);
-}
+QString AppCoordinator::moduleHotkeyID(ModuleID id) { return QStringLiteral("module.") + rawValue(id); }
 
 const std::vector<ModuleID>& AppCoordinator::firstRuntimeBatch()
 {
@@ -57,7 +51,8 @@ const std::vector<ModuleID>& AppCoordinator::secondRuntimeBatch()
     return batch;
 }
 
-std::unique_ptr<ModuleRuntimeProtocol> AppCoordinator::makeConcreteModuleRuntime(ModuleID id, AppCoordinator& coordinator)
+std::unique_ptr<ModuleRuntimeProtocol> AppCoordinator::makeConcreteModuleRuntime(ModuleID id,
+                                                                                 AppCoordinator& coordinator)
 {
     switch (id) {
     case ModuleID::tessel:
@@ -69,18 +64,18 @@ std::unique_ptr<ModuleRuntimeProtocol> AppCoordinator::makeConcreteModuleRuntime
 }
 
 AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
-    : QObject(parent),
-      storage_(std::move(dependencies.storage)),
-      clipboardDB_(std::move(dependencies.clipboardDB)),
-      platform_(std::move(dependencies.platform)),
-      fileDialogs_(std::move(dependencies.fileDialogs))
+    : QObject(parent)
+    , storage_(std::move(dependencies.storage))
+    , clipboardDB_(std::move(dependencies.clipboardDB))
+    , platform_(std::move(dependencies.platform))
+    , fileDialogs_(std::move(dependencies.fileDialogs))
 {
     Q_ASSERT(storage_ && fileDialogs_);
     localization_ = std::make_unique<LocalizationManager>(
         std::nullopt, storage_.get(),
-        dependencies.preferredLanguages ? dependencies.preferredLanguages
-                                        : LocalizationManager::PreferredLanguagesProvider(
-                                              &LocalizationManager::systemPreferredLanguages));
+        dependencies.preferredLanguages
+            ? dependencies.preferredLanguages
+            : LocalizationManager::PreferredLanguagesProvider(&LocalizationManager::systemPreferredLanguages));
     moduleRegistry_ = std::make_unique<ModuleRegistry>(*storage_);
     mathEngine_ = std::make_unique<MathCurrencyEngine>(storage_->loadCurrencyCache(), false);
     hotkeyManager_ = std::make_unique<HotkeyManager>(*platform_.hotkeys);
@@ -417,10 +412,7 @@ void AppCoordinator::setLanguage(AppLanguage language)
     setCachedSettings(storage_->loadAppSettings());
 }
 
-void AppCoordinator::reloadCachedSettings()
-{
-    setCachedSettings(storage_->loadAppSettings());
-}
+void AppCoordinator::reloadCachedSettings() { setCachedSettings(storage_->loadAppSettings()); }
 
 void AppCoordinator::writeSettings(const std::function<void(AppSettings&)>& change)
 {
@@ -455,10 +447,7 @@ void AppCoordinator::setLaunchAtLogin(bool enabled)
     writeSettings([actual](AppSettings& settings) { settings.launchAtLogin = actual; });
 }
 
-QString AppCoordinator::backupsFolder() const
-{
-    return QDir(storage_->baseURL()).filePath(QStringLiteral("Backups"));
-}
+QString AppCoordinator::backupsFolder() const { return QDir(storage_->baseURL()).filePath(QStringLiteral("Backups")); }
 
 void AppCoordinator::exportBackupViaPanel()
 {

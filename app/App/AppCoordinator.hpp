@@ -4,6 +4,8 @@
 #include "app/App/SettingsDestination.hpp"
 #include "core/Engines/HotkeyDescriptor.hpp"
 #include "core/Engines/QuickLinkResolver.hpp"
+#include "core/I18n/AppLanguage.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleID.hpp"
 #include "core/Storage/AppSettings.hpp"
 #include "core/Storage/ClipboardDB.hpp"
@@ -13,8 +15,6 @@
 #include "core/Storage/QuickLinkItem.hpp"
 #include "core/Storage/QuillmoorBackup.hpp"
 #include "core/Storage/StorageError.hpp"
-#include "core/I18n/AppLanguage.hpp"
-#include "core/I18n/LocalizationManager.hpp"
 #include "platform/FileDialogs.hpp"
 #include "platform/PlatformServices.hpp"
 
@@ -131,7 +131,10 @@ public:
     bool isShowingOnboarding() const { return isShowingOnboarding_; }
     bool isShowingCommandPalette() const { return isShowingCommandPalette_; }
     void setShowingCommandPalette(bool showing);
-    const std::optional<SettingsDestination>& selectedSettingsDestination() const { return selectedSettingsDestination_; }
+    const std::optional<SettingsDestination>& selectedSettingsDestination() const
+    {
+        return selectedSettingsDestination_;
+    }
     void setSelectedSettingsDestination(std::optional<SettingsDestination> destination);
     const std::optional<QString>& backupStatusMessage() const { return backupStatusMessage_; }
     bool backupStatusIsError() const { return backupStatusIsError_; }

@@ -12,13 +12,13 @@ namespace qm {
 // One row of the command palette. Rows are identified by `id` within one listing and
 // are not compared; the action runs on the main thread.
 struct CommandPaletteItem {
-    QString id;                       // "<module>.<action>", e.g. "keepawake.toggle"
+    QString id; // "<module>.<action>", e.g. "keepawake.toggle"
     QString title;
     std::optional<QString> subtitle;
     QString sfSymbol;
     ModuleID moduleID;
-    std::optional<QString> badge;     // usually the module's shortcut text
-    QStringList keywords;             // searched by the palette's own match as well
+    std::optional<QString> badge; // usually the module's shortcut text
+    QStringList keywords;         // searched by the palette's own match as well
     std::function<void()> action;
 };
 

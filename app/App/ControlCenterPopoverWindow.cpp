@@ -24,7 +24,8 @@ ControlCenterPopoverWindow::ControlCenterPopoverWindow(QWidget* content, QSize s
     layout->addWidget(content);
 }
 
-QPoint ControlCenterPopoverWindow::placement(const QRect& anchor, const QPoint& cursor, const QRect& available, QSize size)
+QPoint ControlCenterPopoverWindow::placement(const QRect& anchor, const QPoint& cursor, const QRect& available,
+                                             QSize size)
 {
     QPoint origin;
     if (anchor.isValid() && !anchor.isEmpty()) {
@@ -38,8 +39,10 @@ QPoint ControlCenterPopoverWindow::placement(const QRect& anchor, const QPoint& 
         origin = QPoint(cursor.x() - size.width() / 2, cursor.y() + kGap);
     }
     if (available.isValid()) {
-        origin.setX(std::clamp(origin.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
-        origin.setY(std::clamp(origin.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
+        origin.setX(
+            std::clamp(origin.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
+        origin.setY(
+            std::clamp(origin.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
     }
     return origin;
 }

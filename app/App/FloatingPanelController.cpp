@@ -39,14 +39,10 @@ bool contains(const QRectF& r, const QPointF& p)
 
 FloatingPanelController::FloatingPanelController(FloatingPanelConfiguration configuration, Screens& screens,
                                                  PanelWindowing& windowing, QObject* parent)
-    : QObject(parent)
-    , configuration_(configuration)
-    , screens_(screens)
-    , windowing_(windowing)
+    : QObject(parent), configuration_(configuration), screens_(screens), windowing_(windowing)
 {
-    connect(&screens_, &Screens::screensChanged, this, [this] {
-        QTimer::singleShot(0, this, &FloatingPanelController::clampPanelToConnectedScreensIfVisible);
-    });
+    connect(&screens_, &Screens::screensChanged, this,
+            [this] { QTimer::singleShot(0, this, &FloatingPanelController::clampPanelToConnectedScreensIfVisible); });
     connect(&windowing_, &PanelWindowing::pointerPressed, this, [this] {
         if (monitorsInstalled_ && configuration_.dismissOnOutsideClick) {
             QTimer::singleShot(0, this, &FloatingPanelController::outsidePress);
@@ -65,10 +61,7 @@ FloatingPanelController::~FloatingPanelController()
     }
 }
 
-QWidget* FloatingPanelController::panel() const
-{
-    return panel_.get();
-}
+QWidget* FloatingPanelController::panel() const { return panel_.get(); }
 
 void FloatingPanelController::setContent(std::unique_ptr<QWidget> content)
 {
@@ -97,19 +90,14 @@ void FloatingPanelController::ensurePanel(QSizeF size)
     }
 }
 
-bool FloatingPanelController::panelOnScreen() const
-{
-    return panel_ && panel_->isVisible();
-}
+bool FloatingPanelController::panelOnScreen() const { return panel_ && panel_->isVisible(); }
 
-bool FloatingPanelController::isVisible() const
-{
-    return panelOnScreen() && !isDismissing_;
-}
+bool FloatingPanelController::isVisible() const { return panelOnScreen() && !isDismissing_; }
 
 QPointF FloatingPanelController::defaultOrigin(const QRectF& v, QSizeF size)
 {
-    return {v.x() + v.width() * 0.5 - size.width() * 0.5, v.y() + v.height() * defaultVerticalRatio - size.height() * 0.5};
+    return {v.x() + v.width() * 0.5 - size.width() * 0.5,
+            v.y() + v.height() * defaultVerticalRatio - size.height() * 0.5};
 }
 
 QPointF FloatingPanelController::centeredOrigin(const QRectF& v, QSizeF size, double verticalRatio)

@@ -2,9 +2,7 @@
 
 namespace qm {
 
-HotkeyManager::HotkeyManager(HotkeyService& service, QObject* parent)
-    : QObject(parent)
-    , service_(&service)
+HotkeyManager::HotkeyManager(HotkeyService& service, QObject* parent) : QObject(parent), service_(&service)
 {
     // Presses arrive while the X connection is being read; handlers run afterwards.
     connect(&service, &HotkeyService::activated, this, &HotkeyManager::handleActivation, Qt::QueuedConnection);
@@ -172,15 +170,10 @@ void HotkeyManager::releaseSuspension()
     }
 }
 
-HotkeyManager::Suspension::Suspension(HotkeyManager* manager)
-    : manager_(manager)
-{
-}
+HotkeyManager::Suspension::Suspension(HotkeyManager* manager) : manager_(manager) { }
 
 HotkeyManager::Suspension::Suspension(Suspension&& other) noexcept
-    : manager_(std::exchange(other.manager_, nullptr))
-{
-}
+    : manager_(std::exchange(other.manager_, nullptr)) { }
 
 HotkeyManager::Suspension::~Suspension()
 {

@@ -18,8 +18,7 @@ constexpr qreal padY = 5;
 constexpr qreal radius = 7;
 } // namespace
 
-HotkeyRecorderButton::HotkeyRecorderButton(QWidget* parent)
-    : QAbstractButton(parent)
+HotkeyRecorderButton::HotkeyRecorderButton(QWidget* parent) : QAbstractButton(parent)
 {
     setFont(QuietAppearance::font(11.5, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
@@ -42,7 +41,8 @@ QSize HotkeyRecorderButton::sizeHint() const
     if (recording_) {
         width += dotSize + dotSpacing;
     }
-    return QSize(static_cast<int>(std::ceil(width + 2 * padX)), static_cast<int>(std::ceil(metrics.height() + 2 * padY)));
+    return QSize(static_cast<int>(std::ceil(width + 2 * padX)),
+                 static_cast<int>(std::ceil(metrics.height() + 2 * padY)));
 }
 
 void HotkeyRecorderButton::paintEvent(QPaintEvent*)

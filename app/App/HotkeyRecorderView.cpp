@@ -17,7 +17,7 @@ namespace qm {
 namespace {
 
 constexpr std::uint32_t escapeKeyCode = 53;
-constexpr std::uint32_t deleteKeyCode = 51;        // the key Linux keyboards label Backspace
+constexpr std::uint32_t deleteKeyCode = 51;         // the key Linux keyboards label Backspace
 constexpr std::uint32_t forwardDeleteKeyCode = 117; // the key they label Delete
 
 bool isModifierKey(int key)
@@ -100,10 +100,7 @@ HotkeyRecorderView::HotkeyRecorderView(QString registrationID, QString shortcutD
     refresh();
 }
 
-HotkeyRecorderView::~HotkeyRecorderView()
-{
-    removeMonitor();
-}
+HotkeyRecorderView::~HotkeyRecorderView() { removeMonitor(); }
 
 void HotkeyRecorderView::setShortcutDisplay(const QString& text)
 {
@@ -125,8 +122,7 @@ QString HotkeyRecorderView::buttonText() const
 
 bool HotkeyRecorderView::isClearButtonShown() const
 {
-    return !shortcutDisplay_.isEmpty() && !isRecording_
-           && shortcutDisplay_.toLower() != QLatin1String("auto");
+    return !shortcutDisplay_.isEmpty() && !isRecording_ && shortcutDisplay_.toLower() != QLatin1String("auto");
 }
 
 void HotkeyRecorderView::refresh()
@@ -143,8 +139,8 @@ void HotkeyRecorderView::refresh()
     QPalette textPalette = conflictText_->palette();
     textPalette.setColor(QPalette::WindowText, warning);
     conflictText_->setPalette(textPalette);
-    conflictIcon_->setPixmap(QuietSymbol::pixmap(QStringLiteral("exclamationmark.triangle"),
-                                                 QuietSymbol::pixelSize(11), warning, devicePixelRatioF()));
+    conflictIcon_->setPixmap(QuietSymbol::pixmap(QStringLiteral("exclamationmark.triangle"), QuietSymbol::pixelSize(11),
+                                                 warning, devicePixelRatioF()));
     clearButton_->setIcon(QIcon(QuietSymbol::pixmap(QStringLiteral("xmark.circle.fill"), QuietSymbol::pixelSize(12),
                                                     QuietAppearance::tertiary(pal), devicePixelRatioF())));
     clearButton_->setVisible(isClearButtonShown());

@@ -33,7 +33,7 @@ public:
     virtual void start() = 0;
     virtual void stop() = 0;
     // Re-reads the module's preferences (after a backup import); nothing by default.
-    virtual void reloadConfiguration() {}
+    virtual void reloadConfiguration() { }
     // The hot key's and the tile's action.
     virtual void triggerPrimaryAction() = 0;
     // The body of the module's settings page; the caller takes it.

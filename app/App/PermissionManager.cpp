@@ -12,9 +12,9 @@ void showExplanation(PermissionKind kind, const PermissionStatus& status)
 {
     const QString what = kind == PermissionKind::accessibility ? QStringLiteral("Window & Input Control")
                                                                : QStringLiteral("Screen Recording");
-    auto* box = new QMessageBox(QMessageBox::Information, what,
-                                status.granted ? QStringLiteral("%1 is available on this desktop.").arg(what)
-                                               : status.reason);
+    auto* box =
+        new QMessageBox(QMessageBox::Information, what,
+                        status.granted ? QStringLiteral("%1 is available on this desktop.").arg(what) : status.reason);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
@@ -23,9 +23,7 @@ void showExplanation(PermissionKind kind, const PermissionStatus& status)
 } // namespace
 
 PermissionManager::PermissionManager(const PermissionProbe& probe, QObject* parent)
-    : QObject(parent)
-    , probe_(probe)
-    , presenter_(showExplanation)
+    : QObject(parent), probe_(probe), presenter_(showExplanation)
 {
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &PermissionManager::poll);
@@ -56,10 +54,7 @@ void PermissionManager::refreshStatus()
     setScreenRecording(probe_.screenRecording());
 }
 
-void PermissionManager::requestAccessibilityPrompt()
-{
-    refreshStatus();
-}
+void PermissionManager::requestAccessibilityPrompt() { refreshStatus(); }
 
 bool PermissionManager::requestScreenRecordingPrompt()
 {

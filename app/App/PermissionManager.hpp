@@ -10,7 +10,10 @@
 
 namespace qm {
 
-enum class PermissionKind { accessibility, screenRecording };
+enum class PermissionKind {
+    accessibility,
+    screenRecording
+};
 
 // The two grants the program needs (on Linux: what the X11 session allows), re-read on
 // request or periodically while a permission page is on screen. Main thread only.

@@ -14,8 +14,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
@@ -51,8 +51,7 @@ void bringToFront(QWidget* window)
 
 QuillmoorAppDelegate::QuillmoorAppDelegate(AppCoordinator& coordinator, QObject* parent)
     : QObject(parent), coordinator_(coordinator)
-{
-}
+{ }
 
 QuillmoorAppDelegate::~QuillmoorAppDelegate()
 {
@@ -71,10 +70,7 @@ QuillmoorAppDelegate::~QuillmoorAppDelegate()
     coordinator_.onCloseControlCenterPopover = nullptr;
 }
 
-QWidget* QuillmoorAppDelegate::controlCenterPopover() const
-{
-    return controlCenterPopover_;
-}
+QWidget* QuillmoorAppDelegate::controlCenterPopover() const { return controlCenterPopover_; }
 
 void QuillmoorAppDelegate::applicationDidFinishLaunching()
 {
@@ -111,8 +107,8 @@ void QuillmoorAppDelegate::setupStatusItem()
     statusItem_->show();
     emit statusItemShown();
 
-    controlCenterPopover_ = new ControlCenterPopoverWindow(new ControlCenterPopover(coordinator_),
-                                                           QSize(popoverWidth, popoverHeight));
+    controlCenterPopover_ =
+        new ControlCenterPopoverWindow(new ControlCenterPopover(coordinator_), QSize(popoverWidth, popoverHeight));
 }
 
 void QuillmoorAppDelegate::setupCommandPalettePanel()
@@ -127,8 +123,8 @@ void QuillmoorAppDelegate::setupCommandPalettePanel()
         .canBecomeKey = true,
         .animatesScaleAndFade = true,
     };
-    commandPalettePanel_ = std::make_unique<FloatingPanelController>(
-        configuration, *coordinator_.platform().screens, *coordinator_.platform().panelWindowing);
+    commandPalettePanel_ = std::make_unique<FloatingPanelController>(configuration, *coordinator_.platform().screens,
+                                                                     *coordinator_.platform().panelWindowing);
     QPointer<QuillmoorAppDelegate> self(this);
     commandPalettePanel_->onDismiss = [self] {
         if (!self)
@@ -256,7 +252,8 @@ void QuillmoorAppDelegate::showSettingsWindow()
 {
     LocalizationManager& texts = coordinator_.localization();
     if (!settingsWindow_) {
-        settingsWindow_ = makeWindow(new SettingsWindowView(coordinator_), QSize(880, 600), QStringLiteral("settingsWindow"));
+        settingsWindow_ =
+            makeWindow(new SettingsWindowView(coordinator_), QSize(880, 600), QStringLiteral("settingsWindow"));
         settingsWindow_->setMinimumSize(820, 560);
     }
     settingsWindow_->setWindowTitle(texts.string(QStringLiteral("ui.settings.title")));
@@ -273,9 +270,9 @@ void QuillmoorAppDelegate::showOnboardingWindow()
                 self->onboardingWindow_->close();
         });
         // Titled and closable only: no minimise or maximise button.
-        onboardingWindow_ = makeWindow(content, QSize(onboardingWidth, onboardingHeight), QStringLiteral("onboardingWindow"),
-                                       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                           Qt::WindowCloseButtonHint);
+        onboardingWindow_ =
+            makeWindow(content, QSize(onboardingWidth, onboardingHeight), QStringLiteral("onboardingWindow"),
+                       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         onboardingWindow_->installEventFilter(this);
     }
     onboardingWindow_->setWindowTitle(texts.string(QStringLiteral("ui.onboarding.welcome")));

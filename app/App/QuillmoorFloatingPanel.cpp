@@ -13,7 +13,7 @@ namespace {
 Qt::WindowFlags panelFlags(bool canBecomeKey)
 {
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                            | Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint;
+        | Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint;
     if (!canBecomeKey) {
         flags |= Qt::WindowDoesNotAcceptFocus;
     }
@@ -27,8 +27,8 @@ QuillmoorFloatingPanel::QuillmoorFloatingPanel(const FloatingPanelConfiguration&
     , allowsKeyWindow_(configuration.canBecomeKey)
     , compositing_(compositing)
     , cornerRadius_(configuration.cornerRadius)
-    , glass_(new GlassBackground(configuration.material, configuration.blendingMode, GlassBackground::State::active,
-                                 this))
+    , glass_(
+          new GlassBackground(configuration.material, configuration.blendingMode, GlassBackground::State::active, this))
     , contentLayout_(new QVBoxLayout(glass_))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);

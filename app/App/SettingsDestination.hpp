@@ -11,7 +11,12 @@ namespace qm {
 // A page of the settings window: one module's page, the overview, general or permissions.
 class SettingsDestination {
 public:
-    enum class Kind : std::uint8_t { module, overview, general, permissions };
+    enum class Kind : std::uint8_t {
+        module,
+        overview,
+        general,
+        permissions
+    };
 
     static SettingsDestination module(ModuleID id) { return SettingsDestination(Kind::module, id); }
     static SettingsDestination overview() { return SettingsDestination(Kind::overview); }
@@ -25,7 +30,7 @@ public:
     bool operator==(const SettingsDestination&) const = default;
 
 private:
-    explicit SettingsDestination(Kind kind, std::optional<ModuleID> id = std::nullopt) : kind_(kind), moduleID_(id) {}
+    explicit SettingsDestination(Kind kind, std::optional<ModuleID> id = std::nullopt) : kind_(kind), moduleID_(id) { }
 
     Kind kind_;
     std::optional<ModuleID> moduleID_;

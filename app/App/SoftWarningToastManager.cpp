@@ -27,9 +27,7 @@ FloatingPanelConfiguration SoftWarningToastManager::configuration()
 }
 
 SoftWarningToastManager::SoftWarningToastManager(Screens& screens, PanelWindowing& windowing, QObject* parent)
-    : QObject(parent)
-    , screens_(screens)
-    , panelController_(configuration(), screens, windowing)
+    : QObject(parent), screens_(screens), panelController_(configuration(), screens, windowing)
 {
     dismissTimer_.setSingleShot(true);
     dismissTimer_.setTimerType(Qt::PreciseTimer);

@@ -17,19 +17,13 @@ constexpr double symbolFontSize = 13.5;
 } // namespace
 
 SoftWarningToastPill::SoftWarningToastPill(QString text, QString sfSymbol, bool isWarning, QWidget* parent)
-    : QWidget(parent)
-    , text_(std::move(text))
-    , sfSymbol_(std::move(sfSymbol))
-    , isWarning_(isWarning)
+    : QWidget(parent), text_(std::move(text)), sfSymbol_(std::move(sfSymbol)), isWarning_(isWarning)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
 }
 
-QFont SoftWarningToastPill::textFont()
-{
-    return QuietAppearance::font(12.5, QFont::Medium);
-}
+QFont SoftWarningToastPill::textFont() { return QuietAppearance::font(12.5, QFont::Medium); }
 
 QString SoftWarningToastPill::displayedText(int pillWidth) const
 {

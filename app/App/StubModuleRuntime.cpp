@@ -9,8 +9,7 @@ namespace qm {
 
 StubModuleRuntime::StubModuleRuntime(ModuleID id, AppCoordinator* coordinator)
     : moduleID_(id), coordinator_(coordinator)
-{
-}
+{ }
 
 void StubModuleRuntime::triggerPrimaryAction()
 {

@@ -36,7 +36,8 @@ StubModuleSettingsView::StubModuleSettingsView(ModuleID id, AppCoordinator* coor
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    auto* symbol = new SymbolView(entry.sfSymbol, 16, [](const QPalette& p) { return QuietPalette::accent(p); }, card);
+    auto* symbol = new SymbolView(
+        entry.sfSymbol, 16, [](const QPalette& p) { return QuietPalette::accent(p); }, card);
     title_ = new QLabel(card);
     title_->setFont(pixelFont(14, QFont::DemiBold));
     header->addWidget(symbol);

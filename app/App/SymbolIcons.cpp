@@ -89,7 +89,8 @@ const Names& table()
         add("arrow.down.doc", {"document-open-symbolic", "folder-download-symbolic"});
         add("app", {"application-x-executable-symbolic", "system-run-symbolic"});
         add("terminal", {"utilities-terminal-symbolic"});
-        add("chevron.left.forwardslash.chevron.right", {"text-x-generic-symbolic", "applications-engineering-symbolic"});
+        add("chevron.left.forwardslash.chevron.right",
+            {"text-x-generic-symbolic", "applications-engineering-symbolic"});
         add("bookmark", {"user-bookmarks-symbolic", "bookmark-new-symbolic"});
         add("book", {"accessories-dictionary-symbolic", "help-contents-symbolic"});
         add("pin", {"view-pin-symbolic"});
@@ -146,7 +147,8 @@ void ensureFallbackTheme()
     std::call_once(once, [] {
         // Platforms without a desktop theme (offscreen, bare X) search only Qt resources.
         QStringList paths = QIcon::themeSearchPaths();
-        QStringList dataDirs = QString::fromLocal8Bit(qgetenv("XDG_DATA_DIRS")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        QStringList dataDirs =
+            QString::fromLocal8Bit(qgetenv("XDG_DATA_DIRS")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
         if (dataDirs.isEmpty())
             dataDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
         const QString dataHome = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));

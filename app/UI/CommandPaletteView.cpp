@@ -54,8 +54,8 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     : GlassBackground(Material::hudWindow, BlendingMode::behindWindow, State::active, parent)
     , coordinator_(coordinator)
     , onDismiss_(std::move(onDismiss))
-    , searchSymbol_(new SymbolView(QStringLiteral("magnifyingglass"), 17,
-                                   QuietAppearance::colorOf(&QuietPalette::accent), this))
+    , searchSymbol_(
+          new SymbolView(QStringLiteral("magnifyingglass"), 17, QuietAppearance::colorOf(&QuietPalette::accent), this))
     , query_(new QLineEdit(this))
     , clear_(new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 13, &QuietAppearance::tertiary, this))
     , cardRow_(new QWidget(this))
@@ -110,7 +110,7 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     list_->setAttribute(Qt::WA_TranslucentBackground);
     list_->viewport()->setAttribute(Qt::WA_TranslucentBackground);
     static_cast<PaletteListView*>(list_)->setViewportMargins(listHorizontalPadding, listVerticalPadding,
-                                                              listHorizontalPadding, listVerticalPadding);
+                                                             listHorizontalPadding, listVerticalPadding);
     QPalette listPalette = list_->palette();
     listPalette.setColor(QPalette::Base, Qt::transparent);
     list_->setPalette(listPalette);
@@ -174,8 +174,8 @@ void CommandPaletteView::applyTexts()
     // The query starts at the reading edge whatever script is typed into it.
     query_->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     query_->setPlaceholderText(text(coordinator_, "ui.command_palette.placeholder"));
-    empty_->setTexts(text(coordinator_, "ui.command_palette.no_results"), text(coordinator_, "ui.command_palette.empty"),
-                     std::nullopt);
+    empty_->setTexts(text(coordinator_, "ui.command_palette.no_results"),
+                     text(coordinator_, "ui.command_palette.empty"), std::nullopt);
 }
 
 void CommandPaletteView::render()
@@ -238,7 +238,7 @@ void CommandPaletteView::updateListHeight()
     int height = 2 * listVerticalPadding;
     for (const CommandPaletteItem& item : items()) {
         height += PaletteItemDelegate::rowHeight(item.subtitle.has_value() && !item.subtitle->isEmpty())
-                + PaletteItemDelegate::rowGap;
+            + PaletteItemDelegate::rowGap;
         if (height >= listMaxHeight)
             break;
     }

@@ -96,13 +96,16 @@ ControlCenterPopover::ControlCenterPopover(AppCoordinator& coordinator, QWidget*
     setFixedWidth(popoverWidth);
 
     const QPointer<AppCoordinator> weak(&coordinator_);
-    invitation_ = new QuietEmptyState(QStringLiteral("square.grid.2x2"), {}, {}, QString(), [weak] {
-        if (!weak)
-            return;
-        weak->moduleRegistry().enableAll();
-        weak->startEnabledModules();
-        weak->refreshControlCenterData();
-    }, this);
+    invitation_ = new QuietEmptyState(
+        QStringLiteral("square.grid.2x2"), {}, {}, QString(),
+        [weak] {
+            if (!weak)
+                return;
+            weak->moduleRegistry().enableAll();
+            weak->startEnabledModules();
+            weak->refreshControlCenterData();
+        },
+        this);
 
     // Header.
     paletteButton_->setSymbol(QStringLiteral("magnifyingglass"), 11);
@@ -137,9 +140,9 @@ ControlCenterPopover::ControlCenterPopover(AppCoordinator& coordinator, QWidget*
     auto* sections = new QVBoxLayout(content);
     sections->setContentsMargins(16, 2, 16, 2);
     sections->setSpacing(12);
-    for (QWidget* section : {static_cast<QWidget*>(oneThing_), quickGrid_, actionGrid_,
-                             static_cast<QWidget*>(quickLinks_), static_cast<QWidget*>(clipboard_),
-                             static_cast<QWidget*>(invitation_)})
+    for (QWidget* section :
+         {static_cast<QWidget*>(oneThing_), quickGrid_, actionGrid_, static_cast<QWidget*>(quickLinks_),
+          static_cast<QWidget*>(clipboard_), static_cast<QWidget*>(invitation_)})
         sections->addWidget(section);
     sections->addStretch(1);
     scroll_->setWidget(content);

@@ -43,8 +43,8 @@ OnboardingPermissionsView::OnboardingPermissionsView(AppCoordinator& coordinator
     subtitle_->setWordWrap(true);
 
     // Welcome header.
-    auto* icon = new SymbolView(QStringLiteral("square.grid.2x2"), 24, QuietAppearance::colorOf(&QuietPalette::accent),
-                                this);
+    auto* icon =
+        new SymbolView(QStringLiteral("square.grid.2x2"), 24, QuietAppearance::colorOf(&QuietPalette::accent), this);
     icon->setTile(QSize(52, 52), 14, QuietAppearance::colorOf(&QuietPalette::accent, 0.15));
     auto* titles = new QVBoxLayout;
     titles->setContentsMargins(0, 0, 0, 0);

@@ -54,8 +54,8 @@ PermissionsStatusListView::Card PermissionsStatusListView::makeCard(const QStrin
     granted->setSpacing(5);
     granted->addWidget(new SymbolView(QStringLiteral("checkmark.circle.fill"), 12,
                                       QuietAppearance::colorOf(&QuietPalette::positive), card.granted));
-    card.grantedText = new QuietLabel({}, 12, QFont::Medium, QuietAppearance::colorOf(&QuietPalette::positive),
-                                      card.granted);
+    card.grantedText =
+        new QuietLabel({}, 12, QFont::Medium, QuietAppearance::colorOf(&QuietPalette::positive), card.granted);
     granted->addWidget(card.grantedText);
     card.grantButton = new QuietButton(QuietButtonStyle::Variant::secondary, {}, body);
 

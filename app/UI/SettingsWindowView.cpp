@@ -54,8 +54,9 @@ SettingsWindowView::SettingsWindowView(AppCoordinator& coordinator, QWidget* par
     setMinimumSize(820, 560);
 
     // Sidebar.
-    auto* sidebarHost = new GlassBackground(GlassBackground::Material::sidebar, GlassBackground::BlendingMode::behindWindow,
-                                            GlassBackground::State::followsWindowActiveState);
+    auto* sidebarHost =
+        new GlassBackground(GlassBackground::Material::sidebar, GlassBackground::BlendingMode::behindWindow,
+                            GlassBackground::State::followsWindowActiveState);
     sidebarHost->setMinimumWidth(sidebarMinimumWidth);
     sidebarHost->setMaximumWidth(sidebarMaximumWidth);
     auto* sidebarLayout = new QVBoxLayout(sidebarHost);
@@ -115,7 +116,8 @@ SettingsWindowView::SettingsWindowView(AppCoordinator& coordinator, QWidget* par
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(splitter_);
 
-    connect(&coordinator_, &AppCoordinator::selectedSettingsDestinationChanged, this, &SettingsWindowView::showSelection);
+    connect(&coordinator_, &AppCoordinator::selectedSettingsDestinationChanged, this,
+            &SettingsWindowView::showSelection);
     connect(&coordinator_.moduleRegistry(), &ModuleRegistry::enabledModulesChanged, model_,
             &SettingsSidebarModel::refresh);
     connect(&coordinator_.localization(), &LocalizationManager::resolvedLanguageChanged, this, [this] {

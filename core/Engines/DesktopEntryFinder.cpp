@@ -43,7 +43,7 @@ bool launchable(const DesktopEntryLocation& location)
 
 } // namespace
 
-DesktopEntryFinder::DesktopEntryFinder(QStringList applicationFolders) : m_folders(std::move(applicationFolders)) {}
+DesktopEntryFinder::DesktopEntryFinder(QStringList applicationFolders) : m_folders(std::move(applicationFolders)) { }
 
 QStringList DesktopEntryFinder::defaultApplicationFolders()
 {

@@ -33,11 +33,21 @@ QString unescaped(QByteArrayView value)
         }
         const QChar next = raw[++i];
         switch (next.unicode()) {
-        case u's': out.append(u' '); break;
-        case u'n': out.append(u'\n'); break;
-        case u't': out.append(u'\t'); break;
-        case u'r': out.append(u'\r'); break;
-        case u'\\': out.append(u'\\'); break;
+        case u's':
+            out.append(u' ');
+            break;
+        case u'n':
+            out.append(u'\n');
+            break;
+        case u't':
+            out.append(u'\t');
+            break;
+        case u'r':
+            out.append(u'\r');
+            break;
+        case u'\\':
+            out.append(u'\\');
+            break;
         default:
             out.append(c);
             out.append(next);
@@ -48,10 +58,7 @@ QString unescaped(QByteArrayView value)
 
 } // namespace
 
-bool DesktopEntryHeader::isLaunchableApplication() const
-{
-    return type == u"Application" && !hidden;
-}
+bool DesktopEntryHeader::isLaunchableApplication() const { return type == u"Application" && !hidden; }
 
 std::optional<DesktopEntryHeader> DesktopEntryHeader::parse(QByteArrayView text)
 {

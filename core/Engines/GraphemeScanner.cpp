@@ -4,10 +4,7 @@
 
 namespace qm {
 
-void GraphemeScanner::Closer::operator()(UBreakIterator* iterator) const
-{
-    ubrk_close(iterator);
-}
+void GraphemeScanner::Closer::operator()(UBreakIterator* iterator) const { ubrk_close(iterator); }
 
 GraphemeScanner::GraphemeScanner()
 {

@@ -17,8 +17,7 @@ public:
     GraphemeScanner& operator=(const GraphemeScanner&) = delete;
 
     // Calls visit(QStringView character) for each character in order.
-    template <typename Visit>
-    void forEach(QStringView text, Visit&& visit)
+    template <typename Visit> void forEach(QStringView text, Visit&& visit)
     {
         if (isSimple(text)) {
             for (qsizetype i = 0; i < text.size(); ++i)

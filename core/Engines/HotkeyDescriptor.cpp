@@ -15,35 +15,30 @@ struct KeyRow {
 
 // Names accepted when parsing (upper case), with the macOS ANSI key codes.
 constexpr std::array<KeyRow, 73> kKeyTable = {{
-    {u"SPACE", 49}, {u"RETURN", 36}, {u"ENTER", 36}, {u"↩", 36}, {u"TAB", 48},
-    {u"⌫", 51}, {u"DELETE", 51}, {u"⎋", 53}, {u"ESC", 53}, {u"ESCAPE", 53},
-    {u"←", 123}, {u"→", 124}, {u"↑", 126}, {u"↓", 125},
-    {u"A", 0}, {u"B", 11}, {u"C", 8}, {u"D", 2}, {u"E", 14}, {u"F", 3}, {u"G", 5},
-    {u"H", 4}, {u"I", 34}, {u"J", 38}, {u"K", 40}, {u"L", 37}, {u"M", 46}, {u"N", 45},
-    {u"O", 31}, {u"P", 35}, {u"Q", 12}, {u"R", 15}, {u"S", 1}, {u"T", 17}, {u"U", 32},
-    {u"V", 9}, {u"W", 13}, {u"X", 7}, {u"Y", 16}, {u"Z", 6},
-    {u"0", 29}, {u"1", 18}, {u"2", 19}, {u"3", 20}, {u"4", 21}, {u"5", 23}, {u"6", 22},
-    {u"7", 26}, {u"8", 28}, {u"9", 25},
-    {u"F1", 122}, {u"F2", 120}, {u"F3", 99}, {u"F4", 118}, {u"F5", 96}, {u"F6", 97},
-    {u"F7", 98}, {u"F8", 100}, {u"F9", 101}, {u"F10", 109}, {u"F11", 103}, {u"F12", 111},
-    {u"-", 27}, {u"=", 24}, {u"[", 33}, {u"]", 30}, {u";", 41}, {u"'", 39}, {u",", 43},
-    {u".", 47}, {u"/", 44}, {u"\\", 42}, {u"`", 50},
+    {u"SPACE", 49}, {u"RETURN", 36}, {u"ENTER", 36},  {u"↩", 36},    {u"TAB", 48},  {u"⌫", 51},    {u"DELETE", 51},
+    {u"⎋", 53},     {u"ESC", 53},    {u"ESCAPE", 53}, {u"←", 123},   {u"→", 124},   {u"↑", 126},   {u"↓", 125},
+    {u"A", 0},      {u"B", 11},      {u"C", 8},       {u"D", 2},     {u"E", 14},    {u"F", 3},     {u"G", 5},
+    {u"H", 4},      {u"I", 34},      {u"J", 38},      {u"K", 40},    {u"L", 37},    {u"M", 46},    {u"N", 45},
+    {u"O", 31},     {u"P", 35},      {u"Q", 12},      {u"R", 15},    {u"S", 1},     {u"T", 17},    {u"U", 32},
+    {u"V", 9},      {u"W", 13},      {u"X", 7},       {u"Y", 16},    {u"Z", 6},     {u"0", 29},    {u"1", 18},
+    {u"2", 19},     {u"3", 20},      {u"4", 21},      {u"5", 23},    {u"6", 22},    {u"7", 26},    {u"8", 28},
+    {u"9", 25},     {u"F1", 122},    {u"F2", 120},    {u"F3", 99},   {u"F4", 118},  {u"F5", 96},   {u"F6", 97},
+    {u"F7", 98},    {u"F8", 100},    {u"F9", 101},    {u"F10", 109}, {u"F11", 103}, {u"F12", 111}, {u"-", 27},
+    {u"=", 24},     {u"[", 33},      {u"]", 30},      {u";", 41},    {u"'", 39},    {u",", 43},    {u".", 47},
+    {u"/", 44},     {u"\\", 42},     {u"`", 50},
 }};
 
 // Display names for formatting; one per distinct code of the table above.
 constexpr std::array<KeyRow, 68> kNameTable = {{
-    {u"Space", 49}, {u"↩", 36}, {u"Tab", 48}, {u"⌫", 51}, {u"⎋", 53},
-    {u"←", 123}, {u"→", 124}, {u"↑", 126}, {u"↓", 125},
-    {u"A", 0}, {u"B", 11}, {u"C", 8}, {u"D", 2}, {u"E", 14}, {u"F", 3}, {u"G", 5},
-    {u"H", 4}, {u"I", 34}, {u"J", 38}, {u"K", 40}, {u"L", 37}, {u"M", 46}, {u"N", 45},
-    {u"O", 31}, {u"P", 35}, {u"Q", 12}, {u"R", 15}, {u"S", 1}, {u"T", 17}, {u"U", 32},
-    {u"V", 9}, {u"W", 13}, {u"X", 7}, {u"Y", 16}, {u"Z", 6},
-    {u"0", 29}, {u"1", 18}, {u"2", 19}, {u"3", 20}, {u"4", 21}, {u"5", 23}, {u"6", 22},
-    {u"7", 26}, {u"8", 28}, {u"9", 25},
-    {u"F1", 122}, {u"F2", 120}, {u"F3", 99}, {u"F4", 118}, {u"F5", 96}, {u"F6", 97},
-    {u"F7", 98}, {u"F8", 100}, {u"F9", 101}, {u"F10", 109}, {u"F11", 103}, {u"F12", 111},
-    {u"-", 27}, {u"=", 24}, {u"[", 33}, {u"]", 30}, {u";", 41}, {u"'", 39}, {u",", 43},
-    {u".", 47}, {u"/", 44}, {u"\\", 42}, {u"`", 50},
+    {u"Space", 49}, {u"↩", 36},  {u"Tab", 48}, {u"⌫", 51},  {u"⎋", 53},   {u"←", 123},  {u"→", 124},   {u"↑", 126},
+    {u"↓", 125},    {u"A", 0},   {u"B", 11},   {u"C", 8},   {u"D", 2},    {u"E", 14},   {u"F", 3},     {u"G", 5},
+    {u"H", 4},      {u"I", 34},  {u"J", 38},   {u"K", 40},  {u"L", 37},   {u"M", 46},   {u"N", 45},    {u"O", 31},
+    {u"P", 35},     {u"Q", 12},  {u"R", 15},   {u"S", 1},   {u"T", 17},   {u"U", 32},   {u"V", 9},     {u"W", 13},
+    {u"X", 7},      {u"Y", 16},  {u"Z", 6},    {u"0", 29},  {u"1", 18},   {u"2", 19},   {u"3", 20},    {u"4", 21},
+    {u"5", 23},     {u"6", 22},  {u"7", 26},   {u"8", 28},  {u"9", 25},   {u"F1", 122}, {u"F2", 120},  {u"F3", 99},
+    {u"F4", 118},   {u"F5", 96}, {u"F6", 97},  {u"F7", 98}, {u"F8", 100}, {u"F9", 101}, {u"F10", 109}, {u"F11", 103},
+    {u"F12", 111},  {u"-", 27},  {u"=", 24},   {u"[", 33},  {u"]", 30},   {u";", 41},   {u"'", 39},    {u",", 43},
+    {u".", 47},     {u"/", 44},  {u"\\", 42},  {u"`", 50},
 }};
 
 constexpr std::array<std::uint32_t, kNameTable.size()> makeNamedCodes()
@@ -75,8 +70,7 @@ HotkeyDescriptor::HotkeyDescriptor(std::uint32_t keyCode, std::uint32_t modifier
     : keyCode(keyCode)
     , modifiers(modifiers)
     , displayString(displayString ? std::move(*displayString) : format(keyCode, modifiers))
-{
-}
+{ }
 
 HotkeyDescriptor HotkeyDescriptor::defaultCommandPalette()
 {
@@ -137,10 +131,7 @@ QString HotkeyDescriptor::keyName(std::uint32_t keyCode)
     return QStringLiteral("Key(%1)").arg(keyCode);
 }
 
-std::span<const std::uint32_t> HotkeyDescriptor::namedKeyCodes()
-{
-    return kNamedCodes;
-}
+std::span<const std::uint32_t> HotkeyDescriptor::namedKeyCodes() { return kNamedCodes; }
 
 std::uint32_t HotkeyDescriptor::carbonModifiers(Qt::KeyboardModifiers flags)
 {

@@ -28,7 +28,8 @@ struct HotkeyDescriptor {
 
     HotkeyDescriptor() = default;
     // Without a display text, the formatted text of the two numbers is used.
-    HotkeyDescriptor(std::uint32_t keyCode, std::uint32_t modifiers, std::optional<QString> displayString = std::nullopt);
+    HotkeyDescriptor(std::uint32_t keyCode, std::uint32_t modifiers,
+                     std::optional<QString> displayString = std::nullopt);
 
     // ⌥Space: the command palette's shortcut when the stored text does not parse.
     static HotkeyDescriptor defaultCommandPalette();

@@ -12,7 +12,8 @@ namespace qm {
 
 namespace {
 
-constexpr auto patternOptions = QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption;
+constexpr auto patternOptions =
+    QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption;
 
 // Compiled once; matching a const expression is safe from any thread.
 struct Patterns {
@@ -20,17 +21,19 @@ struct Patterns {
                                 patternOptions};
     QRegularExpression currencyCode{
         QStringLiteral(R"(^([+-]?[\d.,]+)\s*([A-Za-z]{3})\s*(?:to|in|->|=>|=)\s*([A-Za-z]{3})$)"), patternOptions};
-    QRegularExpression currencySymbol{
-        QStringLiteral(u"^([$€£¥])\\s*([\\d.,]+)\\s*(?:to|in|->|=>|=)\\s*([A-Za-z]{3})$"), patternOptions};
-    QRegularExpression timeBetween{QStringLiteral(R"(^(\d{1,2})(?::(\d{2}))?\s*(AM|PM)?\s+([A-Za-z][A-Za-z\s/_+-]{1,25}?))"
-                                                  R"(\s+(?:to|in|->)\s+([A-Za-z][A-Za-z\s/_+-]{1,25})$)"),
-                                   patternOptions};
+    QRegularExpression currencySymbol{QStringLiteral(u"^([$€£¥])\\s*([\\d.,]+)\\s*(?:to|in|->|=>|=)\\s*([A-Za-z]{3})$"),
+                                      patternOptions};
+    QRegularExpression timeBetween{
+        QStringLiteral(R"(^(\d{1,2})(?::(\d{2}))?\s*(AM|PM)?\s+([A-Za-z][A-Za-z\s/_+-]{1,25}?))"
+                       R"(\s+(?:to|in|->)\s+([A-Za-z][A-Za-z\s/_+-]{1,25})$)"),
+        patternOptions};
     QRegularExpression placeTime{QStringLiteral(R"(^([A-Za-z][A-Za-z\s/_+-]{1,25}?)\s+time$)"), patternOptions};
     QRegularExpression timeInPlace{QStringLiteral(R"(^time\s+in\s+([A-Za-z][A-Za-z\s/_+-]{1,25})$)"), patternOptions};
 
     Patterns()
     {
-        for (QRegularExpression* re : {&mathWord, &currencyCode, &currencySymbol, &timeBetween, &placeTime, &timeInPlace}) {
+        for (QRegularExpression* re :
+             {&mathWord, &currencyCode, &currencySymbol, &timeBetween, &placeTime, &timeInPlace}) {
             re->optimize();
         }
     }
@@ -67,10 +70,7 @@ std::optional<int> asciiInteger(QStringView text)
     return value;
 }
 
-QString twoDigitTime(int hour, int minute)
-{
-    return QString::asprintf("%02d:%02d", hour, minute);
-}
+QString twoDigitTime(int hour, int minute) { return QString::asprintf("%02d:%02d", hour, minute); }
 
 // The wall-clock date and time of `moment` in `zone`.
 QDateTime wallClock(const QDateTime& moment, const QTimeZone& zone)
@@ -126,8 +126,7 @@ MathCurrencyEngine::MathCurrencyEngine(CurrencyCache currencyCache, bool isLiveC
     : currencyCache_(std::make_shared<const CurrencyCache>(std::move(currencyCache)))
     , isLiveCurrencyCache_(isLiveCurrencyCache)
     , dateProvider_(dateProvider ? std::move(dateProvider) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
-{
-}
+{ }
 
 void MathCurrencyEngine::updateRates(const CurrencyCache& cache, bool isLive)
 {
@@ -137,10 +136,7 @@ void MathCurrencyEngine::updateRates(const CurrencyCache& cache, bool isLive)
     isLiveCurrencyCache_ = isLive;
 }
 
-CurrencyCache MathCurrencyEngine::currentCurrencyCache() const
-{
-    return *rates().cache;
-}
+CurrencyCache MathCurrencyEngine::currentCurrencyCache() const { return *rates().cache; }
 
 MathCurrencyEngine::Rates MathCurrencyEngine::rates() const
 {
@@ -163,7 +159,8 @@ std::optional<MathCurrencyResult> MathCurrencyEngine::evaluate(QStringView query
     return evaluateMath(text, true);
 }
 
-std::optional<MathCurrencyResult> MathCurrencyEngine::evaluateMath(QStringView query, bool requireOperatorOrFunction) const
+std::optional<MathCurrencyResult> MathCurrencyEngine::evaluateMath(QStringView query,
+                                                                   bool requireOperatorOrFunction) const
 {
     const QStringView text = UnicodeText::trimmed(query);
     if (text.isEmpty() || UnicodeText::exceedsGraphemes(text, maxMathQueryLength)) {
@@ -407,8 +404,8 @@ std::optional<MathCurrencyResult> MathCurrencyEngine::timeBetweenPlaces(QStringV
     }
     const QTime shown = wallClock(moment, *targetZone).time();
     const QString converted = twoDigitTime(shown.hour(), shown.minute());
-    QString summary = twoDigitTime(hour, minute) + u' ' + source.toString().toUpper() + QLatin1String(" = ") + converted +
-                      u' ' + target.toString();
+    QString summary = twoDigitTime(hour, minute) + u' ' + source.toString().toUpper() + QLatin1String(" = ") + converted
+        + u' ' + target.toString();
     return MathCurrencyResult{
         MathCurrencyResult::Timezone{std::move(summary), converted, QString::fromLatin1(targetZone->id())}};
 }
@@ -422,7 +419,8 @@ std::optional<MathCurrencyResult> MathCurrencyEngine::timeAtPlace(QStringView ty
     }
     const QDateTime now = wallClock(dateProvider_(), *zone);
     const QString time = twoDigitTime(now.time().hour(), now.time().minute());
-    QString summary = place.toString() + QLatin1String(": ") + time + QLatin1String(" (") + weekdayAbbreviation(now.date()) + u')';
+    QString summary =
+        place.toString() + QLatin1String(": ") + time + QLatin1String(" (") + weekdayAbbreviation(now.date()) + u')';
     return MathCurrencyResult{MathCurrencyResult::Timezone{std::move(summary), time, QString::fromLatin1(zone->id())}};
 }
 

@@ -9,18 +9,11 @@ namespace qm {
 
 namespace {
 
-bool oneArgument(const std::vector<double>& args)
-{
-    return args.size() == 1;
-}
+bool oneArgument(const std::vector<double>& args) { return args.size() == 1; }
 
 } // namespace
 
-MathParser::MathParser(const QString& text)
-    : text_(text)
-{
-    UnicodeText::graphemeBoundaries(text_, bounds_);
-}
+MathParser::MathParser(const QString& text) : text_(text) { UnicodeText::graphemeBoundaries(text_, bounds_); }
 
 MathParseResult MathParser::evaluate(const QString& text)
 {
@@ -303,8 +296,8 @@ MathParseResult MathParser::evaluateFunction(const QString& name, const std::vec
         Unary apply;
     };
     static const Plain plain[] = {
-        {u"abs", [](double x) { return std::fabs(x); }},  {u"sin", [](double x) { return std::sin(x); }},
-        {u"cos", [](double x) { return std::cos(x); }},   {u"tan", [](double x) { return std::tan(x); }},
+        {u"abs", [](double x) { return std::fabs(x); }},    {u"sin", [](double x) { return std::sin(x); }},
+        {u"cos", [](double x) { return std::cos(x); }},     {u"tan", [](double x) { return std::tan(x); }},
         {u"round", [](double x) { return std::round(x); }}, {u"floor", [](double x) { return std::floor(x); }},
         {u"ceil", [](double x) { return std::ceil(x); }},
     };

@@ -31,8 +31,8 @@ bool isNormalized(QStringView text)
     if (!normalizer)
         return false;
     UErrorCode status = U_ZERO_ERROR;
-    const UNormalizationCheckResult result
-        = unorm2_quickCheck(normalizer, text.utf16(), static_cast<int32_t>(text.size()), &status);
+    const UNormalizationCheckResult result =
+        unorm2_quickCheck(normalizer, text.utf16(), static_cast<int32_t>(text.size()), &status);
     return U_SUCCESS(status) && result == UNORM_YES;
 }
 

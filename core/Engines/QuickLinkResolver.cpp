@@ -17,14 +17,11 @@ constexpr QLatin1StringView queryPlaceholder("{query}");
 
 // Script runners, remote logins and file-sharing handlers: a quick link never opens them.
 constexpr std::array<QStringView, 16> blockedSchemes = {
-    u"javascript", u"vbscript", u"data", u"applescript", u"osascript", u"ssh",    u"sftp",       u"vnc",
+    u"javascript", u"vbscript", u"data", u"applescript", u"osascript", u"ssh",        u"sftp",   u"vnc",
     u"telnet",     u"rlogin",   u"ftp",  u"smb",         u"afp",       u"x-man-page", u"script", u"shell",
 };
 
-QUrl parseStrict(const QString& text)
-{
-    return QUrl(text, QUrl::StrictMode);
-}
+QUrl parseStrict(const QString& text) { return QUrl(text, QUrl::StrictMode); }
 
 bool isLineTerminator(QChar c)
 {
@@ -32,10 +29,7 @@ bool isLineTerminator(QChar c)
     return u == u'\n' || u == u'\r' || u == 0x0085 || u == 0x2028 || u == 0x2029;
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 bool isHostNameChar(QChar c)
 {
@@ -83,13 +77,11 @@ QString homeOfUser(const QString& user)
 
 QuickLinkResolver::QuickLinkResolver()
     : QuickLinkResolver(DesktopEntryFinder::defaultApplicationFolders(), QDir::homePath())
-{
-}
+{ }
 
 QuickLinkResolver::QuickLinkResolver(QStringList applicationFolders, QString homeFolder)
     : m_applications(std::move(applicationFolders)), m_homeFolder(std::move(homeFolder))
-{
-}
+{ }
 
 std::optional<ResolvedQuickLink> QuickLinkResolver::resolve(const QuickLinkItem& item,
                                                             const std::optional<QString>& query) const
@@ -124,8 +116,8 @@ std::optional<ResolvedQuickLink> QuickLinkResolver::resolveRaw(QStringView targe
         return classifyLocalURL(fileURL(expandTilde(text)));
 
     // "https://web.app" is an address, not an application name.
-    const bool namesApplication
-        = text.endsWith(u".app", Qt::CaseInsensitive) || text.endsWith(u".desktop", Qt::CaseInsensitive);
+    const bool namesApplication =
+        text.endsWith(u".app", Qt::CaseInsensitive) || text.endsWith(u".desktop", Qt::CaseInsensitive);
     if (namesApplication && !text.contains(u"://"))
         return resolveApplication(text);
 

@@ -4,10 +4,7 @@
 
 namespace qm {
 
-ResolvedQuickLink ResolvedQuickLink::webURL(QUrl url)
-{
-    return {Kind::webURL, std::move(url), {}, false, {}};
-}
+ResolvedQuickLink ResolvedQuickLink::webURL(QUrl url) { return {Kind::webURL, std::move(url), {}, false, {}}; }
 
 ResolvedQuickLink ResolvedQuickLink::searchURL(QUrl url, QString query)
 {

@@ -11,7 +11,12 @@ namespace qm {
 // `desktopEntryId` to an application found in an application folder. The factories leave
 // the fields of other kinds at their defaults, so equality compares kind by kind.
 struct ResolvedQuickLink {
-    enum class Kind : std::uint8_t { webURL, searchURL, localFile, appBundle };
+    enum class Kind : std::uint8_t {
+        webURL,
+        searchURL,
+        localFile,
+        appBundle
+    };
 
     Kind kind = Kind::webURL;
     QUrl url;

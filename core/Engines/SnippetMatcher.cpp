@@ -35,25 +35,21 @@ bool isWhiteSpace(char32_t c)
 bool isLetterOrNumber(char32_t c)
 {
     const auto cp = static_cast<UChar32>(c);
-    return u_hasBinaryProperty(cp, UCHAR_ALPHABETIC)
-        || u_getIntPropertyValue(cp, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+    return u_hasBinaryProperty(cp, UCHAR_ALPHABETIC) || u_getIntPropertyValue(cp, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
-bool isSingle(const std::u16string& character, char16_t unit)
-{
-    return character.size() == 1 && character[0] == unit;
-}
+bool isSingle(const std::u16string& character, char16_t unit) { return character.size() == 1 && character[0] == unit; }
 
 } // namespace
 
 SnippetMatcher::SnippetMatcher(int capacity, QLocale locale, DateProvider dateProvider,
                                ClipboardProvider clipboardProvider)
-    : m_capacity(std::max(capacity, minimumCapacity)),
-      m_locale(std::move(locale)),
-      m_dateProvider(std::move(dateProvider)),
-      m_clipboardProvider(std::move(clipboardProvider)),
-      m_ring(static_cast<std::size_t>(m_capacity)),
-      m_path(static_cast<std::size_t>(m_capacity))
+    : m_capacity(std::max(capacity, minimumCapacity))
+    , m_locale(std::move(locale))
+    , m_dateProvider(std::move(dateProvider))
+    , m_clipboardProvider(std::move(clipboardProvider))
+    , m_ring(static_cast<std::size_t>(m_capacity))
+    , m_path(static_cast<std::size_t>(m_capacity))
 {
     for (std::u16string& slot : m_ring)
         slot.reserve(slotReserve);

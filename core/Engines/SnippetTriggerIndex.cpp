@@ -17,7 +17,7 @@ struct Character {
 
 } // namespace
 
-SnippetTriggerIndex::SnippetTriggerIndex() : m_edges(1), m_nodeSnippet(1, none) {}
+SnippetTriggerIndex::SnippetTriggerIndex() : m_edges(1), m_nodeSnippet(1, none) { }
 
 SnippetTriggerIndex::SnippetTriggerIndex(const QList<TextSnippet>& snippets, GraphemeScanner& scanner)
     : m_nodeSnippet(1, none)
@@ -83,8 +83,8 @@ std::uint32_t SnippetTriggerIndex::child(std::uint32_t node, QStringView charact
         if (edge.child == none)
             return none;
         if (edge.hash == hash && edge.parent == node && edge.labelLength == character.size()
-            && std::memcmp(m_labels.data() + edge.labelOffset, character.utf16(),
-                           character.size() * sizeof(char16_t)) == 0)
+            && std::memcmp(m_labels.data() + edge.labelOffset, character.utf16(), character.size() * sizeof(char16_t))
+                == 0)
             return edge.child;
     }
 }

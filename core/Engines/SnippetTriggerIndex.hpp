@@ -51,10 +51,10 @@ private:
     static std::uint32_t hashOf(std::uint32_t parent, QStringView character);
     std::uint32_t insertChild(std::uint32_t node, QStringView character, std::uint32_t labelOffset);
 
-    std::u16string m_labels;                 // every trigger in form C, back to back
-    std::vector<Edge> m_edges;               // open addressing, size a power of two
+    std::u16string m_labels;   // every trigger in form C, back to back
+    std::vector<Edge> m_edges; // open addressing, size a power of two
     std::vector<std::uint32_t> m_nodeSnippet;
-    std::vector<TriggerLength> m_lengths;    // per snippet position
+    std::vector<TriggerLength> m_lengths; // per snippet position
     int m_maximumDepth = 0;
 };
 

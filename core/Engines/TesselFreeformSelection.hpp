@@ -18,8 +18,7 @@ public:
     // Normalises: non-finite values, negative origins, sides below the minimum and
     // rectangles reaching past the far edge are all pulled back inside. The minimum
     // itself is kept within 0.01…1 (non-finite: the default).
-    TesselFreeformSelection(double x, double y, double width, double height,
-                            double minFraction = defaultMinFraction);
+    TesselFreeformSelection(double x, double y, double width, double height, double minFraction = defaultMinFraction);
 
     // A freeform preset missing any fraction, or a grid preset with an empty grid,
     // gives nothing. A grid preset becomes the fractions its cells cover.

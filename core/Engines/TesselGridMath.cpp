@@ -48,9 +48,8 @@ Rect targetFrame(const TesselGridSelection& selection, const Rect& visibleFrame,
 
     const double cellHeight = maxOf(v.height - g * (rows + 1), 0) / rows;
     const double height = cellHeight * rowSpan + g * (rowSpan - 1);
-    const double y = origin == GridCoordinateOrigin::topLeft
-                         ? (v.y + g * (row + 1)) + cellHeight * row
-                         : (v.maxY() - (cellHeight * row + g * (row + 1))) - height;
+    const double y = origin == GridCoordinateOrigin::topLeft ? (v.y + g * (row + 1)) + cellHeight * row
+                                                             : (v.maxY() - (cellHeight * row + g * (row + 1))) - height;
 
     const double cellWidth = maxOf(v.width - g * (cols + 1), 0) / cols;
     const double width = cellWidth * colSpan + g * (colSpan - 1);
@@ -77,8 +76,8 @@ Rect targetFrame(const TesselFreeformSelection& freeform, const Rect& visibleFra
     const double width = maxOf(freeform.width() * innerWidth - left - right, 0);
     const double height = maxOf(freeform.height() * innerHeight - top - bottom, 0);
     const double y = origin == GridCoordinateOrigin::topLeft
-                         ? ((g + v.y) + freeform.y() * innerHeight) + top
-                         : ((((g + v.y) + innerHeight) - freeform.y() * innerHeight) - top) - height;
+        ? ((g + v.y) + freeform.y() * innerHeight) + top
+        : ((((g + v.y) + innerHeight) - freeform.y() * innerHeight) - top) - height;
 
     return roundedFrame(x, y, width, height);
 }

@@ -27,8 +27,8 @@ Rect targetFrame(const TesselFreeformSelection& freeform, const Rect& visibleFra
 
 // The cells a drag rectangle over the grid picture touches. A drag that misses the
 // frame, or an empty frame, gives the top-left cell.
-TesselGridSelection selection(const Rect& dragRect, const Rect& frame, std::int64_t totalCols,
-                              std::int64_t totalRows, GridCoordinateOrigin origin);
+TesselGridSelection selection(const Rect& dragRect, const Rect& frame, std::int64_t totalCols, std::int64_t totalRows,
+                              GridCoordinateOrigin origin);
 
 // The drag rectangle as fractions of the frame, clamped into it; a drag outside the
 // frame becomes a sliver of the minimum size at the nearest edge.

@@ -6,8 +6,8 @@
 
 namespace qm {
 
-TesselGridSelection::TesselGridSelection(std::int64_t col, std::int64_t row, std::int64_t colSpan,
-                                         std::int64_t rowSpan, std::int64_t totalCols, std::int64_t totalRows)
+TesselGridSelection::TesselGridSelection(std::int64_t col, std::int64_t row, std::int64_t colSpan, std::int64_t rowSpan,
+                                         std::int64_t totalCols, std::int64_t totalRows)
 {
     const std::int64_t cols = totalCols > 1 ? totalCols : 1;
     const std::int64_t rows = totalRows > 1 ? totalRows : 1;
@@ -21,8 +21,7 @@ TesselGridSelection::TesselGridSelection(std::int64_t col, std::int64_t row, std
 
 TesselGridSelection::TesselGridSelection(const TesselPreset& preset)
     : TesselGridSelection(preset.col, preset.row, preset.colSpan, preset.rowSpan, preset.totalCols, preset.totalRows)
-{
-}
+{ }
 
 size_t qHash(const TesselGridSelection& s, size_t seed) noexcept
 {

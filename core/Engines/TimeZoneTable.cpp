@@ -69,19 +69,43 @@ constexpr FixedOffset fixedOffsetAliases[] = {
 
 // Further common abbreviations (those not above), each to the zone where it is most used.
 constexpr Alias abbreviationAliases[] = {
-    {"ACDT", "Australia/Adelaide"}, {"ACST", "Australia/Adelaide"}, {"ADT", "America/Halifax"},
-    {"AEDT", "Australia/Sydney"},   {"AKDT", "America/Anchorage"},  {"AKST", "America/Anchorage"},
+    {"ACDT", "Australia/Adelaide"},
+    {"ACST", "Australia/Adelaide"},
+    {"ADT", "America/Halifax"},
+    {"AEDT", "Australia/Sydney"},
+    {"AKDT", "America/Anchorage"},
+    {"AKST", "America/Anchorage"},
     {"ART", "America/Argentina/Buenos_Aires"},
-    {"AST", "America/Halifax"},     {"AWST", "Australia/Perth"},    {"BDT", "Asia/Dhaka"},
-    {"BRT", "America/Sao_Paulo"},   {"CAT", "Africa/Maputo"},       {"CEST", "Europe/Paris"},
-    {"CLT", "America/Santiago"},    {"COT", "America/Bogota"},      {"EAT", "Africa/Nairobi"},
-    {"EEST", "Europe/Athens"},      {"EET", "Europe/Athens"},       {"GST", "Asia/Dubai"},
-    {"HST", "Pacific/Honolulu"},    {"ICT", "Asia/Bangkok"},        {"IRST", "Asia/Tehran"},
-    {"IST", "Asia/Kolkata"},        {"MSK", "Europe/Moscow"},       {"MYT", "Asia/Kuala_Lumpur"},
-    {"NDT", "America/St_Johns"},    {"NPT", "Asia/Kathmandu"},      {"NST", "America/St_Johns"},
-    {"NZDT", "Pacific/Auckland"},   {"NZST", "Pacific/Auckland"},   {"PET", "America/Lima"},
-    {"PHT", "Asia/Manila"},         {"PKT", "Asia/Karachi"},        {"SAST", "Africa/Johannesburg"},
-    {"WAT", "Africa/Lagos"},        {"WEST", "Europe/Lisbon"},      {"WET", "Europe/Lisbon"},
+    {"AST", "America/Halifax"},
+    {"AWST", "Australia/Perth"},
+    {"BDT", "Asia/Dhaka"},
+    {"BRT", "America/Sao_Paulo"},
+    {"CAT", "Africa/Maputo"},
+    {"CEST", "Europe/Paris"},
+    {"CLT", "America/Santiago"},
+    {"COT", "America/Bogota"},
+    {"EAT", "Africa/Nairobi"},
+    {"EEST", "Europe/Athens"},
+    {"EET", "Europe/Athens"},
+    {"GST", "Asia/Dubai"},
+    {"HST", "Pacific/Honolulu"},
+    {"ICT", "Asia/Bangkok"},
+    {"IRST", "Asia/Tehran"},
+    {"IST", "Asia/Kolkata"},
+    {"MSK", "Europe/Moscow"},
+    {"MYT", "Asia/Kuala_Lumpur"},
+    {"NDT", "America/St_Johns"},
+    {"NPT", "Asia/Kathmandu"},
+    {"NST", "America/St_Johns"},
+    {"NZDT", "Pacific/Auckland"},
+    {"NZST", "Pacific/Auckland"},
+    {"PET", "America/Lima"},
+    {"PHT", "Asia/Manila"},
+    {"PKT", "Asia/Karachi"},
+    {"SAST", "Africa/Johannesburg"},
+    {"WAT", "Africa/Lagos"},
+    {"WEST", "Europe/Lisbon"},
+    {"WET", "Europe/Lisbon"},
     {"WIB", "Asia/Jakarta"},
 };
 
@@ -94,8 +118,8 @@ bool plausibleIdentifier(QStringView text)
     }
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'/' ||
-                        u == u'_' || u == u'+' || u == u'-';
+        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'/'
+            || u == u'_' || u == u'+' || u == u'-';
         if (!ok) {
             return false;
         }
@@ -107,8 +131,8 @@ QStringList zoneDirectories()
 {
     QStringList dirs;
     const QString fromEnvironment = qEnvironmentVariable("TZDIR");
-    for (const QString& dir : {fromEnvironment, QStringLiteral("/usr/share/zoneinfo"), QStringLiteral("/usr/lib/zoneinfo"),
-                               QStringLiteral("/usr/share/lib/zoneinfo")}) {
+    for (const QString& dir : {fromEnvironment, QStringLiteral("/usr/share/zoneinfo"),
+                               QStringLiteral("/usr/lib/zoneinfo"), QStringLiteral("/usr/share/lib/zoneinfo")}) {
         const QString canonical = dir.isEmpty() ? QString() : QFileInfo(dir).canonicalFilePath();
         if (!canonical.isEmpty() && !dirs.contains(canonical)) {
             dirs.append(canonical);

@@ -17,8 +17,7 @@ bool isAscii(QStringView text)
     return true;
 }
 
-template <typename Pred>
-QStringView trimWhile(QStringView text, Pred strip)
+template <typename Pred> QStringView trimWhile(QStringView text, Pred strip)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();

@@ -9,26 +9,11 @@ struct LanguageRow {
 };
 
 constexpr std::array<LanguageRow, 21> kLanguages = {{
-    {u"system", u"System"},
-    {u"en", u"English"},
-    {u"zh-Hant", u"繁體中文"},
-    {u"zh-Hans", u"简体中文"},
-    {u"ja", u"日本語"},
-    {u"ko", u"한국어"},
-    {u"es", u"Español"},
-    {u"fr", u"Français"},
-    {u"de", u"Deutsch"},
-    {u"pt", u"Português"},
-    {u"it", u"Italiano"},
-    {u"ru", u"Русский"},
-    {u"ar", u"العربية"},
-    {u"hi", u"हिन्दी"},
-    {u"vi", u"Tiếng Việt"},
-    {u"th", u"ไทย"},
-    {u"id", u"Bahasa Indonesia"},
-    {u"tr", u"Türkçe"},
-    {u"nl", u"Nederlands"},
-    {u"pl", u"Polski"},
+    {u"system", u"System"},       {u"en", u"English"},   {u"zh-Hant", u"繁體中文"}, {u"zh-Hans", u"简体中文"},
+    {u"ja", u"日本語"},           {u"ko", u"한국어"},    {u"es", u"Español"},       {u"fr", u"Français"},
+    {u"de", u"Deutsch"},          {u"pt", u"Português"}, {u"it", u"Italiano"},      {u"ru", u"Русский"},
+    {u"ar", u"العربية"},          {u"hi", u"हिन्दी"},     {u"vi", u"Tiếng Việt"},    {u"th", u"ไทย"},
+    {u"id", u"Bahasa Indonesia"}, {u"tr", u"Türkçe"},    {u"nl", u"Nederlands"},    {u"pl", u"Polski"},
     {u"sv", u"Svenska"},
 }};
 
@@ -45,10 +30,7 @@ const std::array<AppLanguage, 20>& supportedLanguages()
     return list;
 }
 
-QString rawValue(AppLanguage language)
-{
-    return QString::fromUtf16(kLanguages[static_cast<size_t>(language)].raw);
-}
+QString rawValue(AppLanguage language) { return QString::fromUtf16(kLanguages[static_cast<size_t>(language)].raw); }
 
 std::optional<AppLanguage> appLanguageFromRaw(QStringView text)
 {
@@ -64,9 +46,6 @@ QString displayName(AppLanguage language)
     return QString::fromUtf16(kLanguages[static_cast<size_t>(language)].displayName);
 }
 
-bool isRightToLeft(AppLanguage language)
-{
-    return language == AppLanguage::ar;
-}
+bool isRightToLeft(AppLanguage language) { return language == AppLanguage::ar; }
 
 } // namespace qm

@@ -9,15 +9,34 @@ namespace qm {
 
 // The UI language choice: follow the system, or one of twenty languages.
 enum class AppLanguage : std::uint8_t {
-    system, en, zhHant, zhHans, ja, ko, es, fr, de, pt, it, ru, ar, hi, vi, th, id, tr, nl, pl, sv,
+    system,
+    en,
+    zhHant,
+    zhHans,
+    ja,
+    ko,
+    es,
+    fr,
+    de,
+    pt,
+    it,
+    ru,
+    ar,
+    hi,
+    vi,
+    th,
+    id,
+    tr,
+    nl,
+    pl,
+    sv,
 };
 
 inline constexpr std::array<AppLanguage, 21> allAppLanguages = {
-    AppLanguage::system, AppLanguage::en, AppLanguage::zhHant, AppLanguage::zhHans, AppLanguage::ja,
-    AppLanguage::ko,     AppLanguage::es, AppLanguage::fr,     AppLanguage::de,     AppLanguage::pt,
-    AppLanguage::it,     AppLanguage::ru, AppLanguage::ar,     AppLanguage::hi,     AppLanguage::vi,
-    AppLanguage::th,     AppLanguage::id, AppLanguage::tr,     AppLanguage::nl,     AppLanguage::pl,
-    AppLanguage::sv,
+    AppLanguage::system, AppLanguage::en, AppLanguage::zhHant, AppLanguage::zhHans, AppLanguage::ja, AppLanguage::ko,
+    AppLanguage::es,     AppLanguage::fr, AppLanguage::de,     AppLanguage::pt,     AppLanguage::it, AppLanguage::ru,
+    AppLanguage::ar,     AppLanguage::hi, AppLanguage::vi,     AppLanguage::th,     AppLanguage::id, AppLanguage::tr,
+    AppLanguage::nl,     AppLanguage::pl, AppLanguage::sv,
 };
 
 // Every case but `system`, in declaration order.

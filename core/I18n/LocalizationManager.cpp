@@ -31,10 +31,7 @@ bool containsAny(const QString& tag, std::initializer_list<QStringView> needles)
 
 } // namespace
 
-QStringList LocalizationManager::systemPreferredLanguages()
-{
-    return QLocale::system().uiLanguages();
-}
+QStringList LocalizationManager::systemPreferredLanguages() { return QLocale::system().uiLanguages(); }
 
 LocalizationManager::LocalizationManager(std::optional<AppLanguage> language, PortableStorage* storage,
                                          PreferredLanguagesProvider preferredLanguages, QObject* parent)

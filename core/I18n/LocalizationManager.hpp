@@ -30,8 +30,7 @@ public:
     // Without a language the choice comes from the settings file of `storage` (absent or
     // undecodable: `system`), else it is `system`. `storage` is not owned and must outlive
     // the manager.
-    explicit LocalizationManager(std::optional<AppLanguage> language = std::nullopt,
-                                 PortableStorage* storage = nullptr,
+    explicit LocalizationManager(std::optional<AppLanguage> language = std::nullopt, PortableStorage* storage = nullptr,
                                  PreferredLanguagesProvider preferredLanguages = systemPreferredLanguages,
                                  QObject* parent = nullptr);
 

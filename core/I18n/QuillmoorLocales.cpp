@@ -14,25 +14,10 @@ struct LocaleLists {
 constexpr std::array<LocaleLists, 21> kLists = {{
     {en, enChannel}, // system
     {en, enChannel}, // en
-    {zhHant, zhHantChannel},
-    {zhHans, zhHansChannel},
-    {ja, jaChannel},
-    {ko, koChannel},
-    {es, esChannel},
-    {fr, frChannel},
-    {de, deChannel},
-    {pt, ptChannel},
-    {it, itChannel},
-    {ru, ruChannel},
-    {ar, arChannel},
-    {hi, hiChannel},
-    {vi, viChannel},
-    {th, thChannel},
-    {id, idChannel},
-    {tr, trChannel},
-    {nl, nlChannel},
-    {pl, plChannel},
-    {sv, svChannel},
+    {zhHant, zhHantChannel}, {zhHans, zhHansChannel}, {ja, jaChannel}, {ko, koChannel}, {es, esChannel},
+    {fr, frChannel},         {de, deChannel},         {pt, ptChannel}, {it, itChannel}, {ru, ruChannel},
+    {ar, arChannel},         {hi, hiChannel},         {vi, viChannel}, {th, thChannel}, {id, idChannel},
+    {tr, trChannel},         {nl, nlChannel},         {pl, plChannel}, {sv, svChannel},
 }};
 
 QString staticText(std::u16string_view text)
@@ -65,10 +50,7 @@ const MergedTables& cachedTables()
     return tables;
 }
 
-bool isKnown(AppLanguage language)
-{
-    return static_cast<size_t>(language) < kLists.size();
-}
+bool isKnown(AppLanguage language) { return static_cast<size_t>(language) < kLists.size(); }
 
 } // namespace
 

@@ -10,7 +10,11 @@ ModuleDescriptor ModuleDescriptor::make(ModuleID id, ModuleCategory category, QS
         titleKey = prefix + QStringLiteral(".title");
     if (subtitleKey.isEmpty())
         subtitleKey = prefix + QStringLiteral(".subtitle");
-    return {id, category, std::move(sfSymbol), std::move(defaultShortcutDisplay), std::move(titleKey),
+    return {id,
+            category,
+            std::move(sfSymbol),
+            std::move(defaultShortcutDisplay),
+            std::move(titleKey),
             std::move(subtitleKey)};
 }
 

@@ -16,8 +16,8 @@ struct ModuleDescriptor {
     QString subtitleKey;
 
     // Omitted keys become "module.<raw>.title" / "module.<raw>.subtitle".
-    static ModuleDescriptor make(ModuleID id, ModuleCategory category, QString sfSymbol,
-                                 QString defaultShortcutDisplay, QString titleKey = {}, QString subtitleKey = {});
+    static ModuleDescriptor make(ModuleID id, ModuleCategory category, QString sfSymbol, QString defaultShortcutDisplay,
+                                 QString titleKey = {}, QString subtitleKey = {});
 
     bool operator==(const ModuleDescriptor&) const = default;
 };

@@ -4,8 +4,8 @@ namespace qm {
 namespace {
 
 constexpr std::array<const char16_t*, 13> kModuleRaw = {
-    u"tessel",    u"quicklink", u"clipboard",  u"snippets",  u"screenshot", u"fileshelf", u"workspaces",
-    u"menubar",   u"alttab",    u"keepawake",  u"quicknotes", u"utilities", u"recorder",
+    u"tessel",  u"quicklink", u"clipboard", u"snippets",   u"screenshot", u"fileshelf", u"workspaces",
+    u"menubar", u"alttab",    u"keepawake", u"quicknotes", u"utilities",  u"recorder",
 };
 
 constexpr std::array<const char16_t*, 4> kCategoryRaw = {
@@ -17,10 +17,7 @@ constexpr std::array<const char16_t*, 4> kCategoryRaw = {
 
 } // namespace
 
-QString rawValue(ModuleID id)
-{
-    return QString::fromUtf16(kModuleRaw[static_cast<size_t>(id)]);
-}
+QString rawValue(ModuleID id) { return QString::fromUtf16(kModuleRaw[static_cast<size_t>(id)]); }
 
 std::optional<ModuleID> moduleIDFromRaw(QStringView text)
 {
@@ -31,10 +28,7 @@ std::optional<ModuleID> moduleIDFromRaw(QStringView text)
     return std::nullopt;
 }
 
-QString rawValue(ModuleCategory category)
-{
-    return QString::fromUtf16(kCategoryRaw[static_cast<size_t>(category)]);
-}
+QString rawValue(ModuleCategory category) { return QString::fromUtf16(kCategoryRaw[static_cast<size_t>(category)]); }
 
 std::optional<ModuleCategory> moduleCategoryFromRaw(QStringView text)
 {

@@ -26,9 +26,9 @@ enum class ModuleID : std::uint8_t {
 };
 
 inline constexpr std::array<ModuleID, 13> allModuleIDs = {
-    ModuleID::tessel,     ModuleID::quicklink, ModuleID::clipboard, ModuleID::snippets,  ModuleID::screenshot,
-    ModuleID::fileshelf,  ModuleID::workspaces, ModuleID::menubar,  ModuleID::alttab,    ModuleID::keepawake,
-    ModuleID::quicknotes, ModuleID::utilities, ModuleID::recorder,
+    ModuleID::tessel,     ModuleID::quicklink,  ModuleID::clipboard, ModuleID::snippets, ModuleID::screenshot,
+    ModuleID::fileshelf,  ModuleID::workspaces, ModuleID::menubar,   ModuleID::alttab,   ModuleID::keepawake,
+    ModuleID::quicknotes, ModuleID::utilities,  ModuleID::recorder,
 };
 
 QString rawValue(ModuleID id);

@@ -24,13 +24,12 @@ std::set<ModuleID> idsOf(const std::vector<ModuleDescriptor>& descriptors)
 } // namespace
 
 ModuleRegistry::ModuleRegistry(PortableStorage& storage, QObject* parent)
-    : QObject(parent),
-      storage_(storage),
-      descriptors_(ModuleCatalog::allDescriptors()),
-      availableIDs_(idsOf(descriptors_)),
-      enabledModules_(availableOf(storage_.loadAppSettings().enabledModules))
-{
-}
+    : QObject(parent)
+    , storage_(storage)
+    , descriptors_(ModuleCatalog::allDescriptors())
+    , availableIDs_(idsOf(descriptors_))
+    , enabledModules_(availableOf(storage_.loadAppSettings().enabledModules))
+{ }
 
 std::set<ModuleID> ModuleRegistry::availableOf(const std::set<ModuleID>& modules) const
 {
@@ -57,20 +56,11 @@ std::vector<ModuleDescriptor> ModuleRegistry::descriptors(ModuleCategory categor
     return out;
 }
 
-const ModuleDescriptor& ModuleRegistry::descriptor(ModuleID id) const
-{
-    return ModuleCatalog::descriptor(id);
-}
+const ModuleDescriptor& ModuleRegistry::descriptor(ModuleID id) const { return ModuleCatalog::descriptor(id); }
 
-bool ModuleRegistry::isAvailable(ModuleID id) const
-{
-    return availableIDs_.contains(id);
-}
+bool ModuleRegistry::isAvailable(ModuleID id) const { return availableIDs_.contains(id); }
 
-bool ModuleRegistry::isEnabled(ModuleID id) const
-{
-    return isAvailable(id) && enabledModules_.contains(id);
-}
+bool ModuleRegistry::isEnabled(ModuleID id) const { return isAvailable(id) && enabledModules_.contains(id); }
 
 void ModuleRegistry::setEnabled(bool enabled, ModuleID id)
 {
@@ -85,10 +75,7 @@ void ModuleRegistry::setEnabled(bool enabled, ModuleID id)
     save();
 }
 
-void ModuleRegistry::toggle(ModuleID id)
-{
-    setEnabled(!isAvailable(id) || !enabledModules_.contains(id), id);
-}
+void ModuleRegistry::toggle(ModuleID id) { setEnabled(!isAvailable(id) || !enabledModules_.contains(id), id); }
 
 void ModuleRegistry::enableAll()
 {
@@ -96,10 +83,7 @@ void ModuleRegistry::enableAll()
     save();
 }
 
-void ModuleRegistry::reload()
-{
-    setEnabledModules(storage_.loadAppSettings().enabledModules);
-}
+void ModuleRegistry::reload() { setEnabledModules(storage_.loadAppSettings().enabledModules); }
 
 void ModuleRegistry::save()
 {

@@ -44,15 +44,12 @@ std::int64_t clampRange(std::int64_t value, std::int64_t low, std::int64_t high)
     return std::clamp(value, low, high);
 }
 
-double sanitizedGap(double gap)
-{
-    return (!std::isfinite(gap) || gap < 0) ? 0.0 : gap;
-}
+double sanitizedGap(double gap) { return (!std::isfinite(gap) || gap < 0) ? 0.0 : gap; }
 
 // Reads one member into `field` when it is present and not null.
 class Reader {
 public:
-    explicit Reader(const Json& object) : object_(object) {}
+    explicit Reader(const Json& object) : object_(object) { }
 
     const Json* member(Key key) const { return json::optionalMember(object_, AppSettings::keyName(key)); }
 
@@ -109,10 +106,7 @@ QStringList decodeStrings(const Json& value, const char* key)
 
 } // namespace
 
-const char* AppSettings::keyName(CodingKey key)
-{
-    return kKeyNames[static_cast<std::size_t>(key)];
-}
+const char* AppSettings::keyName(CodingKey key) { return kKeyNames[static_cast<std::size_t>(key)]; }
 
 std::optional<AppSettings::CodingKey> AppSettings::codingKeyFromName(QStringView name)
 {
@@ -124,12 +118,11 @@ std::optional<AppSettings::CodingKey> AppSettings::codingKeyFromName(QStringView
 }
 
 AppSettings::AppSettings()
-    : updatedAt(IsoDate::nowUtc()),
-      enabledModules(allModules()),
-      hotkeys(defaultHotkeys()),
-      clipboardExcludedApps(defaultClipboardExcludedApps())
-{
-}
+    : updatedAt(IsoDate::nowUtc())
+    , enabledModules(allModules())
+    , hotkeys(defaultHotkeys())
+    , clipboardExcludedApps(defaultClipboardExcludedApps())
+{ }
 
 AppSettings::AppSettings(std::int64_t schemaVersion, QDateTime updatedAt, std::set<ModuleID> enabledModules,
                          AppLanguage language, HotkeyMap hotkeys, std::int64_t tesselGridRows,
@@ -137,32 +130,31 @@ AppSettings::AppSettings(std::int64_t schemaVersion, QDateTime updatedAt, std::s
                          QStringList clipboardExcludedApps, double tesselWindowGap, QString tesselDragMode,
                          bool altTabReleaseOption, bool altTabIncludeMinimized, bool altTabLiveThumbnails,
                          std::int64_t menuBarAutoCollapseSeconds, bool menuBarStartCollapsed,
-                         bool fileShelfShakeEnabled, bool keepAwakePreventDisplaySleep,
-                         QString keepAwakeDefaultPreset, bool recorderIncludeCursor, QString recorderDefaultFormat,
-                         std::int64_t recorderDefaultGIFFPS)
-    : schemaVersion(schemaVersion),
-      updatedAt(std::move(updatedAt)),
-      enabledModules(std::move(enabledModules)),
-      language(language),
-      hotkeys(std::move(hotkeys)),
-      tesselGridRows(tesselGridRows),
-      tesselGridCols(tesselGridCols),
-      clipboardMaxItems(clipboardMaxItems),
-      launchAtLogin(launchAtLogin),
-      clipboardExcludedApps(std::move(clipboardExcludedApps)),
-      tesselWindowGap(tesselWindowGap),
-      tesselDragMode(std::move(tesselDragMode)),
-      altTabReleaseOption(altTabReleaseOption),
-      altTabIncludeMinimized(altTabIncludeMinimized),
-      altTabLiveThumbnails(altTabLiveThumbnails),
-      menuBarAutoCollapseSeconds(menuBarAutoCollapseSeconds),
-      menuBarStartCollapsed(menuBarStartCollapsed),
-      fileShelfShakeEnabled(fileShelfShakeEnabled),
-      keepAwakePreventDisplaySleep(keepAwakePreventDisplaySleep),
-      keepAwakeDefaultPreset(std::move(keepAwakeDefaultPreset)),
-      recorderIncludeCursor(recorderIncludeCursor),
-      recorderDefaultFormat(std::move(recorderDefaultFormat)),
-      recorderDefaultGIFFPS(recorderDefaultGIFFPS)
+                         bool fileShelfShakeEnabled, bool keepAwakePreventDisplaySleep, QString keepAwakeDefaultPreset,
+                         bool recorderIncludeCursor, QString recorderDefaultFormat, std::int64_t recorderDefaultGIFFPS)
+    : schemaVersion(schemaVersion)
+    , updatedAt(std::move(updatedAt))
+    , enabledModules(std::move(enabledModules))
+    , language(language)
+    , hotkeys(std::move(hotkeys))
+    , tesselGridRows(tesselGridRows)
+    , tesselGridCols(tesselGridCols)
+    , clipboardMaxItems(clipboardMaxItems)
+    , launchAtLogin(launchAtLogin)
+    , clipboardExcludedApps(std::move(clipboardExcludedApps))
+    , tesselWindowGap(tesselWindowGap)
+    , tesselDragMode(std::move(tesselDragMode))
+    , altTabReleaseOption(altTabReleaseOption)
+    , altTabIncludeMinimized(altTabIncludeMinimized)
+    , altTabLiveThumbnails(altTabLiveThumbnails)
+    , menuBarAutoCollapseSeconds(menuBarAutoCollapseSeconds)
+    , menuBarStartCollapsed(menuBarStartCollapsed)
+    , fileShelfShakeEnabled(fileShelfShakeEnabled)
+    , keepAwakePreventDisplaySleep(keepAwakePreventDisplaySleep)
+    , keepAwakeDefaultPreset(std::move(keepAwakeDefaultPreset))
+    , recorderIncludeCursor(recorderIncludeCursor)
+    , recorderDefaultFormat(std::move(recorderDefaultFormat))
+    , recorderDefaultGIFFPS(recorderDefaultGIFFPS)
 {
     applyClamps();
 }
@@ -275,17 +267,14 @@ AppSettings::HotkeyMap AppSettings::defaultHotkeys()
 const QStringList& AppSettings::defaultClipboardExcludedApps()
 {
     static const QStringList apps = {
-        QStringLiteral("com.1password.1password"), QStringLiteral("com.agilebits.onepassword7"),
-        QStringLiteral("com.bitwarden.desktop"),   QStringLiteral("org.keepassxc.keepassxc"),
-        QStringLiteral("com.lastpass.LastPass"),   QStringLiteral("com.dashlane.Dashlane"),
+        QStringLiteral("com.1password.1password"),  QStringLiteral("com.agilebits.onepassword7"),
+        QStringLiteral("com.bitwarden.desktop"),    QStringLiteral("org.keepassxc.keepassxc"),
+        QStringLiteral("com.lastpass.LastPass"),    QStringLiteral("com.dashlane.Dashlane"),
         QStringLiteral("com.apple.keychainaccess"),
     };
     return apps;
 }
 
-std::set<ModuleID> AppSettings::allModules()
-{
-    return {allModuleIDs.begin(), allModuleIDs.end()};
-}
+std::set<ModuleID> AppSettings::allModules() { return {allModuleIDs.begin(), allModuleIDs.end()}; }
 
 } // namespace qm

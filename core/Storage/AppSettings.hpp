@@ -83,11 +83,10 @@ struct AppSettings {
     AppSettings(std::int64_t schemaVersion, QDateTime updatedAt, std::set<ModuleID> enabledModules,
                 AppLanguage language, HotkeyMap hotkeys, std::int64_t tesselGridRows, std::int64_t tesselGridCols,
                 std::int64_t clipboardMaxItems, bool launchAtLogin, QStringList clipboardExcludedApps,
-                double tesselWindowGap, QString tesselDragMode, bool altTabReleaseOption,
-                bool altTabIncludeMinimized, bool altTabLiveThumbnails, std::int64_t menuBarAutoCollapseSeconds,
-                bool menuBarStartCollapsed, bool fileShelfShakeEnabled, bool keepAwakePreventDisplaySleep,
-                QString keepAwakeDefaultPreset, bool recorderIncludeCursor, QString recorderDefaultFormat,
-                std::int64_t recorderDefaultGIFFPS);
+                double tesselWindowGap, QString tesselDragMode, bool altTabReleaseOption, bool altTabIncludeMinimized,
+                bool altTabLiveThumbnails, std::int64_t menuBarAutoCollapseSeconds, bool menuBarStartCollapsed,
+                bool fileShelfShakeEnabled, bool keepAwakePreventDisplaySleep, QString keepAwakeDefaultPreset,
+                bool recorderIncludeCursor, QString recorderDefaultFormat, std::int64_t recorderDefaultGIFFPS);
 
     // Throws JsonDecodeError; never yields a partial record.
     static AppSettings fromJson(const nlohmann::json& value);

@@ -18,15 +18,9 @@
 namespace qm {
 namespace {
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-QString nameOf(const QString& path)
-{
-    return QFileInfo(path).fileName();
-}
+QString nameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
 void removeQuietly(const QString& path)
 {
@@ -45,11 +39,9 @@ void syncFolder(const QString& folder)
 
 } // namespace
 
-AtomicFileSet::AtomicFileSet() : AtomicFileSet([](const char* from, const char* to) { return ::rename(from, to); })
-{
-}
+AtomicFileSet::AtomicFileSet() : AtomicFileSet([](const char* from, const char* to) { return ::rename(from, to); }) { }
 
-AtomicFileSet::AtomicFileSet(Rename rename) : rename_(std::move(rename)) {}
+AtomicFileSet::AtomicFileSet(Rename rename) : rename_(std::move(rename)) { }
 
 void AtomicFileSet::add(const QString& path, const QByteArray& bytes)
 {

@@ -83,8 +83,9 @@ constexpr char kTrigramInStep[] =
     "SELECT (SELECT COUNT(*) FROM clipboard_items) = (SELECT COUNT(*) FROM clipboard_items_fts_docsize) "
     "AND (SELECT MAX(rowid) FROM clipboard_items) IS (SELECT MAX(id) FROM clipboard_items_fts_docsize);";
 
-#define QM_CLIPBOARD_COLUMNS \
-    "id, kind, text_content, image_path, file_urls_json, color_hex, source_app_bundle_id, created_at, is_pinned, content_hash"
+#define QM_CLIPBOARD_COLUMNS                                                                                           \
+    "id, kind, text_content, image_path, file_urls_json, color_hex, source_app_bundle_id, created_at, is_pinned, "     \
+    "content_hash"
 
 // Ties in time are broken by id so that listing, searching and pruning agree on one order.
 #define QM_NEWEST_FIRST "created_at DESC, id DESC"
@@ -93,11 +94,11 @@ constexpr char kTrigramInStep[] =
 // itself, exactly as LOWER() does in this SQLite (built without ICU), so the columns are
 // not lower-cased first: copying every 100 KB text for that was half the cost of a search.
 // CAST keeps a BLOB matched as text, as LOWER() would.
-#define QM_SEARCH_MATCHES \
-    "(CAST(text_content AS TEXT) LIKE LOWER(?1) ESCAPE '\\' " \
-    "OR CAST(color_hex AS TEXT) LIKE LOWER(?1) ESCAPE '\\' " \
-    "OR CAST(file_urls_json AS TEXT) LIKE LOWER(?2) ESCAPE '\\' " \
-    "OR CAST(file_urls_json AS TEXT) LIKE LOWER(?3) ESCAPE '\\' " \
+#define QM_SEARCH_MATCHES                                                                                              \
+    "(CAST(text_content AS TEXT) LIKE LOWER(?1) ESCAPE '\\' "                                                          \
+    "OR CAST(color_hex AS TEXT) LIKE LOWER(?1) ESCAPE '\\' "                                                           \
+    "OR CAST(file_urls_json AS TEXT) LIKE LOWER(?2) ESCAPE '\\' "                                                      \
+    "OR CAST(file_urls_json AS TEXT) LIKE LOWER(?3) ESCAPE '\\' "                                                      \
     "OR CAST(source_app_bundle_id AS TEXT) LIKE LOWER(?1) ESCAPE '\\')"
 
 #define QM_SEARCH_ORDER " ORDER BY is_pinned DESC, " QM_NEWEST_FIRST " LIMIT ?4;"
@@ -118,13 +119,13 @@ constexpr char kSearchCandidates[] =
     "SELECT rowid FROM clipboard_items WHERE rowid IN " QM_TRIGRAM_CANDIDATES " AND " QM_SEARCH_MATCHES QM_SEARCH_ORDER;
 // Tests only the first ?6 rows of the history: when they already hold enough matches,
 // those are the answer.
-constexpr char kSearchHead[] = "SELECT rowid FROM clipboard_items WHERE rowid IN (SELECT rowid FROM clipboard_items "
-                               "ORDER BY is_pinned DESC, " QM_NEWEST_FIRST " LIMIT ?6) AND " QM_SEARCH_MATCHES
-                               QM_SEARCH_ORDER;
+constexpr char kSearchHead[] =
+    "SELECT rowid FROM clipboard_items WHERE rowid IN (SELECT rowid FROM clipboard_items "
+    "ORDER BY is_pinned DESC, " QM_NEWEST_FIRST " LIMIT ?6) AND " QM_SEARCH_MATCHES QM_SEARCH_ORDER;
 // Walks the history in order, testing LIKE only on trigram candidates ("+" keeps the
 // planner on the ordered index rather than on the candidate list).
-constexpr char kSearchScanCandidates[] =
-    "SELECT rowid FROM clipboard_items WHERE +rowid IN " QM_TRIGRAM_CANDIDATES " AND " QM_SEARCH_MATCHES QM_SEARCH_ORDER;
+constexpr char kSearchScanCandidates[] = "SELECT rowid FROM clipboard_items WHERE +rowid IN " QM_TRIGRAM_CANDIDATES
+                                         " AND " QM_SEARCH_MATCHES QM_SEARCH_ORDER;
 constexpr char kFetchByRowid[] = "SELECT " QM_CLIPBOARD_COLUMNS " FROM clipboard_items WHERE rowid = ?;";
 constexpr char kCountCandidates[] =
     "SELECT COUNT(*) FROM (SELECT rowid FROM clipboard_items_fts WHERE clipboard_items_fts MATCH ?1 LIMIT ?2);";
@@ -132,34 +133,38 @@ constexpr char kCountCandidates[] =
 constexpr std::int64_t kFewCandidates = 32;
 constexpr int kHeadRows = 256;
 
-constexpr char kFindByHash[] = "SELECT rowid, " QM_CLIPBOARD_COLUMNS " FROM clipboard_items WHERE content_hash = ? LIMIT 1;";
-constexpr char kInsert[] = "INSERT INTO clipboard_items (" QM_CLIPBOARD_COLUMNS ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
+constexpr char kFindByHash[] =
+    "SELECT rowid, " QM_CLIPBOARD_COLUMNS " FROM clipboard_items WHERE content_hash = ? LIMIT 1;";
+constexpr char kInsert[] =
+    "INSERT INTO clipboard_items (" QM_CLIPBOARD_COLUMNS ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
 constexpr char kRefresh[] = "UPDATE clipboard_items SET created_at = ?, source_app_bundle_id = ? WHERE rowid = ?;";
 // Ids are written upper-case but read in either case, so both spellings are looked up.
 constexpr char kFindById[] = "SELECT rowid, " QM_CLIPBOARD_COLUMNS " FROM clipboard_items WHERE id IN (?1, ?2) "
                              "ORDER BY id = ?1 DESC LIMIT 1;";
 constexpr char kSetPinned[] = "UPDATE clipboard_items SET is_pinned = ? WHERE rowid = ?;";
-constexpr char kImagePathsById[] = "SELECT image_path FROM clipboard_items WHERE id IN (?1, ?2) AND image_path IS NOT NULL;";
+constexpr char kImagePathsById[] =
+    "SELECT image_path FROM clipboard_items WHERE id IN (?1, ?2) AND image_path IS NOT NULL;";
 constexpr char kDeleteById[] = "DELETE FROM clipboard_items WHERE id IN (?1, ?2);";
 constexpr char kImagePathsAll[] = "SELECT image_path FROM clipboard_items WHERE image_path IS NOT NULL "
                                   "ORDER BY created_at, id;";
-constexpr char kImagePathsUnpinned[] = "SELECT image_path FROM clipboard_items WHERE is_pinned = 0 AND image_path IS NOT NULL "
-                                       "ORDER BY created_at, id;";
+constexpr char kImagePathsUnpinned[] =
+    "SELECT image_path FROM clipboard_items WHERE is_pinned = 0 AND image_path IS NOT NULL "
+    "ORDER BY created_at, id;";
 constexpr char kDeleteAll[] = "DELETE FROM clipboard_items;";
 constexpr char kDeleteUnpinned[] = "DELETE FROM clipboard_items WHERE is_pinned = 0;";
 constexpr char kCountAll[] = "SELECT COUNT(*) FROM clipboard_items;";
 constexpr char kCountPinned[] = "SELECT COUNT(*) FROM clipboard_items WHERE is_pinned = 1;";
 // The rows with is_pinned = 0, counted as all rows less the others: a whole-table count
 // is cheap and the others are few, where counting the zeros walks nearly the whole index.
-constexpr char kCountUnpinned[] =
-    "SELECT (SELECT COUNT(*) FROM clipboard_items) "
-    "- (SELECT COUNT(*) FROM clipboard_items WHERE is_pinned > 0) "
-    "- (SELECT COUNT(*) FROM clipboard_items WHERE is_pinned < 0) "
-    "- (SELECT COUNT(*) FROM clipboard_items WHERE is_pinned IS NULL);";
+constexpr char kCountUnpinned[] = "SELECT (SELECT COUNT(*) FROM clipboard_items) "
+                                  "- (SELECT COUNT(*) FROM clipboard_items WHERE is_pinned > 0) "
+                                  "- (SELECT COUNT(*) FROM clipboard_items WHERE is_pinned < 0) "
+                                  "- (SELECT COUNT(*) FROM clipboard_items WHERE is_pinned IS NULL);";
 constexpr char kOldestUnpinnedImagePaths[] = "SELECT image_path FROM clipboard_items WHERE is_pinned = 0 "
                                              "ORDER BY created_at, id LIMIT ?;";
-constexpr char kDeleteOldestUnpinned[] = "DELETE FROM clipboard_items WHERE rowid IN (SELECT rowid FROM clipboard_items "
-                                         "WHERE is_pinned = 0 ORDER BY created_at, id LIMIT ?);";
+constexpr char kDeleteOldestUnpinned[] =
+    "DELETE FROM clipboard_items WHERE rowid IN (SELECT rowid FROM clipboard_items "
+    "WHERE is_pinned = 0 ORDER BY created_at, id LIMIT ?);";
 constexpr char kImagePathsLike[] = "SELECT image_path FROM clipboard_items WHERE image_path IS NOT NULL "
                                    "AND image_path LIKE ? ESCAPE '\\';";
 
@@ -174,10 +179,7 @@ int clampToInt32(std::int64_t value)
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
-QString upperUuidText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
+QString upperUuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
 // The canonical 36-character form only, in either case.
 std::optional<QUuid> parseUuid(QByteArrayView text)
@@ -194,10 +196,7 @@ std::optional<QUuid> parseUuid(QByteArrayView text)
     return QUuid::fromString(QLatin1StringView(text.data(), text.size()));
 }
 
-double secondsSince1970(const QDateTime& when)
-{
-    return static_cast<double>(when.toMSecsSinceEpoch()) / 1000.0;
-}
+double secondsSince1970(const QDateTime& when) { return static_cast<double>(when.toMSecsSinceEpoch()) / 1000.0; }
 
 QDateTime dateFromSeconds(double seconds)
 {
@@ -209,10 +208,7 @@ QDateTime dateFromSeconds(double seconds)
     return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), Qt::UTC);
 }
 
-std::string urlText(const QUrl& url)
-{
-    return url.toString(QUrl::FullyEncoded).toStdString();
-}
+std::string urlText(const QUrl& url) { return url.toString(QUrl::FullyEncoded).toStdString(); }
 
 std::optional<QByteArray> encodeFileURLs(const QList<QUrl>& urls)
 {
@@ -290,10 +286,8 @@ std::optional<QString> fileSha256Hex(const QString& path)
 } // namespace
 
 ClipboardDB::ClipboardDB(std::optional<QString> databaseURL, std::optional<QString> managedBlobsDirectoryURL)
-    : databaseURL_(std::move(databaseURL))
-    , managedBlobsDirectoryURL_(std::move(managedBlobsDirectoryURL))
-{
-}
+    : databaseURL_(std::move(databaseURL)), managedBlobsDirectoryURL_(std::move(managedBlobsDirectoryURL))
+{ }
 
 ClipboardDB::~ClipboardDB()
 {
@@ -302,12 +296,12 @@ ClipboardDB::~ClipboardDB()
 }
 
 ClipboardDBResult<std::unique_ptr<ClipboardDB>> ClipboardDB::open(std::optional<QString> databaseURL, bool inMemory,
-                                                                   std::optional<QString> managedBlobsDirectoryURL)
+                                                                  std::optional<QString> managedBlobsDirectoryURL)
 {
     std::optional<QString> databasePath;
     if (!inMemory)
-        databasePath = databaseURL ? *databaseURL
-                                   : AppBrand::defaultApplicationSupportURL() + AppBrand::clipboardDatabaseFilename;
+        databasePath =
+            databaseURL ? *databaseURL : AppBrand::defaultApplicationSupportURL() + AppBrand::clipboardDatabaseFilename;
     std::optional<QString> blobsPath = std::move(managedBlobsDirectoryURL);
     if (!blobsPath && databasePath)
         blobsPath = QFileInfo(*databasePath).absolutePath() + QStringLiteral("/clipboard_blobs/");
@@ -318,8 +312,8 @@ ClipboardDBResult<std::unique_ptr<ClipboardDB>> ClipboardDB::open(std::optional<
         std::error_code error;
         std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
         if (error)
-            return ClipboardDBError::fileSystemFailed(folder + QStringLiteral(": ") +
-                                                      QString::fromLocal8Bit(error.message()));
+            return ClipboardDBError::fileSystemFailed(folder + QStringLiteral(": ")
+                                                      + QString::fromLocal8Bit(error.message()));
         openPath = *databasePath;
     }
 
@@ -373,10 +367,7 @@ ClipboardDBError ClipboardDB::prepareError() const
     return ClipboardDBError::prepareFailed(connection_.errorMessage());
 }
 
-ClipboardDBError ClipboardDB::stepError() const
-{
-    return ClipboardDBError::stepFailed(connection_.errorMessage());
-}
+ClipboardDBError ClipboardDB::stepError() const { return ClipboardDBError::stepFailed(connection_.errorMessage()); }
 
 QString ClipboardDB::computeContentHash(ClipboardItemKind kind, const std::optional<QString>& text,
                                         const std::optional<QString>& imagePath,
@@ -393,11 +384,7 @@ QString ClipboardDB::computeContentHash(ClipboardItemKind kind, const std::optio
         urls.push_back(QString::fromStdString(urlText(url)));
 
     const QString parts[] = {
-        rawValue(kind),
-        text.value_or(QString()),
-        image,
-        urls.join(u'\n'),
-        colorHex ? colorHex->toUpper() : QString(),
+        rawValue(kind), text.value_or(QString()), image, urls.join(u'\n'), colorHex ? colorHex->toUpper() : QString(),
     };
     QByteArray preimage;
     for (const QString& part : parts) {
@@ -439,16 +426,18 @@ ClipboardDBResult<ClipboardItem> ClipboardDB::insert(const NewItem& item)
         existing = itemFromRow(*lookup, 1);
         existingRow = lookup->int64(0);
         break;
-    case SqliteStatement::Step::done: break;
-    case SqliteStatement::Step::error: return stepError();
+    case SqliteStatement::Step::done:
+        break;
+    case SqliteStatement::Step::error:
+        return stepError();
     }
 
     if (existing) {
         auto refresh = SqliteStatement::prepare(connection_, kRefresh);
         if (!refresh)
             return prepareError();
-        const std::optional<QString> source = item.sourceAppBundleID ? item.sourceAppBundleID
-                                                                     : existing->sourceAppBundleID;
+        const std::optional<QString> source =
+            item.sourceAppBundleID ? item.sourceAppBundleID : existing->sourceAppBundleID;
         refresh->bindDouble(1, secondsSince1970(item.createdAt));
         refresh->bindText(2, source);
         refresh->bindInt64(3, existingRow);
@@ -501,8 +490,10 @@ ClipboardDBResult<QList<ClipboardItem>> ClipboardDB::readItemsLocked(SqliteState
             if (auto item = itemFromRow(statement, 0))
                 items.push_back(std::move(*item));
             break;
-        case SqliteStatement::Step::done: return items;
-        case SqliteStatement::Step::error: return stepError();
+        case SqliteStatement::Step::done:
+            return items;
+        case SqliteStatement::Step::error:
+            return stepError();
         }
     }
 }
@@ -574,8 +565,8 @@ std::optional<QList<std::int64_t>> ClipboardDB::searchWithTrigramsLocked(const C
     return answer(searchRowsLocked(kSearchScanCandidates, search, limit));
 }
 
-ClipboardDBResult<QList<std::int64_t>> ClipboardDB::searchRowsLocked(const char* sql, const ClipboardSearchQuery& search,
-                                                                     int limit)
+ClipboardDBResult<QList<std::int64_t>> ClipboardDB::searchRowsLocked(const char* sql,
+                                                                     const ClipboardSearchQuery& search, int limit)
 {
     auto statement = SqliteStatement::prepare(connection_, sql);
     if (!statement)
@@ -584,7 +575,8 @@ ClipboardDBResult<QList<std::int64_t>> ClipboardDB::searchRowsLocked(const char*
     // The file-URL forms grow up to twelvefold; one too long for LIKE matches no stored
     // URL list and is left out rather than failing the whole search.
     const int longest = connection_.likePatternLengthLimit();
-    for (const auto& [index, pattern] : {std::pair{2, &search.storedURLPattern}, std::pair{3, &search.encodedURLPattern}}) {
+    for (const auto& [index, pattern] :
+         {std::pair{2, &search.storedURLPattern}, std::pair{3, &search.encodedURLPattern}}) {
         if (pattern->size() > longest)
             statement->bindNull(index);
         else
@@ -598,9 +590,13 @@ ClipboardDBResult<QList<std::int64_t>> ClipboardDB::searchRowsLocked(const char*
     QList<std::int64_t> rows;
     for (;;) {
         switch (statement->step()) {
-        case SqliteStatement::Step::row: rows.push_back(statement->int64(0)); break;
-        case SqliteStatement::Step::done: return rows;
-        case SqliteStatement::Step::error: return stepError();
+        case SqliteStatement::Step::row:
+            rows.push_back(statement->int64(0));
+            break;
+        case SqliteStatement::Step::done:
+            return rows;
+        case SqliteStatement::Step::error:
+            return stepError();
         }
     }
 }
@@ -621,8 +617,10 @@ ClipboardDBResult<QList<ClipboardItem>> ClipboardDB::itemsForRowsLocked(const QL
             if (auto item = itemFromRow(*statement, 0))
                 items.push_back(std::move(*item));
             break;
-        case SqliteStatement::Step::done: break;
-        case SqliteStatement::Step::error: return stepError();
+        case SqliteStatement::Step::done:
+            break;
+        case SqliteStatement::Step::error:
+            return stepError();
         }
     }
     return items;
@@ -642,9 +640,13 @@ ClipboardDBResult<std::optional<ClipboardItem>> ClipboardDB::togglePin(const QUu
     lookup->bindText(2, upper.toLower());
     std::optional<ClipboardItem> item;
     switch (lookup->step()) {
-    case SqliteStatement::Step::row: item = itemFromRow(*lookup, 1); break;
-    case SqliteStatement::Step::done: break;
-    case SqliteStatement::Step::error: return stepError();
+    case SqliteStatement::Step::row:
+        item = itemFromRow(*lookup, 1);
+        break;
+    case SqliteStatement::Step::done:
+        break;
+    case SqliteStatement::Step::error:
+        return stepError();
     }
     if (!item)
         return std::optional<ClipboardItem>();
@@ -726,9 +728,12 @@ ClipboardDBResult<void> ClipboardDB::prune(std::int64_t maxItems)
         if (!statement)
             return prepareError();
         switch (statement->step()) {
-        case SqliteStatement::Step::row: return statement->int64(0);
-        case SqliteStatement::Step::done: return std::int64_t(0);
-        case SqliteStatement::Step::error: break;
+        case SqliteStatement::Step::row:
+            return statement->int64(0);
+        case SqliteStatement::Step::done:
+            return std::int64_t(0);
+        case SqliteStatement::Step::error:
+            break;
         }
         return stepError();
     };
@@ -739,9 +744,8 @@ ClipboardDBResult<void> ClipboardDB::prune(std::int64_t maxItems)
     if (!unpinned)
         return unpinned.error();
     // maxItems - pinned without overflow, then 0...2^31-1.
-    const std::int64_t keep = maxItems < std::numeric_limits<std::int64_t>::min() + *pinned
-                                  ? 0
-                                  : clampToInt32(maxItems - *pinned);
+    const std::int64_t keep =
+        maxItems < std::numeric_limits<std::int64_t>::min() + *pinned ? 0 : clampToInt32(maxItems - *pinned);
     const std::int64_t excess = *unpinned - keep;
     if (excess <= 0)
         return {};
@@ -779,9 +783,12 @@ ClipboardDBResult<std::int64_t> ClipboardDB::count()
     if (!statement)
         return prepareError();
     switch (statement->step()) {
-    case SqliteStatement::Step::row: return statement->int64(0);
-    case SqliteStatement::Step::done: return std::int64_t(0);
-    case SqliteStatement::Step::error: break;
+    case SqliteStatement::Step::row:
+        return statement->int64(0);
+    case SqliteStatement::Step::done:
+        return std::int64_t(0);
+    case SqliteStatement::Step::error:
+        break;
     }
     return stepError();
 }
@@ -818,8 +825,10 @@ bool ClipboardDB::isImageUnreferencedLocked(const QString& standardizedPath)
             if (ManagedBlobFolder::standardized(lookup->text(0).value_or(QString())) == standardizedPath)
                 return false;
             break;
-        case SqliteStatement::Step::done: return true;
-        case SqliteStatement::Step::error: return false;
+        case SqliteStatement::Step::done:
+            return true;
+        case SqliteStatement::Step::error:
+            return false;
         }
     }
 }

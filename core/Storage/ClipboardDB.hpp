@@ -42,9 +42,9 @@ public:
     // AppBrand::defaultApplicationSupportURL() + AppBrand::clipboardDatabaseFilename, and
     // its managed folder "clipboard_blobs" beside it (not created here). An in-memory
     // store has no file and, unless one is given, no managed folder.
-    static ClipboardDBResult<std::unique_ptr<ClipboardDB>> open(std::optional<QString> databaseURL = std::nullopt,
-                                                                bool inMemory = false,
-                                                                std::optional<QString> managedBlobsDirectoryURL = std::nullopt);
+    static ClipboardDBResult<std::unique_ptr<ClipboardDB>>
+    open(std::optional<QString> databaseURL = std::nullopt, bool inMemory = false,
+         std::optional<QString> managedBlobsDirectoryURL = std::nullopt);
     ~ClipboardDB();
     ClipboardDB(const ClipboardDB&) = delete;
     ClipboardDB& operator=(const ClipboardDB&) = delete;
@@ -88,7 +88,8 @@ private:
     ClipboardDBResult<QList<ClipboardItem>> fetchAllLocked(std::int64_t limit, std::int64_t offset, bool pinnedFirst);
     ClipboardDBResult<QList<ClipboardItem>> readItemsLocked(SqliteStatement& statement);
     std::optional<QList<std::int64_t>> searchWithTrigramsLocked(const ClipboardSearchQuery& search, int limit);
-    ClipboardDBResult<QList<std::int64_t>> searchRowsLocked(const char* sql, const ClipboardSearchQuery& search, int limit);
+    ClipboardDBResult<QList<std::int64_t>> searchRowsLocked(const char* sql, const ClipboardSearchQuery& search,
+                                                            int limit);
     ClipboardDBResult<QList<ClipboardItem>> itemsForRowsLocked(const QList<std::int64_t>& rows);
     void cleanupManagedBlobsIfUnreferencedLocked(const QList<QString>& paths);
     bool isImageUnreferencedLocked(const QString& standardizedPath);

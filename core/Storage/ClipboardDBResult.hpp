@@ -9,11 +9,10 @@
 namespace qm {
 
 // The value of a clipboard database operation, or the error that stopped it.
-template <typename T>
-class [[nodiscard]] ClipboardDBResult {
+template <typename T> class [[nodiscard]] ClipboardDBResult {
 public:
-    ClipboardDBResult(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    ClipboardDBResult(ClipboardDBError error) : state_(std::in_place_index<1>, std::move(error)) {}
+    ClipboardDBResult(T value) : state_(std::in_place_index<0>, std::move(value)) { }
+    ClipboardDBResult(ClipboardDBError error) : state_(std::in_place_index<1>, std::move(error)) { }
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -33,11 +32,10 @@ private:
     std::variant<T, ClipboardDBError> state_;
 };
 
-template <>
-class [[nodiscard]] ClipboardDBResult<void> {
+template <> class [[nodiscard]] ClipboardDBResult<void> {
 public:
     ClipboardDBResult() = default;
-    ClipboardDBResult(ClipboardDBError error) : error_(std::move(error)) {}
+    ClipboardDBResult(ClipboardDBError error) : error_(std::move(error)) { }
 
     bool ok() const { return !error_; }
     explicit operator bool() const { return ok(); }

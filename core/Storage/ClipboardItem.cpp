@@ -14,7 +14,8 @@ size_t hashOptional(const std::optional<QString>& value, size_t seed)
 
 size_t qHash(const ClipboardItem& item, size_t seed) noexcept
 {
-    size_t h = ::qHashMulti(seed, item.id, static_cast<int>(item.kind), item.createdAt, item.isPinned, item.contentHash);
+    size_t h =
+        ::qHashMulti(seed, item.id, static_cast<int>(item.kind), item.createdAt, item.isPinned, item.contentHash);
     h = qHashRange(item.fileURLs.begin(), item.fileURLs.end(), h);
     for (const auto* field : {&item.textContent, &item.imagePath, &item.colorHex, &item.sourceAppBundleID})
         h = hashOptional(*field, h);

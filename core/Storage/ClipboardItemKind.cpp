@@ -7,10 +7,14 @@ namespace qm {
 QString rawValue(ClipboardItemKind kind)
 {
     switch (kind) {
-    case ClipboardItemKind::text: return QStringLiteral("text");
-    case ClipboardItemKind::image: return QStringLiteral("image");
-    case ClipboardItemKind::files: return QStringLiteral("files");
-    case ClipboardItemKind::color: return QStringLiteral("color");
+    case ClipboardItemKind::text:
+        return QStringLiteral("text");
+    case ClipboardItemKind::image:
+        return QStringLiteral("image");
+    case ClipboardItemKind::files:
+        return QStringLiteral("files");
+    case ClipboardItemKind::color:
+        return QStringLiteral("color");
     }
     return {};
 }
@@ -24,10 +28,7 @@ std::optional<ClipboardItemKind> clipboardItemKindFromRaw(QStringView text)
     return std::nullopt;
 }
 
-nlohmann::json toJson(ClipboardItemKind kind)
-{
-    return json::fromString(rawValue(kind));
-}
+nlohmann::json toJson(ClipboardItemKind kind) { return json::fromString(rawValue(kind)); }
 
 ClipboardItemKind clipboardItemKindFromJson(const nlohmann::json& value)
 {

@@ -11,11 +11,11 @@ const CurrencyCache& CurrencyCache::offlineFallback()
         cache.schemaVersion = 1;
         cache.baseCurrency = QStringLiteral("USD");
         cache.rates = {
-            {QStringLiteral("USD"), 1},     {QStringLiteral("HKD"), 7.78}, {QStringLiteral("TWD"), 32.15},
-            {QStringLiteral("CNY"), 7.24},  {QStringLiteral("JPY"), 153.5}, {QStringLiteral("EUR"), 0.92},
-            {QStringLiteral("GBP"), 0.79},  {QStringLiteral("SGD"), 1.34}, {QStringLiteral("KRW"), 1390},
-            {QStringLiteral("AUD"), 1.53},  {QStringLiteral("CAD"), 1.39}, {QStringLiteral("CHF"), 0.88},
-            {QStringLiteral("INR"), 84.4},  {QStringLiteral("THB"), 34.5}, {QStringLiteral("MYR"), 4.44},
+            {QStringLiteral("USD"), 1},    {QStringLiteral("HKD"), 7.78},  {QStringLiteral("TWD"), 32.15},
+            {QStringLiteral("CNY"), 7.24}, {QStringLiteral("JPY"), 153.5}, {QStringLiteral("EUR"), 0.92},
+            {QStringLiteral("GBP"), 0.79}, {QStringLiteral("SGD"), 1.34},  {QStringLiteral("KRW"), 1390},
+            {QStringLiteral("AUD"), 1.53}, {QStringLiteral("CAD"), 1.39},  {QStringLiteral("CHF"), 0.88},
+            {QStringLiteral("INR"), 84.4}, {QStringLiteral("THB"), 34.5},  {QStringLiteral("MYR"), 4.44},
         };
         cache.updatedAt = QDateTime::fromSecsSinceEpoch(1765000000, Qt::UTC);
         return cache;

@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QMap>
 #include <QString>
-#include <nlohmann/json.hpp>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 namespace qm {
 

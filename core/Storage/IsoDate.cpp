@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-
-
 namespace qm {
 namespace {
 

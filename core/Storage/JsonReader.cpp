@@ -120,19 +120,10 @@ QUuid toUuid(const Json& value, const char* key)
     return id;
 }
 
-Json fromString(const QString& text)
-{
-    return text.toStdString();
-}
+Json fromString(const QString& text) { return text.toStdString(); }
 
-Json fromDate(const QDateTime& when)
-{
-    return IsoDate::format(when).toStdString();
-}
+Json fromDate(const QDateTime& when) { return IsoDate::format(when).toStdString(); }
 
-Json fromUuid(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper().toStdString();
-}
+Json fromUuid(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper().toStdString(); }
 
 } // namespace qm::json

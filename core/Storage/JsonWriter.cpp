@@ -1,8 +1,8 @@
 #include "core/Storage/JsonWriter.hpp"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace qm {
@@ -21,14 +21,30 @@ void appendString(QByteArray& out, const std::string& text)
         out.append(text.data() + run, static_cast<qsizetype>(i - run));
         run = i + 1;
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += "\\/"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '/':
+            out += "\\/";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default: {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", c);
@@ -40,8 +56,7 @@ void appendString(QByteArray& out, const std::string& text)
     out.push_back('"');
 }
 
-template <class Integer>
-void appendInteger(QByteArray& out, Integer value)
+template <class Integer> void appendInteger(QByteArray& out, Integer value)
 {
     char buf[24];
     const auto result = std::to_chars(buf, buf + sizeof buf, value);
@@ -67,21 +82,35 @@ bool appendDouble(QByteArray& out, double value)
 
 class Writer {
 public:
-    explicit Writer(bool pretty) : pretty_(pretty) {}
+    explicit Writer(bool pretty) : pretty_(pretty) { }
 
     bool write(const nlohmann::json& v, int depth)
     {
         using T = nlohmann::json::value_t;
         switch (v.type()) {
-        case T::null: out += "null"; return true;
-        case T::boolean: out += v.get<bool>() ? "true" : "false"; return true;
-        case T::number_integer: appendInteger(out, v.get<std::int64_t>()); return true;
-        case T::number_unsigned: appendInteger(out, v.get<std::uint64_t>()); return true;
-        case T::number_float: return appendDouble(out, v.get<double>());
-        case T::string: appendString(out, v.get_ref<const std::string&>()); return true;
-        case T::array: return writeArray(v, depth);
-        case T::object: return writeObject(v, depth);
-        default: return false;
+        case T::null:
+            out += "null";
+            return true;
+        case T::boolean:
+            out += v.get<bool>() ? "true" : "false";
+            return true;
+        case T::number_integer:
+            appendInteger(out, v.get<std::int64_t>());
+            return true;
+        case T::number_unsigned:
+            appendInteger(out, v.get<std::uint64_t>());
+            return true;
+        case T::number_float:
+            return appendDouble(out, v.get<double>());
+        case T::string:
+            appendString(out, v.get_ref<const std::string&>());
+            return true;
+        case T::array:
+            return writeArray(v, depth);
+        case T::object:
+            return writeObject(v, depth);
+        default:
+            return false;
         }
     }
 

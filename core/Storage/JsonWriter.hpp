@@ -11,7 +11,10 @@ namespace qm {
 // to the same value; a non-finite double cannot be written.
 class JsonWriter {
 public:
-    enum class Style { Pretty, Compact };
+    enum class Style {
+        Pretty,
+        Compact
+    };
 
     // Fails (returns std::nullopt semantics via ok=false) only for a non-finite number.
     static QByteArray write(const nlohmann::json& value, Style style, bool* ok = nullptr);

@@ -13,7 +13,7 @@ namespace {
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd) : fd_(fd) { }
     ~FileDescriptor()
     {
         if (fd_ >= 0)
@@ -40,15 +40,10 @@ private:
 
 } // namespace
 
-ManagedBlobFolder::ManagedBlobFolder(const QString& folder)
-    : path_(standardized(QFileInfo(folder).absoluteFilePath()))
-{
-}
+ManagedBlobFolder::ManagedBlobFolder(const QString& folder) : path_(standardized(QFileInfo(folder).absoluteFilePath()))
+{ }
 
-QString ManagedBlobFolder::standardized(const QString& path)
-{
-    return QDir::cleanPath(path);
-}
+QString ManagedBlobFolder::standardized(const QString& path) { return QDir::cleanPath(path); }
 
 std::optional<QString> ManagedBlobFolder::contain(const QString& path) const
 {
@@ -81,7 +76,7 @@ bool ManagedBlobFolder::removeFile(const QString& standardizedPath) const
         dir = std::move(next);
     }
     const QByteArray name = QFile::encodeName(parts.back());
-    struct stat info {};
+    struct stat info { };
     if (::fstatat(dir.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))

@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 #include <QString>
-#include <nlohmann/json.hpp>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 namespace qm {
 

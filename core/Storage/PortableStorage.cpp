@@ -39,10 +39,7 @@ StorageError encodingError(const QString& what)
             QStringLiteral("%1 could not be encoded: it holds a number that is not finite.").arg(what), std::nullopt};
 }
 
-StorageError folderError(const QString& reason)
-{
-    return {StorageError::Kind::folderCreation, reason, std::nullopt};
-}
+StorageError folderError(const QString& reason) { return {StorageError::Kind::folderCreation, reason, std::nullopt}; }
 
 // The document's declared version when it is an object with an integer "schema_version".
 std::optional<std::int64_t> declaredVersion(const Json& document)
@@ -68,12 +65,12 @@ OneThingState emptyOneThing()
 
 } // namespace
 
-PortableStorage::PortableStorage(QString baseURL) : baseURL_(std::move(baseURL)) {}
+PortableStorage::PortableStorage(QString baseURL) : baseURL_(std::move(baseURL)) { }
 
 const std::array<QString, 9>& PortableStorage::dataFilenames()
 {
     static const std::array<QString, 9> names = {
-        appSettingsFilename, tesselPresetsFilename, quickLinksFilename, snippetsFilename,        workspacesFilename,
+        appSettingsFilename, tesselPresetsFilename, quickLinksFilename,    snippetsFilename,        workspacesFilename,
         quickNotesFilename,  oneThingFilename,      currencyCacheFilename, worldClockZonesFilename,
     };
     return names;
@@ -111,28 +108,24 @@ auto PortableStorage::loadDocument(const QString& filename, Decode decode) const
     return std::nullopt;
 }
 
-template <class T>
-std::optional<T> PortableStorage::loadSingle(const QString& filename) const
+template <class T> std::optional<T> PortableStorage::loadSingle(const QString& filename) const
 {
     return loadDocument(filename, [](const Json& document) { return T::fromJson(document); });
 }
 
-template <class T>
-std::optional<QList<T>> PortableStorage::loadList(const QString& filename) const
+template <class T> std::optional<QList<T>> PortableStorage::loadList(const QString& filename) const
 {
     return loadDocument(filename, [](const Json& document) { return VersionedPayload<T>::fromJson(document).items; });
 }
 
-template <class T>
-Json PortableStorage::singleDocument(const T& record)
+template <class T> Json PortableStorage::singleDocument(const T& record)
 {
     T copy = record;
     copy.schemaVersion = 1;
     return copy.toJson();
 }
 
-template <class T>
-Json PortableStorage::listDocument(const QList<T>& items, const QDateTime& stamp)
+template <class T> Json PortableStorage::listDocument(const QList<T>& items, const QDateTime& stamp)
 {
     return VersionedPayload<T>{1, stamp, items}.toJson();
 }
@@ -262,8 +255,8 @@ QString PortableStorage::defaultBackupFilename(const QDateTime& when)
 {
     // Local wall-clock time, ASCII digits whatever the user's locale.
     return AppBrand::codename + QLatin1Char('-')
-           + QLocale::c().toString(when.toLocalTime(), QStringLiteral("yyyy-MM-dd-HHmmss"))
-           + AppBrand::backupFileExtension;
+        + QLocale::c().toString(when.toLocalTime(), QStringLiteral("yyyy-MM-dd-HHmmss"))
+        + AppBrand::backupFileExtension;
 }
 
 QString PortableStorage::backupDestination(const QString& chosen)
@@ -332,9 +325,10 @@ StorageResult<QuillmoorBackup> PortableStorage::importBackup(const QString& sour
     try {
         backup = QuillmoorBackup::fromJson(*document);
     } catch (const std::exception& error) {
-        return StorageError{StorageError::Kind::decoding,
-                            QStringLiteral("The backup file could not be decoded: %1").arg(QString::fromUtf8(error.what())),
-                            std::nullopt};
+        return StorageError{
+            StorageError::Kind::decoding,
+            QStringLiteral("The backup file could not be decoded: %1").arg(QString::fromUtf8(error.what())),
+            std::nullopt};
     }
     if (backup.schemaVersion != 1)
         return StorageError::fromBackup(PortableStorageError::unsupportedSchemaVersion(backup.schemaVersion));
@@ -342,10 +336,14 @@ StorageResult<QuillmoorBackup> PortableStorage::importBackup(const QString& sour
     // Encode all nine files before touching any.
     const QDateTime stamp = IsoDate::nowUtc();
     const std::array<Json, 9> documents = {
-        singleDocument(backup.appSettings),   listDocument(backup.tesselPresets, stamp),
-        listDocument(backup.quickLinks, stamp), listDocument(backup.snippets, stamp),
-        listDocument(backup.workspaces, stamp), listDocument(backup.quickNotes, stamp),
-        singleDocument(backup.oneThing),      singleDocument(backup.currencyCache),
+        singleDocument(backup.appSettings),
+        listDocument(backup.tesselPresets, stamp),
+        listDocument(backup.quickLinks, stamp),
+        listDocument(backup.snippets, stamp),
+        listDocument(backup.workspaces, stamp),
+        listDocument(backup.quickNotes, stamp),
+        singleDocument(backup.oneThing),
+        singleDocument(backup.currencyCache),
         listDocument(backup.worldClockZones, stamp),
     };
     const auto& names = dataFilenames();

@@ -90,14 +90,10 @@ private:
 
     template <class Decode>
     auto loadDocument(const QString& filename, Decode decode) const -> std::optional<decltype(decode(Json()))>;
-    template <class T>
-    std::optional<T> loadSingle(const QString& filename) const;
-    template <class T>
-    std::optional<QList<T>> loadList(const QString& filename) const;
-    template <class T>
-    static Json singleDocument(const T& record);
-    template <class T>
-    static Json listDocument(const QList<T>& items, const QDateTime& stamp);
+    template <class T> std::optional<T> loadSingle(const QString& filename) const;
+    template <class T> std::optional<QList<T>> loadList(const QString& filename) const;
+    template <class T> static Json singleDocument(const T& record);
+    template <class T> static Json listDocument(const QList<T>& items, const QDateTime& stamp);
 
     std::optional<StorageError> write(const QString& filename, const Json& document);
     void setAsideLocked(const QString& filename, const QByteArray& bytes) const;

@@ -7,7 +7,7 @@ QString PortableStorageError::description() const
     switch (kind_) {
     case Kind::unsupportedSchemaVersion:
         return QStringLiteral("Unsupported Quillmoor backup schema version: ") + QString::number(version_)
-               + QLatin1Char('.');
+            + QLatin1Char('.');
     case Kind::unreadableBackupFile:
         return QStringLiteral("The selected backup file could not be read.");
     }

@@ -8,7 +8,10 @@ namespace qm {
 // The two errors of the backup operations that have fixed, user-facing English texts.
 class PortableStorageError {
 public:
-    enum class Kind : std::uint8_t { unsupportedSchemaVersion, unreadableBackupFile };
+    enum class Kind : std::uint8_t {
+        unsupportedSchemaVersion,
+        unreadableBackupFile
+    };
 
     static PortableStorageError unsupportedSchemaVersion(std::int64_t versionFound)
     {
@@ -24,7 +27,7 @@ public:
     bool operator==(const PortableStorageError&) const = default;
 
 private:
-    PortableStorageError(Kind kind, std::int64_t version) : kind_(kind), version_(version) {}
+    PortableStorageError(Kind kind, std::int64_t version) : kind_(kind), version_(version) { }
 
     Kind kind_;
     std::int64_t version_;

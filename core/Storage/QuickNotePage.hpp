@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
-#include <nlohmann/json.hpp>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 namespace qm {
 

@@ -7,8 +7,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-template <class T>
-QList<T> decodeList(const Json& object, const char* key)
+template <class T> QList<T> decodeList(const Json& object, const char* key)
 {
     const Json& array = json::requireArray(json::requiredMember(object, key), key);
     QList<T> items;
@@ -18,8 +17,7 @@ QList<T> decodeList(const Json& object, const char* key)
     return items;
 }
 
-template <class T>
-Json encodeList(const QList<T>& items)
+template <class T> Json encodeList(const QList<T>& items)
 {
     Json array = Json::array();
     for (const T& item : items)

@@ -5,15 +5,10 @@
 
 namespace qm {
 
-SqliteConnection::~SqliteConnection()
-{
-    close();
-}
+SqliteConnection::~SqliteConnection() { close(); }
 
-SqliteConnection::SqliteConnection(SqliteConnection&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr))
-{
-}
+SqliteConnection::SqliteConnection(SqliteConnection&& other) noexcept : handle_(std::exchange(other.handle_, nullptr))
+{ }
 
 SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
 {

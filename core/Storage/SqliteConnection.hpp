@@ -35,7 +35,7 @@ public:
     std::optional<QString> exec(const char* script);
 
 private:
-    explicit SqliteConnection(sqlite3* handle) : handle_(handle) {}
+    explicit SqliteConnection(sqlite3* handle) : handle_(handle) { }
 
     sqlite3* handle_ = nullptr;
 };

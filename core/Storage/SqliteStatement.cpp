@@ -13,16 +13,11 @@ const sqlite3_destructor_type sqliteTransient = SQLITE_TRANSIENT;
 
 } // namespace
 
-SqliteStatement::~SqliteStatement()
-{
-    sqlite3_finalize(statement_);
-}
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
-    : statement_(std::exchange(other.statement_, nullptr))
-    , bindFailed_(std::exchange(other.bindFailed_, false))
-{
-}
+    : statement_(std::exchange(other.statement_, nullptr)), bindFailed_(std::exchange(other.bindFailed_, false))
+{ }
 
 SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
 {
@@ -39,7 +34,8 @@ std::optional<SqliteStatement> SqliteStatement::prepare(const SqliteConnection& 
     if (!connection.isOpen())
         return std::nullopt;
     sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v2(connection.handle(), sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    const int rc =
+        sqlite3_prepare_v2(connection.handle(), sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
     if (rc != SQLITE_OK || !statement) {
         sqlite3_finalize(statement);
         return std::nullopt;
@@ -53,10 +49,7 @@ void SqliteStatement::noteBind(int rc)
         bindFailed_ = true;
 }
 
-void SqliteStatement::bindNull(int index)
-{
-    noteBind(sqlite3_bind_null(statement_, index));
-}
+void SqliteStatement::bindNull(int index) { noteBind(sqlite3_bind_null(statement_, index)); }
 
 void SqliteStatement::bindText(int index, QByteArrayView utf8)
 {
@@ -79,41 +72,32 @@ void SqliteStatement::bindText(int index, const std::optional<QString>& text)
         bindNull(index);
 }
 
-void SqliteStatement::bindInt(int index, int value)
-{
-    noteBind(sqlite3_bind_int(statement_, index, value));
-}
+void SqliteStatement::bindInt(int index, int value) { noteBind(sqlite3_bind_int(statement_, index, value)); }
 
 void SqliteStatement::bindInt64(int index, std::int64_t value)
 {
     noteBind(sqlite3_bind_int64(statement_, index, static_cast<sqlite3_int64>(value)));
 }
 
-void SqliteStatement::bindDouble(int index, double value)
-{
-    noteBind(sqlite3_bind_double(statement_, index, value));
-}
+void SqliteStatement::bindDouble(int index, double value) { noteBind(sqlite3_bind_double(statement_, index, value)); }
 
 SqliteStatement::Step SqliteStatement::step()
 {
     if (bindFailed_)
         return Step::error;
     switch (sqlite3_step(statement_)) {
-    case SQLITE_ROW: return Step::row;
-    case SQLITE_DONE: return Step::done;
-    default: return Step::error;
+    case SQLITE_ROW:
+        return Step::row;
+    case SQLITE_DONE:
+        return Step::done;
+    default:
+        return Step::error;
     }
 }
 
-bool SqliteStatement::reset()
-{
-    return sqlite3_reset(statement_) == SQLITE_OK;
-}
+bool SqliteStatement::reset() { return sqlite3_reset(statement_) == SQLITE_OK; }
 
-bool SqliteStatement::isNull(int column) const
-{
-    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
-}
+bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
 QByteArrayView SqliteStatement::utf8(int column) const
 {
@@ -130,14 +114,8 @@ std::optional<QString> SqliteStatement::text(int column) const
     return QString::fromUtf8(bytes.data(), bytes.size());
 }
 
-std::int64_t SqliteStatement::int64(int column) const
-{
-    return sqlite3_column_int64(statement_, column);
-}
+std::int64_t SqliteStatement::int64(int column) const { return sqlite3_column_int64(statement_, column); }
 
-double SqliteStatement::real(int column) const
-{
-    return sqlite3_column_double(statement_, column);
-}
+double SqliteStatement::real(int column) const { return sqlite3_column_double(statement_, column); }
 
 } // namespace qm

@@ -17,7 +17,11 @@ class SqliteConnection;
 // spliced into the SQL text. A failed bind is remembered and makes the next step fail.
 class SqliteStatement {
 public:
-    enum class Step { row, done, error };
+    enum class Step {
+        row,
+        done,
+        error
+    };
 
     ~SqliteStatement();
     SqliteStatement(SqliteStatement&& other) noexcept;
@@ -49,7 +53,7 @@ public:
     double real(int column) const;
 
 private:
-    explicit SqliteStatement(sqlite3_stmt* statement) : statement_(statement) {}
+    explicit SqliteStatement(sqlite3_stmt* statement) : statement_(statement) { }
     void noteBind(int rc);
 
     sqlite3_stmt* statement_ = nullptr;

@@ -14,8 +14,7 @@ SqliteTransaction::~SqliteTransaction()
 
 SqliteTransaction::SqliteTransaction(SqliteTransaction&& other) noexcept
     : connection_(std::exchange(other.connection_, nullptr))
-{
-}
+{ }
 
 std::optional<SqliteTransaction> SqliteTransaction::begin(SqliteConnection& connection, Mode mode)
 {

@@ -11,7 +11,10 @@ class SqliteConnection;
 // lock at the start (BEGIN IMMEDIATE); readers get one consistent snapshot (BEGIN).
 class SqliteTransaction {
 public:
-    enum class Mode { read, write };
+    enum class Mode {
+        read,
+        write
+    };
 
     ~SqliteTransaction();
     SqliteTransaction(SqliteTransaction&& other) noexcept;
@@ -25,7 +28,7 @@ public:
     bool commit();
 
 private:
-    explicit SqliteTransaction(SqliteConnection* connection) : connection_(connection) {}
+    explicit SqliteTransaction(SqliteConnection* connection) : connection_(connection) { }
 
     SqliteConnection* connection_ = nullptr; // null once committed or rolled back
 };

@@ -31,7 +31,6 @@ struct StorageError {
 };
 
 // A value or the error that prevented it.
-template <class T>
-using StorageResult = std::variant<T, StorageError>;
+template <class T> using StorageResult = std::variant<T, StorageError>;
 
 } // namespace qm

@@ -24,8 +24,7 @@ void putOptional(nlohmann::json& object, const char* key, const std::optional<do
 } // namespace
 
 TesselPreset TesselPreset::makeFreeform(QUuid id, std::int64_t schemaVersion, QString name, double x, double y,
-                                        double width, double height, std::optional<QString> hotkey,
-                                        QDateTime updatedAt)
+                                        double width, double height, std::optional<QString> hotkey, QDateTime updatedAt)
 {
     TesselPreset preset;
     preset.id = id;

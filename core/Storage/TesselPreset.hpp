@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QUuid>
-#include <QList>
-#include <nlohmann/json.hpp>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace qm {
@@ -34,8 +34,7 @@ struct TesselPreset {
     // A freeform preset from a selection's four fractions. The grid fields get fixed
     // values so the record stays complete whatever the module's grid is.
     static TesselPreset makeFreeform(QUuid id, std::int64_t schemaVersion, QString name, double x, double y,
-                                     double width, double height, std::optional<QString> hotkey,
-                                     QDateTime updatedAt);
+                                     double width, double height, std::optional<QString> hotkey, QDateTime updatedAt);
 
     static TesselPreset fromJson(const nlohmann::json& value);
     nlohmann::json toJson() const;

@@ -12,8 +12,7 @@ namespace qm {
 
 // The envelope of every list file: {"schema_version", "updated_at", "items"}, all three
 // required. One item its record rejects fails the whole list.
-template <class T>
-struct VersionedPayload {
+template <class T> struct VersionedPayload {
     std::int64_t schemaVersion = 1;
     QDateTime updatedAt;
     QList<T> items;
@@ -36,7 +35,8 @@ struct VersionedPayload {
         nlohmann::json list = nlohmann::json::array();
         for (const T& item : items)
             list.push_back(item.toJson());
-        return {{"schema_version", schemaVersion}, {"updated_at", json::fromDate(updatedAt)}, {"items", std::move(list)}};
+        return {
+            {"schema_version", schemaVersion}, {"updated_at", json::fromDate(updatedAt)}, {"items", std::move(list)}};
     }
 
     bool operator==(const VersionedPayload&) const = default;

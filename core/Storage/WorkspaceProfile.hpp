@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
-#include <nlohmann/json.hpp>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace qm {

@@ -32,11 +32,7 @@ WorkspaceWindowLayout WorkspaceWindowLayout::fromJson(const nlohmann::json& valu
 nlohmann::json WorkspaceWindowLayout::toJson() const
 {
     nlohmann::json object = {
-        {"app_bundle_id", json::fromString(appBundleID)},
-        {"x", x},
-        {"y", y},
-        {"width", width},
-        {"height", height},
+        {"app_bundle_id", json::fromString(appBundleID)}, {"x", x}, {"y", y}, {"width", width}, {"height", height},
     };
     if (displayID)
         object["display_id"] = *displayID;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <nlohmann/json.hpp>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace qm {

@@ -40,11 +40,8 @@ QList<WorldClockZone> WorldClockZone::defaultZones()
         const char16_t* timeZoneIdentifier;
     };
     static constexpr Row rows[] = {
-        {u"San Francisco", u"America/Los_Angeles"},
-        {u"New York", u"America/New_York"},
-        {u"London", u"Europe/London"},
-        {u"Hong Kong", u"Asia/Hong_Kong"},
-        {u"Tokyo", u"Asia/Tokyo"},
+        {u"San Francisco", u"America/Los_Angeles"}, {u"New York", u"America/New_York"}, {u"London", u"Europe/London"},
+        {u"Hong Kong", u"Asia/Hong_Kong"},          {u"Tokyo", u"Asia/Tokyo"},
     };
     const QDateTime now = IsoDate::nowUtc();
     QList<WorldClockZone> zones;

@@ -4,8 +4,8 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
-#include <nlohmann/json.hpp>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 namespace qm {
 

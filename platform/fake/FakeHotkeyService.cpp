@@ -2,7 +2,8 @@
 
 namespace qm {
 
-std::optional<HotkeyGrabRefusal> FakeHotkeyService::grab(std::uint32_t id, std::uint32_t keyCode, std::uint32_t modifiers)
+std::optional<HotkeyGrabRefusal> FakeHotkeyService::grab(std::uint32_t id, std::uint32_t keyCode,
+                                                         std::uint32_t modifiers)
 {
     ++grabCalls_;
     release(id);

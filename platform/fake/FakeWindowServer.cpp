@@ -151,9 +151,6 @@ FakeWindowServer::Window* FakeWindowServer::window(WindowID window)
     return it == windows_.end() ? nullptr : &it->second;
 }
 
-void FakeWindowServer::refuse(Request kind, bool refused)
-{
-    refused_[kind] = refused;
-}
+void FakeWindowServer::refuse(Request kind, bool refused) { refused_[kind] = refused; }
 
 } // namespace qm

@@ -19,7 +19,12 @@ public:
         QRect frame; // outer frame, X11 coordinates
         QImage icon;
     };
-    enum class Request : std::uint8_t { restoreMinimized, leaveMaximized, size, position };
+    enum class Request : std::uint8_t {
+        restoreMinimized,
+        leaveMaximized,
+        size,
+        position
+    };
     struct LoggedRequest {
         Request kind;
         WindowID window;

@@ -2,10 +2,7 @@
 
 namespace qm {
 
-std::optional<WorkspaceError> FakeWorkspace::takeFailure()
-{
-    return std::exchange(nextError_, std::nullopt);
-}
+std::optional<WorkspaceError> FakeWorkspace::takeFailure() { return std::exchange(nextError_, std::nullopt); }
 
 std::optional<WorkspaceError> FakeWorkspace::openURL(const QUrl& url)
 {

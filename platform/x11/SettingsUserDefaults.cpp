@@ -2,20 +2,11 @@
 
 namespace qm {
 
-SettingsUserDefaults::SettingsUserDefaults()
-    : settings_(QStringLiteral("Quillmoor"), QStringLiteral("Quillmoor"))
-{
-}
+SettingsUserDefaults::SettingsUserDefaults() : settings_(QStringLiteral("Quillmoor"), QStringLiteral("Quillmoor")) { }
 
-bool SettingsUserDefaults::contains(const QString& key) const
-{
-    return settings_.contains(key);
-}
+bool SettingsUserDefaults::contains(const QString& key) const { return settings_.contains(key); }
 
-QVariant SettingsUserDefaults::value(const QString& key) const
-{
-    return settings_.value(key);
-}
+QVariant SettingsUserDefaults::value(const QString& key) const { return settings_.value(key); }
 
 void SettingsUserDefaults::setValue(const QString& key, const QVariant& value)
 {

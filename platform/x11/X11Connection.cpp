@@ -14,8 +14,7 @@ namespace {
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 } // namespace
 
@@ -58,8 +57,7 @@ xcb_atom_t atom(xcb_connection_t* xcb, const char* name)
     return value;
 }
 
-std::vector<std::uint32_t> property32(xcb_connection_t* xcb, xcb_window_t window, xcb_atom_t property,
-                                      xcb_atom_t type)
+std::vector<std::uint32_t> property32(xcb_connection_t* xcb, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
 {
     if (property == XCB_ATOM_NONE) {
         return {};
@@ -132,8 +130,8 @@ std::optional<QRect> rootGeometry(xcb_connection_t* xcb, xcb_window_t window)
     if (!geo) {
         return std::nullopt;
     }
-    Reply<xcb_translate_coordinates_reply_t> pos(xcb_translate_coordinates_reply(
-        xcb, xcb_translate_coordinates(xcb, window, geo->root, 0, 0), nullptr));
+    Reply<xcb_translate_coordinates_reply_t> pos(
+        xcb_translate_coordinates_reply(xcb, xcb_translate_coordinates(xcb, window, geo->root, 0, 0), nullptr));
     if (!pos) {
         return std::nullopt;
     }

@@ -32,8 +32,7 @@ void sync(xcb_connection_t* xcb);
 xcb_atom_t atom(xcb_connection_t* xcb, const char* name);
 
 // A 32-bit property as numbers (CARDINAL, WINDOW, ATOM...); empty when absent.
-std::vector<std::uint32_t> property32(xcb_connection_t* xcb, xcb_window_t window, xcb_atom_t property,
-                                      xcb_atom_t type);
+std::vector<std::uint32_t> property32(xcb_connection_t* xcb, xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
 std::optional<xcb_window_t> windowProperty(xcb_connection_t* xcb, xcb_window_t window, const char* property);
 // UTF8_STRING, else latin-1 STRING.
 QString textProperty(xcb_connection_t* xcb, xcb_window_t window, const char* property);

@@ -40,16 +40,11 @@ QString reasonFor(std::int32_t status)
     }
 }
 
-HotkeyGrabRefusal refusal(std::int32_t status)
-{
-    return HotkeyGrabRefusal{status, reasonFor(status)};
-}
+HotkeyGrabRefusal refusal(std::int32_t status) { return HotkeyGrabRefusal{status, reasonFor(status)}; }
 
 } // namespace
 
-X11HotkeyService::X11HotkeyService(QObject* parent)
-    : HotkeyService(parent)
-    , connection_(x11::qtConnection())
+X11HotkeyService::X11HotkeyService(QObject* parent) : HotkeyService(parent), connection_(x11::qtConnection())
 {
     qRegisterMetaType<HotkeyGrabRefusal>();
     if (!connection_) {
@@ -138,10 +133,7 @@ std::optional<HotkeyGrabRefusal> X11HotkeyService::grabOnServer(const Grab& grab
     return std::nullopt;
 }
 
-void X11HotkeyService::ungrabOnServer(const Grab& grab)
-{
-    ungrabOnServer(grab, keyboard_.lockVariants());
-}
+void X11HotkeyService::ungrabOnServer(const Grab& grab) { ungrabOnServer(grab, keyboard_.lockVariants()); }
 
 void X11HotkeyService::ungrabOnServer(const Grab& grab, const std::vector<std::uint16_t>& lockVariants)
 {
@@ -151,7 +143,8 @@ void X11HotkeyService::ungrabOnServer(const Grab& grab, const std::vector<std::u
     x11::sync(connection_->xcb);
 }
 
-std::optional<HotkeyGrabRefusal> X11HotkeyService::grab(std::uint32_t id, std::uint32_t keyCode, std::uint32_t modifiers)
+std::optional<HotkeyGrabRefusal> X11HotkeyService::grab(std::uint32_t id, std::uint32_t keyCode,
+                                                        std::uint32_t modifiers)
 {
     release(id);
     if (!connection_) {

@@ -33,7 +33,8 @@ KeyboardMap KeyboardMap::fetch(xcb_connection_t* xcb)
     }
     if (mods) {
         const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mods.get());
-        const std::vector<xcb_keycode_t> modifierKeycodes(codes, codes + xcb_get_modifier_mapping_keycodes_length(mods.get()));
+        const std::vector<xcb_keycode_t> modifierKeycodes(codes,
+                                                          codes + xcb_get_modifier_mapping_keycodes_length(mods.get()));
         map.numLockMask_ = map.maskOfKeysym(modifierKeycodes, mods->keycodes_per_modifier, XK_Num_Lock);
         map.scrollLockMask_ = map.maskOfKeysym(modifierKeycodes, mods->keycodes_per_modifier, XK_Scroll_Lock);
     }

@@ -2,9 +2,9 @@
 
 #include <QSocketNotifier>
 #include <QWidget>
-#include <cstdlib>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <cstdlib>
 
 namespace qm {
 
@@ -14,11 +14,7 @@ struct FreeDeleter {
 };
 } // namespace
 
-X11PanelWindowing::X11PanelWindowing(QObject* parent)
-    : PanelWindowing(parent)
-    , connection_(x11::qtConnection())
-{
-}
+X11PanelWindowing::X11PanelWindowing(QObject* parent) : PanelWindowing(parent), connection_(x11::qtConnection()) { }
 
 X11PanelWindowing::~X11PanelWindowing()
 {
@@ -36,8 +32,8 @@ bool X11PanelWindowing::isCompositing() const
     }
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(connection_->screenNumber);
     const xcb_atom_t selection = x11::atom(connection_->xcb, name.constData());
-    std::unique_ptr<xcb_get_selection_owner_reply_t, FreeDeleter> owner(xcb_get_selection_owner_reply(
-        connection_->xcb, xcb_get_selection_owner(connection_->xcb, selection), nullptr));
+    std::unique_ptr<xcb_get_selection_owner_reply_t, FreeDeleter> owner(
+        xcb_get_selection_owner_reply(connection_->xcb, xcb_get_selection_owner(connection_->xcb, selection), nullptr));
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 

@@ -6,8 +6,7 @@
 
 namespace qm {
 
-X11Pasteboard::X11Pasteboard(QObject* parent)
-    : Pasteboard(parent)
+X11Pasteboard::X11Pasteboard(QObject* parent) : Pasteboard(parent)
 {
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ++changeCount_; });
 }

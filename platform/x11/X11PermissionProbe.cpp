@@ -21,27 +21,25 @@ bool hasExtension(xcb_connection_t* xcb, const char* name)
     return reply && reply->present;
 }
 
-PermissionStatus missing(QString reason)
-{
-    return PermissionStatus{false, std::move(reason)};
-}
+PermissionStatus missing(QString reason) { return PermissionStatus{false, std::move(reason)}; }
 
 } // namespace
 
 QString X11PermissionProbe::sessionProblem()
 {
     const bool waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
-                                || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+        || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
     if (!x11::qtConnection()) {
         return waylandSession
-                   ? QStringLiteral("This is a Wayland session. Quillmoor needs an X11 session to reach other "
-                                    "applications' windows, keys and the screen; choose an X11 (Xorg) session "
-                                    "when you log in.")
-                   : QStringLiteral("No X11 display is available. Quillmoor needs an X11 session.");
+            ? QStringLiteral("This is a Wayland session. Quillmoor needs an X11 session to reach other "
+                             "applications' windows, keys and the screen; choose an X11 (Xorg) session "
+                             "when you log in.")
+            : QStringLiteral("No X11 display is available. Quillmoor needs an X11 session.");
     }
     if (waylandSession) {
-        return QStringLiteral("Quillmoor runs under XWayland in a Wayland session, where it cannot reach native "
-                              "Wayland applications or the whole screen; choose an X11 (Xorg) session when you log in.");
+        return QStringLiteral(
+            "Quillmoor runs under XWayland in a Wayland session, where it cannot reach native "
+            "Wayland applications or the whole screen; choose an X11 (Xorg) session when you log in.");
     }
     return {};
 }

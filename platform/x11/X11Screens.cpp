@@ -22,8 +22,7 @@ QList<QScreen*> primaryFirst()
 
 } // namespace
 
-X11Screens::X11Screens(QObject* parent)
-    : Screens(parent)
+X11Screens::X11Screens(QObject* parent) : Screens(parent)
 {
     for (QScreen* screen : QGuiApplication::screens()) {
         watch(screen);
@@ -49,8 +48,7 @@ std::optional<QRect> X11Screens::workArea() const
         return std::nullopt;
     }
     const auto areas = x11::property32(c->xcb, c->root, x11::atom(c->xcb, "_NET_WORKAREA"), XCB_ATOM_CARDINAL);
-    const auto current =
-        x11::property32(c->xcb, c->root, x11::atom(c->xcb, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
+    const auto current = x11::property32(c->xcb, c->root, x11::atom(c->xcb, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
     const std::size_t desktop = current.empty() ? 0 : current.front();
     if (areas.size() < (desktop + 1) * 4) {
         return std::nullopt;

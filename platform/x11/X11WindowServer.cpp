@@ -18,8 +18,7 @@ namespace {
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // _NET_MOVERESIZE_WINDOW flags: bits 8-11 say which values are given, 12-13 the source.
 constexpr std::uint32_t northWestGravity = 1;
@@ -56,10 +55,8 @@ class PendingProperty {
 public:
     PendingProperty(xcb_connection_t* xcb, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
                     std::uint32_t longLength = 1024)
-        : xcb_(xcb)
-        , cookie_(xcb_get_property(xcb, 0, window, property, type, 0, longLength))
-    {
-    }
+        : xcb_(xcb), cookie_(xcb_get_property(xcb, 0, window, property, type, 0, longLength))
+    { }
     ~PendingProperty()
     {
         if (!read_) {
@@ -130,9 +127,7 @@ X11WindowServer::Extents extentsFrom(const std::vector<std::uint32_t>& v)
 
 } // namespace
 
-X11WindowServer::X11WindowServer(QObject* parent)
-    : WindowServer(parent)
-    , connection_(x11::qtConnection())
+X11WindowServer::X11WindowServer(QObject* parent) : WindowServer(parent), connection_(x11::qtConnection())
 {
     if (!connection_) {
         return;
@@ -230,7 +225,8 @@ std::optional<WindowDescription> X11WindowServer::describe(WindowID id) const
     PendingProperty hints(xcb, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
     PendingProperty state(xcb, window, a("_NET_WM_STATE"), XCB_ATOM_ATOM);
 
-    Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(xcb, attributesCookie, nullptr));
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(xcb, attributesCookie, nullptr));
     if (!attributes) {
         return std::nullopt; // gone; the pending requests are discarded
     }
@@ -240,8 +236,7 @@ std::optional<WindowDescription> X11WindowServer::describe(WindowID id) const
     const auto pids = pid.values32();
     const QByteArray host = machine.bytes();
     // A pid means nothing on another machine (a remote client on this display).
-    const bool local = host.isEmpty() || QString::fromLatin1(host) == localHostName()
-                       || host == "localhost";
+    const bool local = host.isEmpty() || QString::fromLatin1(host) == localHostName() || host == "localhost";
     d.pid = (!pids.empty() && local) ? static_cast<qint64>(pids.front()) : 0;
 
     const QList<QByteArray> classParts = wmClass.bytes().split('\0');
@@ -283,14 +278,15 @@ std::optional<WindowDescription> X11WindowServer::describe(WindowID id) const
     } else {
         const auto h = hints.values32();
         // flags, x, y, width, height, min_w, min_h, max_w, max_h, ...
-        const bool pinned = h.size() >= 9 && (h[0] & hintMinSize) && (h[0] & hintMaxSize) && h[5] == h[7]
-                            && h[6] == h[8] && h[5] > 0;
+        const bool pinned =
+            h.size() >= 9 && (h[0] & hintMinSize) && (h[0] & hintMaxSize) && h[5] == h[7] && h[6] == h[8] && h[5] > 0;
         d.resizable = !pinned;
     }
 
     const auto states = state.values32();
     d.minimized = contains(states, a("_NET_WM_STATE_HIDDEN"));
-    d.maximized = contains(states, a("_NET_WM_STATE_MAXIMIZED_VERT")) || contains(states, a("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    d.maximized =
+        contains(states, a("_NET_WM_STATE_MAXIMIZED_VERT")) || contains(states, a("_NET_WM_STATE_MAXIMIZED_HORZ"));
     d.fullScreen = contains(states, a("_NET_WM_STATE_FULLSCREEN"));
     return d;
 }
@@ -370,15 +366,9 @@ QImage X11WindowServer::icon(WindowID id, int edge) const
     return image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-std::optional<std::uint64_t> X11WindowServer::processStartTime(qint64 pid) const
-{
-    return readProcessStartTime(pid);
-}
+std::optional<std::uint64_t> X11WindowServer::processStartTime(qint64 pid) const { return readProcessStartTime(pid); }
 
-qint64 X11WindowServer::ownProcessID() const
-{
-    return QCoreApplication::applicationPid();
-}
+qint64 X11WindowServer::ownProcessID() const { return QCoreApplication::applicationPid(); }
 
 QString X11WindowServer::ownApplicationID() const
 {
@@ -440,7 +430,7 @@ bool X11WindowServer::leaveMaximizedAndFullScreen(WindowID window)
     const xcb_atom_t horz = x11::atom(connection_->xcb, "_NET_WM_STATE_MAXIMIZED_HORZ");
     const xcb_atom_t full = x11::atom(connection_->xcb, "_NET_WM_STATE_FULLSCREEN");
     const bool sent = sendToRoot(window, "_NET_WM_STATE", {stateRemove, vert, horz, sourceTool, 0})
-                      && sendToRoot(window, "_NET_WM_STATE", {stateRemove, full, 0, sourceTool, 0});
+        && sendToRoot(window, "_NET_WM_STATE", {stateRemove, full, 0, sourceTool, 0});
     if (!sent) {
         return false;
     }

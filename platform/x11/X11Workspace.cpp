@@ -10,10 +10,7 @@
 
 namespace qm {
 
-X11Workspace::X11Workspace(QObject* parent)
-    : Workspace(parent)
-{
-}
+X11Workspace::X11Workspace(QObject* parent) : Workspace(parent) { }
 
 std::optional<WorkspaceError> X11Workspace::openURL(const QUrl& url)
 {
@@ -109,8 +106,8 @@ RunningApplication X11Workspace::describeWindow(std::uint32_t window) const
     for (const DesktopEntry& entry : installedApplications()) {
         const QString wmClassHint = entry.value(QStringLiteral("StartupWMClass"));
         const bool matches = (!wmClassHint.isEmpty() && (wmClassHint == klass || wmClassHint == instance))
-                             || entry.id.compare(klass, Qt::CaseInsensitive) == 0
-                             || entry.id.compare(instance, Qt::CaseInsensitive) == 0;
+            || entry.id.compare(klass, Qt::CaseInsensitive) == 0
+            || entry.id.compare(instance, Qt::CaseInsensitive) == 0;
         if (matches) {
             app.applicationID = entry.id;
             app.name = entry.name().isEmpty() ? entry.id : entry.name();

@@ -13,8 +13,7 @@ namespace qm {
 XdgAutostartLoginItems::XdgAutostartLoginItems(QString autostartDirectory, QString executable)
     : directory_(autostartDirectory.isEmpty() ? defaultAutostartDirectory() : std::move(autostartDirectory))
     , executable_(executable.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(executable))
-{
-}
+{ }
 
 QString XdgAutostartLoginItems::defaultAutostartDirectory()
 {
@@ -25,10 +24,7 @@ QString XdgAutostartLoginItems::defaultAutostartDirectory()
     return config + QStringLiteral("/autostart");
 }
 
-QString XdgAutostartLoginItems::entryPath() const
-{
-    return directory_ + QStringLiteral("/quillmoor.desktop");
-}
+QString XdgAutostartLoginItems::entryPath() const { return directory_ + QStringLiteral("/quillmoor.desktop"); }
 
 std::optional<LoginItemError> XdgAutostartLoginItems::setEnabled(bool enabled)
 {

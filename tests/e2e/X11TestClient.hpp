@@ -28,10 +28,7 @@ inline bool xdotool(const QStringList& arguments)
 // Another X client: its own connection, error trap, key grabs and properties.
 class OtherClient {
 public:
-    OtherClient()
-        : display_(XOpenDisplay(nullptr))
-    {
-    }
+    OtherClient() : display_(XOpenDisplay(nullptr)) { }
     ~OtherClient()
     {
         if (display_) {
@@ -49,9 +46,8 @@ public:
     // XGrabKey with XSync and an error trap: the X error code, 0 on success.
     int grabKey(KeySym keysym, unsigned modifiers)
     {
-        return trapped([&] {
-            XGrabKey(display_, keycode(keysym), modifiers, root(), False, GrabModeAsync, GrabModeAsync);
-        });
+        return trapped(
+            [&] { XGrabKey(display_, keycode(keysym), modifiers, root(), False, GrabModeAsync, GrabModeAsync); });
     }
     // Probes without keeping the key: true when another client holds it.
     bool isHeldElsewhere(KeySym keysym, unsigned modifiers)
@@ -122,7 +118,7 @@ public:
     {
         XWindowAttributes attributes{};
         return trapped([&] { XGetWindowAttributes(display_, window, &attributes); }) == 0
-               && attributes.map_state == IsViewable;
+            && attributes.map_state == IsViewable;
     }
 
     bool isOverrideRedirect(Window window) const
@@ -142,8 +138,7 @@ public:
     }
 
 private:
-    template <typename F>
-    int trapped(F&& request) const
+    template <typename F> int trapped(F&& request) const
     {
         static int lastError = 0;
         lastError = 0;

@@ -74,7 +74,7 @@ TEST(DesktopEntry, ExecLineBecomesProgramAndArgumentsWithoutAShell)
 TEST(DesktopEntry, QuotedArgumentsReadBackUnchanged)
 {
     for (const QString& arg : {QStringLiteral("/usr/bin/quillmoor"), QStringLiteral("/home/me/My Apps/quillmoor"),
-                              QStringLiteral("/tmp/we\"ird$`\\name"), QStringLiteral("/tmp/100%/q"), QString()}) {
+                               QStringLiteral("/tmp/we\"ird$`\\name"), QStringLiteral("/tmp/100%/q"), QString()}) {
         const QString line = DesktopEntry::escapeValue(DesktopEntry::quoteExecArgument(arg) + QStringLiteral(" --x"));
         const auto entry = DesktopEntry::parse("[Desktop Entry]\nExec=" + line.toUtf8() + "\n");
         ASSERT_TRUE(entry);

@@ -39,14 +39,14 @@ TEST(X11HotkeyService, ModifierMasks)
         std::uint16_t x;
     };
     const Case cases[] = {
-        {0x100, 0x40},            // command = Super on Mod4
-        {0x200, 0x01},            // shift
-        {0x800, 0x08},            // option = Alt on Mod1
-        {0x1000, 0x04},           // control
-        {0x300, 0x41},            // shift + command
-        {0x1800, 0x0C},           // control + option
-        {0x1B00, 0x4D},           // all four
-        {0x10000 | 0x100, 0x40},  // caps lock and other bits are dropped
+        {0x100, 0x40},           // command = Super on Mod4
+        {0x200, 0x01},           // shift
+        {0x800, 0x08},           // option = Alt on Mod1
+        {0x1000, 0x04},          // control
+        {0x300, 0x41},           // shift + command
+        {0x1800, 0x0C},          // control + option
+        {0x1B00, 0x4D},          // all four
+        {0x10000 | 0x100, 0x40}, // caps lock and other bits are dropped
         {0, 0},
     };
     for (const auto& c : cases) {

@@ -19,7 +19,7 @@ TEST(ProcessStartTime, ReadsFieldTwentyTwoAfterTheCommandName)
         // A command name with blanks and parentheses of its own.
         {"77 (a) b (c) R 1 77 77 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 42 0 0\n", 42},
         {"5 (x) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 18446744073709551615 0", 18446744073709551615ull},
-        {"5 (x) S 1 2 3", std::nullopt},                      // cut short
+        {"5 (x) S 1 2 3", std::nullopt}, // cut short
         {"no parenthesis at all 1 2 3", std::nullopt},
         {"5 (x) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 -19 0", std::nullopt}, // not a count
         {"5 (x) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 12ab 0", std::nullopt},

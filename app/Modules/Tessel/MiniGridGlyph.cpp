@@ -11,8 +11,7 @@
 namespace qm {
 
 MiniGridGlyph::MiniGridGlyph(const TesselPreset& preset, QWidget* parent)
-    : QWidget(parent)
-    , fractions_(fractionsOf(preset))
+    : QWidget(parent), fractions_(fractionsOf(preset))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -102,9 +102,7 @@ TesselPreset TesselAddPresetState::buildPreset(int cols, int rows) const
 // ------------------------------------------------------------------ sheet
 
 TesselAddPresetSheet::TesselAddPresetSheet(TesselAddPresetState& state, TesselModuleRuntime& runtime, QWidget* parent)
-    : QDialog(parent)
-    , state_(state)
-    , runtime_(&runtime)
+    : QDialog(parent), state_(state), runtime_(&runtime)
 {
     setWindowTitle(QStringLiteral("New Tessel Preset"));
     setWindowModality(Qt::WindowModal);
@@ -117,7 +115,8 @@ TesselAddPresetSheet::TesselAddPresetSheet(TesselAddPresetState& state, TesselMo
     column->setSpacing(14);
 
     auto* header = new QHBoxLayout();
-    header->addWidget(new QuietLabel(QStringLiteral("New Tessel Preset"), 16, QFont::DemiBold, &QuietAppearance::primary, this));
+    header->addWidget(
+        new QuietLabel(QStringLiteral("New Tessel Preset"), 16, QFont::DemiBold, &QuietAppearance::primary, this));
     header->addStretch(1);
     pill_ = new TesselModeSegmentedPill(state_.mode, this);
     connect(pill_, &TesselModeSegmentedPill::modeChanged, this, [this](TesselDragMode mode) {
@@ -207,10 +206,7 @@ QAbstractButton* TesselAddPresetSheet::templateButton(TesselAddPresetState::Temp
     return templates_[static_cast<int>(which)];
 }
 
-bool TesselAddPresetSheet::showsSteppers() const
-{
-    return stepperGrid_->isVisibleTo(this);
-}
+bool TesselAddPresetSheet::showsSteppers() const { return stepperGrid_->isVisibleTo(this); }
 
 QString TesselAddPresetSheet::freeformLine() const
 {

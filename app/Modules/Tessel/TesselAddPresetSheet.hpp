@@ -23,7 +23,11 @@ class TesselStepper;
 // What the add-preset sheet composes. It belongs to the settings page and outlives the
 // sheet; "Add Preset" resets it before each opening.
 struct TesselAddPresetState {
-    enum class Template { centre70, leftTwoThirds, rightThird };
+    enum class Template {
+        centre70,
+        leftTwoThirds,
+        rightThird
+    };
 
     QString name;
     TesselDragMode mode = TesselDragMode::gridSnap;

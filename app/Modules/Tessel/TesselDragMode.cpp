@@ -29,9 +29,6 @@ TesselDragMode loadSaved(const UserDefaults& defaults)
     return TesselDragMode::gridSnap;
 }
 
-void save(TesselDragMode mode, UserDefaults& defaults)
-{
-    defaults.setValue(legacyDefaultsKey, rawValue(mode));
-}
+void save(TesselDragMode mode, UserDefaults& defaults) { defaults.setValue(legacyDefaultsKey, rawValue(mode)); }
 
 } // namespace qm::TesselDragModes

@@ -10,7 +10,10 @@ namespace qm {
 class UserDefaults;
 
 // How a drag over the grid picks a range: whole cells, or any rectangle.
-enum class TesselDragMode : std::uint8_t { gridSnap, freeDrag };
+enum class TesselDragMode : std::uint8_t {
+    gridSnap,
+    freeDrag
+};
 
 namespace TesselDragModes {
 

@@ -218,10 +218,9 @@ void TesselInteractiveCanvas::hoverMoved(QPointF point)
         return;
     }
     const QPointF p = clamped(point);
-    const TesselGridSelection cell =
-        TesselGridMath::selection(Rect{p.x(), p.y(), 2, 2},
-                                  Rect{0, 0, static_cast<double>(width()), static_cast<double>(height())}, cols_, rows_,
-                                  GridCoordinateOrigin::topLeft);
+    const TesselGridSelection cell = TesselGridMath::selection(
+        Rect{p.x(), p.y(), 2, 2}, Rect{0, 0, static_cast<double>(width()), static_cast<double>(height())}, cols_, rows_,
+        GridCoordinateOrigin::topLeft);
     const bool hadFree = free_.has_value();
     free_.reset();
     if (grid_ == cell) {

@@ -33,8 +33,8 @@ public:
         bool operator==(const MarqueeVisual&) const = default;
     };
 
-    TesselInteractiveCanvas(int cols, int rows, TesselDragMode mode, bool commitsOnMouseUp,
-                            bool allowsHoverGridPreview, QWidget* parent = nullptr);
+    TesselInteractiveCanvas(int cols, int rows, TesselDragMode mode, bool commitsOnMouseUp, bool allowsHoverGridPreview,
+                            QWidget* parent = nullptr);
 
     int cols() const { return cols_; }
     int rows() const { return rows_; }

@@ -16,9 +16,7 @@ namespace {
 // One segment: symbol and title, white on the accent capsule when selected.
 class ModeButton final : public QAbstractButton {
 public:
-    ModeButton(QString title, QString symbol, QWidget* parent)
-        : QAbstractButton(parent)
-        , symbol_(std::move(symbol))
+    ModeButton(QString title, QString symbol, QWidget* parent) : QAbstractButton(parent), symbol_(std::move(symbol))
     {
         setText(std::move(title));
         setCheckable(true);

@@ -43,8 +43,8 @@ FloatingPanelConfiguration overlayConfiguration()
 
 int clampGrid(std::int64_t value)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(value, TesselModuleRuntime::minimumGridSize,
-                                                     TesselModuleRuntime::maximumGridSize));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, TesselModuleRuntime::minimumGridSize, TesselModuleRuntime::maximumGridSize));
 }
 
 double clampGap(double gap)
@@ -55,26 +55,23 @@ double clampGap(double gap)
     return std::min(gap, TesselModuleRuntime::maximumWindowGap);
 }
 
-Rect rectOf(const QRectF& r)
-{
-    return Rect{r.x(), r.y(), r.width(), r.height()};
-}
+Rect rectOf(const QRectF& r) { return Rect{r.x(), r.y(), r.width(), r.height()}; }
 
 } // namespace
 
 TesselModuleRuntime::TesselModuleRuntime(AppCoordinator* coordinator, QObject* parent)
-    : ModuleRuntimeProtocol(parent)
-    , coordinator_(coordinator)
+    : ModuleRuntimeProtocol(parent), coordinator_(coordinator)
 {
     Q_ASSERT(coordinator);
     PlatformServices& platform = coordinator->platform();
     tracker_ = std::make_unique<TesselTargetAppTracker>(platform.windowServer.get());
-    tiler_ = std::make_unique<TesselWindowTiler>(platform.windowServer.get(), platform.screens.get(),
-                                                 platform.permissionProbe.get(), tracker_.get(),
-                                                 platform.workspace.get());
-    panelController_ = std::make_unique<FloatingPanelController>(overlayConfiguration(), *platform.screens,
-                                                                 *platform.panelWindowing);
-    previewController_ = std::make_unique<TesselPreviewWindowController>(*platform.screens, platform.panelWindowing.get());
+    tiler_ =
+        std::make_unique<TesselWindowTiler>(platform.windowServer.get(), platform.screens.get(),
+                                            platform.permissionProbe.get(), tracker_.get(), platform.workspace.get());
+    panelController_ =
+        std::make_unique<FloatingPanelController>(overlayConfiguration(), *platform.screens, *platform.panelWindowing);
+    previewController_ =
+        std::make_unique<TesselPreviewWindowController>(*platform.screens, platform.panelWindowing.get());
 
     QPointer<TesselModuleRuntime> self(this);
     panelController_->onDismiss = [self] {
@@ -87,14 +84,14 @@ TesselModuleRuntime::TesselModuleRuntime(AppCoordinator* coordinator, QObject* p
     };
     // A shortcut the desktop takes away later (another program grabbed it) is no
     // longer in force; its preset row says so.
-    refusalObserver_ = connect(&coordinator->hotkeyManager(), &HotkeyManager::registrationRefused, this,
-                               [this](const QString& id) {
-                                   if (registeredPresetHotkeyIDs_.contains(id)) {
-                                       QStringList ids = registeredPresetHotkeyIDs_;
-                                       ids.removeAll(id);
-                                       setRegisteredPresetHotkeyIDs(ids);
-                                   }
-                               });
+    refusalObserver_ =
+        connect(&coordinator->hotkeyManager(), &HotkeyManager::registrationRefused, this, [this](const QString& id) {
+            if (registeredPresetHotkeyIDs_.contains(id)) {
+                QStringList ids = registeredPresetHotkeyIDs_;
+                ids.removeAll(id);
+                setRegisteredPresetHotkeyIDs(ids);
+            }
+        });
     loadConfiguration();
 }
 
@@ -106,10 +103,7 @@ TesselModuleRuntime::~TesselModuleRuntime()
     }
 }
 
-AppCoordinator* TesselModuleRuntime::coordinator() const
-{
-    return coordinator_.data();
-}
+AppCoordinator* TesselModuleRuntime::coordinator() const { return coordinator_.data(); }
 
 // ------------------------------------------------------------------ observable setters
 
@@ -411,7 +405,7 @@ bool TesselModuleRuntime::isPresetHotkeyInactive(const TesselPreset& preset) con
     }
     const QString id = TesselPresets::hotkeyID(preset);
     return !registeredPresetHotkeyIDs_.contains(id)
-           || !(coordinator_ && coordinator_->hotkeyManager().registeredShortcuts().contains(id));
+        || !(coordinator_ && coordinator_->hotkeyManager().registeredShortcuts().contains(id));
 }
 
 // ------------------------------------------------------------------ palette
@@ -450,7 +444,8 @@ QList<CommandPaletteItem> TesselModuleRuntime::commandPaletteItems(const QString
     }
     for (const TesselPreset& preset : presets_) {
         const QString itemTitle = title + QStringLiteral(": ") + preset.name;
-        const QString searched = (itemTitle + QStringLiteral(" ") + preset.name + QStringLiteral(" snap tile resize window")).toLower();
+        const QString searched =
+            (itemTitle + QStringLiteral(" ") + preset.name + QStringLiteral(" snap tile resize window")).toLower();
         if (!normalized.isEmpty() && !searched.contains(normalized)) {
             continue;
         }
@@ -511,10 +506,7 @@ void TesselModuleRuntime::deletePreset(const QUuid& id)
     savePresets(list);
 }
 
-void TesselModuleRuntime::resetPresetsToDefaults()
-{
-    savePresets(TesselPresets::curatedDefaultPresets());
-}
+void TesselModuleRuntime::resetPresetsToDefaults() { savePresets(TesselPresets::curatedDefaultPresets()); }
 
 void TesselModuleRuntime::applyPreset(const TesselPreset& preset)
 {
@@ -527,10 +519,7 @@ void TesselModuleRuntime::applyPreset(const TesselPreset& preset)
     }
 }
 
-void TesselModuleRuntime::applyPresetFromSettings(const TesselPreset& preset)
-{
-    applyPreset(preset);
-}
+void TesselModuleRuntime::applyPresetFromSettings(const TesselPreset& preset) { applyPreset(preset); }
 
 void TesselModuleRuntime::applySelectionFromSettings(const TesselGridSelection& selection)
 {
@@ -769,9 +758,9 @@ void TesselModuleRuntime::triggerPrimaryAction()
         }
         self->addPreset(preset);
         if (self->coordinator_) {
-            self->coordinator_->toastManager().showMessage(QStringLiteral("Saved preset \"") + preset.name
-                                                               + QStringLiteral("\""),
-                                                           QStringLiteral("checkmark.circle"), false, savedToastSeconds);
+            self->coordinator_->toastManager().showMessage(
+                QStringLiteral("Saved preset \"") + preset.name + QStringLiteral("\""),
+                QStringLiteral("checkmark.circle"), false, savedToastSeconds);
         }
     };
     in.onCancel = [self] {
@@ -903,9 +892,6 @@ void TesselModuleRuntime::stopObservingScreens()
     }
 }
 
-std::unique_ptr<QWidget> TesselModuleRuntime::makeSettingsView()
-{
-    return std::make_unique<TesselSettingsView>(this);
-}
+std::unique_ptr<QWidget> TesselModuleRuntime::makeSettingsView() { return std::make_unique<TesselSettingsView>(this); }
 
 } // namespace qm

@@ -28,22 +28,15 @@ namespace qm {
 
 namespace {
 
-QColor secondaryOf(const QPalette& p)
-{
-    return QuietAppearance::secondary(p);
-}
+QColor secondaryOf(const QPalette& p) { return QuietAppearance::secondary(p); }
 
-QColor tertiaryOf(const QPalette& p)
-{
-    return QuietAppearance::tertiary(p);
-}
+QColor tertiaryOf(const QPalette& p) { return QuietAppearance::tertiary(p); }
 
 // One preset in the strip: glyph, name and tag on a rounded chip.
 class PresetChip final : public QAbstractButton {
 public:
     PresetChip(const TesselPreset& preset, int index, std::function<bool()> hovered, QWidget* parent)
-        : QAbstractButton(parent)
-        , hovered_(std::move(hovered))
+        : QAbstractButton(parent), hovered_(std::move(hovered))
     {
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::PointingHandCursor);
@@ -81,11 +74,11 @@ protected:
         shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
         const bool hovered = hovered_ && hovered_();
         const QColor accent = QuietPalette::accent(palette);
-        painter.fillPath(shape, hovered ? QuietAppearance::withOpacity(accent, 0.16)
-                                        : QuietAppearance::primaryAt(palette, 0.05));
-        painter.strokePath(shape, QPen(hovered ? QuietAppearance::withOpacity(accent, 0.45)
-                                               : QuietPalette::hairlineBorder(palette),
-                                       1));
+        painter.fillPath(
+            shape, hovered ? QuietAppearance::withOpacity(accent, 0.16) : QuietAppearance::primaryAt(palette, 0.05));
+        painter.strokePath(
+            shape,
+            QPen(hovered ? QuietAppearance::withOpacity(accent, 0.45) : QuietPalette::hairlineBorder(palette), 1));
     }
     void enterEvent(QEnterEvent* event) override
     {
@@ -109,9 +102,7 @@ private:
 } // namespace
 
 TesselOverlayView::TesselOverlayView(Inputs inputs, QWidget* parent)
-    : QWidget(parent)
-    , inputs_(std::move(inputs))
-    , dragMode_(inputs_.dragMode)
+    : QWidget(parent), inputs_(std::move(inputs)), dragMode_(inputs_.dragMode)
 {
     setFocusPolicy(Qt::StrongFocus);
     if (inputs_.localization) {
@@ -212,9 +203,8 @@ QWidget* TesselOverlayView::buildHeader()
         row->addWidget(icon);
     } else {
         auto* symbol = new SymbolView(QStringLiteral("rectangle.split.3x3"), 12, &QuietPalette::accent, header);
-        symbol->setTile(QSize(24, 24), 6, [](const QPalette& p) {
-            return QuietAppearance::withOpacity(QuietPalette::accent(p), 0.14);
-        });
+        symbol->setTile(QSize(24, 24), 6,
+                        [](const QPalette& p) { return QuietAppearance::withOpacity(QuietPalette::accent(p), 0.14); });
         row->addWidget(symbol);
     }
     auto* texts = new QVBoxLayout();
@@ -308,7 +298,8 @@ QWidget* TesselOverlayView::buildPresetStrip()
     row->setSpacing(7);
     for (int i = 0; i < inputs_.presets.size(); ++i) {
         const TesselPreset preset = inputs_.presets[i];
-        auto* chip = new PresetChip(preset, i, [this, id = preset.id] { return hoveredPresetID_ == id; }, strip);
+        auto* chip = new PresetChip(
+            preset, i, [this, id = preset.id] { return hoveredPresetID_ == id; }, strip);
         chip->onEnter = [this, preset] { hoverPreset(preset); };
         chip->onLeave = [this, preset] { leavePreset(preset); };
         connect(chip, &QAbstractButton::clicked, this, [this, preset] { commitPreset(preset); });
@@ -330,7 +321,8 @@ QWidget* TesselOverlayView::buildFooter()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     if (inputs_.onSavePreset) {
-        saveButton_ = new QuietButton(QuietButtonStyle::Variant::subtle, QStringLiteral("Save Range as Preset"), footer);
+        saveButton_ =
+            new QuietButton(QuietButtonStyle::Variant::subtle, QStringLiteral("Save Range as Preset"), footer);
         saveButton_->setSymbol(QStringLiteral("plus.square.on.square"), 11);
         saveButton_->setLabelFont(QuietAppearance::font(11, QFont::Medium));
         connect(saveButton_, &QAbstractButton::clicked, this, &TesselOverlayView::saveCurrentRangeAsPreset);
@@ -348,10 +340,7 @@ QWidget* TesselOverlayView::buildFooter()
     return footer;
 }
 
-std::optional<TesselGridSelection> TesselOverlayView::activeSelection() const
-{
-    return canvas_->activeGridSelection();
-}
+std::optional<TesselGridSelection> TesselOverlayView::activeSelection() const { return canvas_->activeGridSelection(); }
 
 std::optional<TesselFreeformSelection> TesselOverlayView::activeFreeform() const
 {
@@ -364,30 +353,15 @@ QString TesselOverlayView::selectionReadout() const
                                        inputs_.cols, inputs_.rows, text("module.tessel.title", "Tessel Grid"));
 }
 
-QAbstractButton* TesselOverlayView::displaySwitch() const
-{
-    return displaySwitch_;
-}
+QAbstractButton* TesselOverlayView::displaySwitch() const { return displaySwitch_; }
 
-QAbstractButton* TesselOverlayView::saveButton() const
-{
-    return saveButton_;
-}
+QAbstractButton* TesselOverlayView::saveButton() const { return saveButton_; }
 
-QAbstractButton* TesselOverlayView::grantButton() const
-{
-    return grantButton_;
-}
+QAbstractButton* TesselOverlayView::grantButton() const { return grantButton_; }
 
-QString TesselOverlayView::footerHint() const
-{
-    return hint_ && hint_->isVisibleTo(this) ? hint_->text() : QString();
-}
+QString TesselOverlayView::footerHint() const { return hint_ && hint_->isVisibleTo(this) ? hint_->text() : QString(); }
 
-QList<QAbstractButton*> TesselOverlayView::presetChips() const
-{
-    return chips_;
-}
+QList<QAbstractButton*> TesselOverlayView::presetChips() const { return chips_; }
 
 void TesselOverlayView::refresh()
 {
@@ -399,7 +373,8 @@ void TesselOverlayView::refresh()
         if (saveButton_->isVisibleTo(this) != showSave) {
             saveButton_->setVisible(showSave);
         }
-        const QString title = savedPresetFeedback_ ? QStringLiteral("Saved Preset") : QStringLiteral("Save Range as Preset");
+        const QString title =
+            savedPresetFeedback_ ? QStringLiteral("Saved Preset") : QStringLiteral("Save Range as Preset");
         if (saveButton_->text() != title) {
             saveButton_->setText(title);
             saveButton_->setSymbol(savedPresetFeedback_ ? QStringLiteral("checkmark.circle.fill")
@@ -410,11 +385,13 @@ void TesselOverlayView::refresh()
     if (hint_->isVisibleTo(this) == showSave) {
         hint_->setVisible(!showSave);
     }
-    hint_->setText(dragMode_ == TesselDragMode::gridSnap ? QStringLiteral("Drag cells \u00B7 Hold \u2325 or \u21E7 for Free Drag")
-                                                         : QStringLiteral("Drag any arbitrary range"));
+    hint_->setText(dragMode_ == TesselDragMode::gridSnap
+                       ? QStringLiteral("Drag cells \u00B7 Hold \u2325 or \u21E7 for Free Drag")
+                       : QStringLiteral("Drag any arbitrary range"));
     if (displaySwitch_) {
         const int index = inputs_.selectedScreenIndex ? inputs_.selectedScreenIndex() : 0;
-        const QString label = QString::number(index + 1) + QStringLiteral("/") + QString::number(inputs_.screens.size());
+        const QString label =
+            QString::number(index + 1) + QStringLiteral("/") + QString::number(inputs_.screens.size());
         if (displaySwitch_->text() != label) {
             displaySwitch_->setText(label);
         }

@@ -51,7 +51,7 @@ public:
         std::function<void()> onGrantAccessibility;
         std::function<void(TesselDragMode)> onDragModeChange;
         std::function<void(const std::optional<TesselGridSelection>&)> onPreviewSelection; // required
-        std::function<void(const TesselGridSelection&)> onCommitSelection;                  // required
+        std::function<void(const TesselGridSelection&)> onCommitSelection;                 // required
         std::function<void(const std::optional<TesselFreeformSelection>&)> onPreviewFreeform;
         std::function<void(const TesselFreeformSelection&)> onCommitFreeform;
         std::function<void(const TesselPreset&)> onSavePreset;

@@ -39,9 +39,9 @@ QList<TesselPreset> curatedDefaultPresets()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const TesselFreeformSelection centre(0.15, 0.05, 0.7, 0.9, 0.08);
-    TesselPreset centred = TesselPreset::makeFreeform(QUuid::createUuid(), 1, QStringLiteral("Center 70%"), centre.x(),
-                                                      centre.y(), centre.width(), centre.height(),
-                                                      QStringLiteral("\u2303\u2325C"), now);
+    TesselPreset centred =
+        TesselPreset::makeFreeform(QUuid::createUuid(), 1, QStringLiteral("Center 70%"), centre.x(), centre.y(),
+                                   centre.width(), centre.height(), QStringLiteral("\u2303\u2325C"), now);
     return {
         grid("Left Half", 0, 0, 3, 4, QStringLiteral("\u2303\u2325\u2190"), now),
         grid("Right Half", 3, 0, 3, 4, QStringLiteral("\u2303\u2325\u2192"), now),
@@ -75,8 +75,8 @@ TesselPreset fromGrid(const TesselGridSelection& range, const QString& name)
 
 TesselPreset fromFreeform(const TesselFreeformSelection& range, const QString& name)
 {
-    return TesselPreset::makeFreeform(QUuid::createUuid(), 1, name, range.x(), range.y(), range.width(),
-                                      range.height(), std::nullopt, QDateTime::currentDateTimeUtc());
+    return TesselPreset::makeFreeform(QUuid::createUuid(), 1, name, range.x(), range.y(), range.width(), range.height(),
+                                      std::nullopt, QDateTime::currentDateTimeUtc());
 }
 
 TesselRange rangeOf(const TesselPreset& preset)

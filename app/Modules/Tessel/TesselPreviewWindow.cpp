@@ -32,7 +32,8 @@ protected:
         const double inset = TesselPreviewWindow::borderWidth / 2;
         const QRectF area = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
         QPainterPath shape;
-        shape.addRoundedRect(area, TesselPreviewWindow::cornerRadius - inset, TesselPreviewWindow::cornerRadius - inset);
+        shape.addRoundedRect(area, TesselPreviewWindow::cornerRadius - inset,
+                             TesselPreviewWindow::cornerRadius - inset);
         painter.fillPath(shape, TesselPreviewWindow::tint());
         painter.strokePath(shape, QPen(TesselPreviewWindow::border(), TesselPreviewWindow::borderWidth));
     }
@@ -43,11 +44,7 @@ protected:
 // The centred size text: white on a rounded half-black plate.
 class TesselPreviewWindow::SizeBadge final : public QWidget {
 public:
-    explicit SizeBadge(QWidget* parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    explicit SizeBadge(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
     void setText(const QString& text) { text_ = text; }
     const QString& text() const { return text_; }
     QSize sizeHint() const override
@@ -73,19 +70,14 @@ private:
     QString text_;
 };
 
-QColor TesselPreviewWindow::tint()
-{
-    return rgba(0.329, 0.51, 0.72, 0.22);
-}
+QColor TesselPreviewWindow::tint() { return rgba(0.329, 0.51, 0.72, 0.22); }
 
-QColor TesselPreviewWindow::border()
-{
-    return rgba(0.49, 0.66, 0.85, 0.88);
-}
+QColor TesselPreviewWindow::border() { return rgba(0.49, 0.66, 0.85, 0.88); }
 
 TesselPreviewWindow::TesselPreviewWindow(bool compositing)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint
-                           | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint
+                  | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
     , compositing_(compositing)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -94,9 +86,9 @@ TesselPreviewWindow::TesselPreviewWindow(bool compositing)
     setFocusPolicy(Qt::NoFocus);
     QWidget* badgeParent = this;
     if (compositing_) {
-        auto* glass = new GlassBackground(GlassBackground::Material::hudWindow,
-                                          GlassBackground::BlendingMode::behindWindow, GlassBackground::State::active,
-                                          this);
+        auto* glass =
+            new GlassBackground(GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow,
+                                GlassBackground::State::active, this);
         glass->setCornerRadius(cornerRadius);
         glass->setObjectName(QStringLiteral("glass"));
         auto* layer = new TintLayer(glass);
@@ -117,10 +109,7 @@ void TesselPreviewWindow::setBadgeText(const QString& text)
     badge_->update();
 }
 
-QString TesselPreviewWindow::badgeText() const
-{
-    return badge_->text();
-}
+QString TesselPreviewWindow::badgeText() const { return badge_->text(); }
 
 QRegion TesselPreviewWindow::ring(const QRect& r) const
 {
@@ -146,9 +135,9 @@ void TesselPreviewWindow::setPreviewRect(const QRect& rect)
     }
     layoutBadge();
     // Only what changed is drawn again, at once: the preview follows the pointer.
-    const QRegion changed = compositing_ ? QRegion(old) + QRegion(previewRect_)
-                                         : ring(old) + ring(previewRect_) + QRegion(oldBadge)
-                                               + QRegion(badge_->geometry());
+    const QRegion changed = compositing_
+        ? QRegion(old) + QRegion(previewRect_)
+        : ring(old) + ring(previewRect_) + QRegion(oldBadge) + QRegion(badge_->geometry());
     if (isVisible()) {
         repaint(changed);
     }
@@ -178,12 +167,14 @@ void TesselPreviewWindow::paintEvent(QPaintEvent* event)
     const int edge = static_cast<int>(borderWidth);
     const int ring = edge + 1;
     const QColor inner = QColor::fromRgbF(0.329f, 0.51f, 0.72f, 1.0f);
-    for (const QRect& strip : {QRect(r.x(), r.y(), r.width(), ring), QRect(r.x(), r.bottom() + 1 - ring, r.width(), ring),
-                               QRect(r.x(), r.y(), ring, r.height()), QRect(r.right() + 1 - ring, r.y(), ring, r.height())}) {
+    for (const QRect& strip :
+         {QRect(r.x(), r.y(), r.width(), ring), QRect(r.x(), r.bottom() + 1 - ring, r.width(), ring),
+          QRect(r.x(), r.y(), ring, r.height()), QRect(r.right() + 1 - ring, r.y(), ring, r.height())}) {
         painter.fillRect(strip, inner);
     }
-    for (const QRect& strip : {QRect(r.x(), r.y(), r.width(), edge), QRect(r.x(), r.bottom() + 1 - edge, r.width(), edge),
-                               QRect(r.x(), r.y(), edge, r.height()), QRect(r.right() + 1 - edge, r.y(), edge, r.height())}) {
+    for (const QRect& strip :
+         {QRect(r.x(), r.y(), r.width(), edge), QRect(r.x(), r.bottom() + 1 - edge, r.width(), edge),
+          QRect(r.x(), r.y(), edge, r.height()), QRect(r.right() + 1 - edge, r.y(), edge, r.height())}) {
         painter.fillRect(strip, border());
     }
 }

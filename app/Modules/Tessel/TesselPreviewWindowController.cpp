@@ -14,11 +14,8 @@ namespace qm {
 
 TesselPreviewWindowController::TesselPreviewWindowController(Screens& screens, PanelWindowing* windowing,
                                                              QObject* parent)
-    : QObject(parent)
-    , screens_(screens)
-    , windowing_(windowing)
-{
-}
+    : QObject(parent), screens_(screens), windowing_(windowing)
+{ }
 
 TesselPreviewWindowController::~TesselPreviewWindowController()
 {
@@ -27,20 +24,11 @@ TesselPreviewWindowController::~TesselPreviewWindowController()
     }
 }
 
-QWidget* TesselPreviewWindowController::window() const
-{
-    return window_.get();
-}
+QWidget* TesselPreviewWindowController::window() const { return window_.get(); }
 
-bool TesselPreviewWindowController::isShown() const
-{
-    return window_ && window_->isVisible() && !fadingOut_;
-}
+bool TesselPreviewWindowController::isShown() const { return window_ && window_->isVisible() && !fadingOut_; }
 
-QString TesselPreviewWindowController::badgeText() const
-{
-    return window_ ? window_->badgeText() : QString();
-}
+QString TesselPreviewWindowController::badgeText() const { return window_ ? window_->badgeText() : QString(); }
 
 void TesselPreviewWindowController::ensureWindow()
 {
@@ -75,7 +63,7 @@ void TesselPreviewWindowController::showPreview(const Rect& frame, const std::op
                                                 const std::optional<QString>& label)
 {
     const bool usable = std::isfinite(frame.x) && std::isfinite(frame.y) && std::isfinite(frame.width)
-                        && std::isfinite(frame.height) && frame.width > minimumSide && frame.height > minimumSide;
+        && std::isfinite(frame.height) && frame.width > minimumSide && frame.height > minimumSide;
     if (!usable) {
         hide();
         return;

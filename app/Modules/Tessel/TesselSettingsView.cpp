@@ -123,13 +123,14 @@ QWidget* TesselSettingsView::buildAccessibilityCard()
     };
     texts->addWidget(new QuietLabel(text("ui.permissions.accessibility", "Accessibility"), 13, QFont::DemiBold,
                                     &QuietAppearance::primary, card));
-    auto* description = new QuietLabel(text("ui.permissions.accessibility_desc",
-                                            "Required for Tessel window resizing, snippets, and global hotkeys"),
-                                       11.5, QFont::Normal, &QuietAppearance::secondary, card);
+    auto* description = new QuietLabel(
+        text("ui.permissions.accessibility_desc", "Required for Tessel window resizing, snippets, and global hotkeys"),
+        11.5, QFont::Normal, &QuietAppearance::secondary, card);
     description->setWordWrap(true);
     texts->addWidget(description);
     row->addLayout(texts, 1);
-    auto* grant = new QuietButton(QuietButtonStyle::Variant::secondary, text("ui.permissions.grant", "Open System Settings"), card);
+    auto* grant = new QuietButton(QuietButtonStyle::Variant::secondary,
+                                  text("ui.permissions.grant", "Open System Settings"), card);
     connect(grant, &QAbstractButton::clicked, this, [this] {
         if (coordinator_) {
             coordinator_->permissionManager().requestAccessibilityPrompt();
@@ -146,10 +147,7 @@ void TesselSettingsView::refreshAccessibility()
     accessibilityCard_->setVisible(!granted);
 }
 
-bool TesselSettingsView::showsAccessibilityWarning() const
-{
-    return accessibilityCard_->isVisibleTo(this);
-}
+bool TesselSettingsView::showsAccessibilityWarning() const { return accessibilityCard_->isVisibleTo(this); }
 
 // ------------------------------------------------------------------ playground
 
@@ -171,7 +169,8 @@ QWidget* TesselSettingsView::buildPlaygroundCard()
     const int rows = runtime_ ? runtime_->gridRows() : 6;
     playgroundCanvas_ = new TesselInteractiveCanvas(cols, rows, playgroundMode_, false, false, card);
     playgroundCanvas_->setFixedHeight(176);
-    connect(playgroundCanvas_, &TesselInteractiveCanvas::selectionsChanged, this, &TesselSettingsView::refreshPlayground);
+    connect(playgroundCanvas_, &TesselInteractiveCanvas::selectionsChanged, this,
+            &TesselSettingsView::refreshPlayground);
     column->addWidget(playgroundCanvas_);
 
     auto* footer = new QHBoxLayout();
@@ -225,15 +224,9 @@ void TesselSettingsView::setPlaygroundMode(TesselDragMode mode)
     }
 }
 
-QAbstractButton* TesselSettingsView::savePlaygroundButton() const
-{
-    return savePlayground_;
-}
+QAbstractButton* TesselSettingsView::savePlaygroundButton() const { return savePlayground_; }
 
-QAbstractButton* TesselSettingsView::snapWindowButton() const
-{
-    return snapWindow_;
-}
+QAbstractButton* TesselSettingsView::snapWindowButton() const { return snapWindow_; }
 
 void TesselSettingsView::savePlaygroundAsPreset()
 {
@@ -311,7 +304,8 @@ QWidget* TesselSettingsView::buildGridCard()
 
     auto* spacing = new QHBoxLayout();
     spacing->setSpacing(12);
-    spacing->addWidget(heading(QStringLiteral("Window Spacing"), QStringLiteral("square.resize"), 12.5, QFont::Medium, card));
+    spacing->addWidget(
+        heading(QStringLiteral("Window Spacing"), QStringLiteral("square.resize"), 12.5, QFont::Medium, card));
     gapSlider_ = new QSlider(Qt::Horizontal, card);
     gapSlider_->setRange(0, static_cast<int>(TesselModuleRuntime::maximumWindowGap));
     gapSlider_->setSingleStep(2);
@@ -371,20 +365,11 @@ void TesselSettingsView::refreshGrid()
     }
 }
 
-QString TesselSettingsView::sizeBadgeText() const
-{
-    return sizeBadge_->text();
-}
+QString TesselSettingsView::sizeBadgeText() const { return sizeBadge_->text(); }
 
-QString TesselSettingsView::gapText() const
-{
-    return gapLabel_->text();
-}
+QString TesselSettingsView::gapText() const { return gapLabel_->text(); }
 
-QAbstractButton* TesselSettingsView::openOverlayButton() const
-{
-    return openOverlay_;
-}
+QAbstractButton* TesselSettingsView::openOverlayButton() const { return openOverlay_; }
 
 // ------------------------------------------------------------------ presets
 
@@ -409,9 +394,9 @@ QWidget* TesselSettingsView::buildPresetsCard()
     header->addWidget(addPresetButton_);
     column->addLayout(header);
     column->addWidget(new QuietDivider(0.45, card));
-    presetEmpty_ = new QuietEmptyState(QStringLiteral("rectangle.split.3x3"), QStringLiteral("No Presets"),
-                                       QStringLiteral("Create grid or freeform presets for one-keystroke window snapping."),
-                                       std::nullopt, {}, card);
+    presetEmpty_ = new QuietEmptyState(
+        QStringLiteral("rectangle.split.3x3"), QStringLiteral("No Presets"),
+        QStringLiteral("Create grid or freeform presets for one-keystroke window snapping."), std::nullopt, {}, card);
     column->addWidget(presetEmpty_);
     presetRows_ = new QVBoxLayout();
     presetRows_->setSpacing(10);
@@ -419,15 +404,9 @@ QWidget* TesselSettingsView::buildPresetsCard()
     return card;
 }
 
-QAbstractButton* TesselSettingsView::restoreDefaultsButton() const
-{
-    return restoreDefaults_;
-}
+QAbstractButton* TesselSettingsView::restoreDefaultsButton() const { return restoreDefaults_; }
 
-QAbstractButton* TesselSettingsView::addPresetButton() const
-{
-    return addPresetButton_;
-}
+QAbstractButton* TesselSettingsView::addPresetButton() const { return addPresetButton_; }
 
 void TesselSettingsView::scheduleRowRebuild()
 {
@@ -464,8 +443,8 @@ void TesselSettingsView::rebuildPresetRows()
         auto* texts = new QVBoxLayout();
         texts->setSpacing(1);
         texts->addWidget(new QuietLabel(preset.name, 12.5, QFont::Medium, &QuietAppearance::primary, row));
-        auto* subtitle = new QuietLabel(TesselTexts::presetRowSubtitle(preset), 11, QFont::Normal,
-                                        &QuietAppearance::secondary, row);
+        auto* subtitle =
+            new QuietLabel(TesselTexts::presetRowSubtitle(preset), 11, QFont::Normal, &QuietAppearance::secondary, row);
         subtitle->setObjectName(QStringLiteral("subtitle"));
         texts->addWidget(subtitle);
         if (runtime_ && runtime_->isPresetHotkeyInactive(preset)) {
@@ -475,7 +454,8 @@ void TesselSettingsView::rebuildPresetRows()
             auto* line = new QHBoxLayout(inactive);
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(4);
-            line->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), 10, &QuietPalette::warning, inactive));
+            line->addWidget(
+                new SymbolView(QStringLiteral("exclamationmark.triangle"), 10, &QuietPalette::warning, inactive));
             line->addWidget(new QuietLabel(QStringLiteral("Shortcut inactive: in use elsewhere"), 10.5, QFont::Medium,
                                            &QuietPalette::warning, inactive));
             line->addStretch(1);
@@ -526,15 +506,9 @@ void TesselSettingsView::rebuildPresetRows()
     }
 }
 
-int TesselSettingsView::presetRowCount() const
-{
-    return static_cast<int>(rows_.size());
-}
+int TesselSettingsView::presetRowCount() const { return static_cast<int>(rows_.size()); }
 
-bool TesselSettingsView::showsEmptyPresets() const
-{
-    return presetEmpty_->isVisibleTo(this);
-}
+bool TesselSettingsView::showsEmptyPresets() const { return presetEmpty_->isVisibleTo(this); }
 
 HotkeyRecorderView* TesselSettingsView::presetRecorder(int row) const
 {

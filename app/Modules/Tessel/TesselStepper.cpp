@@ -45,10 +45,7 @@ void TesselStepper::setState(int stored, int lower, int upper, int shown)
     refresh();
 }
 
-QString TesselStepper::text() const
-{
-    return label_->text();
-}
+QString TesselStepper::text() const { return label_->text(); }
 
 void TesselStepper::refresh()
 {

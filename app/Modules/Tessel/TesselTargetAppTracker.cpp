@@ -5,16 +5,12 @@
 namespace qm {
 
 TesselTargetAppTracker::TesselTargetAppTracker(WindowServer* windows, QObject* parent)
-    : QObject(parent)
-    , windows_(windows)
+    : QObject(parent), windows_(windows)
 {
     captureCurrentIfExternal();
 }
 
-TesselTargetAppTracker::~TesselTargetAppTracker()
-{
-    stopObserving();
-}
+TesselTargetAppTracker::~TesselTargetAppTracker() { stopObserving(); }
 
 std::optional<TargetApplication> TesselTargetAppTracker::frontmostApplication() const
 {

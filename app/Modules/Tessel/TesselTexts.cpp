@@ -10,10 +10,7 @@ const QString times = QStringLiteral("\u00D7");
 const QString dash = QStringLiteral("\u2013");
 const QString dot = QStringLiteral("\u00B7");
 
-QString n(std::int64_t value)
-{
-    return QString::number(value);
-}
+QString n(std::int64_t value) { return QString::number(value); }
 
 } // namespace
 
@@ -26,13 +23,13 @@ std::int64_t percent(double fraction)
 QString freeformSize(const TesselFreeformSelection& r)
 {
     return n(percent(r.width())) + QStringLiteral("% ") + times + QStringLiteral(" ") + n(percent(r.height()))
-           + QStringLiteral("%");
+        + QStringLiteral("%");
 }
 
 QString freeformPresetName(const TesselFreeformSelection& r)
 {
     return QStringLiteral("Free ") + n(percent(r.width())) + QStringLiteral("%") + times + n(percent(r.height()))
-           + QStringLiteral("%");
+        + QStringLiteral("%");
 }
 
 QString gridPresetName(const TesselGridSelection& r)
@@ -45,13 +42,14 @@ QString previewBadge(const Rect& frame, const std::optional<TesselGridSelection>
 {
     auto whole = [](double v) { return std::isfinite(v) ? static_cast<std::int64_t>(std::trunc(v)) : 0; };
     QString text = QStringLiteral(" ") + n(whole(frame.width)) + QStringLiteral(" ") + times + QStringLiteral(" ")
-                   + n(whole(frame.height));
+        + n(whole(frame.height));
     if (label && !label->isEmpty()) {
         text += QStringLiteral(" ") + dot + QStringLiteral(" ") + *label + QStringLiteral(" ");
     } else if (!selection) {
         text += QStringLiteral(" ");
     } else {
-        text += QStringLiteral("  (") + n(selection->colSpan()) + times + n(selection->rowSpan()) + QStringLiteral(") ");
+        text +=
+            QStringLiteral("  (") + n(selection->colSpan()) + times + n(selection->rowSpan()) + QStringLiteral(") ");
     }
     return text;
 }
@@ -64,7 +62,7 @@ QString paletteSubtitle(const TesselPreset& preset)
         }
     }
     return n(preset.colSpan) + times + n(preset.rowSpan) + QStringLiteral(" on ") + n(preset.totalCols) + times
-           + n(preset.totalRows) + QStringLiteral(" grid");
+        + n(preset.totalRows) + QStringLiteral(" grid");
 }
 
 QString presetRowSubtitle(const TesselPreset& preset)
@@ -72,24 +70,25 @@ QString presetRowSubtitle(const TesselPreset& preset)
     if (preset.isFreeform) {
         if (const auto r = TesselFreeformSelection::fromPreset(preset)) {
             return QStringLiteral("Freeform ") + dot + QStringLiteral(" (") + n(percent(r->x())) + QStringLiteral("%, ")
-                   + n(percent(r->y())) + QStringLiteral("%) ") + dot + QStringLiteral(" ") + freeformSize(*r);
+                + n(percent(r->y())) + QStringLiteral("%) ") + dot + QStringLiteral(" ") + freeformSize(*r);
         }
     }
     return QStringLiteral("Col ") + n(preset.col + 1) + dash + n(preset.col + preset.colSpan) + QStringLiteral("/")
-           + n(preset.totalCols) + QStringLiteral(", Row ") + n(preset.row + 1) + dash + n(preset.row + preset.rowSpan)
-           + QStringLiteral("/") + n(preset.totalRows);
+        + n(preset.totalCols) + QStringLiteral(", Row ") + n(preset.row + 1) + dash + n(preset.row + preset.rowSpan)
+        + QStringLiteral("/") + n(preset.totalRows);
 }
 
-QString overlayReadout(const std::optional<TesselGridSelection>& grid, const std::optional<TesselFreeformSelection>& free,
-                       bool freeDragMode, std::int64_t cols, std::int64_t rows, const QString& moduleTitle)
+QString overlayReadout(const std::optional<TesselGridSelection>& grid,
+                       const std::optional<TesselFreeformSelection>& free, bool freeDragMode, std::int64_t cols,
+                       std::int64_t rows, const QString& moduleTitle)
 {
     if (free) {
         return QStringLiteral("Free Range ") + dot + QStringLiteral(" ") + freeformSize(*free);
     }
     if (grid) {
         return n(cols) + times + n(rows) + QStringLiteral(" ") + dot + QStringLiteral(" Col ") + n(grid->col() + 1)
-               + dash + n(grid->col() + grid->colSpan()) + QStringLiteral(", Row ") + n(grid->row() + 1) + dash
-               + n(grid->row() + grid->rowSpan());
+            + dash + n(grid->col() + grid->colSpan()) + QStringLiteral(", Row ") + n(grid->row() + 1) + dash
+            + n(grid->row() + grid->rowSpan());
     }
     if (freeDragMode) {
         return moduleTitle + QStringLiteral(" ") + dot + QStringLiteral(" Free Drag");
@@ -102,13 +101,13 @@ QString playgroundReadout(const std::optional<TesselGridSelection>& grid,
 {
     if (free) {
         return QStringLiteral("Free Range ") + dot + QStringLiteral(" Origin (") + n(percent(free->x()))
-               + QStringLiteral("%, ") + n(percent(free->y())) + QStringLiteral("%) ") + dot + QStringLiteral(" Size ")
-               + freeformSize(*free);
+            + QStringLiteral("%, ") + n(percent(free->y())) + QStringLiteral("%) ") + dot + QStringLiteral(" Size ")
+            + freeformSize(*free);
     }
     if (grid) {
         return QStringLiteral("Grid ") + n(grid->totalCols()) + times + n(grid->totalRows()) + QStringLiteral(" ") + dot
-               + QStringLiteral(" Col ") + n(grid->col() + 1) + dash + n(grid->col() + grid->colSpan())
-               + QStringLiteral(", Row ") + n(grid->row() + 1) + dash + n(grid->row() + grid->rowSpan());
+            + QStringLiteral(" Col ") + n(grid->col() + 1) + dash + n(grid->col() + grid->colSpan())
+            + QStringLiteral(", Row ") + n(grid->row() + 1) + dash + n(grid->row() + grid->rowSpan());
     }
     return freeDragMode ? QStringLiteral("Drag anywhere on the canvas to define an arbitrary range.")
                         : QStringLiteral("Drag across cells (or hold \u2325 / \u21E7 for Free Drag).");
@@ -117,7 +116,7 @@ QString playgroundReadout(const std::optional<TesselGridSelection>& grid,
 QString sheetFreeformLine(const TesselFreeformSelection& r)
 {
     return QStringLiteral("Freeform Range: Origin (") + n(percent(r.x())) + QStringLiteral("%, ") + n(percent(r.y()))
-           + QStringLiteral("%) ") + dot + QStringLiteral(" Size ") + freeformSize(r);
+        + QStringLiteral("%) ") + dot + QStringLiteral(" Size ") + freeformSize(r);
 }
 
 } // namespace qm::TesselTexts

@@ -17,10 +17,7 @@ namespace {
 // Converting with no screen at all still needs a primary height.
 constexpr double fallbackPrimaryHeight = 900;
 
-Rect toRect(const QRectF& r)
-{
-    return Rect{r.x(), r.y(), r.width(), r.height()};
-}
+Rect toRect(const QRectF& r) { return Rect{r.x(), r.y(), r.width(), r.height()}; }
 
 double overlapArea(const Rect& a, const Rect& b)
 {
@@ -32,25 +29,17 @@ double overlapArea(const Rect& a, const Rect& b)
 bool isQualifying(const WindowDescription& window)
 {
     return window.role == WindowRole::standard || window.role == WindowRole::dialog
-           || window.role == WindowRole::floating || window.resizable;
+        || window.role == WindowRole::floating || window.resizable;
 }
 
 } // namespace
 
 TesselWindowTiler::TesselWindowTiler(WindowServer* windows, Screens* screens, const PermissionProbe* probe,
                                      TesselTargetAppTracker* tracker, const Workspace* workspace)
-    : windows_(windows)
-    , screens_(screens)
-    , probe_(probe)
-    , tracker_(tracker)
-    , workspace_(workspace)
-{
-}
+    : windows_(windows), screens_(screens), probe_(probe), tracker_(tracker), workspace_(workspace)
+{ }
 
-bool TesselWindowTiler::isAccessibilityGranted() const
-{
-    return windows_ && probe_ && probe_->accessibility().granted;
-}
+bool TesselWindowTiler::isAccessibilityGranted() const { return windows_ && probe_ && probe_->accessibility().granted; }
 
 ScreenGeometry TesselWindowTiler::geometry() const
 {
@@ -317,8 +306,8 @@ bool TesselWindowTiler::tileWindowForPID(qint64 pid, const TesselGridSelection& 
     });
 }
 
-bool TesselWindowTiler::tileWindowForPID(qint64 pid, const TesselFreeformSelection& selection,
-                                         const ScreenInfo& screen, double gap) const
+bool TesselWindowTiler::tileWindowForPID(qint64 pid, const TesselFreeformSelection& selection, const ScreenInfo& screen,
+                                         double gap) const
 {
     if (!isAccessibilityGranted()) {
         return false;
@@ -375,9 +364,9 @@ QList<TargetApplication> TesselWindowTiler::runningApplications() const
     for (TargetApplication& app : apps) {
         const auto pidIt = byPid.constFind(app.process.pid);
         const auto classIt = byClass.constFind(app.applicationID);
-        const RunningApplication* known = pidIt != byPid.constEnd()       ? &*pidIt
-                                          : classIt != byClass.constEnd() ? &*classIt
-                                                                          : nullptr;
+        const RunningApplication* known = pidIt != byPid.constEnd() ? &*pidIt
+            : classIt != byClass.constEnd()                         ? &*classIt
+                                                                    : nullptr;
         if (known) {
             app.applicationID = known->applicationID;
             app.name = known->name;

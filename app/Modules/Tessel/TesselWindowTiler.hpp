@@ -70,8 +70,7 @@ public:
                                     const std::optional<ScreenInfo>& screen, double gap) const;
     bool tileWindowForApplicationID(const QString& applicationID, const TesselFreeformSelection& selection,
                                     const std::optional<ScreenInfo>& screen, double gap) const;
-    bool tileWindowForPID(qint64 pid, const TesselGridSelection& selection, const ScreenInfo& screen,
-                          double gap) const;
+    bool tileWindowForPID(qint64 pid, const TesselGridSelection& selection, const ScreenInfo& screen, double gap) const;
     bool tileWindowForPID(qint64 pid, const TesselFreeformSelection& selection, const ScreenInfo& screen,
                           double gap) const;
 

@@ -6,7 +6,7 @@
 
 namespace qm {
 
-ClipboardSearch::ClipboardSearch(QObject* parent) : QObject(parent) {}
+ClipboardSearch::ClipboardSearch(QObject* parent) : QObject(parent) { }
 
 ClipboardSearch::~ClipboardSearch()
 {
@@ -43,7 +43,8 @@ void ClipboardSearch::start(ClipboardDB* database, const QString& query)
         auto found = database->search(query, limit);
         if (found.ok())
             items = std::move(found.value());
-        QMetaObject::invokeMethod(this, [this, query, items] { deliver(query, items); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, query, items] { deliver(query, items); }, Qt::QueuedConnection);
     });
 }
 

@@ -13,7 +13,10 @@ class CommandPaletteModel final : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    enum Role { ItemRole = Qt::UserRole + 1, HighlightedRole };
+    enum Role {
+        ItemRole = Qt::UserRole + 1,
+        HighlightedRole
+    };
 
     using QAbstractListModel::QAbstractListModel;
 

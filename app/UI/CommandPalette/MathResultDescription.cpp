@@ -28,9 +28,8 @@ MathResultDescription MathResultDescription::describe(const MathCurrencyResult& 
         return {math->formatted, math->expression, QStringLiteral("function"), math->formatted};
     if (const auto* currency = result.currency()) {
         const QString line = amountText(currency->amount) + QLatin1Char(' ') + currency->from + QStringLiteral(" → ")
-                           + currency->to + QStringLiteral(" (")
-                           + (currency->isLiveRate ? QStringLiteral("Live") : QStringLiteral("Offline"))
-                           + QLatin1Char(')');
+            + currency->to + QStringLiteral(" (")
+            + (currency->isLiveRate ? QStringLiteral("Live") : QStringLiteral("Offline")) + QLatin1Char(')');
         return {currency->formatted, line, QStringLiteral("dollarsign.arrow.circlepath"), currency->formatted};
     }
     const auto* zone = result.timezone();

@@ -12,7 +12,10 @@ namespace qm {
 
 namespace {
 
-QuietLabel* caption(QWidget* parent) { return new QuietLabel({}, 11, QFont::Normal, &QuietAppearance::secondary, parent); }
+QuietLabel* caption(QWidget* parent)
+{
+    return new QuietLabel({}, 11, QFont::Normal, &QuietAppearance::secondary, parent);
+}
 
 QHBoxLayout* group(QWidget* cap, QWidget* text)
 {

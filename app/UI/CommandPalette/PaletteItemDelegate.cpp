@@ -44,8 +44,7 @@ bool present(const std::optional<QString>& text) { return text.has_value() && !t
 
 PaletteItemDelegate::PaletteItemDelegate(const CommandPaletteModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model)
-{
-}
+{ }
 
 int PaletteItemDelegate::rowHeight(bool hasSubtitle)
 {

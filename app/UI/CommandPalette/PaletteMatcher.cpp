@@ -83,8 +83,8 @@ QString PaletteMatcher::lowered(QStringView text)
     const auto length = static_cast<int32_t>(text.size());
     QString result(text.size(), Qt::Uninitialized);
     UErrorCode error = U_ZERO_ERROR;
-    int32_t needed = u_strToLower(reinterpret_cast<UChar*>(result.data()), static_cast<int32_t>(result.size()),
-                                  source, length, "", &error);
+    int32_t needed = u_strToLower(reinterpret_cast<UChar*>(result.data()), static_cast<int32_t>(result.size()), source,
+                                  length, "", &error);
     if (error == U_BUFFER_OVERFLOW_ERROR) {
         result.resize(needed);
         error = U_ZERO_ERROR;

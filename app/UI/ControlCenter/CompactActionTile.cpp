@@ -71,10 +71,10 @@ void CompactActionTile::paintEvent(QPaintEvent*)
     painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF body = QRectF(rect());
-    TilePainting::paintBody(painter, body, 9,
-                            TilePainting::mix(QuietPalette::tileSurface(palette),
-                                              QuietPalette::hoverFill(palette), hover_->value()),
-                            QuietPalette::hairlineBorder(palette));
+    TilePainting::paintBody(
+        painter, body, 9,
+        TilePainting::mix(QuietPalette::tileSurface(palette), QuietPalette::hoverFill(palette), hover_->value()),
+        QuietPalette::hairlineBorder(palette));
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF content = body.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
@@ -82,8 +82,8 @@ void CompactActionTile::paintEvent(QPaintEvent*)
         return rtl ? QRectF(content.right() - (left - content.left()) - width, content.top(), width, content.height())
                    : QRectF(left, content.top(), width, content.height());
     };
-    QuietSymbol::paint(painter, place(content.left(), symbolFrame), tile_.sfSymbol, 12.5,
-                       QuietPalette::accent(palette), layoutDirection());
+    QuietSymbol::paint(painter, place(content.left(), symbolFrame), tile_.sfSymbol, 12.5, QuietPalette::accent(palette),
+                       layoutDirection());
 
     const QFontMetrics subtitleMetrics(subtitleFont());
     const double subtitleWidth = subtitleMetrics.horizontalAdvance(tile_.subtitle) + 1;

@@ -66,8 +66,8 @@ QList<ControlTileModel> buildQuickTiles(AppCoordinator& coordinator)
         if (!registry.isEnabled(quick.id))
             continue;
         const std::optional<ControlCenterModuleState> state = coordinator.runtime(quick.id).controlCenterState();
-        ControlTileModel tile{quick.id, texts.string(QString::fromLatin1(quick.titleKey)), {},
-                              QString::fromLatin1(quick.symbol), false};
+        ControlTileModel tile{
+            quick.id, texts.string(QString::fromLatin1(quick.titleKey)), {}, QString::fromLatin1(quick.symbol), false};
         if (quick.id == ModuleID::keepawake) {
             tiles.append(keepAwakeTile(coordinator, state, std::move(tile)));
             continue;
@@ -92,8 +92,8 @@ QList<ControlTileModel> buildActionTiles(AppCoordinator& coordinator)
         const auto stored = hotkeys.find(rawValue(id));
         const std::optional<ControlCenterModuleState> state = coordinator.runtime(id).controlCenterState();
         tiles.append({id, texts.string(descriptor.titleKey),
-                      stored != hotkeys.end() ? stored->second : descriptor.defaultShortcutDisplay,
-                      descriptor.sfSymbol, state ? state->isActive : false});
+                      stored != hotkeys.end() ? stored->second : descriptor.defaultShortcutDisplay, descriptor.sfSymbol,
+                      state ? state->isActive : false});
     }
     return tiles;
 }

@@ -46,8 +46,8 @@ void HoverRowButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 7, 7);
-    painter.fillPath(shape,
-                     QuietAppearance::withOpacity(QuietPalette::hoverFill(QuietAppearance::appearancePalette(this)), t));
+    painter.fillPath(
+        shape, QuietAppearance::withOpacity(QuietPalette::hoverFill(QuietAppearance::appearancePalette(this)), t));
 }
 
 } // namespace qm

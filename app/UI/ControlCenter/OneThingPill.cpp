@@ -73,7 +73,8 @@ void OneThingPill::commitEditing()
 bool OneThingPill::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == text_ && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && text_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+        && text_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
         beginEditing();
         return true;
     }
@@ -95,7 +96,8 @@ void OneThingPill::refresh()
     completion_->setAccessibleName(completed ? QStringLiteral("Completed") : QStringLiteral("Not completed"));
 
     const bool empty = item.text.isEmpty();
-    text_->setText(empty ? coordinator_.localization().string(QStringLiteral("module.quicknotes.subtitle")) : item.text);
+    text_->setText(empty ? coordinator_.localization().string(QStringLiteral("module.quicknotes.subtitle"))
+                         : item.text);
     text_->setStrikeOut(completed);
     if (empty)
         text_->setColor(&QuietAppearance::tertiary);

@@ -39,8 +39,8 @@ void paintTwoLines(QPainter& painter, const QRectF& box, bool rightToLeft, const
                      firstMetrics.elidedText(first.text, Qt::ElideRight, width));
     painter.setFont(second.font);
     painter.setPen(second.color);
-    painter.drawText(QRectF(box.left(), top + firstMetrics.height() + 2, box.width(), secondMetrics.height()), alignment,
-                     secondMetrics.elidedText(second.text, Qt::ElideRight, width));
+    painter.drawText(QRectF(box.left(), top + firstMetrics.height() + 2, box.width(), secondMetrics.height()),
+                     alignment, secondMetrics.elidedText(second.text, Qt::ElideRight, width));
 }
 
 } // namespace qm::TilePainting

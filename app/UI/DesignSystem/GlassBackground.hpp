@@ -13,12 +13,25 @@ class GlassBackground : public QWidget {
 
 public:
     // Values keep the platform numbering of the materials the documents name.
-    enum class Material : std::uint8_t { popover = 6, sidebar = 7, windowBackground = 12, hudWindow = 13 };
-    enum class BlendingMode : std::uint8_t { behindWindow = 0, withinWindow = 1 };
-    enum class State : std::uint8_t { followsWindowActiveState = 0, active = 1, inactive = 2 };
+    enum class Material : std::uint8_t {
+        popover = 6,
+        sidebar = 7,
+        windowBackground = 12,
+        hudWindow = 13
+    };
+    enum class BlendingMode : std::uint8_t {
+        behindWindow = 0,
+        withinWindow = 1
+    };
+    enum class State : std::uint8_t {
+        followsWindowActiveState = 0,
+        active = 1,
+        inactive = 2
+    };
 
-    explicit GlassBackground(Material material = Material::hudWindow, BlendingMode blendingMode = BlendingMode::behindWindow,
-                             State state = State::active, QWidget* parent = nullptr);
+    explicit GlassBackground(Material material = Material::hudWindow,
+                             BlendingMode blendingMode = BlendingMode::behindWindow, State state = State::active,
+                             QWidget* parent = nullptr);
 
     Material material() const { return material_; }
     BlendingMode blendingMode() const { return blendingMode_; }

@@ -41,11 +41,10 @@ ModuleHeaderBar::ModuleHeaderBar(AppCoordinator& coordinator, ModuleID moduleID,
     row->addSpacing(8);
     row->addWidget(switch_, 0, Qt::AlignVCenter);
 
-    connect(switch_, &QuietSwitch::toggled, this,
-            [this](bool on) {
-                coordinator_.setModuleEnabled(on, moduleID_);
-                refresh(); // a module that cannot be enabled springs back
-            });
+    connect(switch_, &QuietSwitch::toggled, this, [this](bool on) {
+        coordinator_.setModuleEnabled(on, moduleID_);
+        refresh(); // a module that cannot be enabled springs back
+    });
     connect(&coordinator_.moduleRegistry(), &ModuleRegistry::enabledModulesChanged, this, &ModuleHeaderBar::refresh);
     connect(&coordinator_.localization(), &LocalizationManager::resolvedLanguageChanged, this,
             &ModuleHeaderBar::refresh);

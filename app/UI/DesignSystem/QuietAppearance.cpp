@@ -1,6 +1,5 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 
-
 #include <QApplication>
 #include <QWidget>
 #include <cmath>

@@ -12,7 +12,12 @@ namespace qm {
 // The four looks of every button of the system. Pressing changes only the scale,
 // hovering only the fill; the border is the same in every state.
 struct QuietButtonStyle {
-    enum class Variant : std::uint8_t { primary, secondary, subtle, ghost };
+    enum class Variant : std::uint8_t {
+        primary,
+        secondary,
+        subtle,
+        ghost
+    };
 
     Variant variant = Variant::secondary;
 

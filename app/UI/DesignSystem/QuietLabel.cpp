@@ -11,8 +11,7 @@ namespace qm {
 
 QuietLabel::QuietLabel(const QString& text, QWidget* parent)
     : QuietLabel(text, 13, QFont::Normal, &QuietAppearance::primary, parent)
-{
-}
+{ }
 
 QuietLabel::QuietLabel(const QString& text, double pixelSize, QFont::Weight weight, ColorFunction color,
                        QWidget* parent)

@@ -46,13 +46,14 @@ void QuietScrollBar::restyle()
     const QString pressed = rgba(QuietAppearance::primaryAt(palette, 0.38));
     const bool vertical = orientation() == Qt::Vertical;
     const QString bar = vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal");
-    setStyleSheet(QStringLiteral("QScrollBar:%1 { background: transparent; border: none; %2: 10px; margin: 2px; }"
-                                 "QScrollBar::handle:%1 { background: %3; border-radius: 3px; min-%4: 28px; margin: 1px; }"
-                                 "QScrollBar::handle:%1:hover, QScrollBar::handle:%1:pressed { background: %5; }"
-                                 "QScrollBar::add-line:%1, QScrollBar::sub-line:%1 { %4: 0px; border: none; }"
-                                 "QScrollBar::add-page:%1, QScrollBar::sub-page:%1 { background: none; }")
-                      .arg(bar, vertical ? QStringLiteral("width") : QStringLiteral("height"), thumb,
-                           vertical ? QStringLiteral("height") : QStringLiteral("width"), pressed));
+    setStyleSheet(
+        QStringLiteral("QScrollBar:%1 { background: transparent; border: none; %2: 10px; margin: 2px; }"
+                       "QScrollBar::handle:%1 { background: %3; border-radius: 3px; min-%4: 28px; margin: 1px; }"
+                       "QScrollBar::handle:%1:hover, QScrollBar::handle:%1:pressed { background: %5; }"
+                       "QScrollBar::add-line:%1, QScrollBar::sub-line:%1 { %4: 0px; border: none; }"
+                       "QScrollBar::add-page:%1, QScrollBar::sub-page:%1 { background: none; }")
+            .arg(bar, vertical ? QStringLiteral("width") : QStringLiteral("height"), thumb,
+                 vertical ? QStringLiteral("height") : QStringLiteral("width"), pressed));
     restyling_ = false;
 }
 

@@ -23,9 +23,9 @@ GeneralPage::GeneralPage(AppCoordinator& coordinator, QWidget* parent)
     , coordinator_(coordinator)
     , picker_(new LanguagePicker(coordinator.localization(), this))
     , resolved_(new QuietLabel({}, 11.5, QFont::Normal, &QuietAppearance::secondary, this))
-    , launchAtLogin_(new QuietToggleRow(QStringLiteral("sunrise"),
-                                       coordinator.localization().string(QStringLiteral("ui.settings.launch_at_login")),
-                                       std::nullopt, coordinator.launchAtLogin(), this))
+    , launchAtLogin_(new QuietToggleRow(
+          QStringLiteral("sunrise"), coordinator.localization().string(QStringLiteral("ui.settings.launch_at_login")),
+          std::nullopt, coordinator.launchAtLogin(), this))
     , launchStatus_(new StatusLine(12, this))
     , export_(new QuietButton(QuietButtonStyle::Variant::secondary,
                               coordinator.localization().string(QStringLiteral("ui.backup.export")), this))
@@ -45,8 +45,8 @@ GeneralPage::GeneralPage(AppCoordinator& coordinator, QWidget* parent)
     QVBoxLayout* preferenceRows = preferences->vertical(12);
     auto* language = new QHBoxLayout;
     language->setSpacing(12);
-    auto* globe = new SymbolView(QStringLiteral("globe"), 15, QuietAppearance::colorOf(&QuietPalette::slateBlue),
-                                 preferences);
+    auto* globe =
+        new SymbolView(QStringLiteral("globe"), 15, QuietAppearance::colorOf(&QuietPalette::slateBlue), preferences);
     globe->setFrameWidth(22);
     language->addWidget(globe, 0, Qt::AlignVCenter);
     auto* languageTexts = new QVBoxLayout;
@@ -70,7 +70,8 @@ GeneralPage::GeneralPage(AppCoordinator& coordinator, QWidget* parent)
     backupHeader->addWidget(new SymbolView(QStringLiteral("externaldrive.badge.timemachine"), 15,
                                            QuietAppearance::colorOf(&QuietPalette::accent), backup));
     backupHeader->addWidget(new QuietLabel(texts.string(QStringLiteral("ui.backup.title")), 14, QFont::DemiBold,
-                                           &QuietAppearance::primary, backup), 1);
+                                           &QuietAppearance::primary, backup),
+                            1);
     backupRows->addLayout(backupHeader);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);

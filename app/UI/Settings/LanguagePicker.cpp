@@ -52,7 +52,8 @@ void LanguagePicker::openMenu()
     menu_->setLayoutDirection(layoutDirection());
     menu_->setMinimumWidth(width());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QPoint anchor = rtl ? rect().bottomRight() - QPoint(menu_->sizeHint().width() - 1, -4) : rect().bottomLeft() + QPoint(0, 4);
+    const QPoint anchor =
+        rtl ? rect().bottomRight() - QPoint(menu_->sizeHint().width() - 1, -4) : rect().bottomLeft() + QPoint(0, 4);
     menu_->popup(mapToGlobal(anchor));
 }
 

@@ -49,11 +49,11 @@ ModulePage::ModulePage(AppCoordinator& coordinator, ModuleID moduleID, QWidget* 
     keyboard->setFrameWidth(22);
     shortcutRow->addWidget(keyboard, 0, Qt::AlignVCenter);
     shortcutRow->addWidget(new QuietLabel(texts.string(QStringLiteral("ui.settings.shortcuts")), 13, QFont::Medium,
-                                          &QuietAppearance::primary, shortcutCard), 1);
-    recorder_ = new HotkeyRecorderView(registrationID(moduleID), coordinator.hotkeyDisplay(moduleID),
-                                       &coordinator.hotkeyManager(),
-                                       [this](const std::optional<HotkeyDescriptor>& descriptor) { commit(descriptor); },
-                                       shortcutCard);
+                                          &QuietAppearance::primary, shortcutCard),
+                           1);
+    recorder_ = new HotkeyRecorderView(
+        registrationID(moduleID), coordinator.hotkeyDisplay(moduleID), &coordinator.hotkeyManager(),
+        [this](const std::optional<HotkeyDescriptor>& descriptor) { commit(descriptor); }, shortcutCard);
     shortcutRow->addWidget(recorder_, 0, Qt::AlignVCenter);
     shortcutColumn->addLayout(shortcutRow);
     shortcutColumn->addWidget(warning_);
@@ -107,7 +107,7 @@ void ModulePage::checkRegistration(const HotkeyDescriptor& descriptor)
         return; // stored now, registered when the module is enabled
     const auto held = coordinator_.hotkeyManager().registeredShortcuts().constFind(registrationID(moduleID_));
     const bool taken = held != coordinator_.hotkeyManager().registeredShortcuts().constEnd()
-                    && held->keyCode == descriptor.keyCode && held->modifiers == descriptor.modifiers;
+        && held->keyCode == descriptor.keyCode && held->modifiers == descriptor.modifiers;
     if (!taken && warning_->isHidden())
         showRefusal(descriptor.displayString, {});
 }
@@ -115,8 +115,8 @@ void ModulePage::checkRegistration(const HotkeyDescriptor& descriptor)
 void ModulePage::showRefusal(const QString& shortcut, const QString& reason)
 {
     const LocalizationManager& texts = coordinator_.localization();
-    QString message = texts.string(QStringLiteral("ui.settings.shortcut_not_registered"),
-                                   {{QStringLiteral("shortcut"), shortcut}});
+    QString message =
+        texts.string(QStringLiteral("ui.settings.shortcut_not_registered"), {{QStringLiteral("shortcut"), shortcut}});
     if (!reason.isEmpty())
         message += QStringLiteral(" (") + reason + QLatin1Char(')');
     warning_->show(QStringLiteral("exclamationmark.triangle"), message,

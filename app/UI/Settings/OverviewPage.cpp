@@ -38,8 +38,8 @@ OverviewPage::OverviewPage(AppCoordinator& coordinator, QWidget* parent) : QWidg
     // The product.
     auto* appCard = new QuietCard(18, 14, this);
     QHBoxLayout* appRow = appCard->horizontal(16);
-    auto* icon = new SymbolView(QStringLiteral("square.grid.2x2"), 22, QuietAppearance::colorOf(&QuietPalette::accent),
-                                appCard);
+    auto* icon =
+        new SymbolView(QStringLiteral("square.grid.2x2"), 22, QuietAppearance::colorOf(&QuietPalette::accent), appCard);
     icon->setTile(QSize(48, 48), 12, QuietAppearance::colorOf(&QuietPalette::accent, 0.14));
     auto* appTexts = new QVBoxLayout;
     appTexts->setSpacing(4);
@@ -60,8 +60,10 @@ OverviewPage::OverviewPage(AppCoordinator& coordinator, QWidget* parent) : QWidg
                                        QuietAppearance::colorOf(&QuietPalette::slateBlue), aboutCard));
     auto* publisher = new QVBoxLayout;
     publisher->setSpacing(2);
-    publisher->addWidget(new QuietLabel(AppBrand::publisherName, 12.5, QFont::DemiBold, &QuietAppearance::primary, aboutCard));
-    publisher->addWidget(new QuietLabel(AppBrand::supportEmail, 11.5, QFont::Normal, &QuietAppearance::secondary, aboutCard));
+    publisher->addWidget(
+        new QuietLabel(AppBrand::publisherName, 12.5, QFont::DemiBold, &QuietAppearance::primary, aboutCard));
+    publisher->addWidget(
+        new QuietLabel(AppBrand::supportEmail, 11.5, QFont::Normal, &QuietAppearance::secondary, aboutCard));
     aboutRow->addLayout(publisher, 1);
     const QUrl website = AppBrand::websiteURL();
     website_ = new QuietButton(QuietButtonStyle::Variant::secondary, linkText(website), aboutCard);
@@ -92,7 +94,8 @@ OverviewPage::OverviewPage(AppCoordinator& coordinator, QWidget* parent) : QWidg
     QVBoxLayout* modules = modulesCard->vertical(12);
     auto* header = new QHBoxLayout;
     header->addWidget(new QuietLabel(texts.string(QStringLiteral("ui.control_center.active_modules")), 14,
-                                     QFont::DemiBold, &QuietAppearance::primary, modulesCard), 1);
+                                     QFont::DemiBold, &QuietAppearance::primary, modulesCard),
+                      1);
     enableAll_ = new QuietButton(QuietButtonStyle::Variant::secondary,
                                  texts.string(QStringLiteral("ui.control_center.enable_all")), modulesCard);
     connect(enableAll_, &QuietButton::clicked, this, [weak] {
@@ -106,12 +109,15 @@ OverviewPage::OverviewPage(AppCoordinator& coordinator, QWidget* parent) : QWidg
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 3, 0, 3);
         row->setSpacing(10);
-        auto* symbol = new SymbolView(descriptor.sfSymbol, 13, QuietAppearance::colorOf(&QuietPalette::accent), modulesCard);
+        auto* symbol =
+            new SymbolView(descriptor.sfSymbol, 13, QuietAppearance::colorOf(&QuietPalette::accent), modulesCard);
         symbol->setFrameWidth(20);
         row->addWidget(symbol);
         row->addWidget(new QuietLabel(texts.string(descriptor.titleKey), 13, QFont::Medium, &QuietAppearance::primary,
-                                      modulesCard), 1);
-        auto* chevron = new PlainSymbolButton(QStringLiteral("chevron.right"), 11, &QuietAppearance::tertiary, modulesCard);
+                                      modulesCard),
+                       1);
+        auto* chevron =
+            new PlainSymbolButton(QStringLiteral("chevron.right"), 11, &QuietAppearance::tertiary, modulesCard);
         chevron->setFrameWidth(20);
         chevron->setAccessibleName(texts.string(descriptor.titleKey));
         const ModuleID id = descriptor.id;

@@ -57,7 +57,8 @@ void SettingsSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     if (selected || hovered) {
         QPainterPath shape;
         shape.addRoundedRect(row, 7, 7);
-        painter->fillPath(shape, selected ? QuietAppearance::withOpacity(accent, 0.18) : QuietPalette::hoverFill(palette));
+        painter->fillPath(shape,
+                          selected ? QuietAppearance::withOpacity(accent, 0.18) : QuietPalette::hoverFill(palette));
     }
 
     const bool enabled = index.data(SettingsSidebarModel::EnabledRole).toBool();
@@ -67,8 +68,8 @@ void SettingsSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewIte
                    : QRectF(left, content.top(), width, content.height());
     };
     const QColor symbolColor = enabled ? accent : QuietAppearance::secondary(palette);
-    QuietSymbol::paint(*painter, place(content.left(), symbolColumn), index.data(SettingsSidebarModel::SymbolRole).toString(),
-                       13, symbolColor, option.direction);
+    QuietSymbol::paint(*painter, place(content.left(), symbolColumn),
+                       index.data(SettingsSidebarModel::SymbolRole).toString(), 13, symbolColor, option.direction);
 
     double trailing = content.right();
     if (kind == Kind::module) {

@@ -11,8 +11,10 @@ SettingsSidebarModel::SettingsSidebarModel(AppCoordinator& coordinator, QObject*
     : QAbstractListModel(parent), coordinator_(coordinator)
 {
     entries_ = {
-        {Kind::fixedPage, SettingsDestination::overview(), overviewTitleKey, QStringLiteral("sparkles.rectangle.stack")},
-        {Kind::fixedPage, SettingsDestination::general(), QStringLiteral("ui.settings.general"), QStringLiteral("gearshape")},
+        {Kind::fixedPage, SettingsDestination::overview(), overviewTitleKey,
+         QStringLiteral("sparkles.rectangle.stack")},
+        {Kind::fixedPage, SettingsDestination::general(), QStringLiteral("ui.settings.general"),
+         QStringLiteral("gearshape")},
         {Kind::fixedPage, SettingsDestination::permissions(), QStringLiteral("ui.permissions.title"),
          QStringLiteral("hand.raised")},
     };
@@ -22,8 +24,8 @@ SettingsSidebarModel::SettingsSidebarModel(AppCoordinator& coordinator, QObject*
             continue;
         entries_.append({Kind::header, std::nullopt, titleKey(category), {}});
         for (const ModuleDescriptor& descriptor : modules)
-            entries_.append({Kind::module, SettingsDestination::module(descriptor.id), descriptor.titleKey,
-                             descriptor.sfSymbol});
+            entries_.append(
+                {Kind::module, SettingsDestination::module(descriptor.id), descriptor.titleKey, descriptor.sfSymbol});
     }
 }
 

@@ -16,14 +16,22 @@ class SettingsSidebarModel final : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    enum class Kind { fixedPage, header, module };
+    enum class Kind {
+        fixedPage,
+        header,
+        module
+    };
     struct Entry {
         Kind kind;
         std::optional<SettingsDestination> destination; // absent for headers
         QString titleKey;
         QString sfSymbol;
     };
-    enum Role { KindRole = Qt::UserRole + 1, SymbolRole, EnabledRole };
+    enum Role {
+        KindRole = Qt::UserRole + 1,
+        SymbolRole,
+        EnabledRole
+    };
 
     // The title key of the overview row.
     static inline const QString overviewTitleKey = QStringLiteral("ui.settings.overview");

@@ -62,7 +62,9 @@ constexpr TextEntry kBase[] = {
     {u"ui.onboarding.continue", u"Continue"},
     {u"ui.permissions.title", u"Permissions"},
     {u"ui.permissions.accessibility", u"Window & Input Control"},
-    {u"ui.permissions.accessibility_desc", u"Required for Tessel window resizing, snippets, and global hotkeys (needs X11 with XTest and an EWMH window manager)"},
+    {u"ui.permissions.accessibility_desc",
+     u"Required for Tessel window resizing, snippets, and global hotkeys (needs X11 with XTest and an EWMH window "
+     u"manager)"},
     {u"ui.permissions.screen_recording", u"Screen Recording"},
     {u"ui.permissions.screen_recording_desc", u"Required for Quick Capture, Screen Recorder, and Window Thumbnails"},
     {u"ui.permissions.grant", u"Show Requirements"},

@@ -62,7 +62,9 @@ constexpr TextEntry kBase[] = {
     {u"ui.onboarding.continue", u"Fortsätt"},
     {u"ui.permissions.title", u"Behörigheter"},
     {u"ui.permissions.accessibility", u"Fönster- & inmatningskontroll"},
-    {u"ui.permissions.accessibility_desc", u"Behövs för fönsterstorlekar med Tessel, textsnuttar och globala kortkommandon (kräver X11 med XTest och en EWMH-fönsterhanterare)"},
+    {u"ui.permissions.accessibility_desc",
+     u"Behövs för fönsterstorlekar med Tessel, textsnuttar och globala kortkommandon (kräver X11 med XTest och en "
+     u"EWMH-fönsterhanterare)"},
     {u"ui.permissions.screen_recording", u"Skärminspelning"},
     {u"ui.permissions.screen_recording_desc", u"Behövs för Snabbskärmbild, Skärminspelare och fönsterminiatyrer"},
     {u"ui.permissions.grant", u"Visa krav"},

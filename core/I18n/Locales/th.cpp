@@ -62,7 +62,9 @@ constexpr TextEntry kBase[] = {
     {u"ui.onboarding.continue", u"ดำเนินการต่อ"},
     {u"ui.permissions.title", u"สิทธิ์"},
     {u"ui.permissions.accessibility", u"การควบคุมหน้าต่างและการป้อนข้อมูล"},
-    {u"ui.permissions.accessibility_desc", u"จำเป็นสำหรับการปรับขนาดหน้าต่างของ Tessel ข้อความสำเร็จรูป และปุ่มลัดส่วนกลาง (ต้องใช้ X11 ที่มี XTest และตัวจัดการหน้าต่างที่รองรับ EWMH)"},
+    {u"ui.permissions.accessibility_desc",
+     u"จำเป็นสำหรับการปรับขนาดหน้าต่างของ Tessel ข้อความสำเร็จรูป และปุ่มลัดส่วนกลาง (ต้องใช้ X11 ที่มี XTest และตัวจัดการหน้าต่างที่รองรับ "
+     u"EWMH)"},
     {u"ui.permissions.screen_recording", u"การบันทึกหน้าจอ"},
     {u"ui.permissions.screen_recording_desc", u"จำเป็นสำหรับจับภาพด่วน ตัวบันทึกหน้าจอ และภาพย่อหน้าต่าง"},
     {u"ui.permissions.grant", u"แสดงข้อกำหนด"},

@@ -95,8 +95,9 @@ TEST_F(CoordinatorTest, RuntimesAreBuiltInTwoBatchesInTheDocumentedOrderAndNoneI
             return nullptr; // a module without a runtime of its own gets a stub
         return std::make_unique<RecordingRuntime>(id, log);
     });
-    EXPECT_EQ(built, (QStringList{"quicklink", "clipboard", "quicknotes", "utilities", "screenshot", "fileshelf",
-                                  "keepawake", "recorder", "tessel", "workspaces", "menubar", "alttab", "snippets"}));
+    EXPECT_EQ(built,
+              (QStringList{"quicklink", "clipboard", "quicknotes", "utilities", "screenshot", "fileshelf", "keepawake",
+                           "recorder", "tessel", "workspaces", "menubar", "alttab", "snippets"}));
     // The first batch is stored only after all eight are built, then the second likewise.
     EXPECT_EQ(storedWhenBuilt, (std::vector<std::size_t>{0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8}));
     EXPECT_TRUE(log.isEmpty());
@@ -178,9 +179,9 @@ TEST_F(CoordinatorTest, ThePaletteHotKeyFollowsTheQuickLinkShortcutText)
     };
     const Case cases[] = {
         {std::nullopt, QStringLiteral("⌥Space")},
-        {QStringLiteral("Auto"), QStringLiteral("⌥Space")},   // does not parse
+        {QStringLiteral("Auto"), QStringLiteral("⌥Space")}, // does not parse
         {QStringLiteral("garbage"), QStringLiteral("⌥Space")},
-        {QStringLiteral(""), std::nullopt},                   // cleared
+        {QStringLiteral(""), std::nullopt}, // cleared
         {QStringLiteral("⌃⌥P"), QStringLiteral("⌃⌥P")},
     };
     for (const Case& test : cases) {
@@ -207,9 +208,7 @@ TEST_F(CoordinatorTest, ThePaletteHotKeyTogglesThePaletteThroughTheCallback)
 
 TEST_F(CoordinatorTest, HotkeyDisplayReturnsTheStoredTextEvenWhenEmptyElseTheCatalogueDefault)
 {
-    h.writeSettings([](AppSettings& s) {
-        s.hotkeys = {{"clipboard", ""}, {"tessel", "⌃⌥T"}};
-    });
+    h.writeSettings([](AppSettings& s) { s.hotkeys = {{"clipboard", ""}, {"tessel", "⌃⌥T"}}; });
     AppCoordinator& c = h.make();
     EXPECT_EQ(c.hotkeyDisplay(ModuleID::clipboard), "");
     EXPECT_EQ(c.hotkeyDisplay(ModuleID::tessel), "⌃⌥T");
@@ -267,7 +266,8 @@ TEST_F(CoordinatorTest, AShortcutForADisabledModuleIsStoredButNotRegistered)
 TEST_F(CoordinatorTest, AChangedShortcutRunsTheModulesMainAction)
 {
     QStringList log;
-    AppCoordinator& c = h.make([&](ModuleID id, AppCoordinator&) { return std::make_unique<RecordingRuntime>(id, log); });
+    AppCoordinator& c =
+        h.make([&](ModuleID id, AppCoordinator&) { return std::make_unique<RecordingRuntime>(id, log); });
     c.updateModuleHotkey(ModuleID::utilities, HotkeyDescriptor::parse(u"⌃⌥J"));
     const HotkeyDescriptor j = *HotkeyDescriptor::parse(u"⌃⌥J");
     ASSERT_TRUE(h.hotkeys->press(j.keyCode, j.modifiers));
@@ -640,9 +640,9 @@ TEST_F(CoordinatorTest, ACorruptOrNewerBackupChangesNothing)
         QString path;
         std::optional<QString> message; // nullopt: any decoder text
     };
-    for (const Case& test : {Case{corrupt, std::nullopt},
-                             Case{newer, QStringLiteral("Unsupported Quillmoor backup schema version: 2.")},
-                             Case{h.home.path("absent.json"), QStringLiteral("The selected backup file could not be read.")}}) {
+    for (const Case& test :
+         {Case{corrupt, std::nullopt}, Case{newer, QStringLiteral("Unsupported Quillmoor backup schema version: 2.")},
+          Case{h.home.path("absent.json"), QStringLiteral("The selected backup file could not be read.")}}) {
         h.dialogs->openAnswers.push_back(test.path);
         c.importBackupViaPanel();
         EXPECT_TRUE(c.backupStatusIsError()) << test.path.toStdString();
@@ -701,10 +701,11 @@ TEST_F(CoordinatorTest, ImportingABackupReloadsEverythingInOrder)
     EXPECT_EQ(c.backupStatusMessage(), std::optional<QString>("Sicherung erfolgreich wiederhergestellt"));
     EXPECT_FALSE(c.backupStatusIsError());
 
-    EXPECT_EQ(log, (QStringList{"tessel:reload",     "quicklink:reload",  "clipboard:stop",    "clipboard:reload",
-                                "snippets:reload",   "screenshot:reload", "fileshelf:reload",  "workspaces:reload",
-                                "menubar:reload",    "alttab:reload",     "keepawake:reload",  "quicknotes:reload",
-                                "utilities:reload",  "recorder:reload",   "recorder:start"}));
+    EXPECT_EQ(log,
+              (QStringList{"tessel:reload", "quicklink:reload", "clipboard:stop", "clipboard:reload", "snippets:reload",
+                           "screenshot:reload", "fileshelf:reload", "workspaces:reload", "menubar:reload",
+                           "alttab:reload", "keepawake:reload", "quicknotes:reload", "utilities:reload",
+                           "recorder:reload", "recorder:start"}));
     EXPECT_EQ(observedAtReload, (QStringList{"1", "1", "Imported focus", "0"}));
     EXPECT_FALSE(c.runtime(ModuleID::clipboard).isRunning());
     EXPECT_TRUE(c.runtime(ModuleID::recorder).isRunning());
@@ -721,7 +722,10 @@ TEST_F(CoordinatorTest, ImportingABackupWithAClearedPaletteShortcutRegistersNone
 {
     {
         CoordinatorHarness source;
-        source.writeSettings([](AppSettings& s) { s.hotkeys["quicklink"] = ""; s.launchAtLogin = true; });
+        source.writeSettings([](AppSettings& s) {
+            s.hotkeys["quicklink"] = "";
+            s.launchAtLogin = true;
+        });
         ASSERT_TRUE(std::holds_alternative<QString>(source.seed.exportBackup(h.home.path("c.quillmoor-backup.json"))));
     }
     AppCoordinator& c = h.make();

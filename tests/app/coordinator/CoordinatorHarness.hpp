@@ -28,12 +28,19 @@ class RecordingRuntime final : public ModuleRuntimeProtocol {
 public:
     RecordingRuntime(ModuleID id, QStringList& log, std::function<void(RecordingRuntime&)> onReload = {})
         : id_(id), log_(log), onReload_(std::move(onReload))
-    {
-    }
+    { }
     ModuleID moduleID() const override { return id_; }
     bool isRunning() const override { return running_; }
-    void start() override { log(u"start"); running_ = true; }
-    void stop() override { log(u"stop"); running_ = false; }
+    void start() override
+    {
+        log(u"start");
+        running_ = true;
+    }
+    void stop() override
+    {
+        log(u"stop");
+        running_ = false;
+    }
     void reloadConfiguration() override
     {
         log(u"reload");

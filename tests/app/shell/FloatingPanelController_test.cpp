@@ -15,7 +15,14 @@ namespace {
 
 FloatingPanelConfiguration paletteConfiguration(bool fade = true)
 {
-    return {GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow, PanelLevel::floating, 16, true, true, true, fade};
+    return {GlassBackground::Material::hudWindow,
+            GlassBackground::BlendingMode::behindWindow,
+            PanelLevel::floating,
+            16,
+            true,
+            true,
+            true,
+            fade};
 }
 
 const ScreenInfo laptop{"laptop", {0, 0, 1440, 900}, {0, 25, 1440, 875}};
@@ -63,12 +70,16 @@ TEST(FloatingPanelGeometry, ClampingToTheScreensLeft)
     const ScreenInfo tiny{"tiny", {0, 0, 100, 60}, {0, 0, 100, 60}};
     const Case cases[] = {
         {"a 900-high panel on an 800-high frame shrinks to 784 and moves inside",
-         {1600, 100, 600, 900}, {small}, QRectF(680, 16, 600, 784)},
+         {1600, 100, 600, 900},
+         {small},
+         QRectF(680, 16, 600, 784)},
         {"a panel that fits stays", {100, 100, 620, 420}, {small}, QRectF(100, 100, 620, 420)},
         {"off the right edge moves back", {1200, 100, 620, 420}, {small}, QRectF(660, 100, 620, 420)},
         {"below the frame moves up", {100, -300, 620, 420}, {small}, QRectF(100, 0, 620, 420)},
         {"never below 120 x 80", {10, 10, 620, 420}, {tiny}, QRectF(0, 0, 120, 80)},
-        {"the nearest screen takes a panel whose centre is on none", {5000, 100, 300, 200}, {laptop, external},
+        {"the nearest screen takes a panel whose centre is on none",
+         {5000, 100, 300, 200},
+         {laptop, external},
          QRectF(3060, 100, 300, 200)},
         {"no screens", {0, 0, 10, 10}, {}, std::nullopt},
     };

@@ -97,7 +97,8 @@ TEST_F(HotkeyManagerTest, DisplayTextsParseOrFailWithoutChange)
 {
     EXPECT_FALSE(manager.registerHotkey("global.commandPalette", QStringLiteral("⌥Space"), count()));
     EXPECT_EQ(manager.registeredShortcuts().value("global.commandPalette"), HotkeyDescriptor::defaultCommandPalette());
-    for (const QString& text : {QStringLiteral("Auto"), QStringLiteral(""), QStringLiteral("V"), QStringLiteral("⌘Home")}) {
+    for (const QString& text :
+         {QStringLiteral("Auto"), QStringLiteral(""), QStringLiteral("V"), QStringLiteral("⌘Home")}) {
         const auto error = manager.registerHotkey("global.commandPalette", text, count());
         ASSERT_TRUE(error);
         EXPECT_EQ(*error, HotkeyRegistrationError(HotkeyInvalidShortcut{}));

@@ -43,7 +43,7 @@ struct RecorderPage {
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(field, k, m); }
 };
 
-struct RecorderFixture : ::testing::Test, RecorderPage {};
+struct RecorderFixture : ::testing::Test, RecorderPage { };
 
 } // namespace
 

@@ -131,8 +131,8 @@ TEST_F(Toast, ALongMessageIsCutToOneLine)
     const QString text = QString("A very long message ").repeated(20);
     toast.showMessage(text, "info.circle", false, 5);
     EXPECT_EQ(toast.panelController().frame().width(), 520);
-    const auto* pill = qobject_cast<SoftWarningToastPill*>(
-        toast.panelController().panel()->findChild<SoftWarningToastPill*>());
+    const auto* pill =
+        qobject_cast<SoftWarningToastPill*>(toast.panelController().panel()->findChild<SoftWarningToastPill*>());
     ASSERT_NE(pill, nullptr);
     const QString shown = pill->displayedText(520);
     EXPECT_LT(shown.size(), text.size());

@@ -17,7 +17,9 @@ struct CanvasRig {
         canvas.resize(size);
         canvas.modifierSource = [this] { return modifiers; };
         canvas.onPreviewGrid = [this](const std::optional<TesselGridSelection>& s) { gridPreviews.push_back(s); };
-        canvas.onPreviewFreeform = [this](const std::optional<TesselFreeformSelection>& s) { freePreviews.push_back(s); };
+        canvas.onPreviewFreeform = [this](const std::optional<TesselFreeformSelection>& s) {
+            freePreviews.push_back(s);
+        };
         canvas.onCommitGrid = [this](const TesselGridSelection& s) { gridCommits.push_back(s); };
         canvas.onCommitFreeform = [this](const TesselFreeformSelection& s) { freeCommits.push_back(s); };
     }

@@ -12,8 +12,8 @@
 
 #include <QFile>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace qm {
 namespace {
@@ -32,10 +32,7 @@ QList<QUuid> idsOf(const QList<TesselPreset>& presets)
     return ids;
 }
 
-ScreenInfo screen(const QString& name, QRectF frame)
-{
-    return ScreenInfo{name, frame, frame};
-}
+ScreenInfo screen(const QString& name, QRectF frame) { return ScreenInfo{name, frame, frame}; }
 
 // A coordinator on fakes with one 1440 × 900 screen, the permission granted and an
 // editor window active.
@@ -65,7 +62,10 @@ protected:
         AppCoordinator& c = h.make();
         return c;
     }
-    TesselModuleRuntime& runtime() { return static_cast<TesselModuleRuntime&>(h.coordinator->runtime(ModuleID::tessel)); }
+    TesselModuleRuntime& runtime()
+    {
+        return static_cast<TesselModuleRuntime&>(h.coordinator->runtime(ModuleID::tessel));
+    }
     QRect editorFrame() { return h.windows->window(editorWindow)->frame; }
     TesselOverlayView* overlay()
     {
@@ -107,7 +107,8 @@ TEST_F(RuntimeTest, LegacyKeysAreTakenOverOnceByTheRules)
     const LegacyCase cases[] = {
         {"gap 35 over 0", 35.0, std::nullopt, 0, "gridSnap", 20, TesselDragMode::gridSnap, false, false, true},
         {"gap 8 over 4", 8.0, std::nullopt, 4, "gridSnap", 4, TesselDragMode::gridSnap, false, false, false},
-        {"gap as text", QStringLiteral("6"), std::nullopt, 0, "gridSnap", 6, TesselDragMode::gridSnap, false, false, true},
+        {"gap as text", QStringLiteral("6"), std::nullopt, 0, "gridSnap", 6, TesselDragMode::gridSnap, false, false,
+         true},
         {"gap not a number", QStringLiteral("wide"), std::nullopt, 0, "gridSnap", 0, TesselDragMode::gridSnap, false,
          false, false},
         {"free drag over grid snap", std::nullopt, QStringLiteral("freeDrag"), 0, "gridSnap", 0,
@@ -325,8 +326,8 @@ TEST_F(RuntimeTest, APresetHotkeyTilesTheTargetWindowWithItsOwnGrid)
 
     // Presets saved while running take effect at once; a cleared one is released.
     runtime().updatePresetHotkey(runtime().presets()[2].id, std::nullopt);
-    EXPECT_FALSE(h.coordinator->hotkeyManager().registeredShortcuts().contains(
-        TesselPresets::hotkeyID(runtime().presets()[2])));
+    EXPECT_FALSE(
+        h.coordinator->hotkeyManager().registeredShortcuts().contains(TesselPresets::hotkeyID(runtime().presets()[2])));
     EXPECT_FALSE(runtime().presets()[2].hotkey);
     EXPECT_FALSE(h.seed.loadTesselPresets()[2].hotkey);
 }
@@ -363,8 +364,8 @@ TEST_F(RuntimeTest, TheOverlayOpensCentredAt54PercentAndToggles)
 {
     h.prepare = [inner = h.prepare](CoordinatorHarness& harness) {
         inner(harness);
-        harness.screens->setScreens({ScreenInfo{QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900),
-                                                QRectF(0, 25, 1440, 875)}});
+        harness.screens->setScreens(
+            {ScreenInfo{QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875)}});
     };
     make();
     runtime().triggerPrimaryAction();
@@ -416,7 +417,8 @@ TEST_F(RuntimeTest, ACommitWithoutThePermissionGuidesToItAndMovesNothing)
     h.probe->setAccessibility(PermissionStatus{false, QStringLiteral("no")});
     overlay()->commitPresetAtPosition(1);
     EXPECT_FALSE(runtime().panelController()->isVisible());
-    EXPECT_EQ(toast(), std::optional(h.coordinator->localization().string(QStringLiteral("ui.permissions.accessibility_desc"))));
+    EXPECT_EQ(toast(),
+              std::optional(h.coordinator->localization().string(QStringLiteral("ui.permissions.accessibility_desc"))));
     EXPECT_TRUE(h.coordinator->toastManager().isWarning());
     EXPECT_EQ(h.coordinator->selectedSettingsDestination(), SettingsDestination::permissions());
     EXPECT_EQ(editorFrame(), QRect(10, 10, 300, 200));
@@ -433,8 +435,8 @@ TEST_F(RuntimeTest, ACommitWhoseApplicationQuitSaysThereIsNoWindow)
     EXPECT_EQ(h.coordinator->toastManager().currentSymbol(), QStringLiteral("macwindow"));
     // The public operations answer false and show nothing.
     h.coordinator->toastManager().dismiss();
-    EXPECT_FALSE(runtime().tileWindow(QStringLiteral("org.example.None"), TesselGridSelection(0, 0, 1, 1, 2, 2),
-                                      std::nullopt));
+    EXPECT_FALSE(
+        runtime().tileWindow(QStringLiteral("org.example.None"), TesselGridSelection(0, 0, 1, 1, 2, 2), std::nullopt));
     EXPECT_FALSE(runtime().tileFrontmostWindow(TesselGridSelection(0, 0, 1, 1, 2, 2), std::nullopt));
     EXPECT_FALSE(toast());
 }

@@ -304,7 +304,8 @@ TEST(TesselOverlayView, HidingClearsBothPreviews)
 
 TEST(TesselOverlayView, TheRemembredRangeIsActiveAtOnce)
 {
-    OverlayRig rig({}, 1, [](TesselOverlayView::Inputs& in) { in.activeSelection = TesselGridSelection(0, 0, 4, 6, 8, 6); });
+    OverlayRig rig({}, 1,
+                   [](TesselOverlayView::Inputs& in) { in.activeSelection = TesselGridSelection(0, 0, 4, 6, 8, 6); });
     EXPECT_TRUE(rig.view->saveButton()->isVisibleTo(rig.view.get()));
     EXPECT_TRUE(rig.key(Qt::Key_Return));
     EXPECT_EQ(rig.gridCommits.at(0), TesselGridSelection(0, 0, 4, 6, 8, 6));

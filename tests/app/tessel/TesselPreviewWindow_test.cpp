@@ -11,8 +11,7 @@ namespace qm {
 namespace {
 
 struct PreviewRig {
-    PreviewRig()
-        : controller(screens, &windowing)
+    PreviewRig() : controller(screens, &windowing)
     {
         screens.setScreens({ScreenInfo{QStringLiteral("A"), QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 900)}});
     }
@@ -67,7 +66,7 @@ TEST(TesselPreviewWindow, ItFadesInAndOutAndANewerShowWins)
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowOpacity() == 1.0; }, 2000));
     rig.controller.hide();
     EXPECT_FALSE(rig.controller.isShown());
-    EXPECT_TRUE(window->isVisible()); // fading
+    EXPECT_TRUE(window->isVisible());                 // fading
     rig.controller.showPreview(Rect{0, 0, 400, 400}); // within the fade-out
     // The fade-out was called off: once its animation is gone, nothing can take the
     // preview down any more.

@@ -31,7 +31,10 @@ protected:
             harness.probe->setAccessibility(PermissionStatus{true, {}});
         };
     }
-    TesselModuleRuntime& runtime() { return static_cast<TesselModuleRuntime&>(h.coordinator->runtime(ModuleID::tessel)); }
+    TesselModuleRuntime& runtime()
+    {
+        return static_cast<TesselModuleRuntime&>(h.coordinator->runtime(ModuleID::tessel));
+    }
     std::unique_ptr<TesselSettingsView> page()
     {
         auto view = std::make_unique<TesselSettingsView>(&runtime());

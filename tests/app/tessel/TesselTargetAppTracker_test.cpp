@@ -18,8 +18,7 @@ protected:
     {
         desk.addWindow(1, editorPid, QRect(0, 0, 800, 600));
         desk.addWindow(2, browserPid, QRect(0, 0, 800, 600), WindowRole::standard, QStringLiteral("Browser"));
-        desk.addWindow(3, TesselDesk::ownPid, QRect(0, 0, 400, 300), WindowRole::standard,
-                       QStringLiteral("Quillmoor"));
+        desk.addWindow(3, TesselDesk::ownPid, QRect(0, 0, 400, 300), WindowRole::standard, QStringLiteral("Quillmoor"));
     }
     // Activations reach the tracker through the event loop.
     void activate(WindowID window)

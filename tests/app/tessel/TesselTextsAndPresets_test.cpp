@@ -31,7 +31,9 @@ TEST(TesselTexts, PreviewBadges)
     const BadgeCase cases[] = {
         {{0, 0, 1280.6, 720.9}, TesselGridSelection(0, 0, 3, 2, 8, 6), std::nullopt, " 1280 × 720  (3×2) "},
         {{0, 0, 960, 540}, std::nullopt, QStringLiteral("50% × 40%"), " 960 × 540 · 50% × 40% "},
-        {{0, 0, 960, 540}, TesselGridSelection(0, 0, 1, 1, 2, 2), QStringLiteral("50% × 40%"),
+        {{0, 0, 960, 540},
+         TesselGridSelection(0, 0, 1, 1, 2, 2),
+         QStringLiteral("50% × 40%"),
          " 960 × 540 · 50% × 40% "},
         {{0, 0, 960, 540}, std::nullopt, std::nullopt, " 960 × 540 "},
         {{0, 0, 960, 540}, std::nullopt, QString(), " 960 × 540 "},
@@ -51,7 +53,8 @@ TEST(TesselTexts, NamesReadoutsAndSubtitles)
     EXPECT_EQ(TesselTexts::gridPresetName(range), QStringLiteral("Grid 3×2"));
 
     const QString title = QStringLiteral("Tessel Grid");
-    EXPECT_EQ(TesselTexts::overlayReadout(std::nullopt, third, false, 8, 6, title), QStringLiteral("Free Range · 33% × 50%"));
+    EXPECT_EQ(TesselTexts::overlayReadout(std::nullopt, third, false, 8, 6, title),
+              QStringLiteral("Free Range · 33% × 50%"));
     EXPECT_EQ(TesselTexts::overlayReadout(range, std::nullopt, false, 8, 6, title),
               QStringLiteral("8×6 · Col 3–5, Row 2–3"));
     EXPECT_EQ(TesselTexts::overlayReadout(std::nullopt, std::nullopt, false, 12, 8, title),

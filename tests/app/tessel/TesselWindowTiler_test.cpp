@@ -1,7 +1,7 @@
 #include "TesselDesk.hpp"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <variant>
 
@@ -14,10 +14,7 @@ using test::TesselDesk;
 
 constexpr qint64 editorPid = 200;
 
-[[maybe_unused]] QRectF documentFrame(const Rect& r)
-{
-    return QRectF(r.x, r.y, r.width, r.height);
-}
+[[maybe_unused]] QRectF documentFrame(const Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
 
 // ---------------------------------------------------------------- choosing the window
 
@@ -353,8 +350,7 @@ TEST(TesselWindowTiler, CaptureRecordsFractionsOfTheVisibleFrame)
     };
     for (const CaptureCase& c : cases) {
         TesselDesk desk;
-        desk.screens.setScreens(
-            {screenAt(QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900), QRectF(0, 100, 1440, 800))});
+        desk.screens.setScreens({screenAt(QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900), QRectF(0, 100, 1440, 800))});
         desk.addWindow(1, editorPid, c.x11Window);
         const auto layouts = desk.tiler->captureCurrentWindowLayouts();
         ASSERT_EQ(layouts.size(), c.captured ? 1 : 0) << c.name;

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
-#include <gtest/gtest.h>
 
 using namespace qm;
 using namespace qm::clipboardtest;
@@ -59,16 +59,19 @@ TEST(ClipboardDBInsert, DuplicateDetectionTable)
         bool sameEntry;
     };
     const Case cases[] = {
-        {"same text, other time, source and pin", textItem(u"abc"_qs, 1, u"a"_qs), textItem(u"abc"_qs, 9, u"b"_qs, true), true},
+        {"same text, other time, source and pin", textItem(u"abc"_qs, 1, u"a"_qs),
+         textItem(u"abc"_qs, 9, u"b"_qs, true), true},
         {"text differs in case", textItem(u"abc"_qs, 1), textItem(u"ABC"_qs, 2), false},
         {"text differs in trailing space", textItem(u"abc"_qs, 1), textItem(u"abc "_qs, 2), false},
         {"equal image bytes at different paths", image("PNG", u"/b/1.png"_qs), image("PNG", u"/b/2.png"_qs), true},
         {"different image bytes at one path", image("PNG", u"/b/1.png"_qs), image("GIF", u"/b/1.png"_qs), false},
         {"unreadable image file, same path", image({}, u"/nowhere/x.png"_qs), image({}, u"/nowhere/x.png"_qs), true},
-        {"unreadable image files, other paths", image({}, u"/nowhere/x.png"_qs), image({}, u"/nowhere/y.png"_qs), false},
+        {"unreadable image files, other paths", image({}, u"/nowhere/x.png"_qs), image({}, u"/nowhere/y.png"_qs),
+         false},
         {"file read when no bytes are given", image("PNG-BYTES", u"/b/elsewhere.png"_qs), image({}, readable), true},
         {"colour only, either case", colour({}, u"#ff8800"_qs), colour({}, u"#FF8800"_qs), true},
-        {"colour with text, text keeps case", colour(u"#ff8800"_qs, u"#ff8800"_qs), colour(u"#FF8800"_qs, u"#FF8800"_qs), false},
+        {"colour with text, text keeps case", colour(u"#ff8800"_qs, u"#ff8800"_qs),
+         colour(u"#FF8800"_qs, u"#FF8800"_qs), false},
         {"file URLs in the same order", files({a, b}), files({a, b}), true},
         {"file URLs in another order", files({a, b}), files({b, a}), false},
     };
@@ -110,7 +113,8 @@ TEST(ClipboardDBInsert, StoredFieldsReadBackUnchanged)
 {
     auto db = openInMemory();
     ASSERT_TRUE(db);
-    ClipboardDB::NewItem item = files({QUrl::fromLocalFile(u"/home/u/My Report.pdf"_qs), QUrl(u"file:///tmp/r%C3%A9sum%C3%A9"_qs)});
+    ClipboardDB::NewItem item =
+        files({QUrl::fromLocalFile(u"/home/u/My Report.pdf"_qs), QUrl(u"file:///tmp/r%C3%A9sum%C3%A9"_qs)});
     item.text = u"  keeps spaces\n"_qs;
     item.imagePath = u"/b/x.png"_qs;
     item.colorHex = u"#abc"_qs;
@@ -147,7 +151,8 @@ TEST(ClipboardDBInsert, ConcurrentCallersAreSerialised)
             for (int i = 0; i < 50; ++i) {
                 if (!db->insert(textItem(QStringLiteral("t%1-%2").arg(t).arg(i), i)).ok())
                     ++failures;
-                if (!db->insert(textItem(u"shared"_qs, i)).ok() || !db->search(u"t1-"_qs, 5).ok() || !db->prune(1000).ok())
+                if (!db->insert(textItem(u"shared"_qs, i)).ok() || !db->search(u"t1-"_qs, 5).ok()
+                    || !db->prune(1000).ok())
                     ++failures;
             }
         });

@@ -26,7 +26,7 @@ TEST(ClipboardDBListing, PagingClamps)
         {3, 0, {u"9"_qs, u"8"_qs, u"7"_qs}},
         {2, 3, {u"6"_qs, u"5"_qs}},
         {3, -4, {u"9"_qs, u"8"_qs, u"7"_qs}}, // a negative offset counts as 0
-        {-1, 0, {}},                           // a negative limit means none, not all
+        {-1, 0, {}},                          // a negative limit means none, not all
         {kMin64, 0, {}},
         {0, 0, {}},
         {5, 8, {u"1"_qs, u"0"_qs}},
@@ -79,7 +79,8 @@ TEST(ClipboardDBListing, EqualTimesHaveOneOrder)
         mustInsert(*db, textItem(QString::number(i), 5));
     const auto all = everything(*db);
     for (qsizetype i = 1; i < all.size(); ++i)
-        EXPECT_GT(all[i - 1].id.toString(QUuid::WithoutBraces).toUpper(), all[i].id.toString(QUuid::WithoutBraces).toUpper());
+        EXPECT_GT(all[i - 1].id.toString(QUuid::WithoutBraces).toUpper(),
+                  all[i].id.toString(QUuid::WithoutBraces).toUpper());
     EXPECT_EQ(*db->fetchAll(2, 2, false), all.mid(2, 2));
     EXPECT_EQ(*db->search(u"   "_qs, 6), all);
 }

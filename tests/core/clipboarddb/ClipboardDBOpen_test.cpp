@@ -61,7 +61,8 @@ TEST(ClipboardDBOpen, FailuresAreErrorValues)
     };
     const Case cases[] = {
         {"the database path is a folder", dir.filePath(u"a-folder"_qs), ClipboardDBError::Code::openFailed},
-        {"the parent folder is a file", dir.filePath(u"plain-file/clipboard.sqlite3"_qs), ClipboardDBError::Code::fileSystemFailed},
+        {"the parent folder is a file", dir.filePath(u"plain-file/clipboard.sqlite3"_qs),
+         ClipboardDBError::Code::fileSystemFailed},
         {"the file is no database", dir.filePath(u"plain-file"_qs), ClipboardDBError::Code::stepFailed},
     };
     for (const Case& c : cases) {
@@ -71,7 +72,8 @@ TEST(ClipboardDBOpen, FailuresAreErrorValues)
         EXPECT_EQ(db.error().code, c.code);
         EXPECT_FALSE(db.error().message.isEmpty());
     }
-    EXPECT_EQ(ClipboardDB::open(dir.filePath(u"plain-file"_qs)).error(), ClipboardDBError::stepFailed(u"file is not a database"_qs));
+    EXPECT_EQ(ClipboardDB::open(dir.filePath(u"plain-file"_qs)).error(),
+              ClipboardDBError::stepFailed(u"file is not a database"_qs));
 }
 
 TEST(ClipboardDBOpen, ReopeningKeepsEverything)
@@ -112,24 +114,25 @@ TEST(ClipboardDBOpen, ExistingDatabaseOfAnotherProgram)
         sqlite3* handle = nullptr;
         ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &handle), SQLITE_OK);
         // A looser table than ours, so that rows we must skip can exist at all.
-        ASSERT_EQ(sqlite3_exec(handle,
-                               "CREATE TABLE clipboard_items (id TEXT PRIMARY KEY, kind TEXT, text_content TEXT, "
-                               "image_path TEXT, file_urls_json TEXT, color_hex TEXT, source_app_bundle_id TEXT, "
-                               "created_at REAL, is_pinned INTEGER, content_hash TEXT UNIQUE);"
-                               "INSERT INTO clipboard_items VALUES ('0b7c3c5e-7f2a-4c1e-9d0b-2f6d3e4a5b6c', 'text', "
-                               "'lower id row', NULL, NULL, NULL, NULL, 100.5, 2, 'h1');"
-                               "INSERT INTO clipboard_items VALUES ('1B7C3C5E-7F2A-4C1E-9D0B-2F6D3E4A5B6C', 'sound', "
-                               "'unknown kind', NULL, NULL, NULL, NULL, 101, 0, 'h2');"
-                               "INSERT INTO clipboard_items VALUES ('2B7C3C5E-7F2A-4C1E-9D0B-2F6D3E4A5B6C', 'text', "
-                               "'no hash', NULL, NULL, NULL, NULL, 102, 0, NULL);"
-                               "INSERT INTO clipboard_items VALUES ('not-a-uuid', 'text', 'bad id', NULL, NULL, NULL, "
-                               "NULL, 103, 0, 'h3');"
-                               "INSERT INTO clipboard_items VALUES ('3B7C3C5E-7F2A-4C1E-9D0B-2F6D3E4A5B6C', 'files', "
-                               "'broken list', NULL, '[\"file:\\/\\/\\/a\", 7]', NULL, NULL, 104, 0, 'h4');"
-                               "INSERT INTO clipboard_items VALUES ('4B7C3C5E-7F2A-4C1E-9D0B-2F6D3E4A5B6C', 'files', "
-                               "'one good url', NULL, '[\"file:\\/\\/\\/ok\", \"not a url\"]', NULL, NULL, 105, 0, 'h5');",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(handle,
+                         "CREATE TABLE clipboard_items (id TEXT PRIMARY KEY, kind TEXT, text_content TEXT, "
+                         "image_path TEXT, file_urls_json TEXT, color_hex TEXT, source_app_bundle_id TEXT, "
+                         "created_at REAL, is_pinned INTEGER, content_hash TEXT UNIQUE);"
+                         "INSERT INTO clipboard_items VALUES ('0b7c3c5e-7f2a-4c1e-9d0b-2f6d3e4a5b6c', 'text', "
+                         "'lower id row', NULL, NULL, NULL, NULL, 100.5, 2, 'h1');"
+                         "INSERT INTO clipboard_items VALUES ('1B7C3C5E-7F2A-4C1E-9D0B-2F6D3E4A5B6C', 'sound', "
+                         "'unknown kind', NULL, NULL, NULL, NULL, 101, 0, 'h2');"
+                         "INSERT INTO clipboard_items VALUES ('2B7C3C5E-7F2A-4C1E-9D0B-2F6D3E4A5B6C', 'text', "
+                         "'no hash', NULL, NULL, NULL, NULL, 102, 0, NULL);"
+                         "INSERT INTO clipboard_items VALUES ('not-a-uuid', 'text', 'bad id', NULL, NULL, NULL, "
+                         "NULL, 103, 0, 'h3');"
+                         "INSERT INTO clipboard_items VALUES ('3B7C3C5E-7F2A-4C1E-9D0B-2F6D3E4A5B6C', 'files', "
+                         "'broken list', NULL, '[\"file:\\/\\/\\/a\", 7]', NULL, NULL, 104, 0, 'h4');"
+                         "INSERT INTO clipboard_items VALUES ('4B7C3C5E-7F2A-4C1E-9D0B-2F6D3E4A5B6C', 'files', "
+                         "'one good url', NULL, '[\"file:\\/\\/\\/ok\", \"not a url\"]', NULL, NULL, 105, 0, 'h5');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(handle);
     }
     auto db = openFile(path);
@@ -185,8 +188,9 @@ TEST(ClipboardDBOpen, ExistingSharedSchemaIsUsedAsItIs)
     ASSERT_TRUE(db);
     EXPECT_EQ(foreignScalar(path, "SELECT sql FROM sqlite_master WHERE name = 'clipboard_items';"),
               QString::fromLatin1(kSharedSchemaOnly).chopped(1));
-    EXPECT_EQ(foreignScalar(path, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                                  "('idx_clipboard_created_at', 'idx_clipboard_pinned');"),
+    EXPECT_EQ(foreignScalar(path,
+                            "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                            "('idx_clipboard_created_at', 'idx_clipboard_pinned');"),
               u"2"_qs);
 }
 

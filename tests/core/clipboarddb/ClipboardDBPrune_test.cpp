@@ -21,7 +21,7 @@ TEST(ClipboardDBPrune, KeepsPinnedAndNewestUnpinned)
         int unpinnedLeft;
     };
     const Case cases[] = {
-        {7, 10, 5, 0}, {2, 10, 5, 3}, {0, 10, 10, 10}, {0, 10, 11, 10}, {0, 10, 0, 0},
+        {7, 10, 5, 0},  {2, 10, 5, 3},     {0, 10, 10, 10},   {0, 10, 11, 10}, {0, 10, 0, 0},
         {0, 10, -3, 0}, {3, 4, kMax64, 4}, {3, 4, kMin64, 0}, {0, 0, 5, 0},
     };
     for (const Case& c : cases) {
@@ -78,7 +78,8 @@ protected:
         return path;
     }
 
-    ClipboardItem addImage(const QString& path, double seconds, bool pinned = false, ClipboardItemKind kind = ClipboardItemKind::image)
+    ClipboardItem addImage(const QString& path, double seconds, bool pinned = false,
+                           ClipboardItemKind kind = ClipboardItemKind::image)
     {
         ClipboardDB::NewItem item;
         item.kind = kind;
@@ -111,7 +112,7 @@ TEST_F(ClipboardDBFiles, PruneRemovesOnlyUnreferencedFilesInsideTheFolder)
     addImage(spelled, 3);
     addImage(outside, 4);
     addImage(blobs_ + u"/../escaping.png"_qs, 5);
-    addImage(shared, 10, false, ClipboardItemKind::text);            // same file, other entry
+    addImage(shared, 10, false, ClipboardItemKind::text);                               // same file, other entry
     addImage(blobs_ + u"/./sub/../spelled.png"_qs, 11, false, ClipboardItemKind::text); // same file, other spelling
     addImage(kept, 12);
 

@@ -18,7 +18,9 @@ protected:
         ASSERT_TRUE(db_->hasTrigramIndex());
         double t = 0;
         for (const char* text : {"50% off today", "5000 offers", "a_b", "axb", "back\\slash", "Hello World",
-                                 "\xc3\x89""COLE normale", "say \"quoted\""})
+                                 "\xc3\x89"
+                                 "COLE normale",
+                                 "say \"quoted\""})
             mustInsert(*db_, textItem(QString::fromUtf8(text), ++t));
         ClipboardDB::NewItem file;
         file.kind = ClipboardItemKind::files;
@@ -103,7 +105,8 @@ TEST_F(ClipboardDBSearch, BlankQueryListsNewestWithoutPinnedFirst)
 TEST_F(ClipboardDBSearch, PinnedFirstThenNewestAndLimit)
 {
     const auto all = everything(*db_);
-    const auto hello = std::find_if(all.begin(), all.end(), [](const ClipboardItem& i) { return i.textContent == u"Hello World"_qs; });
+    const auto hello =
+        std::find_if(all.begin(), all.end(), [](const ClipboardItem& i) { return i.textContent == u"Hello World"_qs; });
     ASSERT_NE(hello, all.end());
     ASSERT_TRUE(db_->togglePin(hello->id).ok());
     EXPECT_EQ(found(u"o"_qs, 3), (QStringList{u"Hello World"_qs, u"copied in a terminal"_qs, u"Q1 summary.pdf"_qs}));
@@ -118,9 +121,10 @@ TEST(ClipboardDBSearchIndex, SameAnswersAsPlainMatching)
 {
     auto db = openInMemory();
     ASSERT_TRUE(db && db->hasTrigramIndex());
-    const QStringList words = {u"alpha"_qs, u"Beta"_qs, u"GAMMA"_qs, u"straße"_qs, u"STRASSE"_qs, u"\u212Aelvin"_qs,
-                               u"kelvin"_qs, u"100%"_qs, u"snake_case"_qs, u"C:\\path"_qs, u"\"q\""_qs, u"日本語"_qs,
-                               u"😀smile"_qs, u"École"_qs, u"école"_qs, u"a/b"_qs, u"tab\there"_qs};
+    const QStringList words = {u"alpha"_qs,       u"Beta"_qs,     u"GAMMA"_qs,  u"straße"_qs,     u"STRASSE"_qs,
+                               u"\u212Aelvin"_qs, u"kelvin"_qs,   u"100%"_qs,   u"snake_case"_qs, u"C:\\path"_qs,
+                               u"\"q\""_qs,       u"日本語"_qs,   u"😀smile"_qs, u"École"_qs,      u"école"_qs,
+                               u"a/b"_qs,         u"tab\there"_qs};
     QRandomGenerator random(42);
     for (int i = 0; i < 1500; ++i) {
         ClipboardDB::NewItem item;
@@ -148,13 +152,19 @@ TEST(ClipboardDBSearchIndex, SameAnswersAsPlainMatching)
         mustInsert(*db, item);
     }
     const SearchOracle oracle(everything(*db));
-    const QStringList queries = {u"alp"_qs, u"ALPHA beta"_qs, u"straße"_qs, u"STRASSE"_qs, u"kelvin"_qs, u"\u212Aelvin"_qs,
-                                 u"100%"_qs, u"0%"_qs, u"e_c"_qs, u"C:\\"_qs, u"\\p"_qs, u"\"q"_qs, u"日本"_qs, u"本語"_qs,
-                                 u"😀s"_qs, u"école"_qs, u"École"_qs, u"COLE"_qs, u"a/b"_qs, u"/home/u/al"_qs,
-                                 u"pha 1"_qs, u"gamma GAMMA"_qs, u"#00"_qs, u"org.app"_qs, u"app.beta"_qs,
-                                 u"zzz"_qs, u"a"_qs, u"ab"_qs, u"%2"_qs, u"u/Beta 1"_qs, u"tab\the"_qs, u"12"_qs,
-                                 u"alpha alpha alpha alpha alpha alpha alpha alpha"_qs, u"note"_qs, u"note alpha"_qs,
-                                 u"ote 1"_qs};
+    const QStringList queries = {
+        u"alp"_qs,         u"ALPHA beta"_qs, u"straße"_qs,
+        u"STRASSE"_qs,     u"kelvin"_qs,     u"\u212Aelvin"_qs,
+        u"100%"_qs,        u"0%"_qs,         u"e_c"_qs,
+        u"C:\\"_qs,        u"\\p"_qs,        u"\"q"_qs,
+        u"日本"_qs,        u"本語"_qs,       u"😀s"_qs,
+        u"école"_qs,       u"École"_qs,      u"COLE"_qs,
+        u"a/b"_qs,         u"/home/u/al"_qs, u"pha 1"_qs,
+        u"gamma GAMMA"_qs, u"#00"_qs,        u"org.app"_qs,
+        u"app.beta"_qs,    u"zzz"_qs,        u"a"_qs,
+        u"ab"_qs,          u"%2"_qs,         u"u/Beta 1"_qs,
+        u"tab\the"_qs,     u"12"_qs,         u"alpha alpha alpha alpha alpha alpha alpha alpha"_qs,
+        u"note"_qs,        u"note alpha"_qs, u"ote 1"_qs};
     for (const QString& query : queries) {
         for (std::int64_t limit : {5, 2000}) {
             auto result = db->search(query, limit);

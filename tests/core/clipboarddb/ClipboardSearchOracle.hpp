@@ -72,7 +72,8 @@ public:
 
     QList<ClipboardItem> search(const QString& query, std::int64_t limit) const
     {
-        const auto cap = static_cast<qsizetype>(std::clamp<std::int64_t>(limit, 0, std::numeric_limits<std::int32_t>::max()));
+        const auto cap =
+            static_cast<qsizetype>(std::clamp<std::int64_t>(limit, 0, std::numeric_limits<std::int32_t>::max()));
         const qsizetype nul = query.indexOf(QChar(u'\0'));
         const QString trimmed = (nul < 0 ? query : query.left(nul)).trimmed();
         if (trimmed.isEmpty())

@@ -9,11 +9,7 @@ namespace {
 TEST(ClipboardSearchQuery, LikeEscapesBackslashPercentUnderscore)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"abc", "%abc%"},
-        {"50%", "%50\\%%"},
-        {"a_b", "%a\\_b%"},
-        {"\\", "%\\\\%"},
-        {"\\%_", "%\\\\\\%\\_%"},
+        {"abc", "%abc%"}, {"50%", "%50\\%%"}, {"a_b", "%a\\_b%"}, {"\\", "%\\\\%"}, {"\\%_", "%\\\\\\%\\_%"},
     };
     for (const auto& [query, pattern] : cases)
         EXPECT_EQ(ClipboardSearchQuery::likePattern(query), QByteArray(pattern)) << query;

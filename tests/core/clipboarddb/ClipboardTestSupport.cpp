@@ -10,7 +10,9 @@ namespace qm::clipboardtest {
 void runForeignSql(const QString& databasePath, const char* sql)
 {
     sqlite3* handle = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(databasePath.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(databasePath.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr),
+              SQLITE_OK);
     char* error = nullptr;
     const int rc = sqlite3_exec(handle, sql, nullptr, nullptr, &error);
     EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");

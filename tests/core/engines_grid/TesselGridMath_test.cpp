@@ -150,8 +150,8 @@ TEST(TesselFreeformSelection, JsonWritesValuesAndNormalisesOnReading)
     EXPECT_EQ(s.toJson(), nlohmann::json::parse(R"({"x":0.25,"y":0.125,"width":0.5,"height":0.75})"));
     EXPECT_EQ(TesselFreeformSelection::fromJson(s.toJson()), s);
 
-    const auto odd = TesselFreeformSelection::fromJson(
-        nlohmann::json::parse(R"({"x":-1,"y":2,"width":0,"height":5,"extra":true})"));
+    const auto odd =
+        TesselFreeformSelection::fromJson(nlohmann::json::parse(R"({"x":-1,"y":2,"width":0,"height":5,"extra":true})"));
     expectFields(odd, 0, 0.92, 0.08, 0.07999999999999996);
 
     const char* bad[] = {
@@ -191,10 +191,13 @@ TEST(TesselGridMathGridFrame, WorkedExamples)
         {"top row, bottom-left", sel(0, 0, 1, 1, 1, 2), {0, 0, 1000, 800}, BL, 0, {0, 400, 1000, 400}},
         {"top row, top-left", sel(0, 0, 1, 1, 1, 2), {0, 0, 1000, 800}, TL, 0, {0, 0, 1000, 400}},
         {"bottom row, bottom-left", sel(0, 1, 1, 1, 1, 2), {0, 0, 1000, 800}, BL, 0, {0, 0, 1000, 400}},
-        {"top third, offset frame, bottom-left", sel(0, 0, 2, 1, 2, 3), {100, 50, 600, 300}, BL, 0,
+        {"top third, offset frame, bottom-left",
+         sel(0, 0, 2, 1, 2, 3),
+         {100, 50, 600, 300},
+         BL,
+         0,
          {100, 250, 600, 100}},
-        {"top third, offset frame, top-left", sel(0, 0, 2, 1, 2, 3), {100, 50, 600, 300}, TL, 0,
-         {100, 50, 600, 100}},
+        {"top third, offset frame, top-left", sel(0, 0, 2, 1, 2, 3), {100, 50, 600, 300}, TL, 0, {100, 50, 600, 100}},
         // Edges are rounded half away from zero and the size follows from them.
         {"half-point edges", sel(0, 0, 1, 1, 1, 1), {-10.5, 10.5, 100, 100}, BL, 0, {-11, 11, 101, 100}},
         {"half-point edges, top-left", sel(0, 0, 1, 1, 1, 1), {10.5, -10.5, 100, 100}, TL, 0, {11, -11, 100, 101}},
@@ -291,8 +294,7 @@ TEST(TesselGridMathFreeformFrame, MeetingSelectionsLeaveOneGap)
     const Rect visible{0, 25, 1440, 875};
     for (const double split : {0.3, 0.5, 0.61}) {
         const Rect left = TesselGridMath::targetFrame(TesselFreeformSelection(0, 0, split, 1), visible, BL, 8);
-        const Rect right =
-            TesselGridMath::targetFrame(TesselFreeformSelection(split, 0, 1 - split, 1), visible, BL, 8);
+        const Rect right = TesselGridMath::targetFrame(TesselFreeformSelection(split, 0, 1 - split, 1), visible, BL, 8);
         EXPECT_EQ(right.x - (left.x + left.width), 8) << split;
     }
 }
@@ -325,7 +327,12 @@ TEST(TesselGridMathDrag, GridSelectionFromDrag)
         {"past the far corner, bottom-left", {700, 500, 500, 500}, f, 8, 6, BL, {7, 0, 1, 1, 8, 6}},
         {"offset frame", {150, 250, 1, 1}, {100, 200, 800, 600}, 8, 6, TL, {0, 0, 1, 1, 8, 6}},
         {"offset frame, last cell", {850, 750, 10, 10}, {100, 200, 800, 600}, 8, 6, TL, {7, 5, 1, 1, 8, 6}},
-        {"offset frame, last cell, bottom-left", {850, 750, 10, 10}, {100, 200, 800, 600}, 8, 6, BL,
+        {"offset frame, last cell, bottom-left",
+         {850, 750, 10, 10},
+         {100, 200, 800, 600},
+         8,
+         6,
+         BL,
          {7, 0, 1, 1, 8, 6}},
         // Misses: the top-left cell of the (clamped) grid.
         {"outside", {900, 100, 50, 50}, f, 8, 6, TL, {0, 0, 1, 1, 8, 6}},
@@ -338,8 +345,8 @@ TEST(TesselGridMathDrag, GridSelectionFromDrag)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        expectFields(TesselGridMath::selection(c.drag, c.frame, c.cols, c.rows, c.origin), c.out[0], c.out[1],
-                     c.out[2], c.out[3], c.out[4], c.out[5]);
+        expectFields(TesselGridMath::selection(c.drag, c.frame, c.cols, c.rows, c.origin), c.out[0], c.out[1], c.out[2],
+                     c.out[3], c.out[4], c.out[5]);
     }
 }
 
@@ -393,7 +400,11 @@ TEST(TesselGridMathDrag, FreeformSelectionFromDrag)
     const Case cases[] = {
         {"centre, top-left", {200, 150, 400, 300}, f, TL, 0.08, {0.25, 0.25, 0.5, 0.5}},
         {"centre, bottom-left", {200, 150, 400, 300}, f, BL, 0.08, {0.25, 0.25, 0.5, 0.5}},
-        {"right of the frame", {900, 100, 50, 50}, f, TL, 0.08,
+        {"right of the frame",
+         {900, 100, 50, 50},
+         f,
+         TL,
+         0.08,
          {0.92, 100.0 / 600.0, 0.07999999999999996, 50.0 / 600.0}},
         {"low band, top-left", {0, 0, 400, 150}, f, TL, 0.08, {0, 0, 0.5, 0.25}},
         {"low band, bottom-left", {0, 0, 400, 150}, f, BL, 0.08, {0, 0.75, 0.5, 0.25}},

@@ -54,8 +54,8 @@ TEST(TesselPresetSelection, GridSelectionClampsThePresetCells)
     EXPECT_EQ(TesselGridSelection(gridPreset(2, 1, 2, 2, 8, 6)), TesselGridSelection(2, 1, 2, 2, 8, 6));
     EXPECT_EQ(TesselGridSelection(gridPreset(-3, 9, 0, 5, 8, 0)), TesselGridSelection(0, 0, 1, 1, 8, 1));
     // A freeform preset still has cells; they are used as they are.
-    const TesselPreset made = TesselPreset::makeFreeform(QUuid::createUuid(), 1, QStringLiteral("Free"), 0.1, 0.2,
-                                                         0.3, 0.4, std::nullopt, QDateTime::currentDateTimeUtc());
+    const TesselPreset made = TesselPreset::makeFreeform(QUuid::createUuid(), 1, QStringLiteral("Free"), 0.1, 0.2, 0.3,
+                                                         0.4, std::nullopt, QDateTime::currentDateTimeUtc());
     EXPECT_EQ(TesselGridSelection(made), TesselGridSelection(0, 0, 1, 1, 8, 6));
 }
 
@@ -67,8 +67,8 @@ TEST(TesselPresetSelection, GridPresetBecomesTheFractionsOfItsCells)
     // Clamped cells first: (9, -1, 4, 0) on 8 x 6 is the single cell (7, 0).
     expectFractions(TesselFreeformSelection::fromPreset(gridPreset(9, -1, 4, 0, 8, 6)), 0.875, 0, 0.125, 1.0 / 6.0);
     // Narrow cells are widened to the minimum and pulled back inside.
-    expectFractions(TesselFreeformSelection::fromPreset(gridPreset(19, 0, 1, 1, 20, 1)), 0.92, 0,
-                    0.07999999999999996, 1);
+    expectFractions(TesselFreeformSelection::fromPreset(gridPreset(19, 0, 1, 1, 20, 1)), 0.92, 0, 0.07999999999999996,
+                    1);
     // Fractions stored on a grid preset are ignored.
     TesselPreset withFractions = gridPreset(0, 0, 4, 6, 8, 6);
     withFractions.freeformX = 0.7;
@@ -90,9 +90,9 @@ TEST(TesselPresetSelection, FreeformPresetNeedsAllFourFractions)
     EXPECT_FALSE(TesselFreeformSelection::fromPreset(freeformPreset(0, 0, std::nullopt, 0.5)).has_value());
     EXPECT_FALSE(TesselFreeformSelection::fromPreset(freeformPreset(0, 0, 0.5, std::nullopt)).has_value());
     // Its cells do not stand in for missing fractions, even on a valid grid.
-    EXPECT_FALSE(TesselFreeformSelection::fromPreset(freeformPreset(std::nullopt, std::nullopt, std::nullopt,
-                                                                    std::nullopt))
-                     .has_value());
+    EXPECT_FALSE(
+        TesselFreeformSelection::fromPreset(freeformPreset(std::nullopt, std::nullopt, std::nullopt, std::nullopt))
+            .has_value());
 }
 
 TEST(TesselPresetSelection, FreeformPresetFractionsAreNormalised)
@@ -109,9 +109,9 @@ TEST(TesselPresetSelection, FreeformPresetFractionsAreNormalised)
 TEST(TesselPresetSelection, SelectionSurvivesAFreeformPreset)
 {
     const TesselFreeformSelection s(0.125, 0.25, 0.5, 0.375);
-    const TesselPreset p = TesselPreset::makeFreeform(QUuid::createUuid(), 1, QStringLiteral("Saved"), s.x(), s.y(),
-                                                      s.width(), s.height(), std::nullopt,
-                                                      QDateTime::currentDateTimeUtc());
+    const TesselPreset p =
+        TesselPreset::makeFreeform(QUuid::createUuid(), 1, QStringLiteral("Saved"), s.x(), s.y(), s.width(), s.height(),
+                                   std::nullopt, QDateTime::currentDateTimeUtc());
     EXPECT_EQ(TesselFreeformSelection::fromPreset(p), s);
     EXPECT_EQ(TesselFreeformSelection::fromPreset(TesselPreset::fromJson(p.toJson())), s);
 }

@@ -80,10 +80,10 @@ TEST(HotkeyParse, AcceptsAndNormalises)
 TEST(HotkeyParse, RejectsNoShortcutMissingModifierAndUnknownKey)
 {
     const char16_t* cases[] = {
-        u"", u"   ", u"\n\t ", u"Auto", u"auto", u"AUTO", u"  Auto\n", u"aUtO",
-        u"V", u"Space", u"F1",            // no modifier
-        u"⌘", u"⌘⇧", u" ⌘ ⌥ ",            // nothing left after the glyphs
-        u"⌘Home", u"⌘AB", u"⌘+V", u"⌘Key(10)", u"Key(10)", u"⌘F13", u"⌘V X", u"⌘Auto",
+        u"",      u"   ",   u"\n\t ", u"Auto",     u"auto",    u"AUTO", u"  Auto\n", u"aUtO",
+        u"V",     u"Space", u"F1",    // no modifier
+        u"⌘",     u"⌘⇧",    u" ⌘ ⌥ ", // nothing left after the glyphs
+        u"⌘Home", u"⌘AB",   u"⌘+V",   u"⌘Key(10)", u"Key(10)", u"⌘F13", u"⌘V X",     u"⌘Auto",
     };
     for (const auto* c : cases) {
         const QString input = QString::fromUtf16(c);
@@ -113,7 +113,7 @@ TEST(HotkeyFormat, GlyphOrderAndKeyNames)
         {0, 0, u"A"},
         {9, shift | cmd, u"⇧⌘V"},
         {9, cmd | ctrl, u"⌃⌘V"},
-        {9, 0xFFFFFFFF, u"⌃⌥⇧⌘V"},       // other bits add nothing
+        {9, 0xFFFFFFFF, u"⌃⌥⇧⌘V"}, // other bits add nothing
         {9, 0x400 | 0x80, u"V"},
         {36, cmd, u"⌘↩"},
         {48, opt, u"⌥Tab"},
@@ -121,7 +121,10 @@ TEST(HotkeyFormat, GlyphOrderAndKeyNames)
         {51, 0, u"⌫"},
         {53, 0, u"⎋"},
         {122, 0, u"F1"},
-        {123, 0, u"←"}, {124, 0, u"→"}, {125, 0, u"↓"}, {126, 0, u"↑"},
+        {123, 0, u"←"},
+        {124, 0, u"→"},
+        {125, 0, u"↓"},
+        {126, 0, u"↑"},
         {10, cmd, u"⌘Key(10)"},
         {127, 0, u"Key(127)"},
         {4294967295u, ctrl, u"⌃Key(4294967295)"},
@@ -179,19 +182,17 @@ TEST(HotkeyKeyNames, EveryTableNameLooksUp)
         std::uint32_t code;
     };
     const Case cases[] = {
-        {u"SPACE", 49}, {u"RETURN", 36}, {u"ENTER", 36}, {u"↩", 36}, {u"TAB", 48}, {u"⌫", 51},
-        {u"DELETE", 51}, {u"⎋", 53}, {u"ESC", 53}, {u"ESCAPE", 53}, {u"←", 123}, {u"→", 124},
-        {u"↑", 126}, {u"↓", 125},
-        {u"A", 0}, {u"S", 1}, {u"D", 2}, {u"F", 3}, {u"H", 4}, {u"G", 5}, {u"Z", 6}, {u"X", 7},
-        {u"C", 8}, {u"V", 9}, {u"B", 11}, {u"Q", 12}, {u"W", 13}, {u"E", 14}, {u"R", 15},
-        {u"Y", 16}, {u"T", 17}, {u"O", 31}, {u"U", 32}, {u"I", 34}, {u"P", 35}, {u"L", 37},
-        {u"J", 38}, {u"K", 40}, {u"N", 45}, {u"M", 46},
-        {u"1", 18}, {u"2", 19}, {u"3", 20}, {u"4", 21}, {u"6", 22}, {u"5", 23}, {u"9", 25},
-        {u"7", 26}, {u"8", 28}, {u"0", 29},
-        {u"F1", 122}, {u"F2", 120}, {u"F3", 99}, {u"F4", 118}, {u"F5", 96}, {u"F6", 97},
-        {u"F7", 98}, {u"F8", 100}, {u"F9", 101}, {u"F10", 109}, {u"F11", 103}, {u"F12", 111},
-        {u"=", 24}, {u"-", 27}, {u"]", 30}, {u"[", 33}, {u"'", 39}, {u";", 41}, {u"\\", 42},
-        {u",", 43}, {u"/", 44}, {u".", 47}, {u"`", 50},
+        {u"SPACE", 49}, {u"RETURN", 36}, {u"ENTER", 36},  {u"↩", 36},    {u"TAB", 48},  {u"⌫", 51},    {u"DELETE", 51},
+        {u"⎋", 53},     {u"ESC", 53},    {u"ESCAPE", 53}, {u"←", 123},   {u"→", 124},   {u"↑", 126},   {u"↓", 125},
+        {u"A", 0},      {u"S", 1},       {u"D", 2},       {u"F", 3},     {u"H", 4},     {u"G", 5},     {u"Z", 6},
+        {u"X", 7},      {u"C", 8},       {u"V", 9},       {u"B", 11},    {u"Q", 12},    {u"W", 13},    {u"E", 14},
+        {u"R", 15},     {u"Y", 16},      {u"T", 17},      {u"O", 31},    {u"U", 32},    {u"I", 34},    {u"P", 35},
+        {u"L", 37},     {u"J", 38},      {u"K", 40},      {u"N", 45},    {u"M", 46},    {u"1", 18},    {u"2", 19},
+        {u"3", 20},     {u"4", 21},      {u"6", 22},      {u"5", 23},    {u"9", 25},    {u"7", 26},    {u"8", 28},
+        {u"0", 29},     {u"F1", 122},    {u"F2", 120},    {u"F3", 99},   {u"F4", 118},  {u"F5", 96},   {u"F6", 97},
+        {u"F7", 98},    {u"F8", 100},    {u"F9", 101},    {u"F10", 109}, {u"F11", 103}, {u"F12", 111}, {u"=", 24},
+        {u"-", 27},     {u"]", 30},      {u"[", 33},      {u"'", 39},    {u";", 41},    {u"\\", 42},   {u",", 43},
+        {u"/", 44},     {u".", 47},      {u"`", 50},
     };
     ASSERT_EQ(std::size(cases), 73u);
     for (const auto& c : cases) {
@@ -282,8 +283,8 @@ TEST(HotkeyJson, RoundTripAndStrictKeys)
         SCOPED_TRACE(text);
         EXPECT_THROW(HotkeyDescriptor::fromJson(nlohmann::json::parse(text)), JsonDecodeError);
     }
-    const auto max = HotkeyDescriptor::fromJson(
-        nlohmann::json::parse(R"({"keyCode":4294967295,"modifiers":0,"displayString":""})"));
+    const auto max =
+        HotkeyDescriptor::fromJson(nlohmann::json::parse(R"({"keyCode":4294967295,"modifiers":0,"displayString":""})"));
     EXPECT_EQ(max.keyCode, 4294967295u);
 }
 
@@ -301,6 +302,7 @@ TEST(HotkeyRegistrationError, EqualByCaseAndPayload)
     const HotkeyRegistrationError a = HotkeyConflict{QStringLiteral("quicklink.item.X"), QStringLiteral("⇧⌘V")};
     EXPECT_EQ(a, (HotkeyRegistrationError{HotkeyConflict{QStringLiteral("quicklink.item.X"), QStringLiteral("⇧⌘V")}}));
     EXPECT_NE(a, (HotkeyRegistrationError{HotkeyConflict{QStringLiteral("module.clipboard"), QStringLiteral("⇧⌘V")}}));
-    EXPECT_EQ(HotkeyRegistrationError{HotkeyRegistrationFailed{-9878}}, HotkeyRegistrationError{HotkeyRegistrationFailed{-9878}});
+    EXPECT_EQ(HotkeyRegistrationError{HotkeyRegistrationFailed{-9878}},
+              HotkeyRegistrationError{HotkeyRegistrationFailed{-9878}});
     EXPECT_NE(HotkeyRegistrationError{HotkeyRegistrationFailed{0}}, HotkeyRegistrationError{HotkeyInvalidShortcut{}});
 }

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
-#include <pwd.h>
 #include <ostream>
+#include <pwd.h>
 
 namespace qm {
 void PrintTo(const ResolvedQuickLink& link, std::ostream* out)
@@ -144,8 +144,8 @@ TEST_F(QuickLinkResolverTest, QueryIgnoredWithoutPlaceholder)
 
 TEST_F(QuickLinkResolverTest, BlockedSchemesInAnyCase)
 {
-    const char* schemes[] = {"javascript", "vbscript", "data",   "applescript", "osascript",  "ssh",
-                             "sftp",       "vnc",      "telnet", "rlogin",      "ftp",        "smb",
+    const char* schemes[] = {"javascript", "vbscript",   "data",   "applescript", "osascript", "ssh",
+                             "sftp",       "vnc",        "telnet", "rlogin",      "ftp",       "smb",
                              "afp",        "x-man-page", "script", "shell"};
     const QuickLinkResolver r = resolver();
     for (const char* scheme : schemes) {
@@ -171,12 +171,9 @@ TEST_F(QuickLinkResolverTest, QueryEncoding)
         const char* encoded;
     };
     const Case cases[] = {
-        {"a&b c/d", "a%26b%20c%2Fd"},
-        {"AZaz09-._~!$'()*,;:@", "AZaz09-._~!$'()*,;:@"},
-        {"&+=?#/", "%26%2B%3D%3F%23%2F"},
-        {"%[]\"<>\\^`{|}", "%25%5B%5D%22%3C%3E%5C%5E%60%7B%7C%7D"},
-        {"é👍", "%C3%A9%F0%9F%91%8D"},
-        {"", ""},
+        {"a&b c/d", "a%26b%20c%2Fd"},     {"AZaz09-._~!$'()*,;:@", "AZaz09-._~!$'()*,;:@"},
+        {"&+=?#/", "%26%2B%3D%3F%23%2F"}, {"%[]\"<>\\^`{|}", "%25%5B%5D%22%3C%3E%5C%5E%60%7B%7C%7D"},
+        {"é👍", "%C3%A9%F0%9F%91%8D"},     {"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
@@ -237,13 +234,15 @@ TEST_F(QuickLinkResolverTest, LocalFilesAndFolders)
         {QStringLiteral("~/missing"), ResolvedQuickLink::localFile(QUrl::fromLocalFile(home + "/missing"), false)},
         {QStringLiteral("/no/such/file"), ResolvedQuickLink::localFile(QUrl::fromLocalFile("/no/such/file"), false)},
         {path("files/a b.txt"), ResolvedQuickLink::localFile(QUrl::fromLocalFile(path("files/a b.txt")), true)},
-        {path("files/sub folder") + "  ", ResolvedQuickLink::localFile(QUrl::fromLocalFile(path("files/sub folder")), true)},
+        {path("files/sub folder") + "  ",
+         ResolvedQuickLink::localFile(QUrl::fromLocalFile(path("files/sub folder")), true)},
         {QStringLiteral("/x/Tool.app"), ResolvedQuickLink::appBundle(QUrl::fromLocalFile("/x/Tool.app"), false)},
         {QStringLiteral("/x/tool.APP"), ResolvedQuickLink::appBundle(QUrl::fromLocalFile("/x/tool.APP"), false)},
         // leading slashes are the root, never a network host
         {"//" + path("files/a b.txt"), ResolvedQuickLink::localFile(QUrl::fromLocalFile(path("files/a b.txt")), true)},
         {QStringLiteral("//no/such"), ResolvedQuickLink::localFile(QUrl::fromLocalFile("/no/such"), false)},
-        {QStringLiteral("~nosuchuser-qm/x"), ResolvedQuickLink::localFile(QUrl::fromLocalFile("~nosuchuser-qm/x"), false)},
+        {QStringLiteral("~nosuchuser-qm/x"),
+         ResolvedQuickLink::localFile(QUrl::fromLocalFile("~nosuchuser-qm/x"), false)},
     };
     const QuickLinkResolver r = resolver();
     for (const Case& c : cases) {
@@ -336,12 +335,14 @@ TEST_F(QuickLinkResolverTest, ApplicationsByDesktopEntry)
         const auto link = r.resolveRaw(QString::fromUtf8(c.target));
         ASSERT_TRUE(link);
         if (c.folder) {
-            EXPECT_EQ(*link, ResolvedQuickLink::appBundle(QUrl::fromLocalFile(path(c.folder)), true, QString::fromUtf8(c.id)));
+            EXPECT_EQ(*link,
+                      ResolvedQuickLink::appBundle(QUrl::fromLocalFile(path(c.folder)), true, QString::fromUtf8(c.id)));
             continue;
         }
         // Not installed: the name in the first application folder, missing.
         const QString stem = QString::fromUtf8(c.target).chopped(4);
-        EXPECT_EQ(*link, ResolvedQuickLink::appBundle(QUrl::fromLocalFile(userApps() + "/" + stem + ".desktop"), false));
+        EXPECT_EQ(*link,
+                  ResolvedQuickLink::appBundle(QUrl::fromLocalFile(userApps() + "/" + stem + ".desktop"), false));
     }
 }
 
@@ -424,7 +425,8 @@ TEST_F(QuickLinkResolverTest, BuiltInItemsResolve)
         SCOPED_TRACE(item.target.toStdString());
         const auto link = r.resolve(item, QStringLiteral("qt widgets"));
         ASSERT_TRUE(link);
-        EXPECT_EQ(link->kind, item.isSearchTemplate ? ResolvedQuickLink::Kind::searchURL : ResolvedQuickLink::Kind::localFile);
+        EXPECT_EQ(link->kind,
+                  item.isSearchTemplate ? ResolvedQuickLink::Kind::searchURL : ResolvedQuickLink::Kind::localFile);
     }
     EXPECT_EQ(r.resolve(items[2])->url, QUrl::fromLocalFile(path("home") + "/Downloads"));
 }

@@ -27,10 +27,7 @@ inline void PrintTo(const MathCurrencyResult& r, std::ostream* os)
 
 namespace engine_cases {
 
-inline QString q(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+inline QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 inline QDateTime utc(const char* iso)
 {

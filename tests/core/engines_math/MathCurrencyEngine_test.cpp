@@ -80,8 +80,13 @@ TEST(MathCurrencyEngineFormat, TwoDecimalsLikePrintf)
         double value;
         const char* text;
     };
-    const Case cases[] = {{92, "92.00"},       {0.125, "0.12"},   {0.375, "0.38"},   {-0.001, "-0.00"},
-                          {1.005, "1.00"},     {2.675, "2.67"},   {1e21, "1000000000000000000000.00"}};
+    const Case cases[] = {{92, "92.00"},
+                          {0.125, "0.12"},
+                          {0.375, "0.38"},
+                          {-0.001, "-0.00"},
+                          {1.005, "1.00"},
+                          {2.675, "2.67"},
+                          {1e21, "1000000000000000000000.00"}};
     for (const Case& c : cases) {
         EXPECT_EQ(DecimalText::printfFixed(c.value, 2).toStdString(), c.text) << c.value;
     }
@@ -189,14 +194,36 @@ TEST(MathCurrencyEngineCurrency, Amounts)
         std::optional<double> amount;
     };
     const Case cases[] = {
-        {"1,234", 1234},      {"1,23", 1.23},         {"0,500", 0.5},      {"1234,567", 1234.567},
-        {"1.234", 1.234},     {"1.234.567", 1234567}, {"1.234,56", 1234.56}, {"1,234.56", 1234.56},
-        {"-1,5", -1.5},       {"1,234,567", 1234567}, {"5.", 5},           {".5", 0.5},
-        {"42", 42},           {"+7", 7},              {" 3 ", 3},          {"1.234.567,8", 1234567.8},
-        {"1,234,5", {}},      {"1..2", {}},           {",5", {}},          {"5,", {}},
-        {"", {}},             {"-", {}},              {"1,2,3", {}},       {"1.2.3", {}},
-        {"٣", {}},            {"1a", {}},             {"1 000", {}},       {".", {}},
-        {"--1", {}},          {"1,2.3.4", {}},
+        {"1,234", 1234},
+        {"1,23", 1.23},
+        {"0,500", 0.5},
+        {"1234,567", 1234.567},
+        {"1.234", 1.234},
+        {"1.234.567", 1234567},
+        {"1.234,56", 1234.56},
+        {"1,234.56", 1234.56},
+        {"-1,5", -1.5},
+        {"1,234,567", 1234567},
+        {"5.", 5},
+        {".5", 0.5},
+        {"42", 42},
+        {"+7", 7},
+        {" 3 ", 3},
+        {"1.234.567,8", 1234567.8},
+        {"1,234,5", {}},
+        {"1..2", {}},
+        {",5", {}},
+        {"5,", {}},
+        {"", {}},
+        {"-", {}},
+        {"1,2,3", {}},
+        {"1.2.3", {}},
+        {"٣", {}},
+        {"1a", {}},
+        {"1 000", {}},
+        {".", {}},
+        {"--1", {}},
+        {"1,2.3.4", {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MathCurrencyEngine::parseCurrencyAmount(q(c.text)), c.amount) << c.text;
@@ -293,7 +320,8 @@ TEST(MathCurrencyEngineTimezone, TimeBetweenPlaces)
         {winterNoon, "12 pm utc to utc", zoneResult("12:00 UTC = 12:00 utc", "12:00", "UTC")},
         {winterNoon, "9:30 pm london to tokyo", zoneResult("21:30 LONDON = 06:30 tokyo", "06:30", "Asia/Tokyo")},
         {summerNoon, "9:30 pm london to tokyo", zoneResult("21:30 LONDON = 05:30 tokyo", "05:30", "Asia/Tokyo")},
-        {winterNoon, "9:30 PM London -> New York", zoneResult("21:30 LONDON = 16:30 New York", "16:30", "America/New_York")},
+        {winterNoon, "9:30 PM London -> New York",
+         zoneResult("21:30 LONDON = 16:30 New York", "16:30", "America/New_York")},
         {winterNoon, "10 pst to est", zoneResult("10:00 PST = 13:00 est", "13:00", "GMT-0500")},
         // fixed offsets ignore the season; place names follow it
         {summerNoon, "9 am pst to utc", zoneResult("09:00 PST = 17:00 utc", "17:00", "UTC")},
@@ -301,8 +329,7 @@ TEST(MathCurrencyEngineTimezone, TimeBetweenPlaces)
         {summerNoon, "9 cst in beijing", zoneResult("09:00 CST = 23:00 beijing", "23:00", "Asia/Shanghai")},
         {winterNoon, "0:05 utc to kolkata", zoneResult("00:05 UTC = 05:35 kolkata", "05:35", "Asia/Kolkata")},
         {winterNoon, "7 utc to  hst ", zoneResult("07:00 UTC = 21:00 hst", "21:00", "Pacific/Honolulu")},
-        {winterNoon, "23:59 America/Denver to utc",
-         zoneResult("23:59 AMERICA/DENVER = 06:59 utc", "06:59", "UTC")},
+        {winterNoon, "23:59 America/Denver to utc", zoneResult("23:59 AMERICA/DENVER = 06:59 utc", "06:59", "UTC")},
         // refusals
         {winterNoon, "13 pm london to tokyo", std::nullopt},
         {winterNoon, "0 am london to tokyo", std::nullopt},
@@ -380,11 +407,22 @@ TEST(MathCurrencyEngineTimezone, ResolveTimeZone)
         const char* identifier; // nullptr: none
     };
     const Case cases[] = {
-        {"pst", "GMT-0800"},   {"PDT", "GMT-0700"},     {" edt ", "GMT-0400"},   {"cst", "GMT-0600"},
-        {"utc", "UTC"},        {"GMT", "GMT"},          {"NYC", "America/New_York"}, {"hong kong", "Asia/Hong_Kong"},
-        {"cet", "Europe/Paris"}, {"ist", "Asia/Kolkata"}, {"Asia/Kolkata", "Asia/Kolkata"},
-        {"mexico city", "America/Mexico_City"}, {"atlantis", nullptr}, {"", nullptr},
-        {"../../etc/passwd", nullptr}, {"/etc/localtime", nullptr},
+        {"pst", "GMT-0800"},
+        {"PDT", "GMT-0700"},
+        {" edt ", "GMT-0400"},
+        {"cst", "GMT-0600"},
+        {"utc", "UTC"},
+        {"GMT", "GMT"},
+        {"NYC", "America/New_York"},
+        {"hong kong", "Asia/Hong_Kong"},
+        {"cet", "Europe/Paris"},
+        {"ist", "Asia/Kolkata"},
+        {"Asia/Kolkata", "Asia/Kolkata"},
+        {"mexico city", "America/Mexico_City"},
+        {"atlantis", nullptr},
+        {"", nullptr},
+        {"../../etc/passwd", nullptr},
+        {"/etc/localtime", nullptr},
     };
     for (const Case& c : cases) {
         const auto zone = MathCurrencyEngine::resolveTimeZone(q(c.place));
@@ -416,8 +454,12 @@ TEST(MathCurrencyEngine, ManyThreadsGetTheSameAnswers)
 {
     const auto engine = engineAt(winterNoon);
     const QString queries[] = {
-        QStringLiteral("2^10 / 3"),      QStringLiteral("100 usd to eur"),    QStringLiteral("9:30 pm london to tokyo"),
-        QStringLiteral("time in sydney"), QStringLiteral("buenos aires time"), QStringLiteral("sqrt(-1)"),
+        QStringLiteral("2^10 / 3"),
+        QStringLiteral("100 usd to eur"),
+        QStringLiteral("9:30 pm london to tokyo"),
+        QStringLiteral("time in sydney"),
+        QStringLiteral("buenos aires time"),
+        QStringLiteral("sqrt(-1)"),
     };
     std::vector<std::optional<MathCurrencyResult>> expected;
     for (const QString& query : queries) {

@@ -20,10 +20,7 @@ struct ErrorCase {
     MathParseError error;
 };
 
-QString q(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 std::string describe(const MathParseResult& r)
 {
@@ -73,9 +70,9 @@ constexpr auto tooDeep = MathParseError::recursionLimitExceeded;
 TEST(MathParser, PrecedenceAndAssociativity)
 {
     const ValueCase cases[] = {
-        {"1+2*3", 7},       {"(1+2)*3", 9},   {"10-4-3", 3},   {"100/10/5", 2},  {"2*3%4", 2},
-        {"7%3*2", 2},       {"2^3^2", 512},   {"2^3*2", 16},   {"2*3^2", 18},    {"0.1+0.2", 0.1 + 0.2},
-        {" 1 +\t2\n* 3 ", 7}, {"007", 7},     {"5.", 5},       {".5", 0.5},      {"2 ^ 10 / 4", 256},
+        {"1+2*3", 7},         {"(1+2)*3", 9}, {"10-4-3", 3}, {"100/10/5", 2}, {"2*3%4", 2},
+        {"7%3*2", 2},         {"2^3^2", 512}, {"2^3*2", 16}, {"2*3^2", 18},   {"0.1+0.2", 0.1 + 0.2},
+        {" 1 +\t2\n* 3 ", 7}, {"007", 7},     {"5.", 5},     {".5", 0.5},     {"2 ^ 10 / 4", 256},
     };
     for (const auto& c : cases) {
         expectValue(c);
@@ -85,7 +82,7 @@ TEST(MathParser, PrecedenceAndAssociativity)
 TEST(MathParser, UnaryMinusBindsLooserThanPowerTighterThanProduct)
 {
     const ValueCase cases[] = {
-        {"-2^2", -4},  {"2^-1", 0.5}, {"2*-3", -6},   {"2--3", 5},    {"--2", 2},   {"+-+2", -2},
+        {"-2^2", -4},   {"2^-1", 0.5}, {"2*-3", -6},     {"2--3", 5},      {"--2", 2},           {"+-+2", -2},
         {"-(2)^2", -4}, {"(-2)^2", 4}, {"-2^-2", -0.25}, {"- 3 * - 3", 9}, {"2^-2^2", 1.0 / 16},
     };
     for (const auto& c : cases) {
@@ -104,7 +101,7 @@ TEST(MathParser, RemainderIsTruncatedLikeFmod)
 TEST(MathParser, DivisorOfEitherZeroFails)
 {
     const ErrorCase cases[] = {
-        {"1/0", divZero}, {"5%0", divZero},   {"1/(2-2)", divZero}, {"1/-0", divZero},
+        {"1/0", divZero},  {"5%0", divZero},      {"1/(2-2)", divZero}, {"1/-0", divZero},
         {"1%-0", divZero}, {"foo(1/0)", divZero}, {"0/0", divZero},
     };
     for (const auto& c : cases) {
@@ -116,11 +113,10 @@ TEST(MathParser, DivisorOfEitherZeroFails)
 TEST(MathParser, SyntaxErrorsAndLeftovers)
 {
     const ErrorCase cases[] = {
-        {"5%", syntax},    {"", syntax},      {"   ", syntax},   {"(", syntax},     {"(1", syntax},
-        {"1)", syntax},    {"1+", syntax},    {"*2", syntax},    {"1 2", syntax},   {".", syntax},
-        {"1.2.3", syntax}, {"1e3", syntax},   {"2pi", syntax},   {"2(3)", syntax},  {"1,000", syntax},
-        {"1 000", syntax}, {"5!", syntax},    {"1<2", syntax},   {"()", syntax},    {"abs(1", syntax},
-        {"abs(1;", syntax}, {"foo(", syntax}, {"50%", syntax},
+        {"5%", syntax},  {"", syntax},      {"   ", syntax},    {"(", syntax},     {"(1", syntax},    {"1)", syntax},
+        {"1+", syntax},  {"*2", syntax},    {"1 2", syntax},    {".", syntax},     {"1.2.3", syntax}, {"1e3", syntax},
+        {"2pi", syntax}, {"2(3)", syntax},  {"1,000", syntax},  {"1 000", syntax}, {"5!", syntax},    {"1<2", syntax},
+        {"()", syntax},  {"abs(1", syntax}, {"abs(1;", syntax}, {"foo(", syntax},  {"50%", syntax},
     };
     for (const auto& c : cases) {
         expectError(c);
@@ -130,24 +126,39 @@ TEST(MathParser, SyntaxErrorsAndLeftovers)
 TEST(MathParser, FunctionsCheckNameThenArityThenDomain)
 {
     const ValueCase values[] = {
-        {"max(1,2,3)", 3},  {"min(3,1,2)", 1},  {"max(7)", 7},       {"sqrt(16)", 4},     {"abs(-3)", 3},
-        {"round(2.5)", 3},  {"round(-2.5)", -3}, {"round(2.4)", 2},  {"floor(-1.5)", -2}, {"ceil(-1.5)", -1},
-        {"log(1000)", 3},   {"ln(e)", 1},       {"sin(0)", 0},       {"cos(0)", 1},       {"tan(0)", 0},
-        {"SQRT(4)", 2},     {"Max( 1 , 2 )", 2}, {"sqrt(0)", 0},     {"abs(-(2+3))*2", 10}, {"max(1, min(5, 2) + 1)", 3},
+        {"max(1,2,3)", 3}, {"min(3,1,2)", 1},   {"max(7)", 7},     {"sqrt(16)", 4},       {"abs(-3)", 3},
+        {"round(2.5)", 3}, {"round(-2.5)", -3}, {"round(2.4)", 2}, {"floor(-1.5)", -2},   {"ceil(-1.5)", -1},
+        {"log(1000)", 3},  {"ln(e)", 1},        {"sin(0)", 0},     {"cos(0)", 1},         {"tan(0)", 0},
+        {"SQRT(4)", 2},    {"Max( 1 , 2 )", 2}, {"sqrt(0)", 0},    {"abs(-(2+3))*2", 10}, {"max(1, min(5, 2) + 1)", 3},
     };
     for (const auto& c : values) {
         expectValue(c);
     }
     const ErrorCase errors[] = {
         // name first: unknown names fail as such whatever their arguments
-        {"log2(8)", unknown}, {"foo()", unknown},     {"foo(1,2)", unknown},  {"pi()", unknown},
-        {"e(1)", unknown},    {"Pi (2)", unknown},    {"sqrt 4", unknown},
+        {"log2(8)", unknown},
+        {"foo()", unknown},
+        {"foo(1,2)", unknown},
+        {"pi()", unknown},
+        {"e(1)", unknown},
+        {"Pi (2)", unknown},
+        {"sqrt 4", unknown},
         // then the number of arguments
-        {"max()", syntax},    {"max( )", syntax},     {"sqrt(1,2)", syntax},  {"sqrt()", syntax},
-        {"abs(1,2)", syntax}, {"max(1,)", syntax},    {"max(1 2)", syntax},   {"sqrt(-1,2)", syntax},
+        {"max()", syntax},
+        {"max( )", syntax},
+        {"sqrt(1,2)", syntax},
+        {"sqrt()", syntax},
+        {"abs(1,2)", syntax},
+        {"max(1,)", syntax},
+        {"max(1 2)", syntax},
+        {"sqrt(-1,2)", syntax},
         // then the domain
-        {"sqrt(-1)", syntax}, {"log(0)", syntax},     {"ln(-1)", syntax},     {"log(-0)", syntax},
-        {"sqrt(10^400-10^400)", syntax}, {"ln(10^400-10^400)", syntax},
+        {"sqrt(-1)", syntax},
+        {"log(0)", syntax},
+        {"ln(-1)", syntax},
+        {"log(-0)", syntax},
+        {"sqrt(10^400-10^400)", syntax},
+        {"ln(10^400-10^400)", syntax},
     };
     for (const auto& c : errors) {
         expectError(c);
@@ -189,17 +200,18 @@ TEST(MathParser, OverflowIsNotAnError)
     const MathParseResult longNumber = MathParser::evaluate(QString(400, u'9'));
     ASSERT_TRUE(std::holds_alternative<double>(longNumber));
     EXPECT_TRUE(std::isinf(std::get<double>(longNumber)));
-    expectValue({"1/99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
-                 "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
-                 "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
-                 "99999999999999999999999999",
-                 0});
+    expectValue(
+        {"1/99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "99999999999999999999999999",
+         0});
 }
 
 TEST(MathParser, UnicodeDigitsAreReadButOnlyAsciiConverts)
 {
     const ErrorCase cases[] = {
-        {"٣+1", syntax},  {"½", syntax},      {"2²", syntax},     {"²", syntax},      {"1+一", syntax},
+        {"٣+1", syntax},  {"½", syntax},         {"2²", syntax},     {"²", syntax},       {"1+一", syntax},
         {"１+1", syntax}, {"2+3\u0301", syntax}, {"x²(1)", unknown}, {"3\u0301", syntax},
     };
     for (const auto& c : cases) {
@@ -212,9 +224,13 @@ TEST(MathParser, UnicodeDigitsAreReadButOnlyAsciiConverts)
 TEST(MathParser, UnicodeWhiteSpace)
 {
     const ValueCase values[] = {
-        {"1\u00A0+\u20032", 3}, {"1\u3000*\u2009 2", 2}, {"\u00852+2", 4}, {"2\u2028+\u20292", 4},
+        {"1\u00A0+\u20032", 3},
+        {"1\u3000*\u2009 2", 2},
+        {"\u00852+2", 4},
+        {"2\u2028+\u20292", 4},
         // a character is judged by its first code point: a space with a mark is still space
-        {"2 \u0301+ 3", 5},     {"1\r\n+2", 3},
+        {"2 \u0301+ 3", 5},
+        {"1\r\n+2", 3},
     };
     for (const auto& c : values) {
         expectValue(c);
@@ -246,7 +262,7 @@ TEST(MathParser, DeepInputNeverExhaustsTheStack)
 {
     // The deepest accepted and some far deeper inputs, on a thread with a small stack.
     const QString inputs[] = {
-        nested("(", "1", 169), nested("(", "1", 100000), repeated("-", 200000) + u'1',
+        nested("(", "1", 169),         nested("(", "1", 100000),      repeated("-", 200000) + u'1',
         u'1' + repeated("^1", 100000), nested("max(1,", "1", 100000), repeated("(-", 100000),
     };
     bool done = false;

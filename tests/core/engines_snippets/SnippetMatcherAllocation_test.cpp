@@ -125,8 +125,8 @@ TEST(SnippetMatcherAllocation, TypingAndMatchingDoNotAllocate)
     m.setSnippets(std::move(snippets));
 
     // Keys as the listener delivers them: ASCII, accented, emoji, a newline; some match.
-    const QString keys[] = {u"h"_qs, u"é"_qs, u" "_qs, u";"_qs, u"s"_qs, u"4"_qs, u"2"_qs, u"\n"_qs,
-                            u";"_qs, u"👍"_qs, u"👍🏽"_qs, u"e\u0301"_qs, u"ab"_qs};
+    const QString keys[] = {u"h"_qs,  u"é"_qs, u" "_qs, u";"_qs,        u"s"_qs,       u"4"_qs, u"2"_qs,
+                            u"\n"_qs, u";"_qs, u"👍"_qs, u"👍🏽"_qs, u"e\u0301"_qs, u"ab"_qs};
     m.recordString(u"warm up the ring ");
     long matches = 0;
     {

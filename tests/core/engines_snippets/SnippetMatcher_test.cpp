@@ -96,31 +96,16 @@ TEST(SnippetMatcher, WordBoundaryBeforeTheTrigger)
         bool matches;
     };
     const Case cases[] = {
-        {u";date", true},
-        {u"ok ;date", true},
-        {u"(;date", true},
-        {u"\n;date", true},
-        {u"\r;date", true},
-        {u"\t;date", true},
-        {u"x\u00A0;date", true},  // no-break space
-        {u"x\u2028;date", true},  // line separator
-        {u"x\u0085;date", true},  // next line
-        {u"-;date", true},
-        {u"😀;date", true},
-        {u"x;date", false},
-        {u"1;date", false},
-        {u"_;date", false},
-        {u"/;date", false},
-        {u".;date", false},
-        {u";;date", false},
-        {u"é;date", false},       // letter
-        {u"\u0663;date", false},  // Arabic-Indic digit three
-        {u"\u00BD;date", false},  // vulgar fraction one half: numeric
-        {u"\u4E00;date", false},  // CJK ideograph: alphabetic
-        {u";dat", false},
-        {u";date ", false},
-        {u";Date", false},
-        {u"", false},
+        {u";date", true},        {u"ok ;date", true},     {u"(;date", true},  {u"\n;date", true}, {u"\r;date", true},
+        {u"\t;date", true},      {u"x\u00A0;date", true}, // no-break space
+        {u"x\u2028;date", true},                          // line separator
+        {u"x\u0085;date", true},                          // next line
+        {u"-;date", true},       {u"😀;date", true},       {u"x;date", false}, {u"1;date", false}, {u"_;date", false},
+        {u"/;date", false},      {u".;date", false},      {u";;date", false}, {u"é;date", false}, // letter
+        {u"\u0663;date", false}, // Arabic-Indic digit three
+        {u"\u00BD;date", false}, // vulgar fraction one half: numeric
+        {u"\u4E00;date", false}, // CJK ideograph: alphabetic
+        {u";dat", false},        {u";date ", false},      {u";Date", false},  {u"", false},
     };
     SnippetMatcher m(64);
     m.setSnippets({snippet(QStringLiteral(";date"))});
@@ -142,15 +127,12 @@ TEST(SnippetMatcher, BoundaryRulesForOtherTriggers)
         bool matches;
     };
     const Case cases[] = {
-        {u"date", u"a;date", true},  // ";" is a boundary and differs from "d"
-        {u"date", u"update", false},
-        {u"date", u"date", true},
-        {u"-x", u"--x", false},      // previous equals the trigger's first character
-        {u"-x", u"+-x", true},
-        {u" x", u"  x", true},       // white space passes before the first-character rule
-        {u"éa", u"e\u0301éa", false}, // canonically equal first character (and a letter)
-        {u"!x", u"!!x", false},
-        {u"!x", u"?!x", true},
+        {u"date", u"a;date", true}, // ";" is a boundary and differs from "d"
+        {u"date", u"update", false},  {u"date", u"date", true},
+        {u"-x", u"--x", false},                              // previous equals the trigger's first character
+        {u"-x", u"+-x", true},        {u" x", u"  x", true}, // white space passes before the first-character rule
+        {u"éa", u"e\u0301éa", false},                        // canonically equal first character (and a letter)
+        {u"!x", u"!!x", false},       {u"!x", u"?!x", true},
     };
     for (const Case& c : cases) {
         const QString trigger = QString::fromUtf16(c.trigger), typed = QString::fromUtf16(c.typed);
@@ -247,10 +229,8 @@ TEST(SnippetMatcher, MatchResultCounts)
         int utf16;
     };
     const Case cases[] = {
-        {u";date", u";date", 5, 5},
-        {u";👍", u";👍", 2, 3},
-        {u";👨‍👩‍👧", u";👨‍👩‍👧", 2, 9},
-        {u";e\u0301", u";é", 2, 3},   // typed precomposed, stored decomposed
+        {u";date", u";date", 5, 5}, {u";👍", u";👍", 2, 3}, {u";👨‍👩‍👧", u";👨‍👩‍👧", 2, 9},
+        {u";e\u0301", u";é", 2, 3}, // typed precomposed, stored decomposed
         {u";é", u";e\u0301", 2, 2},
     };
     for (const Case& c : cases) {
@@ -359,10 +339,17 @@ TEST(SnippetMatcher, KeysFromSeveralThreads)
         threads.emplace_back([&m, &matches, t] {
             for (int i = 0; i < 2000; ++i) {
                 switch ((i + t) % 4) {
-                case 0: m.recordString(u" ;x"); break;
-                case 1: m.recordBackspace(); break;
-                case 2: matches += m.match() ? 1 : 0; break;
-                default: (void)m.bufferSnapshot();
+                case 0:
+                    m.recordString(u" ;x");
+                    break;
+                case 1:
+                    m.recordBackspace();
+                    break;
+                case 2:
+                    matches += m.match() ? 1 : 0;
+                    break;
+                default:
+                    (void)m.bufferSnapshot();
                 }
             }
         });

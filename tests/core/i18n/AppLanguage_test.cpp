@@ -1,5 +1,5 @@
-#include "core/I18n/AppLanguage.hpp"
 #include "I18nTestPrinters.hpp"
+#include "core/I18n/AppLanguage.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,26 @@ TEST(AppLanguage, RawValuesAndNamesInDeclarationOrder)
         const char16_t* name;
     };
     const Row rows[] = {
-        {AppLanguage::system, u"system", u"System"},   {AppLanguage::en, u"en", u"English"},
-        {AppLanguage::zhHant, u"zh-Hant", u"繁體中文"}, {AppLanguage::zhHans, u"zh-Hans", u"简体中文"},
-        {AppLanguage::ja, u"ja", u"日本語"},            {AppLanguage::ko, u"ko", u"한국어"},
-        {AppLanguage::es, u"es", u"Español"},          {AppLanguage::fr, u"fr", u"Français"},
-        {AppLanguage::de, u"de", u"Deutsch"},          {AppLanguage::pt, u"pt", u"Português"},
-        {AppLanguage::it, u"it", u"Italiano"},         {AppLanguage::ru, u"ru", u"Русский"},
-        {AppLanguage::ar, u"ar", u"العربية"},          {AppLanguage::hi, u"hi", u"हिन्दी"},
-        {AppLanguage::vi, u"vi", u"Tiếng Việt"},       {AppLanguage::th, u"th", u"ไทย"},
-        {AppLanguage::id, u"id", u"Bahasa Indonesia"}, {AppLanguage::tr, u"tr", u"Türkçe"},
-        {AppLanguage::nl, u"nl", u"Nederlands"},       {AppLanguage::pl, u"pl", u"Polski"},
+        {AppLanguage::system, u"system", u"System"},
+        {AppLanguage::en, u"en", u"English"},
+        {AppLanguage::zhHant, u"zh-Hant", u"繁體中文"},
+        {AppLanguage::zhHans, u"zh-Hans", u"简体中文"},
+        {AppLanguage::ja, u"ja", u"日本語"},
+        {AppLanguage::ko, u"ko", u"한국어"},
+        {AppLanguage::es, u"es", u"Español"},
+        {AppLanguage::fr, u"fr", u"Français"},
+        {AppLanguage::de, u"de", u"Deutsch"},
+        {AppLanguage::pt, u"pt", u"Português"},
+        {AppLanguage::it, u"it", u"Italiano"},
+        {AppLanguage::ru, u"ru", u"Русский"},
+        {AppLanguage::ar, u"ar", u"العربية"},
+        {AppLanguage::hi, u"hi", u"हिन्दी"},
+        {AppLanguage::vi, u"vi", u"Tiếng Việt"},
+        {AppLanguage::th, u"th", u"ไทย"},
+        {AppLanguage::id, u"id", u"Bahasa Indonesia"},
+        {AppLanguage::tr, u"tr", u"Türkçe"},
+        {AppLanguage::nl, u"nl", u"Nederlands"},
+        {AppLanguage::pl, u"pl", u"Polski"},
         {AppLanguage::sv, u"sv", u"Svenska"},
     };
     ASSERT_EQ(std::size(rows), allAppLanguages.size());

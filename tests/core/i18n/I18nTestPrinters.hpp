@@ -7,9 +7,6 @@
 namespace qm {
 
 // Failure messages show "zh-Hant" instead of a byte dump.
-inline void PrintTo(AppLanguage language, std::ostream* out)
-{
-    *out << rawValue(language).toStdString();
-}
+inline void PrintTo(AppLanguage language, std::ostream* out) { *out << rawValue(language).toStdString(); }
 
 } // namespace qm

@@ -1,5 +1,5 @@
-#include "core/I18n/LocalizationManager.hpp"
 #include "I18nTestPrinters.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -158,7 +158,8 @@ TEST(LocalizationManager, LooksTextsUpInTheResolvedLanguage)
 
     manager.setLanguage(AppLanguage::de, false);
     EXPECT_EQ(manager.string("ui.settings.title"), "Einstellungen");
-    EXPECT_EQ(manager.string("ui.onboarding.subtitle"), QuillmoorLocales::table(AppLanguage::de).value("ui.onboarding.subtitle"));
+    EXPECT_EQ(manager.string("ui.onboarding.subtitle"),
+              QuillmoorLocales::table(AppLanguage::de).value("ui.onboarding.subtitle"));
     EXPECT_EQ(manager.string("app.name"), "Quillmoor");
     EXPECT_EQ(manager.string("UI.SETTINGS.TITLE"), "UI.SETTINGS.TITLE");
 

@@ -1,7 +1,7 @@
+#include "I18nTestPrinters.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "I18nTestPrinters.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QDir>

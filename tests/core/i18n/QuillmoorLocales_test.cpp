@@ -85,10 +85,7 @@ const QStringList kAllKeys = {
 
 const QString kChannelKey = QStringLiteral("ui.onboarding.subtitle");
 
-QString name(AppLanguage language)
-{
-    return rawValue(language);
-}
+QString name(AppLanguage language) { return rawValue(language); }
 
 QSet<QString> placeholders(const QString& text)
 {
@@ -152,7 +149,8 @@ TEST(QuillmoorLocales, NoTextIsEmptyOrPadded)
         const TextTable& table = QuillmoorLocales::table(language);
         for (auto it = table.cbegin(); it != table.cend(); ++it) {
             EXPECT_FALSE(it.value().isEmpty()) << name(language).toStdString() << " " << it.key().toStdString();
-            EXPECT_EQ(it.value().trimmed(), it.value()) << name(language).toStdString() << " " << it.key().toStdString();
+            EXPECT_EQ(it.value().trimmed(), it.value())
+                << name(language).toStdString() << " " << it.key().toStdString();
         }
     }
 }
@@ -187,20 +185,22 @@ TEST(QuillmoorLocales, ProductAndModuleNamesStayUntranslated)
         const TextTable& table = QuillmoorLocales::table(language);
         EXPECT_EQ(table.value("app.name"), "Quillmoor") << name(language).toStdString();
         for (const Rule& rule : rules)
-            EXPECT_TRUE(table.value(rule.key).contains(rule.mustContain)) << name(language).toStdString() << " " << rule.key;
+            EXPECT_TRUE(table.value(rule.key).contains(rule.mustContain))
+                << name(language).toStdString() << " " << rule.key;
     }
 }
 
 TEST(QuillmoorLocales, OtherLanguagesAreTranslatedNotCopied)
 {
     const TextTable& english = QuillmoorLocales::table(AppLanguage::en);
-    const char* keys[] = {"ui.settings.title", "ui.onboarding.welcome", "ui.command_palette.no_results",
+    const char* keys[] = {"ui.settings.title",          "ui.onboarding.welcome",     "ui.command_palette.no_results",
                           "ui.hud.copied_to_clipboard", "module.keepawake.subtitle", "ui.onboarding.subtitle"};
     for (AppLanguage language : supportedLanguages()) {
         if (language == AppLanguage::en)
             continue;
         for (const char* key : keys)
-            EXPECT_NE(QuillmoorLocales::table(language).value(key), english.value(key)) << name(language).toStdString() << " " << key;
+            EXPECT_NE(QuillmoorLocales::table(language).value(key), english.value(key))
+                << name(language).toStdString() << " " << key;
     }
 }
 
@@ -227,7 +227,8 @@ TEST(QuillmoorLocales, NoTextPromisesAnotherPlatform)
         const TextTable& table = QuillmoorLocales::table(language);
         for (auto it = table.cbegin(); it != table.cend(); ++it) {
             for (const QString& word : foreign)
-                EXPECT_FALSE(it.value().contains(word)) << name(language).toStdString() << " " << it.key().toStdString();
+                EXPECT_FALSE(it.value().contains(word))
+                    << name(language).toStdString() << " " << it.key().toStdString();
         }
     }
 }

@@ -11,8 +11,7 @@
 namespace qm::testing {
 namespace {
 
-template <typename Record>
-void expectFreshIdentities(const QList<Record>& first, const QList<Record>& second)
+template <typename Record> void expectFreshIdentities(const QList<Record>& first, const QList<Record>& second)
 {
     ASSERT_EQ(first.size(), second.size());
     QSet<QUuid> ids;
@@ -35,8 +34,7 @@ void expectFreshIdentities(const QList<Record>& first, const QList<Record>& seco
 }
 
 // Every default goes through the house writer and back unchanged.
-template <typename Record>
-void expectStorable(const QList<Record>& list)
+template <typename Record> void expectStorable(const QList<Record>& list)
 {
     for (const Record& record : list) {
         bool ok = false;
@@ -150,8 +148,7 @@ TEST(DefaultData, QuickNotePagesFollowThePalette)
 {
     const QStringList& palette = QuickNotePage::defaultPaletteHexes();
     ASSERT_EQ(palette.size(), 7);
-    EXPECT_EQ(palette,
-              QStringList({"#C8A97E", "#9CA3AF", "#7E9F8E", "#7D95B2", "#B08B9C", "#C98C70", "#E5E0D8"}));
+    EXPECT_EQ(palette, QStringList({"#C8A97E", "#9CA3AF", "#7E9F8E", "#7D95B2", "#B08B9C", "#C98C70", "#E5E0D8"}));
     EXPECT_EQ(&palette, &QuickNotePage::defaultPaletteHexes()); // built once
     const auto pages = QuickNotePage::defaultPages();
     ASSERT_EQ(pages.size(), 7);

@@ -23,11 +23,8 @@ namespace qm {
 
 // Failure messages show a record as its JSON item.
 template <typename Record>
-    requires requires(const Record& r) { r.toJson(); }
-void PrintTo(const Record& record, std::ostream* os)
-{
-    *os << record.toJson().dump();
-}
+requires requires(const Record& r) { r.toJson(); }
+void PrintTo(const Record& record, std::ostream* os) { *os << record.toJson().dump(); }
 
 } // namespace qm
 
@@ -39,7 +36,11 @@ inline constexpr const char* kUuidUpper = "6F9619FF-8B86-D011-B42D-00C04FC964FF"
 inline constexpr const char* kUuidLower = "6f9619ff-8b86-d011-b42d-00c04fc964ff";
 inline constexpr const char* kDate = "2026-01-31T08:05:09Z";
 
-enum class Presence { Required, Optional, Defaulted };
+enum class Presence {
+    Required,
+    Optional,
+    Defaulted
+};
 
 struct KeyRule {
     std::string key;
@@ -60,10 +61,22 @@ struct TesselPresetCase {
     using Record = TesselPreset;
     static Json sample()
     {
-        return {{"id", kUuidUpper},      {"schema_version", 3},  {"name", "Top Left"},    {"col", 0},
-                {"row", 0},              {"col_span", 4},        {"row_span", 3},         {"total_cols", 8},
-                {"total_rows", 6},       {"is_freeform", true},  {"freeform_x", 0.25},    {"freeform_y", 0},
-                {"freeform_width", 0.5}, {"freeform_height", 1}, {"hotkey", "⌃⌥T"}, {"updated_at", kDate}};
+        return {{"id", kUuidUpper},
+                {"schema_version", 3},
+                {"name", "Top Left"},
+                {"col", 0},
+                {"row", 0},
+                {"col_span", 4},
+                {"row_span", 3},
+                {"total_cols", 8},
+                {"total_rows", 6},
+                {"is_freeform", true},
+                {"freeform_x", 0.25},
+                {"freeform_y", 0},
+                {"freeform_width", 0.5},
+                {"freeform_height", 1},
+                {"hotkey", "⌃⌥T"},
+                {"updated_at", kDate}};
     }
     static std::vector<KeyRule> rules()
     {
@@ -90,26 +103,18 @@ struct QuickLinkItemCase {
     using Record = QuickLinkItem;
     static Json sample()
     {
-        return {{"id", kUuidUpper},
-                {"schema_version", 1},
-                {"title", "Docs"},
-                {"target", "https://example.org/search?q={query}"},
-                {"icon_name", "book"},
-                {"category", "Reference"},
-                {"hotkey", "⌃⌥D"},
-                {"is_search_template", true},
+        return {{"id", kUuidUpper},    {"schema_version", 1},
+                {"title", "Docs"},     {"target", "https://example.org/search?q={query}"},
+                {"icon_name", "book"}, {"category", "Reference"},
+                {"hotkey", "⌃⌥D"},     {"is_search_template", true},
                 {"updated_at", kDate}};
     }
     static std::vector<KeyRule> rules()
     {
-        return {{"id", Presence::Required, kNotUuid},
-                {"schema_version", Presence::Required, kNotInteger},
-                {"title", Presence::Required, kNotString},
-                {"target", Presence::Required, kNotString},
-                {"icon_name", Presence::Required, kNotString},
-                {"category", Presence::Required, kNotString},
-                {"hotkey", Presence::Optional, kNotString},
-                {"is_search_template", Presence::Required, kNotBool},
+        return {{"id", Presence::Required, kNotUuid},          {"schema_version", Presence::Required, kNotInteger},
+                {"title", Presence::Required, kNotString},     {"target", Presence::Required, kNotString},
+                {"icon_name", Presence::Required, kNotString}, {"category", Presence::Required, kNotString},
+                {"hotkey", Presence::Optional, kNotString},    {"is_search_template", Presence::Required, kNotBool},
                 {"updated_at", Presence::Required, kNotDate}};
     }
 };
@@ -118,18 +123,19 @@ struct TextSnippetCase {
     using Record = TextSnippet;
     static Json sample()
     {
-        return {{"id", kUuidUpper},          {"schema_version", 1},    {"title", "Address"},
-                {"trigger", ";addr"},        {"expansion", "1 Main St\n{{clipboard}}"},
-                {"is_enabled", false},       {"updated_at", kDate}};
+        return {{"id", kUuidUpper},
+                {"schema_version", 1},
+                {"title", "Address"},
+                {"trigger", ";addr"},
+                {"expansion", "1 Main St\n{{clipboard}}"},
+                {"is_enabled", false},
+                {"updated_at", kDate}};
     }
     static std::vector<KeyRule> rules()
     {
-        return {{"id", Presence::Required, kNotUuid},
-                {"schema_version", Presence::Required, kNotInteger},
-                {"title", Presence::Required, kNotString},
-                {"trigger", Presence::Required, kNotString},
-                {"expansion", Presence::Required, kNotString},
-                {"is_enabled", Presence::Required, kNotBool},
+        return {{"id", Presence::Required, kNotUuid},          {"schema_version", Presence::Required, kNotInteger},
+                {"title", Presence::Required, kNotString},     {"trigger", Presence::Required, kNotString},
+                {"expansion", Presence::Required, kNotString}, {"is_enabled", Presence::Required, kNotBool},
                 {"updated_at", Presence::Required, kNotDate}};
     }
 };
@@ -138,7 +144,11 @@ struct WorkspaceWindowLayoutCase {
     using Record = WorkspaceWindowLayout;
     static Json sample()
     {
-        return {{"app_bundle_id", "org.example.editor"}, {"x", 0.5}, {"y", 0}, {"width", 0.5}, {"height", 1},
+        return {{"app_bundle_id", "org.example.editor"},
+                {"x", 0.5},
+                {"y", 0},
+                {"width", 0.5},
+                {"height", 1},
                 {"display_id", 69733632}};
     }
     static std::vector<KeyRule> rules()
@@ -176,7 +186,8 @@ struct WorkspaceProfileCase {
                 {"apps", Presence::Required, kNotStringList},
                 {"urls", Presence::Required, kNotStringList},
                 {"files", Presence::Required, kNotStringList},
-                {"window_layouts", Presence::Required,
+                {"window_layouts",
+                 Presence::Required,
                  {"[]", Json::object(), Json::array({Json::object()}),
                   Json::array({{{"app_bundle_id", "a"}, {"x", 0}, {"y", 0}, {"width", 1}}})}},
                 {"hotkey", Presence::Optional, kNotString},
@@ -188,17 +199,14 @@ struct QuickNotePageCase {
     using Record = QuickNotePage;
     static Json sample()
     {
-        return {{"id", kUuidUpper}, {"schema_version", 1}, {"dot_index", 2}, {"color_hex", "#7E9F8E"},
+        return {{"id", kUuidUpper},     {"schema_version", 1},          {"dot_index", 2},     {"color_hex", "#7E9F8E"},
                 {"title", "Groceries"}, {"content", "- milk\n- bread"}, {"updated_at", kDate}};
     }
     static std::vector<KeyRule> rules()
     {
-        return {{"id", Presence::Required, kNotUuid},
-                {"schema_version", Presence::Required, kNotInteger},
-                {"dot_index", Presence::Required, kNotInteger},
-                {"color_hex", Presence::Required, kNotString},
-                {"title", Presence::Required, kNotString},
-                {"content", Presence::Required, kNotString},
+        return {{"id", Presence::Required, kNotUuid},           {"schema_version", Presence::Required, kNotInteger},
+                {"dot_index", Presence::Required, kNotInteger}, {"color_hex", Presence::Required, kNotString},
+                {"title", Presence::Required, kNotString},      {"content", Presence::Required, kNotString},
                 {"updated_at", Presence::Required, kNotDate}};
     }
 };
@@ -231,7 +239,8 @@ struct CurrencyCacheCase {
     {
         return {{"schema_version", Presence::Required, kNotInteger},
                 {"base_currency", Presence::Required, kNotString},
-                {"rates", Presence::Required,
+                {"rates",
+                 Presence::Required,
                  {Json::array(), "1", Json{{"EUR", "0.92"}}, Json{{"EUR", nullptr}}, Json{{"EUR", Json::array()}}}},
                 {"updated_at", Presence::Required, kNotDate}};
     }
@@ -241,8 +250,9 @@ struct WorldClockZoneCase {
     using Record = WorldClockZone;
     static Json sample()
     {
-        return {{"id", kUuidUpper},      {"schema_version", 1}, {"city_name", "Reykjavík"},
-                {"time_zone_identifier", "Atlantic/Reykjavik"}, {"sort_order", 7}, {"updated_at", kDate}};
+        return {{"id", kUuidUpper},         {"schema_version", 1},
+                {"city_name", "Reykjavík"}, {"time_zone_identifier", "Atlantic/Reykjavik"},
+                {"sort_order", 7},          {"updated_at", kDate}};
     }
     static std::vector<KeyRule> rules()
     {

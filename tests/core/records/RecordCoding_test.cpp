@@ -10,17 +10,15 @@
 namespace qm::testing {
 namespace {
 
-template <typename Case>
-class RecordCoding : public ::testing::Test {};
+template <typename Case> class RecordCoding : public ::testing::Test { };
 
-using AllCases = ::testing::Types<TesselPresetCase, QuickLinkItemCase, TextSnippetCase, WorkspaceWindowLayoutCase,
-                                  WorkspaceProfileCase, QuickNotePageCase, OneThingStateCase, CurrencyCacheCase,
-                                  WorldClockZoneCase>;
+using AllCases =
+    ::testing::Types<TesselPresetCase, QuickLinkItemCase, TextSnippetCase, WorkspaceWindowLayoutCase,
+                     WorkspaceProfileCase, QuickNotePageCase, OneThingStateCase, CurrencyCacheCase, WorldClockZoneCase>;
 TYPED_TEST_SUITE(RecordCoding, AllCases);
 
 // Through the house writer's text and back, as the file store does.
-template <typename Record>
-Record throughFile(const Record& record)
+template <typename Record> Record throughFile(const Record& record)
 {
     bool ok = false;
     const QByteArray text = JsonWriter::pretty(record.toJson(), &ok);
@@ -121,14 +119,12 @@ TYPED_TEST(RecordCoding, EqualityCoversEveryKey)
     }
 }
 
-template <typename Case>
-class StampedRecordCoding : public ::testing::Test {};
+template <typename Case> class StampedRecordCoding : public ::testing::Test { };
 using StampedCases = ::testing::Types<TesselPresetCase, QuickLinkItemCase, TextSnippetCase, WorkspaceProfileCase,
                                       QuickNotePageCase, OneThingStateCase, CurrencyCacheCase, WorldClockZoneCase>;
 TYPED_TEST_SUITE(StampedRecordCoding, StampedCases);
 
-template <typename Case>
-class IdentifiedRecordCoding : public ::testing::Test {};
+template <typename Case> class IdentifiedRecordCoding : public ::testing::Test { };
 using IdentifiedCases = ::testing::Types<TesselPresetCase, QuickLinkItemCase, TextSnippetCase, WorkspaceProfileCase,
                                          QuickNotePageCase, WorldClockZoneCase>;
 TYPED_TEST_SUITE(IdentifiedRecordCoding, IdentifiedCases);

@@ -12,13 +12,9 @@
 namespace qm::testing {
 namespace {
 
-QDateTime fixedDate()
-{
-    return *IsoDate::parse(QString::fromLatin1(kDate));
-}
+QDateTime fixedDate() { return *IsoDate::parse(QString::fromLatin1(kDate)); }
 
-template <typename Record>
-Record throughFile(const Record& record)
+template <typename Record> Record throughFile(const Record& record)
 {
     const auto parsed = json::parse(JsonWriter::pretty(record.toJson()));
     EXPECT_TRUE(parsed);
@@ -30,8 +26,8 @@ Record throughFile(const Record& record)
 TEST(TesselPresetRules, OldItemGetsVersionOneAndGridAndWritesBothKeys)
 {
     Json item = TesselPresetCase::sample();
-    for (const char* key : {"schema_version", "is_freeform", "freeform_x", "freeform_y", "freeform_width",
-                            "freeform_height", "hotkey"})
+    for (const char* key :
+         {"schema_version", "is_freeform", "freeform_x", "freeform_y", "freeform_width", "freeform_height", "hotkey"})
         item.erase(key);
     const TesselPreset preset = TesselPreset::fromJson(item);
     EXPECT_EQ(preset.schemaVersion, 1);
@@ -56,11 +52,21 @@ TEST(TesselPresetRules, FreeformPresetHasFixedGridFields)
     EXPECT_FALSE(preset.hotkey);
 
     const Json item = preset.toJson();
-    const Json expected = {{"id", json::fromUuid(id)}, {"schema_version", 1}, {"name", "Reading"},
-                           {"col", 0},        {"row", 0},           {"col_span", 1},
-                           {"row_span", 1},   {"total_cols", 8},    {"total_rows", 6},
-                           {"is_freeform", true}, {"freeform_x", 0.1}, {"freeform_y", 0.2},
-                           {"freeform_width", 0.6}, {"freeform_height", 0.7}, {"updated_at", kDate}};
+    const Json expected = {{"id", json::fromUuid(id)},
+                           {"schema_version", 1},
+                           {"name", "Reading"},
+                           {"col", 0},
+                           {"row", 0},
+                           {"col_span", 1},
+                           {"row_span", 1},
+                           {"total_cols", 8},
+                           {"total_rows", 6},
+                           {"is_freeform", true},
+                           {"freeform_x", 0.1},
+                           {"freeform_y", 0.2},
+                           {"freeform_width", 0.6},
+                           {"freeform_height", 0.7},
+                           {"updated_at", kDate}};
     EXPECT_EQ(item, expected);
     EXPECT_EQ(throughFile(preset), preset);
 }
@@ -103,8 +109,7 @@ TEST(TesselPresetRules, NonFiniteFractionCannotBeWritten)
 
 // --- shortcut texts are kept as written
 
-template <typename Case>
-class ShortcutText : public ::testing::Test {};
+template <typename Case> class ShortcutText : public ::testing::Test { };
 using ShortcutCases = ::testing::Types<TesselPresetCase, QuickLinkItemCase, WorkspaceProfileCase>;
 TYPED_TEST_SUITE(ShortcutText, ShortcutCases);
 
@@ -252,13 +257,9 @@ TEST(WorkspaceRules, NormalisedOrAbsoluteByValuesAlone)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
         {0.5, 0, 0.5, 1, true}, // right half of the visible frame
-        {0, 0, 1, 1, true},
-        {1, 1, 1, 1, true},
-        {100, 200, 800, 600, false}, // absolute frame in points
-        {0, 0, 0, 1, false},         // zero width is not a fraction
-        {-0.1, 0, 0.5, 0.5, false},
-        {0, 0, 1.01, 0.5, false},
-        {0, 0, 0.5, nan, false},
+        {0, 0, 1, 1, true},         {1, 1, 1, 1, true},       {100, 200, 800, 600, false}, // absolute frame in points
+        {0, 0, 0, 1, false}, // zero width is not a fraction
+        {-0.1, 0, 0.5, 0.5, false}, {0, 0, 1.01, 0.5, false}, {0, 0, 0.5, nan, false},
     };
     for (const Case& c : cases) {
         const WorkspaceWindowLayout layout{"org.example.app", c.x, c.y, c.width, c.height, std::nullopt};

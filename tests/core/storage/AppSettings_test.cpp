@@ -123,9 +123,9 @@ TEST(AppSettings, ClampsApplyToPresentValues)
 TEST(AppSettings, FullConstructorClampsLikeDecoding)
 {
     const QDateTime when = *IsoDate::parse(u"2026-01-31T08:05:09Z");
-    const AppSettings s(7, when, {ModuleID::clipboard}, AppLanguage::de, {{"clipboard", "⇧⌘V"}}, 1, 99, 0, true,
-                        {"a"}, std::numeric_limits<double>::quiet_NaN(), "freeDrag", false, false, false, -4, true,
-                        false, false, "min15", false, "mp4", 100);
+    const AppSettings s(7, when, {ModuleID::clipboard}, AppLanguage::de, {{"clipboard", "⇧⌘V"}}, 1, 99, 0, true, {"a"},
+                        std::numeric_limits<double>::quiet_NaN(), "freeDrag", false, false, false, -4, true, false,
+                        false, "min15", false, "mp4", 100);
     EXPECT_EQ(s.schemaVersion, 7);
     EXPECT_EQ(s.updatedAt, when);
     EXPECT_EQ(s.tesselGridRows, 2);
@@ -183,8 +183,7 @@ TEST(AppSettings, CollectionsAreTakenAsGiven)
     EXPECT_EQ(decode(R"({"enabled_modules":["clipboard","clipboard","tessel"]})").enabledModules,
               (std::set<ModuleID>{ModuleID::clipboard, ModuleID::tessel}));
     EXPECT_TRUE(decode(R"({"hotkeys":{}})").hotkeys.empty());
-    EXPECT_EQ(decode(R"({"hotkeys":{"clipboard":"⌃⌥V"}})").hotkeys,
-              (AppSettings::HotkeyMap{{"clipboard", "⌃⌥V"}}));
+    EXPECT_EQ(decode(R"({"hotkeys":{"clipboard":"⌃⌥V"}})").hotkeys, (AppSettings::HotkeyMap{{"clipboard", "⌃⌥V"}}));
     // Keys and texts are not validated.
     EXPECT_EQ(decode(R"({"hotkeys":{"nope":"??"}})").hotkeys, (AppSettings::HotkeyMap{{"nope", "??"}}));
     EXPECT_EQ(decode(R"({"clipboard_excluded_apps":[" a ","a",""]})").clipboardExcludedApps,

@@ -244,8 +244,8 @@ TEST_F(BackupTest, ImportWritesEveryFileWithItsOwnStamps)
     const Json oneThing = *json::parse(test::readFile(storage.filePath("one_thing.json")));
     EXPECT_EQ(oneThing["schema_version"], 1);
     EXPECT_EQ(oneThing["updated_at"], "2025-05-06T07:08:09Z");
-    for (const char* list : {"tessel_presets.json", "quick_links.json", "text_snippets.json",
-                             "workspace_profiles.json", "quick_notes.json", "world_clock_zones.json"}) {
+    for (const char* list : {"tessel_presets.json", "quick_links.json", "text_snippets.json", "workspace_profiles.json",
+                             "quick_notes.json", "world_clock_zones.json"}) {
         const Json envelope = *json::parse(test::readFile(storage.filePath(list)));
         EXPECT_GE(json::toDate(envelope["updated_at"], "updated_at"), before) << list;
         EXPECT_EQ(envelope["items"][0]["updated_at"], "2025-05-06T07:08:09Z") << list;
@@ -287,7 +287,9 @@ TEST_F(BackupTest, RejectedDocumentsChangeNothing)
         [](Json& d) { d.erase("world_clock_zones"); },
         [](Json& d) { d["world_clock_zones"] = nullptr; },
         [](Json& d) { d["app_settings"]["language"] = "klingon"; },
-        [](Json& d) { d["app_settings"]["enabled_modules"] = {"tessel", "bogus"}; },
+        [](Json& d) {
+            d["app_settings"]["enabled_modules"] = {"tessel", "bogus"};
+        },
         [](Json& d) { d["exported_at"] = "2026-01-01T00:00:00.5Z"; },
         [](Json& d) { d["schema_version"] = 1.5; },
         [](Json& d) { d["schema_version"] = "1"; },

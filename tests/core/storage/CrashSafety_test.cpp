@@ -42,8 +42,7 @@ AppSettings bulkySettings(int variant)
 void spinFor(std::chrono::microseconds span)
 {
     const auto until = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < until) {
-    }
+    while (std::chrono::steady_clock::now() < until) { }
 }
 
 } // namespace

@@ -8,12 +8,15 @@ using namespace qm;
 
 TEST(JsonWriter, PrettySortedEscapedHouseForm)
 {
-    nlohmann::json v = {{"zeta", 1}, {"alpha", "a/b"}, {"list", {1, 2.5, true, nullptr}}, {"empty", nlohmann::json::object()}};
+    nlohmann::json v = {
+        {"zeta", 1}, {"alpha", "a/b"}, {"list", {1, 2.5, true, nullptr}}, {"empty", nlohmann::json::object()}};
     const QByteArray text = JsonWriter::pretty(v);
-    EXPECT_EQ(text.toStdString(),
-              "{\n  \"alpha\" : \"a\\/b\",\n  \"empty\" : {},\n  \"list\" : [\n    1,\n    2.5,\n    true,\n    null\n  ],\n"
-              "  \"zeta\" : 1\n}");
-    EXPECT_EQ(JsonWriter::compact(nlohmann::json::array({"file:///tmp/x"})).toStdString(), "[\"file:\\/\\/\\/tmp\\/x\"]");
+    EXPECT_EQ(
+        text.toStdString(),
+        "{\n  \"alpha\" : \"a\\/b\",\n  \"empty\" : {},\n  \"list\" : [\n    1,\n    2.5,\n    true,\n    null\n  ],\n"
+        "  \"zeta\" : 1\n}");
+    EXPECT_EQ(JsonWriter::compact(nlohmann::json::array({"file:///tmp/x"})).toStdString(),
+              "[\"file:\\/\\/\\/tmp\\/x\"]");
 }
 
 TEST(JsonWriter, NumbersAndRefusals)

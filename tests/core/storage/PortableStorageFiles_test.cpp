@@ -9,8 +9,8 @@
 
 #include <atomic>
 #include <functional>
-#include <thread>
 #include <limits>
+#include <thread>
 
 using namespace qm;
 using Json = nlohmann::json;
@@ -103,38 +103,46 @@ std::vector<Fixture> fixtures()
     return {
         {"zero length", [](const FileKind&, const QByteArray&) -> R { return QByteArray(); }},
         {"truncated", [](const FileKind&, const QByteArray& v) -> R { return v.left(v.size() / 2); }},
-        {"wrong type", [](const FileKind&, const QByteArray& v) -> R {
+        {"wrong type",
+         [](const FileKind&, const QByteArray& v) -> R {
              return edited(v, [](Json& d) { d["schema_version"] = "1"; });
          }},
-        {"fractional-second date", [](const FileKind&, const QByteArray& v) -> R {
+        {"fractional-second date",
+         [](const FileKind&, const QByteArray& v) -> R {
              return edited(v, [](Json& d) { d["updated_at"] = "2026-01-31T08:05:09.250Z"; });
          }},
-        {"unknown module", [](const FileKind& k, const QByteArray& v) -> R {
+        {"unknown module",
+         [](const FileKind& k, const QByteArray& v) -> R {
              if (k.name != "app_settings.json")
                  return std::nullopt;
              return edited(v, [](Json& d) { d["enabled_modules"].push_back("teleport"); });
          }},
-        {"unknown language", [](const FileKind& k, const QByteArray& v) -> R {
+        {"unknown language",
+         [](const FileKind& k, const QByteArray& v) -> R {
              if (k.name != "app_settings.json")
                  return std::nullopt;
              return edited(v, [](Json& d) { d["language"] = "tlh"; });
          }},
-        {"bare array instead of envelope", [](const FileKind& k, const QByteArray& v) -> R {
+        {"bare array instead of envelope",
+         [](const FileKind& k, const QByteArray& v) -> R {
              if (!k.isList)
                  return std::nullopt;
              return JsonWriter::pretty((*json::parse(v))["items"]);
          }},
-        {"envelope without updated_at", [](const FileKind& k, const QByteArray& v) -> R {
+        {"envelope without updated_at",
+         [](const FileKind& k, const QByteArray& v) -> R {
              if (!k.isList)
                  return std::nullopt;
              return edited(v, [](Json& d) { d.erase("updated_at"); });
          }},
-        {"one rejected item", [](const FileKind& k, const QByteArray& v) -> R {
+        {"one rejected item",
+         [](const FileKind& k, const QByteArray& v) -> R {
              if (!k.isList)
                  return std::nullopt;
              return edited(v, [](Json& d) { d["items"][0]["updated_at"] = "2026-01-31T08:05:09.5Z"; });
          }},
-        {"a required key missing", [](const FileKind& k, const QByteArray& v) -> R {
+        {"a required key missing",
+         [](const FileKind& k, const QByteArray& v) -> R {
              if (k.name == "app_settings.json")
                  return std::nullopt; // every settings key is optional
              return edited(v, [&k](Json& d) {

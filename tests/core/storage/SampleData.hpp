@@ -11,10 +11,7 @@
 
 namespace qm::test {
 
-inline QDateTime sampleDate()
-{
-    return *IsoDate::parse(u"2025-05-06T07:08:09Z");
-}
+inline QDateTime sampleDate() { return *IsoDate::parse(u"2025-05-06T07:08:09Z"); }
 
 // One non-default value of everything the store keeps.
 inline QuillmoorBackup sampleBackup()

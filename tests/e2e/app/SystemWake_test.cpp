@@ -22,8 +22,8 @@ TEST(SystemWake, OnlyTheEndOfSleepCountsAsAWake)
     QSignalSpy woke(&observer, &SystemLifecycleObserver::didWake);
 
     auto announce = [&](bool goingToSleep) {
-        QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                                                         "PrepareForSleep");
+        QDBusMessage signal =
+            QDBusMessage::createSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep");
         signal << goingToSleep;
         ASSERT_TRUE(logind.send(signal));
     };

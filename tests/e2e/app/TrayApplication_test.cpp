@@ -312,7 +312,8 @@ TEST_F(TrayApplication, ExportsAndImportsABackupThroughTheSettingsWindow)
         key("Tab");
     key("space");
     std::optional<Window> dialog;
-    ASSERT_TRUE(waitFor([&] { return (dialog = program.windowNamed(x, "Export Backup (.quillmoor-backup.json)")).has_value(); }));
+    ASSERT_TRUE(waitFor(
+        [&] { return (dialog = program.windowNamed(x, "Export Backup (.quillmoor-backup.json)")).has_value(); }));
     QTest::qWait(300);
     const QString exported = home + "/home/out.quillmoor-backup.json";
     xdotool({"type", "--delay", "5", exported});

@@ -128,7 +128,4 @@ TEST(X11PanelWindowing, PointerPressesAnywhereAreHeardOnlyWhileWatching)
     EXPECT_EQ(spy.count(), 0);
 }
 
-TEST(X11PanelWindowing, TheTestDesktopHasNoCompositor)
-{
-    EXPECT_FALSE(X11PanelWindowing().isCompositing());
-}
+TEST(X11PanelWindowing, TheTestDesktopHasNoCompositor) { EXPECT_FALSE(X11PanelWindowing().isCompositing()); }

@@ -34,7 +34,14 @@ void screenshot(const char* name)
 
 FloatingPanelConfiguration paletteConfiguration()
 {
-    return {GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow, PanelLevel::floating, 16, true, true, true, true};
+    return {GlassBackground::Material::hudWindow,
+            GlassBackground::BlendingMode::behindWindow,
+            PanelLevel::floating,
+            16,
+            true,
+            true,
+            true,
+            true};
 }
 
 struct Desktop : ::testing::Test {
@@ -49,7 +56,8 @@ struct WithTerminal : Desktop {
     Window terminalWindow = 0;
     void SetUp() override
     {
-        terminal = std::make_unique<StartedApplication>("xterm", QStringList{"-title", "user-app", "-geometry", "80x20+40+40"});
+        terminal = std::make_unique<StartedApplication>("xterm",
+                                                        QStringList{"-title", "user-app", "-geometry", "80x20+40+40"});
         const auto window = terminal->waitForWindow(x);
         ASSERT_TRUE(window);
         terminalWindow = *window;

@@ -116,7 +116,8 @@ TEST_F(OverlayFlow, DigitKeysApplyPresetsAndEscapeCloses)
     ASSERT_TRUE(waitUntil([&] { return desk.runtime().panelController()->isVisible(); }));
     // The keyboard grab may come a moment after the panel shows.
     ASSERT_TRUE(waitUntil([&] {
-        return desk.coordinator->platform().panelWindowing->keyboardGrabWindow() == desk.runtime().panelController()->panel();
+        return desk.coordinator->platform().panelWindowing->keyboardGrabWindow()
+            == desk.runtime().panelController()->panel();
     }));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("2")})); // "Right Half"
     EXPECT_TRUE(frameBecomes(window.window(), desk.expectedX11(TesselGridSelection(3, 0, 3, 4, 6, 4), 0)));

@@ -34,7 +34,7 @@ QPalette paletteWithWindow(QColor window, QColor text)
     return p;
 }
 
-class OverlayLooks : public ::testing::TestWithParam<bool> {};
+class OverlayLooks : public ::testing::TestWithParam<bool> { };
 
 TEST_P(OverlayLooks, TheOverlayAndThePreviewShowOverTheTarget)
 {
@@ -65,13 +65,16 @@ TEST_P(OverlayLooks, TheOverlayAndThePreviewShowOverTheTarget)
     QWidget* preview = desk.runtime().previewController()->window();
     ASSERT_TRUE(waitUntil([&] { return x.isViewable(static_cast<Window>(preview->winId())); }));
     EXPECT_TRUE(x.isOverrideRedirect(static_cast<Window>(preview->winId())));
-    EXPECT_EQ(desk.runtime().previewController()->previewFrame(), desk.expectedX11(TesselFreeformSelection(0.15, 0.05, 0.7, 0.9), 0));
+    EXPECT_EQ(desk.runtime().previewController()->previewFrame(),
+              desk.expectedX11(TesselFreeformSelection(0.15, 0.05, 0.7, 0.9), 0));
     ASSERT_TRUE(waitUntil([&] { return preview->windowOpacity() == 1.0; })); // faded in
 
     if (const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !dir.isEmpty()) {
         QDir().mkpath(dir);
-        const QString file = QDir(dir).filePath(dark ? QStringLiteral("overlay-dark.png") : QStringLiteral("overlay-light.png"));
-        EXPECT_EQ(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}), 0);
+        const QString file =
+            QDir(dir).filePath(dark ? QStringLiteral("overlay-dark.png") : QStringLiteral("overlay-light.png"));
+        EXPECT_EQ(
+            QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}), 0);
     }
     desk.runtime().triggerPrimaryAction();
     EXPECT_TRUE(waitUntil([&] { return !preview->isVisible(); }));

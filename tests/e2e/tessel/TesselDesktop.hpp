@@ -42,18 +42,14 @@ struct TesselDesktop {
         }
     }
 
-    TesselModuleRuntime& runtime()
-    {
-        return static_cast<TesselModuleRuntime&>(coordinator->runtime(ModuleID::tessel));
-    }
+    TesselModuleRuntime& runtime() { return static_cast<TesselModuleRuntime&>(coordinator->runtime(ModuleID::tessel)); }
     TesselOverlayView* overlay()
     {
         auto* panel = static_cast<QuillmoorFloatingPanel*>(runtime().panelController()->panel());
         return panel ? qobject_cast<TesselOverlayView*>(panel->contentWidget()) : nullptr;
     }
     // The frame a range gets on the first screen's visible frame, in X11 coordinates.
-    template <typename Selection>
-    QRect expectedX11(const Selection& selection, double gap, int screenIndex = 0)
+    template <typename Selection> QRect expectedX11(const Selection& selection, double gap, int screenIndex = 0)
     {
         const ScreenInfo screen = coordinator->platform().screens->screens().at(screenIndex);
         const QRectF& v = screen.visibleFrame;

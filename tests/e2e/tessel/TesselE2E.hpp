@@ -97,8 +97,8 @@ private:
 };
 
 // Sends an EWMH client message about `window` to the root window, as a pager would.
-inline void sendClientMessage(const OtherClient& x, Window window, const char* type, long d0, long d1 = 0,
-                              long d2 = 0, long d3 = 2)
+inline void sendClientMessage(const OtherClient& x, Window window, const char* type, long d0, long d1 = 0, long d2 = 0,
+                              long d3 = 2)
 {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -133,8 +133,7 @@ inline void minimize(const OtherClient& x, Window window)
 // A document rectangle as the X11 rectangle the window should get.
 inline QRect expectedX11(const ScreenGeometry& geometry, const Rect& documentFrame)
 {
-    return geometry.toX11(QRectF(documentFrame.x, documentFrame.y, documentFrame.width, documentFrame.height))
-        .toRect();
+    return geometry.toX11(QRectF(documentFrame.x, documentFrame.y, documentFrame.width, documentFrame.height)).toRect();
 }
 
 } // namespace qm::e2e

@@ -16,15 +16,10 @@ namespace {
 
 class WindowTilerOnX11 : public ::testing::Test {
 protected:
-    WindowTilerOnX11()
-        : tracker(&windows)
-        , tiler(&windows, &screens, &probe, &tracker)
-    {
-    }
+    WindowTilerOnX11() : tracker(&windows), tiler(&windows, &screens, &probe, &tracker) { }
 
     // The frame `selection` should give on the window's screen, as X11 sees it.
-    template <typename Selection>
-    QRect expectedFrame(const Selection& selection, double gap, int screenIndex = 0)
+    template <typename Selection> QRect expectedFrame(const Selection& selection, double gap, int screenIndex = 0)
     {
         const ScreenInfo screen = screens.screens().at(screenIndex);
         const QRectF& v = screen.visibleFrame;
@@ -58,8 +53,8 @@ TEST_F(WindowTilerOnX11, TheDesktopCountsAsGrantedAndTheStrutShrinksTheVisibleFr
     ASSERT_TRUE(tiler.isAccessibilityGranted()) << probe.accessibility().reason.toStdString();
     const ScreenInfo screen = screens.screens().first();
     // tint2 takes 30 pixels along the bottom edge.
-    EXPECT_EQ(screen.visibleFrame, QRectF(screen.frame.x(), screen.frame.y() + 30, screen.frame.width(),
-                                          screen.frame.height() - 30));
+    EXPECT_EQ(screen.visibleFrame,
+              QRectF(screen.frame.x(), screen.frame.y() + 30, screen.frame.width(), screen.frame.height() - 30));
 }
 
 TEST_F(WindowTilerOnX11, DescribesATestWindowAndItsProcess)
@@ -104,8 +99,8 @@ TEST_F(WindowTilerOnX11, TilesTheActiveWindowExactlyOntoTheVisibleFrame)
         {"free range with a gap of 20", TesselFreeformSelection(0.5, 0.25, 0.5, 0.75), 20},
     };
     for (const E2ETileCase& c : cases) {
-        const bool ok = std::visit(
-            [&](const auto& s) { return tiler.tileFrontmostWindow(s, std::nullopt, c.gap); }, c.selection);
+        const bool ok =
+            std::visit([&](const auto& s) { return tiler.tileFrontmostWindow(s, std::nullopt, c.gap); }, c.selection);
         ASSERT_TRUE(ok) << c.name;
         const QRect expected = std::visit([&](const auto& s) { return expectedFrame(s, c.gap); }, c.selection);
         EXPECT_TRUE(frameBecomes(window.window(), expected))

@@ -15,11 +15,7 @@ namespace {
 
 class TwoMonitors : public ::testing::Test {
 protected:
-    TwoMonitors()
-        : tracker(&windows)
-        , tiler(&windows, &screens, &probe, &tracker)
-    {
-    }
+    TwoMonitors() : tracker(&windows), tiler(&windows, &screens, &probe, &tracker) { }
 
     QRect expectedFrame(const TesselGridSelection& selection, const ScreenInfo& screen)
     {
@@ -60,8 +56,10 @@ TEST_F(TwoMonitors, AWindowIsTiledOnTheMonitorItIsOn)
     for (int index : {1, 0, 1}) {
         // Put it on one monitor, then tile it without naming a screen.
         ASSERT_TRUE(tiler.tileWindowForPID(window.pid(), topLeftQuarter, all[index], 0));
-        ASSERT_TRUE(waitUntil([&] { return outerFrame(x, window.window()) == expectedFrame(topLeftQuarter, all[index]); }))
-            << "monitor " << index;
+        ASSERT_TRUE(waitUntil([&] {
+            return outerFrame(x, window.window()) == expectedFrame(topLeftQuarter, all[index]);
+        })) << "monitor "
+            << index;
         EXPECT_EQ(tiler.resolvedScreen(app)->name, all[index].name);
         ASSERT_TRUE(tiler.tileFrontmostWindow(rightHalf, std::nullopt, 0, app));
         EXPECT_TRUE(waitUntil([&] { return outerFrame(x, window.window()) == expectedFrame(rightHalf, all[index]); }))

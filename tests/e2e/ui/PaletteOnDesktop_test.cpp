@@ -45,8 +45,14 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-void key(const QString& keys) { run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}); }
-void type(const QString& text) { run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text}); }
+void key(const QString& keys)
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+void type(const QString& text)
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
 
 } // namespace
 
@@ -74,8 +80,9 @@ TEST(PaletteOnDesktop, CalculationToClipboardAndSettingsRow)
     type(QStringLiteral("2+3"));
     key(QStringLiteral("Return"));
     ASSERT_TRUE(waitUntil([&] { return !palette->isVisible(); })) << "Return closes it";
-    EXPECT_EQ(run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}),
-              QStringLiteral("5"));
+    EXPECT_EQ(
+        run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}),
+        QStringLiteral("5"));
 
     // Another page first, so the overview afterwards is the settings row's doing.
     coordinator.setSelectedSettingsDestination(SettingsDestination::general());

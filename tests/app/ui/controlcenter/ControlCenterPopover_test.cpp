@@ -105,8 +105,9 @@ TEST_F(Popover, ATileClosesThePopoverThenRunsTheModule)
     ASSERT_EQ(popover->actionTiles().size(), 1);
     QTest::mouseClick(popover->quickTiles().first(), Qt::LeftButton);
     QTest::mouseClick(popover->actionTiles().first(), Qt::LeftButton);
-    EXPECT_EQ(ui.log, (QStringList{QStringLiteral("close"), QStringLiteral("keepawake:trigger"), QStringLiteral("close"),
-                                   QStringLiteral("tessel:trigger")}));
+    EXPECT_EQ(ui.log,
+              (QStringList{QStringLiteral("close"), QStringLiteral("keepawake:trigger"), QStringLiteral("close"),
+                           QStringLiteral("tessel:trigger")}));
 }
 
 TEST_F(Popover, CountdownTicksUpdateTheTileInPlace)
@@ -237,6 +238,7 @@ TEST_F(Popover, ArabicMirrorsTheWholePopover)
     coordinator->setLanguage(AppLanguage::ar);
     EXPECT_EQ(popover->layoutDirection(), Qt::RightToLeft);
     // Layouts settle on the next pass of the event loop.
-    EXPECT_TRUE(waitUntil([&] { return popover->paletteButton()->mapTo(popover.get(), QPoint()).x() < popover->width() / 2; }))
-        << "the header's buttons move to the left";
+    EXPECT_TRUE(waitUntil([&] {
+        return popover->paletteButton()->mapTo(popover.get(), QPoint()).x() < popover->width() / 2;
+    })) << "the header's buttons move to the left";
 }

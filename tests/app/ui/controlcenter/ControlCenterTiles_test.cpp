@@ -13,7 +13,7 @@ TEST(ControlCenterTiles, FormatDuration)
         const char* text;
     };
     const Case cases[] = {
-        {0, "00:00"},     {59, "00:59"},      {60, "01:00"},       {3599, "59:59"}, {3600, "1:00:00"},
+        {0, "00:00"},      {59, "00:59"},     {60, "01:00"},       {3599, "59:59"}, {3600, "1:00:00"},
         {5025, "1:23:45"}, {5400, "1:30:00"}, {36000, "10:00:00"}, {-1, "00:00"},   {-3700, "00:00"},
     };
     for (const Case& c : cases)
@@ -34,7 +34,8 @@ protected:
 
 TEST_F(Tiles, QuickTilesFollowTheFixedOrderOfEnabledModules)
 {
-    AppCoordinator& coordinator = ui.make(std::set<ModuleID>{ModuleID::quicknotes, ModuleID::keepawake, ModuleID::tessel});
+    AppCoordinator& coordinator =
+        ui.make(std::set<ModuleID>{ModuleID::quicknotes, ModuleID::keepawake, ModuleID::tessel});
     const auto tiles = ControlCenterTiles::buildQuickTiles(coordinator);
     ASSERT_EQ(tiles.size(), 2);
     EXPECT_EQ(tiles.at(0).moduleID, ModuleID::keepawake);
@@ -57,7 +58,8 @@ TEST_F(Tiles, KeepAwakeSubtitle)
         bool active;
     };
     const std::vector<Case> cases = {
-        {"state counting down", ControlCenterModuleState{true, std::nullopt, 5400}, false, std::nullopt, "1:30:00", true},
+        {"state counting down", ControlCenterModuleState{true, std::nullopt, 5400}, false, std::nullopt, "1:30:00",
+         true},
         {"under a minute", ControlCenterModuleState{true, std::nullopt, 59}, false, std::nullopt, "00:59", true},
         {"exactly an hour", ControlCenterModuleState{true, std::nullopt, 3600}, false, std::nullopt, "1:00:00", true},
         {"negative count", ControlCenterModuleState{true, std::nullopt, -1}, false, std::nullopt, "00:00", true},
@@ -65,8 +67,8 @@ TEST_F(Tiles, KeepAwakeSubtitle)
          std::nullopt, "Indefinite", true},
         {"coordinator countdown when the state has none", ControlCenterModuleState{true, std::nullopt, std::nullopt},
          false, 125, "02:05", true},
-        {"inactive shows the shortcut even with time left", ControlCenterModuleState{false, std::nullopt, 300}, true, 300,
-         "⌃⌥K", false},
+        {"inactive shows the shortcut even with time left", ControlCenterModuleState{false, std::nullopt, 300}, true,
+         300, "⌃⌥K", false},
         {"no state: coordinator active with time", std::nullopt, true, 61, "01:01", true},
         {"no state, inactive", std::nullopt, false, 61, "⌃⌥K", false},
         {"no state, active without time", std::nullopt, true, std::nullopt, "⌃⌥K", true},
@@ -96,17 +98,21 @@ TEST_F(Tiles, OtherQuickTilesShowStatusElseShortcut)
 
 TEST_F(Tiles, ActionTilesShowTheStoredShortcutElseTheCatalogueDefault)
 {
-    ui.writeSettings([](AppSettings& settings) { settings.hotkeys[QStringLiteral("workspaces")] = QStringLiteral("⌃⌥⇧W"); });
-    AppCoordinator& coordinator = ui.make(std::set<ModuleID>{ModuleID::recorder, ModuleID::workspaces, ModuleID::tessel,
-                                                             ModuleID::utilities, ModuleID::screenshot, ModuleID::alttab});
+    ui.writeSettings(
+        [](AppSettings& settings) { settings.hotkeys[QStringLiteral("workspaces")] = QStringLiteral("⌃⌥⇧W"); });
+    AppCoordinator& coordinator =
+        ui.make(std::set<ModuleID>{ModuleID::recorder, ModuleID::workspaces, ModuleID::tessel, ModuleID::utilities,
+                                   ModuleID::screenshot, ModuleID::alttab});
     const auto tiles = ControlCenterTiles::buildActionTiles(coordinator);
     QList<ModuleID> order;
     for (const ControlTileModel& tile : tiles)
         order << tile.moduleID;
-    EXPECT_EQ(order, (QList<ModuleID>{ModuleID::tessel, ModuleID::workspaces, ModuleID::alttab, ModuleID::screenshot,
-                                      ModuleID::recorder, ModuleID::utilities}));
-    EXPECT_EQ(subtitles(tiles), (QStringList{QStringLiteral("⌃⌥G"), QStringLiteral("⌃⌥⇧W"), QStringLiteral("⌥Tab"),
-                                             QStringLiteral("⇧⌘2"), QStringLiteral("⌃⌥R"), QStringLiteral("⌃⌥U")}));
+    EXPECT_EQ(order,
+              (QList<ModuleID>{ModuleID::tessel, ModuleID::workspaces, ModuleID::alttab, ModuleID::screenshot,
+                               ModuleID::recorder, ModuleID::utilities}));
+    EXPECT_EQ(subtitles(tiles),
+              (QStringList{QStringLiteral("⌃⌥G"), QStringLiteral("⌃⌥⇧W"), QStringLiteral("⌥Tab"), QStringLiteral("⇧⌘2"),
+                           QStringLiteral("⌃⌥R"), QStringLiteral("⌃⌥U")}));
     EXPECT_EQ(tiles.first().title, QStringLiteral("Tessel Grid"));
     EXPECT_EQ(tiles.first().sfSymbol, QStringLiteral("rectangle.split.3x3"));
 }

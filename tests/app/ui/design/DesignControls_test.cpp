@@ -68,7 +68,8 @@ TEST(QuietButton, SizeIsTheLabelPlusThePadding)
 {
     QuietButton button(Variant::subtle, QStringLiteral("Enable All"));
     const QFontMetrics metrics(QuietButtonStyle::font());
-    EXPECT_EQ(button.sizeHint(), QSize(metrics.horizontalAdvance(QStringLiteral("Enable All")) + 20, metrics.height() + 10));
+    EXPECT_EQ(button.sizeHint(),
+              QSize(metrics.horizontalAdvance(QStringLiteral("Enable All")) + 20, metrics.height() + 10));
 
     QuietButton gear(Variant::ghost);
     gear.setSymbol(QStringLiteral("gearshape"), 13.5);
@@ -135,8 +136,8 @@ TEST(QuietEmptyState, ButtonNeedsBothTitleAndAction)
     QuietEmptyState titleOnly(QStringLiteral("magnifyingglass"), QStringLiteral("T"), QStringLiteral("S"),
                               QStringLiteral("Enable All"), {});
     EXPECT_EQ(titleOnly.actionButton(), nullptr);
-    QuietEmptyState actionOnly(QStringLiteral("magnifyingglass"), QStringLiteral("T"), QStringLiteral("S"), std::nullopt,
-                               [&] { ++runs; });
+    QuietEmptyState actionOnly(QStringLiteral("magnifyingglass"), QStringLiteral("T"), QStringLiteral("S"),
+                               std::nullopt, [&] { ++runs; });
     EXPECT_EQ(actionOnly.actionButton(), nullptr);
     QuietEmptyState both(QStringLiteral("magnifyingglass"), QStringLiteral("T"), QStringLiteral("S"),
                          QStringLiteral("Enable All"), [&] { ++runs; });
@@ -200,13 +201,43 @@ TEST(SymbolIcons, EveryKnownSymbolHasAThemedIconAndUnknownNamesAFallback)
 TEST(SymbolIcons, TheDocumentsSymbolsAreAllKnown)
 {
     // Symbols the shell views name; a missing entry would show the neutral icon.
-    const char* used[] = {"square.grid.2x2", "magnifyingglass", "gearshape", "power", "sparkles.rectangle.stack",
-                          "hand.raised", "figure.stand", "rectangle.dashed.badge.record", "checkmark.circle.fill",
-                          "globe", "sunrise", "externaldrive.badge.timemachine", "exclamationmark.triangle",
-                          "checkmark.circle", "info.circle", "arrow.up.right", "envelope", "chevron.right", "keyboard",
-                          "function", "dollarsign.arrow.circlepath", "clock", "doc.on.clipboard", "xmark.circle.fill",
-                          "circle", "pencil", "return", "link", "doc.text", "photo", "folder", "paintpalette",
-                          "pin.fill", "cup.and.saucer.fill", "menubar.rectangle", "tray.and.arrow.down", "note.text"};
+    const char* used[] = {"square.grid.2x2",
+                          "magnifyingglass",
+                          "gearshape",
+                          "power",
+                          "sparkles.rectangle.stack",
+                          "hand.raised",
+                          "figure.stand",
+                          "rectangle.dashed.badge.record",
+                          "checkmark.circle.fill",
+                          "globe",
+                          "sunrise",
+                          "externaldrive.badge.timemachine",
+                          "exclamationmark.triangle",
+                          "checkmark.circle",
+                          "info.circle",
+                          "arrow.up.right",
+                          "envelope",
+                          "chevron.right",
+                          "keyboard",
+                          "function",
+                          "dollarsign.arrow.circlepath",
+                          "clock",
+                          "doc.on.clipboard",
+                          "xmark.circle.fill",
+                          "circle",
+                          "pencil",
+                          "return",
+                          "link",
+                          "doc.text",
+                          "photo",
+                          "folder",
+                          "paintpalette",
+                          "pin.fill",
+                          "cup.and.saucer.fill",
+                          "menubar.rectangle",
+                          "tray.and.arrow.down",
+                          "note.text"};
     const QStringList known = knownSymbolNames();
     for (const char* name : used)
         EXPECT_TRUE(known.contains(QLatin1String(name))) << name;
@@ -215,8 +246,9 @@ TEST(SymbolIcons, TheDocumentsSymbolsAreAllKnown)
 TEST(GlassBackground, GlassInsideGlassPaintsNothingOfItsOwn)
 {
     GlassBackground panel;
-    auto* content = new GlassBackground(GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow,
-                                        GlassBackground::State::active, &panel);
+    auto* content =
+        new GlassBackground(GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow,
+                            GlassBackground::State::active, &panel);
     auto* plain = new QWidget(content);
     auto* deeper = new GlassBackground(GlassBackground::Material::popover, GlassBackground::BlendingMode::behindWindow,
                                        GlassBackground::State::active, plain);

@@ -16,7 +16,10 @@ QStringList ids(const QList<CommandPaletteItem>& rows)
     return result;
 }
 
-QString linkID(const QuickLinkItem& item) { return QStringLiteral("quicklink.") + item.id.toString(QUuid::WithoutBraces).toUpper(); }
+QString linkID(const QuickLinkItem& item)
+{
+    return QStringLiteral("quicklink.") + item.id.toString(QUuid::WithoutBraces).toUpper();
+}
 
 } // namespace
 
@@ -24,16 +27,16 @@ class PaletteRows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        coordinator = &ui.make(std::set<ModuleID>{ModuleID::quicklink, ModuleID::clipboard, ModuleID::tessel,
-                                                  ModuleID::keepawake});
+        coordinator = &ui.make(
+            std::set<ModuleID>{ModuleID::quicklink, ModuleID::clipboard, ModuleID::tessel, ModuleID::keepawake});
         docs = ui.quickLink(QStringLiteral("Docs"), QStringLiteral("https://docs.example.org"), QStringLiteral("Work"));
         search = ui.quickLink(QStringLiteral("Search"), QStringLiteral("https://duck.example/?q={query}"));
         flagged = ui.quickLink(QStringLiteral("Flagged"), QStringLiteral("https://flag.example"), QStringLiteral("Web"),
                                std::nullopt, true);
         coordinator->setPinnedQuickLinks({docs, search, flagged});
         ScriptedRuntime& tessel = ui.runtime(ModuleID::tessel);
-        tessel.rows = {tessel.row(QStringLiteral("overlay"), QStringLiteral("Tile Window"), QStringLiteral("Grid overlay"),
-                                  {QStringLiteral("snap")}),
+        tessel.rows = {tessel.row(QStringLiteral("overlay"), QStringLiteral("Tile Window"),
+                                  QStringLiteral("Grid overlay"), {QStringLiteral("snap")}),
                        tessel.row(QStringLiteral("left"), QStringLiteral("Left Half"))};
         ScriptedRuntime& keepAwake = ui.runtime(ModuleID::keepawake);
         keepAwake.rows = {keepAwake.row(QStringLiteral("toggle"), QStringLiteral("Keep Awake"))};
@@ -52,8 +55,12 @@ protected:
 TEST_F(PaletteRows, EmptyQueryListsLinksThenModulesInCatalogueOrderThenSettings)
 {
     ui.addClip(QStringLiteral("history exists"));
-    const QStringList expected = {linkID(docs), linkID(search), linkID(flagged), QStringLiteral("tessel.overlay"),
-                                  QStringLiteral("tessel.left"), QStringLiteral("keepawake.toggle"),
+    const QStringList expected = {linkID(docs),
+                                  linkID(search),
+                                  linkID(flagged),
+                                  QStringLiteral("tessel.overlay"),
+                                  QStringLiteral("tessel.left"),
+                                  QStringLiteral("keepawake.toggle"),
                                   QStringLiteral("app.open.settings")};
     EXPECT_EQ(ids(rows(QString())), expected);
     EXPECT_EQ(ids(rows(QStringLiteral("   "))), expected) << "only spaces is an empty query";
@@ -67,7 +74,8 @@ TEST_F(PaletteRows, TypedQueryFiltersEverySourceAndHidesQueryTemplates)
     EXPECT_EQ(ids(rows(QStringLiteral("flag"))), QStringList{}) << "a search template hides once typed";
     EXPECT_EQ(ids(rows(QStringLiteral("search"))), QStringList{}) << "a {query} target hides once typed";
     EXPECT_EQ(ids(rows(QStringLiteral("snap"))), QStringList{QStringLiteral("tessel.overlay")}) << "keywords match";
-    EXPECT_EQ(ids(rows(QStringLiteral("grid ov"))), QStringList{QStringLiteral("tessel.overlay")}) << "subtitle matches";
+    EXPECT_EQ(ids(rows(QStringLiteral("grid ov"))), QStringList{QStringLiteral("tessel.overlay")})
+        << "subtitle matches";
     EXPECT_EQ(ui.runtime(ModuleID::tessel).queries.last(), QStringLiteral("grid ov"));
     EXPECT_EQ(ids(rows(QStringLiteral("  lft  "))), QStringList{QStringLiteral("tessel.left")});
 }
@@ -131,8 +139,8 @@ TEST_F(PaletteRows, WithoutAHistoryDatabaseThereAreNoClipboardRows)
 
 TEST_F(PaletteRows, QuickLinkRowsCarryTheirBadgeAndLaunchTheLink)
 {
-    auto withEmptyHotkey = ui.quickLink(QStringLiteral("Mail"), QStringLiteral("https://mail.example"),
-                                        QStringLiteral("Web"), QString());
+    auto withEmptyHotkey =
+        ui.quickLink(QStringLiteral("Mail"), QStringLiteral("https://mail.example"), QStringLiteral("Web"), QString());
     auto withHotkey = ui.quickLink(QStringLiteral("Chat"), QStringLiteral("https://chat.example"),
                                    QStringLiteral("Web"), QStringLiteral("⌃⌥C"));
     const CommandPaletteItem empty = CommandPaletteRows::quickLinkRow(withEmptyHotkey, coordinator);
@@ -169,7 +177,8 @@ TEST(PaletteRowTitles, ClipboardTitleFallsBackThroughTheItemsContents)
     EXPECT_EQ(CommandPaletteRows::clipboardTitle(colour), QStringLiteral("#AABBCC"));
     ClipboardItem files;
     files.kind = ClipboardItemKind::files;
-    files.fileURLs = {QUrl::fromLocalFile(QStringLiteral("/tmp/reports/q3.pdf")), QUrl::fromLocalFile(QStringLiteral("/x"))};
+    files.fileURLs = {QUrl::fromLocalFile(QStringLiteral("/tmp/reports/q3.pdf")),
+                      QUrl::fromLocalFile(QStringLiteral("/x"))};
     EXPECT_EQ(CommandPaletteRows::clipboardTitle(files), QStringLiteral("q3.pdf"));
     ClipboardItem folder;
     folder.fileURLs = {QUrl::fromLocalFile(QStringLiteral("/tmp/reports/"))};

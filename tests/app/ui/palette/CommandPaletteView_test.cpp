@@ -1,9 +1,9 @@
+#include "app/App/SoftWarningToastManager.hpp"
 #include "app/UI/CommandPalette/MathResultCard.hpp"
 #include "app/UI/CommandPalette/PaletteFooter.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
-#include "app/App/SoftWarningToastManager.hpp"
 #include "app/ui/support/UiHarness.hpp"
 
 #include <QKeyEvent>
@@ -66,14 +66,17 @@ TEST_F(PaletteView, KeysAndReturn)
         const char* name;
         const char* query;
         std::vector<Qt::Key> keys;
-        QStringList log;             // actions and dismissals, in order
+        QStringList log; // actions and dismissals, in order
         std::optional<QString> copied;
     };
     const std::vector<Case> cases = {
         {"result with rows: Return copies", "2+3", {}, {"dismiss"}, QStringLiteral("5")},
         {"after Down, Return runs the second row", "2+3", {Qt::Key_Down}, {"dismiss", "tessel.b:run"}, std::nullopt},
         {"Up from the first row wraps to the last", "2+3", {Qt::Key_Up}, {"dismiss", "tessel.c:run"}, std::nullopt},
-        {"Down from the last row wraps to the first, which copies", "2+3", {Qt::Key_Up, Qt::Key_Down}, {"dismiss"},
+        {"Down from the last row wraps to the first, which copies",
+         "2+3",
+         {Qt::Key_Up, Qt::Key_Down},
+         {"dismiss"},
          QStringLiteral("5")},
         {"no result: Return runs the first row", "alpha", {}, {"dismiss", "tessel.a:run"}, std::nullopt},
         {"no result: Down then Return", "up", {Qt::Key_Down}, {"dismiss", "tessel.b:run"}, std::nullopt},
@@ -102,7 +105,8 @@ TEST_F(PaletteView, KeysAndReturn)
 
 TEST_F(PaletteView, ExactlyOneRowWithAResultAlwaysCopiesOnReturn)
 {
-    ui.runtime(ModuleID::tessel).rows = {ui.runtime(ModuleID::tessel).row(QStringLiteral("only"), QStringLiteral("Only 2+3"))};
+    ui.runtime(ModuleID::tessel).rows = {
+        ui.runtime(ModuleID::tessel).row(QStringLiteral("only"), QStringLiteral("Only 2+3"))};
     type(QStringLiteral("2+3"));
     ASSERT_EQ(view->items().size(), 1);
     press(Qt::Key_Down);

@@ -12,10 +12,18 @@ TEST(MathResultDescription, AmountIsTheShortestRoundTripWithAFraction)
         const char* text;
     };
     const Case cases[] = {
-        {100, "100.0"},        {12.5, "12.5"},       {0, "0.0"},           {-3, "-3.0"},
-        {0.1, "0.1"},          {1.0 / 3, "0.3333333333333333"},            {1000000, "1000000.0"},
-        {123456789012345.0, "123456789012345.0"},   {0.0001, "0.0001"},    {1e16, "1e+16"},
-        {0.00001, "1e-05"},    {1.5e-7, "1.5e-07"},
+        {100, "100.0"},
+        {12.5, "12.5"},
+        {0, "0.0"},
+        {-3, "-3.0"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.3333333333333333"},
+        {1000000, "1000000.0"},
+        {123456789012345.0, "123456789012345.0"},
+        {0.0001, "0.0001"},
+        {1e16, "1e+16"},
+        {0.00001, "1e-05"},
+        {1.5e-7, "1.5e-07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -43,8 +51,8 @@ TEST(MathResultDescription, EachCaseShowsTheEngineTextsAndCopiesTheRightOne)
                                                             QStringLiteral("2,300 JPY"), false}};
     EXPECT_EQ(MathResultDescription::describe(offline).secondary, QStringLiteral("12.5 GBP → JPY (Offline)"));
 
-    MathCurrencyResult zone{MathCurrencyResult::Timezone{QStringLiteral("21:00 PST = 14:00 tokyo"), QStringLiteral("14:00"),
-                                                         QStringLiteral("Asia/Tokyo")}};
+    MathCurrencyResult zone{MathCurrencyResult::Timezone{QStringLiteral("21:00 PST = 14:00 tokyo"),
+                                                         QStringLiteral("14:00"), QStringLiteral("Asia/Tokyo")}};
     EXPECT_EQ(MathResultDescription::describe(zone),
               (MathResultDescription{QStringLiteral("21:00 PST = 14:00 tokyo"), QStringLiteral("Asia/Tokyo"),
                                      QStringLiteral("clock"), QStringLiteral("14:00")}));

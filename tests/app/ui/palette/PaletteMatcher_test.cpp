@@ -12,22 +12,22 @@ TEST(PaletteMatcher, ContainsOrInOrderWithinOneCandidate)
         bool matches;
     };
     const Case cases[] = {
-        {"stg", {"settings"}, true},            // s…t…g
-        {"os", {"Open Settings"}, true},        // o…s
-        {"SET", {"settings"}, true},            // any case
-        {"ings", {"Settings"}, true},           // contiguous
+        {"stg", {"settings"}, true},     // s…t…g
+        {"os", {"Open Settings"}, true}, // o…s
+        {"SET", {"settings"}, true},     // any case
+        {"ings", {"Settings"}, true},    // contiguous
         {"sx", {"settings"}, false},
         {"gs", {"settings"}, true},
-        {"sg", {"gs"}, false},                  // order matters
-        {"ab", {"a", "b"}, false},              // spread over two candidates
-        {"ab", {"x", "a b"}, true},             // a later candidate matches
+        {"sg", {"gs"}, false},      // order matters
+        {"ab", {"a", "b"}, false},  // spread over two candidates
+        {"ab", {"x", "a b"}, true}, // a later candidate matches
         {"", {"anything"}, true},
-        {"", {}, false},                        // no candidate, no match
+        {"", {}, false}, // no candidate, no match
         {"x", {}, false},
         {"backup", {"Settings", "preferences", "settings", "language", "backup"}, true},
         {"prefs", {"Settings", "preferences"}, true},
         {"lang", {"Settings", "preferences", "settings", "language", "backup"}, true},
-        {"settings ", {"settings"}, false},     // the palette trims; the matcher does not
+        {"settings ", {"settings"}, false}, // the palette trims; the matcher does not
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);

@@ -16,8 +16,8 @@
 #include <QPainterPath>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ QImage framed(QWidget& surface, double radius, bool dark)
 
 class Showcase {
 public:
-    explicit Showcase(UiHarness& ui) : ui_(ui) {}
+    explicit Showcase(UiHarness& ui) : ui_(ui) { }
 
     AppCoordinator& make()
     {
@@ -95,20 +95,24 @@ public:
         coordinator.setKeepAwakeActive(true);
         coordinator.setKeepAwakeRemainingSeconds(25 * 60 + 14);
         ui_.runtime(ModuleID::keepawake).setState(ControlCenterModuleState{true, std::nullopt, 25 * 60 + 14});
-        ui_.runtime(ModuleID::fileshelf).setState(ControlCenterModuleState{false, QStringLiteral("2 files"), std::nullopt});
+        ui_.runtime(ModuleID::fileshelf)
+            .setState(ControlCenterModuleState{false, QStringLiteral("2 files"), std::nullopt});
         const auto row = [this](ModuleID id, const char* action, const char* title, const char* subtitle,
                                 const char* symbol, const char* badge) {
-            CommandPaletteItem item = ui_.runtime(id).row(QString::fromLatin1(action), QString::fromUtf8(title),
-                                                          QString::fromUtf8(subtitle));
+            CommandPaletteItem item =
+                ui_.runtime(id).row(QString::fromLatin1(action), QString::fromUtf8(title), QString::fromUtf8(subtitle));
             item.sfSymbol = QString::fromLatin1(symbol);
             item.badge = QString::fromUtf8(badge);
             ui_.runtime(id).rows << item;
         };
-        row(ModuleID::tessel, "overlay", "Tile Window", "Grid overlay for the active window", "rectangle.split.3x3", "⌃⌥G");
-        row(ModuleID::clipboard, "open", "Clipboard History", "Search and paste earlier copies", "doc.on.clipboard", "⇧⌘V");
+        row(ModuleID::tessel, "overlay", "Tile Window", "Grid overlay for the active window", "rectangle.split.3x3",
+            "⌃⌥G");
+        row(ModuleID::clipboard, "open", "Clipboard History", "Search and paste earlier copies", "doc.on.clipboard",
+            "⇧⌘V");
         row(ModuleID::screenshot, "capture", "Capture Region", "Select, annotate and copy", "camera.viewfinder", "⇧⌘2");
         row(ModuleID::keepawake, "toggle", "Stop Keep Awake", "25 minutes left", "cup.and.saucer.fill", "⌃⌥K");
-        row(ModuleID::utilities, "studio", "Utility Studio", "Calculator, currency, world clock", "eyedropper.halffull", "⌃⌥U");
+        row(ModuleID::utilities, "studio", "Utility Studio", "Calculator, currency, world clock", "eyedropper.halffull",
+            "⌃⌥U");
         return coordinator;
     }
 
@@ -168,21 +172,26 @@ protected:
 
 TEST_F(Screenshots, CommandPalette)
 {
-    shoot(QStringLiteral("palette-result"), QSize(620, 420), 16, [](AppCoordinator& coordinator) {
-        // Hosted like the panel hosts it: on its glass.
-        auto host = std::make_unique<GlassBackground>(GlassBackground::Material::hudWindow);
-        auto* layout = new QVBoxLayout(host.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* view = new CommandPaletteView(coordinator, [] {}, host.get());
-        layout->addWidget(view);
-        QTimer::singleShot(0, view, [view] { QTest::keyClicks(view->queryField(), QStringLiteral("12*4")); });
-        return host;
-    }, false);
+    shoot(
+        QStringLiteral("palette-result"), QSize(620, 420), 16,
+        [](AppCoordinator& coordinator) {
+            // Hosted like the panel hosts it: on its glass.
+            auto host = std::make_unique<GlassBackground>(GlassBackground::Material::hudWindow);
+            auto* layout = new QVBoxLayout(host.get());
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto* view = new CommandPaletteView(
+                coordinator, [] {}, host.get());
+            layout->addWidget(view);
+            QTimer::singleShot(0, view, [view] { QTest::keyClicks(view->queryField(), QStringLiteral("12*4")); });
+            return host;
+        },
+        false);
     shoot(QStringLiteral("palette"), QSize(620, 420), 16, [](AppCoordinator& coordinator) {
         auto host = std::make_unique<GlassBackground>(GlassBackground::Material::hudWindow);
         auto* layout = new QVBoxLayout(host.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new CommandPaletteView(coordinator, [] {}, host.get()));
+        layout->addWidget(new CommandPaletteView(
+            coordinator, [] {}, host.get()));
         return host;
     });
 }
@@ -197,15 +206,17 @@ TEST_F(Screenshots, SettingsWindow)
 {
     shoot(QStringLiteral("settings"), QSize(880, 600), 10,
           [](AppCoordinator& coordinator) { return std::make_unique<SettingsWindowView>(coordinator); });
-    shoot(QStringLiteral("settings-general"), QSize(880, 600), 10, [](AppCoordinator& coordinator) {
-        coordinator.setSelectedSettingsDestination(SettingsDestination::general());
-        return std::make_unique<SettingsWindowView>(coordinator);
-    }, false);
+    shoot(
+        QStringLiteral("settings-general"), QSize(880, 600), 10,
+        [](AppCoordinator& coordinator) {
+            coordinator.setSelectedSettingsDestination(SettingsDestination::general());
+            return std::make_unique<SettingsWindowView>(coordinator);
+        },
+        false);
 }
 
 TEST_F(Screenshots, FirstRunWindow)
 {
-    shoot(QStringLiteral("onboarding"), QSize(560, 460), 10, [](AppCoordinator& coordinator) {
-        return std::make_unique<OnboardingPermissionsView>(coordinator, [] {});
-    });
+    shoot(QStringLiteral("onboarding"), QSize(560, 460), 10,
+          [](AppCoordinator& coordinator) { return std::make_unique<OnboardingPermissionsView>(coordinator, [] {}); });
 }

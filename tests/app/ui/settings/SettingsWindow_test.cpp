@@ -36,17 +36,14 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-    template <typename Page>
-    Page* page() const
-    {
-        return qobject_cast<Page*>(window->currentPage());
-    }
+    template <typename Page> Page* page() const { return qobject_cast<Page*>(window->currentPage()); }
     int row(const SettingsDestination& destination) const { return window->sidebarModel()->rowOf(destination); }
     void clickRow(int row)
     {
         QListView* list = window->sidebar();
         list->scrollTo(list->model()->index(row, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
     }
     int highlighted() const
     {
@@ -67,10 +64,11 @@ TEST_F(Settings, SidebarListsFixedPagesThenModulesByCategory)
     QStringList titles;
     for (int i = 0; i < 3 + 1 + 4; ++i)
         titles << window->sidebarModel()->index(i).data().toString();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Overview"), QStringLiteral("General"), QStringLiteral("Permissions"),
-                                   QStringLiteral("Window & Workspace"), QStringLiteral("Tessel Grid"),
-                                   QStringLiteral("Command Palette"), QStringLiteral("Workspaces"),
-                                   QStringLiteral("Window Switcher")}));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("Overview"), QStringLiteral("General"), QStringLiteral("Permissions"),
+                           QStringLiteral("Window & Workspace"), QStringLiteral("Tessel Grid"),
+                           QStringLiteral("Command Palette"), QStringLiteral("Workspaces"),
+                           QStringLiteral("Window Switcher")}));
     EXPECT_EQ(entries.at(0).sfSymbol, QStringLiteral("sparkles.rectangle.stack"));
     EXPECT_EQ(entries.at(2).sfSymbol, QStringLiteral("hand.raised"));
     EXPECT_FALSE(window->sidebarModel()->flags(window->sidebarModel()->index(3)).testFlag(Qt::ItemIsSelectable));

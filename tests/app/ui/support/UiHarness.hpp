@@ -35,8 +35,7 @@ class ScriptedRuntime final : public ModuleRuntimeProtocol {
 public:
     ScriptedRuntime(ModuleID id, AppCoordinator& coordinator, QStringList& log)
         : id_(id), coordinator_(coordinator), log_(log)
-    {
-    }
+    { }
 
     ModuleID moduleID() const override { return id_; }
     bool isRunning() const override { return running_; }
@@ -185,7 +184,8 @@ struct UiHarness {
         (void)seed.saveAppSettings(settings);
     }
 
-    QuickLinkItem quickLink(const QString& title, const QString& target, const QString& category = QStringLiteral("Web"),
+    QuickLinkItem quickLink(const QString& title, const QString& target,
+                            const QString& category = QStringLiteral("Web"),
                             std::optional<QString> hotkey = std::nullopt, bool isTemplate = false)
     {
         QuickLinkItem item;
