@@ -48,7 +48,6 @@ void BM_PanelShowToMapped(benchmark::State& state)
     qm::X11PanelWindowing windowing;
     const qm::FloatingPanelConfiguration palette{qm::GlassBackground::Material::hudWindow,
                                                  qm::GlassBackground::BlendingMode::behindWindow,
-                                                 qm::PanelLevel::floating,
                                                  16,
                                                  true,
                                                  true,

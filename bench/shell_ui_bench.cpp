@@ -9,15 +9,15 @@
 #include "app/UI/ControlCenterPopover.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "platform/fake/FakeAutostart.hpp"
+#include "platform/fake/FakeClipboard.hpp"
+#include "platform/fake/FakeDesktopLauncher.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakeHotkeyService.hpp"
-#include "platform/fake/FakeLoginItems.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
-#include "platform/fake/FakePasteboard.hpp"
 #include "platform/fake/FakePermissionProbe.hpp"
+#include "platform/fake/FakePreferenceStore.hpp"
 #include "platform/fake/FakeScreens.hpp"
-#include "platform/fake/FakeUserDefaults.hpp"
-#include "platform/fake/FakeWorkspace.hpp"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -187,10 +187,10 @@ private:
         d.storage = std::make_unique<PortableStorage>(base);
         d.clipboardDB = std::move(opened.value());
         d.platform.hotkeys = std::make_unique<FakeHotkeyService>();
-        d.platform.pasteboard = std::make_unique<FakePasteboard>();
-        d.platform.workspace = std::make_unique<FakeWorkspace>();
-        d.platform.loginItems = std::make_unique<FakeLoginItems>();
-        d.platform.userDefaults = std::make_unique<FakeUserDefaults>();
+        d.platform.clipboard = std::make_unique<FakeClipboard>();
+        d.platform.launcher = std::make_unique<FakeDesktopLauncher>();
+        d.platform.autostart = std::make_unique<FakeAutostart>();
+        d.platform.preferences = std::make_unique<FakePreferenceStore>();
         d.platform.screens = std::make_unique<FakeScreens>();
         d.platform.permissionProbe = std::make_unique<FakePermissionProbe>();
         d.platform.panelWindowing = std::make_unique<FakePanelWindowing>();

@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillmoor"));
     QApplication::setApplicationName(QStringLiteral("Quillmoor"));
-    // Window titles are exactly the documents' texts ("Settings"), with no " — Quillmoor".
+    // Window titles are exactly the views' own texts ("Settings"), with no " — Quillmoor".
     QApplication::setApplicationDisplayName(QStringLiteral(""));
     QApplication::setQuitOnLastWindowClosed(false);
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))

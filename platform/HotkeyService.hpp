@@ -21,7 +21,7 @@ struct HotkeyGrabRefusal {
 };
 
 // System-wide hot keys, addressed by the caller's numeric identifiers. Key codes and
-// modifier masks are the documents' encoding (macOS virtual key codes, Carbon bits:
+// modifier masks are the stored encoding (macOS virtual key codes, Carbon bits:
 // command 0x100, shift 0x200, option 0x800, control 0x1000); the backend translates.
 class HotkeyService : public QObject {
     Q_OBJECT
@@ -39,7 +39,7 @@ public:
     virtual void setSuspended(bool suspended) = 0;
     virtual bool isSuspended() const = 0;
 
-    // The documents' key code of the key with this native scan code (the X key
+    // The stored key code of the key with this native scan code (the X key
     // code), read at its unshifted position on the current layout; nullopt when the
     // backend cannot tell.
     virtual std::optional<std::uint32_t> keyCodeForNativeScanCode(std::uint32_t nativeScanCode) const = 0;

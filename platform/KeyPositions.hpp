@@ -6,13 +6,13 @@
 
 namespace qm {
 
-// Where the documents' key codes (macOS virtual key codes, which name positions on a
+// Where the stored key codes (macOS virtual key codes, which name positions on a
 // US keyboard) sit on Linux: the X keysym a US layout puts at that position
 // unshifted, and the Qt key a US layout reports there.
 namespace KeyPositions {
 
 struct Row {
-    std::uint32_t keyCode; // the documents' key code
+    std::uint32_t keyCode; // the stored key code
     std::uint32_t keysym;  // X keysym at that position, unshifted, US layout
     int qtKey;             // Qt::Key there, unshifted
     int shiftedQtKey;      // Qt::Key with Shift held (0 when the same or none)

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/Autostart.hpp"
+#include "platform/Clipboard.hpp"
+#include "platform/DesktopLauncher.hpp"
 #include "platform/HotkeyService.hpp"
-#include "platform/LoginItems.hpp"
 #include "platform/PanelWindowing.hpp"
-#include "platform/Pasteboard.hpp"
 #include "platform/PermissionProbe.hpp"
+#include "platform/PreferenceStore.hpp"
 #include "platform/Screens.hpp"
-#include "platform/UserDefaults.hpp"
 #include "platform/WindowServer.hpp"
-#include "platform/Workspace.hpp"
 
 #include <memory>
 
@@ -19,10 +19,10 @@ namespace qm {
 struct PlatformServices {
     std::unique_ptr<HotkeyService> hotkeys;
     std::unique_ptr<Screens> screens;
-    std::unique_ptr<Pasteboard> pasteboard;
-    std::unique_ptr<Workspace> workspace;
-    std::unique_ptr<LoginItems> loginItems;
-    std::unique_ptr<UserDefaults> userDefaults;
+    std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<DesktopLauncher> launcher;
+    std::unique_ptr<Autostart> autostart;
+    std::unique_ptr<PreferenceStore> preferences;
     std::unique_ptr<PermissionProbe> permissionProbe;
     std::unique_ptr<PanelWindowing> panelWindowing;
     std::unique_ptr<WindowServer> windowServer; // may be absent in tests that need no windows

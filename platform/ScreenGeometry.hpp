@@ -5,7 +5,7 @@
 
 namespace qm {
 
-// The one conversion between document coordinates (origin at the bottom-left corner
+// The one conversion between bottom-left coordinates (origin at the bottom-left corner
 // of the primary screen, y up; a QRectF's x/y is then the rectangle's bottom-left
 // corner) and X11/Qt coordinates (origin top-left of the root window, y down).
 //

@@ -11,7 +11,7 @@
 
 namespace qm {
 
-// One connected screen, in document coordinates (bottom-left origin, y up).
+// One connected screen, in bottom-left coordinates (bottom-left origin, y up).
 struct ScreenInfo {
     QString name;
     QRectF frame;
@@ -27,7 +27,7 @@ public:
 
     // Primary screen first; empty without a display.
     virtual QList<ScreenInfo> screens() const = 0;
-    // The mouse pointer, in document coordinates.
+    // The mouse pointer, in bottom-left coordinates.
     virtual QPointF cursorLocation() const = 0;
     // The screen holding the active window, else the primary screen.
     virtual std::optional<ScreenInfo> mainScreen() const = 0;

@@ -84,11 +84,11 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
 
     cachedSettings_ = storage_->loadAppSettings();
     // The switch shows what the desktop really has, not what was last asked for.
-    launchAtLogin_ = platform_.loginItems->isEnabled();
+    launchAtLogin_ = platform_.autostart->isEnabled();
     oneThing_ = storage_->loadOneThing();
     pinnedQuickLinks_ = storage_->loadQuickLinks();
     recentClipboardItems_ = fetchRecentClipboardItems();
-    isShowingOnboarding_ = !platform_.userDefaults->boolValue(onboardingCompletedKey);
+    isShowingOnboarding_ = !platform_.preferences->boolValue(onboardingCompletedKey);
 
     registerConcreteModuleRuntimes(dependencies.runtimeFactory ? dependencies.runtimeFactory
                                                                : RuntimeFactory(&makeConcreteModuleRuntime));
@@ -299,7 +299,7 @@ void AppCoordinator::openOnboarding()
 
 void AppCoordinator::completeOnboarding()
 {
-    platform_.userDefaults->setValue(onboardingCompletedKey, true);
+    platform_.preferences->setValue(onboardingCompletedKey, true);
     setShowingOnboarding(false);
 }
 
@@ -331,7 +331,7 @@ bool AppCoordinator::updateOneThingText(const QString& text)
 
 void AppCoordinator::copyToClipboard(const QString& text, bool showHUD)
 {
-    platform_.pasteboard->writeText(text);
+    platform_.clipboard->writeText(text);
     if (showHUD)
         toastManager_->showMessage(localization_->string(QStringLiteral("ui.hud.copied_to_clipboard")),
                                    QStringLiteral("checkmark.circle"), false, kCopiedToastSeconds);
@@ -343,31 +343,31 @@ void AppCoordinator::pasteClipboardItem(const ClipboardItem& item)
     // The clipboard is replaced only when the item has something to write; otherwise it
     // keeps what it holds and the user is told why nothing was copied.
     std::optional<QString> problem;
-    Pasteboard& pasteboard = *platform_.pasteboard;
+    Clipboard& clipboard = *platform_.clipboard;
     switch (item.kind) {
     case ClipboardItemKind::text:
         if (item.textContent)
-            pasteboard.writeText(*item.textContent);
+            clipboard.writeText(*item.textContent);
         else
             problem = QStringLiteral("This clipboard entry holds no text.");
         break;
     case ClipboardItemKind::image: {
         QImage image;
         if (item.imagePath && image.load(*item.imagePath))
-            pasteboard.writeImage(image);
+            clipboard.writeImage(image);
         else
             problem = QStringLiteral("The image of this clipboard entry could not be read.");
         break;
     }
     case ClipboardItemKind::files:
         if (!item.fileURLs.isEmpty())
-            pasteboard.writeFileURLs(item.fileURLs);
+            clipboard.writeFileURLs(item.fileURLs);
         else
             problem = QStringLiteral("This clipboard entry holds no files.");
         break;
     case ClipboardItemKind::color:
         if (item.colorHex)
-            pasteboard.writeText(*item.colorHex);
+            clipboard.writeText(*item.colorHex);
         else
             problem = QStringLiteral("This clipboard entry holds no colour.");
         break;
@@ -385,22 +385,22 @@ void AppCoordinator::launchQuickLink(const QuickLinkItem& item, const std::optio
     const auto resolved = quickLinkResolver_.resolveRaw(item.target, query);
     if (!resolved)
         return;
-    Workspace& workspace = *platform_.workspace;
+    DesktopLauncher& launcher = *platform_.launcher;
     // Failures are not reported here: the quick-link module checks its targets itself.
     switch (resolved->kind) {
     case ResolvedQuickLink::Kind::webURL:
     case ResolvedQuickLink::Kind::searchURL:
-        (void)workspace.openURL(resolved->url);
+        (void)launcher.openURL(resolved->url);
         break;
     case ResolvedQuickLink::Kind::localFile:
         if (resolved->exists)
-            (void)workspace.openFile(resolved->url.toLocalFile());
+            (void)launcher.openFile(resolved->url.toLocalFile());
         break;
     case ResolvedQuickLink::Kind::appBundle:
         if (resolved->exists) {
             const QString id = resolved->desktopEntryId.isEmpty() ? QFileInfo(resolved->url.toLocalFile()).fileName()
                                                                   : resolved->desktopEntryId;
-            (void)workspace.launchApplication(id);
+            (void)launcher.launchApplication(id);
         }
         break;
     }
@@ -426,9 +426,9 @@ void AppCoordinator::writeSettings(const std::function<void(AppSettings&)>& chan
 
 void AppCoordinator::applyLoginItem(bool enabled)
 {
-    LoginItems& loginItems = *platform_.loginItems;
-    const auto error = loginItems.setEnabled(enabled);
-    const bool actual = loginItems.isEnabled();
+    Autostart& autostart = *platform_.autostart;
+    const auto error = autostart.setEnabled(enabled);
+    const bool actual = autostart.isEnabled();
     std::optional<QString> problem;
     if (error)
         problem = error->message;

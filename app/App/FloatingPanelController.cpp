@@ -115,7 +115,7 @@ void FloatingPanelController::place(const QRectF& documentFrame)
 }
 
 void FloatingPanelController::show(QSizeF size, std::optional<QPointF> origin, std::optional<ScreenInfo> screen,
-                                   std::optional<bool> makeKey)
+                                   std::optional<bool> withKeyboard)
 {
     ensurePanel(size);
     ++animationGeneration_;
@@ -133,7 +133,7 @@ void FloatingPanelController::show(QSizeF size, std::optional<QPointF> origin, s
     place(QRectF(at, size));
     installMonitors();
 
-    const bool key = makeKey.value_or(configuration_.canBecomeKey) && panel_->allowsKeyWindow();
+    const bool key = withKeyboard.value_or(configuration_.takesKeyboard) && panel_->takesKeyboard();
     if (animation_) {
         animation_->stop();
     }

@@ -22,7 +22,7 @@ class PanelWindowing;
 class QuillmoorFloatingPanel;
 
 // One borderless floating panel, created on the first show and reused: places it on a
-// screen (document coordinates), fades it in and out, takes the keyboard without taking
+// screen (bottom-left coordinates), fades it in and out, takes the keyboard without taking
 // the focus when it is to be key, and dismisses it on Escape or on a press elsewhere
 // when configured. Main thread only.
 class FloatingPanelController final : public QObject {
@@ -36,12 +36,12 @@ public:
     // The panel's content from now on; replaces (and deletes) the previous content.
     void setContent(std::unique_ptr<QWidget> content);
 
-    // `size` in points; `origin` the bottom-left corner in document coordinates (none:
+    // `size` in points; `origin` the bottom-left corner in bottom-left coordinates (none:
     // centred horizontally at 0.62 of the screen's visible height); `screen` none: the
-    // screen under the mouse, else the main screen; `makeKey` none: the configuration's
-    // canBecomeKey.
+    // screen under the mouse, else the main screen; `withKeyboard` none: the configuration's
+    // takesKeyboard.
     void show(QSizeF size, std::optional<QPointF> origin = std::nullopt,
-              std::optional<ScreenInfo> screen = std::nullopt, std::optional<bool> makeKey = std::nullopt);
+              std::optional<ScreenInfo> screen = std::nullopt, std::optional<bool> withKeyboard = std::nullopt);
     // Centred horizontally on the visible frame, the panel's vertical centre at
     // `verticalRatio` of the visible height measured from the bottom.
     void showCentered(QSizeF size, double verticalRatio, std::optional<ScreenInfo> screen = std::nullopt);
@@ -56,7 +56,7 @@ public:
     const FloatingPanelConfiguration& configuration() const { return configuration_; }
     // Absent until the first show, then never replaced.
     QWidget* panel() const;
-    // The panel's frame in document coordinates (the last placement).
+    // The panel's frame in bottom-left coordinates (the last placement).
     QRectF frame() const { return frame_; }
     std::uint64_t animationGeneration() const { return animationGeneration_; }
     bool isDismissing() const { return isDismissing_; }

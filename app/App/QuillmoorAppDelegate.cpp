@@ -116,11 +116,10 @@ void QuillmoorAppDelegate::setupCommandPalettePanel()
     FloatingPanelConfiguration configuration{
         .material = GlassBackground::Material::hudWindow,
         .blendingMode = GlassBackground::BlendingMode::behindWindow,
-        .level = PanelLevel::floating,
         .cornerRadius = 16,
         .dismissOnEscape = true,
         .dismissOnOutsideClick = true,
-        .canBecomeKey = true,
+        .takesKeyboard = true,
         .animatesScaleAndFade = true,
     };
     commandPalettePanel_ = std::make_unique<FloatingPanelController>(configuration, *coordinator_.platform().screens,

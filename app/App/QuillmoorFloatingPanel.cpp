@@ -10,11 +10,11 @@ namespace qm {
 
 namespace {
 
-Qt::WindowFlags panelFlags(bool canBecomeKey)
+Qt::WindowFlags panelFlags(bool takesKeyboard)
 {
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
         | Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint;
-    if (!canBecomeKey) {
+    if (!takesKeyboard) {
         flags |= Qt::WindowDoesNotAcceptFocus;
     }
     return flags;
@@ -23,8 +23,8 @@ Qt::WindowFlags panelFlags(bool canBecomeKey)
 } // namespace
 
 QuillmoorFloatingPanel::QuillmoorFloatingPanel(const FloatingPanelConfiguration& configuration, bool compositing)
-    : QWidget(nullptr, panelFlags(configuration.canBecomeKey))
-    , allowsKeyWindow_(configuration.canBecomeKey)
+    : QWidget(nullptr, panelFlags(configuration.takesKeyboard))
+    , takesKeyboard_(configuration.takesKeyboard)
     , compositing_(compositing)
     , cornerRadius_(configuration.cornerRadius)
     , glass_(

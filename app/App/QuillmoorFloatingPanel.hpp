@@ -19,7 +19,7 @@ class QuillmoorFloatingPanel final : public QWidget {
 public:
     QuillmoorFloatingPanel(const FloatingPanelConfiguration& configuration, bool compositing);
 
-    bool allowsKeyWindow() const { return allowsKeyWindow_; }
+    bool takesKeyboard() const { return takesKeyboard_; }
     // Run for Escape that reaches the panel itself (nothing inside handled it).
     std::function<void()> onCancelOperation;
 
@@ -35,7 +35,7 @@ protected:
 private:
     void updateMask();
 
-    const bool allowsKeyWindow_;
+    const bool takesKeyboard_;
     const bool compositing_;
     const double cornerRadius_;
     GlassBackground* glass_;

@@ -18,11 +18,10 @@ FloatingPanelConfiguration SoftWarningToastManager::configuration()
 {
     return FloatingPanelConfiguration{GlassBackground::Material::hudWindow,
                                       GlassBackground::BlendingMode::behindWindow,
-                                      PanelLevel::statusBar,
                                       20,
                                       /*dismissOnEscape*/ false,
                                       /*dismissOnOutsideClick*/ false,
-                                      /*canBecomeKey*/ false,
+                                      /*takesKeyboard*/ false,
                                       /*animatesScaleAndFade*/ true};
 }
 
@@ -71,7 +70,7 @@ void SoftWarningToastManager::showMessage(const QString& message, const QString&
     } else {
         const QRectF& v = screen->visibleFrame;
         const QPointF origin(v.x() + v.width() * 0.5 - width * 0.5, v.y() + v.height() - pillHeight - topGap);
-        panelController_.show(size, origin, screen, /*makeKey*/ false);
+        panelController_.show(size, origin, screen, /*withKeyboard*/ false);
     }
     const double ms = std::max(0.0, durationSeconds * 1000.0);
     dismissTimer_.start(static_cast<int>(std::lround(std::min(ms, double(std::numeric_limits<int>::max())))));

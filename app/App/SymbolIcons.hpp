@@ -6,7 +6,7 @@
 
 namespace qm {
 
-// The freedesktop icon for a symbol name of the documents ("square.grid.2x2"), from the
+// The freedesktop icon for a symbol name ("square.grid.2x2"), from the
 // current icon theme with Adwaita as the fallback theme; unknown names get a neutral icon.
 QIcon symbolIcon(const QString& symbolName);
 // The themed icon names tried for a symbol, most specific first (empty when unknown).

@@ -4,7 +4,7 @@
 
 namespace qm {
 
-// Screens a test lays out, in document coordinates; the first one is primary and
+// Screens a test lays out, in bottom-left coordinates; the first one is primary and
 // must have its frame at the origin.
 class FakeScreens final : public Screens {
     Q_OBJECT

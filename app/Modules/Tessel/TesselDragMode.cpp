@@ -1,6 +1,6 @@
 #include "app/Modules/Tessel/TesselDragMode.hpp"
 
-#include "platform/UserDefaults.hpp"
+#include "platform/PreferenceStore.hpp"
 
 namespace qm::TesselDragModes {
 
@@ -20,7 +20,7 @@ std::optional<TesselDragMode> fromRawValue(const QString& raw)
     return std::nullopt;
 }
 
-TesselDragMode loadSaved(const UserDefaults& defaults)
+TesselDragMode loadSaved(const PreferenceStore& defaults)
 {
     const QVariant stored = defaults.value(legacyDefaultsKey);
     if (stored.typeId() == QMetaType::QString && stored.toString() == QLatin1String("freeDrag")) {
@@ -29,6 +29,6 @@ TesselDragMode loadSaved(const UserDefaults& defaults)
     return TesselDragMode::gridSnap;
 }
 
-void save(TesselDragMode mode, UserDefaults& defaults) { defaults.setValue(legacyDefaultsKey, rawValue(mode)); }
+void save(TesselDragMode mode, PreferenceStore& defaults) { defaults.setValue(legacyDefaultsKey, rawValue(mode)); }
 
 } // namespace qm::TesselDragModes

@@ -7,7 +7,7 @@
 
 namespace qm {
 
-class UserDefaults;
+class PreferenceStore;
 
 // How a drag over the grid picks a range: whole cells, or any rectangle.
 enum class TesselDragMode : std::uint8_t {
@@ -26,8 +26,8 @@ QString rawValue(TesselDragMode mode);
 // Exact matches only.
 std::optional<TesselDragMode> fromRawValue(const QString& raw);
 // "freeDrag" under the legacy key gives free drag; anything else, or nothing, grid snap.
-TesselDragMode loadSaved(const UserDefaults& defaults);
-void save(TesselDragMode mode, UserDefaults& defaults);
+TesselDragMode loadSaved(const PreferenceStore& defaults);
+void save(TesselDragMode mode, PreferenceStore& defaults);
 
 } // namespace TesselDragModes
 } // namespace qm

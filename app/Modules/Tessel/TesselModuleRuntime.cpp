@@ -14,7 +14,7 @@
 #include "core/Engines/TesselGridMath.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "platform/UserDefaults.hpp"
+#include "platform/PreferenceStore.hpp"
 
 #include <QDateTime>
 #include <QTimer>
@@ -31,14 +31,8 @@ constexpr double savedToastSeconds = 1.8;
 
 FloatingPanelConfiguration overlayConfiguration()
 {
-    return FloatingPanelConfiguration{GlassBackground::Material::hudWindow,
-                                      GlassBackground::BlendingMode::behindWindow,
-                                      PanelLevel::popUpMenu,
-                                      16,
-                                      true,
-                                      true,
-                                      true,
-                                      true};
+    return FloatingPanelConfiguration{
+        GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow, 16, true, true, true, true};
 }
 
 int clampGrid(std::int64_t value)
@@ -67,7 +61,7 @@ TesselModuleRuntime::TesselModuleRuntime(AppCoordinator* coordinator, QObject* p
     tracker_ = std::make_unique<TesselTargetAppTracker>(platform.windowServer.get());
     tiler_ =
         std::make_unique<TesselWindowTiler>(platform.windowServer.get(), platform.screens.get(),
-                                            platform.permissionProbe.get(), tracker_.get(), platform.workspace.get());
+                                            platform.permissionProbe.get(), tracker_.get(), platform.launcher.get());
     panelController_ =
         std::make_unique<FloatingPanelController>(overlayConfiguration(), *platform.screens, *platform.panelWindowing);
     previewController_ =
@@ -216,7 +210,7 @@ void TesselModuleRuntime::loadConfiguration()
     AppSettings settings = storage.loadAppSettings();
     bool changed = false;
 
-    if (UserDefaults* defaults = coordinator_->platform().userDefaults.get()) {
+    if (PreferenceStore* defaults = coordinator_->platform().preferences.get()) {
         if (defaults->contains(legacyWindowGapKey)) {
             bool ok = false;
             double legacy = defaults->value(legacyWindowGapKey).toDouble(&ok);
@@ -627,7 +621,7 @@ void TesselModuleRuntime::applyDirect(const Apply& frameOn, const std::optional<
         return;
     }
     const auto window = tiler_->focusedOrFirstWindow(*app);
-    if (!window || !tiler_->applyAppKitFrame(frame, *window)) {
+    if (!window || !tiler_->applyBottomLeftFrame(frame, *window)) {
         noWindow();
     }
 }
@@ -773,7 +767,7 @@ void TesselModuleRuntime::triggerPrimaryAction()
     in.activeSelection = lastGridSelection_;
     in.activeFreeform = lastFreeformSelection_;
     in.localization = &coordinator_->localization();
-    in.userDefaults = coordinator_->platform().userDefaults.get();
+    in.preferences = coordinator_->platform().preferences.get();
     panelController_->setContent(std::make_unique<TesselOverlayView>(std::move(in)));
 
     const double height = trusted ? panelHeight : panelHeightWithoutAccessibility;

@@ -11,7 +11,7 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
-#include "platform/UserDefaults.hpp"
+#include "platform/PreferenceStore.hpp"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -408,8 +408,8 @@ void TesselOverlayView::setDragMode(TesselDragMode mode)
     canvas_->setMode(mode);
     if (inputs_.onDragModeChange) {
         inputs_.onDragModeChange(mode);
-    } else if (inputs_.userDefaults) {
-        TesselDragModes::save(mode, *inputs_.userDefaults);
+    } else if (inputs_.preferences) {
+        TesselDragModes::save(mode, *inputs_.preferences);
     }
     refresh();
 }

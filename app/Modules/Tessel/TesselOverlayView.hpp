@@ -24,7 +24,7 @@ class QuietButton;
 class QuietLabel;
 class TesselInteractiveCanvas;
 class TesselModeSegmentedPill;
-class UserDefaults;
+class PreferenceStore;
 
 // The content of the grid overlay panel: which application and display will be tiled,
 // the grid canvas, the presets as chips, and saving the current range as a preset. It
@@ -64,7 +64,7 @@ public:
         // Texts and layout direction; none: English left to right.
         const LocalizationManager* localization = nullptr;
         // Where the drag mode goes when there is no drag-mode callback.
-        UserDefaults* userDefaults = nullptr;
+        PreferenceStore* preferences = nullptr;
     };
 
     explicit TesselOverlayView(Inputs inputs, QWidget* parent = nullptr);

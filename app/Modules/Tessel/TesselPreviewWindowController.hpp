@@ -36,7 +36,7 @@ public:
                                            QObject* parent = nullptr);
     ~TesselPreviewWindowController() override;
 
-    // `frame` in document coordinates. A label (a free range's size) wins over the
+    // `frame` in bottom-left coordinates. A label (a free range's size) wins over the
     // selection's spans in the badge.
     void showPreview(const Rect& frame, const std::optional<TesselGridSelection>& selection = std::nullopt,
                      const std::optional<QString>& label = std::nullopt);

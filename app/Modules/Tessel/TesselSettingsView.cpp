@@ -19,7 +19,7 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
-#include "platform/UserDefaults.hpp"
+#include "platform/PreferenceStore.hpp"
 
 #include <QHBoxLayout>
 #include <QSlider>
@@ -47,8 +47,8 @@ QWidget* heading(const QString& text, const QString& symbol, double size, QFont:
 
 TesselDragMode initialPlaygroundMode(TesselModuleRuntime* runtime)
 {
-    if (runtime && runtime->coordinator() && runtime->coordinator()->platform().userDefaults) {
-        return TesselDragModes::loadSaved(*runtime->coordinator()->platform().userDefaults);
+    if (runtime && runtime->coordinator() && runtime->coordinator()->platform().preferences) {
+        return TesselDragModes::loadSaved(*runtime->coordinator()->platform().preferences);
     }
     return TesselDragMode::gridSnap;
 }

@@ -2,8 +2,8 @@
 
 #include "app/Modules/Tessel/TesselTargetAppTracker.hpp"
 #include "core/Engines/TesselGridMath.hpp"
+#include "platform/DesktopLauncher.hpp"
 #include "platform/PermissionProbe.hpp"
-#include "platform/Workspace.hpp"
 
 #include <QHash>
 #include <QSet>
@@ -35,8 +35,8 @@ bool isQualifying(const WindowDescription& window)
 } // namespace
 
 TesselWindowTiler::TesselWindowTiler(WindowServer* windows, Screens* screens, const PermissionProbe* probe,
-                                     TesselTargetAppTracker* tracker, const Workspace* workspace)
-    : windows_(windows), screens_(screens), probe_(probe), tracker_(tracker), workspace_(workspace)
+                                     TesselTargetAppTracker* tracker, const DesktopLauncher* launcher)
+    : windows_(windows), screens_(screens), probe_(probe), tracker_(tracker), launcher_(launcher)
 { }
 
 bool TesselWindowTiler::isAccessibilityGranted() const { return windows_ && probe_ && probe_->accessibility().granted; }
@@ -79,7 +79,7 @@ std::optional<WindowID> TesselWindowTiler::focusedOrFirstWindow(qint64 pid) cons
     return focusedOrFirstWindow(TargetApplication{*process, {}, {}});
 }
 
-std::optional<Rect> TesselWindowTiler::appKitFrame(WindowID window) const
+std::optional<Rect> TesselWindowTiler::bottomLeftFrame(WindowID window) const
 {
     if (!windows_) {
         return std::nullopt;
@@ -135,7 +135,7 @@ std::optional<ScreenInfo> TesselWindowTiler::resolvedScreen(const std::optional<
     const QList<ScreenInfo> all = screens_->screens();
     if (application && isAccessibilityGranted()) {
         const auto window = focusedOrFirstWindow(*application);
-        const auto frame = window ? appKitFrame(*window) : std::nullopt;
+        const auto frame = window ? bottomLeftFrame(*window) : std::nullopt;
         if (frame) {
             const QPointF centre((frame->minX() + frame->maxX()) / 2, (frame->minY() + frame->maxY()) / 2);
             for (const ScreenInfo& screen : all) {
@@ -165,7 +165,7 @@ bool TesselWindowTiler::hasResizableWindow(const std::optional<TargetApplication
     return isAccessibilityGranted() && application && focusedOrFirstWindow(*application).has_value();
 }
 
-bool TesselWindowTiler::applyAppKitFrame(const Rect& frame, WindowID window) const
+bool TesselWindowTiler::applyBottomLeftFrame(const Rect& frame, WindowID window) const
 {
     // Undefined numbers would reach the window manager as garbage: refuse them, like a
     // frame too small to use.
@@ -225,7 +225,7 @@ bool TesselWindowTiler::tile(const std::optional<TargetApplication>& application
     if (!window) {
         return false;
     }
-    return applyAppKitFrame(frameOn(toRect(target->visibleFrame)), *window);
+    return applyBottomLeftFrame(frameOn(toRect(target->visibleFrame)), *window);
 }
 
 bool TesselWindowTiler::tileFrontmostWindow(const TesselGridSelection& selection,
@@ -348,14 +348,14 @@ QList<TargetApplication> TesselWindowTiler::runningApplications() const
         classOfPid.insert(d->pid, klass);
         apps.append(TargetApplication{*process, klass, klass});
     }
-    if (!workspace_) {
+    if (!launcher_) {
         return apps;
     }
-    // The workspace names applications after their desktop entries; another instance
+    // The launcher names applications after their desktop entries; another instance
     // of the same program shares its window class.
     QHash<qint64, RunningApplication> byPid;
     QHash<QString, RunningApplication> byClass;
-    for (const RunningApplication& running : workspace_->runningApplications()) {
+    for (const RunningApplication& running : launcher_->runningApplications()) {
         byPid.insert(running.pid, running);
         if (const auto it = classOfPid.constFind(running.pid); it != classOfPid.constEnd()) {
             byClass.insert(*it, running);
@@ -396,7 +396,7 @@ QList<WorkspaceWindowLayout> TesselWindowTiler::captureCurrentWindowLayouts() co
             continue;
         }
         const auto window = focusedOrFirstWindow(app);
-        const auto frame = window ? appKitFrame(*window) : std::nullopt;
+        const auto frame = window ? bottomLeftFrame(*window) : std::nullopt;
         if (!frame) {
             continue;
         }

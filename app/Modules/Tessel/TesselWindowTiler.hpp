@@ -19,10 +19,10 @@ namespace qm {
 
 class PermissionProbe;
 class TesselTargetAppTracker;
-class Workspace;
+class DesktopLauncher;
 
 // The one place that moves and resizes other applications' windows. Frames going in
-// and out are in document coordinates (origin bottom-left of the primary screen, y up);
+// and out are in bottom-left coordinates (origin bottom-left of the primary screen, y up);
 // the window server speaks X11 coordinates and the conversion happens here, through the
 // screens' ScreenGeometry. Holds no state of its own; every service may be absent, and
 // then there is simply no window to act on.
@@ -36,7 +36,7 @@ public:
     static constexpr double largestCoordinate = 32767;
 
     TesselWindowTiler(WindowServer* windows, Screens* screens, const PermissionProbe* probe,
-                      TesselTargetAppTracker* tracker = nullptr, const Workspace* workspace = nullptr);
+                      TesselTargetAppTracker* tracker = nullptr, const DesktopLauncher* launcher = nullptr);
 
     // An X11 session with XTest and an EWMH window manager, and a window server.
     bool isAccessibilityGranted() const;
@@ -45,8 +45,8 @@ public:
     // a dialog or a utility window, or that can be resized; none when it has ended.
     std::optional<WindowID> focusedOrFirstWindow(const TargetApplication& application) const;
     std::optional<WindowID> focusedOrFirstWindow(qint64 pid) const;
-    // The window's outer frame in document coordinates.
-    std::optional<Rect> appKitFrame(WindowID window) const;
+    // The window's outer frame in bottom-left coordinates.
+    std::optional<Rect> bottomLeftFrame(WindowID window) const;
 
     std::optional<ScreenInfo> screenAtCursor() const;
     // The screen holding the centre of the application's window, else the one it overlaps
@@ -59,7 +59,7 @@ public:
     // again; true when any of the three writes was taken. Refused (nothing is written)
     // for a frame with a non-finite number, a side of 10 points or less, or numbers X11
     // cannot carry.
-    bool applyAppKitFrame(const Rect& frame, WindowID window) const;
+    bool applyBottomLeftFrame(const Rect& frame, WindowID window) const;
 
     bool tileFrontmostWindow(const TesselGridSelection& selection, const std::optional<ScreenInfo>& screen, double gap,
                              const std::optional<TargetApplication>& preferred = std::nullopt) const;
@@ -81,7 +81,7 @@ public:
 
     // Applications with at least one window, in the window manager's list order, each
     // process once, this program left out; ids and names from the desktop entries where
-    // the workspace knows them.
+    // the launcher knows them.
     QList<TargetApplication> runningApplications() const;
     // The entry of runningApplications() for this process, else the application as given.
     TargetApplication named(const TargetApplication& application) const;
@@ -105,7 +105,7 @@ private:
     QPointer<Screens> screens_;
     const PermissionProbe* probe_;
     QPointer<TesselTargetAppTracker> tracker_;
-    QPointer<const Workspace> workspace_;
+    QPointer<const DesktopLauncher> launcher_;
 };
 
 } // namespace qm

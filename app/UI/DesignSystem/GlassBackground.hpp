@@ -12,7 +12,7 @@ class GlassBackground : public QWidget {
     Q_OBJECT
 
 public:
-    // Values keep the platform numbering of the materials the documents name.
+    // Values keep the platform numbering of the glass materials.
     enum class Material : std::uint8_t {
         popover = 6,
         sidebar = 7,

@@ -10,7 +10,7 @@ class QPainter;
 
 namespace qm {
 
-// Symbols of the documents drawn as themed icons, tinted with one colour. A symbol "at
+// Named symbols ("square.grid.2x2") drawn as themed icons, tinted with one colour. A symbol "at
 // 14 pt" fills about the same box as a 14 px glyph.
 namespace QuietSymbol {
 

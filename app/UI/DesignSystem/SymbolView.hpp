@@ -7,7 +7,7 @@
 namespace qm {
 
 // One symbol at a font size in a colour worked out from the window's palette, centred
-// in a box (a frame width of the documents, or the symbol's own size).
+// in a box (a fixed frame width, or the symbol's own size).
 class SymbolView : public QWidget {
     Q_OBJECT
 

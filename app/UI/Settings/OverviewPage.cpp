@@ -12,7 +12,7 @@
 #include "core/Brand/AppBrand.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
-#include "platform/Workspace.hpp"
+#include "platform/DesktopLauncher.hpp"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -71,8 +71,8 @@ OverviewPage::OverviewPage(AppCoordinator& coordinator, QWidget* parent) : QWidg
     website_->setSymbolTrailing(true);
     website_->setToolTip(website.toString());
     connect(website_, &QuietButton::clicked, this, [weak, website] {
-        if (weak && weak->platform().workspace)
-            (void)weak->platform().workspace->openURL(website);
+        if (weak && weak->platform().launcher)
+            (void)weak->platform().launcher->openURL(website);
     });
     aboutRow->addWidget(website_, 0, Qt::AlignVCenter);
     const QUrl mail(QStringLiteral("mailto:") + AppBrand::supportEmail, QUrl::StrictMode);
@@ -82,8 +82,8 @@ OverviewPage::OverviewPage(AppCoordinator& coordinator, QWidget* parent) : QWidg
         mail_->setToolTip(AppBrand::supportEmail);
         mail_->setAccessibleName(AppBrand::supportEmail);
         connect(mail_, &QuietButton::clicked, this, [weak, mail] {
-            if (weak && weak->platform().workspace)
-                (void)weak->platform().workspace->openURL(mail);
+            if (weak && weak->platform().launcher)
+                (void)weak->platform().launcher->openURL(mail);
         });
         aboutRow->addWidget(mail_, 0, Qt::AlignVCenter);
     }

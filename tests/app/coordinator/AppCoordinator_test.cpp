@@ -67,7 +67,7 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
 
 TEST_F(CoordinatorTest, ACompletedOnboardingIsNotShownAgain)
 {
-    auto defaults = std::make_unique<FakeUserDefaults>();
+    auto defaults = std::make_unique<FakePreferenceStore>();
     defaults->setValue(AppCoordinator::onboardingCompletedKey, true);
     EXPECT_FALSE(h.make({}, std::move(defaults)).isShowingOnboarding());
 }
@@ -80,7 +80,7 @@ TEST_F(CoordinatorTest, CompletingOnboardingStoresTheFlagAndNotifiesOnce)
     c.completeOnboarding();
     EXPECT_FALSE(c.isShowingOnboarding());
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_TRUE(h.userDefaults->boolValue(AppCoordinator::onboardingCompletedKey));
+    EXPECT_TRUE(h.preferences->boolValue(AppCoordinator::onboardingCompletedKey));
 }
 
 TEST_F(CoordinatorTest, RuntimesAreBuiltInTwoBatchesInTheDocumentedOrderAndNoneIsStarted)
@@ -326,7 +326,7 @@ TEST_F(CoordinatorTest, OpenSettingsClosesThePopoverFirstAndKeepsTheLastPageWith
 
 TEST_F(CoordinatorTest, OpenOnboardingShowsItAgain)
 {
-    auto defaults = std::make_unique<FakeUserDefaults>();
+    auto defaults = std::make_unique<FakePreferenceStore>();
     defaults->setValue(AppCoordinator::onboardingCompletedKey, true);
     AppCoordinator& c = h.make({}, std::move(defaults));
     int opened = 0;
@@ -399,7 +399,7 @@ TEST_F(CoordinatorTest, CopyToClipboardWritesTheTextAndShowsTheCopiedToast)
     c.copyToClipboard(QStringLiteral("42"), false);
     EXPECT_FALSE(toast().currentMessage());
     c.copyToClipboard(QStringLiteral("43"), true);
-    EXPECT_EQ(h.pasteboard->writtenTexts(), (QStringList{"42", "43"}));
+    EXPECT_EQ(h.clipboard->writtenTexts(), (QStringList{"42", "43"}));
     EXPECT_EQ(toast().currentMessage(), std::optional<QString>("Copied to Clipboard"));
     EXPECT_EQ(toast().currentSymbol(), "checkmark.circle");
     EXPECT_FALSE(toast().isWarning());
@@ -420,7 +420,7 @@ TEST_F(CoordinatorTest, TheFallbackPasteWritesWhatTheItemHolds)
     ClipboardItem text = itemOf(ClipboardItemKind::text);
     text.textContent = QStringLiteral("hello");
     c.pasteClipboardItem(text);
-    EXPECT_EQ(h.pasteboard->writtenTexts(), QStringList{"hello"});
+    EXPECT_EQ(h.clipboard->writtenTexts(), QStringList{"hello"});
     EXPECT_EQ(toast().currentMessage(), std::optional<QString>("Copied to Clipboard"));
     EXPECT_EQ(toast().currentSymbol(), "doc.on.clipboard");
     EXPECT_FALSE(toast().isWarning());
@@ -428,7 +428,7 @@ TEST_F(CoordinatorTest, TheFallbackPasteWritesWhatTheItemHolds)
     ClipboardItem colour = itemOf(ClipboardItemKind::color);
     colour.colorHex = QStringLiteral("#FFAA00");
     c.pasteClipboardItem(colour);
-    EXPECT_EQ(h.pasteboard->writtenTexts().last(), "#FFAA00");
+    EXPECT_EQ(h.clipboard->writtenTexts().last(), "#FFAA00");
 
     const QString png = h.home.path("shot.png");
     QImage image(4, 3, QImage::Format_ARGB32);
@@ -436,17 +436,17 @@ TEST_F(CoordinatorTest, TheFallbackPasteWritesWhatTheItemHolds)
     ASSERT_TRUE(image.save(png));
     ClipboardItem picture = itemOf(ClipboardItemKind::image);
     picture.imagePath = png;
-    const auto before = h.pasteboard->changeCount();
+    const auto before = h.clipboard->changeCount();
     c.pasteClipboardItem(picture);
-    EXPECT_EQ(h.pasteboard->changeCount(), before + 1);
-    ASSERT_FALSE(h.pasteboard->writtenImages().isEmpty());
-    EXPECT_EQ(h.pasteboard->writtenImages().last().size(), QSize(4, 3));
+    EXPECT_EQ(h.clipboard->changeCount(), before + 1);
+    ASSERT_FALSE(h.clipboard->writtenImages().isEmpty());
+    EXPECT_EQ(h.clipboard->writtenImages().last().size(), QSize(4, 3));
 
     ClipboardItem files = itemOf(ClipboardItemKind::files);
     files.fileURLs = {QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b.txt")};
     c.pasteClipboardItem(files);
-    ASSERT_FALSE(h.pasteboard->writtenFileURLs().isEmpty());
-    EXPECT_EQ(h.pasteboard->writtenFileURLs().last(), files.fileURLs);
+    ASSERT_FALSE(h.clipboard->writtenFileURLs().isEmpty());
+    EXPECT_EQ(h.clipboard->writtenFileURLs().last(), files.fileURLs);
 }
 
 TEST_F(CoordinatorTest, TheFallbackPasteLeavesTheClipboardAloneWhenTheItemHasNothingToWrite)
@@ -458,9 +458,9 @@ TEST_F(CoordinatorTest, TheFallbackPasteLeavesTheClipboardAloneWhenTheItemHasNot
     ClipboardItem text = itemOf(ClipboardItemKind::text);
     ClipboardItem files = itemOf(ClipboardItemKind::files);
     for (const ClipboardItem& item : {colour, picture, text, files}) {
-        const auto before = h.pasteboard->changeCount();
+        const auto before = h.clipboard->changeCount();
         c.pasteClipboardItem(item);
-        EXPECT_EQ(h.pasteboard->changeCount(), before) << rawValue(item.kind).toStdString();
+        EXPECT_EQ(h.clipboard->changeCount(), before) << rawValue(item.kind).toStdString();
         EXPECT_TRUE(toast().isWarning());
         EXPECT_NE(toast().currentMessage(), std::optional<QString>("Copied to Clipboard"));
         EXPECT_EQ(toast().currentSymbol(), "exclamationmark.triangle");
@@ -483,30 +483,30 @@ TEST_F(CoordinatorTest, QuickLinksOpenThroughTheWorkspace)
     };
     c.launchQuickLink(link("https://example.org/docs"));
     c.launchQuickLink(link("https://duckduckgo.com/?q={query}", true), QStringLiteral("qt widgets"));
-    ASSERT_EQ(h.workspace->openedURLs().size(), 2);
-    EXPECT_EQ(h.workspace->openedURLs()[0], QUrl("https://example.org/docs"));
-    EXPECT_TRUE(h.workspace->openedURLs()[1].toEncoded().contains("q=qt%20widgets"));
+    ASSERT_EQ(h.launcher->openedURLs().size(), 2);
+    EXPECT_EQ(h.launcher->openedURLs()[0], QUrl("https://example.org/docs"));
+    EXPECT_TRUE(h.launcher->openedURLs()[1].toEncoded().contains("q=qt%20widgets"));
 
     QFile file(h.home.path("notes.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     c.launchQuickLink(link(file.fileName()));
     c.launchQuickLink(link(h.home.path("missing.txt")));
-    EXPECT_EQ(h.workspace->openedFiles(), QStringList{file.fileName()});
+    EXPECT_EQ(h.launcher->openedFiles(), QStringList{file.fileName()});
 
     QDir().mkpath(h.home.path("apps"));
     QFile entry(h.home.path("apps/org.example.Editor.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
     entry.write("[Desktop Entry]\nType=Application\nName=Editor\nExec=true\n");
     entry.close();
-    h.workspace->install("org.example.Editor.desktop", entry.fileName());
+    h.launcher->install("org.example.Editor.desktop", entry.fileName());
     c.launchQuickLink(link(entry.fileName()));
     c.launchQuickLink(link(h.home.path("apps/org.example.Missing.desktop")));
-    EXPECT_EQ(h.workspace->launchedApplications(), QStringList{"org.example.Editor.desktop"});
+    EXPECT_EQ(h.launcher->launchedApplications(), QStringList{"org.example.Editor.desktop"});
 
     c.launchQuickLink(link("javascript:alert(1)")); // refused scheme: nothing
     c.launchQuickLink(link(""));
-    EXPECT_EQ(h.workspace->openedURLs().size(), 2);
+    EXPECT_EQ(h.launcher->openedURLs().size(), 2);
     EXPECT_FALSE(toast().currentMessage());
 }
 
@@ -538,7 +538,7 @@ TEST_F(CoordinatorTest, LaunchAtLoginIsSavedAndAppliedToTheDesktop)
     QSignalSpy spy(&c, &AppCoordinator::launchAtLoginChanged);
     c.setLaunchAtLogin(true);
     EXPECT_TRUE(c.launchAtLogin());
-    EXPECT_TRUE(h.loginItems->isEnabled());
+    EXPECT_TRUE(h.autostart->isEnabled());
     EXPECT_TRUE(h.settingsOnDisk().launchAtLogin);
     EXPECT_EQ(h.settingsOnDisk().clipboardMaxItems, 77);
     EXPECT_EQ(c.cachedSettings(), h.settingsOnDisk());
@@ -547,14 +547,14 @@ TEST_F(CoordinatorTest, LaunchAtLoginIsSavedAndAppliedToTheDesktop)
 
     c.setLaunchAtLogin(false);
     EXPECT_FALSE(c.launchAtLogin());
-    EXPECT_FALSE(h.loginItems->isEnabled());
+    EXPECT_FALSE(h.autostart->isEnabled());
     EXPECT_FALSE(h.settingsOnDisk().launchAtLogin);
 }
 
 TEST_F(CoordinatorTest, AFailedLaunchAtLoginChangeIsReportedAndTheSwitchShowsTheRealState)
 {
     AppCoordinator& c = h.make();
-    h.loginItems->failNext(LoginItemError{QStringLiteral("The autostart folder is read-only.")});
+    h.autostart->failNext(AutostartError{QStringLiteral("The autostart folder is read-only.")});
     c.setLaunchAtLogin(true);
     EXPECT_FALSE(c.launchAtLogin());
     EXPECT_FALSE(h.settingsOnDisk().launchAtLogin);
@@ -735,7 +735,7 @@ TEST_F(CoordinatorTest, ImportingABackupWithAClearedPaletteShortcutRegistersNone
     ASSERT_TRUE(std::holds_alternative<QuillmoorBackup>(c.applyImportedBackup(h.home.path("c.quillmoor-backup.json"))));
     EXPECT_FALSE(h.registered(kPalette));
     EXPECT_TRUE(c.launchAtLogin());
-    EXPECT_TRUE(h.loginItems->isEnabled());
+    EXPECT_TRUE(h.autostart->isEnabled());
 }
 
 } // namespace

@@ -4,16 +4,16 @@
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "platform/fake/FakeAutostart.hpp"
+#include "platform/fake/FakeClipboard.hpp"
+#include "platform/fake/FakeDesktopLauncher.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakeHotkeyService.hpp"
-#include "platform/fake/FakeLoginItems.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
-#include "platform/fake/FakePasteboard.hpp"
 #include "platform/fake/FakePermissionProbe.hpp"
+#include "platform/fake/FakePreferenceStore.hpp"
 #include "platform/fake/FakeScreens.hpp"
-#include "platform/fake/FakeUserDefaults.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
-#include "platform/fake/FakeWorkspace.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QCoreApplication>
@@ -68,10 +68,10 @@ struct CoordinatorHarness {
     PortableStorage seed{base}; // for files a test prepares before construction
 
     FakeHotkeyService* hotkeys = nullptr;
-    FakePasteboard* pasteboard = nullptr;
-    FakeWorkspace* workspace = nullptr;
-    FakeLoginItems* loginItems = nullptr;
-    FakeUserDefaults* userDefaults = nullptr;
+    FakeClipboard* clipboard = nullptr;
+    FakeDesktopLauncher* launcher = nullptr;
+    FakeAutostart* autostart = nullptr;
+    FakePreferenceStore* preferences = nullptr;
     FakeFileDialogs* dialogs = nullptr;
     FakeScreens* screens = nullptr;
     FakePermissionProbe* probe = nullptr;
@@ -83,26 +83,26 @@ struct CoordinatorHarness {
     std::function<void(CoordinatorHarness&)> prepare;
 
     AppCoordinator& make(AppCoordinator::RuntimeFactory factory = {},
-                         std::unique_ptr<FakeUserDefaults> defaults = std::make_unique<FakeUserDefaults>())
+                         std::unique_ptr<FakePreferenceStore> defaults = std::make_unique<FakePreferenceStore>())
     {
         AppCoordinator::Dependencies d;
         d.storage = std::make_unique<PortableStorage>(base);
         auto hk = std::make_unique<FakeHotkeyService>();
-        auto pb = std::make_unique<FakePasteboard>();
-        auto ws = std::make_unique<FakeWorkspace>();
-        auto li = std::make_unique<FakeLoginItems>();
+        auto pb = std::make_unique<FakeClipboard>();
+        auto ws = std::make_unique<FakeDesktopLauncher>();
+        auto li = std::make_unique<FakeAutostart>();
         auto fd = std::make_unique<FakeFileDialogs>();
         hotkeys = hk.get();
-        pasteboard = pb.get();
-        workspace = ws.get();
-        loginItems = li.get();
-        userDefaults = defaults.get();
+        clipboard = pb.get();
+        launcher = ws.get();
+        autostart = li.get();
+        preferences = defaults.get();
         dialogs = fd.get();
         d.platform.hotkeys = std::move(hk);
-        d.platform.pasteboard = std::move(pb);
-        d.platform.workspace = std::move(ws);
-        d.platform.loginItems = std::move(li);
-        d.platform.userDefaults = std::move(defaults);
+        d.platform.clipboard = std::move(pb);
+        d.platform.launcher = std::move(ws);
+        d.platform.autostart = std::move(li);
+        d.platform.preferences = std::move(defaults);
         auto sc = std::make_unique<FakeScreens>();
         auto pp = std::make_unique<FakePermissionProbe>();
         auto pw = std::make_unique<FakePanelWindowing>();

@@ -59,10 +59,10 @@ TEST_F(DelegateTest, ClosingTheOnboardingWindowCompletesOnboardingOnce)
     ASSERT_TRUE(window);
     window->close();
     EXPECT_FALSE(c.isShowingOnboarding());
-    EXPECT_TRUE(h.userDefaults->boolValue(AppCoordinator::onboardingCompletedKey));
+    EXPECT_TRUE(h.preferences->boolValue(AppCoordinator::onboardingCompletedKey));
 
     // Shown again (same window) and started with its button: completes, then closes.
-    h.userDefaults->remove(AppCoordinator::onboardingCompletedKey);
+    h.preferences->remove(AppCoordinator::onboardingCompletedKey);
     c.openOnboarding();
     EXPECT_EQ(delegate->onboardingWindow(), window);
     EXPECT_TRUE(window->isVisible());
@@ -71,7 +71,7 @@ TEST_F(DelegateTest, ClosingTheOnboardingWindowCompletesOnboardingOnce)
     start->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(c.isShowingOnboarding());
-    EXPECT_TRUE(h.userDefaults->boolValue(AppCoordinator::onboardingCompletedKey));
+    EXPECT_TRUE(h.preferences->boolValue(AppCoordinator::onboardingCompletedKey));
 }
 
 TEST_F(DelegateTest, TheSettingsWindowIsMadeOnceReusedAndRetitled)

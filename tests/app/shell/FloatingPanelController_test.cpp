@@ -15,14 +15,8 @@ namespace {
 
 FloatingPanelConfiguration paletteConfiguration(bool fade = true)
 {
-    return {GlassBackground::Material::hudWindow,
-            GlassBackground::BlendingMode::behindWindow,
-            PanelLevel::floating,
-            16,
-            true,
-            true,
-            true,
-            fade};
+    return {
+        GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow, 16, true, true, true, fade};
 }
 
 const ScreenInfo laptop{"laptop", {0, 0, 1440, 900}, {0, 25, 1440, 875}};
@@ -239,13 +233,13 @@ TEST_F(FloatingPanel, KeyPanelsTakeTheKeyboardWithoutFocusAndGiveItBack)
     controller->dismiss();
     EXPECT_EQ(windowing.keyboardGrabWindow(), nullptr) << "given back when the fade-out starts";
 
-    controller->show({300, 200}, std::nullopt, std::nullopt, /*makeKey*/ false);
+    controller->show({300, 200}, std::nullopt, std::nullopt, /*takeKeyboard*/ false);
     EXPECT_EQ(windowing.keyboardGrabWindow(), nullptr);
 
     auto toastLike = paletteConfiguration();
-    toastLike.canBecomeKey = false;
+    toastLike.takesKeyboard = false;
     auto toast = make(toastLike);
-    toast->show({200, 40}, std::nullopt, std::nullopt, /*makeKey*/ true);
+    toast->show({200, 40}, std::nullopt, std::nullopt, /*takeKeyboard*/ true);
     EXPECT_EQ(windowing.keyboardGrabWindow(), nullptr) << "a panel that cannot become key never grabs";
 }
 
@@ -263,7 +257,7 @@ TEST_F(FloatingPanel, AnotherPanelsDismissalLeavesTheKeyboardWithTheKeyPanel)
 {
     auto palette = make();
     auto config = paletteConfiguration();
-    config.canBecomeKey = false;
+    config.takesKeyboard = false;
     auto toast = make(config);
     palette->show({300, 200});
     toast->show({200, 40});

@@ -5,10 +5,10 @@
 
 #include "app/Modules/Tessel/TesselTargetAppTracker.hpp"
 #include "app/Modules/Tessel/TesselWindowTiler.hpp"
+#include "platform/fake/FakeDesktopLauncher.hpp"
 #include "platform/fake/FakePermissionProbe.hpp"
 #include "platform/fake/FakeScreens.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
-#include "platform/fake/FakeWorkspace.hpp"
 
 #include <memory>
 
@@ -25,7 +25,7 @@ struct TesselDesk {
     FakeWindowServer windows;
     FakeScreens screens;
     FakePermissionProbe probe;
-    FakeWorkspace workspace;
+    FakeDesktopLauncher launcher;
     std::unique_ptr<TesselTargetAppTracker> tracker;
     std::unique_ptr<TesselWindowTiler> tiler;
 
@@ -37,7 +37,7 @@ struct TesselDesk {
         screens.setScreens({screenAt(QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900))});
         probe.setAccessibility(PermissionStatus{true, {}});
         tracker = std::make_unique<TesselTargetAppTracker>(&windows);
-        tiler = std::make_unique<TesselWindowTiler>(&windows, &screens, &probe, tracker.get(), &workspace);
+        tiler = std::make_unique<TesselWindowTiler>(&windows, &screens, &probe, tracker.get(), &launcher);
     }
 
     // A window of a running process; `frame` in X11 coordinates.

@@ -129,7 +129,7 @@ TEST_F(RuntimeTest, LegacyKeysAreTakenOverOnceByTheRules)
             s.tesselDragMode = QString::fromLatin1(c.storedMode);
             s.updatedAt = stamp;
         });
-        auto defaults = std::make_unique<FakeUserDefaults>();
+        auto defaults = std::make_unique<FakePreferenceStore>();
         if (c.legacyGap) {
             defaults->setValue(TesselModuleRuntime::legacyWindowGapKey, *c.legacyGap);
         }
@@ -140,8 +140,8 @@ TEST_F(RuntimeTest, LegacyKeysAreTakenOverOnceByTheRules)
         auto& rt = static_cast<TesselModuleRuntime&>(harness.coordinator->runtime(ModuleID::tessel));
         EXPECT_EQ(rt.windowGap(), c.expectedGap) << c.name;
         EXPECT_EQ(rt.dragMode(), c.expectedMode) << c.name;
-        EXPECT_EQ(harness.userDefaults->contains(TesselModuleRuntime::legacyWindowGapKey), c.gapKeyRemains) << c.name;
-        EXPECT_EQ(harness.userDefaults->contains(TesselDragModes::legacyDefaultsKey), c.modeKeyRemains) << c.name;
+        EXPECT_EQ(harness.preferences->contains(TesselModuleRuntime::legacyWindowGapKey), c.gapKeyRemains) << c.name;
+        EXPECT_EQ(harness.preferences->contains(TesselDragModes::legacyDefaultsKey), c.modeKeyRemains) << c.name;
         const AppSettings onDisk = harness.settingsOnDisk();
         EXPECT_EQ(onDisk.updatedAt != stamp, c.fileRewritten) << c.name;
         EXPECT_EQ(onDisk.tesselWindowGap, c.expectedGap) << c.name;
@@ -196,7 +196,7 @@ TEST_F(RuntimeTest, UpdatersClampAndStore)
     make();
     runtime().updateDragMode(TesselDragMode::freeDrag);
     EXPECT_EQ(h.settingsOnDisk().tesselDragMode, QStringLiteral("freeDrag"));
-    EXPECT_FALSE(h.userDefaults->contains(TesselDragModes::legacyDefaultsKey));
+    EXPECT_FALSE(h.preferences->contains(TesselDragModes::legacyDefaultsKey));
 }
 
 TEST_F(RuntimeTest, SettingsWritesNeverRevertAnotherWritersFields)

@@ -2,7 +2,7 @@
 #include "app/Modules/Tessel/TesselModeSegmentedPill.hpp"
 #include "app/Modules/Tessel/TesselOverlayView.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
-#include "platform/fake/FakeUserDefaults.hpp"
+#include "platform/fake/FakePreferenceStore.hpp"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -37,7 +37,7 @@ struct OverlayRig {
         in.onCommitFreeform = [this](const TesselFreeformSelection& s) { freeCommits.push_back(s); };
         in.onSavePreset = [this](const TesselPreset& p) { saved.push_back(p); };
         in.onCancel = [this] { ++cancels; };
-        in.userDefaults = &defaults;
+        in.preferences = &defaults;
         if (adjust) {
             adjust(in);
         }
@@ -53,7 +53,7 @@ struct OverlayRig {
 
     int screenIndex = 0;
     int cancels = 0;
-    FakeUserDefaults defaults;
+    FakePreferenceStore defaults;
     std::vector<TesselDragMode> modes;
     std::vector<std::optional<TesselGridSelection>> gridPreviews;
     std::vector<TesselGridSelection> gridCommits;

@@ -2,7 +2,7 @@
 #include "app/Modules/Tessel/TesselDragMode.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
 #include "app/Modules/Tessel/TesselTexts.hpp"
-#include "platform/fake/FakeUserDefaults.hpp"
+#include "platform/fake/FakePreferenceStore.hpp"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -188,7 +188,7 @@ TEST(TesselDragMode, RawValuesAndTheLegacySetting)
     EXPECT_EQ(TesselDragModes::fromRawValue(QStringLiteral("freeDrag")), TesselDragMode::freeDrag);
     EXPECT_FALSE(TesselDragModes::fromRawValue(QStringLiteral("FreeDrag")));
 
-    FakeUserDefaults defaults;
+    FakePreferenceStore defaults;
     EXPECT_EQ(TesselDragModes::loadSaved(defaults), TesselDragMode::gridSnap);
     for (const char* stored : {"gridSnap", "freedrag", "other"}) {
         defaults.setValue(TesselDragModes::legacyDefaultsKey, QString::fromLatin1(stored));

@@ -70,7 +70,7 @@ TEST(TesselWindowTiler, NoQualifyingWindowOrAnEndedProcessGivesNoWindow)
 
 struct ApplyCase {
     const char* name;
-    Rect frame; // document coordinates on the 1440 × 900 screen
+    Rect frame; // bottom-left coordinates on the 1440 × 900 screen
     bool applied;
     QRect x11; // what reaches the window when applied
 };
@@ -95,7 +95,7 @@ TEST(TesselWindowTiler, ApplyRefusesSmallUndefinedAndUncarriableFramesAndConvert
     for (const ApplyCase& c : cases) {
         TesselDesk desk;
         desk.addWindow(1, editorPid, QRect(50, 50, 300, 300));
-        EXPECT_EQ(desk.tiler->applyAppKitFrame(c.frame, 1), c.applied) << c.name;
+        EXPECT_EQ(desk.tiler->applyBottomLeftFrame(c.frame, 1), c.applied) << c.name;
         if (!c.applied) {
             EXPECT_TRUE(desk.windows.requests().empty()) << c.name;
             continue;
@@ -130,7 +130,7 @@ TEST(TesselWindowTiler, ApplySucceedsWhenAnyOfTheThreeWritesIsTaken)
         desk.addWindow(1, editorPid, QRect(50, 50, 300, 300));
         desk.windows.refuse(Request::size, c.sizeRefused);
         desk.windows.refuse(Request::position, c.positionRefused);
-        EXPECT_EQ(desk.tiler->applyAppKitFrame(Rect{0, 0, 720, 900}, 1), c.result) << c.name;
+        EXPECT_EQ(desk.tiler->applyBottomLeftFrame(Rect{0, 0, 720, 900}, 1), c.result) << c.name;
         EXPECT_EQ(desk.windows.requests().size(), 3u) << c.name;
     }
 }
@@ -141,7 +141,7 @@ TEST(TesselWindowTiler, MinimisedAndMaximisedWindowsAreRestoredBeforeTheMove)
     desk.addWindow(1, editorPid, QRect(0, 0, 1440, 900));
     desk.windows.window(1)->description.minimized = true;
     desk.windows.window(1)->description.maximized = true;
-    ASSERT_TRUE(desk.tiler->applyAppKitFrame(Rect{0, 0, 720, 900}, 1));
+    ASSERT_TRUE(desk.tiler->applyBottomLeftFrame(Rect{0, 0, 720, 900}, 1));
     const auto& log = desk.windows.requests();
     ASSERT_EQ(log.size(), 5u);
     EXPECT_EQ(log[0].kind, Request::restoreMinimized);
@@ -156,7 +156,7 @@ TEST(TesselWindowTiler, MinimisedAndMaximisedWindowsAreRestoredBeforeTheMove)
     other.windows.window(1)->description.fullScreen = true;
     other.windows.window(1)->description.minimized = true;
     other.windows.refuse(Request::restoreMinimized);
-    EXPECT_TRUE(other.tiler->applyAppKitFrame(Rect{0, 0, 720, 900}, 1));
+    EXPECT_TRUE(other.tiler->applyBottomLeftFrame(Rect{0, 0, 720, 900}, 1));
     EXPECT_EQ(other.windows.requests()[1].kind, Request::leaveMaximized);
     EXPECT_EQ(other.windows.requests().size(), 5u);
 }
@@ -164,7 +164,7 @@ TEST(TesselWindowTiler, MinimisedAndMaximisedWindowsAreRestoredBeforeTheMove)
 TEST(TesselWindowTiler, ApplyToAWindowThatIsGoneWritesNothing)
 {
     TesselDesk desk;
-    EXPECT_FALSE(desk.tiler->applyAppKitFrame(Rect{0, 0, 720, 900}, 77));
+    EXPECT_FALSE(desk.tiler->applyBottomLeftFrame(Rect{0, 0, 720, 900}, 77));
     EXPECT_TRUE(desk.windows.requests().empty());
 }
 
@@ -174,21 +174,21 @@ TEST(TesselWindowTiler, FramesAreReadInDocumentCoordinatesWithA900PointFallback)
 {
     TesselDesk desk;
     desk.addWindow(1, editorPid, QRect(100, 50, 400, 300));
-    EXPECT_EQ(desk.tiler->appKitFrame(1), (Rect{100, 550, 400, 300}));
+    EXPECT_EQ(desk.tiler->bottomLeftFrame(1), (Rect{100, 550, 400, 300}));
     desk.windows.setFrameUnreadable(1, true);
-    EXPECT_FALSE(desk.tiler->appKitFrame(1));
+    EXPECT_FALSE(desk.tiler->bottomLeftFrame(1));
     desk.windows.setFrameUnreadable(1, false);
 
     desk.screens.setScreens({});
-    EXPECT_EQ(desk.tiler->appKitFrame(1), (Rect{100, 550, 400, 300}));
+    EXPECT_EQ(desk.tiler->bottomLeftFrame(1), (Rect{100, 550, 400, 300}));
     desk.screens.setScreens({screenAt(QStringLiteral("A"), QRectF(0, 0, 1000, 700))});
-    EXPECT_EQ(desk.tiler->appKitFrame(1), (Rect{100, 350, 400, 300}));
+    EXPECT_EQ(desk.tiler->bottomLeftFrame(1), (Rect{100, 350, 400, 300}));
 }
 
 struct ScreenCase {
     const char* name;
     QRect x11Window; // left screen 1440 × 900; right screen 1440 × 300, beside its bottom
-    QPointF cursor;  // document coordinates
+    QPointF cursor;  // bottom-left coordinates
     QString expected;
 };
 
@@ -238,7 +238,7 @@ struct TileCase {
     const char* name;
     std::variant<TesselGridSelection, TesselFreeformSelection> selection;
     double gap;
-    Rect expected; // document coordinates
+    Rect expected; // bottom-left coordinates
 };
 
 TEST(TesselWindowTiler, TilesTheTargetWindowOntoItsScreensVisibleFrame)
@@ -257,7 +257,7 @@ TEST(TesselWindowTiler, TilesTheTargetWindowOntoItsScreensVisibleFrame)
             [&](const auto& selection) { return desk.tiler->tileFrontmostWindow(selection, std::nullopt, c.gap); },
             c.selection);
         ASSERT_TRUE(ok) << c.name;
-        EXPECT_EQ(desk.tiler->appKitFrame(1), c.expected) << c.name;
+        EXPECT_EQ(desk.tiler->bottomLeftFrame(1), c.expected) << c.name;
     }
 }
 
@@ -268,7 +268,7 @@ TEST(TesselWindowTiler, TilesOnTheVisibleFrameOfTheGivenScreen)
     desk.screens.setScreens({screenAt(QStringLiteral("left"), QRectF(0, 0, 1440, 900)), right});
     desk.addWindow(1, editorPid, QRect(10, 10, 300, 300));
     ASSERT_TRUE(desk.tiler->tileWindowForPID(editorPid, TesselGridSelection(0, 0, 1, 1, 2, 2), right, 0));
-    EXPECT_EQ(desk.tiler->appKitFrame(1), (Rect{1440, 415, 640, 385}));
+    EXPECT_EQ(desk.tiler->bottomLeftFrame(1), (Rect{1440, 415, 640, 385}));
     EXPECT_FALSE(desk.tiler->tileWindowForPID(4242, TesselGridSelection(0, 0, 1, 1, 2, 2), right, 0));
 }
 
@@ -295,7 +295,7 @@ TEST(TesselWindowTiler, ByApplicationIDOnlyTheFirstRunningInstanceIsTried)
     // The first instance has only a fixed-size palette; the second a normal window.
     desk.addWindow(1, 200, QRect(0, 0, 100, 100), WindowRole::other, QStringLiteral("Term"), false);
     desk.addWindow(2, 201, QRect(0, 0, 300, 300), WindowRole::standard, QStringLiteral("Term"));
-    desk.workspace.setRunning({RunningApplication{QStringLiteral("org.example.Term"), QStringLiteral("Term"), 200}});
+    desk.launcher.setRunning({RunningApplication{QStringLiteral("org.example.Term"), QStringLiteral("Term"), 200}});
     const TesselGridSelection all(0, 0, 1, 1, 1, 1);
     EXPECT_FALSE(desk.tiler->tileWindowForApplicationID(QStringLiteral("org.example.Term"), all, std::nullopt, 0));
     EXPECT_FALSE(desk.tiler->tileWindowForApplicationID(QStringLiteral("org.example.None"), all, std::nullopt, 0));
@@ -318,7 +318,7 @@ TEST(TesselWindowTiler, RunningApplicationsTakeTheWorkspaceNames)
     desk.addWindow(3, 200, QRect(0, 0, 300, 300), WindowRole::dialog, QStringLiteral("XTerm"));
     desk.addWindow(4, 300, QRect(0, 0, 300, 300), WindowRole::standard, QStringLiteral("Unlisted"));
     desk.addWindow(5, TesselDesk::ownPid, QRect(0, 0, 300, 300), WindowRole::standard, QStringLiteral("Quillmoor"));
-    desk.workspace.setRunning({RunningApplication{QStringLiteral("xterm"), QStringLiteral("XTerm Terminal"), 200}});
+    desk.launcher.setRunning({RunningApplication{QStringLiteral("xterm"), QStringLiteral("XTerm Terminal"), 200}});
     const auto apps = desk.tiler->runningApplications();
     ASSERT_EQ(apps.size(), 3);
     EXPECT_EQ(apps[0].process.pid, 200);

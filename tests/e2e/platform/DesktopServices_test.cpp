@@ -1,7 +1,7 @@
+#include "platform/x11/X11Clipboard.hpp"
+#include "platform/x11/X11DesktopLauncher.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
-#include "platform/x11/X11Pasteboard.hpp"
 #include "platform/x11/X11Screens.hpp"
-#include "platform/x11/X11Workspace.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -33,39 +33,39 @@ TEST(X11Screens, TheTrayHostsStrutShrinksTheVisibleFrameFromBelow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return screens.cursorLocation() == QPointF(640, 0); }, 2000));
 }
 
-TEST(X11Workspace, RunningApplicationsComeFromTheClientList)
+TEST(X11DesktopLauncher, RunningApplicationsComeFromTheClientList)
 {
     OtherClient x;
     StartedApplication xterm("xterm", {"-class", "QmTestTerm", "-title", "qm-term"});
     const auto window = xterm.waitForWindow(x);
     ASSERT_TRUE(window);
-    X11Workspace workspace;
+    X11DesktopLauncher launcher;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            const auto front = workspace.frontmostApplication();
+            const auto front = launcher.frontmostApplication();
             return front && front->applicationID == "QmTestTerm";
         },
         5000));
-    const auto front = workspace.frontmostApplication();
+    const auto front = launcher.frontmostApplication();
     EXPECT_EQ(front->pid, xterm.pid());
-    const auto running = workspace.runningApplications();
+    const auto running = launcher.runningApplications();
     EXPECT_TRUE(std::any_of(running.begin(), running.end(),
                             [&](const RunningApplication& app) { return app.pid == xterm.pid(); }));
 }
 
-TEST(X11Pasteboard, OwnWritesAndOtherClientsChangesAreCounted)
+TEST(X11Clipboard, OwnWritesAndOtherClientsChangesAreCounted)
 {
-    X11Pasteboard pasteboard;
-    const auto start = pasteboard.changeCount();
-    pasteboard.writeText("from quillmoor");
-    EXPECT_GT(pasteboard.changeCount(), start);
-    const auto afterOwn = pasteboard.changeCount();
+    X11Clipboard clipboard;
+    const auto start = clipboard.changeCount();
+    clipboard.writeText("from quillmoor");
+    EXPECT_GT(clipboard.changeCount(), start);
+    const auto afterOwn = clipboard.changeCount();
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-i"});
     ASSERT_TRUE(xclip.waitForStarted(3000));
     xclip.write("from elsewhere");
     xclip.closeWriteChannel();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pasteboard.changeCount() > afterOwn; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() > afterOwn; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text() == "from elsewhere"; }, 5000));
     xclip.waitForFinished(3000);
 }

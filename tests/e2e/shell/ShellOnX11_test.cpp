@@ -34,14 +34,8 @@ void screenshot(const char* name)
 
 FloatingPanelConfiguration paletteConfiguration()
 {
-    return {GlassBackground::Material::hudWindow,
-            GlassBackground::BlendingMode::behindWindow,
-            PanelLevel::floating,
-            16,
-            true,
-            true,
-            true,
-            true};
+    return {
+        GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow, 16, true, true, true, true};
 }
 
 struct Desktop : ::testing::Test {

@@ -28,7 +28,7 @@ TEST(SettingsPage, TheModulePageIsTheGridSettingsAndEditsTheModule)
     TesselDesktop desk;
     desk.seed.saveTesselPresets(TesselPresets::curatedDefaultPresets()).has_value();
     AppCoordinator& coordinator = desk.make();
-    coordinator.platform().userDefaults->setValue(AppCoordinator::onboardingCompletedKey, true);
+    coordinator.platform().preferences->setValue(AppCoordinator::onboardingCompletedKey, true);
     QuillmoorAppDelegate delegate(coordinator);
     delegate.applicationDidFinishLaunching();
 

@@ -64,7 +64,7 @@ TEST(PaletteOnDesktop, CalculationToClipboardAndSettingsRow)
     dependencies.storage = std::make_unique<PortableStorage>(home.path(QStringLiteral("Quillmoor")));
     dependencies.platform = makeX11Platform();
     dependencies.fileDialogs = std::make_unique<FakeFileDialogs>();
-    dependencies.platform.userDefaults->setValue(AppCoordinator::onboardingCompletedKey, true);
+    dependencies.platform.preferences->setValue(AppCoordinator::onboardingCompletedKey, true);
     AppCoordinator coordinator(std::move(dependencies));
     QuillmoorAppDelegate delegate(coordinator);
     delegate.applicationDidFinishLaunching();

@@ -145,8 +145,8 @@ TEST_F(Popover, QuickLinksListTheFirstThreeAndLaunchAfterClosing)
     ASSERT_EQ(popover->quickLinksSection()->rows().size(), 3);
     popover->quickLinksSection()->rows().at(1)->click();
     EXPECT_EQ(ui.log, QStringList{QStringLiteral("close")});
-    ASSERT_EQ(ui.workspace->openedURLs().size(), 1);
-    EXPECT_EQ(ui.workspace->openedURLs().first(), QUrl(QStringLiteral("https://link1.example")));
+    ASSERT_EQ(ui.launcher->openedURLs().size(), 1);
+    EXPECT_EQ(ui.launcher->openedURLs().first(), QUrl(QStringLiteral("https://link1.example")));
 }
 
 TEST_F(Popover, RecentClipboardShowsThreeRowsPinnedFirst)

@@ -151,8 +151,8 @@ TEST_F(PaletteRows, QuickLinkRowsCarryTheirBadgeAndLaunchTheLink)
     EXPECT_EQ(row.subtitle, docs.target);
     EXPECT_EQ(row.keywords, QStringList{QStringLiteral("Work")});
     row.action();
-    ASSERT_EQ(ui.workspace->openedURLs().size(), 1);
-    EXPECT_EQ(ui.workspace->openedURLs().first(), QUrl(docs.target));
+    ASSERT_EQ(ui.launcher->openedURLs().size(), 1);
+    EXPECT_EQ(ui.launcher->openedURLs().first(), QUrl(docs.target));
 }
 
 TEST_F(PaletteRows, QuickLinksNeedTheirModule)

@@ -88,17 +88,17 @@ TEST_F(PaletteView, KeysAndReturn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.log.clear();
-        const qsizetype copiesBefore = ui.pasteboard->writtenTexts().size();
+        const qsizetype copiesBefore = ui.clipboard->writtenTexts().size();
         type(QString::fromUtf8(c.query));
         for (Qt::Key key : c.keys)
             press(key);
         press(Qt::Key_Return);
         EXPECT_EQ(ui.log, c.log);
         if (c.copied) {
-            ASSERT_EQ(ui.pasteboard->writtenTexts().size(), copiesBefore + 1);
-            EXPECT_EQ(ui.pasteboard->writtenTexts().last(), *c.copied);
+            ASSERT_EQ(ui.clipboard->writtenTexts().size(), copiesBefore + 1);
+            EXPECT_EQ(ui.clipboard->writtenTexts().last(), *c.copied);
         } else {
-            EXPECT_EQ(ui.pasteboard->writtenTexts().size(), copiesBefore);
+            EXPECT_EQ(ui.clipboard->writtenTexts().size(), copiesBefore);
         }
     }
 }
@@ -113,7 +113,7 @@ TEST_F(PaletteView, ExactlyOneRowWithAResultAlwaysCopiesOnReturn)
     EXPECT_EQ(view->selectedIndex(), 0);
     press(Qt::Key_Return);
     EXPECT_EQ(ui.log, QStringList{QStringLiteral("dismiss")});
-    EXPECT_EQ(ui.pasteboard->writtenTexts().last(), QStringLiteral("5"));
+    EXPECT_EQ(ui.clipboard->writtenTexts().last(), QStringLiteral("5"));
 }
 
 TEST_F(PaletteView, CopyingShowsTheToastAndTheFooterSaysSo)
@@ -163,7 +163,7 @@ TEST_F(PaletteView, EscapeClosesWhateverTheState)
     type(QStringLiteral("2+3"));
     press(Qt::Key_Escape);
     EXPECT_EQ(dismissals, 1);
-    EXPECT_TRUE(ui.pasteboard->writtenTexts().isEmpty());
+    EXPECT_TRUE(ui.clipboard->writtenTexts().isEmpty());
 }
 
 TEST_F(PaletteView, ClickingARowClosesFirstThenRuns)
@@ -178,7 +178,7 @@ TEST_F(PaletteView, ClickingTheResultCopiesIt)
 {
     type(QStringLiteral("6/4"));
     QTest::mouseClick(view->resultCard(), Qt::LeftButton);
-    EXPECT_EQ(ui.pasteboard->writtenTexts().last(), QStringLiteral("1.5"));
+    EXPECT_EQ(ui.clipboard->writtenTexts().last(), QStringLiteral("1.5"));
     EXPECT_EQ(dismissals, 1);
 }
 

@@ -142,7 +142,7 @@ TEST_F(Settings, OverviewListsEveryModuleAndItsChevronOpensThePage)
     page<OverviewPage>()->enableAllButton()->click();
     EXPECT_EQ(coordinator->moduleRegistry().enabledModules().size(), 13u);
     page<OverviewPage>()->websiteButton()->click();
-    ASSERT_EQ(ui.workspace->openedURLs().size(), 1);
+    ASSERT_EQ(ui.launcher->openedURLs().size(), 1);
 }
 
 TEST_F(Settings, GeneralLanguageNamesTheResolvedLanguage)
@@ -193,7 +193,7 @@ TEST_F(Settings, LaunchAtLoginFailureIsShownOnTheGeneralPage)
 {
     open();
     coordinator->openSettings(SettingsDestination::general());
-    ui.loginItems->failNext(LoginItemError{QStringLiteral("The autostart folder is read-only.")});
+    ui.autostart->failNext(AutostartError{QStringLiteral("The autostart folder is read-only.")});
     page<GeneralPage>()->launchAtLoginRow()->toggle()->click();
     StatusLine* status = page<GeneralPage>()->launchAtLoginStatus();
     ASSERT_TRUE(status->isVisibleTo(window.get()));

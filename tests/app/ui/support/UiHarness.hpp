@@ -7,15 +7,15 @@
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "platform/fake/FakeAutostart.hpp"
+#include "platform/fake/FakeClipboard.hpp"
+#include "platform/fake/FakeDesktopLauncher.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakeHotkeyService.hpp"
-#include "platform/fake/FakeLoginItems.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
-#include "platform/fake/FakePasteboard.hpp"
 #include "platform/fake/FakePermissionProbe.hpp"
+#include "platform/fake/FakePreferenceStore.hpp"
 #include "platform/fake/FakeScreens.hpp"
-#include "platform/fake/FakeUserDefaults.hpp"
-#include "platform/fake/FakeWorkspace.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QCoreApplication>
@@ -109,12 +109,12 @@ struct UiHarness {
     QStringList log;
 
     FakeHotkeyService* hotkeys = nullptr;
-    FakePasteboard* pasteboard = nullptr;
-    FakeWorkspace* workspace = nullptr;
-    FakeLoginItems* loginItems = nullptr;
+    FakeClipboard* clipboard = nullptr;
+    FakeDesktopLauncher* launcher = nullptr;
+    FakeAutostart* autostart = nullptr;
     FakePermissionProbe* permissions = nullptr;
     FakeFileDialogs* dialogs = nullptr;
-    ClipboardDB* clipboard = nullptr;
+    ClipboardDB* history = nullptr;
     std::map<ModuleID, ScriptedRuntime*> runtimes;
     std::unique_ptr<AppCoordinator> coordinator;
 
@@ -131,27 +131,27 @@ struct UiHarness {
         if (withClipboard) {
             auto opened = ClipboardDB::open(std::nullopt, true);
             if (opened.ok()) {
-                clipboard = opened.value().get();
+                history = opened.value().get();
                 d.clipboardDB = std::move(opened.value());
             }
         }
         auto hk = std::make_unique<FakeHotkeyService>();
-        auto pb = std::make_unique<FakePasteboard>();
-        auto ws = std::make_unique<FakeWorkspace>();
-        auto li = std::make_unique<FakeLoginItems>();
+        auto pb = std::make_unique<FakeClipboard>();
+        auto ws = std::make_unique<FakeDesktopLauncher>();
+        auto li = std::make_unique<FakeAutostart>();
         auto pp = std::make_unique<FakePermissionProbe>();
         auto fd = std::make_unique<FakeFileDialogs>();
         hotkeys = hk.get();
-        pasteboard = pb.get();
-        workspace = ws.get();
-        loginItems = li.get();
+        clipboard = pb.get();
+        launcher = ws.get();
+        autostart = li.get();
         permissions = pp.get();
         dialogs = fd.get();
         d.platform.hotkeys = std::move(hk);
-        d.platform.pasteboard = std::move(pb);
-        d.platform.workspace = std::move(ws);
-        d.platform.loginItems = std::move(li);
-        d.platform.userDefaults = std::make_unique<FakeUserDefaults>();
+        d.platform.clipboard = std::move(pb);
+        d.platform.launcher = std::move(ws);
+        d.platform.autostart = std::move(li);
+        d.platform.preferences = std::make_unique<FakePreferenceStore>();
         d.platform.screens = std::make_unique<FakeScreens>();
         d.platform.permissionProbe = std::move(pp);
         d.platform.panelWindowing = std::make_unique<FakePanelWindowing>();
@@ -207,7 +207,7 @@ struct UiHarness {
         item.text = text;
         item.createdAt = QDateTime::currentDateTimeUtc().addSecs(-secondsAgo);
         item.isPinned = pinned;
-        auto inserted = clipboard->insert(item);
+        auto inserted = history->insert(item);
         return inserted.ok() ? inserted.value() : ClipboardItem{};
     }
 };

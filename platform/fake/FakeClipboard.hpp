@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/Pasteboard.hpp"
+#include "platform/Clipboard.hpp"
 
 #include <QStringList>
 
 namespace qm {
 
-class FakePasteboard final : public Pasteboard {
+class FakeClipboard final : public Clipboard {
     Q_OBJECT
 public:
-    using Pasteboard::Pasteboard;
+    using Clipboard::Clipboard;
 
     std::uint64_t changeCount() const override { return changeCount_; }
     void writeText(const QString& text) override

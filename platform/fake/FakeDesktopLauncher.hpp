@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Workspace.hpp"
+#include "platform/DesktopLauncher.hpp"
 
 #include <QHash>
 #include <QSet>
@@ -8,14 +8,14 @@
 
 namespace qm {
 
-class FakeWorkspace final : public Workspace {
+class FakeDesktopLauncher final : public DesktopLauncher {
     Q_OBJECT
 public:
-    using Workspace::Workspace;
+    using DesktopLauncher::DesktopLauncher;
 
-    std::optional<WorkspaceError> openURL(const QUrl& url) override;
-    std::optional<WorkspaceError> openFile(const QString& path) override;
-    std::optional<WorkspaceError> launchApplication(const QString& desktopEntryID) override;
+    std::optional<LaunchError> openURL(const QUrl& url) override;
+    std::optional<LaunchError> openFile(const QString& path) override;
+    std::optional<LaunchError> launchApplication(const QString& desktopEntryID) override;
     std::optional<QString> applicationPath(const QString& desktopEntryID) const override;
     QList<RunningApplication> runningApplications() const override { return running_; }
     std::optional<RunningApplication> frontmostApplication() const override { return frontmost_; }
@@ -25,19 +25,19 @@ public:
     void setRunning(QList<RunningApplication> apps) { running_ = std::move(apps); }
     void setFrontmost(std::optional<RunningApplication> app) { frontmost_ = std::move(app); }
     // The next open or launch fails with this error.
-    void failNext(WorkspaceError error) { nextError_ = std::move(error); }
+    void failNext(LaunchError error) { nextError_ = std::move(error); }
 
     const QList<QUrl>& openedURLs() const { return urls_; }
     const QStringList& openedFiles() const { return files_; }
     const QStringList& launchedApplications() const { return launched_; }
 
 private:
-    std::optional<WorkspaceError> takeFailure();
+    std::optional<LaunchError> takeFailure();
 
     QHash<QString, QString> installed_;
     QList<RunningApplication> running_;
     std::optional<RunningApplication> frontmost_;
-    std::optional<WorkspaceError> nextError_;
+    std::optional<LaunchError> nextError_;
     QList<QUrl> urls_;
     QStringList files_;
     QStringList launched_;

@@ -6,10 +6,10 @@
 namespace qm {
 
 // Small per-user flags and values kept outside the data files, under the
-// documents' key strings ("com.quillmoor.onboarding.completed.v1").
-class UserDefaults {
+// stored key strings ("com.quillmoor.onboarding.completed.v1").
+class PreferenceStore {
 public:
-    virtual ~UserDefaults() = default;
+    virtual ~PreferenceStore() = default;
 
     virtual bool contains(const QString& key) const = 0;
     // An invalid QVariant when absent.

@@ -17,7 +17,7 @@ struct RunningApplication {
     bool operator==(const RunningApplication&) const = default;
 };
 
-struct WorkspaceError {
+struct LaunchError {
     enum class Kind {
         notFound,      // no desktop entry with that id
         notLaunchable, // the entry has no usable Exec line, or is not an application
@@ -28,17 +28,17 @@ struct WorkspaceError {
 };
 
 // Opening things the way the desktop does, and the applications that are running.
-class Workspace : public QObject {
+class DesktopLauncher : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
     // Web pages and other URLs in their default handler; nullopt on success.
-    virtual std::optional<WorkspaceError> openURL(const QUrl& url) = 0;
+    virtual std::optional<LaunchError> openURL(const QUrl& url) = 0;
     // A local file or folder in its default application.
-    virtual std::optional<WorkspaceError> openFile(const QString& path) = 0;
+    virtual std::optional<LaunchError> openFile(const QString& path) = 0;
     // An application by desktop-entry id ("org.gnome.Terminal" or with ".desktop").
-    virtual std::optional<WorkspaceError> launchApplication(const QString& desktopEntryID) = 0;
+    virtual std::optional<LaunchError> launchApplication(const QString& desktopEntryID) = 0;
     // The desktop-entry file of an installed application, if there is one.
     virtual std::optional<QString> applicationPath(const QString& desktopEntryID) const = 0;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/DesktopEntry.hpp"
-#include "platform/Workspace.hpp"
+#include "platform/DesktopLauncher.hpp"
 
 #include <QDateTime>
 #include <QList>
@@ -11,14 +11,14 @@ namespace qm {
 // URLs and files through QDesktopServices, applications from their desktop entries
 // (started detached, never through a shell), running applications from the window
 // manager's client list.
-class X11Workspace final : public Workspace {
+class X11DesktopLauncher final : public DesktopLauncher {
     Q_OBJECT
 public:
-    explicit X11Workspace(QObject* parent = nullptr);
+    explicit X11DesktopLauncher(QObject* parent = nullptr);
 
-    std::optional<WorkspaceError> openURL(const QUrl& url) override;
-    std::optional<WorkspaceError> openFile(const QString& path) override;
-    std::optional<WorkspaceError> launchApplication(const QString& desktopEntryID) override;
+    std::optional<LaunchError> openURL(const QUrl& url) override;
+    std::optional<LaunchError> openFile(const QString& path) override;
+    std::optional<LaunchError> launchApplication(const QString& desktopEntryID) override;
     std::optional<QString> applicationPath(const QString& desktopEntryID) const override;
     QList<RunningApplication> runningApplications() const override;
     std::optional<RunningApplication> frontmostApplication() const override;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/UserDefaults.hpp"
+#include "platform/PreferenceStore.hpp"
 
 #include <QVariantMap>
 
 namespace qm {
 
-class FakeUserDefaults final : public UserDefaults {
+class FakePreferenceStore final : public PreferenceStore {
 public:
     bool contains(const QString& key) const override { return values_.contains(key); }
     QVariant value(const QString& key) const override { return values_.value(key); }

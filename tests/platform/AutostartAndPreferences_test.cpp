@@ -1,6 +1,6 @@
 #include "platform/DesktopEntry.hpp"
-#include "platform/x11/SettingsUserDefaults.hpp"
-#include "platform/x11/XdgAutostartLoginItems.hpp"
+#include "platform/x11/QSettingsPreferenceStore.hpp"
+#include "platform/x11/XdgAutostart.hpp"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,7 +27,7 @@ using AutostartLoginItems = ConfigHome;
 
 TEST_F(AutostartLoginItems, EnablingWritesAnAutostartEntryThatStartsThisProgram)
 {
-    XdgAutostartLoginItems items({}, "/opt/Quill Moor/bin/quillmoor");
+    XdgAutostart items({}, "/opt/Quill Moor/bin/quillmoor");
     EXPECT_EQ(items.entryPath(), dir.path() + "/autostart/quillmoor.desktop");
     EXPECT_FALSE(items.isEnabled());
 
@@ -40,7 +40,7 @@ TEST_F(AutostartLoginItems, EnablingWritesAnAutostartEntryThatStartsThisProgram)
 
     // Enabling twice keeps one entry; a fresh object reads the state from disk.
     EXPECT_FALSE(items.setEnabled(true));
-    EXPECT_TRUE(XdgAutostartLoginItems({}, "/other").isEnabled());
+    EXPECT_TRUE(XdgAutostart({}, "/other").isEnabled());
 
     EXPECT_FALSE(items.setEnabled(false));
     EXPECT_FALSE(QFile::exists(items.entryPath()));
@@ -54,7 +54,7 @@ TEST_F(AutostartLoginItems, FailuresAreReportedAndTheStateStaysTrue)
     QFile blocker(dir.path() + "/autostart");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    XdgAutostartLoginItems items({}, "/usr/bin/quillmoor");
+    XdgAutostart items({}, "/usr/bin/quillmoor");
     const auto error = items.setEnabled(true);
     ASSERT_TRUE(error);
     EXPECT_FALSE(error->message.isEmpty());
@@ -63,7 +63,7 @@ TEST_F(AutostartLoginItems, FailuresAreReportedAndTheStateStaysTrue)
 
 TEST_F(AutostartLoginItems, EntriesTheUserTurnedOffReadAsOff)
 {
-    XdgAutostartLoginItems items({}, "/usr/bin/quillmoor");
+    XdgAutostart items({}, "/usr/bin/quillmoor");
     ASSERT_FALSE(items.setEnabled(true));
     for (const QByteArray& extra : {QByteArray("Hidden=true\n"), QByteArray("X-GNOME-Autostart-enabled=false\n")}) {
         QFile file(items.entryPath());
@@ -80,17 +80,17 @@ TEST_F(UserDefaultsTest, ValuesPersistUnderTheDocumentedKeys)
 {
     const QString key = "com.quillmoor.onboarding.completed.v1";
     {
-        SettingsUserDefaults defaults;
+        QSettingsPreferenceStore defaults;
         EXPECT_FALSE(defaults.contains(key));
         EXPECT_FALSE(defaults.boolValue(key));
         defaults.setValue(key, true);
         defaults.setValue("com.quillmoor.tessel.windowGap.v1", 12);
     }
-    SettingsUserDefaults reopened;
+    QSettingsPreferenceStore reopened;
     EXPECT_TRUE(reopened.contains(key));
     EXPECT_TRUE(reopened.boolValue(key));
     EXPECT_EQ(reopened.value("com.quillmoor.tessel.windowGap.v1").toInt(), 12);
     EXPECT_TRUE(QFile::exists(dir.path() + "/Quillmoor/Quillmoor.conf"));
     reopened.remove(key);
-    EXPECT_FALSE(SettingsUserDefaults().contains(key));
+    EXPECT_FALSE(QSettingsPreferenceStore().contains(key));
 }

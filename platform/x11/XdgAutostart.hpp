@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/LoginItems.hpp"
+#include "platform/Autostart.hpp"
 
 namespace qm {
 
 // Launch at login as the XDG autostart entry $XDG_CONFIG_HOME/autostart/quillmoor.desktop.
-class XdgAutostartLoginItems final : public LoginItems {
+class XdgAutostart final : public Autostart {
 public:
     // Defaults: the autostart folder of the current environment and this executable.
-    explicit XdgAutostartLoginItems(QString autostartDirectory = {}, QString executable = {});
+    explicit XdgAutostart(QString autostartDirectory = {}, QString executable = {});
 
-    std::optional<LoginItemError> setEnabled(bool enabled) override;
+    std::optional<AutostartError> setEnabled(bool enabled) override;
     bool isEnabled() const override;
 
     QString entryPath() const;

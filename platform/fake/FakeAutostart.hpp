@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/LoginItems.hpp"
+#include "platform/Autostart.hpp"
 
 namespace qm {
 
-class FakeLoginItems final : public LoginItems {
+class FakeAutostart final : public Autostart {
 public:
-    std::optional<LoginItemError> setEnabled(bool enabled) override
+    std::optional<AutostartError> setEnabled(bool enabled) override
     {
         ++calls_;
         if (auto error = std::exchange(nextError_, std::nullopt)) {
@@ -18,13 +18,13 @@ public:
     bool isEnabled() const override { return enabled_; }
 
     // The next change is refused with this error and changes nothing.
-    void failNext(LoginItemError error) { nextError_ = std::move(error); }
+    void failNext(AutostartError error) { nextError_ = std::move(error); }
     int calls() const { return calls_; }
 
 private:
     bool enabled_ = false;
     int calls_ = 0;
-    std::optional<LoginItemError> nextError_;
+    std::optional<AutostartError> nextError_;
 };
 
 } // namespace qm

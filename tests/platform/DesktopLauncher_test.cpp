@@ -1,4 +1,4 @@
-#include "platform/x11/X11Workspace.hpp"
+#include "platform/x11/X11DesktopLauncher.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -42,9 +42,9 @@ TEST_F(ApplicationsFolder, LaunchesAnEntryDetachedWithItsArgumentsAsGiven)
     const QString marker = scratch.path() + "/started $HOME; x";
     install("org.example.Touch",
             "Type=Application\nName=Touch\nExec=touch " + DesktopEntry::quoteExecArgument(marker).toUtf8() + "\n");
-    X11Workspace workspace;
-    EXPECT_EQ(workspace.applicationPath("org.example.Touch"), data.path() + "/applications/org.example.Touch.desktop");
-    EXPECT_FALSE(workspace.launchApplication("org.example.Touch"));
+    X11DesktopLauncher launcher;
+    EXPECT_EQ(launcher.applicationPath("org.example.Touch"), data.path() + "/applications/org.example.Touch.desktop");
+    EXPECT_FALSE(launcher.launchApplication("org.example.Touch"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
 }
 
@@ -53,25 +53,25 @@ TEST_F(ApplicationsFolder, FailuresAreTypedAndNeverClaimALaunch)
     install("org.example.Link", "Type=Link\nName=Site\nURL=https://example.org\n");
     install("org.example.Broken", "Type=Application\nName=Broken\nExec=\"unterminated\n");
     install("org.example.Missing", "Type=Application\nName=Missing\nExec=/nonexistent/program\n");
-    X11Workspace workspace;
+    X11DesktopLauncher launcher;
     struct Case {
         const char* id;
-        WorkspaceError::Kind kind;
+        LaunchError::Kind kind;
     };
     const Case cases[] = {
-        {"org.example.Nothing", WorkspaceError::Kind::notFound},
-        {"org.example.Link", WorkspaceError::Kind::notLaunchable},
-        {"org.example.Broken", WorkspaceError::Kind::notLaunchable},
-        {"org.example.Missing", WorkspaceError::Kind::launchFailed},
+        {"org.example.Nothing", LaunchError::Kind::notFound},
+        {"org.example.Link", LaunchError::Kind::notLaunchable},
+        {"org.example.Broken", LaunchError::Kind::notLaunchable},
+        {"org.example.Missing", LaunchError::Kind::launchFailed},
     };
     for (const auto& c : cases) {
-        const auto error = workspace.launchApplication(c.id);
+        const auto error = launcher.launchApplication(c.id);
         ASSERT_TRUE(error) << c.id;
         EXPECT_EQ(error->kind, c.kind) << c.id;
         EXPECT_FALSE(error->message.isEmpty());
     }
-    const auto missingFile = workspace.openFile(scratch.path() + "/no-such-file.txt");
+    const auto missingFile = launcher.openFile(scratch.path() + "/no-such-file.txt");
     ASSERT_TRUE(missingFile);
-    EXPECT_EQ(missingFile->kind, WorkspaceError::Kind::notFound);
-    EXPECT_TRUE(workspace.openURL(QUrl("not a url")));
+    EXPECT_EQ(missingFile->kind, LaunchError::Kind::notFound);
+    EXPECT_TRUE(launcher.openURL(QUrl("not a url")));
 }

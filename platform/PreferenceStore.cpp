@@ -1,8 +1,8 @@
-#include "platform/UserDefaults.hpp"
+#include "platform/PreferenceStore.hpp"
 
 namespace qm {
 
-bool UserDefaults::boolValue(const QString& key) const
+bool PreferenceStore::boolValue(const QString& key) const
 {
     const QVariant v = value(key);
     if (v.typeId() == QMetaType::Bool) {

@@ -1,4 +1,4 @@
-#include "platform/x11/X11Workspace.hpp"
+#include "platform/x11/X11DesktopLauncher.hpp"
 
 #include "platform/x11/X11Connection.hpp"
 
@@ -10,58 +10,58 @@
 
 namespace qm {
 
-X11Workspace::X11Workspace(QObject* parent) : Workspace(parent) { }
+X11DesktopLauncher::X11DesktopLauncher(QObject* parent) : DesktopLauncher(parent) { }
 
-std::optional<WorkspaceError> X11Workspace::openURL(const QUrl& url)
+std::optional<LaunchError> X11DesktopLauncher::openURL(const QUrl& url)
 {
     if (!url.isValid() || url.scheme().isEmpty()) {
-        return WorkspaceError{WorkspaceError::Kind::notLaunchable, QStringLiteral("Not a URL: %1").arg(url.toString())};
+        return LaunchError{LaunchError::Kind::notLaunchable, QStringLiteral("Not a URL: %1").arg(url.toString())};
     }
     if (!QDesktopServices::openUrl(url)) {
-        return WorkspaceError{WorkspaceError::Kind::launchFailed,
-                              QStringLiteral("No application opened %1").arg(url.toString())};
+        return LaunchError{LaunchError::Kind::launchFailed,
+                           QStringLiteral("No application opened %1").arg(url.toString())};
     }
     return std::nullopt;
 }
 
-std::optional<WorkspaceError> X11Workspace::openFile(const QString& path)
+std::optional<LaunchError> X11DesktopLauncher::openFile(const QString& path)
 {
     if (!QFileInfo::exists(path)) {
-        return WorkspaceError{WorkspaceError::Kind::notFound, QStringLiteral("No such file: %1").arg(path)};
+        return LaunchError{LaunchError::Kind::notFound, QStringLiteral("No such file: %1").arg(path)};
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        return WorkspaceError{WorkspaceError::Kind::launchFailed, QStringLiteral("No application opened %1").arg(path)};
+        return LaunchError{LaunchError::Kind::launchFailed, QStringLiteral("No application opened %1").arg(path)};
     }
     return std::nullopt;
 }
 
-std::optional<QString> X11Workspace::applicationPath(const QString& desktopEntryID) const
+std::optional<QString> X11DesktopLauncher::applicationPath(const QString& desktopEntryID) const
 {
     return findDesktopEntryFile(desktopEntryID);
 }
 
-std::optional<WorkspaceError> X11Workspace::launchApplication(const QString& desktopEntryID)
+std::optional<LaunchError> X11DesktopLauncher::launchApplication(const QString& desktopEntryID)
 {
     const auto path = findDesktopEntryFile(desktopEntryID);
     if (!path) {
-        return WorkspaceError{WorkspaceError::Kind::notFound,
-                              QStringLiteral("No application \"%1\" is installed.").arg(desktopEntryID)};
+        return LaunchError{LaunchError::Kind::notFound,
+                           QStringLiteral("No application \"%1\" is installed.").arg(desktopEntryID)};
     }
     const auto entry = DesktopEntry::load(*path);
     const auto command = entry ? entry->commandLine() : std::nullopt;
     if (!entry || !entry->isApplication() || !command) {
-        return WorkspaceError{WorkspaceError::Kind::notLaunchable,
-                              QStringLiteral("\"%1\" cannot be started.").arg(desktopEntryID)};
+        return LaunchError{LaunchError::Kind::notLaunchable,
+                           QStringLiteral("\"%1\" cannot be started.").arg(desktopEntryID)};
     }
     const QString workingDirectory = entry->value(QStringLiteral("Path"));
     if (!QProcess::startDetached(command->first(), command->mid(1), workingDirectory)) {
-        return WorkspaceError{WorkspaceError::Kind::launchFailed,
-                              QStringLiteral("\"%1\" did not start.").arg(command->first())};
+        return LaunchError{LaunchError::Kind::launchFailed,
+                           QStringLiteral("\"%1\" did not start.").arg(command->first())};
     }
     return std::nullopt;
 }
 
-const QList<DesktopEntry>& X11Workspace::installedApplications() const
+const QList<DesktopEntry>& X11DesktopLauncher::installedApplications() const
 {
     QList<QDateTime> stamps;
     const QStringList dirs = applicationDirectories();
@@ -94,7 +94,7 @@ const QList<DesktopEntry>& X11Workspace::installedApplications() const
     return installed_;
 }
 
-RunningApplication X11Workspace::describeWindow(std::uint32_t window) const
+RunningApplication X11DesktopLauncher::describeWindow(std::uint32_t window) const
 {
     RunningApplication app;
     const auto c = x11::qtConnection();
@@ -117,7 +117,7 @@ RunningApplication X11Workspace::describeWindow(std::uint32_t window) const
     return app;
 }
 
-QList<RunningApplication> X11Workspace::runningApplications() const
+QList<RunningApplication> X11DesktopLauncher::runningApplications() const
 {
     QList<RunningApplication> apps;
     const auto c = x11::qtConnection();
@@ -137,7 +137,7 @@ QList<RunningApplication> X11Workspace::runningApplications() const
     return apps;
 }
 
-std::optional<RunningApplication> X11Workspace::frontmostApplication() const
+std::optional<RunningApplication> X11DesktopLauncher::frontmostApplication() const
 {
     const auto c = x11::qtConnection();
     if (!c) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Pasteboard.hpp"
+#include "platform/Clipboard.hpp"
 
 #include <functional>
 
@@ -9,10 +9,10 @@ class QClipboard;
 namespace qm {
 
 // The CLIPBOARD selection through QClipboard; Qt reports owner changes (XFixes).
-class X11Pasteboard final : public Pasteboard {
+class X11Clipboard final : public Clipboard {
     Q_OBJECT
 public:
-    explicit X11Pasteboard(QObject* parent = nullptr);
+    explicit X11Clipboard(QObject* parent = nullptr);
 
     std::uint64_t changeCount() const override { return changeCount_; }
     void writeText(const QString& text) override;

@@ -1,4 +1,4 @@
-#include "platform/x11/X11Pasteboard.hpp"
+#include "platform/x11/X11Clipboard.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -6,12 +6,12 @@
 
 namespace qm {
 
-X11Pasteboard::X11Pasteboard(QObject* parent) : Pasteboard(parent)
+X11Clipboard::X11Clipboard(QObject* parent) : Clipboard(parent)
 {
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ++changeCount_; });
 }
 
-void X11Pasteboard::write(const std::function<void(QClipboard&)>& put)
+void X11Clipboard::write(const std::function<void(QClipboard&)>& put)
 {
     const std::uint64_t before = changeCount_;
     put(*QGuiApplication::clipboard());
@@ -21,17 +21,17 @@ void X11Pasteboard::write(const std::function<void(QClipboard&)>& put)
     }
 }
 
-void X11Pasteboard::writeText(const QString& text)
+void X11Clipboard::writeText(const QString& text)
 {
     write([&](QClipboard& clipboard) { clipboard.setText(text, QClipboard::Clipboard); });
 }
 
-void X11Pasteboard::writeImage(const QImage& image)
+void X11Clipboard::writeImage(const QImage& image)
 {
     write([&](QClipboard& clipboard) { clipboard.setImage(image, QClipboard::Clipboard); });
 }
 
-void X11Pasteboard::writeFileURLs(const QList<QUrl>& urls)
+void X11Clipboard::writeFileURLs(const QList<QUrl>& urls)
 {
     write([&](QClipboard& clipboard) {
         auto* data = new QMimeData;

@@ -11,7 +11,7 @@ namespace qm {
 
 // The desktop clipboard (the CLIPBOARD selection). The change count goes up on every
 // change of owner, ours included, so a poller can tell its own writes apart.
-class Pasteboard : public QObject {
+class Clipboard : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UserDefaults.hpp"
+#include "platform/PreferenceStore.hpp"
 
 #include <QSettings>
 
@@ -8,9 +8,9 @@ namespace qm {
 
 // QSettings under the organisation and application "Quillmoor"
 // ($XDG_CONFIG_HOME/Quillmoor/Quillmoor.conf).
-class SettingsUserDefaults final : public UserDefaults {
+class QSettingsPreferenceStore final : public PreferenceStore {
 public:
-    SettingsUserDefaults();
+    QSettingsPreferenceStore();
 
     bool contains(const QString& key) const override;
     QVariant value(const QString& key) const override;

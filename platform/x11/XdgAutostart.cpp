@@ -1,4 +1,4 @@
-#include "platform/x11/XdgAutostartLoginItems.hpp"
+#include "platform/x11/XdgAutostart.hpp"
 
 #include "platform/DesktopEntry.hpp"
 
@@ -10,12 +10,12 @@
 
 namespace qm {
 
-XdgAutostartLoginItems::XdgAutostartLoginItems(QString autostartDirectory, QString executable)
+XdgAutostart::XdgAutostart(QString autostartDirectory, QString executable)
     : directory_(autostartDirectory.isEmpty() ? defaultAutostartDirectory() : std::move(autostartDirectory))
     , executable_(executable.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(executable))
 { }
 
-QString XdgAutostartLoginItems::defaultAutostartDirectory()
+QString XdgAutostart::defaultAutostartDirectory()
 {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty()) {
@@ -24,23 +24,23 @@ QString XdgAutostartLoginItems::defaultAutostartDirectory()
     return config + QStringLiteral("/autostart");
 }
 
-QString XdgAutostartLoginItems::entryPath() const { return directory_ + QStringLiteral("/quillmoor.desktop"); }
+QString XdgAutostart::entryPath() const { return directory_ + QStringLiteral("/quillmoor.desktop"); }
 
-std::optional<LoginItemError> XdgAutostartLoginItems::setEnabled(bool enabled)
+std::optional<AutostartError> XdgAutostart::setEnabled(bool enabled)
 {
     const QString path = entryPath();
     if (!enabled) {
         QFile file(path);
         if (file.exists() && !file.remove()) {
-            return LoginItemError{QStringLiteral("Could not remove %1: %2").arg(path, file.errorString())};
+            return AutostartError{QStringLiteral("Could not remove %1: %2").arg(path, file.errorString())};
         }
         return std::nullopt;
     }
     if (executable_.isEmpty()) {
-        return LoginItemError{QStringLiteral("The program's own path is unknown.")};
+        return AutostartError{QStringLiteral("The program's own path is unknown.")};
     }
     if (!QDir().mkpath(directory_)) {
-        return LoginItemError{QStringLiteral("Could not create the folder %1.").arg(directory_)};
+        return AutostartError{QStringLiteral("Could not create the folder %1.").arg(directory_)};
     }
     const QString contents = QStringLiteral("[Desktop Entry]\n"
                                             "Type=Application\n"
@@ -53,16 +53,16 @@ std::optional<LoginItemError> XdgAutostartLoginItems::setEnabled(bool enabled)
                                  .arg(DesktopEntry::escapeValue(DesktopEntry::quoteExecArgument(executable_)));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return LoginItemError{QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
+        return AutostartError{QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
     }
     file.write(contents.toUtf8());
     if (!file.commit()) {
-        return LoginItemError{QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
+        return AutostartError{QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
     }
     return std::nullopt;
 }
 
-bool XdgAutostartLoginItems::isEnabled() const
+bool XdgAutostart::isEnabled() const
 {
     const auto entry = DesktopEntry::load(entryPath());
     if (!entry || entry->boolean(QStringLiteral("Hidden"))) {

@@ -5,17 +5,17 @@
 
 namespace qm {
 
-struct LoginItemError {
+struct AutostartError {
     QString message;
 };
 
 // Starting the program when the user logs in.
-class LoginItems {
+class Autostart {
 public:
-    virtual ~LoginItems() = default;
+    virtual ~Autostart() = default;
 
     // nullopt on success; the state on disk is then the requested one.
-    virtual std::optional<LoginItemError> setEnabled(bool enabled) = 0;
+    virtual std::optional<AutostartError> setEnabled(bool enabled) = 0;
     // Read back from the desktop each time, never from a cached flag.
     virtual bool isEnabled() const = 0;
 };
