@@ -4,6 +4,7 @@
 // process (fresh data folders), a test window in a child process, and the outer frame
 // of a window as the X server has it.
 
+#include "app/Modules/ModuleFactories.hpp"
 #include "app/App/AppCoordinator.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "core/Storage/PortableStorage.hpp"
@@ -36,8 +37,9 @@ struct TesselRig {
         d.platform = makeX11Platform();
         d.fileDialogs = std::make_unique<QtFileDialogs>();
         d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
+        d.runtimeFactory = &makeModuleRuntime;
         coordinator = std::make_unique<AppCoordinator>(std::move(d));
-        runtime().start();
+        coordinator->startEnabledModules();
     }
     ~TesselRig() { coordinator->shutdownAllModules(); }
 

@@ -3,21 +3,15 @@
 // clipboard entries), and the control centre from show to painted. Each run times every
 // call itself and ends with one line per figure: median and p99 against the budget.
 
+#include "app/Modules/ModuleFactories.hpp"
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/ControlCenterPopover.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "platform/fake/FakeAutostart.hpp"
-#include "platform/fake/FakeClipboard.hpp"
-#include "platform/fake/FakeDesktopLauncher.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
-#include "platform/fake/FakeHotkeyService.hpp"
-#include "platform/fake/FakePanelWindowing.hpp"
-#include "platform/fake/FakePermissionProbe.hpp"
-#include "platform/fake/FakePreferenceStore.hpp"
-#include "platform/fake/FakeScreens.hpp"
+#include "platform/fake/FakePlatform.hpp"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -186,17 +180,13 @@ private:
         AppCoordinator::Dependencies d;
         d.storage = std::make_unique<PortableStorage>(base);
         d.clipboardDB = std::move(opened.value());
-        d.platform.hotkeys = std::make_unique<FakeHotkeyService>();
-        d.platform.clipboard = std::make_unique<FakeClipboard>();
-        d.platform.launcher = std::make_unique<FakeDesktopLauncher>();
-        d.platform.autostart = std::make_unique<FakeAutostart>();
-        d.platform.preferences = std::make_unique<FakePreferenceStore>();
-        d.platform.screens = std::make_unique<FakeScreens>();
-        d.platform.permissionProbe = std::make_unique<FakePermissionProbe>();
-        d.platform.panelWindowing = std::make_unique<FakePanelWindowing>();
+        d.platform = makeFakePlatform().services;
         d.fileDialogs = std::make_unique<FakeFileDialogs>();
         d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = [](ModuleID id, AppCoordinator&) -> std::unique_ptr<ModuleRuntimeProtocol> {
+        // The modules whose rows and sections the shell shows are the real ones.
+        d.runtimeFactory = [](ModuleID id, ModuleContext& context) -> std::unique_ptr<ModuleRuntimeProtocol> {
+            if (id == ModuleID::quicklink || id == ModuleID::clipboard || id == ModuleID::quicknotes)
+                return makeModuleRuntime(id, context);
             return std::make_unique<BenchRuntime>(id);
         };
         coordinator_ = std::make_unique<AppCoordinator>(std::move(d));
@@ -253,9 +243,9 @@ void BM_PaletteKeystroke(benchmark::State& state)
             view.repaint();
         });
         // The history rows join when their search answers: time that too, for information.
-        if (view.isSearchingClipboard()) {
+        if (view.isSearching()) {
             record("palette history rows painted (information)", 0, [&] {
-                while (view.isSearchingClipboard())
+                while (view.isSearching())
                     QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
                 view.repaint();
             });

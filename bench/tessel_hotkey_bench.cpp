@@ -3,8 +3,8 @@
 // alternates between the left and the right half. Budget: 50 ms.
 
 #include "DesktopBench.hpp"
+#include "app/App/TargetAppTracker.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
-#include "app/Modules/Tessel/TesselTargetAppTracker.hpp"
 #include "core/Engines/TesselGridMath.hpp"
 
 #include <QApplication>

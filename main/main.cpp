@@ -1,6 +1,7 @@
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/App/UnixSignalWatcher.hpp"
+#include "app/Modules/ModuleFactories.hpp"
 #include "core/Brand/AppBrand.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
@@ -48,6 +49,7 @@ int main(int argc, char* argv[])
     }
     dependencies.platform = qm::makeX11Platform();
     dependencies.fileDialogs = std::make_unique<qm::QtFileDialogs>();
+    dependencies.runtimeFactory = &qm::makeModuleRuntime;
 
     qm::AppCoordinator coordinator(std::move(dependencies));
     qm::QuillmoorAppDelegate delegate(coordinator);

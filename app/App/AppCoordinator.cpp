@@ -4,7 +4,8 @@
 #include "app/App/PermissionManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/StubModuleRuntime.hpp"
-#include "app/Modules/Tessel/TesselModuleRuntime.hpp"
+#include "app/App/TargetAppTracker.hpp"
+#include "app/App/WindowTiler.hpp"
 #include "core/Brand/AppBrand.hpp"
 #include "core/Engines/MathCurrencyEngine.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
@@ -12,59 +13,22 @@
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "platform/FileDialogs.hpp"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QUrl>
+#include <QPointer>
 
 namespace qm {
 
 namespace {
 
-QDateTime now() { return IsoDate::nowUtc(); }
-
 constexpr double kCopiedToastSeconds = 1.8;
-constexpr double kFallbackPasteToastSeconds = 2.2;
 constexpr double kWarningToastSeconds = 3.0;
 
 } // namespace
 
-QString AppCoordinator::moduleHotkeyID(ModuleID id) { return QStringLiteral("module.") + rawValue(id); }
-
-const std::vector<ModuleID>& AppCoordinator::firstRuntimeBatch()
-{
-    static const std::vector<ModuleID> batch = {
-        ModuleID::quicklink,  ModuleID::clipboard, ModuleID::quicknotes, ModuleID::utilities,
-        ModuleID::screenshot, ModuleID::fileshelf, ModuleID::keepawake,  ModuleID::recorder,
-    };
-    return batch;
-}
-
-const std::vector<ModuleID>& AppCoordinator::secondRuntimeBatch()
-{
-    static const std::vector<ModuleID> batch = {
-        ModuleID::tessel, ModuleID::workspaces, ModuleID::menubar, ModuleID::alttab, ModuleID::snippets,
-    };
-    return batch;
-}
-
-std::unique_ptr<ModuleRuntimeProtocol> AppCoordinator::makeConcreteModuleRuntime(ModuleID id,
-                                                                                 AppCoordinator& coordinator)
-{
-    switch (id) {
-    case ModuleID::tessel:
-        return std::make_unique<TesselModuleRuntime>(&coordinator);
-    default:
-        // Modules without a runtime of their own yet are stood in for by a stub.
-        return nullptr;
-    }
-}
-
 AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
-    : QObject(parent)
+    : ModuleContext(parent)
     , storage_(std::move(dependencies.storage))
     , clipboardDB_(std::move(dependencies.clipboardDB))
     , platform_(std::move(dependencies.platform))
@@ -81,22 +45,22 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
     hotkeyManager_ = std::make_unique<HotkeyManager>(*platform_.hotkeys);
     permissionManager_ = std::make_unique<PermissionManager>(*platform_.permissionProbe);
     toastManager_ = std::make_unique<SoftWarningToastManager>(*platform_.screens, *platform_.panelWindowing);
+    targetAppTracker_ = std::make_unique<TargetAppTracker>(platform_.windowServer.get());
+    windowTiler_ = std::make_unique<WindowTiler>(platform_.windowServer.get(), platform_.screens.get(),
+                                                 platform_.permissionProbe.get(), targetAppTracker_.get(),
+                                                 platform_.launcher.get());
 
     cachedSettings_ = storage_->loadAppSettings();
     // The switch shows what the desktop really has, not what was last asked for.
     launchAtLogin_ = platform_.autostart->isEnabled();
-    oneThing_ = storage_->loadOneThing();
-    pinnedQuickLinks_ = storage_->loadQuickLinks();
-    recentClipboardItems_ = fetchRecentClipboardItems();
     isShowingOnboarding_ = !platform_.preferences->boolValue(onboardingCompletedKey);
 
-    registerConcreteModuleRuntimes(dependencies.runtimeFactory ? dependencies.runtimeFactory
-                                                               : RuntimeFactory(&makeConcreteModuleRuntime));
+    registerModuleRuntimes(dependencies.runtimeFactory);
 }
 
 AppCoordinator::~AppCoordinator()
 {
-    // Runtimes hold the coordinator weakly but may still reach services while they go.
+    // Runtimes use the services while they go: they go first.
     runtimes_.clear();
 }
 
@@ -105,24 +69,17 @@ void AppCoordinator::attachClipboardDatabase(std::unique_ptr<ClipboardDB> databa
     if (clipboardDB_ || !database)
         return;
     clipboardDB_ = std::move(database);
-    setRecentClipboardItems(fetchRecentClipboardItems());
+    emit clipboardDBAttached();
 }
 
 // ---------------------------------------------------------------- runtimes
 
-void AppCoordinator::registerConcreteModuleRuntimes(const RuntimeFactory& factory)
+void AppCoordinator::registerModuleRuntimes(const RuntimeFactory& factory)
 {
-    for (const auto* batch : {&firstRuntimeBatch(), &secondRuntimeBatch()}) {
-        std::vector<std::unique_ptr<ModuleRuntimeProtocol>> built;
-        for (ModuleID id : *batch)
-            built.push_back(factory(id, *this));
-        for (auto& runtime : built)
-            if (runtime)
-                storeRuntime(std::move(runtime));
+    for (const ModuleDescriptor& descriptor : moduleRegistry_->descriptors()) {
+        std::unique_ptr<ModuleRuntimeProtocol> made = factory ? factory(descriptor.id, *this) : nullptr;
+        storeRuntime(made ? std::move(made) : std::make_unique<StubModuleRuntime>(descriptor.id, *this));
     }
-    for (const ModuleDescriptor& descriptor : moduleRegistry_->descriptors())
-        if (!storedRuntime(descriptor.id))
-            storeRuntime(std::make_unique<StubModuleRuntime>(descriptor.id, this));
 }
 
 void AppCoordinator::storeRuntime(std::unique_ptr<ModuleRuntimeProtocol> runtime)
@@ -142,7 +99,7 @@ ModuleRuntimeProtocol& AppCoordinator::runtime(ModuleID id)
 {
     if (ModuleRuntimeProtocol* existing = storedRuntime(id))
         return *existing;
-    storeRuntime(std::make_unique<StubModuleRuntime>(id, this));
+    storeRuntime(std::make_unique<StubModuleRuntime>(id, *this));
     return *storedRuntime(id);
 }
 
@@ -159,11 +116,44 @@ void AppCoordinator::registerRuntime(std::unique_ptr<ModuleRuntimeProtocol> runt
 {
     const ModuleID id = runtime->moduleID();
     if (ModuleRuntimeProtocol* previous = storedRuntime(id); previous && previous->isRunning())
-        previous->stop();
+        stopRuntime(*previous);
     ModuleRuntimeProtocol* added = runtime.get();
     storeRuntime(std::move(runtime));
     if (moduleRegistry_->isEnabled(id))
-        added->start();
+        startRuntime(*added);
+}
+
+void AppCoordinator::startRuntime(ModuleRuntimeProtocol& runtime)
+{
+    // The module's own shortcut first: a shortcut of one of its items (a preset) that
+    // repeats it must not take it.
+    registerModuleHotkey(runtime);
+    runtime.start();
+}
+
+void AppCoordinator::stopRuntime(ModuleRuntimeProtocol& runtime)
+{
+    runtime.stop();
+    hotkeyManager_->unregister(runtime.hotkeyID());
+}
+
+void AppCoordinator::registerModuleHotkey(ModuleRuntimeProtocol& runtime)
+{
+    const QString text = hotkeyDisplay(runtime.moduleID()).trimmed();
+    std::optional<HotkeyDescriptor> descriptor;
+    if (!text.isEmpty())
+        descriptor = HotkeyDescriptor::parse(text) ? HotkeyDescriptor::parse(text) : runtime.hotkeyForUnreadableText();
+    if (!descriptor) {
+        hotkeyManager_->unregister(runtime.hotkeyID());
+        return;
+    }
+    QPointer<AppCoordinator> self(this);
+    const ModuleID id = runtime.moduleID();
+    // A refusal stays visible: the manager keeps the conflict text and says which id.
+    (void)hotkeyManager_->registerHotkey(runtime.hotkeyID(), *descriptor, [self, id] {
+        if (self)
+            self->runtime(id).triggerPrimaryAction();
+    });
 }
 
 void AppCoordinator::startEnabledModules()
@@ -172,9 +162,9 @@ void AppCoordinator::startEnabledModules()
         ModuleRuntimeProtocol& rt = runtime(descriptor.id);
         const bool enabled = moduleRegistry_->isEnabled(descriptor.id);
         if (enabled && !rt.isRunning())
-            rt.start();
+            startRuntime(rt);
         else if (!enabled && rt.isRunning())
-            rt.stop();
+            stopRuntime(rt);
     }
 }
 
@@ -187,14 +177,11 @@ void AppCoordinator::setModuleEnabled(bool enabled, ModuleID id)
     if (!enabled) {
         if (rt.isRunning())
             rt.stop();
-        hotkeyManager_->unregister(moduleHotkeyID(id));
-        if (id == ModuleID::quicklink)
-            hotkeyManager_->unregister(commandPaletteHotkeyID);
+        hotkeyManager_->unregister(rt.hotkeyID());
+    } else if (!rt.isRunning()) {
+        startRuntime(rt);
     } else {
-        if (!rt.isRunning())
-            rt.start();
-        if (id == ModuleID::quicklink)
-            registerGlobalCommandPaletteHotkey();
+        registerModuleHotkey(rt);
     }
     refreshControlCenterData();
 }
@@ -203,39 +190,7 @@ void AppCoordinator::enableAllAvailableModules()
 {
     moduleRegistry_->enableAll();
     startEnabledModules();
-    // The quick-link module's shortcut is the palette's: turning the module on turns it on.
-    registerGlobalCommandPaletteHotkey();
     refreshControlCenterData();
-}
-
-void AppCoordinator::registerGlobalCommandPaletteHotkey()
-{
-    const QString text = hotkeyDisplay(ModuleID::quicklink);
-    if (!moduleRegistry_->isEnabled(ModuleID::quicklink) || text.isEmpty()) {
-        hotkeyManager_->unregister(commandPaletteHotkeyID);
-        return;
-    }
-    registerCommandPaletteHandler(HotkeyDescriptor::parse(text).value_or(HotkeyDescriptor::defaultCommandPalette()));
-}
-
-void AppCoordinator::registerCommandPaletteHandler(const HotkeyDescriptor& descriptor)
-{
-    QPointer<AppCoordinator> self(this);
-    // A refusal stays visible as the manager's conflict message.
-    (void)hotkeyManager_->registerHotkey(commandPaletteHotkeyID, descriptor, [self] {
-        if (self && self->onToggleCommandPalette)
-            self->onToggleCommandPalette();
-    });
-}
-
-void AppCoordinator::registerModuleHotkeyHandler(const QString& hotkeyID, const HotkeyDescriptor& descriptor,
-                                                 ModuleID id)
-{
-    QPointer<AppCoordinator> self(this);
-    (void)hotkeyManager_->registerHotkey(hotkeyID, descriptor, [self, id] {
-        if (self)
-            self->runtime(id).triggerPrimaryAction();
-    });
 }
 
 QString AppCoordinator::hotkeyDisplay(ModuleID id) const
@@ -246,20 +201,15 @@ QString AppCoordinator::hotkeyDisplay(ModuleID id) const
     return ModuleCatalog::descriptor(id).defaultShortcutDisplay;
 }
 
-QList<ClipboardItem> AppCoordinator::fetchRecentClipboardItems()
+std::optional<QString> AppCoordinator::commandPaletteShortcut() const
 {
-    if (!clipboardDB_)
-        return {};
-    auto items = clipboardDB_->fetchAll(3, 0, true);
-    return items ? std::move(items).value() : QList<ClipboardItem>{};
+    for (const auto& [id, runtime] : runtimes_)
+        if (runtime->hotkeyID() == AppShellIDs::commandPaletteHotkey && moduleRegistry_->isEnabled(id))
+            return hotkeyDisplay(id);
+    return std::nullopt;
 }
 
-void AppCoordinator::refreshControlCenterData()
-{
-    setOneThing(storage_->loadOneThing());
-    setPinnedQuickLinks(storage_->loadQuickLinks());
-    setRecentClipboardItems(fetchRecentClipboardItems());
-}
+void AppCoordinator::refreshControlCenterData() { emit controlCenterRefreshRequested(); }
 
 void AppCoordinator::shutdownAllModules()
 {
@@ -272,61 +222,29 @@ void AppCoordinator::shutdownAllModules()
 
 // ---------------------------------------------------------------- actions
 
-void AppCoordinator::toggleCommandPalette()
-{
-    if (onToggleCommandPalette)
-        onToggleCommandPalette();
-}
+void AppCoordinator::toggleCommandPalette() { emit commandPaletteToggleRequested(); }
 
 void AppCoordinator::openSettings(std::optional<SettingsDestination> destination)
 {
     if (destination)
         setSelectedSettingsDestination(destination);
-    if (onCloseControlCenterPopover)
-        onCloseControlCenterPopover();
-    if (onOpenSettings)
-        onOpenSettings();
+    emit controlCenterCloseRequested();
+    emit settingsWindowRequested();
 }
+
+void AppCoordinator::closeControlCenter() { emit controlCenterCloseRequested(); }
 
 void AppCoordinator::openOnboarding()
 {
     setShowingOnboarding(true);
-    if (onCloseControlCenterPopover)
-        onCloseControlCenterPopover();
-    if (onOpenOnboarding)
-        onOpenOnboarding();
+    emit controlCenterCloseRequested();
+    emit onboardingWindowRequested();
 }
 
 void AppCoordinator::completeOnboarding()
 {
     platform_.preferences->setValue(onboardingCompletedKey, true);
     setShowingOnboarding(false);
-}
-
-void AppCoordinator::saveOneThing()
-{
-    // The in-memory state stays changed when the file cannot be written.
-    (void)storage_->saveOneThing(oneThing_);
-}
-
-void AppCoordinator::toggleOneThingCompleted()
-{
-    OneThingState next = oneThing_;
-    next.isCompleted = !next.isCompleted;
-    next.updatedAt = now();
-    setOneThing(std::move(next));
-    saveOneThing();
-}
-
-bool AppCoordinator::updateOneThingText(const QString& text)
-{
-    OneThingState next = oneThing_;
-    next.text = text.trimmed();
-    next.isCompleted = false;
-    next.updatedAt = now();
-    setOneThing(std::move(next));
-    saveOneThing();
-    return true;
 }
 
 void AppCoordinator::copyToClipboard(const QString& text, bool showHUD)
@@ -337,75 +255,6 @@ void AppCoordinator::copyToClipboard(const QString& text, bool showHUD)
                                    QStringLiteral("checkmark.circle"), false, kCopiedToastSeconds);
 }
 
-void AppCoordinator::pasteClipboardItem(const ClipboardItem& item)
-{
-    // Without the clipboard module's own paste, the item is only put back on the clipboard.
-    // The clipboard is replaced only when the item has something to write; otherwise it
-    // keeps what it holds and the user is told why nothing was copied.
-    std::optional<QString> problem;
-    Clipboard& clipboard = *platform_.clipboard;
-    switch (item.kind) {
-    case ClipboardItemKind::text:
-        if (item.textContent)
-            clipboard.writeText(*item.textContent);
-        else
-            problem = QStringLiteral("This clipboard entry holds no text.");
-        break;
-    case ClipboardItemKind::image: {
-        QImage image;
-        if (item.imagePath && image.load(*item.imagePath))
-            clipboard.writeImage(image);
-        else
-            problem = QStringLiteral("The image of this clipboard entry could not be read.");
-        break;
-    }
-    case ClipboardItemKind::files:
-        if (!item.fileURLs.isEmpty())
-            clipboard.writeFileURLs(item.fileURLs);
-        else
-            problem = QStringLiteral("This clipboard entry holds no files.");
-        break;
-    case ClipboardItemKind::color:
-        if (item.colorHex)
-            clipboard.writeText(*item.colorHex);
-        else
-            problem = QStringLiteral("This clipboard entry holds no colour.");
-        break;
-    }
-    if (problem) {
-        toastManager_->showMessage(*problem, QStringLiteral("exclamationmark.triangle"), true, kWarningToastSeconds);
-        return;
-    }
-    toastManager_->showMessage(localization_->string(QStringLiteral("ui.hud.copied_to_clipboard")),
-                               QStringLiteral("doc.on.clipboard"), false, kFallbackPasteToastSeconds);
-}
-
-void AppCoordinator::launchQuickLink(const QuickLinkItem& item, const std::optional<QString>& query)
-{
-    const auto resolved = quickLinkResolver_.resolveRaw(item.target, query);
-    if (!resolved)
-        return;
-    DesktopLauncher& launcher = *platform_.launcher;
-    // Failures are not reported here: the quick-link module checks its targets itself.
-    switch (resolved->kind) {
-    case ResolvedQuickLink::Kind::webURL:
-    case ResolvedQuickLink::Kind::searchURL:
-        (void)launcher.openURL(resolved->url);
-        break;
-    case ResolvedQuickLink::Kind::localFile:
-        if (resolved->exists)
-            (void)launcher.openFile(resolved->url.toLocalFile());
-        break;
-    case ResolvedQuickLink::Kind::appBundle:
-        if (resolved->exists) {
-            const QString id = resolved->desktopEntryId.isEmpty() ? QFileInfo(resolved->url.toLocalFile()).fileName()
-                                                                  : resolved->desktopEntryId;
-            (void)launcher.launchApplication(id);
-        }
-        break;
-    }
-}
-
 void AppCoordinator::setLanguage(AppLanguage language)
 {
     localization_->setLanguage(language, true); // saves it into the settings file
@@ -414,17 +263,32 @@ void AppCoordinator::setLanguage(AppLanguage language)
 
 void AppCoordinator::reloadCachedSettings() { setCachedSettings(storage_->loadAppSettings()); }
 
-void AppCoordinator::writeSettings(const std::function<void(AppSettings&)>& change)
+bool AppCoordinator::writeSettings(const std::function<void(AppSettings&)>& change)
 {
     AppSettings settings = storage_->loadAppSettings();
     change(settings);
-    settings.updatedAt = now();
-    // A failed save is not reported; the record stays in effect for this run.
-    (void)storage_->saveAppSettings(settings);
+    settings.updatedAt = IsoDate::nowUtc();
+    const auto error = storage_->saveAppSettings(settings);
+    // The record stays in effect for this run either way.
     setCachedSettings(std::move(settings));
+    if (error) {
+        warnSaveFailed(QStringLiteral("Settings could not be saved"), *error);
+        return false;
+    }
+    saveFailureShown_ = false;
+    return true;
 }
 
-void AppCoordinator::applyLoginItem(bool enabled)
+void AppCoordinator::warnSaveFailed(const QString& what, const StorageError& error)
+{
+    if (saveFailureShown_)
+        return;
+    saveFailureShown_ = true;
+    toastManager_->showMessage(what + QStringLiteral(": ") + error.description,
+                               QStringLiteral("exclamationmark.triangle"), true, kWarningToastSeconds);
+}
+
+void AppCoordinator::applyAutostart(bool enabled)
 {
     Autostart& autostart = *platform_.autostart;
     const auto error = autostart.setEnabled(enabled);
@@ -442,7 +306,7 @@ void AppCoordinator::applyLoginItem(bool enabled)
 
 void AppCoordinator::setLaunchAtLogin(bool enabled)
 {
-    applyLoginItem(enabled);
+    applyAutostart(enabled);
     const bool actual = launchAtLogin_;
     writeSettings([actual](AppSettings& settings) { settings.launchAtLogin = actual; });
 }
@@ -493,23 +357,24 @@ StorageResult<QuillmoorBackup> AppCoordinator::applyImportedBackup(const QString
     moduleRegistry_->reload();
     localization_->setLanguage(backup->appSettings.language, false);
     mathEngine_->updateRates(backup->currencyCache, false);
-    setOneThing(backup->oneThing);
     setLaunchAtLogin(backup->appSettings.launchAtLogin);
-    refreshControlCenterData();
     hotkeyManager_->unregisterAll();
     for (const ModuleDescriptor& descriptor : moduleRegistry_->descriptors()) {
         ModuleRuntimeProtocol& rt = runtime(descriptor.id);
         if (moduleRegistry_->isEnabled(descriptor.id)) {
             rt.reloadConfiguration();
-            if (!rt.isRunning())
-                rt.start();
+            // Every grab went above; a running module takes its shortcut back as well.
+            if (rt.isRunning())
+                registerModuleHotkey(rt);
+            else
+                startRuntime(rt);
         } else {
             if (rt.isRunning())
                 rt.stop();
             rt.reloadConfiguration();
         }
     }
-    registerGlobalCommandPaletteHotkey();
+    refreshControlCenterData();
     return result;
 }
 
@@ -517,20 +382,11 @@ void AppCoordinator::updateModuleHotkey(ModuleID id, const std::optional<HotkeyD
 {
     const QString text = descriptor ? descriptor->displayString : QString();
     writeSettings([&](AppSettings& settings) { settings.hotkeys[rawValue(id)] = text; });
-
-    const bool enabled = moduleRegistry_->isEnabled(id);
-    if (id == ModuleID::quicklink) {
-        if (!descriptor || !enabled)
-            hotkeyManager_->unregister(commandPaletteHotkeyID);
-        else
-            registerCommandPaletteHandler(*descriptor);
-        return;
-    }
-    const QString hotkeyID = moduleHotkeyID(id);
-    if (descriptor && enabled)
-        registerModuleHotkeyHandler(hotkeyID, *descriptor, id);
+    ModuleRuntimeProtocol& rt = runtime(id);
+    if (moduleRegistry_->isEnabled(id))
+        registerModuleHotkey(rt);
     else
-        hotkeyManager_->unregister(hotkeyID);
+        hotkeyManager_->unregister(rt.hotkeyID());
 }
 
 // ---------------------------------------------------------------- observable state
@@ -581,46 +437,6 @@ void AppCoordinator::setLaunchAtLoginState(bool enabled, std::optional<QString> 
         launchAtLoginError_ = std::move(error);
         emit launchAtLoginErrorChanged();
     }
-}
-
-void AppCoordinator::setOneThing(OneThingState state)
-{
-    if (oneThing_ == state)
-        return;
-    oneThing_ = std::move(state);
-    emit oneThingChanged();
-}
-
-void AppCoordinator::setRecentClipboardItems(QList<ClipboardItem> items)
-{
-    if (recentClipboardItems_ == items)
-        return;
-    recentClipboardItems_ = std::move(items);
-    emit recentClipboardItemsChanged();
-}
-
-void AppCoordinator::setPinnedQuickLinks(QList<QuickLinkItem> items)
-{
-    if (pinnedQuickLinks_ == items)
-        return;
-    pinnedQuickLinks_ = std::move(items);
-    emit pinnedQuickLinksChanged();
-}
-
-void AppCoordinator::setKeepAwakeActive(bool active)
-{
-    if (isKeepAwakeActive_ == active)
-        return;
-    isKeepAwakeActive_ = active;
-    emit isKeepAwakeActiveChanged(active);
-}
-
-void AppCoordinator::setKeepAwakeRemainingSeconds(std::optional<std::int64_t> seconds)
-{
-    if (keepAwakeRemainingSeconds_ == seconds)
-        return;
-    keepAwakeRemainingSeconds_ = seconds;
-    emit keepAwakeRemainingSecondsChanged();
 }
 
 void AppCoordinator::setCachedSettings(AppSettings settings)

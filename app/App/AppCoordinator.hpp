@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/App/AppShellIDs.hpp"
+#include "app/App/ModuleContext.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
 #include "app/App/SettingsDestination.hpp"
 #include "core/Engines/HotkeyDescriptor.hpp"
@@ -9,20 +11,14 @@
 #include "core/Modules/ModuleID.hpp"
 #include "core/Storage/AppSettings.hpp"
 #include "core/Storage/ClipboardDB.hpp"
-#include "core/Storage/ClipboardItem.hpp"
-#include "core/Storage/OneThingState.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "core/Storage/QuickLinkItem.hpp"
 #include "core/Storage/QuillmoorBackup.hpp"
 #include "core/Storage/StorageError.hpp"
 #include "platform/FileDialogs.hpp"
 #include "platform/PlatformServices.hpp"
 
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,23 +27,29 @@
 
 namespace qm {
 
+class ClipboardDB;
 class HotkeyManager;
 class MathCurrencyEngine;
 class ModuleRegistry;
 class PermissionManager;
+class PortableStorage;
 class SoftWarningToastManager;
+class TargetAppTracker;
+class WindowTiler;
 
-// The one application-wide object of the shell: owns every core and shell service, the
-// module runtimes and the state that the popover, the palette and the windows show.
-// Main thread only. Every observable property has one `...Changed` signal, emitted
-// only when a write really changes the value.
-class AppCoordinator final : public QObject {
+// The one application-wide object of the shell: owns every core and shell service and
+// the module runtimes, starts and stops them with the registry, registers each running
+// module's hot key, and keeps what the settings and onboarding windows show. Runtimes
+// see it only as their ModuleContext. Main thread only. Every observable property has
+// one `...Changed` signal, emitted only when a write really changes the value; the
+// application delegate opens windows when the `...Requested` signals ask.
+class AppCoordinator final : public ModuleContext {
     Q_OBJECT
 
 public:
-    // Builds the concrete runtime of a module, or nullptr when the module has none
+    // Builds the runtime of a module, or nullptr when the module has none of its own
     // (it then gets a stub).
-    using RuntimeFactory = std::function<std::unique_ptr<ModuleRuntimeProtocol>(ModuleID, AppCoordinator&)>;
+    using RuntimeFactory = std::function<std::unique_ptr<ModuleRuntimeProtocol>(ModuleID, ModuleContext&)>;
 
     struct Dependencies {
         std::unique_ptr<PortableStorage> storage;
@@ -56,39 +58,34 @@ public:
         std::unique_ptr<FileDialogs> fileDialogs;
         // Language tags for a "system" language choice; empty = the system's own list.
         LocalizationManager::PreferredLanguagesProvider preferredLanguages;
-        // Empty = the modules' own runtimes.
+        // Empty = every module gets a stub.
         RuntimeFactory runtimeFactory;
     };
 
     static inline const QString onboardingCompletedKey = QStringLiteral("com.quillmoor.onboarding.completed.v1");
-    static inline const QString commandPaletteHotkeyID = QStringLiteral("global.commandPalette");
-    static QString moduleHotkeyID(ModuleID id); // "module.<raw value>"
-
-    // Modules whose runtimes are built in the first and in the second batch, in order.
-    static const std::vector<ModuleID>& firstRuntimeBatch();
-    static const std::vector<ModuleID>& secondRuntimeBatch();
-    // The modules' own runtimes (none of them is a stub).
-    static std::unique_ptr<ModuleRuntimeProtocol> makeConcreteModuleRuntime(ModuleID id, AppCoordinator& coordinator);
 
     explicit AppCoordinator(Dependencies dependencies, QObject* parent = nullptr);
     ~AppCoordinator() override;
     AppCoordinator(const AppCoordinator&) = delete;
     AppCoordinator& operator=(const AppCoordinator&) = delete;
 
-    // --- services
-    PortableStorage& storage() { return *storage_; }
+    // --- services (ModuleContext)
+    PortableStorage& storage() override { return *storage_; }
+    ClipboardDB* clipboardDB() override { return clipboardDB_.get(); }
+    LocalizationManager& localization() override { return *localization_; }
+    ModuleRegistry& moduleRegistry() override { return *moduleRegistry_; }
+    MathCurrencyEngine& mathEngine() override { return *mathEngine_; }
+    const QuickLinkResolver& quickLinkResolver() const override { return quickLinkResolver_; }
+    HotkeyManager& hotkeyManager() override { return *hotkeyManager_; }
+    PermissionManager& permissionManager() override { return *permissionManager_; }
+    SoftWarningToastManager& toastManager() override { return *toastManager_; }
+    PlatformServices& platform() override { return platform_; }
+    FileDialogs& fileDialogs() override { return *fileDialogs_; }
+    WindowTiler& windowTiler() override { return *windowTiler_; }
+    TargetAppTracker& targetAppTracker() override { return *targetAppTracker_; }
     // For a database that was still opening when the coordinator was built: taken only
-    // while there is none; the recent items are then read from it.
+    // while there is none.
     void attachClipboardDatabase(std::unique_ptr<ClipboardDB> database);
-    ClipboardDB* clipboardDB() { return clipboardDB_.get(); }
-    LocalizationManager& localization() { return *localization_; }
-    ModuleRegistry& moduleRegistry() { return *moduleRegistry_; }
-    MathCurrencyEngine& mathEngine() { return *mathEngine_; }
-    const QuickLinkResolver& quickLinkResolver() const { return quickLinkResolver_; }
-    HotkeyManager& hotkeyManager() { return *hotkeyManager_; }
-    PermissionManager& permissionManager() { return *permissionManager_; }
-    SoftWarningToastManager& toastManager() { return *toastManager_; }
-    PlatformServices& platform() { return platform_; }
 
     // --- module runtimes
     // The runtime of `id`; a module without one gets a stub, stored and kept.
@@ -98,26 +95,26 @@ public:
     // Replaces the runtime of its module (stopping a running predecessor) and starts it
     // when the module is enabled.
     void registerRuntime(std::unique_ptr<ModuleRuntimeProtocol> runtime);
+    // Starts the enabled modules that are not running (each with its hot key) and stops
+    // the disabled ones that are.
     void startEnabledModules();
     void setModuleEnabled(bool enabled, ModuleID id);
     void enableAllAvailableModules();
-    void registerGlobalCommandPaletteHotkey();
     // The stored shortcut text (also an empty one), else the catalogue default.
-    QString hotkeyDisplay(ModuleID id) const;
+    QString hotkeyDisplay(ModuleID id) const override;
+    // The palette's shortcut text while the module whose hot key opens it is enabled.
+    std::optional<QString> commandPaletteShortcut() const;
+    // Asks every module to read again what the control centre shows.
     void refreshControlCenterData();
     void shutdownAllModules();
 
     // --- actions
-    void toggleCommandPalette();
-    // An absent destination keeps the page last chosen.
-    void openSettings(std::optional<SettingsDestination> destination = std::nullopt);
+    void toggleCommandPalette() override;
+    void openSettings(std::optional<SettingsDestination> destination = std::nullopt) override;
+    void closeControlCenter() override;
     void openOnboarding();
     void completeOnboarding();
-    void toggleOneThingCompleted();
-    bool updateOneThingText(const QString& text);
-    void copyToClipboard(const QString& text, bool showHUD);
-    void pasteClipboardItem(const ClipboardItem& item);
-    void launchQuickLink(const QuickLinkItem& item, const std::optional<QString>& query = std::nullopt);
+    void copyToClipboard(const QString& text, bool showHUD) override;
     void setLanguage(AppLanguage language);
     void reloadCachedSettings();
     void setLaunchAtLogin(bool enabled);
@@ -126,6 +123,7 @@ public:
     StorageResult<QuillmoorBackup> applyImportedBackup(const QString& path);
     // An absent descriptor clears the shortcut (stored as the empty text).
     void updateModuleHotkey(ModuleID id, const std::optional<HotkeyDescriptor>& descriptor);
+    bool writeSettings(const std::function<void(AppSettings&)>& change) override;
 
     // --- observable state
     bool isShowingOnboarding() const { return isShowingOnboarding_; }
@@ -141,21 +139,7 @@ public:
     bool launchAtLogin() const { return launchAtLogin_; }
     // Why the last change of launch at login did not take; absent after a success.
     const std::optional<QString>& launchAtLoginError() const { return launchAtLoginError_; }
-    const OneThingState& oneThing() const { return oneThing_; }
-    const QList<ClipboardItem>& recentClipboardItems() const { return recentClipboardItems_; }
-    const QList<QuickLinkItem>& pinnedQuickLinks() const { return pinnedQuickLinks_; }
-    void setPinnedQuickLinks(QList<QuickLinkItem> items);
-    bool isKeepAwakeActive() const { return isKeepAwakeActive_; }
-    void setKeepAwakeActive(bool active);
-    const std::optional<std::int64_t>& keepAwakeRemainingSeconds() const { return keepAwakeRemainingSeconds_; }
-    void setKeepAwakeRemainingSeconds(std::optional<std::int64_t> seconds);
-    const AppSettings& cachedSettings() const { return cachedSettings_; }
-
-    // Installed by the application delegate; an action whose callback is missing does nothing.
-    std::function<void()> onOpenSettings;
-    std::function<void()> onOpenOnboarding;
-    std::function<void()> onToggleCommandPalette;
-    std::function<void()> onCloseControlCenterPopover;
+    const AppSettings& cachedSettings() const override { return cachedSettings_; }
 
 signals:
     void runtimesChanged(); // every write
@@ -166,32 +150,29 @@ signals:
     void backupStatusIsErrorChanged(bool isError);
     void launchAtLoginChanged(bool enabled);
     void launchAtLoginErrorChanged();
-    void oneThingChanged();
-    void recentClipboardItemsChanged();
-    void pinnedQuickLinksChanged();
-    void isKeepAwakeActiveChanged(bool active);
-    void keepAwakeRemainingSecondsChanged();
-    void cachedSettingsChanged();
+
+    // What the application delegate does for the shell.
+    void settingsWindowRequested();
+    void onboardingWindowRequested();
+    void commandPaletteToggleRequested();
+    void controlCenterCloseRequested();
 
 private:
-    void registerConcreteModuleRuntimes(const RuntimeFactory& factory);
+    void registerModuleRuntimes(const RuntimeFactory& factory);
     void storeRuntime(std::unique_ptr<ModuleRuntimeProtocol> runtime);
     ModuleRuntimeProtocol* storedRuntime(ModuleID id) const;
+    void startRuntime(ModuleRuntimeProtocol& runtime);
+    void stopRuntime(ModuleRuntimeProtocol& runtime);
+    // Takes the module's shortcut (blank or unreadable: none) for its running runtime.
+    void registerModuleHotkey(ModuleRuntimeProtocol& runtime);
 
     void setShowingOnboarding(bool showing);
     void setBackupStatus(std::optional<QString> message, bool isError);
     void setLaunchAtLoginState(bool enabled, std::optional<QString> error);
-    void setOneThing(OneThingState state);
-    void saveOneThing();
-    void setRecentClipboardItems(QList<ClipboardItem> items);
     void setCachedSettings(AppSettings settings);
-    QList<ClipboardItem> fetchRecentClipboardItems();
-    // Loads the settings file, lets `change` edit it, stamps, saves, then caches the record.
-    void writeSettings(const std::function<void(AppSettings&)>& change);
-    // Applies the login item and reads its real state back.
-    void applyLoginItem(bool enabled);
-    void registerModuleHotkeyHandler(const QString& hotkeyID, const HotkeyDescriptor& descriptor, ModuleID id);
-    void registerCommandPaletteHandler(const HotkeyDescriptor& descriptor);
+    void warnSaveFailed(const QString& what, const StorageError& error);
+    // Applies the autostart entry and reads its real state back.
+    void applyAutostart(bool enabled);
     QString backupsFolder() const;
 
     // Services, in construction order.
@@ -206,6 +187,8 @@ private:
     std::unique_ptr<HotkeyManager> hotkeyManager_;
     std::unique_ptr<PermissionManager> permissionManager_;
     std::unique_ptr<SoftWarningToastManager> toastManager_;
+    std::unique_ptr<TargetAppTracker> targetAppTracker_;
+    std::unique_ptr<WindowTiler> windowTiler_;
 
     std::map<ModuleID, std::unique_ptr<ModuleRuntimeProtocol>> runtimes_;
 
@@ -216,12 +199,9 @@ private:
     bool backupStatusIsError_ = false;
     bool launchAtLogin_ = false;
     std::optional<QString> launchAtLoginError_;
-    OneThingState oneThing_;
-    QList<ClipboardItem> recentClipboardItems_;
-    QList<QuickLinkItem> pinnedQuickLinks_;
-    bool isKeepAwakeActive_ = false;
-    std::optional<std::int64_t> keepAwakeRemainingSeconds_;
     AppSettings cachedSettings_;
+    // One warning per burst of failed saves; a save that works ends the burst.
+    bool saveFailureShown_ = false;
 };
 
 } // namespace qm

@@ -2,6 +2,8 @@
 
 #include "app/App/CommandPaletteItem.hpp"
 #include "app/App/ControlCenterModuleState.hpp"
+#include "app/App/ControlCenterSlot.hpp"
+#include "core/Engines/HotkeyDescriptor.hpp"
 #include "core/Modules/ModuleID.hpp"
 
 #include <QList>
@@ -14,10 +16,14 @@ class QWidget;
 
 namespace qm {
 
+class CommandPaletteSearch;
+
 // The live object through which the shell drives one feature module. Runtimes are
 // owned by the coordinator and used on the main thread only. A runtime is running
 // exactly between start() and stop(); the coordinator only calls start() on a stopped
-// runtime and stop() on a running one.
+// runtime and stop() on a running one. Everything a module shows in the shell's
+// surfaces (palette rows, its tile's state, its control-centre sections, its settings
+// page) comes from here: the shell knows no module by name.
 class ModuleRuntimeProtocol : public QObject {
     Q_OBJECT
 
@@ -41,9 +47,30 @@ public:
     // `query` arrives trimmed; the palette filters the rows again by its own match.
     virtual QList<CommandPaletteItem> commandPaletteItems(const QString& query) = 0;
 
+    // The registration id of the module's own hot key, which the shell registers while
+    // the module runs (its trigger is triggerPrimaryAction()); "module.<id>" by default.
+    virtual QString hotkeyID() const;
+    // The shortcut taken when the stored text is not blank but cannot be read ("Auto");
+    // none by default: the module then has no hot key.
+    virtual std::optional<HotkeyDescriptor> hotkeyForUnreadableText() const { return std::nullopt; }
+    // Rows the palette lists before every module's own rows; none by default. `query`
+    // arrives trimmed and the palette does no filtering of its own on them.
+    virtual QList<CommandPaletteItem> commandPaletteLeadingItems(const QString& query);
+    // A search whose rows follow every module's own rows; none by default. Owned by the
+    // runtime.
+    virtual CommandPaletteSearch* commandPaletteSearch() { return nullptr; }
+    // A section of the module's own in the control centre, shown while the module is
+    // enabled; none by default. The caller takes it; the section hides itself while it
+    // has nothing to show.
+    virtual std::unique_ptr<QWidget> makeControlCenterSection(ControlCenterSlot slot);
+
+    static QString defaultHotkeyID(ModuleID id); // "module.<raw value>"
+
 signals:
     // Runtimes with tile state emit this when controlCenterState() changes.
     void controlCenterStateChanged();
+    // The rows of commandPaletteLeadingItems() or commandPaletteItems() changed.
+    void commandPaletteItemsChanged();
 };
 
 } // namespace qm

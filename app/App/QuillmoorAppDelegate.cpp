@@ -4,10 +4,10 @@
 #include "app/App/ControlCenterPopoverWindow.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/HotkeyManager.hpp"
-#include "app/App/SymbolIcons.hpp"
 #include "app/App/SystemLifecycleObserver.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/ControlCenterPopover.hpp"
+#include "app/UI/DesignSystem/SymbolIcons.hpp"
 #include "app/UI/OnboardingPermissionsView.hpp"
 #include "app/UI/SettingsWindowView.hpp"
 #include "core/Brand/AppBrand.hpp"
@@ -63,11 +63,6 @@ QuillmoorAppDelegate::~QuillmoorAppDelegate()
     delete settingsWindow_;
     delete onboardingWindow_;
     delete controlCenterPopover_;
-    // The coordinator outlives the delegate: its callbacks must not reach a dead one.
-    coordinator_.onOpenSettings = nullptr;
-    coordinator_.onOpenOnboarding = nullptr;
-    coordinator_.onToggleCommandPalette = nullptr;
-    coordinator_.onCloseControlCenterPopover = nullptr;
 }
 
 QWidget* QuillmoorAppDelegate::controlCenterPopover() const { return controlCenterPopover_; }
@@ -80,7 +75,6 @@ void QuillmoorAppDelegate::applicationDidFinishLaunching()
     installSystemLifecycleObservers();
     observeLanguageTitleUpdates();
     coordinator_.startEnabledModules();
-    coordinator_.registerGlobalCommandPaletteHotkey();
     if (coordinator_.isShowingOnboarding())
         showOnboardingWindow();
 }
@@ -135,23 +129,13 @@ void QuillmoorAppDelegate::setupCommandPalettePanel()
 
 void QuillmoorAppDelegate::wireCoordinatorCallbacks()
 {
-    QPointer<QuillmoorAppDelegate> self(this);
-    coordinator_.onOpenSettings = [self] {
-        if (self)
-            self->showSettingsWindow();
-    };
-    coordinator_.onOpenOnboarding = [self] {
-        if (self)
-            self->showOnboardingWindow();
-    };
-    coordinator_.onToggleCommandPalette = [self] {
-        if (self)
-            self->toggleCommandPalette();
-    };
-    coordinator_.onCloseControlCenterPopover = [self] {
-        if (self)
-            self->closeControlCenterPopover();
-    };
+    connect(&coordinator_, &AppCoordinator::settingsWindowRequested, this, &QuillmoorAppDelegate::showSettingsWindow);
+    connect(&coordinator_, &AppCoordinator::onboardingWindowRequested, this,
+            &QuillmoorAppDelegate::showOnboardingWindow);
+    connect(&coordinator_, &AppCoordinator::commandPaletteToggleRequested, this,
+            &QuillmoorAppDelegate::toggleCommandPalette);
+    connect(&coordinator_, &AppCoordinator::controlCenterCloseRequested, this,
+            &QuillmoorAppDelegate::closeControlCenterPopover);
 }
 
 void QuillmoorAppDelegate::installSystemLifecycleObservers()
@@ -288,7 +272,7 @@ bool QuillmoorAppDelegate::isPaletteShortcut(QObject* receiver, QEvent* event) c
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const auto& registered = coordinator_.hotkeyManager().registeredShortcuts();
-    const auto it = registered.constFind(AppCoordinator::commandPaletteHotkeyID);
+    const auto it = registered.constFind(AppShellIDs::commandPaletteHotkey);
     if (it == registered.constEnd() || key->isAutoRepeat())
         return false;
     const auto code = coordinator_.hotkeyManager().keyCodeForNativeScanCode(key->nativeScanCode());

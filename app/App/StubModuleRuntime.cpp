@@ -1,37 +1,34 @@
 #include "app/App/StubModuleRuntime.hpp"
 
-#include "app/App/AppCoordinator.hpp"
+#include "app/App/ModuleContext.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/StubModuleSettingsView.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
 
 namespace qm {
 
-StubModuleRuntime::StubModuleRuntime(ModuleID id, AppCoordinator* coordinator)
-    : moduleID_(id), coordinator_(coordinator)
-{ }
+StubModuleRuntime::StubModuleRuntime(ModuleID id, ModuleContext& context) : moduleID_(id), context_(context) { }
 
 void StubModuleRuntime::triggerPrimaryAction()
 {
-    if (!coordinator_)
-        return;
     const ModuleDescriptor& entry = ModuleCatalog::descriptor(moduleID_);
     const QString title =
-        coordinator_->localization().string(QStringLiteral("module.") + rawValue(moduleID_) + QStringLiteral(".title"));
-    coordinator_->toastManager().showMessage(title, entry.sfSymbol, false, toastSeconds);
+        context_.localization().string(QStringLiteral("module.") + rawValue(moduleID_) + QStringLiteral(".title"));
+    context_.toastManager().showMessage(title, entry.sfSymbol, false, toastSeconds);
 }
 
 std::unique_ptr<QWidget> StubModuleRuntime::makeSettingsView()
 {
-    return std::make_unique<StubModuleSettingsView>(moduleID_, coordinator_.data());
+    return std::make_unique<StubModuleSettingsView>(*this, context_.localization());
 }
 
 QList<CommandPaletteItem> StubModuleRuntime::commandPaletteItems(const QString& query)
 {
     const ModuleDescriptor& entry = ModuleCatalog::descriptor(moduleID_);
     const QString id = rawValue(moduleID_);
-    const QString title = coordinator_ ? coordinator_->localization().string(entry.titleKey) : id;
-    const QString subtitle = coordinator_ ? coordinator_->localization().string(entry.subtitleKey) : QString();
+    const QString title = context_.localization().string(entry.titleKey);
+    const QString subtitle = context_.localization().string(entry.subtitleKey);
 
     const QString needle = query.trimmed().toLower();
     if (!needle.isEmpty() && !(title + u' ' + subtitle + u' ' + id).toLower().contains(needle))

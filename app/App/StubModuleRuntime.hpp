@@ -6,17 +6,19 @@
 
 namespace qm {
 
-class AppCoordinator;
+class ModuleContext;
 
 // Stands in for a module that has no runtime of its own: a working tile, one palette
-// row and a settings page; starting and stopping only flip the running flag.
-class StubModuleRuntime final : public ModuleRuntimeProtocol {
+// row and a settings page; starting and stopping only flip the running flag. A module
+// whose runtime keeps only part of its behaviour so far builds on it.
+class StubModuleRuntime : public ModuleRuntimeProtocol {
     Q_OBJECT
 
 public:
     static constexpr double toastSeconds = 2.2;
 
-    StubModuleRuntime(ModuleID id, AppCoordinator* coordinator);
+    // The context outlives the runtime.
+    StubModuleRuntime(ModuleID id, ModuleContext& context);
 
     ModuleID moduleID() const override { return moduleID_; }
     bool isRunning() const override { return isRunning_; }
@@ -28,10 +30,12 @@ public:
     // One row, unless the lower-cased query is not part of "title subtitle id".
     QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
 
+    ModuleContext& context() const { return context_; }
+
 private:
     const ModuleID moduleID_;
     bool isRunning_ = false;
-    QPointer<AppCoordinator> coordinator_;
+    ModuleContext& context_;
 };
 
 } // namespace qm

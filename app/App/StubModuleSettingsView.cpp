@@ -1,11 +1,12 @@
 #include "app/App/StubModuleSettingsView.hpp"
 
-#include "app/App/AppCoordinator.hpp"
+#include "app/App/ModuleRuntimeProtocol.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
 
 #include <QHBoxLayout>
@@ -26,10 +27,11 @@ QFont pixelFont(int pixels, QFont::Weight weight)
 
 } // namespace
 
-StubModuleSettingsView::StubModuleSettingsView(ModuleID id, AppCoordinator* coordinator, QWidget* parent)
-    : QWidget(parent), moduleID_(id), coordinator_(coordinator)
+StubModuleSettingsView::StubModuleSettingsView(ModuleRuntimeProtocol& runtime, LocalizationManager& texts,
+                                               QWidget* parent)
+    : QWidget(parent), moduleID_(runtime.moduleID()), runtime_(&runtime), texts_(texts)
 {
-    const ModuleDescriptor& entry = ModuleCatalog::descriptor(id);
+    const ModuleDescriptor& entry = ModuleCatalog::descriptor(moduleID_);
 
     auto* card = new QuietCard(14, 10, this);
     QVBoxLayout* column = card->vertical(10);
@@ -66,23 +68,17 @@ StubModuleSettingsView::StubModuleSettingsView(ModuleID id, AppCoordinator* coor
     outer->addStretch(1);
 
     connect(runButton_, &QAbstractButton::clicked, this, [this] {
-        if (coordinator_)
-            coordinator_->runtime(moduleID_).triggerPrimaryAction();
+        if (runtime_)
+            runtime_->triggerPrimaryAction();
     });
-    if (coordinator_)
-        connect(&coordinator_->localization(), &LocalizationManager::resolvedLanguageChanged, this,
-                &StubModuleSettingsView::retranslate);
+    connect(&texts_, &LocalizationManager::resolvedLanguageChanged, this, &StubModuleSettingsView::retranslate);
     retranslate();
 }
 
 void StubModuleSettingsView::retranslate()
 {
     const ModuleDescriptor& entry = ModuleCatalog::descriptor(moduleID_);
-    if (!coordinator_) {
-        title_->setText(rawValue(moduleID_));
-        return;
-    }
-    LocalizationManager& texts = coordinator_->localization();
+    const LocalizationManager& texts = texts_;
     title_->setText(texts.string(entry.titleKey));
     subtitle_->setText(texts.string(entry.subtitleKey));
     runButton_->setText(texts.string(QStringLiteral("ui.command_palette.hint_enter")));

@@ -10,7 +10,8 @@ class QAbstractButton;
 
 namespace qm {
 
-class AppCoordinator;
+class LocalizationManager;
+class ModuleRuntimeProtocol;
 
 // The settings page of a module that has no runtime of its own: its symbol, name and
 // description on a card, and a button that runs its main action.
@@ -18,7 +19,8 @@ class StubModuleSettingsView final : public QWidget {
     Q_OBJECT
 
 public:
-    StubModuleSettingsView(ModuleID id, AppCoordinator* coordinator, QWidget* parent = nullptr);
+    // `runtime` is the module's (the Run button triggers it) and may go before the page.
+    StubModuleSettingsView(ModuleRuntimeProtocol& runtime, LocalizationManager& texts, QWidget* parent = nullptr);
 
     ModuleID moduleID() const { return moduleID_; }
     QAbstractButton* runButton() const { return runButton_; }
@@ -27,7 +29,8 @@ private:
     void retranslate();
 
     const ModuleID moduleID_;
-    QPointer<AppCoordinator> coordinator_;
+    QPointer<ModuleRuntimeProtocol> runtime_;
+    LocalizationManager& texts_;
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
     QAbstractButton* runButton_ = nullptr;

@@ -1,7 +1,8 @@
 #include "app/UI/CommandPaletteView.hpp"
 
 #include "app/App/AppCoordinator.hpp"
-#include "app/UI/CommandPalette/ClipboardSearch.hpp"
+#include "app/App/CommandPaletteSearch.hpp"
+#include "app/App/ModuleRuntimeProtocol.hpp"
 #include "app/UI/CommandPalette/CommandPaletteModel.hpp"
 #include "app/UI/CommandPalette/CommandPaletteRows.hpp"
 #include "app/UI/CommandPalette/MathResultCard.hpp"
@@ -66,7 +67,6 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     , empty_(new QuietEmptyState(QStringLiteral("magnifyingglass"), {}, {}, std::nullopt, {}, this))
     , footer_(new PaletteFooter(this))
     , scroll_(new QVariantAnimation(this))
-    , clipboardSearch_(new ClipboardSearch(this))
 {
     setObjectName(QStringLiteral("commandPaletteView"));
     setFixedWidth(paletteWidth);
@@ -139,11 +139,12 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     });
     connect(clear_, &PlainSymbolButton::clicked, query_, &QLineEdit::clear);
     connect(card_, &MathResultCard::clicked, this, &CommandPaletteView::copyMathResult);
-    connect(clipboardSearch_, &ClipboardSearch::resultsReady, this, &CommandPaletteView::clipboardResultsArrived);
 
     auto rerender = [this] { render(); };
-    connect(&coordinator_, &AppCoordinator::pinnedQuickLinksChanged, this, rerender);
-    connect(&coordinator_, &AppCoordinator::runtimesChanged, this, rerender);
+    connect(&coordinator_, &AppCoordinator::runtimesChanged, this, [this] {
+        watchRuntimes();
+        render();
+    });
     connect(&coordinator_, &AppCoordinator::cachedSettingsChanged, this, rerender);
     connect(&coordinator_.moduleRegistry(), &ModuleRegistry::enabledModulesChanged, this, rerender);
     connect(&coordinator_.localization(), &LocalizationManager::resolvedLanguageChanged, this, [this] {
@@ -151,11 +152,30 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
         render();
     });
 
+    watchRuntimes();
     applyTexts();
     render();
 }
 
-CommandPaletteView::~CommandPaletteView() = default;
+CommandPaletteView::~CommandPaletteView()
+{
+    for (const QMetaObject::Connection& watch : std::as_const(runtimeWatches_))
+        disconnect(watch);
+}
+
+void CommandPaletteView::watchRuntimes()
+{
+    for (const QMetaObject::Connection& watch : std::as_const(runtimeWatches_))
+        disconnect(watch);
+    runtimeWatches_.clear();
+    for (ModuleRuntimeProtocol* runtime : coordinator_.runtimes()) {
+        runtimeWatches_.append(
+            connect(runtime, &ModuleRuntimeProtocol::commandPaletteItemsChanged, this, &CommandPaletteView::render));
+        if (CommandPaletteSearch* search = runtime->commandPaletteSearch())
+            runtimeWatches_.append(
+                connect(search, &CommandPaletteSearch::resultsReady, this, &CommandPaletteView::searchResultsArrived));
+    }
+}
 
 const QList<CommandPaletteItem>& CommandPaletteView::items() const { return model_->items(); }
 
@@ -187,12 +207,9 @@ void CommandPaletteView::render()
     mathResult_ = coordinator_.mathEngine().evaluate(query);
     // History rows join when their search answers; everything else is known at once.
     const QString trimmed = query.trimmed();
-    QList<ClipboardItem> matches;
-    if (CommandPaletteRows::searchesClipboard(coordinator_, trimmed)) {
-        clipboardSearch_->request(coordinator_.clipboardDB(), trimmed);
-        matches = clipboardSearch_->results(trimmed).value_or(QList<ClipboardItem>());
-    }
-    model_->setItems(CommandPaletteRows::build(coordinator_, query, matches));
+    for (CommandPaletteSearch* search : CommandPaletteRows::activeSearches(coordinator_, trimmed))
+        search->request(trimmed);
+    model_->setItems(CommandPaletteRows::build(coordinator_, query));
     const bool hasRows = !items().isEmpty();
     model_->setHighlightedRow(hasRows ? highlightedIndex() : -1);
 
@@ -210,13 +227,15 @@ void CommandPaletteView::render()
     rendering_ = false;
 }
 
-bool CommandPaletteView::isSearchingClipboard() const
+bool CommandPaletteView::isSearching() const
 {
     const QString trimmed = query_->text().trimmed();
-    return CommandPaletteRows::searchesClipboard(coordinator_, trimmed) && !clipboardSearch_->results(trimmed);
+    const QList<CommandPaletteSearch*> searches = CommandPaletteRows::activeSearches(coordinator_, trimmed);
+    return std::any_of(searches.begin(), searches.end(),
+                       [&trimmed](CommandPaletteSearch* search) { return !search->results(trimmed); });
 }
 
-void CommandPaletteView::clipboardResultsArrived()
+void CommandPaletteView::searchResultsArrived()
 {
     // A row the user moved to stays selected when history rows appear above it.
     std::optional<QString> selectedID;

@@ -15,7 +15,6 @@ class QVariantAnimation;
 namespace qm {
 
 class AppCoordinator;
-class ClipboardSearch;
 class CommandPaletteModel;
 class MathResultCard;
 class PaletteFooter;
@@ -52,7 +51,8 @@ public:
     // What Return does: copy the answer, or close and run the highlighted row.
     void handleReturn();
     // True while the history search for the current query has not answered yet.
-    bool isSearchingClipboard() const;
+    // A module search (the clipboard history) has not answered the query yet.
+    bool isSearching() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,7 +66,8 @@ private:
     void copyMathResult();
     void updateListHeight();
     void scrollToHighlighted();
-    void clipboardResultsArrived();
+    void searchResultsArrived();
+    void watchRuntimes();
 
     AppCoordinator& coordinator_;
     std::function<void()> onDismiss_;
@@ -85,7 +86,7 @@ private:
     QuietEmptyState* empty_;
     PaletteFooter* footer_;
     QVariantAnimation* scroll_;
-    ClipboardSearch* clipboardSearch_;
+    QList<QMetaObject::Connection> runtimeWatches_;
 };
 
 } // namespace qm

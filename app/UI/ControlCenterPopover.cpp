@@ -3,10 +3,8 @@
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
 #include "app/UI/ControlCenter/CompactActionTile.hpp"
-#include "app/UI/ControlCenter/OneThingPill.hpp"
+#include "app/UI/ControlCenter/ModuleSectionHost.hpp"
 #include "app/UI/ControlCenter/QuickControlTile.hpp"
-#include "app/UI/ControlCenter/QuickLinksSection.hpp"
-#include "app/UI/ControlCenter/RecentClipboardSection.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
@@ -21,6 +19,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qm {
 
@@ -81,13 +80,12 @@ ControlCenterPopover::ControlCenterPopover(AppCoordinator& coordinator, QWidget*
     , paletteButton_(new QuietButton(QuietButtonStyle::Variant::secondary, {}, this))
     , settingsButton_(new QuietButton(QuietButtonStyle::Variant::ghost, {}, this))
     , scroll_(new QScrollArea(this))
-    , oneThing_(new OneThingPill(coordinator, this))
+    , topSections_(new QWidget(this))
     , quickGrid_(new QWidget(this))
     , quickLayout_(makeGrid(quickGrid_, 10))
     , actionGrid_(new QWidget(this))
     , actionLayout_(makeGrid(actionGrid_, 8))
-    , quickLinks_(new QuickLinksSection(coordinator, this))
-    , clipboard_(new RecentClipboardSection(coordinator, this))
+    , bottomSections_(new QWidget(this))
     , invitation_(nullptr)
     , count_(new QuietLabel({}, 10.5, QFont::Medium, &QuietAppearance::tertiary, this))
     , quitButton_(new QuietButton(QuietButtonStyle::Variant::ghost, {}, this))
@@ -114,10 +112,10 @@ ControlCenterPopover::ControlCenterPopover(AppCoordinator& coordinator, QWidget*
     settingsButton_->setSymbol(QStringLiteral("gearshape"), 13.5);
     settingsButton_->setLabelFrame(QSize(26, 26));
     connect(paletteButton_, &QuietButton::clicked, this, [weak] {
-        if (weak && weak->onCloseControlCenterPopover)
-            weak->onCloseControlCenterPopover();
-        if (weak && weak->onToggleCommandPalette)
-            weak->onToggleCommandPalette();
+        if (weak)
+            weak->closeControlCenter();
+        if (weak)
+            weak->toggleCommandPalette();
     });
     connect(settingsButton_, &QuietButton::clicked, this, [weak] {
         if (weak)
@@ -140,9 +138,13 @@ ControlCenterPopover::ControlCenterPopover(AppCoordinator& coordinator, QWidget*
     auto* sections = new QVBoxLayout(content);
     sections->setContentsMargins(16, 2, 16, 2);
     sections->setSpacing(12);
+    for (QWidget* holder : {topSections_, bottomSections_}) {
+        auto* stack = new QVBoxLayout(holder);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(12);
+    }
     for (QWidget* section :
-         {static_cast<QWidget*>(oneThing_), quickGrid_, actionGrid_, static_cast<QWidget*>(quickLinks_),
-          static_cast<QWidget*>(clipboard_), static_cast<QWidget*>(invitation_)})
+         {topSections_, quickGrid_, actionGrid_, bottomSections_, static_cast<QWidget*>(invitation_)})
         sections->addWidget(section);
     sections->addStretch(1);
     scroll_->setWidget(content);
@@ -179,21 +181,17 @@ ControlCenterPopover::ControlCenterPopover(AppCoordinator& coordinator, QWidget*
     column->addLayout(footer);
 
     auto refreshAll = [this] { refresh(); };
-    connect(&coordinator_, &AppCoordinator::oneThingChanged, this, &ControlCenterPopover::refreshSections);
-    connect(&coordinator_, &AppCoordinator::pinnedQuickLinksChanged, this, refreshAll);
-    connect(&coordinator_, &AppCoordinator::recentClipboardItemsChanged, this, refreshAll);
     connect(&coordinator_, &AppCoordinator::cachedSettingsChanged, this, refreshAll);
-    connect(&coordinator_, &AppCoordinator::isKeepAwakeActiveChanged, this, &ControlCenterPopover::refreshTiles);
-    connect(&coordinator_, &AppCoordinator::keepAwakeRemainingSecondsChanged, this,
-            &ControlCenterPopover::refreshTiles);
     connect(&coordinator_, &AppCoordinator::runtimesChanged, this, [this] {
         watchRuntimes();
+        rebuildSections();
         refresh();
     });
     connect(&coordinator_.moduleRegistry(), &ModuleRegistry::enabledModulesChanged, this, refreshAll);
     connect(&coordinator_.localization(), &LocalizationManager::resolvedLanguageChanged, this, refreshAll);
 
     watchRuntimes();
+    rebuildSections();
     refresh();
 }
 
@@ -213,11 +211,37 @@ void ControlCenterPopover::watchRuntimes()
                                        &ControlCenterPopover::refreshTiles));
 }
 
+void ControlCenterPopover::rebuildSections()
+{
+    for (ModuleSectionHost* host : std::as_const(sections_))
+        delete host;
+    sections_.clear();
+    for (const ModuleDescriptor& descriptor : coordinator_.moduleRegistry().descriptors()) {
+        ModuleRuntimeProtocol& runtime = coordinator_.runtime(descriptor.id);
+        for (const auto& [slot, holder] :
+             {std::pair{ControlCenterSlot::top, topSections_}, std::pair{ControlCenterSlot::bottom, bottomSections_}}) {
+            std::unique_ptr<QWidget> section = runtime.makeControlCenterSection(slot);
+            if (!section)
+                continue;
+            auto* host = new ModuleSectionHost(descriptor.id, std::move(section), holder);
+            holder->layout()->addWidget(host);
+            sections_.append(host);
+        }
+    }
+}
+
+QWidget* ControlCenterPopover::moduleSection(ModuleID id) const
+{
+    for (ModuleSectionHost* host : sections_)
+        if (host->moduleID() == id)
+            return host->section();
+    return nullptr;
+}
+
 void ControlCenterPopover::tapTile(ModuleID id)
 {
     const QPointer<AppCoordinator> weak(&coordinator_);
-    if (coordinator_.onCloseControlCenterPopover)
-        coordinator_.onCloseControlCenterPopover();
+    coordinator_.closeControlCenter();
     if (weak)
         weak->runtime(id).triggerPrimaryAction();
 }
@@ -227,7 +251,7 @@ void ControlCenterPopover::applyTexts()
     setLayoutDirection(coordinator_.localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     appName_->setText(text(coordinator_, "app.name"));
     subtitle_->setText(text(coordinator_, "ui.control_center.title"));
-    paletteButton_->setText(coordinator_.hotkeyDisplay(ModuleID::quicklink));
+    paletteButton_->setText(coordinator_.commandPaletteShortcut().value_or(QString()));
     paletteButton_->setToolTip(text(coordinator_, "ui.control_center.open_palette"));
     settingsButton_->setToolTip(text(coordinator_, "ui.control_center.settings"));
     settingsButton_->setAccessibleName(text(coordinator_, "ui.control_center.settings"));
@@ -246,17 +270,18 @@ void ControlCenterPopover::refreshTiles()
     actionGrid_->setVisible(!actionTiles_.isEmpty());
 
     const ModuleRegistry& registry = coordinator_.moduleRegistry();
-    invitation_->setVisible(quickTiles_.isEmpty() && actionTiles_.isEmpty() && !registry.isEnabled(ModuleID::quicklink)
-                            && !registry.isEnabled(ModuleID::clipboard));
+    const bool anySection = std::any_of(sections_.begin(), sections_.end(), [&registry](ModuleSectionHost* host) {
+        return registry.isEnabled(host->moduleID());
+    });
+    invitation_->setVisible(quickTiles_.isEmpty() && actionTiles_.isEmpty() && !anySection);
 }
 
 void ControlCenterPopover::refreshSections()
 {
     const ModuleRegistry& registry = coordinator_.moduleRegistry();
-    oneThing_->setVisible(registry.isEnabled(ModuleID::quicknotes));
-    quickLinks_->setVisible(registry.isEnabled(ModuleID::quicklink) && !coordinator_.pinnedQuickLinks().isEmpty());
-    clipboard_->setVisible(registry.isEnabled(ModuleID::clipboard));
-    paletteButton_->setVisible(registry.isEnabled(ModuleID::quicklink));
+    for (ModuleSectionHost* host : std::as_const(sections_))
+        host->setModuleEnabled(registry.isEnabled(host->moduleID()));
+    paletteButton_->setVisible(coordinator_.commandPaletteShortcut().has_value());
     count_->setText(QString::asprintf("%lld/%lld", static_cast<long long>(registry.enabledModules().size()),
                                       static_cast<long long>(registry.descriptors().size())));
 }
@@ -264,18 +289,15 @@ void ControlCenterPopover::refreshSections()
 void ControlCenterPopover::refresh()
 {
     applyTexts();
-    refreshTiles();
     refreshSections();
-    quickLinks_->refresh();
-    clipboard_->refresh();
+    refreshTiles();
 }
 
 void ControlCenterPopover::showEvent(QShowEvent* event)
 {
     GlassBackground::showEvent(event);
-    // Each showing reloads the data and puts the stored text back into the draft.
+    // Each showing reloads what the modules show.
     coordinator_.refreshControlCenterData();
-    oneThing_->resetDraft();
     refresh();
 }
 

@@ -13,19 +13,18 @@ namespace qm {
 
 class AppCoordinator;
 class CompactActionTile;
-class OneThingPill;
+class ModuleSectionHost;
 class QuickControlTile;
-class QuickLinksSection;
 class QuietButton;
 class QuietEmptyState;
 class QuietLabel;
-class RecentClipboardSection;
 
 // The control centre under the tray icon: the product header with the palette and
-// settings buttons; the One Thing, the module tiles, the quick links and the recent
-// clipboard items (or an invitation to enable modules); and the module count with Quit.
-// Everything shown is read from the coordinator; every control calls the coordinator or
-// a module runtime, closing the popover first when it starts something outside it.
+// settings buttons; the modules' own top sections (the One Thing), the module tiles, the
+// modules' own bottom sections (quick links, recent clipboard items), or an invitation
+// to enable modules; and the module count with Quit. Everything shown is read from the
+// coordinator and the runtimes; every control calls the coordinator or a module runtime,
+// closing the popover first when it starts something outside it.
 class ControlCenterPopover final : public GlassBackground {
     Q_OBJECT
 
@@ -40,11 +39,10 @@ public:
     QuietButton* settingsButton() const { return settingsButton_; }
     QuietButton* quitButton() const { return quitButton_; }
     QuietLabel* moduleCount() const { return count_; }
-    OneThingPill* oneThingPill() const { return oneThing_; }
     const QList<QuickControlTile*>& quickTiles() const { return quickTiles_; }
     const QList<CompactActionTile*>& actionTiles() const { return actionTiles_; }
-    QuickLinksSection* quickLinksSection() const { return quickLinks_; }
-    RecentClipboardSection* recentClipboardSection() const { return clipboard_; }
+    // The section a module gave for the control centre, if any.
+    QWidget* moduleSection(ModuleID id) const;
     QuietEmptyState* invitation() const { return invitation_; }
 
     // Redraws every section from the coordinator (also run by every change it observes).
@@ -58,6 +56,7 @@ private:
     void refreshSections();
     void applyTexts();
     void watchRuntimes();
+    void rebuildSections();
     void tapTile(ModuleID id);
 
     AppCoordinator& coordinator_;
@@ -66,15 +65,15 @@ private:
     QuietButton* paletteButton_;
     QuietButton* settingsButton_;
     QScrollArea* scroll_;
-    OneThingPill* oneThing_;
+    QWidget* topSections_;
     QWidget* quickGrid_;
     QGridLayout* quickLayout_;
     QWidget* actionGrid_;
     QGridLayout* actionLayout_;
     QList<QuickControlTile*> quickTiles_;
     QList<CompactActionTile*> actionTiles_;
-    QuickLinksSection* quickLinks_;
-    RecentClipboardSection* clipboard_;
+    QWidget* bottomSections_;
+    QList<ModuleSectionHost*> sections_;
     QuietEmptyState* invitation_;
     QuietLabel* count_;
     QuietButton* quitButton_;

@@ -3,7 +3,8 @@
 namespace qm {
 
 ModuleDescriptor ModuleDescriptor::make(ModuleID id, ModuleCategory category, QString sfSymbol,
-                                        QString defaultShortcutDisplay, QString titleKey, QString subtitleKey)
+                                        QString defaultShortcutDisplay, ModuleTile tile, QString titleKey,
+                                        QString subtitleKey)
 {
     const QString prefix = QStringLiteral("module.") + rawValue(id);
     if (titleKey.isEmpty())
@@ -15,7 +16,8 @@ ModuleDescriptor ModuleDescriptor::make(ModuleID id, ModuleCategory category, QS
             std::move(sfSymbol),
             std::move(defaultShortcutDisplay),
             std::move(titleKey),
-            std::move(subtitleKey)};
+            std::move(subtitleKey),
+            std::move(tile)};
 }
 
 } // namespace qm

@@ -28,7 +28,12 @@ inline bool xdotool(const QStringList& arguments)
 // Another X client: its own connection, error trap, key grabs and properties.
 class OtherClient {
 public:
-    OtherClient() : display_(XOpenDisplay(nullptr)) { }
+    OtherClient() : display_(XOpenDisplay(nullptr))
+    {
+        // Windows come and go while a test walks the tree; a vanished one is no reason to
+        // end the test process (Xlib's default handler exits).
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
     ~OtherClient()
     {
         if (display_) {

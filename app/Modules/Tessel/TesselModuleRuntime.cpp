@@ -1,16 +1,16 @@
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 
-#include "app/App/AppCoordinator.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/HotkeyManager.hpp"
+#include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/TargetAppTracker.hpp"
+#include "app/App/WindowTiler.hpp"
 #include "app/Modules/Tessel/TesselOverlayView.hpp"
 #include "app/Modules/Tessel/TesselPreviewWindowController.hpp"
 #include "app/Modules/Tessel/TesselSettingsView.hpp"
-#include "app/Modules/Tessel/TesselTargetAppTracker.hpp"
 #include "app/Modules/Tessel/TesselTexts.hpp"
-#include "app/Modules/Tessel/TesselWindowTiler.hpp"
 #include "core/Engines/TesselGridMath.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/PortableStorage.hpp"
@@ -53,15 +53,13 @@ Rect rectOf(const QRectF& r) { return Rect{r.x(), r.y(), r.width(), r.height()};
 
 } // namespace
 
-TesselModuleRuntime::TesselModuleRuntime(AppCoordinator* coordinator, QObject* parent)
-    : ModuleRuntimeProtocol(parent), coordinator_(coordinator)
+TesselModuleRuntime::TesselModuleRuntime(ModuleContext& context, QObject* parent)
+    : ModuleRuntimeProtocol(parent)
+    , context_(context)
+    , tracker_(&context.targetAppTracker())
+    , tiler_(&context.windowTiler())
 {
-    Q_ASSERT(coordinator);
-    PlatformServices& platform = coordinator->platform();
-    tracker_ = std::make_unique<TesselTargetAppTracker>(platform.windowServer.get());
-    tiler_ =
-        std::make_unique<TesselWindowTiler>(platform.windowServer.get(), platform.screens.get(),
-                                            platform.permissionProbe.get(), tracker_.get(), platform.launcher.get());
+    PlatformServices& platform = context.platform();
     panelController_ =
         std::make_unique<FloatingPanelController>(overlayConfiguration(), *platform.screens, *platform.panelWindowing);
     previewController_ =
@@ -79,7 +77,7 @@ TesselModuleRuntime::TesselModuleRuntime(AppCoordinator* coordinator, QObject* p
     // A shortcut the desktop takes away later (another program grabbed it) is no
     // longer in force; its preset row says so.
     refusalObserver_ =
-        connect(&coordinator->hotkeyManager(), &HotkeyManager::registrationRefused, this, [this](const QString& id) {
+        connect(&context.hotkeyManager(), &HotkeyManager::registrationRefused, this, [this](const QString& id) {
             if (registeredPresetHotkeyIDs_.contains(id)) {
                 QStringList ids = registeredPresetHotkeyIDs_;
                 ids.removeAll(id);
@@ -95,9 +93,9 @@ TesselModuleRuntime::~TesselModuleRuntime()
     if (panelController_) {
         panelController_->onDismiss = nullptr;
     }
+    // The overlay's callbacks reach the preview and this runtime while the panel goes.
+    panelController_.reset();
 }
-
-AppCoordinator* TesselModuleRuntime::coordinator() const { return coordinator_.data(); }
 
 // ------------------------------------------------------------------ observable setters
 
@@ -187,30 +185,24 @@ void TesselModuleRuntime::setSelectedScreenIndex(int index)
 
 QList<ScreenInfo> TesselModuleRuntime::currentScreens() const
 {
-    if (!coordinator_ || !coordinator_->platform().screens) {
-        return {};
-    }
-    return coordinator_->platform().screens->screens();
+    return context_.platform().screens ? context_.platform().screens->screens() : QList<ScreenInfo>{};
 }
 
 QString TesselModuleRuntime::moduleTitle() const
 {
-    return coordinator_ ? coordinator_->localization().string(QStringLiteral("module.tessel.title"))
-                        : QStringLiteral("Tessel Grid");
+    return context_.localization().string(QStringLiteral("module.tessel.title"));
 }
 
 // ------------------------------------------------------------------ configuration
 
 void TesselModuleRuntime::loadConfiguration()
 {
-    if (!coordinator_) {
-        return;
-    }
-    PortableStorage& storage = coordinator_->storage();
+    PortableStorage& storage = context_.storage();
     AppSettings settings = storage.loadAppSettings();
     bool changed = false;
+    QStringList takenOver; // removed once the settings hold their values
 
-    if (PreferenceStore* defaults = coordinator_->platform().preferences.get()) {
+    if (PreferenceStore* defaults = context_.platform().preferences.get()) {
         if (defaults->contains(legacyWindowGapKey)) {
             bool ok = false;
             double legacy = defaults->value(legacyWindowGapKey).toDouble(&ok);
@@ -221,7 +213,7 @@ void TesselModuleRuntime::loadConfiguration()
                 settings.tesselWindowGap = std::min(legacy, maximumWindowGap);
                 changed = true;
             }
-            defaults->remove(legacyWindowGapKey);
+            takenOver << legacyWindowGapKey;
         }
         const QVariant legacyMode = defaults->value(TesselDragModes::legacyDefaultsKey);
         if (legacyMode.typeId() == QMetaType::QString) {
@@ -231,15 +223,21 @@ void TesselModuleRuntime::loadConfiguration()
                     settings.tesselDragMode = mode;
                     changed = true;
                 }
-                defaults->remove(TesselDragModes::legacyDefaultsKey);
+                takenOver << TesselDragModes::legacyDefaultsKey;
             } else if (mode == QLatin1String("gridSnap")) {
-                defaults->remove(TesselDragModes::legacyDefaultsKey);
+                takenOver << TesselDragModes::legacyDefaultsKey;
             }
         }
     }
-    if (changed) {
-        settings.updatedAt = QDateTime::currentDateTimeUtc();
-        (void)storage.saveAppSettings(settings);
+    const bool saved = !changed || context_.writeSettings([&settings](AppSettings& onDisk) {
+        onDisk.tesselWindowGap = settings.tesselWindowGap;
+        onDisk.tesselDragMode = settings.tesselDragMode;
+    });
+    // An old key whose value did not reach the file stays for the next start.
+    if (saved) {
+        for (const QString& key : std::as_const(takenOver)) {
+            context_.platform().preferences->remove(key);
+        }
     }
 
     // Clamped for use only; the stored values stay as they are.
@@ -251,25 +249,13 @@ void TesselModuleRuntime::loadConfiguration()
     setPresets(storage.loadTesselPresets());
 }
 
-void TesselModuleRuntime::writeSettings(const std::function<void(AppSettings&)>& change)
-{
-    if (!coordinator_) {
-        return;
-    }
-    // Always the file as it is now: another writer's fields survive ours.
-    AppSettings settings = coordinator_->storage().loadAppSettings();
-    change(settings);
-    settings.updatedAt = QDateTime::currentDateTimeUtc();
-    (void)coordinator_->storage().saveAppSettings(settings);
-}
-
 void TesselModuleRuntime::updateGridDimensions(int cols, int rows)
 {
     const int c = clampGrid(cols);
     const int r = clampGrid(rows);
     setGridCols(c);
     setGridRows(r);
-    writeSettings([&](AppSettings& s) {
+    context_.writeSettings([&](AppSettings& s) {
         s.tesselGridCols = c;
         s.tesselGridRows = r;
     });
@@ -279,13 +265,13 @@ void TesselModuleRuntime::updateWindowGap(double gap)
 {
     const double g = clampGap(gap);
     setWindowGap(g);
-    writeSettings([&](AppSettings& s) { s.tesselWindowGap = g; });
+    context_.writeSettings([&](AppSettings& s) { s.tesselWindowGap = g; });
 }
 
 void TesselModuleRuntime::updateDragMode(TesselDragMode mode)
 {
     setDragMode(mode);
-    writeSettings([&](AppSettings& s) { s.tesselDragMode = TesselDragModes::rawValue(mode); });
+    context_.writeSettings([&](AppSettings& s) { s.tesselDragMode = TesselDragModes::rawValue(mode); });
 }
 
 // ------------------------------------------------------------------ lifecycle
@@ -294,13 +280,13 @@ void TesselModuleRuntime::start()
 {
     loadConfiguration();
     tracker_->startObserving();
-    registerAllHotkeys();
+    registerPresetHotkeys();
     setRunning(true);
 }
 
 void TesselModuleRuntime::stop()
 {
-    unregisterAllHotkeys();
+    unregisterPresetHotkeys();
     tracker_->stopObserving();
     stopObservingScreens();
     dismissPanel();
@@ -312,8 +298,8 @@ void TesselModuleRuntime::reloadConfiguration()
 {
     loadConfiguration();
     if (isRunning_) {
-        unregisterAllHotkeys();
-        registerAllHotkeys();
+        unregisterPresetHotkeys();
+        registerPresetHotkeys();
     }
 }
 
@@ -327,30 +313,9 @@ std::optional<ControlCenterModuleState> TesselModuleRuntime::controlCenterState(
 
 // ------------------------------------------------------------------ hot keys
 
-void TesselModuleRuntime::registerAllHotkeys()
-{
-    if (!coordinator_) {
-        return;
-    }
-    const QString text = coordinator_->hotkeyDisplay(ModuleID::tessel);
-    if (const auto descriptor = HotkeyDescriptor::parse(text)) {
-        QPointer<TesselModuleRuntime> self(this);
-        // A conflict or a refusal leaves the module without its shortcut, silently.
-        (void)coordinator_->hotkeyManager().registerHotkey(moduleHotkeyID, *descriptor, [self] {
-            if (self) {
-                self->triggerPrimaryAction();
-            }
-        });
-    }
-    registerPresetHotkeys();
-}
-
 void TesselModuleRuntime::registerPresetHotkeys()
 {
-    if (!coordinator_) {
-        return;
-    }
-    HotkeyManager& manager = coordinator_->hotkeyManager();
+    HotkeyManager& manager = context_.hotkeyManager();
     for (const QString& id : registeredPresetHotkeyIDs_) {
         manager.unregister(id);
     }
@@ -379,13 +344,9 @@ void TesselModuleRuntime::registerPresetHotkeys()
     setRegisteredPresetHotkeyIDs(registered);
 }
 
-void TesselModuleRuntime::unregisterAllHotkeys()
+void TesselModuleRuntime::unregisterPresetHotkeys()
 {
-    if (!coordinator_) {
-        return;
-    }
-    HotkeyManager& manager = coordinator_->hotkeyManager();
-    manager.unregister(moduleHotkeyID);
+    HotkeyManager& manager = context_.hotkeyManager();
     for (const QString& id : registeredPresetHotkeyIDs_) {
         manager.unregister(id);
     }
@@ -398,22 +359,16 @@ bool TesselModuleRuntime::isPresetHotkeyInactive(const TesselPreset& preset) con
         return false;
     }
     const QString id = TesselPresets::hotkeyID(preset);
-    return !registeredPresetHotkeyIDs_.contains(id)
-        || !(coordinator_ && coordinator_->hotkeyManager().registeredShortcuts().contains(id));
+    return !registeredPresetHotkeyIDs_.contains(id) || !context_.hotkeyManager().registeredShortcuts().contains(id);
 }
 
 // ------------------------------------------------------------------ palette
 
 QList<CommandPaletteItem> TesselModuleRuntime::commandPaletteItems(const QString& query)
 {
-    QString title = QStringLiteral("Tessel Grid");
-    QString subtitle = QStringLiteral("Snap windows onto a precision grid");
-    std::optional<QString> badge;
-    if (coordinator_) {
-        title = coordinator_->localization().string(QStringLiteral("module.tessel.title"));
-        subtitle = coordinator_->localization().string(QStringLiteral("module.tessel.subtitle"));
-        badge = coordinator_->hotkeyDisplay(ModuleID::tessel);
-    }
+    const QString title = context_.localization().string(QStringLiteral("module.tessel.title"));
+    const QString subtitle = context_.localization().string(QStringLiteral("module.tessel.subtitle"));
+    const std::optional<QString> badge = context_.hotkeyDisplay(ModuleID::tessel);
     const QString normalized = query.trimmed().toLower();
     QPointer<TesselModuleRuntime> self(this);
     QList<CommandPaletteItem> items;
@@ -465,8 +420,10 @@ QList<CommandPaletteItem> TesselModuleRuntime::commandPaletteItems(const QString
 void TesselModuleRuntime::savePresets(const QList<TesselPreset>& presets)
 {
     setPresets(presets);
-    if (coordinator_) {
-        (void)coordinator_->storage().saveTesselPresets(presets);
+    if (const auto error = context_.storage().saveTesselPresets(presets)) {
+        // The list stays in effect for this run.
+        context_.toastManager().showMessage(QStringLiteral("Presets could not be saved: ") + error->description,
+                                            QStringLiteral("exclamationmark.triangle"), true, guidanceToastSeconds);
     }
     if (isRunning_) {
         registerPresetHotkeys();
@@ -576,22 +533,16 @@ void TesselModuleRuntime::applyFreeformDirect(const TesselFreeformSelection& sel
 void TesselModuleRuntime::applyDirect(const Apply& frameOn, const std::optional<TargetApplication>& targetApp,
                                       const std::optional<ScreenInfo>& screen)
 {
-    if (!coordinator_) {
-        return;
-    }
-    PermissionManager& permissions = coordinator_->permissionManager();
+    PermissionManager& permissions = context_.permissionManager();
     permissions.refreshStatus();
     if (!permissions.isAccessibilityGranted()) {
         guideAccessibilityPermission();
         return;
     }
     auto noWindow = [this] {
-        if (coordinator_) {
-            coordinator_->toastManager().showMessage(noWindowMessage, QStringLiteral("macwindow"), false,
-                                                     noWindowToastSeconds);
-        }
+        context_.toastManager().showMessage(noWindowMessage, QStringLiteral("macwindow"), false, noWindowToastSeconds);
     };
-    WindowServer* windows = coordinator_->platform().windowServer.get();
+    WindowServer* windows = context_.platform().windowServer.get();
     const std::optional<TargetApplication> app = targetApp ? targetApp : tracker_->resolveTargetApplication();
     if (!app || !windows || !windows->isRunning(app->process) || !tiler_->focusedOrFirstWindow(*app)) {
         noWindow();
@@ -628,25 +579,19 @@ void TesselModuleRuntime::applyDirect(const Apply& frameOn, const std::optional<
 
 void TesselModuleRuntime::guideAccessibilityPermission()
 {
-    if (!coordinator_) {
-        return;
-    }
-    coordinator_->toastManager().showMessage(
-        coordinator_->localization().string(QStringLiteral("ui.permissions.accessibility_desc")),
+    context_.toastManager().showMessage(
+        context_.localization().string(QStringLiteral("ui.permissions.accessibility_desc")),
         QStringLiteral("hand.raised"), true, guidanceToastSeconds);
-    coordinator_->permissionManager().requestAccessibilityPrompt();
-    coordinator_->permissionManager().refreshStatus();
-    coordinator_->openSettings(SettingsDestination::permissions());
+    context_.permissionManager().requestAccessibilityPrompt();
+    context_.permissionManager().refreshStatus();
+    context_.openSettings(SettingsDestination::permissions());
 }
 
 void TesselModuleRuntime::grantAccessibility()
 {
-    if (!coordinator_) {
-        return;
-    }
-    coordinator_->permissionManager().requestAccessibilityPrompt();
-    coordinator_->permissionManager().refreshStatus();
-    coordinator_->permissionManager().openAccessibilitySettings();
+    context_.permissionManager().requestAccessibilityPrompt();
+    context_.permissionManager().refreshStatus();
+    context_.permissionManager().openAccessibilitySettings();
 }
 
 // ------------------------------------------------------------------ the overlay
@@ -671,10 +616,7 @@ void TesselModuleRuntime::triggerPrimaryAction()
         previewController_->hide();
         return;
     }
-    if (!coordinator_) {
-        return;
-    }
-    PermissionManager& permissions = coordinator_->permissionManager();
+    PermissionManager& permissions = context_.permissionManager();
     permissions.refreshStatus();
     const bool trusted = permissions.isAccessibilityGranted();
     loadConfiguration();
@@ -699,7 +641,7 @@ void TesselModuleRuntime::triggerPrimaryAction()
         if (!named.name.isEmpty()) {
             in.targetAppName = named.name;
         }
-        if (WindowServer* windows = coordinator_->platform().windowServer.get()) {
+        if (WindowServer* windows = context_.platform().windowServer.get()) {
             if (const auto window = tiler_->focusedOrFirstWindow(*target)) {
                 in.targetAppIcon = windows->icon(*window, 48);
             }
@@ -751,11 +693,9 @@ void TesselModuleRuntime::triggerPrimaryAction()
             return;
         }
         self->addPreset(preset);
-        if (self->coordinator_) {
-            self->coordinator_->toastManager().showMessage(
-                QStringLiteral("Saved preset \"") + preset.name + QStringLiteral("\""),
-                QStringLiteral("checkmark.circle"), false, savedToastSeconds);
-        }
+        self->context_.toastManager().showMessage(QStringLiteral("Saved preset \"") + preset.name
+                                                      + QStringLiteral("\""),
+                                                  QStringLiteral("checkmark.circle"), false, savedToastSeconds);
     };
     in.onCancel = [self] {
         if (self) {
@@ -766,8 +706,8 @@ void TesselModuleRuntime::triggerPrimaryAction()
     in.dragMode = dragMode_;
     in.activeSelection = lastGridSelection_;
     in.activeFreeform = lastFreeformSelection_;
-    in.localization = &coordinator_->localization();
-    in.preferences = coordinator_->platform().preferences.get();
+    in.localization = &context_.localization();
+    in.preferences = context_.platform().preferences.get();
     panelController_->setContent(std::make_unique<TesselOverlayView>(std::move(in)));
 
     const double height = trusted ? panelHeight : panelHeightWithoutAccessibility;
@@ -853,12 +793,12 @@ void TesselModuleRuntime::commitFreeform(const TesselFreeformSelection& selectio
 void TesselModuleRuntime::startObservingScreens()
 {
     stopObservingScreens();
-    if (!coordinator_ || !coordinator_->platform().screens) {
+    if (!context_.platform().screens) {
         return;
     }
     QPointer<TesselModuleRuntime> self(this);
     screenObserver_ = connect(
-        coordinator_->platform().screens.get(), &Screens::screensChanged, this,
+        context_.platform().screens.get(), &Screens::screensChanged, this,
         [self] {
             if (!self) {
                 return;

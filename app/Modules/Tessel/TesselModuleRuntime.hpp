@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/App/ModuleRuntimeProtocol.hpp"
-#include "app/Modules/Tessel/TargetApplication.hpp"
+#include "app/App/TargetApplication.hpp"
 #include "app/Modules/Tessel/TesselDragMode.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
 #include "core/Engines/HotkeyDescriptor.hpp"
@@ -22,16 +22,15 @@
 
 namespace qm {
 
-class AppCoordinator;
+class ModuleContext;
 class FloatingPanelController;
 class TesselPreviewWindowController;
-class TesselTargetAppTracker;
-class TesselWindowTiler;
+class TargetAppTracker;
+class WindowTiler;
 
 // The grid window-tiling module: its hot key opens the overlay over the window of the
 // application the user works in, presets carry hot keys of their own, and the palette
-// lists the overlay and every preset. Holds the coordinator weakly; without it every
-// step that needs it is skipped. Main thread only.
+// lists the overlay and every preset. Main thread only.
 class TesselModuleRuntime final : public ModuleRuntimeProtocol {
     Q_OBJECT
 public:
@@ -42,11 +41,11 @@ public:
     static constexpr double panelHeight = 404;
     static constexpr double panelHeightWithoutAccessibility = 444;
     static constexpr double panelCentreRatio = 0.54;
-    static inline const QString moduleHotkeyID = QStringLiteral("module.tessel");
     static inline const QString legacyWindowGapKey = QStringLiteral("com.quillmoor.tessel.windowGap.v1");
     static inline const QString noWindowMessage = QStringLiteral("No resizable window found for frontmost app");
 
-    explicit TesselModuleRuntime(AppCoordinator* coordinator, QObject* parent = nullptr);
+    // The context outlives the runtime.
+    explicit TesselModuleRuntime(ModuleContext& context, QObject* parent = nullptr);
     ~TesselModuleRuntime() override;
 
     // --- the module contract
@@ -111,9 +110,9 @@ public:
     // --- parts, for the views and tests
     FloatingPanelController* panelController() const { return panelController_.get(); }
     TesselPreviewWindowController* previewController() const { return previewController_.get(); }
-    TesselTargetAppTracker* tracker() const { return tracker_.get(); }
-    TesselWindowTiler* tiler() const { return tiler_.get(); }
-    AppCoordinator* coordinator() const;
+    TargetAppTracker* tracker() const { return tracker_; }
+    WindowTiler* tiler() const { return tiler_; }
+    ModuleContext& context() const { return context_; }
     bool isObservingScreens() const { return static_cast<bool>(screenObserver_); }
     // Where the overlay panel goes on a visible frame (bottom-left origin).
     static QPointF panelOrigin(const QRectF& visibleFrame, double panelHeight);
@@ -141,11 +140,9 @@ private:
     void setPresets(QList<TesselPreset> presets);
     void setLastSelections(std::optional<TesselGridSelection> grid, std::optional<TesselFreeformSelection> free);
     void setRegisteredPresetHotkeyIDs(QStringList ids);
-    void writeSettings(const std::function<void(AppSettings&)>& change);
 
-    void registerAllHotkeys();
-    void unregisterAllHotkeys();
     void registerPresetHotkeys();
+    void unregisterPresetHotkeys();
     void applyPreset(const TesselPreset& preset);
 
     void commitSelection(const TesselGridSelection& selection, const std::optional<ScreenInfo>& screen,
@@ -166,7 +163,7 @@ private:
     QList<ScreenInfo> currentScreens() const;
     QString moduleTitle() const;
 
-    QPointer<AppCoordinator> coordinator_;
+    ModuleContext& context_;
     bool isRunning_ = false;
     int gridRows_ = 6;
     int gridCols_ = 8;
@@ -175,10 +172,11 @@ private:
     QList<TesselPreset> presets_;
     std::optional<TesselGridSelection> lastGridSelection_;
     std::optional<TesselFreeformSelection> lastFreeformSelection_;
-    std::unique_ptr<TesselTargetAppTracker> tracker_;
-    std::unique_ptr<TesselWindowTiler> tiler_;
-    std::unique_ptr<FloatingPanelController> panelController_;
+    TargetAppTracker* tracker_; // shared, the context's
+    WindowTiler* tiler_;        // shared, the context's
+    // Before the panel: the overlay's callbacks reach the preview while the panel goes.
     std::unique_ptr<TesselPreviewWindowController> previewController_;
+    std::unique_ptr<FloatingPanelController> panelController_;
     QStringList registeredPresetHotkeyIDs_;
     int selectedScreenIndex_ = 0;
     QMetaObject::Connection screenObserver_;

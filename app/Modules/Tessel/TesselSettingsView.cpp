@@ -1,7 +1,7 @@
 #include "app/Modules/Tessel/TesselSettingsView.hpp"
 
-#include "app/App/AppCoordinator.hpp"
 #include "app/App/HotkeyRecorderView.hpp"
+#include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/Modules/Tessel/MiniGridGlyph.hpp"
 #include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
@@ -47,8 +47,8 @@ QWidget* heading(const QString& text, const QString& symbol, double size, QFont:
 
 TesselDragMode initialPlaygroundMode(TesselModuleRuntime* runtime)
 {
-    if (runtime && runtime->coordinator() && runtime->coordinator()->platform().preferences) {
-        return TesselDragModes::loadSaved(*runtime->coordinator()->platform().preferences);
+    if (runtime && runtime->context().platform().preferences) {
+        return TesselDragModes::loadSaved(*runtime->context().platform().preferences);
     }
     return TesselDragMode::gridSnap;
 }
@@ -58,11 +58,11 @@ TesselDragMode initialPlaygroundMode(TesselModuleRuntime* runtime)
 TesselSettingsView::TesselSettingsView(TesselModuleRuntime* runtime, QWidget* parent)
     : QWidget(parent)
     , runtime_(runtime)
-    , coordinator_(runtime ? runtime->coordinator() : nullptr)
+    , context_(runtime ? &runtime->context() : nullptr)
     , playgroundMode_(initialPlaygroundMode(runtime))
 {
-    if (coordinator_) {
-        setLayoutDirection(coordinator_->localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    if (context_) {
+        setLayoutDirection(context_->localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -83,8 +83,8 @@ TesselSettingsView::TesselSettingsView(TesselModuleRuntime* runtime, QWidget* pa
                 &TesselSettingsView::scheduleRowRebuild);
         connect(runtime_, &TesselModuleRuntime::isRunningChanged, this, &TesselSettingsView::scheduleRowRebuild);
     }
-    if (coordinator_) {
-        connect(&coordinator_->permissionManager(), &PermissionManager::isAccessibilityGrantedChanged, this,
+    if (context_) {
+        connect(&context_->permissionManager(), &PermissionManager::isAccessibilityGrantedChanged, this,
                 &TesselSettingsView::refreshAccessibility);
     }
     refreshAccessibility();
@@ -98,8 +98,8 @@ TesselSettingsView::~TesselSettingsView() = default;
 void TesselSettingsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (coordinator_) {
-        coordinator_->permissionManager().refreshStatus();
+    if (context_) {
+        context_->permissionManager().refreshStatus();
     }
     if (runtime_) {
         runtime_->loadConfiguration();
@@ -117,7 +117,7 @@ QWidget* TesselSettingsView::buildAccessibilityCard()
     row->addWidget(new SymbolView(QStringLiteral("hand.raised.fill"), 16, &QuietPalette::warning, card));
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    const LocalizationManager* loc = coordinator_ ? &coordinator_->localization() : nullptr;
+    const LocalizationManager* loc = context_ ? &context_->localization() : nullptr;
     auto text = [loc](const char* key, const char* english) {
         return loc ? loc->string(QString::fromLatin1(key)) : QString::fromUtf8(english);
     };
@@ -132,9 +132,9 @@ QWidget* TesselSettingsView::buildAccessibilityCard()
     auto* grant = new QuietButton(QuietButtonStyle::Variant::secondary,
                                   text("ui.permissions.grant", "Open System Settings"), card);
     connect(grant, &QAbstractButton::clicked, this, [this] {
-        if (coordinator_) {
-            coordinator_->permissionManager().requestAccessibilityPrompt();
-            coordinator_->permissionManager().openAccessibilitySettings();
+        if (context_) {
+            context_->permissionManager().requestAccessibilityPrompt();
+            context_->permissionManager().openAccessibilitySettings();
         }
     });
     row->addWidget(grant);
@@ -143,7 +143,7 @@ QWidget* TesselSettingsView::buildAccessibilityCard()
 
 void TesselSettingsView::refreshAccessibility()
 {
-    const bool granted = coordinator_ && coordinator_->permissionManager().isAccessibilityGranted();
+    const bool granted = context_ && context_->permissionManager().isAccessibilityGranted();
     accessibilityCard_->setVisible(!granted);
 }
 
@@ -259,8 +259,8 @@ QWidget* TesselSettingsView::buildGridCard()
     auto* card = new QuietCard(14, 10, this);
     auto* column = card->vertical(12);
     auto* header = new QHBoxLayout();
-    const QString title = coordinator_ ? coordinator_->localization().string(QStringLiteral("ui.settings.grid_size"))
-                                       : QStringLiteral("Tessel Grid Dimensions");
+    const QString title = context_ ? context_->localization().string(QStringLiteral("ui.settings.grid_size"))
+                                   : QStringLiteral("Tessel Grid Dimensions");
     header->addWidget(heading(title, QStringLiteral("rectangle.split.3x3"), 13.5, QFont::DemiBold, card));
     header->addStretch(1);
     sizeBadge_ = new QuietLabel(QString(), 12, QFont::DemiBold, &QuietPalette::accent, card);
@@ -431,7 +431,7 @@ void TesselSettingsView::rebuildPresetRows()
     rows_.clear();
     const QList<TesselPreset> presets = runtime_ ? runtime_->presets() : QList<TesselPreset>();
     presetEmpty_->setVisible(presets.isEmpty());
-    HotkeyManager* manager = coordinator_ ? &coordinator_->hotkeyManager() : nullptr;
+    HotkeyManager* manager = context_ ? &context_->hotkeyManager() : nullptr;
     for (const TesselPreset& preset : presets) {
         auto* row = new QWidget(this);
         auto* layout = new QHBoxLayout(row);

@@ -15,7 +15,7 @@ class QVBoxLayout;
 
 namespace qm {
 
-class AppCoordinator;
+class ModuleContext;
 class HotkeyRecorderView;
 class QuietButton;
 class QuietCard;
@@ -87,7 +87,7 @@ private:
     void setPlaygroundMode(TesselDragMode mode);
 
     QPointer<TesselModuleRuntime> runtime_;
-    QPointer<AppCoordinator> coordinator_;
+    QPointer<ModuleContext> context_;
     TesselDragMode playgroundMode_;
     TesselAddPresetState addPreset_;
     QPointer<TesselAddPresetSheet> sheet_;

@@ -1,146 +1,49 @@
 #include "app/UI/CommandPalette/CommandPaletteRows.hpp"
 
 #include "app/App/AppCoordinator.hpp"
+#include "app/App/CommandPaletteSearch.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
 #include "app/UI/CommandPalette/PaletteMatcher.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
-#include "core/Storage/ClipboardDB.hpp"
 
 namespace qm::CommandPaletteRows {
 
 namespace {
 
-QString canonicalUuid(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
-
-QString lastPathComponent(const QUrl& url)
+bool listed(const CommandPaletteItem& item, const PaletteMatcher& matcher)
 {
-    QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    if (path == QLatin1String("/"))
-        return path;
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return matcher.queryIsEmpty() || matcher.matches(item.title) || matcher.matches(item.subtitle.value_or(QString()))
+        || matcher.matchesAny(item.keywords);
 }
 
-void appendQuickLinks(QList<CommandPaletteItem>& rows, AppCoordinator& coordinator, const PaletteMatcher& matcher)
+std::vector<ModuleRuntimeProtocol*> enabledRuntimes(AppCoordinator& coordinator)
 {
-    const QPointer<AppCoordinator> weak(&coordinator);
-    for (const QuickLinkItem& item : coordinator.pinnedQuickLinks()) {
-        if (!matcher.queryIsEmpty()) {
-            if (isQueryTemplate(item))
-                continue;
-            if (!matcher.matchesAny({item.title, item.category, item.target}))
-                continue;
-        }
-        rows.append(quickLinkRow(item, weak));
-    }
-}
-
-void appendModuleRows(QList<CommandPaletteItem>& rows, AppCoordinator& coordinator, const QString& query,
-                      const PaletteMatcher& matcher)
-{
+    std::vector<ModuleRuntimeProtocol*> runtimes;
     ModuleRegistry& registry = coordinator.moduleRegistry();
-    for (const ModuleDescriptor& descriptor : registry.descriptors()) {
-        if (!registry.isEnabled(descriptor.id))
-            continue;
-        const QList<CommandPaletteItem> items = coordinator.runtime(descriptor.id).commandPaletteItems(query);
-        for (const CommandPaletteItem& item : items) {
-            if (!matcher.queryIsEmpty()) {
-                if (!matcher.matches(item.title) && !matcher.matches(item.subtitle.value_or(QString()))
-                    && !matcher.matchesAny(item.keywords))
-                    continue;
-            }
+    for (const ModuleDescriptor& descriptor : registry.descriptors())
+        if (registry.isEnabled(descriptor.id))
+            runtimes.push_back(&coordinator.runtime(descriptor.id));
+    return runtimes;
+}
+
+void appendMatching(QList<CommandPaletteItem>& rows, const QList<CommandPaletteItem>& items,
+                    const PaletteMatcher& matcher)
+{
+    for (const CommandPaletteItem& item : items)
+        if (listed(item, matcher))
             rows.append(item);
-        }
-    }
-}
-
-void appendClipboardRows(QList<CommandPaletteItem>& rows, AppCoordinator& coordinator,
-                         const QList<ClipboardItem>& matches)
-{
-    const QPointer<AppCoordinator> weak(&coordinator);
-    for (qsizetype i = 0; i < std::min<qsizetype>(matches.size(), clipboardLimit); ++i)
-        rows.append(clipboardRow(matches.at(i), coordinator.localization(), weak));
-}
-
-QList<CommandPaletteItem> gather(AppCoordinator& coordinator, const QString& rawQuery,
-                                 const std::function<QList<ClipboardItem>(const QString&)>& clipboardMatches)
-{
-    const QString query = rawQuery.trimmed();
-    const PaletteMatcher matcher(query);
-    QList<CommandPaletteItem> rows;
-
-    if (coordinator.moduleRegistry().isEnabled(ModuleID::quicklink))
-        appendQuickLinks(rows, coordinator, matcher);
-    appendModuleRows(rows, coordinator, query, matcher);
-    if (searchesClipboard(coordinator, query))
-        appendClipboardRows(rows, coordinator, clipboardMatches(query));
-
-    const LocalizationManager& texts = coordinator.localization();
-    const QString settingsTitle = texts.string(QStringLiteral("ui.settings.title"));
-    if (matcher.queryIsEmpty()
-        || matcher.matchesAny({QStringView(settingsTitle), u"preferences", u"settings", u"language", u"backup"}))
-        rows.append(settingsRow(texts, QPointer<AppCoordinator>(&coordinator)));
-    return rows;
 }
 
 } // namespace
 
-bool isQueryTemplate(const QuickLinkItem& item)
+QList<CommandPaletteSearch*> activeSearches(AppCoordinator& coordinator, const QString& trimmedQuery)
 {
-    return item.isSearchTemplate || item.target.contains(QLatin1String("{query}"));
-}
-
-QString clipboardTitle(const ClipboardItem& item)
-{
-    QString title;
-    if (item.textContent)
-        title = *item.textContent;
-    else if (item.colorHex)
-        title = *item.colorHex;
-    else if (!item.fileURLs.isEmpty())
-        title = lastPathComponent(item.fileURLs.first());
-    else
-        title = QStringLiteral("Clipboard Item");
-    title.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return title;
-}
-
-CommandPaletteItem quickLinkRow(const QuickLinkItem& item, QPointer<AppCoordinator> coordinator)
-{
-    CommandPaletteItem row;
-    row.id = QStringLiteral("quicklink.") + canonicalUuid(item.id);
-    row.title = item.title;
-    row.subtitle = item.target;
-    row.sfSymbol = item.iconName;
-    row.moduleID = ModuleID::quicklink;
-    // A set shortcut, even an empty one, wins over the category.
-    row.badge = item.hotkey.has_value() ? *item.hotkey : item.category;
-    row.keywords = QStringList{item.category};
-    row.action = [coordinator, item] {
-        if (coordinator)
-            coordinator->launchQuickLink(item, std::nullopt);
-    };
-    return row;
-}
-
-CommandPaletteItem clipboardRow(const ClipboardItem& item, const LocalizationManager& texts,
-                                QPointer<AppCoordinator> coordinator)
-{
-    CommandPaletteItem row;
-    row.id = QStringLiteral("clip.") + canonicalUuid(item.id);
-    row.title = clipboardTitle(item);
-    row.subtitle = texts.string(QStringLiteral("module.clipboard.title"));
-    row.sfSymbol = QStringLiteral("doc.on.clipboard");
-    row.moduleID = ModuleID::clipboard;
-    if (item.isPinned)
-        row.badge = QStringLiteral("Pinned");
-    row.action = [coordinator, item] {
-        if (coordinator)
-            coordinator->pasteClipboardItem(item);
-    };
-    return row;
+    QList<CommandPaletteSearch*> searches;
+    for (ModuleRuntimeProtocol* runtime : enabledRuntimes(coordinator))
+        if (CommandPaletteSearch* search = runtime->commandPaletteSearch(); search && search->searches(trimmedQuery))
+            searches.append(search);
+    return searches;
 }
 
 CommandPaletteItem settingsRow(const LocalizationManager& texts, QPointer<AppCoordinator> coordinator)
@@ -159,24 +62,34 @@ CommandPaletteItem settingsRow(const LocalizationManager& texts, QPointer<AppCoo
     return row;
 }
 
-bool searchesClipboard(AppCoordinator& coordinator, const QString& trimmedQuery)
+QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& rawQuery, const SearchRows& searchRows)
 {
-    return !trimmedQuery.isEmpty() && coordinator.moduleRegistry().isEnabled(ModuleID::clipboard)
-        && coordinator.clipboardDB() != nullptr;
+    const QString query = rawQuery.trimmed();
+    const PaletteMatcher matcher(query);
+    const std::vector<ModuleRuntimeProtocol*> runtimes = enabledRuntimes(coordinator);
+    QList<CommandPaletteItem> rows;
+
+    for (ModuleRuntimeProtocol* runtime : runtimes)
+        appendMatching(rows, runtime->commandPaletteLeadingItems(query), matcher);
+    for (ModuleRuntimeProtocol* runtime : runtimes)
+        appendMatching(rows, runtime->commandPaletteItems(query), matcher);
+    // The searches filter by their own rules.
+    for (CommandPaletteSearch* search : activeSearches(coordinator, query))
+        if (const auto found = searchRows(*search, query))
+            rows.append(*found);
+
+    const LocalizationManager& texts = coordinator.localization();
+    const QString settingsTitle = texts.string(QStringLiteral("ui.settings.title"));
+    if (matcher.queryIsEmpty()
+        || matcher.matchesAny({QStringView(settingsTitle), u"preferences", u"settings", u"language", u"backup"}))
+        rows.append(settingsRow(texts, QPointer<AppCoordinator>(&coordinator)));
+    return rows;
 }
 
 QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& query)
 {
-    return gather(coordinator, query, [&coordinator](const QString& trimmed) {
-        auto found = coordinator.clipboardDB()->search(trimmed, clipboardLimit);
-        return found.ok() ? found.value() : QList<ClipboardItem>(); // a failed search lists nothing
-    });
-}
-
-QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& query,
-                                const QList<ClipboardItem>& clipboardMatches)
-{
-    return gather(coordinator, query, [&clipboardMatches](const QString&) { return clipboardMatches; });
+    return build(coordinator, query,
+                 [](CommandPaletteSearch& search, const QString& trimmed) { return search.results(trimmed); });
 }
 
 } // namespace qm::CommandPaletteRows

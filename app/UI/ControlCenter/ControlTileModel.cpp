@@ -6,42 +6,32 @@
 #include "core/Modules/ModuleCatalog.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 
-#include <array>
+#include <algorithm>
+#include <vector>
 
 namespace qm::ControlCenterTiles {
 
 namespace {
 
-struct QuickTile {
-    ModuleID id;
-    const char* titleKey;
-    const char* symbol;
-};
-
-constexpr std::array<QuickTile, 4> quickTiles = {{
-    {ModuleID::keepawake, "module.keepawake.title", "cup.and.saucer.fill"},
-    {ModuleID::menubar, "module.menubar.title", "menubar.rectangle"},
-    {ModuleID::fileshelf, "module.fileshelf.title", "tray.and.arrow.down"},
-    {ModuleID::quicknotes, "module.quicknotes.title", "note.text"},
-}};
-
-constexpr std::array<ModuleID, 6> actionTiles = {ModuleID::tessel,     ModuleID::workspaces, ModuleID::alttab,
-                                                 ModuleID::screenshot, ModuleID::recorder,   ModuleID::utilities};
-
-ControlTileModel keepAwakeTile(AppCoordinator& coordinator, const std::optional<ControlCenterModuleState>& state,
-                               ControlTileModel tile)
+// The enabled modules whose catalogue entry puts a tile of this kind, in tile order.
+std::vector<ModuleDescriptor> tilesOf(ModuleTile::Kind kind, AppCoordinator& coordinator)
 {
-    const bool active = state ? state->isActive : coordinator.isKeepAwakeActive();
-    const std::optional<std::int64_t> remaining =
-        state && state->remainingSeconds ? state->remainingSeconds : coordinator.keepAwakeRemainingSeconds();
-    if (active && remaining)
-        tile.subtitle = formatDuration(*remaining);
-    else if (state && state->statusText)
-        tile.subtitle = *state->statusText;
-    else
-        tile.subtitle = coordinator.hotkeyDisplay(ModuleID::keepawake);
-    tile.isActive = active;
-    return tile;
+    std::vector<ModuleDescriptor> found;
+    for (const ModuleDescriptor& descriptor : coordinator.moduleRegistry().descriptors())
+        if (descriptor.tile.kind == kind && coordinator.moduleRegistry().isEnabled(descriptor.id))
+            found.push_back(descriptor);
+    std::stable_sort(found.begin(), found.end(),
+                     [](const ModuleDescriptor& a, const ModuleDescriptor& b) { return a.tile.order < b.tile.order; });
+    return found;
+}
+
+ControlTileModel baseTile(const ModuleDescriptor& descriptor, AppCoordinator& coordinator)
+{
+    return {descriptor.id,
+            coordinator.localization().string(descriptor.titleKey),
+            {},
+            descriptor.tile.symbol.isEmpty() ? descriptor.sfSymbol : descriptor.tile.symbol,
+            false};
 }
 
 } // namespace
@@ -59,20 +49,17 @@ QString formatDuration(std::int64_t seconds)
 
 QList<ControlTileModel> buildQuickTiles(AppCoordinator& coordinator)
 {
-    const ModuleRegistry& registry = coordinator.moduleRegistry();
-    const LocalizationManager& texts = coordinator.localization();
     QList<ControlTileModel> tiles;
-    for (const QuickTile& quick : quickTiles) {
-        if (!registry.isEnabled(quick.id))
-            continue;
-        const std::optional<ControlCenterModuleState> state = coordinator.runtime(quick.id).controlCenterState();
-        ControlTileModel tile{
-            quick.id, texts.string(QString::fromLatin1(quick.titleKey)), {}, QString::fromLatin1(quick.symbol), false};
-        if (quick.id == ModuleID::keepawake) {
-            tiles.append(keepAwakeTile(coordinator, state, std::move(tile)));
-            continue;
-        }
-        tile.subtitle = state && state->statusText ? *state->statusText : coordinator.hotkeyDisplay(quick.id);
+    for (const ModuleDescriptor& descriptor : tilesOf(ModuleTile::Kind::quick, coordinator)) {
+        const std::optional<ControlCenterModuleState> state = coordinator.runtime(descriptor.id).controlCenterState();
+        ControlTileModel tile = baseTile(descriptor, coordinator);
+        // A running countdown, else what the module says, else its shortcut.
+        if (state && state->isActive && state->remainingSeconds)
+            tile.subtitle = formatDuration(*state->remainingSeconds);
+        else if (state && state->statusText)
+            tile.subtitle = *state->statusText;
+        else
+            tile.subtitle = coordinator.hotkeyDisplay(descriptor.id);
         tile.isActive = state ? state->isActive : false;
         tiles.append(std::move(tile));
     }
@@ -81,19 +68,13 @@ QList<ControlTileModel> buildQuickTiles(AppCoordinator& coordinator)
 
 QList<ControlTileModel> buildActionTiles(AppCoordinator& coordinator)
 {
-    const ModuleRegistry& registry = coordinator.moduleRegistry();
-    const LocalizationManager& texts = coordinator.localization();
-    const auto& hotkeys = coordinator.cachedSettings().hotkeys;
     QList<ControlTileModel> tiles;
-    for (ModuleID id : actionTiles) {
-        if (!registry.isEnabled(id))
-            continue;
-        const ModuleDescriptor& descriptor = ModuleCatalog::descriptor(id);
-        const auto stored = hotkeys.find(rawValue(id));
-        const std::optional<ControlCenterModuleState> state = coordinator.runtime(id).controlCenterState();
-        tiles.append({id, texts.string(descriptor.titleKey),
-                      stored != hotkeys.end() ? stored->second : descriptor.defaultShortcutDisplay, descriptor.sfSymbol,
-                      state ? state->isActive : false});
+    for (const ModuleDescriptor& descriptor : tilesOf(ModuleTile::Kind::action, coordinator)) {
+        const std::optional<ControlCenterModuleState> state = coordinator.runtime(descriptor.id).controlCenterState();
+        ControlTileModel tile = baseTile(descriptor, coordinator);
+        tile.subtitle = coordinator.hotkeyDisplay(descriptor.id);
+        tile.isActive = state ? state->isActive : false;
+        tiles.append(std::move(tile));
     }
     return tiles;
 }

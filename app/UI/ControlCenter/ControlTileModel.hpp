@@ -25,9 +25,11 @@ struct ControlTileModel {
 // state and the coordinator.
 namespace ControlCenterTiles {
 
-// Keep awake, menu-bar tidy, file shelf, quick notes: the enabled ones, in this order.
+// The enabled modules with a quick tile (keep awake, tray tidying, file shelf, quick
+// notes), in the catalogue's tile order; a running countdown shows as the subtitle.
 QList<ControlTileModel> buildQuickTiles(AppCoordinator& coordinator);
-// Grid tiling, workspaces, window switcher, then capture, recorder, utilities.
+// The enabled modules with an action tile (grid tiling, workspaces, window switcher,
+// capture, recorder, utilities), each with its shortcut.
 QList<ControlTileModel> buildActionTiles(AppCoordinator& coordinator);
 // "mm:ss" below an hour, else "h:mm:ss"; a negative count shows as "00:00".
 QString formatDuration(std::int64_t seconds);

@@ -1,6 +1,6 @@
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
 
-#include "app/App/SymbolIcons.hpp"
+#include "app/UI/DesignSystem/SymbolIcons.hpp"
 
 #include <QIcon>
 #include <QPainter>

@@ -4,12 +4,12 @@
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
-#include "app/UI/DesignSystem/ModuleHeaderBar.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
+#include "app/UI/Settings/ModuleHeaderBar.hpp"
 #include "app/UI/Settings/StatusLine.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
@@ -20,11 +20,7 @@
 
 namespace qm {
 
-QString ModulePage::registrationID(ModuleID moduleID)
-{
-    return moduleID == ModuleID::quicklink ? AppCoordinator::commandPaletteHotkeyID
-                                           : AppCoordinator::moduleHotkeyID(moduleID);
-}
+QString ModulePage::registrationID() const { return coordinator_.runtime(moduleID_).hotkeyID(); }
 
 ModulePage::ModulePage(AppCoordinator& coordinator, ModuleID moduleID, QWidget* parent)
     : QWidget(parent)
@@ -52,7 +48,7 @@ ModulePage::ModulePage(AppCoordinator& coordinator, ModuleID moduleID, QWidget* 
                                           &QuietAppearance::primary, shortcutCard),
                            1);
     recorder_ = new HotkeyRecorderView(
-        registrationID(moduleID), coordinator.hotkeyDisplay(moduleID), &coordinator.hotkeyManager(),
+        registrationID(), coordinator.hotkeyDisplay(moduleID), &coordinator.hotkeyManager(),
         [this](const std::optional<HotkeyDescriptor>& descriptor) { commit(descriptor); }, shortcutCard);
     shortcutRow->addWidget(recorder_, 0, Qt::AlignVCenter);
     shortcutColumn->addLayout(shortcutRow);
@@ -62,7 +58,7 @@ ModulePage::ModulePage(AppCoordinator& coordinator, ModuleID moduleID, QWidget* 
     connect(recorder_, &HotkeyRecorderView::shortcutDisplayChanged, this, &ModulePage::storeText);
     connect(&coordinator.hotkeyManager(), &HotkeyManager::registrationRefused, this,
             [this](const QString& id, const QString& shortcut, const QString& reason) {
-                if (id == registrationID(moduleID_))
+                if (id == registrationID())
                     showRefusal(shortcut, reason);
             });
 
@@ -105,7 +101,7 @@ void ModulePage::checkRegistration(const HotkeyDescriptor& descriptor)
 {
     if (!coordinator_.moduleRegistry().isEnabled(moduleID_))
         return; // stored now, registered when the module is enabled
-    const auto held = coordinator_.hotkeyManager().registeredShortcuts().constFind(registrationID(moduleID_));
+    const auto held = coordinator_.hotkeyManager().registeredShortcuts().constFind(registrationID());
     const bool taken = held != coordinator_.hotkeyManager().registeredShortcuts().constEnd()
         && held->keyCode == descriptor.keyCode && held->modifiers == descriptor.modifiers;
     if (!taken && warning_->isHidden())

@@ -23,8 +23,8 @@ class ModulePage final : public QWidget {
 public:
     ModulePage(AppCoordinator& coordinator, ModuleID moduleID, QWidget* parent = nullptr);
 
-    // "global.commandPalette" for the palette's module, else "module." + identifier.
-    static QString registrationID(ModuleID moduleID);
+    // The id under which the module's runtime registers its hot key.
+    QString registrationID() const;
 
     ModuleID moduleID() const { return moduleID_; }
     ModuleHeaderBar* header() const { return header_; }

@@ -5,6 +5,7 @@
 #include "core/Brand/AppBrand.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
+#include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/IsoDate.hpp"
 
 #include <QDir>
@@ -59,8 +60,6 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
     EXPECT_FALSE(c.backupStatusMessage());
     EXPECT_FALSE(c.launchAtLogin());
     EXPECT_EQ(c.cachedSettings().enabledModules, AppSettings::allModules());
-    EXPECT_EQ(c.pinnedQuickLinks().size(), QuickLinkItem::defaultItems().size());
-    EXPECT_TRUE(c.recentClipboardItems().isEmpty()); // no database in this harness
     EXPECT_TRUE(c.hotkeyManager().registeredShortcuts().empty());
     EXPECT_FALSE(QFileInfo::exists(h.base));
 }
@@ -69,7 +68,7 @@ TEST_F(CoordinatorTest, ACompletedOnboardingIsNotShownAgain)
 {
     auto defaults = std::make_unique<FakePreferenceStore>();
     defaults->setValue(AppCoordinator::onboardingCompletedKey, true);
-    EXPECT_FALSE(h.make({}, std::move(defaults)).isShowingOnboarding());
+    EXPECT_FALSE(h.make(&makeModuleRuntime, std::move(defaults)).isShowingOnboarding());
 }
 
 TEST_F(CoordinatorTest, CompletingOnboardingStoresTheFlagAndNotifiesOnce)
@@ -83,31 +82,27 @@ TEST_F(CoordinatorTest, CompletingOnboardingStoresTheFlagAndNotifiesOnce)
     EXPECT_TRUE(h.preferences->boolValue(AppCoordinator::onboardingCompletedKey));
 }
 
-TEST_F(CoordinatorTest, RuntimesAreBuiltInTwoBatchesInTheDocumentedOrderAndNoneIsStarted)
+TEST_F(CoordinatorTest, RuntimesAreBuiltInCatalogueOrderAndNoneIsStarted)
 {
     QStringList log;
     QStringList built;
-    std::vector<std::size_t> storedWhenBuilt;
-    h.make([&](ModuleID id, AppCoordinator& c) -> std::unique_ptr<ModuleRuntimeProtocol> {
+    h.make([&](ModuleID id, ModuleContext&) -> std::unique_ptr<ModuleRuntimeProtocol> {
         built << rawValue(id);
-        storedWhenBuilt.push_back(c.runtimes().size());
         if (id == ModuleID::snippets)
             return nullptr; // a module without a runtime of its own gets a stub
         return std::make_unique<RecordingRuntime>(id, log);
     });
-    EXPECT_EQ(built,
-              (QStringList{"quicklink", "clipboard", "quicknotes", "utilities", "screenshot", "fileshelf", "keepawake",
-                           "recorder", "tessel", "workspaces", "menubar", "alttab", "snippets"}));
-    // The first batch is stored only after all eight are built, then the second likewise.
-    EXPECT_EQ(storedWhenBuilt, (std::vector<std::size_t>{0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8}));
+    EXPECT_EQ(built, (QStringList{"tessel", "quicklink", "clipboard", "snippets", "screenshot", "fileshelf", "workspaces",
+                                  "menubar", "alttab", "keepawake", "quicknotes", "utilities", "recorder"}));
     EXPECT_TRUE(log.isEmpty());
     EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&h.coordinator->runtime(ModuleID::snippets)), nullptr);
     EXPECT_NE(dynamic_cast<RecordingRuntime*>(&h.coordinator->runtime(ModuleID::tessel)), nullptr);
+    EXPECT_TRUE(h.coordinator->hotkeyManager().registeredShortcuts().empty());
 }
 
 TEST_F(CoordinatorTest, RuntimeForAModuleWithoutOneStoresAndKeepsOneStub)
 {
-    AppCoordinator& c = h.make([](ModuleID, AppCoordinator&) { return nullptr; });
+    AppCoordinator& c = h.make([](ModuleID, ModuleContext&) { return nullptr; });
     ModuleRuntimeProtocol& first = c.runtime(ModuleID::recorder);
     EXPECT_EQ(&first, &c.runtime(ModuleID::recorder));
 }
@@ -122,7 +117,6 @@ TEST_F(CoordinatorTest, StartEnabledModulesFollowsTheEnabledSet)
     for (ModuleID id : allModuleIDs)
         EXPECT_EQ(c.runtime(id).isRunning(), id != ModuleID::quicklink && id != ModuleID::recorder);
 
-    c.registerGlobalCommandPaletteHotkey();
     EXPECT_FALSE(h.registered(kPalette));
 
     c.moduleRegistry().setEnabledModules(allBut({ModuleID::tessel}));
@@ -135,7 +129,6 @@ TEST_F(CoordinatorTest, DisablingAModuleStopsItAndRemovesItsHotKeys)
 {
     AppCoordinator& c = h.make();
     c.startEnabledModules();
-    c.registerGlobalCommandPaletteHotkey();
     c.updateModuleHotkey(ModuleID::clipboard, HotkeyDescriptor::parse(u"⇧⌘V"));
     ASSERT_TRUE(h.registered("module.clipboard"));
     ASSERT_TRUE(h.registered(kPalette));
@@ -160,7 +153,6 @@ TEST_F(CoordinatorTest, EnableAllStartsEveryModuleAndRegistersThePaletteHotKey)
     h.writeSettings([&](AppSettings& s) { s.enabledModules = {ModuleID::tessel}; });
     AppCoordinator& c = h.make();
     c.startEnabledModules();
-    c.registerGlobalCommandPaletteHotkey();
     ASSERT_FALSE(h.registered(kPalette));
 
     c.enableAllAvailableModules();
@@ -189,21 +181,37 @@ TEST_F(CoordinatorTest, ThePaletteHotKeyFollowsTheQuickLinkShortcutText)
         if (test.stored)
             fresh.writeSettings([&](AppSettings& s) { s.hotkeys["quicklink"] = *test.stored; });
         AppCoordinator& c = fresh.make();
-        c.registerGlobalCommandPaletteHotkey();
+        c.startEnabledModules();
         const auto got = fresh.registered(kPalette);
         EXPECT_EQ(got ? std::optional(got->displayString) : std::nullopt, test.registered)
             << test.stored.value_or("<none>").toStdString();
     }
 }
 
-TEST_F(CoordinatorTest, ThePaletteHotKeyTogglesThePaletteThroughTheCallback)
+TEST_F(CoordinatorTest, ThePaletteHotKeyAsksForThePalette)
 {
     AppCoordinator& c = h.make();
-    int toggles = 0;
-    c.onToggleCommandPalette = [&] { ++toggles; };
-    c.registerGlobalCommandPaletteHotkey();
+    QSignalSpy toggles(&c, &AppCoordinator::commandPaletteToggleRequested);
+    c.startEnabledModules();
     ASSERT_TRUE(h.hotkeys->press(49, HotkeyDescriptor::optionMask));
-    EXPECT_TRUE(test::waitUntil([&] { return toggles == 1; }));
+    EXPECT_TRUE(test::waitUntil([&] { return toggles.count() == 1; }));
+}
+
+TEST_F(CoordinatorTest, EveryEnabledModuleHoldsItsShortcutFromStartAndAcrossOffAndOn)
+{
+    h.writeSettings([](AppSettings& s) { s.hotkeys["keepawake"] = "⌃⌥J"; });
+    AppCoordinator& c = h.make();
+    c.startEnabledModules();
+    ASSERT_TRUE(h.registered("module.keepawake"));
+    EXPECT_EQ(h.registered("module.keepawake")->displayString, "⌃⌥J");
+    EXPECT_TRUE(h.registered("module.tessel"));
+    EXPECT_FALSE(h.registered("module.snippets")) << "\"Auto\" is no shortcut";
+
+    c.setModuleEnabled(false, ModuleID::keepawake);
+    EXPECT_FALSE(h.registered("module.keepawake"));
+    c.setModuleEnabled(true, ModuleID::keepawake);
+    ASSERT_TRUE(h.registered("module.keepawake"));
+    EXPECT_EQ(h.registered("module.keepawake")->displayString, "⌃⌥J");
 }
 
 TEST_F(CoordinatorTest, HotkeyDisplayReturnsTheStoredTextEvenWhenEmptyElseTheCatalogueDefault)
@@ -229,7 +237,6 @@ TEST_F(CoordinatorTest, ClearingAShortcutStoresTheEmptyTextAndUnregistersAtOnce)
 {
     AppCoordinator& c = h.make();
     c.startEnabledModules();
-    c.registerGlobalCommandPaletteHotkey();
     c.updateModuleHotkey(ModuleID::keepawake, HotkeyDescriptor::parse(u"⌃⌥K"));
     ASSERT_TRUE(h.registered("module.keepawake"));
 
@@ -246,7 +253,6 @@ TEST_F(CoordinatorTest, ClearingAShortcutStoresTheEmptyTextAndUnregistersAtOnce)
     // After a restart the cleared shortcuts stay cleared.
     AppCoordinator& again = h.make();
     again.startEnabledModules();
-    again.registerGlobalCommandPaletteHotkey();
     EXPECT_EQ(again.hotkeyDisplay(ModuleID::keepawake), "");
     EXPECT_FALSE(h.registered(kPalette));
     EXPECT_FALSE(h.registered("module.keepawake"));
@@ -267,7 +273,7 @@ TEST_F(CoordinatorTest, AChangedShortcutRunsTheModulesMainAction)
 {
     QStringList log;
     AppCoordinator& c =
-        h.make([&](ModuleID id, AppCoordinator&) { return std::make_unique<RecordingRuntime>(id, log); });
+        h.make([&](ModuleID id, ModuleContext&) { return std::make_unique<RecordingRuntime>(id, log); });
     c.updateModuleHotkey(ModuleID::utilities, HotkeyDescriptor::parse(u"⌃⌥J"));
     const HotkeyDescriptor j = *HotkeyDescriptor::parse(u"⌃⌥J");
     ASSERT_TRUE(h.hotkeys->press(j.keyCode, j.modifiers));
@@ -278,7 +284,6 @@ TEST_F(CoordinatorTest, ShutdownStopsEveryRunningModuleAndReleasesEveryHotKey)
 {
     AppCoordinator& c = h.make();
     c.startEnabledModules();
-    c.registerGlobalCommandPaletteHotkey();
     c.updateModuleHotkey(ModuleID::tessel, HotkeyDescriptor::parse(u"⌃⌥G"));
     c.shutdownAllModules();
     for (ModuleRuntimeProtocol* rt : c.runtimes())
@@ -294,101 +299,35 @@ TEST_F(CoordinatorTest, WritingAnEqualValueNotifiesNobody)
     AppCoordinator& c = h.make();
     QSignalSpy palette(&c, &AppCoordinator::isShowingCommandPaletteChanged);
     QSignalSpy destination(&c, &AppCoordinator::selectedSettingsDestinationChanged);
-    QSignalSpy awake(&c, &AppCoordinator::keepAwakeRemainingSecondsChanged);
     c.setShowingCommandPalette(true);
     c.setShowingCommandPalette(true);
     c.setSelectedSettingsDestination(SettingsDestination::overview());
-    c.setKeepAwakeRemainingSeconds(std::nullopt);
-    c.setKeepAwakeRemainingSeconds(0); // 0 is not "no countdown"
-    c.setKeepAwakeRemainingSeconds(0);
     EXPECT_EQ(palette.count(), 1);
     EXPECT_EQ(destination.count(), 0);
-    EXPECT_EQ(awake.count(), 1);
 }
 
 TEST_F(CoordinatorTest, OpenSettingsClosesThePopoverFirstAndKeepsTheLastPageWithoutADestination)
 {
     AppCoordinator& c = h.make();
     QStringList calls;
-    c.onCloseControlCenterPopover = [&] { calls << "close"; };
-    c.onOpenSettings = [&] { calls << "settings"; };
+    QObject::connect(&c, &AppCoordinator::controlCenterCloseRequested, [&] { calls << "close"; });
+    QObject::connect(&c, &AppCoordinator::settingsWindowRequested, [&] { calls << "settings"; });
     c.openSettings(SettingsDestination::general());
     EXPECT_EQ(c.selectedSettingsDestination(), SettingsDestination::general());
     c.openSettings();
     EXPECT_EQ(c.selectedSettingsDestination(), SettingsDestination::general());
     EXPECT_EQ(calls, (QStringList{"close", "settings", "close", "settings"}));
-
-    c.onCloseControlCenterPopover = nullptr;
-    c.onOpenSettings = nullptr;
-    c.openSettings(SettingsDestination::module(ModuleID::alttab)); // no callbacks: nothing but the page
-    EXPECT_EQ(c.selectedSettingsDestination(), SettingsDestination::module(ModuleID::alttab));
 }
 
 TEST_F(CoordinatorTest, OpenOnboardingShowsItAgain)
 {
     auto defaults = std::make_unique<FakePreferenceStore>();
     defaults->setValue(AppCoordinator::onboardingCompletedKey, true);
-    AppCoordinator& c = h.make({}, std::move(defaults));
-    int opened = 0;
-    c.onOpenOnboarding = [&] { ++opened; };
+    AppCoordinator& c = h.make(&makeModuleRuntime, std::move(defaults));
+    QSignalSpy opened(&c, &AppCoordinator::onboardingWindowRequested);
     c.openOnboarding();
     EXPECT_TRUE(c.isShowingOnboarding());
-    EXPECT_EQ(opened, 1);
-}
-
-// ---------------------------------------------------------------- One Thing
-
-TEST_F(CoordinatorTest, UpdatingTheOneThingTrimsItClearsCompletionAndSaves)
-{
-    AppCoordinator& c = h.make();
-    c.toggleOneThingCompleted();
-    ASSERT_TRUE(c.oneThing().isCompleted);
-
-    QSignalSpy spy(&c, &AppCoordinator::oneThingChanged);
-    EXPECT_TRUE(c.updateOneThingText(QStringLiteral("  Ship the release \n")));
-    EXPECT_EQ(c.oneThing().text, "Ship the release");
-    EXPECT_FALSE(c.oneThing().isCompleted);
-    EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(h.seed.loadOneThing().text, "Ship the release");
-    EXPECT_FALSE(h.seed.loadOneThing().isCompleted);
-
-    EXPECT_TRUE(c.updateOneThingText(QStringLiteral(" \t \n ")));
-    EXPECT_EQ(c.oneThing().text, "");
-    EXPECT_EQ(h.seed.loadOneThing().text, "");
-}
-
-TEST_F(CoordinatorTest, TogglingTheOneThingTwiceRestoresCompletionAndStampsIt)
-{
-    AppCoordinator& c = h.make();
-    const QDateTime before = c.oneThing().updatedAt;
-    c.toggleOneThingCompleted();
-    EXPECT_TRUE(h.seed.loadOneThing().isCompleted);
-    c.toggleOneThingCompleted();
-    EXPECT_FALSE(c.oneThing().isCompleted);
-    EXPECT_FALSE(h.seed.loadOneThing().isCompleted);
-    EXPECT_GE(c.oneThing().updatedAt, before);
-}
-
-TEST_F(CoordinatorTest, RefreshReloadsTheOneThingAndQuickLinksWithoutADatabase)
-{
-    AppCoordinator& c = h.make();
-    OneThingState state;
-    state.text = QStringLiteral("From elsewhere");
-    state.updatedAt = IsoDate::nowUtc();
-    ASSERT_FALSE(h.seed.saveOneThing(state));
-    QList<QuickLinkItem> links = QuickLinkItem::defaultItems().mid(0, 1);
-    ASSERT_FALSE(h.seed.saveQuickLinks(links));
-
-    QSignalSpy one(&c, &AppCoordinator::oneThingChanged);
-    QSignalSpy pinned(&c, &AppCoordinator::pinnedQuickLinksChanged);
-    QSignalSpy recent(&c, &AppCoordinator::recentClipboardItemsChanged);
-    c.refreshControlCenterData();
-    c.refreshControlCenterData();
-    EXPECT_EQ(c.oneThing().text, "From elsewhere");
-    EXPECT_EQ(c.pinnedQuickLinks(), links);
-    EXPECT_EQ(one.count(), 1);
-    EXPECT_EQ(pinned.count(), 1);
-    EXPECT_EQ(recent.count(), 0);
+    EXPECT_EQ(opened.count(), 1);
 }
 
 // ---------------------------------------------------------------- clipboard
@@ -403,111 +342,6 @@ TEST_F(CoordinatorTest, CopyToClipboardWritesTheTextAndShowsTheCopiedToast)
     EXPECT_EQ(toast().currentMessage(), std::optional<QString>("Copied to Clipboard"));
     EXPECT_EQ(toast().currentSymbol(), "checkmark.circle");
     EXPECT_FALSE(toast().isWarning());
-}
-
-ClipboardItem itemOf(ClipboardItemKind kind)
-{
-    ClipboardItem item;
-    item.id = QUuid::createUuid();
-    item.kind = kind;
-    item.createdAt = IsoDate::nowUtc();
-    return item;
-}
-
-TEST_F(CoordinatorTest, TheFallbackPasteWritesWhatTheItemHolds)
-{
-    AppCoordinator& c = h.make();
-    ClipboardItem text = itemOf(ClipboardItemKind::text);
-    text.textContent = QStringLiteral("hello");
-    c.pasteClipboardItem(text);
-    EXPECT_EQ(h.clipboard->writtenTexts(), QStringList{"hello"});
-    EXPECT_EQ(toast().currentMessage(), std::optional<QString>("Copied to Clipboard"));
-    EXPECT_EQ(toast().currentSymbol(), "doc.on.clipboard");
-    EXPECT_FALSE(toast().isWarning());
-
-    ClipboardItem colour = itemOf(ClipboardItemKind::color);
-    colour.colorHex = QStringLiteral("#FFAA00");
-    c.pasteClipboardItem(colour);
-    EXPECT_EQ(h.clipboard->writtenTexts().last(), "#FFAA00");
-
-    const QString png = h.home.path("shot.png");
-    QImage image(4, 3, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(png));
-    ClipboardItem picture = itemOf(ClipboardItemKind::image);
-    picture.imagePath = png;
-    const auto before = h.clipboard->changeCount();
-    c.pasteClipboardItem(picture);
-    EXPECT_EQ(h.clipboard->changeCount(), before + 1);
-    ASSERT_FALSE(h.clipboard->writtenImages().isEmpty());
-    EXPECT_EQ(h.clipboard->writtenImages().last().size(), QSize(4, 3));
-
-    ClipboardItem files = itemOf(ClipboardItemKind::files);
-    files.fileURLs = {QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b.txt")};
-    c.pasteClipboardItem(files);
-    ASSERT_FALSE(h.clipboard->writtenFileURLs().isEmpty());
-    EXPECT_EQ(h.clipboard->writtenFileURLs().last(), files.fileURLs);
-}
-
-TEST_F(CoordinatorTest, TheFallbackPasteLeavesTheClipboardAloneWhenTheItemHasNothingToWrite)
-{
-    AppCoordinator& c = h.make();
-    ClipboardItem colour = itemOf(ClipboardItemKind::color); // no colour text
-    ClipboardItem picture = itemOf(ClipboardItemKind::image);
-    picture.imagePath = h.home.path("missing.png");
-    ClipboardItem text = itemOf(ClipboardItemKind::text);
-    ClipboardItem files = itemOf(ClipboardItemKind::files);
-    for (const ClipboardItem& item : {colour, picture, text, files}) {
-        const auto before = h.clipboard->changeCount();
-        c.pasteClipboardItem(item);
-        EXPECT_EQ(h.clipboard->changeCount(), before) << rawValue(item.kind).toStdString();
-        EXPECT_TRUE(toast().isWarning());
-        EXPECT_NE(toast().currentMessage(), std::optional<QString>("Copied to Clipboard"));
-        EXPECT_EQ(toast().currentSymbol(), "exclamationmark.triangle");
-    }
-}
-
-// ---------------------------------------------------------------- quick links
-
-TEST_F(CoordinatorTest, QuickLinksOpenThroughTheWorkspace)
-{
-    AppCoordinator& c = h.make();
-    auto link = [](QString target, bool search = false) {
-        QuickLinkItem item;
-        item.id = QUuid::createUuid();
-        item.title = QStringLiteral("Link");
-        item.target = std::move(target);
-        item.isSearchTemplate = search;
-        item.updatedAt = IsoDate::nowUtc();
-        return item;
-    };
-    c.launchQuickLink(link("https://example.org/docs"));
-    c.launchQuickLink(link("https://duckduckgo.com/?q={query}", true), QStringLiteral("qt widgets"));
-    ASSERT_EQ(h.launcher->openedURLs().size(), 2);
-    EXPECT_EQ(h.launcher->openedURLs()[0], QUrl("https://example.org/docs"));
-    EXPECT_TRUE(h.launcher->openedURLs()[1].toEncoded().contains("q=qt%20widgets"));
-
-    QFile file(h.home.path("notes.txt"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    c.launchQuickLink(link(file.fileName()));
-    c.launchQuickLink(link(h.home.path("missing.txt")));
-    EXPECT_EQ(h.launcher->openedFiles(), QStringList{file.fileName()});
-
-    QDir().mkpath(h.home.path("apps"));
-    QFile entry(h.home.path("apps/org.example.Editor.desktop"));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=Editor\nExec=true\n");
-    entry.close();
-    h.launcher->install("org.example.Editor.desktop", entry.fileName());
-    c.launchQuickLink(link(entry.fileName()));
-    c.launchQuickLink(link(h.home.path("apps/org.example.Missing.desktop")));
-    EXPECT_EQ(h.launcher->launchedApplications(), QStringList{"org.example.Editor.desktop"});
-
-    c.launchQuickLink(link("javascript:alert(1)")); // refused scheme: nothing
-    c.launchQuickLink(link(""));
-    EXPECT_EQ(h.launcher->openedURLs().size(), 2);
-    EXPECT_FALSE(toast().currentMessage());
 }
 
 // ---------------------------------------------------------------- language
@@ -615,7 +449,6 @@ TEST_F(CoordinatorTest, ACorruptOrNewerBackupChangesNothing)
     h.writeSettings([](AppSettings& s) { s.tesselGridRows = 9; });
     AppCoordinator& c = h.make();
     c.startEnabledModules();
-    c.registerGlobalCommandPaletteHotkey();
     const QByteArray settingsBefore = readAll(h.base + "/app_settings.json");
     const AppSettings cachedBefore = c.cachedSettings();
 
@@ -677,9 +510,9 @@ TEST_F(CoordinatorTest, ImportingABackupReloadsEverythingInOrder)
     h.writeSettings([&](AppSettings& s) { s.enabledModules = allBut({ModuleID::recorder}); });
 
     QStringList log;
-    AppCoordinator* self = nullptr;
+    ModuleContext* self = nullptr;
     QStringList observedAtReload;
-    AppCoordinator& c = h.make([&](ModuleID id, AppCoordinator& coordinator) {
+    AppCoordinator& c = h.make([&](ModuleID id, ModuleContext& coordinator) {
         self = &coordinator;
         return std::make_unique<RecordingRuntime>(id, log, [&](RecordingRuntime& rt) {
             // Every reload sees the new settings, language and One Thing, and no hot key left.
@@ -687,12 +520,11 @@ TEST_F(CoordinatorTest, ImportingABackupReloadsEverythingInOrder)
                 return;
             observedAtReload << QString::number(self->cachedSettings().language == AppLanguage::de)
                              << QString::number(self->localization().resolvedLanguage() == AppLanguage::de)
-                             << self->oneThing().text
+                             << self->storage().loadOneThing().text
                              << QString::number(self->hotkeyManager().registeredShortcuts().size());
         });
     });
     c.startEnabledModules();
-    c.registerGlobalCommandPaletteHotkey();
     c.updateModuleHotkey(ModuleID::tessel, HotkeyDescriptor::parse(u"⌃⌥G"));
     log.clear();
 
@@ -710,11 +542,12 @@ TEST_F(CoordinatorTest, ImportingABackupReloadsEverythingInOrder)
     EXPECT_FALSE(c.runtime(ModuleID::clipboard).isRunning());
     EXPECT_TRUE(c.runtime(ModuleID::recorder).isRunning());
     EXPECT_FALSE(c.moduleRegistry().isEnabled(ModuleID::clipboard));
-    EXPECT_EQ(c.oneThing().text, "Imported focus");
     // "Auto" does not parse: the palette falls back to ⌥Space.
     ASSERT_TRUE(h.registered(kPalette));
     EXPECT_EQ(h.registered(kPalette)->displayString, "⌥Space");
-    EXPECT_FALSE(h.registered("module.tessel"));
+    // A running module takes its own shortcut back.
+    ASSERT_TRUE(h.registered("module.tessel"));
+    EXPECT_EQ(h.registered("module.tessel")->displayString, "⌃⌥G");
     EXPECT_EQ(c.cachedSettings(), h.settingsOnDisk());
 }
 
@@ -730,7 +563,6 @@ TEST_F(CoordinatorTest, ImportingABackupWithAClearedPaletteShortcutRegistersNone
     }
     AppCoordinator& c = h.make();
     c.startEnabledModules();
-    c.registerGlobalCommandPaletteHotkey();
     ASSERT_TRUE(h.registered(kPalette));
     ASSERT_TRUE(std::holds_alternative<QuillmoorBackup>(c.applyImportedBackup(h.home.path("c.quillmoor-backup.json"))));
     EXPECT_FALSE(h.registered(kPalette));
@@ -742,30 +574,24 @@ TEST_F(CoordinatorTest, ImportingABackupWithAClearedPaletteShortcutRegistersNone
 
 namespace {
 
-TEST_F(CoordinatorTest, ADatabaseThatOpensLateIsTakenOnceAndFeedsTheRecentItems)
+TEST_F(CoordinatorTest, ADatabaseThatOpensLateIsTakenOnceAndAnnounced)
 {
     AppCoordinator& c = h.make();
     ASSERT_EQ(c.clipboardDB(), nullptr);
     auto opened = ClipboardDB::open(std::nullopt, true);
     ASSERT_TRUE(opened);
     std::unique_ptr<ClipboardDB> database = std::move(opened).value();
-    for (const char* text : {"one", "two", "three", "four"}) {
-        ClipboardDB::NewItem item;
-        item.text = QString::fromLatin1(text);
-        item.createdAt = IsoDate::nowUtc();
-        ASSERT_TRUE(database->insert(item));
-    }
-    QSignalSpy recent(&c, &AppCoordinator::recentClipboardItemsChanged);
+    QSignalSpy attached(&c, &AppCoordinator::clipboardDBAttached);
     ClipboardDB* raw = database.get();
     c.attachClipboardDatabase(std::move(database));
     EXPECT_EQ(c.clipboardDB(), raw);
-    EXPECT_EQ(c.recentClipboardItems().size(), 3);
-    EXPECT_EQ(recent.count(), 1);
+    EXPECT_EQ(attached.count(), 1);
 
     auto other = ClipboardDB::open(std::nullopt, true);
     ASSERT_TRUE(other);
     c.attachClipboardDatabase(std::move(other).value());
     EXPECT_EQ(c.clipboardDB(), raw);
+    EXPECT_EQ(attached.count(), 1);
 }
 
 } // namespace

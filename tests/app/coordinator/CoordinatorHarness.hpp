@@ -3,17 +3,10 @@
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/ModuleFactories.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "platform/fake/FakeAutostart.hpp"
-#include "platform/fake/FakeClipboard.hpp"
-#include "platform/fake/FakeDesktopLauncher.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
-#include "platform/fake/FakeHotkeyService.hpp"
-#include "platform/fake/FakePanelWindowing.hpp"
-#include "platform/fake/FakePermissionProbe.hpp"
-#include "platform/fake/FakePreferenceStore.hpp"
-#include "platform/fake/FakeScreens.hpp"
-#include "platform/fake/FakeWindowServer.hpp"
+#include "platform/fake/FakePlatform.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QCoreApplication>
@@ -48,6 +41,15 @@ public:
             onReload_(*this);
     }
     void triggerPrimaryAction() override { log(u"trigger"); }
+    // Like the real quick-link module, it holds the palette's hot key.
+    QString hotkeyID() const override
+    {
+        return id_ == ModuleID::quicklink ? AppShellIDs::commandPaletteHotkey : ModuleRuntimeProtocol::hotkeyID();
+    }
+    std::optional<HotkeyDescriptor> hotkeyForUnreadableText() const override
+    {
+        return id_ == ModuleID::quicklink ? std::optional(HotkeyDescriptor::defaultCommandPalette()) : std::nullopt;
+    }
     std::unique_ptr<QWidget> makeSettingsView() override { return nullptr; }
     QList<CommandPaletteItem> commandPaletteItems(const QString&) override { return {}; }
 
@@ -82,41 +84,29 @@ struct CoordinatorHarness {
     // Runs on the fakes before the coordinator takes them (screens, windows, permission).
     std::function<void(CoordinatorHarness&)> prepare;
 
-    AppCoordinator& make(AppCoordinator::RuntimeFactory factory = {},
+    // The modules' own runtimes unless a test says otherwise.
+    AppCoordinator& make(AppCoordinator::RuntimeFactory factory = &makeModuleRuntime,
                          std::unique_ptr<FakePreferenceStore> defaults = std::make_unique<FakePreferenceStore>())
     {
         AppCoordinator::Dependencies d;
         d.storage = std::make_unique<PortableStorage>(base);
-        auto hk = std::make_unique<FakeHotkeyService>();
-        auto pb = std::make_unique<FakeClipboard>();
-        auto ws = std::make_unique<FakeDesktopLauncher>();
-        auto li = std::make_unique<FakeAutostart>();
+        FakePlatform fake = makeFakePlatform();
+        fake.preferences = defaults.get();
+        fake.services.preferences = std::move(defaults);
         auto fd = std::make_unique<FakeFileDialogs>();
-        hotkeys = hk.get();
-        clipboard = pb.get();
-        launcher = ws.get();
-        autostart = li.get();
-        preferences = defaults.get();
+        hotkeys = fake.hotkeys;
+        clipboard = fake.clipboard;
+        launcher = fake.launcher;
+        autostart = fake.autostart;
+        preferences = fake.preferences;
         dialogs = fd.get();
-        d.platform.hotkeys = std::move(hk);
-        d.platform.clipboard = std::move(pb);
-        d.platform.launcher = std::move(ws);
-        d.platform.autostart = std::move(li);
-        d.platform.preferences = std::move(defaults);
-        auto sc = std::make_unique<FakeScreens>();
-        auto pp = std::make_unique<FakePermissionProbe>();
-        auto pw = std::make_unique<FakePanelWindowing>();
-        auto wn = std::make_unique<FakeWindowServer>();
-        screens = sc.get();
-        probe = pp.get();
-        panelWindowing = pw.get();
-        windows = wn.get();
+        screens = fake.screens;
+        probe = fake.permissionProbe;
+        panelWindowing = fake.panelWindowing;
+        windows = fake.windowServer;
         if (prepare)
             prepare(*this);
-        d.platform.screens = std::move(sc);
-        d.platform.permissionProbe = std::move(pp);
-        d.platform.panelWindowing = std::move(pw);
-        d.platform.windowServer = std::move(wn);
+        d.platform = std::move(fake.services);
         d.fileDialogs = std::move(fd);
         d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
         d.runtimeFactory = std::move(factory);

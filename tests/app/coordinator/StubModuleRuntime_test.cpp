@@ -16,7 +16,7 @@ class StubRuntimeTest : public ::testing::Test {
 protected:
     CoordinatorHarness h;
     // Every module stood in for by a stub, also those with a runtime of their own.
-    AppCoordinator& c = h.make([](ModuleID, AppCoordinator&) { return std::unique_ptr<ModuleRuntimeProtocol>(); });
+    AppCoordinator& c = h.make([](ModuleID, ModuleContext&) { return std::unique_ptr<ModuleRuntimeProtocol>(); });
     StubModuleRuntime& stub(ModuleID id) { return dynamic_cast<StubModuleRuntime&>(c.runtime(id)); }
     const SoftWarningToastManager& toast() { return c.toastManager(); }
 };
@@ -92,20 +92,15 @@ TEST_F(StubRuntimeTest, ThePrimaryActionAndThePaletteRowShowTheModulesToast)
     EXPECT_EQ(toast().currentMessage(), std::optional(c.localization().string("module.recorder.title")));
 }
 
-TEST_F(StubRuntimeTest, WithoutACoordinatorAStubShowsNothingAndNamesItselfByItsIdentifier)
+TEST_F(StubRuntimeTest, ARowOutlivingItsStubDoesNothing)
 {
-    auto orphan = std::make_unique<StubModuleRuntime>(ModuleID::fileshelf, nullptr);
-    orphan->triggerPrimaryAction(); // nothing to show it with
+    auto orphan = std::make_unique<StubModuleRuntime>(ModuleID::fileshelf, c);
     const auto rows = orphan->commandPaletteItems({});
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].title, "fileshelf");
-    EXPECT_EQ(rows[0].subtitle, std::optional<QString>(""));
-    EXPECT_EQ(orphan->commandPaletteItems("fileshelf").size(), 1);
-
-    // A row outliving its stub does nothing.
     const auto action = rows[0].action;
     orphan.reset();
     action();
+    EXPECT_FALSE(toast().currentMessage());
 }
 
 TEST_F(StubRuntimeTest, TheSettingsPageRunsTheModulesActionThroughTheCoordinator)

@@ -1,3 +1,4 @@
+#include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
 
 #include "app/App/FloatingPanelController.hpp"
@@ -42,7 +43,6 @@ TEST_F(DelegateTest, LaunchingStartsTheModulesRegistersThePaletteAndShowsOnboard
     EXPECT_EQ(delegate->onboardingWindow()->width(), 560);
     EXPECT_GE(delegate->onboardingWindow()->height(), 460) << "taller when its texts need it";
     EXPECT_EQ(delegate->onboardingWindow()->windowTitle(), "Welcome to Quillmoor");
-    EXPECT_TRUE(c.onOpenSettings && c.onOpenOnboarding && c.onToggleCommandPalette && c.onCloseControlCenterPopover);
 }
 
 TEST_F(DelegateTest, NoOnboardingOnceCompleted)
@@ -146,7 +146,7 @@ TEST_F(DelegateTest, ThePopoverTogglesRefreshesItsDataAndClosesForThePalette)
     ASSERT_TRUE(popover);
     EXPECT_TRUE(popover->isVisible());
     EXPECT_EQ(popover->size(), QSize(356, 480));
-    EXPECT_EQ(c.oneThing().text, "Fresh");
+    EXPECT_EQ(dynamic_cast<QuickNotesModuleRuntime&>(c.runtime(ModuleID::quicknotes)).oneThing().text, "Fresh");
 
     delegate->toggleControlCenterPopover();
     EXPECT_FALSE(popover->isVisible());

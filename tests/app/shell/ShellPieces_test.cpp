@@ -1,9 +1,9 @@
 #include "app/App/ControlCenterModuleState.hpp"
 #include "app/App/ControlCenterPopoverWindow.hpp"
 #include "app/App/SettingsDestination.hpp"
-#include "app/App/SymbolIcons.hpp"
 #include "app/App/SystemLifecycleObserver.hpp"
 #include "app/App/UnixSignalWatcher.hpp"
+#include "app/UI/DesignSystem/SymbolIcons.hpp"
 
 #include <QDBusConnection>
 #include <QSet>

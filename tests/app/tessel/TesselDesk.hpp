@@ -3,8 +3,8 @@
 // A small fake desktop for the grid module's tests: screens, windows, processes and
 // the permission, all in memory.
 
-#include "app/Modules/Tessel/TesselTargetAppTracker.hpp"
-#include "app/Modules/Tessel/TesselWindowTiler.hpp"
+#include "app/App/TargetAppTracker.hpp"
+#include "app/App/WindowTiler.hpp"
 #include "platform/fake/FakeDesktopLauncher.hpp"
 #include "platform/fake/FakePermissionProbe.hpp"
 #include "platform/fake/FakeScreens.hpp"
@@ -26,8 +26,8 @@ struct TesselDesk {
     FakeScreens screens;
     FakePermissionProbe probe;
     FakeDesktopLauncher launcher;
-    std::unique_ptr<TesselTargetAppTracker> tracker;
-    std::unique_ptr<TesselWindowTiler> tiler;
+    std::unique_ptr<TargetAppTracker> tracker;
+    std::unique_ptr<WindowTiler> tiler;
 
     // One 1440 × 900 screen, the permission granted, no windows.
     TesselDesk()
@@ -36,8 +36,8 @@ struct TesselDesk {
         windows.setProcess(ownPid, 1);
         screens.setScreens({screenAt(QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900))});
         probe.setAccessibility(PermissionStatus{true, {}});
-        tracker = std::make_unique<TesselTargetAppTracker>(&windows);
-        tiler = std::make_unique<TesselWindowTiler>(&windows, &screens, &probe, tracker.get(), &launcher);
+        tracker = std::make_unique<TargetAppTracker>(&windows);
+        tiler = std::make_unique<WindowTiler>(&windows, &screens, &probe, tracker.get(), &launcher);
     }
 
     // A window of a running process; `frame` in X11 coordinates.

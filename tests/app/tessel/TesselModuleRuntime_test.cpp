@@ -1,12 +1,12 @@
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/WindowTiler.hpp"
 #include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselOverlayView.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
 #include "app/Modules/Tessel/TesselPreviewWindowController.hpp"
-#include "app/Modules/Tessel/TesselWindowTiler.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
 #include "core/Storage/JsonReader.hpp"
 
@@ -136,7 +136,7 @@ TEST_F(RuntimeTest, LegacyKeysAreTakenOverOnceByTheRules)
         if (c.legacyMode) {
             defaults->setValue(TesselDragModes::legacyDefaultsKey, *c.legacyMode);
         }
-        harness.make({}, std::move(defaults));
+        harness.make(&makeModuleRuntime, std::move(defaults));
         auto& rt = static_cast<TesselModuleRuntime&>(harness.coordinator->runtime(ModuleID::tessel));
         EXPECT_EQ(rt.windowGap(), c.expectedGap) << c.name;
         EXPECT_EQ(rt.dragMode(), c.expectedMode) << c.name;
@@ -287,10 +287,10 @@ TEST_F(RuntimeTest, HotkeysRegisterModuleFirstThenPresetsInOrderAndFirstWins)
     presets[9].hotkey = QStringLiteral("G"); // no modifier
     h.seed.saveTesselPresets(presets).has_value();
     make();
-    runtime().start();
+    h.coordinator->startEnabledModules();
     EXPECT_TRUE(runtime().isRunning());
     const auto& registered = h.coordinator->hotkeyManager().registeredShortcuts();
-    EXPECT_EQ(registered.value(TesselModuleRuntime::moduleHotkeyID).displayString, QStringLiteral("⌃⌥G"));
+    EXPECT_EQ(registered.value(QStringLiteral("module.tessel")).displayString, QStringLiteral("⌃⌥G"));
     QStringList expectedIDs;
     for (int i = 0; i < 6; ++i) {
         expectedIDs << TesselPresets::hotkeyID(presets[i]);
@@ -305,12 +305,19 @@ TEST_F(RuntimeTest, HotkeysRegisterModuleFirstThenPresetsInOrderAndFirstWins)
     EXPECT_FALSE(runtime().isPresetHotkeyInactive(runtime().presets()[8]));
     EXPECT_EQ(runtime().presets()[7].hotkey, std::optional(QStringLiteral("⌃⌥←")));
 
-    // Stop and start: one registration per id, no more.
-    runtime().stop();
-    EXPECT_TRUE(registered.isEmpty());
-    runtime().start();
-    runtime().start();
-    EXPECT_EQ(registered.size(), 7);
+    // Off and on: one registration per id, no more.
+    auto tesselIDs = [&] {
+        QStringList ids;
+        for (const QString& id : registered.keys())
+            if (id.startsWith(QLatin1String("module.tessel")) || id.startsWith(QLatin1String("tessel.")))
+                ids << id;
+        return ids;
+    };
+    h.coordinator->setModuleEnabled(false, ModuleID::tessel);
+    EXPECT_TRUE(tesselIDs().isEmpty());
+    h.coordinator->setModuleEnabled(true, ModuleID::tessel);
+    h.coordinator->setModuleEnabled(true, ModuleID::tessel);
+    EXPECT_EQ(tesselIDs().size(), 7);
 }
 
 TEST_F(RuntimeTest, APresetHotkeyTilesTheTargetWindowWithItsOwnGrid)

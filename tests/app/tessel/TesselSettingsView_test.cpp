@@ -194,7 +194,7 @@ TEST_F(SettingsViewTest, ARowSaysWhenItsShortcutIsNotInForce)
     presets[7].hotkey = QStringLiteral("⌃⌥G"); // the module's own shortcut
     h.seed.saveTesselPresets(presets).has_value();
     h.make();
-    runtime().start();
+    h.coordinator->startEnabledModules();
     auto view = page();
     EXPECT_TRUE(view->presetRowShowsInactiveShortcut(7));
     EXPECT_EQ(view->presetRecorder(7)->shortcutDisplay(), QStringLiteral("⌃⌥G")); // the text is kept

@@ -3,10 +3,10 @@
 // target window's outer frame as the window manager gives it.
 
 #include "app/App/FloatingPanelController.hpp"
+#include "app/App/TargetAppTracker.hpp"
 #include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
 #include "app/Modules/Tessel/TesselPreviewWindowController.hpp"
-#include "app/Modules/Tessel/TesselTargetAppTracker.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ protected:
     void startModule()
     {
         desk.make();
-        desk.runtime().start();
+        desk.coordinator->startEnabledModules();
     }
     // The test window, active and remembered as the target.
     bool focus(const TestWindow& window)

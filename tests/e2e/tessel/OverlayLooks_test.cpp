@@ -3,10 +3,10 @@
 // overlay-dark.png for a look by eye.
 
 #include "app/App/FloatingPanelController.hpp"
+#include "app/App/TargetAppTracker.hpp"
 #include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
 #include "app/Modules/Tessel/TesselPreviewWindowController.hpp"
-#include "app/Modules/Tessel/TesselTargetAppTracker.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -46,7 +46,7 @@ TEST_P(OverlayLooks, TheOverlayAndThePreviewShowOverTheTarget)
     TesselDesktop desk;
     desk.seed.saveTesselPresets(TesselPresets::curatedDefaultPresets()).has_value();
     desk.make();
-    desk.runtime().start();
+    desk.coordinator->startEnabledModules();
     TestWindow window(x, QStringLiteral("QmLooks"), QSize(500, 360));
     ASSERT_TRUE(window.isValid());
     activate(x, window.window());

@@ -4,6 +4,7 @@
 // coordinator on the real X11 services and fresh data folders, with only the grid
 // module started.
 
+#include "app/Modules/ModuleFactories.hpp"
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
@@ -32,6 +33,7 @@ struct TesselDesktop {
         d.platform = makeX11Platform();
         d.fileDialogs = std::make_unique<QtFileDialogs>(); // never opened here
         d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
+        d.runtimeFactory = &makeModuleRuntime;
         coordinator = std::make_unique<AppCoordinator>(std::move(d));
         return *coordinator;
     }

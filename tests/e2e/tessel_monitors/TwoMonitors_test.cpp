@@ -1,5 +1,5 @@
-#include "app/Modules/Tessel/TesselTargetAppTracker.hpp"
-#include "app/Modules/Tessel/TesselWindowTiler.hpp"
+#include "app/App/TargetAppTracker.hpp"
+#include "app/App/WindowTiler.hpp"
 #include "core/Engines/TesselGridMath.hpp"
 #include "platform/x11/X11PermissionProbe.hpp"
 #include "platform/x11/X11Screens.hpp"
@@ -29,8 +29,8 @@ protected:
     X11WindowServer windows;
     X11Screens screens;
     X11PermissionProbe probe;
-    TesselTargetAppTracker tracker;
-    TesselWindowTiler tiler;
+    TargetAppTracker tracker;
+    WindowTiler tiler;
 };
 
 TEST_F(TwoMonitors, EachMonitorIsAScreen)

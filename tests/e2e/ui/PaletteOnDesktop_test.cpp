@@ -2,6 +2,7 @@
 // (xdotool): Alt+Space opens the palette, "2+3" Return leaves "5" on the clipboard, and
 // "settings" Return opens the settings window on its overview page.
 
+#include "app/Modules/ModuleFactories.hpp"
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/HotkeyManager.hpp"
@@ -64,13 +65,14 @@ TEST(PaletteOnDesktop, CalculationToClipboardAndSettingsRow)
     dependencies.storage = std::make_unique<PortableStorage>(home.path(QStringLiteral("Quillmoor")));
     dependencies.platform = makeX11Platform();
     dependencies.fileDialogs = std::make_unique<FakeFileDialogs>();
+    dependencies.runtimeFactory = &makeModuleRuntime;
     dependencies.platform.preferences->setValue(AppCoordinator::onboardingCompletedKey, true);
     AppCoordinator coordinator(std::move(dependencies));
     QuillmoorAppDelegate delegate(coordinator);
     delegate.applicationDidFinishLaunching();
 
     ASSERT_TRUE(waitUntil([&] {
-        return coordinator.hotkeyManager().registeredShortcuts().contains(AppCoordinator::commandPaletteHotkeyID);
+        return coordinator.hotkeyManager().registeredShortcuts().contains(AppShellIDs::commandPaletteHotkey);
     })) << "the palette's hot key is held";
     FloatingPanelController* palette = delegate.commandPalettePanel();
     ASSERT_NE(palette, nullptr);

@@ -1,10 +1,11 @@
+#include "app/Modules/Clipboard/RecentClipboardSection.hpp"
+#include "app/Modules/QuickLink/QuickLinksSection.hpp"
+#include "app/Modules/QuickNotes/OneThingPill.hpp"
+#include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/UI/ControlCenter/CompactActionTile.hpp"
-#include "app/UI/ControlCenter/HoverRowButton.hpp"
-#include "app/UI/ControlCenter/OneThingPill.hpp"
 #include "app/UI/ControlCenter/QuickControlTile.hpp"
-#include "app/UI/ControlCenter/QuickLinksSection.hpp"
-#include "app/UI/ControlCenter/RecentClipboardSection.hpp"
 #include "app/UI/ControlCenterPopover.hpp"
+#include "app/UI/DesignSystem/HoverRowButton.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
@@ -23,14 +24,33 @@ protected:
     void open(std::set<ModuleID> enabled)
     {
         coordinator = &ui.make(std::move(enabled));
-        coordinator->onCloseControlCenterPopover = [this] { ui.log << QStringLiteral("close"); };
-        coordinator->onToggleCommandPalette = [this] { ui.log << QStringLiteral("palette"); };
-        coordinator->onOpenSettings = [this] { ui.log << QStringLiteral("settings"); };
+        QObject::connect(coordinator, &AppCoordinator::controlCenterCloseRequested,
+                         [this] { ui.log << QStringLiteral("close"); });
+        QObject::connect(coordinator, &AppCoordinator::commandPaletteToggleRequested,
+                         [this] { ui.log << QStringLiteral("palette"); });
+        QObject::connect(coordinator, &AppCoordinator::settingsWindowRequested,
+                         [this] { ui.log << QStringLiteral("settings"); });
         popover = std::make_unique<ControlCenterPopover>(*coordinator);
         popover->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(popover.get()));
     }
-    bool shown(QWidget* widget) const { return widget->isVisibleTo(popover.get()); }
+    bool shown(QWidget* widget) const { return widget && widget->isVisibleTo(popover.get()); }
+    OneThingPill* oneThingPill() const
+    {
+        return qobject_cast<OneThingPill*>(popover->moduleSection(ModuleID::quicknotes));
+    }
+    QuickLinksSection* quickLinksSection() const
+    {
+        return qobject_cast<QuickLinksSection*>(popover->moduleSection(ModuleID::quicklink));
+    }
+    RecentClipboardSection* recentClipboardSection() const
+    {
+        return qobject_cast<RecentClipboardSection*>(popover->moduleSection(ModuleID::clipboard));
+    }
+    QuickNotesModuleRuntime& notes() const
+    {
+        return dynamic_cast<QuickNotesModuleRuntime&>(coordinator->runtime(ModuleID::quicknotes));
+    }
 
     UiHarness ui;
     AppCoordinator* coordinator = nullptr;
@@ -42,11 +62,11 @@ TEST_F(Popover, NothingEnabledShowsOnlyTheInvitation)
     open({});
     EXPECT_FALSE(shown(popover->paletteButton()));
     EXPECT_TRUE(shown(popover->invitation()));
-    EXPECT_FALSE(shown(popover->oneThingPill()));
+    EXPECT_FALSE(shown(oneThingPill()));
     EXPECT_TRUE(popover->quickTiles().isEmpty());
     EXPECT_TRUE(popover->actionTiles().isEmpty());
-    EXPECT_FALSE(shown(popover->quickLinksSection()));
-    EXPECT_FALSE(shown(popover->recentClipboardSection()));
+    EXPECT_FALSE(shown(quickLinksSection()));
+    EXPECT_FALSE(shown(recentClipboardSection()));
     EXPECT_EQ(popover->moduleCount()->text(), QStringLiteral("0/13"));
 }
 
@@ -73,11 +93,11 @@ TEST_F(Popover, SectionsFollowTheEnabledModules)
         open(c.enabled);
         EXPECT_EQ(shown(popover->invitation()), c.invitation);
         EXPECT_EQ(shown(popover->paletteButton()), c.paletteButton);
-        EXPECT_EQ(shown(popover->recentClipboardSection()), c.clipboardCard);
-        EXPECT_EQ(shown(popover->oneThingPill()), c.oneThing);
-        EXPECT_FALSE(shown(popover->quickLinksSection()));
+        EXPECT_EQ(shown(recentClipboardSection()), c.clipboardCard);
+        EXPECT_EQ(shown(oneThingPill()), c.oneThing);
+        EXPECT_FALSE(shown(quickLinksSection()));
     }
-    EXPECT_TRUE(popover->recentClipboardSection()->rows().isEmpty());
+    EXPECT_TRUE(recentClipboardSection()->rows().isEmpty());
 }
 
 TEST_F(Popover, EnableAllFromTheInvitationShowsEverythingAtOnce)
@@ -88,11 +108,11 @@ TEST_F(Popover, EnableAllFromTheInvitationShowsEverythingAtOnce)
     popover->invitation()->actionButton()->click();
     EXPECT_EQ(popover->moduleCount()->text(), QStringLiteral("13/13"));
     EXPECT_FALSE(shown(popover->invitation()));
-    EXPECT_TRUE(shown(popover->oneThingPill()));
+    EXPECT_TRUE(shown(oneThingPill()));
     EXPECT_EQ(popover->quickTiles().size(), 4);
     EXPECT_EQ(popover->actionTiles().size(), 6);
-    EXPECT_TRUE(shown(popover->quickLinksSection()));
-    EXPECT_TRUE(shown(popover->recentClipboardSection()));
+    EXPECT_TRUE(shown(quickLinksSection()));
+    EXPECT_TRUE(shown(recentClipboardSection()));
     EXPECT_TRUE(shown(popover->paletteButton()));
     EXPECT_TRUE(ui.runtime(ModuleID::tessel).isRunning());
     EXPECT_FALSE(ui.log.contains(QStringLiteral("close"))) << "the popover stays open";
@@ -141,9 +161,9 @@ TEST_F(Popover, QuickLinksListTheFirstThreeAndLaunchAfterClosing)
         links << ui.quickLink(QStringLiteral("Link %1").arg(i), QStringLiteral("https://link%1.example").arg(i));
     ui.storeQuickLinks(links);
     open({ModuleID::quicklink});
-    ASSERT_TRUE(shown(popover->quickLinksSection()));
-    ASSERT_EQ(popover->quickLinksSection()->rows().size(), 3);
-    popover->quickLinksSection()->rows().at(1)->click();
+    ASSERT_TRUE(shown(quickLinksSection()));
+    ASSERT_EQ(quickLinksSection()->rows().size(), 3);
+    quickLinksSection()->rows().at(1)->click();
     EXPECT_EQ(ui.log, QStringList{QStringLiteral("close")});
     ASSERT_EQ(ui.launcher->openedURLs().size(), 1);
     EXPECT_EQ(ui.launcher->openedURLs().first(), QUrl(QStringLiteral("https://link1.example")));
@@ -158,7 +178,7 @@ TEST_F(Popover, RecentClipboardShowsThreeRowsPinnedFirst)
     h.addClip(QStringLiteral("newer"), false, 20);
     h.addClip(QStringLiteral("newest"), false, 10);
     coordinator->refreshControlCenterData();
-    RecentClipboardSection* section = popover->recentClipboardSection();
+    RecentClipboardSection* section = recentClipboardSection();
     ASSERT_EQ(section->rows().size(), 3);
     EXPECT_FALSE(section->showsHint());
     EXPECT_EQ(section->rows().first()->accessibleName(), QStringLiteral("pinned line"));
@@ -193,7 +213,7 @@ TEST(RecentClipboardRows, KindSymbolsAndTitles)
 TEST_F(Popover, OneThingEditsAreStoredOnlyOnLeavingTheEditor)
 {
     open({ModuleID::quicknotes});
-    OneThingPill* pill = popover->oneThingPill();
+    OneThingPill* pill = oneThingPill();
     EXPECT_EQ(pill->textLabel()->text(), QStringLiteral("7 color-coded floating scratchpads plus menu bar One Thing"));
     EXPECT_EQ(pill->editButton()->symbolName(), QStringLiteral("pencil"));
 
@@ -201,29 +221,29 @@ TEST_F(Popover, OneThingEditsAreStoredOnlyOnLeavingTheEditor)
     ASSERT_TRUE(pill->isEditing());
     EXPECT_EQ(pill->editButton()->symbolName(), QStringLiteral("return"));
     QTest::keyClicks(pill->field(), QStringLiteral("Ship it"));
-    EXPECT_TRUE(coordinator->oneThing().text.isEmpty()) << "typing alone stores nothing";
+    EXPECT_TRUE(notes().oneThing().text.isEmpty()) << "typing alone stores nothing";
     QTest::keyClick(pill->field(), Qt::Key_Return);
     EXPECT_FALSE(pill->isEditing());
-    EXPECT_EQ(coordinator->oneThing().text, QStringLiteral("Ship it"));
+    EXPECT_EQ(notes().oneThing().text, QStringLiteral("Ship it"));
     EXPECT_EQ(ui.seed.loadOneThing().text, QStringLiteral("Ship it"));
     EXPECT_EQ(pill->textLabel()->text(), QStringLiteral("Ship it"));
 
     pill->completionButton()->click();
-    EXPECT_TRUE(coordinator->oneThing().isCompleted);
+    EXPECT_TRUE(notes().oneThing().isCompleted);
     EXPECT_EQ(pill->completionButton()->symbolName(), QStringLiteral("checkmark.circle.fill"));
     // Editing a completed item clears the mark once stored; only spaces stores an empty item.
     pill->beginEditing();
     pill->field()->setText(QStringLiteral("   "));
     pill->editButton()->click();
-    EXPECT_EQ(coordinator->oneThing().text, QString());
-    EXPECT_FALSE(coordinator->oneThing().isCompleted);
+    EXPECT_EQ(notes().oneThing().text, QString());
+    EXPECT_FALSE(notes().oneThing().isCompleted);
 }
 
 TEST_F(Popover, AnEditLeftOpenComesBackWithTheStoredText)
 {
     open({ModuleID::quicknotes});
-    coordinator->updateOneThingText(QStringLiteral("Stored"));
-    OneThingPill* pill = popover->oneThingPill();
+    notes().updateOneThingText(QStringLiteral("Stored"));
+    OneThingPill* pill = oneThingPill();
     pill->beginEditing();
     pill->field()->setText(QStringLiteral("unsaved draft"));
     popover->hide();

@@ -45,39 +45,31 @@ TEST_F(Tiles, QuickTilesFollowTheFixedOrderOfEnabledModules)
     EXPECT_EQ(tiles.at(1).subtitle, QStringLiteral("⌃⌥N"));
 }
 
-TEST_F(Tiles, KeepAwakeSubtitle)
+TEST_F(Tiles, ACountdownTileSubtitle)
 {
     AppCoordinator& coordinator = ui.make(std::set<ModuleID>{ModuleID::keepawake});
     ScriptedRuntime& keepAwake = ui.runtime(ModuleID::keepawake);
     struct Case {
         const char* name;
         std::optional<ControlCenterModuleState> state;
-        bool coordinatorActive;
-        std::optional<std::int64_t> coordinatorRemaining;
         const char* subtitle;
         bool active;
     };
     const std::vector<Case> cases = {
-        {"state counting down", ControlCenterModuleState{true, std::nullopt, 5400}, false, std::nullopt, "1:30:00",
-         true},
-        {"under a minute", ControlCenterModuleState{true, std::nullopt, 59}, false, std::nullopt, "00:59", true},
-        {"exactly an hour", ControlCenterModuleState{true, std::nullopt, 3600}, false, std::nullopt, "1:00:00", true},
-        {"negative count", ControlCenterModuleState{true, std::nullopt, -1}, false, std::nullopt, "00:00", true},
-        {"no timer: status text", ControlCenterModuleState{true, QStringLiteral("Indefinite"), std::nullopt}, false,
-         std::nullopt, "Indefinite", true},
-        {"coordinator countdown when the state has none", ControlCenterModuleState{true, std::nullopt, std::nullopt},
-         false, 125, "02:05", true},
-        {"inactive shows the shortcut even with time left", ControlCenterModuleState{false, std::nullopt, 300}, true,
-         300, "⌃⌥K", false},
-        {"no state: coordinator active with time", std::nullopt, true, 61, "01:01", true},
-        {"no state, inactive", std::nullopt, false, 61, "⌃⌥K", false},
-        {"no state, active without time", std::nullopt, true, std::nullopt, "⌃⌥K", true},
+        {"counting down", ControlCenterModuleState{true, std::nullopt, 5400}, "1:30:00", true},
+        {"under a minute", ControlCenterModuleState{true, std::nullopt, 59}, "00:59", true},
+        {"exactly an hour", ControlCenterModuleState{true, std::nullopt, 3600}, "1:00:00", true},
+        {"negative count", ControlCenterModuleState{true, std::nullopt, -1}, "00:00", true},
+        {"no timer: status text", ControlCenterModuleState{true, QStringLiteral("Indefinite"), std::nullopt},
+         "Indefinite", true},
+        {"active without time or text", ControlCenterModuleState{true, std::nullopt, std::nullopt}, "⌃⌥K", true},
+        {"inactive shows the shortcut even with time left", ControlCenterModuleState{false, std::nullopt, 300}, "⌃⌥K",
+         false},
+        {"no state", std::nullopt, "⌃⌥K", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         keepAwake.setState(c.state);
-        coordinator.setKeepAwakeActive(c.coordinatorActive);
-        coordinator.setKeepAwakeRemainingSeconds(c.coordinatorRemaining);
         const auto tiles = ControlCenterTiles::buildQuickTiles(coordinator);
         ASSERT_EQ(tiles.size(), 1);
         EXPECT_EQ(tiles.first().subtitle, QString::fromUtf8(c.subtitle));

@@ -1,4 +1,3 @@
-#include "app/App/SymbolIcons.hpp"
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
@@ -9,6 +8,7 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
 #include "app/UI/DesignSystem/QuietToggleRow.hpp"
+#include "app/UI/DesignSystem/SymbolIcons.hpp"
 
 #include <QApplication>
 #include <QHBoxLayout>

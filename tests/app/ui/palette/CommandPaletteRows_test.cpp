@@ -1,3 +1,5 @@
+#include "app/App/CommandPaletteSearch.hpp"
+#include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/UI/CommandPalette/CommandPaletteRows.hpp"
 #include "app/ui/support/UiHarness.hpp"
 
@@ -13,6 +15,16 @@ QStringList ids(const QList<CommandPaletteItem>& rows)
     QStringList result;
     for (const CommandPaletteItem& row : rows)
         result << row.id;
+    return result;
+}
+
+// Only the stored links' rows.
+QStringList linkIDs(const QList<CommandPaletteItem>& rows)
+{
+    QStringList result;
+    for (const CommandPaletteItem& row : rows)
+        if (row.id.startsWith(QLatin1String("quicklink.")))
+            result << row.id;
     return result;
 }
 
@@ -33,7 +45,7 @@ protected:
         search = ui.quickLink(QStringLiteral("Search"), QStringLiteral("https://duck.example/?q={query}"));
         flagged = ui.quickLink(QStringLiteral("Flagged"), QStringLiteral("https://flag.example"), QStringLiteral("Web"),
                                std::nullopt, true);
-        coordinator->setPinnedQuickLinks({docs, search, flagged});
+        ui.storeQuickLinks({docs, search, flagged});
         ScriptedRuntime& tessel = ui.runtime(ModuleID::tessel);
         tessel.rows = {tessel.row(QStringLiteral("overlay"), QStringLiteral("Tile Window"),
                                   QStringLiteral("Grid overlay"), {QStringLiteral("snap")}),
@@ -41,11 +53,24 @@ protected:
         ScriptedRuntime& keepAwake = ui.runtime(ModuleID::keepawake);
         keepAwake.rows = {keepAwake.row(QStringLiteral("toggle"), QStringLiteral("Keep Awake"))};
         // A disabled module's rows never show.
-        ScriptedRuntime& notes = ui.runtime(ModuleID::quicknotes);
-        notes.rows = {notes.row(QStringLiteral("open"), QStringLiteral("Quick Notes"))};
+        ScriptedRuntime& utilities = ui.runtime(ModuleID::utilities);
+        utilities.rows = {utilities.row(QStringLiteral("open"), QStringLiteral("Utility Studio"))};
     }
 
-    QList<CommandPaletteItem> rows(const QString& query) { return CommandPaletteRows::build(*coordinator, query); }
+    // With every module search answered.
+    QList<CommandPaletteItem> rows(const QString& query)
+    {
+        const QString trimmed = query.trimmed();
+        for (CommandPaletteSearch* search : CommandPaletteRows::activeSearches(*coordinator, trimmed)) {
+            search->request(trimmed);
+            EXPECT_TRUE(waitUntil([&] { return search->results(trimmed).has_value(); }));
+        }
+        return CommandPaletteRows::build(*coordinator, query);
+    }
+    QuickLinkModuleRuntime* links()
+    {
+        return dynamic_cast<QuickLinkModuleRuntime*>(&coordinator->runtime(ModuleID::quicklink));
+    }
 
     UiHarness ui;
     AppCoordinator* coordinator = nullptr;
@@ -60,6 +85,7 @@ TEST_F(PaletteRows, EmptyQueryListsLinksThenModulesInCatalogueOrderThenSettings)
                                   linkID(flagged),
                                   QStringLiteral("tessel.overlay"),
                                   QStringLiteral("tessel.left"),
+                                  QStringLiteral("module.action.clipboard"),
                                   QStringLiteral("keepawake.toggle"),
                                   QStringLiteral("app.open.settings")};
     EXPECT_EQ(ids(rows(QString())), expected);
@@ -69,10 +95,10 @@ TEST_F(PaletteRows, EmptyQueryListsLinksThenModulesInCatalogueOrderThenSettings)
 
 TEST_F(PaletteRows, TypedQueryFiltersEverySourceAndHidesQueryTemplates)
 {
-    EXPECT_EQ(ids(rows(QStringLiteral("docs"))), QStringList{linkID(docs)});
-    EXPECT_EQ(ids(rows(QStringLiteral("work"))), QStringList{linkID(docs)}) << "the category is a candidate";
-    EXPECT_EQ(ids(rows(QStringLiteral("flag"))), QStringList{}) << "a search template hides once typed";
-    EXPECT_EQ(ids(rows(QStringLiteral("search"))), QStringList{}) << "a {query} target hides once typed";
+    EXPECT_EQ(linkIDs(rows(QStringLiteral("docs"))), QStringList{linkID(docs)});
+    EXPECT_EQ(linkIDs(rows(QStringLiteral("work"))), QStringList{linkID(docs)}) << "the category is a candidate";
+    EXPECT_EQ(linkIDs(rows(QStringLiteral("flag"))), QStringList{}) << "a search template hides once typed";
+    EXPECT_EQ(linkIDs(rows(QStringLiteral("search"))), QStringList{}) << "a {query} target hides once typed";
     EXPECT_EQ(ids(rows(QStringLiteral("snap"))), QStringList{QStringLiteral("tessel.overlay")}) << "keywords match";
     EXPECT_EQ(ids(rows(QStringLiteral("grid ov"))), QStringList{QStringLiteral("tessel.overlay")})
         << "subtitle matches";
@@ -143,10 +169,10 @@ TEST_F(PaletteRows, QuickLinkRowsCarryTheirBadgeAndLaunchTheLink)
         ui.quickLink(QStringLiteral("Mail"), QStringLiteral("https://mail.example"), QStringLiteral("Web"), QString());
     auto withHotkey = ui.quickLink(QStringLiteral("Chat"), QStringLiteral("https://chat.example"),
                                    QStringLiteral("Web"), QStringLiteral("⌃⌥C"));
-    const CommandPaletteItem empty = CommandPaletteRows::quickLinkRow(withEmptyHotkey, coordinator);
+    const CommandPaletteItem empty = QuickLinkModuleRuntime::paletteRow(withEmptyHotkey, links());
     EXPECT_EQ(empty.badge, QString()) << "a set hot key, even empty, wins over the category";
-    EXPECT_EQ(CommandPaletteRows::quickLinkRow(withHotkey, coordinator).badge, QStringLiteral("⌃⌥C"));
-    const CommandPaletteItem row = CommandPaletteRows::quickLinkRow(docs, coordinator);
+    EXPECT_EQ(QuickLinkModuleRuntime::paletteRow(withHotkey, links()).badge, QStringLiteral("⌃⌥C"));
+    const CommandPaletteItem row = QuickLinkModuleRuntime::paletteRow(docs, links());
     EXPECT_EQ(row.badge, QStringLiteral("Work"));
     EXPECT_EQ(row.subtitle, docs.target);
     EXPECT_EQ(row.keywords, QStringList{QStringLiteral("Work")});
@@ -160,30 +186,4 @@ TEST_F(PaletteRows, QuickLinksNeedTheirModule)
     coordinator->setModuleEnabled(false, ModuleID::quicklink);
     for (const CommandPaletteItem& row : rows(QString()))
         EXPECT_FALSE(row.id.startsWith(QLatin1String("quicklink."))) << row.id.toStdString();
-}
-
-TEST(PaletteRowTitles, ClipboardTitleFallsBackThroughTheItemsContents)
-{
-    ClipboardItem text;
-    text.textContent = QStringLiteral("a\nb");
-    EXPECT_EQ(CommandPaletteRows::clipboardTitle(text), QStringLiteral("a b"));
-    ClipboardItem emptyText;
-    emptyText.textContent = QString();
-    emptyText.colorHex = QStringLiteral("#FFFFFF");
-    EXPECT_EQ(CommandPaletteRows::clipboardTitle(emptyText), QString()) << "present text wins even when empty";
-    ClipboardItem colour;
-    colour.kind = ClipboardItemKind::color;
-    colour.colorHex = QStringLiteral("#AABBCC");
-    EXPECT_EQ(CommandPaletteRows::clipboardTitle(colour), QStringLiteral("#AABBCC"));
-    ClipboardItem files;
-    files.kind = ClipboardItemKind::files;
-    files.fileURLs = {QUrl::fromLocalFile(QStringLiteral("/tmp/reports/q3.pdf")),
-                      QUrl::fromLocalFile(QStringLiteral("/x"))};
-    EXPECT_EQ(CommandPaletteRows::clipboardTitle(files), QStringLiteral("q3.pdf"));
-    ClipboardItem folder;
-    folder.fileURLs = {QUrl::fromLocalFile(QStringLiteral("/tmp/reports/"))};
-    EXPECT_EQ(CommandPaletteRows::clipboardTitle(folder), QStringLiteral("reports"));
-    ClipboardItem image;
-    image.kind = ClipboardItemKind::image;
-    EXPECT_EQ(CommandPaletteRows::clipboardTitle(image), QStringLiteral("Clipboard Item"));
 }

@@ -205,7 +205,7 @@ TEST_F(PaletteView, HistoryRowsJoinWhenTheirSearchAnswers)
     ui.addClip(QStringLiteral("alpha one"), false, 20);
     ui.addClip(QStringLiteral("alpha two"), true, 10);
     type(QStringLiteral("alpha"));
-    ASSERT_TRUE(waitUntil([&] { return !view->isSearchingClipboard(); }));
+    ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); }));
     QStringList ids;
     for (const CommandPaletteItem& row : view->items())
         ids << row.id.section(QLatin1Char('.'), 0, 0);
@@ -220,14 +220,14 @@ TEST_F(PaletteView, ARowMovedToStaysSelectedWhenHistoryRowsArrive)
     tessel.rows = {tessel.row(QStringLiteral("sync"), QStringLiteral("Sync settings"))};
     ui.addClip(QStringLiteral("old settings backup"));
     type(QStringLiteral("settings"));
-    if (view->isSearchingClipboard()) {
+    if (view->isSearching()) {
         ASSERT_EQ(view->items().size(), 2);
         press(Qt::Key_Down);
         ASSERT_EQ(view->items().at(view->highlightedIndex()).id, QStringLiteral("app.open.settings"));
     } else {
         GTEST_SKIP() << "the search answered before the arrow";
     }
-    ASSERT_TRUE(waitUntil([&] { return !view->isSearchingClipboard(); }));
+    ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); }));
     ASSERT_EQ(view->items().size(), 3);
     EXPECT_EQ(view->items().at(view->highlightedIndex()).id, QStringLiteral("app.open.settings"));
     press(Qt::Key_Return);

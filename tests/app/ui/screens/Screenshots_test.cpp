@@ -1,6 +1,7 @@
 // Pictures of the four shell surfaces for the documentation, in light, dark and Arabic.
 // Runs only when QM_SCREENSHOT_DIR names a folder (scripts/screenshots.sh sets it).
 
+#include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/ControlCenterPopover.hpp"
 #include "app/UI/DesignSystem/GlassBackground.hpp"
@@ -91,9 +92,8 @@ public:
         ui_.addClip(QStringLiteral("Quarterly numbers look good — ship Friday"), false, 300);
         ui_.addClip(QStringLiteral("ssh deploy@build-01.internal"), true, 900);
         ui_.addClip(QStringLiteral("#C8A97E"), false, 60);
-        coordinator.updateOneThingText(QStringLiteral("Finish the quarterly review"));
-        coordinator.setKeepAwakeActive(true);
-        coordinator.setKeepAwakeRemainingSeconds(25 * 60 + 14);
+        dynamic_cast<QuickNotesModuleRuntime&>(coordinator.runtime(ModuleID::quicknotes))
+            .updateOneThingText(QStringLiteral("Finish the quarterly review"));
         ui_.runtime(ModuleID::keepawake).setState(ControlCenterModuleState{true, std::nullopt, 25 * 60 + 14});
         ui_.runtime(ModuleID::fileshelf)
             .setState(ControlCenterModuleState{false, QStringLiteral("2 files"), std::nullopt});

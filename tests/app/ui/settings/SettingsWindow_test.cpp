@@ -1,6 +1,5 @@
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/PermissionManager.hpp"
-#include "app/UI/DesignSystem/ModuleHeaderBar.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
@@ -10,6 +9,7 @@
 #include "app/UI/PermissionsStatusListView.hpp"
 #include "app/UI/Settings/GeneralPage.hpp"
 #include "app/UI/Settings/LanguagePicker.hpp"
+#include "app/UI/Settings/ModuleHeaderBar.hpp"
 #include "app/UI/Settings/ModulePage.hpp"
 #include "app/UI/Settings/OverviewPage.hpp"
 #include "app/UI/Settings/PermissionsPage.hpp"
@@ -112,7 +112,7 @@ TEST_F(Settings, ModuleRowsShowTheEnabledState)
     page<ModulePage>()->header()->enabledSwitch()->click();
     EXPECT_TRUE(coordinator->moduleRegistry().isEnabled(ModuleID::clipboard));
     EXPECT_TRUE(clipboard.data(SettingsSidebarModel::EnabledRole).toBool());
-    EXPECT_TRUE(ui.runtime(ModuleID::clipboard).isRunning());
+    EXPECT_TRUE(coordinator->runtime(ModuleID::clipboard).isRunning());
     EXPECT_EQ(highlighted(), row(SettingsDestination::module(ModuleID::clipboard))) << "stays selected";
 }
 
@@ -236,20 +236,17 @@ TEST_F(Settings, ModulePageHasHeaderShortcutAndTheModulesOwnView)
     EXPECT_EQ(quicklink->recorder()->registrationID(), QStringLiteral("global.commandPalette"));
     EXPECT_EQ(quicklink->header()->title(), QStringLiteral("Command Palette"));
     ASSERT_NE(quicklink->moduleSettingsView(), nullptr);
-    EXPECT_EQ(quicklink->moduleSettingsView()->objectName(), QStringLiteral("moduleSettings.quicklink"));
 
     coordinator->openSettings(SettingsDestination::module(ModuleID::tessel));
     EXPECT_EQ(page<ModulePage>()->recorder()->registrationID(), QStringLiteral("module.tessel"));
     EXPECT_EQ(page<ModulePage>()->recorder()->shortcutDisplay(), QStringLiteral("⌃⌥G"));
+    ASSERT_NE(page<ModulePage>()->moduleSettingsView(), nullptr);
+    EXPECT_EQ(page<ModulePage>()->moduleSettingsView()->objectName(), QStringLiteral("moduleSettings.tessel"));
 }
 
 class Shortcuts : public Settings {
 protected:
-    void SetUp() override
-    {
-        open();
-        coordinator->registerGlobalCommandPaletteHotkey();
-    }
+    void SetUp() override { open(); }
     ModulePage* moduleAt(ModuleID id)
     {
         coordinator->openSettings(SettingsDestination::module(id));

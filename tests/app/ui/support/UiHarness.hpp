@@ -3,19 +3,13 @@
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/Modules/ModuleFactories.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "platform/fake/FakeAutostart.hpp"
-#include "platform/fake/FakeClipboard.hpp"
-#include "platform/fake/FakeDesktopLauncher.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
-#include "platform/fake/FakeHotkeyService.hpp"
-#include "platform/fake/FakePanelWindowing.hpp"
-#include "platform/fake/FakePermissionProbe.hpp"
-#include "platform/fake/FakePreferenceStore.hpp"
-#include "platform/fake/FakeScreens.hpp"
+#include "platform/fake/FakePlatform.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QCoreApplication>
@@ -29,30 +23,16 @@
 
 namespace qm::test {
 
-// A module runtime whose palette rows, tile state and calls a test controls. Like a real
-// runtime it holds its module's hot key while it runs.
+// A module runtime whose palette rows, tile state and calls a test controls.
 class ScriptedRuntime final : public ModuleRuntimeProtocol {
 public:
-    ScriptedRuntime(ModuleID id, AppCoordinator& coordinator, QStringList& log)
-        : id_(id), coordinator_(coordinator), log_(log)
-    { }
+    ScriptedRuntime(ModuleID id, QStringList& log) : id_(id), log_(log) { }
 
     ModuleID moduleID() const override { return id_; }
     bool isRunning() const override { return running_; }
     std::optional<ControlCenterModuleState> controlCenterState() const override { return state; }
-    void start() override
-    {
-        running_ = true;
-        if (id_ != ModuleID::quicklink)
-            (void)coordinator_.hotkeyManager().registerHotkey(AppCoordinator::moduleHotkeyID(id_),
-                                                              coordinator_.hotkeyDisplay(id_),
-                                                              [this] { triggerPrimaryAction(); });
-    }
-    void stop() override
-    {
-        running_ = false;
-        coordinator_.hotkeyManager().unregister(AppCoordinator::moduleHotkeyID(id_));
-    }
+    void start() override { running_ = true; }
+    void stop() override { running_ = false; }
     void triggerPrimaryAction() override { log_ << rawValue(id_) + QStringLiteral(":trigger"); }
     std::unique_ptr<QWidget> makeSettingsView() override
     {
@@ -95,7 +75,6 @@ public:
 
 private:
     ModuleID id_;
-    AppCoordinator& coordinator_;
     QStringList& log_;
     bool running_ = false;
 };
@@ -135,30 +114,23 @@ struct UiHarness {
                 d.clipboardDB = std::move(opened.value());
             }
         }
-        auto hk = std::make_unique<FakeHotkeyService>();
-        auto pb = std::make_unique<FakeClipboard>();
-        auto ws = std::make_unique<FakeDesktopLauncher>();
-        auto li = std::make_unique<FakeAutostart>();
-        auto pp = std::make_unique<FakePermissionProbe>();
+        FakePlatform fake = makeFakePlatform();
         auto fd = std::make_unique<FakeFileDialogs>();
-        hotkeys = hk.get();
-        clipboard = pb.get();
-        launcher = ws.get();
-        autostart = li.get();
-        permissions = pp.get();
+        hotkeys = fake.hotkeys;
+        clipboard = fake.clipboard;
+        launcher = fake.launcher;
+        autostart = fake.autostart;
+        permissions = fake.permissionProbe;
         dialogs = fd.get();
-        d.platform.hotkeys = std::move(hk);
-        d.platform.clipboard = std::move(pb);
-        d.platform.launcher = std::move(ws);
-        d.platform.autostart = std::move(li);
-        d.platform.preferences = std::make_unique<FakePreferenceStore>();
-        d.platform.screens = std::make_unique<FakeScreens>();
-        d.platform.permissionProbe = std::move(pp);
-        d.platform.panelWindowing = std::make_unique<FakePanelWindowing>();
+        d.platform = std::move(fake.services);
         d.fileDialogs = std::move(fd);
         d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = [this](ModuleID id, AppCoordinator& owner) -> std::unique_ptr<ModuleRuntimeProtocol> {
-            auto runtime = std::make_unique<ScriptedRuntime>(id, owner, log);
+        // The modules that own what the shell shows of them (quick links, clipboard
+        // items, the One Thing) are the real ones; the others follow the script.
+        d.runtimeFactory = [this](ModuleID id, ModuleContext& context) -> std::unique_ptr<ModuleRuntimeProtocol> {
+            if (id == ModuleID::quicklink || id == ModuleID::clipboard || id == ModuleID::quicknotes)
+                return makeModuleRuntime(id, context);
+            auto runtime = std::make_unique<ScriptedRuntime>(id, log);
             runtimes[id] = runtime.get();
             return runtime;
         };

@@ -9,7 +9,8 @@ class QVBoxLayout;
 
 namespace qm {
 
-class AppCoordinator;
+class ClipboardModuleRuntime;
+class LocalizationManager;
 class HoverRowButton;
 class QuietLabel;
 
@@ -21,7 +22,8 @@ class RecentClipboardSection final : public QuietCard {
 public:
     static constexpr int shownItems = 3;
 
-    explicit RecentClipboardSection(AppCoordinator& coordinator, QWidget* parent = nullptr);
+    // Both outlive the section.
+    RecentClipboardSection(ClipboardModuleRuntime& runtime, LocalizationManager& texts, QWidget* parent = nullptr);
 
     const QList<HoverRowButton*>& rows() const { return rows_; }
     bool showsHint() const;
@@ -32,7 +34,8 @@ public:
     static QString rowTitle(const ClipboardItem& item);
 
 private:
-    AppCoordinator& coordinator_;
+    ClipboardModuleRuntime& runtime_;
+    LocalizationManager& texts_;
     QuietLabel* heading_;
     QuietLabel* hint_;
     QVBoxLayout* rowsLayout_;

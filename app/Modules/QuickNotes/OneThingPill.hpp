@@ -6,7 +6,8 @@ class QLineEdit;
 
 namespace qm {
 
-class AppCoordinator;
+class LocalizationManager;
+class QuickNotesModuleRuntime;
 class PlainSymbolButton;
 class QuietLabel;
 
@@ -16,7 +17,8 @@ class OneThingPill final : public QuietCard {
     Q_OBJECT
 
 public:
-    explicit OneThingPill(AppCoordinator& coordinator, QWidget* parent = nullptr);
+    // Both outlive the pill.
+    OneThingPill(QuickNotesModuleRuntime& runtime, LocalizationManager& texts, QWidget* parent = nullptr);
 
     bool isEditing() const { return editing_; }
     QString draft() const;
@@ -35,11 +37,16 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+protected:
+    // Each showing of the control centre puts the stored text back into the draft.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
     void applyTexts();
 
-    AppCoordinator& coordinator_;
+    QuickNotesModuleRuntime& runtime_;
+    LocalizationManager& texts_;
     bool editing_ = false;
     PlainSymbolButton* completion_;
     QuietLabel* text_;

@@ -8,7 +8,8 @@ class QVBoxLayout;
 
 namespace qm {
 
-class AppCoordinator;
+class ModuleContext;
+class QuickLinkModuleRuntime;
 class HoverRowButton;
 class QuietLabel;
 
@@ -20,13 +21,15 @@ class QuickLinksSection final : public QuietCard {
 public:
     static constexpr int shownLinks = 3;
 
-    explicit QuickLinksSection(AppCoordinator& coordinator, QWidget* parent = nullptr);
+    // Both outlive the section, which hides itself while there is no link.
+    QuickLinksSection(QuickLinkModuleRuntime& runtime, ModuleContext& context, QWidget* parent = nullptr);
 
     const QList<HoverRowButton*>& rows() const { return rows_; }
     void refresh();
 
 private:
-    AppCoordinator& coordinator_;
+    QuickLinkModuleRuntime& runtime_;
+    ModuleContext& context_;
     QuietLabel* heading_;
     QVBoxLayout* rowsLayout_;
     QList<HoverRowButton*> rows_;

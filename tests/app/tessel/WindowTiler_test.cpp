@@ -26,7 +26,7 @@ struct WindowChoiceCase {
     std::optional<WindowID> expected;
 };
 
-TEST(TesselWindowTiler, ChoosesTheActiveWindowElseTheTopmostQualifyingOne)
+TEST(WindowTiler, ChoosesTheActiveWindowElseTheTopmostQualifyingOne)
 {
     const WindowChoiceCase cases[] = {
         {"active standard window", WindowRole::standard, false, true, 10},
@@ -49,7 +49,7 @@ TEST(TesselWindowTiler, ChoosesTheActiveWindowElseTheTopmostQualifyingOne)
     }
 }
 
-TEST(TesselWindowTiler, NoQualifyingWindowOrAnEndedProcessGivesNoWindow)
+TEST(WindowTiler, NoQualifyingWindowOrAnEndedProcessGivesNoWindow)
 {
     TesselDesk desk;
     desk.addWindow(1, editorPid, QRect(0, 0, 300, 300), WindowRole::other, QStringLiteral("Editor"), false);
@@ -75,7 +75,7 @@ struct ApplyCase {
     QRect x11; // what reaches the window when applied
 };
 
-TEST(TesselWindowTiler, ApplyRefusesSmallUndefinedAndUncarriableFramesAndConvertsTheRest)
+TEST(WindowTiler, ApplyRefusesSmallUndefinedAndUncarriableFramesAndConvertsTheRest)
 {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double inf = std::numeric_limits<double>::infinity();
@@ -117,7 +117,7 @@ struct PartialCase {
     bool result;
 };
 
-TEST(TesselWindowTiler, ApplySucceedsWhenAnyOfTheThreeWritesIsTaken)
+TEST(WindowTiler, ApplySucceedsWhenAnyOfTheThreeWritesIsTaken)
 {
     const PartialCase cases[] = {
         {"all taken", false, false, true},
@@ -135,7 +135,7 @@ TEST(TesselWindowTiler, ApplySucceedsWhenAnyOfTheThreeWritesIsTaken)
     }
 }
 
-TEST(TesselWindowTiler, MinimisedAndMaximisedWindowsAreRestoredBeforeTheMove)
+TEST(WindowTiler, MinimisedAndMaximisedWindowsAreRestoredBeforeTheMove)
 {
     TesselDesk desk;
     desk.addWindow(1, editorPid, QRect(0, 0, 1440, 900));
@@ -161,7 +161,7 @@ TEST(TesselWindowTiler, MinimisedAndMaximisedWindowsAreRestoredBeforeTheMove)
     EXPECT_EQ(other.windows.requests().size(), 5u);
 }
 
-TEST(TesselWindowTiler, ApplyToAWindowThatIsGoneWritesNothing)
+TEST(WindowTiler, ApplyToAWindowThatIsGoneWritesNothing)
 {
     TesselDesk desk;
     EXPECT_FALSE(desk.tiler->applyBottomLeftFrame(Rect{0, 0, 720, 900}, 77));
@@ -170,7 +170,7 @@ TEST(TesselWindowTiler, ApplyToAWindowThatIsGoneWritesNothing)
 
 // ---------------------------------------------------------------- frames and screens
 
-TEST(TesselWindowTiler, FramesAreReadInDocumentCoordinatesWithA900PointFallback)
+TEST(WindowTiler, FramesAreReadInDocumentCoordinatesWithA900PointFallback)
 {
     TesselDesk desk;
     desk.addWindow(1, editorPid, QRect(100, 50, 400, 300));
@@ -192,7 +192,7 @@ struct ScreenCase {
     QString expected;
 };
 
-TEST(TesselWindowTiler, ResolvedScreenTakesTheCentreThenTheLargestOverlapThenThePointer)
+TEST(WindowTiler, ResolvedScreenTakesTheCentreThenTheLargestOverlapThenThePointer)
 {
     const ScreenCase cases[] = {
         {"centre on the right screen, most area on the left", QRect(1000, 500, 900, 400), {10, 10}, "right"},
@@ -214,7 +214,7 @@ TEST(TesselWindowTiler, ResolvedScreenTakesTheCentreThenTheLargestOverlapThenThe
     }
 }
 
-TEST(TesselWindowTiler, ResolvedScreenFallsBackWithoutAnApplicationOrThePermission)
+TEST(WindowTiler, ResolvedScreenFallsBackWithoutAnApplicationOrThePermission)
 {
     TesselDesk desk;
     desk.screens.setScreens({screenAt(QStringLiteral("left"), QRectF(0, 0, 1440, 900)),
@@ -241,7 +241,7 @@ struct TileCase {
     Rect expected; // bottom-left coordinates
 };
 
-TEST(TesselWindowTiler, TilesTheTargetWindowOntoItsScreensVisibleFrame)
+TEST(WindowTiler, TilesTheTargetWindowOntoItsScreensVisibleFrame)
 {
     const TileCase cases[] = {
         {"centre 70 %", TesselFreeformSelection(0.15, 0.05, 0.7, 0.9), 0, {216, 45, 1008, 810}},
@@ -261,7 +261,7 @@ TEST(TesselWindowTiler, TilesTheTargetWindowOntoItsScreensVisibleFrame)
     }
 }
 
-TEST(TesselWindowTiler, TilesOnTheVisibleFrameOfTheGivenScreen)
+TEST(WindowTiler, TilesOnTheVisibleFrameOfTheGivenScreen)
 {
     TesselDesk desk;
     const ScreenInfo right = screenAt(QStringLiteral("right"), QRectF(1440, 0, 1280, 800), QRectF(1440, 30, 1280, 770));
@@ -272,7 +272,7 @@ TEST(TesselWindowTiler, TilesOnTheVisibleFrameOfTheGivenScreen)
     EXPECT_FALSE(desk.tiler->tileWindowForPID(4242, TesselGridSelection(0, 0, 1, 1, 2, 2), right, 0));
 }
 
-TEST(TesselWindowTiler, TilingNeedsThePermissionAndATarget)
+TEST(WindowTiler, TilingNeedsThePermissionAndATarget)
 {
     TesselDesk desk;
     desk.addWindow(1, editorPid, QRect(10, 10, 300, 300));
@@ -289,7 +289,7 @@ TEST(TesselWindowTiler, TilingNeedsThePermissionAndATarget)
     EXPECT_TRUE(desk.tiler->tileFrontmostWindow(half, std::nullopt, 0));
 }
 
-TEST(TesselWindowTiler, ByApplicationIDOnlyTheFirstRunningInstanceIsTried)
+TEST(WindowTiler, ByApplicationIDOnlyTheFirstRunningInstanceIsTried)
 {
     TesselDesk desk;
     // The first instance has only a fixed-size palette; the second a normal window.
@@ -310,7 +310,7 @@ TEST(TesselWindowTiler, ByApplicationIDOnlyTheFirstRunningInstanceIsTried)
 
 // ---------------------------------------------------------------- capture
 
-TEST(TesselWindowTiler, RunningApplicationsTakeTheWorkspaceNames)
+TEST(WindowTiler, RunningApplicationsTakeTheWorkspaceNames)
 {
     TesselDesk desk;
     desk.addWindow(1, 200, QRect(0, 0, 300, 300), WindowRole::standard, QStringLiteral("XTerm"));
@@ -337,7 +337,7 @@ struct CaptureCase {
     double x, y, width, height;
 };
 
-TEST(TesselWindowTiler, CaptureRecordsFractionsOfTheVisibleFrame)
+TEST(WindowTiler, CaptureRecordsFractionsOfTheVisibleFrame)
 {
     // Visible frame: the screen less a 100-point strip at the bottom (X11 y 800…900).
     const CaptureCase cases[] = {
@@ -363,11 +363,11 @@ TEST(TesselWindowTiler, CaptureRecordsFractionsOfTheVisibleFrame)
         EXPECT_NEAR(l.y, c.y, 1e-9) << c.name;
         EXPECT_NEAR(l.width, c.width, 1e-9) << c.name;
         EXPECT_NEAR(l.height, c.height, 1e-9) << c.name;
-        EXPECT_EQ(l.displayID, TesselWindowTiler::displayID(desk.screens.screens().first())) << c.name;
+        EXPECT_EQ(l.displayID, WindowTiler::displayID(desk.screens.screens().first())) << c.name;
     }
 }
 
-TEST(TesselWindowTiler, CaptureListsEveryApplicationOnceInListOrderAndLeavesUsOut)
+TEST(WindowTiler, CaptureListsEveryApplicationOnceInListOrderAndLeavesUsOut)
 {
     TesselDesk desk;
     desk.addWindow(1, 300, QRect(0, 0, 400, 400), WindowRole::standard, QStringLiteral("B"));
@@ -384,14 +384,14 @@ TEST(TesselWindowTiler, CaptureListsEveryApplicationOnceInListOrderAndLeavesUsOu
     EXPECT_TRUE(desk.tiler->captureCurrentWindowLayouts().isEmpty());
 }
 
-TEST(TesselWindowTiler, DisplayNumbersAreStableAndNeedAName)
+TEST(WindowTiler, DisplayNumbersAreStableAndNeedAName)
 {
     const ScreenInfo a = screenAt(QStringLiteral("HDMI-1"), QRectF(0, 0, 10, 10));
-    EXPECT_EQ(TesselWindowTiler::displayID(a), TesselWindowTiler::displayID(a));
+    EXPECT_EQ(WindowTiler::displayID(a), WindowTiler::displayID(a));
     // Fixed for good: stored workspace layouts refer to displays by this number.
-    EXPECT_EQ(TesselWindowTiler::displayID(a), std::optional<std::uint32_t>(0x1d804bc5u));
-    EXPECT_NE(TesselWindowTiler::displayID(a), TesselWindowTiler::displayID(screenAt(QStringLiteral("HDMI-2"), {})));
-    EXPECT_FALSE(TesselWindowTiler::displayID(screenAt(QString(), {})));
+    EXPECT_EQ(WindowTiler::displayID(a), std::optional<std::uint32_t>(0x1d804bc5u));
+    EXPECT_NE(WindowTiler::displayID(a), WindowTiler::displayID(screenAt(QStringLiteral("HDMI-2"), {})));
+    EXPECT_FALSE(WindowTiler::displayID(screenAt(QString(), {})));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "app/Modules/Tessel/TesselWindowTiler.hpp"
+#include "app/App/WindowTiler.hpp"
 
-#include "app/Modules/Tessel/TesselTargetAppTracker.hpp"
+#include "app/App/TargetAppTracker.hpp"
 #include "core/Engines/TesselGridMath.hpp"
 #include "platform/DesktopLauncher.hpp"
 #include "platform/PermissionProbe.hpp"
@@ -34,14 +34,14 @@ bool isQualifying(const WindowDescription& window)
 
 } // namespace
 
-TesselWindowTiler::TesselWindowTiler(WindowServer* windows, Screens* screens, const PermissionProbe* probe,
-                                     TesselTargetAppTracker* tracker, const DesktopLauncher* launcher)
+WindowTiler::WindowTiler(WindowServer* windows, Screens* screens, const PermissionProbe* probe,
+                         TargetAppTracker* tracker, const DesktopLauncher* launcher)
     : windows_(windows), screens_(screens), probe_(probe), tracker_(tracker), launcher_(launcher)
 { }
 
-bool TesselWindowTiler::isAccessibilityGranted() const { return windows_ && probe_ && probe_->accessibility().granted; }
+bool WindowTiler::isAccessibilityGranted() const { return windows_ && probe_ && probe_->accessibility().granted; }
 
-ScreenGeometry TesselWindowTiler::geometry() const
+ScreenGeometry WindowTiler::geometry() const
 {
     if (screens_ && (!screens_->screens().isEmpty() || screens_->mainScreen())) {
         return screens_->geometry();
@@ -49,7 +49,7 @@ ScreenGeometry TesselWindowTiler::geometry() const
     return ScreenGeometry(QRectF(0, 0, 0, fallbackPrimaryHeight));
 }
 
-std::optional<WindowID> TesselWindowTiler::focusedOrFirstWindow(const TargetApplication& application) const
+std::optional<WindowID> WindowTiler::focusedOrFirstWindow(const TargetApplication& application) const
 {
     if (!windows_ || !windows_->isRunning(application.process)) {
         return std::nullopt;
@@ -67,7 +67,7 @@ std::optional<WindowID> TesselWindowTiler::focusedOrFirstWindow(const TargetAppl
     return std::nullopt;
 }
 
-std::optional<WindowID> TesselWindowTiler::focusedOrFirstWindow(qint64 pid) const
+std::optional<WindowID> WindowTiler::focusedOrFirstWindow(qint64 pid) const
 {
     if (!windows_) {
         return std::nullopt;
@@ -79,7 +79,7 @@ std::optional<WindowID> TesselWindowTiler::focusedOrFirstWindow(qint64 pid) cons
     return focusedOrFirstWindow(TargetApplication{*process, {}, {}});
 }
 
-std::optional<Rect> TesselWindowTiler::bottomLeftFrame(WindowID window) const
+std::optional<Rect> WindowTiler::bottomLeftFrame(WindowID window) const
 {
     if (!windows_) {
         return std::nullopt;
@@ -91,12 +91,12 @@ std::optional<Rect> TesselWindowTiler::bottomLeftFrame(WindowID window) const
     return toRect(geometry().toDocument(QRectF(*frame)));
 }
 
-bool TesselWindowTiler::pointInFrame(const QPointF& p, const QRectF& f)
+bool WindowTiler::pointInFrame(const QPointF& p, const QRectF& f)
 {
     return p.x() >= f.x() && p.x() < f.x() + f.width() && p.y() > f.y() && p.y() <= f.y() + f.height();
 }
 
-std::optional<ScreenInfo> TesselWindowTiler::screenAtCursor() const
+std::optional<ScreenInfo> WindowTiler::screenAtCursor() const
 {
     if (!screens_) {
         return std::nullopt;
@@ -110,7 +110,7 @@ std::optional<ScreenInfo> TesselWindowTiler::screenAtCursor() const
     return screens_->mainScreen();
 }
 
-std::optional<ScreenInfo> TesselWindowTiler::largestOverlap(const Rect& frame, const QList<ScreenInfo>& screens)
+std::optional<ScreenInfo> WindowTiler::largestOverlap(const Rect& frame, const QList<ScreenInfo>& screens)
 {
     if (screens.isEmpty()) {
         return std::nullopt;
@@ -127,7 +127,7 @@ std::optional<ScreenInfo> TesselWindowTiler::largestOverlap(const Rect& frame, c
     return *best;
 }
 
-std::optional<ScreenInfo> TesselWindowTiler::resolvedScreen(const std::optional<TargetApplication>& application) const
+std::optional<ScreenInfo> WindowTiler::resolvedScreen(const std::optional<TargetApplication>& application) const
 {
     if (!screens_) {
         return std::nullopt;
@@ -160,12 +160,12 @@ std::optional<ScreenInfo> TesselWindowTiler::resolvedScreen(const std::optional<
     return std::nullopt;
 }
 
-bool TesselWindowTiler::hasResizableWindow(const std::optional<TargetApplication>& application) const
+bool WindowTiler::hasResizableWindow(const std::optional<TargetApplication>& application) const
 {
     return isAccessibilityGranted() && application && focusedOrFirstWindow(*application).has_value();
 }
 
-bool TesselWindowTiler::applyBottomLeftFrame(const Rect& frame, WindowID window) const
+bool WindowTiler::applyBottomLeftFrame(const Rect& frame, WindowID window) const
 {
     // Undefined numbers would reach the window manager as garbage: refuse them, like a
     // frame too small to use.
@@ -210,9 +210,8 @@ bool TesselWindowTiler::applyBottomLeftFrame(const Rect& frame, WindowID window)
     return sized || moved || resized;
 }
 
-bool TesselWindowTiler::tile(const std::optional<TargetApplication>& application,
-                             const std::optional<ScreenInfo>& screen,
-                             const std::function<Rect(const Rect&)>& frameOn) const
+bool WindowTiler::tile(const std::optional<TargetApplication>& application, const std::optional<ScreenInfo>& screen,
+                       const std::function<Rect(const Rect&)>& frameOn) const
 {
     if (!application || !windows_ || !windows_->isRunning(application->process)) {
         return false;
@@ -228,9 +227,8 @@ bool TesselWindowTiler::tile(const std::optional<TargetApplication>& application
     return applyBottomLeftFrame(frameOn(toRect(target->visibleFrame)), *window);
 }
 
-bool TesselWindowTiler::tileFrontmostWindow(const TesselGridSelection& selection,
-                                            const std::optional<ScreenInfo>& screen, double gap,
-                                            const std::optional<TargetApplication>& preferred) const
+bool WindowTiler::tileFrontmostWindow(const TesselGridSelection& selection, const std::optional<ScreenInfo>& screen,
+                                      double gap, const std::optional<TargetApplication>& preferred) const
 {
     if (!isAccessibilityGranted()) {
         return false;
@@ -241,9 +239,8 @@ bool TesselWindowTiler::tileFrontmostWindow(const TesselGridSelection& selection
     });
 }
 
-bool TesselWindowTiler::tileFrontmostWindow(const TesselFreeformSelection& selection,
-                                            const std::optional<ScreenInfo>& screen, double gap,
-                                            const std::optional<TargetApplication>& preferred) const
+bool WindowTiler::tileFrontmostWindow(const TesselFreeformSelection& selection, const std::optional<ScreenInfo>& screen,
+                                      double gap, const std::optional<TargetApplication>& preferred) const
 {
     if (!isAccessibilityGranted()) {
         return false;
@@ -254,8 +251,8 @@ bool TesselWindowTiler::tileFrontmostWindow(const TesselFreeformSelection& selec
     });
 }
 
-bool TesselWindowTiler::tileWindowForApplicationID(const QString& applicationID, const TesselGridSelection& selection,
-                                                   const std::optional<ScreenInfo>& screen, double gap) const
+bool WindowTiler::tileWindowForApplicationID(const QString& applicationID, const TesselGridSelection& selection,
+                                             const std::optional<ScreenInfo>& screen, double gap) const
 {
     if (!isAccessibilityGranted()) {
         return false;
@@ -272,9 +269,8 @@ bool TesselWindowTiler::tileWindowForApplicationID(const QString& applicationID,
     });
 }
 
-bool TesselWindowTiler::tileWindowForApplicationID(const QString& applicationID,
-                                                   const TesselFreeformSelection& selection,
-                                                   const std::optional<ScreenInfo>& screen, double gap) const
+bool WindowTiler::tileWindowForApplicationID(const QString& applicationID, const TesselFreeformSelection& selection,
+                                             const std::optional<ScreenInfo>& screen, double gap) const
 {
     if (!isAccessibilityGranted()) {
         return false;
@@ -291,8 +287,8 @@ bool TesselWindowTiler::tileWindowForApplicationID(const QString& applicationID,
     });
 }
 
-bool TesselWindowTiler::tileWindowForPID(qint64 pid, const TesselGridSelection& selection, const ScreenInfo& screen,
-                                         double gap) const
+bool WindowTiler::tileWindowForPID(qint64 pid, const TesselGridSelection& selection, const ScreenInfo& screen,
+                                   double gap) const
 {
     if (!isAccessibilityGranted()) {
         return false;
@@ -306,8 +302,8 @@ bool TesselWindowTiler::tileWindowForPID(qint64 pid, const TesselGridSelection& 
     });
 }
 
-bool TesselWindowTiler::tileWindowForPID(qint64 pid, const TesselFreeformSelection& selection, const ScreenInfo& screen,
-                                         double gap) const
+bool WindowTiler::tileWindowForPID(qint64 pid, const TesselFreeformSelection& selection, const ScreenInfo& screen,
+                                   double gap) const
 {
     if (!isAccessibilityGranted()) {
         return false;
@@ -321,7 +317,7 @@ bool TesselWindowTiler::tileWindowForPID(qint64 pid, const TesselFreeformSelecti
     });
 }
 
-QList<TargetApplication> TesselWindowTiler::runningApplications() const
+QList<TargetApplication> WindowTiler::runningApplications() const
 {
     QList<TargetApplication> apps;
     if (!windows_) {
@@ -375,7 +371,7 @@ QList<TargetApplication> TesselWindowTiler::runningApplications() const
     return apps;
 }
 
-TargetApplication TesselWindowTiler::named(const TargetApplication& application) const
+TargetApplication WindowTiler::named(const TargetApplication& application) const
 {
     for (const TargetApplication& app : runningApplications()) {
         if (app.process == application.process) {
@@ -385,7 +381,7 @@ TargetApplication TesselWindowTiler::named(const TargetApplication& application)
     return application;
 }
 
-QList<WorkspaceWindowLayout> TesselWindowTiler::captureCurrentWindowLayouts() const
+QList<WorkspaceWindowLayout> WindowTiler::captureCurrentWindowLayouts() const
 {
     QList<WorkspaceWindowLayout> layouts;
     if (!isAccessibilityGranted() || !screens_ || screens_->screens().isEmpty()) {
@@ -429,7 +425,7 @@ QList<WorkspaceWindowLayout> TesselWindowTiler::captureCurrentWindowLayouts() co
     return layouts;
 }
 
-std::optional<std::uint32_t> TesselWindowTiler::displayID(const ScreenInfo& screen)
+std::optional<std::uint32_t> WindowTiler::displayID(const ScreenInfo& screen)
 {
     if (screen.name.isEmpty()) {
         return std::nullopt;

@@ -1,4 +1,4 @@
-#include "app/UI/ControlCenter/HoverRowButton.hpp"
+#include "app/UI/DesignSystem/HoverRowButton.hpp"
 
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"

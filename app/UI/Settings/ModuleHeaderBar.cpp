@@ -1,4 +1,4 @@
-#include "app/UI/DesignSystem/ModuleHeaderBar.hpp"
+#include "app/UI/Settings/ModuleHeaderBar.hpp"
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"

@@ -1,11 +1,12 @@
-#include "app/UI/ControlCenter/RecentClipboardSection.hpp"
+#include "app/Modules/Clipboard/RecentClipboardSection.hpp"
 
-#include "app/App/AppCoordinator.hpp"
-#include "app/UI/ControlCenter/HoverRowButton.hpp"
-#include "app/UI/ControlCenter/SectionHeading.hpp"
+#include "app/App/ModuleContext.hpp"
+#include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/UI/DesignSystem/HoverRowButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SectionHeading.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
@@ -62,9 +63,11 @@ QString RecentClipboardSection::rowTitle(const ClipboardItem& item)
     return {};
 }
 
-RecentClipboardSection::RecentClipboardSection(AppCoordinator& coordinator, QWidget* parent)
+RecentClipboardSection::RecentClipboardSection(ClipboardModuleRuntime& runtime, LocalizationManager& texts,
+                                               QWidget* parent)
     : QuietCard(10, 11, parent)
-    , coordinator_(coordinator)
+    , runtime_(runtime)
+    , texts_(texts)
     , hint_(new QuietLabel({}, 11.5, QFont::Normal, &QuietAppearance::tertiary, this))
     , rowsLayout_(new QVBoxLayout)
 {
@@ -78,6 +81,8 @@ RecentClipboardSection::RecentClipboardSection(AppCoordinator& coordinator, QWid
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     rowsLayout_->setSpacing(6);
     column->addLayout(rowsLayout_);
+    connect(&runtime_, &ClipboardModuleRuntime::recentItemsChanged, this, &RecentClipboardSection::refresh);
+    connect(&texts_, &LocalizationManager::resolvedLanguageChanged, this, &RecentClipboardSection::refresh);
     refresh();
 }
 
@@ -85,7 +90,7 @@ bool RecentClipboardSection::showsHint() const { return !hint_->isHidden(); }
 
 void RecentClipboardSection::refresh()
 {
-    const LocalizationManager& texts = coordinator_.localization();
+    const LocalizationManager& texts = texts_;
     heading_->setText(texts.string(QStringLiteral("module.clipboard.title")));
     hint_->setText(texts.string(QStringLiteral("module.clipboard.subtitle")));
     // A row may be the sender of the click that led here: let it go later.
@@ -95,9 +100,9 @@ void RecentClipboardSection::refresh()
     }
     rows_.clear();
 
-    const QList<ClipboardItem>& items = coordinator_.recentClipboardItems();
+    const QList<ClipboardItem>& items = runtime_.recentItems();
     hint_->setVisible(items.isEmpty());
-    const QPointer<AppCoordinator> weak(&coordinator_);
+    const QPointer<ClipboardModuleRuntime> weak(&runtime_);
     for (qsizetype i = 0; i < std::min<qsizetype>(items.size(), shownItems); ++i) {
         const ClipboardItem item = items.at(i);
         auto* row = new HoverRowButton(this);
@@ -116,10 +121,8 @@ void RecentClipboardSection::refresh()
         connect(row, &HoverRowButton::clicked, this, [weak, item] {
             if (!weak)
                 return;
-            if (weak->onCloseControlCenterPopover)
-                weak->onCloseControlCenterPopover();
-            if (weak)
-                weak->pasteClipboardItem(item);
+            weak->context().closeControlCenter();
+            weak->pasteItem(item);
         });
         rowsLayout_->addWidget(row);
         rows_.append(row);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Modules/Tessel/TargetApplication.hpp"
+#include "app/App/TargetApplication.hpp"
 
 #include <QMetaObject>
 #include <QObject>
@@ -11,18 +11,19 @@ namespace qm {
 
 class WindowServer;
 
-// Which application's window the grid module tiles: the one the user works in. That is
+// Which application's window the window features act on: the one the user works in. That is
 // the application of the active window, unless it is this program (its settings window,
 // say), in which case it is the last other application that was active. Activations are
 // remembered while observing. Main thread only.
-class TesselTargetAppTracker final : public QObject {
+class TargetAppTracker final : public QObject {
     Q_OBJECT
 public:
     // Remembers the application active now, when it qualifies. `windows` may be null
     // (no window system): then there is never a target.
-    explicit TesselTargetAppTracker(WindowServer* windows, QObject* parent = nullptr);
-    ~TesselTargetAppTracker() override;
+    explicit TargetAppTracker(WindowServer* windows, QObject* parent = nullptr);
+    ~TargetAppTracker() override;
 
+    // Counted: observing lasts until every start has been matched by a stop.
     void startObserving();
     void stopObserving();
     bool isObserving() const { return static_cast<bool>(observer_); }
@@ -48,6 +49,7 @@ private:
     QPointer<WindowServer> windows_;
     std::optional<TargetApplication> lastExternal_;
     QMetaObject::Connection observer_;
+    int observers_ = 0;
 };
 
 } // namespace qm

@@ -1,18 +1,24 @@
-#include "app/Modules/Tessel/TesselTargetAppTracker.hpp"
+#include "app/App/TargetAppTracker.hpp"
 
 #include "platform/WindowServer.hpp"
 
+#include <algorithm>
+
 namespace qm {
 
-TesselTargetAppTracker::TesselTargetAppTracker(WindowServer* windows, QObject* parent)
-    : QObject(parent), windows_(windows)
+TargetAppTracker::TargetAppTracker(WindowServer* windows, QObject* parent) : QObject(parent), windows_(windows)
 {
     captureCurrentIfExternal();
 }
 
-TesselTargetAppTracker::~TesselTargetAppTracker() { stopObserving(); }
+TargetAppTracker::~TargetAppTracker()
+{
+    if (observer_) {
+        disconnect(observer_);
+    }
+}
 
-std::optional<TargetApplication> TesselTargetAppTracker::frontmostApplication() const
+std::optional<TargetApplication> TargetAppTracker::frontmostApplication() const
 {
     if (!windows_) {
         return std::nullopt;
@@ -33,7 +39,7 @@ std::optional<TargetApplication> TesselTargetAppTracker::frontmostApplication() 
     return TargetApplication{*process, id, id};
 }
 
-bool TesselTargetAppTracker::qualifies(const TargetApplication& application) const
+bool TargetAppTracker::qualifies(const TargetApplication& application) const
 {
     if (!windows_ || !windows_->isRunning(application.process)) {
         return false;
@@ -45,7 +51,7 @@ bool TesselTargetAppTracker::qualifies(const TargetApplication& application) con
     return own.isEmpty() || application.applicationID != own;
 }
 
-void TesselTargetAppTracker::remember(const TargetApplication& application)
+void TargetAppTracker::remember(const TargetApplication& application)
 {
     if (lastExternal_ == application) {
         return;
@@ -54,32 +60,34 @@ void TesselTargetAppTracker::remember(const TargetApplication& application)
     emit lastExternalApplicationChanged();
 }
 
-void TesselTargetAppTracker::captureCurrentIfExternal()
+void TargetAppTracker::captureCurrentIfExternal()
 {
     if (const auto front = frontmostApplication(); front && qualifies(*front)) {
         remember(*front);
     }
 }
 
-void TesselTargetAppTracker::startObserving()
+void TargetAppTracker::startObserving()
 {
+    ++observers_;
     if (observer_ || !windows_) {
         return;
     }
     captureCurrentIfExternal();
     observer_ = connect(windows_.data(), &WindowServer::activeWindowChanged, this,
-                        &TesselTargetAppTracker::captureCurrentIfExternal, Qt::QueuedConnection);
+                        &TargetAppTracker::captureCurrentIfExternal, Qt::QueuedConnection);
 }
 
-void TesselTargetAppTracker::stopObserving()
+void TargetAppTracker::stopObserving()
 {
-    if (observer_) {
+    observers_ = std::max(0, observers_ - 1);
+    if (observers_ == 0 && observer_) {
         disconnect(observer_);
         observer_ = {};
     }
 }
 
-std::optional<TargetApplication> TesselTargetAppTracker::resolveTargetApplication()
+std::optional<TargetApplication> TargetAppTracker::resolveTargetApplication()
 {
     if (const auto front = frontmostApplication(); front && qualifies(*front)) {
         remember(*front);

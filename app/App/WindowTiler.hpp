@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Modules/Tessel/TargetApplication.hpp"
+#include "app/App/TargetApplication.hpp"
 #include "core/Engines/Rect.hpp"
 #include "core/Engines/TesselFreeformSelection.hpp"
 #include "core/Engines/TesselGridSelection.hpp"
@@ -18,7 +18,7 @@
 namespace qm {
 
 class PermissionProbe;
-class TesselTargetAppTracker;
+class TargetAppTracker;
 class DesktopLauncher;
 
 // The one place that moves and resizes other applications' windows. Frames going in
@@ -26,7 +26,7 @@ class DesktopLauncher;
 // the window server speaks X11 coordinates and the conversion happens here, through the
 // screens' ScreenGeometry. Holds no state of its own; every service may be absent, and
 // then there is simply no window to act on.
-class TesselWindowTiler {
+class WindowTiler {
 public:
     // Widths and heights of at most this many points are refused.
     static constexpr double minimumApplySide = 10;
@@ -35,8 +35,8 @@ public:
     // X11 positions and sizes are 16-bit numbers.
     static constexpr double largestCoordinate = 32767;
 
-    TesselWindowTiler(WindowServer* windows, Screens* screens, const PermissionProbe* probe,
-                      TesselTargetAppTracker* tracker = nullptr, const DesktopLauncher* launcher = nullptr);
+    WindowTiler(WindowServer* windows, Screens* screens, const PermissionProbe* probe,
+                TargetAppTracker* tracker = nullptr, const DesktopLauncher* launcher = nullptr);
 
     // An X11 session with XTest and an EWMH window manager, and a window server.
     bool isAccessibilityGranted() const;
@@ -104,7 +104,7 @@ private:
     QPointer<WindowServer> windows_;
     QPointer<Screens> screens_;
     const PermissionProbe* probe_;
-    QPointer<TesselTargetAppTracker> tracker_;
+    QPointer<TargetAppTracker> tracker_;
     QPointer<const DesktopLauncher> launcher_;
 };
 

@@ -1,4 +1,4 @@
-#include "app/UI/ControlCenter/SectionHeading.hpp"
+#include "app/UI/DesignSystem/SectionHeading.hpp"
 
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"

@@ -1,11 +1,12 @@
-#include "app/UI/ControlCenter/QuickLinksSection.hpp"
+#include "app/Modules/QuickLink/QuickLinksSection.hpp"
 
-#include "app/App/AppCoordinator.hpp"
-#include "app/UI/ControlCenter/HoverRowButton.hpp"
-#include "app/UI/ControlCenter/SectionHeading.hpp"
+#include "app/App/ModuleContext.hpp"
+#include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
+#include "app/UI/DesignSystem/HoverRowButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SectionHeading.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
@@ -15,20 +16,22 @@
 
 namespace qm {
 
-QuickLinksSection::QuickLinksSection(AppCoordinator& coordinator, QWidget* parent)
-    : QuietCard(10, 11, parent), coordinator_(coordinator), rowsLayout_(new QVBoxLayout)
+QuickLinksSection::QuickLinksSection(QuickLinkModuleRuntime& runtime, ModuleContext& context, QWidget* parent)
+    : QuietCard(10, 11, parent), runtime_(runtime), context_(context), rowsLayout_(new QVBoxLayout)
 {
     QVBoxLayout* column = vertical(6);
     heading_ = SectionHeading::add(column, QStringLiteral("link"), this);
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     rowsLayout_->setSpacing(6);
     column->addLayout(rowsLayout_);
+    connect(&runtime_, &QuickLinkModuleRuntime::pinnedQuickLinksChanged, this, &QuickLinksSection::refresh);
+    connect(&context_.localization(), &LocalizationManager::resolvedLanguageChanged, this, &QuickLinksSection::refresh);
     refresh();
 }
 
 void QuickLinksSection::refresh()
 {
-    heading_->setText(coordinator_.localization().string(QStringLiteral("module.quicklink.title")));
+    heading_->setText(context_.localization().string(QStringLiteral("module.quicklink.title")));
     // A row may be the sender of the click that led here: let it go later.
     for (HoverRowButton* row : std::as_const(rows_)) {
         row->hide();
@@ -36,8 +39,9 @@ void QuickLinksSection::refresh()
     }
     rows_.clear();
 
-    const QList<QuickLinkItem>& links = coordinator_.pinnedQuickLinks();
-    const QPointer<AppCoordinator> weak(&coordinator_);
+    const QList<QuickLinkItem>& links = runtime_.pinnedQuickLinks();
+    setVisible(!links.isEmpty());
+    const QPointer<QuickLinkModuleRuntime> weak(&runtime_);
     for (qsizetype i = 0; i < std::min<qsizetype>(links.size(), shownLinks); ++i) {
         const QuickLinkItem item = links.at(i);
         auto* row = new HoverRowButton(this);
@@ -50,10 +54,8 @@ void QuickLinksSection::refresh()
         connect(row, &HoverRowButton::clicked, this, [weak, item] {
             if (!weak)
                 return;
-            if (weak->onCloseControlCenterPopover)
-                weak->onCloseControlCenterPopover();
-            if (weak)
-                weak->launchQuickLink(item, std::nullopt);
+            weak->context().closeControlCenter();
+            weak->launchQuickLink(item, std::nullopt);
         });
         rowsLayout_->addWidget(row);
         rows_.append(row);

@@ -1,12 +1,16 @@
-#include "app/UI/CommandPalette/ClipboardSearch.hpp"
+#include "app/Modules/Clipboard/ClipboardSearch.hpp"
 
+#include "app/App/ModuleContext.hpp"
+#include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 
 #include <QPointer>
 
 namespace qm {
 
-ClipboardSearch::ClipboardSearch(QObject* parent) : QObject(parent) { }
+ClipboardSearch::ClipboardSearch(ClipboardModuleRuntime& runtime, ModuleContext& context, QObject* parent)
+    : CommandPaletteSearch(parent), runtime_(runtime), context_(context)
+{ }
 
 ClipboardSearch::~ClipboardSearch()
 {
@@ -14,8 +18,16 @@ ClipboardSearch::~ClipboardSearch()
         worker_.join();
 }
 
-void ClipboardSearch::request(ClipboardDB* database, const QString& query)
+bool ClipboardSearch::searches(const QString& trimmedQuery) const
 {
+    return !trimmedQuery.isEmpty() && context_.clipboardDB() != nullptr;
+}
+
+void ClipboardSearch::request(const QString& query)
+{
+    ClipboardDB* database = context_.clipboardDB();
+    if (!database)
+        return;
     latest_ = query;
     if (resultQuery_ == query)
         return;
@@ -26,11 +38,22 @@ void ClipboardSearch::request(ClipboardDB* database, const QString& query)
     start(database, query);
 }
 
-std::optional<QList<ClipboardItem>> ClipboardSearch::results(const QString& query) const
+std::optional<QList<ClipboardItem>> ClipboardSearch::matches(const QString& query) const
 {
     if (resultQuery_ != query)
         return std::nullopt;
     return results_;
+}
+
+std::optional<QList<CommandPaletteItem>> ClipboardSearch::results(const QString& trimmedQuery) const
+{
+    const auto found = matches(trimmedQuery);
+    if (!found)
+        return std::nullopt;
+    QList<CommandPaletteItem> rows;
+    for (qsizetype i = 0; i < std::min<qsizetype>(found->size(), limit); ++i)
+        rows.append(ClipboardModuleRuntime::paletteRow(found->at(i), context_.localization(), &runtime_));
+    return rows;
 }
 
 void ClipboardSearch::start(ClipboardDB* database, const QString& query)

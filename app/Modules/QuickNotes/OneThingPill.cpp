@@ -1,6 +1,6 @@
-#include "app/UI/ControlCenter/OneThingPill.hpp"
+#include "app/Modules/QuickNotes/OneThingPill.hpp"
 
-#include "app/App/AppCoordinator.hpp"
+#include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
@@ -10,12 +10,14 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QShowEvent>
 
 namespace qm {
 
-OneThingPill::OneThingPill(AppCoordinator& coordinator, QWidget* parent)
+OneThingPill::OneThingPill(QuickNotesModuleRuntime& runtime, LocalizationManager& texts, QWidget* parent)
     : QuietCard(10, 11, parent)
-    , coordinator_(coordinator)
+    , runtime_(runtime)
+    , texts_(texts)
     , completion_(new PlainSymbolButton(QStringLiteral("circle"), 15, {}, this))
     , text_(new QuietLabel({}, 12.5, QFont::Medium, &QuietAppearance::primary, this))
     , field_(new QLineEdit(this))
@@ -37,7 +39,7 @@ OneThingPill::OneThingPill(AppCoordinator& coordinator, QWidget* parent)
     row->addWidget(field_, 1);
     row->addWidget(edit_, 0, Qt::AlignVCenter);
 
-    connect(completion_, &PlainSymbolButton::clicked, this, [this] { coordinator_.toggleOneThingCompleted(); });
+    connect(completion_, &PlainSymbolButton::clicked, this, [this] { runtime_.toggleOneThingCompleted(); });
     connect(edit_, &PlainSymbolButton::clicked, this, [this] {
         if (editing_)
             commitEditing();
@@ -45,27 +47,33 @@ OneThingPill::OneThingPill(AppCoordinator& coordinator, QWidget* parent)
             beginEditing();
     });
     connect(field_, &QLineEdit::returnPressed, this, &OneThingPill::commitEditing);
-    connect(&coordinator_, &AppCoordinator::oneThingChanged, this, &OneThingPill::refresh);
-    connect(&coordinator_.localization(), &LocalizationManager::resolvedLanguageChanged, this,
-            &OneThingPill::applyTexts);
+    connect(&runtime_, &QuickNotesModuleRuntime::oneThingChanged, this, &OneThingPill::refresh);
+    connect(&texts_, &LocalizationManager::resolvedLanguageChanged, this, &OneThingPill::applyTexts);
     applyTexts();
     refresh();
 }
 
 QString OneThingPill::draft() const { return field_->text(); }
 
-void OneThingPill::resetDraft() { field_->setText(coordinator_.oneThing().text); }
+void OneThingPill::resetDraft() { field_->setText(runtime_.oneThing().text); }
+
+void OneThingPill::showEvent(QShowEvent* event)
+{
+    QuietCard::showEvent(event);
+    if (!event->spontaneous())
+        resetDraft();
+}
 
 void OneThingPill::beginEditing()
 {
-    field_->setText(coordinator_.oneThing().text);
+    field_->setText(runtime_.oneThing().text);
     editing_ = true;
     refresh();
 }
 
 void OneThingPill::commitEditing()
 {
-    coordinator_.updateOneThingText(field_->text());
+    runtime_.updateOneThingText(field_->text());
     editing_ = false;
     refresh();
 }
@@ -83,21 +91,20 @@ bool OneThingPill::eventFilter(QObject* watched, QEvent* event)
 
 void OneThingPill::applyTexts()
 {
-    field_->setPlaceholderText(coordinator_.localization().string(QStringLiteral("module.quicknotes.title")));
+    field_->setPlaceholderText(texts_.string(QStringLiteral("module.quicknotes.title")));
     refresh();
 }
 
 void OneThingPill::refresh()
 {
-    const OneThingState& item = coordinator_.oneThing();
+    const OneThingState& item = runtime_.oneThing();
     const bool completed = item.isCompleted;
     completion_->setSymbol(completed ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
                            QuietAppearance::colorOf(completed ? &QuietPalette::positive : &QuietPalette::accent));
     completion_->setAccessibleName(completed ? QStringLiteral("Completed") : QStringLiteral("Not completed"));
 
     const bool empty = item.text.isEmpty();
-    text_->setText(empty ? coordinator_.localization().string(QStringLiteral("module.quicknotes.subtitle"))
-                         : item.text);
+    text_->setText(empty ? texts_.string(QStringLiteral("module.quicknotes.subtitle")) : item.text);
     text_->setStrikeOut(completed);
     if (empty)
         text_->setColor(&QuietAppearance::tertiary);

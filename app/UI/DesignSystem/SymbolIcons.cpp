@@ -1,4 +1,4 @@
-#include "app/App/SymbolIcons.hpp"
+#include "app/UI/DesignSystem/SymbolIcons.hpp"
 
 #include <QDir>
 #include <QFileInfo>

@@ -96,16 +96,20 @@ TEST_F(TrackerTest, ActivationsAreRememberedOnlyWhileObserving)
     EXPECT_EQ(lastPid(), editorPid);
 }
 
-TEST_F(TrackerTest, StartingTwiceObservesOnceAndStoppingWithoutStartDoesNothing)
+TEST_F(TrackerTest, ObservingIsCountedAndStoppingWithoutStartDoesNothing)
 {
     desk.tracker->stopObserving();
     EXPECT_FALSE(desk.tracker->isObserving());
+    // Two users of the shared tracker: each change is seen once, and it observes until
+    // both have stopped.
     desk.tracker->startObserving();
     desk.tracker->startObserving();
-    QSignalSpy changes(desk.tracker.get(), &TesselTargetAppTracker::lastExternalApplicationChanged);
+    QSignalSpy changes(desk.tracker.get(), &TargetAppTracker::lastExternalApplicationChanged);
     activate(1);
     activate(2);
     EXPECT_EQ(changes.count(), 2);
+    desk.tracker->stopObserving();
+    EXPECT_TRUE(desk.tracker->isObserving());
     desk.tracker->stopObserving();
     EXPECT_FALSE(desk.tracker->isObserving());
     activate(1);

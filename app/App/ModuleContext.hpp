@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/App/SettingsDestination.hpp"
+#include "core/Modules/ModuleID.hpp"
+#include "platform/PlatformServices.hpp"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace qm {
+
+class ClipboardDB;
+class FileDialogs;
+class HotkeyManager;
+class LocalizationManager;
+class MathCurrencyEngine;
+class ModuleRegistry;
+class PermissionManager;
+class PortableStorage;
+class QuickLinkResolver;
+class SoftWarningToastManager;
+class TargetAppTracker;
+class WindowTiler;
+struct AppSettings;
+
+// What a module runtime may use of the shell: the services, the settings record, and the
+// shell's own surfaces (settings window, control centre, palette). The coordinator
+// implements it and outlives every runtime, so a runtime keeps a plain reference.
+// Main thread only.
+class ModuleContext : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    ~ModuleContext() override = default;
+
+    // --- services
+    virtual PortableStorage& storage() = 0;
+    // Absent while the history database is still opening, or when it cannot be used.
+    virtual ClipboardDB* clipboardDB() = 0;
+    virtual LocalizationManager& localization() = 0;
+    virtual ModuleRegistry& moduleRegistry() = 0;
+    virtual MathCurrencyEngine& mathEngine() = 0;
+    virtual const QuickLinkResolver& quickLinkResolver() const = 0;
+    virtual HotkeyManager& hotkeyManager() = 0;
+    virtual PermissionManager& permissionManager() = 0;
+    virtual SoftWarningToastManager& toastManager() = 0;
+    virtual PlatformServices& platform() = 0;
+    virtual FileDialogs& fileDialogs() = 0;
+    // The one place that finds, moves and resizes other applications' windows.
+    virtual WindowTiler& windowTiler() = 0;
+    // The application the user works in (the last other one while ours is in front).
+    virtual TargetAppTracker& targetAppTracker() = 0;
+
+    // --- the settings record
+    virtual const AppSettings& cachedSettings() const = 0;
+    // Loads the settings file, lets `change` edit it, stamps and saves it, then caches the
+    // record. A failed save keeps the change in memory for this run and tells the user;
+    // false then.
+    virtual bool writeSettings(const std::function<void(AppSettings&)>& change) = 0;
+    // The module's stored shortcut text (also an empty one), else its catalogue default.
+    virtual QString hotkeyDisplay(ModuleID id) const = 0;
+
+    // --- the shell's surfaces
+    // An absent destination keeps the page last chosen.
+    virtual void openSettings(std::optional<SettingsDestination> destination = std::nullopt) = 0;
+    virtual void closeControlCenter() = 0;
+    virtual void toggleCommandPalette() = 0;
+    // Writes the text to the clipboard, with the "copied" toast when asked.
+    virtual void copyToClipboard(const QString& text, bool showHUD) = 0;
+
+signals:
+    void cachedSettingsChanged();
+    // The control centre is about to show, the machine woke, or a new day began: what the
+    // control centre shows is read again.
+    void controlCenterRefreshRequested();
+    // The history database became available after start-up.
+    void clipboardDBAttached();
+};
+
+} // namespace qm

@@ -1,0 +1,42 @@
+#include "app/Modules/ModuleFactories.hpp"
+
+#include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
+#include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/Tessel/TesselModuleRuntime.hpp"
+
+#include <functional>
+#include <map>
+
+namespace qm {
+
+namespace {
+
+template <typename Runtime> std::unique_ptr<ModuleRuntimeProtocol> make(ModuleContext& context)
+{
+    return std::make_unique<Runtime>(context);
+}
+
+using Factory = std::unique_ptr<ModuleRuntimeProtocol> (*)(ModuleContext&);
+
+// One line per module with a runtime of its own.
+const std::map<ModuleID, Factory>& factories()
+{
+    static const std::map<ModuleID, Factory> table = {
+        {ModuleID::tessel, &make<TesselModuleRuntime>},
+        {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
+        {ModuleID::clipboard, &make<ClipboardModuleRuntime>},
+        {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
+    };
+    return table;
+}
+
+} // namespace
+
+std::unique_ptr<ModuleRuntimeProtocol> makeModuleRuntime(ModuleID id, ModuleContext& context)
+{
+    const auto it = factories().find(id);
+    return it == factories().end() ? nullptr : it->second(context);
+}
+
+} // namespace qm

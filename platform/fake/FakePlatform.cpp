@@ -1,0 +1,33 @@
+#include "platform/fake/FakePlatform.hpp"
+
+namespace qm {
+
+namespace {
+
+template <typename Fake, typename Service> Fake* install(std::unique_ptr<Service>& slot)
+{
+    auto fake = std::make_unique<Fake>();
+    Fake* raw = fake.get();
+    slot = std::move(fake);
+    return raw;
+}
+
+} // namespace
+
+FakePlatform makeFakePlatform()
+{
+    FakePlatform fake;
+    PlatformServices& s = fake.services;
+    fake.hotkeys = install<FakeHotkeyService>(s.hotkeys);
+    fake.screens = install<FakeScreens>(s.screens);
+    fake.clipboard = install<FakeClipboard>(s.clipboard);
+    fake.launcher = install<FakeDesktopLauncher>(s.launcher);
+    fake.autostart = install<FakeAutostart>(s.autostart);
+    fake.preferences = install<FakePreferenceStore>(s.preferences);
+    fake.permissionProbe = install<FakePermissionProbe>(s.permissionProbe);
+    fake.panelWindowing = install<FakePanelWindowing>(s.panelWindowing);
+    fake.windowServer = install<FakeWindowServer>(s.windowServer);
+    return fake;
+}
+
+} // namespace qm

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/PlatformServices.hpp"
+#include "platform/fake/FakeAutostart.hpp"
+#include "platform/fake/FakeClipboard.hpp"
+#include "platform/fake/FakeDesktopLauncher.hpp"
+#include "platform/fake/FakeHotkeyService.hpp"
+#include "platform/fake/FakePanelWindowing.hpp"
+#include "platform/fake/FakePermissionProbe.hpp"
+#include "platform/fake/FakePreferenceStore.hpp"
+#include "platform/fake/FakeScreens.hpp"
+#include "platform/fake/FakeWindowServer.hpp"
+
+namespace qm {
+
+// The whole in-memory desktop: the services to hand over, and each fake still reachable
+// after they are handed over (the pointers live as long as whoever takes `services`).
+struct FakePlatform {
+    PlatformServices services;
+    FakeHotkeyService* hotkeys = nullptr;
+    FakeScreens* screens = nullptr;
+    FakeClipboard* clipboard = nullptr;
+    FakeDesktopLauncher* launcher = nullptr;
+    FakeAutostart* autostart = nullptr;
+    FakePreferenceStore* preferences = nullptr;
+    FakePermissionProbe* permissionProbe = nullptr;
+    FakePanelWindowing* panelWindowing = nullptr;
+    FakeWindowServer* windowServer = nullptr;
+};
+
+// Every service a fake; no screens, no windows, no permission granted.
+FakePlatform makeFakePlatform();
+
+} // namespace qm

@@ -1,0 +1,93 @@
+#include "app/coordinator/CoordinatorHarness.hpp"
+
+#include "app/Modules/QuickNotes/OneThingPill.hpp"
+#include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "core/Storage/IsoDate.hpp"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace qm;
+using qm::test::CoordinatorHarness;
+
+namespace {
+
+class OneThingTest : public ::testing::Test {
+protected:
+    CoordinatorHarness h;
+    QuickNotesModuleRuntime& notes()
+    {
+        return dynamic_cast<QuickNotesModuleRuntime&>(h.coordinator->runtime(ModuleID::quicknotes));
+    }
+};
+
+TEST_F(OneThingTest, UpdatingTrimsClearsCompletionAndSaves)
+{
+    h.make();
+    notes().toggleOneThingCompleted();
+    ASSERT_TRUE(notes().oneThing().isCompleted);
+
+    QSignalSpy spy(&notes(), &QuickNotesModuleRuntime::oneThingChanged);
+    notes().updateOneThingText(QStringLiteral("  Ship the release \n"));
+    EXPECT_EQ(notes().oneThing().text, "Ship the release");
+    EXPECT_FALSE(notes().oneThing().isCompleted);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(h.seed.loadOneThing().text, "Ship the release");
+    EXPECT_FALSE(h.seed.loadOneThing().isCompleted);
+
+    notes().updateOneThingText(QStringLiteral(" \t \n "));
+    EXPECT_EQ(notes().oneThing().text, "");
+    EXPECT_EQ(h.seed.loadOneThing().text, "");
+}
+
+TEST_F(OneThingTest, TogglingTwiceRestoresCompletionAndStampsIt)
+{
+    h.make();
+    const QDateTime before = notes().oneThing().updatedAt;
+    notes().toggleOneThingCompleted();
+    EXPECT_TRUE(h.seed.loadOneThing().isCompleted);
+    notes().toggleOneThingCompleted();
+    EXPECT_FALSE(notes().oneThing().isCompleted);
+    EXPECT_FALSE(h.seed.loadOneThing().isCompleted);
+    EXPECT_GE(notes().oneThing().updatedAt, before);
+}
+
+TEST_F(OneThingTest, TheControlCentreRefreshReadsTheFileAgain)
+{
+    AppCoordinator& c = h.make();
+    OneThingState state;
+    state.text = QStringLiteral("From elsewhere");
+    state.updatedAt = IsoDate::nowUtc();
+    ASSERT_FALSE(h.seed.saveOneThing(state));
+    QSignalSpy changed(&notes(), &QuickNotesModuleRuntime::oneThingChanged);
+    c.refreshControlCenterData();
+    c.refreshControlCenterData();
+    EXPECT_EQ(notes().oneThing().text, "From elsewhere");
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(OneThingTest, AFailedSaveKeepsTheTextAndSaysSo)
+{
+    AppCoordinator& c = h.make();
+    // The data folder cannot be written: a plain file stands where it should be.
+    QDir(h.base).removeRecursively();
+    QFile blocker(h.base);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    notes().updateOneThingText(QStringLiteral("Kept in memory"));
+    EXPECT_EQ(notes().oneThing().text, "Kept in memory");
+    EXPECT_TRUE(c.toastManager().isWarning());
+    ASSERT_TRUE(c.toastManager().currentMessage());
+    EXPECT_TRUE(c.toastManager().currentMessage()->startsWith("The One Thing could not be saved"));
+}
+
+TEST_F(OneThingTest, ThePillIsTheModulesTopSection)
+{
+    h.make();
+    EXPECT_EQ(notes().makeControlCenterSection(ControlCenterSlot::bottom), nullptr);
+    auto section = notes().makeControlCenterSection(ControlCenterSlot::top);
+    ASSERT_NE(dynamic_cast<OneThingPill*>(section.get()), nullptr);
+}
+
+} // namespace
