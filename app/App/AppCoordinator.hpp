@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/App/AppShellIDs.hpp"
+#include "app/App/ClipboardCaptureGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
 #include "app/App/SettingsDestination.hpp"
@@ -83,6 +84,7 @@ public:
     FileDialogs& fileDialogs() override { return *fileDialogs_; }
     WindowTiler& windowTiler() override { return *windowTiler_; }
     TargetAppTracker& targetAppTracker() override { return *targetAppTracker_; }
+    ClipboardCaptureGate& clipboardCaptureGate() override { return clipboardCaptureGate_; }
     // For a database that was still opening when the coordinator was built: taken only
     // while there is none.
     void attachClipboardDatabase(std::unique_ptr<ClipboardDB> database);
@@ -189,6 +191,7 @@ private:
     std::unique_ptr<SoftWarningToastManager> toastManager_;
     std::unique_ptr<TargetAppTracker> targetAppTracker_;
     std::unique_ptr<WindowTiler> windowTiler_;
+    ClipboardCaptureGate clipboardCaptureGate_;
 
     std::map<ModuleID, std::unique_ptr<ModuleRuntimeProtocol>> runtimes_;
 

@@ -11,6 +11,7 @@
 
 namespace qm {
 
+class ClipboardCaptureGate;
 class ClipboardDB;
 class FileDialogs;
 class HotkeyManager;
@@ -53,6 +54,8 @@ public:
     virtual WindowTiler& windowTiler() = 0;
     // The application the user works in (the last other one while ours is in front).
     virtual TargetAppTracker& targetAppTracker() = 0;
+    // Keeps one module's clipboard write out of the history another module records.
+    virtual ClipboardCaptureGate& clipboardCaptureGate() = 0;
 
     // --- the settings record
     virtual const AppSettings& cachedSettings() const = 0;
