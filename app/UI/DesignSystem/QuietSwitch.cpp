@@ -43,9 +43,7 @@ void QuietSwitch::paintEvent(QPaintEvent*)
     const double t = knob_->value();
     QColor off = QuietAppearance::primaryAt(palette, QuietAppearance::isDark(palette) ? 0.16 : 0.12);
     QColor on = QuietPalette::accent(palette);
-    QColor fill;
-    fill.setRgbF(off.redF() + (on.redF() - off.redF()) * t, off.greenF() + (on.greenF() - off.greenF()) * t,
-                 off.blueF() + (on.blueF() - off.blueF()) * t, off.alphaF() + (on.alphaF() - off.alphaF()) * t);
+    const QColor fill = QuietAppearance::mix(off, on, t);
     QPainterPath path;
     path.addRoundedRect(track, radius, radius);
     painter.fillPath(path, fill);
