@@ -18,7 +18,16 @@ QuietSwitch::QuietSwitch(QWidget* parent) : QAbstractButton(parent), knob_(new S
     setCursor(Qt::PointingHandCursor);
 }
 
+double QuietSwitch::knobTarget() const { return knob_->target(); }
+
 void QuietSwitch::checkStateSet() { knob_->animateTo(isChecked() ? 1.0 : 0.0); }
+
+// A click flips the state without checkStateSet(): the knob must follow it too.
+void QuietSwitch::nextCheckState()
+{
+    QAbstractButton::nextCheckState();
+    checkStateSet();
+}
 
 void QuietSwitch::focusInEvent(QFocusEvent* event)
 {
