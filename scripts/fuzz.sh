@@ -1,14 +1,11 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for a fixed
+# Runs each libFuzzer target of the sanitizer tree (scripts/build-san.sh) for a fixed
 # number of inputs. Any crash or sanitizer report fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-fuzz"
+build="${QUILLMOOR_SAN_BUILD_DIR:-$root/build-san}"
 runs="${QUILLMOOR_FUZZ_RUNS:-20000}"
-if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMOOR_FUZZ=ON
-fi
-cmake --build "$build"
+bash "$root/scripts/build-san.sh" > /dev/null
 shopt -s nullglob
 count=0
 for target in "$build"/fuzz/*_fuzz; do
@@ -22,4 +19,5 @@ for target in "$build"/fuzz/*_fuzz; do
   rm -rf "$work" "$work.log"
   count=$((count + 1))
 done
+[ "$count" -gt 0 ] || { echo "fuzz: no targets in $build/fuzz" >&2; exit 1; }
 echo "fuzz: $count targets passed"
