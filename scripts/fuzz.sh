@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${QUILLMOOR_SAN_BUILD_DIR:-$root/build-san}"
 runs="${QUILLMOOR_FUZZ_RUNS:-20000}"
-bash "$root/scripts/build-san.sh" > /dev/null
+bash "$root/scripts/build-san.sh"
 shopt -s nullglob
 count=0
 for target in "$build"/fuzz/*_fuzz; do
