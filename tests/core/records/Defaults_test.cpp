@@ -223,5 +223,21 @@ TEST(OfflineRates, HouseFormOfTheTable)
               "}");
 }
 
+TEST(Defaults, BuiltInRecordsKeepTheirIdentityAcrossLoads)
+{
+    // A default that was never saved is made again on every load; what refers to it by id
+    // (a preset's hot key registration, a palette row) must still find it.
+    EXPECT_EQ(TesselPreset::defaultPresets().first().id, TesselPreset::defaultPresets().first().id);
+    EXPECT_EQ(QuickLinkItem::defaultItems().first().id, QuickLinkItem::defaultItems().first().id);
+    EXPECT_EQ(TextSnippet::defaultSnippets().first().id, TextSnippet::defaultSnippets().first().id);
+    EXPECT_EQ(WorldClockZone::defaultZones().first().id, WorldClockZone::defaultZones().first().id);
+    EXPECT_EQ(QuickNotePage::defaultPages().first().id, QuickNotePage::defaultPages().first().id);
+    // Distinct within a list.
+    QSet<QUuid> ids;
+    for (const TesselPreset& preset : TesselPreset::defaultPresets())
+        ids.insert(preset.id);
+    EXPECT_EQ(ids.size(), TesselPreset::defaultPresets().size());
+}
+
 } // namespace
 } // namespace qm::testing
