@@ -45,7 +45,7 @@ template <typename Record> void expectStorable(const QList<Record>& list)
     }
 }
 
-TEST(DefaultData, EveryCallMakesNewIdentities)
+TEST(DefaultData, EveryBuiltInKeepsOneIdentityAcrossCalls)
 {
     expectStableIdentities(TesselPreset::defaultPresets(), TesselPreset::defaultPresets());
     expectStableIdentities(QuickLinkItem::defaultItems(), QuickLinkItem::defaultItems());
