@@ -3,6 +3,7 @@
 #include "platform/Autostart.hpp"
 #include "platform/Clipboard.hpp"
 #include "platform/DesktopLauncher.hpp"
+#include "platform/EventPoster.hpp"
 #include "platform/HotkeyService.hpp"
 #include "platform/PanelWindowing.hpp"
 #include "platform/PermissionProbe.hpp"
@@ -26,6 +27,7 @@ struct PlatformServices {
     std::unique_ptr<PermissionProbe> permissionProbe;
     std::unique_ptr<PanelWindowing> panelWindowing;
     std::unique_ptr<WindowServer> windowServer; // may be absent in tests that need no windows
+    std::unique_ptr<EventPoster> eventPoster;
 };
 
 } // namespace qm

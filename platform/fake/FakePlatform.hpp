@@ -4,6 +4,7 @@
 #include "platform/fake/FakeAutostart.hpp"
 #include "platform/fake/FakeClipboard.hpp"
 #include "platform/fake/FakeDesktopLauncher.hpp"
+#include "platform/fake/FakeEventPoster.hpp"
 #include "platform/fake/FakeHotkeyService.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakePermissionProbe.hpp"
@@ -26,6 +27,7 @@ struct FakePlatform {
     FakePermissionProbe* permissionProbe = nullptr;
     FakePanelWindowing* panelWindowing = nullptr;
     FakeWindowServer* windowServer = nullptr;
+    FakeEventPoster* eventPoster = nullptr;
 };
 
 // Every service a fake; no screens, no windows, no permission granted.
