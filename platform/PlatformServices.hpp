@@ -3,6 +3,7 @@
 #include "platform/Autostart.hpp"
 #include "platform/Clipboard.hpp"
 #include "platform/DesktopLauncher.hpp"
+#include "platform/EventPoster.hpp"
 #include "platform/HotkeyService.hpp"
 #include "platform/KeyboardTap.hpp"
 #include "platform/PanelWindowing.hpp"
@@ -28,6 +29,7 @@ struct PlatformServices {
     std::unique_ptr<PermissionProbe> permissionProbe;
     std::unique_ptr<PanelWindowing> panelWindowing;
     std::unique_ptr<WindowServer> windowServer; // may be absent in tests that need no windows
+    std::unique_ptr<EventPoster> eventPoster;
     std::unique_ptr<KeyboardTap> keyboardTap;
     // After the tap and the panels it asks about, so that it goes first.
     std::unique_ptr<SecureInputProbe> secureInput;

@@ -4,6 +4,7 @@
 #include "platform/fake/FakeAutostart.hpp"
 #include "platform/fake/FakeClipboard.hpp"
 #include "platform/fake/FakeDesktopLauncher.hpp"
+#include "platform/fake/FakeEventPoster.hpp"
 #include "platform/fake/FakeHotkeyService.hpp"
 #include "platform/fake/FakeKeyboardTap.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
@@ -28,6 +29,7 @@ struct FakePlatform {
     FakePermissionProbe* permissionProbe = nullptr;
     FakePanelWindowing* panelWindowing = nullptr;
     FakeWindowServer* windowServer = nullptr;
+    FakeEventPoster* eventPoster = nullptr;
     FakeKeyboardTap* keyboardTap = nullptr;
     FakeSecureInputProbe* secureInput = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "platform/x11/QSettingsPreferenceStore.hpp"
 #include "platform/x11/X11Clipboard.hpp"
 #include "platform/x11/X11DesktopLauncher.hpp"
+#include "platform/x11/X11EventPoster.hpp"
 #include "platform/x11/X11HotkeyService.hpp"
 #include "platform/x11/X11KeyboardTap.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
@@ -26,6 +27,7 @@ PlatformServices makeX11Platform()
     services.permissionProbe = std::make_unique<X11PermissionProbe>();
     services.panelWindowing = std::make_unique<X11PanelWindowing>();
     services.windowServer = std::make_unique<X11WindowServer>();
+    services.eventPoster = std::make_unique<X11EventPoster>();
     auto tap = std::make_unique<X11KeyboardTap>();
     services.secureInput = std::make_unique<X11SecureInputProbe>(*tap, services.panelWindowing.get());
     services.keyboardTap = std::move(tap);

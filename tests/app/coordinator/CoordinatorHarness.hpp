@@ -79,6 +79,7 @@ struct CoordinatorHarness {
     FakePermissionProbe* probe = nullptr;
     FakePanelWindowing* panelWindowing = nullptr;
     FakeWindowServer* windows = nullptr;
+    FakeEventPoster* eventPoster = nullptr;
     std::unique_ptr<AppCoordinator> coordinator;
 
     // Runs on the fakes before the coordinator takes them (screens, windows, permission).
@@ -104,6 +105,7 @@ struct CoordinatorHarness {
         probe = fake.permissionProbe;
         panelWindowing = fake.panelWindowing;
         windows = fake.windowServer;
+        eventPoster = fake.eventPoster;
         if (prepare)
             prepare(*this);
         d.platform = std::move(fake.services);
