@@ -77,8 +77,7 @@ public:
     TargetField(const OtherClient& x, Kind kind) : x_(x)
     {
         if (kind == Kind::gtkEntry) {
-            const QString script = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("gtk_field.py"));
-            process_.start(QStringLiteral("/usr/bin/python3"), {script});
+            process_.start(QStringLiteral("/usr/bin/python3"), {gtkFieldScript()});
         } else {
             process_.start(QCoreApplication::applicationFilePath(),
                            {QStringLiteral("--text-field"),
@@ -132,6 +131,17 @@ public:
     void setClock(const QElapsedTimer* clock) { clock_ = clock; }
 
 private:
+    // Beside this header; the compiler's path to it is relative to the build folder,
+    // the parent of the test binary's folder.
+    static QString gtkFieldScript()
+    {
+        QString header = QStringLiteral(__FILE__);
+        if (QFileInfo(header).isRelative()) {
+            header = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(header);
+        }
+        return QFileInfo(header).dir().filePath(QStringLiteral("gtk_field.py"));
+    }
+
     Window findWindow()
     {
         Window found = 0;
