@@ -58,7 +58,7 @@ TEST(SnippetExpanderSnapshot, KeepsWhatCanComeBackWithinTheLimits)
 TEST_F(SnippetsTest, TheClipboardTokenTakesTheUsersTextAndAnEmptyClipboardIsLeftEmpty)
 {
     snippets = {makeSnippet("Quote", ";q", "> {{clipboard}}")};
-    SnippetsModuleRuntime& rt = started();
+    started();
     h.clipboard->setContents(ClipboardContents::ofText(QStringLiteral("copied words")));
     h.keyboardTap->typeEach(QStringLiteral(" ;q"));
     ASSERT_TRUE(expansionDone());
