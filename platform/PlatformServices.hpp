@@ -9,6 +9,7 @@
 #include "platform/PreferenceStore.hpp"
 #include "platform/Screens.hpp"
 #include "platform/WindowServer.hpp"
+#include "platform/WindowThumbnails.hpp"
 
 #include <memory>
 
@@ -25,7 +26,8 @@ struct PlatformServices {
     std::unique_ptr<PreferenceStore> preferences;
     std::unique_ptr<PermissionProbe> permissionProbe;
     std::unique_ptr<PanelWindowing> panelWindowing;
-    std::unique_ptr<WindowServer> windowServer; // may be absent in tests that need no windows
+    std::unique_ptr<WindowServer> windowServer;         // may be absent in tests that need no windows
+    std::unique_ptr<WindowThumbnails> windowThumbnails; // may be absent in tests that need no windows
 };
 
 } // namespace qm

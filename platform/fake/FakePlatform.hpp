@@ -10,6 +10,7 @@
 #include "platform/fake/FakePreferenceStore.hpp"
 #include "platform/fake/FakeScreens.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
+#include "platform/fake/FakeWindowThumbnails.hpp"
 
 namespace qm {
 
@@ -26,6 +27,7 @@ struct FakePlatform {
     FakePermissionProbe* permissionProbe = nullptr;
     FakePanelWindowing* panelWindowing = nullptr;
     FakeWindowServer* windowServer = nullptr;
+    FakeWindowThumbnails* windowThumbnails = nullptr;
 };
 
 // Every service a fake; no screens, no windows, no permission granted.

@@ -45,6 +45,20 @@ QImage FakeWindowServer::icon(WindowID window, int edge) const
     return it->second.icon.scaled(edge, edge);
 }
 
+QList<WindowSnapshot> FakeWindowServer::snapshots(const QList<WindowID>& windows) const
+{
+    ++snapshotCalls_;
+    QList<WindowSnapshot> result;
+    for (WindowID id : windows) {
+        const auto it = windows_.find(id);
+        const auto u = unreadable_.find(id);
+        if (it != windows_.end() && !(u != unreadable_.end() && u->second)) {
+            result << WindowSnapshot{it->second.description, it->second.frame};
+        }
+    }
+    return result;
+}
+
 std::optional<std::uint64_t> FakeWindowServer::processStartTime(qint64 pid) const
 {
     const auto it = processes_.find(pid);
@@ -97,6 +111,37 @@ bool FakeWindowServer::setOuterPosition(WindowID window, QPoint topLeft)
         return false;
     }
     windows_[window].frame.moveTopLeft(topLeft);
+    return true;
+}
+
+bool FakeWindowServer::activate(WindowID window)
+{
+    if (!log(Request::activate, window, {})) {
+        return false;
+    }
+    windows_[window].description.minimized = false;
+    raise(window);
+    setActiveWindow(window);
+    return true;
+}
+
+bool FakeWindowServer::close(WindowID window)
+{
+    if (!log(Request::close, window, {})) {
+        return false;
+    }
+    if (closesOnRequest_) {
+        removeWindow(window);
+    }
+    return true;
+}
+
+bool FakeWindowServer::minimize(WindowID window)
+{
+    if (!log(Request::minimize, window, {})) {
+        return false;
+    }
+    windows_[window].description.minimized = true;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/x11/X11PermissionProbe.hpp"
 #include "platform/x11/X11Screens.hpp"
 #include "platform/x11/X11WindowServer.hpp"
+#include "platform/x11/X11WindowThumbnails.hpp"
 #include "platform/x11/XdgAutostart.hpp"
 
 namespace qm {
@@ -24,6 +25,7 @@ PlatformServices makeX11Platform()
     services.permissionProbe = std::make_unique<X11PermissionProbe>();
     services.panelWindowing = std::make_unique<X11PanelWindowing>();
     services.windowServer = std::make_unique<X11WindowServer>();
+    services.windowThumbnails = std::make_unique<X11WindowThumbnails>();
     return services;
 }
 
