@@ -1,6 +1,7 @@
 #include "CoordinatorHarness.hpp"
 
 #include "app/App/StubModuleRuntime.hpp"
+#include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "core/Brand/AppBrand.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
@@ -51,6 +52,8 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
         EXPECT_FALSE(rt.isRunning()) << rawValue(id).toStdString();
         if (id == ModuleID::tessel)
             EXPECT_NE(dynamic_cast<TesselModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::alttab)
+            EXPECT_NE(dynamic_cast<AltTabModuleRuntime*>(&rt), nullptr);
         else
             EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&rt), nullptr) << rawValue(id).toStdString();
     }
