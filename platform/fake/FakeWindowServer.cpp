@@ -11,7 +11,11 @@ QList<WindowID> FakeWindowServer::clientWindows() const
 
 QList<WindowID> FakeWindowServer::clientWindowsFrontToBack() const
 {
-    return QList<WindowID>(stackBottomToTop_.rbegin(), stackBottomToTop_.rend());
+    QList<WindowID> list(stackBottomToTop_.rbegin(), stackBottomToTop_.rend());
+    for (WindowID w : repeated_) {
+        list << w;
+    }
+    return list;
 }
 
 std::optional<WindowDescription> FakeWindowServer::describe(WindowID window) const

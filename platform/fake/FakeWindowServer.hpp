@@ -78,6 +78,8 @@ public:
     // Reads of the frame fail (a window that stops answering).
     void setFrameUnreadable(WindowID window, bool unreadable) { unreadable_[window] = unreadable; }
     void setCurrentDesktop(std::optional<std::uint32_t> desktop) { currentDesktop_ = desktop; }
+    // The window is listed a second time, as a confused window manager might list it.
+    void repeatInStacking(WindowID window) { repeated_.push_back(window); }
     // Windows close only when the application agrees; off, close requests are taken but
     // the window stays (an application asking to save first).
     void setClosesOnRequest(bool closes) { closesOnRequest_ = closes; }
@@ -101,6 +103,7 @@ private:
     std::map<WindowID, bool> unreadable_;
     std::vector<LoggedRequest> requests_;
     std::optional<std::uint32_t> currentDesktop_ = 0;
+    std::vector<WindowID> repeated_;
     bool closesOnRequest_ = true;
     mutable int describeCalls_ = 0;
     mutable int snapshotCalls_ = 0;

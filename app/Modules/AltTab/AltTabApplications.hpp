@@ -31,8 +31,8 @@ private:
     const QHash<QString, QString>& startupClasses();
 
     QStringList folders_;
-    QHash<QString, AltTabApplication> applications_; // by "instance\nclass"
-    QHash<QString, QImage> icons_;                    // by icon name and edge
+    QHash<QString, AltTabApplication> applications_;        // by "instance\nclass"
+    QHash<QString, QImage> icons_;                          // by icon name and edge
     std::optional<QHash<QString, QString>> startupClasses_; // lower-cased StartupWMClass= -> file
 };
 

@@ -87,9 +87,7 @@ bool isModifierKey(int key)
 } // namespace
 
 AltTabModuleRuntime::AltTabModuleRuntime(ModuleContext& context, QObject* parent)
-    : ModuleRuntimeProtocol(parent)
-    , context_(context)
-    , applications_(DesktopEntryFinder::defaultApplicationFolders())
+    : ModuleRuntimeProtocol(parent), context_(context), applications_(DesktopEntryFinder::defaultApplicationFolders())
 {
     PlatformServices& platform = context.platform();
     if (platform.windowServer) {
@@ -289,8 +287,8 @@ void AltTabModuleRuntime::start()
     // with another of our shortcuts is not announced, so it is read here.
     const auto descriptor = HotkeyDescriptor::parse(context_.hotkeyDisplay(ModuleID::alttab).trimmed());
     if (descriptor && !context_.hotkeyManager().registeredShortcuts().contains(hotkeyID()) && !hotkeyRefusal_) {
-        setHotkeyRefusal(context_.hotkeyManager().lastConflictMessage().value_or(
-            QStringLiteral("used by another shortcut")));
+        setHotkeyRefusal(
+            context_.hotkeyManager().lastConflictMessage().value_or(QStringLiteral("used by another shortcut")));
     }
     setRunning(true);
     followLiveThumbnails();
@@ -388,19 +386,19 @@ QList<CommandPaletteItem> AltTabModuleRuntime::commandPaletteItems(const QString
     QList<CommandPaletteItem> items;
     const QString searched = (title + QLatin1Char(' ') + subtitle + QStringLiteral(" alttab window switch")).toLower();
     if (q.isEmpty() || searched.contains(q)) {
-        items << CommandPaletteItem{QStringLiteral("alttab.switcher.open"),
-                                    title,
-                                    subtitle,
-                                    QStringLiteral("macwindow.on.rectangle"),
-                                    ModuleID::alttab,
-                                    context_.hotkeyDisplay(ModuleID::alttab),
-                                    {QStringLiteral("alttab"), QStringLiteral("window"), QStringLiteral("switcher"),
-                                     QStringLiteral("focus")},
-                                    [self] {
-                                        if (self) {
-                                            self->openSwitcher(true);
-                                        }
-                                    }};
+        items << CommandPaletteItem{
+            QStringLiteral("alttab.switcher.open"),
+            title,
+            subtitle,
+            QStringLiteral("macwindow.on.rectangle"),
+            ModuleID::alttab,
+            context_.hotkeyDisplay(ModuleID::alttab),
+            {QStringLiteral("alttab"), QStringLiteral("window"), QStringLiteral("switcher"), QStringLiteral("focus")},
+            [self] {
+                if (self) {
+                    self->openSwitcher(true);
+                }
+            }};
     }
     if (q.isEmpty() || !enumerator_) {
         return items;
@@ -413,19 +411,19 @@ QList<CommandPaletteItem> AltTabModuleRuntime::commandPaletteItems(const QString
         if (!text.contains(q)) {
             continue;
         }
-        items << CommandPaletteItem{
-            QStringLiteral("alttab.window.") + QString::number(entry->windowID()),
-            QStringLiteral("Switch to ") + entry->appName(),
-            entry->windowTitle(),
-            QStringLiteral("macwindow"),
-            ModuleID::alttab,
-            entry->isMinimized() ? std::optional<QString>(QStringLiteral("Minimized")) : std::nullopt,
-            {entry->appName().toLower(), QStringLiteral("window"), QStringLiteral("switch")},
-            [self, entry] {
-                if (self && self->enumerator_) {
-                    self->enumerator_->focusWindow(*entry);
-                }
-            }};
+        items << CommandPaletteItem{QStringLiteral("alttab.window.") + QString::number(entry->windowID()),
+                                    QStringLiteral("Switch to ") + entry->appName(),
+                                    entry->windowTitle(),
+                                    QStringLiteral("macwindow"),
+                                    ModuleID::alttab,
+                                    entry->isMinimized() ? std::optional<QString>(QStringLiteral("Minimized"))
+                                                         : std::nullopt,
+                                    {entry->appName().toLower(), QStringLiteral("window"), QStringLiteral("switch")},
+                                    [self, entry] {
+                                        if (self && self->enumerator_) {
+                                            self->enumerator_->focusWindow(*entry);
+                                        }
+                                    }};
     }
     return items;
 }
@@ -441,7 +439,8 @@ void AltTabModuleRuntime::open(Opening opening)
 {
     PermissionManager& permissions = context_.permissionManager();
     permissions.refreshStatus();
-    AltTabWindowList listed = enumerator_ ? enumerator_->listWindows(includeMinimizedWindows_, true) : AltTabWindowList{};
+    AltTabWindowList listed =
+        enumerator_ ? enumerator_->listWindows(includeMinimizedWindows_, true) : AltTabWindowList{};
     if (listed.isEmpty()) {
         context_.toastManager().showMessage(noWindowsMessage, QStringLiteral("macwindow.on.rectangle"), false,
                                             noWindowsToastSeconds);
@@ -456,8 +455,8 @@ void AltTabModuleRuntime::open(Opening opening)
     const auto shortcut = HotkeyDescriptor::parse(context_.hotkeyDisplay(ModuleID::alttab).trimmed());
     const bool hotkeyWithAlt = (opening == Opening::hotkey || opening == Opening::backwardHotkey) && shortcut
         && (shortcut->modifiers & HotkeyDescriptor::optionMask) != 0;
-    openedWithOptionHeld_ = opening != Opening::paletteOrMenu
-        && (hotkeyWithAlt || heldModifiers().testFlag(Qt::AltModifier));
+    openedWithOptionHeld_ =
+        opening != Opening::paletteOrMenu && (hotkeyWithAlt || heldModifiers().testFlag(Qt::AltModifier));
 
     QPointer<AltTabModuleRuntime> self(this);
     AltTabSwitcherView::Actions actions;
@@ -550,10 +549,7 @@ void AltTabModuleRuntime::commitSelection(const std::shared_ptr<AltTabWindowEntr
     }
 }
 
-bool AltTabModuleRuntime::hasAccessibility()
-{
-    return context_.permissionManager().isAccessibilityGranted();
-}
+bool AltTabModuleRuntime::hasAccessibility() { return context_.permissionManager().isAccessibilityGranted(); }
 
 void AltTabModuleRuntime::showAccessibilityToast()
 {

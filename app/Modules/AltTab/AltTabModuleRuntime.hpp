@@ -35,8 +35,7 @@ public:
     static inline const QString noWindowsMessage = QStringLiteral("No open windows available to switch");
     static inline const QString backwardHotkeyID = QStringLiteral("alttab.backward");
     static inline const QString legacyReleaseOptionKey = QStringLiteral("com.quillmoor.alttab.releaseOption.v1");
-    static inline const QString legacyIncludeMinimizedKey =
-        QStringLiteral("com.quillmoor.alttab.includeMinimized.v1");
+    static inline const QString legacyIncludeMinimizedKey = QStringLiteral("com.quillmoor.alttab.includeMinimized.v1");
     static inline const QString legacyLiveThumbnailsKey = QStringLiteral("com.quillmoor.alttab.liveThumbnails.v1");
 
     // The context outlives the runtime.
@@ -96,6 +95,9 @@ public:
     // width min(n, 4) × 212 + 44 (440 for fewer than two), height 268, or 446 from five on.
     static QSizeF panelSize(int windowCount);
 
+    // The session's key monitor: keys for the panel while it shows; true for a key taken.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void isRunningChanged(bool running);
     void windowsChanged();
@@ -104,9 +106,6 @@ signals:
     void includeMinimizedWindowsChanged(bool on);
     void showLiveThumbnailsChanged(bool on);
     void hotkeyRefusalChanged();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Opening : std::uint8_t {

@@ -109,8 +109,9 @@ QWidget* AltTabSettingsView::permissionRow(const QString& symbol, const QString&
     auto* text = new QuietLabel(sentence, 12, QFont::Normal, &QuietAppearance::secondary, row);
     text->setWordWrap(true);
     line->addWidget(text, 1);
-    auto* grant = new QuietButton(QuietButtonStyle::Variant::secondary,
-                                  runtime_.context().localization().string(QStringLiteral("ui.permissions.grant")), row);
+    auto* grant =
+        new QuietButton(QuietButtonStyle::Variant::secondary,
+                        runtime_.context().localization().string(QStringLiteral("ui.permissions.grant")), row);
     connect(grant, &QAbstractButton::clicked, this, [this, accessibility] {
         PermissionManager& permissions = runtime_.context().permissionManager();
         if (accessibility) {
@@ -135,9 +136,9 @@ QuietCard* AltTabSettingsView::buildPermissionCard()
                                       QStringLiteral("Window & Input Control enables raising, minimizing, and "
                                                      "closing windows."),
                                       true, card);
-    screenRecordingRow_ = permissionRow(QStringLiteral("rectangle.dashed.badge.record"),
-                                        QStringLiteral("Screen Recording enables live window thumbnail previews."),
-                                        false, card);
+    screenRecordingRow_ =
+        permissionRow(QStringLiteral("rectangle.dashed.badge.record"),
+                      QStringLiteral("Screen Recording enables live window thumbnail previews."), false, card);
     column->addWidget(accessibilityRow_);
     column->addWidget(screenRecordingRow_);
     return card;
@@ -159,10 +160,10 @@ QuietCard* AltTabSettingsView::buildPreferencesCard()
                                      QStringLiteral("Automatically focus the selected window when releasing Alt "
                                                     "after Alt+Tab."),
                                      runtime_.releaseOptionToSwitch(), card);
-    minimizedRow_ = new QuietToggleRow(
-        QStringLiteral("rectangle.compress.vertical"), QStringLiteral("Include Minimized Windows"),
-        QStringLiteral("Show minimized windows in the switcher and restore them on select."),
-        runtime_.includeMinimizedWindows(), card);
+    minimizedRow_ =
+        new QuietToggleRow(QStringLiteral("rectangle.compress.vertical"), QStringLiteral("Include Minimized Windows"),
+                           QStringLiteral("Show minimized windows in the switcher and restore them on select."),
+                           runtime_.includeMinimizedWindows(), card);
     thumbnailsRow_ = new QuietToggleRow(QStringLiteral("photo.on.rectangle"), QStringLiteral("Live Window Thumbnails"),
                                         QStringLiteral("Capture window previews via XComposite (uses app icons when "
                                                        "Screen Recording is off)."),

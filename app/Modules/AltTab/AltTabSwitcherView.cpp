@@ -86,9 +86,8 @@ AltTabSwitcherView::AltTabSwitcherView(AltTabModuleRuntime& runtime, bool hasScr
     rebuildCards();
     connect(&runtime_, &AltTabModuleRuntime::windowsChanged, this, &AltTabSwitcherView::rebuildCards);
     connect(&runtime_, &AltTabModuleRuntime::selectedIndexChanged, this, &AltTabSwitcherView::selectionChanged);
-    connect(&runtime_, &AltTabModuleRuntime::showLiveThumbnailsChanged, this, [this](bool on) {
-        prompt_->setVisible(!hasScreenRecording_ && on);
-    });
+    connect(&runtime_, &AltTabModuleRuntime::showLiveThumbnailsChanged, this,
+            [this](bool on) { prompt_->setVisible(!hasScreenRecording_ && on); });
 }
 
 int AltTabSwitcherView::columnCount(int windowCount) { return std::clamp(windowCount, 1, 4); }
@@ -133,8 +132,8 @@ QWidget* AltTabSwitcherView::buildFooter()
     selected_ = new QuietLabel({}, 11.5, QFont::Medium, &QuietAppearance::secondary, footer);
     selected_->setElideMode(Qt::ElideMiddle);
     row->addWidget(selected_, 1);
-    hints_ = new QuietLabel(keyHints + texts.string(QStringLiteral("ui.command_palette.hint_esc")), 10.5,
-                            QFont::Normal, &QuietAppearance::tertiary, footer);
+    hints_ = new QuietLabel(keyHints + texts.string(QStringLiteral("ui.command_palette.hint_esc")), 10.5, QFont::Normal,
+                            &QuietAppearance::tertiary, footer);
     row->addWidget(hints_, 0);
     return footer;
 }
@@ -164,8 +163,7 @@ void AltTabSwitcherView::rebuildCards()
                     actions_.commit(card->entry());
                 }
             });
-            connect(card, &AltTabWindowCard::hovered, this,
-                    [this, card](QPointF global) { hovered(card, global); });
+            connect(card, &AltTabWindowCard::hovered, this, [this, card](QPointF global) { hovered(card, global); });
             connect(card, &AltTabWindowCard::minimizeRequested, this, [this, card] {
                 if (actions_.minimizeWindow) {
                     actions_.minimizeWindow(card->entry());
@@ -197,8 +195,8 @@ QRect AltTabSwitcherView::cardGeometry(int index) const
 {
     const int columns = columnCount(static_cast<int>(cards_.size()));
     const int available = scroll_->viewport()->width() - 2 * gridPadding;
-    const int width = std::clamp((available - spacing * (columns - 1)) / columns, minimumColumnWidth,
-                                 maximumColumnWidth);
+    const int width =
+        std::clamp((available - spacing * (columns - 1)) / columns, minimumColumnWidth, maximumColumnWidth);
     const int rowWidth = columns * width + spacing * (columns - 1);
     const int left = gridPadding + std::max(0, (available - rowWidth) / 2);
     int column = index % columns;
@@ -247,7 +245,8 @@ void AltTabSwitcherView::scrollTo(int index)
 {
     QScrollBar* bar = scroll_->verticalScrollBar();
     const QRect card = cardGeometry(index);
-    const int target = std::clamp(card.center().y() - scroll_->viewport()->height() / 2, bar->minimum(), bar->maximum());
+    const int target =
+        std::clamp(card.center().y() - scroll_->viewport()->height() / 2, bar->minimum(), bar->maximum());
     if (scrollAnimation_) {
         scrollAnimation_->stop();
     }

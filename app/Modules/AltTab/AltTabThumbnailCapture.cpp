@@ -18,8 +18,7 @@ QSize AltTabThumbnailCapture::outputSize(QSize frame)
 
 AltTabThumbnailCapture::AltTabThumbnailCapture(WindowThumbnails& source, AltTabWindowList entries, QObject* parent)
     : QObject(parent), source_(source), entries_(std::move(entries))
-{
-}
+{ }
 
 void AltTabThumbnailCapture::start()
 {

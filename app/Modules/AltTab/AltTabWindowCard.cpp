@@ -34,8 +34,8 @@ QPainterPath rounded(const QRectF& r, double radius)
 AltTabWindowCard::AltTabWindowCard(std::shared_ptr<AltTabWindowEntry> entry, QWidget* parent)
     : QWidget(parent)
     , entry_(std::move(entry))
-    , minimize_(new PlainSymbolButton(QStringLiteral("minus.circle.fill"), controlSize, &QuietAppearance::secondary,
-                                      this))
+    , minimize_(
+          new PlainSymbolButton(QStringLiteral("minus.circle.fill"), controlSize, &QuietAppearance::secondary, this))
     , close_(new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), controlSize, &QuietAppearance::secondary, this))
 {
     setFocusPolicy(Qt::NoFocus);
@@ -246,10 +246,10 @@ void AltTabWindowCard::paintEvent(QPaintEvent*)
     // The border is drawn inside the edge.
     const double border = selected_ ? 1.5 : 1.0;
     const QRectF chrome = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
-    const QColor fill = selected_ ? QuietAppearance::withOpacity(QuietPalette::accent(pal), 0.16)
-                                  : QuietPalette::tileSurface(pal);
-    const QColor edge = selected_ ? QuietAppearance::withOpacity(QuietPalette::accent(pal), 0.85)
-                                  : QuietPalette::hairlineBorder(pal);
+    const QColor fill =
+        selected_ ? QuietAppearance::withOpacity(QuietPalette::accent(pal), 0.16) : QuietPalette::tileSurface(pal);
+    const QColor edge =
+        selected_ ? QuietAppearance::withOpacity(QuietPalette::accent(pal), 0.85) : QuietPalette::hairlineBorder(pal);
     painter.fillPath(rounded(chrome, 12), fill);
     painter.setPen(QPen(edge, border));
     painter.drawPath(rounded(chrome, 12));

@@ -48,7 +48,7 @@ public:
     QSize sizeHint() const override { return {200, height}; }
 
 signals:
-    void selected();           // a click outside the two buttons
+    void selected();              // a click outside the two buttons
     void hovered(QPointF global); // the pointer entered or moved over the card
     void minimizeRequested();
     void closeRequested();
@@ -76,7 +76,7 @@ private:
     PlainSymbolButton* close_;
     bool selected_ = false;
     bool hovering_ = false;
-    QPixmap fitted_;     // the thumbnail scaled for the well, made once per size
+    QPixmap fitted_; // the thumbnail scaled for the well, made once per size
     QSize fittedFor_;
 };
 

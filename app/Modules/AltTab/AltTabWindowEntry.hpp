@@ -20,12 +20,12 @@ class AltTabWindowEntry final : public QObject {
 public:
     struct Fields {
         WindowID windowID = 0;
-        qint64 ownerPID = 0;               // 0 when the window does not say
-        std::optional<QString> bundleID;   // desktop-entry id, else WM_CLASS
-        QString appName;                   // never empty
-        QString windowTitle;               // never empty (the application's name at worst)
-        QRect bounds;                      // outer frame, X11 root coordinates
-        QImage appIcon;                    // null when none is known
+        qint64 ownerPID = 0;             // 0 when the window does not say
+        std::optional<QString> bundleID; // desktop-entry id, else WM_CLASS
+        QString appName;                 // never empty
+        QString windowTitle;             // never empty (the application's name at worst)
+        QRect bounds;                    // outer frame, X11 root coordinates
+        QImage appIcon;                  // null when none is known
         bool isMinimized = false;
     };
 

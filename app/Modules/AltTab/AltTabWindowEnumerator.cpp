@@ -20,8 +20,7 @@ const QSet<QString>& AltTabWindowEnumerator::ignoredApplicationIDs()
 
 AltTabWindowEnumerator::AltTabWindowEnumerator(WindowServer& windows, AltTabApplications& applications)
     : windows_(windows), applications_(applications)
-{
-}
+{ }
 
 namespace {
 
@@ -102,8 +101,8 @@ AltTabWindowList AltTabWindowEnumerator::listWindows(bool includeMinimized, bool
         }
         const QList<QImage> icons = windows_.icons(ids, iconEdge);
         for (qsizetype i = 0; i < kept.size(); ++i) {
-            kept[i].appIcon = i < icons.size() && !icons[i].isNull() ? icons[i]
-                                                                      : applications_.icon(*keptApplications[i], iconEdge);
+            kept[i].appIcon =
+                i < icons.size() && !icons[i].isNull() ? icons[i] : applications_.icon(*keptApplications[i], iconEdge);
         }
     }
 

@@ -15,7 +15,7 @@ class WindowServer;
 // found again by its frame or title, which equal frames would confuse). Main thread.
 class AltTabWindowEnumerator {
 public:
-    static constexpr int minimumEdge = 60;         // smaller frames are not listed
+    static constexpr int minimumEdge = 60;               // smaller frames are not listed
     static constexpr double maximumHiddenOpacity = 0.05; // windows this transparent are not listed
     static constexpr int iconEdge = 64;
     static inline const QString fallbackAppName = QStringLiteral("Application");
