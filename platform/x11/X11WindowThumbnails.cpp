@@ -3,10 +3,13 @@
 #include "platform/x11/X11Connection.hpp"
 
 #include <X11/Xlib.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <vector>
@@ -24,6 +27,9 @@ template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // Deeper nesting than any window manager's frames means something is wrong.
 constexpr int maximumNesting = 16;
+constexpr std::size_t maximumPooledSegments = 4;
+// Shared memory kept after the last read, for the next burst of reads.
+constexpr int keepSegmentsMs = 3000;
 
 // A named pixmap keeps the frame's contents alive until it is freed.
 struct PixmapGuard {
@@ -43,12 +49,22 @@ struct PixmapGuard {
 
 // A connection of the thumbnails' own: the workers block on it, never on Qt's.
 struct X11WindowThumbnails::Connection {
+    // Shared memory both sides keep attached between reads: a fresh segment costs a round
+    // trip and a page fault per page on its first use.
+    struct Segment {
+        xcb_shm_seg_t id = 0;
+        void* address = nullptr;
+        std::size_t size = 0;
+    };
+
     xcb_connection_t* xcb = nullptr;
     xcb_window_t root = 0;
     bool composite = false;
     mutable std::atomic<bool> shm{false}; // off for good after the first refusal
     bool leastSignificantByteFirst = true;
     std::map<std::uint8_t, std::uint8_t> bitsPerPixel; // by depth
+    mutable std::mutex poolMutex;
+    mutable std::vector<Segment> pool; // attached and idle
 
     Connection() = default;
     Connection(const Connection&) = delete;
@@ -57,6 +73,7 @@ struct X11WindowThumbnails::Connection {
     {
         // Closing also ends the redirection this connection asked for.
         if (xcb) {
+            drainPool();
             xcb_disconnect(xcb);
         }
     }
@@ -148,17 +165,32 @@ struct X11WindowThumbnails::Connection {
         return QImage(xcb_get_image_data(reply), width, height, width * 4, format);
     }
 
-    QImage readShared(xcb_drawable_t drawable, int width, int height, QImage::Format format, std::size_t bytes,
-                      std::shared_ptr<void>& keep) const
+    std::optional<Segment> takeSegment(std::size_t bytes) const
     {
-        const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        {
+            const std::lock_guard lock(poolMutex);
+            auto best = pool.end();
+            for (auto it = pool.begin(); it != pool.end(); ++it) {
+                if (it->size >= bytes && (best == pool.end() || it->size < best->size)) {
+                    best = it;
+                }
+            }
+            if (best != pool.end()) {
+                const Segment found = *best;
+                pool.erase(best);
+                return found;
+            }
+        }
+        constexpr std::size_t granule = 1 << 20;
+        const std::size_t size = (bytes + granule - 1) / granule * granule;
+        const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
         if (id < 0) {
-            return {};
+            return std::nullopt;
         }
         void* address = shmat(id, nullptr, 0);
         if (address == reinterpret_cast<void*>(-1)) {
             shmctl(id, IPC_RMID, nullptr);
-            return {};
+            return std::nullopt;
         }
         const xcb_shm_seg_t segment = xcb_generate_id(xcb);
         const bool attached = ok(xcb_shm_attach_checked(xcb, segment, static_cast<std::uint32_t>(id), 0));
@@ -167,23 +199,58 @@ struct X11WindowThumbnails::Connection {
         if (!attached) {
             shmdt(address);
             shm = false; // a remote server cannot share memory
+            return std::nullopt;
+        }
+        return Segment{segment, address, size};
+    }
+
+    void giveBack(const Segment& segment) const
+    {
+        const std::lock_guard lock(poolMutex);
+        pool.push_back(segment);
+        // Four reads at a time need four segments; odd sizes beyond that go.
+        while (pool.size() > maximumPooledSegments) {
+            auto smallest = std::min_element(pool.begin(), pool.end(),
+                                             [](const Segment& a, const Segment& b) { return a.size < b.size; });
+            release(*smallest);
+            pool.erase(smallest);
+        }
+    }
+
+    void release(const Segment& segment) const
+    {
+        xcb_shm_detach(xcb, segment.id);
+        xcb_flush(xcb);
+        shmdt(segment.address);
+    }
+
+    // Gives every idle segment back to the system.
+    void drainPool() const
+    {
+        const std::lock_guard lock(poolMutex);
+        for (const Segment& segment : pool) {
+            release(segment);
+        }
+        pool.clear();
+    }
+
+    QImage readShared(xcb_drawable_t drawable, int width, int height, QImage::Format format, std::size_t bytes,
+                      std::shared_ptr<void>& keep) const
+    {
+        const std::optional<Segment> segment = takeSegment(bytes);
+        if (!segment) {
             return {};
         }
-        xcb_connection_t* connection = xcb;
-        keep = std::shared_ptr<void>(address, [connection, segment](void* p) {
-            xcb_shm_detach(connection, segment);
-            xcb_flush(connection);
-            shmdt(p);
-        });
+        keep = std::shared_ptr<void>(segment->address, [this, s = *segment](void*) { giveBack(s); });
         Reply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
             xcb,
             xcb_shm_get_image(xcb, drawable, 0, 0, static_cast<std::uint16_t>(width),
-                              static_cast<std::uint16_t>(height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
+                              static_cast<std::uint16_t>(height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id, 0),
             nullptr));
         if (!reply) {
             return {};
         }
-        return QImage(static_cast<uchar*>(address), width, height, width * 4, format);
+        return QImage(static_cast<uchar*>(segment->address), width, height, width * 4, format);
     }
 
     QImage capture(WindowID window, QSize size) const
@@ -247,6 +314,13 @@ struct X11WindowThumbnails::Connection {
 X11WindowThumbnails::X11WindowThumbnails(QObject* parent) : WindowThumbnails(parent)
 {
     workers_.setMaxThreadCount(4);
+    releaseMemory_.setSingleShot(true);
+    releaseMemory_.setInterval(keepSegmentsMs);
+    connect(&releaseMemory_, &QTimer::timeout, this, [this] {
+        if (connection_) {
+            connection_->drainPool();
+        }
+    });
     const auto qt = x11::qtConnection();
     if (!qt) {
         return;
@@ -323,7 +397,12 @@ void X11WindowThumbnails::capture(WindowID window, QSize size, ImageHandler done
     workers_.start([this, c, window, size, done = std::move(done)]() mutable {
         QImage image = c ? c->capture(window, size) : QImage();
         QMetaObject::invokeMethod(
-            this, [done = std::move(done), image = std::move(image)] { done(image); }, Qt::QueuedConnection);
+            this,
+            [this, done = std::move(done), image = std::move(image)] {
+                releaseMemory_.start();
+                done(image);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/WindowThumbnails.hpp"
 
 #include <QThreadPool>
+#include <QTimer>
 #include <memory>
 
 namespace qm {
@@ -11,7 +12,8 @@ namespace qm {
 // top-level window around a client) is redirected automatically while contents are
 // retained, its pixmap named (NameWindowPixmap), read over shared memory where the
 // server offers MIT-SHM (else GetImage) and scaled, on up to four worker threads that
-// share a connection of their own.
+// share a connection of their own. Shared memory for the reads is kept for a few
+// seconds after the last one.
 class X11WindowThumbnails final : public WindowThumbnails {
     Q_OBJECT
 public:
@@ -29,6 +31,7 @@ public:
 private:
     std::shared_ptr<Connection> connection_;
     QThreadPool workers_;
+    QTimer releaseMemory_;
     bool retaining_ = false;
 };
 
