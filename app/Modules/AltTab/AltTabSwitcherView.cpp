@@ -18,6 +18,7 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -77,8 +78,9 @@ AltTabSwitcherView::AltTabSwitcherView(AltTabModuleRuntime& runtime, bool hasScr
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->viewport()->setAutoFillBackground(false);
     content_ = new QWidget;
-    content_->setAutoFillBackground(false);
     scroll_->setWidget(content_);
+    // The panel's glass shows through (setWidget turns filling on).
+    content_->setAutoFillBackground(false);
     scroll_->viewport()->installEventFilter(this);
     column->addWidget(scroll_, 1);
     column->addWidget(buildFooter());
@@ -239,6 +241,22 @@ void AltTabSwitcherView::selectionChanged(int index)
     if (valid && index < cards_.size()) {
         scrollTo(index);
     }
+}
+
+void AltTabSwitcherView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Opened backwards, the selection is the last card: in view from the start, unanimated.
+    QTimer::singleShot(0, this, [this] {
+        const int index = runtime_.selectedIndex();
+        if (index >= 0 && index < cards_.size()) {
+            const QRect card = cardGeometry(index);
+            QScrollBar* bar = scroll_->verticalScrollBar();
+            if (card.bottom() - bar->value() > scroll_->viewport()->height()) {
+                bar->setValue(card.center().y() - scroll_->viewport()->height() / 2);
+            }
+        }
+    });
 }
 
 void AltTabSwitcherView::scrollTo(int index)
