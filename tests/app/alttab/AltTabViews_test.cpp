@@ -79,6 +79,21 @@ TEST_F(SwitcherView, ColumnsClampToOneToFourAndCardsSitInTheGrid)
     EXPECT_EQ(view->countText(), QStringLiteral("5"));
 }
 
+TEST_F(SwitcherView, TheGridScrollsTheSelectedCardIntoViewAndBackOnWrapping)
+{
+    open(12);
+    QScrollBar* bar = desk.view()->grid()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+    EXPECT_EQ(bar->value(), 0);
+    desk.runtime().setSelectedIndex(11);
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }, 3000));
+    desk.runtime().selectNext(); // wraps to the first card
+    EXPECT_EQ(desk.runtime().selectedIndex(), 0);
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == 0; }, 3000));
+    desk.runtime().setSelectedIndex(40); // out of range: nothing scrolls
+    EXPECT_EQ(bar->value(), 0);
+}
+
 TEST_F(SwitcherView, TheFooterNamesTheSelectedWindowAndTheKeys)
 {
     open(3);
