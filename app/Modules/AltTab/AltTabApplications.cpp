@@ -23,13 +23,12 @@ QString idOf(const QString& fileName)
 
 AltTabApplications::AltTabApplications(QStringList applicationFolders) : folders_(std::move(applicationFolders)) { }
 
-const QHash<QString, QString>& AltTabApplications::startupClasses()
+namespace {
+
+QHash<QString, QString> readStartupClasses(const QStringList& folders)
 {
-    if (startupClasses_) {
-        return *startupClasses_;
-    }
     QHash<QString, QString> classes;
-    for (const QString& folder : std::as_const(folders_)) {
+    for (const QString& folder : folders) {
         QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
@@ -45,7 +44,23 @@ const QHash<QString, QString>& AltTabApplications::startupClasses()
             }
         }
     }
-    startupClasses_ = std::move(classes);
+    return classes;
+}
+
+} // namespace
+
+void AltTabApplications::prepare()
+{
+    if (!startupClasses_ && !pendingStartupClasses_.valid()) {
+        pendingStartupClasses_ = std::async(std::launch::async, readStartupClasses, folders_);
+    }
+}
+
+const QHash<QString, QString>& AltTabApplications::startupClasses()
+{
+    if (!startupClasses_) {
+        startupClasses_ = pendingStartupClasses_.valid() ? pendingStartupClasses_.get() : readStartupClasses(folders_);
+    }
     return *startupClasses_;
 }
 

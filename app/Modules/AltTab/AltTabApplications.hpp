@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <future>
 #include <optional>
 
 namespace qm {
@@ -22,6 +23,10 @@ class AltTabApplications {
 public:
     explicit AltTabApplications(QStringList applicationFolders);
 
+    // Reads the StartupWMClass= of every installed entry beside the UI thread, so that the
+    // first opening of the switcher does not wait for it.
+    void prepare();
+
     const AltTabApplication& resolve(const QString& wmInstance, const QString& wmClass);
     // The application's icon from its desktop entry at `edge` pixels; null when none.
     QImage icon(const AltTabApplication& application, int edge);
@@ -34,6 +39,7 @@ private:
     QHash<QString, AltTabApplication> applications_;        // by "instance\nclass"
     QHash<QString, QImage> icons_;                          // by icon name and edge
     std::optional<QHash<QString, QString>> startupClasses_; // lower-cased StartupWMClass= -> file
+    std::future<QHash<QString, QString>> pendingStartupClasses_;
 };
 
 } // namespace qm

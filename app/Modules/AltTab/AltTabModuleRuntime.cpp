@@ -281,6 +281,7 @@ void AltTabModuleRuntime::persistPreferencesToStorage()
 
 void AltTabModuleRuntime::start()
 {
+    applications_.prepare();
     loadPreferencesFromStorage();
     registerBackwardHotkey();
     // A refusal before the start (the shell registers first) is remembered; a conflict
