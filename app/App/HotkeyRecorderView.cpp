@@ -193,6 +193,9 @@ void HotkeyRecorderView::startMonitoring()
         suspension_.emplace(hotkeyManager_->suspendGrabs());
     }
     qApp->installEventFilter(this);
+    // The keyboard comes to us alone while recording, so a combination another client
+    // grabs reaches the recorder too; registering it then says who holds it.
+    window()->grabKeyboard();
     monitoring_ = true;
 }
 
@@ -204,6 +207,7 @@ void HotkeyRecorderView::removeMonitor()
     if (qApp) {
         qApp->removeEventFilter(this);
     }
+    window()->releaseKeyboard();
     monitoring_ = false;
     suspension_.reset();
 }
