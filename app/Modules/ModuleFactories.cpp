@@ -1,5 +1,6 @@
 #include "app/Modules/ModuleFactories.hpp"
 
+#include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
@@ -26,7 +27,7 @@ const std::map<ModuleID, Factory>& factories()
     static const std::map<ModuleID, Factory> table = {
         {ModuleID::tessel, &make<TesselModuleRuntime>},       {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
         {ModuleID::clipboard, &make<ClipboardModuleRuntime>}, {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
-        {ModuleID::snippets, &make<SnippetsModuleRuntime>},
+        {ModuleID::snippets, &make<SnippetsModuleRuntime>},   {ModuleID::alttab, &make<AltTabModuleRuntime>},
     };
     return table;
 }
