@@ -27,6 +27,7 @@ FakePlatform makeFakePlatform()
     fake.permissionProbe = install<FakePermissionProbe>(s.permissionProbe);
     fake.panelWindowing = install<FakePanelWindowing>(s.panelWindowing);
     fake.windowServer = install<FakeWindowServer>(s.windowServer);
+    fake.screenCapture = install<FakeScreenCapture>(s.screenCapture);
     return fake;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakePermissionProbe.hpp"
 #include "platform/fake/FakePreferenceStore.hpp"
+#include "platform/fake/FakeScreenCapture.hpp"
 #include "platform/fake/FakeScreens.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
 
@@ -26,6 +27,7 @@ struct FakePlatform {
     FakePermissionProbe* permissionProbe = nullptr;
     FakePanelWindowing* panelWindowing = nullptr;
     FakeWindowServer* windowServer = nullptr;
+    FakeScreenCapture* screenCapture = nullptr;
 };
 
 // Every service a fake; no screens, no windows, no permission granted.

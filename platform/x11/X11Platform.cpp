@@ -6,6 +6,7 @@
 #include "platform/x11/X11HotkeyService.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11PermissionProbe.hpp"
+#include "platform/x11/X11ScreenCapture.hpp"
 #include "platform/x11/X11Screens.hpp"
 #include "platform/x11/X11WindowServer.hpp"
 #include "platform/x11/XdgAutostart.hpp"
@@ -24,6 +25,7 @@ PlatformServices makeX11Platform()
     services.permissionProbe = std::make_unique<X11PermissionProbe>();
     services.panelWindowing = std::make_unique<X11PanelWindowing>();
     services.windowServer = std::make_unique<X11WindowServer>();
+    services.screenCapture = std::make_unique<X11ScreenCapture>();
     return services;
 }
 
