@@ -9,6 +9,7 @@
 #include "platform/PanelWindowing.hpp"
 #include "platform/PermissionProbe.hpp"
 #include "platform/PreferenceStore.hpp"
+#include "platform/ScreenCapture.hpp"
 #include "platform/Screens.hpp"
 #include "platform/SecureInputProbe.hpp"
 #include "platform/WindowServer.hpp"
@@ -31,6 +32,7 @@ struct PlatformServices {
     std::unique_ptr<PanelWindowing> panelWindowing;
     std::unique_ptr<WindowServer> windowServer;         // may be absent in tests that need no windows
     std::unique_ptr<WindowThumbnails> windowThumbnails; // may be absent in tests that need no windows
+    std::unique_ptr<ScreenCapture> screenCapture;
     std::unique_ptr<EventPoster> eventPoster;
     std::unique_ptr<KeyboardTap> keyboardTap;
     // After the tap and the panels it asks about, so that it goes first.

@@ -29,6 +29,22 @@ public:
         }
     }
     QWidget* keyboardGrabWindow() const override { return grabbed_; }
+    bool grabPointer(QWidget* window) override
+    {
+        if (refusePointerGrab_ || !window) {
+            return false;
+        }
+        pointerGrabbed_ = window;
+        return true;
+    }
+    void releasePointer(QWidget* window) override
+    {
+        if (pointerGrabbed_ == window) {
+            pointerGrabbed_ = nullptr;
+        }
+    }
+    QWidget* pointerGrabWindow() const { return pointerGrabbed_; }
+    void setRefusePointerGrab(bool refuse) { refusePointerGrab_ = refuse; }
     void setWatchingPointerPresses(bool watching) override { watching_ = watching; }
     Qt::KeyboardModifiers heldModifiers() const override { return held_; }
 
@@ -48,10 +64,12 @@ public:
 private:
     bool compositing_ = true;
     bool refuseGrab_ = false;
+    bool refusePointerGrab_ = false;
     bool watching_ = false;
     Qt::KeyboardModifiers held_ = Qt::NoModifier;
     int grabAttempts_ = 0;
     QPointer<QWidget> grabbed_;
+    QPointer<QWidget> pointerGrabbed_;
 };
 
 } // namespace qm

@@ -31,6 +31,7 @@ FakePlatform makeFakePlatform()
     fake.eventPoster = install<FakeEventPoster>(s.eventPoster);
     fake.keyboardTap = install<FakeKeyboardTap>(s.keyboardTap);
     fake.secureInput = install<FakeSecureInputProbe>(s.secureInput);
+    fake.screenCapture = install<FakeScreenCapture>(s.screenCapture);
     return fake;
 }
 

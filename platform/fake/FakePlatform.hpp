@@ -10,6 +10,7 @@
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakePermissionProbe.hpp"
 #include "platform/fake/FakePreferenceStore.hpp"
+#include "platform/fake/FakeScreenCapture.hpp"
 #include "platform/fake/FakeScreens.hpp"
 #include "platform/fake/FakeSecureInputProbe.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
@@ -34,6 +35,7 @@ struct FakePlatform {
     FakeEventPoster* eventPoster = nullptr;
     FakeKeyboardTap* keyboardTap = nullptr;
     FakeSecureInputProbe* secureInput = nullptr;
+    FakeScreenCapture* screenCapture = nullptr;
 };
 
 // Every service a fake; no screens, no windows, no permission granted.

@@ -19,6 +19,7 @@ X11PanelWindowing::X11PanelWindowing(QObject* parent) : PanelWindowing(parent), 
 X11PanelWindowing::~X11PanelWindowing()
 {
     releaseKeyboard(grabWindow_);
+    releasePointer(pointerGrabWindow_);
     notifier_.reset();
     if (pressDisplay_) {
         XCloseDisplay(pressDisplay_);
@@ -64,6 +65,38 @@ void X11PanelWindowing::releaseKeyboard(QWidget* window)
     // application that has the focus).
     x11::sync(connection_->xcb);
     grabWindow_ = nullptr;
+}
+
+bool X11PanelWindowing::grabPointer(QWidget* window)
+{
+    if (!connection_ || !window || !window->isVisible()) {
+        return false;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // Owner events: our own windows keep getting theirs (as XInput 2 events, which Qt
+    // reads); everything else goes to the grab window.
+    const std::uint16_t mask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE
+        | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
+    std::unique_ptr<xcb_grab_pointer_reply_t, FreeDeleter> reply(
+        xcb_grab_pointer_reply(connection_->xcb,
+                               xcb_grab_pointer(connection_->xcb, 1, id, mask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                               nullptr));
+    const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    if (grabbed) {
+        pointerGrabWindow_ = window;
+    }
+    return grabbed;
+}
+
+void X11PanelWindowing::releasePointer(QWidget* window)
+{
+    if (!connection_ || !pointerGrabWindow_ || pointerGrabWindow_ != window) {
+        return;
+    }
+    xcb_ungrab_pointer(connection_->xcb, XCB_CURRENT_TIME);
+    x11::sync(connection_->xcb);
+    pointerGrabWindow_ = nullptr;
 }
 
 bool X11PanelWindowing::openPressConnection()

@@ -25,6 +25,8 @@ public:
     bool grabKeyboard(QWidget* window) override;
     void releaseKeyboard(QWidget* window) override;
     QWidget* keyboardGrabWindow() const override { return grabWindow_; }
+    bool grabPointer(QWidget* window) override;
+    void releasePointer(QWidget* window) override;
     void setWatchingPointerPresses(bool watching) override;
     void flushRequests() override;
     // The core keyboard state of the server (QueryPointer's mask).
@@ -36,6 +38,7 @@ private:
 
     std::optional<x11::Connection> connection_;
     QPointer<QWidget> grabWindow_;
+    QPointer<QWidget> pointerGrabWindow_;
     Display* pressDisplay_ = nullptr;
     int xinputOpcode_ = 0;
     bool watching_ = false;

@@ -8,6 +8,7 @@
 #include "platform/x11/X11KeyboardTap.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11PermissionProbe.hpp"
+#include "platform/x11/X11ScreenCapture.hpp"
 #include "platform/x11/X11Screens.hpp"
 #include "platform/x11/X11SecureInputProbe.hpp"
 #include "platform/x11/X11WindowServer.hpp"
@@ -28,6 +29,7 @@ PlatformServices makeX11Platform()
     services.permissionProbe = std::make_unique<X11PermissionProbe>();
     services.panelWindowing = std::make_unique<X11PanelWindowing>();
     services.windowServer = std::make_unique<X11WindowServer>();
+    services.screenCapture = std::make_unique<X11ScreenCapture>();
     services.windowThumbnails = std::make_unique<X11WindowThumbnails>();
     services.eventPoster = std::make_unique<X11EventPoster>();
     auto tap = std::make_unique<X11KeyboardTap>();

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -101,6 +102,62 @@ TEST(X11PanelWindowing, KeyboardGrabKeepsTheFocusWhereItWas)
     EXPECT_EQ(windowing.keyboardGrabWindow(), nullptr);
     EXPECT_EQ(XGrabKeyboard(x.display(), x.root(), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
     XUngrabKeyboard(x.display(), CurrentTime);
+    XSync(x.display(), False);
+}
+
+namespace {
+
+// A bare override-redirect window that counts the presses Qt hands it.
+class PressCounter final : public QWidget {
+public:
+    explicit PressCounter(QRect geometry)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)
+    {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setGeometry(geometry);
+        show();
+    }
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+} // namespace
+
+TEST(X11PanelWindowing, PointerGrabSendsPressesOutsideOurWindowsToTheGrabWindow)
+{
+    OtherClient x;
+    PressCounter grabber(QRect(0, 0, 100, 100));
+    PressCounter neighbour(QRect(300, 0, 100, 100));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return x.isViewable(static_cast<Window>(grabber.winId()))
+                && x.isViewable(static_cast<Window>(neighbour.winId()));
+        },
+        3000));
+    X11PanelWindowing windowing;
+    ASSERT_TRUE(windowing.grabPointer(&grabber));
+    EXPECT_EQ(XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                           CurrentTime),
+              AlreadyGrabbed);
+
+    ASSERT_TRUE(xdotool({"mousemove", "700", "500", "click", "1"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grabber.presses == 1; }, 3000)) << "a press on nobody's window";
+    ASSERT_TRUE(xdotool({"mousemove", "350", "50", "click", "1"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return neighbour.presses == 1; }, 3000)) << "our other window keeps its own";
+    EXPECT_EQ(grabber.presses, 1);
+
+    windowing.releasePointer(&neighbour);
+    EXPECT_EQ(XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                           CurrentTime),
+              AlreadyGrabbed)
+        << "only the holder gives the pointer back";
+    windowing.releasePointer(&grabber);
+    EXPECT_EQ(XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                           CurrentTime),
+              GrabSuccess);
+    XUngrabPointer(x.display(), CurrentTime);
     XSync(x.display(), False);
 }
 

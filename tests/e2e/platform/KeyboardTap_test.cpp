@@ -66,6 +66,8 @@ public:
     bool grabKeyboard(QWidget*) override { return false; }
     void releaseKeyboard(QWidget*) override { }
     QWidget* keyboardGrabWindow() const override { return holder; }
+    bool grabPointer(QWidget*) override { return false; }
+    void releasePointer(QWidget*) override { }
     void setWatchingPointerPresses(bool) override { }
     QWidget* holder = nullptr;
 };

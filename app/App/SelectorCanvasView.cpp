@@ -1,0 +1,290 @@
+#include "app/App/SelectorCanvasView.hpp"
+
+#include "app/App/SelectorPainting.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+constexpr double screenshotDim = 0.38;
+constexpr double recorderDim = 0.24;
+constexpr double pillMargin = 12;
+const QPointF nowhere(-1, -1);
+
+} // namespace
+
+SelectorCanvasView::SelectorCanvasView(Setup setup, QWidget* parent)
+    : QWidget(parent), setup_(std::move(setup)), cursor_(QCursor::pos() - setup_.display.frame.topLeft())
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, !setup_.translucent);
+    setCursor(Qt::CrossCursor);
+}
+
+void SelectorCanvasView::setWindowMode(bool on)
+{
+    if (windowMode_ != on) {
+        windowMode_ = on;
+        update();
+    }
+}
+
+std::optional<QRectF> SelectorCanvasView::dragRect() const
+{
+    if (!dragStart_ || !dragCurrent_) {
+        return std::nullopt;
+    }
+    return QRectF(*dragStart_, *dragCurrent_).normalized();
+}
+
+std::optional<QRectF> SelectorCanvasView::selectionRect() const
+{
+    if (windowMode_) {
+        return hover_ ? std::optional(hover_->localRect) : std::nullopt;
+    }
+    return dragRect();
+}
+
+QString SelectorCanvasView::windowHintText() const
+{
+    const QString name = hover_ && !hover_->window.applicationName.isEmpty() ? hover_->window.applicationName
+                                                                             : QStringLiteral("Hover a window");
+    return name + QStringLiteral(" · Click to capture · Esc to cancel");
+}
+
+QRectF SelectorCanvasView::modePillRect(const QRectF& bounds) { return QRectF(bounds.center().x() - 125, 30, 250, 34); }
+
+QRectF SelectorCanvasView::dimensionPillRect(const QRectF& selection, double pillWidth, const QRectF& bounds)
+{
+    constexpr double height = 24;
+    double top = selection.bottom() + 8;
+    if (top + height > bounds.bottom() - pillMargin) {
+        // No room below: above the selection, kept clear of the top edge.
+        top = std::max(selection.top() - 8 - height, pillMargin);
+    }
+    const double left = std::min(bounds.right() - pillWidth - pillMargin, std::max(selection.left(), pillMargin));
+    return QRectF(left, top, pillWidth, height);
+}
+
+QString SelectorCanvasView::dimensionText(const QRectF& selection, qreal pixelRatio)
+{
+    return QStringLiteral("%1 × %2 px")
+        .arg(static_cast<qint64>(std::round(selection.width() * pixelRatio)))
+        .arg(static_cast<qint64>(std::round(selection.height() * pixelRatio)));
+}
+
+QPointF SelectorCanvasView::clamped(QPointF local) const
+{
+    return QPointF(std::clamp(local.x(), 0.0, static_cast<double>(width())),
+                   std::clamp(local.y(), 0.0, static_cast<double>(height())));
+}
+
+bool SelectorCanvasView::cursorInside() const
+{
+    return cursor_.x() >= 0 && cursor_.y() >= 0 && cursor_.x() < width() && cursor_.y() < height();
+}
+
+void SelectorCanvasView::updateHoveredWindow(QPointF local)
+{
+    const QPointF global = local + setup_.display.frame.topLeft();
+    const QRectF bounds(rect());
+    for (const SelectableWindow& window : setup_.windows) {
+        if (!QRectF(window.frame).contains(global)) {
+            continue;
+        }
+        const QRectF part = QRectF(window.frame).translated(-setup_.display.frame.topLeft()).intersected(bounds);
+        if (!part.isEmpty()) {
+            hover_ = Hover{window, part};
+            return;
+        }
+    }
+    hover_.reset();
+}
+
+void SelectorCanvasView::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    if (event->button() == Qt::RightButton) {
+        if (onCancel) {
+            onCancel();
+        }
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (setup_.allowWindowMode && modePillRect(rect()).contains(p)) {
+        if (onToggleMode) {
+            onToggleMode();
+        }
+        return;
+    }
+    if (!windowMode_) {
+        // The press itself is not clamped; only where the drag goes.
+        dragStart_ = p;
+        dragCurrent_ = p;
+        cursor_ = p;
+        update();
+        return;
+    }
+    updateHoveredWindow(p);
+    if (hover_ && onWindowSelected) {
+        onWindowSelected(hover_->window, hover_->localRect.translated(setup_.display.frame.topLeft()));
+    }
+}
+
+void SelectorCanvasView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    if (dragStart_ && !windowMode_ && (event->buttons() & Qt::LeftButton)) {
+        dragCurrent_ = clamped(p);
+        cursor_ = *dragCurrent_;
+    } else {
+        cursor_ = p;
+        if (windowMode_) {
+            updateHoveredWindow(p);
+        }
+    }
+    update();
+}
+
+void SelectorCanvasView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || windowMode_ || !dragStart_) {
+        return;
+    }
+    const QPointF start = *dragStart_;
+    const QPointF end = clamped(event->position());
+    dragStart_.reset();
+    dragCurrent_.reset();
+    const QRectF selection = QRectF(start, end).normalized();
+    if (selection.width() >= minimumSide && selection.height() >= minimumSide) {
+        hint_.reset();
+        if (onRegionCompleted) {
+            onRegionCompleted(selection);
+        }
+        return;
+    }
+    hint_ = tooSmallHint;
+    update();
+}
+
+void SelectorCanvasView::leaveEvent(QEvent* event)
+{
+    // The pointer went to another monitor: nothing follows it here.
+    cursor_ = nowhere;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void SelectorCanvasView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRectF bounds(rect());
+    if (!setup_.backdrop.isNull()) {
+        painter.drawImage(bounds, setup_.backdrop);
+    } else if (setup_.translucent) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(bounds, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else {
+        painter.fillRect(bounds, Qt::black);
+    }
+
+    const QColor dim = QColor::fromRgbF(
+        0, 0, 0, static_cast<float>(setup_.mode == CaptureSelectorMode::screenshot ? screenshotDim : recorderDim));
+    const std::optional<QRectF> selection = selectionRect();
+    if (selection && selection->width() > 1 && selection->height() > 1) {
+        QPainterPath dimmed;
+        dimmed.setFillRule(Qt::OddEvenFill);
+        dimmed.addRect(bounds);
+        dimmed.addRect(*selection);
+        painter.fillPath(dimmed, dim);
+        drawSelection(painter, *selection);
+    } else {
+        painter.fillRect(bounds, dim);
+    }
+
+    if (windowMode_) {
+        SelectorPainting::drawCentredStatusPill(painter, bounds, windowHintText());
+    } else if (cursorInside()) {
+        drawCrosshair(painter);
+        if (setup_.showsLoupe && !setup_.backdrop.isNull()) {
+            SelectorPainting::drawLoupe(painter, cursor_, bounds, setup_.backdrop);
+        } else {
+            SelectorPainting::drawCentredStatusPill(painter, bounds, hint_.value_or(regionHint));
+        }
+    }
+    if (setup_.allowWindowMode) {
+        drawModePill(painter);
+    }
+}
+
+void SelectorCanvasView::drawSelection(QPainter& painter, const QRectF& selection) const
+{
+    painter.save();
+    painter.setPen(QPen(SelectorPainting::champagne(), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(selection.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.restore();
+    drawDimensionPill(painter, selection);
+}
+
+void SelectorCanvasView::drawDimensionPill(QPainter& painter, const QRectF& selection) const
+{
+    const QString text = dimensionText(selection, setup_.display.pixelRatio);
+    const QFont font = QuietAppearance::font(11.5, QFont::DemiBold);
+    const QRectF pill = dimensionPillRect(selection, QFontMetricsF(font).horizontalAdvance(text) + 20, QRectF(rect()));
+    SelectorPainting::drawGlassPill(painter, pill);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(pill.adjusted(10, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+    painter.restore();
+}
+
+void SelectorCanvasView::drawCrosshair(QPainter& painter) const
+{
+    painter.save();
+    QPen pen(QColor::fromRgbF(1, 1, 1, 0.42f), 0.75);
+    pen.setDashPattern({4 / 0.75, 4 / 0.75});
+    painter.setPen(pen);
+    painter.drawLine(QPointF(0, cursor_.y()), QPointF(width(), cursor_.y()));
+    painter.drawLine(QPointF(cursor_.x(), 0), QPointF(cursor_.x(), height()));
+    painter.restore();
+}
+
+void SelectorCanvasView::drawModePill(QPainter& painter) const
+{
+    const QRectF pill = modePillRect(QRectF(rect()));
+    SelectorPainting::drawGlassPill(painter, pill);
+    const QSizeF segment(pill.width() / 2 - 6, pill.height() - 8);
+    const QRectF left(QPointF(pill.left() + 4, pill.top() + 4), segment);
+    const QRectF right(QPointF(pill.center().x() + 2, pill.top() + 4), segment);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor highlight = SelectorPainting::champagne();
+    highlight.setAlphaF(0.88f);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(highlight);
+    painter.drawRoundedRect(windowMode_ ? right : left, 11, 11);
+    const auto label = [&](const QRectF& box, const QString& text, bool active) {
+        painter.setFont(QuietAppearance::font(11.5, active ? QFont::DemiBold : QFont::Medium));
+        painter.setPen(active ? QColor(Qt::white) : QColor::fromRgbF(1, 1, 1, 0.75f));
+        painter.drawText(box, Qt::AlignCenter, text);
+    };
+    label(left, QStringLiteral("Region"), !windowMode_);
+    label(right, QStringLiteral("Window (Tab)"), windowMode_);
+    painter.restore();
+}
+
+} // namespace qm

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "app/App/CaptureSelectionResult.hpp"
+#include "app/App/CaptureSelectorMode.hpp"
+
+#include <QImage>
+#include <QList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace qm {
+
+// What covers one monitor during a selection: the dimmed screen with the selection cut
+// out, its outline and size in pixels, a dashed crosshair, the loupe over a frozen still,
+// and pills with help and the region/window switch. Turns mouse input into one of four
+// reports; what a report means is the selector's to decide. Local coordinates are the
+// monitor's, top-left origin.
+class SelectorCanvasView final : public QWidget {
+    Q_OBJECT
+public:
+    struct Setup {
+        CaptureDisplay display;
+        CaptureSelectorMode mode = CaptureSelectorMode::screenshot;
+        // What is drawn under the dim (the frozen still); null: the live screen, or
+        // black where it cannot show through.
+        QImage backdrop;
+        bool showsLoupe = false;
+        bool allowWindowMode = false;
+        bool translucent = false;
+        // Topmost first.
+        QList<SelectableWindow> windows;
+    };
+    struct Hover {
+        SelectableWindow window;
+        QRectF localRect; // the part on this monitor
+    };
+
+    static constexpr double minimumSide = 8;
+    static inline const QString tooSmallHint =
+        QStringLiteral("Drag a larger region (at least 8×8 pt) or press Esc to cancel");
+    static inline const QString regionHint = QStringLiteral("Drag to select region · Esc to cancel");
+
+    explicit SelectorCanvasView(Setup setup, QWidget* parent = nullptr);
+
+    // Reports; an unset one makes its input do nothing.
+    std::function<void(const QRectF& localRect)> onRegionCompleted;
+    std::function<void(const SelectableWindow& window, const QRectF& globalFrame)> onWindowSelected;
+    std::function<void()> onToggleMode;
+    std::function<void()> onCancel;
+
+    void setWindowMode(bool on);
+    bool isWindowMode() const { return windowMode_; }
+    const CaptureDisplay& display() const { return setup_.display; }
+    const Setup& setup() const { return setup_; }
+    QPointF cursorLocation() const { return cursor_; }
+    // The rectangle being dragged, spanned by the press and the current (clamped) point.
+    std::optional<QRectF> dragRect() const;
+    const std::optional<Hover>& hoveredWindow() const { return hover_; }
+    const std::optional<QString>& transientHint() const { return hint_; }
+    // The text of the bottom pill in window mode.
+    QString windowHintText() const;
+    // The selection drawn now: the hovered window's part in window mode, else the drag.
+    std::optional<QRectF> selectionRect() const;
+
+    // Where the pieces go on a canvas of `bounds`.
+    static QRectF modePillRect(const QRectF& bounds);
+    static QRectF dimensionPillRect(const QRectF& selection, double pillWidth, const QRectF& bounds);
+    // "2560 × 1440 px" for a selection at a pixel ratio.
+    static QString dimensionText(const QRectF& selection, qreal pixelRatio);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void updateHoveredWindow(QPointF local);
+    QPointF clamped(QPointF local) const;
+    bool cursorInside() const;
+    void drawSelection(QPainter& painter, const QRectF& selection) const;
+    void drawDimensionPill(QPainter& painter, const QRectF& selection) const;
+    void drawCrosshair(QPainter& painter) const;
+    void drawModePill(QPainter& painter) const;
+
+    Setup setup_;
+    bool windowMode_ = false;
+    std::optional<QPointF> dragStart_;
+    std::optional<QPointF> dragCurrent_;
+    QPointF cursor_;
+    std::optional<Hover> hover_;
+    std::optional<QString> hint_;
+};
+
+} // namespace qm

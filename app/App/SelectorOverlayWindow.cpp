@@ -1,0 +1,25 @@
+#include "app/App/SelectorOverlayWindow.hpp"
+
+#include <QVBoxLayout>
+
+namespace qm {
+
+SelectorOverlayWindow::SelectorOverlayWindow(SelectorCanvasView::Setup setup)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint
+                  | Qt::NoDropShadowWindowHint)
+    , canvas_(nullptr)
+{
+    const bool translucent = setup.translucent;
+    const QRect frame = setup.display.frame;
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground, translucent);
+    setWindowTitle(QStringLiteral("Quillmoor Capture"));
+    canvas_ = new SelectorCanvasView(std::move(setup), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(canvas_);
+    setGeometry(frame);
+}
+
+} // namespace qm

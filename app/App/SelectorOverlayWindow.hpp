@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/App/SelectorCanvasView.hpp"
+
+#include <QWidget>
+
+namespace qm {
+
+// One monitor's cover during a selection: a borderless window the window manager never
+// sees, placed exactly over the monitor and above everything, filled by its canvas.
+class SelectorOverlayWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SelectorOverlayWindow(SelectorCanvasView::Setup setup);
+
+    SelectorCanvasView* canvas() const { return canvas_; }
+    const CaptureDisplay& display() const { return canvas_->display(); }
+
+private:
+    SelectorCanvasView* canvas_;
+};
+
+} // namespace qm

@@ -1,0 +1,170 @@
+// The region selector on the real desktop: overlays over the screen, a drag with the
+// real pointer, the keyboard and pointer grabs, and window mode over another
+// application's window. With QM_SCREENSHOT_DIR set, the overlay is saved there as
+// selector-region.png and selector-window.png for a look by eye.
+
+#include "app/App/CaptureRegionSelector.hpp"
+#include "app/App/SelectorOverlayWindow.hpp"
+#include "platform/x11/X11PanelWindowing.hpp"
+#include "platform/x11/X11ScreenCapture.hpp"
+#include "platform/x11/X11WindowServer.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "e2e/PatternWindow.hpp"
+
+// Xlib last: its macros clash with Qt names.
+#include "e2e/X11TestClient.hpp"
+
+namespace qm::e2e {
+namespace {
+
+QStringList at(QPoint p) { return {QString::number(p.x()), QString::number(p.y())}; }
+
+// Paints the overlays first: while `import` reads the screen this process waits.
+void saveScreen(const CaptureRegionSelector& selector, const QString& name)
+{
+    for (SelectorOverlayWindow* overlay : selector.overlays()) {
+        overlay->repaint();
+    }
+    QCoreApplication::processEvents();
+    if (const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QDir().mkpath(dir);
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), QDir(dir).filePath(name)});
+    }
+}
+
+class SelectorOnX11 : public ::testing::Test {
+protected:
+    SelectorOnX11()
+        : pattern(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--pattern-window"), QStringLiteral("quadrants")})
+    {
+        if (const auto w = pattern.waitForWindow(x)) {
+            window = *w;
+            ready = QTest::qWaitFor(
+                [&] { return x.windowList(window, "_NET_FRAME_EXTENTS").size() == 4 && x.isViewable(window); }, 5000);
+            // Painted: inside the first cell it is red.
+            ready = ready
+                && QTest::qWaitFor(
+                        [&] {
+                            const QRect g = x.rootGeometry(window);
+                            return capture
+                                       .capture(capture.displays().value(0).id,
+                                                QRectF(g.topLeft() + QPoint(8, 8), QSizeF(1, 1)), QSize(1, 1))
+                                       .pixel(0, 0)
+                                == quadrantPixel(8, 8);
+                        },
+                        5000);
+        }
+    }
+    ~SelectorOnX11() override { selector.cancel(); }
+
+    void begin(CaptureSelectorMode mode, bool allowWindows)
+    {
+        selector.beginSelection(mode, allowWindows,
+                                [this](const CaptureSelectionResult& result) { results.append(result); });
+    }
+    bool presenting()
+    {
+        return QTest::qWaitFor(
+            [&] { return selector.grabWindow() && x.isViewable(static_cast<Window>(selector.grabWindow()->winId())); },
+            5000);
+    }
+
+    OtherClient x;
+    StartedApplication pattern;
+    Window window = 0;
+    bool ready = false;
+    X11ScreenCapture capture;
+    X11PanelWindowing windowing;
+    X11WindowServer windows;
+    CaptureRegionSelector selector{capture, windowing, &windows};
+    QList<CaptureSelectionResult> results;
+};
+
+TEST_F(SelectorOnX11, ADragWithThePointerGivesThePixelsThatWereOnTheScreen)
+{
+    ASSERT_TRUE(ready);
+    const QRect client = x.rootGeometry(window);
+    ASSERT_TRUE(xdotool(QStringList{QStringLiteral("mousemove")} + at(client.topLeft() + QPoint(8, 8))));
+    begin(CaptureSelectorMode::screenshot, false);
+    ASSERT_TRUE(presenting());
+    // Another client can take neither the keyboard nor the pointer now.
+    EXPECT_EQ(XGrabKeyboard(x.display(), x.root(), False, GrabModeAsync, GrabModeAsync, CurrentTime), AlreadyGrabbed);
+    EXPECT_EQ(XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                           CurrentTime),
+              AlreadyGrabbed);
+    EXPECT_TRUE(x.isOverrideRedirect(static_cast<Window>(selector.grabWindow()->winId())));
+
+    const QPoint from = client.topLeft() + QPoint(300, 220);
+    const QPoint to = from + QPoint(41, 37);
+    ASSERT_TRUE(xdotool(QStringList{QStringLiteral("mousemove")} + at(from)));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    ASSERT_TRUE(xdotool(QStringList{QStringLiteral("mousemove")} + at(from + QPoint(20, 20))));
+    ASSERT_TRUE(xdotool(QStringList{QStringLiteral("mousemove")} + at(to)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selector.overlays().value(0)->canvas()->dragRect().has_value(); }, 3000));
+    saveScreen(selector, QStringLiteral("selector-region.png"));
+    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+
+    const auto* region = std::get_if<SelectedRegion>(&results[0]);
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(region->localRect, QRectF(from, to));
+    ASSERT_EQ(region->croppedImage.size(), QSize(41, 37));
+    for (int y = 0; y < 37; ++y) {
+        for (int xx = 0; xx < 41; ++xx) {
+            ASSERT_EQ(region->croppedImage.pixel(xx, y), quadrantPixel(300 + xx, 220 + y)) << xx << "," << y;
+        }
+    }
+    EXPECT_EQ(XGrabKeyboard(x.display(), x.root(), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess)
+        << "the grabs end with the selection";
+    XUngrabKeyboard(x.display(), CurrentTime);
+    XSync(x.display(), False);
+}
+
+TEST_F(SelectorOnX11, EscapeAndARightClickCancel)
+{
+    for (const bool escape : {true, false}) {
+        results.clear();
+        begin(CaptureSelectorMode::screenshot, false);
+        ASSERT_TRUE(presenting());
+        ASSERT_TRUE(escape ? xdotool({QStringLiteral("key"), QStringLiteral("Escape")})
+                           : xdotool({QStringLiteral("mousemove"), QStringLiteral("500"), QStringLiteral("500"),
+                                      QStringLiteral("click"), QStringLiteral("3")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+        EXPECT_TRUE(std::holds_alternative<SelectionCancelled>(results[0]));
+        EXPECT_TRUE(selector.overlays().isEmpty());
+    }
+}
+
+TEST_F(SelectorOnX11, TabPicksTheWindowUnderThePointer)
+{
+    ASSERT_TRUE(ready);
+    begin(CaptureSelectorMode::recorder, true);
+    ASSERT_TRUE(presenting());
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selector.isWindowMode(); }, 3000));
+    const QRect client = x.rootGeometry(window);
+    ASSERT_TRUE(xdotool(QStringList{QStringLiteral("mousemove")} + at(client.center())));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto& hover = selector.overlays().value(0)->canvas()->hoveredWindow();
+            return hover && hover->window.id == window;
+        },
+        3000));
+    saveScreen(selector, QStringLiteral("selector-window.png"));
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    const auto* chosen = std::get_if<SelectedWindow>(&results[0]);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->window.id, window);
+    EXPECT_TRUE(chosen->frame.contains(QRectF(client))) << "the frame with its decorations";
+}
+
+} // namespace
+} // namespace qm::e2e
