@@ -2,6 +2,7 @@
 
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
@@ -25,9 +26,13 @@ using Factory = std::unique_ptr<ModuleRuntimeProtocol> (*)(ModuleContext&);
 const std::map<ModuleID, Factory>& factories()
 {
     static const std::map<ModuleID, Factory> table = {
-        {ModuleID::tessel, &make<TesselModuleRuntime>},       {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
-        {ModuleID::clipboard, &make<ClipboardModuleRuntime>}, {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
-        {ModuleID::snippets, &make<SnippetsModuleRuntime>},   {ModuleID::alttab, &make<AltTabModuleRuntime>},
+        {ModuleID::tessel, &make<TesselModuleRuntime>},
+        {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
+        {ModuleID::clipboard, &make<ClipboardModuleRuntime>},
+        {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
+        {ModuleID::snippets, &make<SnippetsModuleRuntime>},
+        {ModuleID::alttab, &make<AltTabModuleRuntime>},
+        {ModuleID::utilities, &make<MicroUtilitiesModuleRuntime>},
     };
     return table;
 }

@@ -82,6 +82,7 @@ struct CoordinatorHarness {
     FakeEventPoster* eventPoster = nullptr;
     FakeKeyboardTap* keyboardTap = nullptr;
     FakeSecureInputProbe* secureInput = nullptr;
+    FakeScreenCapture* screenCapture = nullptr;
     std::unique_ptr<AppCoordinator> coordinator;
 
     // Runs on the fakes before the coordinator takes them (screens, windows, permission).
@@ -110,6 +111,7 @@ struct CoordinatorHarness {
         eventPoster = fake.eventPoster;
         keyboardTap = fake.keyboardTap;
         secureInput = fake.secureInput;
+        screenCapture = fake.screenCapture;
         if (prepare)
             prepare(*this);
         d.platform = std::move(fake.services);
