@@ -20,8 +20,15 @@
 int main(int argc, char* argv[])
 {
     // Opening (and on a first run creating) the database takes as long as connecting to
-    // the display; both happen at once.
-    auto database = std::async(std::launch::async, [] { return qm::ClipboardDB::open(); });
+    // the display; both happen at once. A damaged database is set aside and a new one
+    // started (the result says so); any other failure leaves the history off.
+    auto database = std::async(std::launch::async, [] {
+        auto opened = qm::ClipboardDB::openSettingAsideDamaged();
+        if (!opened)
+            qWarning("Clipboard history is off: the database could not be opened (%s)",
+                     qPrintable(opened.error().message));
+        return opened;
+    });
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillmoor"));
@@ -44,7 +51,7 @@ int main(int argc, char* argv[])
     if (databaseReady) {
         // Without its database the program runs without clipboard history.
         if (auto opened = database.get())
-            dependencies.clipboardDB = std::move(opened).value();
+            dependencies.clipboardDB = std::move(opened->database);
     }
     dependencies.platform = qm::makeX11Platform();
     dependencies.fileDialogs = std::make_unique<qm::QtFileDialogs>();
@@ -60,7 +67,7 @@ int main(int argc, char* argv[])
                 return;
             databaseWait.stop();
             if (auto opened = database.get())
-                coordinator.attachClipboardDatabase(std::move(opened).value());
+                coordinator.attachClipboardDatabase(std::move(opened->database));
         });
         databaseWait.start(10);
     }
