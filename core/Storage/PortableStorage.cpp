@@ -131,24 +131,6 @@ template <class T> Json listDocument(const QList<T>& items, const QDateTime& sta
     return VersionedPayload<T>{1, stamp, items}.toJson();
 }
 
-// Decodes a document, or says why it cannot be.
-template <class Decode>
-auto decodeDocument(const QByteArray& bytes, Decode decode, QString& reason) -> std::optional<decltype(decode(Json()))>
-{
-    if (const std::optional<Json> document = json::parse(bytes)) {
-        try {
-            return decode(*document);
-        } catch (const JsonDecodeError& error) {
-            reason = QString::fromStdString(error.what());
-        } catch (const nlohmann::json::exception& error) {
-            reason = QString::fromStdString(error.what());
-        }
-    } else {
-        reason = QStringLiteral("not a JSON document");
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 PortableStorage::PortableStorage(QString baseURL) : baseURL_(std::move(baseURL)) { }
@@ -214,10 +196,8 @@ void PortableStorage::prepareLocked() const
             ours = ours || entry == AtomicFileSet::previousName(name);
         for (const QString& owner : owners)
             ours = ours || StagedFile::isTemporaryName(entry, owner);
-        if (ours) {
-            qCInfo(lcStorage) << "Removing" << entry << "left behind by an interrupted save";
-            StagedFile::removeIfStale(filePath(entry));
-        }
+        if (ours && StagedFile::removeIfStale(filePath(entry)))
+            qCInfo(lcStorage) << "Removed" << entry << "left behind by an interrupted save";
     }
     for (const QString& name : names)
         PrivateFiles::makePrivate(filePath(name));
@@ -239,34 +219,38 @@ std::optional<QByteArray> PortableStorage::readLocked(const QString& filename) c
     return std::move(read.bytes);
 }
 
-template <class T> std::optional<T> PortableStorage::loadSingle(const QString& filename) const
+template <class Decode> auto PortableStorage::loadDocument(const QString& filename, Decode decode) const
 {
     std::lock_guard guard(lock_);
+    using Value = decltype(decode(Json()));
     const std::optional<QByteArray> bytes = readLocked(filename);
     if (!bytes)
-        return std::nullopt;
+        return std::optional<Value>();
     QString reason;
-    if (auto record = decodeDocument(
-            *bytes, [](const Json& document) { return T::fromJson(document); }, reason))
-        return record;
+    if (const std::optional<Json> document = json::parse(*bytes)) {
+        try {
+            return std::optional<Value>(decode(*document));
+        } catch (const JsonDecodeError& error) {
+            reason = QString::fromStdString(error.what());
+        } catch (const nlohmann::json::exception& error) {
+            reason = QString::fromStdString(error.what());
+        }
+    } else {
+        reason = QStringLiteral("not a JSON document");
+    }
     qCWarning(lcStorage) << "Setting aside undecodable" << filename << "-" << reason;
     setAsideLocked(filename, *bytes);
-    return std::nullopt;
+    return std::optional<Value>();
+}
+
+template <class T> std::optional<T> PortableStorage::loadSingle(const QString& filename) const
+{
+    return loadDocument(filename, [](const Json& document) { return T::fromJson(document); });
 }
 
 template <class T> std::optional<QList<T>> PortableStorage::loadList(const QString& filename) const
 {
-    std::lock_guard guard(lock_);
-    const std::optional<QByteArray> bytes = readLocked(filename);
-    if (!bytes)
-        return std::nullopt;
-    QString reason;
-    const auto decode = [](const Json& document) { return VersionedPayload<T>::fromJson(document).items; };
-    if (auto items = decodeDocument(*bytes, decode, reason))
-        return items;
-    qCWarning(lcStorage) << "Setting aside undecodable" << filename << "-" << reason;
-    setAsideLocked(filename, *bytes);
-    return std::nullopt;
+    return loadDocument(filename, [](const Json& document) { return VersionedPayload<T>::fromJson(document).items; });
 }
 
 template <class T> std::optional<StorageError> PortableStorage::saveSingle(const QString& filename, const T& record)

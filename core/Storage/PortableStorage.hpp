@@ -104,6 +104,7 @@ public:
     void setImportRename(AtomicFileSet::Rename rename);
 
 private:
+    template <class Decode> auto loadDocument(const QString& filename, Decode decode) const;
     template <class T> std::optional<T> loadSingle(const QString& filename) const;
     template <class T> std::optional<QList<T>> loadList(const QString& filename) const;
     template <class T> std::optional<StorageError> saveSingle(const QString& filename, const T& record);

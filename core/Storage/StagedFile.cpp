@@ -110,19 +110,17 @@ bool StagedFile::isTemporaryName(QStringView fileName, QStringView targetName)
     return true;
 }
 
-void StagedFile::removeIfStale(const QString& path)
+bool StagedFile::removeIfStale(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     const FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.isValid())
-        return;
+        return false;
     struct stat info { };
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return;
+        return false;
     // A writer holds its temporary locked until it is renamed or removed.
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-        return;
-    ::unlink(name.constData());
+    return ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && ::unlink(name.constData()) == 0;
 }
 
 } // namespace qm

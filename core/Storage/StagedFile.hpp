@@ -34,8 +34,9 @@ public:
 
     // Whether `fileName` has the form of a temporary staged for `targetName`.
     static bool isTemporaryName(QStringView fileName, QStringView targetName);
-    // Removes a temporary at `path` unless a live StagedFile (of any process) holds it.
-    static void removeIfStale(const QString& path);
+    // Removes a temporary at `path` unless a live StagedFile (of any process) holds it;
+    // whether it did.
+    static bool removeIfStale(const QString& path);
 
 private:
     StagedFile(QString target, QString temporary, FileDescriptor fd);
