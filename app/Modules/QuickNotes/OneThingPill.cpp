@@ -69,6 +69,9 @@ void OneThingPill::beginEditing()
     field_->setText(runtime_.oneThing().text);
     editing_ = true;
     refresh();
+    // What the user types next belongs in the field.
+    field_->setFocus(Qt::OtherFocusReason);
+    field_->end(false);
 }
 
 void OneThingPill::commitEditing()
