@@ -7,11 +7,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <array>
+
 namespace qm {
 
 namespace {
 
 constexpr double bodyPixels = 13;
+constexpr int styleCount = static_cast<int>(MarkdownLine::Style::body) + 1;
 
 QTextCharFormat textFormat(double pixelSize, QFont::Weight weight, const QColor& color)
 {
@@ -42,41 +45,54 @@ void MarkdownPreviewDocument::build(QTextDocument& document, QStringView text, c
 {
     document.clear();
     document.setDefaultFont(QuietAppearance::font(bodyPixels));
-    const QTextCharFormat body = formatFor(MarkdownLine::Style::body, look.text);
-    QTextCharFormat bullet = body;
+    // One format per style, made once: a long note has thousands of lines.
+    std::array<QTextCharFormat, styleCount> formats;
+    for (int style = 0; style < styleCount; ++style)
+        formats[style] = formatFor(static_cast<MarkdownLine::Style>(style), look.text);
+    QTextCharFormat bullet = formats[static_cast<int>(MarkdownLine::Style::body)];
     bullet.setForeground(look.accent);
-    // The gap after the bullet, so wrapped lines of its text line up under the text.
-    bullet.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-    bullet.setFontLetterSpacing(bulletGap);
-    const double hanging = QFontMetricsF(QuietAppearance::font(bodyPixels)).horizontalAdvance(u'•') + bulletGap;
+    // The gap after the bullet is a space stretched to its width: it stays between bullet
+    // and text in either direction, and wrapped lines hang under the text.
+    const QFontMetricsF metrics(QuietAppearance::font(bodyPixels));
+    QTextCharFormat gap = formats[static_cast<int>(MarkdownLine::Style::body)];
+    gap.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    gap.setFontLetterSpacing(bulletGap - metrics.horizontalAdvance(u' '));
+    const double hanging = metrics.horizontalAdvance(u'•') + bulletGap;
+
+    QTextBlockFormat plainBlock;
+    plainBlock.setLayoutDirection(look.direction);
+    plainBlock.setAlignment(Qt::AlignLeading);
+    plainBlock.setBottomMargin(lineSpacing);
+    QTextBlockFormat spacerBlock = plainBlock;
+    spacerBlock.setLineHeight(spacerHeight, QTextBlockFormat::FixedHeight);
+    QTextBlockFormat bulletBlock = plainBlock;
+    if (look.direction == Qt::RightToLeft)
+        bulletBlock.setRightMargin(hanging);
+    else
+        bulletBlock.setLeftMargin(hanging);
+    bulletBlock.setTextIndent(-hanging);
 
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     const QList<QStringView> lines = MarkdownLine::split(text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const MarkdownLine line = MarkdownLine::classify(lines[i]);
-        QTextBlockFormat block;
-        block.setLayoutDirection(look.direction);
-        block.setAlignment(Qt::AlignLeading);
-        block.setBottomMargin(i + 1 < lines.size() ? lineSpacing : 0);
-        if (line.style == MarkdownLine::Style::spacer)
-            block.setLineHeight(spacerHeight, QTextBlockFormat::FixedHeight);
-        if (line.style == MarkdownLine::Style::bullet) {
-            if (look.direction == Qt::RightToLeft)
-                block.setRightMargin(hanging);
-            else
-                block.setLeftMargin(hanging);
-            block.setTextIndent(-hanging);
-        }
-        const QTextCharFormat format = formatFor(line.style, look.text);
+        QTextBlockFormat block = line.style == MarkdownLine::Style::spacer ? spacerBlock
+            : line.style == MarkdownLine::Style::bullet                    ? bulletBlock
+                                                                           : plainBlock;
+        if (i + 1 == lines.size())
+            block.setBottomMargin(0);
+        const QTextCharFormat& format = formats[static_cast<int>(line.style)];
         if (i == 0) {
             cursor.setBlockFormat(block);
             cursor.setBlockCharFormat(format);
         } else {
             cursor.insertBlock(block, format);
         }
-        if (line.style == MarkdownLine::Style::bullet)
+        if (line.style == MarkdownLine::Style::bullet) {
             cursor.insertText(QStringLiteral("•"), bullet);
+            cursor.insertText(QStringLiteral(" "), gap);
+        }
         if (line.style != MarkdownLine::Style::spacer)
             inline_.append(cursor, line.text, format, look.link);
     }

@@ -3,11 +3,30 @@
 #include "core/Engines/GraphemeScanner.hpp"
 #include "core/Engines/UnicodeText.hpp"
 
+#include <bitset>
+#include <unicode/uchar.h>
+
 namespace qm {
 
 namespace {
 
-bool isAscii(QChar c) { return c.unicode() < 0x80; }
+// Characters that always stand alone as a cluster, whatever is around them: the BMP
+// characters of the grapheme-break classes Other, Control and LF (a CR may join a
+// following LF; the other classes join their neighbours by the cluster rules).
+const std::bitset<0x10000>& standAloneCharacters()
+{
+    static const std::bitset<0x10000> table = [] {
+        std::bitset<0x10000> alone;
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const auto kind = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+            alone[c] = kind == U_GCB_OTHER || kind == U_GCB_CONTROL || kind == U_GCB_LF;
+        }
+        return alone;
+    }();
+    return table;
+}
 
 // Counts clusters one at a time, remembering whether the last one was a separator.
 struct Counter {
@@ -24,35 +43,34 @@ struct Counter {
     }
 };
 
-// Whether a cluster boundary certainly lies between text[i - 1] and text[i]: between two
-// ASCII characters there always is one, except inside CR LF.
-bool plainBoundary(QStringView text, qsizetype i)
+// Whether a cluster boundary certainly lies between text[i - 1] and text[i].
+bool plainBoundary(const std::bitset<0x10000>& alone, QStringView text, qsizetype i)
 {
     if (i <= 0 || i >= text.size())
         return true;
-    const QChar before = text[i - 1];
-    const QChar after = text[i];
-    return isAscii(before) && isAscii(after) && !(before == u'\r' && after == u'\n');
+    return alone[text[i - 1].unicode()] && alone[text[i].unicode()];
 }
 
 } // namespace
 
 TextStats TextStats::compute(QStringView text)
 {
-    // ASCII stretches are counted unit by unit; only the neighbourhood of other characters
-    // (which may join the ASCII characters around them) goes through the break iterator.
+    // Characters that stand alone are counted one by one; only the stretches where
+    // characters may join (marks, emoji sequences, Hangul, CR LF, astral characters) go
+    // through the break iterator.
+    const std::bitset<0x10000>& alone = standAloneCharacters();
     Counter counter;
     GraphemeScanner scanner;
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n) {
-        if (plainBoundary(text, i) && plainBoundary(text, i + 1)) {
+        if (plainBoundary(alone, text, i) && plainBoundary(alone, text, i + 1)) {
             counter.cluster(text[i].unicode());
             ++i;
             continue;
         }
         qsizetype end = i + 1;
-        while (end < n && !plainBoundary(text, end))
+        while (end < n && !plainBoundary(alone, text, end))
             ++end;
         scanner.forEach(text.sliced(i, end - i),
                         [&counter](QStringView cluster) { counter.cluster(UnicodeText::codePointAt(cluster, 0)); });

@@ -188,12 +188,13 @@ TEST_F(PreviewDocument, EachLineIsABlockInItsStyle)
     EXPECT_EQ(font(list[2]).fontWeight(), QFont::DemiBold);
 
     const QList<TextRun> bullet = runs(list[3]);
-    ASSERT_EQ(bullet.size(), 2);
+    ASSERT_EQ(bullet.size(), 3);
     EXPECT_EQ(bullet[0].text, "•");
     EXPECT_EQ(bullet[0].format.foreground().color(), QColor(Qt::darkYellow));
-    EXPECT_EQ(bullet[1].text, "item");
-    EXPECT_GE(bullet[1].format.fontWeight(), QFont::Bold);
-    EXPECT_EQ(pixels(bullet[1].format), 13);
+    EXPECT_EQ(bullet[1].text, " ") << "the gap";
+    EXPECT_EQ(bullet[2].text, "item");
+    EXPECT_GE(bullet[2].format.fontWeight(), QFont::Bold);
+    EXPECT_EQ(pixels(bullet[2].format), 13);
     EXPECT_GT(list[3].blockFormat().leftMargin(), MarkdownPreviewDocument::bulletGap);
     EXPECT_EQ(list[3].blockFormat().textIndent(), -list[3].blockFormat().leftMargin()) << "wrapped text hangs";
 
@@ -234,7 +235,7 @@ TEST(MarkdownPreviewContent, ABlankNoteShowsTheEmptyStateAndTextShowsTheDocument
     EXPECT_TRUE(preview.showsEmptyState());
     preview.setText(QStringLiteral("# Plan\n- ship"));
     EXPECT_FALSE(preview.showsEmptyState());
-    EXPECT_EQ(preview.view()->toPlainText(), "Plan\n•ship");
+    EXPECT_EQ(preview.view()->toPlainText(), "Plan\n• ship");
     EXPECT_TRUE(preview.view()->isReadOnly());
     EXPECT_TRUE(preview.view()->textInteractionFlags() & Qt::TextSelectableByMouse);
     preview.setText({});

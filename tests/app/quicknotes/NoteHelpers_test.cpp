@@ -31,6 +31,8 @@ TEST(TextStats, CountsWordsAndUserPerceivedCharacters)
         {"tabs, vertical tab and form feed", QStringLiteral("a\tb\vc\fd"), 4, 7},
         {"a mark after a space belongs to the space", QStringLiteral("a \u0301b"), 2, 3},
         {"text without spaces", QStringLiteral("中文字符"), 1, 4},
+        {"Hangul jamo join into one syllable", QStringLiteral("\u1100\u1161\u11A8 한"), 2, 3},
+        {"a heart with its emoji selector", QStringLiteral("\u2764\uFE0F ok"), 2, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
