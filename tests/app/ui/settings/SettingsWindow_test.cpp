@@ -308,7 +308,7 @@ TEST_F(Shortcuts, ARegistrationTheDesktopRefusesIsShownAndTheTextKept)
     EXPECT_EQ(coordinator->hotkeyDisplay(ModuleID::tessel), QStringLiteral("⌃⌥Y")) << "stored text kept";
     EXPECT_EQ(tessel->recorder()->shortcutDisplay(), QStringLiteral("⌃⌥Y"));
     ASSERT_TRUE(tessel->shortcutWarning()->isVisibleTo(window.get()));
-    EXPECT_TRUE(tessel->shortcutWarning()->message().contains(QStringLiteral("⌃⌥Y")));
+    EXPECT_TRUE(tessel->shortcutWarning()->message().contains(QStringLiteral("Ctrl+Alt+Y")));
     EXPECT_EQ(tessel->shortcutWarning()->symbolName(), QStringLiteral("exclamationmark.triangle"));
 }
 
@@ -321,7 +321,7 @@ TEST_F(Shortcuts, ClearingSaysSoWhenTheDefaultCannotBeRegistered)
     tessel->recorder()->clear();
     EXPECT_EQ(tessel->recorder()->shortcutDisplay(), QStringLiteral("⌃⌥G"));
     ASSERT_TRUE(tessel->shortcutWarning()->isVisibleTo(window.get()));
-    EXPECT_TRUE(tessel->shortcutWarning()->message().contains(QStringLiteral("⌃⌥G")));
+    EXPECT_TRUE(tessel->shortcutWarning()->message().contains(QStringLiteral("Ctrl+Alt+G")));
 }
 
 TEST_F(Shortcuts, ADisabledModuleStoresItsShortcutWithoutRegistering)
