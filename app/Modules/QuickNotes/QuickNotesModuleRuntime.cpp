@@ -8,7 +8,6 @@
 #include "app/Modules/QuickNotes/OneThingTrayItem.hpp"
 #include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
 #include "app/Modules/QuickNotes/QuickNotesSettingsView.hpp"
-#include "core/Engines/ShortcutText.hpp"
 #include "core/Engines/UnicodeText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/IsoDate.hpp"
@@ -157,7 +156,7 @@ QList<CommandPaletteItem> QuickNotesModuleRuntime::commandPaletteItems(const QSt
         .subtitle = QStringLiteral("%1 of 7 notes in use").arg(store_->nonEmptyPageCount()),
         .sfSymbol = QStringLiteral("note.text"),
         .moduleID = ModuleID::quicknotes,
-        .badge = ShortcutText::forDisplay(context_.hotkeyDisplay(ModuleID::quicknotes)),
+        .badge = context_.hotkeyDisplay(ModuleID::quicknotes),
         .keywords = {QStringLiteral("notes"), QStringLiteral("scratchpad"), QStringLiteral("tot"),
                      QStringLiteral("markdown")},
         .action =

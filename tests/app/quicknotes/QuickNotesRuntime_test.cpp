@@ -203,7 +203,7 @@ TEST_F(RuntimeTest, PaletteRowsAndTheirFilter)
     ASSERT_EQ(ids(all), (QStringList{"quicknotes.open", "quicknotes.page.0", "quicknotes.page.2"}));
     EXPECT_EQ(all[0].title, "Open Quick Notes Scratchpad");
     EXPECT_EQ(all[0].subtitle, std::optional<QString>("2 of 7 notes in use"));
-    EXPECT_EQ(all[0].badge, std::optional<QString>("Ctrl+Alt+N"));
+    EXPECT_EQ(all[0].badge, std::optional<QString>("⌃⌥N")) << "stored text; the palette shows it the Linux way";
     EXPECT_EQ(all[1].title, "Plans");
     EXPECT_EQ(all[1].subtitle, std::optional<QString>("line one line two"));
     EXPECT_EQ(all[1].badge, std::optional<QString>("Dot 1"));
