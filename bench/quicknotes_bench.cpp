@@ -3,13 +3,13 @@
 // painted, the counts of 1 MB of text, and the writes while someone types. Each figure
 // ends as one line: its median against its budget.
 
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/App/AppCoordinator.hpp"
+#include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/QuickNotes/MarkdownPreviewContent.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
 #include "app/Modules/QuickNotes/TextStats.hpp"
-#include "bench/DesktopBench.hpp"
+#include "bench/BenchFigures.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakePlatform.hpp"
@@ -29,31 +29,12 @@
 #include <vector>
 
 using namespace qm;
+using qm::bench::figures;
+using qm::bench::record;
 
 namespace {
 
 constexpr int pageLines = 10'000;
-
-struct Figure {
-    double budgetMs = 0;
-    std::vector<double> samplesMs;
-};
-
-std::map<std::string, Figure>& figures()
-{
-    static std::map<std::string, Figure> all;
-    return all;
-}
-
-template <typename F> void record(const std::string& name, double budgetMs, F&& body)
-{
-    Figure& figure = figures()[name];
-    figure.budgetMs = budgetMs;
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    figure.samplesMs.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-}
 
 // A page as people write them: headings, bullets, plain lines, some inline Markdown.
 QString notePage(int lines, bool markupOnEveryLine = false)
@@ -83,9 +64,10 @@ QString notePage(int lines, bool markupOnEveryLine = false)
 // About 1 MB of UTF-8: prose with accents, emoji and a line of Chinese now and then.
 QString megabyteOfText(bool cjkOnly)
 {
-    const QString paragraph = cjkOnly ? QStringLiteral("快速笔记把想法留在这里，稍后再整理。\n")
-                                      : QStringLiteral("Café notes for the week 👍🏽: résumé drafts, the naïve plan, "
-                                                       "and a line in Chinese 快速笔记 to keep it honest.\r\n");
+    const QString paragraph = cjkOnly
+        ? QStringLiteral("快速笔记把想法留在这里，稍后再整理。\n")
+        : QStringLiteral("Café notes for the week 👍🏽: résumé drafts, the naïve plan, "
+                         "and a line in Chinese 快速笔记 to keep it honest.\r\n");
     QString text;
     while (text.toUtf8().size() < 1'000'000)
         text += paragraph.repeated(64);
@@ -117,8 +99,8 @@ private:
         (void)seed.saveQuickNotes(pages);
 
         FakePlatform fake = makeFakePlatform();
-        fake.screens->setScreens({ScreenInfo{QStringLiteral("bench"), QRectF(0, 0, 1280, 800),
-                                             QRectF(0, 30, 1280, 770)}});
+        fake.screens->setScreens(
+            {ScreenInfo{QStringLiteral("bench"), QRectF(0, 0, 1280, 800), QRectF(0, 30, 1280, 770)}});
         AppCoordinator::Dependencies d;
         d.storage = std::make_unique<PortableStorage>(base_);
         d.platform = std::move(fake.services);
@@ -207,7 +189,7 @@ void BM_WritesWhileTyping(benchmark::State& state)
     QuickNotesScratchpadView* view = notes.scratchpad();
     const std::string file = Fixture::shared().notesFile().toStdString();
     auto inode = [&] {
-        struct stat info {};
+        struct stat info { };
         return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
     };
     constexpr int keys = 40;
@@ -259,8 +241,7 @@ int main(int argc, char** argv)
             const bool within = median <= figure.budgetMs;
             over += within ? 0 : 1;
             std::printf("%s: budget: median <= %.0f ms, median: %.2f ms %s (%zu samples)\n", name.c_str(),
-                        figure.budgetMs, median, within ? "(within budget)" : "(OVER BUDGET)",
-                        figure.samplesMs.size());
+                        figure.budgetMs, median, within ? "(within budget)" : "(OVER BUDGET)", figure.samplesMs.size());
         } else {
             std::printf("%s: median: %.2f (%zu samples)\n", name.c_str(), median, figure.samplesMs.size());
         }

@@ -1,5 +1,6 @@
 #include "app/Modules/QuickNotes/OneThingTrayItem.hpp"
 
+#include "app/Modules/QuickNotes/OneThingCompletion.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
 #include "core/Engines/UnicodeText.hpp"
@@ -63,7 +64,7 @@ OneThingTrayItem::~OneThingTrayItem()
 void OneThingTrayItem::update(const OneThingState& state)
 {
     const QString text = displayText(state.text);
-    const QString symbol = state.isCompleted ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle");
+    const QString symbol = OneThingCompletion::symbolName(state.isCompleted);
     if (symbol != symbolName_) {
         symbolName_ = symbol;
         icon_->setIcon(trayIcon(symbol, state.isCompleted));

@@ -4,6 +4,7 @@
 #include "app/App/ModuleContext.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/QuickNotes/OneThingCompletion.hpp"
 #include "app/Modules/QuickNotes/OneThingPill.hpp"
 #include "app/Modules/QuickNotes/OneThingTrayItem.hpp"
 #include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
@@ -191,7 +192,7 @@ QList<CommandPaletteItem> QuickNotesModuleRuntime::commandPaletteItems(const QSt
             .id = QStringLiteral("quicknotes.onething.toggle"),
             .title = QStringLiteral("Toggle One Thing: ") + oneThing_.text,
             .subtitle = completed ? QStringLiteral("Mark incomplete") : QStringLiteral("Mark complete"),
-            .sfSymbol = completed ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+            .sfSymbol = OneThingCompletion::symbolName(completed),
             .moduleID = ModuleID::quicknotes,
             .badge = std::nullopt,
             .keywords = {QStringLiteral("one thing"), QStringLiteral("focus"), QStringLiteral("todo")},

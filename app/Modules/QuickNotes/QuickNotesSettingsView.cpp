@@ -3,6 +3,7 @@
 #include "app/App/ModuleContext.hpp"
 #include "app/Modules/QuickNotes/NoteColor.hpp"
 #include "app/Modules/QuickNotes/NoteColorDot.hpp"
+#include "app/Modules/QuickNotes/OneThingCompletion.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesStore.hpp"
 #include "app/Modules/QuickNotes/TextStats.hpp"
@@ -120,9 +121,7 @@ void QuickNotesSettingsView::refreshOneThing()
         shownText_ = item.text;
         field_->setText(item.text);
     }
-    completion_->setSymbol(
-        item.isCompleted ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
-        QuietAppearance::colorOf(item.isCompleted ? &QuietPalette::positive : &QuietPalette::accent));
+    OneThingCompletion::show(*completion_, item.isCompleted);
     clear_->setVisible(!item.text.isEmpty());
 }
 

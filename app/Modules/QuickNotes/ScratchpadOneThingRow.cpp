@@ -1,5 +1,6 @@
 #include "app/Modules/QuickNotes/ScratchpadOneThingRow.hpp"
 
+#include "app/Modules/QuickNotes/OneThingCompletion.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
@@ -103,9 +104,7 @@ bool ScratchpadOneThingRow::eventFilter(QObject* watched, QEvent* event)
 void ScratchpadOneThingRow::refresh()
 {
     const OneThingState& item = runtime_.oneThing();
-    completion_->setSymbol(
-        item.isCompleted ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
-        QuietAppearance::colorOf(item.isCompleted ? &QuietPalette::positive : &QuietPalette::accent));
+    OneThingCompletion::show(*completion_, item.isCompleted);
     const bool empty = item.text.isEmpty();
     text_->setText(empty ? QStringLiteral("Set menu bar focus…") : item.text);
     text_->setStrikeOut(item.isCompleted);

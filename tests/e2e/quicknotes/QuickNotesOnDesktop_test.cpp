@@ -15,6 +15,7 @@
 #include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "e2e/DesktopTools.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 #include "support/TempDataHome.hpp"
@@ -36,29 +37,9 @@ using namespace qm;
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 8000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+bool waitUntil(const std::function<bool()>& done) { return e2e::waitWithEvents(done); }
 
-// Runs a desktop tool while our own event loop keeps answering the X server.
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return QStringLiteral("<did not start>");
-    waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-void xdotool(const QStringList& arguments) { run(QStringLiteral("xdotool"), arguments); }
+void xdotool(const QStringList& arguments) { e2e::runTool(QStringLiteral("xdotool"), arguments); }
 void type(const QString& text) { xdotool({"type", "--delay", "25", "--", text}); }
 void clickAt(QPoint at, int button = 1)
 {
@@ -70,7 +51,7 @@ void screenshot(const char* name)
     const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {
         QTest::qWait(250); // let the fade and the paint finish
-        run(QStringLiteral("import"), {"-window", "root", dir + "/" + name + ".png"});
+        e2e::runTool(QStringLiteral("import"), {"-window", "root", dir + "/" + name + ".png"});
     }
 }
 
@@ -78,7 +59,7 @@ void screenshot(const char* name)
 // them: the lines under tint2's window that carry our window class.
 int embeddedTrayIcons()
 {
-    const QStringList lines = run(QStringLiteral("xwininfo"), {"-root", "-tree"}).split(u'\n');
+    const QStringList lines = e2e::runTool(QStringLiteral("xwininfo"), {"-root", "-tree"}).split(u'\n');
     const QString ours = QStringLiteral("\"%1\")").arg(QCoreApplication::applicationName());
     auto depth = [](const QString& line) { return line.indexOf(QRegularExpression(QStringLiteral("\\S"))); };
     int count = 0;
@@ -148,7 +129,7 @@ TEST_F(QuickNotesOnDesktop, TypedNotesReachTheFileAndSurviveAQuickReopenAndARest
         ASSERT_TRUE(waitUntil([&] { return panel->isActiveWindow(); })) << "it takes the focus: people type in it";
         type(QStringLiteral("first words"));
         QDeadlineTimer typed(2000);
-        EXPECT_TRUE(waitUntil([&] { return stored().contains(json("first words")); }, 2000))
+        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("first words")); }, 2000))
             << "in the file shortly after the last key";
         EXPECT_GE(typed.remainingTime(), 1000) << "within the delay, not much later";
         screenshot("quicknotes-scratchpad");
@@ -162,7 +143,7 @@ TEST_F(QuickNotesOnDesktop, TypedNotesReachTheFileAndSurviveAQuickReopenAndARest
         EXPECT_TRUE(stored().contains(json("first words and more"))) << "written before the reopening read the file";
         xdotool({"key", "ctrl+End"});
         type(QStringLiteral(" again"));
-        EXPECT_TRUE(waitUntil([&] { return stored().contains(json("first words and more again")); }, 2000));
+        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("first words and more again")); }, 2000));
 
         // Ctrl+2 moves to the second page; Escape closes and writes at once.
         xdotool({"key", "ctrl+2"});
