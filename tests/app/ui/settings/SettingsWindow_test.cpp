@@ -1,3 +1,4 @@
+#include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
@@ -143,6 +144,14 @@ TEST_F(Settings, OverviewListsEveryModuleAndItsChevronOpensThePage)
     EXPECT_EQ(coordinator->moduleRegistry().enabledModules().size(), 13u);
     page<OverviewPage>()->websiteButton()->click();
     ASSERT_EQ(ui.launcher->openedURLs().size(), 1);
+    EXPECT_FALSE(coordinator->toastManager().currentMessage());
+
+    // A link the desktop cannot open says so.
+    ui.launcher->failNext(LaunchError{LaunchError::Kind::launchFailed, QStringLiteral("no browser")});
+    page<OverviewPage>()->websiteButton()->click();
+    ASSERT_TRUE(coordinator->toastManager().currentMessage());
+    EXPECT_TRUE(coordinator->toastManager().isWarning());
+    EXPECT_TRUE(coordinator->toastManager().currentMessage()->contains(QStringLiteral("no browser")));
 }
 
 TEST_F(Settings, GeneralLanguageNamesTheResolvedLanguage)
