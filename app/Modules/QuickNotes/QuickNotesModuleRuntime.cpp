@@ -3,7 +3,6 @@
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
-#include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/QuickNotes/OneThingCompletion.hpp"
 #include "app/Modules/QuickNotes/OneThingPill.hpp"
 #include "app/Modules/QuickNotes/OneThingTrayItem.hpp"
@@ -20,8 +19,6 @@
 namespace qm {
 
 namespace {
-
-constexpr double warningToastSeconds = 3.0;
 
 FloatingPanelConfiguration scratchpadConfiguration()
 {
@@ -54,9 +51,7 @@ bool passes(const CommandPaletteItem& item, const QString& needle)
 QuickNotesModuleRuntime::QuickNotesModuleRuntime(ModuleContext& context, QObject* parent)
     : ModuleRuntimeProtocol(parent), context_(context), oneThing_(context.storage().loadOneThing())
 {
-    store_ = std::make_unique<QuickNotesStore>(context.storage(), [this](const StorageError& error) {
-        warnSaveFailed(QStringLiteral("Quick notes could not be saved: "), error.description);
-    });
+    store_ = std::make_unique<QuickNotesStore>(context.storage());
     PlatformServices& platform = context.platform();
     panelController_ = std::make_unique<FloatingPanelController>(scratchpadConfiguration(), *platform.screens,
                                                                  *platform.panelWindowing);
@@ -253,9 +248,8 @@ void QuickNotesModuleRuntime::setOneThing(OneThingState state)
 
 void QuickNotesModuleRuntime::saveOneThing()
 {
-    // The item stays changed in memory; the user learns that it will not survive a restart.
-    if (const auto error = context_.storage().saveOneThing(oneThing_))
-        warnSaveFailed(QStringLiteral("The One Thing could not be saved: "), error->description);
+    // A failure leaves the item changed in memory; the shell tells the user.
+    (void)context_.storage().saveOneThing(oneThing_);
 }
 
 void QuickNotesModuleRuntime::syncTrayItem()
@@ -325,12 +319,6 @@ void QuickNotesModuleRuntime::announceStateChange()
         return;
     announcedState_ = state;
     emit controlCenterStateChanged();
-}
-
-void QuickNotesModuleRuntime::warnSaveFailed(const QString& what, const QString& description) const
-{
-    context_.toastManager().showMessage(what + description, QStringLiteral("exclamationmark.triangle"), true,
-                                        warningToastSeconds);
 }
 
 } // namespace qm

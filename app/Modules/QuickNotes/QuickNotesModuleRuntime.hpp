@@ -78,7 +78,6 @@ private:
     void syncTrayItem();
     void removeTrayItem();
     void announceStateChange();
-    void warnSaveFailed(const QString& what, const QString& description) const;
 
     ModuleContext& context_;
     bool isRunning_ = false;

@@ -34,8 +34,7 @@ QList<QuickNotePage> repaired(QList<QuickNotePage> pages)
 
 } // namespace
 
-QuickNotesStore::QuickNotesStore(PortableStorage& storage, SaveFailed onSaveFailed, QObject* parent)
-    : QObject(parent), storage_(storage), onSaveFailed_(std::move(onSaveFailed))
+QuickNotesStore::QuickNotesStore(PortableStorage& storage, QObject* parent) : QObject(parent), storage_(storage)
 {
     saveTimer_.setSingleShot(true);
     saveTimer_.setTimerType(Qt::PreciseTimer);
@@ -144,10 +143,6 @@ void QuickNotesStore::cancelPendingSave() { saveTimer_.stop(); }
 
 void QuickNotesStore::scheduleDebouncedSave() { saveTimer_.start(); }
 
-void QuickNotesStore::persistPages()
-{
-    if (const auto error = storage_.saveQuickNotes(pages_); error && onSaveFailed_)
-        onSaveFailed_(*error);
-}
+void QuickNotesStore::persistPages() { (void)storage_.saveQuickNotes(pages_); }
 
 } // namespace qm

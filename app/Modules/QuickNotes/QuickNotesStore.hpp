@@ -1,13 +1,11 @@
 #pragma once
 
 #include "core/Storage/QuickNotePage.hpp"
-#include "core/Storage/StorageError.hpp"
 
 #include <QList>
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
-#include <functional>
 
 namespace qm {
 
@@ -24,11 +22,9 @@ public:
     static constexpr int pageCount = 7;
     static constexpr int saveDelayMs = 300;
 
-    using SaveFailed = std::function<void(const StorageError&)>;
-
-    // Loads at once. `storage` outlives the store; `onSaveFailed` hears every failed write
-    // (the pages stay in memory and the next edit tries again).
-    QuickNotesStore(PortableStorage& storage, SaveFailed onSaveFailed, QObject* parent = nullptr);
+    // Loads at once. `storage` outlives the store. A failed write keeps the pages in
+    // memory (the next edit tries again); the shell, which hears of every save, says so.
+    explicit QuickNotesStore(PortableStorage& storage, QObject* parent = nullptr);
     // A waiting save is dropped: the owner flushes first when it means to keep it.
     ~QuickNotesStore() override;
 
@@ -65,7 +61,6 @@ private:
     void persistPages();
 
     PortableStorage& storage_;
-    SaveFailed onSaveFailed_;
     QList<QuickNotePage> pages_;
     int selectedDotIndex_ = 0;
     bool isMarkdownPreview_ = false;

@@ -84,7 +84,7 @@ TEST_F(OneThingTest, AFailedSaveKeepsTheTextAndSaysSo)
     EXPECT_EQ(notes().oneThing().text, "Kept in memory");
     EXPECT_TRUE(c.toastManager().isWarning());
     ASSERT_TRUE(c.toastManager().currentMessage());
-    EXPECT_TRUE(c.toastManager().currentMessage()->startsWith("The One Thing could not be saved"));
+    EXPECT_TRUE(c.toastManager().currentMessage()->endsWith("The change holds until Quillmoor quits."));
 }
 
 TEST_F(OneThingTest, ThePillIsTheModulesTopSection)

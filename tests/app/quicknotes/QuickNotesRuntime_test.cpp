@@ -4,12 +4,14 @@
 #include "QuickNotesHarness.hpp"
 
 #include "app/App/QuillmoorFloatingPanel.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/QuickNotes/OneThingTrayItem.hpp"
 #include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "core/Engines/HotkeyDescriptor.hpp"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -172,6 +174,21 @@ TEST_F(RuntimeTest, ABackupImportDropsTheWaitingEditAndReadsTheNewFiles)
     EXPECT_EQ(notes.oneThing().text, "Imported focus");
     ASSERT_NE(notes.trayItem(), nullptr);
     EXPECT_FALSE(waitUntil([&] { return h.storedContent(0) != "imported"; }, 500));
+}
+
+TEST_F(RuntimeTest, AFailedPageSaveIsShown)
+{
+    QuickNotesModuleRuntime& notes = h.started();
+    QDir(h.base).removeRecursively();
+    QFile blocker(h.base); // a plain file where the data folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    notes.triggerPrimaryAction();
+    type("unsaved");
+    notes.closeScratchpad();
+    ASSERT_TRUE(panelGone());
+    EXPECT_TRUE(h.coordinator->toastManager().isWarning());
+    EXPECT_EQ(notes.store().pages()[0].content, "unsaved");
 }
 
 TEST_F(RuntimeTest, TheTileCountsTheNotesInUse)

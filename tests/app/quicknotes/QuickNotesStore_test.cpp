@@ -16,10 +16,7 @@ namespace {
 struct StoreTest : ::testing::Test {
     QuickNotesHarness h;
     // A store of its own on the harness's folder, loaded now.
-    std::unique_ptr<QuickNotesStore> load()
-    {
-        return std::make_unique<QuickNotesStore>(h.seed, [this](const StorageError&) { ++failures; });
-    }
+    std::unique_ptr<QuickNotesStore> load() { return std::make_unique<QuickNotesStore>(h.seed); }
     static QList<std::int64_t> dots(const QuickNotesStore& store)
     {
         QList<std::int64_t> result;
@@ -27,7 +24,6 @@ struct StoreTest : ::testing::Test {
             result << page.dotIndex;
         return result;
     }
-    int failures = 0;
 };
 
 TEST_F(StoreTest, LoadingSortsFillsAndCutsThePages)
@@ -195,7 +191,7 @@ TEST_F(StoreTest, CountsOnlyPagesWithMoreThanWhiteSpace)
     EXPECT_EQ(load()->nonEmptyPageCount(), 2);
 }
 
-TEST_F(StoreTest, AFailedWriteKeepsThePagesAndSaysSo)
+TEST_F(StoreTest, AFailedWriteKeepsThePagesAndTheNextOneWritesThemAll)
 {
     const auto store = load();
     // A plain file stands where the data folder should be.
@@ -205,8 +201,13 @@ TEST_F(StoreTest, AFailedWriteKeepsThePagesAndSaysSo)
     blocker.close();
     store->updateContent("only in memory", 0);
     store->flushPendingSave();
-    EXPECT_EQ(failures, 1);
     EXPECT_EQ(store->pages()[0].content, "only in memory");
+
+    ASSERT_TRUE(QFile::remove(h.base));
+    store->updateContent("later", 1);
+    store->flushPendingSave();
+    EXPECT_EQ(h.storedContent(0), "only in memory");
+    EXPECT_EQ(h.storedContent(1), "later");
 }
 
 TEST_F(StoreTest, AnUnreadableFileIsSetAsideAndNotOverwrittenUnread)
