@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <algorithm>
 
 namespace qm {
 

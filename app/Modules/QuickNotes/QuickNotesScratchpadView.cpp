@@ -48,28 +48,7 @@ QuickNotesScratchpadView::QuickNotesScratchpadView(QuickNotesModuleRuntime& runt
     column->setSpacing(0);
     column->addWidget(buildHeader());
     column->addWidget(new QuietDivider(0.45, this));
-
-    editor_ = new QPlainTextEdit;
-    editor_->setFrameShape(QFrame::NoFrame);
-    editor_->setFont(QuietAppearance::font(13.5));
-    editor_->setPlaceholderText(QStringLiteral("Jot something down… (Markdown supported, auto-saved)"));
-    editor_->viewport()->setAutoFillBackground(false);
-    QPalette editorPalette = editor_->palette();
-    editorPalette.setColor(QPalette::Base, Qt::transparent);
-    editorPalette.setColor(QPalette::PlaceholderText, QuietAppearance::tertiary(editorPalette));
-    editor_->setPalette(editorPalette);
-    QuietScrollBar::install(editor_);
-    auto* editorPage = new QWidget;
-    auto* editorBox = new QVBoxLayout(editorPage);
-    editorBox->setContentsMargins(14, 12, 14, 12);
-    editorBox->addWidget(editor_);
-    preview_ = new MarkdownPreviewContent;
-
-    auto* contentHolder = new QWidget(this);
-    content_ = new QStackedLayout(contentHolder);
-    content_->addWidget(editorPage);
-    content_->addWidget(preview_);
-    column->addWidget(contentHolder, 1);
+    column->addWidget(buildContent(), 1);
     column->addWidget(new QuietDivider(0.45, this));
     column->addWidget(buildFooter());
 
@@ -95,7 +74,6 @@ QWidget* QuickNotesScratchpadView::buildHeader()
     row->addStretch(1);
 
     previewToggle_ = headerButton(QStringLiteral("eye"), 12.5, QStringLiteral("Markdown Preview"), header);
-    previewToggle_->setLabelFont(QuietAppearance::font(12.5, QFont::Medium));
     copyAll_ = headerButton(QStringLiteral("doc.on.doc"), 12, QStringLiteral("Copy All"), header);
     close_ = headerButton(QStringLiteral("xmark"), 11.5, QStringLiteral("Close"), header);
     for (QuietButton* button : {previewToggle_, copyAll_, close_})
@@ -107,6 +85,32 @@ QWidget* QuickNotesScratchpadView::buildHeader()
             [this] { runtime_.context().copyToClipboard(store_.currentPage().content, true); });
     connect(close_, &QuietButton::clicked, this, [this] { runtime_.closeScratchpad(); });
     return header;
+}
+
+QWidget* QuickNotesScratchpadView::buildContent()
+{
+    editor_ = new QPlainTextEdit;
+    editor_->setFrameShape(QFrame::NoFrame);
+    editor_->setFont(QuietAppearance::font(13.5));
+    editor_->setPlaceholderText(QStringLiteral("Jot something down… (Markdown supported, auto-saved)"));
+    // The glass shows through.
+    editor_->viewport()->setAutoFillBackground(false);
+    QPalette editorPalette = editor_->palette();
+    editorPalette.setColor(QPalette::Base, Qt::transparent);
+    editorPalette.setColor(QPalette::PlaceholderText, QuietAppearance::tertiary(editorPalette));
+    editor_->setPalette(editorPalette);
+    QuietScrollBar::install(editor_);
+    auto* editorPage = new QWidget;
+    auto* editorBox = new QVBoxLayout(editorPage);
+    editorBox->setContentsMargins(14, 12, 14, 12);
+    editorBox->addWidget(editor_);
+    preview_ = new MarkdownPreviewContent;
+
+    auto* holder = new QWidget(this);
+    content_ = new QStackedLayout(holder);
+    content_->addWidget(editorPage);
+    content_->addWidget(preview_);
+    return holder;
 }
 
 QWidget* QuickNotesScratchpadView::buildFooter()

@@ -53,6 +53,7 @@ protected:
 
 private:
     QWidget* buildHeader();
+    QWidget* buildContent();
     QWidget* buildFooter();
     void rebuildDots();
     void refreshPage();
