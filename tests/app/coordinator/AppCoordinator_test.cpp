@@ -1,7 +1,9 @@
 #include "CoordinatorHarness.hpp"
 
 #include "app/App/StubModuleRuntime.hpp"
+#include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "core/Brand/AppBrand.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
@@ -54,6 +56,10 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
             EXPECT_NE(dynamic_cast<TesselModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::quicknotes)
             EXPECT_NE(dynamic_cast<QuickNotesModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::alttab)
+            EXPECT_NE(dynamic_cast<AltTabModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::snippets)
+            EXPECT_NE(dynamic_cast<SnippetsModuleRuntime*>(&rt), nullptr);
         else
             EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&rt), nullptr) << rawValue(id).toStdString();
     }
