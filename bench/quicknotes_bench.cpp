@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -78,9 +79,12 @@ class Fixture {
 public:
     static Fixture& shared()
     {
-        static Fixture fixture;
-        return fixture;
+        if (!slot())
+            slot().reset(new Fixture);
+        return *slot();
     }
+    // Its windows go before the application object does.
+    static void release() { slot().reset(); }
     QuickNotesModuleRuntime& notes()
     {
         return dynamic_cast<QuickNotesModuleRuntime&>(coordinator_->runtime(ModuleID::quicknotes));
@@ -88,6 +92,12 @@ public:
     QString notesFile() const { return base_ + QStringLiteral("/") + PortableStorage::quickNotesFilename; }
 
 private:
+    static std::unique_ptr<Fixture>& slot()
+    {
+        static std::unique_ptr<Fixture> fixture;
+        return fixture;
+    }
+
     Fixture()
     {
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("data"))));
@@ -196,11 +206,11 @@ void BM_WritesWhileTyping(benchmark::State& state)
     for (auto _ : state) {
         ino_t last = inode();
         int writesWhileTyping = 0;
+        QElapsedTimer sinceLastKey;
         for (int k = 0; k < keys; ++k) {
             press(view->editor(), Qt::Key_A, QStringLiteral("a"));
-            QElapsedTimer pause;
-            pause.start();
-            while (pause.elapsed() < 60) {
+            sinceLastKey.start();
+            while (k + 1 < keys && sinceLastKey.elapsed() < 60) {
                 QApplication::processEvents(QEventLoop::AllEvents, 5);
                 if (const ino_t now = inode(); now != last) {
                     ++writesWhileTyping;
@@ -208,13 +218,11 @@ void BM_WritesWhileTyping(benchmark::State& state)
                 }
             }
         }
-        QElapsedTimer after;
-        after.start();
-        while (inode() == last && after.elapsed() < 2000)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (inode() == last && sinceLastKey.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
         figures()["writes while typing 40 keys (budget: 0)"].samplesMs.push_back(writesWhileTyping);
-        figures()["write after the last key (budget: 300 ms delay)"].samplesMs.push_back(
-            static_cast<double>(after.elapsed()));
+        figures()["the write after the last key, ms (due at 300)"].samplesMs.push_back(
+            static_cast<double>(sinceLastKey.elapsed()));
     }
     notes.closeScratchpad();
 }
@@ -234,6 +242,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Fixture::release();
     int over = 0;
     for (const auto& [name, figure] : figures()) {
         const double median = bench::median(figure.samplesMs);
