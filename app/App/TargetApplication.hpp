@@ -16,7 +16,7 @@ struct TargetApplication {
     ProcessIdentity process;
     QString applicationID; // the desktop-entry id when known, else the WM_CLASS class
     QString name;          // for display
-    std::optional<WindowID> window;
+    std::optional<WindowID> window = std::nullopt;
 
     bool isWindowOnly() const { return window.has_value(); }
     bool operator==(const TargetApplication&) const = default;
