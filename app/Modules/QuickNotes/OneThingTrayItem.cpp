@@ -1,8 +1,8 @@
 #include "app/Modules/QuickNotes/OneThingTrayItem.hpp"
 
 #include "app/Modules/QuickNotes/OneThingCompletion.hpp"
-#include "app/UI/DesignSystem/QuietPalette.hpp"
-#include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "app/UI/DesignSystem/SymbolIcons.hpp"
+#include "app/UI/DesignSystem/TrayIconArt.hpp"
 #include "core/Engines/UnicodeText.hpp"
 
 #include <QMenu>
@@ -10,29 +10,6 @@
 #include <QTextDocument>
 
 namespace qm {
-
-namespace {
-
-// Tray panels are mostly dark and their colour is not ours to read: the palette's lighter
-// (dark-appearance) colours read on dark and light panels alike.
-QPalette trayPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, Qt::black);
-    return palette;
-}
-
-QIcon trayIcon(const QString& symbolName, bool completed)
-{
-    const QPalette palette = trayPalette();
-    const QColor color = completed ? QuietPalette::positive(palette) : QuietPalette::accent(palette);
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48})
-        icon.addPixmap(QuietSymbol::pixmap(symbolName, size, color, 1.0));
-    return icon;
-}
-
-} // namespace
 
 OneThingTrayItem::OneThingTrayItem(const OneThingState& state, Actions actions, QObject* parent)
     : QObject(parent), menu_(std::make_unique<QMenu>()), icon_(std::make_unique<QSystemTrayIcon>())
@@ -67,7 +44,7 @@ void OneThingTrayItem::update(const OneThingState& state)
     const QString symbol = OneThingCompletion::symbolName(state.isCompleted);
     if (symbol != symbolName_) {
         symbolName_ = symbol;
-        icon_->setIcon(trayIcon(symbol, state.isCompleted));
+        icon_->setIcon(TrayIconArt::outlined(symbolIcon(symbol)));
     }
     // Plain text both: an "&" is no mnemonic and "<b>" no markup.
     icon_->setToolTip(Qt::mightBeRichText(text)

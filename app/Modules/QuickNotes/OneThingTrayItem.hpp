@@ -13,9 +13,10 @@ class QSystemTrayIcon;
 
 namespace qm {
 
-// The One Thing's own tray icon: a circle, or a check once completed; the text as its
-// tooltip (cut to 28 characters); a menu that starts with the text and offers "Toggle
-// Complete", "Open Quick Notes…" and "Clear One Thing". Either button opens the menu.
+// The One Thing's own tray icon: a circle, or a check once completed (outlined, to read on
+// any panel); the text as its tooltip (cut to 28 characters); a menu that starts with the
+// text and offers "Toggle Complete", "Open Quick Notes…" and "Clear One Thing". Either
+// button opens the menu.
 class OneThingTrayItem final : public QObject {
     Q_OBJECT
 
