@@ -4,8 +4,8 @@
 // process (fresh data folders), a test window in a child process, and the outer frame
 // of a window as the X server has it.
 
-#include "app/App/AppCoordinator.hpp"
 #include "app/Modules/ModuleFactories.hpp"
+#include "app/App/AppCoordinator.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/x11/QtFileDialogs.hpp"
