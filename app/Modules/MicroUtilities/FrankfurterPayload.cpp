@@ -3,6 +3,7 @@
 #include "core/Storage/JsonReader.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace qm {
 
