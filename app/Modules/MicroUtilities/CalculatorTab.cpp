@@ -59,6 +59,7 @@ CalculatorTab::CalculatorTab(MicroUtilitiesStore& store, const MathCurrencyEngin
     historyRows_->setSpacing(6);
     historyRows_->addStretch(1);
     historyScroll_->setWidget(list);
+    list->setAutoFillBackground(false); // setWidget turns it on; the card shows through
     column->addWidget(historyScroll_, 1);
     emptySpace_ = new QWidget(this);
     column->addWidget(emptySpace_, 1);

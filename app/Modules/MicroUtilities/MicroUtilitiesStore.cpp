@@ -281,12 +281,12 @@ void MicroUtilitiesStore::watchReply(QNetworkReply* reply)
         const bool failed = httpStatus(*reply).value_or(200) >= 400;
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         replyTooLarge_ = replyTooLarge_ || (length.isValid() && length.toLongLong() > FrankfurterPayload::maxBodyBytes);
-        if (failed || replyTooLarge_) {
+        if ((failed || replyTooLarge_) && reply->isRunning()) {
             reply->abort();
         }
     });
     connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
-        if (received > FrankfurterPayload::maxBodyBytes) {
+        if (received > FrankfurterPayload::maxBodyBytes && reply->isRunning()) {
             replyTooLarge_ = true;
             reply->abort();
         }

@@ -96,6 +96,7 @@ WorldClockTab::WorldClockTab(MicroUtilitiesStore& store, std::function<void(cons
     rowsLayout_->setSpacing(8);
     rowsLayout_->addStretch(1);
     scroll_->setWidget(list);
+    list->setAutoFillBackground(false); // setWidget turns it on; the card shows through
     column->addWidget(scroll_, 1);
 
     connect(&store, &MicroUtilitiesStore::zonesChanged, this, &WorldClockTab::rebuildRows);
@@ -118,6 +119,7 @@ QWidget* WorldClockTab::buildAddPanel()
     candidateRow_->setSpacing(6);
     candidateRow_->addStretch(1);
     scroll->setWidget(strip);
+    strip->setAutoFillBackground(false);
     scroll->setFixedHeight(QuietButton(QuietButtonStyle::Variant::subtle, QStringLiteral("X")).sizeHint().height());
     column->addWidget(scroll);
     addPanel_->setVisible(false);
