@@ -4,7 +4,6 @@
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/FloatingPanelController.hpp"
-#include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/Modules/MicroUtilities/CurrencyTab.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
@@ -14,11 +13,9 @@
 #include "app/Modules/MicroUtilities/UtilityStudioView.hpp"
 #include "app/Modules/MicroUtilities/WorldClockRow.hpp"
 #include "app/Modules/MicroUtilities/WorldClockTab.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "e2e/DesktopTools.hpp"
-#include "platform/fake/FakeFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "e2e/RunningProgram.hpp"
 #include "support/RateServer.hpp"
 #include "support/TempDataHome.hpp"
 
@@ -58,21 +55,11 @@ QString screenPixel(QPoint at)
     return hash < 0 ? QString() : text.mid(hash, 7);
 }
 
-struct Program {
-    explicit Program(const QString& base)
+struct Program : e2e::RunningProgram {
+    explicit Program(const QString& base) : RunningProgram(base)
     {
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base);
-        d.platform = makeX11Platform();
-        d.fileDialogs = std::make_unique<FakeFileDialogs>();
-        d.runtimeFactory = &makeModuleRuntime;
-        d.platform.preferences->setValue(AppCoordinator::onboardingCompletedKey, true);
-        coordinator = std::make_unique<AppCoordinator>(std::move(d));
-        delegate = std::make_unique<QuillmoorAppDelegate>(*coordinator);
-        delegate->applicationDidFinishLaunching();
         coordinator->setModuleEnabled(true, ModuleID::utilities);
     }
-    ~Program() { delegate->applicationWillTerminate(); }
 
     MicroUtilitiesModuleRuntime& studio()
     {
@@ -84,9 +71,6 @@ struct Program {
         QWidget* panel = studio().panelController().panel();
         return panel && panel->isVisible() ? panel->findChild<UtilityStudioView*>() : nullptr;
     }
-
-    std::unique_ptr<AppCoordinator> coordinator;
-    std::unique_ptr<QuillmoorAppDelegate> delegate;
 };
 
 struct UtilitiesOnDesktop : ::testing::Test {
