@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -94,6 +95,27 @@ void UtilityStudioView::showSelectedTab(bool animated)
         button->setSelected(button->tab() == store_.selectedTab(), animated);
     }
     bodies_->setCurrentIndex(static_cast<int>(store_.selectedTab()));
+    focusSelectedTab();
+}
+
+void UtilityStudioView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Moving into the panel took the focus set at construction away.
+    focusSelectedTab();
+}
+
+// What the user types next goes into the tab's own field; the other tabs keep the keys
+// on the studio, where Escape closes it.
+void UtilityStudioView::focusSelectedTab()
+{
+    if (store_.selectedTab() == UtilityStudioTab::calculator) {
+        calculator_->inputField()->setFocus(Qt::OtherFocusReason);
+    } else if (store_.selectedTab() == UtilityStudioTab::currency) {
+        currency_->amountField()->setFocus(Qt::OtherFocusReason);
+    } else {
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 StudioTabButton* UtilityStudioView::tabButton(UtilityStudioTab tab) const

@@ -42,10 +42,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildTopBlock();
     void showSelectedTab(bool animated);
+    void focusSelectedTab();
 
     MicroUtilitiesStore& store_;
     StudioActions actions_;

@@ -57,11 +57,20 @@ TEST_F(StudioViewTest, TabButtonsSwitchTheBodyAndEscapeClosesFromEveryTab)
 {
     view();
     EXPECT_EQ(view().size(), QSize(460, 500));
+    // Typing goes straight into the tab's field, where there is one.
+    const std::map<UtilityStudioTab, QWidget*> keysGoTo = {
+        {UtilityStudioTab::calculator, view().calculatorTab()->inputField()},
+        {UtilityStudioTab::currency, view().currencyTab()->amountField()},
+        {UtilityStudioTab::worldClock, &view()},
+        {UtilityStudioTab::eyedropper, &view()},
+    };
     for (UtilityStudioTab tab : UtilityStudioTabs::allCases) {
         QTest::mouseClick(view().tabButton(tab), Qt::LeftButton);
         EXPECT_EQ(store().selectedTab(), tab);
         EXPECT_TRUE(view().tabButton(tab)->isSelected());
-        QTest::keyClick(&view(), Qt::Key_Escape);
+        QWidget* focused = view().window()->focusWidget();
+        EXPECT_EQ(focused, keysGoTo.at(tab));
+        QTest::keyClick(focused ? focused : &view(), Qt::Key_Escape);
     }
     EXPECT_EQ(closes, 4);
     QTest::mouseClick(view().closeButton(), Qt::LeftButton);

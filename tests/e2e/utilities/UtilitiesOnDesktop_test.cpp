@@ -4,6 +4,7 @@
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/FloatingPanelController.hpp"
+#include "app/Modules/MicroUtilities/CalculatorTab.hpp"
 #include "app/Modules/MicroUtilities/CurrencyTab.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
@@ -21,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -183,6 +185,33 @@ TEST_F(UtilitiesOnDesktop, AColourPickedOffAWindowIsCopiedAsItsHexText)
 
     xterm.terminate();
     xterm.waitForFinished(5000);
+}
+
+TEST_F(UtilitiesOnDesktop, KeysTypedIntoTheStudioAnswerAtOnceAndReturnCopiesTheAnswer)
+{
+    Program program(base);
+    xdotool({"key", "ctrl+alt+u"});
+    ASSERT_TRUE(waitUntil([&] { return program.view() != nullptr; }));
+    CalculatorTab* calculator = program.view()->calculatorTab();
+    // The panel grabs the keyboard and hands the keys to its focus widget.
+    ASSERT_TRUE(waitUntil([&] { return calculator->window()->focusWidget() == calculator->inputField(); }));
+    ASSERT_TRUE(waitUntil([&] { return program.coordinator->platform().panelWindowing->keyboardGrabWindow(); }));
+
+    xdotool({"type", "--delay", "25", "--", "sqrt(144) + 2^5"});
+    ASSERT_TRUE(waitUntil([&] { return calculator->shownAnswer() == QStringLiteral("44"); }))
+        << calculator->shownAnswer().toStdString();
+    screenshot("utilities-calculator");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitUntil([&] { return calculator->historyRowCount() == 1; }));
+    QString clipboard;
+    EXPECT_TRUE(waitUntil([&] {
+        clipboard = e2e::runTool(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
+        return clipboard == QStringLiteral("44");
+    })) << clipboard.toStdString();
+
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return !program.studio().panelController().isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return !program.studio().isClockRunning(); })) << "the clock stops with the studio";
 }
 
 TEST_F(UtilitiesOnDesktop, TheWorldClockReadsTheZoneDatabaseAndTicksOnlyWhileOpen)
