@@ -60,7 +60,8 @@ QList<ControlTileModel> buildQuickTiles(AppCoordinator& coordinator)
         else if (state && state->statusText)
             tile.subtitle = *state->statusText;
         else
-            tile.subtitle = ShortcutText::forDisplay(coordinator.hotkeyDisplay(descriptor.id));
+            tile.subtitle = coordinator.localization().leftToRight(
+                ShortcutText::forDisplay(coordinator.hotkeyDisplay(descriptor.id)));
         tile.isActive = state ? state->isActive : false;
         tiles.append(std::move(tile));
     }
@@ -73,7 +74,8 @@ QList<ControlTileModel> buildActionTiles(AppCoordinator& coordinator)
     for (const ModuleDescriptor& descriptor : tilesOf(ModuleTile::Kind::action, coordinator)) {
         const std::optional<ControlCenterModuleState> state = coordinator.runtime(descriptor.id).controlCenterState();
         ControlTileModel tile = baseTile(descriptor, coordinator);
-        tile.subtitle = ShortcutText::forDisplay(coordinator.hotkeyDisplay(descriptor.id));
+        tile.subtitle =
+            coordinator.localization().leftToRight(ShortcutText::forDisplay(coordinator.hotkeyDisplay(descriptor.id)));
         tile.isActive = state ? state->isActive : false;
         tiles.append(std::move(tile));
     }
