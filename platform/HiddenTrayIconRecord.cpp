@@ -55,7 +55,10 @@ std::optional<QString> HiddenTrayIconRecord::save(const QList<HiddenTrayIcon>& i
     json::Json list = json::Json::array();
     for (const HiddenTrayIcon& icon : icons)
         list.push_back({{"window", icon.window}, {"class", json::fromString(icon.windowClass)}});
-    return AtomicFile::write(path_, JsonWriter::pretty(json::Json{{"icons", list}}));
+    if (auto failure = AtomicFile::write(path_, JsonWriter::pretty(json::Json{{"icons", list}})))
+        return failure;
+    QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return std::nullopt;
 }
 
 void HiddenTrayIconRecord::remove() const { QFile::remove(path_); }
