@@ -1,5 +1,6 @@
 #include "app/Modules/ModuleFactories.hpp"
 
+#include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
 #include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
@@ -26,10 +27,10 @@ using Factory = std::unique_ptr<ModuleRuntimeProtocol> (*)(ModuleContext&);
 const std::map<ModuleID, Factory>& factories()
 {
     static const std::map<ModuleID, Factory> table = {
-        {ModuleID::tessel, &make<TesselModuleRuntime>},          {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
-        {ModuleID::clipboard, &make<ClipboardModuleRuntime>},    {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
-        {ModuleID::snippets, &make<SnippetsModuleRuntime>},      {ModuleID::keepawake, &make<KeepAwakeModuleRuntime>},
-        {ModuleID::menubar, &make<MenuBarManagerModuleRuntime>},
+        {ModuleID::tessel, &make<TesselModuleRuntime>},       {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
+        {ModuleID::clipboard, &make<ClipboardModuleRuntime>}, {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
+        {ModuleID::snippets, &make<SnippetsModuleRuntime>},   {ModuleID::alttab, &make<AltTabModuleRuntime>},
+        {ModuleID::keepawake, &make<KeepAwakeModuleRuntime>}, {ModuleID::menubar, &make<MenuBarManagerModuleRuntime>},
     };
     return table;
 }

@@ -15,6 +15,7 @@
 #include "platform/fake/FakeSecureInputProbe.hpp"
 #include "platform/fake/FakeTrayHider.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
+#include "platform/fake/FakeWindowThumbnails.hpp"
 
 namespace qm {
 
@@ -31,6 +32,7 @@ struct FakePlatform {
     FakePermissionProbe* permissionProbe = nullptr;
     FakePanelWindowing* panelWindowing = nullptr;
     FakeWindowServer* windowServer = nullptr;
+    FakeWindowThumbnails* windowThumbnails = nullptr;
     FakeEventPoster* eventPoster = nullptr;
     FakeKeyboardTap* keyboardTap = nullptr;
     FakeSecureInputProbe* secureInput = nullptr;

@@ -282,9 +282,12 @@ void KeepAwakeModuleRuntime::reloadConfiguration()
 void KeepAwakeModuleRuntime::checkHotkeyRegistration()
 {
     // The shell registered the shortcut just before start(); a readable one that is not
-    // in force was refused.
+    // in force is held by another of our shortcuts (the shell itself tells of one the
+    // desktop refused).
     const QString text = context_.hotkeyDisplay(ModuleID::keepawake);
-    if (!HotkeyDescriptor::parse(text) || context_.hotkeyManager().registeredShortcuts().contains(hotkeyID()))
+    const HotkeyManager& hotkeys = context_.hotkeyManager();
+    if (!HotkeyDescriptor::parse(text) || hotkeys.registeredShortcuts().contains(hotkeyID())
+        || hotkeys.refusal(hotkeyID()))
         return;
     toast(moduleName + QStringLiteral(" shortcut conflict: ") + ShortcutText::forDisplay(text),
           QStringLiteral("exclamationmark.triangle"), true, conflictToastSeconds);

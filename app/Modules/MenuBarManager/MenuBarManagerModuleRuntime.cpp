@@ -5,6 +5,7 @@
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/MenuBarManager/MenuBarManagerSettingsView.hpp"
 #include "app/UI/DesignSystem/SymbolIcons.hpp"
+#include "app/UI/DesignSystem/TrayIconArt.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/AppSettings.hpp"
 #include "platform/PreferenceStore.hpp"
@@ -25,17 +26,18 @@ const QString toggleToolTip = QStringLiteral("Quillmoor Menu Bar Tidy (Click to 
 const QString separatorToolTip = QStringLiteral(
     "Quillmoor Menu Bar Separator — icons beyond this line, away from the chevron, are hidden when collapsed");
 
-// The separator: a thin "|" in a light, tertiary grey; nothing at all while collapsed.
+// The separator: a thin "|", outlined like the other tray glyphs so that it reads on any
+// panel; nothing at all while collapsed.
 QIcon separatorIcon(bool collapsed)
 {
     QPixmap pixmap(64, 64);
     pixmap.fill(Qt::transparent);
-    if (!collapsed) {
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(QRectF(30.5, 14, 3, 36), QColor(150, 150, 150, 200));
-    }
-    return QIcon(pixmap);
+    if (collapsed)
+        return QIcon(pixmap);
+    QPainter painter(&pixmap);
+    painter.fillRect(QRectF(29, 12, 6, 40), Qt::black);
+    painter.end();
+    return TrayIconArt::outlined(QIcon(pixmap));
 }
 
 } // namespace
@@ -216,8 +218,8 @@ void MenuBarManagerModuleRuntime::teardownStatusItems()
 void MenuBarManagerModuleRuntime::applyStatusItemPresentation()
 {
     if (toggleItem_)
-        toggleItem_->setIcon(
-            symbolIcon(isCollapsed_ ? QStringLiteral("chevron.left") : QStringLiteral("chevron.right")));
+        toggleItem_->setIcon(TrayIconArt::outlined(
+            symbolIcon(isCollapsed_ ? QStringLiteral("chevron.left") : QStringLiteral("chevron.right"))));
     if (separatorItem_)
         separatorItem_->setIcon(separatorIcon(isCollapsed_));
     if (menu_ && !menu_->actions().isEmpty())

@@ -1,6 +1,7 @@
 #include "CoordinatorHarness.hpp"
 
 #include "app/App/StubModuleRuntime.hpp"
+#include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
 #include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
@@ -54,6 +55,8 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
         EXPECT_FALSE(rt.isRunning()) << rawValue(id).toStdString();
         if (id == ModuleID::tessel)
             EXPECT_NE(dynamic_cast<TesselModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::alttab)
+            EXPECT_NE(dynamic_cast<AltTabModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::snippets)
             EXPECT_NE(dynamic_cast<SnippetsModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::keepawake)

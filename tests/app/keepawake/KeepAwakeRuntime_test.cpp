@@ -328,13 +328,15 @@ TEST(KeepAwakeHotkey, AShortcutHeldByAnotherModuleIsSaidOnStartAnUnreadableOneIs
         const char* name;
         const char* stored;
         bool heldElsewhere;
+        bool refusedByDesktop;
         std::optional<QString> toast;
     };
     const Case cases[] = {
-        {"held by another", "⌃⌥K", true, QStringLiteral("Keep Awake shortcut conflict: Ctrl+Alt+K")},
-        {"free", "⌃⌥K", false, std::nullopt},
-        {"unreadable", "K", false, std::nullopt},
-        {"empty", "", false, std::nullopt},
+        {"held by another", "⌃⌥K", true, false, QStringLiteral("Keep Awake shortcut conflict: Ctrl+Alt+K")},
+        {"refused by the desktop: the shell says so", "⌃⌥K", false, true, std::nullopt},
+        {"free", "⌃⌥K", false, false, std::nullopt},
+        {"unreadable", "K", false, false, std::nullopt},
+        {"empty", "", false, false, std::nullopt},
     };
     for (const Case& c : cases) {
         test::KeepAwakeHarness k;
@@ -343,6 +345,10 @@ TEST(KeepAwakeHotkey, AShortcutHeldByAnotherModuleIsSaidOnStartAnUnreadableOneIs
             s.enabledModules.erase(ModuleID::keepawake);
         });
         k.make();
+        if (c.refusedByDesktop) {
+            const auto shortcut = HotkeyDescriptor::parse(QStringLiteral("⌃⌥K"));
+            k.h.hotkeys->takenElsewhere(shortcut->keyCode, shortcut->modifiers);
+        }
         if (c.heldElsewhere) {
             ASSERT_FALSE(k.h.coordinator->hotkeyManager().registerHotkey(QStringLiteral("module.other"),
                                                                          QStringLiteral("⌃⌥K"), [] {}));
