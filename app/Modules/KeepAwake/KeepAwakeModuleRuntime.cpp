@@ -128,11 +128,7 @@ void KeepAwakeModuleRuntime::setPreventDisplaySleep(bool prevent)
     persistPreferences();
     if (!isActive_)
         return;
-    std::optional<QString> displayProblem;
-    if (const auto failure = recreateAssertions(displayProblem))
-        failActivation(*failure);
-    else if (displayProblem)
-        warnDisplayNotHeld(*displayProblem);
+    retakeAssertions();
 }
 
 // ------------------------------------------------------------------ assertions
@@ -155,6 +151,15 @@ std::optional<QString> KeepAwakeModuleRuntime::recreateAssertions(std::optional<
             displayAssertion_ = std::move(std::get<std::unique_ptr<PowerAssertion>>(display));
     }
     return std::nullopt;
+}
+
+void KeepAwakeModuleRuntime::retakeAssertions()
+{
+    std::optional<QString> displayProblem;
+    if (const auto failure = recreateAssertions(displayProblem))
+        failActivation(*failure);
+    else if (displayProblem)
+        warnDisplayNotHeld(*displayProblem);
 }
 
 void KeepAwakeModuleRuntime::releaseAssertions()
@@ -272,11 +277,7 @@ void KeepAwakeModuleRuntime::reloadConfiguration()
     loadPreferences();
     if (!isActive_ || preventDisplaySleep_ == preventedDisplay)
         return;
-    std::optional<QString> displayProblem;
-    if (const auto failure = recreateAssertions(displayProblem))
-        failActivation(*failure);
-    else if (displayProblem)
-        warnDisplayNotHeld(*displayProblem);
+    retakeAssertions();
 }
 
 void KeepAwakeModuleRuntime::checkHotkeyRegistration()

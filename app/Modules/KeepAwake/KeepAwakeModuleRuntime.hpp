@@ -91,6 +91,8 @@ private:
     void persistPreferences();
     // The system inhibitor's refusal, when it refused; the display's goes to `displayProblem`.
     std::optional<QString> recreateAssertions(std::optional<QString>& displayProblem);
+    // While on: both again, and what a refusal means said (off without the system one).
+    void retakeAssertions();
     void releaseAssertions();
     // Ends an activation whose system inhibitor could not be had, and says why.
     void failActivation(const QString& reason);

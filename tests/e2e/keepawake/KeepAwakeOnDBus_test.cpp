@@ -8,6 +8,7 @@
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
 #include "app/Modules/ModuleFactories.hpp"
+#include "app/coordinator/CoordinatorHarness.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
@@ -18,7 +19,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -35,15 +35,10 @@ const QString screenSaverName = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 const QString mockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
 
+// Long enough for a loaded machine; every wait ends as soon as it holds.
 bool waitUntil(const std::function<bool()>& done, int milliseconds = 8000)
 {
-    QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return test::waitUntil(done, milliseconds);
 }
 
 QString python()
