@@ -219,6 +219,9 @@ std::variant<int, TrayHiderError> X11TrayHider::hideBeyond(const QSystemTrayIcon
 
 void X11TrayHider::showHidden()
 {
+    // Without an X server to show them on, the record stays for a run that has one.
+    if (!connection_)
+        return;
     QList<HiddenTrayIcon> icons = std::exchange(hidden_, {});
     auto file = record();
     const auto* recordFile = std::get_if<HiddenTrayIconRecord>(&file);
@@ -226,15 +229,13 @@ void X11TrayHider::showHidden()
         for (const HiddenTrayIcon& icon : recordFile->load())
             if (!icons.contains(icon))
                 icons << icon;
-    if (connection_) {
-        for (const HiddenTrayIcon& icon : std::as_const(icons)) {
-            // Only the same window, still in a tray: shown at the root it would float on
-            // the desktop.
-            if (x11::wmClass(connection_->xcb, icon.window).second == icon.windowClass && isEmbedded(icon.window))
-                setShown(icon.window, true);
-        }
-        x11::sync(connection_->xcb);
+    for (const HiddenTrayIcon& icon : std::as_const(icons)) {
+        // Only the same window, still in a tray: shown at the root it would float on the
+        // desktop.
+        if (x11::wmClass(connection_->xcb, icon.window).second == icon.windowClass && isEmbedded(icon.window))
+            setShown(icon.window, true);
     }
+    x11::sync(connection_->xcb);
     if (recordFile)
         recordFile->remove();
 }
