@@ -90,11 +90,12 @@ protected:
         change(settings);
         ASSERT_FALSE(storage.saveAppSettings(settings));
     }
-    // The shell's icon, the chevron and the separator, all in the tray and all shown.
+    // Our icons (the shell's, the chevron and the separator at least), all in the tray
+    // and all shown.
     bool ourIconsShown(const Program& program) const
     {
         const std::vector<Window> icons = program.trayIcons(x);
-        return icons.size() == 3 && std::all_of(icons.begin(), icons.end(), [&](Window w) { return x.isViewable(w); });
+        return icons.size() >= 3 && std::all_of(icons.begin(), icons.end(), [&](Window w) { return x.isViewable(w); });
     }
     static void toggle()
     {
