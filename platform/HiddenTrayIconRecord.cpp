@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace qm {
 
