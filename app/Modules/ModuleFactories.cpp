@@ -2,6 +2,8 @@
 
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
+#include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
@@ -32,6 +34,8 @@ const std::map<ModuleID, Factory>& factories()
         {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
         {ModuleID::snippets, &make<SnippetsModuleRuntime>},
         {ModuleID::alttab, &make<AltTabModuleRuntime>},
+        {ModuleID::keepawake, &make<KeepAwakeModuleRuntime>},
+        {ModuleID::menubar, &make<MenuBarManagerModuleRuntime>},
         {ModuleID::utilities, &make<MicroUtilitiesModuleRuntime>},
     };
     return table;

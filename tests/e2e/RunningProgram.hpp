@@ -2,7 +2,8 @@
 
 // The program's coordinator and delegate on the real desktop, as main() builds them, on a
 // data folder the test chooses (one that outlives it lets a second one see what the
-// first stored). Onboarding is taken as done.
+// first stored). Onboarding is taken as done; `beforeLaunch` may change the coordinator
+// before the program's launch runs (which modules are enabled, for instance).
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
@@ -11,12 +12,13 @@
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 
+#include <functional>
 #include <memory>
 
 namespace qm::e2e {
 
 struct RunningProgram {
-    explicit RunningProgram(const QString& base)
+    explicit RunningProgram(const QString& base, const std::function<void(AppCoordinator&)>& beforeLaunch = {})
     {
         AppCoordinator::Dependencies d;
         d.storage = std::make_unique<PortableStorage>(base);
@@ -25,6 +27,8 @@ struct RunningProgram {
         d.runtimeFactory = &makeModuleRuntime;
         d.platform.preferences->setValue(AppCoordinator::onboardingCompletedKey, true);
         coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        if (beforeLaunch)
+            beforeLaunch(*coordinator);
         delegate = std::make_unique<QuillmoorAppDelegate>(*coordinator);
         delegate->applicationDidFinishLaunching();
     }

@@ -83,6 +83,8 @@ struct CoordinatorHarness {
     FakeKeyboardTap* keyboardTap = nullptr;
     FakeSecureInputProbe* secureInput = nullptr;
     FakeScreenCapture* screenCapture = nullptr;
+    FakePowerAssertions* powerAssertions = nullptr;
+    FakeTrayHider* trayHider = nullptr;
     std::unique_ptr<AppCoordinator> coordinator;
 
     // Runs on the fakes before the coordinator takes them (screens, windows, permission).
@@ -112,6 +114,8 @@ struct CoordinatorHarness {
         keyboardTap = fake.keyboardTap;
         secureInput = fake.secureInput;
         screenCapture = fake.screenCapture;
+        powerAssertions = fake.powerAssertions;
+        trayHider = fake.trayHider;
         if (prepare)
             prepare(*this);
         d.platform = std::move(fake.services);

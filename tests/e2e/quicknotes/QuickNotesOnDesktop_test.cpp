@@ -79,7 +79,12 @@ int embeddedTrayIcons()
 }
 
 struct Program : e2e::RunningProgram {
-    using RunningProgram::RunningProgram;
+    explicit Program(const QString& base)
+        : RunningProgram(base, [](AppCoordinator& coordinator) {
+            // Tray tidying's chevron and separator would join the tray icons counted here.
+            coordinator.setModuleEnabled(false, ModuleID::menubar);
+        })
+    { }
 
     QuickNotesModuleRuntime& notes()
     {

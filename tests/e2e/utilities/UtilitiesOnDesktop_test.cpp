@@ -58,10 +58,10 @@ QString screenPixel(QPoint at)
 }
 
 struct Program : e2e::RunningProgram {
-    explicit Program(const QString& base) : RunningProgram(base)
-    {
-        coordinator->setModuleEnabled(true, ModuleID::utilities);
-    }
+    explicit Program(const QString& base)
+        : RunningProgram(base,
+                         [](AppCoordinator& coordinator) { coordinator.setModuleEnabled(true, ModuleID::utilities); })
+    { }
 
     MicroUtilitiesModuleRuntime& studio()
     {
