@@ -1,0 +1,51 @@
+#include "app/Modules/Clipboard/ClipboardHistoryModel.hpp"
+
+#include "app/Modules/Clipboard/ClipboardItemRow.hpp"
+#include "app/Modules/Clipboard/ClipboardStore.hpp"
+
+namespace qm {
+
+ClipboardHistoryModel::ClipboardHistoryModel(const ClipboardStore& store, QObject* parent)
+    : QAbstractListModel(parent), store_(store)
+{
+    connect(&store_, &ClipboardStore::filteredItemsChanged, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+}
+
+int ClipboardHistoryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(store_.filteredItems().size());
+}
+
+const ClipboardItem& ClipboardHistoryModel::item(int row) const { return store_.filteredItems().at(row); }
+
+QVariant ClipboardHistoryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
+        return {};
+    return ClipboardItemRow::title(item(index.row()));
+}
+
+QString ClipboardHistoryModel::subtitle(int row) const
+{
+    const ClipboardItem& entry = item(row);
+    if (entry.kind != ClipboardItemKind::text)
+        return ClipboardItemRow::subtitle(entry, 0);
+    auto it = characterCounts_.constFind(entry.contentHash);
+    if (it == characterCounts_.constEnd())
+        it = characterCounts_.insert(entry.contentHash, ClipboardItemRow::characterCount(entry));
+    return ClipboardItemRow::subtitle(entry, *it);
+}
+
+int ClipboardHistoryModel::rowOf(const QUuid& id) const
+{
+    const QList<ClipboardItem>& rows = store_.filteredItems();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows[i].id == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace qm
