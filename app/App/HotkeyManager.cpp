@@ -1,4 +1,5 @@
 #include "app/App/HotkeyManager.hpp"
+#include "core/Engines/ShortcutText.hpp"
 
 namespace qm {
 
@@ -59,7 +60,8 @@ std::optional<HotkeyRegistrationError> HotkeyManager::registerHotkey(const QStri
                                                                      const HotkeyDescriptor& shortcut, Handler handler)
 {
     if (const auto holder = hasConflict(shortcut, id)) {
-        setLastConflictMessage(shortcut.displayString + QStringLiteral(" conflicts with ") + *holder);
+        setLastConflictMessage(ShortcutText::forDisplay(shortcut.displayString) + QStringLiteral(" conflicts with ")
+                               + *holder);
         return HotkeyConflict{*holder, shortcut.displayString};
     }
     // Re-registering replaces: the old grab goes first, even for the same shortcut.

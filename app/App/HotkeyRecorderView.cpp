@@ -4,6 +4,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "platform/KeyPositions.hpp"
 
 #include <QApplication>
@@ -88,7 +89,8 @@ HotkeyRecorderView::HotkeyRecorderView(QString registrationID, QString shortcutD
         connect(hotkeyManager_, &HotkeyManager::registrationRefused, this,
                 [this](const QString& id, const QString& display, const QString& reason) {
                     if (id == registrationID_) {
-                        setConflictLabel(display + QStringLiteral(" (") + reason + u')', true);
+                        setConflictLabel(ShortcutText::forDisplay(display) + QStringLiteral(" (") + reason + u')',
+                                         true);
                     }
                 });
         connect(hotkeyManager_, &HotkeyManager::registeredShortcutsChanged, this, [this] {
@@ -117,7 +119,7 @@ QString HotkeyRecorderView::buttonText() const
     if (isRecording_) {
         return QStringLiteral("Press shortcut\u2026");
     }
-    return shortcutDisplay_.isEmpty() ? QStringLiteral("\u2014") : shortcutDisplay_;
+    return shortcutDisplay_.isEmpty() ? QStringLiteral("\u2014") : ShortcutText::forDisplay(shortcutDisplay_);
 }
 
 bool HotkeyRecorderView::isClearButtonShown() const
@@ -129,7 +131,7 @@ void HotkeyRecorderView::refresh()
 {
     button_->setText(buttonText());
     button_->setRecording(isRecording_);
-    button_->setAccessibleName(QStringLiteral("Shortcut ") + shortcutDisplay_);
+    button_->setAccessibleName(QStringLiteral("Shortcut ") + ShortcutText::forDisplay(shortcutDisplay_));
     button_->updateGeometry();
 
     const QPalette pal = QuietAppearance::appearancePalette(this);
@@ -279,7 +281,8 @@ void HotkeyRecorderView::handleKeyPress(const QKeyEvent& event)
     const HotkeyDescriptor descriptor(*keyCode, modifiers);
     if (hotkeyManager_) {
         if (const auto holder = hotkeyManager_->hasConflict(descriptor, registrationID_)) {
-            setConflictLabel(descriptor.displayString + QStringLiteral(" (") + *holder + u')');
+            setConflictLabel(ShortcutText::forDisplay(descriptor.displayString) + QStringLiteral(" (") + *holder
+                             + u')');
             beep();
             return;
         }

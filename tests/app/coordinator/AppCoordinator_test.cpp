@@ -599,3 +599,40 @@ TEST_F(CoordinatorTest, ADatabaseThatOpensLateIsTakenOnceAndAnnounced)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CoordinatorTest, FailedSavesAreShownOncePerBurstAndTheChangeIsKept)
+{
+    AppCoordinator& c = h.make();
+    QSignalSpy shown(&c.toastManager(), &SoftWarningToastManager::currentMessageChanged);
+    // The data folder cannot be written: a plain file stands where it should be.
+    QDir(h.base).removeRecursively();
+    QFile blocker(h.base);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    c.setModuleEnabled(false, ModuleID::recorder); // the registry's own save
+    c.setLanguage(AppLanguage::de);                // the language's own save
+    c.updateModuleHotkey(ModuleID::tessel, HotkeyDescriptor::parse(u"⌃⌥T"));
+    EXPECT_EQ(shown.count(), 1) << "one warning for the burst";
+    EXPECT_TRUE(c.toastManager().isWarning());
+    EXPECT_TRUE(c.toastManager().currentMessage()->contains(QStringLiteral("app_settings.json")));
+    EXPECT_FALSE(c.moduleRegistry().isEnabled(ModuleID::recorder)) << "kept in memory";
+    EXPECT_EQ(c.cachedSettings().language, AppLanguage::de);
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::tessel), QStringLiteral("⌃⌥T"));
+
+    // A save that works ends the burst; the next failure is shown again.
+    ASSERT_TRUE(QFile::remove(h.base));
+    c.setLaunchAtLogin(false);
+    c.toastManager().dismiss();
+    shown.clear();
+    QDir(h.base).removeRecursively();
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    c.setModuleEnabled(true, ModuleID::recorder);
+    EXPECT_GE(shown.count(), 1);
+    EXPECT_TRUE(c.toastManager().isWarning());
+}
+
+} // namespace

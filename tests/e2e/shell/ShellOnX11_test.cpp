@@ -214,6 +214,6 @@ TEST_F(Desktop, TheRecorderReceivesARegisteredShortcutWhileRecordingAndGivesItBa
     ASSERT_TRUE(xdotool({"key", "ctrl+alt+j"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return commits.size() == 2; }, 3000));
     EXPECT_FALSE(manager.registeredShortcuts().contains("module.clipboard"));
-    EXPECT_EQ(recorder->conflictLabel(), "⌃⌥J (used by another application)");
+    EXPECT_EQ(recorder->conflictLabel(), "Ctrl+Alt+J (used by another application)");
     x.ungrabKey(XK_j, ControlMask | Mod1Mask | Mod2Mask);
 }

@@ -256,3 +256,21 @@ TEST(GlassBackground, GlassInsideGlassPaintsNothingOfItsOwn)
     EXPECT_FALSE(content->paintsMaterial());
     EXPECT_FALSE(deeper->paintsMaterial());
 }
+
+TEST(QuietSwitch, TheKnobFollowsEveryChangeClickedOrSet)
+{
+    QuietSwitch toggle;
+    toggle.click();
+    EXPECT_TRUE(toggle.isChecked());
+    EXPECT_EQ(toggle.knobTarget(), 1.0) << "a click moves the knob at once";
+    toggle.click();
+    EXPECT_EQ(toggle.knobTarget(), 0.0);
+    toggle.setChecked(true);
+    EXPECT_EQ(toggle.knobTarget(), 1.0);
+    // A change the model refuses springs back when the owner sets it again.
+    {
+        const QSignalBlocker blocker(&toggle);
+        toggle.setChecked(false);
+    }
+    EXPECT_EQ(toggle.knobTarget(), 0.0);
+}
