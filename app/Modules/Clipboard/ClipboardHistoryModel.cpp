@@ -16,10 +16,10 @@ ClipboardHistoryModel::ClipboardHistoryModel(const ClipboardStore& store, QObjec
 
 int ClipboardHistoryModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(store_.filteredItems().size());
+    return parent.isValid() ? 0 : static_cast<int>(store_.filteredCount());
 }
 
-const ClipboardItem& ClipboardHistoryModel::item(int row) const { return store_.filteredItems().at(row); }
+const ClipboardItem& ClipboardHistoryModel::item(int row) const { return store_.filteredItem(row); }
 
 QVariant ClipboardHistoryModel::data(const QModelIndex& index, int role) const
 {
@@ -37,15 +37,6 @@ QString ClipboardHistoryModel::subtitle(int row) const
     if (it == characterCounts_.constEnd())
         it = characterCounts_.insert(entry.contentHash, ClipboardItemRow::characterCount(entry));
     return ClipboardItemRow::subtitle(entry, *it);
-}
-
-int ClipboardHistoryModel::rowOf(const QUuid& id) const
-{
-    const QList<ClipboardItem>& rows = store_.filteredItems();
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        if (rows[i].id == id)
-            return static_cast<int>(i);
-    return -1;
 }
 
 } // namespace qm

@@ -24,7 +24,6 @@ public:
 
     const ClipboardItem& item(int row) const;
     QString subtitle(int row) const;
-    int rowOf(const QUuid& id) const;
 
 private:
     const ClipboardStore& store_;

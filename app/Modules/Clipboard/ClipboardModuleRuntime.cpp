@@ -64,7 +64,7 @@ ClipboardModuleRuntime::~ClipboardModuleRuntime() = default;
 
 std::optional<ControlCenterModuleState> ClipboardModuleRuntime::controlCenterState() const
 {
-    return ControlCenterModuleState{isRunning_, QString::number(store_.items().size()) + QStringLiteral(" items"),
+    return ControlCenterModuleState{isRunning_, QString::number(store_.itemCount()) + QStringLiteral(" items"),
                                     std::nullopt};
 }
 
@@ -155,7 +155,10 @@ void ClipboardModuleRuntime::capture(const ClipboardReadResult& result,
         return;
     ClipboardRecorder::Job job{*content, sourceApplicationID, QDateTime::currentDateTimeUtc(), store_.blobFolder(),
                                store_.historyLimit()};
-    recorder_.submit(std::move(job), *database, store_.blobFolderMutex(), [this] { historyChanged(); });
+    recorder_.submit(std::move(job), *database, store_, [this](const ClipboardRecorder::Recorded& recorded) {
+        store_.applySnapshot(recorded.snapshot, recorded.complete, recorded.serial);
+        refreshRecentItems();
+    });
 }
 
 // ---------------------------------------------------------------- paste-back
@@ -202,7 +205,8 @@ void ClipboardModuleRuntime::triggerPrimaryAction()
     }
     store_.setSearchQuery(QString());
     store_.setSelectedFilter(ClipboardFilterKind::all);
-    store_.reload();
+    // Every write of this program keeps the store's snapshot current: no database read.
+    store_.refresh();
     QPointer<ClipboardModuleRuntime> self(this);
     auto view = std::make_unique<ClipboardPopoverView>(
         store_, images_, context_.localization(),
@@ -230,7 +234,7 @@ QList<CommandPaletteItem> ClipboardModuleRuntime::commandPaletteItems(const QStr
         CommandPaletteItem{
             .id = QStringLiteral("clipboard.open.history"),
             .title = QStringLiteral("Open Clipboard History"),
-            .subtitle = QString::number(store_.items().size()) + QStringLiteral(" saved items"),
+            .subtitle = QString::number(store_.itemCount()) + QStringLiteral(" saved items"),
             .sfSymbol = QStringLiteral("doc.on.clipboard"),
             .moduleID = ModuleID::clipboard,
             .badge = ShortcutText::forDisplay(context_.hotkeyDisplay(ModuleID::clipboard)),

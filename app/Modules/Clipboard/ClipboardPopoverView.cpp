@@ -163,7 +163,7 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
     // Every edit searches at once; no debounce.
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         store_.setSearchQuery(text);
-        store_.reload();
+        store_.refresh();
         clear_->setVisible(!text.isEmpty());
     });
     connect(clear_, &PlainSymbolButton::clicked, search_, &QLineEdit::clear);
@@ -180,7 +180,7 @@ ClipboardPopoverView::~ClipboardPopoverView() = default;
 
 void ClipboardPopoverView::render()
 {
-    const qsizetype count = store_.filteredItems().size();
+    const qsizetype count = store_.filteredCount();
     body_->setCurrentIndex(count == 0 ? 0 : 1);
     count_->setText(QString::number(count) + QStringLiteral(" items"));
     for (ClipboardFilterChip* chip : std::as_const(chips_))
@@ -225,21 +225,20 @@ void ClipboardPopoverView::scrollToSelection()
 
 void ClipboardPopoverView::moveSelection(int delta)
 {
-    const QList<ClipboardItem>& rows = store_.filteredItems();
-    if (rows.isEmpty())
+    const qsizetype count = store_.filteredCount();
+    if (count == 0)
         return;
-    const qsizetype count = rows.size();
     const qsizetype current = store_.selectedIndex().value_or(0);
     const qsizetype next = ((current + delta) % count + count) % count;
-    store_.setSelectedItemID(rows.at(next).id);
+    store_.setSelectedItemID(store_.filteredItem(next).id);
 }
 
 void ClipboardPopoverView::chooseFilter(ClipboardFilterChip* chip)
 {
     store_.setSelectedFilter(chip->kind());
     // Also for the chip already chosen: back to the first entry.
-    if (!store_.filteredItems().isEmpty())
-        store_.setSelectedItemID(store_.filteredItems().first().id);
+    if (store_.filteredCount() > 0)
+        store_.setSelectedItemID(store_.filteredItem(0).id);
 }
 
 bool ClipboardPopoverView::showsEmptyState() const { return body_->currentIndex() == 0; }

@@ -10,6 +10,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietScrollBar.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTextCursor>
 #include <cmath>
 
 namespace qm {
@@ -28,30 +30,30 @@ namespace {
 
 constexpr double kMaxImageHeight = 220;
 
-// The kind's name on a faint accent capsule.
+// The kind's name on a faint accent capsule, inset 8 points across and 3 down.
 class KindBadge final : public QuietLabel {
 public:
-    explicit KindBadge(QWidget* parent) : QuietLabel({}, 11, QFont::DemiBold, &QuietPalette::accent, parent)
+    explicit KindBadge(QWidget* parent) : QuietLabel({}, 11, QFont::DemiBold, &QuietPalette::accent, parent) { }
+    QSize sizeHint() const override
     {
-        setContentsMargins(8, 3, 8, 3);
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 16, metrics.height() + 6};
     }
-    QSize sizeHint() const override { return QuietLabel::sizeHint() + QSize(16, 6); }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QPainterPath capsule;
-            const QRectF body(rect());
-            capsule.addRoundedRect(body, body.height() / 2, body.height() / 2);
-            painter.fillPath(
-                capsule,
-                QuietAppearance::withOpacity(QuietPalette::accent(QuietAppearance::appearancePalette(this)), 0.12));
-        }
-        QuietLabel::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor accent = QuietPalette::accent(QuietAppearance::appearancePalette(this));
+        QPainterPath capsule;
+        const QRectF body(rect());
+        capsule.addRoundedRect(body, body.height() / 2, body.height() / 2);
+        painter.fillPath(capsule, QuietAppearance::withOpacity(accent, 0.12));
+        painter.setFont(font());
+        painter.setPen(accent);
+        painter.drawText(body, Qt::AlignCenter, text());
     }
 };
 
@@ -95,10 +97,14 @@ private:
     QColor colour_;
 };
 
-// The image scaled to fit the width and at most 220 points of height, read beside the
-// UI thread; it asks the pane to show the unavailable state when the file gives none.
+// The image scaled to fit the width and at most 220 points of height (never above its own
+// size), centred, read beside the UI thread; it asks the pane to show the unavailable state
+// when the file gives none.
 class ImageView final : public QWidget {
 public:
+    // Set once the picture has been drawn.
+    static constexpr const char* shownProperty = "pictureShown";
+
     ImageView(ClipboardImageLoader& images, QString path, QSize imageSize, std::function<void()> onFailure,
               QWidget* parent)
         : QWidget(parent)
@@ -107,7 +113,7 @@ public:
         , imageSize_(imageSize)
         , onFailure_(std::move(onFailure))
     {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         connect(&images_, &ClipboardImageLoader::loaded, this, [this](const QString& loadedPath) {
             if (loadedPath != path_)
                 return;
@@ -117,9 +123,7 @@ public:
                 update();
         });
     }
-    QSize sizeHint() const override { return {200, static_cast<int>(std::ceil(shownSize(width()).height()))}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return static_cast<int>(std::ceil(shownSize(width).height())); }
+    QSize minimumSizeHint() const override { return {40, 40}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -127,11 +131,13 @@ protected:
         const auto image = images_.image(path_, pixelBox(), ClipboardImageLoader::Scaling::fit);
         if (!image)
             return;
+        setProperty(shownProperty, true);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSizeF shown = shownSize(width());
-        const QRectF target((width() - shown.width()) / 2, 0, shown.width(), shown.height());
+        const QSizeF shown = shownSize();
+        const QRectF target((width() - shown.width()) / 2, (height() - shown.height()) / 2, shown.width(),
+                            shown.height());
         QPainterPath clip;
         clip.addRoundedRect(target, 8, 8);
         painter.setClipPath(clip);
@@ -139,19 +145,24 @@ protected:
     }
 
 private:
-    QSizeF shownSize(int width) const
+    QSizeF box() const
     {
-        const QSizeF box(std::max(1, width), kMaxImageHeight);
+        return {static_cast<double>(std::max(1, width())), std::min<double>(kMaxImageHeight, std::max(1, height()))};
+    }
+    QSizeF shownSize() const
+    {
         const QSizeF natural(imageSize_);
-        return natural.width() <= box.width() && natural.height() <= box.height()
+        const QSizeF limit = box();
+        return natural.width() <= limit.width() && natural.height() <= limit.height()
             ? natural
-            : natural.scaled(box, Qt::KeepAspectRatio);
+            : natural.scaled(limit, Qt::KeepAspectRatio);
     }
     QSize pixelBox() const
     {
         const qreal dpr = devicePixelRatioF();
-        return QSize(static_cast<int>(std::ceil(std::max(1, width()) * dpr)),
-                     static_cast<int>(std::ceil(kMaxImageHeight * dpr)));
+        const QSizeF limit = box();
+        return QSize(static_cast<int>(std::ceil(limit.width() * dpr)),
+                     static_cast<int>(std::ceil(limit.height() * dpr)));
     }
 
     ClipboardImageLoader& images_;
@@ -236,6 +247,9 @@ ClipboardPreviewPane::ClipboardPreviewPane(ClipboardStore& store, ClipboardImage
         if (item_ && onPaste_)
             onPaste_(*item_, false);
     });
+    textFeeder_.setSingleShot(true);
+    textFeeder_.setInterval(0);
+    connect(&textFeeder_, &QTimer::timeout, this, &ClipboardPreviewPane::feedText);
     ageTimer_.setInterval(1000);
     connect(&ageTimer_, &QTimer::timeout, this, &ClipboardPreviewPane::refreshAge);
     rebuild();
@@ -261,8 +275,12 @@ void ClipboardPreviewPane::rebuild()
         content_ = nullptr;
     }
     text_ = nullptr;
+    textFeeder_.stop();
+    pendingText_.clear();
+    pendingAt_ = 0;
     hex_ = rgb_ = imageSize_ = nullptr;
     imageBox_ = nullptr;
+    imageView_ = nullptr;
     fileNames_.clear();
     if (!item_) {
         pages_->setCurrentIndex(0);
@@ -318,9 +336,37 @@ QWidget* ClipboardPreviewPane::buildText()
     text_->setFont(QuietAppearance::font(12.5));
     text_->document()->setDocumentMargin(0);
     QuietScrollBar::install(text_);
-    text_->setPlainText(item_->textContent.value_or(QString()));
+    // A large text goes in a piece at a time, between the event loop's other work, so
+    // that selecting it never stalls the panel.
+    pendingText_ = item_->textContent.value_or(QString());
+    pendingAt_ = 0;
+    text_->setPlainText(nextTextPiece());
+    if (pendingAt_ < pendingText_.size())
+        textFeeder_.start();
     inset->addWidget(text_);
     return card;
+}
+
+QString ClipboardPreviewPane::nextTextPiece()
+{
+    constexpr qsizetype kPiece = 32 * 1024;
+    qsizetype end = std::min(pendingText_.size(), pendingAt_ + kPiece);
+    if (end < pendingText_.size() && pendingText_.at(end - 1).isHighSurrogate())
+        ++end; // a surrogate pair stays in one piece
+    const QString piece = pendingText_.sliced(pendingAt_, end - pendingAt_);
+    pendingAt_ = end;
+    return piece;
+}
+
+void ClipboardPreviewPane::feedText()
+{
+    if (!text_ || pendingAt_ >= pendingText_.size())
+        return;
+    QTextCursor end(text_->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(nextTextPiece());
+    if (pendingAt_ < pendingText_.size())
+        textFeeder_.start();
 }
 
 QWidget* ClipboardPreviewPane::buildImage()
@@ -348,12 +394,11 @@ QWidget* ClipboardPreviewPane::buildImage()
                 guard->setCurrentIndex(1);
         },
         shown);
+    imageView_ = view;
     imageSize_ = new QuietLabel(QStringLiteral("%1 × %2 px").arg(size->width()).arg(size->height()), 11, QFont::Normal,
                                 &QuietAppearance::secondary, shown);
-    column->addStretch(1);
-    column->addWidget(view);
+    column->addWidget(view, 1);
     column->addWidget(imageSize_, 0, Qt::AlignHCenter);
-    column->addStretch(1);
     box->addWidget(shown);
     box->addWidget(unavailable());
     return box;
@@ -365,9 +410,15 @@ QWidget* ClipboardPreviewPane::buildFiles()
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards stand on the panel's own glass.
+    QPalette clear = scroller->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    scroller->setPalette(clear);
     scroller->viewport()->setAutoFillBackground(false);
     QuietScrollBar::install(scroller);
     auto* list = new QWidget;
+    list->setPalette(clear);
     list->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
@@ -379,10 +430,20 @@ QWidget* ClipboardPreviewPane::buildFiles()
         row->setContentsMargins(8, 8, 8, 8);
         row->setSpacing(10);
         const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
-        auto* icon = new QLabel(card);
-        icon->setPixmap(icons.icon(QFileInfo(path)).pixmap(24, 24));
-        icon->setFixedSize(24, 24);
-        row->addWidget(icon, 0, Qt::AlignVCenter);
+        const QFileInfo info(path);
+        const QIcon fileIcon = info.exists() ? icons.icon(info) : QIcon();
+        if (fileIcon.isNull()) {
+            // A file that is gone, or a desktop without icons: the kind's symbol.
+            auto* symbol = new SymbolView(info.isDir() ? QStringLiteral("folder") : QStringLiteral("doc"), 18,
+                                          &QuietAppearance::secondary, card);
+            symbol->setFrameWidth(24);
+            row->addWidget(symbol, 0, Qt::AlignVCenter);
+        } else {
+            auto* icon = new QLabel(card);
+            icon->setPixmap(fileIcon.pixmap(24, 24));
+            icon->setFixedSize(24, 24);
+            row->addWidget(icon, 0, Qt::AlignVCenter);
+        }
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* name =
@@ -463,6 +524,11 @@ QString ClipboardPreviewPane::hexText() const { return hex_ ? hex_->text() : QSt
 QString ClipboardPreviewPane::rgbText() const { return rgb_ ? rgb_->text() : QString(); }
 
 QString ClipboardPreviewPane::imageSizeText() const { return imageSize_ ? imageSize_->text() : QString(); }
+
+bool ClipboardPreviewPane::showsLoadedImage() const
+{
+    return imageView_ && imageView_->property(ImageView::shownProperty).toBool();
+}
 
 bool ClipboardPreviewPane::showsImageUnavailable() const
 {

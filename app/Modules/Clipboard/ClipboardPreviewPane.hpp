@@ -47,6 +47,8 @@ public:
     QString rgbText() const;
     QString imageSizeText() const;
     bool showsNoSelection() const { return !item_; }
+    // The picture has been read and drawn.
+    bool showsLoadedImage() const;
     // "Image Unavailable": no file, or one that gives no image.
     bool showsImageUnavailable() const;
     QPlainTextEdit* textView() const { return text_; }
@@ -69,6 +71,8 @@ private:
     QWidget* buildFiles();
     QWidget* buildColor();
     void refreshAge();
+    QString nextTextPiece();
+    void feedText();
 
     ClipboardStore& store_;
     ClipboardImageLoader& images_;
@@ -88,12 +92,16 @@ private:
     QuietLabel* rgb_ = nullptr;
     QuietLabel* imageSize_ = nullptr;
     QStackedWidget* imageBox_ = nullptr; // the image, else its unavailable state
+    QWidget* imageView_ = nullptr;
     QList<QuietLabel*> fileNames_;
     QuietButton* pin_;
     QuietButton* delete_;
     QuietButton* plainText_;
     QuietButton* paste_;
     QTimer ageTimer_;
+    QString pendingText_; // the text entry shown, and how much of it is in the view
+    qsizetype pendingAt_ = 0;
+    QTimer textFeeder_;
 };
 
 } // namespace qm

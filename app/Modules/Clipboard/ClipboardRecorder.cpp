@@ -1,6 +1,7 @@
 #include "app/Modules/Clipboard/ClipboardRecorder.hpp"
 
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
+#include "app/Modules/Clipboard/ClipboardStore.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 
 #include <QPointer>
@@ -17,26 +18,32 @@ ClipboardRecorder::~ClipboardRecorder()
 
 void ClipboardRecorder::waitForDone() { pool_.waitForDone(); }
 
-void ClipboardRecorder::submit(Job job, ClipboardDB& database, std::mutex& blobFolderMutex,
-                               std::function<void()> recorded)
+void ClipboardRecorder::submit(Job job, ClipboardDB& database, ClipboardStore& store,
+                               std::function<void(Recorded)> recorded)
 {
     QPointer<ClipboardRecorder> self(this);
-    pool_.start([self, job = std::move(job), &database, &blobFolderMutex, recorded = std::move(recorded)] {
-        if (!record(job, database, blobFolderMutex))
-            return;
+    pool_.start([self, job = std::move(job), &database, &store, recorded = std::move(recorded)] {
+        Recorded result;
+        {
+            std::lock_guard lock(store.historyWriteMutex());
+            if (!record(job, database))
+                return;
+            // Read back under the lock: the snapshot holds exactly the edits counted so far.
+            result.serial = store.editSerial();
+            std::tie(result.snapshot, result.complete) = ClipboardStore::readSnapshot(database, job.historyLimit);
+        }
         QMetaObject::invokeMethod(
             self.data(),
-            [self, recorded] {
+            [self, recorded, result = std::move(result)] {
                 if (self)
-                    recorded();
+                    recorded(result);
             },
             Qt::QueuedConnection);
     });
 }
 
-bool ClipboardRecorder::record(const Job& job, ClipboardDB& database, std::mutex& blobFolderMutex)
+bool ClipboardRecorder::record(const Job& job, ClipboardDB& database)
 {
-    std::lock_guard lock(blobFolderMutex);
     std::optional<CapturedContent> content = job.content;
     std::optional<ClipboardImageBlob> blob;
     if (content->kind == ClipboardItemKind::image) {

@@ -146,7 +146,7 @@ QWidget* ClipboardSettingsView::buildPrivacyCard()
 
 void ClipboardSettingsView::refreshCount()
 {
-    count_->setText(QString::number(store_.items().size()) + QStringLiteral(" stored"));
+    count_->setText(QString::number(store_.itemCount()) + QStringLiteral(" stored"));
 }
 
 void ClipboardSettingsView::rebuildExclusions()

@@ -54,11 +54,13 @@ struct ClipboardDesk {
     ClipboardStore& store() { return runtime().store(); }
     SoftWarningToastManager& toast() { return h.coordinator->toastManager(); }
 
-    // A row put straight into the database, `secondsAgo` old.
+    // A row put straight into the database, `secondsAgo` old; the store reads it as it
+    // reads every write of the program.
     ClipboardItem insert(ClipboardDB::NewItem item, int secondsAgo = 0)
     {
         item.createdAt = QDateTime::currentDateTimeUtc().addSecs(-secondsAgo);
         auto stored = db->insert(item);
+        store().reload();
         return stored ? stored.value() : ClipboardItem{};
     }
     ClipboardItem insertText(const QString& text, int secondsAgo = 0, bool pinned = false)

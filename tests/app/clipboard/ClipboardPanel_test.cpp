@@ -280,6 +280,16 @@ TEST_F(ClipboardPreviewTest, HeaderActionsAndTheAbsentImage)
     EXPECT_EQ(pane().ageText(), "2 min. ago");
     ASSERT_NE(pane().textView(), nullptr);
     EXPECT_EQ(pane().textView()->toPlainText(), "line one\nline two");
+    ClipboardItem big = text;
+    big.id = QUuid::createUuid();
+    QString whole;
+    for (int i = 0; i < 20000; ++i)
+        whole += QStringLiteral("line %1 \U0001F600\n").arg(i);
+    big.textContent = whole;
+    pane().setItem(big);
+    EXPECT_LT(pane().textView()->toPlainText().size(), whole.size()) << "shown a piece at a time";
+    EXPECT_TRUE(waitUntil([&] { return pane().textView()->toPlainText() == whole; })) << "and then whole";
+    pane().setItem(text);
     EXPECT_EQ(pane().pinButton()->text(), "Pin");
     pane().plainTextButton()->click();
     pane().pasteButton()->click();
@@ -312,7 +322,10 @@ TEST_F(ClipboardPreviewTest, AnImageShowsItsSizeAndALoadedPicture)
     pane().setItem(image);
     EXPECT_EQ(pane().imageSizeText(), "64 × 32 px");
     EXPECT_FALSE(pane().showsImageUnavailable());
-    desk.runtime().images().waitForDone();
+    EXPECT_TRUE(waitUntil([&] {
+        pane().grab();
+        return pane().showsLoadedImage();
+    })) << "read beside the UI thread, then drawn";
 
     QFile broken(desk.h.home.path("broken.png"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));

@@ -225,3 +225,100 @@ TEST_F(ClipboardStoreTest, ALegacyListIsFoldedInAndItsKeyRemovedOnlyOnceSaved)
 }
 
 } // namespace
+
+namespace {
+
+// Searches over memory give the database's own answers, in its order, also while typing
+// on from an earlier query and back.
+TEST_F(ClipboardStoreTest, SearchingMemoryGivesTheDatabasesAnswers)
+{
+    desk.make();
+    const QStringList texts = {"Apple pie",  "apple TART",  "Crème brûlée", "CRÈME",   "100% sure",
+                               "snake_case", "back\\slash", "a b c",        "Ünïcode", "deploy app"};
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        desk.insertText(texts[i], static_cast<int>(i) * 10, i % 4 == 0);
+    ClipboardDB::NewItem files;
+    files.kind = ClipboardItemKind::files;
+    files.fileURLs = {QUrl::fromLocalFile("/tmp/Report 100%.pdf"), QUrl::fromLocalFile("/srv/data/ä.txt")};
+    desk.insert(files, 5);
+    ClipboardDB::NewItem colour;
+    colour.kind = ClipboardItemKind::color;
+    colour.colorHex = colour.text = QStringLiteral("#ABCDEF");
+    colour.sourceAppBundleID = QStringLiteral("org.gnome.ColorPicker");
+    desk.insert(colour, 15);
+    ClipboardStore& store = desk.store();
+    const QStringList queries = {
+        "a",         "ap",   "app",    "APPLE",
+        "apple",     "ap",   "crème",  "CRÈME",
+        "crè",       "ü",    "Ü",      "%",
+        "100%",      "_",    "\\",     "a b",
+        " a b c ",   "/tmp", "/tmp/",  "report 100",
+        "report%20", "ä",    "%C3%A4", "#ab",
+        "gnome.col", "xyz",  "deploy", QStringLiteral("de") + QChar(0) + QStringLiteral("ploy"),
+        "   "};
+    for (const QString& query : queries) {
+        store.setSearchQuery(query);
+        store.refresh();
+        const auto expected = query.trimmed().isEmpty() ? desk.db->fetchAll(store.historyLimit(), 0, true)
+                                                        : desk.db->search(query, store.historyLimit());
+        ASSERT_TRUE(expected.ok());
+        QStringList got;
+        QStringList want;
+        for (const ClipboardItem& item : store.items())
+            got << item.contentHash;
+        for (const ClipboardItem& item : expected.value())
+            want << item.contentHash;
+        EXPECT_EQ(got, want) << "query " << query.toStdString();
+    }
+}
+
+TEST_F(ClipboardStoreTest, EditsKeepTheSnapshotInTheDatabasesOrder)
+{
+    desk.make();
+    QList<ClipboardItem> rows;
+    for (int i = 0; i < 6; ++i)
+        rows << desk.insertText(QStringLiteral("row %1").arg(i), i * 10, i == 4);
+    ClipboardStore& store = desk.store();
+    auto sameAsDatabase = [&] {
+        QStringList got;
+        QStringList want;
+        for (const ClipboardItem& item : store.items())
+            got << item.id.toString();
+        const auto listed = desk.db->fetchAll(100, 0, true);
+        for (const ClipboardItem& item : listed.value())
+            want << item.id.toString();
+        return got == want;
+    };
+    store.togglePin(rows[2]);
+    EXPECT_TRUE(sameAsDatabase());
+    store.togglePin(rows[4]);
+    EXPECT_TRUE(sameAsDatabase());
+    store.deleteItem(rows[0]);
+    EXPECT_TRUE(sameAsDatabase());
+    EXPECT_EQ(store.items().size(), 5);
+}
+
+TEST_F(ClipboardStoreTest, AnOlderSnapshotOrOneThatIsNotWholeGoesToTheDatabase)
+{
+    desk.make();
+    const ClipboardItem first = desk.insertText("first");
+    ClipboardStore& store = desk.store();
+    const auto [rows, complete] = ClipboardStore::readSnapshot(*desk.db, store.historyLimit());
+    const std::uint64_t serial = store.editSerial();
+    store.togglePin(first); // an edit after the snapshot was read
+    store.applySnapshot(rows, complete, serial);
+    EXPECT_TRUE(store.items().first().isPinned) << "the stale snapshot was not taken";
+
+    // More pinned rows than the limit: rows beyond the snapshot are searched for too.
+    for (int i = 0; i < 60; ++i)
+        desk.insertText(QStringLiteral("pinned %1").arg(i), 100 + i, true);
+    desk.insertText("needle in the oldest pinned row", 10000, true);
+    store.setHistoryLimit(50);
+    EXPECT_EQ(store.items().size(), 50);
+    store.setSearchQuery("needle");
+    store.refresh();
+    ASSERT_EQ(store.items().size(), 1);
+    EXPECT_EQ(store.items().first().textContent, "needle in the oldest pinned row");
+}
+
+} // namespace
