@@ -159,19 +159,6 @@ struct Desk {
     }
 };
 
-template <typename F> bool spinUntil(F done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
 QByteArray bigText(int bytes, char seed)
 {
     QByteArray text(bytes, ' ');
@@ -366,18 +353,18 @@ void BM_PanelKeystroke(benchmark::State& state)
     for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
         runtime.triggerPrimaryAction();
-        spinUntil([&] { return runtime.panelController().isVisible(); });
+        qm::bench::spinUntil([&] { return runtime.panelController().isVisible(); });
         runtime.panelController().panel()->repaint();
         opening.push_back(msSince(start));
         runtime.panelController().dismiss();
-        spinUntil([&] { return !runtime.panelController().isDismissing(); });
+        qm::bench::spinUntil([&] { return !runtime.panelController().isDismissing(); });
     }
     figures.openLargeMs = qm::bench::median(opening);
     runtime.triggerPrimaryAction();
-    spinUntil([&] { return runtime.panelController().isVisible(); });
+    qm::bench::spinUntil([&] { return runtime.panelController().isVisible(); });
     auto* window = static_cast<qm::QuillmoorFloatingPanel*>(runtime.panelController().panel());
     auto* view = qobject_cast<qm::ClipboardPopoverView*>(window->contentWidget());
-    spinUntil([&] { return window->windowOpacity() == 1.0; });
+    qm::bench::spinUntil([&] { return window->windowOpacity() == 1.0; });
     const QStringList typed = {QStringLiteral("a"),
                                QStringLiteral("ap"),
                                QStringLiteral("app"),
@@ -435,7 +422,7 @@ void BM_HotkeyAndPaste(benchmark::State& state)
     XSelectInput(other, target, KeyPressMask | FocusChangeMask);
     XMapWindow(other, target);
     XSync(other, False);
-    spinUntil([&] {
+    qm::bench::spinUntil([&] {
         XSetInputFocus(other, target, RevertToParent, CurrentTime);
         XSync(other, False);
         Window focus = 0;
@@ -450,7 +437,8 @@ void BM_HotkeyAndPaste(benchmark::State& state)
     std::vector<double> hotkey;
     std::vector<double> paste;
     for (auto _ : state) {
-        spinUntil([&] { return !runtime.panelController().isVisible() && !runtime.panelController().isDismissing(); });
+        qm::bench::spinUntil(
+            [&] { return !runtime.panelController().isVisible() && !runtime.panelController().isDismissing(); });
         // Shift+Super+V through the X server, until the panel has painted.
         auto start = Clock::now();
         XTestFakeKeyEvent(other, super, True, CurrentTime);
@@ -460,13 +448,13 @@ void BM_HotkeyAndPaste(benchmark::State& state)
         XTestFakeKeyEvent(other, shift, False, CurrentTime);
         XTestFakeKeyEvent(other, super, False, CurrentTime);
         XFlush(other);
-        if (!spinUntil([&] { return runtime.panelController().isVisible(); })) {
+        if (!qm::bench::spinUntil([&] { return runtime.panelController().isVisible(); })) {
             state.SkipWithError("the panel did not open");
             break;
         }
         runtime.panelController().panel()->repaint();
         hotkey.push_back(msSince(start));
-        spinUntil([&] { return runtime.panelController().panel()->windowOpacity() == 1.0; });
+        qm::bench::spinUntil([&] { return runtime.panelController().panel()->windowOpacity() == 1.0; });
         // Return, until the target window receives the V of Ctrl+V.
         while (XPending(other) > 0) {
             XEvent drop;
@@ -477,7 +465,7 @@ void BM_HotkeyAndPaste(benchmark::State& state)
         XTestFakeKeyEvent(other, enter, False, CurrentTime);
         XFlush(other);
         bool arrived = false;
-        spinUntil([&] {
+        qm::bench::spinUntil([&] {
             while (XPending(other) > 0) {
                 XEvent event;
                 XNextEvent(other, &event);

@@ -3,9 +3,9 @@
 // clipboard entries), and the control centre from show to painted. Each run times every
 // call itself and ends with one line per figure: median and p99 against the budget.
 
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/Modules/ModuleFactories.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/ControlCenterPopover.hpp"
 #include "core/Storage/ClipboardDB.hpp"

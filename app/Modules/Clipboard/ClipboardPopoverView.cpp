@@ -11,6 +11,7 @@
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietListView.hpp"
 #include "app/UI/DesignSystem/QuietMetrics.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
@@ -28,13 +29,6 @@
 namespace qm {
 
 namespace {
-
-// The list's inset on every side; a QListView keeps it outside its scrolled area.
-class HistoryListView final : public QListView {
-public:
-    using QListView::QListView;
-    using QListView::setViewportMargins;
-};
 
 constexpr int listInset = 8;
 
@@ -55,7 +49,7 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
                                                 "history.")))
     , model_(new ClipboardHistoryModel(store, this))
     , delegate_(new ClipboardItemRowDelegate(*model_, images, this))
-    , list_(new HistoryListView)
+    , list_(new QuietListView)
     , preview_(new ClipboardPreviewPane(store, images, onPaste_))
     , count_(new QuietLabel({}, 11, QFont::Normal, &QuietAppearance::tertiary, this))
     , scroll_(new QVariantAnimation(this))
@@ -102,22 +96,8 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
     list_->setModel(model_);
     list_->setItemDelegate(delegate_);
     list_->setUniformItemSizes(true); // rows are laid out without reading them
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setFocusPolicy(Qt::NoFocus);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setMouseTracking(true);
-    list_->viewport()->setAttribute(Qt::WA_Hover);
-    list_->viewport()->setAutoFillBackground(false);
-    list_->setAutoFillBackground(false);
     list_->viewport()->installEventFilter(this);
-    static_cast<HistoryListView*>(list_)->setViewportMargins(listInset, listInset, listInset, listInset);
-    QPalette listPalette = list_->palette();
-    listPalette.setColor(QPalette::Base, Qt::transparent);
-    list_->setPalette(listPalette);
+    static_cast<QuietListView*>(list_)->setRowMargins(QMargins(listInset, listInset, listInset, listInset));
     list_->setFixedWidth(listWidth);
     auto* split = new QWidget;
     auto* splitRow = new QHBoxLayout(split);

@@ -296,7 +296,8 @@ void ClipboardPreviewPane::rebuild()
     pin_->setSymbol(item_->isPinned ? QStringLiteral("pin.slash") : QStringLiteral("pin"), 12);
     pin_->updateGeometry();
     refreshAge();
-    ageTimer_.start();
+    if (isVisible())
+        ageTimer_.start();
 
     switch (item_->kind) {
     case ClipboardItemKind::text:
@@ -313,6 +314,22 @@ void ClipboardPreviewPane::rebuild()
         break;
     }
     contentSlot_->addWidget(content_, 1);
+}
+
+void ClipboardPreviewPane::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (item_) {
+        refreshAge();
+        ageTimer_.start();
+    }
+}
+
+void ClipboardPreviewPane::hideEvent(QHideEvent* event)
+{
+    // A hidden panel wakes nobody.
+    ageTimer_.stop();
+    QWidget::hideEvent(event);
 }
 
 void ClipboardPreviewPane::refreshAge()

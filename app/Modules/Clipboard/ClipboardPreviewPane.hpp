@@ -64,6 +64,10 @@ public:
     // "rgb(255, 0, 128)", each component rounded half away from zero; alpha left out.
     static QString rgbLine(const QColor& colour);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void rebuild();
     QWidget* buildText();

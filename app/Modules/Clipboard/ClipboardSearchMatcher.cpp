@@ -1,10 +1,8 @@
 #include "app/Modules/Clipboard/ClipboardSearchMatcher.hpp"
 
 #include "app/Modules/Clipboard/ClipboardTextDigests.hpp"
+#include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/ClipboardSearchQuery.hpp"
-#include "core/Storage/JsonWriter.hpp"
-
-#include <nlohmann/json.hpp>
 
 namespace qm {
 
@@ -28,17 +26,6 @@ QByteArray likeText(const QByteArray& pattern)
         text += pattern[i];
     }
     return text;
-}
-
-// The file-URL list as the database stores it.
-QByteArray storedFileURLs(const QList<QUrl>& urls)
-{
-    if (urls.isEmpty())
-        return {};
-    nlohmann::json array = nlohmann::json::array();
-    for (const QUrl& url : urls)
-        array.push_back(url.toString(QUrl::FullyEncoded).toStdString());
-    return JsonWriter::compact(array);
 }
 
 template <typename View> bool matchesAt(View haystack, qsizetype at, View needle)
@@ -113,7 +100,7 @@ bool ClipboardSearchMatcher::matches(const ClipboardItem& item, const ClipboardT
         return false;
     auto stored = storedURLs_.constFind(item.contentHash);
     if (stored == storedURLs_.constEnd())
-        stored = storedURLs_.insert(item.contentHash, storedFileURLs(item.fileURLs));
+        stored = storedURLs_.insert(item.contentHash, ClipboardDB::storedFileURLs(item.fileURLs));
     return containsFolded(QByteArrayView(*stored), QByteArrayView(storedURLNeedle_))
         || containsFolded(QByteArrayView(*stored), QByteArrayView(encodedURLNeedle_));
 }

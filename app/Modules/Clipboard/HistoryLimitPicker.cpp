@@ -1,5 +1,7 @@
 #include "app/Modules/Clipboard/HistoryLimitPicker.hpp"
 
+#include "app/UI/DesignSystem/PopUpMenu.hpp"
+
 #include <QActionGroup>
 #include <QMenu>
 
@@ -38,14 +40,6 @@ void HistoryLimitPicker::setValue(std::int64_t value)
         action->setChecked(shown_ && action->data().toLongLong() == *shown_);
 }
 
-void HistoryLimitPicker::openMenu()
-{
-    menu_->setLayoutDirection(layoutDirection());
-    menu_->setMinimumWidth(width());
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QPoint anchor =
-        rtl ? rect().bottomRight() - QPoint(menu_->sizeHint().width() - 1, -4) : rect().bottomLeft() + QPoint(0, 4);
-    menu_->popup(mapToGlobal(anchor));
-}
+void HistoryLimitPicker::openMenu() { PopUpMenu::popUpBelow(*menu_, *this); }
 
 } // namespace qm

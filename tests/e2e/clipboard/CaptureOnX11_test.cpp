@@ -45,10 +45,10 @@ TEST(ClipboardCaptureOnX11, EachKindOfCopyIsOneRowOfItsKind)
         const auto count = desk.coordinator->platform().clipboard->changeCount();
         ASSERT_TRUE(xclipCopy(c.bytes, c.type));
         // Seen by the poll, read, recorded.
-        ASSERT_TRUE(waitFor([&] { return desk.runtime().lastObservedChangeCount() > count; }));
+        ASSERT_TRUE(waitUntil([&] { return desk.runtime().lastObservedChangeCount() > count; }));
         desk.runtime().recorder().waitForDone();
         EXPECT_TRUE(desk.rowCountBecomes(c.rows)) << desk.rowsOnDisk().join(u'\n').toStdString();
-        EXPECT_TRUE(waitFor([&] { return desk.rowsOnDisk().value(0) == c.newest; }))
+        EXPECT_TRUE(waitUntil([&] { return desk.rowsOnDisk().value(0) == c.newest; }))
             << desk.rowsOnDisk().value(0).toStdString();
     }
     EXPECT_EQ(QDir(desk.blobFolder()).entryList(QDir::Files).size(), 1);
@@ -62,7 +62,7 @@ TEST(ClipboardCaptureOnX11, PasswordManagersAndTheirSecretsAreNeverRecorded)
     {
         ClipSource secret(QStringLiteral("secret"));
         ASSERT_TRUE(secret.isReady());
-        ASSERT_TRUE(waitFor([&] {
+        ASSERT_TRUE(waitUntil([&] {
             return desk.runtime().lastObservedChangeCount() == desk.coordinator->platform().clipboard->changeCount();
         }));
     }
@@ -72,9 +72,9 @@ TEST(ClipboardCaptureOnX11, PasswordManagersAndTheirSecretsAreNeverRecorded)
                              {QStringLiteral("--target-window"), QStringLiteral("KeePassXC"), dir.filePath("v")});
     const auto window = vault.waitForWindow(x);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(waitFor([&] { return x.activeWindow() == window; }));
+    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == window; }));
     ASSERT_TRUE(xclipCopy("copied while the vault is in front"));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return desk.runtime().lastObservedChangeCount() == desk.coordinator->platform().clipboard->changeCount();
     }));
     desk.runtime().recorder().waitForDone();

@@ -11,6 +11,7 @@
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "e2e/E2ESupport.hpp"
 #include "platform/x11/QtFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 #include "support/TempDataHome.hpp"
@@ -25,21 +26,6 @@
 #include <memory>
 
 namespace qm::e2e {
-
-// Polls while the event loop runs; false on time-out.
-inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 struct ClipboardDesktop {
     test::TempDataHome home;
@@ -103,7 +89,7 @@ struct ClipboardDesktop {
     }
     bool rowCountBecomes(qsizetype count, int timeoutMs = 5000) const
     {
-        return waitFor([&] { return rowsOnDisk().size() == count; }, timeoutMs);
+        return waitUntil([&] { return rowsOnDisk().size() == count; }, timeoutMs);
     }
 };
 

@@ -1,5 +1,5 @@
 // The history panel and the settings page as they appear on the screen, in light and dark.
-// With QM_SCREENSHOT_DIR set, the root window is saved there (clipboard-panel-light.png,
+// With QM_SCREENSHOT_DIR set, pictures of them are saved there (clipboard-panel-light.png,
 // clipboard-panel-dark.png, clipboard-settings-light.png) for a look by eye.
 
 #include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
@@ -19,24 +19,17 @@
 namespace qm::e2e {
 namespace {
 
-QPalette paletteWithWindow(QColor window, QColor text)
-{
-    QPalette p;
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::Base, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Button, window);
-    return p;
-}
-
-void shoot(const QString& name)
+// The part of the screen around `window`, 10 pixels to spare on every side.
+void shoot(const QString& name, const QWidget& window)
 {
     if (const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !dir.isEmpty()) {
         QDir().mkpath(dir);
+        const QRect area = window.frameGeometry().adjusted(-10, -10, 10, 10);
+        const QString crop =
+            QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y());
         EXPECT_EQ(QProcess::execute(QStringLiteral("import"),
-                                    {QStringLiteral("-window"), QStringLiteral("root"), QDir(dir).filePath(name)}),
+                                    {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"), crop,
+                                     QDir(dir).filePath(name)}),
                   0);
     }
 }
@@ -75,6 +68,7 @@ void fill(ClipboardDesktop& desk)
     image.kind = ClipboardItemKind::image;
     image.imagePath = path;
     add(image, 42);
+    desk.runtime().store().reload(); // as after every write of the program
 }
 
 class PanelLooks : public ::testing::TestWithParam<bool> { };
@@ -90,19 +84,19 @@ TEST_P(PanelLooks, ThePanelShowsItsRowsAndThePreview)
     desk.start();
     fill(desk);
     desk.runtime().triggerPrimaryAction();
-    ASSERT_TRUE(waitFor([&] { return desk.runtime().panelController().isVisible() && desk.panel(); }));
+    ASSERT_TRUE(waitUntil([&] { return desk.runtime().panelController().isVisible() && desk.panel(); }));
     QWidget* window = desk.runtime().panelController().panel();
-    ASSERT_TRUE(waitFor([&] { return x.isViewable(static_cast<Window>(window->winId())); }));
+    ASSERT_TRUE(waitUntil([&] { return x.isViewable(static_cast<Window>(window->winId())); }));
     EXPECT_TRUE(x.isOverrideRedirect(static_cast<Window>(window->winId())));
     EXPECT_EQ(window->size(), QSize(680, 440));
     EXPECT_EQ(desk.panel()->footerCount(), "5 items");
-    ASSERT_TRUE(waitFor([&] { return window->windowOpacity() == 1.0; }));
+    ASSERT_TRUE(waitUntil([&] { return window->windowOpacity() == 1.0; }));
     desk.runtime().images().waitForDone();
     QCoreApplication::processEvents(); // the thumbnails' arrival
     window->repaint();
-    shoot(dark ? QStringLiteral("clipboard-panel-dark.png") : QStringLiteral("clipboard-panel-light.png"));
+    shoot(dark ? QStringLiteral("clipboard-panel-dark.png") : QStringLiteral("clipboard-panel-light.png"), *window);
     if (!dark) {
-        // Each other kind's preview, in the light look.
+        // Each other kind's preview comes up.
         for (const ClipboardItemKind kind :
              {ClipboardItemKind::image, ClipboardItemKind::color, ClipboardItemKind::files}) {
             for (const ClipboardItem& item : desk.runtime().store().filteredItems())
@@ -113,10 +107,9 @@ TEST_P(PanelLooks, ThePanelShowsItsRowsAndThePreview)
                 QCoreApplication::processEvents();
             }
             if (kind == ClipboardItemKind::image) {
-                EXPECT_TRUE(waitFor([&] { return desk.panel()->preview()->showsLoadedImage(); }));
+                EXPECT_TRUE(waitUntil([&] { return desk.panel()->preview()->showsLoadedImage(); }));
             }
             window->repaint();
-            shoot(QStringLiteral("clipboard-panel-%1-light.png").arg(rawValue(kind)));
         }
     }
     desk.runtime().panelController().dismiss();
@@ -131,7 +124,6 @@ TEST(SettingsLooks, TheSettingsPageShowsBothCards)
     ClipboardDesktop desk;
     desk.start();
     fill(desk);
-    desk.runtime().store().reload();
     QScrollArea window;
     window.setWidgetResizable(true);
     auto page = desk.runtime().makeSettingsView();
@@ -140,9 +132,9 @@ TEST(SettingsLooks, TheSettingsPageShowsBothCards)
     window.resize(620, 760);
     window.move(40, 10);
     window.show();
-    ASSERT_TRUE(waitFor([&] { return x.isViewable(static_cast<Window>(window.winId())); }));
+    ASSERT_TRUE(waitUntil([&] { return x.isViewable(static_cast<Window>(window.winId())); }));
     window.repaint();
-    shoot(QStringLiteral("clipboard-settings-light.png"));
+    shoot(QStringLiteral("clipboard-settings-light.png"), window);
 }
 
 } // namespace

@@ -29,7 +29,8 @@ protected:
     bool openPanel()
     {
         return xdotool({"key", "shift+super+v"})
-            && waitFor([&] { return desk.runtime().panelController().isVisible() && desk.panel(); }) && waitFor([&] {
+            && waitUntil([&] { return desk.runtime().panelController().isVisible() && desk.panel(); })
+            && waitUntil([&] {
                    return x.isViewable(static_cast<Window>(desk.runtime().panelController().panel()->winId()));
                });
     }
@@ -46,7 +47,7 @@ TEST_F(PasteFlow, ReturnPastesTheFoundEntryIntoTheUsersWindowAndShiftReturnItsPl
                               {QStringLiteral("--target-window"), QStringLiteral("QmTarget"), targetFile});
     const auto window = target.waitForWindow(x);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(waitFor([&] { return x.activeWindow() == window; }));
+    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == window; }));
     desk.start();
     ASSERT_TRUE(copied("alpha entry", {}, 1));
     ASSERT_TRUE(copied("beta entry", {}, 2));
@@ -55,10 +56,10 @@ TEST_F(PasteFlow, ReturnPastesTheFoundEntryIntoTheUsersWindowAndShiftReturnItsPl
     ASSERT_TRUE(openPanel());
     EXPECT_EQ(x.activeWindow(), window) << "the user's window stays active";
     ASSERT_TRUE(xdotool({"type", "--delay", "20", "alpha"}));
-    ASSERT_TRUE(waitFor([&] { return desk.panel()->searchField()->text() == "alpha"; }));
-    ASSERT_TRUE(waitFor([&] { return desk.runtime().store().items().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return desk.panel()->searchField()->text() == "alpha"; }));
+    ASSERT_TRUE(waitUntil([&] { return desk.runtime().store().items().size() == 1; }));
     ASSERT_TRUE(xdotool({"key", "Return"}));
-    EXPECT_TRUE(waitFor([&] { return targetText() == "alpha entry"; })) << targetText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return targetText() == "alpha entry"; })) << targetText().toStdString();
 
     // The next real copy is recorded, and the paste was not: the entry kept its time.
     ASSERT_TRUE(copied("gamma entry", {}, 3));
@@ -68,17 +69,17 @@ TEST_F(PasteFlow, ReturnPastesTheFoundEntryIntoTheUsersWindowAndShiftReturnItsPl
     ASSERT_TRUE(copied(png, "image/png", 4));
     const QString imagePath = desk.rowsOnDisk().value(0).section(u'|', 3, 3);
     ASSERT_FALSE(imagePath.isEmpty());
-    ASSERT_TRUE(waitFor([&] { return !desk.runtime().panelController().isDismissing(); }));
+    ASSERT_TRUE(waitUntil([&] { return !desk.runtime().panelController().isDismissing(); }));
     ASSERT_TRUE(openPanel());
     // The entry pasted last is still selected; Down from the oldest wraps to the newest.
     ASSERT_TRUE(xdotool({"key", "Down"}));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         const auto selected = desk.runtime().store().selectedItem();
         return selected && selected->kind == ClipboardItemKind::image;
     }));
     ASSERT_TRUE(xdotool({"keydown", "shift"}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
-    EXPECT_TRUE(waitFor([&] { return targetText() == "alpha entry" + imagePath.toUtf8(); }))
+    EXPECT_TRUE(waitUntil([&] { return targetText() == "alpha entry" + imagePath.toUtf8(); }))
         << targetText().toStdString();
     char keys[32] = {};
     XQueryKeymap(x.display(), keys);
