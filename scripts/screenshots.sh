@@ -11,11 +11,10 @@ out="$root/docs/screens"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target test_app_ui_screens test_e2e_clipboard >/dev/null
+cmake --build "$build" --target quillmoor_screenshots test_e2e_clipboard >/dev/null
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
-QM_SCREENSHOT_DIR="$shots" bash "$root/scripts/with-test-desktop.sh" "$build/tests/test_app_ui_screens" \
-  --gtest_brief=1 >/dev/null
+bash "$root/scripts/with-test-desktop.sh" "$build/tests/screenshots/quillmoor_screenshots" "$shots" >/dev/null
 QM_SCREENSHOT_DIR="$shots" bash "$root/scripts/with-test-desktop.sh" "$build/tests/test_e2e_clipboard" \
   --gtest_brief=1 --gtest_filter='*Looks*' >/dev/null
 mkdir -p "$out"

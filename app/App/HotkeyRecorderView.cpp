@@ -93,6 +93,9 @@ HotkeyRecorderView::HotkeyRecorderView(QString registrationID, QString shortcutD
                                          true);
                     }
                 });
+        if (const auto refused = hotkeyManager_->refusal(registrationID_))
+            setConflictLabel(
+                ShortcutText::forDisplay(refused->displayString) + QStringLiteral(" (") + refused->reason + u')', true);
         connect(hotkeyManager_, &HotkeyManager::registeredShortcutsChanged, this, [this] {
             if (conflictIsRefusal_ && hotkeyManager_->registeredShortcuts().contains(registrationID_)) {
                 setConflictLabel(std::nullopt);
@@ -193,6 +196,9 @@ void HotkeyRecorderView::startMonitoring()
         suspension_.emplace(hotkeyManager_->suspendGrabs());
     }
     qApp->installEventFilter(this);
+    // The keyboard comes to us alone while recording, so a combination another client
+    // grabs reaches the recorder too; registering it then says who holds it.
+    window()->grabKeyboard();
     monitoring_ = true;
 }
 
@@ -204,6 +210,7 @@ void HotkeyRecorderView::removeMonitor()
     if (qApp) {
         qApp->removeEventFilter(this);
     }
+    window()->releaseKeyboard();
     monitoring_ = false;
     suspension_.reset();
 }

@@ -520,7 +520,7 @@ void TesselOverlayView::saveCurrentRangeAsPreset()
     savedPresetFeedback_ = true;
     refresh();
     QPointer<TesselOverlayView> self(this);
-    QTimer::singleShot(savedFeedbackMs, this, [self] {
+    QTimer::singleShot(inputs_.savedFeedbackMs, this, [self] {
         if (self) {
             self->savedPresetFeedback_ = false;
             self->refresh();

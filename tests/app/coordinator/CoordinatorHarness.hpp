@@ -80,6 +80,8 @@ struct CoordinatorHarness {
     FakePanelWindowing* panelWindowing = nullptr;
     FakeWindowServer* windows = nullptr;
     FakeEventPoster* eventPoster = nullptr;
+    FakeKeyboardTap* keyboardTap = nullptr;
+    FakeSecureInputProbe* secureInput = nullptr;
     std::unique_ptr<AppCoordinator> coordinator;
 
     // Runs on the fakes before the coordinator takes them (screens, windows, permission).
@@ -106,6 +108,8 @@ struct CoordinatorHarness {
         panelWindowing = fake.panelWindowing;
         windows = fake.windowServer;
         eventPoster = fake.eventPoster;
+        keyboardTap = fake.keyboardTap;
+        secureInput = fake.secureInput;
         if (prepare)
             prepare(*this);
         d.platform = std::move(fake.services);

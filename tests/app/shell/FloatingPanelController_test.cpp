@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -38,6 +39,12 @@ struct PanelFixture : ::testing::Test {
     {
         screens.setScreens({laptop});
         screens.setCursorLocation({700, 400});
+    }
+    // Runs the event loop until the controller's fades are over and what they queued ran.
+    static void settle(FloatingPanelController& controller)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller.findChildren<QPropertyAnimation*>().isEmpty(); }, 2000));
+        QCoreApplication::processEvents();
     }
 };
 
@@ -132,7 +139,7 @@ TEST_F(FloatingPanel, DismissingWhatIsNotShownDoesNothing)
     controller->dismiss();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dismissals == 1; }, 2000));
     controller->dismiss();
-    QTest::qWait(50);
+    settle(*controller);
     EXPECT_EQ(dismissals, 1);
 }
 
@@ -145,8 +152,8 @@ TEST_F(FloatingPanel, FadeOutRunsOnDismissOnceAndIsNotVisibleMeanwhile)
     EXPECT_FALSE(controller->isVisible()) << "fading out counts as gone";
     EXPECT_TRUE(controller->panel()->isVisible()) << "though still on screen";
     controller->dismiss();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->panel()->isVisible(); }, 2000));
-    QTest::qWait(20);
+    settle(*controller);
+    EXPECT_FALSE(controller->panel()->isVisible());
     EXPECT_EQ(dismissals, 1);
     EXPECT_DOUBLE_EQ(controller->panel()->windowOpacity(), 1.0) << "reset for the next show";
 }
@@ -159,7 +166,7 @@ TEST_F(FloatingPanel, ShowingDuringTheFadeOutKeepsThePanelUp)
     controller->show({300, 200});
     EXPECT_FALSE(controller->isDismissing());
     EXPECT_LT(controller->panel()->windowOpacity(), 0.5) << "fades in again from transparent";
-    QTest::qWait(400);
+    settle(*controller);
     EXPECT_TRUE(controller->isVisible());
     EXPECT_EQ(dismissals, 0);
     EXPECT_DOUBLE_EQ(controller->panel()->windowOpacity(), 1.0);
@@ -217,7 +224,7 @@ TEST_F(FloatingPanel, APressOutsideDismissesAndOneInsideDoesNot)
 
     screens.setCursorLocation({500, 500});
     windowing.pressPointer();
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(controller->isVisible());
 
     screens.setCursorLocation({100, 100});
@@ -297,6 +304,6 @@ TEST_F(FloatingPanel, AScreenChangeKeepsAVisiblePanelOnAConnectedScreen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->panel()->isVisible(); }, 1000));
     const QRectF hiddenFrame = controller->frame();
     screens.setScreens({ScreenInfo{"tiny", {0, 0, 300, 300}, {0, 0, 300, 300}}});
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_EQ(controller->frame(), hiddenFrame) << "a hidden panel is left alone";
 }

@@ -108,12 +108,12 @@ TEST_F(Toast, StateAndItsSignalsFollowTheMessages)
 
 TEST_F(Toast, ANewerMessageCancelsTheOlderTimer)
 {
-    toast.showMessage("first", "info.circle", false, 0.15);
+    toast.showMessage("first", "info.circle", false, 0.01);
     QElapsedTimer sinceSecond;
-    toast.showMessage("second", "info.circle", false, 0.6);
+    toast.showMessage("second", "info.circle", false, 0.06);
     sinceSecond.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toast.currentMessage(); }, 3000));
-    EXPECT_GE(sinceSecond.elapsed(), 590) << "the first message's timer never hid the second";
+    EXPECT_GE(sinceSecond.elapsed(), 55) << "the first message's timer never hid the second";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !toast.panelController().panel()->isVisible(); }, 2000));
 }
 

@@ -157,7 +157,7 @@ TEST(TesselOverlayView, EscapeCancels)
 
 TEST(TesselOverlayView, ReadoutsAndSavedPresetNames)
 {
-    OverlayRig rig;
+    OverlayRig rig({}, 1, [](TesselOverlayView::Inputs& in) { in.savedFeedbackMs = 10; });
     rig.view->canvas()->setActiveFreeformSelection(TesselFreeformSelection(0, 0, 0.333, 0.5));
     EXPECT_EQ(rig.view->selectionReadout(), QStringLiteral("Free Range · 33% × 50%"));
     rig.view->saveCurrentRangeAsPreset();

@@ -87,9 +87,9 @@ TEST(QuietButton, PressScalesTheButtonAndReleaseSpringsBack)
     QObject::connect(button, &QuietButton::clicked, [&] { ++clicks; });
 
     QTest::mousePress(button, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(button->currentScale(), QuietButtonStyle::pressedScale, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->currentScale() == QuietButtonStyle::pressedScale; }, 2000));
     QTest::mouseRelease(button, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(button->currentScale(), 1.0, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->currentScale() == 1.0; }, 2000));
     EXPECT_EQ(clicks, 1);
 }
 
