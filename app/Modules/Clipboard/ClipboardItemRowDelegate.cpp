@@ -79,7 +79,7 @@ void ClipboardItemRowDelegate::paintIcon(QPainter& painter, const QRectF& box, i
     case ClipboardItemKind::color: {
         QPainterPath swatch;
         swatch.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-        const auto colour = colorFromHex(item.colorHex.value_or(QString()));
+        const auto colour = qColorFromHex(item.colorHex.value_or(QString()));
         painter.fillPath(swatch, colour.value_or(QColor(Qt::gray)));
         painter.strokePath(swatch, QPen(QuietPalette::hairlineBorder(palette), 1.0));
         return;

@@ -481,7 +481,7 @@ QWidget* ClipboardPreviewPane::buildColor()
     const QString hex = item_->colorHex ? *item_->colorHex
         : item_->textContent            ? *item_->textContent
                                         : QStringLiteral("#C8A97E");
-    const auto colour = colorFromHex(hex);
+    const auto colour = qColorFromHex(hex);
     auto* box = new QWidget(detail_);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);

@@ -211,7 +211,7 @@ TEST(ClipboardHexColour, SixOrEightDigitsAfterTheHashesAndNothingElse)
         {"", std::nullopt},
     };
     for (const auto& [text, colour] : cases)
-        EXPECT_EQ(colorFromHex(QString::fromLatin1(text)), colour) << text;
+        EXPECT_EQ(qColorFromHex(QString::fromLatin1(text)), colour) << text;
 }
 
 class ClipboardPreviewTest : public ::testing::Test {

@@ -41,7 +41,7 @@ void fill(ClipboardDesktop& desk)
     auto add = [&](ClipboardDB::NewItem item, int secondsAgo) {
         item.createdAt = QDateTime::currentDateTimeUtc().addSecs(-secondsAgo);
         item.sourceAppBundleID = QStringLiteral("org.gnome.TextEditor");
-        return db.insert(item);
+        EXPECT_TRUE(static_cast<bool>(db.insert(item)));
     };
     ClipboardDB::NewItem text;
     text.text = QStringLiteral("Meeting notes: move the launch review to Thursday 14:00\nand invite the design team.");
