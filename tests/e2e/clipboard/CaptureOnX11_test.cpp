@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "ClipboardDesktop.hpp"
 
@@ -27,7 +28,8 @@ TEST(ClipboardCaptureOnX11, EachKindOfCopyIsOneRowOfItsKind)
         QByteArray bytes;
         QString type;
         qsizetype rows;
-        QString newest; // the newest row as sqlite3 prints it
+        QString newest;                   // the newest row as sqlite3 prints it
+        const char* clipSource = nullptr; // copied by a clip source of this mode instead of xclip
     };
     const QString blob =
         QDir(desk.blobFolder())
@@ -37,13 +39,20 @@ TEST(ClipboardCaptureOnX11, EachKindOfCopyIsOneRowOfItsKind)
         {"image", png, "image/png", 2, "image|||" + blob + "|"},
         {"files", "file:///tmp/report.pdf\r\n", "text/uri-list", 3, R"(files||||["file:\/\/\/tmp\/report.pdf"])"},
         {"colour", "#abc ", {}, 4, "color|#AABBCC|#AABBCC||"},
-        {"spaces only", "   ", {}, 4, "color|#AABBCC|#AABBCC||"},
+        {"image with a caption", {}, {}, 4, "image|||" + blob + "|", "image-text"},
+        {"spaces only", "   ", {}, 4, "image|||" + blob + "|"},
         {"the same image again", png, "image/png", 4, "image|||" + blob + "|"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const auto count = desk.coordinator->platform().clipboard->changeCount();
-        ASSERT_TRUE(xclipCopy(c.bytes, c.type));
+        std::optional<ClipSource> source;
+        if (c.clipSource) {
+            source.emplace(QString::fromLatin1(c.clipSource));
+            ASSERT_TRUE(source->isReady());
+        } else {
+            ASSERT_TRUE(xclipCopy(c.bytes, c.type));
+        }
         // Seen by the poll, read, recorded.
         ASSERT_TRUE(waitUntil([&] { return desk.runtime().lastObservedChangeCount() > count; }));
         desk.runtime().recorder().waitForDone();
