@@ -28,6 +28,10 @@ FakePlatform makeFakePlatform()
     fake.panelWindowing = install<FakePanelWindowing>(s.panelWindowing);
     fake.windowServer = install<FakeWindowServer>(s.windowServer);
     fake.screenCapture = install<FakeScreenCapture>(s.screenCapture);
+    fake.windowThumbnails = install<FakeWindowThumbnails>(s.windowThumbnails);
+    fake.eventPoster = install<FakeEventPoster>(s.eventPoster);
+    fake.keyboardTap = install<FakeKeyboardTap>(s.keyboardTap);
+    fake.secureInput = install<FakeSecureInputProbe>(s.secureInput);
     return fake;
 }
 

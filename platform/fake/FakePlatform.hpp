@@ -4,13 +4,17 @@
 #include "platform/fake/FakeAutostart.hpp"
 #include "platform/fake/FakeClipboard.hpp"
 #include "platform/fake/FakeDesktopLauncher.hpp"
+#include "platform/fake/FakeEventPoster.hpp"
 #include "platform/fake/FakeHotkeyService.hpp"
+#include "platform/fake/FakeKeyboardTap.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakePermissionProbe.hpp"
 #include "platform/fake/FakePreferenceStore.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
 #include "platform/fake/FakeScreens.hpp"
+#include "platform/fake/FakeSecureInputProbe.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
+#include "platform/fake/FakeWindowThumbnails.hpp"
 
 namespace qm {
 
@@ -28,6 +32,10 @@ struct FakePlatform {
     FakePanelWindowing* panelWindowing = nullptr;
     FakeWindowServer* windowServer = nullptr;
     FakeScreenCapture* screenCapture = nullptr;
+    FakeWindowThumbnails* windowThumbnails = nullptr;
+    FakeEventPoster* eventPoster = nullptr;
+    FakeKeyboardTap* keyboardTap = nullptr;
+    FakeSecureInputProbe* secureInput = nullptr;
 };
 
 // Every service a fake; no screens, no windows, no permission granted.
