@@ -4,6 +4,7 @@
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 
@@ -25,9 +26,10 @@ using Factory = std::unique_ptr<ModuleRuntimeProtocol> (*)(ModuleContext&);
 const std::map<ModuleID, Factory>& factories()
 {
     static const std::map<ModuleID, Factory> table = {
-        {ModuleID::tessel, &make<TesselModuleRuntime>},       {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
-        {ModuleID::clipboard, &make<ClipboardModuleRuntime>}, {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
-        {ModuleID::snippets, &make<SnippetsModuleRuntime>},   {ModuleID::alttab, &make<AltTabModuleRuntime>},
+        {ModuleID::tessel, &make<TesselModuleRuntime>},         {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
+        {ModuleID::clipboard, &make<ClipboardModuleRuntime>},   {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
+        {ModuleID::snippets, &make<SnippetsModuleRuntime>},     {ModuleID::alttab, &make<AltTabModuleRuntime>},
+        {ModuleID::screenshot, &make<ScreenshotModuleRuntime>},
     };
     return table;
 }
