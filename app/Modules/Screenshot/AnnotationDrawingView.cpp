@@ -28,7 +28,11 @@ AnnotationDrawingView::AnnotationDrawingView(AnnotationSessionModel& model, QWid
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::CrossCursor);
     connect(&model_, &AnnotationSessionModel::shapesChanged, this, [this] {
-        invalidateCache();
+        // A single shape added on top (a commit or a redo) is painted onto the layer as it
+        // is; anything else redraws the layer.
+        if (model_.shapes().size() != cachedShapes_ + 1) {
+            invalidateCache();
+        }
         update();
     });
     connect(&model_, &AnnotationSessionModel::activeDraftChanged, this, qOverload<>(&QWidget::update));
@@ -68,21 +72,29 @@ const QImage& AnnotationDrawingView::committedLayer()
 {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (cacheValid_ && cache_.size() == pixels) {
+    const QList<AnnotationShape>& shapes = model_.shapes();
+    if (cacheValid_ && cache_.size() == pixels && cachedShapes_ == shapes.size()) {
         return cache_;
     }
-    cache_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    cache_.setDevicePixelRatio(ratio);
+    const bool onTop = cacheValid_ && cache_.size() == pixels && cachedShapes_ < shapes.size();
+    if (!onTop) {
+        cache_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        cache_.setDevicePixelRatio(ratio);
+        cachedShapes_ = 0;
+        ++cachedRenders_;
+    }
     QPainter painter(&cache_);
     // Shrunk captures are smoothed; enlarged ones keep their pixels sharp.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, displayScale_ < 1);
-    painter.drawImage(QRectF(rect()), model_.baseImage());
-    painter.scale(displayScale_, displayScale_);
-    for (const AnnotationShape& shape : model_.shapes()) {
-        AnnotationSessionModel::draw(painter, shape, model_.imagePointSize(), model_.pixelatedImage());
+    if (!onTop) {
+        painter.drawImage(QRectF(rect()), model_.baseImage());
     }
+    painter.scale(displayScale_, displayScale_);
+    for (qsizetype i = cachedShapes_; i < shapes.size(); ++i) {
+        AnnotationSessionModel::draw(painter, shapes.at(i), model_.imagePointSize(), model_.pixelatedImage());
+    }
+    cachedShapes_ = shapes.size();
     cacheValid_ = true;
-    ++cachedRenders_;
     return cache_;
 }
 

@@ -25,8 +25,8 @@ public:
     QPointF imagePoint(QPointF viewPosition) const;
     bool isDragging() const { return dragStart_.has_value(); }
 
-    // The committed shapes are drawn once per change and kept: a drag repaints only the
-    // capture with them and the draft.
+    // The committed shapes are drawn once and kept, a new one on top of the others: a drag
+    // repaints only that layer and the draft. Counts the full redraws.
     int cachedRenders() const { return cachedRenders_; }
 
 protected:
@@ -46,6 +46,7 @@ private:
     QList<QPointF> freehandPoints_;
     QImage cache_;
     bool cacheValid_ = false;
+    qsizetype cachedShapes_ = 0; // the first shapes of the model, painted on the layer
     int cachedRenders_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "app/App/SelectorCanvasView.hpp"
 #include "app/App/SelectorOverlayWindow.hpp"
 #include "app/Modules/Screenshot/AnnotationCanvasWindowController.hpp"
+#include "app/Modules/Screenshot/AnnotationDrawingView.hpp"
 #include "app/Modules/Screenshot/AnnotationSessionModel.hpp"
 #include "app/Modules/Screenshot/OCRResultPopoverView.hpp"
 #include "app/Modules/Screenshot/PinnedImageManager.hpp"
@@ -368,6 +369,34 @@ TEST_F(EditorTest, PinClosesAtTheEditorsCornerAndRecognitionStaysOpen)
     EXPECT_EQ(pin.left(), frame.left());
     EXPECT_EQ(pin.bottom(), frame.bottom());
     EXPECT_EQ(closes, 1);
+}
+
+TEST(AnnotationCanvas, ShowsWhatTheHistoryHoldsAfterEveryStep)
+{
+    AnnotationSessionModel model(plain({40, 30}), QSizeF(40, 30));
+    AnnotationDrawingView view(model);
+    view.resize(40, 30);
+    view.show();
+    const auto shown = [&](QPoint at) { return view.grab().toImage().pixelColor(at); };
+    const RectangleShape red{{5, 5, 10, 10}, Qt::red, 2};
+    const RectangleShape blue{{20, 5, 10, 10}, Qt::blue, 2};
+    const struct {
+        std::function<void()> step;
+        QColor atRed;
+        QColor atBlue;
+    } steps[] = {
+        {[&] { model.commitShape(red); }, Qt::red, Qt::white}, {[&] { model.commitShape(blue); }, Qt::red, Qt::blue},
+        {[&] { model.undo(); }, Qt::red, Qt::white},           {[&] { model.undo(); }, Qt::white, Qt::white},
+        {[&] { model.redo(); }, Qt::red, Qt::white},           {[&] { model.commitShape(blue); }, Qt::red, Qt::blue},
+    };
+    int index = 0;
+    for (const auto& s : steps) {
+        s.step();
+        EXPECT_EQ(shown({5, 10}), s.atRed) << "step " << index;
+        EXPECT_EQ(shown({20, 10}), s.atBlue) << "step " << index;
+        ++index;
+    }
+    EXPECT_LE(view.cachedRenders(), 3) << "commits and redos are painted on top";
 }
 
 TEST(PngExport, AFailedWriteLeavesTheFileThatWasThere)
