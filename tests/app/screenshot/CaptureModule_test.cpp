@@ -2,6 +2,7 @@
 // keys, text recognition's delivery and the pins.
 
 #include "app/App/CaptureRegionSelector.hpp"
+#include "app/App/PermissionManager.hpp"
 #include "app/App/SelectorCanvasView.hpp"
 #include "app/App/SelectorOverlayWindow.hpp"
 #include "app/Modules/Screenshot/AnnotationCanvasWindowController.hpp"
@@ -12,10 +13,12 @@
 #include "app/Modules/Screenshot/PinnedImagePanel.hpp"
 #include "app/Modules/Screenshot/PngExport.hpp"
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
+#include "app/Modules/Screenshot/ScreenshotSettingsView.hpp"
 #include "app/Modules/Screenshot/VisionOCRService.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -221,6 +224,31 @@ TEST_F(CaptureModuleTest, StoppingCancelsTheSelectionAndClosesEditorResultAndPin
     EXPECT_FALSE(runtime->selector().isActive());
     EXPECT_EQ(runtime->activeAnnotationController(), nullptr);
     EXPECT_EQ(runtime->activePinCount(), 0);
+}
+
+TEST_F(CaptureModuleTest, TheSettingsPageFollowsThePinsAndThePermission)
+{
+    ScreenshotSettingsView page(*runtime);
+    EXPECT_EQ(page.pinCountText(), QStringLiteral("0"));
+    EXPECT_FALSE(page.showsCloseAll());
+    for (int i = 0; i < 3; ++i) {
+        runtime->pinManager().pin(plain({40, 20}), QSizeF(40, 20));
+    }
+    EXPECT_EQ(page.pinCountText(), QStringLiteral("3"));
+    ASSERT_TRUE(page.showsCloseAll());
+    page.button(QStringLiteral("Close All"))->click();
+    EXPECT_EQ(runtime->activePinCount(), 0);
+    EXPECT_FALSE(page.showsCloseAll());
+
+    EXPECT_TRUE(page.showsPermissionGranted());
+    harness.probe->setScreenRecording(PermissionStatus{false, QStringLiteral("No display")});
+    harness.coordinator->permissionManager().refreshStatus();
+    EXPECT_FALSE(page.showsPermissionGranted());
+    // Capturing without the permission explains it instead of starting a selection.
+    page.button(QStringLiteral("Capture & Pin"))->click();
+    EXPECT_TRUE(runtime->selector().overlays().isEmpty());
+    EXPECT_EQ(toast(),
+              std::optional(QStringLiteral("Required for Quick Capture, Screen Recorder, and Window Thumbnails")));
 }
 
 // ------------------------------------------------------------------ the editor
