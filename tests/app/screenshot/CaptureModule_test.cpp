@@ -16,6 +16,7 @@
 #include "app/Modules/Screenshot/ScreenshotSettingsView.hpp"
 #include "app/Modules/Screenshot/VisionOCRService.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
+#include "core/Engines/HotkeyDescriptor.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
 
 #include <QAbstractButton>
@@ -196,6 +197,24 @@ TEST_F(CaptureModuleTest, WithoutAStillTheDisplayIsReadAfreshAndAFailedReadSaysS
             EXPECT_EQ(capture->captureRequests().last().outputSize, QSize(200, 100));
             runtime->activeAnnotationController()->close();
         }
+    }
+}
+
+TEST_F(CaptureModuleTest, AShortcutTheDesktopHoldsIsReportedWithItsRawText)
+{
+    for (const bool taken : {false, true}) {
+        harness.coordinator->setModuleEnabled(false, ModuleID::screenshot);
+        harness.coordinator->toastManager().dismiss();
+        const auto shortcut = HotkeyDescriptor::parse(u"⇧⌘2");
+        ASSERT_TRUE(shortcut);
+        if (taken) {
+            harness.hotkeys->takenElsewhere(shortcut->keyCode, shortcut->modifiers);
+        }
+        harness.coordinator->setModuleEnabled(true, ModuleID::screenshot);
+        ASSERT_TRUE(harness.coordinator->runtime(ModuleID::screenshot).isRunning());
+        EXPECT_EQ(harness.registered(QStringLiteral("module.screenshot")).has_value(), !taken);
+        EXPECT_EQ(toast(),
+                  taken ? std::optional(QStringLiteral("Quick Capture shortcut conflict: ⇧⌘2")) : std::nullopt);
     }
 }
 
@@ -425,6 +444,36 @@ TEST(AnnotationCanvas, ShowsWhatTheHistoryHoldsAfterEveryStep)
         ++index;
     }
     EXPECT_LE(view.cachedRenders(), 3) << "commits and redos are painted on top";
+}
+
+TEST(AnnotationCanvas, ADragIsKeptFromThreeImagePointsAndAPenStrokeAlways)
+{
+    AnnotationSessionModel model(plain({200, 100}), QSizeF(100, 50));
+    AnnotationDrawingView view(model);
+    view.setDisplayScale(2);
+    view.resize(200, 100);
+    const struct {
+        AnnotationTool tool;
+        double viewDistance;
+        bool kept;
+    } cases[] = {
+        {AnnotationTool::rectangle, 5.8, false}, {AnnotationTool::rectangle, 6, true},
+        {AnnotationTool::arrow, 4, false},       {AnnotationTool::mosaic, 8, true},
+        {AnnotationTool::freehand, 2, true},
+    };
+    for (const auto& c : cases) {
+        const qsizetype before = model.shapes().size();
+        model.setSelectedTool(c.tool);
+        drag(&view, {20, 20}, {20 + c.viewDistance, 20});
+        EXPECT_EQ(model.shapes().size() == before + 1, c.kept) << static_cast<int>(c.tool) << " " << c.viewDistance;
+        EXPECT_FALSE(model.activeDraft().has_value());
+    }
+    model.setSelectedTool(AnnotationTool::stamp);
+    sendMouse(&view, QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&view, QEvent::MouseButtonRelease, {50, 50}, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(std::holds_alternative<StampShape>(model.shapes().last()));
+    EXPECT_EQ(std::get<StampShape>(model.shapes().last()).number, 1);
+    EXPECT_EQ(std::get<StampShape>(model.shapes().last()).center, QPointF(25, 25)) << "in image points";
 }
 
 TEST(PngExport, AFailedWriteLeavesTheFileThatWasThere)
