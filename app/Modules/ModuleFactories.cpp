@@ -2,6 +2,8 @@
 
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
+#include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
@@ -29,6 +31,7 @@ const std::map<ModuleID, Factory>& factories()
         {ModuleID::tessel, &make<TesselModuleRuntime>},         {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
         {ModuleID::clipboard, &make<ClipboardModuleRuntime>},   {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
         {ModuleID::snippets, &make<SnippetsModuleRuntime>},     {ModuleID::alttab, &make<AltTabModuleRuntime>},
+        {ModuleID::keepawake, &make<KeepAwakeModuleRuntime>},   {ModuleID::menubar, &make<MenuBarManagerModuleRuntime>},
         {ModuleID::screenshot, &make<ScreenshotModuleRuntime>},
     };
     return table;
