@@ -7,6 +7,7 @@
 #include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "core/Brand/AppBrand.hpp"
@@ -66,6 +67,8 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
             EXPECT_NE(dynamic_cast<SnippetsModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::utilities)
             EXPECT_NE(dynamic_cast<MicroUtilitiesModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::screenshot)
+            EXPECT_NE(dynamic_cast<ScreenshotModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::clipboard)
             EXPECT_NE(dynamic_cast<ClipboardModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::keepawake)
