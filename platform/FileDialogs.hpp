@@ -19,6 +19,11 @@ struct OpenFileRequest {
     QStringList nameFilters;
 };
 
+struct OpenItemsRequest {
+    QString title;
+    QString directory;
+};
+
 // The desktop's save and open dialogs, run modally. nullopt when the user cancels.
 class FileDialogs {
 public:
@@ -26,6 +31,8 @@ public:
 
     virtual std::optional<QString> chooseSaveLocation(const SaveFileRequest& request) = 0;
     virtual std::optional<QString> chooseFileToOpen(const OpenFileRequest& request) = 0;
+    // Any number of existing files and folders at once; never an empty list.
+    virtual std::optional<QStringList> chooseItemsToOpen(const OpenItemsRequest& request) = 0;
 };
 
 } // namespace qm

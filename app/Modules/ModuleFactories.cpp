@@ -1,6 +1,7 @@
 #include "app/Modules/ModuleFactories.hpp"
 
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
@@ -26,7 +27,7 @@ const std::map<ModuleID, Factory>& factories()
     static const std::map<ModuleID, Factory> table = {
         {ModuleID::tessel, &make<TesselModuleRuntime>},       {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
         {ModuleID::clipboard, &make<ClipboardModuleRuntime>}, {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
-        {ModuleID::snippets, &make<SnippetsModuleRuntime>},
+        {ModuleID::snippets, &make<SnippetsModuleRuntime>},   {ModuleID::fileshelf, &make<FileShelfModuleRuntime>},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #include "CoordinatorHarness.hpp"
 
 #include "app/App/StubModuleRuntime.hpp"
+#include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "core/Brand/AppBrand.hpp"
@@ -54,6 +55,8 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
             EXPECT_NE(dynamic_cast<TesselModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::snippets)
             EXPECT_NE(dynamic_cast<SnippetsModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::fileshelf)
+            EXPECT_NE(dynamic_cast<FileShelfModuleRuntime*>(&rt), nullptr);
         else
             EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&rt), nullptr) << rawValue(id).toStdString();
     }
