@@ -364,9 +364,9 @@ void FileShelfPanelController::ensurePreview()
     }
     preview_ = std::make_unique<FileShelfPreviewWindow>(context_.platform().panelWindowing->isCompositing());
     QPointer<FileShelfPanelController> self(this);
-    preview_->onClosed = [self] {
-        if (self && self->isVisible()) {
-            self->panel_->makeKey();
+    preview_->onCloseRequested = [self] {
+        if (self) {
+            self->closePreview();
         }
     };
 }
@@ -376,10 +376,12 @@ void FileShelfPanelController::closePreview()
     if (!preview_) {
         return;
     }
-    preview_->hide();
+    // The focus moves first: a focused window that vanishes leaves the focus to the
+    // window manager, which gives it elsewhere.
     if (isVisible()) {
         panel_->makeKey();
     }
+    preview_->hide();
 }
 
 void FileShelfPanelController::refreshQuickLookIfVisible()

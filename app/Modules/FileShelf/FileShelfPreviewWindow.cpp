@@ -288,9 +288,10 @@ void FileShelfPreviewWindow::loadText(const QString& path, QStringList& details)
 
 void FileShelfPreviewWindow::closeFromInside()
 {
-    hide();
-    if (onClosed) {
-        onClosed();
+    if (onCloseRequested) {
+        onCloseRequested();
+    } else {
+        hide();
     }
 }
 

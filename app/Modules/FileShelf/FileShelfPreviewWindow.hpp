@@ -48,8 +48,8 @@ public:
     int currentIndex() const { return current_; }
     QString currentPath() const;
 
-    // Closed from inside (a key or the close button); not called for hide().
-    std::function<void()> onClosed;
+    // A key or the close button asks to close; without a handler the window hides.
+    std::function<void()> onCloseRequested;
 
     // --- what is shown, for tests
     Content content() const { return content_; }

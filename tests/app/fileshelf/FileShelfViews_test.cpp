@@ -142,13 +142,10 @@ TEST_F(FileShelfTest, ThePreviewShowsTextImagesAndOtherFiles)
     EXPECT_EQ(preview.currentIndex(), 0);
     EXPECT_EQ(preview.content(), FileShelfPreviewWindow::Content::image);
 
-    int closed = 0;
-    preview.onClosed = [&closed] { ++closed; };
     preview.show();
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::sendEvent(&preview, &space);
     EXPECT_FALSE(preview.isVisible());
-    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(FileShelfTest, ThePreviewReadsOnlyTheFirstMebibyteOfALongText)
