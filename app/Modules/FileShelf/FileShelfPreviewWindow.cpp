@@ -133,6 +133,7 @@ FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing) : ShelfFloating
     column->addWidget(imageView_, 1);
     textView_ = new QPlainTextEdit(surface);
     textView_->setReadOnly(true);
+    textView_->setUndoRedoEnabled(false);
     textView_->setFrameShape(QFrame::NoFrame);
     textView_->setFocusPolicy(Qt::NoFocus);
     textView_->setTextInteractionFlags(Qt::TextSelectableByMouse);

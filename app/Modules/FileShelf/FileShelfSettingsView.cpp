@@ -28,6 +28,7 @@ FileShelfSettingsView::FileShelfSettingsView(FileShelfModuleRuntime& runtime, QW
     column->setSpacing(14);
     column->addWidget(buildOpenCard());
     column->addWidget(buildStagedCard());
+    column->addStretch(1);
 
     connect(&runtime.context(), &ModuleContext::cachedSettingsChanged, this,
             &FileShelfSettingsView::refreshDescription);

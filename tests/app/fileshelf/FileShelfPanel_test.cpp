@@ -130,21 +130,34 @@ TEST_F(FileShelfTest, DropsStageFilesElseTheFirstImageElseText)
     ASSERT_EQ(store().items().size(), 3);
     EXPECT_TRUE(store().items().at(2).displayName.startsWith(QStringLiteral("Image-")));
 
+    // Only TIFF bytes, as some applications offer a picture.
+    QMimeData tiff;
+    tiff.setData(QStringLiteral("image/tiff"), [&] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(picture.save(&buffer, "TIFF"));
+        return bytes;
+    }());
+    EXPECT_TRUE(panel().handleDroppedPasteboard(tiff));
+    ASSERT_EQ(store().items().size(), 4);
+    EXPECT_TRUE(store().items().at(3).displayName.endsWith(QStringLiteral(".png")));
+
     QMimeData text;
     text.setText(QStringLiteral("Call Ada\nabout the shelf"));
     EXPECT_TRUE(panel().handleDroppedPasteboard(text));
-    ASSERT_EQ(store().items().size(), 4);
-    EXPECT_TRUE(store().items().at(3).displayName.startsWith(QStringLiteral("Call Ada-")));
+    ASSERT_EQ(store().items().size(), 5);
+    EXPECT_TRUE(store().items().at(4).displayName.startsWith(QStringLiteral("Call Ada-")));
 
     // A link that is no file is kept as its text.
     QMimeData link;
     link.setUrls({QUrl(QStringLiteral("https://example.org/page"))});
     EXPECT_TRUE(panel().handleDroppedPasteboard(link));
-    EXPECT_EQ(store().items().size(), 5);
+    EXPECT_EQ(store().items().size(), 6);
 
     EXPECT_FALSE(panel().handleDroppedPasteboard(QMimeData()));
-    EXPECT_EQ(shelfFiles().size(), 3);
-    EXPECT_EQ(panel().tray()->rowCount(), 5);
+    EXPECT_EQ(shelfFiles().size(), 4);
+    EXPECT_EQ(panel().tray()->rowCount(), 6);
 }
 
 TEST_F(FileShelfTest, TheDropTargetTakesCopiesAndAlwaysEndsTheHighlight)
@@ -289,6 +302,11 @@ TEST_F(FileShelfTest, TheTrayFollowsTheStore)
     QApplication::sendEvent(row->dragSource(), &release);
     EXPECT_TRUE(tray->row(2)->isSelected());
     EXPECT_FALSE(tray->row(0)->isSelected());
+    EXPECT_FALSE(panel().isPreviewVisible());
+    // A click on "Drag All" does nothing.
+    QApplication::sendEvent(tray->dragAllHandle(), &press);
+    QApplication::sendEvent(tray->dragAllHandle(), &release);
+    EXPECT_TRUE(tray->row(2)->isSelected());
     EXPECT_FALSE(panel().isPreviewVisible());
     tray->row(1)->quickLookButton()->click();
     EXPECT_EQ(panel().preview()->currentIndex(), 1);
