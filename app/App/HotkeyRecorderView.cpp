@@ -93,6 +93,9 @@ HotkeyRecorderView::HotkeyRecorderView(QString registrationID, QString shortcutD
                                          true);
                     }
                 });
+        if (const auto refused = hotkeyManager_->refusal(registrationID_))
+            setConflictLabel(
+                ShortcutText::forDisplay(refused->displayString) + QStringLiteral(" (") + refused->reason + u')', true);
         connect(hotkeyManager_, &HotkeyManager::registeredShortcutsChanged, this, [this] {
             if (conflictIsRefusal_ && hotkeyManager_->registeredShortcuts().contains(registrationID_)) {
                 setConflictLabel(std::nullopt);

@@ -63,6 +63,10 @@ ModulePage::ModulePage(AppCoordinator& coordinator, ModuleID moduleID, QWidget* 
                     showRefusal(shortcut, reason);
             });
 
+    // A refusal made before the page existed (at start-up) shows as well.
+    if (const auto refused = coordinator.hotkeyManager().refusal(registrationID()))
+        showRefusal(refused->displayString, refused->reason);
+
     std::unique_ptr<QWidget> own = coordinator.runtime(moduleID).makeSettingsView();
     if (own) {
         settingsView_ = own.release();

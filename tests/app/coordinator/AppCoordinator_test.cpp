@@ -1,7 +1,9 @@
 #include "CoordinatorHarness.hpp"
 
 #include "app/App/StubModuleRuntime.hpp"
+#include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
+#include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "core/Brand/AppBrand.hpp"
@@ -53,6 +55,10 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
         EXPECT_FALSE(rt.isRunning()) << rawValue(id).toStdString();
         if (id == ModuleID::tessel)
             EXPECT_NE(dynamic_cast<TesselModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::quicknotes)
+            EXPECT_NE(dynamic_cast<QuickNotesModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::alttab)
+            EXPECT_NE(dynamic_cast<AltTabModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::snippets)
             EXPECT_NE(dynamic_cast<SnippetsModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::fileshelf)
