@@ -18,15 +18,18 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
 constexpr double budgetPercent = 1.0;
 constexpr int seconds = 10;
 constexpr int eventsPerSecond = 125;
+constexpr int runs = 3;
 
 double cpuSeconds()
 {
@@ -74,31 +77,38 @@ int main(int argc, char** argv)
     }
     hand << "mouseup"
          << "1";
-    // Measured from the first move the listener sees to the end of the drag, with the
-    // event loop sleeping between events as it does in the program.
-    QElapsedTimer wall;
-    double cpuBefore = 0;
-    QProcess mover;
-    QEventLoop loop;
-    QObject::connect(&mover, &QProcess::finished, &loop, &QEventLoop::quit);
-    qm::KeyboardTap::Handlers start;
-    start.motion = [&](const qm::TapPointerMotion&) {
-        if (!wall.isValid()) {
-            wall.start();
-            cpuBefore = cpuSeconds();
-        }
-    };
-    start.motionInterest = qm::KeyboardTap::MotionInterest::whileButtonHeld;
-    auto starting = coordinator.platform().keyboardTap->subscribe(std::move(start));
-    mover.start(QStringLiteral("xdotool"), hand);
-    loop.exec();
-    const double cpu = cpuSeconds() - cpuBefore;
-    const double elapsed = wall.elapsed() / 1000.0;
-    starting.reset();
-    std::printf("file shelf drag listening over %.1f s (%d pointer events, %.0f a second, shelf %s): "
-                "budget: <= %.1f %% of a core, measured: %.2f %%\n",
-                elapsed, motions, motions / elapsed, runtime.panelController().isVisible() ? "opened" : "not opened",
-                budgetPercent, 100.0 * cpu / elapsed);
+    std::vector<double> percents;
+    for (int run = 0; run < runs; ++run) {
+        // Measured from the first move the listener sees to the end of the drag, with the
+        // event loop sleeping between events as it does in the program.
+        QElapsedTimer wall;
+        double cpuBefore = 0;
+        motions = 0;
+        QProcess mover;
+        QEventLoop loop;
+        QObject::connect(&mover, &QProcess::finished, &loop, &QEventLoop::quit);
+        qm::KeyboardTap::Handlers start;
+        start.motion = [&](const qm::TapPointerMotion&) {
+            if (!wall.isValid()) {
+                wall.start();
+                cpuBefore = cpuSeconds();
+            }
+        };
+        start.motionInterest = qm::KeyboardTap::MotionInterest::whileButtonHeld;
+        auto starting = coordinator.platform().keyboardTap->subscribe(std::move(start));
+        mover.start(QStringLiteral("xdotool"), hand);
+        loop.exec();
+        const double cpu = cpuSeconds() - cpuBefore;
+        const double elapsed = wall.elapsed() / 1000.0;
+        starting.reset();
+        percents.push_back(100.0 * cpu / elapsed);
+        std::printf("drag %d: %.1f s, %d pointer events (%.0f a second), shelf %s, %.2f %% of a core\n", run + 1,
+                    elapsed, motions, motions / elapsed,
+                    runtime.panelController().isVisible() ? "opened" : "not opened", percents.back());
+    }
+    std::sort(percents.begin(), percents.end());
+    std::printf("file shelf drag listening: budget: <= %.1f %% of a core, median of %d drags: %.2f %%\n", budgetPercent,
+                runs, percents[percents.size() / 2]);
     counting.reset();
     coordinator.shutdownAllModules();
     return 0;
