@@ -192,17 +192,22 @@ bool FileShelfStore::addImage(const QImage& image, const QString& preferredName)
     if (!path) {
         return false;
     }
+    stageGenerated(*path, png.size(), ShelfItemKind::image, iconFromImage(image));
+    return true;
+}
+
+void FileShelfStore::stageGenerated(const QString& path, std::int64_t size, ShelfItemKind kind, QIcon icon)
+{
     FileShelfItem item;
     item.id = QUuid::createUuid();
-    item.path = *path;
-    item.displayName = QFileInfo(*path).fileName();
-    item.byteSize = png.size();
-    item.kind = ShelfItemKind::image;
+    item.path = path;
+    item.displayName = QFileInfo(path).fileName();
+    item.byteSize = size;
+    item.kind = kind;
     item.isTemporaryGeneratedFile = true;
-    item.icon = iconFromImage(image);
+    item.icon = std::move(icon);
     append(std::move(item));
     emit itemsChanged();
-    return true;
 }
 
 bool FileShelfStore::addText(const QString& text)
@@ -217,16 +222,7 @@ bool FileShelfStore::addText(const QString& text)
     if (!path) {
         return false;
     }
-    FileShelfItem item;
-    item.id = QUuid::createUuid();
-    item.path = *path;
-    item.displayName = QFileInfo(*path).fileName();
-    item.byteSize = bytes.size();
-    item.kind = ShelfItemKind::text;
-    item.isTemporaryGeneratedFile = true;
-    item.icon = iconProvider_.icon(QFileInfo(*path));
-    append(std::move(item));
-    emit itemsChanged();
+    stageGenerated(*path, bytes.size(), ShelfItemKind::text, iconProvider_.icon(QFileInfo(*path)));
     return true;
 }
 

@@ -75,6 +75,7 @@ signals:
 
 private:
     void append(FileShelfItem item);
+    void stageGenerated(const QString& path, std::int64_t size, ShelfItemKind kind, QIcon icon);
     void selectFirstIfSelectionLost();
     std::optional<QString> writeGeneratedFile(const std::function<QString()>& makeName, const QByteArray& bytes);
     void deleteGeneratedFile(const FileShelfItem& item) const;

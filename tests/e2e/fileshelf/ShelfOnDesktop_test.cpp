@@ -13,13 +13,13 @@
 #include "app/Modules/FileShelf/ShelfItemRow.hpp"
 #include "app/Modules/ModuleFactories.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "e2e/DesktopTools.hpp"
 #include "platform/x11/QtFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -34,20 +34,6 @@
 namespace qm::e2e {
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(5);
-    }
-    return true;
-}
-
 // One xdotool command line run in the background while this process keeps answering
 // the desktop: a drag between windows needs both ends awake. True when it succeeded.
 bool gesture(const QStringList& arguments)
@@ -57,7 +43,7 @@ bool gesture(const QStringList& arguments)
     if (!xdotool.waitForStarted(5000)) {
         return false;
     }
-    return waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000) && xdotool.exitCode() == 0;
+    return waitWithEvents([&] { return xdotool.state() == QProcess::NotRunning; }, 20000) && xdotool.exitCode() == 0;
 }
 
 QStringList at(QPoint p) { return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}; }
@@ -155,7 +141,7 @@ struct ShelfDesktop {
     bool openShelf()
     {
         runtime().triggerPrimaryAction();
-        return waitFor([this] {
+        return waitWithEvents([this] {
             FileShelfWindow* window = panel().panel();
             return window && window->windowOpacity() == 1.0 && x.isViewable(window->winId())
                 && x.focusWindow() == window->winId();
@@ -175,9 +161,9 @@ TEST(FileShelfOnDesktop, AFastSidewaysShakeWhileDraggingOpensTheShelfAtThePointe
     }
     steps += QStringList{"sleep", "0.3", "mouseup", "1"};
     ASSERT_TRUE(gesture(steps));
-    ASSERT_TRUE(waitFor([&] { return d.panel().isVisible(); }));
+    ASSERT_TRUE(waitWithEvents([&] { return d.panel().isVisible(); }));
     const WId window = d.panel().panel()->winId();
-    ASSERT_TRUE(waitFor([&] { return d.x.isViewable(window); }));
+    ASSERT_TRUE(waitWithEvents([&] { return d.x.isViewable(window); }));
     EXPECT_TRUE(d.x.isOverrideRedirect(window));
     const QRect shelf = d.shelfGeometry();
     EXPECT_EQ(shelf.size(), QSize(340, 380));
@@ -204,7 +190,7 @@ TEST(FileShelfOnDesktop, SlowDragsAndShakesWithoutTheButtonOpenNothing)
         unpressed += at({i % 2 == 0 ? 440 : 400, 300});
     }
     ASSERT_TRUE(gesture(unpressed));
-    EXPECT_FALSE(waitFor([&] { return d.panel().isVisible(); }, 1500));
+    EXPECT_FALSE(waitWithEvents([&] { return d.panel().isVisible(); }, 1500));
 }
 
 TEST(FileShelfOnDesktop, FilesAndAnImageDroppedFromAnotherApplicationAreStaged)
@@ -218,9 +204,9 @@ TEST(FileShelfOnDesktop, FilesAndAnImageDroppedFromAnotherApplicationAreStaged)
         {QStringLiteral("--drag-source"), QStringLiteral("files"), d.userFile("a.txt"), d.userFile("b.txt")});
     const auto filesWindow = files.waitForWindow(d.x);
     ASSERT_TRUE(filesWindow);
-    ASSERT_TRUE(waitFor([&] { return d.x.isViewable(*filesWindow); }));
+    ASSERT_TRUE(waitWithEvents([&] { return d.x.isViewable(*filesWindow); }));
     ASSERT_TRUE(gesture(dragGesture(d.x.rootGeometry(*filesWindow).center(), shelfCentre)));
-    ASSERT_TRUE(waitFor([&] { return d.store().items().size() == 2; }));
+    ASSERT_TRUE(waitWithEvents([&] { return d.store().items().size() == 2; }));
 
     QImage picture(24, 16, QImage::Format_RGB32);
     picture.fill(Qt::magenta);
@@ -230,9 +216,9 @@ TEST(FileShelfOnDesktop, FilesAndAnImageDroppedFromAnotherApplicationAreStaged)
                              {QStringLiteral("--drag-source"), QStringLiteral("png"), png});
     const auto imageWindow = image.waitForWindow(d.x);
     ASSERT_TRUE(imageWindow);
-    ASSERT_TRUE(waitFor([&] { return d.x.isViewable(*imageWindow); }));
+    ASSERT_TRUE(waitWithEvents([&] { return d.x.isViewable(*imageWindow); }));
     ASSERT_TRUE(gesture(dragGesture(d.x.rootGeometry(*imageWindow).center(), shelfCentre)));
-    ASSERT_TRUE(waitFor([&] { return d.store().items().size() == 3; }));
+    ASSERT_TRUE(waitWithEvents([&] { return d.store().items().size() == 3; }));
 
     EXPECT_EQ(d.panel().tray()->rowCount(), 3);
     EXPECT_EQ(d.store().items().at(0).path, d.files() + QStringLiteral("/a.txt"));
@@ -256,7 +242,7 @@ TEST(FileShelfOnDesktop, StagedFilesAreDraggedOutIntoAnotherApplication)
     StartedApplication target(QCoreApplication::applicationFilePath(), {QStringLiteral("--drop-target"), received});
     const auto targetWindow = target.waitForWindow(d.x);
     ASSERT_TRUE(targetWindow);
-    ASSERT_TRUE(waitFor([&] { return d.x.isViewable(*targetWindow); }));
+    ASSERT_TRUE(waitWithEvents([&] { return d.x.isViewable(*targetWindow); }));
     const QPoint targetCentre = d.x.rootGeometry(*targetWindow).center();
     const auto readReceived = [&] {
         QFile file(received);
@@ -266,14 +252,14 @@ TEST(FileShelfOnDesktop, StagedFilesAreDraggedOutIntoAnotherApplication)
     // One row: its own file.
     ShelfDragSourceView* row = d.panel().tray()->row(1)->dragSource();
     ASSERT_TRUE(gesture(dragGesture(row->mapToGlobal(QPoint(40, row->height() / 2)), targetCentre)));
-    ASSERT_TRUE(waitFor([&] { return !readReceived().isEmpty(); }));
+    ASSERT_TRUE(waitWithEvents([&] { return !readReceived().isEmpty(); }));
     EXPECT_EQ(readReceived(), QUrl::fromLocalFile(b).toString() + QLatin1Char('\n'));
 
     // "Drag All": every file.
     QFile::remove(received);
     ShelfDragSourceView* all = d.panel().tray()->dragAllHandle();
     ASSERT_TRUE(gesture(dragGesture(all->mapToGlobal(all->rect().center()), targetCentre)));
-    ASSERT_TRUE(waitFor([&] { return readReceived().count(QLatin1Char('\n')) == 2; }));
+    ASSERT_TRUE(waitWithEvents([&] { return readReceived().count(QLatin1Char('\n')) == 2; }));
     EXPECT_EQ(readReceived(),
               QUrl::fromLocalFile(a).toString() + QLatin1Char('\n') + QUrl::fromLocalFile(b).toString() + u'\n');
 
@@ -310,13 +296,13 @@ TEST(FileShelfOnDesktop, SpaceOpensThePreviewAndClosesItAgain)
     d.store().addFileURLs({QUrl::fromLocalFile(d.userFile("note.txt"))});
     ASSERT_TRUE(d.openShelf());
     ASSERT_TRUE(xdotool({"key", "space"}));
-    ASSERT_TRUE(waitFor([&] { return d.panel().isPreviewVisible(); }));
-    ASSERT_TRUE(waitFor([&] { return d.x.focusWindow() == d.panel().preview()->winId(); }));
+    ASSERT_TRUE(waitWithEvents([&] { return d.panel().isPreviewVisible(); }));
+    ASSERT_TRUE(waitWithEvents([&] { return d.x.focusWindow() == d.panel().preview()->winId(); }));
     ASSERT_TRUE(xdotool({"key", "space"}));
-    EXPECT_TRUE(waitFor([&] { return !d.panel().isPreviewVisible(); }));
-    EXPECT_TRUE(waitFor([&] { return d.x.focusWindow() == d.panel().panel()->winId(); }));
+    EXPECT_TRUE(waitWithEvents([&] { return !d.panel().isPreviewVisible(); }));
+    EXPECT_TRUE(waitWithEvents([&] { return d.x.focusWindow() == d.panel().panel()->winId(); }));
     ASSERT_TRUE(xdotool({"key", "Escape"}));
-    EXPECT_TRUE(waitFor([&] { return !d.panel().panel()->isVisible(); }));
+    EXPECT_TRUE(waitWithEvents([&] { return !d.panel().panel()->isVisible(); }));
 }
 
 } // namespace
