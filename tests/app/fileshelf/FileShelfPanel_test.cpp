@@ -320,6 +320,23 @@ TEST_F(FileShelfTest, TheTrayFollowsTheStore)
     EXPECT_FALSE(panel().isVisible());
 }
 
+TEST_F(FileShelfTest, AnArabicTrayIsMirrored)
+{
+    make();
+    store().addFileURLs({userFile(QStringLiteral("a"))});
+    for (const bool rtl : {false, true}) {
+        FileShelfTrayView tray(store(), QStringLiteral("File Shelf"), rtl);
+        tray.resize(340, 380);
+        tray.show();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const auto x = [&tray](const QWidget* widget) { return widget->mapTo(&tray, QPoint()).x(); };
+        // Header buttons, the row's buttons and the footer all change sides.
+        EXPECT_EQ(x(tray.closeButton()) < x(tray.addButton()), rtl);
+        EXPECT_EQ(x(tray.row(0)->removeButton()) < x(tray.row(0)->quickLookButton()), rtl);
+        EXPECT_EQ(x(tray.dragAllHandle()) < x(tray.clearAllButton()), rtl);
+    }
+}
+
 TEST_F(FileShelfTest, ALongNameIsShortenedInTheMiddle)
 {
     make();
