@@ -25,6 +25,10 @@
 namespace qm {
 
 namespace {
+constexpr int linesPerBlock = 16;
+}
+
+namespace {
 
 constexpr double cornerRadius = 12;
 constexpr int iconSide = 96;
@@ -279,7 +283,24 @@ void FileShelfPreviewWindow::loadText(const QString& path, QStringList& details)
     truncated_ = !file.atEnd();
     // A character cut at the limit stays in the decoder instead of showing as garbage.
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    // A block per line makes a long text slow to load; lines are grouped into blocks
+    // instead, joined by line separators, which show and copy as line breaks.
+    int inBlock = 0;
+    for (QChar& c : text) {
+        if (c != QLatin1Char('\n')) {
+            continue;
+        }
+        if (++inBlock < linesPerBlock) {
+            c = QChar::LineSeparator;
+        } else {
+            inBlock = 0;
+        }
+    }
     textView_->setPlainText(text);
     content_ = Content::text;
     if (truncated_) {

@@ -169,6 +169,33 @@ TEST_F(FileShelfTest, ThePreviewReadsOnlyTheFirstMebibyteOfALongText)
     EXPECT_TRUE(preview.details().contains(QStringLiteral("First 1 MB shown")));
 }
 
+TEST_F(FileShelfTest, ThePreviewShowsEveryLineWhateverItsEnding)
+{
+    QByteArray many;
+    for (int i = 1; i <= 40; ++i) {
+        many += "line " + QByteArray::number(i) + '\n';
+    }
+    const struct {
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"one\ntwo\n", QStringLiteral("one\ntwo\n")},
+        {"one\r\ntwo\r\n\r\nfour", QStringLiteral("one\ntwo\n\nfour")},
+        {"one\rtwo", QStringLiteral("one\ntwo")},
+        {many, QString::fromLatin1(many)},
+    };
+    const QString path = userFolder() + QStringLiteral("/lines.txt");
+    FileShelfPreviewWindow preview(false);
+    for (const auto& c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        preview.setItems({path}, 0);
+        EXPECT_EQ(preview.shownText(), c.shown) << c.bytes.toStdString();
+    }
+}
+
 // ------------------------------------------------------------------ settings page
 
 TEST_F(FileShelfTest, TheSettingsPageOpensTheShelfAndFollowsTheStore)
