@@ -3,6 +3,8 @@
 #include "app/App/StubModuleRuntime.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
+#include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
+#include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
@@ -63,6 +65,10 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
             EXPECT_NE(dynamic_cast<SnippetsModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::fileshelf)
             EXPECT_NE(dynamic_cast<FileShelfModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::keepawake)
+            EXPECT_NE(dynamic_cast<KeepAwakeModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::menubar)
+            EXPECT_NE(dynamic_cast<MenuBarManagerModuleRuntime*>(&rt), nullptr);
         else
             EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&rt), nullptr) << rawValue(id).toStdString();
     }
