@@ -2,6 +2,7 @@
 
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
 #include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
@@ -35,6 +36,7 @@ const std::map<ModuleID, Factory>& factories()
         {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
         {ModuleID::snippets, &make<SnippetsModuleRuntime>},
         {ModuleID::alttab, &make<AltTabModuleRuntime>},
+        {ModuleID::fileshelf, &make<FileShelfModuleRuntime>},
         {ModuleID::keepawake, &make<KeepAwakeModuleRuntime>},
         {ModuleID::menubar, &make<MenuBarManagerModuleRuntime>},
         {ModuleID::utilities, &make<MicroUtilitiesModuleRuntime>},
