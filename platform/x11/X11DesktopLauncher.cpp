@@ -1,118 +1,135 @@
 #include "platform/x11/X11DesktopLauncher.hpp"
 
+#include "platform/ProcessExecutable.hpp"
+#include "platform/x11/GioLaunch.hpp"
 #include "platform/x11/X11Connection.hpp"
 
-#include <QDesktopServices>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSet>
 
 namespace qm {
 
-X11DesktopLauncher::X11DesktopLauncher(QObject* parent) : DesktopLauncher(parent) { }
+namespace {
+
+constexpr int refreshDelayMs = 300;
+
+std::optional<LaunchError> launchError(const gio::LaunchResult& result, const QString& what)
+{
+    switch (result.status) {
+    case gio::LaunchResult::Status::launched:
+        return std::nullopt;
+    case gio::LaunchResult::Status::unusable:
+        return LaunchError{LaunchError::Kind::notLaunchable, QStringLiteral("\"%1\" cannot be started.").arg(what)};
+    case gio::LaunchResult::Status::failed:
+        break;
+    }
+    return LaunchError{LaunchError::Kind::launchFailed,
+                       QStringLiteral("%1: %2").arg(what, QString::fromStdString(result.message))};
+}
+
+bool isOwnableRole(const WindowDescription& window)
+{
+    return window.role == WindowRole::standard || window.role == WindowRole::dialog;
+}
+
+} // namespace
+
+X11DesktopLauncher::X11DesktopLauncher(std::shared_ptr<DesktopEntryIndex> applications, WindowServer* windows,
+                                       QObject* parent)
+    : DesktopLauncher(std::move(applications), parent), windows_(windows)
+{
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(refreshDelayMs);
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] {
+        watchFolders();
+        this->applications().refreshInBackground();
+    });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, &refreshTimer_, qOverload<>(&QTimer::start));
+    watchFolders();
+}
+
+void X11DesktopLauncher::watchFolders()
+{
+    QStringList wanted;
+    for (const QString& folder : applications().folders()) {
+        if (!QFileInfo(folder).isDir()) {
+            // A folder made later (the first entry of a user) shows up in its parent.
+            if (const QString parent = QFileInfo(folder).absolutePath(); QFileInfo(parent).isDir())
+                wanted << parent;
+            continue;
+        }
+        wanted << folder;
+        QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            wanted << it.next();
+    }
+    const QStringList watched = watcher_.directories();
+    for (const QString& folder : watched) {
+        if (!wanted.contains(folder))
+            watcher_.removePath(folder);
+    }
+    for (const QString& folder : std::as_const(wanted)) {
+        if (!watched.contains(folder))
+            watcher_.addPath(folder);
+    }
+}
 
 std::optional<LaunchError> X11DesktopLauncher::openURL(const QUrl& url)
 {
-    if (!url.isValid() || url.scheme().isEmpty()) {
+    if (!url.isValid() || url.scheme().isEmpty())
         return LaunchError{LaunchError::Kind::notLaunchable, QStringLiteral("Not a URL: %1").arg(url.toString())};
-    }
-    if (!QDesktopServices::openUrl(url)) {
-        return LaunchError{LaunchError::Kind::launchFailed,
-                           QStringLiteral("No application opened %1").arg(url.toString())};
-    }
-    return std::nullopt;
+    return launchError(gio::openURI(url.toEncoded().toStdString()), url.toString());
 }
 
 std::optional<LaunchError> X11DesktopLauncher::openFile(const QString& path)
 {
-    if (!QFileInfo::exists(path)) {
+    if (!QFileInfo::exists(path))
         return LaunchError{LaunchError::Kind::notFound, QStringLiteral("No such file: %1").arg(path)};
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    return launchError(gio::openURI(url.toEncoded().toStdString()), path);
+}
+
+std::optional<LaunchError> X11DesktopLauncher::launchApplication(const QString& entry)
+{
+    const auto found = launchableEntry(entry);
+    if (const auto* error = std::get_if<LaunchError>(&found))
+        return *error;
+    const DesktopEntry& application = std::get<DesktopEntry>(found);
+    if (const auto window = runningWindow(application)) {
+        const auto c = x11::qtConnection();
+        if (c && x11::requestActivation(c->xcb, c->root, static_cast<xcb_window_t>(*window)))
+            return std::nullopt;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        return LaunchError{LaunchError::Kind::launchFailed, QStringLiteral("No application opened %1").arg(path)};
+    return launchError(gio::launchDesktopFile(QFile::encodeName(application.path).toStdString()), application.name);
+}
+
+std::optional<WindowID> X11DesktopLauncher::runningWindow(const DesktopEntry& entry) const
+{
+    if (!windows_)
+        return std::nullopt;
+    const qint64 own = windows_->ownProcessID();
+    for (WindowID window : windows_->clientWindowsFrontToBack()) {
+        const auto d = windows_->describe(window);
+        if (!d || d->pid == own || !isOwnableRole(*d))
+            continue;
+        if (DesktopEntryIndex::windowBelongsTo(entry, d->wmInstance, d->wmClass, readProcessExecutable(d->pid)))
+            return window;
     }
     return std::nullopt;
 }
 
-std::optional<QString> X11DesktopLauncher::applicationPath(const QString& desktopEntryID) const
-{
-    return findDesktopEntryFile(desktopEntryID);
-}
-
-std::optional<LaunchError> X11DesktopLauncher::launchApplication(const QString& desktopEntryID)
-{
-    const auto path = findDesktopEntryFile(desktopEntryID);
-    if (!path) {
-        return LaunchError{LaunchError::Kind::notFound,
-                           QStringLiteral("No application \"%1\" is installed.").arg(desktopEntryID)};
-    }
-    const auto entry = DesktopEntry::load(*path);
-    const auto command = entry ? entry->commandLine() : std::nullopt;
-    if (!entry || !entry->isApplication() || !command) {
-        return LaunchError{LaunchError::Kind::notLaunchable,
-                           QStringLiteral("\"%1\" cannot be started.").arg(desktopEntryID)};
-    }
-    const QString workingDirectory = entry->value(QStringLiteral("Path"));
-    if (!QProcess::startDetached(command->first(), command->mid(1), workingDirectory)) {
-        return LaunchError{LaunchError::Kind::launchFailed,
-                           QStringLiteral("\"%1\" did not start.").arg(command->first())};
-    }
-    return std::nullopt;
-}
-
-const QList<DesktopEntry>& X11DesktopLauncher::installedApplications() const
-{
-    QList<QDateTime> stamps;
-    const QStringList dirs = applicationDirectories();
-    for (const QString& dir : dirs) {
-        stamps << QFileInfo(dir).lastModified();
-    }
-    if (stamps == installedStamps_ && !installedStamps_.isEmpty()) {
-        return installed_;
-    }
-    installedStamps_ = stamps;
-    installed_.clear();
-    QSet<QString> seen;
-    for (const QString& dir : dirs) {
-        QDirIterator it(dir, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            QString id = QDir(dir).relativeFilePath(file);
-            id.chop(8);
-            id.replace(u'/', u'-');
-            // An id found in a more important folder hides the same id further down.
-            if (seen.contains(id)) {
-                continue;
-            }
-            seen.insert(id);
-            if (auto entry = DesktopEntry::load(file, id); entry && entry->isApplication()) {
-                installed_ << *entry;
-            }
-        }
-    }
-    return installed_;
-}
-
-RunningApplication X11DesktopLauncher::describeWindow(std::uint32_t window) const
+RunningApplication X11DesktopLauncher::describe(const WindowDescription& window) const
 {
     RunningApplication app;
-    const auto c = x11::qtConnection();
-    const auto [instance, klass] = x11::wmClass(c->xcb, window);
-    const auto pid = x11::property32(c->xcb, window, x11::atom(c->xcb, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
-    app.pid = pid.empty() ? 0 : pid.front();
-    app.applicationID = klass.isEmpty() ? instance : klass;
+    app.pid = window.pid;
+    app.applicationID = window.wmClass.isEmpty() ? window.wmInstance : window.wmClass;
     app.name = app.applicationID;
-    for (const DesktopEntry& entry : installedApplications()) {
-        const QString wmClassHint = entry.value(QStringLiteral("StartupWMClass"));
-        const bool matches = (!wmClassHint.isEmpty() && (wmClassHint == klass || wmClassHint == instance))
-            || entry.id.compare(klass, Qt::CaseInsensitive) == 0
-            || entry.id.compare(instance, Qt::CaseInsensitive) == 0;
-        if (matches) {
-            app.applicationID = entry.id;
-            app.name = entry.name().isEmpty() ? entry.id : entry.name();
-            break;
-        }
+    if (const auto entry =
+            applications().applicationForWindow(window.wmInstance, window.wmClass, readProcessExecutable(window.pid))) {
+        app.applicationID = entry->id;
+        app.name = entry->name.isEmpty() ? entry->id : entry->name;
     }
     return app;
 }
@@ -120,17 +137,16 @@ RunningApplication X11DesktopLauncher::describeWindow(std::uint32_t window) cons
 QList<RunningApplication> X11DesktopLauncher::runningApplications() const
 {
     QList<RunningApplication> apps;
-    const auto c = x11::qtConnection();
-    if (!c) {
+    if (!windows_)
         return apps;
-    }
     QSet<QString> seen;
-    for (std::uint32_t window :
-         x11::property32(c->xcb, c->root, x11::atom(c->xcb, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
-        RunningApplication app = describeWindow(window);
-        if (app.applicationID.isEmpty() || seen.contains(app.applicationID)) {
+    for (WindowID window : windows_->clientWindows()) {
+        const auto d = windows_->describe(window);
+        if (!d)
             continue;
-        }
+        RunningApplication app = describe(*d);
+        if (app.applicationID.isEmpty() || seen.contains(app.applicationID))
+            continue;
         seen.insert(app.applicationID);
         apps << app;
     }
@@ -139,18 +155,15 @@ QList<RunningApplication> X11DesktopLauncher::runningApplications() const
 
 std::optional<RunningApplication> X11DesktopLauncher::frontmostApplication() const
 {
-    const auto c = x11::qtConnection();
-    if (!c) {
+    if (!windows_)
         return std::nullopt;
-    }
-    const auto active = x11::windowProperty(c->xcb, c->root, "_NET_ACTIVE_WINDOW");
-    if (!active) {
+    const auto active = windows_->activeWindow();
+    const auto d = active ? windows_->describe(*active) : std::nullopt;
+    if (!d)
         return std::nullopt;
-    }
-    RunningApplication app = describeWindow(*active);
-    if (app.applicationID.isEmpty()) {
+    RunningApplication app = describe(*d);
+    if (app.applicationID.isEmpty())
         return std::nullopt;
-    }
     return app;
 }
 

@@ -58,8 +58,8 @@ void QuickLinkModuleRuntime::launchQuickLink(const QuickLinkItem& item, const st
         break;
     case ResolvedQuickLink::Kind::appBundle:
         if (resolved->exists) {
-            const QString id = resolved->desktopEntryId.isEmpty() ? QFileInfo(resolved->url.toLocalFile()).fileName()
-                                                                  : resolved->desktopEntryId;
+            const QString id =
+                resolved->desktopEntryId.isEmpty() ? resolved->url.toLocalFile() : resolved->desktopEntryId;
             (void)launcher.launchApplication(id);
         }
         break;
