@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/Engines/DesktopEntry.hpp"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -19,6 +22,12 @@ struct OpenFileRequest {
     QStringList nameFilters;
 };
 
+struct ApplicationChoiceRequest {
+    QString title;
+    QList<DesktopEntry> applications; // the choices, in the order shown
+    bool allowsMultipleSelection = false;
+};
+
 // The desktop's save and open dialogs, run modally. nullopt when the user cancels.
 class FileDialogs {
 public:
@@ -26,6 +35,11 @@ public:
 
     virtual std::optional<QString> chooseSaveLocation(const SaveFileRequest& request) = 0;
     virtual std::optional<QString> chooseFileToOpen(const OpenFileRequest& request) = 0;
+    // One or more existing files.
+    virtual std::optional<QStringList> chooseFilesToOpen(const OpenFileRequest& request) = 0;
+    virtual std::optional<QString> chooseFolder(const OpenFileRequest& request) = 0;
+    // Installed applications by their desktop entries; the chosen entries' ids.
+    virtual std::optional<QStringList> chooseApplications(const ApplicationChoiceRequest& request) = 0;
 };
 
 } // namespace qm

@@ -155,7 +155,7 @@ void AppCoordinator::registerModuleHotkey(ModuleRuntimeProtocol& runtime)
     // A refusal stays visible: the manager keeps the conflict text and says which id.
     (void)hotkeyManager_->registerHotkey(runtime.hotkeyID(), *descriptor, [self, id] {
         if (self)
-            self->runtime(id).triggerPrimaryAction();
+            self->runtime(id).hotkeyPressed();
     });
 }
 

@@ -40,15 +40,17 @@ public:
     virtual void stop() = 0;
     // Re-reads the module's preferences (after a backup import); nothing by default.
     virtual void reloadConfiguration() { }
-    // The hot key's and the tile's action.
+    // The tile's action, and the hot key's unless hotkeyPressed() says otherwise.
     virtual void triggerPrimaryAction() = 0;
+    // What the module's own hot key does: its primary action by default.
+    virtual void hotkeyPressed() { triggerPrimaryAction(); }
     // The body of the module's settings page; the caller takes it.
     virtual std::unique_ptr<QWidget> makeSettingsView() = 0;
     // `query` arrives trimmed; the palette filters the rows again by its own match.
     virtual QList<CommandPaletteItem> commandPaletteItems(const QString& query) = 0;
 
     // The registration id of the module's own hot key, which the shell registers while
-    // the module runs (its trigger is triggerPrimaryAction()); "module.<id>" by default.
+    // the module runs (it calls hotkeyPressed()); "module.<id>" by default.
     virtual QString hotkeyID() const;
     // The shortcut taken when the stored text is not blank but cannot be read ("Auto");
     // none by default: the module then has no hot key.

@@ -3,6 +3,7 @@
 #include "platform/FileDialogs.hpp"
 
 #include <QList>
+#include <QStringList>
 #include <deque>
 
 namespace qm {
@@ -12,9 +13,12 @@ namespace qm {
 class FakeFileDialogs final : public FileDialogs {
 public:
     std::deque<std::optional<QString>> saveAnswers;
-    std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QString>> openAnswers; // one file, and folders
+    std::deque<std::optional<QStringList>> openManyAnswers;
+    std::deque<std::optional<QStringList>> applicationAnswers;
     QList<SaveFileRequest> saveRequests;
-    QList<OpenFileRequest> openRequests;
+    QList<OpenFileRequest> openRequests; // every file and folder dialog
+    QList<ApplicationChoiceRequest> applicationRequests;
 
     std::optional<QString> chooseSaveLocation(const SaveFileRequest& request) override
     {
@@ -27,13 +31,30 @@ public:
         return next(openAnswers);
     }
 
-private:
-    static std::optional<QString> next(std::deque<std::optional<QString>>& answers)
+    std::optional<QStringList> chooseFilesToOpen(const OpenFileRequest& request) override
     {
-        if (answers.empty())
-            return std::nullopt;
-        auto answer = answers.front();
-        answers.pop_front();
+        openRequests.append(request);
+        return next(openManyAnswers);
+    }
+    std::optional<QString> chooseFolder(const OpenFileRequest& request) override
+    {
+        openRequests.append(request);
+        return next(openAnswers);
+    }
+    std::optional<QStringList> chooseApplications(const ApplicationChoiceRequest& request) override
+    {
+        applicationRequests.append(request);
+        return next(applicationAnswers);
+    }
+
+private:
+    template <typename T> static std::optional<T> next(std::deque<std::optional<T>>& answers)
+    {
+        std::optional<T> answer;
+        if (!answers.empty()) {
+            answer.swap(answers.front());
+            answers.pop_front();
+        }
         return answer;
     }
 };

@@ -1,6 +1,7 @@
 #include "CoordinatorHarness.hpp"
 
 #include "app/App/StubModuleRuntime.hpp"
+#include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "core/Brand/AppBrand.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
@@ -51,6 +52,8 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
         EXPECT_FALSE(rt.isRunning()) << rawValue(id).toStdString();
         if (id == ModuleID::tessel)
             EXPECT_NE(dynamic_cast<TesselModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::quicklink)
+            EXPECT_NE(dynamic_cast<QuickLinkModuleRuntime*>(&rt), nullptr);
         else
             EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&rt), nullptr) << rawValue(id).toStdString();
     }
@@ -92,8 +95,9 @@ TEST_F(CoordinatorTest, RuntimesAreBuiltInCatalogueOrderAndNoneIsStarted)
             return nullptr; // a module without a runtime of its own gets a stub
         return std::make_unique<RecordingRuntime>(id, log);
     });
-    EXPECT_EQ(built, (QStringList{"tessel", "quicklink", "clipboard", "snippets", "screenshot", "fileshelf", "workspaces",
-                                  "menubar", "alttab", "keepawake", "quicknotes", "utilities", "recorder"}));
+    EXPECT_EQ(built,
+              (QStringList{"tessel", "quicklink", "clipboard", "snippets", "screenshot", "fileshelf", "workspaces",
+                           "menubar", "alttab", "keepawake", "quicknotes", "utilities", "recorder"}));
     EXPECT_TRUE(log.isEmpty());
     EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&h.coordinator->runtime(ModuleID::snippets)), nullptr);
     EXPECT_NE(dynamic_cast<RecordingRuntime*>(&h.coordinator->runtime(ModuleID::tessel)), nullptr);

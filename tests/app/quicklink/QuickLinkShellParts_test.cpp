@@ -94,7 +94,7 @@ TEST_F(QuickLinkRuntimeTest, ItsShortcutIsThePalettes)
     h.make();
     EXPECT_EQ(links().hotkeyID(), "global.commandPalette");
     QSignalSpy toggles(h.coordinator.get(), &AppCoordinator::commandPaletteToggleRequested);
-    links().triggerPrimaryAction();
+    links().hotkeyPressed();
     EXPECT_EQ(toggles.count(), 1);
 }
 
