@@ -4,6 +4,7 @@
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
+#include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 
 #include <functional>
 #include <map>
@@ -23,9 +24,8 @@ using Factory = std::unique_ptr<ModuleRuntimeProtocol> (*)(ModuleContext&);
 const std::map<ModuleID, Factory>& factories()
 {
     static const std::map<ModuleID, Factory> table = {
-        {ModuleID::tessel, &make<TesselModuleRuntime>},
-        {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
-        {ModuleID::clipboard, &make<ClipboardModuleRuntime>},
+        {ModuleID::tessel, &make<TesselModuleRuntime>},         {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
+        {ModuleID::clipboard, &make<ClipboardModuleRuntime>},   {ModuleID::workspaces, &make<WorkspacesModuleRuntime>},
         {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
     };
     return table;

@@ -295,6 +295,21 @@ QString DesktopEntryIndex::executableOf(const DesktopEntry& entry)
     return found.isEmpty() ? QString() : QFileInfo(found).canonicalFilePath();
 }
 
+QString DesktopEntryIndex::idOfFile(const QString& path) const
+{
+    const QString clean = QDir::cleanPath(path);
+    QString id = clean.section(u'/', -1);
+    for (const QString& folder : folders_) {
+        const QString relative = QDir(folder).relativeFilePath(clean);
+        if (!relative.startsWith(QLatin1String("..")) && !QDir::isAbsolutePath(relative)) {
+            id = relative;
+            id.replace(u'/', u'-');
+            break;
+        }
+    }
+    return withoutSuffix(id);
+}
+
 qsizetype DesktopEntryIndex::size() const { return static_cast<qsizetype>(current()->entries.size()); }
 
 } // namespace qm

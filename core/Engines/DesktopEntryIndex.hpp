@@ -61,6 +61,9 @@ public:
     // runner (a shell, env, an interpreter, a sandbox launcher) that runs other programs too.
     static bool windowBelongsTo(const DesktopEntry& entry, const QString& wmInstance, const QString& wmClass,
                                 const QString& executable);
+    // The id of an entry file: its path below the application folder that holds it,
+    // "/" as "-"; outside every folder, its file name. Without ".desktop".
+    QString idOfFile(const QString& path) const;
     // The canonical path of the entry's Exec program found in $PATH; empty for a generic
     // runner or a program that is not installed.
     static QString executableOf(const DesktopEntry& entry);

@@ -3,6 +3,7 @@
 #include "app/App/StubModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
+#include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "core/Brand/AppBrand.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
@@ -54,6 +55,8 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
             EXPECT_NE(dynamic_cast<TesselModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::quicklink)
             EXPECT_NE(dynamic_cast<QuickLinkModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::workspaces)
+            EXPECT_NE(dynamic_cast<WorkspacesModuleRuntime*>(&rt), nullptr);
         else
             EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&rt), nullptr) << rawValue(id).toStdString();
     }
