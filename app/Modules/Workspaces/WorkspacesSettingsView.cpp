@@ -35,6 +35,7 @@ public:
         : QuietLabel(text, 10.5, QFont::Medium, &QuietAppearance::secondary, parent)
     {
         setContentsMargins(6, 2, 6, 2);
+        setObjectName(QStringLiteral("hotkeyCapsule"));
     }
 
 protected:
@@ -164,7 +165,7 @@ QAbstractButton* WorkspacesSettingsView::rowButton(int row, const QString& symbo
 
 QString WorkspacesSettingsView::rowHotkeyText(int row) const
 {
-    const auto* capsule = rowWidgets_.at(row)->findChild<HotkeyCapsule*>();
+    const auto* capsule = rowWidgets_.at(row)->findChild<QuietLabel*>(QStringLiteral("hotkeyCapsule"));
     return capsule ? capsule->text() : QString();
 }
 
