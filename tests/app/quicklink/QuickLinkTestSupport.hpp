@@ -38,8 +38,9 @@ protected:
 
     AppCoordinator& make(const QList<QuickLinkItem>& stored = {})
     {
-        if (!stored.isEmpty())
+        if (!stored.isEmpty()) {
             EXPECT_FALSE(h.seed.saveQuickLinks(stored));
+        }
         h.prepare = [](CoordinatorHarness& harness) {
             harness.screens->setScreens(
                 {ScreenInfo{QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 870)}});

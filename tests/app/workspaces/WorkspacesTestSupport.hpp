@@ -56,8 +56,9 @@ protected:
 
     AppCoordinator& make(const QList<WorkspaceProfile>& stored = {})
     {
-        if (!stored.isEmpty())
+        if (!stored.isEmpty()) {
             EXPECT_FALSE(h.seed.saveWorkspaces(stored));
+        }
         h.prepare = [this](CoordinatorHarness& harness) {
             harness.screens->setScreens(
                 {ScreenInfo{QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900), QRectF(0, 30, 1440, 870)}});
