@@ -12,6 +12,7 @@
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietScrollBar.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/DesktopEntryIndex.hpp"
 #include "platform/FileDialogs.hpp"
@@ -170,6 +171,7 @@ WorkspaceEditorSheet::WorkspaceEditorSheet(WorkspaceProfile profile, Services se
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QuietScrollBar::install(scroll);
     scroll->setMaximumHeight(scrollMaximumHeight);
     scroll->setMinimumHeight(scrollMaximumHeight);
     column->addWidget(scroll);
@@ -197,8 +199,6 @@ QWidget* WorkspaceEditorSheet::buildAppsCard()
     header->addWidget(cardHeading(QStringLiteral("Applications & Window Layouts"), QStringLiteral("macwindow"), card));
     header->addStretch(1);
     auto* running = new QuietButton(QuietButtonStyle::Variant::ghost, QStringLiteral("Add Running App"), card);
-    running->setSymbol(QStringLiteral("chevron.down"), 10);
-    running->setSymbolTrailing(true);
     auto* menu = new QMenu(running);
     // Worked out afresh each time the menu opens.
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
@@ -211,7 +211,7 @@ QWidget* WorkspaceEditorSheet::buildAppsCard()
     connect(running, &QAbstractButton::clicked, this,
             [running, menu] { menu->popup(running->mapToGlobal(QPoint(0, running->height()))); });
     header->addWidget(running);
-    auto* choose = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Choose Application…"), card);
+    auto* choose = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Choose App…"), card);
     connect(choose, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::pickApplications);
     header->addWidget(choose);
     column->addLayout(header);

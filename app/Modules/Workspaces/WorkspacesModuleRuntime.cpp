@@ -248,6 +248,7 @@ void WorkspacesModuleRuntime::launchWorkspace(const WorkspaceProfile& profile)
 
 void WorkspacesModuleRuntime::launchFinished(const WorkspaceProfile& profile, const WorkspaceLaunchReport& report)
 {
+    lastReport_ = report;
     setLaunching(false);
     SoftWarningToastManager& toasts = context_.toastManager();
     if (report.missingAccessibility && !profile.windowLayouts.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
 #include "core/Storage/WorkspaceProfile.hpp"
 
 #include <QList>
@@ -15,7 +16,6 @@ namespace qm {
 class FloatingPanelController;
 class ModuleContext;
 class WorkspaceLauncher;
-struct WorkspaceLaunchReport;
 
 // The workspaces module: saved profiles of applications, web addresses, files and window
 // layouts. Its hot key toggles the quick launcher; each profile may carry a hot key that
@@ -49,6 +49,8 @@ public:
     const QList<WorkspaceProfile>& profiles() const { return profiles_; }
     bool isLaunching() const { return isLaunching_; }
     const std::optional<QString>& lastLaunchedName() const { return lastLaunchedName_; }
+    // What the last finished launch did.
+    const std::optional<WorkspaceLaunchReport>& lastReport() const { return lastReport_; }
     const QStringList& registeredProfileHotkeyIDs() const { return registeredProfileHotkeyIDs_; }
 
     void reloadProfiles();
@@ -95,6 +97,7 @@ private:
     QList<WorkspaceProfile> profiles_;
     bool isLaunching_ = false;
     std::optional<QString> lastLaunchedName_;
+    std::optional<WorkspaceLaunchReport> lastReport_;
     std::unique_ptr<FloatingPanelController> panelController_;
     QStringList registeredProfileHotkeyIDs_;
     QPointer<WorkspaceLauncher> launch_;
