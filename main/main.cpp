@@ -1,5 +1,6 @@
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/App/SingleInstance.hpp"
 #include "app/App/UnixSignalWatcher.hpp"
 #include "app/Modules/ModuleFactories.hpp"
 #include "core/Brand/AppBrand.hpp"
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <future>
 
 // A tray application: no main window; the tray icon, its popover, the command palette
@@ -34,6 +36,20 @@ int main(int argc, char* argv[])
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 
+    // One per session: a second start shows the running one's settings and ends.
+    qm::SingleInstance instance;
+    switch (instance.claim()) {
+    case qm::SingleInstance::Role::secondary:
+        if (!instance.askPrimaryToShow())
+            std::fprintf(stderr, "Quillmoor is already running but did not answer.\n");
+        return 0;
+    case qm::SingleInstance::Role::alone:
+        std::fprintf(stderr, "Quillmoor runs without its single-instance guard: %s\n", qPrintable(instance.problem()));
+        break;
+    case qm::SingleInstance::Role::primary:
+        break;
+    }
+
     qm::UnixSignalWatcher stopSignals({SIGTERM, SIGINT});
     QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &app, &QApplication::quit);
 
@@ -53,6 +69,8 @@ int main(int argc, char* argv[])
 
     qm::AppCoordinator coordinator(std::move(dependencies));
     qm::QuillmoorAppDelegate delegate(coordinator);
+    QObject::connect(&instance, &qm::SingleInstance::showRequested, &coordinator,
+                     [&coordinator] { coordinator.openSettings(); });
     QTimer::singleShot(0, &delegate, &qm::QuillmoorAppDelegate::applicationDidFinishLaunching);
 
     QTimer databaseWait;

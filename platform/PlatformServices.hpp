@@ -3,11 +3,14 @@
 #include "platform/Autostart.hpp"
 #include "platform/Clipboard.hpp"
 #include "platform/DesktopLauncher.hpp"
+#include "platform/EventPoster.hpp"
 #include "platform/HotkeyService.hpp"
+#include "platform/KeyboardTap.hpp"
 #include "platform/PanelWindowing.hpp"
 #include "platform/PermissionProbe.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/Screens.hpp"
+#include "platform/SecureInputProbe.hpp"
 #include "platform/WindowServer.hpp"
 
 #include <memory>
@@ -26,6 +29,10 @@ struct PlatformServices {
     std::unique_ptr<PermissionProbe> permissionProbe;
     std::unique_ptr<PanelWindowing> panelWindowing;
     std::unique_ptr<WindowServer> windowServer; // may be absent in tests that need no windows
+    std::unique_ptr<EventPoster> eventPoster;
+    std::unique_ptr<KeyboardTap> keyboardTap;
+    // After the tap and the panels it asks about, so that it goes first.
+    std::unique_ptr<SecureInputProbe> secureInput;
 };
 
 } // namespace qm

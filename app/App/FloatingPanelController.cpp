@@ -96,22 +96,22 @@ bool FloatingPanelController::isVisible() const { return panelOnScreen() && !isD
 
 QPointF FloatingPanelController::defaultOrigin(const QRectF& v, QSizeF size)
 {
-    return {v.x() + v.width() * 0.5 - size.width() * 0.5,
-            v.y() + v.height() * defaultVerticalRatio - size.height() * 0.5};
+    return centeredOrigin(v, size, defaultVerticalRatio);
 }
 
 QPointF FloatingPanelController::centeredOrigin(const QRectF& v, QSizeF size, double verticalRatio)
 {
-    return {v.x() + v.width() * 0.5 - size.width() * 0.5, v.y() + verticalRatio * v.height() - size.height() * 0.5};
+    // The ratio is measured from the bottom edge.
+    return {v.x() + v.width() * 0.5 - size.width() * 0.5,
+            v.y() + (1.0 - verticalRatio) * v.height() - size.height() * 0.5};
 }
 
-void FloatingPanelController::place(const QRectF& documentFrame)
+void FloatingPanelController::place(const QRectF& frame)
 {
-    frame_ = documentFrame;
-    const QRectF x11 = screens_.geometry().toX11(documentFrame);
+    frame_ = frame;
     // Whole pixels, rounded half away from zero.
-    panel_->setGeometry(static_cast<int>(std::round(x11.x())), static_cast<int>(std::round(x11.y())),
-                        static_cast<int>(std::round(x11.width())), static_cast<int>(std::round(x11.height())));
+    panel_->setGeometry(static_cast<int>(std::round(frame.x())), static_cast<int>(std::round(frame.y())),
+                        static_cast<int>(std::round(frame.width())), static_cast<int>(std::round(frame.height())));
 }
 
 void FloatingPanelController::show(QSizeF size, std::optional<QPointF> origin, std::optional<ScreenInfo> screen,

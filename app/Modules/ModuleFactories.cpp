@@ -3,6 +3,7 @@
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 
@@ -25,8 +26,8 @@ const std::map<ModuleID, Factory>& factories()
 {
     static const std::map<ModuleID, Factory> table = {
         {ModuleID::tessel, &make<TesselModuleRuntime>},         {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
-        {ModuleID::clipboard, &make<ClipboardModuleRuntime>},   {ModuleID::workspaces, &make<WorkspacesModuleRuntime>},
-        {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
+        {ModuleID::clipboard, &make<ClipboardModuleRuntime>},   {ModuleID::snippets, &make<SnippetsModuleRuntime>},
+        {ModuleID::workspaces, &make<WorkspacesModuleRuntime>}, {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
     };
     return table;
 }

@@ -132,6 +132,17 @@ template <class T> Json PortableStorage::listDocument(const QList<T>& items, con
 
 std::optional<StorageError> PortableStorage::write(const QString& filename, const Json& document)
 {
+    std::optional<StorageError> result = writeLocked(filename, document);
+    // Outside the lock: the observer may read the store again.
+    if (saveObserver_)
+        saveObserver_(filename, result);
+    return result;
+}
+
+void PortableStorage::setSaveObserver(SaveObserver observer) { saveObserver_ = std::move(observer); }
+
+std::optional<StorageError> PortableStorage::writeLocked(const QString& filename, const Json& document)
+{
     std::lock_guard guard(lock_);
     if (auto failure = AtomicFile::ensureFolder(baseURL_))
         return folderError(*failure);

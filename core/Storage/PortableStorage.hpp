@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -52,6 +53,11 @@ public:
 
     // Bare records: a save writes schema version 1 and the record's own updatedAt.
     AppSettings loadAppSettings() const;
+    // Told of every save of a data file, whoever made it: the file name and the error, if
+    // any. Set once, before the store is shared; called on the saving thread.
+    using SaveObserver = std::function<void(const QString& filename, const std::optional<StorageError>& error)>;
+    void setSaveObserver(SaveObserver observer);
+
     [[nodiscard]] std::optional<StorageError> saveAppSettings(const AppSettings& settings);
     OneThingState loadOneThing() const;
     [[nodiscard]] std::optional<StorageError> saveOneThing(const OneThingState& state);
@@ -96,10 +102,12 @@ private:
     template <class T> static Json listDocument(const QList<T>& items, const QDateTime& stamp);
 
     std::optional<StorageError> write(const QString& filename, const Json& document);
+    std::optional<StorageError> writeLocked(const QString& filename, const Json& document);
     void setAsideLocked(const QString& filename, const QByteArray& bytes) const;
 
     const QString baseURL_;
     mutable std::mutex lock_;
+    SaveObserver saveObserver_;
 };
 
 } // namespace qm

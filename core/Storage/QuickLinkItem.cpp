@@ -1,5 +1,6 @@
 #include "core/Storage/QuickLinkItem.hpp"
 
+#include "core/Storage/BuiltInID.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
 
@@ -62,7 +63,7 @@ QList<QuickLinkItem> QuickLinkItem::defaultItems()
     items.reserve(std::size(rows));
     for (const Row& r : rows) {
         QuickLinkItem item;
-        item.id = QUuid::createUuid();
+        item.id = BuiltInID::make(QStringLiteral("quicklink"), QString::fromUtf16(r.title));
         item.title = QString::fromUtf16(r.title);
         item.target = QString::fromUtf16(r.target);
         item.iconName = QString::fromUtf16(r.iconName);

@@ -1,5 +1,6 @@
 #include "core/Storage/QuickNotePage.hpp"
 
+#include "core/Storage/BuiltInID.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
 
@@ -49,7 +50,7 @@ QList<QuickNotePage> QuickNotePage::defaultPages()
     pages.reserve(palette.size());
     for (qsizetype dot = 0; dot < palette.size(); ++dot) {
         QuickNotePage page;
-        page.id = QUuid::createUuid();
+        page.id = BuiltInID::make(QStringLiteral("note"), QString::number(dot));
         page.dotIndex = dot;
         page.colorHex = palette[dot];
         page.title = QStringLiteral("Note %1").arg(dot + 1);

@@ -1,5 +1,6 @@
 #include "core/Storage/TesselPreset.hpp"
 
+#include "core/Storage/BuiltInID.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
 
@@ -115,7 +116,7 @@ QList<TesselPreset> TesselPreset::defaultPresets()
     presets.reserve(std::size(rows));
     for (const Row& r : rows) {
         TesselPreset preset;
-        preset.id = QUuid::createUuid();
+        preset.id = BuiltInID::make(QStringLiteral("preset"), QString::fromUtf16(r.name));
         preset.name = QString::fromUtf16(r.name);
         preset.col = r.col;
         preset.row = r.row;

@@ -1,5 +1,6 @@
 #include "core/Storage/TextSnippet.hpp"
 
+#include "core/Storage/BuiltInID.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
 
@@ -51,7 +52,7 @@ QList<TextSnippet> TextSnippet::defaultSnippets()
     snippets.reserve(std::size(rows));
     for (const Row& r : rows) {
         TextSnippet snippet;
-        snippet.id = QUuid::createUuid();
+        snippet.id = BuiltInID::make(QStringLiteral("snippet"), QString::fromUtf16(r.trigger));
         snippet.title = QString::fromUtf16(r.title);
         snippet.trigger = QString::fromUtf16(r.trigger);
         snippet.expansion = QString::fromUtf16(r.expansion);

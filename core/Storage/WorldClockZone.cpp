@@ -1,5 +1,6 @@
 #include "core/Storage/WorldClockZone.hpp"
 
+#include "core/Storage/BuiltInID.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
 
@@ -49,7 +50,7 @@ QList<WorldClockZone> WorldClockZone::defaultZones()
     std::int64_t order = 0;
     for (const Row& r : rows) {
         WorldClockZone zone;
-        zone.id = QUuid::createUuid();
+        zone.id = BuiltInID::make(QStringLiteral("zone"), QString::fromUtf16(r.timeZoneIdentifier));
         zone.cityName = QString::fromUtf16(r.cityName);
         zone.timeZoneIdentifier = QString::fromUtf16(r.timeZoneIdentifier);
         zone.sortOrder = order++;

@@ -4,11 +4,14 @@
 #include "platform/fake/FakeAutostart.hpp"
 #include "platform/fake/FakeClipboard.hpp"
 #include "platform/fake/FakeDesktopLauncher.hpp"
+#include "platform/fake/FakeEventPoster.hpp"
 #include "platform/fake/FakeHotkeyService.hpp"
+#include "platform/fake/FakeKeyboardTap.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakePermissionProbe.hpp"
 #include "platform/fake/FakePreferenceStore.hpp"
 #include "platform/fake/FakeScreens.hpp"
+#include "platform/fake/FakeSecureInputProbe.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
 
 namespace qm {
@@ -26,6 +29,9 @@ struct FakePlatform {
     FakePermissionProbe* permissionProbe = nullptr;
     FakePanelWindowing* panelWindowing = nullptr;
     FakeWindowServer* windowServer = nullptr;
+    FakeEventPoster* eventPoster = nullptr;
+    FakeKeyboardTap* keyboardTap = nullptr;
+    FakeSecureInputProbe* secureInput = nullptr;
 };
 
 // Every service a fake; no screens, no windows, no permission granted.

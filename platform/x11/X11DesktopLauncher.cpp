@@ -29,6 +29,21 @@ std::optional<LaunchError> launchError(const gio::LaunchResult& result, const QS
                        QStringLiteral("%1: %2").arg(what, QString::fromStdString(result.message))};
 }
 
+// The desktop-entry id a toolkit declares on its windows: GTK's application id, else
+// KDE's desktop file (a name, sometimes a path, with or without ".desktop").
+QString declaredApplicationID(xcb_connection_t* xcb, std::uint32_t window)
+{
+    if (QString gtk = x11::textProperty(xcb, window, "_GTK_APPLICATION_ID"); !gtk.isEmpty()) {
+        return gtk;
+    }
+    QString kde = x11::textProperty(xcb, window, "_KDE_NET_WM_DESKTOP_FILE");
+    kde = kde.mid(kde.lastIndexOf(u'/') + 1);
+    if (kde.endsWith(QLatin1String(".desktop"))) {
+        kde.chop(8);
+    }
+    return kde;
+}
+
 bool isOwnableRole(const WindowDescription& window)
 {
     return window.role == WindowRole::standard || window.role == WindowRole::dialog;
@@ -114,20 +129,32 @@ std::optional<WindowID> X11DesktopLauncher::runningWindow(const DesktopEntry& en
         const auto d = windows_->describe(window);
         if (!d || d->pid == own || !isOwnableRole(*d))
             continue;
-        if (DesktopEntryIndex::windowBelongsTo(entry, d->wmInstance, d->wmClass, readProcessExecutable(d->pid)))
+        const auto c = x11::qtConnection();
+        const QString declared = c ? declaredApplicationID(c->xcb, static_cast<std::uint32_t>(window)) : QString();
+        const bool belongs = !declared.isEmpty()
+            ? declared == entry.id
+            : DesktopEntryIndex::windowBelongsTo(entry, d->wmInstance, d->wmClass, readProcessExecutable(d->pid));
+        if (belongs)
             return window;
     }
     return std::nullopt;
 }
 
-RunningApplication X11DesktopLauncher::describe(const WindowDescription& window) const
+RunningApplication X11DesktopLauncher::describeWindow(std::uint32_t window) const
 {
     RunningApplication app;
-    app.pid = window.pid;
-    app.applicationID = window.wmClass.isEmpty() ? window.wmInstance : window.wmClass;
-    app.name = app.applicationID;
-    if (const auto entry =
-            applications().applicationForWindow(window.wmInstance, window.wmClass, readProcessExecutable(window.pid))) {
+    const auto c = x11::qtConnection();
+    const auto [instance, klass] = x11::wmClass(c->xcb, window);
+    // A window without _NET_WM_PID (or from another machine) is still an application.
+    const auto pid = x11::property32(c->xcb, window, x11::atom(c->xcb, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
+    app.pid = pid.empty() ? 0 : pid.front();
+    const QString declared = declaredApplicationID(c->xcb, window);
+    app.applicationID = !declared.isEmpty() ? declared : klass.isEmpty() ? instance : klass;
+    app.name = klass.isEmpty() ? app.applicationID : klass;
+    const auto entry = !declared.isEmpty()
+        ? applications().entry(declared)
+        : applications().applicationForWindow(instance, klass, readProcessExecutable(app.pid));
+    if (entry && entry->isLaunchableApplication()) {
         app.applicationID = entry->id;
         app.name = entry->name.isEmpty() ? entry->id : entry->name;
     }
@@ -137,16 +164,17 @@ RunningApplication X11DesktopLauncher::describe(const WindowDescription& window)
 QList<RunningApplication> X11DesktopLauncher::runningApplications() const
 {
     QList<RunningApplication> apps;
-    if (!windows_)
+    const auto c = x11::qtConnection();
+    if (!c) {
         return apps;
+    }
     QSet<QString> seen;
-    for (WindowID window : windows_->clientWindows()) {
-        const auto d = windows_->describe(window);
-        if (!d)
+    for (std::uint32_t window :
+         x11::property32(c->xcb, c->root, x11::atom(c->xcb, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
+        RunningApplication app = describeWindow(window);
+        if (app.applicationID.isEmpty() || seen.contains(app.applicationID)) {
             continue;
-        RunningApplication app = describe(*d);
-        if (app.applicationID.isEmpty() || seen.contains(app.applicationID))
-            continue;
+        }
         seen.insert(app.applicationID);
         apps << app;
     }
@@ -155,15 +183,18 @@ QList<RunningApplication> X11DesktopLauncher::runningApplications() const
 
 std::optional<RunningApplication> X11DesktopLauncher::frontmostApplication() const
 {
-    if (!windows_)
+    const auto c = x11::qtConnection();
+    if (!c) {
         return std::nullopt;
-    const auto active = windows_->activeWindow();
-    const auto d = active ? windows_->describe(*active) : std::nullopt;
-    if (!d)
+    }
+    const auto active = x11::windowProperty(c->xcb, c->root, "_NET_ACTIVE_WINDOW");
+    if (!active) {
         return std::nullopt;
-    RunningApplication app = describe(*d);
-    if (app.applicationID.isEmpty())
+    }
+    RunningApplication app = describeWindow(*active);
+    if (app.applicationID.isEmpty()) {
         return std::nullopt;
+    }
     return app;
 }
 

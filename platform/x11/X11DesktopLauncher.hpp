@@ -31,7 +31,7 @@ public:
     std::optional<WindowID> runningWindow(const DesktopEntry& entry) const;
 
 private:
-    RunningApplication describe(const WindowDescription& window) const;
+    RunningApplication describeWindow(std::uint32_t window) const;
     void watchFolders();
 
     QPointer<WindowServer> windows_;

@@ -3,10 +3,13 @@
 #include "platform/x11/QSettingsPreferenceStore.hpp"
 #include "platform/x11/X11Clipboard.hpp"
 #include "platform/x11/X11DesktopLauncher.hpp"
+#include "platform/x11/X11EventPoster.hpp"
 #include "platform/x11/X11HotkeyService.hpp"
+#include "platform/x11/X11KeyboardTap.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11PermissionProbe.hpp"
 #include "platform/x11/X11Screens.hpp"
+#include "platform/x11/X11SecureInputProbe.hpp"
 #include "platform/x11/X11WindowServer.hpp"
 #include "platform/x11/XdgAutostart.hpp"
 
@@ -27,6 +30,10 @@ PlatformServices makeX11Platform()
     services.preferences = std::make_unique<QSettingsPreferenceStore>();
     services.permissionProbe = std::make_unique<X11PermissionProbe>();
     services.panelWindowing = std::make_unique<X11PanelWindowing>();
+    services.eventPoster = std::make_unique<X11EventPoster>();
+    auto tap = std::make_unique<X11KeyboardTap>();
+    services.secureInput = std::make_unique<X11SecureInputProbe>(*tap, services.panelWindowing.get());
+    services.keyboardTap = std::move(tap);
     return services;
 }
 

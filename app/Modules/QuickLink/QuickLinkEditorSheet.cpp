@@ -1,9 +1,9 @@
 #include "app/Modules/QuickLink/QuickLinkEditorSheet.hpp"
 
 #include "app/App/HotkeyRecorderView.hpp"
-#include "app/Modules/QuickLink/InlineCodeLabel.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkStore.hpp"
+#include "app/UI/DesignSystem/InlineCodeLabel.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
@@ -135,7 +135,7 @@ QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, Hotk
     connect(template_, &QAbstractButton::toggled, this, [this](bool on) { draft_.isSearchTemplate = on; });
     switchRow->addWidget(template_);
     switchRow->addWidget(new InlineCodeLabel(QStringLiteral("Parameterized `{query}` Search Template"), 12.5,
-                                             QFont::Normal, &QuietAppearance::primary, this),
+                                             &QuietAppearance::primary, this),
                          1);
     form->addLayout(switchRow);
 

@@ -1,10 +1,10 @@
 #include "app/Modules/QuickLink/QuickLinkSettingsView.hpp"
 
 #include "app/App/ModuleContext.hpp"
-#include "app/Modules/QuickLink/InlineCodeLabel.hpp"
 #include "app/Modules/QuickLink/QuickLinkEditorSheet.hpp"
 #include "app/Modules/QuickLink/QuickLinkInspection.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
+#include "app/UI/DesignSystem/InlineCodeLabel.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
@@ -95,7 +95,7 @@ QuickLinkSettingsView::QuickLinkSettingsView(QuickLinkModuleRuntime& runtime, QW
                                      &QuietAppearance::primary, card));
     auto* hint =
         new InlineCodeLabel(QStringLiteral("Add URLs, local files/folders, apps, or `{query}` search templates."), 11.5,
-                            QFont::Normal, &QuietAppearance::secondary, card);
+                            &QuietAppearance::secondary, card);
     hint->setWordWrap(true);
     titles->addWidget(hint);
     header->addLayout(titles, 1);

@@ -73,7 +73,7 @@ void CompactActionTile::paintEvent(QPaintEvent*)
     const QRectF body = QRectF(rect());
     TilePainting::paintBody(
         painter, body, 9,
-        TilePainting::mix(QuietPalette::tileSurface(palette), QuietPalette::hoverFill(palette), hover_->value()),
+        QuietAppearance::mix(QuietPalette::tileSurface(palette), QuietPalette::hoverFill(palette), hover_->value()),
         QuietPalette::hairlineBorder(palette));
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;

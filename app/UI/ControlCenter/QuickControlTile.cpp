@@ -74,7 +74,7 @@ void QuickControlTile::paintEvent(QPaintEvent*)
     const QRectF body = QRectF(rect());
     const QColor fill = tile_.isActive
         ? QuietAppearance::withOpacity(accent, 0.14)
-        : TilePainting::mix(QuietPalette::tileSurface(palette), QuietPalette::hoverFill(palette), hover_->value());
+        : QuietAppearance::mix(QuietPalette::tileSurface(palette), QuietPalette::hoverFill(palette), hover_->value());
     const QColor border =
         tile_.isActive ? QuietAppearance::withOpacity(accent, 0.35) : QuietPalette::hairlineBorder(palette);
     TilePainting::paintBody(painter, body, 11, fill, border);

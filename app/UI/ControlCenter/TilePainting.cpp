@@ -6,15 +6,6 @@
 
 namespace qm::TilePainting {
 
-QColor mix(const QColor& from, const QColor& to, double t)
-{
-    const auto lerp = [t](float a, float b) { return a + (b - a) * static_cast<float>(t); };
-    QColor result;
-    result.setRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()), lerp(from.blueF(), to.blueF()),
-                   lerp(from.alphaF(), to.alphaF()));
-    return result;
-}
-
 void paintBody(QPainter& painter, const QRectF& body, double radius, const QColor& fill, const QColor& border)
 {
     QPainterPath shape;

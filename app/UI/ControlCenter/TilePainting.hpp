@@ -15,7 +15,6 @@ struct Line {
     QColor color;
 };
 
-QColor mix(const QColor& from, const QColor& to, double t);
 // Rounded body with a one-pixel border inside its edge.
 void paintBody(QPainter& painter, const QRectF& body, double radius, const QColor& fill, const QColor& border);
 // Two one-line texts stacked with 2 px between them, centred vertically, each elided.

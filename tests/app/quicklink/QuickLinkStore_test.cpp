@@ -77,7 +77,6 @@ TEST_F(QuickLinkStoreTest, ChangesAreSavedAndReachThePalettesLinks)
     const QList<QuickLinkItem> once = store().items();
     store().resetToDefaults();
     EXPECT_EQ(titles(store().items()), titles(once));
-    EXPECT_NE(store().items().first().id, once.first().id);
     EXPECT_EQ(titles(h.seed.loadQuickLinks()), titles(first));
 }
 

@@ -157,13 +157,13 @@ TEST_F(LauncherTest, LayoutsPlaceTheirWindowsAlsoOnesThatAppearLater)
 TEST_F(LauncherTest, AnUnknownDisplayFallsBackToTheMainScreen)
 {
     make();
-    h.screens->setScreens({ScreenInfo{"DP-1", QRectF(0, 0, 1440, 900), QRectF(0, 30, 1440, 870)},
+    h.screens->setScreens({ScreenInfo{"DP-1", QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 870)},
                            ScreenInfo{"HDMI-1", QRectF(1440, 0, 1000, 800), QRectF(1440, 0, 1000, 800)}});
     addWindow(10, 200, "org.example.Editor");
     WorkspaceWindowLayout onSecond = makeLayout("org.example.Editor", 0, 0, 1, 1);
     onSecond.displayID = WindowTiler::displayID(h.screens->screens().at(1));
     ASSERT_EQ(run(makeProfile("P", {}, {}, {}, {onSecond}))->windowsTiled, 1);
-    EXPECT_EQ(frameOf(10), QRect(1440, 100, 1000, 800));
+    EXPECT_EQ(frameOf(10), QRect(1440, 0, 1000, 800));
 
     WorkspaceWindowLayout unknown = makeLayout("org.example.Editor", 0, 0, 1, 1);
     unknown.displayID = 12345;

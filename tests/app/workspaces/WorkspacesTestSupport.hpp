@@ -1,7 +1,7 @@
 #pragma once
 
 // The workspaces module on the in-memory desktop: one 1440 × 900 screen with a 30-point
-// panel along the bottom, our own process, windows and running applications as a test
+// panel along the bottom (Qt coordinates), our own process, windows and running applications as a test
 // lays them out.
 
 #include "app/App/FloatingPanelController.hpp"
@@ -61,7 +61,7 @@ protected:
         }
         h.prepare = [this](CoordinatorHarness& harness) {
             harness.screens->setScreens(
-                {ScreenInfo{QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900), QRectF(0, 30, 1440, 870)}});
+                {ScreenInfo{QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 870)}});
             harness.windows->setOwnProcess(ownPid, QStringLiteral("Quillmoor"));
             harness.windows->setProcess(ownPid, 1);
             if (accessibility)
@@ -122,7 +122,7 @@ protected:
     {
         return h.coordinator->platform()
             .screens->geometry()
-            .toX11(QRectF(frame.x, frame.y, frame.width, frame.height))
+            .toTopLeft(QRectF(frame.x, frame.y, frame.width, frame.height))
             .toRect();
     }
     QRect frameOf(WindowID window) { return h.windows->window(window)->frame; }

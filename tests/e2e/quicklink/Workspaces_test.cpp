@@ -3,6 +3,7 @@
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/WindowTiler.hpp"
 #include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
 #include "app/Modules/Workspaces/WorkspaceQuickLauncherView.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
@@ -71,10 +72,9 @@ protected:
     QRect expectedFrame(const WorkspaceWindowLayout& l)
     {
         const ScreenInfo screen = desk.coordinator->platform().screens->screens().first();
-        const QRectF& v = screen.visibleFrame;
-        const Rect frame =
-            TesselGridMath::targetFrame(WorkspaceLayoutGrid::asTesselGridSelection(l, 1000),
-                                        Rect{v.x(), v.y(), v.width(), v.height()}, GridCoordinateOrigin::bottomLeft, 0);
+        const Rect frame = TesselGridMath::targetFrame(WorkspaceLayoutGrid::asTesselGridSelection(l, 1000),
+                                                       desk.coordinator->windowTiler().bottomLeftVisibleFrame(screen),
+                                                       GridCoordinateOrigin::bottomLeft, 0);
         return expectedX11(desk.coordinator->platform().screens->geometry(), frame);
     }
     bool logged(const QString& fragment)

@@ -148,7 +148,7 @@ TEST_F(OverlayFlow, EachCuratedPresetHotkeyGivesItsFrame)
         EXPECT_TRUE(frameBecomes(window.window(), expected)) << k.keys;
         EXPECT_LE(expected.y() + expected.height(), visibleBottom) << k.keys;
     }
-    // The documented frames, in X11 terms on the 1280 × 770 visible frame.
+    // Each preset's frame, in X11 terms on the 1280 × 770 visible frame.
     EXPECT_EQ(desk.expectedX11(TesselGridSelection(0, 0, 3, 4, 6, 4), 0), QRect(0, 0, 640, 770));
     EXPECT_EQ(desk.expectedX11(TesselGridSelection(0, 2, 6, 2, 6, 4), 0), QRect(0, 385, 1280, 385));
     EXPECT_EQ(desk.expectedX11(TesselFreeformSelection(0.15, 0.05, 0.7, 0.9), 0), QRect(192, 38, 896, 693));

@@ -2,11 +2,11 @@
 // (xdotool): Alt+Space opens the palette, "2+3" Return leaves "5" on the clipboard, and
 // "settings" Return opens the settings window on its overview page.
 
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/Modules/ModuleFactories.hpp"
 #include "app/UI/SettingsWindowView.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
@@ -91,6 +91,9 @@ TEST(PaletteOnDesktop, CalculationToClipboardAndSettingsRow)
     key(QStringLiteral("alt+space"));
     ASSERT_TRUE(waitUntil([&] { return palette->isVisible(); }));
     type(QStringLiteral("settings"));
+    // The built-in search templates offer a search for any text first; the settings row
+    // is the last, one Up from the first.
+    key(QStringLiteral("Up"));
     key(QStringLiteral("Return"));
     ASSERT_TRUE(waitUntil([&] { return delegate.settingsWindow() && delegate.settingsWindow()->isVisible(); }))
         << "the settings window opens";

@@ -120,3 +120,17 @@ TEST(QuietAppearance, FontsArePixelSizedAndRoundedHalfAwayFromZero)
     EXPECT_EQ(QuietAppearance::font(10.4).pixelSize(), 10);
     EXPECT_EQ(QuietAppearance::font(14, QFont::DemiBold).weight(), QFont::DemiBold);
 }
+
+TEST(QuietAppearance, MixingStaysBetweenTheTwoColoursWhenASpringOvershoots)
+{
+    const QColor from(0, 0, 0, 0);
+    const QColor to(255, 255, 255, 255);
+    struct Case {
+        double t;
+        QColor expected;
+    };
+    const Case cases[] = {{0.0, from}, {1.0, to}, {-0.2, from}, {1.35, to}};
+    for (const Case& c : cases)
+        EXPECT_EQ(QuietAppearance::mix(from, to, c.t).rgba(), c.expected.rgba()) << c.t;
+    EXPECT_NEAR(QuietAppearance::mix(from, to, 0.5).alphaF(), 0.5, 0.01);
+}
