@@ -12,6 +12,7 @@
 #include "platform/Screens.hpp"
 #include "platform/SecureInputProbe.hpp"
 #include "platform/WindowServer.hpp"
+#include "platform/WindowThumbnails.hpp"
 
 #include <memory>
 
@@ -28,7 +29,8 @@ struct PlatformServices {
     std::unique_ptr<PreferenceStore> preferences;
     std::unique_ptr<PermissionProbe> permissionProbe;
     std::unique_ptr<PanelWindowing> panelWindowing;
-    std::unique_ptr<WindowServer> windowServer; // may be absent in tests that need no windows
+    std::unique_ptr<WindowServer> windowServer;         // may be absent in tests that need no windows
+    std::unique_ptr<WindowThumbnails> windowThumbnails; // may be absent in tests that need no windows
     std::unique_ptr<EventPoster> eventPoster;
     std::unique_ptr<KeyboardTap> keyboardTap;
     // After the tap and the panels it asks about, so that it goes first.

@@ -181,6 +181,7 @@ void FloatingPanelController::takeKeyboard(std::uint64_t generation, int attempt
         if (QWidget* content = panel_->contentWidget(); content && !panel_->focusWidget()) {
             content->setFocus(Qt::OtherFocusReason);
         }
+        emit keyboardTaken();
         return;
     }
     // Another client (often the window manager, briefly) holds the keyboard.

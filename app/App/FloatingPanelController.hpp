@@ -74,6 +74,8 @@ public:
 
 signals:
     void dismissed();
+    // The panel now holds the keyboard (at a show, or a moment later after a retry).
+    void keyboardTaken();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

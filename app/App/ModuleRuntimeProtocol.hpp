@@ -42,7 +42,9 @@ public:
     virtual void reloadConfiguration() { }
     // The tile's action, and the hot key's unless hotkeyPressed() says otherwise.
     virtual void triggerPrimaryAction() = 0;
-    // What the module's own hot key does: its primary action by default.
+    // The module's own hot key was pressed: triggerPrimaryAction() unless the runtime
+    // does something else for its shortcut (the quick-link module opens the palette) or
+    // needs to know that the shortcut's modifiers were down a moment ago.
     virtual void hotkeyPressed() { triggerPrimaryAction(); }
     // The body of the module's settings page; the caller takes it.
     virtual std::unique_ptr<QWidget> makeSettingsView() = 0;

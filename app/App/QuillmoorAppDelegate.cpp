@@ -9,6 +9,7 @@
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/ControlCenterPopover.hpp"
 #include "app/UI/DesignSystem/SymbolIcons.hpp"
+#include "app/UI/DesignSystem/TrayIconArt.hpp"
 #include "app/UI/OnboardingPermissionsView.hpp"
 #include "app/UI/SettingsWindowView.hpp"
 #include "core/Brand/AppBrand.hpp"
@@ -109,7 +110,7 @@ void QuillmoorAppDelegate::reportRefusedShortcuts()
 void QuillmoorAppDelegate::setupStatusItem()
 {
     statusItem_ = new QSystemTrayIcon(this);
-    statusItem_->setIcon(symbolIcon(QStringLiteral("square.grid.2x2")));
+    statusItem_->setIcon(TrayIconArt::outlined(symbolIcon(QStringLiteral("square.grid.2x2"))));
     statusItem_->setToolTip(AppBrand::displayName);
     // No context menu: both buttons toggle the control centre.
     connect(statusItem_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

@@ -42,10 +42,25 @@ ScreenGeometry WindowTiler::geometry() const
     return ScreenGeometry(QRectF(0, 0, 0, fallbackPrimaryHeight));
 }
 
+bool WindowTiler::isAlive(const TargetApplication& application) const
+{
+    if (!windows_) {
+        return false;
+    }
+    if (application.window) {
+        return windows_->describe(*application.window).has_value();
+    }
+    return windows_->isRunning(application.process);
+}
+
 std::optional<WindowID> WindowTiler::focusedOrFirstWindow(const TargetApplication& application) const
 {
-    if (!windows_ || !windows_->isRunning(application.process)) {
+    if (!isAlive(application)) {
         return std::nullopt;
+    }
+    // Known by its window alone: that window is the one, whatever its type says.
+    if (application.window) {
+        return application.window;
     }
     const qint64 pid = application.process.pid;
     auto belongs = [&](const std::optional<WindowDescription>& d) { return d && d->pid == pid && isQualifying(*d); };
@@ -226,7 +241,7 @@ bool WindowTiler::applyBottomLeftFrame(const Rect& frame, WindowID window) const
 bool WindowTiler::tile(const std::optional<TargetApplication>& application, const std::optional<ScreenInfo>& screen,
                        const std::function<Rect(const Rect&)>& frameOn) const
 {
-    if (!application || !windows_ || !windows_->isRunning(application->process)) {
+    if (!application || !isAlive(*application)) {
         return false;
     }
     const std::optional<ScreenInfo> target = screen ? screen : resolvedScreen(application);
@@ -386,6 +401,9 @@ QList<TargetApplication> WindowTiler::runningApplications() const
 
 TargetApplication WindowTiler::named(const TargetApplication& application) const
 {
+    if (application.window) {
+        return application;
+    }
     for (const TargetApplication& app : runningApplications()) {
         if (app.process == application.process) {
             return app;

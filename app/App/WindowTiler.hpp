@@ -41,7 +41,10 @@ public:
     // An X11 session with XTest and an EWMH window manager, and a window server.
     bool isAccessibilityGranted() const;
 
-    // The application's active window, else its topmost window that is a normal window,
+    // Its process runs, or, known by its window alone, that window still exists.
+    bool isAlive(const TargetApplication& application) const;
+    // A window-only application's own window; else the application's active window, else
+    // its topmost window that is a normal window,
     // a dialog or a utility window, or that can be resized; none when it has ended.
     std::optional<WindowID> focusedOrFirstWindow(const TargetApplication& application) const;
     std::optional<WindowID> focusedOrFirstWindow(qint64 pid) const;

@@ -1,5 +1,6 @@
 #include "app/Modules/ModuleFactories.hpp"
 
+#include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
@@ -27,7 +28,8 @@ const std::map<ModuleID, Factory>& factories()
     static const std::map<ModuleID, Factory> table = {
         {ModuleID::tessel, &make<TesselModuleRuntime>},         {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
         {ModuleID::clipboard, &make<ClipboardModuleRuntime>},   {ModuleID::snippets, &make<SnippetsModuleRuntime>},
-        {ModuleID::workspaces, &make<WorkspacesModuleRuntime>}, {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
+        {ModuleID::workspaces, &make<WorkspacesModuleRuntime>}, {ModuleID::alttab, &make<AltTabModuleRuntime>},
+        {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
     };
     return table;
 }

@@ -19,7 +19,8 @@ struct DesktopEntryIndex::Snapshot {
     QHash<QString, qsizetype> byName;         // applications only, first wins
     QHash<QString, qsizetype> byFoldedName;   // applications only, first wins
     QHash<QString, qsizetype> byStartupClass; // applications only, first wins
-    std::vector<qsizetype> shown;             // what choosers list, sorted
+    QHash<QString, qsizetype> byFoldedStartupClass;
+    std::vector<qsizetype> shown; // what choosers list, sorted
 
     // Executable paths cost a $PATH search each: worked out on the first window match.
     mutable std::once_flag executablesOnce;
@@ -100,6 +101,10 @@ std::shared_ptr<const Snapshot> build(const QStringList& folders)
             snapshot->byFoldedName.insert(folded, i);
         if (!entry.startupWMClass.isEmpty() && !snapshot->byStartupClass.contains(entry.startupWMClass))
             snapshot->byStartupClass.insert(entry.startupWMClass, i);
+        if (const QString folded = entry.startupWMClass.toCaseFolded();
+            !folded.isEmpty() && !snapshot->byFoldedStartupClass.contains(folded)) {
+            snapshot->byFoldedStartupClass.insert(folded, i);
+        }
         if (!entry.noDisplay && (entry.tryExec.isEmpty() || programExists(entry.tryExec)))
             snapshot->shown.push_back(i);
     }
@@ -241,6 +246,16 @@ std::optional<DesktopEntry> DesktopEntryIndex::findApplication(QStringView name)
         if (found)
             return *found;
     }
+    return std::nullopt;
+}
+
+std::optional<DesktopEntry> DesktopEntryIndex::findByStartupWMClass(QStringView wmClass) const
+{
+    if (wmClass.isEmpty())
+        return std::nullopt;
+    const auto snapshot = current();
+    if (const DesktopEntry* found = snapshot->at(snapshot->byFoldedStartupClass, wmClass.toString().toCaseFolded()))
+        return *found;
     return std::nullopt;
 }
 

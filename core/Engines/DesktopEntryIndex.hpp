@@ -48,6 +48,8 @@ public:
     // An application by name, best first: the entry id exactly, then ignoring case, then
     // Name= exactly, then ignoring case. Hidden entries and other types never match.
     std::optional<DesktopEntry> findApplication(QStringView name) const;
+    // The application whose StartupWMClass= is `wmClass`, ignoring case.
+    std::optional<DesktopEntry> findByStartupWMClass(QStringView wmClass) const;
     // What an application chooser lists: applications that are not hidden, not
     // NoDisplay and whose TryExec program exists, by name ignoring case, then by id.
     QList<DesktopEntry> applications() const;

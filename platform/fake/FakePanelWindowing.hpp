@@ -30,9 +30,11 @@ public:
     }
     QWidget* keyboardGrabWindow() const override { return grabbed_; }
     void setWatchingPointerPresses(bool watching) override { watching_ = watching; }
+    Qt::KeyboardModifiers heldModifiers() const override { return held_; }
 
     void setCompositing(bool on) { compositing_ = on; }
     void setRefuseGrab(bool refuse) { refuseGrab_ = refuse; }
+    void setHeldModifiers(Qt::KeyboardModifiers held) { held_ = held; }
     int grabAttempts() const { return grabAttempts_; }
     bool isWatching() const { return watching_; }
     // A mouse press somewhere on the desktop; only heard while watching.
@@ -47,6 +49,7 @@ private:
     bool compositing_ = true;
     bool refuseGrab_ = false;
     bool watching_ = false;
+    Qt::KeyboardModifiers held_ = Qt::NoModifier;
     int grabAttempts_ = 0;
     QPointer<QWidget> grabbed_;
 };

@@ -13,6 +13,7 @@
 #include "platform/fake/FakeScreens.hpp"
 #include "platform/fake/FakeSecureInputProbe.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
+#include "platform/fake/FakeWindowThumbnails.hpp"
 
 namespace qm {
 
@@ -29,6 +30,7 @@ struct FakePlatform {
     FakePermissionProbe* permissionProbe = nullptr;
     FakePanelWindowing* panelWindowing = nullptr;
     FakeWindowServer* windowServer = nullptr;
+    FakeWindowThumbnails* windowThumbnails = nullptr;
     FakeEventPoster* eventPoster = nullptr;
     FakeKeyboardTap* keyboardTap = nullptr;
     FakeSecureInputProbe* secureInput = nullptr;

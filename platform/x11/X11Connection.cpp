@@ -138,22 +138,4 @@ std::optional<QRect> rootGeometry(xcb_connection_t* xcb, xcb_window_t window)
     return QRect(pos->dst_x, pos->dst_y, geo->width, geo->height);
 }
 
-bool requestActivation(xcb_connection_t* xcb, xcb_window_t root, xcb_window_t window)
-{
-    constexpr std::uint32_t sourceIsPager = 2;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = atom(xcb, "_NET_ACTIVE_WINDOW");
-    event.data.data32[0] = sourceIsPager;
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    auto cookie =
-        xcb_send_event_checked(xcb, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                               reinterpret_cast<const char*>(&event));
-    Reply<xcb_generic_error_t> error(xcb_request_check(xcb, cookie));
-    xcb_flush(xcb);
-    return !error;
-}
-
 } // namespace qm::x11

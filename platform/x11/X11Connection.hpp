@@ -42,11 +42,6 @@ std::pair<QString, QString> wmClass(xcb_connection_t* xcb, xcb_window_t window);
 // The EWMH window manager's name, or nullopt when no EWMH window manager runs.
 std::optional<QString> ewmhWindowManagerName(xcb_connection_t* xcb, xcb_window_t root);
 
-// Asks the window manager to activate a client window (_NET_ACTIVE_WINDOW from a pager,
-// so that focus-stealing prevention lets it through): raised, un-minimised, focused,
-// its desktop shown. True when the server took the request.
-bool requestActivation(xcb_connection_t* xcb, xcb_window_t root, xcb_window_t window);
-
 // The window's rectangle in root coordinates (without the window manager's frame).
 std::optional<QRect> rootGeometry(xcb_connection_t* xcb, xcb_window_t window);
 

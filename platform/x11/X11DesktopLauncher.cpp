@@ -112,11 +112,8 @@ std::optional<LaunchError> X11DesktopLauncher::launchApplication(const QString& 
     if (const auto* error = std::get_if<LaunchError>(&found))
         return *error;
     const DesktopEntry& application = std::get<DesktopEntry>(found);
-    if (const auto window = runningWindow(application)) {
-        const auto c = x11::qtConnection();
-        if (c && x11::requestActivation(c->xcb, c->root, static_cast<xcb_window_t>(*window)))
-            return std::nullopt;
-    }
+    if (const auto window = runningWindow(application); window && windows_->activate(*window))
+        return std::nullopt;
     return launchError(gio::launchDesktopFile(QFile::encodeName(application.path).toStdString()), application.name);
 }
 

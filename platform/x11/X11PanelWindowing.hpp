@@ -27,6 +27,8 @@ public:
     QWidget* keyboardGrabWindow() const override { return grabWindow_; }
     void setWatchingPointerPresses(bool watching) override;
     void flushRequests() override;
+    // The core keyboard state of the server (QueryPointer's mask).
+    Qt::KeyboardModifiers heldModifiers() const override;
 
 private:
     bool openPressConnection();

@@ -11,6 +11,7 @@
 #include "platform/x11/X11Screens.hpp"
 #include "platform/x11/X11SecureInputProbe.hpp"
 #include "platform/x11/X11WindowServer.hpp"
+#include "platform/x11/X11WindowThumbnails.hpp"
 #include "platform/x11/XdgAutostart.hpp"
 
 namespace qm {
@@ -30,6 +31,7 @@ PlatformServices makeX11Platform()
     services.preferences = std::make_unique<QSettingsPreferenceStore>();
     services.permissionProbe = std::make_unique<X11PermissionProbe>();
     services.panelWindowing = std::make_unique<X11PanelWindowing>();
+    services.windowThumbnails = std::make_unique<X11WindowThumbnails>();
     services.eventPoster = std::make_unique<X11EventPoster>();
     auto tap = std::make_unique<X11KeyboardTap>();
     services.secureInput = std::make_unique<X11SecureInputProbe>(*tap, services.panelWindowing.get());

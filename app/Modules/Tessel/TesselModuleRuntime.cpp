@@ -542,7 +542,7 @@ void TesselModuleRuntime::applyDirect(const Apply& frameOn, const std::optional<
     };
     WindowServer* windows = context_.platform().windowServer.get();
     const std::optional<TargetApplication> app = targetApp ? targetApp : tracker_->resolveTargetApplication();
-    if (!app || !windows || !windows->isRunning(app->process) || !tiler_->focusedOrFirstWindow(*app)) {
+    if (!app || !windows || !tiler_->isAlive(*app) || !tiler_->focusedOrFirstWindow(*app)) {
         noWindow();
         return;
     }
@@ -565,7 +565,7 @@ void TesselModuleRuntime::applyDirect(const Apply& frameOn, const std::optional<
     const Rect frame = frameOn(tiler_->bottomLeftVisibleFrame(*target));
     // The application may have gone or the permission changed meanwhile.
     permissions.refreshStatus();
-    if (!permissions.isAccessibilityGranted() || !windows->isRunning(app->process)) {
+    if (!permissions.isAccessibilityGranted() || !tiler_->isAlive(*app)) {
         noWindow();
         return;
     }

@@ -1,6 +1,7 @@
 #include "CoordinatorHarness.hpp"
 
 #include "app/App/StubModuleRuntime.hpp"
+#include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
@@ -54,6 +55,8 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
         EXPECT_FALSE(rt.isRunning()) << rawValue(id).toStdString();
         if (id == ModuleID::tessel)
             EXPECT_NE(dynamic_cast<TesselModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::alttab)
+            EXPECT_NE(dynamic_cast<AltTabModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::quicklink)
             EXPECT_NE(dynamic_cast<QuickLinkModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::workspaces)

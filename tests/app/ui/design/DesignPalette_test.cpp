@@ -1,6 +1,8 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietMetrics.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SymbolIcons.hpp"
+#include "app/UI/DesignSystem/TrayIconArt.hpp"
 
 #include <QApplication>
 #include <QPalette>
@@ -133,4 +135,25 @@ TEST(QuietAppearance, MixingStaysBetweenTheTwoColoursWhenASpringOvershoots)
     for (const Case& c : cases)
         EXPECT_EQ(QuietAppearance::mix(from, to, c.t).rgba(), c.expected.rgba()) << c.t;
     EXPECT_NEAR(QuietAppearance::mix(from, to, 0.5).alphaF(), 0.5, 0.01);
+}
+
+TEST(TrayIconArt, TheTrayGlyphReadsOnDarkAndOnLightPanels)
+{
+    for (int edge : {16, 22, 24}) {
+        const QImage art = TrayIconArt::outlinedImage(symbolIcon(QStringLiteral("square.grid.2x2")), edge);
+        ASSERT_EQ(art.size(), QSize(edge, edge));
+        // Against either panel some opaque pixel stands well apart from it.
+        float brightest = 0;
+        float darkest = 1;
+        for (int y = 0; y < edge; ++y)
+            for (int x = 0; x < edge; ++x) {
+                const QColor c = art.pixelColor(x, y);
+                if (c.alphaF() < 0.9)
+                    continue;
+                brightest = std::max(brightest, c.lightnessF());
+                darkest = std::min(darkest, c.lightnessF());
+            }
+        EXPECT_GT(brightest, 0.9) << edge << ": shows on a black panel";
+        EXPECT_LT(darkest, 0.2) << edge << ": shows on a white panel";
+    }
 }
