@@ -32,7 +32,7 @@ FloatingPanelConfiguration launcherConfiguration()
 QuickLinkModuleRuntime::QuickLinkModuleRuntime(ModuleContext& context, QObject* parent)
     : ModuleRuntimeProtocol(parent)
     , context_(context)
-    , store_(context.storage(), context.toastManager())
+    , store_(context.storage())
     , inspector_(context.quickLinkResolver())
     , launcherController_(std::make_unique<FloatingPanelController>(
           launcherConfiguration(), *context.platform().screens, *context.platform().panelWindowing))

@@ -1,19 +1,12 @@
 #include "app/Modules/QuickLink/QuickLinkStore.hpp"
 
-#include "app/App/SoftWarningToastManager.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
 
 namespace qm {
 
-namespace {
-
-constexpr double saveWarningSeconds = 3.2;
-
-} // namespace
-
-QuickLinkStore::QuickLinkStore(PortableStorage& storage, SoftWarningToastManager& toasts, QObject* parent)
-    : QObject(parent), storage_(storage), toasts_(toasts), items_(storage.loadQuickLinks())
+QuickLinkStore::QuickLinkStore(PortableStorage& storage, QObject* parent)
+    : QObject(parent), storage_(storage), items_(storage.loadQuickLinks())
 { }
 
 void QuickLinkStore::setSearchQuery(const QString& query)
@@ -114,11 +107,9 @@ void QuickLinkStore::resetToDefaults()
 
 void QuickLinkStore::persist()
 {
-    if (const auto error = storage_.saveQuickLinks(items_)) {
-        // The list stays in effect for this run; the next reload brings back the file.
-        toasts_.showMessage(QStringLiteral("Quick links could not be saved: ") + error->description,
-                            QStringLiteral("exclamationmark.triangle"), true, saveWarningSeconds);
-    }
+    // A failure is shown by the shell, which hears of every save; the list stays in
+    // effect for this run and the next reload brings back the file.
+    (void)storage_.saveQuickLinks(items_);
     emit persisted();
 }
 

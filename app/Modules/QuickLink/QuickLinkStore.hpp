@@ -12,19 +12,18 @@
 namespace qm {
 
 class PortableStorage;
-class SoftWarningToastManager;
 
 // The quick links in their stored order, with the launcher's search text and category
-// chip. Every change is saved at once; a save that fails keeps the change in memory and
-// says so in a warning toast. Main thread only.
+// chip. Every change is saved at once; a save that fails keeps the change in memory (the
+// shell says so). Main thread only.
 class QuickLinkStore final : public QObject {
     Q_OBJECT
 public:
     static inline const QString allCategory = QStringLiteral("All");
     static inline const QString generalCategory = QStringLiteral("General");
 
-    // Both outlive the store. Loads the stored links.
-    QuickLinkStore(PortableStorage& storage, SoftWarningToastManager& toasts, QObject* parent = nullptr);
+    // The storage outlives the store. Loads the stored links.
+    explicit QuickLinkStore(PortableStorage& storage, QObject* parent = nullptr);
 
     const QList<QuickLinkItem>& items() const { return items_; }
     const QString& searchQuery() const { return searchQuery_; }
@@ -66,7 +65,6 @@ private:
     void persist();
 
     PortableStorage& storage_;
-    SoftWarningToastManager& toasts_;
     QList<QuickLinkItem> items_;
     QString searchQuery_;
     QString selectedCategory_ = allCategory;

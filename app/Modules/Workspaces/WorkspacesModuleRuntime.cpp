@@ -25,7 +25,6 @@ constexpr double emptyListToastSeconds = 2.5;
 constexpr double emptyProfileToastSeconds = 2.2;
 constexpr double launchedToastSeconds = 2.0;
 constexpr double accessibilityToastSeconds = 3.0;
-constexpr double saveWarningSeconds = 3.2;
 
 FloatingPanelConfiguration quickLauncherConfiguration()
 {
@@ -266,11 +265,9 @@ void WorkspacesModuleRuntime::launchFinished(const WorkspaceProfile& profile, co
 void WorkspacesModuleRuntime::saveProfiles(const QList<WorkspaceProfile>& profiles)
 {
     setProfiles(profiles);
-    if (const auto error = context_.storage().saveWorkspaces(profiles)) {
-        // The list stays in effect for this run; the next reload brings back the file.
-        context_.toastManager().showMessage(QStringLiteral("Workspaces could not be saved: ") + error->description,
-                                            QStringLiteral("exclamationmark.triangle"), true, saveWarningSeconds);
-    }
+    // A failure is shown by the shell, which hears of every save; the list stays in
+    // effect for this run and the next reload brings back the file.
+    (void)context_.storage().saveWorkspaces(profiles);
     if (isRunning_)
         registerProfileHotkeys();
 }

@@ -90,12 +90,10 @@ TEST_F(QuickLinkStoreTest, AFailedSaveKeepsTheChangeAndSaysSoButUnknownUpdatesWr
 
     store().remove(QUuid::createUuid());
     ASSERT_TRUE(toast()) << "a delete saves even when nothing went";
-    EXPECT_TRUE(toast()->startsWith(QStringLiteral("Quick links could not be saved: ")));
+    EXPECT_TRUE(toast()->endsWith(QStringLiteral("The change holds until Quillmoor quits.")));
     EXPECT_TRUE(h.coordinator->toastManager().isWarning());
 
-    h.coordinator->toastManager().dismiss();
     store().add(makeLink("Kept", "https://kept.test"));
     EXPECT_EQ(titles(store().items()), (QStringList{"First", "Kept"})) << "the list in memory stays as edited";
     EXPECT_NE(runtime().pinnedQuickLinks(), store().items()) << "the palette shows what the file holds";
-    EXPECT_TRUE(toast());
 }

@@ -160,7 +160,7 @@ TEST_F(WorkspacesTest, TheListChangesInPlaceAndMovesWithinItsEnds)
     renamed.name = QStringLiteral("A2");
     runtime().upsertProfile(renamed);
     ASSERT_TRUE(toast());
-    EXPECT_TRUE(toast()->startsWith(QStringLiteral("Workspaces could not be saved: ")));
+    EXPECT_TRUE(toast()->endsWith(QStringLiteral("The change holds until Quillmoor quits.")));
     EXPECT_EQ(runtime().profiles().at(1).name, QStringLiteral("A2")) << "replaced in place, kept in memory";
     EXPECT_GT(runtime().profiles().at(1).updatedAt, a.updatedAt.addSecs(-1));
     runtime().upsertProfile(makeProfile("D"));
