@@ -152,7 +152,12 @@ std::optional<QUrl> QuickLinkResolver::webAddress(QStringView text)
         return std::nullopt;
     if (!address.contains(u"://"))
         address.prepend(QStringLiteral("https://"));
-    const QUrl url = parseStrict(address);
+    return schemeURL(address);
+}
+
+std::optional<QUrl> QuickLinkResolver::schemeURL(const QString& text)
+{
+    QUrl url = parseStrict(text);
     if (!url.isValid() || url.scheme().isEmpty())
         return std::nullopt;
     const QString scheme = url.scheme().toLower();
@@ -160,6 +165,7 @@ std::optional<QUrl> QuickLinkResolver::webAddress(QStringView text)
         return std::nullopt;
     if ((scheme == u"http" || scheme == u"https") && url.host().isEmpty())
         return std::nullopt;
+    // Other schemes are links into other applications and pass unchanged.
     return url;
 }
 
@@ -171,18 +177,8 @@ std::optional<QUrl> QuickLinkResolver::resolveWebLikeURL(const QString& text) co
             return url;
     }
 
-    if (hasSchemeSeparator) {
-        QUrl url = parseStrict(text);
-        if (!url.isValid() || url.scheme().isEmpty())
-            return std::nullopt;
-        const QString scheme = url.scheme().toLower();
-        if (isBlockedScheme(scheme) || scheme == u"file")
-            return std::nullopt;
-        if ((scheme == u"http" || scheme == u"https") && url.host().isEmpty())
-            return std::nullopt;
-        // Other schemes are links into other applications and pass unchanged.
-        return url;
-    }
+    if (hasSchemeSeparator)
+        return schemeURL(text);
 
     if (text.startsWith(u"mailto:", Qt::CaseInsensitive) || text.startsWith(u"tel:", Qt::CaseInsensitive)) {
         QUrl url = parseStrict(text);

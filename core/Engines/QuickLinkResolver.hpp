@@ -47,6 +47,8 @@ public:
     const QString& homeFolder() const { return m_homeFolder; }
 
 private:
+    // A text with "://": refused schemes, file URLs and web URLs without a host give nothing.
+    static std::optional<QUrl> schemeURL(const QString& text);
     std::optional<QUrl> resolveWebLikeURL(const QString& text) const;
     std::optional<QUrl> parseHostPortURL(const QString& text) const;
     ResolvedQuickLink classifyLocalURL(const QUrl& url) const;

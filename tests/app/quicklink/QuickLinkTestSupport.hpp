@@ -8,7 +8,7 @@
 #include "app/Modules/QuickLink/QuickLinkLauncherView.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
-#include "core/Storage/IsoDate.hpp"
+#include "support/LinkAndWorkspaceRecords.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -16,21 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace qm::test {
-
-inline QuickLinkItem makeLink(QString title, QString target, QString category = QStringLiteral("General"),
-                              std::optional<QString> hotkey = std::nullopt, bool isTemplate = false)
-{
-    QuickLinkItem item;
-    item.id = QUuid::createUuid();
-    item.title = std::move(title);
-    item.target = std::move(target);
-    item.iconName = QString();
-    item.category = std::move(category);
-    item.hotkey = std::move(hotkey);
-    item.isSearchTemplate = isTemplate;
-    item.updatedAt = IsoDate::nowUtc();
-    return item;
-}
 
 class QuickLinkTest : public ::testing::Test {
 protected:
@@ -61,12 +46,7 @@ protected:
     std::optional<QString> toast() { return h.coordinator->toastManager().currentMessage(); }
     QString file(const QString& relative, const QByteArray& contents = "x")
     {
-        const QString path = h.home.path(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(contents);
-        return path;
+        return writeFile(h.home.path(relative), contents);
     }
     // An application entry in the data home's applications folder, seen by the index,
     // with an icon file of its own (tests have no icon theme).
@@ -83,13 +63,8 @@ protected:
         h.coordinator->platform().launcher->applications().refresh();
         return path;
     }
-    // Saves fail from now on: the data folder becomes a file.
-    void breakStorage()
-    {
-        QDir(h.base).removeRecursively();
-        QFile blocker(h.base);
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    }
+    // Saves fail from now on.
+    void breakStorage() { ASSERT_TRUE(makeUnwritable(h.base)); }
 };
 
 } // namespace qm::test

@@ -12,40 +12,13 @@
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
 #include "core/Engines/TesselGridMath.hpp"
-#include "core/Storage/IsoDate.hpp"
+#include "support/LinkAndWorkspaceRecords.hpp"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace qm::test {
-
-inline WorkspaceProfile makeProfile(QString name, QStringList apps = {}, QStringList urls = {}, QStringList files = {},
-                                    QList<WorkspaceWindowLayout> layouts = {},
-                                    std::optional<QString> hotkey = std::nullopt)
-{
-    WorkspaceProfile p;
-    p.id = QUuid::createUuid();
-    p.name = std::move(name);
-    p.apps = std::move(apps);
-    p.urls = std::move(urls);
-    p.files = std::move(files);
-    p.windowLayouts = std::move(layouts);
-    p.hotkey = std::move(hotkey);
-    p.updatedAt = IsoDate::nowUtc();
-    return p;
-}
-
-inline WorkspaceWindowLayout makeLayout(QString app, double x, double y, double w, double h)
-{
-    WorkspaceWindowLayout l;
-    l.appBundleID = std::move(app);
-    l.x = x;
-    l.y = y;
-    l.width = w;
-    l.height = h;
-    return l;
-}
 
 class WorkspacesTest : public ::testing::Test {
 protected:
@@ -102,12 +75,7 @@ protected:
     }
     QString file(const QString& relative, const QByteArray& contents = "x")
     {
-        const QString path = h.home.path(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(contents);
-        return path;
+        return writeFile(h.home.path(relative), contents);
     }
     QString installApp(const QString& id, const QString& name)
     {
@@ -126,12 +94,8 @@ protected:
             .toRect();
     }
     QRect frameOf(WindowID window) { return h.windows->window(window)->frame; }
-    void breakStorage()
-    {
-        QDir(h.base).removeRecursively();
-        QFile blocker(h.base);
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    }
+    // Saves fail from now on.
+    void breakStorage() { ASSERT_TRUE(makeUnwritable(h.base)); }
 
     QList<RunningApplication> running;
 };

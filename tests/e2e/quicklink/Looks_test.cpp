@@ -13,7 +13,7 @@
 #include "app/Modules/Workspaces/WorkspaceEditorSheet.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
-#include "core/Storage/IsoDate.hpp"
+#include "support/LinkAndWorkspaceRecords.hpp"
 
 #include <QApplication>
 #include <QProcess>
@@ -56,31 +56,6 @@ void snapshot(const QString& name)
               0);
 }
 
-QuickLinkItem link(QString title, QString target, QString icon, QString category, std::optional<QString> hotkey = {})
-{
-    QuickLinkItem item;
-    item.id = QUuid::createUuid();
-    item.title = std::move(title);
-    item.target = std::move(target);
-    item.iconName = std::move(icon);
-    item.category = std::move(category);
-    item.hotkey = std::move(hotkey);
-    item.updatedAt = IsoDate::nowUtc();
-    return item;
-}
-
-WorkspaceProfile profile(QString name, QStringList apps, QStringList urls, std::optional<QString> hotkey = {})
-{
-    WorkspaceProfile p;
-    p.id = QUuid::createUuid();
-    p.name = std::move(name);
-    p.apps = std::move(apps);
-    p.urls = std::move(urls);
-    p.hotkey = std::move(hotkey);
-    p.updatedAt = IsoDate::nowUtc();
-    return p;
-}
-
 class Looks : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
@@ -90,14 +65,16 @@ protected:
         QApplication::setPalette(dark ? paletteWithWindow(QColor(36, 36, 38), QColor(236, 236, 238), QColor(28, 28, 30))
                                       : paletteWithWindow(QColor(236, 236, 236), Qt::black, Qt::white));
         QList<QuickLinkItem> links = QuickLinkItem::defaultItems();
-        links << link("Team Wiki", "https://wiki.example.test/team", "book", "Work", QStringLiteral("⌃⌥T"))
-              << link("Fixture A", "org.quillmoor.FixtureA.desktop", "app", "Apps")
-              << link("Old Report", "~/Reports/2019.pdf", "doc", "Files");
+        links << test::makeLink("Team Wiki", "https://wiki.example.test/team", "Work", QStringLiteral("⌃⌥T"), false,
+                                QStringLiteral("book"))
+              << test::makeLink("Fixture A", "org.quillmoor.FixtureA.desktop", "Apps", {}, false, "app")
+              << test::makeLink("Old Report", "~/Reports/2019.pdf", "Files", {}, false, "doc");
         EXPECT_FALSE(desk.seed.saveQuickLinks(links));
         EXPECT_FALSE(desk.seed.saveWorkspaces(
-            {profile("Deep Work", {"org.quillmoor.FixtureA"}, {"https://docs.example.test"}, QStringLiteral("⌃⌥1")),
-             profile("Morning", {}, {"https://mail.example.test", "https://news.example.test"}),
-             profile("Review", {"org.quillmoor.FixtureLate"}, {})}));
+            {test::makeProfile("Deep Work", {"org.quillmoor.FixtureA"}, {"https://docs.example.test"}, {}, {},
+                               QStringLiteral("⌃⌥1")),
+             test::makeProfile("Morning", {}, {"https://mail.example.test", "https://news.example.test"}),
+             test::makeProfile("Review", {"org.quillmoor.FixtureLate"})}));
         desk.make().startEnabledModules();
     }
     void TearDown() override { QApplication::setPalette(before); }

@@ -4,7 +4,7 @@
 #include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/Modules/QuickLink/QuickLinkLauncherView.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
-#include "core/Storage/IsoDate.hpp"
+#include "support/LinkAndWorkspaceRecords.hpp"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -17,14 +17,7 @@ namespace {
 
 QuickLinkItem link(QString title, QString target, QString hotkey)
 {
-    QuickLinkItem item;
-    item.id = QUuid::createUuid();
-    item.title = std::move(title);
-    item.target = std::move(target);
-    item.category = QStringLiteral("Web");
-    item.hotkey = std::move(hotkey);
-    item.updatedAt = IsoDate::nowUtc();
-    return item;
+    return test::makeLink(std::move(title), std::move(target), QStringLiteral("Web"), std::move(hotkey));
 }
 
 class QuickLinksOnTheDesktop : public ::testing::Test {

@@ -8,7 +8,7 @@
 #include "app/Modules/Workspaces/WorkspaceQuickLauncherView.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "core/Engines/TesselGridMath.hpp"
-#include "core/Storage/IsoDate.hpp"
+#include "support/LinkAndWorkspaceRecords.hpp"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -21,30 +21,8 @@
 namespace qm::e2e {
 namespace {
 
-WorkspaceWindowLayout layout(QString app, double x, double y, double w, double h)
-{
-    WorkspaceWindowLayout l;
-    l.appBundleID = std::move(app);
-    l.x = x;
-    l.y = y;
-    l.width = w;
-    l.height = h;
-    return l;
-}
-
-WorkspaceProfile profile(QString name, QStringList apps, QStringList urls, QStringList files,
-                         QList<WorkspaceWindowLayout> layouts)
-{
-    WorkspaceProfile p;
-    p.id = QUuid::createUuid();
-    p.name = std::move(name);
-    p.apps = std::move(apps);
-    p.urls = std::move(urls);
-    p.files = std::move(files);
-    p.windowLayouts = std::move(layouts);
-    p.updatedAt = IsoDate::nowUtc();
-    return p;
-}
+using test::makeLayout;
+using test::makeProfile;
 
 // The client windows of a WM_CLASS.
 std::vector<Window> windowsOfClass(const OtherClient& x, const char* wmClass)
@@ -93,11 +71,11 @@ protected:
 
 TEST_F(WorkspacesOnTheDesktop, AProfileOpensItsAppsAddressAndFileAndPlacesBothWindows)
 {
-    const WorkspaceWindowLayout left = layout("org.quillmoor.FixtureA", 0, 0, 0.5, 1);
-    const WorkspaceWindowLayout late = layout("org.quillmoor.FixtureLate", 0.5, 0.5, 0.5, 0.5);
+    const WorkspaceWindowLayout left = makeLayout("org.quillmoor.FixtureA", 0, 0, 0.5, 1);
+    const WorkspaceWindowLayout late = makeLayout("org.quillmoor.FixtureLate", 0.5, 0.5, 0.5, 0.5);
     const QString notes = fixtureRoot() + QStringLiteral("/files/notes.txt");
     desk.make().startEnabledModules();
-    runtime().launchWorkspace(profile("Desk", {"org.quillmoor.FixtureA", "org.quillmoor.FixtureLate"},
+    runtime().launchWorkspace(makeProfile("Desk", {"org.quillmoor.FixtureA", "org.quillmoor.FixtureLate"},
                                       {"workspace.example.test/start"}, {notes}, {left, late}));
     ASSERT_TRUE(runtime().isLaunching());
     ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 10000));
@@ -127,7 +105,7 @@ TEST_F(WorkspacesOnTheDesktop, ARunningAppIsActivatedNotStartedAgain)
     activate(x, other.window());
     ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == other.window(); }));
     desk.make().startEnabledModules();
-    runtime().launchWorkspace(profile("Again", {"org.quillmoor.FixtureA"}, {}, {}, {}));
+    runtime().launchWorkspace(makeProfile("Again", {"org.quillmoor.FixtureA"}, {}, {}, {}));
     ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }));
     EXPECT_EQ(runtime().lastReport()->appsOpened, 1);
     EXPECT_TRUE(waitUntil([&] { return x.activeWindow() == running.window(); }));
@@ -140,7 +118,7 @@ TEST_F(WorkspacesOnTheDesktop, AnAppThatNeverMapsEndsTheLaunchAfterTwentyTwoTrie
     QElapsedTimer clock;
     clock.start();
     runtime().launchWorkspace(
-        profile("Never", {"org.quillmoor.FixtureNever"}, {}, {}, {layout("org.quillmoor.FixtureNever", 0, 0, 1, 1)}));
+        makeProfile("Never", {"org.quillmoor.FixtureNever"}, {}, {}, {makeLayout("org.quillmoor.FixtureNever", 0, 0, 1, 1)}));
     ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 10000));
     const qint64 elapsed = clock.elapsed();
     EXPECT_GE(elapsed, 4200);
@@ -150,8 +128,8 @@ TEST_F(WorkspacesOnTheDesktop, AnAppThatNeverMapsEndsTheLaunchAfterTwentyTwoTrie
 
 TEST_F(WorkspacesOnTheDesktop, TheHotKeyOpensTheQuickLauncherAndADigitLaunches)
 {
-    ASSERT_FALSE(desk.seed.saveWorkspaces({profile("First", {}, {"first.example.test"}, {}, {}),
-                                           profile("Second", {}, {"second.example.test"}, {}, {})}));
+    ASSERT_FALSE(desk.seed.saveWorkspaces({makeProfile("First", {}, {"first.example.test"}, {}, {}),
+                                           makeProfile("Second", {}, {"second.example.test"}, {}, {})}));
     desk.make().startEnabledModules();
     ASSERT_TRUE(xdotool({"key", "ctrl+alt+w"}));
     ASSERT_TRUE(waitUntil([&] { return runtime().panelController().isVisible(); }));
