@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFigures.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,43 +31,13 @@
 #include <vector>
 
 using namespace qm;
+using namespace qm::bench;
 
 namespace {
 
 constexpr int kLinks = 1000;
 constexpr int kApplications = 50;
 constexpr int kIndexEntries = 2000;
-
-struct Figure {
-    double budgetMs = 0;
-    std::vector<double> samplesMs;
-};
-
-std::map<std::string, Figure>& figures()
-{
-    static std::map<std::string, Figure> all;
-    return all;
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
-
-double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
-
-template <typename F> void record(const std::string& name, double budgetMs, F&& body)
-{
-    Figure& figure = figures()[name];
-    figure.budgetMs = budgetMs;
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    figure.samplesMs.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-}
 
 void write(const QString& path, const QByteArray& contents)
 {
@@ -249,12 +221,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const auto& [name, figure] : figures()) {
-        char budget[48] = "no budget";
-        if (figure.budgetMs > 0)
-            std::snprintf(budget, sizeof budget, "budget: median <= %.0f ms", figure.budgetMs);
-        std::printf("%s: %s, median: %.2f ms, p99: %.2f ms (%zu samples)\n", name.c_str(), budget,
-                    median(figure.samplesMs), percentile(figure.samplesMs, 0.99), figure.samplesMs.size());
-    }
+    qm::bench::printFigures("median");
     return 0;
 }

@@ -85,6 +85,11 @@ void FloatingPanelController::ensurePanel(QSizeF size)
             self->dismiss();
         }
     };
+    panel_->onCloseRequest = [self] {
+        if (self) {
+            self->dismiss();
+        }
+    };
     if (pendingContent_) {
         panel_->setContentWidget(pendingContent_.release());
     }
@@ -140,8 +145,11 @@ void FloatingPanelController::show(QSizeF size, std::optional<QPointF> origin, s
     panel_->setWindowOpacity(configuration_.animatesScaleAndFade ? 0.0 : 1.0);
     panel_->show();
     panel_->raise();
-    wantsKeyboard_ = key;
-    if (key) {
+    // A managed panel takes the input focus the ordinary way instead of grabbing the keyboard.
+    wantsKeyboard_ = key && !configuration_.managedWindow;
+    if (key && configuration_.managedWindow) {
+        panel_->activateWindow();
+    } else if (wantsKeyboard_) {
         takeKeyboard(animationGeneration_, keyboardAttempts);
     } else {
         windowing_.releaseKeyboard(panel_.get());

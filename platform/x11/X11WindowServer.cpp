@@ -211,7 +211,6 @@ class PendingDescription {
 public:
     PendingDescription(xcb_connection_t* xcb, xcb_window_t window, xcb_window_t root, bool withFrame)
         : xcb_(xcb)
-        , window_(window)
         , attributes_(xcb_get_window_attributes(xcb, window))
         , pid_(xcb, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL)
         , machine_(xcb, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING)
@@ -254,7 +253,6 @@ private:
     xcb_atom_t atom(const char* name) const { return x11::atom(xcb_, name); }
 
     xcb_connection_t* xcb_;
-    xcb_window_t window_;
     xcb_get_window_attributes_cookie_t attributes_;
     PendingProperty pid_;
     PendingProperty machine_;

@@ -107,8 +107,6 @@ public:
         };
         row(ModuleID::tessel, "overlay", "Tile Window", "Grid overlay for the active window", "rectangle.split.3x3",
             "⌃⌥G");
-        row(ModuleID::clipboard, "open", "Clipboard History", "Search and paste earlier copies", "doc.on.clipboard",
-            "⇧⌘V");
         row(ModuleID::screenshot, "capture", "Capture Region", "Select, annotate and copy", "camera.viewfinder", "⇧⌘2");
         row(ModuleID::keepawake, "toggle", "Stop Keep Awake", "25 minutes left", "cup.and.saucer.fill", "⌃⌥K");
         row(ModuleID::utilities, "studio", "Utility Studio", "Calculator, currency, world clock", "eyedropper.halffull",
@@ -132,13 +130,19 @@ public:
 
     // Shows what `build` makes in light, dark and (unless withArabic is false) Arabic and
     // saves each as <name>-<look>.png.
+    // `moreLanguages` adds German and Chinese, where longer or wider texts must still fit.
     template <typename Build>
-    void shoot(const QString& name, QSize size, double radius, Build build, bool withArabic = true)
+    void shoot(const QString& name, QSize size, double radius, Build build, bool withArabic = true,
+               bool moreLanguages = false)
     {
         std::vector<std::tuple<QString, bool, AppLanguage>> looks = {{QStringLiteral("light"), false, AppLanguage::en},
                                                                      {QStringLiteral("dark"), true, AppLanguage::en}};
         if (withArabic)
             looks.emplace_back(QStringLiteral("arabic"), false, AppLanguage::ar);
+        if (moreLanguages) {
+            looks.emplace_back(QStringLiteral("german"), false, AppLanguage::de);
+            looks.emplace_back(QStringLiteral("chinese"), false, AppLanguage::zhHans);
+        }
         for (const auto& [suffix, dark, language] : looks) {
             QApplication::setPalette(dark ? darkPalette() : lightPalette_);
             UiHarness ui;
@@ -204,8 +208,9 @@ void commandPalette(Camera& camera)
 
 void controlCentre(Camera& camera)
 {
-    camera.shoot(QStringLiteral("control-centre"), QSize(356, 480), 12,
-                 [](AppCoordinator& coordinator) { return std::make_unique<ControlCenterPopover>(coordinator); });
+    camera.shoot(
+        QStringLiteral("control-centre"), QSize(356, 480), 12,
+        [](AppCoordinator& coordinator) { return std::make_unique<ControlCenterPopover>(coordinator); }, true, true);
 }
 
 void settingsWindow(Camera& camera)

@@ -23,7 +23,7 @@ struct AltTabDesk {
     // Built and started unless told otherwise.
     explicit AltTabDesk(bool start = true, std::function<void(CoordinatorHarness&)> prepare = {})
     {
-        h.prepare = [this, prepare](CoordinatorHarness& harness) {
+        h.prepare = [prepare](CoordinatorHarness& harness) {
             harness.windows->setOwnProcess(ownPid, QStringLiteral("Quillmoor"));
             harness.windows->setProcess(ownPid, 1);
             harness.screens->setScreens(

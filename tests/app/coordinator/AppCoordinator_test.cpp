@@ -3,6 +3,7 @@
 #include "app/App/StubModuleRuntime.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
+#include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
@@ -55,6 +56,8 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
         EXPECT_FALSE(rt.isRunning()) << rawValue(id).toStdString();
         if (id == ModuleID::tessel)
             EXPECT_NE(dynamic_cast<TesselModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::quicknotes)
+            EXPECT_NE(dynamic_cast<QuickNotesModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::alttab)
             EXPECT_NE(dynamic_cast<AltTabModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::quicklink)

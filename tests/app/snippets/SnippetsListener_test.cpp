@@ -150,15 +150,13 @@ TEST_F(SnippetsTest, StoppingWithin25MillisecondsCancelsTheExpansion)
     EXPECT_EQ(h.keyboardTap->subscriberCount(), 0);
 }
 
-TEST_F(SnippetsTest, DisabledLongAndOutsideThePlaneTriggers)
+// A trigger longer than the listener could ever hold cannot be stored at all (the
+// snippets file refuses it), so no case of it is left to listen for.
+TEST_F(SnippetsTest, DisabledAndOutsideThePlaneTriggers)
 {
-    const QString longTrigger = QStringLiteral(";") + QString(70, u'x');
-    snippets = {makeSnippet("Off", ";off", "never", false), makeSnippet("Long", longTrigger, "never"),
-                makeSnippet("Smile", QStringLiteral(";😀x"), "smile")};
+    snippets = {makeSnippet("Off", ";off", "never", false), makeSnippet("Smile", QStringLiteral(";😀x"), "smile")};
     SnippetsModuleRuntime& rt = started();
     h.keyboardTap->typeEach(QStringLiteral(" ;off"));
-    EXPECT_FALSE(rt.isExpanding());
-    h.keyboardTap->typeEach(QStringLiteral(" ") + longTrigger);
     EXPECT_FALSE(rt.isExpanding());
 
     // One BackSpace per character the user sees, not per UTF-16 unit (😀 is two).

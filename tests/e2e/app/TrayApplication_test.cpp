@@ -402,3 +402,25 @@ TEST_F(TrayApplication, ALockLeftByACrashDoesNotBlockTheNextStart)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TrayApplication, ADamagedHistoryIsSetAsideAndANewOneStarted)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.path();
+    const QString data = home + "/data/Quillmoor";
+    QDir().mkpath(data);
+    {
+        QFile garbage(data + "/clipboard.sqlite3");
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, '\x5a'));
+    }
+    Program program(home);
+    ASSERT_TRUE(waitFor([&] { return program.trayIcon(x).has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(data + "/clipboard.sqlite3.corrupt"); }));
+    EXPECT_EQ(readFile(data + "/clipboard.sqlite3.corrupt"), QByteArray(4096, '\x5a')) << "kept as it was";
+    EXPECT_TRUE(waitFor([&] { return readFile(data + "/clipboard.sqlite3").startsWith("SQLite format 3"); }));
+}
+
+} // namespace

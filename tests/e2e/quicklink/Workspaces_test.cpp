@@ -76,7 +76,7 @@ TEST_F(WorkspacesOnTheDesktop, AProfileOpensItsAppsAddressAndFileAndPlacesBothWi
     const QString notes = fixtureRoot() + QStringLiteral("/files/notes.txt");
     desk.make().startEnabledModules();
     runtime().launchWorkspace(makeProfile("Desk", {"org.quillmoor.FixtureA", "org.quillmoor.FixtureLate"},
-                                      {"workspace.example.test/start"}, {notes}, {left, late}));
+                                          {"workspace.example.test/start"}, {notes}, {left, late}));
     ASSERT_TRUE(runtime().isLaunching());
     ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 10000));
     ASSERT_TRUE(runtime().lastReport());
@@ -117,8 +117,8 @@ TEST_F(WorkspacesOnTheDesktop, AnAppThatNeverMapsEndsTheLaunchAfterTwentyTwoTrie
     desk.make().startEnabledModules();
     QElapsedTimer clock;
     clock.start();
-    runtime().launchWorkspace(
-        makeProfile("Never", {"org.quillmoor.FixtureNever"}, {}, {}, {makeLayout("org.quillmoor.FixtureNever", 0, 0, 1, 1)}));
+    runtime().launchWorkspace(makeProfile("Never", {"org.quillmoor.FixtureNever"}, {}, {},
+                                          {makeLayout("org.quillmoor.FixtureNever", 0, 0, 1, 1)}));
     ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 10000));
     const qint64 elapsed = clock.elapsed();
     EXPECT_GE(elapsed, 4200);

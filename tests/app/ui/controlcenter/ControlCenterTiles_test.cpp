@@ -42,7 +42,7 @@ TEST_F(Tiles, QuickTilesFollowTheFixedOrderOfEnabledModules)
     EXPECT_EQ(tiles.at(0).title, QStringLiteral("Keep Awake"));
     EXPECT_EQ(tiles.at(0).sfSymbol, QStringLiteral("cup.and.saucer.fill"));
     EXPECT_EQ(tiles.at(1).moduleID, ModuleID::quicknotes);
-    EXPECT_EQ(tiles.at(1).subtitle, QStringLiteral("Ctrl+Alt+N"));
+    EXPECT_EQ(tiles.at(1).subtitle, QStringLiteral("0/7 notes")) << "the module's status, not its shortcut";
 }
 
 TEST_F(Tiles, ACountdownTileSubtitle)

@@ -1,0 +1,62 @@
+#pragma once
+
+// Figures a benchmark times itself, one sample per call, and reports at the end as a
+// median (and a percentile) against its budget.
+
+#include "bench/DesktopBench.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qm::bench {
+
+struct Figure {
+    double budgetMs = 0; // 0: shown for information, no budget
+    std::vector<double> samplesMs;
+};
+
+// Every figure of the process, by name.
+inline std::map<std::string, Figure>& figures()
+{
+    static std::map<std::string, Figure> all;
+    return all;
+}
+
+inline double percentile(std::vector<double> samples, double p)
+{
+    if (samples.empty()) {
+        return 0;
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, static_cast<std::size_t>(p * static_cast<double>(samples.size())))];
+}
+
+// Times one call of `body` as a sample of the figure `name`.
+template <typename F> void record(const std::string& name, double budgetMs, F&& body)
+{
+    Figure& figure = figures()[name];
+    figure.budgetMs = budgetMs;
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    figure.samplesMs.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+// One line per figure; `held` names what the budget holds ("p99", "median").
+inline void printFigures(const char* held)
+{
+    for (const auto& [name, figure] : figures()) {
+        char budget[48] = "no budget";
+        if (figure.budgetMs > 0) {
+            std::snprintf(budget, sizeof budget, "budget: %s <= %.0f ms", held, figure.budgetMs);
+        }
+        std::printf("%s: %s, median: %.2f ms, p99: %.2f ms (%zu samples)\n", name.c_str(), budget,
+                    median(figure.samplesMs), percentile(figure.samplesMs, 0.99), figure.samplesMs.size());
+    }
+}
+
+} // namespace qm::bench
