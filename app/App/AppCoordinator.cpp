@@ -55,8 +55,7 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
 
     // Every failed save of a data file, whoever made it, is shown once per burst.
     storage_->setSaveObserver([this](const QString&, const std::optional<StorageError>& error) {
-        QMetaObject::invokeMethod(
-            this, [this, error] { noteSave(error); }, Qt::AutoConnection);
+        QMetaObject::invokeMethod(this, [this, error] { noteSave(error); }, Qt::AutoConnection);
     });
     cachedSettings_ = storage_->loadAppSettings();
     // The switch shows what the desktop really has, not what was last asked for.
