@@ -219,6 +219,12 @@ std::optional<QString> AppCoordinator::commandPaletteShortcut() const
 
 void AppCoordinator::refreshControlCenterData() { emit controlCenterRefreshRequested(); }
 
+void AppCoordinator::noteSystemWake()
+{
+    emit systemDidWake();
+    refreshControlCenterData();
+}
+
 void AppCoordinator::shutdownAllModules()
 {
     for (auto& [id, runtime] : runtimes_)

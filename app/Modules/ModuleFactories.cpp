@@ -2,6 +2,8 @@
 
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
+#include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
@@ -26,10 +28,11 @@ using Factory = std::unique_ptr<ModuleRuntimeProtocol> (*)(ModuleContext&);
 const std::map<ModuleID, Factory>& factories()
 {
     static const std::map<ModuleID, Factory> table = {
-        {ModuleID::tessel, &make<TesselModuleRuntime>},         {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
-        {ModuleID::clipboard, &make<ClipboardModuleRuntime>},   {ModuleID::snippets, &make<SnippetsModuleRuntime>},
-        {ModuleID::workspaces, &make<WorkspacesModuleRuntime>}, {ModuleID::alttab, &make<AltTabModuleRuntime>},
-        {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
+        {ModuleID::tessel, &make<TesselModuleRuntime>},          {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
+        {ModuleID::clipboard, &make<ClipboardModuleRuntime>},    {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
+        {ModuleID::snippets, &make<SnippetsModuleRuntime>},      {ModuleID::workspaces, &make<WorkspacesModuleRuntime>},
+        {ModuleID::alttab, &make<AltTabModuleRuntime>},          {ModuleID::keepawake, &make<KeepAwakeModuleRuntime>},
+        {ModuleID::menubar, &make<MenuBarManagerModuleRuntime>},
     };
     return table;
 }

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <type_traits>
 
 using namespace qm;
 using namespace qm::test;
@@ -149,7 +150,11 @@ public:
             Showcase showcase(ui);
             AppCoordinator& coordinator = showcase.make();
             coordinator.localization().setLanguage(language, false);
-            std::unique_ptr<QWidget> host = build(coordinator);
+            std::unique_ptr<QWidget> host;
+            if constexpr (std::is_invocable_v<Build, AppCoordinator&, UiHarness&>)
+                host = build(coordinator, ui);
+            else
+                host = build(coordinator);
             QSize shown = size;
             if (host->hasHeightForWidth())
                 shown.setHeight(std::max(size.height(), host->heightForWidth(size.width())));
@@ -226,6 +231,17 @@ void settingsWindow(Camera& camera)
         false);
 }
 
+void modulePageWithRefusedShortcut(Camera& camera)
+{
+    // The longest text beside the shortcut recorder: the desktop's refusal.
+    camera.shoot(QStringLiteral("settings-module-refused"), QSize(880, 600), 10,
+                 [](AppCoordinator& coordinator, UiHarness& ui) {
+                     ui.hotkeys->loseGrab(*coordinator.hotkeyManager().numericID(QStringLiteral("module.tessel")));
+                     coordinator.setSelectedSettingsDestination(SettingsDestination::module(ModuleID::tessel));
+                     return std::make_unique<SettingsWindowView>(coordinator);
+                 });
+}
+
 void firstRunWindow(Camera& camera)
 {
     camera.shoot(QStringLiteral("onboarding"), QSize(560, 460), 10, [](AppCoordinator& coordinator) {
@@ -251,6 +267,7 @@ int main(int argc, char** argv)
     commandPalette(camera);
     controlCentre(camera);
     settingsWindow(camera);
+    modulePageWithRefusedShortcut(camera);
     firstRunWindow(camera);
     return camera.failed() ? 1 : 0;
 }

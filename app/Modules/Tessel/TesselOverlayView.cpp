@@ -55,6 +55,8 @@ public:
             const bool isShortcut = preset.hotkey && !preset.hotkey->isEmpty();
             auto* label = new QuietLabel(tag, 10, QFont::Medium, isShortcut ? secondaryOf : tertiaryOf, this);
             label->setObjectName(QStringLiteral("tag"));
+            // A shortcut reads left to right in every language ("Super+," keeps its comma last).
+            label->setLayoutDirection(Qt::LeftToRight);
             row->addWidget(label, 0, Qt::AlignVCenter);
         }
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

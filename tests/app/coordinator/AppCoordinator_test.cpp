@@ -2,6 +2,8 @@
 
 #include "app/App/StubModuleRuntime.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
+#include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
+#include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
@@ -66,6 +68,10 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
             EXPECT_NE(dynamic_cast<WorkspacesModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::snippets)
             EXPECT_NE(dynamic_cast<SnippetsModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::keepawake)
+            EXPECT_NE(dynamic_cast<KeepAwakeModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::menubar)
+            EXPECT_NE(dynamic_cast<MenuBarManagerModuleRuntime*>(&rt), nullptr);
         else
             EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&rt), nullptr) << rawValue(id).toStdString();
     }
