@@ -20,6 +20,7 @@ struct OpenFileRequest {
     QString title;
     QString directory;
     QStringList nameFilters;
+    QStringList places; // folders offered beside the files for a quick jump
 };
 
 struct ApplicationChoiceRequest {

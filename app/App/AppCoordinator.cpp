@@ -155,6 +155,8 @@ void AppCoordinator::registerModuleHotkey(ModuleRuntimeProtocol& runtime)
         hotkeyManager_->unregister(runtime.hotkeyID());
         return;
     }
+    if (runtime.yieldsHotkeyHeldElsewhere() && hotkeyManager_->hasConflict(*descriptor, runtime.hotkeyID()))
+        return;
     QPointer<AppCoordinator> self(this);
     const ModuleID id = runtime.moduleID();
     // A refusal stays visible: the manager keeps the conflict text and says which id.

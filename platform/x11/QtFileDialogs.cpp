@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -27,6 +28,12 @@ std::optional<QStringList> runOpenDialog(const OpenFileRequest& request, QFileDi
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (mode == QFileDialog::Directory)
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (!request.places.isEmpty()) {
+        QList<QUrl> places;
+        for (const QString& place : request.places)
+            places << QUrl::fromLocalFile(place);
+        dialog.setSidebarUrls(places);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles();

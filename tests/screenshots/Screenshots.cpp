@@ -2,12 +2,14 @@
 // Usage: quillmoor_screenshots <folder> (scripts/screenshots.sh runs it on the test desktop).
 
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/Tessel/TesselOverlayView.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/ControlCenterPopover.hpp"
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "app/UI/OnboardingPermissionsView.hpp"
 #include "app/UI/SettingsWindowView.hpp"
 #include "app/ui/support/UiHarness.hpp"
+#include "core/Storage/TesselPreset.hpp"
 
 #include <QApplication>
 #include <QCursor>
@@ -242,6 +244,30 @@ void modulePageWithRefusedShortcut(Camera& camera)
                  });
 }
 
+void gridOverlay(Camera& camera)
+{
+    camera.shoot(
+        QStringLiteral("grid-overlay"), QSize(TesselOverlayView::panelWidth, 420), 14, [](AppCoordinator& coordinator) {
+            auto host = std::make_unique<GlassBackground>(GlassBackground::Material::hudWindow);
+            auto* layout = new QVBoxLayout(host.get());
+            layout->setContentsMargins(0, 0, 0, 0);
+            TesselOverlayView::Inputs in;
+            in.targetAppName = QStringLiteral("Text Editor");
+            in.presets = TesselPreset::defaultPresets();
+            in.screens << ScreenInfo{QStringLiteral("DP-1"), QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080)};
+            in.selectedScreenIndex = [] { return 0; };
+            in.setSelectedScreenIndex = [](int) {};
+            in.onPreviewSelection = [](const std::optional<TesselGridSelection>&) {};
+            in.onCommitSelection = [](const TesselGridSelection&) {};
+            in.onSavePreset = [](const TesselPreset&) {};
+            in.onCancel = [] {};
+            in.localization = &coordinator.localization();
+            in.preferences = coordinator.platform().preferences.get();
+            layout->addWidget(new TesselOverlayView(std::move(in), host.get()));
+            return host;
+        });
+}
+
 void firstRunWindow(Camera& camera)
 {
     camera.shoot(QStringLiteral("onboarding"), QSize(560, 460), 10, [](AppCoordinator& coordinator) {
@@ -269,5 +295,6 @@ int main(int argc, char** argv)
     settingsWindow(camera);
     modulePageWithRefusedShortcut(camera);
     firstRunWindow(camera);
+    gridOverlay(camera);
     return camera.failed() ? 1 : 0;
 }

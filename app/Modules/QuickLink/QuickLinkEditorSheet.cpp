@@ -199,14 +199,18 @@ void QuickLinkEditorSheet::takeLocalTarget(const QString& path, const QString& t
 
 void QuickLinkEditorSheet::pickFile()
 {
-    const auto path = dialogs_.chooseFileToOpen({QStringLiteral("Choose a File"), {}, {}});
+    OpenFileRequest request;
+    request.title = QStringLiteral("Choose a File");
+    const auto path = dialogs_.chooseFileToOpen(request);
     if (path)
         takeLocalTarget(*path, QFileInfo(*path).completeBaseName(), QStringLiteral("doc"), QString());
 }
 
 void QuickLinkEditorSheet::pickFolder()
 {
-    const auto path = dialogs_.chooseFolder({QStringLiteral("Choose a Folder"), {}, {}});
+    OpenFileRequest request;
+    request.title = QStringLiteral("Choose a Folder");
+    const auto path = dialogs_.chooseFolder(request);
     if (path)
         takeLocalTarget(*path, QFileInfo(*path).fileName(), QStringLiteral("folder"), QStringLiteral("Folders"));
 }

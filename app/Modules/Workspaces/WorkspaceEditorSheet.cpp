@@ -450,7 +450,9 @@ void WorkspaceEditorSheet::pickApplications()
 
 void WorkspaceEditorSheet::pickFiles()
 {
-    const auto paths = services_.dialogs.chooseFilesToOpen({QStringLiteral("Add Files"), {}, {}});
+    OpenFileRequest request;
+    request.title = QStringLiteral("Add Files");
+    const auto paths = services_.dialogs.chooseFilesToOpen(request);
     if (!paths)
         return;
     for (const QString& path : *paths)
@@ -460,7 +462,9 @@ void WorkspaceEditorSheet::pickFiles()
 
 void WorkspaceEditorSheet::pickFolder()
 {
-    const auto path = services_.dialogs.chooseFolder({QStringLiteral("Add Folder"), {}, {}});
+    OpenFileRequest request;
+    request.title = QStringLiteral("Add Folder");
+    const auto path = services_.dialogs.chooseFolder(request);
     if (!path)
         return;
     appendUnique(draft_.files, *path);

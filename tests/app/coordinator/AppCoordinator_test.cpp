@@ -2,6 +2,7 @@
 
 #include "app/App/StubModuleRuntime.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
+#include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
 #include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
@@ -68,6 +69,8 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
             EXPECT_NE(dynamic_cast<WorkspacesModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::snippets)
             EXPECT_NE(dynamic_cast<SnippetsModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::clipboard)
+            EXPECT_NE(dynamic_cast<ClipboardModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::keepawake)
             EXPECT_NE(dynamic_cast<KeepAwakeModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::menubar)

@@ -87,7 +87,8 @@ TEST_F(PaletteRows, EmptyQueryListsLinksThenModulesInCatalogueOrderThenSettings)
                                   QStringLiteral("tessel.overlay"),
                                   QStringLiteral("tessel.left"),
                                   QStringLiteral("quicklink.launcher.open"),
-                                  QStringLiteral("module.action.clipboard"),
+                                  QStringLiteral("clipboard.open.history"),
+                                  QStringLiteral("clipboard.clear.unpinned"),
                                   QStringLiteral("keepawake.toggle"),
                                   QStringLiteral("app.open.settings")};
     EXPECT_EQ(ids(rows(QString())), expected);
