@@ -34,7 +34,6 @@ PlatformServices makeX11Platform()
     services.preferences = std::make_unique<QSettingsPreferenceStore>();
     services.permissionProbe = std::make_unique<X11PermissionProbe>();
     services.panelWindowing = std::make_unique<X11PanelWindowing>();
-    services.windowServer = std::make_unique<X11WindowServer>();
     services.screenCapture = std::make_unique<X11ScreenCapture>();
     services.windowThumbnails = std::make_unique<X11WindowThumbnails>();
     services.eventPoster = std::make_unique<X11EventPoster>();
