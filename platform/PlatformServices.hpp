@@ -7,6 +7,7 @@
 #include "platform/PanelWindowing.hpp"
 #include "platform/PermissionProbe.hpp"
 #include "platform/PreferenceStore.hpp"
+#include "platform/RecordingCapture.hpp"
 #include "platform/ScreenCapture.hpp"
 #include "platform/Screens.hpp"
 #include "platform/WindowServer.hpp"
@@ -28,6 +29,7 @@ struct PlatformServices {
     std::unique_ptr<PanelWindowing> panelWindowing;
     std::unique_ptr<WindowServer> windowServer; // may be absent in tests that need no windows
     std::unique_ptr<ScreenCapture> screenCapture;
+    std::unique_ptr<RecordingCapture> recordingCapture;
 };
 
 } // namespace qm

@@ -28,6 +28,7 @@ FakePlatform makeFakePlatform()
     fake.panelWindowing = install<FakePanelWindowing>(s.panelWindowing);
     fake.windowServer = install<FakeWindowServer>(s.windowServer);
     fake.screenCapture = install<FakeScreenCapture>(s.screenCapture);
+    fake.recordingCapture = install<FakeRecordingCapture>(s.recordingCapture);
     return fake;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakePermissionProbe.hpp"
 #include "platform/fake/FakePreferenceStore.hpp"
+#include "platform/fake/FakeRecordingCapture.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
 #include "platform/fake/FakeScreens.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
@@ -28,6 +29,7 @@ struct FakePlatform {
     FakePanelWindowing* panelWindowing = nullptr;
     FakeWindowServer* windowServer = nullptr;
     FakeScreenCapture* screenCapture = nullptr;
+    FakeRecordingCapture* recordingCapture = nullptr;
 };
 
 // Every service a fake; no screens, no windows, no permission granted.

@@ -6,6 +6,7 @@
 #include "platform/x11/X11HotkeyService.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11PermissionProbe.hpp"
+#include "platform/x11/X11RecordingCapture.hpp"
 #include "platform/x11/X11ScreenCapture.hpp"
 #include "platform/x11/X11Screens.hpp"
 #include "platform/x11/X11WindowServer.hpp"
@@ -26,6 +27,7 @@ PlatformServices makeX11Platform()
     services.panelWindowing = std::make_unique<X11PanelWindowing>();
     services.windowServer = std::make_unique<X11WindowServer>();
     services.screenCapture = std::make_unique<X11ScreenCapture>();
+    services.recordingCapture = std::make_unique<X11RecordingCapture>();
     return services;
 }
 
