@@ -3,11 +3,12 @@
 // clipboard entries), and the control centre from show to painted. Each run times every
 // call itself and ends with one line per figure: median and p99 against the budget.
 
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/Modules/ModuleFactories.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/ControlCenterPopover.hpp"
+#include "bench/BenchFigures.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
@@ -29,39 +30,16 @@
 #include <vector>
 
 using namespace qm;
+using qm::bench::Figure;
+using qm::bench::figures;
+using qm::bench::median;
+using qm::bench::percentile;
+using qm::bench::record;
 
 namespace {
 
 constexpr int kQuickLinks = 200;
 constexpr int kClipboardRows = 50'000;
-
-struct Figure {
-    double budgetMs = 0;
-    std::vector<double> samplesMs;
-};
-
-std::map<std::string, Figure>& figures()
-{
-    static std::map<std::string, Figure> all;
-    return all;
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t mid = v.size() / 2;
-    return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
-}
 
 const QStringList& vocabulary()
 {
@@ -205,16 +183,6 @@ void press(QWidget* target, int key, const QString& text)
     QApplication::sendEvent(target, &down);
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &up);
-}
-
-template <typename F> void record(const std::string& name, double budgetMs, F&& body)
-{
-    Figure& figure = figures()[name];
-    figure.budgetMs = budgetMs;
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    figure.samplesMs.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
 void BM_PaletteKeystroke(benchmark::State& state)

@@ -1,6 +1,7 @@
 // The per-key path of text expansion: one typed key recorded, then a match against
 // 1,000 snippets. Budget: 2 µs a key and no heap allocation. Every allocation of this
 // program is counted (malloc, and so operator new, Qt and ICU) while keys are timed.
+#include "bench/AllocationCounter.hpp"
 #include "core/Engines/SnippetMatcher.hpp"
 
 #include <atomic>
@@ -8,54 +9,6 @@
 #include <cstdio>
 #include <map>
 #include <string>
-
-namespace {
-std::atomic<bool> counting = false;
-std::atomic<long> allocations = 0;
-void noteAllocation()
-{
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-}
-} // namespace
-
-#if !defined(__SANITIZE_ADDRESS__)
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void* malloc(std::size_t size)
-{
-    noteAllocation();
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size)
-{
-    noteAllocation();
-    return __libc_calloc(count, size);
-}
-void* realloc(void* pointer, std::size_t size)
-{
-    noteAllocation();
-    return __libc_realloc(pointer, size);
-}
-void* aligned_alloc(std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    void* pointer = __libc_memalign(alignment, size);
-    if (!pointer)
-        return 12; // ENOMEM
-    *out = pointer;
-    return 0;
-}
-}
-#endif
 
 namespace {
 
@@ -84,8 +37,8 @@ void runKeys(benchmark::State& state, const QList<qm::TextSnippet>& snippets, co
 
     qsizetype next = 0;
     long matches = 0;
-    allocations = 0;
-    counting = true;
+    qm::bench::allocations = 0;
+    qm::bench::counting = true;
     for (auto _ : state) {
         matcher.recordString(keys[next]);
         const auto match = matcher.match();
@@ -94,8 +47,9 @@ void runKeys(benchmark::State& state, const QList<qm::TextSnippet>& snippets, co
         if (++next == keys.size())
             next = 0;
     }
-    counting = false;
-    state.counters["allocs_per_key"] = benchmark::Counter(static_cast<double>(allocations.load()) / state.iterations());
+    qm::bench::counting = false;
+    state.counters["allocs_per_key"] =
+        benchmark::Counter(static_cast<double>(qm::bench::allocations.load()) / state.iterations());
     state.counters["matches"] = static_cast<double>(matches);
     state.counters["budget_us"] = budgetMicroseconds;
 }

@@ -1,6 +1,8 @@
 // Load + save round trips of the JSON file store, against their budgets (the "budget_us"
-// counter beside each figure). Each save includes the flush to disk. The "min" row shows
-// the figure with the least interference from other work on the machine.
+// counter beside each figure). Each save includes the flush to disk, whose wait is the
+// difference between the Time and the CPU columns: on a busy disk it alone can take most of
+// a budget. The "min" row shows the figure with the least interference from other work on
+// the machine.
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
 

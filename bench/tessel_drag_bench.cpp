@@ -4,6 +4,7 @@
 // so another client sees the move as a ShapeNotify whose extents are the new frame.
 // The drag alternates between two cells. Budget: 8 ms.
 
+#include "app/App/WindowTiler.hpp"
 #include "DesktopBench.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
@@ -82,11 +83,10 @@ void BM_DragMoveToPreview(benchmark::State& state)
     const QPoint origin = preview->window()->geometry().topLeft();
 
     const qm::ScreenInfo info = rig.coordinator->platform().screens->screens().first();
-    const qm::Rect visible{info.visibleFrame.x(), info.visibleFrame.y(), info.visibleFrame.width(),
-                           info.visibleFrame.height()};
+    const qm::Rect visible = rig.coordinator->windowTiler().bottomLeftVisibleFrame(info);
     auto x11 = [&](const qm::TesselGridSelection& s) {
         const qm::Rect f = qm::TesselGridMath::targetFrame(s, visible, qm::GridCoordinateOrigin::bottomLeft, 0);
-        return rig.coordinator->platform().screens->geometry().toX11(QRectF(f.x, f.y, f.width, f.height)).toRect();
+        return rig.coordinator->platform().screens->geometry().toTopLeft(QRectF(f.x, f.y, f.width, f.height)).toRect();
     };
     // Dragging from cell (1, 1) to (3, 2) and to (5, 4) in turn.
     const QPoint targets[2] = {centre(3, 2), centre(5, 4)};

@@ -2,6 +2,7 @@
 // final ConfigureNotify at the preset's frame (seen by another client). The window
 // alternates between the left and the right half. Budget: 50 ms.
 
+#include "app/App/WindowTiler.hpp"
 #include "DesktopBench.hpp"
 #include "app/App/TargetAppTracker.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
@@ -99,11 +100,10 @@ void BM_PresetHotkeyToFinalConfigure(benchmark::State& state)
     XSelectInput(other, *window, StructureNotifyMask);
 
     const qm::ScreenInfo screen = rig.coordinator->platform().screens->screens().first();
-    const qm::Rect visible{screen.visibleFrame.x(), screen.visibleFrame.y(), screen.visibleFrame.width(),
-                           screen.visibleFrame.height()};
+    const qm::Rect visible = rig.coordinator->windowTiler().bottomLeftVisibleFrame(screen);
     auto x11 = [&](const qm::TesselGridSelection& s) {
         const qm::Rect f = qm::TesselGridMath::targetFrame(s, visible, qm::GridCoordinateOrigin::bottomLeft, 0);
-        return rig.coordinator->platform().screens->geometry().toX11(QRectF(f.x, f.y, f.width, f.height)).toRect();
+        return rig.coordinator->platform().screens->geometry().toTopLeft(QRectF(f.x, f.y, f.width, f.height)).toRect();
     };
     const QRect frames[2] = {x11(qm::TesselGridSelection(0, 0, 3, 4, 6, 4)),
                              x11(qm::TesselGridSelection(3, 0, 3, 4, 6, 4))};

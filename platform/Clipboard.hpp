@@ -1,27 +1,65 @@
 #pragma once
 
+#include "platform/ClipboardContents.hpp"
+
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <cstdint>
+#include <functional>
+#include <variant>
 
 namespace qm {
 
-// The desktop clipboard (the CLIPBOARD selection). The change count goes up on every
-// change of owner, ours included, so a poller can tell its own writes apart.
+// Why a read of the clipboard gave nothing.
+enum class ClipboardReadError : std::uint8_t {
+    unavailable, // no X display (or no XFixes): there is nothing to read from
+    timedOut,    // the owner did not answer in time (a hung or very slow application)
+};
+
+using ClipboardReadResult = std::variant<ClipboardContents, ClipboardReadError>;
+
+// Picks, from the types the owner offers, those whose data to fetch. It runs on the
+// reading thread, so it may look only at its argument.
+using ClipboardTypePicker = std::function<QStringList(const QStringList& offered)>;
+
+// The desktop clipboard (the CLIPBOARD selection).
+//
+// The change count goes up on every change of owner. Our own writes raise it at once,
+// inside the write, and the owner-change notice that follows them later is not counted
+// again; so a poller that stores the count after its own write never sees that write as
+// a change. Reading the count costs nothing: no request to the X server, no allocation.
+//
+// Reads never block the caller: they run one after another on a thread of their own and
+// every request to the owner is bounded by a time-out. Writes replace the contents at
+// once; this program then answers other applications' requests for them.
+// Main thread only, except where said.
 class Clipboard : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
+    // Any thread.
     virtual std::uint64_t changeCount() const = 0;
-    // Replaces the clipboard's contents with plain text.
+
+    // Reads what the clipboard holds now: the offered types, then the data of those
+    // `pick` chooses. Concealed contents come back with their types only (and the
+    // password manager hint): nothing else is read. `done` runs on `context`'s thread,
+    // and not at all once `context` is gone.
+    virtual void read(ClipboardTypePicker pick, QObject* context, std::function<void(ClipboardReadResult)> done) = 0;
+    // Every offered type.
+    static QStringList allTypes(const QStringList& offered) { return offered; }
+
+    // Replaces the contents with these types and their bytes (the text types as one text).
+    virtual void write(const ClipboardContents& contents) = 0;
+    // Replaces the contents with plain text.
     virtual void writeText(const QString& text) = 0;
     // Replaces the contents with an image (offered as PNG and the other image types).
     virtual void writeImage(const QImage& image) = 0;
-    // Replaces the contents with files (text/uri-list, plus their paths as plain text).
+    // Replaces the contents with files (ClipboardContents::ofFileURLs).
     virtual void writeFileURLs(const QList<QUrl>& urls) = 0;
 };
 

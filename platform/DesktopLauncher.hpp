@@ -11,9 +11,12 @@ namespace qm {
 
 // An application with at least one window on the desktop.
 struct RunningApplication {
-    QString applicationID; // the desktop-entry id ("org.gnome.Terminal"), else the WM_CLASS class
-    QString name;          // the desktop entry's name, else the WM_CLASS class
-    qint64 pid = 0;        // 0 when the window does not say
+    // The desktop-entry id: declared by the window (_GTK_APPLICATION_ID, else
+    // _KDE_NET_WM_DESKTOP_FILE), else the installed entry its WM_CLASS names; else the
+    // WM_CLASS class (the instance when there is no class).
+    QString applicationID;
+    QString name;   // the desktop entry's name, else the WM_CLASS class, else the id
+    qint64 pid = 0; // 0 when the window does not say
     bool operator==(const RunningApplication&) const = default;
 };
 
@@ -44,7 +47,8 @@ public:
 
     // One entry per application with a window, in the window manager's order.
     virtual QList<RunningApplication> runningApplications() const = 0;
-    // The application of the active window.
+    // The application of the active window (_NET_ACTIVE_WINDOW); nullopt when nothing
+    // is active or the window names no application at all.
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGuiApplication>
 #include <QObject>
 
 class QWidget;
@@ -32,6 +33,10 @@ public:
     virtual bool grabPointer(QWidget* window) = 0;
     // Gives the pointer back if `window` holds it.
     virtual void releasePointer(QWidget* window) = 0;
+
+    // The modifier keys held on the keyboard right now, asked of the window system (not
+    // the last event seen), so that a key released before a grab took hold is noticed.
+    virtual Qt::KeyboardModifiers heldModifiers() const { return QGuiApplication::queryKeyboardModifiers(); }
 
     // While watching, every left or right mouse press anywhere emits pointerPressed.
     virtual void setWatchingPointerPresses(bool watching) = 0;

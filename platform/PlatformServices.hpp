@@ -3,14 +3,18 @@
 #include "platform/Autostart.hpp"
 #include "platform/Clipboard.hpp"
 #include "platform/DesktopLauncher.hpp"
+#include "platform/EventPoster.hpp"
 #include "platform/HotkeyService.hpp"
+#include "platform/KeyboardTap.hpp"
 #include "platform/PanelWindowing.hpp"
 #include "platform/PermissionProbe.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/RecordingCapture.hpp"
 #include "platform/ScreenCapture.hpp"
 #include "platform/Screens.hpp"
+#include "platform/SecureInputProbe.hpp"
 #include "platform/WindowServer.hpp"
+#include "platform/WindowThumbnails.hpp"
 
 #include <memory>
 
@@ -27,9 +31,14 @@ struct PlatformServices {
     std::unique_ptr<PreferenceStore> preferences;
     std::unique_ptr<PermissionProbe> permissionProbe;
     std::unique_ptr<PanelWindowing> panelWindowing;
-    std::unique_ptr<WindowServer> windowServer; // may be absent in tests that need no windows
+    std::unique_ptr<WindowServer> windowServer;         // may be absent in tests that need no windows
+    std::unique_ptr<WindowThumbnails> windowThumbnails; // may be absent in tests that need no windows
     std::unique_ptr<ScreenCapture> screenCapture;
     std::unique_ptr<RecordingCapture> recordingCapture;
+    std::unique_ptr<EventPoster> eventPoster;
+    std::unique_ptr<KeyboardTap> keyboardTap;
+    // After the tap and the panels it asks about, so that it goes first.
+    std::unique_ptr<SecureInputProbe> secureInput;
 };
 
 } // namespace qm

@@ -11,18 +11,18 @@ static QRectF flip(const QRectF& r, const QRectF& primary, double xShift)
     return {r.x() + xShift, primaryBottom - (r.y() + r.height()), r.width(), r.height()};
 }
 
-QRectF ScreenGeometry::toX11(const QRectF& documentRect) const { return flip(documentRect, primary_, primary_.x()); }
+QRectF ScreenGeometry::toTopLeft(const QRectF& bottomLeftRect) const { return flip(bottomLeftRect, primary_, primary_.x()); }
 
-QRectF ScreenGeometry::toDocument(const QRectF& x11Rect) const { return flip(x11Rect, primary_, -primary_.x()); }
+QRectF ScreenGeometry::toBottomLeft(const QRectF& x11Rect) const { return flip(x11Rect, primary_, -primary_.x()); }
 
-QPointF ScreenGeometry::toX11(const QPointF& documentPoint) const
+QPointF ScreenGeometry::toTopLeft(const QPointF& bottomLeftPoint) const
 {
-    return toX11(QRectF(documentPoint, QSizeF(0, 0))).topLeft();
+    return toTopLeft(QRectF(bottomLeftPoint, QSizeF(0, 0))).topLeft();
 }
 
-QPointF ScreenGeometry::toDocument(const QPointF& x11Point) const
+QPointF ScreenGeometry::toBottomLeft(const QPointF& x11Point) const
 {
-    return toDocument(QRectF(x11Point, QSizeF(0, 0))).topLeft();
+    return toBottomLeft(QRectF(x11Point, QSizeF(0, 0))).topLeft();
 }
 
 } // namespace qm

@@ -17,10 +17,10 @@ public:
     // The primary screen's rectangle in X11 coordinates.
     explicit ScreenGeometry(const QRectF& primaryX11Frame);
 
-    QRectF toX11(const QRectF& documentRect) const;
-    QRectF toDocument(const QRectF& x11Rect) const;
-    QPointF toX11(const QPointF& documentPoint) const;
-    QPointF toDocument(const QPointF& x11Point) const;
+    QRectF toTopLeft(const QRectF& bottomLeftRect) const;
+    QRectF toBottomLeft(const QRectF& x11Rect) const;
+    QPointF toTopLeft(const QPointF& bottomLeftPoint) const;
+    QPointF toBottomLeft(const QPointF& x11Point) const;
 
     const QRectF& primaryX11Frame() const { return primary_; }
 

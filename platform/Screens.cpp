@@ -8,10 +8,10 @@ static bool frameContains(const QRectF& frame, const QPointF& p)
         && p.y() < frame.y() + frame.height();
 }
 
-std::optional<ScreenInfo> Screens::screenContaining(const QPointF& documentPoint) const
+std::optional<ScreenInfo> Screens::screenContaining(const QPointF& point) const
 {
     for (const ScreenInfo& screen : screens()) {
-        if (frameContains(screen.frame, documentPoint)) {
+        if (frameContains(screen.frame, point)) {
             return screen;
         }
     }

@@ -11,7 +11,8 @@
 
 namespace qm {
 
-// One connected screen, in bottom-left coordinates (bottom-left origin, y up).
+// One connected screen, in Qt coordinates (device-independent pixels, origin at the top-left
+// of the root window, y down).
 struct ScreenInfo {
     QString name;
     QRectF frame;
@@ -27,16 +28,17 @@ public:
 
     // Primary screen first; empty without a display.
     virtual QList<ScreenInfo> screens() const = 0;
-    // The mouse pointer, in bottom-left coordinates.
+    // The mouse pointer.
     virtual QPointF cursorLocation() const = 0;
     // The screen holding the active window, else the primary screen.
     virtual std::optional<ScreenInfo> mainScreen() const = 0;
-    // The conversion to and from X11 coordinates for the current arrangement.
+    // The conversion between these coordinates and the bottom-left ones stored data and
+    // grid geometry use, for the current arrangement.
     virtual ScreenGeometry geometry() const = 0;
 
-    // The first screen whose frame contains the point (edges included on the
-    // bottom-left, excluded on the top-right, so adjacent screens never both match).
-    std::optional<ScreenInfo> screenContaining(const QPointF& documentPoint) const;
+    // The first screen whose frame contains the point (left and top edges included,
+    // right and bottom excluded, so adjacent screens never both match).
+    std::optional<ScreenInfo> screenContaining(const QPointF& point) const;
     // The screen under the mouse pointer, else the main screen.
     std::optional<ScreenInfo> activeScreen() const;
 

@@ -2,6 +2,24 @@
 
 namespace qm {
 
+bool WindowDescription::isOnDesktop(std::optional<std::uint32_t> current) const
+{
+    if (sticky || !current || !desktop) {
+        return true;
+    }
+    return *desktop == allDesktops || *desktop == *current;
+}
+
+QList<QImage> WindowServer::icons(const QList<WindowID>& windows, int edge) const
+{
+    QList<QImage> images;
+    images.reserve(windows.size());
+    for (WindowID window : windows) {
+        images << icon(window, edge);
+    }
+    return images;
+}
+
 bool WindowServer::isRunning(const ProcessIdentity& process) const
 {
     if (process.pid <= 0) {

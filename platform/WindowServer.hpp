@@ -46,7 +46,24 @@ struct WindowDescription {
     bool minimized = false;  // _NET_WM_STATE_HIDDEN
     bool maximized = false;  // either of the two maximised states
     bool fullScreen = false; // _NET_WM_STATE_FULLSCREEN
+    // _NET_WM_DESKTOP (allDesktops for a window shown on every desktop); nullopt when unset.
+    std::optional<std::uint32_t> desktop;
+    bool sticky = false;      // _NET_WM_STATE_STICKY
+    bool skipTaskbar = false; // _NET_WM_STATE_SKIP_TASKBAR
+    // _NET_WM_WINDOW_OPACITY from 0 to 1; nullopt when the window sets none (opaque).
+    std::optional<double> opacity;
     bool operator==(const WindowDescription&) const = default;
+
+    static constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
+    // On `current` (nullopt: the window manager has no desktops) or on every desktop.
+    bool isOnDesktop(std::optional<std::uint32_t> current) const;
+};
+
+// A window's description and outer frame, read together.
+struct WindowSnapshot {
+    WindowDescription description;
+    QRect frame;
+    bool operator==(const WindowSnapshot&) const = default;
 };
 
 // Other applications' top-level windows as the window manager sees them: which is
@@ -70,6 +87,12 @@ public:
     virtual std::optional<QRect> outerFrame(WindowID window) const = 0;
     // The window's icon (_NET_WM_ICON) nearest to `edge` pixels; null when it has none.
     virtual QImage icon(WindowID window, int edge) const = 0;
+    // The icons of many windows, in their order; one round of requests where the backend can.
+    virtual QList<QImage> icons(const QList<WindowID>& windows, int edge) const;
+    // Every window still there, in the order asked, read in one round of requests.
+    virtual QList<WindowSnapshot> snapshots(const QList<WindowID>& windows) const = 0;
+    // _NET_CURRENT_DESKTOP; nullopt when the window manager keeps no desktops.
+    virtual std::optional<std::uint32_t> currentDesktop() const = 0;
 
     // nullopt when no such process runs.
     virtual std::optional<std::uint64_t> processStartTime(qint64 pid) const = 0;
@@ -86,6 +109,13 @@ public:
     virtual bool setOuterSize(WindowID window, QSize size) = 0;
     // Moves the frame's top-left corner to `topLeft`.
     virtual bool setOuterPosition(WindowID window, QPoint topLeft) = 0;
+    // Asks the window manager, as a pager does, to make exactly this window active
+    // (raised, un-minimised and focused: _NET_ACTIVE_WINDOW).
+    virtual bool activate(WindowID window) = 0;
+    // Asks this window to close as its own close button would (_NET_CLOSE_WINDOW).
+    virtual bool close(WindowID window) = 0;
+    // Minimises this window (ICCCM WM_CHANGE_STATE to the iconic state).
+    virtual bool minimize(WindowID window) = 0;
 
     // Both hold only while this process exists and its start time is the remembered one.
     bool isRunning(const ProcessIdentity& process) const;

@@ -1,25 +1,39 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for a fixed
-# number of inputs. Any crash or sanitizer report fails the run.
+# Runs each libFuzzer target of the sanitizer tree (scripts/build-san.sh) for a fixed
+# number of inputs, as many at once as there are cores. Any crash or sanitizer report
+# fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-fuzz"
-runs="${QUILLMOOR_FUZZ_RUNS:-20000}"
-if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMOOR_FUZZ=ON
-fi
-cmake --build "$build"
-shopt -s nullglob
-count=0
-for target in "$build"/fuzz/*_fuzz; do
+build="${QUILLMOOR_SAN_BUILD_DIR:-$root/build-san}"
+export QUILLMOOR_FUZZ_RUNS="${QUILLMOOR_FUZZ_RUNS:-20000}"
+export QUILLMOOR_ROOT="$root"
+bash "$root/scripts/build-san.sh"
+
+# One target: its corpus copied to a scratch folder, the log shown only on failure.
+fuzz_one() {
+  local target=$1 name work
   name=$(basename "$target")
-  corpus="$root/fuzz/corpus/${name%_fuzz}"
-  args=(-runs="$runs" -max_len=4096 -seed=1)
   work=$(mktemp -d)
+  local corpus="$QUILLMOOR_ROOT/fuzz/corpus/${name%_fuzz}"
   [ -d "$corpus" ] && cp -r "$corpus/." "$work/"
-  echo "fuzz: $name ($runs runs)"
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$target" "${args[@]}" "$work" > "$work.log" 2>&1 || { cat "$work.log"; rm -rf "$work" "$work.log"; exit 1; }
+  if UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$target" -runs="$QUILLMOOR_FUZZ_RUNS" -max_len=4096 -seed=1 \
+    "$work" > "$work.log" 2>&1; then
+    echo "fuzz: $name passed ($QUILLMOOR_FUZZ_RUNS runs)"
+    rm -rf "$work" "$work.log"
+    return 0
+  fi
+  echo "fuzz: $name FAILED"
+  cat "$work.log"
   rm -rf "$work" "$work.log"
-  count=$((count + 1))
-done
-echo "fuzz: $count targets passed"
+  return 1
+}
+export -f fuzz_one
+
+shopt -s nullglob
+targets=("$build"/fuzz/*_fuzz)
+[ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets in $build/fuzz" >&2; exit 1; }
+if ! printf '%s\0' "${targets[@]}" | xargs -0 -n 1 -P "$(nproc)" bash -c 'fuzz_one "$1"' _; then
+  echo "fuzz: a target failed" >&2
+  exit 1
+fi
+echo "fuzz: ${#targets[@]} targets passed"

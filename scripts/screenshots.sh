@@ -10,11 +10,10 @@ out="$root/docs/screens"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target test_app_ui_screens >/dev/null
+cmake --build "$build" --target quillmoor_screenshots >/dev/null
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
-QM_SCREENSHOT_DIR="$shots" bash "$root/scripts/with-test-desktop.sh" "$build/tests/test_app_ui_screens" \
-  --gtest_brief=1 >/dev/null
+bash "$root/scripts/with-test-desktop.sh" "$build/tests/screenshots/quillmoor_screenshots" "$shots" >/dev/null
 mkdir -p "$out"
 for picture in "$shots"/*.png; do
   # Strip metadata and recompress: the pictures live in the repository.

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake ninja-build ccache pkg-config clang lld libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev libsqlite3-dev sqlite3
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   # X11
   libx11-dev libx11-xcb-dev libxtst-dev libxfixes-dev libxcomposite-dev libxext-dev
@@ -18,15 +18,21 @@ packages=(
   libx264-dev ffmpeg libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr-chi-sim
   tesseract-ocr-chi-tra adwaita-icon-theme tzdata fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   # test desktop
-  xvfb openbox tint2 dbus-x11 xdotool xclip x11-utils x11-apps xterm imagemagick
+  xvfb openbox tint2 dbus-x11 xdotool xclip x11-utils x11-apps x11-xkb-utils xterm imagemagick
+  python3-gi gir1.2-gtk-3.0
   python3-dbusmock
 )
 
+# One dpkg-query for the whole list keeps the common case (nothing missing) fast and
+# silent. Every name must be a real package: a virtual one never reads as installed.
+declare -A installed=()
+while read -r state name; do
+  # Second letter of the abbreviated status: "i" = installed (held ones too).
+  if [ "${state:1:1}" = i ]; then installed[${name%%:*}]=1; fi
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

@@ -50,6 +50,10 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
                                                  platform_.permissionProbe.get(), targetAppTracker_.get(),
                                                  platform_.launcher.get());
 
+    // Every failed save of a data file, whoever made it, is shown once per burst.
+    storage_->setSaveObserver([this](const QString&, const std::optional<StorageError>& error) {
+        QMetaObject::invokeMethod(this, [this, error] { noteSave(error); }, Qt::AutoConnection);
+    });
     cachedSettings_ = storage_->loadAppSettings();
     // The switch shows what the desktop really has, not what was last asked for.
     launchAtLogin_ = platform_.autostart->isEnabled();
@@ -62,6 +66,7 @@ AppCoordinator::~AppCoordinator()
 {
     // Runtimes use the services while they go: they go first.
     runtimes_.clear();
+    storage_->setSaveObserver({});
 }
 
 void AppCoordinator::attachClipboardDatabase(std::unique_ptr<ClipboardDB> database)
@@ -152,7 +157,7 @@ void AppCoordinator::registerModuleHotkey(ModuleRuntimeProtocol& runtime)
     // A refusal stays visible: the manager keeps the conflict text and says which id.
     (void)hotkeyManager_->registerHotkey(runtime.hotkeyID(), *descriptor, [self, id] {
         if (self)
-            self->runtime(id).triggerPrimaryAction();
+            self->runtime(id).hotkeyPressed();
     });
 }
 
@@ -259,32 +264,40 @@ void AppCoordinator::setLanguage(AppLanguage language)
 {
     localization_->setLanguage(language, true); // saves it into the settings file
     setCachedSettings(storage_->loadAppSettings());
+    // A save that failed leaves the file as it was: the cache keeps the choice.
+    if (cachedSettings_.language != language) {
+        AppSettings kept = cachedSettings_;
+        kept.language = language;
+        setCachedSettings(std::move(kept));
+    }
 }
 
 void AppCoordinator::reloadCachedSettings() { setCachedSettings(storage_->loadAppSettings()); }
 
 bool AppCoordinator::writeSettings(const std::function<void(AppSettings&)>& change)
 {
-    AppSettings settings = storage_->loadAppSettings();
+    // After a failed save the file is behind what is in effect: build on the latter.
+    AppSettings settings = saveFailureShown_ ? cachedSettings_ : storage_->loadAppSettings();
+    if (saveFailureShown_)
+        settings.enabledModules = moduleRegistry_->enabledModules();
     change(settings);
     settings.updatedAt = IsoDate::nowUtc();
-    const auto error = storage_->saveAppSettings(settings);
-    // The record stays in effect for this run either way.
+    // The record stays in effect for this run either way; a failure is shown by noteSave.
+    const bool saved = !storage_->saveAppSettings(settings);
     setCachedSettings(std::move(settings));
-    if (error) {
-        warnSaveFailed(QStringLiteral("Settings could not be saved"), *error);
-        return false;
-    }
-    saveFailureShown_ = false;
-    return true;
+    return saved;
 }
 
-void AppCoordinator::warnSaveFailed(const QString& what, const StorageError& error)
+void AppCoordinator::noteSave(const std::optional<StorageError>& error)
 {
+    if (!error) {
+        saveFailureShown_ = false;
+        return;
+    }
     if (saveFailureShown_)
         return;
     saveFailureShown_ = true;
-    toastManager_->showMessage(what + QStringLiteral(": ") + error.description,
+    toastManager_->showMessage(error->description + QStringLiteral(" The change holds until Quillmoor quits."),
                                QStringLiteral("exclamationmark.triangle"), true, kWarningToastSeconds);
 }
 

@@ -172,7 +172,8 @@ private:
     void setBackupStatus(std::optional<QString> message, bool isError);
     void setLaunchAtLoginState(bool enabled, std::optional<QString> error);
     void setCachedSettings(AppSettings settings);
-    void warnSaveFailed(const QString& what, const StorageError& error);
+    // One warning per burst of failed saves; a save that works ends the burst.
+    void noteSave(const std::optional<StorageError>& error);
     // Applies the autostart entry and reads its real state back.
     void applyAutostart(bool enabled);
     QString backupsFolder() const;
@@ -203,7 +204,6 @@ private:
     bool launchAtLogin_ = false;
     std::optional<QString> launchAtLoginError_;
     AppSettings cachedSettings_;
-    // One warning per burst of failed saves; a save that works ends the burst.
     bool saveFailureShown_ = false;
 };
 

@@ -85,6 +85,11 @@ void FloatingPanelController::ensurePanel(QSizeF size)
             self->dismiss();
         }
     };
+    panel_->onCloseRequest = [self] {
+        if (self) {
+            self->dismiss();
+        }
+    };
     if (pendingContent_) {
         panel_->setContentWidget(pendingContent_.release());
     }
@@ -96,22 +101,22 @@ bool FloatingPanelController::isVisible() const { return panelOnScreen() && !isD
 
 QPointF FloatingPanelController::defaultOrigin(const QRectF& v, QSizeF size)
 {
-    return {v.x() + v.width() * 0.5 - size.width() * 0.5,
-            v.y() + v.height() * defaultVerticalRatio - size.height() * 0.5};
+    return centeredOrigin(v, size, defaultVerticalRatio);
 }
 
 QPointF FloatingPanelController::centeredOrigin(const QRectF& v, QSizeF size, double verticalRatio)
 {
-    return {v.x() + v.width() * 0.5 - size.width() * 0.5, v.y() + verticalRatio * v.height() - size.height() * 0.5};
+    // The ratio is measured from the bottom edge.
+    return {v.x() + v.width() * 0.5 - size.width() * 0.5,
+            v.y() + (1.0 - verticalRatio) * v.height() - size.height() * 0.5};
 }
 
-void FloatingPanelController::place(const QRectF& documentFrame)
+void FloatingPanelController::place(const QRectF& frame)
 {
-    frame_ = documentFrame;
-    const QRectF x11 = screens_.geometry().toX11(documentFrame);
+    frame_ = frame;
     // Whole pixels, rounded half away from zero.
-    panel_->setGeometry(static_cast<int>(std::round(x11.x())), static_cast<int>(std::round(x11.y())),
-                        static_cast<int>(std::round(x11.width())), static_cast<int>(std::round(x11.height())));
+    panel_->setGeometry(static_cast<int>(std::round(frame.x())), static_cast<int>(std::round(frame.y())),
+                        static_cast<int>(std::round(frame.width())), static_cast<int>(std::round(frame.height())));
 }
 
 void FloatingPanelController::show(QSizeF size, std::optional<QPointF> origin, std::optional<ScreenInfo> screen,
@@ -140,8 +145,11 @@ void FloatingPanelController::show(QSizeF size, std::optional<QPointF> origin, s
     panel_->setWindowOpacity(configuration_.animatesScaleAndFade ? 0.0 : 1.0);
     panel_->show();
     panel_->raise();
-    wantsKeyboard_ = key;
-    if (key) {
+    // A managed panel takes the input focus the ordinary way instead of grabbing the keyboard.
+    wantsKeyboard_ = key && !configuration_.managedWindow;
+    if (key && configuration_.managedWindow) {
+        panel_->activateWindow();
+    } else if (wantsKeyboard_) {
         takeKeyboard(animationGeneration_, keyboardAttempts);
     } else {
         windowing_.releaseKeyboard(panel_.get());
@@ -181,6 +189,7 @@ void FloatingPanelController::takeKeyboard(std::uint64_t generation, int attempt
         if (QWidget* content = panel_->contentWidget(); content && !panel_->focusWidget()) {
             content->setFocus(Qt::OtherFocusReason);
         }
+        emit keyboardTaken();
         return;
     }
     // Another client (often the window manager, briefly) holds the keyboard.

@@ -36,8 +36,8 @@ public:
     // The panel's content from now on; replaces (and deletes) the previous content.
     void setContent(std::unique_ptr<QWidget> content);
 
-    // `size` in points; `origin` the bottom-left corner in bottom-left coordinates (none:
-    // centred horizontally at 0.62 of the screen's visible height); `screen` none: the
+    // `size` in points; `origin` the top-left corner (none: centred horizontally, its
+    // centre at 0.62 of the screen's visible height from the bottom); `screen` none: the
     // screen under the mouse, else the main screen; `withKeyboard` none: the configuration's
     // takesKeyboard.
     void show(QSizeF size, std::optional<QPointF> origin = std::nullopt,
@@ -56,13 +56,14 @@ public:
     const FloatingPanelConfiguration& configuration() const { return configuration_; }
     // Absent until the first show, then never replaced.
     QWidget* panel() const;
-    // The panel's frame in bottom-left coordinates (the last placement).
+    // The panel's frame (the last placement).
     QRectF frame() const { return frame_; }
     std::uint64_t animationGeneration() const { return animationGeneration_; }
     bool isDismissing() const { return isDismissing_; }
     bool hasMonitors() const { return monitorsInstalled_; }
 
-    // The origin `show` picks without a point: centred at 0.62 of the visible height.
+    // The top-left corner `show` picks without a point: centred at 0.62 of the visible
+    // height from the bottom.
     static QPointF defaultOrigin(const QRectF& visibleFrame, QSizeF size);
     // The origin of `showCentered`.
     static QPointF centeredOrigin(const QRectF& visibleFrame, QSizeF size, double verticalRatio);
@@ -73,13 +74,15 @@ public:
 
 signals:
     void dismissed();
+    // The panel now holds the keyboard (at a show, or a moment later after a retry).
+    void keyboardTaken();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ensurePanel(QSizeF size);
-    void place(const QRectF& documentFrame);
+    void place(const QRectF& frame);
     void installMonitors();
     void removeMonitors();
     void takeKeyboard(std::uint64_t generation, int attemptsLeft);

@@ -1,4 +1,5 @@
 #include "app/App/HotkeyManager.hpp"
+#include "core/Engines/ShortcutText.hpp"
 
 namespace qm {
 
@@ -59,7 +60,8 @@ std::optional<HotkeyRegistrationError> HotkeyManager::registerHotkey(const QStri
                                                                      const HotkeyDescriptor& shortcut, Handler handler)
 {
     if (const auto holder = hasConflict(shortcut, id)) {
-        setLastConflictMessage(shortcut.displayString + QStringLiteral(" conflicts with ") + *holder);
+        setLastConflictMessage(ShortcutText::forDisplay(shortcut.displayString) + QStringLiteral(" conflicts with ")
+                               + *holder);
         return HotkeyConflict{*holder, shortcut.displayString};
     }
     // Re-registering replaces: the old grab goes first, even for the same shortcut.
@@ -67,13 +69,14 @@ std::optional<HotkeyRegistrationError> HotkeyManager::registerHotkey(const QStri
 
     const std::uint32_t n = takeNumericID();
     if (!service_) {
-        emit registrationRefused(id, shortcut.displayString, QStringLiteral("unavailable"));
+        refuse(id, shortcut.displayString, QStringLiteral("unavailable"));
         return HotkeyRegistrationFailed{0};
     }
     if (const auto refusal = service_->grab(n, shortcut.keyCode, shortcut.modifiers)) {
-        emit registrationRefused(id, shortcut.displayString, refusal->reason);
+        refuse(id, shortcut.displayString, refusal->reason);
         return HotkeyRegistrationFailed{refusal->status};
     }
+    refusals_.erase(id);
     entriesByStringID_[id] = Entry{n, shortcut, std::move(handler)};
     stringIDByNumericID_[n] = id;
     registeredShortcuts_.insert(id, shortcut);
@@ -92,8 +95,21 @@ std::optional<HotkeyRegistrationError> HotkeyManager::registerHotkey(const QStri
     return registerHotkey(id, *descriptor, std::move(handler));
 }
 
+void HotkeyManager::refuse(const QString& id, const QString& displayString, const QString& reason)
+{
+    refusals_[id] = Refusal{displayString, reason};
+    emit registrationRefused(id, displayString, reason);
+}
+
+std::optional<HotkeyManager::Refusal> HotkeyManager::refusal(const QString& id) const
+{
+    const auto it = refusals_.find(id);
+    return it == refusals_.end() ? std::nullopt : std::optional(it->second);
+}
+
 void HotkeyManager::unregister(const QString& id)
 {
+    refusals_.erase(id);
     const auto it = entriesByStringID_.find(id);
     if (it == entriesByStringID_.end()) {
         return;
@@ -109,6 +125,7 @@ void HotkeyManager::unregister(const QString& id)
 
 void HotkeyManager::unregisterAll()
 {
+    refusals_.clear();
     if (entriesByStringID_.empty()) {
         return;
     }
@@ -152,7 +169,7 @@ void HotkeyManager::handleGrabLost(std::uint32_t numericID, const HotkeyGrabRefu
     stringIDByNumericID_.erase(idIt);
     registeredShortcuts_.remove(id);
     emit registeredShortcutsChanged();
-    emit registrationRefused(id, display, refusal.reason);
+    refuse(id, display, refusal.reason);
 }
 
 HotkeyManager::Suspension HotkeyManager::suspendGrabs()

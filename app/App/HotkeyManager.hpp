@@ -43,6 +43,16 @@ public:
                                        const std::optional<QString>& excludingID = std::nullopt) const;
 
     const QMap<QString, HotkeyDescriptor>& registeredShortcuts() const { return registeredShortcuts_; }
+
+    // The desktop's last refusal of an identifier's shortcut, kept until it registers or
+    // is released, so a view opened later can still say why the shortcut is not in force.
+    struct Refusal {
+        QString displayString;
+        QString reason;
+        bool operator==(const Refusal&) const = default;
+    };
+    std::optional<Refusal> refusal(const QString& id) const;
+    const std::map<QString, Refusal>& refusals() const { return refusals_; }
     const std::optional<QString>& lastConflictMessage() const { return lastConflictMessage_; }
 
     // Gives every grab back to the desktop for as long as the returned object lives, so
@@ -89,6 +99,7 @@ private:
     void handleActivation(std::uint32_t numericID);
     void handleGrabLost(std::uint32_t numericID, const HotkeyGrabRefusal& refusal);
     void releaseSuspension();
+    void refuse(const QString& id, const QString& displayString, const QString& reason);
 
     QPointer<HotkeyService> service_;
     QMap<QString, HotkeyDescriptor> registeredShortcuts_;
@@ -97,6 +108,7 @@ private:
     std::map<QString, Entry> entriesByStringID_;
     std::map<std::uint32_t, QString> stringIDByNumericID_;
     int suspensions_ = 0;
+    std::map<QString, Refusal> refusals_;
 };
 
 } // namespace qm

@@ -4,6 +4,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "platform/KeyPositions.hpp"
 
 #include <QApplication>
@@ -88,9 +89,13 @@ HotkeyRecorderView::HotkeyRecorderView(QString registrationID, QString shortcutD
         connect(hotkeyManager_, &HotkeyManager::registrationRefused, this,
                 [this](const QString& id, const QString& display, const QString& reason) {
                     if (id == registrationID_) {
-                        setConflictLabel(display + QStringLiteral(" (") + reason + u')', true);
+                        setConflictLabel(ShortcutText::forDisplay(display) + QStringLiteral(" (") + reason + u')',
+                                         true);
                     }
                 });
+        if (const auto refused = hotkeyManager_->refusal(registrationID_))
+            setConflictLabel(
+                ShortcutText::forDisplay(refused->displayString) + QStringLiteral(" (") + refused->reason + u')', true);
         connect(hotkeyManager_, &HotkeyManager::registeredShortcutsChanged, this, [this] {
             if (conflictIsRefusal_ && hotkeyManager_->registeredShortcuts().contains(registrationID_)) {
                 setConflictLabel(std::nullopt);
@@ -117,7 +122,7 @@ QString HotkeyRecorderView::buttonText() const
     if (isRecording_) {
         return QStringLiteral("Press shortcut\u2026");
     }
-    return shortcutDisplay_.isEmpty() ? QStringLiteral("\u2014") : shortcutDisplay_;
+    return shortcutDisplay_.isEmpty() ? QStringLiteral("\u2014") : ShortcutText::forDisplay(shortcutDisplay_);
 }
 
 bool HotkeyRecorderView::isClearButtonShown() const
@@ -129,7 +134,7 @@ void HotkeyRecorderView::refresh()
 {
     button_->setText(buttonText());
     button_->setRecording(isRecording_);
-    button_->setAccessibleName(QStringLiteral("Shortcut ") + shortcutDisplay_);
+    button_->setAccessibleName(QStringLiteral("Shortcut ") + ShortcutText::forDisplay(shortcutDisplay_));
     button_->updateGeometry();
 
     const QPalette pal = QuietAppearance::appearancePalette(this);
@@ -191,6 +196,9 @@ void HotkeyRecorderView::startMonitoring()
         suspension_.emplace(hotkeyManager_->suspendGrabs());
     }
     qApp->installEventFilter(this);
+    // The keyboard comes to us alone while recording, so a combination another client
+    // grabs reaches the recorder too; registering it then says who holds it.
+    window()->grabKeyboard();
     monitoring_ = true;
 }
 
@@ -202,6 +210,7 @@ void HotkeyRecorderView::removeMonitor()
     if (qApp) {
         qApp->removeEventFilter(this);
     }
+    window()->releaseKeyboard();
     monitoring_ = false;
     suspension_.reset();
 }
@@ -279,7 +288,8 @@ void HotkeyRecorderView::handleKeyPress(const QKeyEvent& event)
     const HotkeyDescriptor descriptor(*keyCode, modifiers);
     if (hotkeyManager_) {
         if (const auto holder = hotkeyManager_->hasConflict(descriptor, registrationID_)) {
-            setConflictLabel(descriptor.displayString + QStringLiteral(" (") + *holder + u')');
+            setConflictLabel(ShortcutText::forDisplay(descriptor.displayString) + QStringLiteral(" (") + *holder
+                             + u')');
             beep();
             return;
         }

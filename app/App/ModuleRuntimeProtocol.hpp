@@ -42,6 +42,9 @@ public:
     virtual void reloadConfiguration() { }
     // The hot key's and the tile's action.
     virtual void triggerPrimaryAction() = 0;
+    // The module's own hot key was pressed: triggerPrimaryAction() unless the runtime
+    // needs to know that the shortcut's modifiers were down a moment ago.
+    virtual void hotkeyPressed() { triggerPrimaryAction(); }
     // The body of the module's settings page; the caller takes it.
     virtual std::unique_ptr<QWidget> makeSettingsView() = 0;
     // `query` arrives trimmed; the palette filters the rows again by its own match.

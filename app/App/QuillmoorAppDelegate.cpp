@@ -4,13 +4,16 @@
 #include "app/App/ControlCenterPopoverWindow.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/HotkeyManager.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/SystemLifecycleObserver.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/ControlCenterPopover.hpp"
 #include "app/UI/DesignSystem/SymbolIcons.hpp"
+#include "app/UI/DesignSystem/TrayIconArt.hpp"
 #include "app/UI/OnboardingPermissionsView.hpp"
 #include "app/UI/SettingsWindowView.hpp"
 #include "core/Brand/AppBrand.hpp"
+#include "core/Engines/ShortcutText.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -75,6 +78,7 @@ void QuillmoorAppDelegate::applicationDidFinishLaunching()
     installSystemLifecycleObservers();
     observeLanguageTitleUpdates();
     coordinator_.startEnabledModules();
+    reportRefusedShortcuts();
     if (coordinator_.isShowingOnboarding())
         showOnboardingWindow();
 }
@@ -88,10 +92,25 @@ void QuillmoorAppDelegate::applicationWillTerminate()
     coordinator_.shutdownAllModules();
 }
 
+void QuillmoorAppDelegate::reportRefusedShortcuts()
+{
+    const auto& refusals = coordinator_.hotkeyManager().refusals();
+    if (refusals.empty())
+        return;
+    QStringList shortcuts;
+    for (const auto& [id, refusal] : refusals)
+        shortcuts << ShortcutText::forDisplay(refusal.displayString);
+    const QString message = (shortcuts.size() == 1 ? QStringLiteral("Shortcut %1 is in use by another application.")
+                                                   : QStringLiteral("Shortcuts %1 are in use by other applications."))
+                                .arg(shortcuts.join(QStringLiteral(", ")))
+        + QStringLiteral(" Choose another in Settings.");
+    coordinator_.toastManager().showMessage(message, QStringLiteral("exclamationmark.triangle"), true, 5.0);
+}
+
 void QuillmoorAppDelegate::setupStatusItem()
 {
     statusItem_ = new QSystemTrayIcon(this);
-    statusItem_->setIcon(symbolIcon(QStringLiteral("square.grid.2x2")));
+    statusItem_->setIcon(TrayIconArt::outlined(symbolIcon(QStringLiteral("square.grid.2x2"))));
     statusItem_->setToolTip(AppBrand::displayName);
     // No context menu: both buttons toggle the control centre.
     connect(statusItem_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

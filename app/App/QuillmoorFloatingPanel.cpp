@@ -2,6 +2,7 @@
 
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -10,11 +11,13 @@ namespace qm {
 
 namespace {
 
-Qt::WindowFlags panelFlags(bool takesKeyboard)
+Qt::WindowFlags panelFlags(const FloatingPanelConfiguration& configuration)
 {
-    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-        | Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint;
-    if (!takesKeyboard) {
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
+    if (!configuration.managedWindow) {
+        flags |= Qt::X11BypassWindowManagerHint;
+    }
+    if (!configuration.takesKeyboard) {
         flags |= Qt::WindowDoesNotAcceptFocus;
     }
     return flags;
@@ -23,7 +26,7 @@ Qt::WindowFlags panelFlags(bool takesKeyboard)
 } // namespace
 
 QuillmoorFloatingPanel::QuillmoorFloatingPanel(const FloatingPanelConfiguration& configuration, bool compositing)
-    : QWidget(nullptr, panelFlags(configuration.takesKeyboard))
+    : QWidget(nullptr, panelFlags(configuration))
     , takesKeyboard_(configuration.takesKeyboard)
     , compositing_(compositing)
     , cornerRadius_(configuration.cornerRadius)
@@ -31,7 +34,7 @@ QuillmoorFloatingPanel::QuillmoorFloatingPanel(const FloatingPanelConfiguration&
           new GlassBackground(configuration.material, configuration.blendingMode, GlassBackground::State::active, this))
     , contentLayout_(new QVBoxLayout(glass_))
 {
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_ShowWithoutActivating, !configuration.managedWindow);
     setAttribute(Qt::WA_X11NetWmWindowTypeUtility);
     // Translucent only where a compositor blends it; otherwise opaque glass whose
     // corners a mask cuts off.
@@ -78,6 +81,18 @@ void QuillmoorFloatingPanel::updateMask()
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
     setMask(QRegion(shape.toFillPolygon().toPolygon()));
+}
+
+void QuillmoorFloatingPanel::closeEvent(QCloseEvent* event)
+{
+    // A close (the window manager's too) goes through the owner's dismissal like every
+    // other way out.
+    if (onCloseRequest) {
+        event->ignore();
+        onCloseRequest();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void QuillmoorFloatingPanel::keyPressEvent(QKeyEvent* event)

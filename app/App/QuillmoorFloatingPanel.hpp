@@ -11,9 +11,10 @@ namespace qm {
 
 class GlassBackground;
 
-// The top-level window of a floating panel: frameless, never managed by the window
-// manager (so it is placed exactly and never takes the focus), filled by the glass on
-// which the content lies. Only FloatingPanelController makes one.
+// The top-level window of a floating panel: frameless, filled by the glass on which the
+// content lies; normally never managed by the window manager (so it is placed exactly and
+// never takes the focus), or a managed keep-above tool window when so configured. Only
+// FloatingPanelController makes one.
 class QuillmoorFloatingPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +23,8 @@ public:
     bool takesKeyboard() const { return takesKeyboard_; }
     // Run for Escape that reaches the panel itself (nothing inside handled it).
     std::function<void()> onCancelOperation;
+    // Run instead of closing when the panel is asked to close (by the window manager, say).
+    std::function<void()> onCloseRequest;
 
     // Puts the content on the glass, replacing (and deleting) the previous one.
     void setContentWidget(QWidget* content);
@@ -31,6 +34,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void updateMask();

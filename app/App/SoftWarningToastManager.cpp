@@ -69,7 +69,7 @@ void SoftWarningToastManager::showMessage(const QString& message, const QString&
         panelController_.showCentered(size, 0.9);
     } else {
         const QRectF& v = screen->visibleFrame;
-        const QPointF origin(v.x() + v.width() * 0.5 - width * 0.5, v.y() + v.height() - pillHeight - topGap);
+        const QPointF origin(v.x() + v.width() * 0.5 - width * 0.5, v.y() + topGap);
         panelController_.show(size, origin, screen, /*withKeyboard*/ false);
     }
     const double ms = std::max(0.0, durationSeconds * 1000.0);

@@ -31,17 +31,31 @@ std::optional<TargetApplication> TargetAppTracker::frontmostApplication() const
     if (!window) {
         return std::nullopt;
     }
+    const QString id = window->wmClass.isEmpty() ? window->wmInstance : window->wmClass;
+    if (window->pid <= 0) {
+        return TargetApplication{{}, id, id, *active};
+    }
     const auto process = windows_->identify(window->pid);
     if (!process) {
         return std::nullopt;
     }
-    const QString id = window->wmClass.isEmpty() ? window->wmInstance : window->wmClass;
-    return TargetApplication{*process, id, id};
+    return TargetApplication{*process, id, id, std::nullopt};
+}
+
+bool TargetAppTracker::isAlive(const TargetApplication& application) const
+{
+    if (!windows_) {
+        return false;
+    }
+    if (application.window) {
+        return windows_->describe(*application.window).has_value();
+    }
+    return windows_->isRunning(application.process);
 }
 
 bool TargetAppTracker::qualifies(const TargetApplication& application) const
 {
-    if (!windows_ || !windows_->isRunning(application.process)) {
+    if (!isAlive(application)) {
         return false;
     }
     if (application.process.pid == windows_->ownProcessID()) {

@@ -37,7 +37,10 @@ public:
 
     // The application of the active window as it is now, qualifying or not.
     std::optional<TargetApplication> frontmostApplication() const;
-    // Runs (same pid and start time) and is not this program or another copy of it.
+    // Its process runs (same pid and start time), or, known by its window alone, that
+    // window still exists.
+    bool isAlive(const TargetApplication& application) const;
+    // Alive, and not this program or another copy of it.
     bool qualifies(const TargetApplication& application) const;
 
 signals:

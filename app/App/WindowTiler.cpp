@@ -19,12 +19,6 @@ constexpr double fallbackPrimaryHeight = 900;
 
 Rect toRect(const QRectF& r) { return Rect{r.x(), r.y(), r.width(), r.height()}; }
 
-double overlapArea(const Rect& a, const Rect& b)
-{
-    const double w = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
-    const double h = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
-    return (w > 0 && h > 0) ? w * h : 0;
-}
 
 bool isQualifying(const WindowDescription& window)
 {
@@ -49,10 +43,25 @@ ScreenGeometry WindowTiler::geometry() const
     return ScreenGeometry(QRectF(0, 0, 0, fallbackPrimaryHeight));
 }
 
+bool WindowTiler::isAlive(const TargetApplication& application) const
+{
+    if (!windows_) {
+        return false;
+    }
+    if (application.window) {
+        return windows_->describe(*application.window).has_value();
+    }
+    return windows_->isRunning(application.process);
+}
+
 std::optional<WindowID> WindowTiler::focusedOrFirstWindow(const TargetApplication& application) const
 {
-    if (!windows_ || !windows_->isRunning(application.process)) {
+    if (!isAlive(application)) {
         return std::nullopt;
+    }
+    // Known by its window alone: that window is the one, whatever its type says.
+    if (application.window) {
+        return application.window;
     }
     const qint64 pid = application.process.pid;
     auto belongs = [&](const std::optional<WindowDescription>& d) { return d && d->pid == pid && isQualifying(*d); };
@@ -88,12 +97,32 @@ std::optional<Rect> WindowTiler::bottomLeftFrame(WindowID window) const
     if (!frame) {
         return std::nullopt;
     }
-    return toRect(geometry().toDocument(QRectF(*frame)));
+    return toRect(geometry().toBottomLeft(QRectF(*frame)));
 }
 
 bool WindowTiler::pointInFrame(const QPointF& p, const QRectF& f)
 {
-    return p.x() >= f.x() && p.x() < f.x() + f.width() && p.y() > f.y() && p.y() <= f.y() + f.height();
+    return p.x() >= f.x() && p.x() < f.x() + f.width() && p.y() >= f.y() && p.y() < f.y() + f.height();
+}
+
+double WindowTiler::overlap(const QRectF& a, const QRectF& b)
+{
+    const QRectF both = a.intersected(b);
+    return both.isValid() ? both.width() * both.height() : 0.0;
+}
+
+std::optional<QRectF> WindowTiler::outerFrame(WindowID window) const
+{
+    if (!windows_) {
+        return std::nullopt;
+    }
+    const auto frame = windows_->outerFrame(window);
+    return frame ? std::optional(QRectF(*frame)) : std::nullopt;
+}
+
+Rect WindowTiler::bottomLeftVisibleFrame(const ScreenInfo& screen) const
+{
+    return toRect(geometry().toBottomLeft(screen.visibleFrame));
 }
 
 std::optional<ScreenInfo> WindowTiler::screenAtCursor() const
@@ -110,15 +139,15 @@ std::optional<ScreenInfo> WindowTiler::screenAtCursor() const
     return screens_->mainScreen();
 }
 
-std::optional<ScreenInfo> WindowTiler::largestOverlap(const Rect& frame, const QList<ScreenInfo>& screens)
+std::optional<ScreenInfo> WindowTiler::largestOverlap(const QRectF& frame, const QList<ScreenInfo>& screens)
 {
     if (screens.isEmpty()) {
         return std::nullopt;
     }
     const ScreenInfo* best = &screens.first();
-    double bestArea = overlapArea(toRect(best->frame), frame);
+    double bestArea = overlap(best->frame, frame);
     for (const ScreenInfo& screen : screens) {
-        const double area = overlapArea(toRect(screen.frame), frame);
+        const double area = overlap(screen.frame, frame);
         if (area > bestArea) { // strictly: a tie stays with the earlier screen
             best = &screen;
             bestArea = area;
@@ -135,15 +164,15 @@ std::optional<ScreenInfo> WindowTiler::resolvedScreen(const std::optional<Target
     const QList<ScreenInfo> all = screens_->screens();
     if (application && isAccessibilityGranted()) {
         const auto window = focusedOrFirstWindow(*application);
-        const auto frame = window ? bottomLeftFrame(*window) : std::nullopt;
+        const auto frame = window ? outerFrame(*window) : std::nullopt;
         if (frame) {
-            const QPointF centre((frame->minX() + frame->maxX()) / 2, (frame->minY() + frame->maxY()) / 2);
+            const QPointF centre = frame->center();
             for (const ScreenInfo& screen : all) {
                 if (pointInFrame(centre, screen.frame)) {
                     return screen;
                 }
             }
-            if (const auto best = largestOverlap(*frame, all); best && overlapArea(toRect(best->frame), *frame) > 0) {
+            if (const auto best = largestOverlap(*frame, all); best && overlap(best->frame, *frame) > 0) {
                 return best;
             }
         }
@@ -179,7 +208,7 @@ bool WindowTiler::applyBottomLeftFrame(const Rect& frame, WindowID window) const
     if (!windows_) {
         return false;
     }
-    const QRectF x11 = geometry().toX11(QRectF(frame.x, frame.y, frame.width, frame.height));
+    const QRectF x11 = geometry().toTopLeft(QRectF(frame.x, frame.y, frame.width, frame.height));
     // Whole pixels, edges rounded half away from zero so neighbours stay neighbours.
     const double left = std::round(x11.x());
     const double top = std::round(x11.y());
@@ -213,7 +242,7 @@ bool WindowTiler::applyBottomLeftFrame(const Rect& frame, WindowID window) const
 bool WindowTiler::tile(const std::optional<TargetApplication>& application, const std::optional<ScreenInfo>& screen,
                        const std::function<Rect(const Rect&)>& frameOn) const
 {
-    if (!application || !windows_ || !windows_->isRunning(application->process)) {
+    if (!application || !isAlive(*application)) {
         return false;
     }
     const std::optional<ScreenInfo> target = screen ? screen : resolvedScreen(application);
@@ -224,7 +253,7 @@ bool WindowTiler::tile(const std::optional<TargetApplication>& application, cons
     if (!window) {
         return false;
     }
-    return applyBottomLeftFrame(frameOn(toRect(target->visibleFrame)), *window);
+    return applyBottomLeftFrame(frameOn(bottomLeftVisibleFrame(*target)), *window);
 }
 
 bool WindowTiler::tileFrontmostWindow(const TesselGridSelection& selection, const std::optional<ScreenInfo>& screen,
@@ -373,6 +402,9 @@ QList<TargetApplication> WindowTiler::runningApplications() const
 
 TargetApplication WindowTiler::named(const TargetApplication& application) const
 {
+    if (application.window) {
+        return application;
+    }
     for (const TargetApplication& app : runningApplications()) {
         if (app.process == application.process) {
             return app;
@@ -392,12 +424,12 @@ QList<WorkspaceWindowLayout> WindowTiler::captureCurrentWindowLayouts() const
             continue;
         }
         const auto window = focusedOrFirstWindow(app);
-        const auto frame = window ? bottomLeftFrame(*window) : std::nullopt;
+        const auto frame = window ? outerFrame(*window) : std::nullopt;
         if (!frame) {
             continue;
         }
-        const Rect f = frame->standardized();
-        if (f.width < minimumCaptureSide || f.height < minimumCaptureSide) {
+        const QRectF f = frame->normalized();
+        if (f.width() < minimumCaptureSide || f.height() < minimumCaptureSide) {
             continue;
         }
         // Largest overlap without the centre test: a window off every screen still
@@ -415,10 +447,10 @@ QList<WorkspaceWindowLayout> WindowTiler::captureCurrentWindowLayouts() const
         }
         WorkspaceWindowLayout layout;
         layout.appBundleID = app.applicationID;
-        layout.x = std::max(0.0, std::min((f.minX() - v.x()) / v.width(), 1.0));
-        layout.y = std::max(0.0, std::min((v.y() + v.height() - f.maxY()) / v.height(), 1.0));
-        layout.width = std::max(std::min(f.width / v.width(), 1 - layout.x), 0.05);
-        layout.height = std::max(std::min(f.height / v.height(), 1 - layout.y), 0.05);
+        layout.x = std::max(0.0, std::min((f.left() - v.left()) / v.width(), 1.0));
+        layout.y = std::max(0.0, std::min((f.top() - v.top()) / v.height(), 1.0));
+        layout.width = std::max(std::min(f.width() / v.width(), 1 - layout.x), 0.05);
+        layout.height = std::max(std::min(f.height() / v.height(), 1 - layout.y), 0.05);
         layout.displayID = displayID(*screen);
         layouts.append(layout);
     }

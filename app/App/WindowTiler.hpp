@@ -21,10 +21,10 @@ class PermissionProbe;
 class TargetAppTracker;
 class DesktopLauncher;
 
-// The one place that moves and resizes other applications' windows. Frames going in
-// and out are in bottom-left coordinates (origin bottom-left of the primary screen, y up);
-// the window server speaks X11 coordinates and the conversion happens here, through the
-// screens' ScreenGeometry. Holds no state of its own; every service may be absent, and
+// The one place that moves and resizes other applications' windows. Screens and windows
+// are in Qt/X11 coordinates; the frames the grid geometry computes are bottom-left
+// (origin bottom-left of the primary screen, y up), and the conversion between the two
+// happens here, through the screens' ScreenGeometry. Holds no state of its own; every service may be absent, and
 // then there is simply no window to act on.
 class WindowTiler {
 public:
@@ -41,7 +41,10 @@ public:
     // An X11 session with XTest and an EWMH window manager, and a window server.
     bool isAccessibilityGranted() const;
 
-    // The application's active window, else its topmost window that is a normal window,
+    // Its process runs, or, known by its window alone, that window still exists.
+    bool isAlive(const TargetApplication& application) const;
+    // A window-only application's own window; else the application's active window, else
+    // its topmost window that is a normal window,
     // a dialog or a utility window, or that can be resized; none when it has ended.
     std::optional<WindowID> focusedOrFirstWindow(const TargetApplication& application) const;
     std::optional<WindowID> focusedOrFirstWindow(qint64 pid) const;
@@ -90,14 +93,18 @@ public:
     // for a screen without a name.
     static std::optional<std::uint32_t> displayID(const ScreenInfo& screen);
     // Whether `point` lies in `frame` the way a pointer position does: left and top
-    // edges in, right and bottom edges out (bottom-left coordinates).
+    // edges in, right and bottom edges out.
     static bool pointInFrame(const QPointF& point, const QRectF& frame);
     // The screen overlapping `frame` most; ties and no overlap at all go to the earlier
     // screen. nullopt only for an empty list.
-    static std::optional<ScreenInfo> largestOverlap(const Rect& frame, const QList<ScreenInfo>& screens);
+    static std::optional<ScreenInfo> largestOverlap(const QRectF& frame, const QList<ScreenInfo>& screens);
+    // The screen's visible frame in the bottom-left coordinates grid geometry uses.
+    Rect bottomLeftVisibleFrame(const ScreenInfo& screen) const;
 
 private:
     ScreenGeometry geometry() const;
+    std::optional<QRectF> outerFrame(WindowID window) const;
+    static double overlap(const QRectF& a, const QRectF& b);
     bool tile(const std::optional<TargetApplication>& application, const std::optional<ScreenInfo>& screen,
               const std::function<Rect(const Rect&)>& frameOn) const;
 

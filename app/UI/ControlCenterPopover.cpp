@@ -10,6 +10,7 @@
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 
@@ -251,7 +252,7 @@ void ControlCenterPopover::applyTexts()
     setLayoutDirection(coordinator_.localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     appName_->setText(text(coordinator_, "app.name"));
     subtitle_->setText(text(coordinator_, "ui.control_center.title"));
-    paletteButton_->setText(coordinator_.commandPaletteShortcut().value_or(QString()));
+    paletteButton_->setText(ShortcutText::forDisplay(coordinator_.commandPaletteShortcut().value_or(QString())));
     paletteButton_->setToolTip(text(coordinator_, "ui.control_center.open_palette"));
     settingsButton_->setToolTip(text(coordinator_, "ui.control_center.settings"));
     settingsButton_->setAccessibleName(text(coordinator_, "ui.control_center.settings"));

@@ -5,7 +5,7 @@
 #include <QStringView>
 #include <Qt>
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 

@@ -57,7 +57,14 @@ SnippetMatcher::SnippetMatcher(int capacity, QLocale locale, DateProvider datePr
 
 void SnippetMatcher::appendLocked(QStringView character)
 {
-    std::u16string& slot = m_ring[static_cast<std::size_t>(m_head)];
+    storeLocked(m_ring[static_cast<std::size_t>(m_head)], character);
+    m_head = (m_head + 1) % m_capacity;
+    if (m_count < m_capacity)
+        ++m_count;
+}
+
+void SnippetMatcher::storeLocked(std::u16string& slot, QStringView character)
+{
     const auto* units = reinterpret_cast<const char16_t*>(character.utf16());
     if (nfc::isNormalized(character)) {
         slot.assign(units, static_cast<std::size_t>(character.size()));
@@ -71,9 +78,6 @@ void SnippetMatcher::appendLocked(QStringView character)
             slot.assign(reinterpret_cast<const char16_t*>(form.utf16()), static_cast<std::size_t>(form.size()));
         }
     }
-    m_head = (m_head + 1) % m_capacity;
-    if (m_count < m_capacity)
-        ++m_count;
 }
 
 void SnippetMatcher::recordCharacter(QStringView character)
@@ -89,6 +93,34 @@ void SnippetMatcher::recordString(QStringView text)
     if (text.isEmpty())
         return;
     std::lock_guard guard(m_lock);
+    m_scanner.forEach(text, [this](QStringView character) { appendLocked(character); });
+}
+
+void SnippetMatcher::recordTypedText(QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    std::lock_guard guard(m_lock);
+    // ASCII never continues a character; anything else may.
+    if (m_count > 0 && text.front().unicode() >= 0x80) {
+        std::u16string& newest = m_ring[static_cast<std::size_t>((m_head - 1 + m_capacity) % m_capacity)];
+        std::array<char16_t, 96> joined;
+        const auto slotLength = static_cast<qsizetype>(newest.size());
+        if (slotLength + text.size() <= static_cast<qsizetype>(joined.size())) {
+            std::copy(newest.begin(), newest.end(), joined.begin());
+            std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), joined.begin() + slotLength);
+            const QStringView both(joined.data(), slotLength + text.size());
+            qsizetype firstEnd = -1;
+            m_scanner.forEach(both, [&firstEnd](QStringView character) {
+                if (firstEnd < 0)
+                    firstEnd = character.size();
+            });
+            if (firstEnd > slotLength) {
+                storeLocked(newest, both.first(firstEnd));
+                text = text.sliced(firstEnd - slotLength);
+            }
+        }
+    }
     m_scanner.forEach(text, [this](QStringView character) { appendLocked(character); });
 }
 

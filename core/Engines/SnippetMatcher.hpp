@@ -43,6 +43,10 @@ public:
     void recordCharacter(QStringView character);
     // Each user-perceived character of the text, in order, under one hold of the lock.
     void recordString(QStringView text);
+    // What one key typed. A text that continues the newest character (a combining mark,
+    // a skin-tone modifier, what a joiner joins) becomes part of it, as it does on the
+    // screen; the rest is recorded character by character.
+    void recordTypedText(QStringView text);
     // Removes the newest character; one overwritten earlier does not come back.
     void recordBackspace();
     void clearBuffer();
@@ -68,6 +72,7 @@ private:
     };
 
     void appendLocked(QStringView character);
+    void storeLocked(std::u16string& slot, QStringView character);
     // The character `back` places before the newest one (0 = newest).
     const std::u16string& fromNewest(int back) const;
     bool atBoundary(int triggerLength) const;

@@ -5,6 +5,7 @@
 #include "core/Storage/TesselPreset.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace qm {
 

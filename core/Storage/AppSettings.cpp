@@ -3,9 +3,11 @@
 #include "core/Modules/ModuleCatalog.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace qm {
 namespace {
@@ -63,10 +65,10 @@ public:
         if (const Json* v = member(key))
             field = json::toBool(*v, AppSettings::keyName(key));
     }
-    void readString(Key key, QString& field) const
+    void readWord(Key key, QString& field) const
     {
         if (const Json* v = member(key))
-            field = json::toString(*v, AppSettings::keyName(key));
+            field = json::toString(*v, AppSettings::keyName(key), TextLimits::name);
     }
 
 private:
@@ -78,7 +80,7 @@ std::set<ModuleID> decodeModules(const Json& value)
     const char* key = AppSettings::keyName(Key::enabledModules);
     std::set<ModuleID> modules;
     for (const Json& item : json::requireArray(value, key)) {
-        const QString raw = json::toString(item, key);
+        const QString raw = json::toString(item, key, TextLimits::name);
         const auto id = moduleIDFromRaw(raw);
         if (!id)
             throw JsonDecodeError("Unknown module identifier \"" + raw.toStdString() + "\"");
@@ -91,16 +93,17 @@ AppSettings::HotkeyMap decodeHotkeys(const Json& value)
 {
     const char* key = AppSettings::keyName(Key::hotkeys);
     AppSettings::HotkeyMap map;
-    for (const auto& [name, text] : json::requireObject(value, key).items())
-        map[QString::fromStdString(name)] = json::toString(text, key);
+    const Json& object = json::requireObject(value, key);
+    for (auto it = object.begin(); it != object.end(); ++it)
+        map[json::toKeyText(it.key(), key, TextLimits::name)] = json::toString(it.value(), key, TextLimits::shortcut);
     return map;
 }
 
-QStringList decodeStrings(const Json& value, const char* key)
+QStringList decodeTargets(const Json& value, const char* key)
 {
     QStringList list;
     for (const Json& item : json::requireArray(value, key))
-        list.append(json::toString(item, key));
+        list.append(json::toString(item, key, TextLimits::target));
     return list;
 }
 
@@ -183,7 +186,7 @@ AppSettings AppSettings::fromJson(const nlohmann::json& value)
     if (const Json* v = in.member(Key::enabledModules))
         s.enabledModules = decodeModules(*v);
     if (const Json* v = in.member(Key::language)) {
-        const QString raw = json::toString(*v, keyName(Key::language));
+        const QString raw = json::toString(*v, keyName(Key::language), TextLimits::name);
         const auto language = appLanguageFromRaw(raw);
         if (!language)
             throw JsonDecodeError("Unknown language \"" + raw.toStdString() + "\"");
@@ -196,10 +199,10 @@ AppSettings AppSettings::fromJson(const nlohmann::json& value)
     in.readInt(Key::clipboardMaxItems, s.clipboardMaxItems);
     in.readBool(Key::launchAtLogin, s.launchAtLogin);
     if (const Json* v = in.member(Key::clipboardExcludedApps))
-        s.clipboardExcludedApps = decodeStrings(*v, keyName(Key::clipboardExcludedApps));
+        s.clipboardExcludedApps = decodeTargets(*v, keyName(Key::clipboardExcludedApps));
     if (const Json* v = in.member(Key::tesselWindowGap))
         s.tesselWindowGap = json::toDouble(*v, keyName(Key::tesselWindowGap));
-    in.readString(Key::tesselDragMode, s.tesselDragMode);
+    in.readWord(Key::tesselDragMode, s.tesselDragMode);
     in.readBool(Key::altTabReleaseOption, s.altTabReleaseOption);
     in.readBool(Key::altTabIncludeMinimized, s.altTabIncludeMinimized);
     in.readBool(Key::altTabLiveThumbnails, s.altTabLiveThumbnails);
@@ -207,9 +210,9 @@ AppSettings AppSettings::fromJson(const nlohmann::json& value)
     in.readBool(Key::menuBarStartCollapsed, s.menuBarStartCollapsed);
     in.readBool(Key::fileShelfShakeEnabled, s.fileShelfShakeEnabled);
     in.readBool(Key::keepAwakePreventDisplaySleep, s.keepAwakePreventDisplaySleep);
-    in.readString(Key::keepAwakeDefaultPreset, s.keepAwakeDefaultPreset);
+    in.readWord(Key::keepAwakeDefaultPreset, s.keepAwakeDefaultPreset);
     in.readBool(Key::recorderIncludeCursor, s.recorderIncludeCursor);
-    in.readString(Key::recorderDefaultFormat, s.recorderDefaultFormat);
+    in.readWord(Key::recorderDefaultFormat, s.recorderDefaultFormat);
     in.readInt(Key::recorderDefaultGIFFPS, s.recorderDefaultGIFFPS);
 
     s.applyClamps();
@@ -221,12 +224,18 @@ nlohmann::json AppSettings::toJson() const
     Json modules = Json::array();
     for (ModuleID id : enabledModules)
         modules.push_back(json::fromString(rawValue(id)));
+    const char* hotkeysKey = keyName(Key::hotkeys);
     Json keys = Json::object();
-    for (const auto& [module, text] : hotkeys)
-        keys[module.toStdString()] = json::fromString(text);
+    for (const auto& [module, text] : hotkeys) {
+        json::requireLength(module, hotkeysKey, TextLimits::name);
+        keys[module.toStdString()] = json::fromString(text, hotkeysKey, TextLimits::shortcut);
+    }
     Json excluded = Json::array();
     for (const QString& app : clipboardExcludedApps)
-        excluded.push_back(json::fromString(app));
+        excluded.push_back(json::fromString(app, keyName(Key::clipboardExcludedApps), TextLimits::target));
+    const auto word = [](Key key, const QString& text) {
+        return json::fromString(text, keyName(key), TextLimits::name);
+    };
 
     Json out = Json::object();
     auto put = [&out](Key key, Json value) { out[keyName(key)] = std::move(value); };
@@ -241,7 +250,7 @@ nlohmann::json AppSettings::toJson() const
     put(Key::launchAtLogin, launchAtLogin);
     put(Key::clipboardExcludedApps, std::move(excluded));
     put(Key::tesselWindowGap, tesselWindowGap);
-    put(Key::tesselDragMode, json::fromString(tesselDragMode));
+    put(Key::tesselDragMode, word(Key::tesselDragMode, tesselDragMode));
     put(Key::altTabReleaseOption, altTabReleaseOption);
     put(Key::altTabIncludeMinimized, altTabIncludeMinimized);
     put(Key::altTabLiveThumbnails, altTabLiveThumbnails);
@@ -249,9 +258,9 @@ nlohmann::json AppSettings::toJson() const
     put(Key::menuBarStartCollapsed, menuBarStartCollapsed);
     put(Key::fileShelfShakeEnabled, fileShelfShakeEnabled);
     put(Key::keepAwakePreventDisplaySleep, keepAwakePreventDisplaySleep);
-    put(Key::keepAwakeDefaultPreset, json::fromString(keepAwakeDefaultPreset));
+    put(Key::keepAwakeDefaultPreset, word(Key::keepAwakeDefaultPreset, keepAwakeDefaultPreset));
     put(Key::recorderIncludeCursor, recorderIncludeCursor);
-    put(Key::recorderDefaultFormat, json::fromString(recorderDefaultFormat));
+    put(Key::recorderDefaultFormat, word(Key::recorderDefaultFormat, recorderDefaultFormat));
     put(Key::recorderDefaultGIFFPS, recorderDefaultGIFFPS);
     return out;
 }

@@ -5,25 +5,34 @@
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/ManagedBlobFolder.hpp"
+#include "core/Storage/PrivateFiles.hpp"
 #include "core/Storage/SqliteStatement.hpp"
 #include "core/Storage/SqliteTransaction.hpp"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSet>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
+#include <cstdio>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
-#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qm {
 namespace {
+
+Q_LOGGING_CATEGORY(lcClipboardDB, "quillmoor.clipboard")
 
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
 
@@ -267,6 +276,17 @@ std::optional<ClipboardItem> itemFromRow(const SqliteStatement& row, int first)
     return item;
 }
 
+// Whether the file could be an SQLite database: absent, empty (a new one), or starting with
+// SQLite's header text.
+bool hasDatabaseHeader(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return true;
+    static constexpr char kHeader[] = "SQLite format 3";
+    return file.read(sizeof kHeader) == QByteArray(kHeader, sizeof kHeader);
+}
+
 QString sha256Hex(const QByteArray& bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
@@ -309,11 +329,15 @@ ClipboardDBResult<std::unique_ptr<ClipboardDB>> ClipboardDB::open(std::optional<
     QString openPath = QStringLiteral(":memory:");
     if (databasePath) {
         const QString folder = QFileInfo(*databasePath).absolutePath();
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
-        if (error)
-            return ClipboardDBError::fileSystemFailed(folder + QStringLiteral(": ")
-                                                      + QString::fromLocal8Bit(error.message()));
+        if (auto failure = PrivateFiles::ensureFolder(folder))
+            return ClipboardDBError::fileSystemFailed(*failure);
+        if (!QFileInfo(folder).isDir())
+            return ClipboardDBError::fileSystemFailed(folder + QStringLiteral(": not a folder"));
+        // Checked before SQLite sees the file: it would drop the journal files of one it
+        // cannot read.
+        if (!hasDatabaseHeader(*databasePath))
+            return ClipboardDBError::notADatabase(QStringLiteral("file is not a database"));
+        keepPrivate(*databasePath, blobsPath);
         openPath = *databasePath;
     }
 
@@ -324,10 +348,57 @@ ClipboardDBResult<std::unique_ptr<ClipboardDB>> ClipboardDB::open(std::optional<
     std::unique_ptr<ClipboardDB> db(new ClipboardDB(std::move(databasePath), std::move(blobsPath)));
     std::lock_guard lock(db->mutex_);
     db->connection_ = std::move(std::get<SqliteConnection>(opened));
-    if (auto schema = db->createSchemaLocked(); !schema)
+    if (auto schema = db->createSchemaLocked(); !schema) {
+        if (db->connection_.lastErrorIsDamage())
+            return ClipboardDBError::notADatabase(schema.error().message);
         return schema.error();
+    }
     db->setUpTrigramIndexLocked();
     return ClipboardDBResult<std::unique_ptr<ClipboardDB>>(std::move(db));
+}
+
+ClipboardDBResult<ClipboardDB::Opening> ClipboardDB::openSettingAsideDamaged(std::optional<QString> databaseURL)
+{
+    auto first = open(databaseURL);
+    if (first.ok())
+        return Opening{std::move(*first), std::nullopt};
+    if (first.error().code != ClipboardDBError::Code::notADatabase)
+        return first.error();
+
+    const QString path =
+        databaseURL ? *databaseURL : AppBrand::defaultApplicationSupportURL() + AppBrand::clipboardDatabaseFilename;
+    const QString aside = path + corruptSuffix;
+    qCWarning(lcClipboardDB) << "Setting aside" << path << "-" << first.error().message;
+    // The journal files go with their database, so that the copy set aside stays readable
+    // as it was; an older copy's journal files must not pair with it.
+    for (const char* journal : {"-wal", "-shm"})
+        QFile::remove(aside + QLatin1String(journal));
+    for (const char* part : {"", "-wal", "-shm"}) {
+        const QByteArray from = QFile::encodeName(path + QLatin1String(part));
+        if (::rename(from.constData(), QFile::encodeName(aside + QLatin1String(part)).constData()) != 0
+            && errno != ENOENT)
+            return ClipboardDBError::fileSystemFailed(
+                QStringLiteral("%1 could not be set aside: %2").arg(path, PrivateFiles::systemError(errno)));
+    }
+    auto second = open(databaseURL);
+    if (!second.ok())
+        return second.error();
+    return Opening{std::move(*second), aside};
+}
+
+void ClipboardDB::keepPrivate(const QString& databasePath, const std::optional<QString>& blobsPath)
+{
+    // SQLite gives the journal files the database file's mode: a new file starts private.
+    const int fd =
+        ::open(QFile::encodeName(databasePath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    for (const char* part : {"", "-wal", "-shm"}) {
+        if (QFileInfo(databasePath + QLatin1String(part)).isFile())
+            PrivateFiles::makePrivate(databasePath + QLatin1String(part));
+    }
+    if (blobsPath)
+        PrivateFiles::makePrivate(QDir::cleanPath(*blobsPath));
 }
 
 ClipboardDBResult<void> ClipboardDB::createSchemaLocked()

@@ -42,9 +42,23 @@ public:
     // AppBrand::defaultApplicationSupportURL() + AppBrand::clipboardDatabaseFilename, and
     // its managed folder "clipboard_blobs" beside it (not created here). An in-memory
     // store has no file and, unless one is given, no managed folder.
+    // The file, its journal files and the folders made here are private to the user (0600,
+    // 0700).
     static ClipboardDBResult<std::unique_ptr<ClipboardDB>>
     open(std::optional<QString> databaseURL = std::nullopt, bool inMemory = false,
          std::optional<QString> managedBlobsDirectoryURL = std::nullopt);
+
+    struct Opening {
+        std::unique_ptr<ClipboardDB> database;
+        // Where a file that was no database (or a damaged one) was moved, with its "-wal" and
+        // "-shm" files, before a new database was started in its place; tell the user.
+        std::optional<QString> setAsidePath;
+    };
+    // Opens like `open`, but a file that is not a database is set aside as
+    // "<name>.corrupt" ("<name>.corrupt-wal", "<name>.corrupt-shm") and a new one started,
+    // so that the history works again; any other failure is returned as it is.
+    static ClipboardDBResult<Opening> openSettingAsideDamaged(std::optional<QString> databaseURL = std::nullopt);
+    static inline const QString corruptSuffix = QStringLiteral(".corrupt");
     ~ClipboardDB();
     ClipboardDB(const ClipboardDB&) = delete;
     ClipboardDB& operator=(const ClipboardDB&) = delete;
@@ -83,6 +97,7 @@ public:
 private:
     ClipboardDB(std::optional<QString> databaseURL, std::optional<QString> managedBlobsDirectoryURL);
 
+    static void keepPrivate(const QString& databasePath, const std::optional<QString>& blobsPath);
     ClipboardDBResult<void> createSchemaLocked();
     void setUpTrigramIndexLocked();
     ClipboardDBResult<QList<ClipboardItem>> fetchAllLocked(std::int64_t limit, std::int64_t offset, bool pinnedFirst);

@@ -12,6 +12,7 @@ struct ClipboardDBError {
         prepareFailed,    // a statement cannot be prepared
         stepFailed,       // a statement does not run to its end, or the open-time script fails
         fileSystemFailed, // the database's folder cannot be created
+        notADatabase,     // the file is not an SQLite database, or a damaged one
     };
 
     Code code = Code::stepFailed;
@@ -21,6 +22,7 @@ struct ClipboardDBError {
     static ClipboardDBError prepareFailed(QString message) { return {Code::prepareFailed, std::move(message)}; }
     static ClipboardDBError stepFailed(QString message) { return {Code::stepFailed, std::move(message)}; }
     static ClipboardDBError fileSystemFailed(QString message) { return {Code::fileSystemFailed, std::move(message)}; }
+    static ClipboardDBError notADatabase(QString message) { return {Code::notADatabase, std::move(message)}; }
 
     friend bool operator==(const ClipboardDBError&, const ClipboardDBError&) = default;
 };

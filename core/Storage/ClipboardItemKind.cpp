@@ -2,6 +2,8 @@
 
 #include "core/Storage/JsonReader.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace qm {
 
 QString rawValue(ClipboardItemKind kind)

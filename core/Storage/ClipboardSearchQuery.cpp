@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QUrl>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace qm {

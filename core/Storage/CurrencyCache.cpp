@@ -1,6 +1,9 @@
 #include "core/Storage/CurrencyCache.hpp"
 
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/TextLimits.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace qm {
 
@@ -28,10 +31,11 @@ CurrencyCache CurrencyCache::fromJson(const nlohmann::json& value)
     const auto& object = json::requireObject(value, "currency cache");
     CurrencyCache cache;
     cache.schemaVersion = json::toInt64(json::requiredMember(object, "schema_version"), "schema_version");
-    cache.baseCurrency = json::toString(json::requiredMember(object, "base_currency"), "base_currency");
+    cache.baseCurrency =
+        json::toString(json::requiredMember(object, "base_currency"), "base_currency", TextLimits::name);
     const auto& rates = json::requireObject(json::requiredMember(object, "rates"), "rates");
     for (auto it = rates.begin(); it != rates.end(); ++it)
-        cache.rates.insert(QString::fromStdString(it.key()), json::toDouble(it.value(), "rates"));
+        cache.rates.insert(json::toKeyText(it.key(), "rates", TextLimits::name), json::toDouble(it.value(), "rates"));
     cache.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");
     return cache;
 }
@@ -39,14 +43,16 @@ CurrencyCache CurrencyCache::fromJson(const nlohmann::json& value)
 nlohmann::json CurrencyCache::toJson() const
 {
     nlohmann::json rateObject = nlohmann::json::object();
-    for (auto it = rates.cbegin(); it != rates.cend(); ++it)
+    for (auto it = rates.cbegin(); it != rates.cend(); ++it) {
+        json::requireLength(it.key(), "rates", TextLimits::name);
         rateObject[it.key().toStdString()] = it.value();
-    return {
-        {"schema_version", schemaVersion},
-        {"base_currency", json::fromString(baseCurrency)},
-        {"rates", std::move(rateObject)},
-        {"updated_at", json::fromDate(updatedAt)},
-    };
+    }
+    nlohmann::json object = nlohmann::json::object();
+    json::addMember(object, "base_currency", json::fromString(baseCurrency, "base_currency", TextLimits::name));
+    json::addMember(object, "rates", std::move(rateObject));
+    json::addMember(object, "schema_version", schemaVersion);
+    json::addMember(object, "updated_at", json::fromDate(updatedAt));
+    return object;
 }
 
 } // namespace qm

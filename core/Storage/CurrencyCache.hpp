@@ -4,7 +4,7 @@
 #include <QMap>
 #include <QString>
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace qm {
 

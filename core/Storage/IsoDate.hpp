@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace qm {
 
@@ -11,7 +13,9 @@ namespace qm {
 class IsoDate {
 public:
     static QString format(const QDateTime& when);
+    static std::string formatUtf8(const QDateTime& when); // the same text, without a QString
     static std::optional<QDateTime> parse(QStringView text);
+    static std::optional<QDateTime> parse(std::string_view utf8);
     // The current time truncated to whole seconds, so that what is written reads back equal.
     static QDateTime nowUtc();
 };

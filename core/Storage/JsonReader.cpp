@@ -1,9 +1,11 @@
 #include "core/Storage/JsonReader.hpp"
 
 #include "core/Storage/IsoDate.hpp"
+#include "core/Storage/JsonParser.hpp"
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace qm::json {
 namespace {
@@ -13,14 +15,16 @@ namespace {
     throw JsonDecodeError(std::string("Expected ") + expected + " for key \"" + (key ? key : "") + "\"");
 }
 
+[[noreturn]] void failLength(const char* key, qsizetype maxLength)
+{
+    throw JsonDecodeError("Expected at most " + std::to_string(maxLength) + " characters for key \"" + key + "\"");
+}
+
 } // namespace
 
 std::optional<Json> parse(const QByteArray& bytes)
 {
-    Json value = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded())
-        return std::nullopt;
-    return value;
+    return JsonParser::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 const Json& requireObject(const Json& value, const char* what)
@@ -96,11 +100,30 @@ QString toString(const Json& value, const char* key)
     return QString::fromStdString(value.get_ref<const std::string&>());
 }
 
+QString toString(const Json& value, const char* key, qsizetype maxLength)
+{
+    if (!value.is_string())
+        fail(key, "a string");
+    return toKeyText(value.get_ref<const std::string&>(), key, maxLength);
+}
+
+QString toKeyText(const std::string& utf8, const char* key, qsizetype maxLength)
+{
+    // A UTF-16 code unit takes at most three UTF-8 bytes: a text this long is over the limit
+    // without converting it.
+    if (utf8.size() / 3 > static_cast<std::size_t>(maxLength))
+        failLength(key, maxLength);
+    QString text = QString::fromStdString(utf8);
+    if (text.size() > maxLength)
+        failLength(key, maxLength);
+    return text;
+}
+
 QDateTime toDate(const Json& value, const char* key)
 {
     if (!value.is_string())
         fail(key, "a date string");
-    auto parsed = IsoDate::parse(QString::fromStdString(value.get_ref<const std::string&>()));
+    auto parsed = IsoDate::parse(std::string_view(value.get_ref<const std::string&>()));
     if (!parsed)
         fail(key, "an RFC 3339 date with whole seconds");
     return *parsed;
@@ -120,10 +143,49 @@ QUuid toUuid(const Json& value, const char* key)
     return id;
 }
 
+void addMember(Json& object, const char* key, Json value)
+{
+    auto& members = object.get_ref<Json::object_t&>();
+    members.emplace_hint(members.end(), key, std::move(value));
+}
+
 Json fromString(const QString& text) { return text.toStdString(); }
 
-Json fromDate(const QDateTime& when) { return IsoDate::format(when).toStdString(); }
+Json fromString(const QString& text, const char* key, qsizetype maxLength)
+{
+    requireLength(text, key, maxLength);
+    return text.toStdString();
+}
 
-Json fromUuid(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper().toStdString(); }
+void requireLength(const QString& text, const char* key, qsizetype maxLength)
+{
+    if (text.size() > maxLength)
+        throw JsonEncodeError("the text for key \"" + std::string(key) + "\" is longer than "
+                              + std::to_string(maxLength) + " characters");
+}
+
+Json fromDate(const QDateTime& when) { return IsoDate::formatUtf8(when); }
+
+Json fromUuid(const QUuid& id)
+{
+    // QUuid's hyphenated layout, upper-case, written straight into the string.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text(36, '-');
+    std::size_t at = 0;
+    const auto put = [&](std::uint64_t value, int digits) {
+        for (int i = digits - 1; i >= 0; --i)
+            text[at + static_cast<std::size_t>(i)] = kHex[(value >> (4 * (digits - 1 - i))) & 0xF];
+        at += static_cast<std::size_t>(digits) + 1;
+    };
+    put(id.data1, 8);
+    put(id.data2, 4);
+    put(id.data3, 4);
+    put((std::uint64_t(id.data4[0]) << 8) | id.data4[1], 4);
+    std::uint64_t node = 0;
+    for (int i = 2; i < 8; ++i)
+        node = (node << 8) | id.data4[i];
+    put(node, 12);
+    return text;
+}
 
 } // namespace qm::json

@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,13 +17,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Thrown by record encoders for a text over its limit; the store refuses the save.
+class JsonEncodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Strict readers over a parsed document. Every reader throws JsonDecodeError for a
 // value of the wrong JSON type, so one bad value fails the whole record.
 namespace json {
 
 using Json = nlohmann::json;
 
-// Parses UTF-8 bytes; nullopt for anything that is not exactly one JSON value.
+// Parses UTF-8 bytes (JsonParser); nullopt for anything that is not exactly one JSON value.
 std::optional<Json> parse(const QByteArray& bytes);
 
 const Json& requireObject(const Json& value, const char* what);
@@ -38,11 +44,20 @@ std::int64_t toInt64(const Json& value, const char* key);
 double toDouble(const Json& value, const char* key);
 bool toBool(const Json& value, const char* key);
 QString toString(const Json& value, const char* key);
+// A string of at most `maxLength` UTF-16 code units (TextLimits).
+QString toString(const Json& value, const char* key, qsizetype maxLength);
+// An object's member name as text, under the same limit.
+QString toKeyText(const std::string& name, const char* key, qsizetype maxLength);
 QDateTime toDate(const Json& value, const char* key);
 QUuid toUuid(const Json& value, const char* key);
 
 // Writers of the same forms.
+// Adds a member to an object; cheapest when members come in ascending key order.
+void addMember(Json& object, const char* key, Json value);
 Json fromString(const QString& text);
+// Throws JsonEncodeError when the text is longer than `maxLength`.
+Json fromString(const QString& text, const char* key, qsizetype maxLength);
+void requireLength(const QString& text, const char* key, qsizetype maxLength);
 Json fromDate(const QDateTime& when);
 Json fromUuid(const QUuid& id); // upper-case, no braces
 

@@ -1,24 +1,35 @@
 #include "core/Storage/JsonWriter.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace qm {
 namespace {
 
-void appendString(QByteArray& out, const std::string& text)
+// The bytes that need escaping: quotes, backslashes, slashes and control characters.
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[static_cast<std::size_t>(c)] = true;
+    table['"'] = table['\\'] = table['/'] = true;
+    return table;
+}();
+
+void appendString(std::string& out, const std::string& text)
 {
     out.push_back('"');
-    // Copy runs of plain bytes in one go; only quotes, backslashes, slashes and control
-    // characters need escaping.
+    // Copy runs of plain bytes in one go.
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\' && c != '/')
+        if (!kEscaped[c])
             continue;
-        out.append(text.data() + run, static_cast<qsizetype>(i - run));
+        out.append(text.data() + run, i - run);
         run = i + 1;
         switch (c) {
         case '"':
@@ -52,18 +63,18 @@ void appendString(QByteArray& out, const std::string& text)
         }
         }
     }
-    out.append(text.data() + run, static_cast<qsizetype>(text.size() - run));
+    out.append(text.data() + run, text.size() - run);
     out.push_back('"');
 }
 
-template <class Integer> void appendInteger(QByteArray& out, Integer value)
+template <class Integer> void appendInteger(std::string& out, Integer value)
 {
     char buf[24];
     const auto result = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, result.ptr - buf);
 }
 
-bool appendDouble(QByteArray& out, double value)
+bool appendDouble(std::string& out, double value)
 {
     if (!std::isfinite(value))
         return false;
@@ -114,15 +125,22 @@ public:
         }
     }
 
-    QByteArray out;
+    // Built in a std::string, whose appends are inline, and copied out once.
+    std::string out;
 
 private:
     void newline(int depth)
     {
         if (!pretty_)
             return;
+        static constexpr char kSpaces[] = "                                                                ";
+        constexpr std::size_t kMost = sizeof kSpaces - 1;
         out.push_back('\n');
-        out.append(static_cast<qsizetype>(depth) * 2, ' ');
+        for (std::size_t indent = static_cast<std::size_t>(depth) * 2; indent > 0;) {
+            const std::size_t run = std::min(indent, kMost);
+            out.append(kSpaces, run);
+            indent -= run;
+        }
     }
 
     bool writeArray(const nlohmann::json& v, int depth)
@@ -183,7 +201,7 @@ QByteArray JsonWriter::write(const nlohmann::json& value, Style style, bool* ok)
         *ok = written;
     if (!written)
         return {};
-    return std::move(writer.out);
+    return QByteArray::fromStdString(writer.out);
 }
 
 } // namespace qm

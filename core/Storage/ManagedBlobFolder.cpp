@@ -1,5 +1,7 @@
 #include "core/Storage/ManagedBlobFolder.hpp"
 
+#include "core/Storage/FileDescriptor.hpp"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -9,36 +11,6 @@
 #include <unistd.h>
 
 namespace qm {
-namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) { }
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept
-    {
-        if (this != &other) {
-            if (fd_ >= 0)
-                ::close(fd_);
-            fd_ = other.fd_;
-            other.fd_ = -1;
-        }
-        return *this;
-    }
-    int get() const { return fd_; }
-    bool isValid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
-} // namespace
 
 ManagedBlobFolder::ManagedBlobFolder(const QString& folder) : path_(standardized(QFileInfo(folder).absoluteFilePath()))
 { }

@@ -1,6 +1,9 @@
 #include "core/Storage/OneThingState.hpp"
 
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/TextLimits.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace qm {
 
@@ -9,7 +12,7 @@ OneThingState OneThingState::fromJson(const nlohmann::json& value)
     const auto& object = json::requireObject(value, "one thing");
     OneThingState state;
     state.schemaVersion = json::toInt64(json::requiredMember(object, "schema_version"), "schema_version");
-    state.text = json::toString(json::requiredMember(object, "text"), "text");
+    state.text = json::toString(json::requiredMember(object, "text"), "text", TextLimits::oneThing);
     state.isCompleted = json::toBool(json::requiredMember(object, "is_completed"), "is_completed");
     state.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");
     return state;
@@ -17,12 +20,12 @@ OneThingState OneThingState::fromJson(const nlohmann::json& value)
 
 nlohmann::json OneThingState::toJson() const
 {
-    return {
-        {"schema_version", schemaVersion},
-        {"text", json::fromString(text)},
-        {"is_completed", isCompleted},
-        {"updated_at", json::fromDate(updatedAt)},
-    };
+    nlohmann::json object = nlohmann::json::object();
+    json::addMember(object, "is_completed", isCompleted);
+    json::addMember(object, "schema_version", schemaVersion);
+    json::addMember(object, "text", json::fromString(text, "text", TextLimits::oneThing));
+    json::addMember(object, "updated_at", json::fromDate(updatedAt));
+    return object;
 }
 
 } // namespace qm

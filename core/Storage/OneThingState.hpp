@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace qm {
 

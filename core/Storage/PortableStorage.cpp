@@ -6,6 +6,8 @@
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonWriter.hpp"
+#include "core/Storage/PrivateFiles.hpp"
+#include "core/Storage/StagedFile.hpp"
 #include "core/Storage/VersionedPayload.hpp"
 
 #include <QDir>
@@ -14,6 +16,13 @@
 #include <QLocale>
 #include <QLoggingCategory>
 
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <variant>
+
 namespace qm {
 namespace {
 
@@ -21,25 +30,72 @@ Q_LOGGING_CATEGORY(lcStorage, "quillmoor.storage")
 
 using Json = nlohmann::json;
 
-// Every byte of the file, or nullopt when it cannot be read (missing, no permission, a folder).
-std::optional<QByteArray> readWholeFile(const QString& path)
+constexpr qint64 kMegabyte = 1024 * 1024;
+
+QString sizeText(qint64 bytes)
 {
+    return bytes >= kMegabyte ? QStringLiteral("%1 MB").arg(bytes / kMegabyte)
+                              : QStringLiteral("%1 KB").arg(bytes / 1024);
+}
+
+// Every byte of a file of at most `limit` bytes; nullopt when it cannot be read (missing, no
+// permission, not a regular file), `tooLarge` when it is larger.
+struct FileRead {
+    std::optional<QByteArray> bytes;
+    bool tooLarge = false;
+};
+
+FileRead readBounded(const QString& path, qint64 limit)
+{
+    // Only regular files: a device or a pipe could feed a read without end.
+    if (!QFileInfo(path).isFile())
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return {};
+    if (file.size() > limit)
+        return {std::nullopt, true};
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+        return {};
+    if (bytes.size() > limit)
+        return {std::nullopt, true};
+    return {std::move(bytes)};
+}
+
+// Why a file's new content cannot be stored.
+struct EncodeFailure {
+    StorageError::Kind kind;
+    QString reason;
+};
+
+// The house text of a document, within the file's size limit.
+template <class Build> std::variant<QByteArray, EncodeFailure> encodeFile(qint64 limit, Build build)
+{
+    Json document;
+    try {
+        document = build();
+    } catch (const JsonEncodeError& error) {
+        return EncodeFailure{StorageError::Kind::tooLarge, QString::fromUtf8(error.what())};
+    }
+    bool encoded = false;
+    QByteArray bytes = JsonWriter::pretty(document, &encoded);
+    if (!encoded)
+        return EncodeFailure{StorageError::Kind::encoding, QStringLiteral("it holds a number that is not finite")};
+    if (bytes.size() > limit)
+        return EncodeFailure{StorageError::Kind::tooLarge,
+                             QStringLiteral("it would be larger than %1").arg(sizeText(limit))};
     return bytes;
 }
 
-StorageError encodingError(const QString& what)
-{
-    return {StorageError::Kind::encoding,
-            QStringLiteral("%1 could not be encoded: it holds a number that is not finite.").arg(what), std::nullopt};
-}
-
 StorageError folderError(const QString& reason) { return {StorageError::Kind::folderCreation, reason, std::nullopt}; }
+
+StorageError importError(StorageError::Kind kind, const QString& reason)
+{
+    return {kind,
+            QStringLiteral("The backup could not be imported (%1). Your existing data was left unchanged.").arg(reason),
+            std::nullopt};
+}
 
 // The document's declared version when it is an object with an integer "schema_version".
 std::optional<std::int64_t> declaredVersion(const Json& document)
@@ -63,6 +119,18 @@ OneThingState emptyOneThing()
     return state;
 }
 
+template <class T> Json singleDocument(const T& record)
+{
+    T copy = record;
+    copy.schemaVersion = 1;
+    return copy.toJson();
+}
+
+template <class T> Json listDocument(const QList<T>& items, const QDateTime& stamp)
+{
+    return VersionedPayload<T>{1, stamp, items}.toJson();
+}
+
 } // namespace
 
 PortableStorage::PortableStorage(QString baseURL) : baseURL_(std::move(baseURL)) { }
@@ -76,25 +144,92 @@ const std::array<QString, 9>& PortableStorage::dataFilenames()
     return names;
 }
 
+qint64 PortableStorage::fileSizeLimit(const QString& filename)
+{
+    // Far above what use makes of each (a thousand quick links take 300 KB), and all nine
+    // together, a backup of them all stays under the backup limit.
+    if (filename == oneThingFilename)
+        return 64 * 1024;
+    if (filename == appSettingsFilename || filename == currencyCacheFilename)
+        return kMegabyte;
+    if (filename == tesselPresetsFilename || filename == worldClockZonesFilename)
+        return 2 * kMegabyte;
+    if (filename == quickLinksFilename || filename == workspacesFilename)
+        return 8 * kMegabyte;
+    return 16 * kMegabyte; // snippets and notes, whose texts may be long
+}
+
 QString PortableStorage::filePath(const QString& filename) const
 {
     return QDir::cleanPath(baseURL_ + QLatin1Char('/') + filename);
 }
 
-// ---- generic load and save
-
-template <class Decode>
-auto PortableStorage::loadDocument(const QString& filename, Decode decode) const
-    -> std::optional<decltype(decode(Json()))>
+void PortableStorage::setImportRename(AtomicFileSet::Rename rename)
 {
     std::lock_guard guard(lock_);
-    const std::optional<QByteArray> bytes = readWholeFile(filePath(filename));
+    importRename_ = std::move(rename);
+}
+
+// ---- start-up repairs
+
+void PortableStorage::prepareLocked() const
+{
+    if (std::exchange(prepared_, true) || !QFileInfo(baseURL_).isDir())
+        return;
+    PrivateFiles::makePrivate(baseURL_);
+
+    QStringList names;
+    for (const QString& name : dataFilenames())
+        names.append(name);
+    const auto recovery = AtomicFileSet::recover(filePath(importJournalFilename), names);
+    if (recovery == AtomicFileSet::Recovery::busy || recovery == AtomicFileSet::Recovery::failed)
+        return; // its temporaries and kept links are still needed
+
+    // Only the store's own temporaries: of the data files and of their set-aside copies.
+    QStringList owners = names;
+    for (const QString& name : names)
+        owners.append(name + corruptSuffix);
+    const QStringList present = QDir(baseURL_).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : present) {
+        bool ours = false;
+        for (const QString& name : names)
+            ours = ours || entry == AtomicFileSet::previousName(name);
+        for (const QString& owner : owners)
+            ours = ours || StagedFile::isTemporaryName(entry, owner);
+        if (ours && StagedFile::removeIfStale(filePath(entry)))
+            qCInfo(lcStorage) << "Removed" << entry << "left behind by an interrupted save";
+    }
+    for (const QString& name : names)
+        PrivateFiles::makePrivate(filePath(name));
+}
+
+// ---- generic load and save
+
+std::optional<QByteArray> PortableStorage::readLocked(const QString& filename) const
+{
+    prepareLocked();
+    const QString path = filePath(filename);
+    FileRead read = readBounded(path, fileSizeLimit(filename));
+    if (read.tooLarge) {
+        // Moved rather than copied: reading it whole is what the limit avoids.
+        qCWarning(lcStorage) << "Setting aside" << filename << "- larger than" << sizeText(fileSizeLimit(filename));
+        if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + corruptSuffix).constData()) != 0)
+            qCWarning(lcStorage) << "Could not set aside" << filename << "-" << PrivateFiles::systemError(errno);
+    }
+    return std::move(read.bytes);
+}
+
+template <class Decode> auto PortableStorage::loadDocument(const QString& filename, Decode decode) const
+{
+    std::lock_guard guard(lock_);
+    using Value = decltype(decode(Json()));
+    const std::optional<QByteArray> bytes = readLocked(filename);
     if (!bytes)
-        return std::nullopt;
+        return std::optional<Value>();
     QString reason;
     if (const std::optional<Json> document = json::parse(*bytes)) {
         try {
-            return decode(*document);
+            return std::optional<Value>(decode(*document));
         } catch (const JsonDecodeError& error) {
             reason = QString::fromStdString(error.what());
         } catch (const nlohmann::json::exception& error) {
@@ -105,7 +240,7 @@ auto PortableStorage::loadDocument(const QString& filename, Decode decode) const
     }
     qCWarning(lcStorage) << "Setting aside undecodable" << filename << "-" << reason;
     setAsideLocked(filename, *bytes);
-    return std::nullopt;
+    return std::optional<Value>();
 }
 
 template <class T> std::optional<T> PortableStorage::loadSingle(const QString& filename) const
@@ -118,27 +253,42 @@ template <class T> std::optional<QList<T>> PortableStorage::loadList(const QStri
     return loadDocument(filename, [](const Json& document) { return VersionedPayload<T>::fromJson(document).items; });
 }
 
-template <class T> Json PortableStorage::singleDocument(const T& record)
+template <class T> std::optional<StorageError> PortableStorage::saveSingle(const QString& filename, const T& record)
 {
-    T copy = record;
-    copy.schemaVersion = 1;
-    return copy.toJson();
+    auto bytes = encodeFile(fileSizeLimit(filename), [&] { return singleDocument(record); });
+    if (auto* failure = std::get_if<EncodeFailure>(&bytes))
+        return observed(filename, StorageError{failure->kind,
+                                               QStringLiteral("%1 could not be saved: %2.").arg(filename, failure->reason),
+                                               std::nullopt});
+    return observed(filename, writeFile(filename, std::get<QByteArray>(bytes)));
 }
 
-template <class T> Json PortableStorage::listDocument(const QList<T>& items, const QDateTime& stamp)
+template <class T> std::optional<StorageError> PortableStorage::saveList(const QString& filename, const QList<T>& items)
 {
-    return VersionedPayload<T>{1, stamp, items}.toJson();
+    auto bytes = encodeFile(fileSizeLimit(filename), [&] { return listDocument(items, IsoDate::nowUtc()); });
+    if (auto* failure = std::get_if<EncodeFailure>(&bytes))
+        return observed(filename, StorageError{failure->kind,
+                                               QStringLiteral("%1 could not be saved: %2.").arg(filename, failure->reason),
+                                               std::nullopt});
+    return observed(filename, writeFile(filename, std::get<QByteArray>(bytes)));
 }
 
-std::optional<StorageError> PortableStorage::write(const QString& filename, const Json& document)
+std::optional<StorageError> PortableStorage::observed(const QString& filename, std::optional<StorageError> result)
+{
+    // Outside the lock: the observer may read the store again.
+    if (saveObserver_)
+        saveObserver_(filename, result);
+    return result;
+}
+
+void PortableStorage::setSaveObserver(SaveObserver observer) { saveObserver_ = std::move(observer); }
+
+std::optional<StorageError> PortableStorage::writeFile(const QString& filename, const QByteArray& bytes)
 {
     std::lock_guard guard(lock_);
-    if (auto failure = AtomicFile::ensureFolder(baseURL_))
+    prepareLocked();
+    if (auto failure = PrivateFiles::ensureFolder(baseURL_))
         return folderError(*failure);
-    bool encoded = false;
-    const QByteArray bytes = JsonWriter::pretty(document, &encoded);
-    if (!encoded)
-        return encodingError(filename);
     if (auto failure = AtomicFile::write(filePath(filename), bytes))
         return StorageError{StorageError::Kind::write,
                             QStringLiteral("%1 could not be saved: %2").arg(filename, *failure), std::nullopt};
@@ -162,7 +312,7 @@ AppSettings PortableStorage::loadAppSettings() const
 
 std::optional<StorageError> PortableStorage::saveAppSettings(const AppSettings& settings)
 {
-    return write(appSettingsFilename, singleDocument(settings));
+    return saveSingle(appSettingsFilename, settings);
 }
 
 OneThingState PortableStorage::loadOneThing() const
@@ -174,7 +324,7 @@ OneThingState PortableStorage::loadOneThing() const
 
 std::optional<StorageError> PortableStorage::saveOneThing(const OneThingState& state)
 {
-    return write(oneThingFilename, singleDocument(state));
+    return saveSingle(oneThingFilename, state);
 }
 
 CurrencyCache PortableStorage::loadCurrencyCache() const
@@ -186,7 +336,7 @@ CurrencyCache PortableStorage::loadCurrencyCache() const
 
 std::optional<StorageError> PortableStorage::saveCurrencyCache(const CurrencyCache& cache)
 {
-    return write(currencyCacheFilename, singleDocument(cache));
+    return saveSingle(currencyCacheFilename, cache);
 }
 
 QList<TesselPreset> PortableStorage::loadTesselPresets() const
@@ -196,7 +346,7 @@ QList<TesselPreset> PortableStorage::loadTesselPresets() const
 
 std::optional<StorageError> PortableStorage::saveTesselPresets(const QList<TesselPreset>& presets)
 {
-    return write(tesselPresetsFilename, listDocument(presets, IsoDate::nowUtc()));
+    return saveList(tesselPresetsFilename, presets);
 }
 
 QList<QuickLinkItem> PortableStorage::loadQuickLinks() const
@@ -206,7 +356,7 @@ QList<QuickLinkItem> PortableStorage::loadQuickLinks() const
 
 std::optional<StorageError> PortableStorage::saveQuickLinks(const QList<QuickLinkItem>& items)
 {
-    return write(quickLinksFilename, listDocument(items, IsoDate::nowUtc()));
+    return saveList(quickLinksFilename, items);
 }
 
 QList<TextSnippet> PortableStorage::loadSnippets() const
@@ -216,7 +366,7 @@ QList<TextSnippet> PortableStorage::loadSnippets() const
 
 std::optional<StorageError> PortableStorage::saveSnippets(const QList<TextSnippet>& snippets)
 {
-    return write(snippetsFilename, listDocument(snippets, IsoDate::nowUtc()));
+    return saveList(snippetsFilename, snippets);
 }
 
 QList<WorkspaceProfile> PortableStorage::loadWorkspaces() const
@@ -226,7 +376,7 @@ QList<WorkspaceProfile> PortableStorage::loadWorkspaces() const
 
 std::optional<StorageError> PortableStorage::saveWorkspaces(const QList<WorkspaceProfile>& profiles)
 {
-    return write(workspacesFilename, listDocument(profiles, IsoDate::nowUtc()));
+    return saveList(workspacesFilename, profiles);
 }
 
 QList<QuickNotePage> PortableStorage::loadQuickNotes() const
@@ -236,7 +386,7 @@ QList<QuickNotePage> PortableStorage::loadQuickNotes() const
 
 std::optional<StorageError> PortableStorage::saveQuickNotes(const QList<QuickNotePage>& pages)
 {
-    return write(quickNotesFilename, listDocument(pages, IsoDate::nowUtc()));
+    return saveList(quickNotesFilename, pages);
 }
 
 QList<WorldClockZone> PortableStorage::loadWorldClockZones() const
@@ -246,7 +396,7 @@ QList<WorldClockZone> PortableStorage::loadWorldClockZones() const
 
 std::optional<StorageError> PortableStorage::saveWorldClockZones(const QList<WorldClockZone>& zones)
 {
-    return write(worldClockZonesFilename, listDocument(zones, IsoDate::nowUtc()));
+    return saveList(worldClockZonesFilename, zones);
 }
 
 // ---- backup
@@ -284,23 +434,24 @@ StorageResult<QString> PortableStorage::exportBackup(const std::optional<QString
         loadWorldClockZones(),
     };
 
+    // An export that an import would refuse is no backup.
+    auto bytes = encodeFile(backupSizeLimit, [&] { return backup.toJson(); });
+    if (auto* failure = std::get_if<EncodeFailure>(&bytes))
+        return StorageError{failure->kind, QStringLiteral("The backup could not be written: %1.").arg(failure->reason),
+                            std::nullopt};
+
     QString path;
     if (destination) {
         path = backupDestination(*destination);
     } else {
         const QString folder = filePath(backupsFolderName);
-        if (auto failure = AtomicFile::ensureFolder(folder))
+        if (auto failure = PrivateFiles::ensureFolder(folder))
             return folderError(*failure);
         path = folder + QLatin1Char('/') + defaultBackupFilename(now);
     }
-    if (auto failure = AtomicFile::ensureFolder(QFileInfo(path).path()))
+    if (auto failure = PrivateFiles::ensureFolder(QFileInfo(path).path()))
         return folderError(*failure);
-
-    bool encoded = false;
-    const QByteArray bytes = JsonWriter::pretty(backup.toJson(), &encoded);
-    if (!encoded)
-        return encodingError(QStringLiteral("The backup"));
-    if (auto failure = AtomicFile::write(path, bytes))
+    if (auto failure = AtomicFile::write(path, std::get<QByteArray>(bytes)))
         return StorageError{StorageError::Kind::write,
                             QStringLiteral("The backup could not be written: %1").arg(*failure), std::nullopt};
     return path;
@@ -308,10 +459,14 @@ StorageResult<QString> PortableStorage::exportBackup(const std::optional<QString
 
 StorageResult<QuillmoorBackup> PortableStorage::importBackup(const QString& source)
 {
-    const std::optional<QByteArray> bytes = readWholeFile(source);
-    if (!bytes)
+    const FileRead read = readBounded(source, backupSizeLimit);
+    if (read.tooLarge)
+        return importError(
+            StorageError::Kind::tooLarge,
+            QStringLiteral("the file is larger than %1, the most a backup may hold").arg(sizeText(backupSizeLimit)));
+    if (!read.bytes)
         return StorageError::fromBackup(PortableStorageError::unreadableBackupFile());
-    const std::optional<Json> document = json::parse(*bytes);
+    const std::optional<Json> document = json::parse(*read.bytes);
     if (!document)
         return StorageError{StorageError::Kind::decoding,
                             QStringLiteral("The backup file could not be decoded: it is not a JSON document."),
@@ -333,44 +488,47 @@ StorageResult<QuillmoorBackup> PortableStorage::importBackup(const QString& sour
     if (backup.schemaVersion != 1)
         return StorageError::fromBackup(PortableStorageError::unsupportedSchemaVersion(backup.schemaVersion));
 
-    // Encode all nine files before touching any.
+    // Encode all nine files, each within its limit, before touching any.
     const QDateTime stamp = IsoDate::nowUtc();
-    const std::array<Json, 9> documents = {
-        singleDocument(backup.appSettings),
-        listDocument(backup.tesselPresets, stamp),
-        listDocument(backup.quickLinks, stamp),
-        listDocument(backup.snippets, stamp),
-        listDocument(backup.workspaces, stamp),
-        listDocument(backup.quickNotes, stamp),
-        singleDocument(backup.oneThing),
-        singleDocument(backup.currencyCache),
-        listDocument(backup.worldClockZones, stamp),
+    const std::array<std::function<Json()>, 9> documents = {
+        [&] { return singleDocument(backup.appSettings); },
+        [&] { return listDocument(backup.tesselPresets, stamp); },
+        [&] { return listDocument(backup.quickLinks, stamp); },
+        [&] { return listDocument(backup.snippets, stamp); },
+        [&] { return listDocument(backup.workspaces, stamp); },
+        [&] { return listDocument(backup.quickNotes, stamp); },
+        [&] { return singleDocument(backup.oneThing); },
+        [&] { return singleDocument(backup.currencyCache); },
+        [&] { return listDocument(backup.worldClockZones, stamp); },
     };
     const auto& names = dataFilenames();
-    AtomicFileSet files;
+    std::array<QByteArray, 9> texts;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        bool encoded = false;
-        const QByteArray text = JsonWriter::pretty(documents[i], &encoded);
-        if (!encoded)
-            return encodingError(names[i]);
-        files.add(filePath(names[i]), text);
+        auto bytes = encodeFile(fileSizeLimit(names[i]), documents[i]);
+        if (auto* failure = std::get_if<EncodeFailure>(&bytes))
+            return importError(failure->kind, QStringLiteral("%1: %2").arg(names[i], failure->reason));
+        texts[i] = std::move(std::get<QByteArray>(bytes));
     }
 
     // One lock over the whole replacement, so no save of this process lands in between.
     std::lock_guard guard(lock_);
-    if (auto failure = AtomicFile::ensureFolder(baseURL_))
+    prepareLocked();
+    if (auto failure = PrivateFiles::ensureFolder(baseURL_))
         return folderError(QStringLiteral("%1 Your existing data was left unchanged.").arg(*failure));
+    AtomicFileSet files(filePath(importJournalFilename), importRename_);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        files.add(filePath(names[i]), std::exchange(texts[i], QByteArray()));
     if (auto failure = files.commit()) {
-        QString text = QStringLiteral("The backup could not be imported (%1).").arg(failure->reason);
-        if (failure->unrestored.isEmpty()) {
-            text += QStringLiteral(" Your existing data was left unchanged.");
-        } else {
-            QStringList names;
-            for (const QString& path : failure->unrestored)
-                names.append(QFileInfo(path).fileName());
-            text += QStringLiteral(" These files could not be restored: %1.").arg(names.join(QStringLiteral(", ")));
-        }
-        return StorageError{StorageError::Kind::write, text, std::nullopt};
+        if (failure->unrestored.isEmpty())
+            return importError(StorageError::Kind::write, failure->reason);
+        QStringList unrestored;
+        for (const QString& path : failure->unrestored)
+            unrestored.append(QFileInfo(path).fileName());
+        return StorageError{
+            StorageError::Kind::write,
+            QStringLiteral("The backup could not be imported (%1). These files could not be restored: %2.")
+                .arg(failure->reason, unrestored.join(QStringLiteral(", "))),
+            std::nullopt};
     }
     return backup;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Storage/AppSettings.hpp"
+#include "core/Storage/AtomicFileSet.hpp"
 #include "core/Storage/CurrencyCache.hpp"
 #include "core/Storage/OneThingState.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
@@ -18,6 +19,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -25,8 +27,15 @@ namespace qm {
 
 // All user data except clipboard history, as JSON files in one folder. Loads never fail:
 // a missing or unreadable file gives the built-in default, an undecodable one is first
-// copied aside verbatim as "<name>.corrupt" (the original stays until the next save).
-// Saves replace the whole file atomically. One lock orders file operations in the process.
+// copied aside verbatim as "<name>.corrupt" (the original stays until the next save), and
+// one above its size limit is moved aside under that name unread. Saves replace the whole
+// file atomically and refuse what a load would refuse (a text over its limit, a file over
+// its size). Files are private to the user (0600, the folder 0700). One lock orders file
+// operations in the process.
+//
+// The first operation first finishes an import that a crash interrupted (its journal),
+// removes temporaries a killed save left behind (only the store's own names) and takes group
+// and other access away from the folder and the data files.
 class PortableStorage {
 public:
     // Touches nothing on disk; the folder appears with the first save.
@@ -49,9 +58,21 @@ public:
     static const std::array<QString, 9>& dataFilenames(); // in the fixed import order
     static inline const QString corruptSuffix = QStringLiteral(".corrupt");
     static inline const QString backupsFolderName = QStringLiteral("Backups");
+    // Present only while an import renames its files into place.
+    static inline const QString importJournalFilename = QStringLiteral(".import-journal.json");
+
+    // The largest a data file may be, in bytes; together they fit in one backup.
+    static qint64 fileSizeLimit(const QString& filename);
+    // The largest backup file an import reads and an export writes.
+    static constexpr qint64 backupSizeLimit = 64 * 1024 * 1024;
 
     // Bare records: a save writes schema version 1 and the record's own updatedAt.
     AppSettings loadAppSettings() const;
+    // Told of every save of a data file, whoever made it: the file name and the error, if
+    // any. Set once, before the store is shared; called on the saving thread.
+    using SaveObserver = std::function<void(const QString& filename, const std::optional<StorageError>& error)>;
+    void setSaveObserver(SaveObserver observer);
+
     [[nodiscard]] std::optional<StorageError> saveAppSettings(const AppSettings& settings);
     OneThingState loadOneThing() const;
     [[nodiscard]] std::optional<StorageError> saveOneThing(const OneThingState& state);
@@ -85,21 +106,28 @@ public:
     // Applies the extension rule to a chosen destination.
     static QString backupDestination(const QString& chosen);
 
-private:
-    using Json = nlohmann::json;
+    // Replaces the rename step of imports, so that tests can stop an import part-way.
+    void setImportRename(AtomicFileSet::Rename rename);
 
-    template <class Decode>
-    auto loadDocument(const QString& filename, Decode decode) const -> std::optional<decltype(decode(Json()))>;
+private:
+    template <class Decode> auto loadDocument(const QString& filename, Decode decode) const;
     template <class T> std::optional<T> loadSingle(const QString& filename) const;
     template <class T> std::optional<QList<T>> loadList(const QString& filename) const;
-    template <class T> static Json singleDocument(const T& record);
-    template <class T> static Json listDocument(const QList<T>& items, const QDateTime& stamp);
+    template <class T> std::optional<StorageError> saveSingle(const QString& filename, const T& record);
+    template <class T> std::optional<StorageError> saveList(const QString& filename, const QList<T>& items);
 
-    std::optional<StorageError> write(const QString& filename, const Json& document);
+    std::optional<QByteArray> readLocked(const QString& filename) const;
+    std::optional<StorageError> writeFile(const QString& filename, const QByteArray& bytes);
+    // Tells the save observer, then hands the result on.
+    std::optional<StorageError> observed(const QString& filename, std::optional<StorageError> result);
     void setAsideLocked(const QString& filename, const QByteArray& bytes) const;
+    void prepareLocked() const;
 
     const QString baseURL_;
     mutable std::mutex lock_;
+    mutable bool prepared_ = false;
+    AtomicFileSet::Rename importRename_;
+    SaveObserver saveObserver_;
 };
 
 } // namespace qm

@@ -1,9 +1,12 @@
 #include "core/Storage/QuickLinkItem.hpp"
 
+#include "core/Storage/BuiltInID.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 namespace qm {
 
@@ -13,12 +16,12 @@ QuickLinkItem QuickLinkItem::fromJson(const nlohmann::json& value)
     QuickLinkItem item;
     item.id = json::toUuid(json::requiredMember(object, "id"), "id");
     item.schemaVersion = json::toInt64(json::requiredMember(object, "schema_version"), "schema_version");
-    item.title = json::toString(json::requiredMember(object, "title"), "title");
-    item.target = json::toString(json::requiredMember(object, "target"), "target");
-    item.iconName = json::toString(json::requiredMember(object, "icon_name"), "icon_name");
-    item.category = json::toString(json::requiredMember(object, "category"), "category");
+    item.title = json::toString(json::requiredMember(object, "title"), "title", TextLimits::name);
+    item.target = json::toString(json::requiredMember(object, "target"), "target", TextLimits::target);
+    item.iconName = json::toString(json::requiredMember(object, "icon_name"), "icon_name", TextLimits::name);
+    item.category = json::toString(json::requiredMember(object, "category"), "category", TextLimits::name);
     if (const auto* hotkey = json::optionalMember(object, "hotkey"))
-        item.hotkey = json::toString(*hotkey, "hotkey");
+        item.hotkey = json::toString(*hotkey, "hotkey", TextLimits::shortcut);
     item.isSearchTemplate = json::toBool(json::requiredMember(object, "is_search_template"), "is_search_template");
     item.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");
     return item;
@@ -26,18 +29,17 @@ QuickLinkItem QuickLinkItem::fromJson(const nlohmann::json& value)
 
 nlohmann::json QuickLinkItem::toJson() const
 {
-    nlohmann::json object = {
-        {"id", json::fromUuid(id)},
-        {"schema_version", schemaVersion},
-        {"title", json::fromString(title)},
-        {"target", json::fromString(target)},
-        {"icon_name", json::fromString(iconName)},
-        {"category", json::fromString(category)},
-        {"is_search_template", isSearchTemplate},
-        {"updated_at", json::fromDate(updatedAt)},
-    };
+    nlohmann::json object = nlohmann::json::object();
+    json::addMember(object, "category", json::fromString(category, "category", TextLimits::name));
     if (hotkey)
-        object["hotkey"] = json::fromString(*hotkey);
+        json::addMember(object, "hotkey", json::fromString(*hotkey, "hotkey", TextLimits::shortcut));
+    json::addMember(object, "icon_name", json::fromString(iconName, "icon_name", TextLimits::name));
+    json::addMember(object, "id", json::fromUuid(id));
+    json::addMember(object, "is_search_template", isSearchTemplate);
+    json::addMember(object, "schema_version", schemaVersion);
+    json::addMember(object, "target", json::fromString(target, "target", TextLimits::target));
+    json::addMember(object, "title", json::fromString(title, "title", TextLimits::name));
+    json::addMember(object, "updated_at", json::fromDate(updatedAt));
     return object;
 }
 
@@ -62,7 +64,7 @@ QList<QuickLinkItem> QuickLinkItem::defaultItems()
     items.reserve(std::size(rows));
     for (const Row& r : rows) {
         QuickLinkItem item;
-        item.id = QUuid::createUuid();
+        item.id = BuiltInID::make(QStringLiteral("quicklink"), QString::fromUtf16(r.title));
         item.title = QString::fromUtf16(r.title);
         item.target = QString::fromUtf16(r.target);
         item.iconName = QString::fromUtf16(r.iconName);

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace qm {
 

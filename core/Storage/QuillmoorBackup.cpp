@@ -1,6 +1,9 @@
 #include "core/Storage/QuillmoorBackup.hpp"
 
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/TextLimits.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace qm {
 namespace {
@@ -33,7 +36,7 @@ QuillmoorBackup QuillmoorBackup::fromJson(const nlohmann::json& value)
     QuillmoorBackup backup;
     backup.schemaVersion = json::toInt64(json::requiredMember(object, "schema_version"), "schema_version");
     backup.exportedAt = json::toDate(json::requiredMember(object, "exported_at"), "exported_at");
-    backup.platform = json::toString(json::requiredMember(object, "platform"), "platform");
+    backup.platform = json::toString(json::requiredMember(object, "platform"), "platform", TextLimits::name);
     backup.appSettings = AppSettings::fromJson(json::requiredMember(object, "app_settings"));
     backup.tesselPresets = decodeList<TesselPreset>(object, "tessel_presets");
     backup.quickLinks = decodeList<QuickLinkItem>(object, "quick_links");
@@ -48,20 +51,20 @@ QuillmoorBackup QuillmoorBackup::fromJson(const nlohmann::json& value)
 
 nlohmann::json QuillmoorBackup::toJson() const
 {
-    return {
-        {"schema_version", schemaVersion},
-        {"exported_at", json::fromDate(exportedAt)},
-        {"platform", json::fromString(platform)},
-        {"app_settings", appSettings.toJson()},
-        {"tessel_presets", encodeList(tesselPresets)},
-        {"quick_links", encodeList(quickLinks)},
-        {"snippets", encodeList(snippets)},
-        {"workspaces", encodeList(workspaces)},
-        {"quick_notes", encodeList(quickNotes)},
-        {"one_thing", oneThing.toJson()},
-        {"currency_cache", currencyCache.toJson()},
-        {"world_clock_zones", encodeList(worldClockZones)},
-    };
+    Json object = Json::object();
+    json::addMember(object, "app_settings", appSettings.toJson());
+    json::addMember(object, "currency_cache", currencyCache.toJson());
+    json::addMember(object, "exported_at", json::fromDate(exportedAt));
+    json::addMember(object, "one_thing", oneThing.toJson());
+    json::addMember(object, "platform", json::fromString(platform, "platform", TextLimits::name));
+    json::addMember(object, "quick_links", encodeList(quickLinks));
+    json::addMember(object, "quick_notes", encodeList(quickNotes));
+    json::addMember(object, "schema_version", schemaVersion);
+    json::addMember(object, "snippets", encodeList(snippets));
+    json::addMember(object, "tessel_presets", encodeList(tesselPresets));
+    json::addMember(object, "workspaces", encodeList(workspaces));
+    json::addMember(object, "world_clock_zones", encodeList(worldClockZones));
+    return object;
 }
 
 } // namespace qm

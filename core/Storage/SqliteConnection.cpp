@@ -44,6 +44,14 @@ QString SqliteConnection::errorMessage() const
     return QString::fromUtf8(sqlite3_errmsg(handle_));
 }
 
+bool SqliteConnection::lastErrorIsDamage() const
+{
+    if (!handle_)
+        return false;
+    const int code = sqlite3_errcode(handle_) & 0xFF;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
 int SqliteConnection::likePatternLengthLimit() const
 {
     return handle_ ? sqlite3_limit(handle_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1) : 0;

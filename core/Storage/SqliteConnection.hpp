@@ -27,6 +27,8 @@ public:
 
     // sqlite3_errmsg of the connection, "Database closed" without one.
     QString errorMessage() const;
+    // Whether the last failure said the file is no database, or a damaged one.
+    bool lastErrorIsDamage() const;
 
     // The longest LIKE pattern, in bytes, that this connection accepts.
     int likePatternLengthLimit() const;

@@ -13,6 +13,7 @@ struct StorageError {
     enum class Kind : std::uint8_t {
         folderCreation, // the data folder or a destination's parent could not be made
         encoding,       // a value the writer cannot represent (a non-finite number)
+        tooLarge,       // a text over its limit, or a file over its size limit
         write,          // the file system refused the write; the old file is intact
         decoding,       // a backup document that is not valid JSON of the expected shape
         backup,         // one of the fixed backup errors, in `backup`

@@ -1,9 +1,12 @@
 #include "core/Storage/TesselPreset.hpp"
 
+#include "core/Storage/BuiltInID.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 namespace qm {
 namespace {
@@ -18,7 +21,7 @@ std::optional<double> optionalDouble(const nlohmann::json& object, const char* k
 void putOptional(nlohmann::json& object, const char* key, const std::optional<double>& value)
 {
     if (value)
-        object[key] = *value;
+        json::addMember(object, key, *value);
 }
 
 } // namespace
@@ -53,7 +56,7 @@ TesselPreset TesselPreset::fromJson(const nlohmann::json& value)
     preset.id = json::toUuid(json::requiredMember(object, "id"), "id");
     if (const auto* version = json::optionalMember(object, "schema_version"))
         preset.schemaVersion = json::toInt64(*version, "schema_version");
-    preset.name = json::toString(json::requiredMember(object, "name"), "name");
+    preset.name = json::toString(json::requiredMember(object, "name"), "name", TextLimits::name);
     preset.col = json::toInt64(json::requiredMember(object, "col"), "col");
     preset.row = json::toInt64(json::requiredMember(object, "row"), "row");
     preset.colSpan = json::toInt64(json::requiredMember(object, "col_span"), "col_span");
@@ -67,32 +70,31 @@ TesselPreset TesselPreset::fromJson(const nlohmann::json& value)
     preset.freeformWidth = optionalDouble(object, "freeform_width");
     preset.freeformHeight = optionalDouble(object, "freeform_height");
     if (const auto* hotkey = json::optionalMember(object, "hotkey"))
-        preset.hotkey = json::toString(*hotkey, "hotkey");
+        preset.hotkey = json::toString(*hotkey, "hotkey", TextLimits::shortcut);
     preset.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");
     return preset;
 }
 
 nlohmann::json TesselPreset::toJson() const
 {
-    nlohmann::json object = {
-        {"id", json::fromUuid(id)},
-        {"schema_version", schemaVersion},
-        {"name", json::fromString(name)},
-        {"col", col},
-        {"row", row},
-        {"col_span", colSpan},
-        {"row_span", rowSpan},
-        {"total_cols", totalCols},
-        {"total_rows", totalRows},
-        {"is_freeform", isFreeform},
-        {"updated_at", json::fromDate(updatedAt)},
-    };
+    nlohmann::json object = nlohmann::json::object();
+    json::addMember(object, "col", col);
+    json::addMember(object, "col_span", colSpan);
+    putOptional(object, "freeform_height", freeformHeight);
+    putOptional(object, "freeform_width", freeformWidth);
     putOptional(object, "freeform_x", freeformX);
     putOptional(object, "freeform_y", freeformY);
-    putOptional(object, "freeform_width", freeformWidth);
-    putOptional(object, "freeform_height", freeformHeight);
     if (hotkey)
-        object["hotkey"] = json::fromString(*hotkey);
+        json::addMember(object, "hotkey", json::fromString(*hotkey, "hotkey", TextLimits::shortcut));
+    json::addMember(object, "id", json::fromUuid(id));
+    json::addMember(object, "is_freeform", isFreeform);
+    json::addMember(object, "name", json::fromString(name, "name", TextLimits::name));
+    json::addMember(object, "row", row);
+    json::addMember(object, "row_span", rowSpan);
+    json::addMember(object, "schema_version", schemaVersion);
+    json::addMember(object, "total_cols", totalCols);
+    json::addMember(object, "total_rows", totalRows);
+    json::addMember(object, "updated_at", json::fromDate(updatedAt));
     return object;
 }
 
@@ -115,7 +117,7 @@ QList<TesselPreset> TesselPreset::defaultPresets()
     presets.reserve(std::size(rows));
     for (const Row& r : rows) {
         TesselPreset preset;
-        preset.id = QUuid::createUuid();
+        preset.id = BuiltInID::make(QStringLiteral("preset"), QString::fromUtf16(r.name));
         preset.name = QString::fromUtf16(r.name);
         preset.col = r.col;
         preset.row = r.row;

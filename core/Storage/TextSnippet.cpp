@@ -1,9 +1,12 @@
 #include "core/Storage/TextSnippet.hpp"
 
+#include "core/Storage/BuiltInID.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 namespace qm {
 
@@ -13,9 +16,9 @@ TextSnippet TextSnippet::fromJson(const nlohmann::json& value)
     TextSnippet snippet;
     snippet.id = json::toUuid(json::requiredMember(object, "id"), "id");
     snippet.schemaVersion = json::toInt64(json::requiredMember(object, "schema_version"), "schema_version");
-    snippet.title = json::toString(json::requiredMember(object, "title"), "title");
-    snippet.trigger = json::toString(json::requiredMember(object, "trigger"), "trigger");
-    snippet.expansion = json::toString(json::requiredMember(object, "expansion"), "expansion");
+    snippet.title = json::toString(json::requiredMember(object, "title"), "title", TextLimits::name);
+    snippet.trigger = json::toString(json::requiredMember(object, "trigger"), "trigger", TextLimits::trigger);
+    snippet.expansion = json::toString(json::requiredMember(object, "expansion"), "expansion", TextLimits::longText);
     snippet.isEnabled = json::toBool(json::requiredMember(object, "is_enabled"), "is_enabled");
     snippet.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");
     return snippet;
@@ -23,15 +26,15 @@ TextSnippet TextSnippet::fromJson(const nlohmann::json& value)
 
 nlohmann::json TextSnippet::toJson() const
 {
-    return {
-        {"id", json::fromUuid(id)},
-        {"schema_version", schemaVersion},
-        {"title", json::fromString(title)},
-        {"trigger", json::fromString(trigger)},
-        {"expansion", json::fromString(expansion)},
-        {"is_enabled", isEnabled},
-        {"updated_at", json::fromDate(updatedAt)},
-    };
+    nlohmann::json object = nlohmann::json::object();
+    json::addMember(object, "expansion", json::fromString(expansion, "expansion", TextLimits::longText));
+    json::addMember(object, "id", json::fromUuid(id));
+    json::addMember(object, "is_enabled", isEnabled);
+    json::addMember(object, "schema_version", schemaVersion);
+    json::addMember(object, "title", json::fromString(title, "title", TextLimits::name));
+    json::addMember(object, "trigger", json::fromString(trigger, "trigger", TextLimits::trigger));
+    json::addMember(object, "updated_at", json::fromDate(updatedAt));
+    return object;
 }
 
 QList<TextSnippet> TextSnippet::defaultSnippets()
@@ -51,7 +54,7 @@ QList<TextSnippet> TextSnippet::defaultSnippets()
     snippets.reserve(std::size(rows));
     for (const Row& r : rows) {
         TextSnippet snippet;
-        snippet.id = QUuid::createUuid();
+        snippet.id = BuiltInID::make(QStringLiteral("snippet"), QString::fromUtf16(r.trigger));
         snippet.title = QString::fromUtf16(r.title);
         snippet.trigger = QString::fromUtf16(r.trigger);
         snippet.expansion = QString::fromUtf16(r.expansion);

@@ -1,25 +1,28 @@
 #include "core/Storage/WorkspaceProfile.hpp"
 
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/TextLimits.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace qm {
 namespace {
 
-QStringList readStrings(const nlohmann::json& object, const char* key)
+QStringList readTargets(const nlohmann::json& object, const char* key)
 {
     const auto& array = json::requireArray(json::requiredMember(object, key), key);
     QStringList strings;
     strings.reserve(static_cast<qsizetype>(array.size()));
     for (const auto& element : array)
-        strings.push_back(json::toString(element, key));
+        strings.push_back(json::toString(element, key, TextLimits::target));
     return strings;
 }
 
-nlohmann::json writeStrings(const QStringList& strings)
+nlohmann::json writeTargets(const QStringList& strings, const char* key)
 {
     nlohmann::json array = nlohmann::json::array();
     for (const QString& s : strings)
-        array.push_back(json::fromString(s));
+        array.push_back(json::fromString(s, key, TextLimits::target));
     return array;
 }
 
@@ -31,16 +34,16 @@ WorkspaceProfile WorkspaceProfile::fromJson(const nlohmann::json& value)
     WorkspaceProfile profile;
     profile.id = json::toUuid(json::requiredMember(object, "id"), "id");
     profile.schemaVersion = json::toInt64(json::requiredMember(object, "schema_version"), "schema_version");
-    profile.name = json::toString(json::requiredMember(object, "name"), "name");
-    profile.apps = readStrings(object, "apps");
-    profile.urls = readStrings(object, "urls");
-    profile.files = readStrings(object, "files");
+    profile.name = json::toString(json::requiredMember(object, "name"), "name", TextLimits::name);
+    profile.apps = readTargets(object, "apps");
+    profile.urls = readTargets(object, "urls");
+    profile.files = readTargets(object, "files");
     const auto& layouts = json::requireArray(json::requiredMember(object, "window_layouts"), "window_layouts");
     profile.windowLayouts.reserve(static_cast<qsizetype>(layouts.size()));
     for (const auto& layout : layouts)
         profile.windowLayouts.push_back(WorkspaceWindowLayout::fromJson(layout));
     if (const auto* hotkey = json::optionalMember(object, "hotkey"))
-        profile.hotkey = json::toString(*hotkey, "hotkey");
+        profile.hotkey = json::toString(*hotkey, "hotkey", TextLimits::shortcut);
     profile.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");
     return profile;
 }
@@ -50,18 +53,17 @@ nlohmann::json WorkspaceProfile::toJson() const
     nlohmann::json layouts = nlohmann::json::array();
     for (const auto& layout : windowLayouts)
         layouts.push_back(layout.toJson());
-    nlohmann::json object = {
-        {"id", json::fromUuid(id)},
-        {"schema_version", schemaVersion},
-        {"name", json::fromString(name)},
-        {"apps", writeStrings(apps)},
-        {"urls", writeStrings(urls)},
-        {"files", writeStrings(files)},
-        {"window_layouts", std::move(layouts)},
-        {"updated_at", json::fromDate(updatedAt)},
-    };
+    nlohmann::json object = nlohmann::json::object();
+    json::addMember(object, "apps", writeTargets(apps, "apps"));
+    json::addMember(object, "files", writeTargets(files, "files"));
     if (hotkey)
-        object["hotkey"] = json::fromString(*hotkey);
+        json::addMember(object, "hotkey", json::fromString(*hotkey, "hotkey", TextLimits::shortcut));
+    json::addMember(object, "id", json::fromUuid(id));
+    json::addMember(object, "name", json::fromString(name, "name", TextLimits::name));
+    json::addMember(object, "schema_version", schemaVersion);
+    json::addMember(object, "updated_at", json::fromDate(updatedAt));
+    json::addMember(object, "urls", writeTargets(urls, "urls"));
+    json::addMember(object, "window_layouts", std::move(layouts));
     return object;
 }
 

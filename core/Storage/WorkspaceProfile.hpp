@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 
 namespace qm {

@@ -1,8 +1,10 @@
 #include "core/Storage/WorkspaceWindowLayout.hpp"
 
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace qm {
 
@@ -15,7 +17,8 @@ WorkspaceWindowLayout WorkspaceWindowLayout::fromJson(const nlohmann::json& valu
 {
     const auto& object = json::requireObject(value, "window layout");
     WorkspaceWindowLayout layout;
-    layout.appBundleID = json::toString(json::requiredMember(object, "app_bundle_id"), "app_bundle_id");
+    layout.appBundleID =
+        json::toString(json::requiredMember(object, "app_bundle_id"), "app_bundle_id", TextLimits::target);
     layout.x = json::toDouble(json::requiredMember(object, "x"), "x");
     layout.y = json::toDouble(json::requiredMember(object, "y"), "y");
     layout.width = json::toDouble(json::requiredMember(object, "width"), "width");
@@ -31,11 +34,14 @@ WorkspaceWindowLayout WorkspaceWindowLayout::fromJson(const nlohmann::json& valu
 
 nlohmann::json WorkspaceWindowLayout::toJson() const
 {
-    nlohmann::json object = {
-        {"app_bundle_id", json::fromString(appBundleID)}, {"x", x}, {"y", y}, {"width", width}, {"height", height},
-    };
+    nlohmann::json object = nlohmann::json::object();
+    json::addMember(object, "app_bundle_id", json::fromString(appBundleID, "app_bundle_id", TextLimits::target));
     if (displayID)
-        object["display_id"] = *displayID;
+        json::addMember(object, "display_id", *displayID);
+    json::addMember(object, "height", height);
+    json::addMember(object, "width", width);
+    json::addMember(object, "x", x);
+    json::addMember(object, "y", y);
     return object;
 }
 

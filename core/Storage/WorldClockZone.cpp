@@ -1,9 +1,12 @@
 #include "core/Storage/WorldClockZone.hpp"
 
+#include "core/Storage/BuiltInID.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 namespace qm {
 
@@ -13,9 +16,9 @@ WorldClockZone WorldClockZone::fromJson(const nlohmann::json& value)
     WorldClockZone zone;
     zone.id = json::toUuid(json::requiredMember(object, "id"), "id");
     zone.schemaVersion = json::toInt64(json::requiredMember(object, "schema_version"), "schema_version");
-    zone.cityName = json::toString(json::requiredMember(object, "city_name"), "city_name");
+    zone.cityName = json::toString(json::requiredMember(object, "city_name"), "city_name", TextLimits::name);
     zone.timeZoneIdentifier =
-        json::toString(json::requiredMember(object, "time_zone_identifier"), "time_zone_identifier");
+        json::toString(json::requiredMember(object, "time_zone_identifier"), "time_zone_identifier", TextLimits::name);
     zone.sortOrder = json::toInt64(json::requiredMember(object, "sort_order"), "sort_order");
     zone.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");
     return zone;
@@ -23,14 +26,15 @@ WorldClockZone WorldClockZone::fromJson(const nlohmann::json& value)
 
 nlohmann::json WorldClockZone::toJson() const
 {
-    return {
-        {"id", json::fromUuid(id)},
-        {"schema_version", schemaVersion},
-        {"city_name", json::fromString(cityName)},
-        {"time_zone_identifier", json::fromString(timeZoneIdentifier)},
-        {"sort_order", sortOrder},
-        {"updated_at", json::fromDate(updatedAt)},
-    };
+    nlohmann::json object = nlohmann::json::object();
+    json::addMember(object, "city_name", json::fromString(cityName, "city_name", TextLimits::name));
+    json::addMember(object, "id", json::fromUuid(id));
+    json::addMember(object, "schema_version", schemaVersion);
+    json::addMember(object, "sort_order", sortOrder);
+    json::addMember(object, "time_zone_identifier",
+                    json::fromString(timeZoneIdentifier, "time_zone_identifier", TextLimits::name));
+    json::addMember(object, "updated_at", json::fromDate(updatedAt));
+    return object;
 }
 
 QList<WorldClockZone> WorldClockZone::defaultZones()
@@ -49,7 +53,7 @@ QList<WorldClockZone> WorldClockZone::defaultZones()
     std::int64_t order = 0;
     for (const Row& r : rows) {
         WorldClockZone zone;
-        zone.id = QUuid::createUuid();
+        zone.id = BuiltInID::make(QStringLiteral("zone"), QString::fromUtf16(r.timeZoneIdentifier));
         zone.cityName = QString::fromUtf16(r.cityName);
         zone.timeZoneIdentifier = QString::fromUtf16(r.timeZoneIdentifier);
         zone.sortOrder = order++;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QUuid>
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace qm {
 

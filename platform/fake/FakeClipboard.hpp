@@ -3,40 +3,48 @@
 #include "platform/Clipboard.hpp"
 
 #include <QStringList>
+#include <optional>
 
 namespace qm {
 
+// The clipboard in memory. Other applications' copies are `setContents`; reads answer
+// on the next turn of the event loop (as the real reader answers from its thread),
+// handing over the picked types only, or fail as told.
 class FakeClipboard final : public Clipboard {
     Q_OBJECT
 public:
     using Clipboard::Clipboard;
 
     std::uint64_t changeCount() const override { return changeCount_; }
-    void writeText(const QString& text) override
-    {
-        written_ << text;
-        ++changeCount_;
-    }
+    void read(ClipboardTypePicker pick, QObject* context, std::function<void(ClipboardReadResult)> done) override;
+    void write(const ClipboardContents& contents) override;
+    void writeText(const QString& text) override;
+    void writeImage(const QImage& image) override;
+    void writeFileURLs(const QList<QUrl>& urls) override;
 
-    void writeImage(const QImage& image) override
-    {
-        images_ << image;
-        ++changeCount_;
-    }
-    void writeFileURLs(const QList<QUrl>& urls) override
-    {
-        fileURLs_ << urls;
-        ++changeCount_;
-    }
-
-    // Another application took the clipboard.
+    // --- another application
+    // Took the clipboard with these contents.
+    void setContents(ClipboardContents contents);
+    // Took the clipboard (the contents stay as they are).
     void changeElsewhere() { ++changeCount_; }
+    // The next reads fail with this error.
+    void failReads(std::optional<ClipboardReadError> error) { failure_ = error; }
+
+    const ClipboardContents& contents() const { return contents_; }
+    int readCount() const { return reads_; }
+    const QList<ClipboardContents>& writes() const { return writes_; }
     const QStringList& writtenTexts() const { return written_; }
     const QList<QImage>& writtenImages() const { return images_; }
     const QList<QList<QUrl>>& writtenFileURLs() const { return fileURLs_; }
 
 private:
+    void replace(ClipboardContents contents);
+
     std::uint64_t changeCount_ = 0;
+    ClipboardContents contents_;
+    std::optional<ClipboardReadError> failure_;
+    int reads_ = 0;
+    QList<ClipboardContents> writes_;
     QStringList written_;
     QList<QImage> images_;
     QList<QList<QUrl>> fileURLs_;

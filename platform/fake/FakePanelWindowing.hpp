@@ -46,9 +46,11 @@ public:
     QWidget* pointerGrabWindow() const { return pointerGrabbed_; }
     void setRefusePointerGrab(bool refuse) { refusePointerGrab_ = refuse; }
     void setWatchingPointerPresses(bool watching) override { watching_ = watching; }
+    Qt::KeyboardModifiers heldModifiers() const override { return held_; }
 
     void setCompositing(bool on) { compositing_ = on; }
     void setRefuseGrab(bool refuse) { refuseGrab_ = refuse; }
+    void setHeldModifiers(Qt::KeyboardModifiers held) { held_ = held; }
     int grabAttempts() const { return grabAttempts_; }
     bool isWatching() const { return watching_; }
     // A mouse press somewhere on the desktop; only heard while watching.
@@ -64,6 +66,7 @@ private:
     bool refuseGrab_ = false;
     bool refusePointerGrab_ = false;
     bool watching_ = false;
+    Qt::KeyboardModifiers held_ = Qt::NoModifier;
     int grabAttempts_ = 0;
     QPointer<QWidget> grabbed_;
     QPointer<QWidget> pointerGrabbed_;

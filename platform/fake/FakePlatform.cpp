@@ -29,6 +29,10 @@ FakePlatform makeFakePlatform()
     fake.windowServer = install<FakeWindowServer>(s.windowServer);
     fake.screenCapture = install<FakeScreenCapture>(s.screenCapture);
     fake.recordingCapture = install<FakeRecordingCapture>(s.recordingCapture);
+    fake.windowThumbnails = install<FakeWindowThumbnails>(s.windowThumbnails);
+    fake.eventPoster = install<FakeEventPoster>(s.eventPoster);
+    fake.keyboardTap = install<FakeKeyboardTap>(s.keyboardTap);
+    fake.secureInput = install<FakeSecureInputProbe>(s.secureInput);
     return fake;
 }
 

@@ -4,14 +4,18 @@
 #include "platform/fake/FakeAutostart.hpp"
 #include "platform/fake/FakeClipboard.hpp"
 #include "platform/fake/FakeDesktopLauncher.hpp"
+#include "platform/fake/FakeEventPoster.hpp"
 #include "platform/fake/FakeHotkeyService.hpp"
+#include "platform/fake/FakeKeyboardTap.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakePermissionProbe.hpp"
 #include "platform/fake/FakePreferenceStore.hpp"
 #include "platform/fake/FakeRecordingCapture.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
 #include "platform/fake/FakeScreens.hpp"
+#include "platform/fake/FakeSecureInputProbe.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
+#include "platform/fake/FakeWindowThumbnails.hpp"
 
 namespace qm {
 
@@ -30,6 +34,10 @@ struct FakePlatform {
     FakeWindowServer* windowServer = nullptr;
     FakeScreenCapture* screenCapture = nullptr;
     FakeRecordingCapture* recordingCapture = nullptr;
+    FakeWindowThumbnails* windowThumbnails = nullptr;
+    FakeEventPoster* eventPoster = nullptr;
+    FakeKeyboardTap* keyboardTap = nullptr;
+    FakeSecureInputProbe* secureInput = nullptr;
 };
 
 // Every service a fake; no screens, no windows, no permission granted.

@@ -15,8 +15,6 @@ std::optional<ScreenInfo> FakeScreens::mainScreen() const
 
 ScreenGeometry FakeScreens::geometry() const
 {
-    // The primary screen's document frame sits at the origin, so its X11 frame has the
-    // same numbers.
     return ScreenGeometry(screens_.isEmpty() ? QRectF() : screens_.first().frame);
 }
 

@@ -4,8 +4,7 @@
 
 namespace qm {
 
-// Screens a test lays out, in bottom-left coordinates; the first one is primary and
-// must have its frame at the origin.
+// Screens a test lays out, in Qt coordinates; the first one is primary.
 class FakeScreens final : public Screens {
     Q_OBJECT
 public:

@@ -11,7 +11,11 @@ QList<WindowID> FakeWindowServer::clientWindows() const
 
 QList<WindowID> FakeWindowServer::clientWindowsFrontToBack() const
 {
-    return QList<WindowID>(stackBottomToTop_.rbegin(), stackBottomToTop_.rend());
+    QList<WindowID> list(stackBottomToTop_.rbegin(), stackBottomToTop_.rend());
+    for (WindowID w : repeated_) {
+        list << w;
+    }
+    return list;
 }
 
 std::optional<WindowDescription> FakeWindowServer::describe(WindowID window) const
@@ -43,6 +47,20 @@ QImage FakeWindowServer::icon(WindowID window, int edge) const
         return {};
     }
     return it->second.icon.scaled(edge, edge);
+}
+
+QList<WindowSnapshot> FakeWindowServer::snapshots(const QList<WindowID>& windows) const
+{
+    ++snapshotCalls_;
+    QList<WindowSnapshot> result;
+    for (WindowID id : windows) {
+        const auto it = windows_.find(id);
+        const auto u = unreadable_.find(id);
+        if (it != windows_.end() && !(u != unreadable_.end() && u->second)) {
+            result << WindowSnapshot{it->second.description, it->second.frame};
+        }
+    }
+    return result;
 }
 
 std::optional<std::uint64_t> FakeWindowServer::processStartTime(qint64 pid) const
@@ -97,6 +115,37 @@ bool FakeWindowServer::setOuterPosition(WindowID window, QPoint topLeft)
         return false;
     }
     windows_[window].frame.moveTopLeft(topLeft);
+    return true;
+}
+
+bool FakeWindowServer::activate(WindowID window)
+{
+    if (!log(Request::activate, window, {})) {
+        return false;
+    }
+    windows_[window].description.minimized = false;
+    raise(window);
+    setActiveWindow(window);
+    return true;
+}
+
+bool FakeWindowServer::close(WindowID window)
+{
+    if (!log(Request::close, window, {})) {
+        return false;
+    }
+    if (closesOnRequest_) {
+        removeWindow(window);
+    }
+    return true;
+}
+
+bool FakeWindowServer::minimize(WindowID window)
+{
+    if (!log(Request::minimize, window, {})) {
+        return false;
+    }
+    windows_[window].description.minimized = true;
     return true;
 }
 

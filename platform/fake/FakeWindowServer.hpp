@@ -23,7 +23,10 @@ public:
         restoreMinimized,
         leaveMaximized,
         size,
-        position
+        position,
+        activate,
+        close,
+        minimize
     };
     struct LoggedRequest {
         Request kind;
@@ -41,6 +44,8 @@ public:
     std::optional<WindowDescription> describe(WindowID window) const override;
     std::optional<QRect> outerFrame(WindowID window) const override;
     QImage icon(WindowID window, int edge) const override;
+    QList<WindowSnapshot> snapshots(const QList<WindowID>& windows) const override;
+    std::optional<std::uint32_t> currentDesktop() const override { return currentDesktop_; }
     std::optional<std::uint64_t> processStartTime(qint64 pid) const override;
     qint64 ownProcessID() const override { return ownPid_; }
     QString ownApplicationID() const override { return ownApplicationID_; }
@@ -49,6 +54,11 @@ public:
     bool leaveMaximizedAndFullScreen(WindowID window) override;
     bool setOuterSize(WindowID window, QSize size) override;
     bool setOuterPosition(WindowID window, QPoint topLeft) override;
+    // Raises the window, un-minimises it and makes it active.
+    bool activate(WindowID window) override;
+    // The window goes away, as a well-behaved application's would.
+    bool close(WindowID window) override;
+    bool minimize(WindowID window) override;
 
     // --- set-up
     // Adds a window on top of the stack (and last in the list order).
@@ -67,10 +77,17 @@ public:
     void refuse(Request kind, bool refused = true);
     // Reads of the frame fail (a window that stops answering).
     void setFrameUnreadable(WindowID window, bool unreadable) { unreadable_[window] = unreadable; }
+    void setCurrentDesktop(std::optional<std::uint32_t> desktop) { currentDesktop_ = desktop; }
+    // The window is listed a second time, as a confused window manager might list it.
+    void repeatInStacking(WindowID window) { repeated_.push_back(window); }
+    // Windows close only when the application agrees; off, close requests are taken but
+    // the window stays (an application asking to save first).
+    void setClosesOnRequest(bool closes) { closesOnRequest_ = closes; }
 
     const std::vector<LoggedRequest>& requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
     int describeCalls() const { return describeCalls_; }
+    int snapshotCalls() const { return snapshotCalls_; }
 
 private:
     bool log(Request kind, WindowID window, QRect value);
@@ -85,7 +102,11 @@ private:
     std::map<Request, bool> refused_;
     std::map<WindowID, bool> unreadable_;
     std::vector<LoggedRequest> requests_;
+    std::optional<std::uint32_t> currentDesktop_ = 0;
+    std::vector<WindowID> repeated_;
+    bool closesOnRequest_ = true;
     mutable int describeCalls_ = 0;
+    mutable int snapshotCalls_ = 0;
 };
 
 } // namespace qm

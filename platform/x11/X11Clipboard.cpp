@@ -1,47 +1,101 @@
 #include "platform/x11/X11Clipboard.hpp"
 
+#include "platform/x11/X11Connection.hpp"
+#include "platform/x11/X11SelectionReader.hpp"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
+#include <X11/Xlib.h>
 
 namespace qm {
 
 X11Clipboard::X11Clipboard(QObject* parent) : Clipboard(parent)
 {
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ++changeCount_; });
+    const auto qt = x11::qtConnection();
+    if (!qt) {
+        return;
+    }
+    // Qt's connection owns the selection when we write; its windows' ids share its range.
+    const xcb_setup_t* setup = xcb_get_setup(qt->xcb);
+    reader_ = x11::X11SelectionReader::open(QByteArray(DisplayString(qt->display)),
+                                            {setup->resource_id_base, setup->resource_id_mask});
 }
 
-void X11Clipboard::write(const std::function<void(QClipboard&)>& put)
+X11Clipboard::~X11Clipboard() = default;
+
+std::uint64_t X11Clipboard::changeCount() const { return reader_ ? reader_->changeCount() : ownChanges_; }
+
+void X11Clipboard::read(ClipboardTypePicker pick, QObject* context, std::function<void(ClipboardReadResult)> done)
 {
-    const std::uint64_t before = changeCount_;
-    put(*QGuiApplication::clipboard());
-    // Our own write must count even where Qt reports it late or not at all.
-    if (changeCount_ == before) {
-        ++changeCount_;
+    QPointer<QObject> receiver(context);
+    auto deliver = [receiver, done = std::move(done)](ClipboardReadResult result) {
+        if (!receiver) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            receiver.data(),
+            [receiver, done, result = std::move(result)] {
+                if (receiver) {
+                    done(result);
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    if (!reader_) {
+        deliver(ClipboardReadError::unavailable);
+        return;
+    }
+    reader_->enqueue(std::move(pick), std::move(deliver));
+}
+
+void X11Clipboard::put(QMimeData* data)
+{
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    // Counted here, at once; the reader leaves out the owner notice of Qt's window.
+    if (reader_) {
+        reader_->countOwnChange();
+    } else {
+        ++ownChanges_;
     }
 }
 
-void X11Clipboard::writeText(const QString& text)
+namespace {
+
+// Qt offers "text/plain" under every text target (UTF8_STRING, STRING, TEXT,
+// COMPOUND_TEXT...), converting as asked; these are written as that one text.
+bool isTextTarget(const QString& type)
 {
-    write([&](QClipboard& clipboard) { clipboard.setText(text, QClipboard::Clipboard); });
+    return ClipboardContents::textTypes().contains(type) || type == QLatin1String("TEXT")
+        || type == QLatin1String("COMPOUND_TEXT") || type.startsWith(QLatin1String("text/plain"));
 }
+
+} // namespace
+
+void X11Clipboard::write(const ClipboardContents& contents)
+{
+    auto* data = new QMimeData;
+    if (const auto text = contents.text()) {
+        data->setText(*text);
+    }
+    for (const QString& type : contents.types) {
+        if (!isTextTarget(type)) {
+            data->setData(type, contents.data.value(type));
+        }
+    }
+    put(data);
+}
+
+void X11Clipboard::writeText(const QString& text) { write(ClipboardContents::ofText(text)); }
 
 void X11Clipboard::writeImage(const QImage& image)
 {
-    write([&](QClipboard& clipboard) { clipboard.setImage(image, QClipboard::Clipboard); });
+    auto* data = new QMimeData;
+    data->setImageData(image);
+    put(data);
 }
 
-void X11Clipboard::writeFileURLs(const QList<QUrl>& urls)
-{
-    write([&](QClipboard& clipboard) {
-        auto* data = new QMimeData;
-        data->setUrls(urls);
-        QStringList paths;
-        for (const QUrl& url : urls)
-            paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
-        data->setText(paths.join(u'\n'));
-        clipboard.setMimeData(data, QClipboard::Clipboard);
-    });
-}
+void X11Clipboard::writeFileURLs(const QList<QUrl>& urls) { write(ClipboardContents::ofFileURLs(urls)); }
 
 } // namespace qm

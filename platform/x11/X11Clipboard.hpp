@@ -2,27 +2,38 @@
 
 #include "platform/Clipboard.hpp"
 
-#include <functional>
+#include <memory>
 
-class QClipboard;
+class QMimeData;
 
 namespace qm {
 
-// The CLIPBOARD selection through QClipboard; Qt reports owner changes (XFixes).
+namespace x11 {
+class X11SelectionReader;
+}
+
+// The CLIPBOARD selection. Writes go through QClipboard (Qt then answers other
+// applications' requests); owner changes are counted and contents read on a connection
+// and a thread of our own (x11::X11SelectionReader). Without an X display (offscreen)
+// only our own writes are counted and reads fail as unavailable.
 class X11Clipboard final : public Clipboard {
     Q_OBJECT
 public:
     explicit X11Clipboard(QObject* parent = nullptr);
+    ~X11Clipboard() override;
 
-    std::uint64_t changeCount() const override { return changeCount_; }
+    std::uint64_t changeCount() const override;
+    void read(ClipboardTypePicker pick, QObject* context, std::function<void(ClipboardReadResult)> done) override;
+    void write(const ClipboardContents& contents) override;
     void writeText(const QString& text) override;
     void writeImage(const QImage& image) override;
     void writeFileURLs(const QList<QUrl>& urls) override;
 
 private:
-    void write(const std::function<void(QClipboard&)>& put);
+    void put(QMimeData* data);
 
-    std::uint64_t changeCount_ = 0;
+    std::unique_ptr<x11::X11SelectionReader> reader_;
+    std::uint64_t ownChanges_ = 0; // without a reader
 };
 
 } // namespace qm

@@ -94,20 +94,43 @@ const QList<DesktopEntry>& X11DesktopLauncher::installedApplications() const
     return installed_;
 }
 
+namespace {
+
+// The desktop-entry id a toolkit declares on its windows: GTK's application id, else
+// KDE's desktop file (a name, sometimes a path, with or without ".desktop").
+QString declaredApplicationID(xcb_connection_t* xcb, std::uint32_t window)
+{
+    if (QString gtk = x11::textProperty(xcb, window, "_GTK_APPLICATION_ID"); !gtk.isEmpty()) {
+        return gtk;
+    }
+    QString kde = x11::textProperty(xcb, window, "_KDE_NET_WM_DESKTOP_FILE");
+    kde = kde.mid(kde.lastIndexOf(u'/') + 1);
+    if (kde.endsWith(QLatin1String(".desktop"))) {
+        kde.chop(8);
+    }
+    return kde;
+}
+
+} // namespace
+
 RunningApplication X11DesktopLauncher::describeWindow(std::uint32_t window) const
 {
     RunningApplication app;
     const auto c = x11::qtConnection();
     const auto [instance, klass] = x11::wmClass(c->xcb, window);
+    // A window without _NET_WM_PID (or from another machine) is still an application.
     const auto pid = x11::property32(c->xcb, window, x11::atom(c->xcb, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
     app.pid = pid.empty() ? 0 : pid.front();
-    app.applicationID = klass.isEmpty() ? instance : klass;
-    app.name = app.applicationID;
+    const QString declared = declaredApplicationID(c->xcb, window);
+    app.applicationID = !declared.isEmpty() ? declared : klass.isEmpty() ? instance : klass;
+    app.name = klass.isEmpty() ? app.applicationID : klass;
     for (const DesktopEntry& entry : installedApplications()) {
         const QString wmClassHint = entry.value(QStringLiteral("StartupWMClass"));
-        const bool matches = (!wmClassHint.isEmpty() && (wmClassHint == klass || wmClassHint == instance))
-            || entry.id.compare(klass, Qt::CaseInsensitive) == 0
-            || entry.id.compare(instance, Qt::CaseInsensitive) == 0;
+        const bool matches = !declared.isEmpty()
+            ? entry.id == declared
+            : (!wmClassHint.isEmpty() && (wmClassHint == klass || wmClassHint == instance))
+                || entry.id.compare(klass, Qt::CaseInsensitive) == 0
+                || entry.id.compare(instance, Qt::CaseInsensitive) == 0;
         if (matches) {
             app.applicationID = entry.id;
             app.name = entry.name().isEmpty() ? entry.id : entry.name();

@@ -181,3 +181,26 @@ void X11PanelWindowing::flushRequests()
 }
 
 } // namespace qm
+
+namespace qm {
+
+Qt::KeyboardModifiers X11PanelWindowing::heldModifiers() const
+{
+    if (!connection_) {
+        return Qt::NoModifier;
+    }
+    std::unique_ptr<xcb_query_pointer_reply_t, FreeDeleter> pointer(
+        xcb_query_pointer_reply(connection_->xcb, xcb_query_pointer(connection_->xcb, connection_->root), nullptr));
+    if (!pointer) {
+        return Qt::NoModifier;
+    }
+    // Alt on Mod1 and Super on Mod4, as the hot keys take them.
+    Qt::KeyboardModifiers held;
+    held.setFlag(Qt::ShiftModifier, pointer->mask & XCB_MOD_MASK_SHIFT);
+    held.setFlag(Qt::ControlModifier, pointer->mask & XCB_MOD_MASK_CONTROL);
+    held.setFlag(Qt::AltModifier, pointer->mask & XCB_MOD_MASK_1);
+    held.setFlag(Qt::MetaModifier, pointer->mask & XCB_MOD_MASK_4);
+    return held;
+}
+
+} // namespace qm

@@ -29,6 +29,8 @@ public:
     void releasePointer(QWidget* window) override;
     void setWatchingPointerPresses(bool watching) override;
     void flushRequests() override;
+    // The core keyboard state of the server (QueryPointer's mask).
+    Qt::KeyboardModifiers heldModifiers() const override;
 
 private:
     bool openPressConnection();

@@ -3,13 +3,17 @@
 #include "platform/x11/QSettingsPreferenceStore.hpp"
 #include "platform/x11/X11Clipboard.hpp"
 #include "platform/x11/X11DesktopLauncher.hpp"
+#include "platform/x11/X11EventPoster.hpp"
 #include "platform/x11/X11HotkeyService.hpp"
+#include "platform/x11/X11KeyboardTap.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11PermissionProbe.hpp"
 #include "platform/x11/X11RecordingCapture.hpp"
 #include "platform/x11/X11ScreenCapture.hpp"
 #include "platform/x11/X11Screens.hpp"
+#include "platform/x11/X11SecureInputProbe.hpp"
 #include "platform/x11/X11WindowServer.hpp"
+#include "platform/x11/X11WindowThumbnails.hpp"
 #include "platform/x11/XdgAutostart.hpp"
 
 namespace qm {
@@ -28,6 +32,11 @@ PlatformServices makeX11Platform()
     services.windowServer = std::make_unique<X11WindowServer>();
     services.screenCapture = std::make_unique<X11ScreenCapture>();
     services.recordingCapture = std::make_unique<X11RecordingCapture>();
+    services.windowThumbnails = std::make_unique<X11WindowThumbnails>();
+    services.eventPoster = std::make_unique<X11EventPoster>();
+    auto tap = std::make_unique<X11KeyboardTap>();
+    services.secureInput = std::make_unique<X11SecureInputProbe>(*tap, services.panelWindowing.get());
+    services.keyboardTap = std::move(tap);
     return services;
 }
 

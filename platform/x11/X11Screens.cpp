@@ -59,7 +59,6 @@ std::optional<QRect> X11Screens::workArea() const
 
 QList<ScreenInfo> X11Screens::screens() const
 {
-    const ScreenGeometry flip = geometry();
     const std::optional<QRect> area = workArea();
     QList<ScreenInfo> result;
     for (QScreen* screen : primaryFirst()) {
@@ -73,15 +72,14 @@ QList<ScreenInfo> X11Screens::screens() const
             const QRect clipped = frame.intersected(scaled);
             visible = clipped.isEmpty() ? frame : clipped;
         }
-        result.append(ScreenInfo{screen->name(), flip.toDocument(QRectF(frame)), flip.toDocument(QRectF(visible))});
+        result.append(ScreenInfo{screen->name(), QRectF(frame), QRectF(visible)});
     }
     return result;
 }
 
 QPointF X11Screens::cursorLocation() const
 {
-    // The pointer's pixel, so that the top row of a screen still lies inside it.
-    return geometry().toDocument(QRectF(QCursor::pos(), QSizeF(1, 1))).topLeft();
+    return QPointF(QCursor::pos());
 }
 
 std::optional<ScreenInfo> X11Screens::mainScreen() const
@@ -93,8 +91,7 @@ std::optional<ScreenInfo> X11Screens::mainScreen() const
     if (const auto c = x11::qtConnection()) {
         if (const auto active = x11::windowProperty(c->xcb, c->root, "_NET_ACTIVE_WINDOW")) {
             if (const auto rect = x11::rootGeometry(c->xcb, *active)) {
-                const QPointF centre = geometry().toDocument(QRectF(rect->center(), QSizeF(1, 1))).topLeft();
-                if (auto screen = screenContaining(centre)) {
+                if (auto screen = screenContaining(QPointF(rect->center()))) {
                     return screen;
                 }
             }

@@ -203,92 +203,216 @@ QList<WindowID> X11WindowServer::clientWindowsFrontToBack() const
     return list;
 }
 
-std::optional<WindowDescription> X11WindowServer::describe(WindowID id) const
-{
-    if (!connection_ || id == 0 || id > UINT32_MAX) {
-        return std::nullopt;
+namespace {
+
+// Every request about one window sent at once; the replies are read later, so that any
+// number of windows costs one round trip.
+class PendingDescription {
+public:
+    PendingDescription(xcb_connection_t* xcb, xcb_window_t window, xcb_window_t root, bool withFrame)
+        : xcb_(xcb)
+        , attributes_(xcb_get_window_attributes(xcb, window))
+        , pid_(xcb, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL)
+        , machine_(xcb, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING)
+        , wmClass_(xcb, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING)
+        , netName_(xcb, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"))
+        , name_(xcb, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING)
+        , type_(xcb, window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM)
+        , transient_(xcb, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW)
+        , allowed_(xcb, window, atom("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM)
+        , hints_(xcb, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS)
+        , state_(xcb, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM)
+        , desktop_(xcb, window, atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL)
+        , opacity_(xcb, window, atom("_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL)
+    {
+        if (withFrame) {
+            geometry_ = xcb_get_geometry(xcb, window);
+            translate_ = xcb_translate_coordinates(xcb, window, root, 0, 0);
+            extents_.emplace(xcb, window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+        }
     }
-    xcb_connection_t* xcb = connection_->xcb;
-    const auto window = static_cast<xcb_window_t>(id);
+    ~PendingDescription()
+    {
+        if (!read_) {
+            xcb_discard_reply(xcb_, attributes_.sequence);
+        }
+        if (geometry_) {
+            xcb_discard_reply(xcb_, geometry_->sequence);
+            xcb_discard_reply(xcb_, translate_->sequence);
+        }
+    }
+    PendingDescription(const PendingDescription&) = delete;
+    PendingDescription& operator=(const PendingDescription&) = delete;
+
+    // nullopt when the window is gone.
+    std::optional<WindowDescription> description(WindowID id);
+    // nullopt when the window is gone; only when asked for with the frame.
+    std::optional<QRect> frame();
+
+private:
+    xcb_atom_t atom(const char* name) const { return x11::atom(xcb_, name); }
+
+    xcb_connection_t* xcb_;
+    xcb_get_window_attributes_cookie_t attributes_;
+    PendingProperty pid_;
+    PendingProperty machine_;
+    PendingProperty wmClass_;
+    PendingProperty netName_;
+    PendingProperty name_;
+    PendingProperty type_;
+    PendingProperty transient_;
+    PendingProperty allowed_;
+    PendingProperty hints_;
+    PendingProperty state_;
+    PendingProperty desktop_;
+    PendingProperty opacity_;
+    std::optional<xcb_get_geometry_cookie_t> geometry_;
+    std::optional<xcb_translate_coordinates_cookie_t> translate_;
+    std::optional<PendingProperty> extents_;
+    bool read_ = false;
+};
+
+WindowRole roleFrom(xcb_connection_t* xcb, const std::vector<std::uint32_t>& types, bool isTransient)
+{
+    if (types.empty()) {
+        return isTransient ? WindowRole::dialog : WindowRole::standard;
+    }
     auto a = [xcb](const char* name) { return x11::atom(xcb, name); };
+    // The first type this program knows decides; later ones are fallbacks.
+    for (std::uint32_t t : types) {
+        if (t == a("_NET_WM_WINDOW_TYPE_NORMAL")) {
+            return WindowRole::standard;
+        }
+        if (t == a("_NET_WM_WINDOW_TYPE_DIALOG")) {
+            return WindowRole::dialog;
+        }
+        if (t == a("_NET_WM_WINDOW_TYPE_UTILITY")) {
+            return WindowRole::floating;
+        }
+        if (t == a("_NET_WM_WINDOW_TYPE_DESKTOP") || t == a("_NET_WM_WINDOW_TYPE_DOCK")
+            || t == a("_NET_WM_WINDOW_TYPE_TOOLBAR") || t == a("_NET_WM_WINDOW_TYPE_MENU")
+            || t == a("_NET_WM_WINDOW_TYPE_SPLASH")) {
+            return WindowRole::other;
+        }
+    }
+    return WindowRole::other;
+}
 
-    // Everything is asked at once; the replies come back in one round trip.
-    auto attributesCookie = xcb_get_window_attributes(xcb, window);
-    PendingProperty pid(xcb, window, a("_NET_WM_PID"), XCB_ATOM_CARDINAL);
-    PendingProperty machine(xcb, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING);
-    PendingProperty wmClass(xcb, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-    PendingProperty netName(xcb, window, a("_NET_WM_NAME"), a("UTF8_STRING"));
-    PendingProperty name(xcb, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
-    PendingProperty type(xcb, window, a("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
-    PendingProperty transient(xcb, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
-    PendingProperty allowed(xcb, window, a("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM);
-    PendingProperty hints(xcb, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
-    PendingProperty state(xcb, window, a("_NET_WM_STATE"), XCB_ATOM_ATOM);
-
-    Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(xcb, attributesCookie, nullptr));
+std::optional<WindowDescription> PendingDescription::description(WindowID id)
+{
+    read_ = true;
+    Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(xcb_, attributes_, nullptr));
     if (!attributes) {
         return std::nullopt; // gone; the pending requests are discarded
     }
 
     WindowDescription d;
     d.id = id;
-    const auto pids = pid.values32();
-    const QByteArray host = machine.bytes();
+    const auto pids = pid_.values32();
+    const QByteArray host = machine_.bytes();
     // A pid means nothing on another machine (a remote client on this display).
     const bool local = host.isEmpty() || QString::fromLatin1(host) == localHostName() || host == "localhost";
     d.pid = (!pids.empty() && local) ? static_cast<qint64>(pids.front()) : 0;
 
-    const QList<QByteArray> classParts = wmClass.bytes().split('\0');
+    const QList<QByteArray> classParts = wmClass_.bytes().split('\0');
     d.wmInstance = classParts.size() > 0 ? QString::fromLatin1(classParts[0]) : QString();
     d.wmClass = classParts.size() > 1 ? QString::fromLatin1(classParts[1]) : QString();
-    const QByteArray utf8Name = netName.bytes();
-    d.title = utf8Name.isEmpty() ? QString::fromLatin1(name.bytes()) : QString::fromUtf8(utf8Name);
+    const QByteArray utf8Name = netName_.bytes();
+    d.title = utf8Name.isEmpty() ? QString::fromLatin1(name_.bytes()) : QString::fromUtf8(utf8Name);
+    d.role = roleFrom(xcb_, type_.values32(), !transient_.values32().empty());
 
-    const auto types = type.values32();
-    const bool isTransient = !transient.values32().empty();
-    if (types.empty()) {
-        d.role = isTransient ? WindowRole::dialog : WindowRole::standard;
+    if (const auto actions = allowed_.values32IfPresent()) {
+        d.resizable = contains(*actions, atom("_NET_WM_ACTION_RESIZE"));
     } else {
-        // The first type this program knows decides; later ones are fallbacks.
-        d.role = WindowRole::other;
-        for (std::uint32_t t : types) {
-            if (t == a("_NET_WM_WINDOW_TYPE_NORMAL")) {
-                d.role = WindowRole::standard;
-                break;
-            }
-            if (t == a("_NET_WM_WINDOW_TYPE_DIALOG")) {
-                d.role = WindowRole::dialog;
-                break;
-            }
-            if (t == a("_NET_WM_WINDOW_TYPE_UTILITY")) {
-                d.role = WindowRole::floating;
-                break;
-            }
-            if (t == a("_NET_WM_WINDOW_TYPE_DESKTOP") || t == a("_NET_WM_WINDOW_TYPE_DOCK")
-                || t == a("_NET_WM_WINDOW_TYPE_TOOLBAR") || t == a("_NET_WM_WINDOW_TYPE_MENU")
-                || t == a("_NET_WM_WINDOW_TYPE_SPLASH")) {
-                break;
-            }
-        }
-    }
-
-    if (const auto actions = allowed.values32IfPresent()) {
-        d.resizable = contains(*actions, a("_NET_WM_ACTION_RESIZE"));
-    } else {
-        const auto h = hints.values32();
+        const auto h = hints_.values32();
         // flags, x, y, width, height, min_w, min_h, max_w, max_h, ...
         const bool pinned =
             h.size() >= 9 && (h[0] & hintMinSize) && (h[0] & hintMaxSize) && h[5] == h[7] && h[6] == h[8] && h[5] > 0;
         d.resizable = !pinned;
     }
 
-    const auto states = state.values32();
-    d.minimized = contains(states, a("_NET_WM_STATE_HIDDEN"));
-    d.maximized =
-        contains(states, a("_NET_WM_STATE_MAXIMIZED_VERT")) || contains(states, a("_NET_WM_STATE_MAXIMIZED_HORZ"));
-    d.fullScreen = contains(states, a("_NET_WM_STATE_FULLSCREEN"));
+    const auto states = state_.values32();
+    d.minimized = contains(states, atom("_NET_WM_STATE_HIDDEN"));
+    d.maximized = contains(states, atom("_NET_WM_STATE_MAXIMIZED_VERT"))
+        || contains(states, atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    d.fullScreen = contains(states, atom("_NET_WM_STATE_FULLSCREEN"));
+    d.sticky = contains(states, atom("_NET_WM_STATE_STICKY"));
+    d.skipTaskbar = contains(states, atom("_NET_WM_STATE_SKIP_TASKBAR"));
+    if (const auto desktop = desktop_.values32(); !desktop.empty()) {
+        d.desktop = desktop.front();
+    }
+    if (const auto opacity = opacity_.values32(); !opacity.empty()) {
+        d.opacity = static_cast<double>(opacity.front()) / static_cast<double>(UINT32_MAX);
+    }
     return d;
+}
+
+std::optional<QRect> PendingDescription::frame()
+{
+    if (!geometry_) {
+        return std::nullopt;
+    }
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(xcb_, *geometry_, nullptr));
+    Reply<xcb_translate_coordinates_reply_t> position(xcb_translate_coordinates_reply(xcb_, *translate_, nullptr));
+    geometry_.reset();
+    translate_.reset();
+    const X11WindowServer::Extents e = extentsFrom(extents_->values32());
+    if (!geometry || !position) {
+        return std::nullopt;
+    }
+    return QRect(position->dst_x - e.left, position->dst_y - e.top, geometry->width + e.left + e.right,
+                 geometry->height + e.top + e.bottom);
+}
+
+} // namespace
+
+std::optional<WindowDescription> X11WindowServer::describe(WindowID id) const
+{
+    if (!connection_ || id == 0 || id > UINT32_MAX) {
+        return std::nullopt;
+    }
+    PendingDescription pending(connection_->xcb, static_cast<xcb_window_t>(id), connection_->root, false);
+    return pending.description(id);
+}
+
+QList<WindowSnapshot> X11WindowServer::snapshots(const QList<WindowID>& windows) const
+{
+    QList<WindowSnapshot> result;
+    if (!connection_) {
+        return result;
+    }
+    std::vector<std::pair<WindowID, std::unique_ptr<PendingDescription>>> pending;
+    pending.reserve(static_cast<std::size_t>(windows.size()));
+    for (WindowID id : windows) {
+        if (id != 0 && id <= UINT32_MAX) {
+            pending.emplace_back(id,
+                                 std::make_unique<PendingDescription>(connection_->xcb, static_cast<xcb_window_t>(id),
+                                                                      connection_->root, true));
+        }
+    }
+    xcb_flush(connection_->xcb);
+    result.reserve(static_cast<qsizetype>(pending.size()));
+    for (auto& [id, request] : pending) {
+        auto description = request->description(id);
+        auto frame = request->frame();
+        if (description && frame) {
+            result << WindowSnapshot{std::move(*description), *frame};
+        }
+    }
+    return result;
+}
+
+std::optional<std::uint32_t> X11WindowServer::currentDesktop() const
+{
+    if (!connection_) {
+        return std::nullopt;
+    }
+    const auto values = x11::property32(connection_->xcb, connection_->root,
+                                        x11::atom(connection_->xcb, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
+    if (values.empty()) {
+        return std::nullopt;
+    }
+    return values.front();
 }
 
 std::optional<X11WindowServer::Placement> X11WindowServer::placement(WindowID id) const
@@ -323,16 +447,12 @@ std::optional<QRect> X11WindowServer::outerFrame(WindowID window) const
                  p->client.height() + e.top + e.bottom);
 }
 
-QImage X11WindowServer::icon(WindowID id, int edge) const
+namespace {
+
+// _NET_WM_ICON holds (width, height, width × height ARGB pixels) repeated; the smallest
+// image that is at least `edge` wide is the sharpest to scale down, else the largest.
+QImage iconFrom(const std::vector<std::uint32_t>& data, int edge)
 {
-    if (!connection_ || id == 0 || id > UINT32_MAX || edge <= 0) {
-        return {};
-    }
-    PendingProperty property(connection_->xcb, static_cast<xcb_window_t>(id),
-                             x11::atom(connection_->xcb, "_NET_WM_ICON"), XCB_ATOM_CARDINAL, 1u << 20);
-    const auto data = property.values32();
-    // (width, height, width × height ARGB pixels) repeated; the smallest image that is at
-    // least `edge` wide is the sharpest to scale down, else the largest.
     std::size_t best = data.size();
     std::uint32_t bestWidth = 0;
     for (std::size_t at = 0; at + 2 <= data.size();) {
@@ -363,7 +483,48 @@ QImage X11WindowServer::icon(WindowID id, int edge) const
             line[x] = data[best + 2 + static_cast<std::size_t>(y) * w + x];
         }
     }
+    if (w == edge && h == edge) {
+        return image;
+    }
     return image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+constexpr std::uint32_t iconLongs = 1u << 20;
+
+} // namespace
+
+QImage X11WindowServer::icon(WindowID id, int edge) const
+{
+    if (!connection_ || id == 0 || id > UINT32_MAX || edge <= 0) {
+        return {};
+    }
+    PendingProperty property(connection_->xcb, static_cast<xcb_window_t>(id),
+                             x11::atom(connection_->xcb, "_NET_WM_ICON"), XCB_ATOM_CARDINAL, iconLongs);
+    return iconFrom(property.values32(), edge);
+}
+
+QList<QImage> X11WindowServer::icons(const QList<WindowID>& windows, int edge) const
+{
+    QList<QImage> images;
+    if (!connection_ || edge <= 0) {
+        images.resize(windows.size());
+        return images;
+    }
+    std::vector<std::unique_ptr<PendingProperty>> pending;
+    pending.reserve(static_cast<std::size_t>(windows.size()));
+    const xcb_atom_t property = x11::atom(connection_->xcb, "_NET_WM_ICON");
+    for (WindowID id : windows) {
+        const bool valid = id != 0 && id <= UINT32_MAX;
+        pending.push_back(valid ? std::make_unique<PendingProperty>(connection_->xcb, static_cast<xcb_window_t>(id),
+                                                                    property, XCB_ATOM_CARDINAL, iconLongs)
+                                : nullptr);
+    }
+    xcb_flush(connection_->xcb);
+    images.reserve(windows.size());
+    for (auto& request : pending) {
+        images << (request ? iconFrom(request->values32(), edge) : QImage());
+    }
+    return images;
 }
 
 std::optional<std::uint64_t> X11WindowServer::processStartTime(qint64 pid) const { return readProcessStartTime(pid); }
@@ -418,6 +579,40 @@ bool X11WindowServer::restoreMinimized(WindowID window)
     auto cookie = xcb_map_window_checked(connection_->xcb, static_cast<xcb_window_t>(window));
     Reply<xcb_generic_error_t> error(xcb_request_check(connection_->xcb, cookie));
     return !error;
+}
+
+bool X11WindowServer::exists(WindowID window) const
+{
+    Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        connection_->xcb, xcb_get_window_attributes(connection_->xcb, static_cast<xcb_window_t>(window)), nullptr));
+    return static_cast<bool>(attributes);
+}
+
+bool X11WindowServer::activate(WindowID window)
+{
+    if (!connection_ || window == 0 || window > UINT32_MAX || !exists(window)) {
+        return false;
+    }
+    // Source 2: a pager acts for the user, which focus-stealing prevention lets through.
+    return sendToRoot(window, "_NET_ACTIVE_WINDOW", {sourceTool, XCB_CURRENT_TIME, 0, 0, 0});
+}
+
+bool X11WindowServer::close(WindowID window)
+{
+    if (!connection_ || window == 0 || window > UINT32_MAX || !exists(window)) {
+        return false;
+    }
+    return sendToRoot(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, sourceTool, 0, 0, 0});
+}
+
+bool X11WindowServer::minimize(WindowID window)
+{
+    if (!connection_ || window == 0 || window > UINT32_MAX || !exists(window)) {
+        return false;
+    }
+    // What XIconifyWindow sends: the window manager unmaps it and marks it hidden.
+    constexpr std::uint32_t iconicState = 3;
+    return sendToRoot(window, "WM_CHANGE_STATE", {iconicState, 0, 0, 0, 0});
 }
 
 bool X11WindowServer::leaveMaximizedAndFullScreen(WindowID window)

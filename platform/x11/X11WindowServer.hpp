@@ -23,6 +23,9 @@ public:
     std::optional<WindowDescription> describe(WindowID window) const override;
     std::optional<QRect> outerFrame(WindowID window) const override;
     QImage icon(WindowID window, int edge) const override;
+    QList<QImage> icons(const QList<WindowID>& windows, int edge) const override;
+    QList<WindowSnapshot> snapshots(const QList<WindowID>& windows) const override;
+    std::optional<std::uint32_t> currentDesktop() const override;
     std::optional<std::uint64_t> processStartTime(qint64 pid) const override;
     qint64 ownProcessID() const override;
     QString ownApplicationID() const override;
@@ -31,6 +34,9 @@ public:
     bool leaveMaximizedAndFullScreen(WindowID window) override;
     bool setOuterSize(WindowID window, QSize size) override;
     bool setOuterPosition(WindowID window, QPoint topLeft) override;
+    bool activate(WindowID window) override;
+    bool close(WindowID window) override;
+    bool minimize(WindowID window) override;
 
     struct Extents {
         int left = 0;
@@ -50,6 +56,7 @@ private:
     };
     std::optional<Placement> placement(WindowID window) const;
     bool windowManagerSupports(const char* atomName) const;
+    bool exists(WindowID window) const;
     bool sendToRoot(WindowID window, const char* messageType, const std::uint32_t (&data)[5]) const;
     bool configure(WindowID window, std::uint16_t mask, const std::uint32_t* values) const;
     bool moveResize(WindowID window, std::optional<QPoint> frameTopLeft, std::optional<QSize> clientSize);

@@ -15,6 +15,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace qm::e2e {
@@ -194,6 +195,30 @@ public:
                 if (!pids.empty() && static_cast<qint64>(pids.front()) == pid()) {
                     return w;
                 }
+            }
+            QTest::qWait(20);
+        }
+        return std::nullopt;
+    }
+
+    // For a client that gives no _NET_WM_PID: its managed window by WM_CLASS class.
+    std::optional<Window> waitForWindowOfClass(const OtherClient& x, const QString& wmClass,
+                                               int timeoutMs = 10000) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            for (Window w : x.windowList(x.root(), "_NET_CLIENT_LIST")) {
+                XClassHint hint{};
+                if (!XGetClassHint(x.display(), w, &hint))
+                    continue;
+                const bool match = hint.res_class && QString::fromLocal8Bit(hint.res_class) == wmClass;
+                if (hint.res_name)
+                    XFree(hint.res_name);
+                if (hint.res_class)
+                    XFree(hint.res_class);
+                if (match)
+                    return w;
             }
             QTest::qWait(20);
         }

@@ -31,21 +31,21 @@ TEST(ScreenGeometry, ConvertsBetweenBottomLeftAndTopLeft)
     };
     for (const auto& c : cases) {
         const ScreenGeometry g(c.primaryX11);
-        EXPECT_EQ(g.toX11(c.document), c.x11) << c.what;
-        EXPECT_EQ(g.toDocument(c.x11), c.document) << c.what;
-        EXPECT_EQ(g.toDocument(g.toX11(c.document)), c.document) << c.what;
+        EXPECT_EQ(g.toTopLeft(c.document), c.x11) << c.what;
+        EXPECT_EQ(g.toBottomLeft(c.x11), c.document) << c.what;
+        EXPECT_EQ(g.toBottomLeft(g.toTopLeft(c.document)), c.document) << c.what;
     }
 }
 
 TEST(ScreenGeometry, PointsFlipWithoutHeight)
 {
     const ScreenGeometry g(QRectF(0, 0, 1440, 900));
-    EXPECT_EQ(g.toX11(QPointF(0, 0)), QPointF(0, 900));
-    EXPECT_EQ(g.toX11(QPointF(200, 900)), QPointF(200, 0));
-    EXPECT_EQ(g.toDocument(QPointF(200, 100)), QPointF(200, 800));
+    EXPECT_EQ(g.toTopLeft(QPointF(0, 0)), QPointF(0, 900));
+    EXPECT_EQ(g.toTopLeft(QPointF(200, 900)), QPointF(200, 0));
+    EXPECT_EQ(g.toBottomLeft(QPointF(200, 100)), QPointF(200, 800));
     const ScreenGeometry offset(QRectF(100, 50, 800, 600));
-    EXPECT_EQ(offset.toX11(QPointF(0, 0)), QPointF(100, 650));
-    EXPECT_EQ(offset.toDocument(QPointF(100, 650)), QPointF(0, 0));
+    EXPECT_EQ(offset.toTopLeft(QPointF(0, 0)), QPointF(100, 650));
+    EXPECT_EQ(offset.toBottomLeft(QPointF(100, 650)), QPointF(0, 0));
 }
 
 TEST(Screens, ScreenContainingAndActiveScreen)

@@ -1,10 +1,10 @@
 #include "app/Modules/QuickNotes/OneThingPill.hpp"
 
+#include "app/Modules/QuickNotes/OneThingCompletion.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
-#include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
@@ -69,6 +69,9 @@ void OneThingPill::beginEditing()
     field_->setText(runtime_.oneThing().text);
     editing_ = true;
     refresh();
+    // What the user types next belongs in the field.
+    field_->setFocus(Qt::OtherFocusReason);
+    field_->end(false);
 }
 
 void OneThingPill::commitEditing()
@@ -99,8 +102,7 @@ void OneThingPill::refresh()
 {
     const OneThingState& item = runtime_.oneThing();
     const bool completed = item.isCompleted;
-    completion_->setSymbol(completed ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
-                           QuietAppearance::colorOf(completed ? &QuietPalette::positive : &QuietPalette::accent));
+    OneThingCompletion::show(*completion_, completed);
     completion_->setAccessibleName(completed ? QStringLiteral("Completed") : QStringLiteral("Not completed"));
 
     const bool empty = item.text.isEmpty();

@@ -1,36 +1,231 @@
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 
+#include "app/App/FloatingPanelController.hpp"
 #include "app/App/ModuleContext.hpp"
-#include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/QuillmoorFloatingPanel.hpp"
+#include "app/Modules/QuickNotes/OneThingCompletion.hpp"
 #include "app/Modules/QuickNotes/OneThingPill.hpp"
+#include "app/Modules/QuickNotes/OneThingTrayItem.hpp"
+#include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
+#include "app/Modules/QuickNotes/QuickNotesSettingsView.hpp"
+#include "core/Engines/UnicodeText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
+
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <algorithm>
 
 namespace qm {
 
 namespace {
 
-constexpr double kWarningToastSeconds = 3.0;
+FloatingPanelConfiguration scratchpadConfiguration()
+{
+    return FloatingPanelConfiguration{
+        .material = GlassBackground::Material::hudWindow,
+        .blendingMode = GlassBackground::BlendingMode::behindWindow,
+        .cornerRadius = 16,
+        .dismissOnEscape = true,
+        .dismissOnOutsideClick = false,
+        .takesKeyboard = true,
+        .animatesScaleAndFade = true,
+        // People type in it for a while: a window with the real focus, not a grab.
+        .managedWindow = true,
+    };
+}
+
+QString trimmed(const QString& text) { return UnicodeText::trimmed(text).toString(); }
+
+bool passes(const CommandPaletteItem& item, const QString& needle)
+{
+    if (needle.isEmpty() || item.title.toLower().contains(needle)
+        || (item.subtitle && item.subtitle->toLower().contains(needle)))
+        return true;
+    return std::any_of(item.keywords.cbegin(), item.keywords.cend(),
+                       [&](const QString& keyword) { return keyword.contains(needle); });
+}
 
 } // namespace
 
-QuickNotesModuleRuntime::QuickNotesModuleRuntime(ModuleContext& context)
-    : StubModuleRuntime(ModuleID::quicknotes, context), oneThing_(context.storage().loadOneThing())
+QuickNotesModuleRuntime::QuickNotesModuleRuntime(ModuleContext& context, QObject* parent)
+    : ModuleRuntimeProtocol(parent), context_(context), oneThing_(context.storage().loadOneThing())
 {
-    connect(&context, &ModuleContext::controlCenterRefreshRequested, this,
-            &QuickNotesModuleRuntime::reloadConfiguration);
+    store_ = std::make_unique<QuickNotesStore>(context.storage());
+    PlatformServices& platform = context.platform();
+    panelController_ = std::make_unique<FloatingPanelController>(scratchpadConfiguration(), *platform.screens,
+                                                                 *platform.panelWindowing);
+    QPointer<QuickNotesModuleRuntime> self(this);
+    panelController_->onDismiss = [self] {
+        if (!self)
+            return;
+        self->store_->flushPendingSave();
+        self->announceStateChange();
+    };
+    connect(store_.get(), &QuickNotesStore::pagesChanged, this, [this] {
+        announceStateChange();
+        emit commandPaletteItemsChanged();
+    });
+    connect(&context, &ModuleContext::controlCenterRefreshRequested, this, &QuickNotesModuleRuntime::refreshOneThing);
+    connect(this, &QuickNotesModuleRuntime::oneThingChanged, this, [this] {
+        syncTrayItem();
+        announceStateChange();
+        emit commandPaletteItemsChanged();
+    });
+    announcedState_ = controlCenterState();
 }
 
-void QuickNotesModuleRuntime::reloadConfiguration() { setOneThing(context().storage().loadOneThing()); }
+QuickNotesModuleRuntime::~QuickNotesModuleRuntime()
+{
+    panelController_->onDismiss = nullptr;
+    // The scratchpad's content reaches the store while the panel goes.
+    panelController_.reset();
+    trayItem_.reset();
+}
+
+// ------------------------------------------------------------------ the module contract
+
+std::optional<ControlCenterModuleState> QuickNotesModuleRuntime::controlCenterState() const
+{
+    return ControlCenterModuleState{
+        .isActive = !isOneThingBlank() || isScratchpadVisible(),
+        .statusText = QStringLiteral("%1/7 notes").arg(store_->nonEmptyPageCount()),
+        .remainingSeconds = std::nullopt,
+    };
+}
+
+void QuickNotesModuleRuntime::start()
+{
+    isRunning_ = true;
+    store_->reload();
+    refreshOneThing();
+    syncTrayItem();
+}
+
+void QuickNotesModuleRuntime::stop()
+{
+    isRunning_ = false;
+    store_->flushPendingSave();
+    panelController_->dismiss();
+    syncTrayItem();
+}
+
+void QuickNotesModuleRuntime::reloadConfiguration()
+{
+    // The files were just replaced: an edit waiting for its save belongs to the old data.
+    store_->cancelPendingSave();
+    store_->reload();
+    refreshOneThing();
+    syncTrayItem();
+}
+
+void QuickNotesModuleRuntime::triggerPrimaryAction()
+{
+    if (panelController_->isVisible()) {
+        panelController_->dismiss();
+        return;
+    }
+    // A dismissal still fading out never reaches its flush once this opening supersedes
+    // it, and the reload below would drop the waiting edit: write it first.
+    store_->flushPendingSave();
+    store_->reload();
+    panelController_->setContent(std::make_unique<QuickNotesScratchpadView>(*this));
+    panelController_->showCentered(panelSize, panelVerticalRatio);
+    // A managed window: the taskbar lists it by this name.
+    panelController_->panel()->setWindowTitle(
+        context_.localization().string(QStringLiteral("module.quicknotes.title")));
+    announceStateChange();
+}
+
+std::unique_ptr<QWidget> QuickNotesModuleRuntime::makeSettingsView()
+{
+    return std::make_unique<QuickNotesSettingsView>(*this);
+}
+
+QList<CommandPaletteItem> QuickNotesModuleRuntime::commandPaletteItems(const QString& query)
+{
+    QPointer<QuickNotesModuleRuntime> self(this);
+    QList<CommandPaletteItem> items;
+    items << CommandPaletteItem{
+        .id = QStringLiteral("quicknotes.open"),
+        .title = QStringLiteral("Open Quick Notes Scratchpad"),
+        .subtitle = QStringLiteral("%1 of 7 notes in use").arg(store_->nonEmptyPageCount()),
+        .sfSymbol = QStringLiteral("note.text"),
+        .moduleID = ModuleID::quicknotes,
+        .badge = context_.hotkeyDisplay(ModuleID::quicknotes),
+        .keywords = {QStringLiteral("notes"), QStringLiteral("scratchpad"), QStringLiteral("tot"),
+                     QStringLiteral("markdown")},
+        .action =
+            [self] {
+                if (self)
+                    self->triggerPrimaryAction();
+            },
+    };
+    for (const QuickNotePage& page : store_->pages()) {
+        const QString content = trimmed(page.content);
+        if (content.isEmpty())
+            continue;
+        const std::int64_t dot = page.dotIndex;
+        items << CommandPaletteItem{
+            .id = QStringLiteral("quicknotes.page.%1").arg(dot),
+            .title = page.title.isEmpty() ? QStringLiteral("Note %1").arg(dot + 1) : page.title,
+            .subtitle = QString(content).replace(u'\n', u' '),
+            .sfSymbol = QStringLiteral("circle.fill"),
+            .moduleID = ModuleID::quicknotes,
+            .badge = QStringLiteral("Dot %1").arg(dot + 1),
+            .keywords = {QStringLiteral("note"), page.title},
+            .action =
+                [self, dot] {
+                    if (self)
+                        self->openScratchpad(dot);
+                },
+        };
+    }
+    if (!isOneThingBlank()) {
+        const bool completed = oneThing_.isCompleted;
+        items << CommandPaletteItem{
+            .id = QStringLiteral("quicknotes.onething.toggle"),
+            .title = QStringLiteral("Toggle One Thing: ") + oneThing_.text,
+            .subtitle = completed ? QStringLiteral("Mark incomplete") : QStringLiteral("Mark complete"),
+            .sfSymbol = OneThingCompletion::symbolName(completed),
+            .moduleID = ModuleID::quicknotes,
+            .badge = std::nullopt,
+            .keywords = {QStringLiteral("one thing"), QStringLiteral("focus"), QStringLiteral("todo")},
+            .action =
+                [self] {
+                    if (self)
+                        self->toggleOneThingCompleted();
+                },
+        };
+    }
+    const QString needle = trimmed(query).toLower();
+    QList<CommandPaletteItem> matching;
+    for (CommandPaletteItem& item : items)
+        if (passes(item, needle))
+            matching.push_back(std::move(item));
+    return matching;
+}
+
+std::unique_ptr<QWidget> QuickNotesModuleRuntime::makeControlCenterSection(ControlCenterSlot slot)
+{
+    if (slot != ControlCenterSlot::top)
+        return nullptr;
+    return std::make_unique<OneThingPill>(*this, context_.localization());
+}
+
+// ------------------------------------------------------------------ the One Thing
+
+bool QuickNotesModuleRuntime::isOneThingBlank() const { return UnicodeText::trimmed(oneThing_.text).isEmpty(); }
 
 void QuickNotesModuleRuntime::updateOneThingText(const QString& text)
 {
     OneThingState next = oneThing_;
-    next.text = text.trimmed();
+    next.text = trimmed(text);
     next.isCompleted = false;
     next.updatedAt = IsoDate::nowUtc();
     setOneThing(std::move(next));
-    save();
+    saveOneThing();
 }
 
 void QuickNotesModuleRuntime::toggleOneThingCompleted()
@@ -39,15 +234,10 @@ void QuickNotesModuleRuntime::toggleOneThingCompleted()
     next.isCompleted = !next.isCompleted;
     next.updatedAt = IsoDate::nowUtc();
     setOneThing(std::move(next));
-    save();
+    saveOneThing();
 }
 
-std::unique_ptr<QWidget> QuickNotesModuleRuntime::makeControlCenterSection(ControlCenterSlot slot)
-{
-    if (slot != ControlCenterSlot::top)
-        return nullptr;
-    return std::make_unique<OneThingPill>(*this, context().localization());
-}
+void QuickNotesModuleRuntime::refreshOneThing() { setOneThing(context_.storage().loadOneThing()); }
 
 void QuickNotesModuleRuntime::setOneThing(OneThingState state)
 {
@@ -57,12 +247,79 @@ void QuickNotesModuleRuntime::setOneThing(OneThingState state)
     emit oneThingChanged();
 }
 
-void QuickNotesModuleRuntime::save()
+void QuickNotesModuleRuntime::saveOneThing()
 {
-    // The item stays changed in memory; the user learns that it will not survive a restart.
-    if (const auto error = context().storage().saveOneThing(oneThing_))
-        context().toastManager().showMessage(QStringLiteral("The One Thing could not be saved: ") + error->description,
-                                             QStringLiteral("exclamationmark.triangle"), true, kWarningToastSeconds);
+    // A failure leaves the item changed in memory; the shell tells the user.
+    (void)context_.storage().saveOneThing(oneThing_);
+}
+
+void QuickNotesModuleRuntime::syncTrayItem()
+{
+    if (!isRunning_ || isOneThingBlank()) {
+        removeTrayItem();
+        return;
+    }
+    if (trayItem_) {
+        trayItem_->update(oneThing_);
+        return;
+    }
+    QPointer<QuickNotesModuleRuntime> self(this);
+    trayItem_ = std::make_unique<OneThingTrayItem>(oneThing_,
+                                                   OneThingTrayItem::Actions{
+                                                       .toggle =
+                                                           [self] {
+                                                               if (self)
+                                                                   self->toggleOneThingCompleted();
+                                                           },
+                                                       .open =
+                                                           [self] {
+                                                               if (self)
+                                                                   self->triggerPrimaryAction();
+                                                           },
+                                                       .clear =
+                                                           [self] {
+                                                               if (self)
+                                                                   self->updateOneThingText({});
+                                                           },
+                                                   });
+}
+
+void QuickNotesModuleRuntime::removeTrayItem()
+{
+    if (!trayItem_)
+        return;
+    // Gone from the tray now; deleted once its own menu (which may be the caller) is done.
+    trayItem_->icon()->hide();
+    trayItem_.release()->deleteLater();
+}
+
+// ------------------------------------------------------------------ the scratchpad
+
+void QuickNotesModuleRuntime::openScratchpad(std::int64_t dot)
+{
+    store_->setSelectedDotIndex(static_cast<int>(dot));
+    triggerPrimaryAction();
+}
+
+void QuickNotesModuleRuntime::closeScratchpad() { panelController_->dismiss(); }
+
+bool QuickNotesModuleRuntime::isScratchpadVisible() const { return panelController_->isVisible(); }
+
+QuickNotesScratchpadView* QuickNotesModuleRuntime::scratchpad() const
+{
+    auto* panel = static_cast<QuillmoorFloatingPanel*>(panelController_->panel());
+    return panel ? qobject_cast<QuickNotesScratchpadView*>(panel->contentWidget()) : nullptr;
+}
+
+// ------------------------------------------------------------------ helpers
+
+void QuickNotesModuleRuntime::announceStateChange()
+{
+    const auto state = controlCenterState();
+    if (state == announcedState_)
+        return;
+    announcedState_ = state;
+    emit controlCenterStateChanged();
 }
 
 } // namespace qm

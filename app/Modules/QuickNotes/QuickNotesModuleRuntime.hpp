@@ -1,34 +1,92 @@
 #pragma once
 
-#include "app/App/StubModuleRuntime.hpp"
+#include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/Modules/QuickNotes/QuickNotesStore.hpp"
 #include "core/Storage/OneThingState.hpp"
+
+#include <QSizeF>
+#include <cstdint>
+#include <memory>
+#include <optional>
 
 namespace qm {
 
-// The quick-notes module. Owns the One Thing: the single focus item the control centre
-// shows at its top, loaded from its file and saved on every change. Main thread only.
-class QuickNotesModuleRuntime : public StubModuleRuntime {
+class FloatingPanelController;
+class ModuleContext;
+class OneThingTrayItem;
+class QuickNotesScratchpadView;
+
+// The quick-notes module: seven scratch pages in a floating scratchpad (its hot key, tile
+// and palette rows toggle it), and the One Thing, the single focus item shown at the top
+// of the control centre and, while the module runs and the item is not blank, as a tray
+// icon of its own. Main thread only.
+class QuickNotesModuleRuntime final : public ModuleRuntimeProtocol {
     Q_OBJECT
 
 public:
-    explicit QuickNotesModuleRuntime(ModuleContext& context);
+    static constexpr QSizeF panelSize{440, 500};
+    static constexpr double panelVerticalRatio = 0.56;
 
+    // The context outlives the runtime.
+    explicit QuickNotesModuleRuntime(ModuleContext& context, QObject* parent = nullptr);
+    ~QuickNotesModuleRuntime() override;
+
+    // --- the module contract
+    ModuleID moduleID() const override { return ModuleID::quicknotes; }
+    bool isRunning() const override { return isRunning_; }
+    // Active while the One Thing is set or the scratchpad is up; "<n>/7 notes".
+    std::optional<ControlCenterModuleState> controlCenterState() const override;
+    void start() override;
+    void stop() override;
+    // After a backup import: a waiting page edit is dropped, pages and One Thing re-read.
+    void reloadConfiguration() override;
+    // Opens the scratchpad, or closes it while it is up.
+    void triggerPrimaryAction() override;
+    std::unique_ptr<QWidget> makeSettingsView() override;
+    QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
+    std::unique_ptr<QWidget> makeControlCenterSection(ControlCenterSlot slot) override;
+
+    // --- the One Thing
     const OneThingState& oneThing() const { return oneThing_; }
+    bool isOneThingBlank() const;
     // Stores the text without surrounding white space and clears the completion mark.
     void updateOneThingText(const QString& text);
     void toggleOneThingCompleted();
 
-    void reloadConfiguration() override;
-    std::unique_ptr<QWidget> makeControlCenterSection(ControlCenterSlot slot) override;
+    // --- the scratchpad
+    // Selects the page, then the primary action (which closes an open scratchpad).
+    void openScratchpad(std::int64_t dot);
+    void closeScratchpad();
+    bool isScratchpadVisible() const;
+
+    // --- parts, for the views and tests
+    QuickNotesStore& store() { return *store_; }
+    ModuleContext& context() const { return context_; }
+    FloatingPanelController& panelController() const { return *panelController_; }
+    // The scratchpad's current content (absent before the first opening).
+    QuickNotesScratchpadView* scratchpad() const;
+    // Present exactly while the One Thing shows in the tray.
+    OneThingTrayItem* trayItem() const { return trayItem_.get(); }
 
 signals:
     void oneThingChanged();
 
 private:
+    void refreshOneThing();
     void setOneThing(OneThingState state);
-    void save();
+    void saveOneThing();
+    void syncTrayItem();
+    void removeTrayItem();
+    void announceStateChange();
 
+    ModuleContext& context_;
+    bool isRunning_ = false;
     OneThingState oneThing_;
+    // Before the panel: the scratchpad's content reaches the store while the panel goes.
+    std::unique_ptr<QuickNotesStore> store_;
+    std::unique_ptr<FloatingPanelController> panelController_;
+    std::unique_ptr<OneThingTrayItem> trayItem_;
+    std::optional<ControlCenterModuleState> announcedState_;
 };
 
 } // namespace qm

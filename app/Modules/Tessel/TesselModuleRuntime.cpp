@@ -49,8 +49,6 @@ double clampGap(double gap)
     return std::min(gap, TesselModuleRuntime::maximumWindowGap);
 }
 
-Rect rectOf(const QRectF& r) { return Rect{r.x(), r.y(), r.width(), r.height()}; }
-
 } // namespace
 
 TesselModuleRuntime::TesselModuleRuntime(ModuleContext& context, QObject* parent)
@@ -544,7 +542,7 @@ void TesselModuleRuntime::applyDirect(const Apply& frameOn, const std::optional<
     };
     WindowServer* windows = context_.platform().windowServer.get();
     const std::optional<TargetApplication> app = targetApp ? targetApp : tracker_->resolveTargetApplication();
-    if (!app || !windows || !windows->isRunning(app->process) || !tiler_->focusedOrFirstWindow(*app)) {
+    if (!app || !windows || !tiler_->isAlive(*app) || !tiler_->focusedOrFirstWindow(*app)) {
         noWindow();
         return;
     }
@@ -564,10 +562,10 @@ void TesselModuleRuntime::applyDirect(const Apply& frameOn, const std::optional<
     if (!target) {
         return;
     }
-    const Rect frame = frameOn(rectOf(target->visibleFrame));
+    const Rect frame = frameOn(tiler_->bottomLeftVisibleFrame(*target));
     // The application may have gone or the permission changed meanwhile.
     permissions.refreshStatus();
-    if (!permissions.isAccessibilityGranted() || !windows->isRunning(app->process)) {
+    if (!permissions.isAccessibilityGranted() || !tiler_->isAlive(*app)) {
         noWindow();
         return;
     }
@@ -598,7 +596,8 @@ void TesselModuleRuntime::grantAccessibility()
 
 QPointF TesselModuleRuntime::panelOrigin(const QRectF& v, double height)
 {
-    return {v.x() + v.width() / 2 - panelWidth / 2, v.y() + panelCentreRatio * v.height() - height / 2};
+    // The ratio is measured from the bottom edge.
+    return {v.x() + v.width() / 2 - panelWidth / 2, v.y() + (1 - panelCentreRatio) * v.height() - height / 2};
 }
 
 void TesselModuleRuntime::dismissPanel()
@@ -738,8 +737,9 @@ void TesselModuleRuntime::previewGrid(const std::optional<TesselGridSelection>& 
         previewController_->hide();
         return;
     }
-    const Rect frame = TesselGridMath::targetFrame(*selection, rectOf(screens[selectedScreenIndex_].visibleFrame),
-                                                   GridCoordinateOrigin::bottomLeft, windowGap_);
+    const Rect frame =
+        TesselGridMath::targetFrame(*selection, tiler_->bottomLeftVisibleFrame(screens[selectedScreenIndex_]),
+                                    GridCoordinateOrigin::bottomLeft, windowGap_);
     previewController_->showPreview(frame, selection, std::nullopt);
     keepPanelAbovePreview();
 }
@@ -755,8 +755,9 @@ void TesselModuleRuntime::previewFreeform(const std::optional<TesselFreeformSele
         previewController_->hide();
         return;
     }
-    const Rect frame = TesselGridMath::targetFrame(*selection, rectOf(screens[selectedScreenIndex_].visibleFrame),
-                                                   GridCoordinateOrigin::bottomLeft, windowGap_);
+    const Rect frame =
+        TesselGridMath::targetFrame(*selection, tiler_->bottomLeftVisibleFrame(screens[selectedScreenIndex_]),
+                                    GridCoordinateOrigin::bottomLeft, windowGap_);
     previewController_->showPreview(frame, std::nullopt, TesselTexts::freeformSize(*selection));
     keepPanelAbovePreview();
 }

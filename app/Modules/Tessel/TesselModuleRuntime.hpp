@@ -114,7 +114,7 @@ public:
     WindowTiler* tiler() const { return tiler_; }
     ModuleContext& context() const { return context_; }
     bool isObservingScreens() const { return static_cast<bool>(screenObserver_); }
-    // Where the overlay panel goes on a visible frame (bottom-left origin).
+    // The top-left corner of the overlay panel on a visible frame.
     static QPointF panelOrigin(const QRectF& visibleFrame, double panelHeight);
 
 signals:

@@ -10,6 +10,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/PreferenceStore.hpp"
 
@@ -276,7 +277,7 @@ QWidget* TesselOverlayView::buildAccessibilityPill()
 QString TesselOverlayView::chipTag(const TesselPreset& preset, int index)
 {
     if (preset.hotkey && !preset.hotkey->isEmpty()) {
-        return *preset.hotkey;
+        return ShortcutText::forDisplay(*preset.hotkey);
     }
     return index < 9 ? QString::number(index + 1) : QString();
 }
@@ -519,7 +520,7 @@ void TesselOverlayView::saveCurrentRangeAsPreset()
     savedPresetFeedback_ = true;
     refresh();
     QPointer<TesselOverlayView> self(this);
-    QTimer::singleShot(savedFeedbackMs, this, [self] {
+    QTimer::singleShot(inputs_.savedFeedbackMs, this, [self] {
         if (self) {
             self->savedPresetFeedback_ = false;
             self->refresh();

@@ -35,7 +35,7 @@ class TesselOverlayView final : public QWidget {
 public:
     static constexpr int panelWidth = 468;
     static constexpr int canvasHeight = 214;
-    static constexpr int savedFeedbackMs = 1500;
+    static constexpr int defaultSavedFeedbackMs = 1500;
 
     struct Inputs {
         QString targetAppName;
@@ -65,6 +65,8 @@ public:
         const LocalizationManager* localization = nullptr;
         // Where the drag mode goes when there is no drag-mode callback.
         PreferenceStore* preferences = nullptr;
+        // How long "Saved Preset" stays after a save.
+        int savedFeedbackMs = defaultSavedFeedbackMs;
     };
 
     explicit TesselOverlayView(Inputs inputs, QWidget* parent = nullptr);

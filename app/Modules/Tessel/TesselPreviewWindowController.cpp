@@ -40,7 +40,7 @@ void TesselPreviewWindowController::ensureWindow()
 void TesselPreviewWindowController::place(const Rect& frame)
 {
     const ScreenGeometry geometry = screens_.geometry();
-    const QRectF x11 = geometry.toX11(QRectF(frame.x, frame.y, frame.width, frame.height));
+    const QRectF x11 = geometry.toTopLeft(QRectF(frame.x, frame.y, frame.width, frame.height));
     const int left = static_cast<int>(std::round(x11.x()));
     const int top = static_cast<int>(std::round(x11.y()));
     const QRect preview(left, top, static_cast<int>(std::round(x11.x() + x11.width())) - left,
@@ -48,9 +48,8 @@ void TesselPreviewWindowController::place(const Rect& frame)
     // The window covers the screen the frame is on and keeps that size while the
     // rectangle moves inside it.
     QRect container = preview;
-    const QPointF centre(frame.x + frame.width / 2, frame.y + frame.height / 2);
-    if (const auto screen = screens_.screenContaining(centre)) {
-        container = geometry.toX11(screen->frame).toAlignedRect().united(preview);
+    if (const auto screen = screens_.screenContaining(x11.center())) {
+        container = screen->frame.toAlignedRect().united(preview);
     }
     if (window_->geometry() != container) {
         window_->setGeometry(container);

@@ -4,6 +4,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "core/Engines/ShortcutText.hpp"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -101,7 +102,9 @@ void PaletteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     double trailing = content.right();
     if (present(item.badge)) {
         const QFontMetrics metrics(badgeFont());
-        const double width = metrics.horizontalAdvance(*item.badge) + 14;
+        // Shortcut badges read the Linux way; other badges (a category, "Pinned") as they are.
+        const QString badgeText = ShortcutText::forDisplay(*item.badge);
+        const double width = metrics.horizontalAdvance(badgeText) + 14;
         const double height = metrics.height() + 6;
         const QRectF column = place(trailing - width, width);
         const QRectF pill(column.left(), content.center().y() - height / 2, width, height);
@@ -110,7 +113,7 @@ void PaletteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->fillPath(badge, QuietAppearance::primaryAt(palette, 0.05));
         painter->setFont(badgeFont());
         painter->setPen(QuietAppearance::secondary(palette));
-        painter->drawText(pill, Qt::AlignCenter, *item.badge);
+        painter->drawText(pill, Qt::AlignCenter, badgeText);
         trailing -= width + 8;
     }
 

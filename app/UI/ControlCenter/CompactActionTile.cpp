@@ -16,7 +16,6 @@ constexpr int horizontalPadding = 10;
 constexpr int verticalPadding = 8;
 constexpr int symbolFrame = 18;
 constexpr int spacing = 8;
-constexpr int minimumGap = 4;
 
 QFont titleFont() { return QuietAppearance::font(11.5, QFont::Medium); }
 QFont subtitleFont() { return QuietAppearance::font(10); }
@@ -26,7 +25,8 @@ QFont subtitleFont() { return QuietAppearance::font(10); }
 CompactActionTile::CompactActionTile(const ControlTileModel& tile, QWidget* parent)
     : QAbstractButton(parent), tile_(tile), hover_(new SpringValue(this, 0.0))
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Tiles in one row share its height, the tallest title's.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(tile.title);
@@ -41,13 +41,18 @@ void CompactActionTile::setTile(const ControlTileModel& tile)
     update();
 }
 
-QSize CompactActionTile::sizeHint() const
-{
-    const int height = std::max(QFontMetrics(titleFont()).height(), QFontMetrics(subtitleFont()).height());
-    return {150, height + 2 * verticalPadding};
-}
+// The title over the shortcut: a shortcut read the Linux way ("Shift+Super+2") leaves no
+// room for the title beside it in a half-width tile.
+QSize CompactActionTile::sizeHint() const { return {150, heightForWidth(150)}; }
 
 QSize CompactActionTile::minimumSizeHint() const { return {80, sizeHint().height()}; }
+
+int CompactActionTile::heightForWidth(int width) const
+{
+    const double textWidth = std::max(1, width - 2 * horizontalPadding - symbolFrame - spacing);
+    const int lines = TilePainting::titleLines(tile_.title, titleFont(), textWidth);
+    return TilePainting::textBlockHeight(lines, titleFont(), subtitleFont()) + 2 * verticalPadding;
+}
 
 void CompactActionTile::enterEvent(QEnterEvent* event)
 {
@@ -73,7 +78,7 @@ void CompactActionTile::paintEvent(QPaintEvent*)
     const QRectF body = QRectF(rect());
     TilePainting::paintBody(
         painter, body, 9,
-        TilePainting::mix(QuietPalette::tileSurface(palette), QuietPalette::hoverFill(palette), hover_->value()),
+        QuietAppearance::mix(QuietPalette::tileSurface(palette), QuietPalette::hoverFill(palette), hover_->value()),
         QuietPalette::hairlineBorder(palette));
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -85,21 +90,11 @@ void CompactActionTile::paintEvent(QPaintEvent*)
     QuietSymbol::paint(painter, place(content.left(), symbolFrame), tile_.sfSymbol, 12.5, QuietPalette::accent(palette),
                        layoutDirection());
 
-    const QFontMetrics subtitleMetrics(subtitleFont());
-    const double subtitleWidth = subtitleMetrics.horizontalAdvance(tile_.subtitle) + 1;
-    const Qt::Alignment leading = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    const Qt::Alignment trailing = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
-    painter.setFont(subtitleFont());
-    painter.setPen(QuietAppearance::tertiary(palette));
-    painter.drawText(place(content.right() - subtitleWidth, subtitleWidth), trailing, tile_.subtitle);
-
-    const double titleLeft = content.left() + symbolFrame + spacing;
-    const double titleWidth = std::max(0.0, content.right() - subtitleWidth - minimumGap - titleLeft);
-    const QFontMetrics titleMetrics(titleFont());
-    painter.setFont(titleFont());
-    painter.setPen(QuietAppearance::primary(palette));
-    painter.drawText(place(titleLeft, titleWidth), leading,
-                     titleMetrics.elidedText(tile_.title, Qt::ElideRight, static_cast<int>(titleWidth)));
+    const double textLeft = content.left() + symbolFrame + spacing;
+    const double textWidth = std::max(0.0, content.right() - textLeft);
+    const QRectF textColumn = place(textLeft, textWidth);
+    TilePainting::paintTwoLines(painter, textColumn, rtl, {tile_.title, titleFont(), QuietAppearance::primary(palette)},
+                                {tile_.subtitle, subtitleFont(), QuietAppearance::tertiary(palette)});
 }
 
 } // namespace qm

@@ -2,6 +2,7 @@
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
@@ -59,7 +60,7 @@ QList<ControlTileModel> buildQuickTiles(AppCoordinator& coordinator)
         else if (state && state->statusText)
             tile.subtitle = *state->statusText;
         else
-            tile.subtitle = coordinator.hotkeyDisplay(descriptor.id);
+            tile.subtitle = ShortcutText::forDisplay(coordinator.hotkeyDisplay(descriptor.id));
         tile.isActive = state ? state->isActive : false;
         tiles.append(std::move(tile));
     }
@@ -72,7 +73,7 @@ QList<ControlTileModel> buildActionTiles(AppCoordinator& coordinator)
     for (const ModuleDescriptor& descriptor : tilesOf(ModuleTile::Kind::action, coordinator)) {
         const std::optional<ControlCenterModuleState> state = coordinator.runtime(descriptor.id).controlCenterState();
         ControlTileModel tile = baseTile(descriptor, coordinator);
-        tile.subtitle = coordinator.hotkeyDisplay(descriptor.id);
+        tile.subtitle = ShortcutText::forDisplay(coordinator.hotkeyDisplay(descriptor.id));
         tile.isActive = state ? state->isActive : false;
         tiles.append(std::move(tile));
     }

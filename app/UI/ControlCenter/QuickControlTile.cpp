@@ -25,7 +25,8 @@ QFont subtitleFont() { return QuietAppearance::font(10.5); }
 QuickControlTile::QuickControlTile(const ControlTileModel& tile, QWidget* parent)
     : QAbstractButton(parent), tile_(tile), hover_(new SpringValue(this, 0.0))
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Tiles in one row share its height, the tallest title's.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(tile.title);
@@ -40,10 +41,13 @@ void QuickControlTile::setTile(const ControlTileModel& tile)
     update();
 }
 
-QSize QuickControlTile::sizeHint() const
+QSize QuickControlTile::sizeHint() const { return {150, heightForWidth(150)}; }
+
+int QuickControlTile::heightForWidth(int width) const
 {
-    const int texts = QFontMetrics(titleFont()).height() + 2 + QFontMetrics(subtitleFont()).height();
-    return {150, std::max(iconSide, texts) + 2 * padding};
+    const double textWidth = std::max(1, width - 2 * padding - iconSide - spacing);
+    const int lines = TilePainting::titleLines(tile_.title, titleFont(), textWidth);
+    return std::max(iconSide, TilePainting::textBlockHeight(lines, titleFont(), subtitleFont())) + 2 * padding;
 }
 
 QSize QuickControlTile::minimumSizeHint() const { return {80, sizeHint().height()}; }
@@ -74,7 +78,7 @@ void QuickControlTile::paintEvent(QPaintEvent*)
     const QRectF body = QRectF(rect());
     const QColor fill = tile_.isActive
         ? QuietAppearance::withOpacity(accent, 0.14)
-        : TilePainting::mix(QuietPalette::tileSurface(palette), QuietPalette::hoverFill(palette), hover_->value());
+        : QuietAppearance::mix(QuietPalette::tileSurface(palette), QuietPalette::hoverFill(palette), hover_->value());
     const QColor border =
         tile_.isActive ? QuietAppearance::withOpacity(accent, 0.35) : QuietPalette::hairlineBorder(palette);
     TilePainting::paintBody(painter, body, 11, fill, border);

@@ -56,8 +56,18 @@ QColor primaryAt(const QPalette& palette, double opacity)
 QColor divider(const QPalette& palette, double opacity)
 {
     QColor color = isDark(palette) ? QColor(255, 255, 255) : QColor(0, 0, 0);
-    color.setAlphaF(static_cast<float>(0.16 * opacity));
+    color.setAlphaF(static_cast<float>(std::clamp(0.16 * opacity, 0.0, 1.0)));
     return color;
+}
+
+QColor mix(const QColor& from, const QColor& to, double t)
+{
+    const auto k = static_cast<float>(std::clamp(t, 0.0, 1.0));
+    const auto lerp = [k](float a, float b) { return a + (b - a) * k; };
+    QColor result;
+    result.setRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()), lerp(from.blueF(), to.blueF()),
+                   lerp(from.alphaF(), to.alphaF()));
+    return result;
 }
 
 QFont font(double pixelSize, QFont::Weight weight)

@@ -26,6 +26,9 @@ QColor tertiary(const QPalette& palette);
 QColor primaryAt(const QPalette& palette, double opacity);
 // `color` with its alpha multiplied by `opacity`.
 QColor withOpacity(QColor color, double opacity);
+// The colour `t` of the way from `from` to `to`, every channel; a spring that overshoots
+// (t outside 0…1) stays within the two colours.
+QColor mix(const QColor& from, const QColor& to, double t);
 // A divider line: the separator colour at the given opacity.
 QColor divider(const QPalette& palette, double opacity = 0.45);
 

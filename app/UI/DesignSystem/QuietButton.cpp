@@ -13,19 +13,6 @@
 
 namespace qm {
 
-namespace {
-
-QColor mix(const QColor& from, const QColor& to, double t)
-{
-    auto lerp = [t](float a, float b) { return a + (b - a) * static_cast<float>(t); };
-    QColor result;
-    result.setRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()), lerp(from.blueF(), to.blueF()),
-                   lerp(from.alphaF(), to.alphaF()));
-    return result;
-}
-
-} // namespace
-
 QuietButton::QuietButton(QuietButtonStyle::Variant variant, const QString& text, QWidget* parent)
     : QAbstractButton(parent), style_{variant}, hover_(new SpringValue(this, 0.0)), press_(new SpringValue(this, 1.0))
 {
@@ -176,7 +163,7 @@ void QuietButton::paintEvent(QPaintEvent*)
     const double radius = style_.isCapsule() ? body.height() / 2.0 : QuietButtonStyle::cornerRadius;
     QPainterPath shape;
     shape.addRoundedRect(body, radius, radius);
-    painter.fillPath(shape, mix(style_.fill(palette, false), style_.fill(palette, true), hover_->value()));
+    painter.fillPath(shape, QuietAppearance::mix(style_.fill(palette, false), style_.fill(palette, true), hover_->value()));
     if (const auto border = style_.border(palette)) {
         QPainterPath edge;
         edge.addRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);

@@ -137,7 +137,7 @@ void QuietLabel::paintEvent(QPaintEvent*)
     const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment_) & Qt::AlignHorizontal_Mask;
     const QFontMetrics metrics = fontMetrics();
     if (!wrap_) {
-        const QString shown = metrics.elidedText(text_, Qt::ElideRight, width());
+        const QString shown = metrics.elidedText(text_, elideMode_, width());
         painter.drawText(rect(), int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
         return;
     }

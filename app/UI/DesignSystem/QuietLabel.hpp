@@ -25,6 +25,12 @@ public:
     void setStrikeOut(bool strikeOut);
     // Wrapped text, at most `maxLines` lines (0 = no cap).
     void setWordWrap(bool wrap, int maxLines = 0);
+    // Where a single line that does not fit loses its letters (default: at the end).
+    void setElideMode(Qt::TextElideMode mode)
+    {
+        elideMode_ = mode;
+        update();
+    }
     // Qt::AlignLeading (default), Qt::AlignHCenter or Qt::AlignTrailing.
     void setAlignment(Qt::Alignment alignment);
     // Wrapped text is laid out no wider than this.
@@ -50,6 +56,7 @@ private:
     int maxLines_ = 0;
     int maxTextWidth_ = 0;
     Qt::Alignment alignment_ = Qt::AlignLeading;
+    Qt::TextElideMode elideMode_ = Qt::ElideRight;
 };
 
 } // namespace qm

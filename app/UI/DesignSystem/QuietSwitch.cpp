@@ -18,7 +18,16 @@ QuietSwitch::QuietSwitch(QWidget* parent) : QAbstractButton(parent), knob_(new S
     setCursor(Qt::PointingHandCursor);
 }
 
+double QuietSwitch::knobTarget() const { return knob_->target(); }
+
 void QuietSwitch::checkStateSet() { knob_->animateTo(isChecked() ? 1.0 : 0.0); }
+
+// A click flips the state without checkStateSet(): the knob must follow it too.
+void QuietSwitch::nextCheckState()
+{
+    QAbstractButton::nextCheckState();
+    checkStateSet();
+}
 
 void QuietSwitch::focusInEvent(QFocusEvent* event)
 {
@@ -43,9 +52,7 @@ void QuietSwitch::paintEvent(QPaintEvent*)
     const double t = knob_->value();
     QColor off = QuietAppearance::primaryAt(palette, QuietAppearance::isDark(palette) ? 0.16 : 0.12);
     QColor on = QuietPalette::accent(palette);
-    QColor fill;
-    fill.setRgbF(off.redF() + (on.redF() - off.redF()) * t, off.greenF() + (on.greenF() - off.greenF()) * t,
-                 off.blueF() + (on.blueF() - off.blueF()) * t, off.alphaF() + (on.alphaF() - off.alphaF()) * t);
+    const QColor fill = QuietAppearance::mix(off, on, t);
     QPainterPath path;
     path.addRoundedRect(track, radius, radius);
     painter.fillPath(path, fill);

@@ -16,11 +16,14 @@ public:
     explicit QuietSwitch(QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {32, 18}; }
+    // Where the knob is heading: 1 on, 0 off.
+    double knobTarget() const;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void checkStateSet() override;
+    void nextCheckState() override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

@@ -38,6 +38,7 @@ const Names& table()
         add("menubar.rectangle", {"focus-top-bar-symbolic", "view-more-horizontal-symbolic"});
         add("macwindow.on.rectangle", {"focus-windows-symbolic", "window-restore-symbolic"});
         add("macwindow", {"window-new-symbolic", "window-restore-symbolic"});
+        add("option", {"input-keyboard-symbolic", "preferences-desktop-keyboard-symbolic"});
         add("cup.and.saucer", {"display-brightness-symbolic", "weather-clear-symbolic"});
         add("cup.and.saucer.fill", {"display-brightness-symbolic", "weather-clear-symbolic"});
         add("note.text", {"accessories-text-editor-symbolic", "text-x-generic-symbolic"});

@@ -11,6 +11,7 @@
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "app/UI/Settings/ModuleHeaderBar.hpp"
 #include "app/UI/Settings/StatusLine.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
@@ -62,6 +63,10 @@ ModulePage::ModulePage(AppCoordinator& coordinator, ModuleID moduleID, QWidget* 
                     showRefusal(shortcut, reason);
             });
 
+    // A refusal made before the page existed (at start-up) shows as well.
+    if (const auto refused = coordinator.hotkeyManager().refusal(registrationID()))
+        showRefusal(refused->displayString, refused->reason);
+
     std::unique_ptr<QWidget> own = coordinator.runtime(moduleID).makeSettingsView();
     if (own) {
         settingsView_ = own.release();
@@ -111,8 +116,8 @@ void ModulePage::checkRegistration(const HotkeyDescriptor& descriptor)
 void ModulePage::showRefusal(const QString& shortcut, const QString& reason)
 {
     const LocalizationManager& texts = coordinator_.localization();
-    QString message =
-        texts.string(QStringLiteral("ui.settings.shortcut_not_registered"), {{QStringLiteral("shortcut"), shortcut}});
+    QString message = texts.string(QStringLiteral("ui.settings.shortcut_not_registered"),
+                                   {{QStringLiteral("shortcut"), ShortcutText::forDisplay(shortcut)}});
     if (!reason.isEmpty())
         message += QStringLiteral(" (") + reason + QLatin1Char(')');
     warning_->show(QStringLiteral("exclamationmark.triangle"), message,

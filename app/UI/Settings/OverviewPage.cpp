@@ -1,6 +1,7 @@
 #include "app/UI/Settings/OverviewPage.hpp"
 
 #include "app/App/AppCoordinator.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
@@ -20,6 +21,20 @@
 #include <QVBoxLayout>
 
 namespace qm {
+
+namespace {
+
+// Opens a link; when the desktop cannot, the user is told what and why.
+void openOrSay(AppCoordinator& coordinator, const QUrl& url)
+{
+    const auto error = coordinator.platform().launcher->openURL(url);
+    if (error)
+        coordinator.toastManager().showMessage(QStringLiteral("Could not open ") + url.toString() + QStringLiteral(": ")
+                                                   + error->message,
+                                               QStringLiteral("exclamationmark.triangle"), true, 3.0);
+}
+
+} // namespace
 
 QString OverviewPage::linkText(const QUrl& url)
 {
@@ -71,8 +86,8 @@ OverviewPage::OverviewPage(AppCoordinator& coordinator, QWidget* parent) : QWidg
     website_->setSymbolTrailing(true);
     website_->setToolTip(website.toString());
     connect(website_, &QuietButton::clicked, this, [weak, website] {
-        if (weak && weak->platform().launcher)
-            (void)weak->platform().launcher->openURL(website);
+        if (weak)
+            openOrSay(*weak, website);
     });
     aboutRow->addWidget(website_, 0, Qt::AlignVCenter);
     const QUrl mail(QStringLiteral("mailto:") + AppBrand::supportEmail, QUrl::StrictMode);
@@ -82,8 +97,8 @@ OverviewPage::OverviewPage(AppCoordinator& coordinator, QWidget* parent) : QWidg
         mail_->setToolTip(AppBrand::supportEmail);
         mail_->setAccessibleName(AppBrand::supportEmail);
         connect(mail_, &QuietButton::clicked, this, [weak, mail] {
-            if (weak && weak->platform().launcher)
-                (void)weak->platform().launcher->openURL(mail);
+            if (weak)
+                openOrSay(*weak, mail);
         });
         aboutRow->addWidget(mail_, 0, Qt::AlignVCenter);
     }

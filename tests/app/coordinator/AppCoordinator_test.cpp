@@ -1,6 +1,9 @@
 #include "CoordinatorHarness.hpp"
 
 #include "app/App/StubModuleRuntime.hpp"
+#include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
+#include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "core/Brand/AppBrand.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
@@ -51,6 +54,12 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
         EXPECT_FALSE(rt.isRunning()) << rawValue(id).toStdString();
         if (id == ModuleID::tessel)
             EXPECT_NE(dynamic_cast<TesselModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::quicknotes)
+            EXPECT_NE(dynamic_cast<QuickNotesModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::alttab)
+            EXPECT_NE(dynamic_cast<AltTabModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::snippets)
+            EXPECT_NE(dynamic_cast<SnippetsModuleRuntime*>(&rt), nullptr);
         else
             EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&rt), nullptr) << rawValue(id).toStdString();
     }
@@ -92,8 +101,9 @@ TEST_F(CoordinatorTest, RuntimesAreBuiltInCatalogueOrderAndNoneIsStarted)
             return nullptr; // a module without a runtime of its own gets a stub
         return std::make_unique<RecordingRuntime>(id, log);
     });
-    EXPECT_EQ(built, (QStringList{"tessel", "quicklink", "clipboard", "snippets", "screenshot", "fileshelf", "workspaces",
-                                  "menubar", "alttab", "keepawake", "quicknotes", "utilities", "recorder"}));
+    EXPECT_EQ(built,
+              (QStringList{"tessel", "quicklink", "clipboard", "snippets", "screenshot", "fileshelf", "workspaces",
+                           "menubar", "alttab", "keepawake", "quicknotes", "utilities", "recorder"}));
     EXPECT_TRUE(log.isEmpty());
     EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&h.coordinator->runtime(ModuleID::snippets)), nullptr);
     EXPECT_NE(dynamic_cast<RecordingRuntime*>(&h.coordinator->runtime(ModuleID::tessel)), nullptr);
@@ -592,6 +602,43 @@ TEST_F(CoordinatorTest, ADatabaseThatOpensLateIsTakenOnceAndAnnounced)
     c.attachClipboardDatabase(std::move(other).value());
     EXPECT_EQ(c.clipboardDB(), raw);
     EXPECT_EQ(attached.count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CoordinatorTest, FailedSavesAreShownOncePerBurstAndTheChangeIsKept)
+{
+    AppCoordinator& c = h.make();
+    QSignalSpy shown(&c.toastManager(), &SoftWarningToastManager::currentMessageChanged);
+    // The data folder cannot be written: a plain file stands where it should be.
+    QDir(h.base).removeRecursively();
+    QFile blocker(h.base);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    c.setModuleEnabled(false, ModuleID::recorder); // the registry's own save
+    c.setLanguage(AppLanguage::de);                // the language's own save
+    c.updateModuleHotkey(ModuleID::tessel, HotkeyDescriptor::parse(u"⌃⌥T"));
+    EXPECT_EQ(shown.count(), 1) << "one warning for the burst";
+    EXPECT_TRUE(c.toastManager().isWarning());
+    EXPECT_TRUE(c.toastManager().currentMessage()->contains(QStringLiteral("app_settings.json")));
+    EXPECT_FALSE(c.moduleRegistry().isEnabled(ModuleID::recorder)) << "kept in memory";
+    EXPECT_EQ(c.cachedSettings().language, AppLanguage::de);
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::tessel), QStringLiteral("⌃⌥T"));
+
+    // A save that works ends the burst; the next failure is shown again.
+    ASSERT_TRUE(QFile::remove(h.base));
+    c.setLaunchAtLogin(false);
+    c.toastManager().dismiss();
+    shown.clear();
+    QDir(h.base).removeRecursively();
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    c.setModuleEnabled(true, ModuleID::recorder);
+    EXPECT_GE(shown.count(), 1);
+    EXPECT_TRUE(c.toastManager().isWarning());
 }
 
 } // namespace

@@ -79,6 +79,9 @@ struct CoordinatorHarness {
     FakePermissionProbe* probe = nullptr;
     FakePanelWindowing* panelWindowing = nullptr;
     FakeWindowServer* windows = nullptr;
+    FakeEventPoster* eventPoster = nullptr;
+    FakeKeyboardTap* keyboardTap = nullptr;
+    FakeSecureInputProbe* secureInput = nullptr;
     std::unique_ptr<AppCoordinator> coordinator;
 
     // Runs on the fakes before the coordinator takes them (screens, windows, permission).
@@ -104,6 +107,9 @@ struct CoordinatorHarness {
         probe = fake.permissionProbe;
         panelWindowing = fake.panelWindowing;
         windows = fake.windowServer;
+        eventPoster = fake.eventPoster;
+        keyboardTap = fake.keyboardTap;
+        secureInput = fake.secureInput;
         if (prepare)
             prepare(*this);
         d.platform = std::move(fake.services);

@@ -1,3 +1,7 @@
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/UI/Settings/StatusLine.hpp"
+#include "app/App/HotkeyRecorderView.hpp"
+#include "app/UI/Settings/ModulePage.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
 
@@ -43,6 +47,25 @@ TEST_F(DelegateTest, LaunchingStartsTheModulesRegistersThePaletteAndShowsOnboard
     EXPECT_EQ(delegate->onboardingWindow()->width(), 560);
     EXPECT_GE(delegate->onboardingWindow()->height(), 460) << "taller when its texts need it";
     EXPECT_EQ(delegate->onboardingWindow()->windowTitle(), "Welcome to Quillmoor");
+}
+
+TEST_F(DelegateTest, AShortcutHeldElsewhereAtStartIsSaidAtOnce)
+{
+    const HotkeyDescriptor grid = *HotkeyDescriptor::parse(u"⌃⌥G");
+    h.hotkeys->takenElsewhere(grid.keyCode, grid.modifiers);
+    launch();
+    ASSERT_TRUE(c.toastManager().currentMessage());
+    EXPECT_TRUE(c.toastManager().isWarning());
+    EXPECT_TRUE(c.toastManager().currentMessage()->contains(QStringLiteral("Ctrl+Alt+G")));
+    ASSERT_TRUE(c.hotkeyManager().refusal(QStringLiteral("module.tessel")));
+
+    // Its settings page and recorder say so when they open later.
+    c.openSettings(SettingsDestination::module(ModuleID::tessel));
+    auto* page = delegate->settingsWindow()->findChild<ModulePage*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->shortcutWarning()->isVisibleTo(page));
+    ASSERT_TRUE(page->recorder()->conflictLabel());
+    EXPECT_TRUE(page->recorder()->conflictLabel()->startsWith(QStringLiteral("Ctrl+Alt+G (")));
 }
 
 TEST_F(DelegateTest, NoOnboardingOnceCompleted)

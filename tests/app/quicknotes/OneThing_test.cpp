@@ -1,15 +1,20 @@
-#include "app/coordinator/CoordinatorHarness.hpp"
+#include "QuickNotesHarness.hpp"
 
 #include "app/Modules/QuickNotes/OneThingPill.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "core/Storage/IsoDate.hpp"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qm;
 using qm::test::CoordinatorHarness;
+using qm::test::waitUntil;
 
 namespace {
 
@@ -79,7 +84,7 @@ TEST_F(OneThingTest, AFailedSaveKeepsTheTextAndSaysSo)
     EXPECT_EQ(notes().oneThing().text, "Kept in memory");
     EXPECT_TRUE(c.toastManager().isWarning());
     ASSERT_TRUE(c.toastManager().currentMessage());
-    EXPECT_TRUE(c.toastManager().currentMessage()->startsWith("The One Thing could not be saved"));
+    EXPECT_TRUE(c.toastManager().currentMessage()->endsWith("The change holds until Quillmoor quits."));
 }
 
 TEST_F(OneThingTest, ThePillIsTheModulesTopSection)
@@ -88,6 +93,25 @@ TEST_F(OneThingTest, ThePillIsTheModulesTopSection)
     EXPECT_EQ(notes().makeControlCenterSection(ControlCenterSlot::bottom), nullptr);
     auto section = notes().makeControlCenterSection(ControlCenterSlot::top);
     ASSERT_NE(dynamic_cast<OneThingPill*>(section.get()), nullptr);
+}
+
+TEST_F(OneThingTest, ThePencilPutsTheKeyboardInTheField)
+{
+    h.make();
+    notes().updateOneThingText(QStringLiteral("Old"));
+    OneThingPill pill(notes(), h.coordinator->localization());
+    pill.show();
+    pill.activateWindow();
+    QApplication::setActiveWindow(&pill);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &pill; }));
+
+    QTest::mouseClick(pill.editButton(), Qt::LeftButton);
+    ASSERT_TRUE(pill.isEditing());
+    EXPECT_EQ(QApplication::focusWidget(), pill.field());
+    // Keys as the window system delivers them: to whatever has the focus.
+    qm::test::typeIntoWindow(pill.windowHandle(), QStringLiteral(" and new"));
+    QTest::keyClick(pill.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(notes().oneThing().text, QStringLiteral("Old and new"));
 }
 
 } // namespace

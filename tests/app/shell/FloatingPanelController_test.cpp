@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -19,7 +20,8 @@ FloatingPanelConfiguration paletteConfiguration(bool fade = true)
         GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow, 16, true, true, true, fade};
 }
 
-const ScreenInfo laptop{"laptop", {0, 0, 1440, 900}, {0, 25, 1440, 875}};
+// A dock of 25 along the bottom.
+const ScreenInfo laptop{"laptop", {0, 0, 1440, 900}, {0, 0, 1440, 875}};
 const ScreenInfo external{"external", {1440, 0, 1920, 1080}, {1440, 0, 1920, 1080}};
 
 struct PanelFixture : ::testing::Test {
@@ -38,6 +40,12 @@ struct PanelFixture : ::testing::Test {
         screens.setScreens({laptop});
         screens.setCursorLocation({700, 400});
     }
+    // Runs the event loop until the controller's fades are over and what they queued ran.
+    static void settle(FloatingPanelController& controller)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller.findChildren<QPropertyAnimation*>().isEmpty(); }, 2000));
+        QCoreApplication::processEvents();
+    }
 };
 
 } // namespace
@@ -46,10 +54,11 @@ using FloatingPanel = PanelFixture;
 
 TEST(FloatingPanelGeometry, OriginsOnAVisibleFrame)
 {
-    const QRectF v(0, 25, 1440, 875);
-    EXPECT_EQ(FloatingPanelController::defaultOrigin(v, {620, 420}), QPointF(410, 357.5));
-    EXPECT_EQ(FloatingPanelController::centeredOrigin(v, {620, 420}, 0.6), QPointF(410, 340));
-    EXPECT_EQ(FloatingPanelController::centeredOrigin(v, {200, 40}, 0.9), QPointF(620, 792.5));
+    // Ratios are measured from the bottom edge of the visible frame.
+    const QRectF v(0, 0, 1440, 875);
+    EXPECT_EQ(FloatingPanelController::defaultOrigin(v, {620, 420}), QPointF(410, 122.5));
+    EXPECT_EQ(FloatingPanelController::centeredOrigin(v, {620, 420}, 0.6), QPointF(410, 140));
+    EXPECT_EQ(FloatingPanelController::centeredOrigin(v, {200, 40}, 0.9), QPointF(620, 67.5));
 }
 
 TEST(FloatingPanelGeometry, ClampingToTheScreensLeft)
@@ -69,7 +78,7 @@ TEST(FloatingPanelGeometry, ClampingToTheScreensLeft)
          QRectF(680, 16, 600, 784)},
         {"a panel that fits stays", {100, 100, 620, 420}, {small}, QRectF(100, 100, 620, 420)},
         {"off the right edge moves back", {1200, 100, 620, 420}, {small}, QRectF(660, 100, 620, 420)},
-        {"below the frame moves up", {100, -300, 620, 420}, {small}, QRectF(100, 0, 620, 420)},
+        {"above the frame moves down", {100, -300, 620, 420}, {small}, QRectF(100, 0, 620, 420)},
         {"never below 120 x 80", {10, 10, 620, 420}, {tiny}, QRectF(0, 0, 120, 80)},
         {"the nearest screen takes a panel whose centre is on none",
          {5000, 100, 300, 200},
@@ -82,14 +91,14 @@ TEST(FloatingPanelGeometry, ClampingToTheScreensLeft)
     }
 }
 
-TEST_F(FloatingPanel, ShowsAtTheDefaultPointAndPlacesTheWindowInTopLeftCoordinates)
+TEST_F(FloatingPanel, ShowsAtTheDefaultPointInWholePixels)
 {
     auto controller = make();
     EXPECT_EQ(controller->panel(), nullptr) << "created on the first show";
     controller->show({620, 420});
     ASSERT_NE(controller->panel(), nullptr);
-    EXPECT_EQ(controller->frame(), QRectF(410, 357.5, 620, 420));
-    // y_top = 900 - (357.5 + 420) = 122.5, rounded half away from zero.
+    EXPECT_EQ(controller->frame(), QRectF(410, 122.5, 620, 420));
+    // Whole pixels, rounded half away from zero.
     EXPECT_EQ(controller->panel()->geometry(), QRect(410, 123, 620, 420));
     EXPECT_TRUE(controller->isVisible());
     EXPECT_TRUE(controller->panel()->windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
@@ -99,7 +108,7 @@ TEST_F(FloatingPanel, ShowsAtTheDefaultPointAndPlacesTheWindowInTopLeftCoordinat
     controller->dismiss();
     controller->showCentered({620, 420}, 0.6);
     EXPECT_EQ(controller->panel(), first) << "one panel, reused";
-    EXPECT_EQ(controller->frame(), QRectF(410, 340, 620, 420));
+    EXPECT_EQ(controller->frame(), QRectF(410, 140, 620, 420));
 }
 
 TEST_F(FloatingPanel, TheScreenUnderTheMouseIsChosenElseTheMainOne)
@@ -108,12 +117,12 @@ TEST_F(FloatingPanel, TheScreenUnderTheMouseIsChosenElseTheMainOne)
     auto controller = make();
     screens.setCursorLocation({2000, 500});
     controller->showCentered({620, 420}, 0.6);
-    EXPECT_EQ(controller->frame(), QRectF(2090, 438, 620, 420));
+    EXPECT_EQ(controller->frame(), QRectF(2090, 222, 620, 420));
 
     screens.setCursorLocation({-500, -500});
     screens.setMainScreenIndex(0);
     controller->show({620, 420});
-    EXPECT_EQ(controller->frame().topLeft(), QPointF(410, 357.5));
+    EXPECT_EQ(controller->frame().topLeft(), QPointF(410, 122.5));
 
     screens.setScreens({});
     controller->show({620, 420});
@@ -130,7 +139,7 @@ TEST_F(FloatingPanel, DismissingWhatIsNotShownDoesNothing)
     controller->dismiss();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dismissals == 1; }, 2000));
     controller->dismiss();
-    QTest::qWait(50);
+    settle(*controller);
     EXPECT_EQ(dismissals, 1);
 }
 
@@ -143,8 +152,8 @@ TEST_F(FloatingPanel, FadeOutRunsOnDismissOnceAndIsNotVisibleMeanwhile)
     EXPECT_FALSE(controller->isVisible()) << "fading out counts as gone";
     EXPECT_TRUE(controller->panel()->isVisible()) << "though still on screen";
     controller->dismiss();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->panel()->isVisible(); }, 2000));
-    QTest::qWait(20);
+    settle(*controller);
+    EXPECT_FALSE(controller->panel()->isVisible());
     EXPECT_EQ(dismissals, 1);
     EXPECT_DOUBLE_EQ(controller->panel()->windowOpacity(), 1.0) << "reset for the next show";
 }
@@ -157,7 +166,7 @@ TEST_F(FloatingPanel, ShowingDuringTheFadeOutKeepsThePanelUp)
     controller->show({300, 200});
     EXPECT_FALSE(controller->isDismissing());
     EXPECT_LT(controller->panel()->windowOpacity(), 0.5) << "fades in again from transparent";
-    QTest::qWait(400);
+    settle(*controller);
     EXPECT_TRUE(controller->isVisible());
     EXPECT_EQ(dismissals, 0);
     EXPECT_DOUBLE_EQ(controller->panel()->windowOpacity(), 1.0);
@@ -215,7 +224,7 @@ TEST_F(FloatingPanel, APressOutsideDismissesAndOneInsideDoesNot)
 
     screens.setCursorLocation({500, 500});
     windowing.pressPointer();
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(controller->isVisible());
 
     screens.setCursorLocation({100, 100});
@@ -295,6 +304,6 @@ TEST_F(FloatingPanel, AScreenChangeKeepsAVisiblePanelOnAConnectedScreen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->panel()->isVisible(); }, 1000));
     const QRectF hiddenFrame = controller->frame();
     screens.setScreens({ScreenInfo{"tiny", {0, 0, 300, 300}, {0, 0, 300, 300}}});
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_EQ(controller->frame(), hiddenFrame) << "a hidden panel is left alone";
 }

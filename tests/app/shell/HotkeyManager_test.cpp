@@ -50,7 +50,7 @@ TEST_F(HotkeyManagerTest, AConflictIsRefusedWithItsMessageAndChangesNothing)
     const auto error = manager.registerHotkey("module.clipboard", HotkeyDescriptor::parse(u"⇧⌘V").value(), count());
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, HotkeyRegistrationError(HotkeyConflict{quickLinkID, "⇧⌘V"}));
-    EXPECT_EQ(manager.lastConflictMessage(), "⇧⌘V conflicts with " + quickLinkID);
+    EXPECT_EQ(manager.lastConflictMessage(), "Shift+Super+V conflicts with " + quickLinkID);
     EXPECT_EQ(messages.count(), 1);
     EXPECT_EQ(manager.registeredShortcuts(), registered) << "the refused id keeps its own registration";
     EXPECT_EQ(service.grabs().size(), 2u);

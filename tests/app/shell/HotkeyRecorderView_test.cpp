@@ -52,7 +52,7 @@ using Recorder = RecorderFixture;
 TEST_F(Recorder, RecordsAShortcutWithModifiersAndHandsItToTheOwner)
 {
     make("⌃⌥G", &manager);
-    EXPECT_EQ(recorder->buttonText(), "⌃⌥G");
+    EXPECT_EQ(recorder->buttonText(), "Ctrl+Alt+G");
     QSignalSpy display(recorder, &HotkeyRecorderView::shortcutDisplayChanged);
     recorder->toggleRecording();
     EXPECT_TRUE(recorder->isRecording());
@@ -120,7 +120,7 @@ TEST_F(Recorder, AShortcutHeldByAnotherIdentifierIsShownAndNotRecorded)
     QSignalSpy beeps(recorder, &HotkeyRecorderView::beeped);
     recorder->toggleRecording();
     key(Qt::Key_V, shiftCommand);
-    EXPECT_EQ(recorder->conflictLabel(), "⇧⌘V (" + quickLinkID + ")");
+    EXPECT_EQ(recorder->conflictLabel(), "Shift+Super+V (" + quickLinkID + ")");
     EXPECT_EQ(beeps.count(), 1);
     EXPECT_TRUE(recorder->isRecording());
     EXPECT_EQ(recorder->shortcutDisplay(), "⌃⌥G");
@@ -203,7 +203,7 @@ TEST_F(Recorder, ARegistrationTheDesktopRefusesIsShownNotHidden)
     recorder->toggleRecording();
     key(Qt::Key_V, shiftCommand);
     EXPECT_FALSE(manager.registeredShortcuts().contains("module.clipboard"));
-    EXPECT_EQ(recorder->conflictLabel(), "⇧⌘V (used by another application)");
+    EXPECT_EQ(recorder->conflictLabel(), "Shift+Super+V (used by another application)");
     EXPECT_FALSE(service.isSuspended()) << "resumed before the owner registered";
 
     service.freedElsewhere(9, 0x300);

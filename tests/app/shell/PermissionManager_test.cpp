@@ -47,7 +47,7 @@ TEST_F(Permissions, PollingPicksUpAGrantWithinOneInterval)
 {
     PermissionManager manager(probe);
     QObject page;
-    manager.startPolling(0.05, &page);
+    manager.startPolling(0.01, &page);
     EXPECT_TRUE(manager.isPolling());
     probe.setScreenRecording(granted);
     EXPECT_TRUE(QTest::qWaitFor([&] { return manager.isScreenRecordingGranted(); }, 1000));

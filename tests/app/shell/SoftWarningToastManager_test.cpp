@@ -14,8 +14,9 @@ using namespace qm;
 
 namespace {
 
-const ScreenInfo laptop{"laptop", {0, 0, 1440, 900}, {0, 25, 1440, 875}};
-const ScreenInfo external{"external", {1440, 0, 1920, 1080}, {1440, 0, 1920, 1050}};
+// A dock of 25 along the laptop's bottom; a panel of 30 along the external screen's top.
+const ScreenInfo laptop{"laptop", {0, 0, 1440, 900}, {0, 0, 1440, 875}};
+const ScreenInfo external{"external", {1440, 0, 1920, 1080}, {1440, 30, 1920, 1050}};
 
 struct ToastFixture : ::testing::Test {
     FakeScreens screens;
@@ -62,8 +63,8 @@ TEST_F(Toast, APillNearTheTopOfTheScreenUnderTheMouseThatNeverTakesTheKeyboard)
     const double width = widthFor("Copied");
     auto& panel = toast.panelController();
     EXPECT_TRUE(panel.isVisible());
-    // Centred; the top edge 22 points below the visible frame's top (25 + 875 = 900).
-    EXPECT_EQ(panel.frame(), QRectF(720 - width / 2, 900 - 40 - 22, width, 40));
+    // Centred; the top edge 22 points below the visible frame's top.
+    EXPECT_EQ(panel.frame(), QRectF(720 - width / 2, 22, width, 40));
     EXPECT_EQ(windowing.grabAttempts(), 0);
     EXPECT_EQ(windowing.keyboardGrabWindow(), nullptr);
     EXPECT_FALSE(windowing.isWatching()) << "clicks elsewhere do not hide it";
@@ -71,7 +72,7 @@ TEST_F(Toast, APillNearTheTopOfTheScreenUnderTheMouseThatNeverTakesTheKeyboard)
     screens.setCursorLocation({2000, 500});
     toast.showMessage("On the other screen", "info.circle", false, 5);
     const double second = widthFor("On the other screen");
-    EXPECT_EQ(panel.frame(), QRectF(2400 - second / 2, 1050 - 62, second, 40));
+    EXPECT_EQ(panel.frame(), QRectF(2400 - second / 2, 30 + 22, second, 40));
 }
 
 TEST_F(Toast, WithNoScreenItIsCentredHigh)
@@ -107,12 +108,12 @@ TEST_F(Toast, StateAndItsSignalsFollowTheMessages)
 
 TEST_F(Toast, ANewerMessageCancelsTheOlderTimer)
 {
-    toast.showMessage("first", "info.circle", false, 0.15);
+    toast.showMessage("first", "info.circle", false, 0.01);
     QElapsedTimer sinceSecond;
-    toast.showMessage("second", "info.circle", false, 0.6);
+    toast.showMessage("second", "info.circle", false, 0.06);
     sinceSecond.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toast.currentMessage(); }, 3000));
-    EXPECT_GE(sinceSecond.elapsed(), 590) << "the first message's timer never hid the second";
+    EXPECT_GE(sinceSecond.elapsed(), 55) << "the first message's timer never hid the second";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !toast.panelController().panel()->isVisible(); }, 2000));
 }
 

@@ -116,12 +116,19 @@ TEST_F(TrackerTest, ObservingIsCountedAndStoppingWithoutStartDoesNothing)
     EXPECT_EQ(changes.count(), 2);
 }
 
-TEST_F(TrackerTest, WindowsWithoutAPidOrOfNoProcessAreNoTarget)
+TEST_F(TrackerTest, AWindowWithoutAPidIsATargetOfItsOwnWhileItExists)
 {
-    desk.addWindow(5, 0, QRect(0, 0, 300, 300));
+    desk.addWindow(5, 0, QRect(0, 0, 300, 300), WindowRole::standard, QStringLiteral("XLogo"));
     desk.windows.setActiveWindow(5);
-    EXPECT_FALSE(desk.tracker->resolveTargetApplication());
+    const auto target = desk.tracker->resolveTargetApplication();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->window, std::optional<WindowID>(5));
+    EXPECT_EQ(target->applicationID, QStringLiteral("XLogo"));
+    EXPECT_EQ(desk.tiler->focusedOrFirstWindow(*target), std::optional<WindowID>(5));
+
     desk.windows.setActiveWindow(std::nullopt);
+    EXPECT_EQ(desk.tracker->resolveTargetApplication(), target) << "remembered while it exists";
+    desk.windows.removeWindow(5);
     EXPECT_FALSE(desk.tracker->resolveTargetApplication());
 }
 

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace qm {
 namespace {
@@ -372,13 +373,13 @@ TEST_F(RuntimeTest, TheOverlayOpensCentredAt54PercentAndToggles)
     h.prepare = [inner = h.prepare](CoordinatorHarness& harness) {
         inner(harness);
         harness.screens->setScreens(
-            {ScreenInfo{QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875)}});
+            {ScreenInfo{QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 875)}});
     };
     make();
     runtime().triggerPrimaryAction();
     FloatingPanelController* panel = runtime().panelController();
     ASSERT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->frame(), QRectF(486, 295.5, 468, 404));
+    EXPECT_EQ(panel->frame(), QRectF(486, 200.5, 468, 404)); // centre at 0.54 of 875 from the bottom
     EXPECT_TRUE(runtime().controlCenterState()->isActive);
     ASSERT_TRUE(overlay());
     EXPECT_TRUE(runtime().isObservingScreens());
@@ -390,7 +391,7 @@ TEST_F(RuntimeTest, TheOverlayOpensCentredAt54PercentAndToggles)
     // Without the permission: 40 points higher, for the banner.
     h.probe->setAccessibility(PermissionStatus{false, QStringLiteral("no")});
     runtime().triggerPrimaryAction();
-    EXPECT_EQ(panel->frame(), QRectF(486, 275.5, 468, 444));
+    EXPECT_EQ(panel->frame(), QRectF(486, 180.5, 468, 444));
     EXPECT_TRUE(overlay()->showsAccessibilityPill());
 }
 

@@ -88,7 +88,7 @@ TEST(TesselOverlayView, DigitKeysCommitChipsByPositionAlsoOnRepeat)
     OverlayRig rig(presets);
     ASSERT_EQ(rig.view->presetChips().size(), 11);
     EXPECT_EQ(TesselOverlayView::chipTag(presets[0], 0), QStringLiteral("1"));
-    EXPECT_EQ(TesselOverlayView::chipTag(presets[1], 1), QStringLiteral("⌃⌥←"));
+    EXPECT_EQ(TesselOverlayView::chipTag(presets[1], 1), QStringLiteral("Ctrl+Alt+Left"));
     EXPECT_EQ(TesselOverlayView::chipTag(presets[9], 9), QString());
 
     EXPECT_TRUE(rig.key(Qt::Key_2)); // the chip shows its shortcut, its digit still works
@@ -157,7 +157,7 @@ TEST(TesselOverlayView, EscapeCancels)
 
 TEST(TesselOverlayView, ReadoutsAndSavedPresetNames)
 {
-    OverlayRig rig;
+    OverlayRig rig({}, 1, [](TesselOverlayView::Inputs& in) { in.savedFeedbackMs = 10; });
     rig.view->canvas()->setActiveFreeformSelection(TesselFreeformSelection(0, 0, 0.333, 0.5));
     EXPECT_EQ(rig.view->selectionReadout(), QStringLiteral("Free Range · 33% × 50%"));
     rig.view->saveCurrentRangeAsPreset();

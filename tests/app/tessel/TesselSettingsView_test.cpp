@@ -207,6 +207,19 @@ TEST_F(SettingsViewTest, ARowSaysWhenItsShortcutIsNotInForce)
     EXPECT_TRUE(view->presetRowShowsInactiveShortcut(0));
 }
 
+TEST_F(SettingsViewTest, BuiltInPresetsThatWereNeverSavedAreNotMarkedInactive)
+{
+    // No presets file: the built-in ones are read again each time the page shows.
+    h.make();
+    h.coordinator->startEnabledModules();
+    auto view = page();
+    view->hide();
+    view->show();
+    settle();
+    for (int row = 0; row < runtime().presets().size(); ++row)
+        EXPECT_FALSE(view->presetRowShowsInactiveShortcut(row)) << row;
+}
+
 TEST_F(SettingsViewTest, AFreePresetMissingAFractionShowsItsGridFields)
 {
     TesselPreset broken = TesselPresets::curatedDefaultPresets()[2];

@@ -188,24 +188,24 @@ TEST(WindowTiler, FramesAreReadInDocumentCoordinatesWithA900PointFallback)
 struct ScreenCase {
     const char* name;
     QRect x11Window; // left screen 1440 × 900; right screen 1440 × 300, beside its bottom
-    QPointF cursor;  // bottom-left coordinates
+    QPointF cursor;
     QString expected;
 };
 
 TEST(WindowTiler, ResolvedScreenTakesTheCentreThenTheLargestOverlapThenThePointer)
 {
     const ScreenCase cases[] = {
-        {"centre on the right screen, most area on the left", QRect(1000, 500, 900, 400), {10, 10}, "right"},
-        {"wholly on the left", QRect(100, 100, 400, 300), {2000, 10}, "left"},
-        {"centre on no screen, more on the right", QRect(1300, 300, 1000, 400), {10, 10}, "right"},
-        {"centre on no screen, equal overlaps", QRect(1140, 200, 1000, 700), {2000, 10}, "left"},
-        {"entirely off every screen", QRect(5000, 5000, 300, 300), {2000, 10}, "right"},
-        {"centre exactly on the shared edge", QRect(1340, 700, 200, 100), {10, 10}, "right"},
+        {"centre on the right screen, most area on the left", QRect(1000, 500, 900, 400), {10, 890}, "right"},
+        {"wholly on the left", QRect(100, 100, 400, 300), {2000, 890}, "left"},
+        {"centre on no screen, more on the right", QRect(1300, 300, 1000, 400), {10, 890}, "right"},
+        {"centre on no screen, equal overlaps", QRect(1140, 200, 1000, 700), {2000, 890}, "left"},
+        {"entirely off every screen", QRect(5000, 5000, 300, 300), {2000, 890}, "right"},
+        {"centre exactly on the shared edge", QRect(1340, 700, 200, 100), {10, 890}, "right"},
     };
     for (const ScreenCase& c : cases) {
         TesselDesk desk;
         desk.screens.setScreens({screenAt(QStringLiteral("left"), QRectF(0, 0, 1440, 900)),
-                                 screenAt(QStringLiteral("right"), QRectF(1440, 0, 1440, 300))});
+                                 screenAt(QStringLiteral("right"), QRectF(1440, 600, 1440, 300))});
         desk.screens.setCursorLocation(c.cursor);
         desk.addWindow(1, editorPid, c.x11Window);
         const auto screen = desk.tiler->resolvedScreen(desk.app(editorPid));
@@ -264,7 +264,9 @@ TEST(WindowTiler, TilesTheTargetWindowOntoItsScreensVisibleFrame)
 TEST(WindowTiler, TilesOnTheVisibleFrameOfTheGivenScreen)
 {
     TesselDesk desk;
-    const ScreenInfo right = screenAt(QStringLiteral("right"), QRectF(1440, 0, 1280, 800), QRectF(1440, 30, 1280, 770));
+    // Level with the bottom of the left screen, a dock of 30 along its bottom.
+    const ScreenInfo right =
+        screenAt(QStringLiteral("right"), QRectF(1440, 100, 1280, 800), QRectF(1440, 100, 1280, 770));
     desk.screens.setScreens({screenAt(QStringLiteral("left"), QRectF(0, 0, 1440, 900)), right});
     desk.addWindow(1, editorPid, QRect(10, 10, 300, 300));
     ASSERT_TRUE(desk.tiler->tileWindowForPID(editorPid, TesselGridSelection(0, 0, 1, 1, 2, 2), right, 0));

@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace qm;
 

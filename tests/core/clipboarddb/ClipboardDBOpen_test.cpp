@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 using namespace qm;
 using namespace qm::clipboardtest;
 
@@ -63,7 +65,7 @@ TEST(ClipboardDBOpen, FailuresAreErrorValues)
         {"the database path is a folder", dir.filePath(u"a-folder"_qs), ClipboardDBError::Code::openFailed},
         {"the parent folder is a file", dir.filePath(u"plain-file/clipboard.sqlite3"_qs),
          ClipboardDBError::Code::fileSystemFailed},
-        {"the file is no database", dir.filePath(u"plain-file"_qs), ClipboardDBError::Code::stepFailed},
+        {"the file is no database", dir.filePath(u"plain-file"_qs), ClipboardDBError::Code::notADatabase},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +75,84 @@ TEST(ClipboardDBOpen, FailuresAreErrorValues)
         EXPECT_FALSE(db.error().message.isEmpty());
     }
     EXPECT_EQ(ClipboardDB::open(dir.filePath(u"plain-file"_qs)).error(),
-              ClipboardDBError::stepFailed(u"file is not a database"_qs));
+              ClipboardDBError::notADatabase(u"file is not a database"_qs));
+}
+
+// Garbage where the database belongs is moved aside with its journal files, bytes intact,
+// and a new database takes its place; the result says so. The next start finds nothing amiss.
+TEST(ClipboardDBOpen, ADamagedDatabaseIsSetAsideAndANewOneStarted)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"clipboard.sqlite3"_qs);
+    const QByteArray garbage(8192, '\x5a');
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    write(path, garbage);
+    write(path + u"-wal"_qs, "stale journal");
+    write(path + u".corrupt-shm"_qs, "from an older copy");
+
+    auto opened = ClipboardDB::openSettingAsideDamaged(path);
+    ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
+    EXPECT_EQ(opened->setAsidePath, path + u".corrupt"_qs);
+    const auto read = [](const QString& file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<none>");
+    };
+    EXPECT_EQ(read(path + u".corrupt"_qs), garbage);
+    EXPECT_EQ(read(path + u".corrupt-wal"_qs), "stale journal");
+    EXPECT_FALSE(QFileInfo::exists(path + u".corrupt-shm"_qs));
+    mustInsert(*opened->database, textItem(u"history works again"_qs, 1));
+    opened->database.reset();
+
+    auto again = ClipboardDB::openSettingAsideDamaged(path);
+    ASSERT_TRUE(again.ok());
+    EXPECT_FALSE(again->setAsidePath);
+    EXPECT_EQ(texts(everything(*again->database)), QStringList{u"history works again"_qs});
+}
+
+// Failures that are not a damaged file are returned as they are, and nothing is moved.
+TEST(ClipboardDBOpen, OtherFailuresSetNothingAside)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(u"clipboard.sqlite3"_qs);
+    auto opened = ClipboardDB::openSettingAsideDamaged(dir.filePath(u"clipboard.sqlite3"_qs));
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().code, ClipboardDBError::Code::openFailed);
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"clipboard.sqlite3"_qs)).isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"clipboard.sqlite3.corrupt"_qs)));
+}
+
+// The history is the user's alone: the database, its journal files and the folders made for
+// it are 0600 and 0700 under the usual umask, and an older open database is closed.
+TEST(ClipboardDBOpen, FilesAndFoldersArePrivate)
+{
+    const mode_t previousMask = ::umask(022);
+    QTemporaryDir dir;
+    const auto modeOf = [](const QString& path) {
+        struct stat info { };
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    const QString path = dir.filePath(u"new/folder/clipboard.sqlite3"_qs);
+    {
+        auto db = openFile(path);
+        ASSERT_TRUE(db);
+        mustInsert(*db, textItem(u"private words"_qs, 1));
+        EXPECT_EQ(modeOf(dir.filePath(u"new"_qs)), 0700);
+        EXPECT_EQ(modeOf(dir.filePath(u"new/folder"_qs)), 0700);
+        for (const char* part : {"", "-wal", "-shm"})
+            EXPECT_EQ(modeOf(path + QLatin1String(part)), 0600) << part;
+    }
+    const QString blobs = dir.filePath(u"new/folder/clipboard_blobs"_qs);
+    QDir().mkpath(blobs);
+    ::chmod(QFile::encodeName(blobs).constData(), 0755);
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    EXPECT_TRUE(openFile(path));
+    EXPECT_EQ(modeOf(path), 0600);
+    EXPECT_EQ(modeOf(blobs), 0700);
+    ::umask(previousMask);
 }
 
 TEST(ClipboardDBOpen, ReopeningKeepsEverything)

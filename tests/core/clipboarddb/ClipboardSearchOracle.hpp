@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 // Reference answers for clipboard search, worked out in plain C++ without SQL: a row
 // matches when, with ASCII letters folded, its text, colour or source contains the

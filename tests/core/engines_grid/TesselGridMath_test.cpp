@@ -2,6 +2,7 @@
 #include "core/Storage/JsonReader.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>

@@ -3,6 +3,7 @@
 #include "core/Storage/TesselPreset.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <QUuid>
 

@@ -20,7 +20,10 @@
 namespace {
 std::atomic<bool> counting = false;
 std::atomic<long> allocations = 0;
+} // namespace
 
+#if QM_COUNT_ALLOCATIONS
+namespace {
 void noteAllocation()
 {
     if (counting.load(std::memory_order_relaxed))
@@ -28,7 +31,6 @@ void noteAllocation()
 }
 } // namespace
 
-#if QM_COUNT_ALLOCATIONS
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);

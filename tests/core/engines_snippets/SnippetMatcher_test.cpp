@@ -374,3 +374,44 @@ TEST(SnippetMatcher, BuiltInSnippetsExpand)
     EXPECT_EQ(m.match()->expandedText, u"09:05");
     EXPECT_EQ(m.match()->utf16BackspaceCount, 5);
 }
+
+TEST(SnippetMatcher, TextTypedByOneKeyJoinsTheCharacterItContinues)
+{
+    struct Case {
+        QList<const char16_t*> keys; // what each key typed
+        const char16_t* buffer;
+        int characters;
+    };
+    const Case cases[] = {
+        {{u"a", u"b"}, u"ab", 2},
+        {{u"👍", u"🏽"}, u"👍🏽", 1},            // a skin tone joins its emoji
+        {{u"e", u"\u0301"}, u"é", 1},                 // a combining accent joins its letter (stored composed)
+        {{u"🇩", u"🇪", u"🇩"}, u"🇩🇪🇩", 2},              // flags pair up
+        {{u"👨", u"\u200D", u"👩"}, u"👨‍👩", 1}, // a joiner and what it joins
+        {{u"\n", u"\u0301"}, u"\n\u0301", 2},         // nothing continues a line break
+        {{u"x", u"\u0301y"}, u"x\u0301y", 2},         // the rest of the key's text stands alone
+        {{u"é", u"\u00E9"}, u"éé", 2},
+    };
+    for (const Case& c : cases) {
+        SnippetMatcher m(16);
+        for (const char16_t* key : c.keys)
+            m.recordTypedText(QStringView(key));
+        EXPECT_EQ(m.bufferSnapshot(), QStringView(c.buffer)) << QString::fromUtf16(c.buffer).toStdString();
+        int count = 0;
+        while (!m.bufferSnapshot().isEmpty()) {
+            m.recordBackspace();
+            ++count;
+        }
+        EXPECT_EQ(count, c.characters) << QString::fromUtf16(c.buffer).toStdString();
+    }
+
+    // A trigger with a skin-toned emoji, typed one key at a time, matches as one character.
+    SnippetMatcher m(16);
+    m.setSnippets({snippet(QStringLiteral(";👍🏽"))});
+    for (const char16_t* key : {u" ", u";", u"👍", u"🏽"})
+        m.recordTypedText(QStringView(key));
+    const auto match = m.match();
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->backspaceCount, 2);
+    EXPECT_EQ(match->utf16BackspaceCount, 5);
+}

@@ -11,19 +11,20 @@
 namespace qm::testing {
 namespace {
 
-template <typename Record> void expectFreshIdentities(const QList<Record>& first, const QList<Record>& second)
+// Every built-in record has its own id, the same on every call.
+template <typename Record> void expectStableIdentities(const QList<Record>& first, const QList<Record>& second)
 {
     ASSERT_EQ(first.size(), second.size());
     QSet<QUuid> ids;
-    for (const auto* list : {&first, &second}) {
-        for (const Record& record : *list) {
-            EXPECT_FALSE(record.id.isNull());
-            EXPECT_EQ(record.schemaVersion, 1);
-            EXPECT_TRUE(record.updatedAt.isValid());
-            ids.insert(record.id);
-        }
+    for (qsizetype i = 0; i < first.size(); ++i) {
+        const Record& record = first[i];
+        EXPECT_FALSE(record.id.isNull());
+        EXPECT_EQ(record.schemaVersion, 1);
+        EXPECT_TRUE(record.updatedAt.isValid());
+        EXPECT_EQ(record.id, second[i].id) << "the same on every call";
+        ids.insert(record.id);
     }
-    EXPECT_EQ(ids.size(), first.size() * 2) << "an id repeats";
+    EXPECT_EQ(ids.size(), first.size()) << "an id repeats";
     // Apart from id and updatedAt the two calls agree field by field.
     for (qsizetype i = 0; i < first.size(); ++i) {
         Record same = second[i];
@@ -44,13 +45,13 @@ template <typename Record> void expectStorable(const QList<Record>& list)
     }
 }
 
-TEST(DefaultData, EveryCallMakesNewIdentities)
+TEST(DefaultData, EveryBuiltInKeepsOneIdentityAcrossCalls)
 {
-    expectFreshIdentities(TesselPreset::defaultPresets(), TesselPreset::defaultPresets());
-    expectFreshIdentities(QuickLinkItem::defaultItems(), QuickLinkItem::defaultItems());
-    expectFreshIdentities(TextSnippet::defaultSnippets(), TextSnippet::defaultSnippets());
-    expectFreshIdentities(QuickNotePage::defaultPages(), QuickNotePage::defaultPages());
-    expectFreshIdentities(WorldClockZone::defaultZones(), WorldClockZone::defaultZones());
+    expectStableIdentities(TesselPreset::defaultPresets(), TesselPreset::defaultPresets());
+    expectStableIdentities(QuickLinkItem::defaultItems(), QuickLinkItem::defaultItems());
+    expectStableIdentities(TextSnippet::defaultSnippets(), TextSnippet::defaultSnippets());
+    expectStableIdentities(QuickNotePage::defaultPages(), QuickNotePage::defaultPages());
+    expectStableIdentities(WorldClockZone::defaultZones(), WorldClockZone::defaultZones());
 }
 
 TEST(DefaultData, EveryDefaultIsStorable)

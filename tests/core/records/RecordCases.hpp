@@ -9,6 +9,7 @@
 #include "core/Storage/QuickLinkItem.hpp"
 #include "core/Storage/QuickNotePage.hpp"
 #include "core/Storage/TesselPreset.hpp"
+#include "core/Storage/TextLimits.hpp"
 #include "core/Storage/TextSnippet.hpp"
 #include "core/Storage/WorkspaceProfile.hpp"
 #include "core/Storage/WorkspaceWindowLayout.hpp"
@@ -46,6 +47,7 @@ struct KeyRule {
     std::string key;
     Presence presence;
     std::vector<Json> wrongValues;
+    qsizetype maxLength = 0; // a text's limit (each element's, for a list); 0: not a text
 };
 
 inline const std::vector<Json> kNotString = {5, true, Json::array(), Json::object()};
@@ -82,7 +84,7 @@ struct TesselPresetCase {
     {
         return {{"id", Presence::Required, kNotUuid},
                 {"schema_version", Presence::Defaulted, kNotInteger},
-                {"name", Presence::Required, kNotString},
+                {"name", Presence::Required, kNotString, TextLimits::name},
                 {"col", Presence::Required, kNotInteger},
                 {"row", Presence::Required, kNotInteger},
                 {"col_span", Presence::Required, kNotInteger},
@@ -94,7 +96,7 @@ struct TesselPresetCase {
                 {"freeform_y", Presence::Optional, kNotNumber},
                 {"freeform_width", Presence::Optional, kNotNumber},
                 {"freeform_height", Presence::Optional, kNotNumber},
-                {"hotkey", Presence::Optional, kNotString},
+                {"hotkey", Presence::Optional, kNotString, TextLimits::shortcut},
                 {"updated_at", Presence::Required, kNotDate}};
     }
 };
@@ -111,10 +113,14 @@ struct QuickLinkItemCase {
     }
     static std::vector<KeyRule> rules()
     {
-        return {{"id", Presence::Required, kNotUuid},          {"schema_version", Presence::Required, kNotInteger},
-                {"title", Presence::Required, kNotString},     {"target", Presence::Required, kNotString},
-                {"icon_name", Presence::Required, kNotString}, {"category", Presence::Required, kNotString},
-                {"hotkey", Presence::Optional, kNotString},    {"is_search_template", Presence::Required, kNotBool},
+        return {{"id", Presence::Required, kNotUuid},
+                {"schema_version", Presence::Required, kNotInteger},
+                {"title", Presence::Required, kNotString, TextLimits::name},
+                {"target", Presence::Required, kNotString, TextLimits::target},
+                {"icon_name", Presence::Required, kNotString, TextLimits::name},
+                {"category", Presence::Required, kNotString, TextLimits::name},
+                {"hotkey", Presence::Optional, kNotString, TextLimits::shortcut},
+                {"is_search_template", Presence::Required, kNotBool},
                 {"updated_at", Presence::Required, kNotDate}};
     }
 };
@@ -133,9 +139,12 @@ struct TextSnippetCase {
     }
     static std::vector<KeyRule> rules()
     {
-        return {{"id", Presence::Required, kNotUuid},          {"schema_version", Presence::Required, kNotInteger},
-                {"title", Presence::Required, kNotString},     {"trigger", Presence::Required, kNotString},
-                {"expansion", Presence::Required, kNotString}, {"is_enabled", Presence::Required, kNotBool},
+        return {{"id", Presence::Required, kNotUuid},
+                {"schema_version", Presence::Required, kNotInteger},
+                {"title", Presence::Required, kNotString, TextLimits::name},
+                {"trigger", Presence::Required, kNotString, TextLimits::trigger},
+                {"expansion", Presence::Required, kNotString, TextLimits::longText},
+                {"is_enabled", Presence::Required, kNotBool},
                 {"updated_at", Presence::Required, kNotDate}};
     }
 };
@@ -153,7 +162,7 @@ struct WorkspaceWindowLayoutCase {
     }
     static std::vector<KeyRule> rules()
     {
-        return {{"app_bundle_id", Presence::Required, kNotString},
+        return {{"app_bundle_id", Presence::Required, kNotString, TextLimits::target},
                 {"x", Presence::Required, kNotNumber},
                 {"y", Presence::Required, kNotNumber},
                 {"width", Presence::Required, kNotNumber},
@@ -182,15 +191,15 @@ struct WorkspaceProfileCase {
     {
         return {{"id", Presence::Required, kNotUuid},
                 {"schema_version", Presence::Required, kNotInteger},
-                {"name", Presence::Required, kNotString},
-                {"apps", Presence::Required, kNotStringList},
-                {"urls", Presence::Required, kNotStringList},
-                {"files", Presence::Required, kNotStringList},
+                {"name", Presence::Required, kNotString, TextLimits::name},
+                {"apps", Presence::Required, kNotStringList, TextLimits::target},
+                {"urls", Presence::Required, kNotStringList, TextLimits::target},
+                {"files", Presence::Required, kNotStringList, TextLimits::target},
                 {"window_layouts",
                  Presence::Required,
                  {"[]", Json::object(), Json::array({Json::object()}),
                   Json::array({{{"app_bundle_id", "a"}, {"x", 0}, {"y", 0}, {"width", 1}}})}},
-                {"hotkey", Presence::Optional, kNotString},
+                {"hotkey", Presence::Optional, kNotString, TextLimits::shortcut},
                 {"updated_at", Presence::Required, kNotDate}};
     }
 };
@@ -204,9 +213,12 @@ struct QuickNotePageCase {
     }
     static std::vector<KeyRule> rules()
     {
-        return {{"id", Presence::Required, kNotUuid},           {"schema_version", Presence::Required, kNotInteger},
-                {"dot_index", Presence::Required, kNotInteger}, {"color_hex", Presence::Required, kNotString},
-                {"title", Presence::Required, kNotString},      {"content", Presence::Required, kNotString},
+        return {{"id", Presence::Required, kNotUuid},
+                {"schema_version", Presence::Required, kNotInteger},
+                {"dot_index", Presence::Required, kNotInteger},
+                {"color_hex", Presence::Required, kNotString, TextLimits::name},
+                {"title", Presence::Required, kNotString, TextLimits::name},
+                {"content", Presence::Required, kNotString, TextLimits::longText},
                 {"updated_at", Presence::Required, kNotDate}};
     }
 };
@@ -220,7 +232,7 @@ struct OneThingStateCase {
     static std::vector<KeyRule> rules()
     {
         return {{"schema_version", Presence::Required, kNotInteger},
-                {"text", Presence::Required, kNotString},
+                {"text", Presence::Required, kNotString, TextLimits::oneThing},
                 {"is_completed", Presence::Required, kNotBool},
                 {"updated_at", Presence::Required, kNotDate}};
     }
@@ -238,7 +250,7 @@ struct CurrencyCacheCase {
     static std::vector<KeyRule> rules()
     {
         return {{"schema_version", Presence::Required, kNotInteger},
-                {"base_currency", Presence::Required, kNotString},
+                {"base_currency", Presence::Required, kNotString, TextLimits::name},
                 {"rates",
                  Presence::Required,
                  {Json::array(), "1", Json{{"EUR", "0.92"}}, Json{{"EUR", nullptr}}, Json{{"EUR", Json::array()}}}},
@@ -258,8 +270,8 @@ struct WorldClockZoneCase {
     {
         return {{"id", Presence::Required, kNotUuid},
                 {"schema_version", Presence::Required, kNotInteger},
-                {"city_name", Presence::Required, kNotString},
-                {"time_zone_identifier", Presence::Required, kNotString},
+                {"city_name", Presence::Required, kNotString, TextLimits::name},
+                {"time_zone_identifier", Presence::Required, kNotString, TextLimits::name},
                 {"sort_order", Presence::Required, kNotInteger},
                 {"updated_at", Presence::Required, kNotDate}};
     }

@@ -119,6 +119,29 @@ TYPED_TEST(RecordCoding, EqualityCoversEveryKey)
     }
 }
 
+// A text of its limit in characters (here two-byte ones) is kept; one more fails the record.
+TYPED_TEST(RecordCoding, TextsAreHeldToTheirLimits)
+{
+    using Record = typename TypeParam::Record;
+    for (const KeyRule& rule : TypeParam::rules()) {
+        if (rule.maxLength == 0)
+            continue;
+        SCOPED_TRACE(rule.key + " up to " + std::to_string(rule.maxLength));
+        const bool list = TypeParam::sample()[rule.key].is_array();
+        const auto withText = [&](qsizetype length) {
+            std::string text;
+            for (qsizetype i = 0; i < length; ++i)
+                text += "\u00e9";
+            Json item = TypeParam::sample();
+            item[rule.key] = list ? Json::array({"short", text}) : Json(text);
+            return item;
+        };
+        const Record longest = Record::fromJson(withText(rule.maxLength));
+        EXPECT_EQ(throughFile(longest), longest);
+        EXPECT_THROW(Record::fromJson(withText(rule.maxLength + 1)), JsonDecodeError);
+    }
+}
+
 template <typename Case> class StampedRecordCoding : public ::testing::Test { };
 using StampedCases = ::testing::Types<TesselPresetCase, QuickLinkItemCase, TextSnippetCase, WorkspaceProfileCase,
                                       QuickNotePageCase, OneThingStateCase, CurrencyCacheCase, WorldClockZoneCase>;

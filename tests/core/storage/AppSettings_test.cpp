@@ -5,6 +5,7 @@
 #include "core/Storage/JsonWriter.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <functional>

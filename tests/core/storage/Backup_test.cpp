@@ -4,11 +4,13 @@
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "core/Storage/TextLimits.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstdio>
@@ -26,19 +28,7 @@ protected:
     QString base = home.path("Quillmoor");
     PortableStorage storage{base};
 
-    void saveSample()
-    {
-        const QuillmoorBackup b = test::sampleBackup();
-        ASSERT_FALSE(storage.saveAppSettings(b.appSettings));
-        ASSERT_FALSE(storage.saveTesselPresets(b.tesselPresets));
-        ASSERT_FALSE(storage.saveQuickLinks(b.quickLinks));
-        ASSERT_FALSE(storage.saveSnippets(b.snippets));
-        ASSERT_FALSE(storage.saveWorkspaces(b.workspaces));
-        ASSERT_FALSE(storage.saveQuickNotes(b.quickNotes));
-        ASSERT_FALSE(storage.saveOneThing(b.oneThing));
-        ASSERT_FALSE(storage.saveCurrencyCache(b.currencyCache));
-        ASSERT_FALSE(storage.saveWorldClockZones(b.worldClockZones));
-    }
+    void saveSample() { test::saveAll(storage, test::sampleBackup()); }
 
     // A backup document that differs from the stored sample in every file.
     Json importable() const
@@ -310,6 +300,49 @@ TEST_F(BackupTest, RejectedDocumentsChangeNothing)
     EXPECT_EQ(test::snapshot(base), before);
 }
 
+// A backup file above 64 MB is refused before it is read; one within it whose records break
+// a text limit, or whose files would exceed their size limits, is refused whole.
+TEST_F(BackupTest, OversizedBackupsChangeNothing)
+{
+    saveSample();
+    const auto before = test::snapshot(base);
+    const QByteArray document = JsonWriter::pretty(importable());
+    const QString unchanged = " Your existing data was left unchanged.";
+
+    test::writeFile(home.path("huge.json"),
+                    document + QByteArray(PortableStorage::backupSizeLimit + 1 - document.size(), ' '));
+    const StorageError huge = importFails(home.path("huge.json"));
+    EXPECT_EQ(huge.kind, StorageError::Kind::tooLarge);
+    EXPECT_EQ(huge.description,
+              "The backup could not be imported (the file is larger than 64 MB, the most a backup may "
+              "hold)."
+                  + unchanged);
+
+    Json longOneThing = importable();
+    longOneThing["one_thing"]["text"] = std::string(TextLimits::oneThing + 1, 'x');
+    const StorageError decoding = importFails(writeDocument("long.json", longOneThing));
+    EXPECT_EQ(decoding.kind, StorageError::Kind::decoding);
+    EXPECT_TRUE(decoding.description.contains("at most 1000 characters for key \"text\""))
+        << decoding.description.toStdString();
+
+    Json manyNotes = importable();
+    for (int i = 0; i < 17; ++i) {
+        Json page = manyNotes["quick_notes"][0];
+        page["content"] = std::string(TextLimits::longText, 'x');
+        manyNotes["quick_notes"].push_back(page);
+    }
+    const StorageError notes = importFails(writeDocument("notes.json", manyNotes));
+    EXPECT_EQ(notes.kind, StorageError::Kind::tooLarge);
+    EXPECT_EQ(notes.description,
+              "The backup could not be imported (quick_notes.json: it would be larger than 16 MB)." + unchanged);
+    EXPECT_EQ(test::snapshot(base), before);
+
+    // Exactly at the limit is still a backup.
+    test::writeFile(home.path("full.json"),
+                    document + QByteArray(PortableStorage::backupSizeLimit - document.size(), ' '));
+    EXPECT_TRUE(std::holds_alternative<QuillmoorBackup>(storage.importBackup(home.path("full.json"))));
+}
+
 TEST_F(BackupTest, AFileThatCannotBeReplacedLeavesAllOldFilesInPlace)
 {
     saveSample();
@@ -337,7 +370,7 @@ TEST(AtomicFileSet, ARenameFailingPartWayPutsEveryFileBack)
     const auto before = test::snapshot(dir);
 
     int calls = 0;
-    AtomicFileSet files([&calls](const char* from, const char* to) {
+    AtomicFileSet files(dir + "/.journal", [&calls](const char* from, const char* to) {
         if (++calls == 4) {
             errno = EIO;
             return -1;
@@ -359,7 +392,7 @@ TEST(AtomicFileSet, CommitReplacesEveryFile)
     const QString dir = home.path("set");
     QDir().mkpath(dir);
     test::writeFile(dir + "/a.json", "old a");
-    AtomicFileSet files;
+    AtomicFileSet files(dir + "/.journal");
     files.add(dir + "/a.json", "new a");
     files.add(dir + "/b.json", "new b");
     ASSERT_FALSE(files.commit());

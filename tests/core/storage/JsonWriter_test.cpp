@@ -3,6 +3,7 @@
 #include "core/Storage/JsonWriter.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace qm;
 

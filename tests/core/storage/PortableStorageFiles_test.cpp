@@ -3,9 +3,11 @@
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "core/Storage/TextLimits.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <functional>
@@ -17,23 +19,11 @@ using Json = nlohmann::json;
 
 namespace {
 
-void saveAll(PortableStorage& s, const QuillmoorBackup& b)
-{
-    ASSERT_FALSE(s.saveAppSettings(b.appSettings));
-    ASSERT_FALSE(s.saveTesselPresets(b.tesselPresets));
-    ASSERT_FALSE(s.saveQuickLinks(b.quickLinks));
-    ASSERT_FALSE(s.saveSnippets(b.snippets));
-    ASSERT_FALSE(s.saveWorkspaces(b.workspaces));
-    ASSERT_FALSE(s.saveQuickNotes(b.quickNotes));
-    ASSERT_FALSE(s.saveOneThing(b.oneThing));
-    ASSERT_FALSE(s.saveCurrencyCache(b.currencyCache));
-    ASSERT_FALSE(s.saveWorldClockZones(b.worldClockZones));
-}
-
 // How to tell, for one file, that its load gave the stored sample or the built-in default.
 struct FileKind {
     QString name;
     bool isList;
+    qint64 sizeLimit;
     std::function<bool(const PortableStorage&, const QuillmoorBackup&)> loadsSample;
     std::function<bool(const PortableStorage&)> loadsDefault;
 };
@@ -43,41 +33,41 @@ std::vector<FileKind> fileKinds()
     using S = const PortableStorage&;
     using B = const QuillmoorBackup&;
     return {
-        {"app_settings.json", false, [](S s, B b) { return s.loadAppSettings() == b.appSettings; },
+        {"app_settings.json", false, 1 << 20, [](S s, B b) { return s.loadAppSettings() == b.appSettings; },
          [](S s) {
              const AppSettings a = s.loadAppSettings();
              return a.language == AppLanguage::system && a.enabledModules.size() == 13 && a.tesselGridRows == 6;
          }},
-        {"tessel_presets.json", true, [](S s, B b) { return s.loadTesselPresets() == b.tesselPresets; },
+        {"tessel_presets.json", true, 2 << 20, [](S s, B b) { return s.loadTesselPresets() == b.tesselPresets; },
          [](S s) {
              const auto l = s.loadTesselPresets();
              return l.size() == 4 && l[0].name == "Left Half";
          }},
-        {"quick_links.json", true, [](S s, B b) { return s.loadQuickLinks() == b.quickLinks; },
+        {"quick_links.json", true, 8 << 20, [](S s, B b) { return s.loadQuickLinks() == b.quickLinks; },
          [](S s) {
              const auto l = s.loadQuickLinks();
              return l.size() == 3 && l[0].title == "Google Search";
          }},
-        {"text_snippets.json", true, [](S s, B b) { return s.loadSnippets() == b.snippets; },
+        {"text_snippets.json", true, 16 << 20, [](S s, B b) { return s.loadSnippets() == b.snippets; },
          [](S s) {
              const auto l = s.loadSnippets();
              return l.size() == 3 && l[0].trigger == ";date";
          }},
-        {"workspace_profiles.json", true, [](S s, B b) { return s.loadWorkspaces() == b.workspaces; },
+        {"workspace_profiles.json", true, 8 << 20, [](S s, B b) { return s.loadWorkspaces() == b.workspaces; },
          [](S s) { return s.loadWorkspaces().isEmpty(); }},
-        {"quick_notes.json", true, [](S s, B b) { return s.loadQuickNotes() == b.quickNotes; },
+        {"quick_notes.json", true, 16 << 20, [](S s, B b) { return s.loadQuickNotes() == b.quickNotes; },
          [](S s) {
              const auto l = s.loadQuickNotes();
              return l.size() == 7 && l[6].title == "Note 7";
          }},
-        {"one_thing.json", false, [](S s, B b) { return s.loadOneThing() == b.oneThing; },
+        {"one_thing.json", false, 64 << 10, [](S s, B b) { return s.loadOneThing() == b.oneThing; },
          [](S s) {
              const auto t = s.loadOneThing();
              return t.schemaVersion == 1 && t.text.isEmpty() && !t.isCompleted && t.updatedAt.isValid();
          }},
-        {"currency_cache.json", false, [](S s, B b) { return s.loadCurrencyCache() == b.currencyCache; },
+        {"currency_cache.json", false, 1 << 20, [](S s, B b) { return s.loadCurrencyCache() == b.currencyCache; },
          [](S s) { return s.loadCurrencyCache() == CurrencyCache::offlineFallback(); }},
-        {"world_clock_zones.json", true, [](S s, B b) { return s.loadWorldClockZones() == b.worldClockZones; },
+        {"world_clock_zones.json", true, 2 << 20, [](S s, B b) { return s.loadWorldClockZones() == b.worldClockZones; },
          [](S s) {
              const auto l = s.loadWorldClockZones();
              return l.size() == 5 && l[2].timeZoneIdentifier == "Europe/London";
@@ -172,7 +162,7 @@ TEST_F(PortableStorageFiles, MissingFilesGiveDefaultsAndCreateNothing)
 TEST_F(PortableStorageFiles, EveryFileRoundTripsAndTheFirstSaveCreatesTheFolder)
 {
     const QuillmoorBackup sample = test::sampleBackup();
-    saveAll(storage, sample);
+    test::saveAll(storage, sample);
     for (const FileKind& kind : fileKinds())
         EXPECT_TRUE(kind.loadsSample(storage, sample)) << kind.name.toStdString();
     const QStringList names = QDir(base).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -221,7 +211,7 @@ TEST_F(PortableStorageFiles, EnvelopeVersionIsNotCheckedAndEmptyListsStayEmpty)
 TEST_F(PortableStorageFiles, UndecodableFilesAreSetAsideAloneAndDefaultsServe)
 {
     const QuillmoorBackup sample = test::sampleBackup();
-    saveAll(storage, sample);
+    test::saveAll(storage, sample);
     const auto kinds = fileKinds();
     for (const FileKind& kind : kinds) {
         const QString path = storage.filePath(kind.name);
@@ -247,6 +237,115 @@ TEST_F(PortableStorageFiles, UndecodableFilesAreSetAsideAloneAndDefaultsServe)
             ASSERT_TRUE(kind.loadsSample(storage, sample));
         }
     }
+}
+
+// A file above its limit is never read: it is moved aside whole and the default serves. One
+// at the limit loads (here a saved file padded with spaces).
+TEST_F(PortableStorageFiles, FilesAboveTheirSizeLimitAreSetAsideUnread)
+{
+    const QuillmoorBackup sample = test::sampleBackup();
+    test::saveAll(storage, sample);
+    for (const FileKind& kind : fileKinds()) {
+        SCOPED_TRACE(kind.name.toStdString());
+        EXPECT_EQ(PortableStorage::fileSizeLimit(kind.name), kind.sizeLimit);
+        const QString path = storage.filePath(kind.name);
+        const QByteArray valid = test::readFile(path);
+        const QByteArray atLimit = valid + QByteArray(kind.sizeLimit - valid.size(), ' ');
+        test::writeFile(path, atLimit);
+        EXPECT_TRUE(kind.loadsSample(storage, sample));
+
+        const QByteArray over = atLimit + ' ';
+        test::writeFile(path, over);
+        EXPECT_TRUE(kind.loadsDefault(storage));
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(test::readFile(path + ".corrupt"), over);
+        test::writeFile(path, valid);
+    }
+}
+
+// Nothing is saved that a load would refuse: the save fails and the file keeps its content.
+TEST_F(PortableStorageFiles, SavesRefuseWhatALoadWouldRefuse)
+{
+    const QuillmoorBackup sample = test::sampleBackup();
+    test::saveAll(storage, sample);
+    const auto before = test::snapshot(base);
+    const auto longText = [](qsizetype length) { return QString(length, u'x'); };
+
+    struct Case {
+        const char* what;
+        std::function<std::optional<StorageError>()> save;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a One Thing of 1,001 characters",
+         [&] {
+             OneThingState state = sample.oneThing;
+             state.text = longText(TextLimits::oneThing + 1);
+             return storage.saveOneThing(state);
+         },
+         "one_thing.json could not be saved: the text for key \"text\" is longer than 1000 characters."},
+        {"a quick link title of 1,001 characters",
+         [&] {
+             auto links = sample.quickLinks;
+             links[0].title = longText(TextLimits::name + 1);
+             return storage.saveQuickLinks(links);
+         },
+         "\"title\" is longer than 1000"},
+        {"a quick link target of 8,193 characters",
+         [&] {
+             auto links = sample.quickLinks;
+             links[0].target = longText(TextLimits::target + 1);
+             return storage.saveQuickLinks(links);
+         },
+         "\"target\" is longer than 8192"},
+        {"a snippet trigger of 65 characters",
+         [&] {
+             auto snippets = sample.snippets;
+             snippets[0].trigger = longText(TextLimits::trigger + 1);
+             return storage.saveSnippets(snippets);
+         },
+         "\"trigger\" is longer than 64"},
+        {"a preset hot key of 65 characters",
+         [&] {
+             auto presets = sample.tesselPresets;
+             presets[0].hotkey = longText(TextLimits::shortcut + 1);
+             return storage.saveTesselPresets(presets);
+         },
+         "\"hotkey\" is longer than 64"},
+        {"a settings hot key of 65 characters",
+         [&] {
+             AppSettings settings = sample.appSettings;
+             settings.hotkeys[QStringLiteral("clipboard")] = longText(TextLimits::shortcut + 1);
+             return storage.saveAppSettings(settings);
+         },
+         "\"hotkeys\" is longer than 64"},
+        {"a workspace address of 8,193 characters",
+         [&] {
+             auto workspaces = sample.workspaces;
+             workspaces[0].urls.append(longText(TextLimits::target + 1));
+             return storage.saveWorkspaces(workspaces);
+         },
+         "\"urls\" is longer than 8192"},
+        {"notes beyond 16 MB in all",
+         [&] {
+             QList<QuickNotePage> pages;
+             for (int i = 0; i < 17; ++i) {
+                 QuickNotePage page = sample.quickNotes[0];
+                 page.content = longText(TextLimits::longText);
+                 pages.append(page);
+             }
+             return storage.saveQuickNotes(pages);
+         },
+         "quick_notes.json could not be saved: it would be larger than 16 MB."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto failure = c.save();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind, StorageError::Kind::tooLarge);
+        EXPECT_TRUE(failure->description.contains(QString::fromUtf8(c.says))) << failure->description.toStdString();
+    }
+    EXPECT_EQ(test::snapshot(base), before);
 }
 
 TEST_F(PortableStorageFiles, AFailedSaveKeepsTheOldList)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Storage/IsoDate.hpp"
+#include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/QuillmoorBackup.hpp"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <gtest/gtest.h>
 
 namespace qm::test {
 
@@ -88,6 +90,20 @@ inline QuillmoorBackup sampleBackup()
     zone.updatedAt = sampleDate();
     b.worldClockZones = {zone};
     return b;
+}
+
+// Stores every file of a backup, as saves do.
+inline void saveAll(PortableStorage& s, const QuillmoorBackup& b)
+{
+    ASSERT_FALSE(s.saveAppSettings(b.appSettings));
+    ASSERT_FALSE(s.saveTesselPresets(b.tesselPresets));
+    ASSERT_FALSE(s.saveQuickLinks(b.quickLinks));
+    ASSERT_FALSE(s.saveSnippets(b.snippets));
+    ASSERT_FALSE(s.saveWorkspaces(b.workspaces));
+    ASSERT_FALSE(s.saveQuickNotes(b.quickNotes));
+    ASSERT_FALSE(s.saveOneThing(b.oneThing));
+    ASSERT_FALSE(s.saveCurrencyCache(b.currencyCache));
+    ASSERT_FALSE(s.saveWorldClockZones(b.worldClockZones));
 }
 
 // Every file below `folder` (hidden ones too) with its bytes, to show that nothing changed.

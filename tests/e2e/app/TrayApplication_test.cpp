@@ -68,8 +68,11 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + "/config");
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home + "/cache");
         env.insert(QStringLiteral("TMPDIR"), home + "/tmp");
-        for (const char* dir : {"home", "data", "config", "cache", "tmp"})
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + "/runtime");
+        for (const char* dir : {"home", "data", "config", "cache", "tmp", "runtime"})
             QDir().mkpath(home + "/" + dir);
+        QFile::setPermissions(home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                     | QFileDevice::ExeOwner);
         process_.setProcessEnvironment(env);
         process_.setProgram(programPath());
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -356,6 +359,68 @@ TEST_F(TrayApplication, ExportsAndImportsABackupThroughTheSettingsWindow)
     EXPECT_TRUE(waitFor([&] { return !program.viewableOfSize(x, palette); }));
 
     EXPECT_EQ(program.terminate(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TrayApplication, ASecondStartShowsTheRunningOnesSettingsAndEnds)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.path();
+    Program first(home);
+    ASSERT_TRUE(waitFor([&] { return first.trayIcon(x).has_value(); }));
+    std::optional<Window> onboarding;
+    ASSERT_TRUE(waitFor([&] { return (onboarding = first.windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
+    requestClose(x, *onboarding);
+    ASSERT_TRUE(waitFor([&] { return !x.isViewable(*onboarding); }));
+
+    Program second(home);
+    ASSERT_TRUE(second.process().waitForFinished(8000)) << "the second start ends by itself";
+    EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process().exitCode(), 0);
+    EXPECT_FALSE(second.trayIcon(x)) << "one tray icon";
+    EXPECT_TRUE(waitFor([&] { return first.windowNamed(x, "Settings").has_value(); }))
+        << "the running one opens its settings";
+}
+
+TEST_F(TrayApplication, ALockLeftByACrashDoesNotBlockTheNextStart)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.path();
+    {
+        Program crashed(home);
+        ASSERT_TRUE(waitFor([&] { return crashed.trayIcon(x).has_value(); }));
+        ::kill(static_cast<pid_t>(crashed.pid()), SIGKILL);
+        crashed.process().waitForFinished(5000);
+    }
+    ASSERT_TRUE(QFileInfo::exists(home + "/runtime/quillmoor/instance.lock")) << "the crash left its lock";
+    Program next(home);
+    EXPECT_TRUE(waitFor([&] { return next.trayIcon(x).has_value(); })) << "the next start runs";
+    EXPECT_EQ(next.process().state(), QProcess::Running);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TrayApplication, ADamagedHistoryIsSetAsideAndANewOneStarted)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.path();
+    const QString data = home + "/data/Quillmoor";
+    QDir().mkpath(data);
+    {
+        QFile garbage(data + "/clipboard.sqlite3");
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, '\x5a'));
+    }
+    Program program(home);
+    ASSERT_TRUE(waitFor([&] { return program.trayIcon(x).has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(data + "/clipboard.sqlite3.corrupt"); }));
+    EXPECT_EQ(readFile(data + "/clipboard.sqlite3.corrupt"), QByteArray(4096, '\x5a')) << "kept as it was";
+    EXPECT_TRUE(waitFor([&] { return readFile(data + "/clipboard.sqlite3").startsWith("SQLite format 3"); }));
 }
 
 } // namespace

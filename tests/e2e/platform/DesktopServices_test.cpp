@@ -23,15 +23,16 @@ TEST(X11Screens, TheTrayHostsStrutShrinksTheVisibleFrameFromBelow)
     ASSERT_EQ(all.size(), 1);
     // 1280 x 800 with tint2's 30-pixel panel along the bottom edge.
     EXPECT_EQ(all[0].frame, QRectF(0, 0, 1280, 800));
-    EXPECT_EQ(all[0].visibleFrame, QRectF(0, 30, 1280, 770));
+    EXPECT_EQ(all[0].visibleFrame, QRectF(0, 0, 1280, 770));
     EXPECT_EQ(screens.mainScreen(), all[0]);
 
     ASSERT_TRUE(xdotool({"mousemove", "100", "0"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screens.cursorLocation() == QPointF(100, 799); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screens.cursorLocation() == QPointF(100, 0); }, 2000))
         << screens.cursorLocation().x() << "," << screens.cursorLocation().y();
     EXPECT_TRUE(screens.activeScreen().has_value()) << "the top row belongs to the screen";
     ASSERT_TRUE(xdotool({"mousemove", "640", "799"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screens.cursorLocation() == QPointF(640, 0); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screens.cursorLocation() == QPointF(640, 799); }, 2000));
+    EXPECT_TRUE(screens.activeScreen().has_value()) << "so does the bottom row";
 }
 
 TEST(X11DesktopLauncher, RunningApplicationsComeFromTheClientList)

@@ -214,6 +214,16 @@ TEST_F(Desktop, TheRecorderReceivesARegisteredShortcutWhileRecordingAndGivesItBa
     ASSERT_TRUE(xdotool({"key", "ctrl+alt+j"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return commits.size() == 2; }, 3000));
     EXPECT_FALSE(manager.registeredShortcuts().contains("module.clipboard"));
-    EXPECT_EQ(recorder->conflictLabel(), "⌃⌥J (used by another application)");
+    EXPECT_EQ(recorder->conflictLabel(), "Ctrl+Alt+J (used by another application)");
     x.ungrabKey(XK_j, ControlMask | Mod1Mask | Mod2Mask);
+
+    // A combination another client grabs exactly still reaches the recorder, which says
+    // it cannot have it instead of waiting for a key that never comes.
+    ASSERT_EQ(x.grabKey(XK_k, ControlMask | Mod1Mask), 0);
+    recorder->toggleRecording();
+    ASSERT_TRUE(xdotool({"key", "ctrl+alt+k"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return commits.size() == 3; }, 3000)) << "still waiting for the key";
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_EQ(recorder->conflictLabel(), "Ctrl+Alt+K (used by another application)");
+    x.ungrabKey(XK_k, ControlMask | Mod1Mask);
 }

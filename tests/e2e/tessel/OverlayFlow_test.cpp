@@ -148,10 +148,29 @@ TEST_F(OverlayFlow, EachCuratedPresetHotkeyGivesItsFrame)
         EXPECT_TRUE(frameBecomes(window.window(), expected)) << k.keys;
         EXPECT_LE(expected.y() + expected.height(), visibleBottom) << k.keys;
     }
-    // The documented frames, in X11 terms on the 1280 × 770 visible frame.
+    // Each preset's frame, in X11 terms on the 1280 × 770 visible frame.
     EXPECT_EQ(desk.expectedX11(TesselGridSelection(0, 0, 3, 4, 6, 4), 0), QRect(0, 0, 640, 770));
     EXPECT_EQ(desk.expectedX11(TesselGridSelection(0, 2, 6, 2, 6, 4), 0), QRect(0, 385, 1280, 385));
     EXPECT_EQ(desk.expectedX11(TesselFreeformSelection(0.15, 0.05, 0.7, 0.9), 0), QRect(192, 38, 896, 693));
+}
+
+TEST_F(OverlayFlow, AWindowWhoseClientGivesNoProcessIsTiledToo)
+{
+    desk.seed.saveTesselPresets(TesselPresets::curatedDefaultPresets()).has_value();
+    startModule();
+    // A classic Xt program: no _NET_WM_PID on its window.
+    StartedApplication logo(QStringLiteral("xlogo"), {QStringLiteral("-geometry"), QStringLiteral("300x200+60+60")});
+    const auto window = logo.waitForWindowOfClass(x, QStringLiteral("XLogo"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(x.windowList(*window, "_NET_WM_PID").empty()) << "the case under test";
+    activate(x, *window);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& last = desk.runtime().tracker()->lastExternalApplication();
+        return last && last->window == *window;
+    }));
+    EXPECT_EQ(desk.runtime().tracker()->lastExternalApplication()->applicationID, QStringLiteral("XLogo"));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+Left")}));
+    EXPECT_TRUE(frameBecomes(*window, desk.expectedX11(TesselGridSelection(0, 0, 3, 4, 6, 4), 0)));
 }
 
 TEST_F(OverlayFlow, ATerminalSnapsToWholeCharacterCellsInsideTheFrame)

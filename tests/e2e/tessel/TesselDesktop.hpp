@@ -4,10 +4,11 @@
 // coordinator on the real X11 services and fresh data folders, with only the grid
 // module started.
 
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/App/AppCoordinator.hpp"
+#include "app/App/WindowTiler.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
+#include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselOverlayView.hpp"
 #include "core/Engines/TesselGridMath.hpp"
@@ -54,12 +55,12 @@ struct TesselDesktop {
     template <typename Selection> QRect expectedX11(const Selection& selection, double gap, int screenIndex = 0)
     {
         const ScreenInfo screen = coordinator->platform().screens->screens().at(screenIndex);
-        const QRectF& v = screen.visibleFrame;
-        const Rect frame = TesselGridMath::targetFrame(selection, Rect{v.x(), v.y(), v.width(), v.height()},
-                                                       GridCoordinateOrigin::bottomLeft, gap);
+        const Rect frame =
+            TesselGridMath::targetFrame(selection, coordinator->windowTiler().bottomLeftVisibleFrame(screen),
+                                        GridCoordinateOrigin::bottomLeft, gap);
         return coordinator->platform()
             .screens->geometry()
-            .toX11(QRectF(frame.x, frame.y, frame.width, frame.height))
+            .toTopLeft(QRectF(frame.x, frame.y, frame.width, frame.height))
             .toRect();
     }
 };

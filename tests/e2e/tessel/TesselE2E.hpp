@@ -133,7 +133,7 @@ inline void minimize(const OtherClient& x, Window window)
 // A document rectangle as the X11 rectangle the window should get.
 inline QRect expectedX11(const ScreenGeometry& geometry, const Rect& documentFrame)
 {
-    return geometry.toX11(QRectF(documentFrame.x, documentFrame.y, documentFrame.width, documentFrame.height)).toRect();
+    return geometry.toTopLeft(QRectF(documentFrame.x, documentFrame.y, documentFrame.width, documentFrame.height)).toRect();
 }
 
 } // namespace qm::e2e

@@ -22,8 +22,7 @@ protected:
     template <typename Selection> QRect expectedFrame(const Selection& selection, double gap, int screenIndex = 0)
     {
         const ScreenInfo screen = screens.screens().at(screenIndex);
-        const QRectF& v = screen.visibleFrame;
-        const Rect frame = TesselGridMath::targetFrame(selection, Rect{v.x(), v.y(), v.width(), v.height()},
+        const Rect frame = TesselGridMath::targetFrame(selection, tiler.bottomLeftVisibleFrame(screen),
                                                        GridCoordinateOrigin::bottomLeft, gap);
         return expectedX11(screens.geometry(), frame);
     }
@@ -54,7 +53,7 @@ TEST_F(WindowTilerOnX11, TheDesktopCountsAsGrantedAndTheStrutShrinksTheVisibleFr
     const ScreenInfo screen = screens.screens().first();
     // tint2 takes 30 pixels along the bottom edge.
     EXPECT_EQ(screen.visibleFrame,
-              QRectF(screen.frame.x(), screen.frame.y() + 30, screen.frame.width(), screen.frame.height() - 30));
+              QRectF(screen.frame.x(), screen.frame.y(), screen.frame.width(), screen.frame.height() - 30));
 }
 
 TEST_F(WindowTilerOnX11, DescribesATestWindowAndItsProcess)

@@ -19,9 +19,8 @@ protected:
 
     QRect expectedFrame(const TesselGridSelection& selection, const ScreenInfo& screen)
     {
-        const QRectF& v = screen.visibleFrame;
         return expectedX11(screens.geometry(),
-                           TesselGridMath::targetFrame(selection, Rect{v.x(), v.y(), v.width(), v.height()},
+                           TesselGridMath::targetFrame(selection, tiler.bottomLeftVisibleFrame(screen),
                                                        GridCoordinateOrigin::bottomLeft, 0));
     }
 

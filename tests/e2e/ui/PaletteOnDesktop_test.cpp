@@ -2,19 +2,19 @@
 // (xdotool): Alt+Space opens the palette, "2+3" Return leaves "5" on the clipboard, and
 // "settings" Return opens the settings window on its overview page.
 
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/Modules/ModuleFactories.hpp"
 #include "app/UI/SettingsWindowView.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "e2e/DesktopTools.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 #include "support/TempDataHome.hpp"
 
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,28 +23,9 @@ using namespace qm;
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 8000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+bool waitUntil(const std::function<bool()>& done) { return e2e::waitWithEvents(done); }
 
-// Runs a desktop tool while our own event loop keeps answering the X server (the
-// clipboard is ours, so xclip waits for us).
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return QStringLiteral("<did not start>");
-    waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+QString run(const QString& program, const QStringList& arguments) { return e2e::runTool(program, arguments); }
 
 void key(const QString& keys)
 {

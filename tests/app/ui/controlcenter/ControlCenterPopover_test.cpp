@@ -143,7 +143,7 @@ TEST_F(Popover, CountdownTicksUpdateTheTileInPlace)
 TEST_F(Popover, HeaderButtons)
 {
     open({ModuleID::quicklink});
-    EXPECT_EQ(popover->paletteButton()->text(), QStringLiteral("⌥Space"));
+    EXPECT_EQ(popover->paletteButton()->text(), QStringLiteral("Alt+Space"));
     EXPECT_EQ(popover->paletteButton()->toolTip(), QStringLiteral("Open Command Palette"));
     popover->paletteButton()->click();
     EXPECT_EQ(ui.log, (QStringList{QStringLiteral("close"), QStringLiteral("palette")}));

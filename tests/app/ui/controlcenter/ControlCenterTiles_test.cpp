@@ -42,7 +42,7 @@ TEST_F(Tiles, QuickTilesFollowTheFixedOrderOfEnabledModules)
     EXPECT_EQ(tiles.at(0).title, QStringLiteral("Keep Awake"));
     EXPECT_EQ(tiles.at(0).sfSymbol, QStringLiteral("cup.and.saucer.fill"));
     EXPECT_EQ(tiles.at(1).moduleID, ModuleID::quicknotes);
-    EXPECT_EQ(tiles.at(1).subtitle, QStringLiteral("⌃⌥N"));
+    EXPECT_EQ(tiles.at(1).subtitle, QStringLiteral("0/7 notes")) << "the module's status, not its shortcut";
 }
 
 TEST_F(Tiles, ACountdownTileSubtitle)
@@ -62,10 +62,10 @@ TEST_F(Tiles, ACountdownTileSubtitle)
         {"negative count", ControlCenterModuleState{true, std::nullopt, -1}, "00:00", true},
         {"no timer: status text", ControlCenterModuleState{true, QStringLiteral("Indefinite"), std::nullopt},
          "Indefinite", true},
-        {"active without time or text", ControlCenterModuleState{true, std::nullopt, std::nullopt}, "⌃⌥K", true},
-        {"inactive shows the shortcut even with time left", ControlCenterModuleState{false, std::nullopt, 300}, "⌃⌥K",
+        {"active without time or text", ControlCenterModuleState{true, std::nullopt, std::nullopt}, "Ctrl+Alt+K", true},
+        {"inactive shows the shortcut even with time left", ControlCenterModuleState{false, std::nullopt, 300}, "Ctrl+Alt+K",
          false},
-        {"no state", std::nullopt, "⌃⌥K", false},
+        {"no state", std::nullopt, "Ctrl+Alt+K", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +83,7 @@ TEST_F(Tiles, OtherQuickTilesShowStatusElseShortcut)
     ui.runtime(ModuleID::fileshelf).setState(ControlCenterModuleState{true, QStringLiteral("3 items"), std::nullopt});
     ui.runtime(ModuleID::menubar).setState(ControlCenterModuleState{false, std::nullopt, 10});
     const auto tiles = ControlCenterTiles::buildQuickTiles(coordinator);
-    EXPECT_EQ(subtitles(tiles), (QStringList{QStringLiteral("⌃⌥M"), QStringLiteral("3 items")}));
+    EXPECT_EQ(subtitles(tiles), (QStringList{QStringLiteral("Ctrl+Alt+M"), QStringLiteral("3 items")}));
     EXPECT_FALSE(tiles.at(0).isActive);
     EXPECT_TRUE(tiles.at(1).isActive);
 }
@@ -103,8 +103,8 @@ TEST_F(Tiles, ActionTilesShowTheStoredShortcutElseTheCatalogueDefault)
               (QList<ModuleID>{ModuleID::tessel, ModuleID::workspaces, ModuleID::alttab, ModuleID::screenshot,
                                ModuleID::recorder, ModuleID::utilities}));
     EXPECT_EQ(subtitles(tiles),
-              (QStringList{QStringLiteral("⌃⌥G"), QStringLiteral("⌃⌥⇧W"), QStringLiteral("⌥Tab"), QStringLiteral("⇧⌘2"),
-                           QStringLiteral("⌃⌥R"), QStringLiteral("⌃⌥U")}));
+              (QStringList{QStringLiteral("Ctrl+Alt+G"), QStringLiteral("Ctrl+Alt+Shift+W"), QStringLiteral("Alt+Tab"), QStringLiteral("Shift+Super+2"),
+                           QStringLiteral("Ctrl+Alt+R"), QStringLiteral("Ctrl+Alt+U")}));
     EXPECT_EQ(tiles.first().title, QStringLiteral("Tessel Grid"));
     EXPECT_EQ(tiles.first().sfSymbol, QStringLiteral("rectangle.split.3x3"));
 }

@@ -87,9 +87,9 @@ TEST(QuietButton, PressScalesTheButtonAndReleaseSpringsBack)
     QObject::connect(button, &QuietButton::clicked, [&] { ++clicks; });
 
     QTest::mousePress(button, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(button->currentScale(), QuietButtonStyle::pressedScale, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->currentScale() == QuietButtonStyle::pressedScale; }, 2000));
     QTest::mouseRelease(button, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(button->currentScale(), 1.0, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->currentScale() == 1.0; }, 2000));
     EXPECT_EQ(clicks, 1);
 }
 
@@ -255,4 +255,22 @@ TEST(GlassBackground, GlassInsideGlassPaintsNothingOfItsOwn)
     EXPECT_TRUE(panel.paintsMaterial());
     EXPECT_FALSE(content->paintsMaterial());
     EXPECT_FALSE(deeper->paintsMaterial());
+}
+
+TEST(QuietSwitch, TheKnobFollowsEveryChangeClickedOrSet)
+{
+    QuietSwitch toggle;
+    toggle.click();
+    EXPECT_TRUE(toggle.isChecked());
+    EXPECT_EQ(toggle.knobTarget(), 1.0) << "a click moves the knob at once";
+    toggle.click();
+    EXPECT_EQ(toggle.knobTarget(), 0.0);
+    toggle.setChecked(true);
+    EXPECT_EQ(toggle.knobTarget(), 1.0);
+    // A change the model refuses springs back when the owner sets it again.
+    {
+        const QSignalBlocker blocker(&toggle);
+        toggle.setChecked(false);
+    }
+    EXPECT_EQ(toggle.knobTarget(), 0.0);
 }

@@ -1,3 +1,5 @@
+#include "app/UI/DesignSystem/SymbolIcons.hpp"
+#include "app/UI/DesignSystem/TrayIconArt.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietMetrics.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
@@ -119,4 +121,39 @@ TEST(QuietAppearance, FontsArePixelSizedAndRoundedHalfAwayFromZero)
     EXPECT_EQ(QuietAppearance::font(13).pixelSize(), 13);
     EXPECT_EQ(QuietAppearance::font(10.4).pixelSize(), 10);
     EXPECT_EQ(QuietAppearance::font(14, QFont::DemiBold).weight(), QFont::DemiBold);
+}
+
+TEST(QuietAppearance, MixingStaysBetweenTheTwoColoursWhenASpringOvershoots)
+{
+    const QColor from(0, 0, 0, 0);
+    const QColor to(255, 255, 255, 255);
+    struct Case {
+        double t;
+        QColor expected;
+    };
+    const Case cases[] = {{0.0, from}, {1.0, to}, {-0.2, from}, {1.35, to}};
+    for (const Case& c : cases)
+        EXPECT_EQ(QuietAppearance::mix(from, to, c.t).rgba(), c.expected.rgba()) << c.t;
+    EXPECT_NEAR(QuietAppearance::mix(from, to, 0.5).alphaF(), 0.5, 0.01);
+}
+
+TEST(TrayIconArt, TheTrayGlyphReadsOnDarkAndOnLightPanels)
+{
+    for (int edge : {16, 22, 24}) {
+        const QImage art = TrayIconArt::outlinedImage(symbolIcon(QStringLiteral("square.grid.2x2")), edge);
+        ASSERT_EQ(art.size(), QSize(edge, edge));
+        // Against either panel some opaque pixel stands well apart from it.
+        float brightest = 0;
+        float darkest = 1;
+        for (int y = 0; y < edge; ++y)
+            for (int x = 0; x < edge; ++x) {
+                const QColor c = art.pixelColor(x, y);
+                if (c.alphaF() < 0.9)
+                    continue;
+                brightest = std::max(brightest, c.lightnessF());
+                darkest = std::min(darkest, c.lightnessF());
+            }
+        EXPECT_GT(brightest, 0.9) << edge << ": shows on a black panel";
+        EXPECT_LT(darkest, 0.2) << edge << ": shows on a white panel";
+    }
 }

@@ -1,9 +1,3 @@
-#include <QApplication>
-#include <gtest/gtest.h>
+#include "support/WidgetTestMain.hpp"
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return qm::test::runWidgetTests(argc, argv); }

@@ -1,3 +1,4 @@
+#include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
@@ -143,6 +144,14 @@ TEST_F(Settings, OverviewListsEveryModuleAndItsChevronOpensThePage)
     EXPECT_EQ(coordinator->moduleRegistry().enabledModules().size(), 13u);
     page<OverviewPage>()->websiteButton()->click();
     ASSERT_EQ(ui.launcher->openedURLs().size(), 1);
+    EXPECT_FALSE(coordinator->toastManager().currentMessage());
+
+    // A link the desktop cannot open says so.
+    ui.launcher->failNext(LaunchError{LaunchError::Kind::launchFailed, QStringLiteral("no browser")});
+    page<OverviewPage>()->websiteButton()->click();
+    ASSERT_TRUE(coordinator->toastManager().currentMessage());
+    EXPECT_TRUE(coordinator->toastManager().isWarning());
+    EXPECT_TRUE(coordinator->toastManager().currentMessage()->contains(QStringLiteral("no browser")));
 }
 
 TEST_F(Settings, GeneralLanguageNamesTheResolvedLanguage)
@@ -308,7 +317,7 @@ TEST_F(Shortcuts, ARegistrationTheDesktopRefusesIsShownAndTheTextKept)
     EXPECT_EQ(coordinator->hotkeyDisplay(ModuleID::tessel), QStringLiteral("⌃⌥Y")) << "stored text kept";
     EXPECT_EQ(tessel->recorder()->shortcutDisplay(), QStringLiteral("⌃⌥Y"));
     ASSERT_TRUE(tessel->shortcutWarning()->isVisibleTo(window.get()));
-    EXPECT_TRUE(tessel->shortcutWarning()->message().contains(QStringLiteral("⌃⌥Y")));
+    EXPECT_TRUE(tessel->shortcutWarning()->message().contains(QStringLiteral("Ctrl+Alt+Y")));
     EXPECT_EQ(tessel->shortcutWarning()->symbolName(), QStringLiteral("exclamationmark.triangle"));
 }
 
@@ -321,7 +330,7 @@ TEST_F(Shortcuts, ClearingSaysSoWhenTheDefaultCannotBeRegistered)
     tessel->recorder()->clear();
     EXPECT_EQ(tessel->recorder()->shortcutDisplay(), QStringLiteral("⌃⌥G"));
     ASSERT_TRUE(tessel->shortcutWarning()->isVisibleTo(window.get()));
-    EXPECT_TRUE(tessel->shortcutWarning()->message().contains(QStringLiteral("⌃⌥G")));
+    EXPECT_TRUE(tessel->shortcutWarning()->message().contains(QStringLiteral("Ctrl+Alt+G")));
 }
 
 TEST_F(Shortcuts, ADisabledModuleStoresItsShortcutWithoutRegistering)

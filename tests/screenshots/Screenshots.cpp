@@ -1,5 +1,5 @@
 // Pictures of the four shell surfaces for the documentation, in light, dark and Arabic.
-// Runs only when QM_SCREENSHOT_DIR names a folder (scripts/screenshots.sh sets it).
+// Usage: quillmoor_screenshots <folder> (scripts/screenshots.sh runs it on the test desktop).
 
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/UI/CommandPaletteView.hpp"
@@ -20,7 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
+#include <cstdio>
 
 using namespace qm;
 using namespace qm::test;
@@ -107,8 +107,6 @@ public:
         };
         row(ModuleID::tessel, "overlay", "Tile Window", "Grid overlay for the active window", "rectangle.split.3x3",
             "⌃⌥G");
-        row(ModuleID::clipboard, "open", "Clipboard History", "Search and paste earlier copies", "doc.on.clipboard",
-            "⇧⌘V");
         row(ModuleID::screenshot, "capture", "Capture Region", "Select, annotate and copy", "camera.viewfinder", "⇧⌘2");
         row(ModuleID::keepawake, "toggle", "Stop Keep Awake", "25 minutes left", "cup.and.saucer.fill", "⌃⌥K");
         row(ModuleID::utilities, "studio", "Utility Studio", "Calculator, currency, world clock", "eyedropper.halffull",
@@ -120,32 +118,33 @@ private:
     UiHarness& ui_;
 };
 
-class Screenshots : public ::testing::Test {
-protected:
-    void SetUp() override
+class Camera {
+public:
+    explicit Camera(QString folder) : folder_(std::move(folder))
     {
-        folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            GTEST_SKIP() << "set QM_SCREENSHOT_DIR to take the pictures";
-        QDir().mkpath(folder);
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        lightPalette = QApplication::style()->standardPalette();
+        lightPalette_ = QApplication::style()->standardPalette();
     }
 
-    void save(const QImage& image, const QString& name)
-    {
-        ASSERT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    }
+    bool failed() const { return failed_; }
 
+    // Shows what `build` makes in light, dark and (unless withArabic is false) Arabic and
+    // saves each as <name>-<look>.png.
+    // `moreLanguages` adds German and Chinese, where longer or wider texts must still fit.
     template <typename Build>
-    void shoot(const QString& name, QSize size, double radius, Build build, bool withArabic = true)
+    void shoot(const QString& name, QSize size, double radius, Build build, bool withArabic = true,
+               bool moreLanguages = false)
     {
         std::vector<std::tuple<QString, bool, AppLanguage>> looks = {{QStringLiteral("light"), false, AppLanguage::en},
                                                                      {QStringLiteral("dark"), true, AppLanguage::en}};
         if (withArabic)
             looks.emplace_back(QStringLiteral("arabic"), false, AppLanguage::ar);
+        if (moreLanguages) {
+            looks.emplace_back(QStringLiteral("german"), false, AppLanguage::de);
+            looks.emplace_back(QStringLiteral("chinese"), false, AppLanguage::zhHans);
+        }
         for (const auto& [suffix, dark, language] : looks) {
-            QApplication::setPalette(dark ? darkPalette() : lightPalette);
+            QApplication::setPalette(dark ? darkPalette() : lightPalette_);
             UiHarness ui;
             Showcase showcase(ui);
             AppCoordinator& coordinator = showcase.make();
@@ -157,22 +156,33 @@ protected:
             host->resize(shown);
             QCursor::setPos(0, 0); // no hover look in the pictures
             host->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+            const QString file = QDir(folder_).filePath(name + QLatin1Char('-') + suffix + QStringLiteral(".png"));
+            if (!QTest::qWaitForWindowExposed(host.get())) {
+                fail(QStringLiteral("%1: the window was never shown").arg(file));
+                continue;
+            }
             waitUntil([] { return false; }, 300); // let layouts and springs settle
-            save(framed(*host, radius, dark), name + QLatin1Char('-') + suffix);
+            if (!framed(*host, radius, dark).save(file))
+                fail(QStringLiteral("%1: cannot write").arg(file));
         }
-        QApplication::setPalette(lightPalette);
+        QApplication::setPalette(lightPalette_);
     }
 
-    QString folder;
-    QPalette lightPalette;
+private:
+    void fail(const QString& message)
+    {
+        std::fprintf(stderr, "screenshots: %s\n", qPrintable(message));
+        failed_ = true;
+    }
+
+    QString folder_;
+    QPalette lightPalette_;
+    bool failed_ = false;
 };
 
-} // namespace
-
-TEST_F(Screenshots, CommandPalette)
+void commandPalette(Camera& camera)
 {
-    shoot(
+    camera.shoot(
         QStringLiteral("palette-result"), QSize(620, 420), 16,
         [](AppCoordinator& coordinator) {
             // Hosted like the panel hosts it: on its glass.
@@ -186,7 +196,7 @@ TEST_F(Screenshots, CommandPalette)
             return host;
         },
         false);
-    shoot(QStringLiteral("palette"), QSize(620, 420), 16, [](AppCoordinator& coordinator) {
+    camera.shoot(QStringLiteral("palette"), QSize(620, 420), 16, [](AppCoordinator& coordinator) {
         auto host = std::make_unique<GlassBackground>(GlassBackground::Material::hudWindow);
         auto* layout = new QVBoxLayout(host.get());
         layout->setContentsMargins(0, 0, 0, 0);
@@ -196,17 +206,18 @@ TEST_F(Screenshots, CommandPalette)
     });
 }
 
-TEST_F(Screenshots, ControlCentre)
+void controlCentre(Camera& camera)
 {
-    shoot(QStringLiteral("control-centre"), QSize(356, 480), 12,
-          [](AppCoordinator& coordinator) { return std::make_unique<ControlCenterPopover>(coordinator); });
+    camera.shoot(
+        QStringLiteral("control-centre"), QSize(356, 480), 12,
+        [](AppCoordinator& coordinator) { return std::make_unique<ControlCenterPopover>(coordinator); }, true, true);
 }
 
-TEST_F(Screenshots, SettingsWindow)
+void settingsWindow(Camera& camera)
 {
-    shoot(QStringLiteral("settings"), QSize(880, 600), 10,
-          [](AppCoordinator& coordinator) { return std::make_unique<SettingsWindowView>(coordinator); });
-    shoot(
+    camera.shoot(QStringLiteral("settings"), QSize(880, 600), 10,
+                 [](AppCoordinator& coordinator) { return std::make_unique<SettingsWindowView>(coordinator); });
+    camera.shoot(
         QStringLiteral("settings-general"), QSize(880, 600), 10,
         [](AppCoordinator& coordinator) {
             coordinator.setSelectedSettingsDestination(SettingsDestination::general());
@@ -215,8 +226,31 @@ TEST_F(Screenshots, SettingsWindow)
         false);
 }
 
-TEST_F(Screenshots, FirstRunWindow)
+void firstRunWindow(Camera& camera)
 {
-    shoot(QStringLiteral("onboarding"), QSize(560, 460), 10,
-          [](AppCoordinator& coordinator) { return std::make_unique<OnboardingPermissionsView>(coordinator, [] {}); });
+    camera.shoot(QStringLiteral("onboarding"), QSize(560, 460), 10, [](AppCoordinator& coordinator) {
+        return std::make_unique<OnboardingPermissionsView>(coordinator, [] {});
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: %s <folder for the PNG files>\n", argv[0]);
+        return 2;
+    }
+    if (!QDir().mkpath(args[1])) {
+        std::fprintf(stderr, "screenshots: cannot create %s\n", qPrintable(args[1]));
+        return 1;
+    }
+    Camera camera(args[1]);
+    commandPalette(camera);
+    controlCentre(camera);
+    settingsWindow(camera);
+    firstRunWindow(camera);
+    return camera.failed() ? 1 : 0;
 }

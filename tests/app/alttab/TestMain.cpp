@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+// The toast and panels are widgets; ctest runs this offscreen.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

@@ -1,0 +1,707 @@
+#include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
+
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/HotkeyManager.hpp"
+#include "app/App/ModuleContext.hpp"
+#include "app/App/PermissionManager.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/AltTab/AltTabSettingsView.hpp"
+#include "app/Modules/AltTab/AltTabSwitcherView.hpp"
+#include "app/Modules/AltTab/AltTabThumbnailCapture.hpp"
+#include "core/Engines/DesktopEntryFinder.hpp"
+#include "core/Engines/ShortcutText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+#include "core/Storage/AppSettings.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "platform/PreferenceStore.hpp"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+// Key positions as the stored shortcuts number them (US layout).
+namespace Key {
+constexpr std::uint32_t returnKey = 36;
+constexpr std::uint32_t tab = 48;
+constexpr std::uint32_t escape = 53;
+constexpr std::uint32_t q = 12;
+constexpr std::uint32_t m = 46;
+constexpr std::uint32_t left = 123;
+constexpr std::uint32_t right = 124;
+constexpr std::uint32_t down = 125;
+constexpr std::uint32_t up = 126;
+} // namespace Key
+
+FloatingPanelConfiguration switcherConfiguration()
+{
+    return FloatingPanelConfiguration{
+        GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow, 18, true, true, true, true};
+}
+
+// Where the key sits, whatever the layout and the modifiers held; Qt's key where the
+// desktop cannot say (no native scan code).
+std::optional<std::uint32_t> keyPosition(const QKeyEvent& key, const HotkeyManager& hotkeys)
+{
+    if (key.nativeScanCode() != 0) {
+        if (const auto code = hotkeys.keyCodeForNativeScanCode(key.nativeScanCode())) {
+            return code;
+        }
+    }
+    switch (key.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return Key::tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return Key::returnKey;
+    case Qt::Key_Escape:
+        return Key::escape;
+    case Qt::Key_Q:
+        return Key::q;
+    case Qt::Key_M:
+        return Key::m;
+    case Qt::Key_Left:
+        return Key::left;
+    case Qt::Key_Right:
+        return Key::right;
+    case Qt::Key_Down:
+        return Key::down;
+    case Qt::Key_Up:
+        return Key::up;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Alt || key == Qt::Key_AltGr || key == Qt::Key_Meta || key == Qt::Key_Shift
+        || key == Qt::Key_Control || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+}
+
+} // namespace
+
+AltTabModuleRuntime::AltTabModuleRuntime(ModuleContext& context, QObject* parent)
+    : ModuleRuntimeProtocol(parent), context_(context), applications_(DesktopEntryFinder::defaultApplicationFolders())
+{
+    PlatformServices& platform = context.platform();
+    if (platform.windowServer) {
+        enumerator_.emplace(*platform.windowServer, applications_);
+    }
+    panelController_ =
+        std::make_unique<FloatingPanelController>(switcherConfiguration(), *platform.screens, *platform.panelWindowing);
+    QPointer<AltTabModuleRuntime> self(this);
+    panelController_->onDismiss = [self] {
+        if (self) {
+            self->cleanupSession();
+        }
+    };
+    // An Alt released before the grab took hold would otherwise leave the switcher open.
+    connect(
+        panelController_.get(), &FloatingPanelController::keyboardTaken, this,
+        [this] {
+            if (sessionOpen_ && openedWithOptionHeld_) {
+                handleFlagsChanged(heldModifiers());
+            }
+        },
+        Qt::QueuedConnection);
+
+    HotkeyManager& hotkeys = context.hotkeyManager();
+    connect(&hotkeys, &HotkeyManager::registrationRefused, this,
+            [this](const QString& id, const QString& shortcut, const QString& reason) {
+                if (id != hotkeyID()) {
+                    return;
+                }
+                setHotkeyRefusal(reason.isEmpty() ? QStringLiteral("used by another application") : reason);
+                context_.toastManager().showMessage(
+                    QStringLiteral("%1 is not available to the %2 (%3)")
+                        .arg(ShortcutText::forDisplay(shortcut), moduleTitle(), *hotkeyRefusal_),
+                    QStringLiteral("exclamationmark.triangle"), true, refusalToastSeconds);
+            });
+    connect(&hotkeys, &HotkeyManager::registeredShortcutsChanged, this, [this] {
+        if (context_.hotkeyManager().registeredShortcuts().contains(hotkeyID())) {
+            setHotkeyRefusal(std::nullopt);
+        }
+    });
+    connect(&context, &ModuleContext::cachedSettingsChanged, this, [this] {
+        if (isRunning_ && context_.hotkeyDisplay(ModuleID::alttab) != backwardShortcut_) {
+            registerBackwardHotkey();
+        }
+    });
+    loadPreferencesFromStorage();
+}
+
+AltTabModuleRuntime::~AltTabModuleRuntime()
+{
+    panelController_->onDismiss = nullptr;
+    cancelThumbnails();
+    removeSessionMonitors();
+}
+
+// ------------------------------------------------------------------ observable state
+
+void AltTabModuleRuntime::setRunning(bool running)
+{
+    if (isRunning_ != running) {
+        isRunning_ = running;
+        emit isRunningChanged(running);
+    }
+}
+
+void AltTabModuleRuntime::setWindows(AltTabWindowList windows)
+{
+    windows_ = std::move(windows);
+    emit windowsChanged();
+}
+
+void AltTabModuleRuntime::setSelectedIndex(int index)
+{
+    if (selectedIndex_ != index) {
+        selectedIndex_ = index;
+        emit selectedIndexChanged(index);
+    }
+}
+
+void AltTabModuleRuntime::setHotkeyRefusal(std::optional<QString> reason)
+{
+    if (hotkeyRefusal_ != reason) {
+        hotkeyRefusal_ = std::move(reason);
+        emit hotkeyRefusalChanged();
+    }
+}
+
+void AltTabModuleRuntime::setReleaseOptionToSwitch(bool on)
+{
+    if (releaseOptionToSwitch_ != on) {
+        releaseOptionToSwitch_ = on;
+        emit releaseOptionToSwitchChanged(on);
+    }
+    persistPreferencesToStorage();
+}
+
+void AltTabModuleRuntime::setIncludeMinimizedWindows(bool on)
+{
+    if (includeMinimizedWindows_ != on) {
+        includeMinimizedWindows_ = on;
+        emit includeMinimizedWindowsChanged(on);
+    }
+    persistPreferencesToStorage();
+}
+
+void AltTabModuleRuntime::setShowLiveThumbnails(bool on)
+{
+    if (showLiveThumbnails_ != on) {
+        showLiveThumbnails_ = on;
+        emit showLiveThumbnailsChanged(on);
+        followLiveThumbnails();
+    }
+    persistPreferencesToStorage();
+}
+
+QString AltTabModuleRuntime::moduleTitle() const
+{
+    return context_.localization().string(QStringLiteral("module.alttab.title"));
+}
+
+Qt::KeyboardModifiers AltTabModuleRuntime::heldModifiers() const
+{
+    return context_.platform().panelWindowing->heldModifiers();
+}
+
+QSizeF AltTabModuleRuntime::panelSize(int windowCount)
+{
+    const double width = windowCount < 2 ? 440 : std::min(windowCount, 4) * 212 + 44;
+    return QSizeF(width, windowCount < 5 ? 268 : 446);
+}
+
+// ------------------------------------------------------------------ preferences
+
+void AltTabModuleRuntime::loadPreferencesFromStorage()
+{
+    isLoadingConfig_ = true;
+    AppSettings settings = context_.storage().loadAppSettings();
+    struct Legacy {
+        const QString& key;
+        bool AppSettings::*field;
+    };
+    const Legacy legacy[] = {
+        {legacyReleaseOptionKey, &AppSettings::altTabReleaseOption},
+        {legacyIncludeMinimizedKey, &AppSettings::altTabIncludeMinimized},
+        {legacyLiveThumbnailsKey, &AppSettings::altTabLiveThumbnails},
+    };
+    bool changed = false;
+    QStringList found;
+    PreferenceStore* defaults = context_.platform().preferences.get();
+    for (const Legacy& l : legacy) {
+        if (!defaults || !defaults->contains(l.key)) {
+            continue;
+        }
+        const bool value = defaults->value(l.key).toBool();
+        if (settings.*l.field != value) {
+            settings.*l.field = value;
+            changed = true;
+        }
+        found << l.key;
+    }
+    const bool saved = !changed || context_.writeSettings([&settings](AppSettings& onDisk) {
+        onDisk.altTabReleaseOption = settings.altTabReleaseOption;
+        onDisk.altTabIncludeMinimized = settings.altTabIncludeMinimized;
+        onDisk.altTabLiveThumbnails = settings.altTabLiveThumbnails;
+    });
+    // An old key whose value did not reach the file stays for the next start.
+    if (saved) {
+        for (const QString& key : std::as_const(found)) {
+            defaults->remove(key);
+        }
+    }
+    setReleaseOptionToSwitch(settings.altTabReleaseOption);
+    setIncludeMinimizedWindows(settings.altTabIncludeMinimized);
+    setShowLiveThumbnails(settings.altTabLiveThumbnails);
+    isLoadingConfig_ = false;
+}
+
+void AltTabModuleRuntime::persistPreferencesToStorage()
+{
+    if (isLoadingConfig_) {
+        return;
+    }
+    context_.writeSettings([this](AppSettings& s) {
+        s.altTabReleaseOption = releaseOptionToSwitch_;
+        s.altTabIncludeMinimized = includeMinimizedWindows_;
+        s.altTabLiveThumbnails = showLiveThumbnails_;
+    });
+}
+
+// ------------------------------------------------------------------ lifecycle
+
+void AltTabModuleRuntime::start()
+{
+    applications_.prepare();
+    loadPreferencesFromStorage();
+    registerBackwardHotkey();
+    // A refusal before the start (the shell registers first) is remembered; a conflict
+    // with another of our shortcuts is not announced, so it is read here.
+    const auto descriptor = HotkeyDescriptor::parse(context_.hotkeyDisplay(ModuleID::alttab).trimmed());
+    if (descriptor && !context_.hotkeyManager().registeredShortcuts().contains(hotkeyID()) && !hotkeyRefusal_) {
+        setHotkeyRefusal(
+            context_.hotkeyManager().lastConflictMessage().value_or(QStringLiteral("used by another shortcut")));
+    }
+    setRunning(true);
+    followLiveThumbnails();
+}
+
+void AltTabModuleRuntime::stop()
+{
+    context_.hotkeyManager().unregister(backwardHotkeyID);
+    backwardShortcut_.clear();
+    dismissSwitcher();
+    setRunning(false);
+    followLiveThumbnails();
+    setHotkeyRefusal(std::nullopt);
+}
+
+void AltTabModuleRuntime::reloadConfiguration()
+{
+    loadPreferencesFromStorage();
+    if (isRunning_) {
+        registerBackwardHotkey();
+    }
+}
+
+void AltTabModuleRuntime::registerBackwardHotkey()
+{
+    HotkeyManager& hotkeys = context_.hotkeyManager();
+    hotkeys.unregister(backwardHotkeyID);
+    backwardShortcut_ = context_.hotkeyDisplay(ModuleID::alttab);
+    const auto forward = HotkeyDescriptor::parse(backwardShortcut_.trimmed());
+    if (!forward || (forward->modifiers & HotkeyDescriptor::shiftMask)) {
+        return; // with Shift in the shortcut itself, the panel's own keys go backwards
+    }
+    const HotkeyDescriptor backward(forward->keyCode, forward->modifiers | HotkeyDescriptor::shiftMask);
+    QPointer<AltTabModuleRuntime> self(this);
+    (void)hotkeys.registerHotkey(backwardHotkeyID, backward, [self] {
+        if (!self) {
+            return;
+        }
+        if (self->panelController_->isVisible()) {
+            self->selectPrevious();
+        } else {
+            self->open(Opening::backwardHotkey);
+        }
+    });
+}
+
+void AltTabModuleRuntime::followLiveThumbnails()
+{
+    // Covered windows read whole only when their contents are kept off screen all along.
+    if (WindowThumbnails* thumbnails = context_.platform().windowThumbnails.get()) {
+        thumbnails->setRetainingContents(isRunning_ && showLiveThumbnails_);
+    }
+}
+
+// ------------------------------------------------------------------ the contract
+
+std::optional<ControlCenterModuleState> AltTabModuleRuntime::controlCenterState() const
+{
+    ControlCenterModuleState state;
+    state.isActive = panelController_->isVisible();
+    state.statusText = context_.hotkeyDisplay(ModuleID::alttab);
+    return state;
+}
+
+void AltTabModuleRuntime::triggerPrimaryAction()
+{
+    if (panelController_->isVisible()) {
+        if (heldModifiers().testFlag(Qt::ShiftModifier)) {
+            selectPrevious();
+        } else {
+            selectNext();
+        }
+        return;
+    }
+    open(Opening::tile);
+}
+
+void AltTabModuleRuntime::hotkeyPressed()
+{
+    if (panelController_->isVisible()) {
+        triggerPrimaryAction();
+        return;
+    }
+    open(Opening::hotkey);
+}
+
+std::unique_ptr<QWidget> AltTabModuleRuntime::makeSettingsView() { return std::make_unique<AltTabSettingsView>(*this); }
+
+QList<CommandPaletteItem> AltTabModuleRuntime::commandPaletteItems(const QString& query)
+{
+    const QString title = moduleTitle();
+    const QString subtitle = context_.localization().string(QStringLiteral("module.alttab.subtitle"));
+    const QString q = query.trimmed().toLower();
+    QPointer<AltTabModuleRuntime> self(this);
+    QList<CommandPaletteItem> items;
+    const QString searched = (title + QLatin1Char(' ') + subtitle + QStringLiteral(" alttab window switch")).toLower();
+    if (q.isEmpty() || searched.contains(q)) {
+        items << CommandPaletteItem{
+            QStringLiteral("alttab.switcher.open"),
+            title,
+            subtitle,
+            QStringLiteral("macwindow.on.rectangle"),
+            ModuleID::alttab,
+            context_.hotkeyDisplay(ModuleID::alttab),
+            {QStringLiteral("alttab"), QStringLiteral("window"), QStringLiteral("switcher"), QStringLiteral("focus")},
+            [self] {
+                if (self) {
+                    self->openSwitcher(true);
+                }
+            }};
+    }
+    if (q.isEmpty() || !enumerator_) {
+        return items;
+    }
+    const AltTabWindowList listed = enumerator_->listWindows(includeMinimizedWindows_, false);
+    for (qsizetype i = 0; i < std::min<qsizetype>(listed.size(), paletteWindowLimit); ++i) {
+        const std::shared_ptr<AltTabWindowEntry> entry = listed[i];
+        const QString text =
+            (entry->appName() + QLatin1Char(' ') + entry->windowTitle() + QStringLiteral(" switch window")).toLower();
+        if (!text.contains(q)) {
+            continue;
+        }
+        items << CommandPaletteItem{QStringLiteral("alttab.window.") + QString::number(entry->windowID()),
+                                    QStringLiteral("Switch to ") + entry->appName(),
+                                    entry->windowTitle(),
+                                    QStringLiteral("macwindow"),
+                                    ModuleID::alttab,
+                                    entry->isMinimized() ? std::optional<QString>(QStringLiteral("Minimized"))
+                                                         : std::nullopt,
+                                    {entry->appName().toLower(), QStringLiteral("window"), QStringLiteral("switch")},
+                                    [self, entry] {
+                                        if (self && self->enumerator_) {
+                                            self->enumerator_->focusWindow(*entry);
+                                        }
+                                    }};
+    }
+    return items;
+}
+
+// ------------------------------------------------------------------ sessions
+
+void AltTabModuleRuntime::openSwitcher(bool fromPaletteOrMenu)
+{
+    open(fromPaletteOrMenu ? Opening::paletteOrMenu : Opening::tile);
+}
+
+void AltTabModuleRuntime::open(Opening opening)
+{
+    PermissionManager& permissions = context_.permissionManager();
+    permissions.refreshStatus();
+    AltTabWindowList listed =
+        enumerator_ ? enumerator_->listWindows(includeMinimizedWindows_, true) : AltTabWindowList{};
+    if (listed.isEmpty()) {
+        context_.toastManager().showMessage(noWindowsMessage, QStringLiteral("macwindow.on.rectangle"), false,
+                                            noWindowsToastSeconds);
+        return;
+    }
+    cancelThumbnails();
+    const int count = static_cast<int>(listed.size());
+    setWindows(std::move(listed));
+    setSelectedIndex(opening == Opening::backwardHotkey ? count - 1 : (count >= 2 ? 1 : 0));
+    // A hot key with Alt in it was pressed with Alt down, however soon it was let go;
+    // whether it still is down is read once the panel holds the keyboard.
+    const auto shortcut = HotkeyDescriptor::parse(context_.hotkeyDisplay(ModuleID::alttab).trimmed());
+    const bool hotkeyWithAlt = (opening == Opening::hotkey || opening == Opening::backwardHotkey) && shortcut
+        && (shortcut->modifiers & HotkeyDescriptor::optionMask) != 0;
+    openedWithOptionHeld_ =
+        opening != Opening::paletteOrMenu && (hotkeyWithAlt || heldModifiers().testFlag(Qt::AltModifier));
+
+    QPointer<AltTabModuleRuntime> self(this);
+    AltTabSwitcherView::Actions actions;
+    actions.commit = [self](const std::shared_ptr<AltTabWindowEntry>& entry) {
+        if (self) {
+            self->commitSelection(entry);
+        }
+    };
+    actions.closeWindow = [self](const std::shared_ptr<AltTabWindowEntry>& entry) {
+        if (self) {
+            self->closeWindow(entry);
+        }
+    };
+    actions.minimizeWindow = [self](const std::shared_ptr<AltTabWindowEntry>& entry) {
+        if (self) {
+            self->minimizeWindow(entry);
+        }
+    };
+    actions.openPermissions = [self] {
+        if (self) {
+            self->dismissSwitcher();
+            self->context_.openSettings(SettingsDestination::permissions());
+        }
+    };
+    actions.cancel = [self] {
+        if (self) {
+            self->dismissSwitcher();
+        }
+    };
+    panelController_->setContent(
+        std::make_unique<AltTabSwitcherView>(*this, permissions.isScreenRecordingGranted(), std::move(actions)));
+    sessionOpen_ = true;
+    installSessionMonitors();
+    panelController_->showCentered(panelSize(count), panelVerticalRatio);
+    emit controlCenterStateChanged();
+    if (showLiveThumbnails_ && permissions.isScreenRecordingGranted()) {
+        startThumbnails();
+    }
+}
+
+void AltTabModuleRuntime::startThumbnails()
+{
+    WindowThumbnails* source = context_.platform().windowThumbnails.get();
+    if (!source || !source->isAvailable()) {
+        return;
+    }
+    capture_ = std::make_unique<AltTabThumbnailCapture>(*source, windows_);
+    capture_->start();
+}
+
+void AltTabModuleRuntime::cancelThumbnails()
+{
+    if (capture_) {
+        capture_->cancel();
+        capture_.reset();
+    }
+}
+
+void AltTabModuleRuntime::selectNext()
+{
+    const int n = static_cast<int>(windows_.size());
+    if (n > 0) {
+        setSelectedIndex((selectedIndex_ + 1) % n);
+    }
+}
+
+void AltTabModuleRuntime::selectPrevious()
+{
+    const int n = static_cast<int>(windows_.size());
+    if (n > 0) {
+        setSelectedIndex((selectedIndex_ - 1 + n) % n);
+    }
+}
+
+void AltTabModuleRuntime::commitSelected()
+{
+    if (selectedIndex_ < 0 || selectedIndex_ >= windows_.size()) {
+        dismissSwitcher();
+        return;
+    }
+    commitSelection(windows_[selectedIndex_]);
+}
+
+void AltTabModuleRuntime::commitSelection(const std::shared_ptr<AltTabWindowEntry>& entry)
+{
+    // The keyboard goes back before the window is raised, so that it takes the focus.
+    dismissSwitcher();
+    if (entry && enumerator_) {
+        enumerator_->focusWindow(*entry);
+    }
+}
+
+bool AltTabModuleRuntime::hasAccessibility() { return context_.permissionManager().isAccessibilityGranted(); }
+
+void AltTabModuleRuntime::showAccessibilityToast()
+{
+    context_.toastManager().showMessage(
+        context_.localization().string(QStringLiteral("ui.permissions.accessibility_desc")),
+        QStringLiteral("hand.raised"), true, accessibilityToastSeconds);
+}
+
+void AltTabModuleRuntime::closeWindow(const std::shared_ptr<AltTabWindowEntry>& entry)
+{
+    if (!entry || !enumerator_) {
+        return;
+    }
+    if (!hasAccessibility()) {
+        showAccessibilityToast();
+        return;
+    }
+    // A window that went away meanwhile is as good as closed.
+    if (!enumerator_->closeWindow(*entry) && enumerator_->exists(*entry)) {
+        return;
+    }
+    AltTabWindowList remaining = windows_;
+    remaining.removeIf([id = entry->id()](const auto& e) { return e->id() == id; });
+    setWindows(std::move(remaining));
+    if (windows_.isEmpty()) {
+        dismissSwitcher();
+        return;
+    }
+    setSelectedIndex(std::min(selectedIndex_, static_cast<int>(windows_.size()) - 1));
+}
+
+void AltTabModuleRuntime::minimizeWindow(const std::shared_ptr<AltTabWindowEntry>& entry)
+{
+    if (!entry || !enumerator_) {
+        return;
+    }
+    if (!hasAccessibility()) {
+        showAccessibilityToast();
+        return;
+    }
+    enumerator_->minimizeWindow(*entry);
+}
+
+void AltTabModuleRuntime::dismissSwitcher()
+{
+    panelController_->dismiss();
+    cleanupSession();
+}
+
+void AltTabModuleRuntime::cleanupSession()
+{
+    cancelThumbnails();
+    removeSessionMonitors();
+    openedWithOptionHeld_ = false;
+    if (sessionOpen_) {
+        sessionOpen_ = false;
+        emit controlCenterStateChanged();
+    }
+}
+
+// ------------------------------------------------------------------ keys
+
+void AltTabModuleRuntime::installSessionMonitors()
+{
+    removeSessionMonitors();
+    qApp->installEventFilter(this);
+    monitorsInstalled_ = true;
+}
+
+void AltTabModuleRuntime::removeSessionMonitors()
+{
+    if (monitorsInstalled_) {
+        if (qApp) {
+            qApp->removeEventFilter(this);
+        }
+        monitorsInstalled_ = false;
+    }
+}
+
+void AltTabModuleRuntime::handleFlagsChanged(Qt::KeyboardModifiers flags)
+{
+    if (!panelController_->isVisible() || !openedWithOptionHeld_ || !releaseOptionToSwitch_
+        || flags.testFlag(Qt::AltModifier)) {
+        return;
+    }
+    openedWithOptionHeld_ = false;
+    commitSelected();
+}
+
+bool AltTabModuleRuntime::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType()) {
+        return false;
+    }
+    QWidget* panel = panelController_->panel();
+    if (!panel || static_cast<QWidget*>(watched)->window() != panel || !panelController_->isVisible()) {
+        return false;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (type == QEvent::KeyRelease) {
+        if (isModifierKey(key->key())) {
+            handleFlagsChanged(heldModifiers());
+        }
+        return false;
+    }
+    return handleKeyPress(*key);
+}
+
+bool AltTabModuleRuntime::handleKeyPress(const QKeyEvent& key)
+{
+    const auto position = keyPosition(key, context_.hotkeyManager());
+    if (!position) {
+        return false;
+    }
+    const bool inRange = selectedIndex_ >= 0 && selectedIndex_ < windows_.size();
+    switch (*position) {
+    case Key::tab:
+        if (key.modifiers().testFlag(Qt::ShiftModifier) || key.key() == Qt::Key_Backtab) {
+            selectPrevious();
+        } else {
+            selectNext();
+        }
+        return true;
+    case Key::left:
+    case Key::up:
+        selectPrevious();
+        return true;
+    case Key::right:
+    case Key::down:
+        selectNext();
+        return true;
+    case Key::returnKey:
+        commitSelected();
+        return true;
+    case Key::q:
+        if (inRange) {
+            closeWindow(windows_[selectedIndex_]);
+        }
+        return true;
+    case Key::m:
+        if (inRange) {
+            minimizeWindow(windows_[selectedIndex_]);
+        }
+        return true;
+    case Key::escape:
+        dismissSwitcher();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace qm

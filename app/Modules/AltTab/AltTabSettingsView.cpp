@@ -1,0 +1,200 @@
+#include "app/Modules/AltTab/AltTabSettingsView.hpp"
+
+#include "app/App/ModuleContext.hpp"
+#include "app/App/PermissionManager.hpp"
+#include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "app/UI/DesignSystem/QuietDivider.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/QuietToggleRow.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/Engines/ShortcutText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qm {
+
+AltTabSettingsView::AltTabSettingsView(AltTabModuleRuntime& runtime, QWidget* parent)
+    : QWidget(parent), runtime_(runtime)
+{
+    ModuleContext& context = runtime.context();
+    setLayoutDirection(context.localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    refusalCard_ = buildRefusalCard();
+    column->addWidget(refusalCard_);
+    permissionCard_ = buildPermissionCard();
+    column->addWidget(permissionCard_);
+    column->addWidget(buildPreferencesCard());
+    column->addStretch(1);
+
+    PermissionManager& permissions = context.permissionManager();
+    connect(&permissions, &PermissionManager::isAccessibilityGrantedChanged, this,
+            &AltTabSettingsView::refreshPermissions);
+    connect(&permissions, &PermissionManager::isScreenRecordingGrantedChanged, this,
+            &AltTabSettingsView::refreshPermissions);
+    connect(&runtime, &AltTabModuleRuntime::hotkeyRefusalChanged, this, &AltTabSettingsView::refreshRefusal);
+    connect(&context, &ModuleContext::cachedSettingsChanged, this, [this] {
+        refreshSentence();
+        refreshRefusal();
+    });
+    connect(&runtime, &AltTabModuleRuntime::releaseOptionToSwitchChanged, releaseRow_, &QuietToggleRow::setOn);
+    connect(&runtime, &AltTabModuleRuntime::includeMinimizedWindowsChanged, minimizedRow_, &QuietToggleRow::setOn);
+    connect(&runtime, &AltTabModuleRuntime::showLiveThumbnailsChanged, thumbnailsRow_, &QuietToggleRow::setOn);
+    refreshPermissions();
+    refreshRefusal();
+    refreshSentence();
+}
+
+void AltTabSettingsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    runtime_.context().permissionManager().refreshStatus();
+    refreshPermissions();
+}
+
+QuietCard* AltTabSettingsView::buildRefusalCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    auto* row = card->horizontal(12);
+    row->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), 16,
+                                  QuietAppearance::colorOf(&QuietPalette::warning), card),
+                   0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    refusalTitle_ = new QuietLabel({}, 13, QFont::DemiBold, &QuietAppearance::primary, card);
+    refusalBody_ = new QuietLabel({}, 11.5, QFont::Normal, &QuietAppearance::secondary, card);
+    refusalBody_->setWordWrap(true);
+    texts->addWidget(refusalTitle_);
+    texts->addWidget(refusalBody_);
+    row->addLayout(texts, 1);
+    return card;
+}
+
+QString AltTabSettingsView::refusalText() const
+{
+    return refusalCard_->isHidden() ? QString() : refusalTitle_->text() + QLatin1Char('\n') + refusalBody_->text();
+}
+
+void AltTabSettingsView::refreshRefusal()
+{
+    const auto& reason = runtime_.hotkeyRefusal();
+    refusalCard_->setVisible(reason.has_value());
+    if (!reason) {
+        return;
+    }
+    const QString shortcut = ShortcutText::forDisplay(runtime_.context().hotkeyDisplay(ModuleID::alttab));
+    refusalTitle_->setText(QStringLiteral("%1 is not active").arg(shortcut));
+    refusalBody_->setText(QStringLiteral("Another program holds it (%1), usually the window manager. Free it in the "
+                                         "window manager's keyboard shortcuts (the README shows how for common "
+                                         "ones), then turn the module off and on again, or record another "
+                                         "shortcut above.")
+                              .arg(*reason));
+}
+
+QWidget* AltTabSettingsView::permissionRow(const QString& symbol, const QString& sentence, bool accessibility,
+                                           QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    line->addWidget(new SymbolView(symbol, 12, &QuietAppearance::secondary, row), 0, Qt::AlignVCenter);
+    auto* text = new QuietLabel(sentence, 12, QFont::Normal, &QuietAppearance::secondary, row);
+    text->setWordWrap(true);
+    line->addWidget(text, 1);
+    auto* grant =
+        new QuietButton(QuietButtonStyle::Variant::secondary,
+                        runtime_.context().localization().string(QStringLiteral("ui.permissions.grant")), row);
+    connect(grant, &QAbstractButton::clicked, this, [this, accessibility] {
+        PermissionManager& permissions = runtime_.context().permissionManager();
+        if (accessibility) {
+            permissions.requestAccessibilityPrompt();
+            permissions.refreshStatus();
+            permissions.openAccessibilitySettings();
+        } else {
+            permissions.requestScreenRecordingPrompt();
+            permissions.refreshStatus();
+            permissions.openScreenRecordingSettings();
+        }
+    });
+    line->addWidget(grant, 0, Qt::AlignVCenter);
+    return row;
+}
+
+QuietCard* AltTabSettingsView::buildPermissionCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    auto* column = card->vertical(10);
+    accessibilityRow_ = permissionRow(QStringLiteral("hand.raised"),
+                                      QStringLiteral("Window & Input Control enables raising, minimizing, and "
+                                                     "closing windows."),
+                                      true, card);
+    screenRecordingRow_ =
+        permissionRow(QStringLiteral("rectangle.dashed.badge.record"),
+                      QStringLiteral("Screen Recording enables live window thumbnail previews."), false, card);
+    column->addWidget(accessibilityRow_);
+    column->addWidget(screenRecordingRow_);
+    return card;
+}
+
+void AltTabSettingsView::refreshPermissions()
+{
+    const PermissionManager& permissions = runtime_.context().permissionManager();
+    accessibilityRow_->setVisible(!permissions.isAccessibilityGranted());
+    screenRecordingRow_->setVisible(!permissions.isScreenRecordingGranted());
+    permissionCard_->setVisible(!permissions.isAccessibilityGranted() || !permissions.isScreenRecordingGranted());
+}
+
+QuietCard* AltTabSettingsView::buildPreferencesCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    auto* column = card->vertical(10);
+    releaseRow_ = new QuietToggleRow(QStringLiteral("option"), QStringLiteral("Release Alt Key to Switch"),
+                                     QStringLiteral("Automatically focus the selected window when releasing Alt "
+                                                    "after Alt+Tab."),
+                                     runtime_.releaseOptionToSwitch(), card);
+    minimizedRow_ =
+        new QuietToggleRow(QStringLiteral("rectangle.compress.vertical"), QStringLiteral("Include Minimized Windows"),
+                           QStringLiteral("Show minimized windows in the switcher and restore them on select."),
+                           runtime_.includeMinimizedWindows(), card);
+    thumbnailsRow_ = new QuietToggleRow(QStringLiteral("photo.on.rectangle"), QStringLiteral("Live Window Thumbnails"),
+                                        QStringLiteral("Capture window previews via XComposite (uses app icons when "
+                                                       "Screen Recording is off)."),
+                                        runtime_.showLiveThumbnails(), card);
+    connect(releaseRow_, &QuietToggleRow::toggled, &runtime_, &AltTabModuleRuntime::setReleaseOptionToSwitch);
+    connect(minimizedRow_, &QuietToggleRow::toggled, &runtime_, &AltTabModuleRuntime::setIncludeMinimizedWindows);
+    connect(thumbnailsRow_, &QuietToggleRow::toggled, &runtime_, &AltTabModuleRuntime::setShowLiveThumbnails);
+    for (QuietToggleRow* row : {releaseRow_, minimizedRow_, thumbnailsRow_}) {
+        column->addWidget(row);
+        column->addWidget(new QuietDivider(0.45, card));
+    }
+
+    auto* open = new QHBoxLayout;
+    open->setSpacing(12);
+    sentence_ = new QuietLabel({}, 12, QFont::Normal, &QuietAppearance::secondary, card);
+    sentence_->setWordWrap(true);
+    open->addWidget(sentence_, 1);
+    auto* button = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Open Switcher"), card);
+    connect(button, &QAbstractButton::clicked, this, [this] { runtime_.openSwitcher(true); });
+    openButton_ = button;
+    open->addWidget(button, 0, Qt::AlignVCenter);
+    column->addLayout(open);
+    return card;
+}
+
+QString AltTabSettingsView::openSentence() const { return sentence_->text(); }
+
+void AltTabSettingsView::refreshSentence()
+{
+    sentence_->setText(QStringLiteral("Press %1 to open anywhere.")
+                           .arg(ShortcutText::forDisplay(runtime_.context().hotkeyDisplay(ModuleID::alttab))));
+}
+
+} // namespace qm

@@ -1,0 +1,295 @@
+#include "app/Modules/AltTab/AltTabSwitcherView.hpp"
+
+#include "app/App/ModuleContext.hpp"
+#include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
+#include "app/Modules/AltTab/AltTabWindowCard.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietMetrics.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+
+#include <QCursor>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+// The count in a faint capsule.
+class CountBadge final : public QuietLabel {
+public:
+    explicit CountBadge(QWidget* parent) : QuietLabel({}, 11, QFont::DemiBold, &QuietAppearance::secondary, parent)
+    {
+        setAlignment(Qt::AlignHCenter);
+    }
+    QSize sizeHint() const override
+    {
+        const QSize text = QuietLabel::sizeHint();
+        return {text.width() + 14, text.height() + 4};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QuietAppearance::primaryAt(palette(), 0.06));
+        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        painter.end();
+        QuietLabel::paintEvent(event);
+    }
+};
+
+} // namespace
+
+AltTabSwitcherView::AltTabSwitcherView(AltTabModuleRuntime& runtime, bool hasScreenRecording, Actions actions,
+                                       QWidget* parent)
+    : QWidget(parent)
+    , runtime_(runtime)
+    , actions_(std::move(actions))
+    , hasScreenRecording_(hasScreenRecording)
+    , cursorAtOpening_(QCursor::pos())
+{
+    const LocalizationManager& texts = runtime.context().localization();
+    setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(outerPadding, outerPadding, outerPadding, outerPadding);
+    column->setSpacing(spacing);
+    column->addWidget(buildHeader());
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidgetResizable(false);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->viewport()->setAutoFillBackground(false);
+    content_ = new QWidget;
+    scroll_->setWidget(content_);
+    // The panel's glass shows through (setWidget turns filling on).
+    content_->setAutoFillBackground(false);
+    scroll_->viewport()->installEventFilter(this);
+    column->addWidget(scroll_, 1);
+    column->addWidget(buildFooter());
+
+    rebuildCards();
+    connect(&runtime_, &AltTabModuleRuntime::windowsChanged, this, &AltTabSwitcherView::rebuildCards);
+    connect(&runtime_, &AltTabModuleRuntime::selectedIndexChanged, this, &AltTabSwitcherView::selectionChanged);
+    connect(&runtime_, &AltTabModuleRuntime::showLiveThumbnailsChanged, this,
+            [this](bool on) { prompt_->setVisible(!hasScreenRecording_ && on); });
+}
+
+int AltTabSwitcherView::columnCount(int windowCount) { return std::clamp(windowCount, 1, 4); }
+
+QWidget* AltTabSwitcherView::buildHeader()
+{
+    const LocalizationManager& texts = runtime_.context().localization();
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto* symbol = new SymbolView(QStringLiteral("macwindow.on.rectangle"), 14,
+                                  QuietAppearance::colorOf(&QuietPalette::accent), header);
+    row->addWidget(symbol, 0, Qt::AlignVCenter);
+    row->addWidget(new QuietLabel(texts.string(QStringLiteral("module.alttab.title")), 13.5, QFont::DemiBold,
+                                  &QuietAppearance::primary, header),
+                   0, Qt::AlignVCenter);
+    count_ = new CountBadge(header);
+    row->addWidget(count_, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    prompt_ = new QuietButton(QuietButtonStyle::Variant::subtle, QStringLiteral("Enable Live Previews"), header);
+    prompt_->setSymbol(QStringLiteral("rectangle.dashed.badge.record"), 11);
+    prompt_->setLabelFont(QuietAppearance::font(11, QFont::Medium));
+    prompt_->setFocusPolicy(Qt::NoFocus);
+    connect(prompt_, &QAbstractButton::clicked, this, [this] {
+        if (actions_.openPermissions) {
+            actions_.openPermissions();
+        }
+    });
+    prompt_->setVisible(!hasScreenRecording_ && runtime_.showLiveThumbnails());
+    row->addWidget(prompt_, 0, Qt::AlignVCenter);
+    header->setFixedHeight(std::max(prompt_->sizeHint().height(), 22));
+    return header;
+}
+
+QWidget* AltTabSwitcherView::buildFooter()
+{
+    const LocalizationManager& texts = runtime_.context().localization();
+    auto* footer = new QWidget(this);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    selected_ = new QuietLabel({}, 11.5, QFont::Medium, &QuietAppearance::secondary, footer);
+    selected_->setElideMode(Qt::ElideMiddle);
+    row->addWidget(selected_, 1);
+    hints_ = new QuietLabel(keyHints + texts.string(QStringLiteral("ui.command_palette.hint_esc")), 10.5, QFont::Normal,
+                            &QuietAppearance::tertiary, footer);
+    row->addWidget(hints_, 0);
+    return footer;
+}
+
+QString AltTabSwitcherView::countText() const { return count_->text(); }
+
+QString AltTabSwitcherView::selectedLine() const { return selected_->text(); }
+
+QString AltTabSwitcherView::hintText() const { return hints_->text(); }
+
+void AltTabSwitcherView::rebuildCards()
+{
+    // Cards of windows that stay are kept (with their cached pictures).
+    QList<AltTabWindowCard*> kept;
+    const AltTabWindowList& windows = runtime_.windows();
+    for (const auto& entry : windows) {
+        auto it = std::find_if(cards_.begin(), cards_.end(), [&](AltTabWindowCard* c) { return c->entry() == entry; });
+        AltTabWindowCard* card = nullptr;
+        if (it != cards_.end()) {
+            card = *it;
+            cards_.erase(it);
+        } else {
+            card = new AltTabWindowCard(entry, content_);
+            card->setLayoutDirection(layoutDirection());
+            connect(card, &AltTabWindowCard::selected, this, [this, card] {
+                if (actions_.commit) {
+                    actions_.commit(card->entry());
+                }
+            });
+            connect(card, &AltTabWindowCard::hovered, this, [this, card](QPointF global) { hovered(card, global); });
+            connect(card, &AltTabWindowCard::minimizeRequested, this, [this, card] {
+                if (actions_.minimizeWindow) {
+                    actions_.minimizeWindow(card->entry());
+                }
+            });
+            connect(card, &AltTabWindowCard::closeRequested, this, [this, card] {
+                if (actions_.closeWindow) {
+                    actions_.closeWindow(card->entry());
+                }
+            });
+            card->show();
+        }
+        kept << card;
+    }
+    qDeleteAll(cards_);
+    cards_ = kept;
+    count_->setText(QString::number(windows.size()));
+    layoutCards();
+    const int index = runtime_.selectedIndex();
+    for (int i = 0; i < cards_.size(); ++i) {
+        cards_[i]->setSelected(i == index);
+    }
+    selected_->setText(index >= 0 && index < windows.size()
+                           ? windows[index]->appName() + QStringLiteral(" \u2014 ") + windows[index]->windowTitle()
+                           : QString());
+}
+
+QRect AltTabSwitcherView::cardGeometry(int index) const
+{
+    const int columns = columnCount(static_cast<int>(cards_.size()));
+    const int available = scroll_->viewport()->width() - 2 * gridPadding;
+    const int width =
+        std::clamp((available - spacing * (columns - 1)) / columns, minimumColumnWidth, maximumColumnWidth);
+    const int rowWidth = columns * width + spacing * (columns - 1);
+    const int left = gridPadding + std::max(0, (available - rowWidth) / 2);
+    int column = index % columns;
+    if (layoutDirection() == Qt::RightToLeft) {
+        column = columns - 1 - column;
+    }
+    const int row = index / columns;
+    return QRect(left + column * (width + spacing), gridPadding + row * (AltTabWindowCard::height + spacing), width,
+                 AltTabWindowCard::height);
+}
+
+void AltTabSwitcherView::layoutCards()
+{
+    const int columns = columnCount(static_cast<int>(cards_.size()));
+    const int rows = (static_cast<int>(cards_.size()) + columns - 1) / columns;
+    const int height = 2 * gridPadding + rows * AltTabWindowCard::height + std::max(0, rows - 1) * spacing;
+    content_->resize(scroll_->viewport()->width(), std::max(height, 0));
+    for (int i = 0; i < cards_.size(); ++i) {
+        cards_[i]->setGeometry(cardGeometry(i));
+    }
+}
+
+bool AltTabSwitcherView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+        layoutCards();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AltTabSwitcherView::selectionChanged(int index)
+{
+    const AltTabWindowList& windows = runtime_.windows();
+    for (int i = 0; i < cards_.size(); ++i) {
+        cards_[i]->setSelected(i == index);
+    }
+    const bool valid = index >= 0 && index < windows.size();
+    selected_->setText(valid ? windows[index]->appName() + QStringLiteral(" \u2014 ") + windows[index]->windowTitle()
+                             : QString());
+    if (valid && index < cards_.size()) {
+        scrollTo(index);
+    }
+}
+
+void AltTabSwitcherView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Opened backwards, the selection is the last card: in view from the start, unanimated.
+    QTimer::singleShot(0, this, [this] {
+        const int index = runtime_.selectedIndex();
+        if (index >= 0 && index < cards_.size()) {
+            const QRect card = cardGeometry(index);
+            QScrollBar* bar = scroll_->verticalScrollBar();
+            if (card.bottom() - bar->value() > scroll_->viewport()->height()) {
+                bar->setValue(card.center().y() - scroll_->viewport()->height() / 2);
+            }
+        }
+    });
+}
+
+void AltTabSwitcherView::scrollTo(int index)
+{
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    const QRect card = cardGeometry(index);
+    const int target =
+        std::clamp(card.center().y() - scroll_->viewport()->height() / 2, bar->minimum(), bar->maximum());
+    if (scrollAnimation_) {
+        scrollAnimation_->stop();
+    }
+    if (target == bar->value()) {
+        return;
+    }
+    auto* animation = new QPropertyAnimation(bar, "value", this);
+    animation->setDuration(QuietMetrics::calmSpringDurationMs());
+    animation->setEasingCurve(QuietMetrics::calmSpring());
+    animation->setStartValue(bar->value());
+    animation->setEndValue(target);
+    scrollAnimation_ = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void AltTabSwitcherView::hovered(AltTabWindowCard* card, QPointF global)
+{
+    // A panel that opens under a resting pointer is not the user pointing at a card.
+    if (global.toPoint() == cursorAtOpening_) {
+        return;
+    }
+    const int index = static_cast<int>(cards_.indexOf(card));
+    if (index >= 0) {
+        runtime_.setSelectedIndex(index);
+    }
+}
+
+} // namespace qm

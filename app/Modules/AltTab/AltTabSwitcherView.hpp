@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/Modules/AltTab/AltTabWindowEntry.hpp"
+
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QPropertyAnimation;
+class QScrollArea;
+
+namespace qm {
+
+class AltTabModuleRuntime;
+class AltTabWindowCard;
+class QuietButton;
+class QuietLabel;
+
+// The switcher panel's content: a header with the window count (and, when pictures
+// cannot be read, a way to the permissions), a grid of one to four columns of window
+// cards with the selection kept in view, and a footer naming the selected window with
+// the session's keys. It holds no list of its own: it follows the runtime's windows and
+// selection. The runtime's key monitor does the keys. Main thread only.
+class AltTabSwitcherView final : public QWidget {
+    Q_OBJECT
+public:
+    using EntryAction = std::function<void(const std::shared_ptr<AltTabWindowEntry>&)>;
+    struct Actions {
+        EntryAction commit;
+        EntryAction closeWindow;
+        EntryAction minimizeWindow;
+        std::function<void()> openPermissions;
+        std::function<void()> cancel;
+    };
+
+    static constexpr int outerPadding = 16;
+    static constexpr int spacing = 12;
+    static constexpr int gridPadding = 4;
+    static constexpr int minimumColumnWidth = 180;
+    static constexpr int maximumColumnWidth = 220;
+    static inline const QString keyHints =
+        QStringLiteral("\u2190/\u2192 Navigate \u00B7 \u21A9 Switch \u00B7 M Minimize \u00B7 Q Close \u00B7 \u238B ");
+
+    // `hasScreenRecording` is the grant as read when the switcher opened; it is not read again.
+    AltTabSwitcherView(AltTabModuleRuntime& runtime, bool hasScreenRecording, Actions actions,
+                       QWidget* parent = nullptr);
+
+    static int columnCount(int windowCount);
+
+    // --- for tests
+    const QList<AltTabWindowCard*>& cards() const { return cards_; }
+    QuietButton* livePreviewPrompt() const { return prompt_; }
+    QString countText() const;
+    // The selected-window line; empty while the selection is out of range.
+    QString selectedLine() const;
+    QString hintText() const;
+    QScrollArea* grid() const { return scroll_; }
+    // A card's rectangle inside the grid's content.
+    QRect cardGeometry(int index) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildFooter();
+    void rebuildCards();
+    void layoutCards();
+    void selectionChanged(int index);
+    void scrollTo(int index);
+    void hovered(AltTabWindowCard* card, QPointF global);
+
+    AltTabModuleRuntime& runtime_;
+    Actions actions_;
+    const bool hasScreenRecording_;
+    const QPoint cursorAtOpening_;
+    QuietLabel* count_ = nullptr;
+    QuietButton* prompt_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* content_ = nullptr;
+    QuietLabel* selected_ = nullptr;
+    QuietLabel* hints_ = nullptr;
+    QList<AltTabWindowCard*> cards_;
+    QPointer<QPropertyAnimation> scrollAnimation_;
+};
+
+} // namespace qm

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/Modules/AltTab/AltTabWindowEntry.hpp"
+
+#include <QPixmap>
+#include <QPointF>
+#include <QWidget>
+#include <memory>
+
+namespace qm {
+
+class PlainSymbolButton;
+
+// One window in the switcher's grid: a preview well (the thumbnail, else the
+// application's icon, else a window symbol), the title and application name with a mark
+// for minimised windows, minimise and close buttons while hovered or selected, and the
+// selected chrome. Follows its entry's thumbnail and minimised flag. Main thread only.
+class AltTabWindowCard final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int padding = 9;
+    static constexpr int wellHeight = 112;
+    static constexpr int height = 167;
+
+    explicit AltTabWindowCard(std::shared_ptr<AltTabWindowEntry> entry, QWidget* parent = nullptr);
+
+    const std::shared_ptr<AltTabWindowEntry>& entry() const { return entry_; }
+    bool isSelected() const { return selected_; }
+    void setSelected(bool selected);
+    bool isHovering() const { return hovering_; }
+    // Shown while hovering or selected.
+    bool showsControls() const;
+    PlainSymbolButton* minimizeButton() const { return minimize_; }
+    PlainSymbolButton* closeButton() const { return close_; }
+
+    // What the well shows now.
+    enum class WellContent : std::uint8_t {
+        thumbnail,
+        icon,
+        symbol
+    };
+    WellContent wellContent() const;
+    // The icon's opacity in the well (dimmed for a minimised window).
+    double iconOpacity() const;
+    // The second line: the application's name, with " · Minimized" when it is.
+    QString subtitleText() const;
+
+    QSize sizeHint() const override { return {200, height}; }
+
+signals:
+    void selected();              // a click outside the two buttons
+    void hovered(QPointF global); // the pointer entered or moved over the card
+    void minimizeRequested();
+    void closeRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QRect wellRect() const;
+    QRect mirrored(const QRect& r) const;
+    void placeControls();
+    void updateControls();
+    void paintWell(QPainter& painter);
+    void paintTitle(QPainter& painter);
+    const QPixmap& fittedThumbnail(const QRect& area);
+
+    std::shared_ptr<AltTabWindowEntry> entry_;
+    PlainSymbolButton* minimize_;
+    PlainSymbolButton* close_;
+    bool selected_ = false;
+    bool hovering_ = false;
+    QPixmap fitted_; // the thumbnail scaled for the well, made once per size
+    QSize fittedFor_;
+};
+
+} // namespace qm

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/Modules/AltTab/AltTabWindowEntry.hpp"
+
+#include <QSet>
+#include <QString>
+
+namespace qm {
+
+class AltTabApplications;
+class WindowServer;
+
+// The switcher's bridge to the desktop: lists the windows worth switching to, front to
+// back, and raises, closes or minimises exactly the window an entry names (never one
+// found again by its frame or title, which equal frames would confuse). Main thread.
+class AltTabWindowEnumerator {
+public:
+    static constexpr int minimumEdge = 60;               // smaller frames are not listed
+    static constexpr double maximumHiddenOpacity = 0.05; // windows this transparent are not listed
+    static constexpr int iconEdge = 64;
+    static inline const QString fallbackAppName = QStringLiteral("Application");
+    // Desktop furniture that shows ordinary windows; matched against the application id
+    // and both WM_CLASS parts, ignoring case.
+    static const QSet<QString>& ignoredApplicationIDs();
+
+    // Both must outlive the enumerator.
+    AltTabWindowEnumerator(WindowServer& windows, AltTabApplications& applications);
+
+    // The windows of other applications on this desktop, front to back. Icons (the
+    // window's own, else its desktop entry's) only when asked: the palette needs none.
+    AltTabWindowList listWindows(bool includeMinimized, bool withIcons) const;
+
+    // Activates the entry's window (restoring it when minimised); true when the window
+    // manager took the request.
+    bool focusWindow(AltTabWindowEntry& entry) const;
+    bool closeWindow(const AltTabWindowEntry& entry) const;
+    // Marks the entry minimised when the request was taken.
+    bool minimizeWindow(AltTabWindowEntry& entry) const;
+    // The window is still managed.
+    bool exists(const AltTabWindowEntry& entry) const;
+
+private:
+    WindowServer& windows_;
+    AltTabApplications& applications_;
+};
+
+} // namespace qm

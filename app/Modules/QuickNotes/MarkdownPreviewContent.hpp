@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/Modules/QuickNotes/MarkdownPreviewDocument.hpp"
+
+#include <QString>
+#include <QWidget>
+
+class QStackedLayout;
+class QTextEdit;
+
+namespace qm {
+
+class QuietEmptyState;
+
+// The scratchpad's read-only preview of one note: the rendered lines in a selectable,
+// scrolling text view, or an empty state while the note is blank.
+class MarkdownPreviewContent final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int padding = 16;
+
+    explicit MarkdownPreviewContent(QWidget* parent = nullptr);
+
+    QString text() const { return text_; }
+    void setText(const QString& text);
+
+    bool showsEmptyState() const;
+    QTextEdit* view() const { return view_; }
+    QuietEmptyState* emptyState() const { return empty_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void render();
+
+    QString text_;
+    MarkdownPreviewDocument builder_;
+    QStackedLayout* stack_;
+    QuietEmptyState* empty_;
+    QTextEdit* view_;
+};
+
+} // namespace qm

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/Modules/QuickNotes/TextStats.hpp"
+
+#include <QList>
+#include <QWidget>
+#include <cstdint>
+
+class QPlainTextEdit;
+class QShortcut;
+class QStackedLayout;
+
+namespace qm {
+
+class MarkdownPreviewContent;
+class NoteDotButton;
+class QuickNotesModuleRuntime;
+class QuickNotesStore;
+class QuietButton;
+class QuietLabel;
+class ScratchpadOneThingRow;
+
+// The scratchpad panel's content: the page dots (Ctrl+1 … Ctrl+7), the preview toggle,
+// Copy All and Close; the selected page's editor or Markdown preview; the One Thing row
+// and the page's title with its word and character counts. Every keystroke goes to the
+// store under the dot selected when it was typed. A new view is made for each opening.
+class QuickNotesScratchpadView final : public QWidget {
+    Q_OBJECT
+
+public:
+    // The runtime outlives the view.
+    explicit QuickNotesScratchpadView(QuickNotesModuleRuntime& runtime, QWidget* parent = nullptr);
+
+    // --- parts, for tests
+    const QList<NoteDotButton*>& dots() const { return dots_; }
+    QuietButton* previewToggle() const { return previewToggle_; }
+    QuietButton* copyAllButton() const { return copyAll_; }
+    QuietButton* closeButton() const { return close_; }
+    QPlainTextEdit* editor() const { return editor_; }
+    MarkdownPreviewContent* preview() const { return preview_; }
+    ScratchpadOneThingRow* oneThingRow() const { return oneThing_; }
+    QuietLabel* titleLabel() const { return title_; }
+    QuietLabel* statsLabel() const { return stats_; }
+    bool showsPreview() const;
+    // The editor's text as stored: line breaks as "\n", everything else as typed.
+    QString editorText() const;
+
+    // "12 words · 64 chars"
+    static QString statsText(const TextStats& stats);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildContent();
+    QWidget* buildFooter();
+    void rebuildDots();
+    void refreshPage();
+    void refreshMode();
+    void editorChanged();
+    void selectDot(std::int64_t dot);
+
+    QuickNotesModuleRuntime& runtime_;
+    QuickNotesStore& store_;
+    QList<NoteDotButton*> dots_;
+    QList<std::int64_t> dotIndexes_;
+    QList<QShortcut*> shortcuts_;
+    QWidget* dotRow_ = nullptr;
+    QuietButton* previewToggle_ = nullptr;
+    QuietButton* copyAll_ = nullptr;
+    QuietButton* close_ = nullptr;
+    QStackedLayout* content_ = nullptr;
+    QPlainTextEdit* editor_ = nullptr;
+    MarkdownPreviewContent* preview_ = nullptr;
+    ScratchpadOneThingRow* oneThing_ = nullptr;
+    QuietLabel* title_ = nullptr;
+    QuietLabel* stats_ = nullptr;
+    // Set while the editor's own change travels through the store and back.
+    bool fromEditor_ = false;
+    // Set while the editor is given the store's text.
+    bool fillingEditor_ = false;
+};
+
+} // namespace qm

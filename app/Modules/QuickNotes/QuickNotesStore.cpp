@@ -1,0 +1,148 @@
+#include "app/Modules/QuickNotes/QuickNotesStore.hpp"
+
+#include "core/Engines/UnicodeText.hpp"
+#include "core/Storage/IsoDate.hpp"
+#include "core/Storage/PortableStorage.hpp"
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+bool byDot(const QuickNotePage& a, const QuickNotePage& b) { return a.dotIndex < b.dotIndex; }
+
+// Sorted by dot (stable), missing dots filled from the defaults only when fewer than
+// seven pages were stored, then cut to seven. Seven or more stored pages are not repaired.
+QList<QuickNotePage> repaired(QList<QuickNotePage> pages)
+{
+    std::stable_sort(pages.begin(), pages.end(), byDot);
+    if (pages.size() < QuickNotesStore::pageCount) {
+        const QList<QuickNotePage> defaults = QuickNotePage::defaultPages();
+        for (const QuickNotePage& fallback : defaults) {
+            const bool present = std::any_of(pages.cbegin(), pages.cend(),
+                                             [&](const QuickNotePage& p) { return p.dotIndex == fallback.dotIndex; });
+            if (!present)
+                pages.push_back(fallback);
+        }
+        std::stable_sort(pages.begin(), pages.end(), byDot);
+    }
+    if (pages.size() > QuickNotesStore::pageCount)
+        pages.resize(QuickNotesStore::pageCount);
+    return pages;
+}
+
+} // namespace
+
+QuickNotesStore::QuickNotesStore(PortableStorage& storage, QObject* parent) : QObject(parent), storage_(storage)
+{
+    saveTimer_.setSingleShot(true);
+    saveTimer_.setTimerType(Qt::PreciseTimer);
+    saveTimer_.setInterval(saveDelayMs);
+    connect(&saveTimer_, &QTimer::timeout, this, &QuickNotesStore::persistPages);
+    reload();
+}
+
+QuickNotesStore::~QuickNotesStore() { saveTimer_.stop(); }
+
+void QuickNotesStore::setSelectedDotIndex(int dot)
+{
+    if (selectedDotIndex_ == dot)
+        return;
+    selectedDotIndex_ = dot;
+    emit selectedDotIndexChanged(dot);
+}
+
+void QuickNotesStore::setMarkdownPreview(bool preview)
+{
+    if (isMarkdownPreview_ == preview)
+        return;
+    isMarkdownPreview_ = preview;
+    emit isMarkdownPreviewChanged(preview);
+}
+
+QuickNotePage QuickNotesStore::currentPage() const
+{
+    for (const QuickNotePage& page : pages_)
+        if (page.dotIndex == selectedDotIndex_)
+            return page;
+    if (!pages_.isEmpty())
+        return pages_.front();
+    return QuickNotePage::defaultPages().front();
+}
+
+int QuickNotesStore::nonEmptyPageCount() const
+{
+    return static_cast<int>(std::count_if(pages_.cbegin(), pages_.cend(), [](const QuickNotePage& page) {
+        return !UnicodeText::trimmed(page.content).isEmpty();
+    }));
+}
+
+void QuickNotesStore::reload()
+{
+    cancelPendingSave();
+    QList<QuickNotePage> loaded = repaired(storage_.loadQuickNotes());
+    if (loaded != pages_) {
+        pages_ = std::move(loaded);
+        emit pagesChanged();
+    }
+    if (selectedDotIndex_ < 0 || selectedDotIndex_ >= pages_.size())
+        setSelectedDotIndex(0);
+}
+
+QuickNotePage* QuickNotesStore::pageForDot(std::int64_t dot)
+{
+    const auto it =
+        std::find_if(pages_.begin(), pages_.end(), [dot](const QuickNotePage& page) { return page.dotIndex == dot; });
+    return it == pages_.end() ? nullptr : &*it;
+}
+
+void QuickNotesStore::updateContent(const QString& text, std::int64_t dot)
+{
+    QuickNotePage* page = pageForDot(dot);
+    if (!page || page->content == text)
+        return;
+    page->content = text;
+    page->updatedAt = IsoDate::nowUtc();
+    scheduleDebouncedSave();
+    emit pagesChanged();
+}
+
+void QuickNotesStore::updateTitle(const QString& title, std::int64_t dot)
+{
+    QuickNotePage* page = pageForDot(dot);
+    if (!page)
+        return;
+    page->title = title;
+    page->updatedAt = IsoDate::nowUtc();
+    scheduleDebouncedSave();
+    emit pagesChanged();
+}
+
+void QuickNotesStore::clearPage(std::int64_t dot)
+{
+    QuickNotePage* page = pageForDot(dot);
+    if (!page || page->content.isEmpty())
+        return;
+    page->content.clear();
+    page->updatedAt = IsoDate::nowUtc();
+    cancelPendingSave();
+    persistPages();
+    emit pagesChanged();
+}
+
+void QuickNotesStore::flushPendingSave()
+{
+    if (!saveTimer_.isActive())
+        return;
+    saveTimer_.stop();
+    persistPages();
+}
+
+void QuickNotesStore::cancelPendingSave() { saveTimer_.stop(); }
+
+void QuickNotesStore::scheduleDebouncedSave() { saveTimer_.start(); }
+
+void QuickNotesStore::persistPages() { (void)storage_.saveQuickNotes(pages_); }
+
+} // namespace qm

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/Storage/QuickNotePage.hpp"
+
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+
+namespace qm {
+
+class PortableStorage;
+
+// The seven scratch pages, the selected one and whether the scratchpad shows the preview.
+// Loads quick_notes.json and writes the whole list back 0.3 s after the last edit, so a
+// burst of typing costs one write. Main thread only; every property has one signal,
+// emitted only on a real change.
+class QuickNotesStore final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int pageCount = 7;
+    static constexpr int saveDelayMs = 300;
+
+    // Loads at once. `storage` outlives the store. A failed write keeps the pages in
+    // memory (the next edit tries again); the shell, which hears of every save, says so.
+    explicit QuickNotesStore(PortableStorage& storage, QObject* parent = nullptr);
+    // A waiting save is dropped: the owner flushes first when it means to keep it.
+    ~QuickNotesStore() override;
+
+    const QList<QuickNotePage>& pages() const { return pages_; }
+    int selectedDotIndex() const { return selectedDotIndex_; }
+    void setSelectedDotIndex(int dot);
+    bool isMarkdownPreview() const { return isMarkdownPreview_; }
+    void setMarkdownPreview(bool preview);
+
+    // The page of the selected dot, else the first page, else a fresh default page.
+    QuickNotePage currentPage() const;
+    // Pages whose content is not blank.
+    int nonEmptyPageCount() const;
+
+    // Replaces the pages from the file (sorted by dot, filled up to seven, cut to seven);
+    // a waiting save is dropped.
+    void reload();
+    // Each addresses the first page with that dot; nothing without one.
+    void updateContent(const QString& text, std::int64_t dot); // equal text: nothing
+    void updateTitle(const QString& title, std::int64_t dot);  // always stamps and saves
+    void clearPage(std::int64_t dot);                          // writes at once; "" stays
+    void flushPendingSave();
+    void cancelPendingSave();
+    bool hasPendingSave() const { return saveTimer_.isActive(); }
+
+signals:
+    void pagesChanged();
+    void selectedDotIndexChanged(int dot);
+    void isMarkdownPreviewChanged(bool preview);
+
+private:
+    QuickNotePage* pageForDot(std::int64_t dot);
+    void scheduleDebouncedSave();
+    void persistPages();
+
+    PortableStorage& storage_;
+    QList<QuickNotePage> pages_;
+    int selectedDotIndex_ = 0;
+    bool isMarkdownPreview_ = false;
+    QTimer saveTimer_;
+};
+
+} // namespace qm

@@ -1,0 +1,179 @@
+#include "app/Modules/Snippets/SnippetEditorSheet.hpp"
+
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "core/Engines/SnippetMatcher.hpp"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+const QStringList tokenTexts = {QStringLiteral("{{date}}"), QStringLiteral("{{time}}"),
+                                QStringLiteral("{{clipboard}}")};
+
+QuietLabel* fieldLabel(const QString& text, QWidget* parent)
+{
+    return new QuietLabel(text, 11.5, QFont::Medium, &QuietAppearance::secondary, parent);
+}
+
+QVBoxLayout* group(QWidget* label, QWidget* field)
+{
+    auto* box = new QVBoxLayout();
+    box->setSpacing(4);
+    box->addWidget(label);
+    box->addWidget(field);
+    return box;
+}
+
+} // namespace
+
+SnippetEditorSheet::SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher& matcher, bool isNew,
+                                       std::function<void(const TextSnippet&)> onSave, std::function<void()> onCancel,
+                                       QWidget* parent)
+    : QDialog(parent), draft_(draft), matcher_(matcher), onSave_(std::move(onSave)), onCancel_(std::move(onCancel))
+{
+    const QString headingText = isNew ? QStringLiteral("New Snippet") : QStringLiteral("Edit Snippet");
+    setWindowTitle(headingText);
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(460);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    heading_ = new QuietLabel(headingText, 16, QFont::DemiBold, &QuietAppearance::primary, this);
+    column->addWidget(heading_);
+
+    auto* form = new QVBoxLayout();
+    form->setSpacing(10);
+    title_ = new QLineEdit(draft_.title, this);
+    title_->setPlaceholderText(QStringLiteral("e.g. Polite Sign-off"));
+    form->addLayout(group(fieldLabel(QStringLiteral("Title"), this), title_));
+    trigger_ = new QLineEdit(draft_.trigger, this);
+    trigger_->setPlaceholderText(QStringLiteral("e.g. ;sig"));
+    form->addLayout(group(fieldLabel(QStringLiteral("Trigger"), this), trigger_));
+
+    auto* expansionHeader = new QHBoxLayout();
+    expansionHeader->addWidget(fieldLabel(QStringLiteral("Expansion Template"), this));
+    expansionHeader->addStretch(1);
+    auto* tokenRow = new QHBoxLayout();
+    tokenRow->setSpacing(6);
+    for (const QString& token : tokenTexts) {
+        auto* button = new QuietButton(QuietButtonStyle::Variant::subtle, token, this);
+        button->setLabelFont(QuietAppearance::font(10.5));
+        connect(button, &QAbstractButton::clicked, this, [this, token] { appendToken(token); });
+        tokenRow->addWidget(button);
+        tokens_ << button;
+    }
+    expansionHeader->addLayout(tokenRow);
+    expansion_ = new QPlainTextEdit(draft_.expansion, this);
+    expansion_->setFont(QuietAppearance::font(12.5));
+    expansion_->setFixedHeight(96);
+    expansion_->setTabChangesFocus(true);
+    expansion_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid rgba(127,127,127,0.35); "
+                                             "border-radius: 6px; padding: 6px; }"));
+    auto* expansionGroup = new QVBoxLayout();
+    expansionGroup->setSpacing(4);
+    expansionGroup->addLayout(expansionHeader);
+    expansionGroup->addWidget(expansion_);
+    form->addLayout(expansionGroup);
+
+    auto* card = new QuietCard(10, 8, this);
+    auto* cardColumn = card->vertical(4);
+    cardColumn->addWidget(
+        new QuietLabel(QStringLiteral("Live Preview"), 10.5, QFont::DemiBold, &QuietAppearance::secondary, card));
+    preview_ = new QuietLabel(QString(), 12, QFont::Normal, &QuietAppearance::primary, card);
+    preview_->setWordWrap(true);
+    cardColumn->addWidget(preview_);
+    form->addWidget(card);
+    column->addLayout(form);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    cancel_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Cancel"), this);
+    save_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Save"), this);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(save_);
+    column->addLayout(buttons);
+
+    connect(title_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        draft_.title = text;
+        draftChanged();
+    });
+    connect(trigger_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        draft_.trigger = text;
+        draftChanged();
+    });
+    connect(expansion_, &QPlainTextEdit::textChanged, this, [this] {
+        draft_.expansion = expansion_->toPlainText();
+        draftChanged();
+    });
+    connect(cancel_, &QAbstractButton::clicked, this, &SnippetEditorSheet::reject);
+    connect(save_, &QAbstractButton::clicked, this, [this] {
+        if (canSave(draft_) && onSave_) {
+            finished_ = true;
+            onSave_(saved(draft_));
+        }
+    });
+    draftChanged();
+}
+
+bool SnippetEditorSheet::canSave(const TextSnippet& draft)
+{
+    return !draft.title.trimmed().isEmpty() && !draft.trigger.trimmed().isEmpty() && !draft.expansion.isEmpty();
+}
+
+TextSnippet SnippetEditorSheet::saved(const TextSnippet& draft)
+{
+    TextSnippet snippet = draft;
+    snippet.title = draft.title.trimmed();
+    snippet.trigger = draft.trigger.trimmed();
+    return snippet;
+}
+
+QString SnippetEditorSheet::heading() const { return heading_->text(); }
+
+QAbstractButton* SnippetEditorSheet::tokenButton(int index) const { return tokens_.value(index); }
+
+QAbstractButton* SnippetEditorSheet::saveButton() const { return save_; }
+
+QAbstractButton* SnippetEditorSheet::cancelButton() const { return cancel_; }
+
+QString SnippetEditorSheet::previewText() const { return preview_->text(); }
+
+void SnippetEditorSheet::refreshPreview() { preview_->setText(matcher_.expandTokens(draft_.expansion)); }
+
+void SnippetEditorSheet::appendToken(const QString& token)
+{
+    // At the end, whatever the caret: the editor's text is the draft's.
+    expansion_->setPlainText(draft_.expansion + token);
+    expansion_->moveCursor(QTextCursor::End);
+}
+
+void SnippetEditorSheet::draftChanged()
+{
+    save_->setEnabled(canSave(draft_));
+    refreshPreview();
+}
+
+void SnippetEditorSheet::reject()
+{
+    // Cancel, Escape or the window's close button: nothing is stored.
+    if (!finished_) {
+        finished_ = true;
+        if (onCancel_) {
+            onCancel_();
+        }
+    }
+    QDialog::reject();
+}
+
+} // namespace qm

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/Storage/TextSnippet.hpp"
+
+#include <QDialog>
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace qm {
+
+class QuietButton;
+class QuietLabel;
+class SnippetMatcher;
+
+// The dialog in which one snippet is written: title, trigger and expansion template
+// (with buttons that append the tokens) over a live preview of the expanded text. It
+// stores nothing: Save hands the trimmed draft to its owner, who closes it.
+class SnippetEditorSheet final : public QDialog {
+    Q_OBJECT
+public:
+    SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher& matcher, bool isNew,
+                       std::function<void(const TextSnippet&)> onSave, std::function<void()> onCancel,
+                       QWidget* parent = nullptr);
+
+    const TextSnippet& draft() const { return draft_; }
+    // Title and trigger not blank, expansion not empty (blanks count).
+    static bool canSave(const TextSnippet& draft);
+    // The draft as saved: title and trigger trimmed, the expansion as typed.
+    static TextSnippet saved(const TextSnippet& draft);
+
+    // --- parts, for tests
+    QString heading() const;
+    QLineEdit* titleField() const { return title_; }
+    QLineEdit* triggerField() const { return trigger_; }
+    QPlainTextEdit* expansionEditor() const { return expansion_; }
+    QAbstractButton* tokenButton(int index) const; // {{date}}, {{time}}, {{clipboard}}
+    QAbstractButton* saveButton() const;
+    QAbstractButton* cancelButton() const;
+    QString previewText() const;
+
+    // The preview reads the clipboard provider again (its text changed).
+    void refreshPreview();
+
+protected:
+    void reject() override;
+
+private:
+    void appendToken(const QString& token);
+    void draftChanged();
+
+    TextSnippet draft_;
+    SnippetMatcher& matcher_;
+    std::function<void(const TextSnippet&)> onSave_;
+    std::function<void()> onCancel_;
+    QuietLabel* heading_ = nullptr;
+    QLineEdit* title_ = nullptr;
+    QLineEdit* trigger_ = nullptr;
+    QPlainTextEdit* expansion_ = nullptr;
+    QList<QuietButton*> tokens_;
+    QuietLabel* preview_ = nullptr;
+    QuietButton* save_ = nullptr;
+    QuietButton* cancel_ = nullptr;
+    bool finished_ = false;
+};
+
+} // namespace qm

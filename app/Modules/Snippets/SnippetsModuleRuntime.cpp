@@ -1,0 +1,423 @@
+#include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
+
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/ModuleContext.hpp"
+#include "app/App/PermissionManager.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/Snippets/SnippetEditorSheet.hpp"
+#include "app/Modules/Snippets/SnippetExpander.hpp"
+#include "app/Modules/Snippets/SnippetPickerView.hpp"
+#include "app/Modules/Snippets/SnippetTexts.hpp"
+#include "app/Modules/Snippets/SnippetsSettingsView.hpp"
+#include "app/Modules/Snippets/SnippetsStore.hpp"
+#include "platform/Clipboard.hpp"
+#include "platform/EventPoster.hpp"
+#include "platform/PanelWindowing.hpp"
+#include "platform/SecureInputProbe.hpp"
+
+#include <QPointer>
+#include <array>
+
+namespace qm {
+
+namespace {
+
+FloatingPanelConfiguration pickerConfiguration()
+{
+    return FloatingPanelConfiguration{
+        GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow, 16, true, true, true, true};
+}
+
+bool clearsBuffer(TapKey key)
+{
+    switch (key) {
+    case TapKey::escape:
+    case TapKey::left:
+    case TapKey::right:
+    case TapKey::up:
+    case TapKey::down:
+    case TapKey::home:
+    case TapKey::end:
+    case TapKey::pageUp:
+    case TapKey::pageDown:
+    case TapKey::forwardDelete:
+        return true;
+    case TapKey::other:
+    case TapKey::backspace:
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+SnippetsModuleRuntime::SnippetsModuleRuntime(ModuleContext& context, QObject* parent)
+    : ModuleRuntimeProtocol(parent)
+    , context_(context)
+    , store_(std::make_unique<SnippetsStore>(&context.storage()))
+    // The C locale writes dates and times with Western digits on the Gregorian calendar.
+    , matcher_(matcherCapacity, QLocale::c(), {}, [this] { return clipboardText_; })
+    , picker_(std::make_unique<FloatingPanelController>(pickerConfiguration(), *context.platform().screens,
+                                                        *context.platform().panelWindowing))
+    , expander_(std::make_unique<SnippetExpander>(*context.platform().clipboard, *context.platform().eventPoster,
+                                                  context.clipboardCaptureGate()))
+{
+    matcher_.setSnippets(store_->snippets());
+    connect(store_.get(), &SnippetsStore::snippetsChanged, this, &SnippetsModuleRuntime::snippetsChanged);
+    expansionTimer_.setSingleShot(true);
+    expansionTimer_.setInterval(expansionDelayMs);
+    expansionTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&expansionTimer_, &QTimer::timeout, this, &SnippetsModuleRuntime::performAutoExpansion);
+    connect(expander_.get(), &SnippetExpander::failed, this, [this](SnippetExpander::Failure failure) {
+        context_.toastManager().showMessage(failure == SnippetExpander::Failure::clipboardSecret
+                                                ? QStringLiteral("The clipboard holds a secret, so the snippet was "
+                                                                 "not inserted over it.")
+                                                : QStringLiteral("The clipboard did not answer, so the snippet was "
+                                                                 "not inserted."),
+                                            QStringLiteral("exclamationmark.triangle"), true, failureToastSeconds);
+    });
+    connect(expander_.get(), &SnippetExpander::isBusyChanged, this, [this](bool busy) {
+        if (!busy) {
+            setExpanding(false);
+        }
+    });
+    if (KeyboardTap* tap = context.platform().keyboardTap.get()) {
+        connect(tap, &KeyboardTap::listeningChanged, this, [this](bool listening) {
+            // The X server stopped our listening (it went away): the tile says so.
+            if (!listening && listener_) {
+                teardownEventTap();
+                listenerRefused_ = true;
+                emit controlCenterStateChanged();
+            }
+        });
+    }
+}
+
+SnippetsModuleRuntime::~SnippetsModuleRuntime()
+{
+    listener_.reset();
+    picker_->onDismiss = nullptr;
+}
+
+// ------------------------------------------------------------------ state
+
+void SnippetsModuleRuntime::setRunning(bool running)
+{
+    if (isRunning_ == running) {
+        return;
+    }
+    isRunning_ = running;
+    emit isRunningChanged(running);
+    emit controlCenterStateChanged();
+}
+
+void SnippetsModuleRuntime::setListener(std::unique_ptr<KeyboardTap::Subscription> listener)
+{
+    const bool wasActive = listener_ != nullptr;
+    listener_ = std::move(listener);
+    if (wasActive != (listener_ != nullptr)) {
+        emit isListenerActiveChanged(listener_ != nullptr);
+        emit controlCenterStateChanged();
+    }
+}
+
+void SnippetsModuleRuntime::setExpanding(bool expanding)
+{
+    if (isExpanding_ == expanding) {
+        return;
+    }
+    isExpanding_ = expanding;
+    emit isExpandingChanged(expanding);
+}
+
+void SnippetsModuleRuntime::snippetsChanged()
+{
+    matcher_.setSnippets(store_->snippets());
+    emit controlCenterStateChanged();
+    emit commandPaletteItemsChanged();
+}
+
+std::optional<ControlCenterModuleState> SnippetsModuleRuntime::controlCenterState() const
+{
+    ControlCenterModuleState state;
+    state.isActive = isRunning_ && isListenerActive();
+    state.statusText = isListenerActive() ? QString::number(store_->enabledCount()) + QStringLiteral(" active")
+                                          : QStringLiteral("Needs Accessibility");
+    return state;
+}
+
+// ------------------------------------------------------------------ lifecycle
+
+void SnippetsModuleRuntime::start()
+{
+    setRunning(true);
+    store_->reload();
+    matcher_.clearBuffer();
+    installEventTapIfPermitted();
+}
+
+void SnippetsModuleRuntime::stop()
+{
+    setRunning(false);
+    teardownEventTap();
+    matcher_.clearBuffer();
+    picker_->dismiss();
+}
+
+void SnippetsModuleRuntime::reloadConfiguration()
+{
+    store_->reload();
+    matcher_.clearBuffer();
+    if (isRunning_ && !listener_) {
+        installEventTapIfPermitted();
+    }
+}
+
+void SnippetsModuleRuntime::refreshEventTap()
+{
+    if (isRunning_ && !listener_) {
+        installEventTapIfPermitted();
+    }
+}
+
+void SnippetsModuleRuntime::installEventTapIfPermitted()
+{
+    teardownEventTap();
+    listenerRefused_ = false;
+    KeyboardTap* tap = context_.platform().keyboardTap.get();
+    if (!tap || !context_.permissionManager().isAccessibilityGranted()) {
+        emit controlCenterStateChanged();
+        return;
+    }
+    KeyboardTap::Handlers handlers;
+    handlers.key = [this](const TapKeyEvent& event) { handleKey(event); };
+    handlers.button = [this](const TapButtonEvent& event) { handleButton(event); };
+    auto subscription = tap->subscribe(std::move(handlers));
+    if (!tap->isListening()) {
+        listenerRefused_ = true;
+        emit controlCenterStateChanged();
+        return;
+    }
+    setListener(std::move(subscription));
+}
+
+void SnippetsModuleRuntime::teardownEventTap() { setListener(nullptr); }
+
+// ------------------------------------------------------------------ key handling
+
+void SnippetsModuleRuntime::handleKey(const TapKeyEvent& event)
+{
+    // Our own BackSpaces and pastes (and the clipboard module's) are taken out of the
+    // poster's log whenever they come by, so that none is left to be mistaken later
+    // for a key of the user's.
+    if (EventPoster* poster = context_.platform().eventPoster.get()) {
+        if (poster->postedKeys().takeIfPosted(PostedKey{event.nativeKeyCode, event.pressed})) {
+            return;
+        }
+    }
+    if (!event.pressed || !isRunning_ || isExpanding_) {
+        return;
+    }
+    const TapModifiers& held = event.modifiers;
+    SecureInputProbe* secure = context_.platform().secureInput.get();
+    if (held.control || held.option || held.command || (secure && secure->isSecureInputLikely())) {
+        matcher_.clearBuffer();
+        return;
+    }
+    if (event.key == TapKey::backspace) {
+        matcher_.recordBackspace();
+        return;
+    }
+    if (clearsBuffer(event.key)) {
+        matcher_.clearBuffer();
+        return;
+    }
+    if (event.textLength < 1) {
+        return;
+    }
+    // Return is buffered as a line feed, a word boundary for the matcher.
+    std::array<char16_t, TapKeyEvent::maxTextUnits> text = event.textUnits;
+    for (int i = 0; i < event.textLength; ++i) {
+        if (text[i] == u'\r') {
+            text[i] = u'\n';
+        }
+    }
+    matcher_.recordTypedText(QStringView(text.data(), event.textLength));
+    if (auto match = matcher_.match()) {
+        // The one moment worth a round trip: is the keyboard someone else's?
+        if (secure && secure->isSecureInputActive()) {
+            matcher_.clearBuffer();
+            return;
+        }
+        beginExpansion(*match);
+    }
+}
+
+void SnippetsModuleRuntime::handleButton(const TapButtonEvent& event)
+{
+    // Left and right clicks move the caret or open menus; the wheel (4 to 7) does neither.
+    if (event.pressed && (event.button == 1 || event.button == 3)) {
+        matcher_.clearBuffer();
+    }
+}
+
+// ------------------------------------------------------------------ expansion
+
+void SnippetsModuleRuntime::beginExpansion(const SnippetMatch& match)
+{
+    matcher_.clearBuffer();
+    setExpanding(true);
+    pendingMatch_ = match;
+    // The clipboard is read while the 25 ms pass.
+    expander_->prepare();
+    expansionTimer_.start();
+}
+
+void SnippetsModuleRuntime::performAutoExpansion()
+{
+    std::optional<SnippetMatch> match = std::move(pendingMatch_);
+    pendingMatch_.reset();
+    if (!match || !isRunning_) {
+        expander_->cancel();
+        setExpanding(false);
+        return;
+    }
+    const QString expansion = match->snippet.expansion;
+    expander_->expand(match->backspaceCount, [this, expansion](const std::optional<QString>& clipboardText) {
+        clipboardText_ = clipboardText;
+        return matcher_.expandTokens(expansion);
+    });
+}
+
+void SnippetsModuleRuntime::insertSnippetManually(const TextSnippet& snippet)
+{
+    picker_->dismiss();
+    if (!context_.permissionManager().isAccessibilityGranted()) {
+        // Nothing can be pasted for the user: the text waits on the clipboard.
+        refreshClipboardText();
+        context_.copyToClipboard(matcher_.expandTokens(snippet.expansion), true);
+        return;
+    }
+    setExpanding(true);
+    const QString expansion = snippet.expansion;
+    expander_->insert([this, expansion](const std::optional<QString>& clipboardText) {
+        clipboardText_ = clipboardText;
+        return matcher_.expandTokens(expansion);
+    });
+}
+
+// ------------------------------------------------------------------ clipboard text
+
+void SnippetsModuleRuntime::refreshClipboardText()
+{
+    Clipboard* clipboard = context_.platform().clipboard.get();
+    if (!clipboard || clipboardTextCount_ == clipboard->changeCount()) {
+        return;
+    }
+    const std::uint64_t count = clipboard->changeCount();
+    QPointer<SnippetsModuleRuntime> self(this);
+    clipboard->read(
+        [](const QStringList& offered) {
+            QStringList wanted;
+            for (const QString& type : ClipboardContents::textTypes()) {
+                if (offered.contains(type)) {
+                    wanted << type;
+                }
+            }
+            return wanted;
+        },
+        this,
+        [this, count](ClipboardReadResult result) {
+            clipboardTextCount_ = count;
+            std::optional<QString> text;
+            if (const auto* contents = std::get_if<ClipboardContents>(&result)) {
+                text = contents->text();
+            }
+            if (clipboardText_ != text) {
+                clipboardText_ = text;
+                emit clipboardTextChanged();
+            }
+        });
+}
+
+// ------------------------------------------------------------------ surfaces
+
+void SnippetsModuleRuntime::triggerPrimaryAction()
+{
+    if (picker_->isVisible()) {
+        picker_->dismiss();
+        return;
+    }
+    store_->reload();
+    store_->setSearchQuery(QString());
+    refreshClipboardText();
+    QPointer<SnippetsModuleRuntime> self(this);
+    picker_->setContent(std::make_unique<SnippetPickerView>(
+        *this,
+        [self](const TextSnippet& snippet) {
+            if (self) {
+                self->insertSnippetManually(snippet);
+            }
+        },
+        [self] {
+            if (self) {
+                self->picker_->dismiss();
+            }
+        }));
+    picker_->showCentered(QSizeF(pickerWidth, pickerHeight), pickerVerticalRatio);
+}
+
+std::unique_ptr<QWidget> SnippetsModuleRuntime::makeSettingsView()
+{
+    return std::make_unique<SnippetsSettingsView>(*this);
+}
+
+QList<CommandPaletteItem> SnippetsModuleRuntime::commandPaletteItems(const QString& query)
+{
+    const QString needle = query.trimmed().toLower();
+    QPointer<SnippetsModuleRuntime> self(this);
+    QList<CommandPaletteItem> items;
+    items << CommandPaletteItem{
+        .id = QStringLiteral("snippets.picker.open"),
+        .title = QStringLiteral("Open Text Snippets"),
+        .subtitle = QString::number(store_->enabledCount()) + QStringLiteral(" enabled triggers"),
+        .sfSymbol = QStringLiteral("text.badge.checkmark"),
+        .moduleID = ModuleID::snippets,
+        .badge = std::nullopt,
+        .keywords = {QStringLiteral("snippets"), QStringLiteral("text"), QStringLiteral("expand"),
+                     QStringLiteral("templates")},
+        .action =
+            [self] {
+                if (self) {
+                    self->triggerPrimaryAction();
+                }
+            },
+    };
+    for (const TextSnippet& snippet : store_->snippets()) {
+        if (!snippet.isEnabled) {
+            continue;
+        }
+        if (!needle.isEmpty() && !snippet.title.toLower().contains(needle)
+            && !snippet.trigger.toLower().contains(needle)) {
+            continue;
+        }
+        items << CommandPaletteItem{
+            .id = QStringLiteral("snippets.item.") + snippet.id.toString(QUuid::WithoutBraces).toUpper(),
+            .title = snippet.title,
+            .subtitle = SnippetTexts::oneLine(matcher_.expandTokens(snippet.expansion)),
+            .sfSymbol = QStringLiteral("text.insert"),
+            .moduleID = ModuleID::snippets,
+            .badge = snippet.trigger,
+            .keywords = {snippet.trigger, QStringLiteral("snippet")},
+            .action =
+                [self, snippet] {
+                    if (self) {
+                        self->insertSnippetManually(snippet);
+                    }
+                },
+        };
+    }
+    return items;
+}
+
+} // namespace qm

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "app/App/ModuleRuntimeProtocol.hpp"
+#include "core/Engines/SnippetMatch.hpp"
+#include "core/Engines/SnippetMatcher.hpp"
+#include "platform/KeyboardTap.hpp"
+
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+namespace qm {
+
+class FloatingPanelController;
+class ModuleContext;
+class SnippetExpander;
+class SnippetsStore;
+
+// The text-snippet module: listens to the keys typed in every application and, when
+// they end with the trigger of an enabled snippet, replaces the trigger with the
+// snippet's text; its hot key, tile and first palette row open the snippet picker.
+// Main thread only.
+class SnippetsModuleRuntime final : public ModuleRuntimeProtocol {
+    Q_OBJECT
+public:
+    static constexpr int matcherCapacity = 64;
+    // From the key that completes a trigger to the deletion of the trigger.
+    static constexpr int expansionDelayMs = 25;
+    static constexpr double pickerWidth = 540;
+    static constexpr double pickerHeight = 400;
+    static constexpr double pickerVerticalRatio = 0.58;
+    static constexpr double failureToastSeconds = 3.0;
+
+    // The context outlives the runtime.
+    explicit SnippetsModuleRuntime(ModuleContext& context, QObject* parent = nullptr);
+    ~SnippetsModuleRuntime() override;
+
+    // --- the module contract
+    ModuleID moduleID() const override { return ModuleID::snippets; }
+    bool isRunning() const override { return isRunning_; }
+    std::optional<ControlCenterModuleState> controlCenterState() const override;
+    void start() override;
+    void stop() override;
+    void reloadConfiguration() override;
+    // Opens the picker, or closes it when it is open.
+    void triggerPrimaryAction() override;
+    std::unique_ptr<QWidget> makeSettingsView() override;
+    QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
+
+    // Listens when running without a listener (the desktop may allow it now).
+    void refreshEventTap();
+    // Pastes the snippet's text into the focused application (no trigger to delete).
+    void insertSnippetManually(const TextSnippet& snippet);
+
+    bool isListenerActive() const { return listener_ != nullptr; }
+    bool isExpanding() const { return isExpanding_; }
+    // The listener's subscription was refused although the desktop session allows it
+    // (the X server lacks what listening needs).
+    bool isListenerRefused() const { return listenerRefused_; }
+
+    // --- parts, for the views and tests
+    SnippetsStore& store() const { return *store_; }
+    SnippetMatcher& matcher() { return matcher_; }
+    FloatingPanelController& pickerController() const { return *picker_; }
+    SnippetExpander& expander() const { return *expander_; }
+    ModuleContext& context() const { return context_; }
+    // The clipboard's text as last read (what "{{clipboard}}" previews show).
+    const std::optional<QString>& clipboardText() const { return clipboardText_; }
+    // Reads the clipboard's text again when it changed since the last read.
+    void refreshClipboardText();
+
+signals:
+    void isRunningChanged(bool running);
+    void isListenerActiveChanged(bool active);
+    void isExpandingChanged(bool expanding);
+    void clipboardTextChanged();
+
+private:
+    void installEventTapIfPermitted();
+    void teardownEventTap();
+    void handleKey(const TapKeyEvent& event);
+    void handleButton(const TapButtonEvent& event);
+    void beginExpansion(const SnippetMatch& match);
+    void performAutoExpansion();
+    void setRunning(bool running);
+    void setListener(std::unique_ptr<KeyboardTap::Subscription> listener);
+    void setExpanding(bool expanding);
+    void snippetsChanged();
+
+    ModuleContext& context_;
+    bool isRunning_ = false;
+    bool isExpanding_ = false;
+    bool listenerRefused_ = false;
+    std::unique_ptr<SnippetsStore> store_;
+    SnippetMatcher matcher_;
+    std::unique_ptr<FloatingPanelController> picker_;
+    std::unique_ptr<SnippetExpander> expander_;
+    std::unique_ptr<KeyboardTap::Subscription> listener_;
+    std::optional<SnippetMatch> pendingMatch_;
+    QTimer expansionTimer_;
+    std::optional<QString> clipboardText_;
+    std::optional<std::uint64_t> clipboardTextCount_; // the change count it was read at
+};
+
+} // namespace qm

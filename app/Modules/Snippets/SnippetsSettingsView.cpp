@@ -1,0 +1,350 @@
+#include "app/Modules/Snippets/SnippetsSettingsView.hpp"
+
+#include "app/App/ModuleContext.hpp"
+#include "app/App/PermissionManager.hpp"
+#include "app/Modules/Snippets/InlineCodeLabel.hpp"
+#include "app/Modules/Snippets/SnippetEditorSheet.hpp"
+#include "app/Modules/Snippets/SnippetTexts.hpp"
+#include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
+#include "app/Modules/Snippets/SnippetsStore.hpp"
+#include "app/Modules/Snippets/TriggerKeyCap.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "app/UI/DesignSystem/QuietDivider.hpp"
+#include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/QuietSwitch.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+const QString permissionText = QStringLiteral(
+    "Snippets need an X11 session with an EWMH window manager and the XTest extension to listen for triggers and "
+    "type their text.");
+const QString refusedText =
+    QStringLiteral("The X server does not let Quillmoor listen to the keyboard: it lacks the `RECORD` extension.");
+
+// The faint rounded surface of one snippet row.
+class RowSurface final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 8, 8);
+        painter.fillPath(shape, QuietAppearance::primaryAt(QuietAppearance::appearancePalette(this), 0.025));
+    }
+};
+
+QuietButton* symbolButton(const QString& symbol, QuietButton::ColorFunction color, QWidget* parent)
+{
+    auto* button = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), parent);
+    button->setSymbol(symbol, 12);
+    if (color) {
+        button->setSymbolColor(std::move(color));
+    }
+    return button;
+}
+
+} // namespace
+
+SnippetsSettingsView::SnippetsSettingsView(SnippetsModuleRuntime& runtime, QWidget* parent)
+    : QWidget(parent), runtime_(&runtime)
+{
+    setLayoutDirection(runtime.context().localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    banner_ = buildBanner();
+    column->addWidget(banner_);
+    column->addWidget(buildSnippetCard());
+    column->addStretch(1);
+
+    connect(&runtime.store(), &SnippetsStore::snippetsChanged, this, &SnippetsSettingsView::scheduleRebuild);
+    connect(&runtime, &SnippetsModuleRuntime::clipboardTextChanged, this, &SnippetsSettingsView::scheduleRebuild);
+    connect(&runtime, &SnippetsModuleRuntime::controlCenterStateChanged, this, &SnippetsSettingsView::refreshBanner);
+    connect(&runtime.context().permissionManager(), &PermissionManager::isAccessibilityGrantedChanged, this,
+            &SnippetsSettingsView::refreshBanner);
+    refreshBanner();
+    rebuildRows();
+}
+
+SnippetsSettingsView::~SnippetsSettingsView() { closeEditor(); }
+
+TextSnippet SnippetsSettingsView::newSnippet()
+{
+    TextSnippet snippet;
+    snippet.id = QUuid::createUuid();
+    snippet.schemaVersion = 1;
+    snippet.trigger = QStringLiteral(";");
+    snippet.isEnabled = true;
+    snippet.updatedAt = QDateTime::currentDateTimeUtc();
+    return snippet;
+}
+
+void SnippetsSettingsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!runtime_) {
+        return;
+    }
+    runtime_->context().permissionManager().refreshStatus();
+    runtime_->refreshEventTap();
+    runtime_->refreshClipboardText();
+    refreshBanner();
+}
+
+// ------------------------------------------------------------------ banner
+
+QWidget* SnippetsSettingsView::buildBanner()
+{
+    auto* card = new QuietCard(14, 10, this);
+    auto* row = card->horizontal(12);
+    row->addWidget(new SymbolView(QStringLiteral("hand.raised"), 16, &QuietPalette::warning, card));
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    texts->addWidget(new QuietLabel(QStringLiteral("Accessibility Permission Required"), 13, QFont::DemiBold,
+                                    &QuietAppearance::primary, card));
+    bannerDescription_ = new InlineCodeLabel(permissionText, 11.5, &QuietAppearance::secondary, card);
+    texts->addWidget(bannerDescription_);
+    row->addLayout(texts, 1);
+    bannerButton_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Show Requirements"), card);
+    connect(bannerButton_, &QAbstractButton::clicked, this, [this] {
+        if (!runtime_) {
+            return;
+        }
+        PermissionManager& permissions = runtime_->context().permissionManager();
+        permissions.requestAccessibilityPrompt();
+        permissions.openAccessibilitySettings();
+    });
+    row->addWidget(bannerButton_);
+    return card;
+}
+
+void SnippetsSettingsView::refreshBanner()
+{
+    if (!runtime_) {
+        return;
+    }
+    const bool granted = runtime_->context().permissionManager().isAccessibilityGranted();
+    const bool refused = granted && runtime_->isListenerRefused();
+    banner_->setVisible(!granted || refused);
+    bannerDescription_->setSourceText(refused ? refusedText : permissionText);
+    bannerButton_->setVisible(!refused);
+}
+
+bool SnippetsSettingsView::showsBanner() const { return banner_->isVisibleTo(this); }
+
+QString SnippetsSettingsView::bannerDescription() const { return bannerDescription_->sourceText(); }
+
+QAbstractButton* SnippetsSettingsView::bannerButton() const { return bannerButton_; }
+
+// ------------------------------------------------------------------ snippets
+
+QWidget* SnippetsSettingsView::buildSnippetCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    auto* column = card->vertical(12);
+    auto* header = new QHBoxLayout();
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    texts->addWidget(
+        new QuietLabel(QStringLiteral("Text Snippets"), 14, QFont::DemiBold, &QuietAppearance::primary, card));
+    texts->addWidget(new InlineCodeLabel(
+        QStringLiteral("Memory-only trigger matcher. Automatically pauses while another program holds the keyboard, "
+                       "as screen lockers and password prompts do (`XGrabKeyboard`)."),
+        11.5, &QuietAppearance::secondary, card));
+    header->addLayout(texts, 1);
+    addButton_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Add Snippet"), card);
+    addButton_->setSymbol(QStringLiteral("plus"), 12);
+    connect(addButton_, &QAbstractButton::clicked, this, [this] { openEditor(newSnippet(), true); });
+    header->addWidget(addButton_, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+    column->addWidget(new QuietDivider(0.45, card));
+
+    empty_ = new QuietEmptyState(
+        QStringLiteral("text.badge.checkmark"), QStringLiteral("No Snippets Yet"),
+        QStringLiteral("Create a trigger like `;date` or `;sig` to expand templates anywhere."),
+        QStringLiteral("Restore Defaults"),
+        [this] {
+            if (runtime_) {
+                runtime_->store().resetToDefaults();
+            }
+        },
+        card);
+    column->addWidget(empty_);
+
+    listBox_ = new QWidget(card);
+    auto* list = new QVBoxLayout(listBox_);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    rowsLayout_ = new QVBoxLayout();
+    rowsLayout_->setSpacing(8);
+    list->addLayout(rowsLayout_);
+    auto* footer = new QHBoxLayout();
+    footer->setContentsMargins(0, 4, 0, 0);
+    footer->addWidget(new InlineCodeLabel(QStringLiteral("Tokens: `{{date}}` `{{time}}` `{{clipboard}}`"), 11,
+                                          &QuietAppearance::tertiary, listBox_),
+                      1);
+    restoreDefaults_ = new QuietButton(QuietButtonStyle::Variant::ghost, QStringLiteral("Restore Defaults"), listBox_);
+    connect(restoreDefaults_, &QAbstractButton::clicked, this, [this] {
+        if (runtime_) {
+            runtime_->store().resetToDefaults();
+        }
+    });
+    footer->addWidget(restoreDefaults_);
+    list->addLayout(footer);
+    column->addWidget(listBox_);
+    return card;
+}
+
+QWidget* SnippetsSettingsView::buildRow(const TextSnippet& snippet, Row& row)
+{
+    auto* surface = new RowSurface(listBox_);
+    auto* line = new QHBoxLayout(surface);
+    line->setContentsMargins(8, 8, 8, 8);
+    line->setSpacing(12);
+    row.toggle = new QuietSwitch(surface);
+    row.toggle->setChecked(snippet.isEnabled);
+    connect(row.toggle, &QAbstractButton::clicked, this, [this, snippet] {
+        if (runtime_) {
+            runtime_->store().toggleEnabled(snippet);
+        }
+    });
+    line->addWidget(row.toggle, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(3);
+    auto* first = new QHBoxLayout();
+    first->setSpacing(8);
+    first->addWidget(new QuietLabel(snippet.title, 13, QFont::Medium, &QuietAppearance::primary, surface));
+    first->addWidget(new TriggerKeyCap(snippet.trigger, QFont::DemiBold, QMargins(7, 2, 7, 2), surface));
+    first->addStretch(1);
+    texts->addLayout(first);
+    row.preview = SnippetTexts::withReturnSymbols(runtime_->matcher().expandTokens(snippet.expansion));
+    texts->addWidget(new QuietLabel(row.preview, 11, QFont::Normal, &QuietAppearance::secondary, surface));
+    line->addLayout(texts, 1);
+
+    auto* edit = symbolButton(QStringLiteral("pencil"), {}, surface);
+    connect(edit, &QAbstractButton::clicked, this, [this, snippet] { openEditor(snippet, false); });
+    line->addWidget(edit, 0, Qt::AlignVCenter);
+    auto* remove = symbolButton(QStringLiteral("trash"), &QuietPalette::critical, surface);
+    const QUuid id = snippet.id;
+    connect(remove, &QAbstractButton::clicked, this, [this, id] {
+        if (runtime_) {
+            runtime_->store().deleteSnippet(id);
+        }
+    });
+    line->addWidget(remove, 0, Qt::AlignVCenter);
+    row.edit = edit;
+    row.remove = remove;
+    row.snippet = snippet;
+    row.widget = surface;
+    return surface;
+}
+
+void SnippetsSettingsView::scheduleRebuild()
+{
+    // A row's own button may be reporting this change: rows go after it returns.
+    if (rebuildPending_) {
+        return;
+    }
+    rebuildPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        rebuildPending_ = false;
+        rebuildRows();
+    });
+}
+
+void SnippetsSettingsView::rebuildRows()
+{
+    for (Row& row : rows_) {
+        delete row.widget;
+    }
+    rows_.clear();
+    if (!runtime_) {
+        return;
+    }
+    for (const TextSnippet& snippet : runtime_->store().snippets()) {
+        Row row;
+        rowsLayout_->addWidget(buildRow(snippet, row));
+        rows_ << row;
+    }
+    const bool empty = rows_.isEmpty();
+    empty_->setVisible(empty);
+    listBox_->setVisible(!empty);
+}
+
+bool SnippetsSettingsView::showsEmptyState() const { return empty_->isVisibleTo(this); }
+
+QAbstractButton* SnippetsSettingsView::addButton() const { return addButton_; }
+
+QAbstractButton* SnippetsSettingsView::restoreDefaultsButton() const
+{
+    return showsEmptyState() ? empty_->actionButton() : static_cast<QAbstractButton*>(restoreDefaults_);
+}
+
+QString SnippetsSettingsView::rowTitle(int row) const { return rows_.value(row).snippet.title; }
+
+QString SnippetsSettingsView::rowPreview(int row) const { return rows_.value(row).preview; }
+
+QuietSwitch* SnippetsSettingsView::rowSwitch(int row) const { return rows_.value(row).toggle; }
+
+QAbstractButton* SnippetsSettingsView::rowEditButton(int row) const { return rows_.value(row).edit; }
+
+QAbstractButton* SnippetsSettingsView::rowDeleteButton(int row) const { return rows_.value(row).remove; }
+
+// ------------------------------------------------------------------ editor
+
+void SnippetsSettingsView::openEditor(const TextSnippet& snippet, bool isNew)
+{
+    if (!runtime_) {
+        return;
+    }
+    closeEditor();
+    editorIsNew_ = isNew;
+    runtime_->refreshClipboardText();
+    editor_ = new SnippetEditorSheet(
+        snippet, runtime_->matcher(), isNew,
+        [this](const TextSnippet& saved) {
+            if (runtime_) {
+                if (editorIsNew_) {
+                    runtime_->store().add(saved);
+                } else {
+                    runtime_->store().update(saved);
+                }
+            }
+            closeEditor();
+        },
+        [this] { QTimer::singleShot(0, this, [this] { closeEditor(); }); }, this);
+    connect(runtime_, &SnippetsModuleRuntime::clipboardTextChanged, editor_, &SnippetEditorSheet::refreshPreview);
+    editor_->open();
+}
+
+void SnippetsSettingsView::closeEditor()
+{
+    if (editor_) {
+        SnippetEditorSheet* sheet = editor_;
+        editor_ = nullptr;
+        sheet->hide();
+        sheet->deleteLater();
+    }
+}
+
+} // namespace qm

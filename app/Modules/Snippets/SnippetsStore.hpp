@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/Storage/TextSnippet.hpp"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+namespace qm {
+
+class PortableStorage;
+
+// The user's text snippets, shared by the listener, the picker and the settings page,
+// with the picker's search text. Every change is written to the snippets file at once
+// (a failed write keeps the change in memory; the next good write saves everything).
+// Main thread only.
+class SnippetsStore final : public QObject {
+    Q_OBJECT
+public:
+    // `storage` may be null: loads then change nothing and nothing is written.
+    explicit SnippetsStore(PortableStorage* storage, QObject* parent = nullptr);
+
+    const QList<TextSnippet>& snippets() const { return snippets_; }
+    const QString& searchQuery() const { return searchQuery_; }
+    void setSearchQuery(const QString& query);
+
+    // The list as the picker filters it: everything for a blank query, else the snippets
+    // whose title, trigger or raw expansion contains it, ignoring case, in list order.
+    QList<TextSnippet> filteredSnippets() const;
+    int enabledCount() const;
+
+    // Reads the file again (a backup import may have replaced it).
+    void reload();
+    // Appends the snippet as given.
+    void add(const TextSnippet& snippet);
+    // Replaces the snippet with the same id, stamped now; an unknown id changes nothing.
+    void update(const TextSnippet& snippet);
+    // Stores this copy with the flag flipped (its other fields as given).
+    void toggleEnabled(const TextSnippet& snippet);
+    // Removes every snippet with the id; the file is written even when none was there.
+    void deleteSnippet(const QUuid& id);
+    void resetToDefaults();
+
+signals:
+    void snippetsChanged();
+    void searchQueryChanged();
+
+private:
+    qsizetype indexOf(const QUuid& id) const;
+    void setSnippets(QList<TextSnippet> snippets);
+    void persist();
+
+    PortableStorage* storage_;
+    QList<TextSnippet> snippets_;
+    QString searchQuery_;
+};
+
+} // namespace qm

@@ -1,0 +1,48 @@
+#pragma once
+
+// Figures a benchmark times itself, one sample per call, and reports at the end as a
+// median (and a percentile) against its budget.
+
+#include "bench/DesktopBench.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qm::bench {
+
+struct Figure {
+    double budgetMs = 0; // 0: shown for information, no budget
+    std::vector<double> samplesMs;
+};
+
+// Every figure of the process, by name.
+inline std::map<std::string, Figure>& figures()
+{
+    static std::map<std::string, Figure> all;
+    return all;
+}
+
+inline double percentile(std::vector<double> samples, double p)
+{
+    if (samples.empty()) {
+        return 0;
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, static_cast<std::size_t>(p * static_cast<double>(samples.size())))];
+}
+
+// Times one call of `body` as a sample of the figure `name`.
+template <typename F> void record(const std::string& name, double budgetMs, F&& body)
+{
+    Figure& figure = figures()[name];
+    figure.budgetMs = budgetMs;
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    figure.samplesMs.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+} // namespace qm::bench

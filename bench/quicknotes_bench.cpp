@@ -1,0 +1,259 @@
+// The quick-notes figures, offscreen on the in-memory desktop: a keystroke in a page of
+// 10,000 lines until the scratchpad is painted, the Markdown preview of 10,000 lines until
+// painted, the counts of 1 MB of text, and the writes while someone types. Each figure
+// ends as one line: its median against its budget.
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/Modules/ModuleFactories.hpp"
+#include "app/Modules/QuickNotes/MarkdownPreviewContent.hpp"
+#include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
+#include "app/Modules/QuickNotes/TextStats.hpp"
+#include "bench/BenchFigures.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "platform/fake/FakeFileDialogs.hpp"
+#include "platform/fake/FakePlatform.hpp"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace qm;
+using qm::bench::figures;
+using qm::bench::record;
+
+namespace {
+
+constexpr int pageLines = 10'000;
+
+// A page as people write them: headings, bullets, plain lines, some inline Markdown.
+QString notePage(int lines, bool markupOnEveryLine = false)
+{
+    static const QStringList plain = {
+        QStringLiteral("# Weekly plan"),
+        QStringLiteral("- call the printer people about the invoice"),
+        QStringLiteral("Remember to water the plants before leaving on Friday."),
+        QStringLiteral(""),
+        QStringLiteral("## Ideas"),
+        QStringLiteral("* a smaller onboarding window, fewer steps"),
+        QStringLiteral("Meeting notes: budget review moved to the 14th, room 3."),
+        QStringLiteral("- **ship** the release with `make dist` and tell [Anna](https://example.org)"),
+        QStringLiteral("Plain thoughts keep going here for a while without any marks at all"),
+        QStringLiteral("### Later"),
+    };
+    static const QString marked = QStringLiteral("Some *emphasis*, **strong** text and `code` in a line");
+    QString text;
+    for (int i = 0; i < lines; ++i) {
+        if (i)
+            text += u'\n';
+        text += markupOnEveryLine ? marked : plain[i % plain.size()];
+    }
+    return text;
+}
+
+// About 1 MB of UTF-8: prose with accents, emoji and a line of Chinese now and then.
+QString megabyteOfText(bool cjkOnly)
+{
+    const QString paragraph = cjkOnly
+        ? QStringLiteral("快速笔记把想法留在这里，稍后再整理。\n")
+        : QStringLiteral("Café notes for the week 👍🏽: résumé drafts, the naïve plan, "
+                         "and a line in Chinese 快速笔记 to keep it honest.\r\n");
+    QString text;
+    while (text.toUtf8().size() < 1'000'000)
+        text += paragraph.repeated(64);
+    return text;
+}
+
+class Fixture {
+public:
+    static Fixture& shared()
+    {
+        if (!slot())
+            slot().reset(new Fixture);
+        return *slot();
+    }
+    // Its windows go before the application object does.
+    static void release() { slot().reset(); }
+    QuickNotesModuleRuntime& notes()
+    {
+        return dynamic_cast<QuickNotesModuleRuntime&>(coordinator_->runtime(ModuleID::quicknotes));
+    }
+    QString notesFile() const { return base_ + QStringLiteral("/") + PortableStorage::quickNotesFilename; }
+
+private:
+    static std::unique_ptr<Fixture>& slot()
+    {
+        static std::unique_ptr<Fixture> fixture;
+        return fixture;
+    }
+
+    Fixture()
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("data"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
+        base_ = dir_.filePath(QStringLiteral("Quillmoor"));
+        PortableStorage seed(base_);
+        QList<QuickNotePage> pages = QuickNotePage::defaultPages();
+        pages[0].content = notePage(pageLines);
+        (void)seed.saveQuickNotes(pages);
+
+        FakePlatform fake = makeFakePlatform();
+        fake.screens->setScreens(
+            {ScreenInfo{QStringLiteral("bench"), QRectF(0, 0, 1280, 800), QRectF(0, 30, 1280, 770)}});
+        AppCoordinator::Dependencies d;
+        d.storage = std::make_unique<PortableStorage>(base_);
+        d.platform = std::move(fake.services);
+        d.fileDialogs = std::make_unique<FakeFileDialogs>();
+        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
+        d.runtimeFactory = &makeModuleRuntime;
+        coordinator_ = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator_->startEnabledModules();
+    }
+
+    QTemporaryDir dir_;
+    QString base_;
+    std::unique_ptr<AppCoordinator> coordinator_;
+};
+
+void press(QWidget* target, int key, const QString& text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &up);
+}
+
+void BM_KeystrokeInALongPage(benchmark::State& state)
+{
+    QuickNotesModuleRuntime& notes = Fixture::shared().notes();
+    notes.store().setSelectedDotIndex(0);
+    notes.store().setMarkdownPreview(false);
+    notes.triggerPrimaryAction();
+    QuickNotesScratchpadView* view = notes.scratchpad();
+    QWidget* panel = view->window();
+    QApplication::processEvents();
+    // Typing in the middle of the page, where the layout below has to move.
+    QTextCursor cursor = view->editor()->textCursor();
+    cursor.setPosition(view->editor()->document()->characterCount() / 2);
+    view->editor()->setTextCursor(cursor);
+    const QString keys = QStringLiteral("the quick brown fox ");
+    int i = 0;
+    for (auto _ : state) {
+        const QChar c = keys.at(i++ % keys.size());
+        record("keystroke in a 10,000-line page to painted", 16.0, [&] {
+            press(view->editor(), c == u' ' ? Qt::Key_Space : Qt::Key_A + (c.unicode() - u'a'), QString(c));
+            panel->repaint();
+        });
+    }
+    notes.store().cancelPendingSave();
+    notes.closeScratchpad();
+}
+
+void BM_PreviewOfTenThousandLines(benchmark::State& state)
+{
+    const bool everyLine = state.range(0) != 0;
+    const std::string name = everyLine ? "preview of 10,000 lines, inline Markdown on every line (information)"
+                                       : "preview of 10,000 lines to painted";
+    const QString texts[2] = {notePage(pageLines, everyLine), notePage(pageLines, everyLine) + QStringLiteral(" ")};
+    MarkdownPreviewContent preview;
+    preview.resize(440, 400);
+    preview.show();
+    QApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        record(name, everyLine ? 0 : 100.0, [&] {
+            preview.setText(texts[i++ % 2]);
+            preview.repaint();
+        });
+    }
+}
+
+void BM_TextStatsOfOneMegabyte(benchmark::State& state)
+{
+    const bool cjk = state.range(0) != 0;
+    const QString text = megabyteOfText(cjk);
+    const std::string name = cjk ? "TextStats of 1 MB of Chinese (information)" : "TextStats of 1 MB";
+    for (auto _ : state) {
+        record(name, cjk ? 0 : 20.0, [&] { benchmark::DoNotOptimize(TextStats::compute(text)); });
+    }
+}
+
+// Keys 60 ms apart, as a quick typist's: the file is replaced (a new inode each time)
+// once, 0.3 s after the last key, never per key.
+void BM_WritesWhileTyping(benchmark::State& state)
+{
+    QuickNotesModuleRuntime& notes = Fixture::shared().notes();
+    notes.store().setSelectedDotIndex(1);
+    notes.triggerPrimaryAction();
+    QuickNotesScratchpadView* view = notes.scratchpad();
+    const std::string file = Fixture::shared().notesFile().toStdString();
+    auto inode = [&] {
+        struct stat info { };
+        return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    constexpr int keys = 40;
+    for (auto _ : state) {
+        ino_t last = inode();
+        int writesWhileTyping = 0;
+        QElapsedTimer sinceLastKey;
+        for (int k = 0; k < keys; ++k) {
+            press(view->editor(), Qt::Key_A, QStringLiteral("a"));
+            sinceLastKey.start();
+            while (k + 1 < keys && sinceLastKey.elapsed() < 60) {
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+                if (const ino_t now = inode(); now != last) {
+                    ++writesWhileTyping;
+                    last = now;
+                }
+            }
+        }
+        while (inode() == last && sinceLastKey.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+        figures()["writes while typing 40 keys (budget: 0)"].samplesMs.push_back(writesWhileTyping);
+        figures()["the write after the last key, ms (due at 300)"].samplesMs.push_back(
+            static_cast<double>(sinceLastKey.elapsed()));
+    }
+    notes.closeScratchpad();
+}
+
+BENCHMARK(BM_KeystrokeInALongPage)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewOfTenThousandLines)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextStatsOfOneMegabyte)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritesWhileTyping)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Fixture::release();
+    int over = 0;
+    for (const auto& [name, figure] : figures()) {
+        const double median = bench::median(figure.samplesMs);
+        if (figure.budgetMs > 0) {
+            const bool within = median <= figure.budgetMs;
+            over += within ? 0 : 1;
+            std::printf("%s: budget: median <= %.0f ms, median: %.2f ms %s (%zu samples)\n", name.c_str(),
+                        figure.budgetMs, median, within ? "(within budget)" : "(OVER BUDGET)", figure.samplesMs.size());
+        } else {
+            std::printf("%s: median: %.2f (%zu samples)\n", name.c_str(), median, figure.samplesMs.size());
+        }
+    }
+    return over == 0 ? 0 : 2;
+}

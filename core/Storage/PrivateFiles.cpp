@@ -1,0 +1,57 @@
+#include "core/Storage/PrivateFiles.hpp"
+
+#include "core/Storage/FileDescriptor.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qm::PrivateFiles {
+
+std::optional<QString> ensureFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // The missing folders, innermost first.
+    QStringList missing;
+    for (QString at = clean; !QFileInfo::exists(at) && !QFileInfo(at).isSymLink(); at = QFileInfo(at).path()) {
+        missing.append(at);
+        if (at == QFileInfo(at).path())
+            break;
+    }
+    for (auto it = missing.crbegin(); it != missing.crend(); ++it) {
+        if (::mkdir(QFile::encodeName(*it).constData(), 0700) != 0 && errno != EEXIST)
+            return QStringLiteral("Could not create the folder %1 (%2).")
+                .arg(QDir::toNativeSeparators(*it), systemError(errno));
+    }
+    return std::nullopt;
+}
+
+void makePrivate(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info { };
+    if (::lstat(name.constData(), &info) != 0 || info.st_uid != ::geteuid())
+        return;
+    const mode_t wanted = S_ISDIR(info.st_mode) ? 0700 : 0600;
+    if ((S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)) && (info.st_mode & 07777) != wanted)
+        ::chmod(name.constData(), wanted);
+}
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+void syncFolder(const QString& folder)
+{
+    const FileDescriptor fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.isValid())
+        ::fsync(fd.get());
+}
+
+} // namespace qm::PrivateFiles

@@ -1,0 +1,126 @@
+#include "core/Storage/StagedFile.hpp"
+
+#include "core/Storage/PrivateFiles.hpp"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qm {
+namespace {
+
+constexpr qsizetype kRandomLength = 6; // mkstemp's XXXXXX
+
+bool isAlphanumeric(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+std::optional<QString> writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<std::size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return PrivateFiles::systemError(errno);
+        }
+        data += written;
+        left -= written;
+    }
+    if (::fdatasync(fd) != 0)
+        return PrivateFiles::systemError(errno);
+    return std::nullopt;
+}
+
+} // namespace
+
+StagedFile::StagedFile(QString target, QString temporary, FileDescriptor fd)
+    : target_(std::move(target)), temporary_(std::move(temporary)), fd_(std::move(fd))
+{ }
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : target_(std::move(other.target_))
+    , temporary_(std::exchange(other.temporary_, QString()))
+    , fd_(std::move(other.fd_))
+{ }
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
+{
+    if (this != &other) {
+        discard();
+        target_ = std::move(other.target_);
+        temporary_ = std::exchange(other.temporary_, QString());
+        fd_ = std::move(other.fd_);
+    }
+    return *this;
+}
+
+StagedFile::~StagedFile() { discard(); }
+
+void StagedFile::discard()
+{
+    if (!temporary_.isEmpty())
+        ::unlink(QFile::encodeName(std::exchange(temporary_, QString())).constData());
+}
+
+std::variant<StagedFile, QString> StagedFile::write(const QString& target, const QByteArray& bytes)
+{
+    const QFileInfo where(target);
+    QByteArray pattern = QFile::encodeName(where.path() + QStringLiteral("/.") + where.fileName() + QLatin1Char('.')
+                                           + QString(kRandomLength, u'X'));
+    // mkostemp makes the file 0600 whatever the umask.
+    FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (!fd.isValid())
+        return PrivateFiles::systemError(errno);
+    StagedFile staged(target, QFile::decodeName(pattern), std::move(fd));
+    ::flock(staged.fd_.get(), LOCK_EX);
+    if (auto failure = writeAll(staged.fd_.get(), bytes))
+        return *failure;
+    return staged;
+}
+
+std::optional<QString> StagedFile::moveIntoPlace()
+{
+    if (::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0)
+        return PrivateFiles::systemError(errno);
+    temporary_.clear();
+    return std::nullopt;
+}
+
+bool StagedFile::isTemporaryName(QStringView fileName, QStringView targetName)
+{
+    const qsizetype prefix = targetName.size() + 2; // "." name "."
+    if (fileName.size() != prefix + kRandomLength || !fileName.startsWith(u'.')
+        || !fileName.sliced(1).startsWith(targetName) || fileName[prefix - 1] != u'.')
+        return false;
+    for (const QChar c : fileName.sliced(prefix)) {
+        if (!isAlphanumeric(c))
+            return false;
+    }
+    return true;
+}
+
+bool StagedFile::removeIfStale(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.isValid())
+        return false;
+    struct stat info { };
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    // A writer holds its temporary locked until it is renamed or removed.
+    return ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && ::unlink(name.constData()) == 0;
+}
+
+} // namespace qm

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/Storage/FileDescriptor.hpp"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <variant>
+
+namespace qm {
+
+// New content for a file, staged in a hidden sibling ".<name>.XXXXXX": private to the
+// user (0600), flushed to disk, and locked (flock) for as long as this object lives, so that
+// the start-up sweep of temporaries a crash left behind never takes one in use. Removed when
+// destroyed unless it was moved into place.
+class StagedFile {
+public:
+    // The staged file, or the reason it could not be written.
+    static std::variant<StagedFile, QString> write(const QString& target, const QByteArray& bytes);
+
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    ~StagedFile();
+
+    const QString& target() const { return target_; }
+    const QString& temporaryPath() const { return temporary_; }
+
+    // Renames the temporary over the target; the reason on failure (the target is untouched).
+    std::optional<QString> moveIntoPlace();
+    // The temporary was renamed by someone else: nothing is left to remove.
+    void markMoved() { temporary_.clear(); }
+
+    // Whether `fileName` has the form of a temporary staged for `targetName`.
+    static bool isTemporaryName(QStringView fileName, QStringView targetName);
+    // Removes a temporary at `path` unless a live StagedFile (of any process) holds it;
+    // whether it did.
+    static bool removeIfStale(const QString& path);
+
+private:
+    StagedFile(QString target, QString temporary, FileDescriptor fd);
+    void discard();
+
+    QString target_;
+    QString temporary_;
+    FileDescriptor fd_;
+};
+
+} // namespace qm

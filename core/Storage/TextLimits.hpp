@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace qm {
+
+// The longest text, in UTF-16 code units, each kind of stored field may hold. A reader
+// refuses a record with a longer one (its file is set aside as undecodable), and a writer
+// refuses to store one, so nothing is saved that would not load back.
+namespace TextLimits {
+
+inline constexpr qsizetype oneThing = 1'000;     // one line of focus
+inline constexpr qsizetype name = 1'000;         // titles, names, categories, icon and zone names, codes
+inline constexpr qsizetype trigger = 64;         // a snippet's typed abbreviation
+inline constexpr qsizetype shortcut = 64;        // a hot key's display text
+inline constexpr qsizetype target = 8'192;       // URLs, paths, application identifiers
+inline constexpr qsizetype longText = 1'048'576; // note contents, snippet expansions
+
+} // namespace TextLimits
+} // namespace qm

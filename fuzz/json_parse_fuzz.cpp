@@ -1,0 +1,23 @@
+// The store's JSON parser against nlohmann::json::parse on any bytes: both take the same
+// inputs, as the same values (down to the kind of number), and refuse the same.
+#include "core/Storage/JsonParser.hpp"
+#include "tests/support/SameJson.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    using Json = nlohmann::json;
+    const Json reference = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    const auto ours = qm::JsonParser::parse(text);
+    if (ours.has_value() == reference.is_discarded())
+        std::abort();
+    if (ours && !qm::test::sameJson(*ours, reference))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,78 @@
+#include "platform/fake/FakeClipboard.hpp"
+
+#include <QBuffer>
+#include <QPointer>
+
+namespace qm {
+
+void FakeClipboard::read(ClipboardTypePicker pick, QObject* context, std::function<void(ClipboardReadResult)> done)
+{
+    ++reads_;
+    ClipboardReadResult result = ClipboardContents{};
+    if (failure_) {
+        result = *failure_;
+    } else {
+        ClipboardContents answer;
+        answer.types = contents_.types;
+        QStringList wanted;
+        if (!ClipboardContents::offersConcealedType(contents_.types)) {
+            wanted = pick(contents_.types);
+            wanted << ClipboardContents::passwordManagerHint;
+        }
+        for (const QString& type : std::as_const(wanted))
+            if (contents_.data.contains(type))
+                answer.data.insert(type, contents_.data.value(type));
+        // As the real reader: a secret's hint is all that is read.
+        if (answer.isConcealed()) {
+            const QByteArray hint = answer.data.value(ClipboardContents::passwordManagerHint);
+            answer.data.clear();
+            answer.data.insert(ClipboardContents::passwordManagerHint, hint);
+        }
+        result = answer;
+    }
+    QPointer<QObject> receiver(context);
+    QMetaObject::invokeMethod(
+        context,
+        [receiver, done = std::move(done), result = std::move(result)] {
+            if (receiver)
+                done(result);
+        },
+        Qt::QueuedConnection);
+}
+
+void FakeClipboard::replace(ClipboardContents contents)
+{
+    contents_ = std::move(contents);
+    ++changeCount_;
+}
+
+void FakeClipboard::setContents(ClipboardContents contents) { replace(std::move(contents)); }
+
+void FakeClipboard::write(const ClipboardContents& contents)
+{
+    writes_ << contents;
+    replace(contents);
+}
+
+void FakeClipboard::writeText(const QString& text)
+{
+    written_ << text;
+    write(ClipboardContents::ofText(text));
+}
+
+void FakeClipboard::writeImage(const QImage& image)
+{
+    images_ << image;
+    QByteArray png;
+    QBuffer buffer(&png);
+    image.save(&buffer, "PNG");
+    write(ClipboardContents::ofImage(QStringLiteral("image/png"), png));
+}
+
+void FakeClipboard::writeFileURLs(const QList<QUrl>& urls)
+{
+    fileURLs_ << urls;
+    write(ClipboardContents::ofFileURLs(urls));
+}
+
+} // namespace qm

@@ -1,0 +1,388 @@
+#include "platform/x11/X11SelectionReader.hpp"
+
+#include <QSet>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <xcb/xfixes.h>
+
+namespace qm::x11 {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// Targets whose answer is a resource id of the owner's, not data.
+bool carriesResourceIDs(const QString& type)
+{
+    static const QSet<QString> types = {QStringLiteral("PIXMAP"),   QStringLiteral("BITMAP"),
+                                        QStringLiteral("DRAWABLE"), QStringLiteral("COLORMAP"),
+                                        QStringLiteral("WINDOW"),   QStringLiteral("ATOM")};
+    return types.contains(type);
+}
+
+int milliseconds(std::chrono::steady_clock::duration d)
+{
+    return static_cast<int>(std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(d).count()));
+}
+
+} // namespace
+
+std::unique_ptr<X11SelectionReader> X11SelectionReader::open(const QByteArray& displayName, ClientRange ownClient)
+{
+    xcb_connection_t* xcb = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), nullptr);
+    if (!xcb || xcb_connection_has_error(xcb)) {
+        if (xcb) {
+            xcb_disconnect(xcb);
+        }
+        return nullptr;
+    }
+    std::unique_ptr<X11SelectionReader> reader(new X11SelectionReader(xcb, ownClient));
+    if (!reader->setUp()) {
+        return nullptr;
+    }
+    reader->thread_ = std::jthread([r = reader.get()](std::stop_token stop) { r->run(stop); });
+    return reader;
+}
+
+X11SelectionReader::X11SelectionReader(xcb_connection_t* xcb, ClientRange ownClient)
+    : xcb_(xcb)
+    , ownClient_(ownClient)
+    , wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+    , stopFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+{ }
+
+X11SelectionReader::~X11SelectionReader()
+{
+    if (thread_.joinable()) {
+        thread_.request_stop();
+        signal(stopFd_);
+        thread_.join();
+    }
+    for (int fd : {wakeFd_, stopFd_}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    xcb_disconnect(xcb_);
+}
+
+bool X11SelectionReader::setUp()
+{
+    if (wakeFd_ < 0 || stopFd_ < 0) {
+        return false;
+    }
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(xcb_, &xcb_xfixes_id);
+    if (!extension || !extension->present) {
+        return false;
+    }
+    xfixesEvent_ = extension->first_event;
+    Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+        xcb_, xcb_xfixes_query_version(xcb_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+    if (!version) {
+        return false;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(xcb_)).data;
+    window_ = xcb_generate_id(xcb_);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(xcb_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    clipboard_ = intern(QStringLiteral("CLIPBOARD"));
+    property_ = intern(QStringLiteral("_QUILLMOOR_CLIPBOARD"));
+    targets_ = intern(QStringLiteral("TARGETS"));
+    incr_ = intern(QStringLiteral("INCR"));
+    xcb_xfixes_select_selection_input(xcb_, window_, clipboard_,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                                          | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                                          | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_flush(xcb_);
+    return xcb_connection_has_error(xcb_) == 0;
+}
+
+void X11SelectionReader::signal(int fd)
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(fd, &one, sizeof one);
+}
+
+void X11SelectionReader::enqueue(ClipboardTypePicker pick, Delivery deliver)
+{
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(Request{std::move(pick), std::move(deliver)});
+    }
+    signal(wakeFd_);
+}
+
+void X11SelectionReader::run(std::stop_token stop)
+{
+    while (!stop.stop_requested() && xcb_connection_has_error(xcb_) == 0) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(xcb_)) {
+            handleOther(event);
+            std::free(event);
+        }
+        std::optional<Request> request;
+        {
+            std::lock_guard lock(mutex_);
+            if (!queue_.empty()) {
+                request = std::move(queue_.front());
+                queue_.pop_front();
+            }
+        }
+        if (request) {
+            request->deliver(read(request->pick));
+            continue;
+        }
+        pollfd fds[3] = {{xcb_get_file_descriptor(xcb_), POLLIN, 0}, {wakeFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+        ::poll(fds, 3, -1);
+        if (fds[1].revents & POLLIN) {
+            std::uint64_t drained = 0;
+            [[maybe_unused]] const auto got = ::read(wakeFd_, &drained, sizeof drained);
+        }
+    }
+    // A connection that broke answers every read still waiting.
+    std::lock_guard lock(mutex_);
+    for (Request& request : queue_) {
+        request.deliver(ClipboardReadError::unavailable);
+    }
+    queue_.clear();
+}
+
+void X11SelectionReader::handleOther(const xcb_generic_event_t* event)
+{
+    if ((event->response_type & ~0x80) != xfixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
+        return;
+    }
+    const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+    if (notify->selection != clipboard_) {
+        return;
+    }
+    const bool ours = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notify->owner != 0
+        && (notify->owner & ~ownClient_.mask) == ownClient_.base;
+    if (!ours) {
+        changes_.fetch_add(1, std::memory_order_acq_rel);
+    }
+}
+
+xcb_generic_event_t* X11SelectionReader::waitFor(const std::function<bool(const xcb_generic_event_t*)>& wanted,
+                                                 Clock::time_point deadline)
+{
+    for (;;) {
+        xcb_flush(xcb_);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(xcb_)) {
+            if (wanted(event)) {
+                return event;
+            }
+            handleOther(event);
+            std::free(event);
+        }
+        const Clock::time_point now = Clock::now();
+        // Stopping (the program ends) does not wait for a slow owner.
+        if (now >= deadline || xcb_connection_has_error(xcb_) != 0 || thread_.get_stop_token().stop_requested()) {
+            return nullptr;
+        }
+        pollfd fds[2] = {{xcb_get_file_descriptor(xcb_), POLLIN, 0}, {stopFd_, POLLIN, 0}};
+        ::poll(fds, 2, milliseconds(deadline - now));
+    }
+}
+
+std::optional<X11SelectionReader::Transfer> X11SelectionReader::takeProperty()
+{
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        xcb_, xcb_get_property(xcb_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4), nullptr));
+    if (!reply) {
+        return std::nullopt;
+    }
+    Transfer transfer;
+    transfer.type = reply->type;
+    transfer.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                xcb_get_property_value_length(reply.get()));
+    return transfer;
+}
+
+X11SelectionReader::Outcome X11SelectionReader::convert(xcb_atom_t target, Transfer& out,
+                                                        Clock::time_point readDeadline)
+{
+    xcb_convert_selection(xcb_, window_, clipboard_, target, property_, XCB_CURRENT_TIME);
+    const Clock::time_point deadline = std::min(readDeadline, Clock::now() + stepTimeout);
+    std::unique_ptr<xcb_generic_event_t, FreeDeleter> event(waitFor(
+        [&](const xcb_generic_event_t* e) {
+            if ((e->response_type & ~0x80) != XCB_SELECTION_NOTIFY) {
+                return false;
+            }
+            const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
+            return n->requestor == window_ && n->selection == clipboard_ && n->target == target;
+        },
+        deadline));
+    if (!event) {
+        return Outcome::timedOut;
+    }
+    if (reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())->property == XCB_ATOM_NONE) {
+        return Outcome::refused;
+    }
+    auto transfer = takeProperty();
+    if (!transfer) {
+        return Outcome::refused;
+    }
+    if (transfer->type == incr_) {
+        // Deleting the property (done by the read) asks the owner for the first piece.
+        return incremental(out, readDeadline);
+    }
+    if (transfer->bytes.size() > maxTypeBytes) {
+        return Outcome::tooLarge;
+    }
+    out = std::move(*transfer);
+    return Outcome::done;
+}
+
+X11SelectionReader::Outcome X11SelectionReader::incremental(Transfer& out, Clock::time_point readDeadline)
+{
+    out = Transfer{};
+    bool tooLarge = false;
+    for (;;) {
+        const Clock::time_point deadline = std::min(readDeadline, Clock::now() + stepTimeout);
+        std::unique_ptr<xcb_generic_event_t, FreeDeleter> event(waitFor(
+            [&](const xcb_generic_event_t* e) {
+                if ((e->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) {
+                    return false;
+                }
+                const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                return n->window == window_ && n->atom == property_ && n->state == XCB_PROPERTY_NEW_VALUE;
+            },
+            deadline));
+        if (!event) {
+            return Outcome::timedOut;
+        }
+        auto piece = takeProperty();
+        if (!piece) {
+            return Outcome::refused;
+        }
+        if (piece->bytes.isEmpty()) {
+            return tooLarge ? Outcome::tooLarge : Outcome::done; // an empty piece ends the transfer
+        }
+        out.type = piece->type;
+        // The owner goes on sending until its empty piece; past the cap the pieces are
+        // taken (so that the owner finishes) but not kept.
+        if (!tooLarge && out.bytes.size() + piece->bytes.size() > maxTypeBytes) {
+            tooLarge = true;
+            out.bytes.clear();
+        }
+        if (!tooLarge) {
+            out.bytes += piece->bytes;
+        }
+    }
+}
+
+ClipboardReadResult X11SelectionReader::read(const ClipboardTypePicker& pick)
+{
+    const Clock::time_point readDeadline = Clock::now() + readTimeout;
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(xcb_, xcb_get_selection_owner(xcb_, clipboard_), nullptr));
+    if (!owner) {
+        return ClipboardReadError::unavailable;
+    }
+    ClipboardContents contents;
+    if (owner->owner == XCB_WINDOW_NONE) {
+        return contents;
+    }
+
+    Transfer targets;
+    switch (convert(targets_, targets, readDeadline)) {
+    case Outcome::timedOut:
+        return ClipboardReadError::timedOut;
+    case Outcome::refused:
+    case Outcome::tooLarge:
+        return contents;
+    case Outcome::done:
+        break;
+    }
+    std::vector<xcb_atom_t> atoms(static_cast<std::size_t>(targets.bytes.size()) / sizeof(xcb_atom_t));
+    std::memcpy(atoms.data(), targets.bytes.constData(), atoms.size() * sizeof(xcb_atom_t));
+    for (const QString& name : names(atoms)) {
+        if (!name.isEmpty() && !contents.types.contains(name) && !ClipboardContents::isProtocolTarget(name)
+            && !carriesResourceIDs(name)) {
+            contents.types << name;
+        }
+    }
+    if (ClipboardContents::offersConcealedType(contents.types)) {
+        return contents;
+    }
+
+    QStringList wanted;
+    // The hint first: when it says "secret", nothing else is asked for.
+    if (contents.offers(ClipboardContents::passwordManagerHint)) {
+        wanted << ClipboardContents::passwordManagerHint;
+    }
+    for (const QString& type : pick(contents.types)) {
+        if (contents.offers(type) && !wanted.contains(type)) {
+            wanted << type;
+        }
+    }
+    for (const QString& type : std::as_const(wanted)) {
+        Transfer transfer;
+        switch (convert(intern(type), transfer, readDeadline)) {
+        case Outcome::timedOut:
+            return ClipboardReadError::timedOut;
+        case Outcome::refused:
+        case Outcome::tooLarge:
+            break;
+        case Outcome::done:
+            contents.data.insert(type, std::move(transfer.bytes));
+            break;
+        }
+        if (contents.isConcealed()) {
+            return contents;
+        }
+    }
+    return contents;
+}
+
+xcb_atom_t X11SelectionReader::intern(const QString& name)
+{
+    if (const auto it = atoms_.constFind(name); it != atoms_.constEnd()) {
+        return *it;
+    }
+    const QByteArray latin1 = name.toLatin1();
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        xcb_, xcb_intern_atom(xcb_, 0, static_cast<std::uint16_t>(latin1.size()), latin1.constData()), nullptr));
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    if (atom != XCB_ATOM_NONE) {
+        atoms_.insert(name, atom);
+        atomNames_.insert(atom, name);
+    }
+    return atom;
+}
+
+QStringList X11SelectionReader::names(const std::vector<xcb_atom_t>& atoms)
+{
+    // Unknown names are asked for all at once: one round trip.
+    std::vector<std::pair<xcb_atom_t, xcb_get_atom_name_cookie_t>> pending;
+    for (xcb_atom_t atom : atoms) {
+        if (atom != XCB_ATOM_NONE && !atomNames_.contains(atom)) {
+            pending.emplace_back(atom, xcb_get_atom_name(xcb_, atom));
+        }
+    }
+    for (const auto& [atom, cookie] : pending) {
+        Reply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(xcb_, cookie, nullptr));
+        if (!reply) {
+            continue;
+        }
+        const QString name =
+            QString::fromLatin1(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+        atomNames_.insert(atom, name);
+        atoms_.insert(name, atom);
+    }
+    QStringList out;
+    for (xcb_atom_t atom : atoms) {
+        out << atomNames_.value(atom);
+    }
+    return out;
+}
+
+} // namespace qm::x11

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/Clipboard.hpp"
+
+#include <QByteArray>
+#include <QHash>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <xcb/xcb.h>
+
+namespace qm::x11 {
+
+// The CLIPBOARD selection seen from a connection and a thread of our own, so that neither
+// counting owner changes nor reading from a slow owner ever waits on the UI thread.
+//
+// Owner changes arrive as XFixes selection notices and bump a counter, except those whose
+// new owner is a window of `ownClient` (Qt's connection, through which this program writes:
+// those writes are counted by the writer itself). Reads are queued and done one at a time:
+// TARGETS first, then the chosen targets, with INCR transfers for large data. Each wait for
+// the owner ends after `stepTimeout`; a whole read after `readTimeout`.
+class X11SelectionReader {
+public:
+    // The resource-id range of the connection whose windows are "ours".
+    struct ClientRange {
+        std::uint32_t base = 0;
+        std::uint32_t mask = 0;
+    };
+    // Runs on the reader's thread.
+    using Delivery = std::function<void(ClipboardReadResult)>;
+
+    static constexpr std::chrono::milliseconds stepTimeout{1000};
+    static constexpr std::chrono::milliseconds readTimeout{10000};
+    // Larger data of one type is left out of the contents.
+    static constexpr qsizetype maxTypeBytes = 256 * 1024 * 1024;
+
+    // nullptr when the display cannot be opened or lacks XFixes.
+    static std::unique_ptr<X11SelectionReader> open(const QByteArray& displayName, ClientRange ownClient);
+    ~X11SelectionReader();
+    X11SelectionReader(const X11SelectionReader&) = delete;
+    X11SelectionReader& operator=(const X11SelectionReader&) = delete;
+
+    // Any thread.
+    std::uint64_t changeCount() const { return changes_.load(std::memory_order_acquire); }
+    void countOwnChange() { changes_.fetch_add(1, std::memory_order_acq_rel); }
+    void enqueue(ClipboardTypePicker pick, Delivery deliver);
+
+private:
+    struct Request {
+        ClipboardTypePicker pick;
+        Delivery deliver;
+    };
+    // One answer of the owner: the reply's type and its bytes.
+    struct Transfer {
+        xcb_atom_t type = XCB_ATOM_NONE;
+        QByteArray bytes;
+    };
+    enum class Outcome : std::uint8_t {
+        done,
+        refused,
+        timedOut,
+        tooLarge
+    };
+    using Clock = std::chrono::steady_clock;
+
+    X11SelectionReader(xcb_connection_t* xcb, ClientRange ownClient);
+    bool setUp();
+    void run(std::stop_token stop);
+    static void signal(int eventFd);
+
+    ClipboardReadResult read(const ClipboardTypePicker& pick);
+    Outcome convert(xcb_atom_t target, Transfer& out, Clock::time_point readDeadline);
+    Outcome incremental(Transfer& out, Clock::time_point readDeadline);
+    std::optional<Transfer> takeProperty();
+    // Handles events until one matches `wanted` or the deadline passes; the match is
+    // returned (freed by the caller).
+    xcb_generic_event_t* waitFor(const std::function<bool(const xcb_generic_event_t*)>& wanted,
+                                 Clock::time_point deadline);
+    void handleOther(const xcb_generic_event_t* event);
+    xcb_atom_t intern(const QString& name);
+    QStringList names(const std::vector<xcb_atom_t>& atoms);
+
+    xcb_connection_t* xcb_;
+    const ClientRange ownClient_;
+    int wakeFd_ = -1; // a read was queued
+    int stopFd_ = -1; // the reader is going
+    xcb_window_t window_ = 0;
+    xcb_atom_t clipboard_ = XCB_ATOM_NONE;
+    xcb_atom_t property_ = XCB_ATOM_NONE;
+    xcb_atom_t targets_ = XCB_ATOM_NONE;
+    xcb_atom_t incr_ = XCB_ATOM_NONE;
+    std::uint8_t xfixesEvent_ = 0;
+    QHash<QString, xcb_atom_t> atoms_;
+    QHash<xcb_atom_t, QString> atomNames_;
+    std::atomic<std::uint64_t> changes_{0};
+
+    std::mutex mutex_;
+    std::deque<Request> queue_;
+    std::jthread thread_;
+};
+
+} // namespace qm::x11

@@ -1,0 +1,275 @@
+#include "AltTabDesk.hpp"
+
+#include "app/App/PermissionManager.hpp"
+#include "app/Modules/AltTab/AltTabSettingsView.hpp"
+#include "app/Modules/AltTab/AltTabWindowCard.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "app/UI/DesignSystem/QuietSwitch.hpp"
+#include "app/UI/DesignSystem/QuietToggleRow.hpp"
+#include "core/Storage/AppSettings.hpp"
+
+#include <QCursor>
+#include <QEnterEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace qm::test {
+namespace {
+
+class SwitcherView : public ::testing::Test {
+protected:
+    void open(int windows)
+    {
+        for (int i = 1; i <= windows; ++i) {
+            desk.addWindow(static_cast<WindowID>(i), QStringLiteral("Window %1").arg(i));
+        }
+        desk.runtime().openSwitcher(true);
+        ASSERT_NE(desk.view(), nullptr);
+    }
+    void enter(AltTabWindowCard* card, QPoint global)
+    {
+        QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(global));
+        QCoreApplication::sendEvent(card, &event);
+    }
+    static std::shared_ptr<AltTabWindowEntry> entry(bool minimized, bool icon, bool thumbnail)
+    {
+        AltTabWindowEntry::Fields f;
+        f.windowID = 9;
+        f.appName = QStringLiteral("Editor");
+        f.windowTitle = QStringLiteral("Notes");
+        f.isMinimized = minimized;
+        if (icon) {
+            f.appIcon = QImage(48, 48, QImage::Format_ARGB32);
+            f.appIcon.fill(Qt::blue);
+        }
+        auto e = std::make_shared<AltTabWindowEntry>(f);
+        if (thumbnail) {
+            QImage picture(480, 270, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            e->setThumbnail(picture);
+        }
+        return e;
+    }
+
+    AltTabDesk desk;
+};
+
+TEST_F(SwitcherView, ColumnsClampToOneToFourAndCardsSitInTheGrid)
+{
+    const std::pair<int, int> columns[] = {{0, 1}, {1, 1}, {3, 3}, {4, 4}, {9, 4}};
+    for (const auto& [n, c] : columns) {
+        EXPECT_EQ(AltTabSwitcherView::columnCount(n), c) << n;
+    }
+    open(5);
+    AltTabSwitcherView* view = desk.view();
+    view->resize(desk.panel().panel()->size());
+    view->grid()->resize(892 - 32, 340);
+    QCoreApplication::processEvents();
+    const QRect first = view->cardGeometry(0);
+    const QRect second = view->cardGeometry(1);
+    const QRect fifth = view->cardGeometry(4);
+    EXPECT_GE(first.width(), AltTabSwitcherView::minimumColumnWidth);
+    EXPECT_LE(first.width(), AltTabSwitcherView::maximumColumnWidth);
+    EXPECT_EQ(second.left() - first.right() - 1, 12);
+    EXPECT_EQ(fifth.left(), first.left()); // second row
+    EXPECT_EQ(fifth.top() - first.bottom() - 1, 12);
+    EXPECT_EQ(view->countText(), QStringLiteral("5"));
+}
+
+TEST_F(SwitcherView, TheGridScrollsTheSelectedCardIntoViewAndBackOnWrapping)
+{
+    open(12);
+    QScrollBar* bar = desk.view()->grid()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+    EXPECT_EQ(bar->value(), 0);
+    desk.runtime().setSelectedIndex(11);
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }, 3000));
+    desk.runtime().selectNext(); // wraps to the first card
+    EXPECT_EQ(desk.runtime().selectedIndex(), 0);
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == 0; }, 3000));
+    desk.runtime().setSelectedIndex(40); // out of range: nothing scrolls
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(SwitcherView, TheFooterNamesTheSelectedWindowAndTheKeys)
+{
+    open(3);
+    AltTabSwitcherView* view = desk.view();
+    EXPECT_EQ(view->selectedLine(), QStringLiteral("QmEditor \u2014 Window 2"));
+    EXPECT_EQ(view->hintText(),
+              QStringLiteral("\u2190/\u2192 Navigate \u00B7 \u21A9 Switch \u00B7 M Minimize \u00B7 Q Close \u00B7 "
+                             "\u238B Close"));
+    EXPECT_TRUE(view->cards()[1]->isSelected());
+    desk.runtime().setSelectedIndex(7);
+    EXPECT_TRUE(view->selectedLine().isEmpty());
+    for (AltTabWindowCard* card : view->cards()) {
+        EXPECT_FALSE(card->isSelected());
+    }
+}
+
+TEST_F(SwitcherView, TheLivePreviewPromptShowsOnlyWhenWantedAndUnreadableAndLeadsToPermissions)
+{
+    struct Case {
+        bool readable;
+        bool live;
+        bool prompt;
+    };
+    for (const Case c : {Case{false, true, true}, Case{false, false, false}, Case{true, true, false}}) {
+        desk.h.probe->setScreenRecording(PermissionStatus{c.readable, c.readable ? QString() : QStringLiteral("x")});
+        desk.runtime().setShowLiveThumbnails(c.live);
+        desk.addWindow(1, QStringLiteral("One"));
+        desk.runtime().openSwitcher(true);
+        ASSERT_NE(desk.view(), nullptr);
+        EXPECT_EQ(!desk.view()->livePreviewPrompt()->isHidden(), c.prompt) << c.readable << c.live;
+        // Decided once at opening: a grant given meanwhile changes nothing.
+        desk.h.probe->setScreenRecording(PermissionStatus{true, {}});
+        desk.h.coordinator->permissionManager().refreshStatus();
+        EXPECT_EQ(!desk.view()->livePreviewPrompt()->isHidden(), c.prompt);
+        if (c.prompt) {
+            desk.view()->livePreviewPrompt()->click();
+            EXPECT_TRUE(desk.panelGone());
+            EXPECT_EQ(desk.h.coordinator->selectedSettingsDestination(), SettingsDestination::permissions());
+        }
+        desk.runtime().dismissSwitcher();
+        EXPECT_TRUE(desk.panelGone());
+    }
+}
+
+TEST_F(SwitcherView, HoverSelectsOnlyOnceThePointerMovesAndClicksAct)
+{
+    open(3);
+    AltTabSwitcherView* view = desk.view();
+    AltTabWindowCard* last = view->cards()[2];
+    // The panel opened under a resting pointer: not a choice.
+    enter(last, QCursor::pos());
+    EXPECT_EQ(desk.runtime().selectedIndex(), 1);
+    EXPECT_TRUE(last->showsControls());
+    int changes = 0;
+    QObject::connect(&desk.runtime(), &AltTabModuleRuntime::selectedIndexChanged, [&] { ++changes; });
+    enter(last, QCursor::pos() + QPoint(40, 3));
+    enter(last, QCursor::pos() + QPoint(41, 3)); // already selected: no write
+    EXPECT_EQ(desk.runtime().selectedIndex(), 2);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(view->selectedLine(), QStringLiteral("QmEditor \u2014 Window 1"));
+
+    view->cards()[0]->minimizeButton()->click();
+    EXPECT_TRUE(desk.runtime().windows()[0]->isMinimized());
+    view->cards()[0]->closeButton()->click();
+    EXPECT_EQ(desk.runtime().windows().size(), 2);
+    ASSERT_EQ(view->cards().size(), 2);
+    QTest::mouseClick(view->cards()[1], Qt::LeftButton, {}, QPoint(100, 150));
+    EXPECT_TRUE(desk.panelGone());
+    EXPECT_EQ(desk.h.windows->activeWindow(), WindowID(1));
+}
+
+TEST_F(SwitcherView, CardsShowThumbnailElseIconElseSymbolAndMarkMinimisedWindows)
+{
+    struct Case {
+        bool minimized, icon, thumbnail;
+        AltTabWindowCard::WellContent well;
+        double opacity;
+    };
+    using W = AltTabWindowCard::WellContent;
+    const Case cases[] = {
+        {false, false, false, W::symbol, 0.95},
+        {false, true, false, W::icon, 0.95},
+        {true, true, false, W::icon, 0.55},
+        {true, true, true, W::thumbnail, 0.55},
+    };
+    for (const Case& c : cases) {
+        AltTabWindowCard card(entry(c.minimized, c.icon, c.thumbnail));
+        EXPECT_EQ(card.wellContent(), c.well);
+        EXPECT_DOUBLE_EQ(card.iconOpacity(), c.opacity);
+        EXPECT_EQ(card.subtitleText(),
+                  c.minimized ? QStringLiteral("Editor \u00B7 Minimized") : QStringLiteral("Editor"));
+        card.resize(200, AltTabWindowCard::height);
+        QImage shot(card.size(), QImage::Format_ARGB32);
+        card.render(&shot); // paints every case without fault
+    }
+    // A card follows its entry: the picture arrives, the window is minimised.
+    auto e = entry(false, true, false);
+    AltTabWindowCard card(e);
+    EXPECT_FALSE(card.showsControls());
+    card.setSelected(true);
+    EXPECT_TRUE(card.showsControls());
+    QImage picture(300, 300, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    e->setThumbnail(picture);
+    e->setMinimized(true);
+    EXPECT_EQ(card.wellContent(), AltTabWindowCard::WellContent::thumbnail);
+    EXPECT_EQ(card.subtitleText(), QStringLiteral("Editor \u00B7 Minimized"));
+    card.resize(200, AltTabWindowCard::height);
+    QImage shot(card.size(), QImage::Format_ARGB32);
+    card.render(&shot);
+    EXPECT_EQ(shot.pixelColor(100, 65), QColor(Qt::red));
+}
+
+class SettingsView : public ::testing::Test {
+protected:
+    std::unique_ptr<AltTabSettingsView> make()
+    {
+        auto view = std::unique_ptr<AltTabSettingsView>(
+            static_cast<AltTabSettingsView*>(desk.runtime().makeSettingsView().release()));
+        view->show();
+        return view;
+    }
+    AltTabDesk desk;
+};
+
+TEST_F(SettingsView, PermissionRowsFollowTheGrants)
+{
+    auto view = make();
+    EXPECT_TRUE(view->permissionCard()->isHidden());
+    desk.h.probe->setScreenRecording(PermissionStatus{false, QStringLiteral("x")});
+    desk.h.coordinator->permissionManager().refreshStatus();
+    EXPECT_FALSE(view->permissionCard()->isHidden());
+    EXPECT_TRUE(view->accessibilityRow()->isHidden());
+    EXPECT_FALSE(view->screenRecordingRow()->isHidden());
+    desk.h.probe->setAccessibility(PermissionStatus{false, QStringLiteral("x")});
+    view->hide();
+    view->show(); // each showing reads the grants again
+    EXPECT_FALSE(view->accessibilityRow()->isHidden());
+}
+
+TEST_F(SettingsView, SwitchesWriteThePreferencesAndTheSentenceFollowsTheShortcut)
+{
+    auto view = make();
+    EXPECT_EQ(view->openSentence(), QStringLiteral("Press Alt+Tab to open anywhere."));
+    view->liveThumbnailsRow()->toggle()->click();
+    EXPECT_FALSE(desk.runtime().showLiveThumbnails());
+    EXPECT_FALSE(desk.h.settingsOnDisk().altTabLiveThumbnails);
+    desk.runtime().setIncludeMinimizedWindows(false);
+    EXPECT_FALSE(view->includeMinimizedRow()->isOn());
+    desk.h.coordinator->updateModuleHotkey(ModuleID::alttab, HotkeyDescriptor::parse(QStringLiteral("⌃⌥Tab")));
+    EXPECT_EQ(view->openSentence(), QStringLiteral("Press Ctrl+Alt+Tab to open anywhere."));
+
+    static_cast<QuietButton*>(view->openButton())->click();
+    EXPECT_FALSE(desk.runtime().panelController()->isVisible());
+    EXPECT_EQ(desk.h.coordinator->toastManager().currentMessage(), AltTabModuleRuntime::noWindowsMessage);
+    desk.addWindow(1, QStringLiteral("One"));
+    desk.h.panelWindowing->setHeldModifiers(Qt::AltModifier);
+    static_cast<QuietButton*>(view->openButton())->click();
+    EXPECT_TRUE(desk.runtime().panelController()->isVisible());
+    EXPECT_FALSE(desk.runtime().isCommitOnReleaseArmed());
+}
+
+TEST_F(SettingsView, ARefusedShortcutIsExplained)
+{
+    auto view = make();
+    EXPECT_TRUE(view->refusalCard()->isHidden());
+    desk.h.hotkeys->takenElsewhere(48, HotkeyDescriptor::optionMask);
+    desk.h.coordinator->setModuleEnabled(false, ModuleID::alttab);
+    desk.h.coordinator->setModuleEnabled(true, ModuleID::alttab);
+    EXPECT_FALSE(view->refusalCard()->isHidden());
+    EXPECT_TRUE(view->refusalText().startsWith(QStringLiteral("Alt+Tab is not active\nAnother program holds it")))
+        << view->refusalText().toStdString();
+    // A page made later shows it too.
+    auto later = make();
+    EXPECT_FALSE(later->refusalCard()->isHidden());
+}
+
+} // namespace
+} // namespace qm::test

@@ -1,0 +1,227 @@
+// The page store: repair on load, the edits and their stamps, the delayed save and the
+// writes that must happen at once.
+
+#include "QuickNotesHarness.hpp"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+struct StoreTest : ::testing::Test {
+    QuickNotesHarness h;
+    // A store of its own on the harness's folder, loaded now.
+    std::unique_ptr<QuickNotesStore> load() { return std::make_unique<QuickNotesStore>(h.seed); }
+    static QList<std::int64_t> dots(const QuickNotesStore& store)
+    {
+        QList<std::int64_t> result;
+        for (const QuickNotePage& page : store.pages())
+            result << page.dotIndex;
+        return result;
+    }
+};
+
+TEST_F(StoreTest, LoadingSortsFillsAndCutsThePages)
+{
+    struct Case {
+        const char* name;
+        QList<std::int64_t> stored;
+        QList<std::int64_t> loaded;
+    };
+    const std::vector<Case> cases = {
+        {"no file: the seven defaults", {}, {0, 1, 2, 3, 4, 5, 6}},
+        {"missing dots filled, a stray one kept out", {4, 0, 9}, {0, 1, 2, 3, 4, 5, 6}},
+        {"ten pages: the first seven by dot", {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, {0, 1, 2, 3, 4, 5, 6}},
+        {"seven pages are not repaired", {0, 0, 1, 2, 3, 4, 5}, {0, 0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(h.notesFile());
+        if (!c.stored.isEmpty()) {
+            QList<QuickNotePage> pages;
+            for (std::int64_t dot : c.stored)
+                pages << QuickNotesHarness::page(dot, QStringLiteral("text %1").arg(dot));
+            h.storePages(pages);
+        }
+        const auto store = load();
+        EXPECT_EQ(dots(*store), c.loaded);
+        EXPECT_EQ(store->selectedDotIndex(), 0);
+    }
+    // The loaded pages keep their own text; filled ones are fresh and empty.
+    QFile::remove(h.notesFile());
+    h.storePages({QuickNotesHarness::page(4, "four"), QuickNotesHarness::page(0, "zero")});
+    const auto store = load();
+    EXPECT_EQ(store->pages()[0].content, "zero");
+    EXPECT_EQ(store->pages()[4].content, "four");
+    EXPECT_EQ(store->pages()[1].title, "Note 2");
+    EXPECT_TRUE(store->pages()[1].content.isEmpty());
+}
+
+TEST_F(StoreTest, DuplicateDotsKeepTheirStoredOrderAndTheFirstIsEdited)
+{
+    QuickNotePage first = QuickNotesHarness::page(2, "first");
+    QuickNotePage second = QuickNotesHarness::page(2, "second");
+    h.storePages({QuickNotesHarness::page(3), second, first});
+    const auto store = load();
+    ASSERT_EQ(store->pages().size(), 7);
+    EXPECT_EQ(store->pages()[2].content, "second") << "stable sort";
+    EXPECT_EQ(store->pages()[3].content, "first");
+    store->updateContent("edited", 2);
+    EXPECT_EQ(store->pages()[2].content, "edited");
+    EXPECT_EQ(store->pages()[3].content, "first");
+}
+
+TEST_F(StoreTest, TheSelectionSurvivesALoadOnlyWhileItIsAPage)
+{
+    const auto store = load();
+    store->setSelectedDotIndex(5);
+    store->reload();
+    EXPECT_EQ(store->selectedDotIndex(), 5);
+    store->setSelectedDotIndex(7);
+    store->reload();
+    EXPECT_EQ(store->selectedDotIndex(), 0);
+}
+
+TEST_F(StoreTest, TheCurrentPageFallsBackToTheFirst)
+{
+    h.storePages({QuickNotesHarness::page(1, "one"), QuickNotesHarness::page(2, "two"), QuickNotesHarness::page(3),
+                  QuickNotesHarness::page(4), QuickNotesHarness::page(5), QuickNotesHarness::page(6),
+                  QuickNotesHarness::page(8, "eight")});
+    const auto store = load();
+    EXPECT_EQ(store->currentPage().content, "one") << "no page has dot 0";
+    store->setSelectedDotIndex(2);
+    EXPECT_EQ(store->currentPage().content, "two");
+}
+
+TEST_F(StoreTest, AnEqualTextChangesNothingWhileATitleAlwaysStampsAndSaves)
+{
+    h.storePages({QuickNotesHarness::page(0, "same", "Title")});
+    const auto store = load();
+    const QDateTime stamp = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    QSignalSpy changed(store.get(), &QuickNotesStore::pagesChanged);
+
+    store->updateContent("same", 0);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_FALSE(store->hasPendingSave());
+
+    store->updateContent("other", 42);
+    EXPECT_FALSE(store->hasPendingSave()) << "no page has that dot";
+
+    const_cast<QuickNotePage&>(store->pages()[0]).updatedAt = stamp;
+    store->updateTitle("Title", 0);
+    EXPECT_GT(store->pages()[0].updatedAt, stamp);
+    EXPECT_TRUE(store->hasPendingSave());
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(StoreTest, ABurstOfEditsIsWrittenOnceAfterTheLastOne)
+{
+    const auto store = load();
+    QElapsedTimer clock;
+    clock.start();
+    for (const char* text : {"a", "ab", "abc", "abcd"})
+        store->updateContent(text, 0);
+    EXPECT_FALSE(h.notesWritten()) << "nothing is written per key";
+
+    // Another key before the delay is out starts it again.
+    ASSERT_TRUE(waitUntil([&] { return clock.elapsed() >= 200; }));
+    ASSERT_FALSE(h.notesWritten());
+    store->updateContent("abcde", 0);
+    const qint64 secondEdit = clock.elapsed();
+    ASSERT_TRUE(waitUntil([&] { return clock.elapsed() >= secondEdit + 150; }));
+    if (clock.elapsed() < secondEdit + QuickNotesStore::saveDelayMs) {
+        EXPECT_FALSE(h.notesWritten()) << "the first delay would have run out by now";
+    }
+
+    EXPECT_TRUE(waitUntil([&] { return h.notesWritten(); }));
+    EXPECT_GE(clock.elapsed(), secondEdit + QuickNotesStore::saveDelayMs - 5);
+    EXPECT_EQ(h.storedContent(0), "abcde");
+    EXPECT_FALSE(store->hasPendingSave());
+}
+
+TEST_F(StoreTest, FlushWritesAWaitingEditNowAndCancelDropsIt)
+{
+    const auto store = load();
+    store->flushPendingSave();
+    EXPECT_FALSE(h.notesWritten()) << "nothing was waiting";
+
+    store->updateContent("kept", 0);
+    store->flushPendingSave();
+    EXPECT_EQ(h.storedContent(0), "kept");
+    EXPECT_FALSE(store->hasPendingSave());
+
+    store->updateContent("dropped", 0);
+    store->cancelPendingSave();
+    EXPECT_FALSE(waitUntil([&] { return h.storedContent(0) == "dropped"; }, 500));
+
+    // A load drops a waiting edit too, and brings back the stored text.
+    store->updateContent("also dropped", 0);
+    store->reload();
+    EXPECT_EQ(store->pages()[0].content, "kept");
+    EXPECT_FALSE(store->hasPendingSave());
+}
+
+TEST_F(StoreTest, ClearingWritesAtOnceUnlessThePageIsAlreadyEmpty)
+{
+    h.storePages({QuickNotesHarness::page(0, "   "), QuickNotesHarness::page(1, "waiting")});
+    const auto store = load();
+    store->updateContent("typed", 1);
+    store->clearPage(0);
+    EXPECT_TRUE(store->pages()[0].content.isEmpty());
+    EXPECT_TRUE(h.storedContent(0).isEmpty()) << "spaces are content: cleared and written";
+    EXPECT_EQ(h.storedContent(1), "typed") << "the write takes the waiting edit along";
+    EXPECT_FALSE(store->hasPendingSave());
+
+    QFile::remove(h.notesFile());
+    QSignalSpy changed(store.get(), &QuickNotesStore::pagesChanged);
+    store->clearPage(0);
+    EXPECT_FALSE(h.notesWritten());
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(StoreTest, CountsOnlyPagesWithMoreThanWhiteSpace)
+{
+    h.storePages(
+        {QuickNotesHarness::page(0, " \n\t "), QuickNotesHarness::page(1, " x "), QuickNotesHarness::page(2, "y")});
+    EXPECT_EQ(load()->nonEmptyPageCount(), 2);
+}
+
+TEST_F(StoreTest, AFailedWriteKeepsThePagesAndTheNextOneWritesThemAll)
+{
+    const auto store = load();
+    // A plain file stands where the data folder should be.
+    QDir(h.base).removeRecursively();
+    QFile blocker(h.base);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    store->updateContent("only in memory", 0);
+    store->flushPendingSave();
+    EXPECT_EQ(store->pages()[0].content, "only in memory");
+
+    ASSERT_TRUE(QFile::remove(h.base));
+    store->updateContent("later", 1);
+    store->flushPendingSave();
+    EXPECT_EQ(h.storedContent(0), "only in memory");
+    EXPECT_EQ(h.storedContent(1), "later");
+}
+
+TEST_F(StoreTest, AnUnreadableFileIsSetAsideAndNotOverwrittenUnread)
+{
+    QDir().mkpath(h.base);
+    QFile file(h.notesFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ not json");
+    file.close();
+    const auto store = load();
+    EXPECT_EQ(store->pages().size(), 7);
+    QFile aside(h.notesFile() + PortableStorage::corruptSuffix);
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), "{ not json");
+}
+
+} // namespace

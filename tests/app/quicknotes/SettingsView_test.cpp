@@ -1,0 +1,103 @@
+// The settings page: the One Thing card and the rows of the seven pages.
+
+#include "QuickNotesHarness.hpp"
+
+#include "app/Modules/QuickNotes/NoteColorDot.hpp"
+#include "app/Modules/QuickNotes/QuickNotesSettingsView.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+struct SettingsPage : ::testing::Test {
+    QuickNotesHarness h;
+    std::unique_ptr<QuickNotesSettingsView> page;
+
+    void show(QList<QuickNotePage> pages = {})
+    {
+        if (!pages.isEmpty())
+            h.storePages(pages);
+        h.started();
+        page.reset(static_cast<QuickNotesSettingsView*>(h.notes().makeSettingsView().release()));
+        page->show();
+    }
+};
+
+TEST_F(SettingsPage, TheOneThingFieldSetsClearsAndFollowsTheStoredText)
+{
+    show();
+    EXPECT_TRUE(page->oneThingField()->text().isEmpty());
+    EXPECT_EQ(page->oneThingField()->placeholderText(), "What is your one focus right now?");
+    EXPECT_EQ(page->completionButton()->symbolName(), "circle");
+    EXPECT_FALSE(page->clearButton()->isVisibleTo(page.get()));
+
+    QTest::keyClicks(page->oneThingField(), "  Focus  ");
+    QTest::keyClick(page->oneThingField(), Qt::Key_Return);
+    EXPECT_EQ(h.notes().oneThing().text, "Focus");
+    EXPECT_TRUE(page->clearButton()->isVisibleTo(page.get()));
+    ASSERT_NE(h.notes().trayItem(), nullptr);
+
+    page->completionButton()->click();
+    EXPECT_EQ(page->completionButton()->symbolName(), "checkmark.circle.fill");
+
+    // Typed but not submitted: a completion elsewhere keeps it, a new text replaces it.
+    page->oneThingField()->setText("half typed");
+    h.notes().toggleOneThingCompleted();
+    EXPECT_EQ(page->oneThingField()->text(), "half typed");
+    h.notes().updateOneThingText("From the popover");
+    EXPECT_EQ(page->oneThingField()->text(), "From the popover");
+
+    page->updateButton()->click();
+    page->clearButton()->click();
+    EXPECT_TRUE(page->oneThingField()->text().isEmpty());
+    EXPECT_EQ(h.seed.loadOneThing().text, "");
+    EXPECT_EQ(h.notes().trayItem(), nullptr);
+    EXPECT_FALSE(page->clearButton()->isVisibleTo(page.get()));
+}
+
+TEST_F(SettingsPage, PageRowsRenameCountOpenAndEmpty)
+{
+    show({QuickNotesHarness::page(0, "one two three", "Work"), QuickNotesHarness::page(2, "   ", "Spaces")});
+    const auto& rows = page->pageRows();
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows[0].title->text(), "Work");
+    EXPECT_EQ(rows[1].title->placeholderText(), "Note 2");
+    EXPECT_EQ(rows[0].words->text(), "3 words");
+    EXPECT_EQ(rows[0].color->color(), QColor::fromRgb(0x11, 0x22, 0x33));
+    EXPECT_FALSE(rows[1].clear->isEnabled()) << "empty";
+    EXPECT_TRUE(rows[2].clear->isEnabled()) << "spaces are content";
+
+    QTest::keyClick(rows[1].title, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(rows[1].title, "Home");
+    EXPECT_EQ(h.store().pages()[1].title, "Home");
+    EXPECT_TRUE(waitUntil([&] { return h.seed.loadQuickNotes()[1].title == "Home"; }));
+
+    // Content typed elsewhere is counted here at once.
+    h.store().updateContent("a b", 0);
+    EXPECT_EQ(rows[0].words->text(), "2 words");
+
+    rows[0].clear->click();
+    EXPECT_EQ(h.storedContent(0), "") << "written at once";
+    EXPECT_EQ(rows[0].words->text(), "0 words");
+    EXPECT_FALSE(rows[0].clear->isEnabled());
+
+    rows[2].open->click();
+    EXPECT_TRUE(h.notes().isScratchpadVisible());
+    EXPECT_EQ(h.store().selectedDotIndex(), 2);
+    rows[2].open->click();
+    EXPECT_FALSE(h.notes().isScratchpadVisible()) << "open again closes";
+
+    page->openScratchpadButton()->click();
+    EXPECT_TRUE(h.notes().isScratchpadVisible());
+    EXPECT_EQ(h.store().selectedDotIndex(), 2);
+}
+
+} // namespace

@@ -1,0 +1,276 @@
+#include "SnippetsHarness.hpp"
+
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/PermissionManager.hpp"
+#include "app/Modules/Snippets/SnippetEditorSheet.hpp"
+#include "app/Modules/Snippets/SnippetPickerView.hpp"
+#include "app/Modules/Snippets/SnippetsSettingsView.hpp"
+#include "app/UI/DesignSystem/QuietSwitch.hpp"
+#include "core/Storage/PortableStorage.hpp"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace qm {
+namespace {
+
+using test::makeSnippet;
+using test::SnippetsTest;
+using test::waitUntil;
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QStringList titles(const QList<TextSnippet>& list)
+{
+    QStringList out;
+    for (const TextSnippet& s : list) {
+        out << s.title;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- store
+
+TEST_F(SnippetsTest, TheStoreFiltersAndWritesEveryChange)
+{
+    snippets = {makeSnippet("Today", ";date", "{{date}}"), makeSnippet("Off", ";off", "quiet", false),
+                makeSnippet("Sign-off", ";ty", "Thanks")};
+    SnippetsStore& store = make().store();
+    const QString file = h.base + u'/' + PortableStorage::snippetsFilename;
+
+    store.setSearchQuery(QStringLiteral("  \n"));
+    EXPECT_EQ(titles(store.filteredSnippets()), (QStringList{"Today", "Off", "Sign-off"}));
+    store.setSearchQuery(QStringLiteral("DATE}}")); // the raw template
+    EXPECT_EQ(titles(store.filteredSnippets()), QStringList{"Today"});
+    store.setSearchQuery(QStringLiteral("OFF"));
+    EXPECT_EQ(titles(store.filteredSnippets()), (QStringList{"Off", "Sign-off"}));
+
+    // An unknown id changes nothing and writes nothing.
+    const QDateTime written = QFileInfo(file).lastModified();
+    QFile::remove(file);
+    store.update(makeSnippet("Ghost", ";g", "x"));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    // Deleting an unknown id still writes the list.
+    store.deleteSnippet(QUuid::createUuid());
+    EXPECT_EQ(titles(h.seed.loadSnippets()), (QStringList{"Today", "Off", "Sign-off"}));
+    (void)written;
+
+    // A stale copy's other fields go back with the flipped flag.
+    TextSnippet stale = snippets[1];
+    stale.title = QStringLiteral("Stale");
+    store.toggleEnabled(stale);
+    EXPECT_EQ(store.snippets()[1].title, QStringLiteral("Stale"));
+    EXPECT_TRUE(store.snippets()[1].isEnabled);
+    EXPECT_GT(store.snippets()[1].updatedAt, snippets[1].updatedAt);
+
+    store.add(makeSnippet("Added", ";a", "a"));
+    EXPECT_EQ(h.seed.loadSnippets().last().title, QStringLiteral("Added"));
+    store.resetToDefaults();
+    EXPECT_EQ(titles(h.seed.loadSnippets()), (QStringList{"Today's Date", "Current Time", "Polite Sign-off"}));
+}
+
+// ---------------------------------------------------------------- picker
+
+class PickerTest : public SnippetsTest {
+protected:
+    SnippetPickerView* open()
+    {
+        runtime().triggerPrimaryAction();
+        settle();
+        return qobject_cast<SnippetPickerView*>(runtime().pickerController().panel()->findChild<SnippetPickerView*>());
+    }
+};
+
+TEST_F(PickerTest, OpensFreshTogglesAndListsEnabledMatches)
+{
+    snippets = {makeSnippet("Alpha", ";a", "one\ntwo"), makeSnippet("Beta", ";b", "{{date}}"),
+                makeSnippet("Gamma", ";g", "g", false), makeSnippet("Delta", ";d", "d")};
+    SnippetsModuleRuntime& rt = started();
+    rt.store().setSearchQuery(QStringLiteral("left over"));
+    SnippetPickerView* picker = open();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(rt.pickerController().isVisible());
+    EXPECT_EQ(rt.pickerController().frame().size(), QSizeF(540, 400));
+    EXPECT_EQ(picker->searchField()->text(), QString());
+    EXPECT_EQ(titles(picker->rows()), (QStringList{"Alpha", "Beta", "Delta"}));
+    EXPECT_EQ(picker->highlightedRow(), 0);
+    EXPECT_EQ(picker->rowWidgets()[0]->preview(), QStringLiteral("one two"));
+    EXPECT_EQ(picker->rowWidgets()[1]->preview(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+
+    QTest::keyClicks(picker->searchField(), QStringLiteral("GAMMA"));
+    EXPECT_TRUE(picker->rows().isEmpty());
+    EXPECT_TRUE(picker->showsEmptyState());
+    EXPECT_FALSE(picker->insertHighlighted());
+
+    rt.triggerPrimaryAction();
+    settle();
+    EXPECT_FALSE(rt.pickerController().isVisible());
+}
+
+TEST_F(PickerTest, ArrowsWrapAndTheHighlightIsClampedNotReset)
+{
+    snippets = {makeSnippet("one", ";1", "1"), makeSnippet("two", ";2", "2"), makeSnippet("three x", ";3", "3"),
+                makeSnippet("four x", ";4", "4"), makeSnippet("five", ";5", "5")};
+    SnippetsModuleRuntime& rt = started();
+    SnippetPickerView* picker = open();
+    ASSERT_NE(picker, nullptr);
+    QTest::keyClick(picker->searchField(), Qt::Key_Up);
+    EXPECT_EQ(picker->highlightedRow(), 4);
+    QTest::keyClick(picker->searchField(), Qt::Key_Down);
+    EXPECT_EQ(picker->highlightedRow(), 0);
+    QTest::keyClick(picker->searchField(), Qt::Key_Down);
+    QTest::keyClick(picker->searchField(), Qt::Key_Down);
+    QTest::keyClick(picker->searchField(), Qt::Key_Down);
+    EXPECT_EQ(picker->highlightedRow(), 3);
+    // Narrowed to two rows: the fourth becomes the second, and Return inserts it.
+    QTest::keyClicks(picker->searchField(), QStringLiteral(" x"));
+    ASSERT_EQ(picker->rows().size(), 2);
+    EXPECT_EQ(picker->highlightedRow(), 1);
+    QTest::keyClick(picker->searchField(), Qt::Key_Return);
+    EXPECT_FALSE(rt.pickerController().isVisible());
+    ASSERT_TRUE(expansionDone());
+    EXPECT_EQ(h.clipboard->writes().at(0).text(), QStringLiteral("4"));
+}
+
+// ---------------------------------------------------------------- settings page
+
+class SettingsPageTest : public SnippetsTest {
+protected:
+    std::unique_ptr<SnippetsSettingsView> page()
+    {
+        auto view = std::make_unique<SnippetsSettingsView>(runtime());
+        view->show();
+        settle();
+        return view;
+    }
+};
+
+TEST_F(SettingsPageTest, TheBannerFollowsThePermissionAndTheListener)
+{
+    accessibility = false;
+    SnippetsModuleRuntime& rt = started();
+    auto view = page();
+    EXPECT_TRUE(view->showsBanner());
+    h.probe->setAccessibility(PermissionStatus{true, {}});
+    h.coordinator->permissionManager().refreshStatus();
+    EXPECT_FALSE(view->showsBanner());
+    // Shown again, the page asks the runtime to listen now that it may.
+    view->hide();
+    view->show();
+    settle();
+    EXPECT_TRUE(rt.isListenerActive());
+
+    // Allowed, but the X server refuses to let us listen: the banner says that instead.
+    rt.stop();
+    h.keyboardTap->setRefused(true);
+    rt.start();
+    EXPECT_TRUE(view->showsBanner());
+    EXPECT_TRUE(view->bannerDescription().contains(QStringLiteral("RECORD")));
+}
+
+TEST_F(SettingsPageTest, RowsPreviewSwitchDeleteAndRestore)
+{
+    snippets = {makeSnippet("Multi", ";m", "a\nb"), makeSnippet("Clip", ";c", "[{{clipboard}}]")};
+    h.prepare = [prepare = h.prepare](test::CoordinatorHarness& harness) {
+        prepare(harness);
+        harness.clipboard->setContents(ClipboardContents::ofText(QStringLiteral("pasted")));
+    };
+    SnippetsModuleRuntime& rt = started();
+    auto view = page();
+    ASSERT_EQ(view->rowCount(), 2);
+    EXPECT_EQ(view->rowPreview(0), QStringLiteral("a \u23CE b"));
+    ASSERT_TRUE(waitUntil([&] { return view->rowPreview(1) == QStringLiteral("[pasted]"); }));
+
+    view->rowSwitch(0)->click();
+    settle();
+    EXPECT_FALSE(rt.store().snippets()[0].isEnabled);
+    EXPECT_EQ(view->rowCount(), 2);
+    view->rowDeleteButton(1)->click();
+    view->rowDeleteButton(0)->click(); // the old row, still there until the rebuild
+    settle();
+    EXPECT_TRUE(view->showsEmptyState());
+    view->restoreDefaultsButton()->click();
+    settle();
+    EXPECT_EQ(view->rowCount(), 3);
+}
+
+TEST_F(SettingsPageTest, TheEditorAddsLastEditsInPlaceAndCancelKeepsTheSnippet)
+{
+    snippets = {makeSnippet("First", ";1", "one"), makeSnippet("Second", ";2", "two")};
+    SnippetsModuleRuntime& rt = started();
+    auto view = page();
+
+    view->addButton()->click();
+    SnippetEditorSheet* sheet = view->editor();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->heading(), QStringLiteral("New Snippet"));
+    EXPECT_EQ(sheet->triggerField()->text(), QStringLiteral(";"));
+    EXPECT_FALSE(sheet->saveButton()->isEnabled());
+    QTest::keyClicks(sheet->titleField(), QStringLiteral("  Third  "));
+    EXPECT_FALSE(sheet->saveButton()->isEnabled());
+    QTest::keyClicks(sheet->expansionEditor(), QStringLiteral(" "));
+    EXPECT_TRUE(sheet->saveButton()->isEnabled()); // blanks count as an expansion
+    // Return in a field never saves.
+    QTest::keyClick(sheet->titleField(), Qt::Key_Return);
+    EXPECT_EQ(rt.store().snippets().size(), 2);
+    sheet->tokenButton(0)->click();
+    EXPECT_EQ(sheet->draft().expansion, QStringLiteral(" {{date}}"));
+    EXPECT_EQ(sheet->previewText(), u' ' + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    sheet->saveButton()->click();
+    settle();
+    EXPECT_EQ(view->editor(), nullptr);
+    ASSERT_EQ(rt.store().snippets().size(), 3);
+    EXPECT_EQ(rt.store().snippets().last().title, QStringLiteral("Third"));
+    EXPECT_EQ(rt.store().snippets().last().trigger, QStringLiteral(";"));
+    EXPECT_EQ(rt.store().snippets().last().expansion, QStringLiteral(" {{date}}"));
+
+    view->rowEditButton(0)->click();
+    sheet = view->editor();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->heading(), QStringLiteral("Edit Snippet"));
+    QTest::keyClicks(sheet->triggerField(), QStringLiteral("x "));
+    sheet->cancelButton()->click();
+    settle();
+    EXPECT_EQ(rt.store().snippets()[0].trigger, QStringLiteral(";1"));
+
+    view->rowEditButton(0)->click();
+    sheet = view->editor();
+    QTest::keyClicks(sheet->triggerField(), QStringLiteral("x "));
+    sheet->saveButton()->click();
+    settle();
+    EXPECT_EQ(rt.store().snippets()[0].trigger, QStringLiteral(";1x"));
+    EXPECT_EQ(rt.store().snippets()[0].title, QStringLiteral("First"));
+}
+
+TEST(SnippetEditorRules, SaveNeedsATrimmedTitleAndTriggerAndAnyExpansion)
+{
+    struct Case {
+        const char* title;
+        const char* trigger;
+        const char* expansion;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"T", ";", "x", true}, {"  ", ";", "x", false}, {"T", " \n", "x", false},
+        {"T", ";", "", false}, {"T", ";", "\n", true},  {"T", "; x", "x", true},
+    };
+    for (const Case& c : cases) {
+        TextSnippet draft = makeSnippet(c.title, c.trigger, c.expansion);
+        EXPECT_EQ(SnippetEditorSheet::canSave(draft), c.saves) << c.title << "|" << c.trigger;
+    }
+    const TextSnippet saved = SnippetEditorSheet::saved(makeSnippet("  Sig  ", " ;s ", " text \n"));
+    EXPECT_EQ(saved.title, QStringLiteral("Sig"));
+    EXPECT_EQ(saved.trigger, QStringLiteral(";s"));
+    EXPECT_EQ(saved.expansion, QStringLiteral(" text \n"));
+}
+
+} // namespace
+} // namespace qm

@@ -1,0 +1,91 @@
+#include "core/Storage/JsonParser.hpp"
+#include "support/SameJson.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+using namespace qm;
+using Json = nlohmann::json;
+
+// The parser stands in for nlohmann::json::parse: what one takes the other takes, as the
+// same value, and what one refuses the other refuses (the json_parse fuzzer tries the rest).
+TEST(JsonParser, ReadsExactlyWhatTheReferenceParserReads)
+{
+    const std::string cases[] = {
+        // accepted
+        "{}",
+        "[]",
+        " \t\r\n[ 1 , 2 ]\n",
+        "0",
+        "-0",
+        "-0.0",
+        "1.5e3",
+        "1E-2",
+        "1e-400",
+        "18446744073709551615",
+        "18446744073709551616",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "123456789012345678901234567890",
+        R"("a\"\\\/\b\f\n\r\t\u00e9\u0000\uD83D\uDE00")",
+        "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"",
+        R"({"b":1,"a":[true,false,null],"b":{"c":"last wins"}})",
+        "\xEF\xBB\xBF{\"bom\":1}",
+        std::string("{}\0trailing", 11),
+        "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+        // refused
+        "",
+        " ",
+        "{",
+        "[1,]",
+        "{\"a\":1,}",
+        "01",
+        "-",
+        "1.",
+        ".5",
+        "1e",
+        "+1",
+        "1e400",
+        "-1e400",
+        "NaN",
+        "tru",
+        "nul",
+        "\"\x01\"",
+        "\"unterminated",
+        R"("\x")",
+        R"("\u12")",
+        R"("\uD83D")",
+        R"("\uDE00")",
+        R"("\uD83D\u0041")",
+        "\"\xC0\xAF\"",
+        "\"\xED\xA0\x80\"",
+        "\"\xF4\x90\x80\x80\"",
+        "\"\x80\"",
+        "\xEF\xBB{}",
+        "{} x",
+        std::string("\0{}", 3),
+        "[1 2]",
+        "{\"a\" 1}",
+        "{1:2}",
+        "//c\n{}",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(Json(text).dump(-1, ' ', true, Json::error_handler_t::replace));
+        const Json reference = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+        const auto ours = JsonParser::parse(text);
+        ASSERT_EQ(ours.has_value(), !reference.is_discarded());
+        if (ours) {
+            EXPECT_TRUE(test::sameJson(*ours, reference)) << ours->dump() << " vs " << reference.dump();
+        }
+    }
+}
+
+TEST(JsonParser, DeepNestingNeedsNoCallStack)
+{
+    const std::string text = std::string(200000, '[') + std::string(200000, ']');
+    const auto parsed = JsonParser::parse(text);
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(parsed->is_array());
+}

@@ -1,0 +1,287 @@
+// The window switcher end to end on the test desktop: real windows of other
+// processes, the real hot key and keyboard grab through xdotool, the window manager's
+// own answers (_NET_ACTIVE_WINDOW, _NET_CLIENT_LIST, _NET_WM_STATE) and thumbnails read
+// through XComposite.
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/HotkeyManager.hpp"
+#include "app/App/QuillmoorFloatingPanel.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
+#include "app/Modules/AltTab/AltTabSettingsView.hpp"
+#include "app/Modules/AltTab/AltTabSwitcherView.hpp"
+#include "app/Modules/AltTab/AltTabWindowCard.hpp"
+#include "app/Modules/ModuleFactories.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "platform/x11/QtFileDialogs.hpp"
+#include "platform/x11/X11Platform.hpp"
+#include "support/TempDataHome.hpp"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+// Xlib last: its macros clash with Qt names.
+#include "../tessel/TesselE2E.hpp"
+
+namespace qm::e2e {
+namespace {
+
+struct SwitcherDesktop {
+    test::TempDataHome home;
+    QString base = home.path(QStringLiteral("Quillmoor"));
+    std::unique_ptr<AppCoordinator> coordinator;
+
+    AppCoordinator& make()
+    {
+        AppCoordinator::Dependencies d;
+        d.storage = std::make_unique<PortableStorage>(base);
+        d.platform = makeX11Platform();
+        d.fileDialogs = std::make_unique<QtFileDialogs>(); // never opened here
+        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
+        d.runtimeFactory = &makeModuleRuntime;
+        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator->startEnabledModules();
+        return *coordinator;
+    }
+    ~SwitcherDesktop()
+    {
+        if (coordinator) {
+            coordinator->shutdownAllModules();
+        }
+    }
+    AltTabModuleRuntime& runtime() { return static_cast<AltTabModuleRuntime&>(coordinator->runtime(ModuleID::alttab)); }
+    FloatingPanelController& panel() { return *runtime().panelController(); }
+    bool holdsKeyboard() { return coordinator->platform().panelWindowing->keyboardGrabWindow() == panel().panel(); }
+};
+
+// A window of another process, framed and shown by the window manager.
+class SwitcherWindow {
+public:
+    SwitcherWindow(const OtherClient& x, const QString& title, QSize size = QSize(400, 300),
+                   const QString& colour = QStringLiteral("#dddddd"), bool transparent = false)
+        : x_(x)
+    {
+        QStringList arguments{QStringLiteral("--switcher-window"), title,
+                              QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), colour};
+        if (transparent) {
+            arguments << QStringLiteral("transparent");
+        }
+        app_ = std::make_unique<StartedApplication>(QCoreApplication::applicationFilePath(), arguments);
+        if (const auto w = app_->waitForWindow(x)) {
+            window_ = *w;
+            waitUntil([&] { return x.windowList(window_, "_NET_FRAME_EXTENTS").size() == 4 && x.isViewable(window_); });
+        }
+    }
+    ~SwitcherWindow()
+    {
+        app_.reset();
+        if (window_ != 0) {
+            waitUntil([&] { return !isManaged(); });
+        }
+    }
+    SwitcherWindow(const SwitcherWindow&) = delete;
+    SwitcherWindow& operator=(const SwitcherWindow&) = delete;
+
+    Window window() const { return window_; }
+    bool isManaged() const
+    {
+        const auto clients = x_.windowList(x_.root(), "_NET_CLIENT_LIST");
+        return std::find(clients.begin(), clients.end(), window_) != clients.end();
+    }
+    // Resizes the client so that the frame around it is `width` wide.
+    bool setFrameWidth(int width)
+    {
+        const auto e = x_.windowList(window_, "_NET_FRAME_EXTENTS");
+        const int client = width - static_cast<int>(e[0] + e[1]);
+        xdotool({QStringLiteral("windowsize"), QString::number(window_), QString::number(client),
+                 QString::number(x_.rootGeometry(window_).height())});
+        return waitUntil([&] { return outerFrame(x_, window_).width() == width; });
+    }
+
+private:
+    const OtherClient& x_;
+    std::unique_ptr<StartedApplication> app_;
+    Window window_ = 0;
+};
+
+std::optional<Window> activeAccordingToXdotool()
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+    if (!p.waitForFinished(5000) || p.exitCode() != 0) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const auto id = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toULong(&ok);
+    return ok ? std::optional<Window>(id) : std::nullopt;
+}
+
+class Switcher : public ::testing::Test {
+protected:
+    void focus(const SwitcherWindow& w)
+    {
+        activate(x, w.window());
+        ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == w.window(); }));
+    }
+    // Alt goes down and Tab is pressed; the switcher holds the keyboard afterwards.
+    void altTab()
+    {
+        ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("alt")}));
+        altDown_ = true;
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+        ASSERT_TRUE(waitUntil([&] { return desk.panel().isVisible() && desk.holdsKeyboard(); }));
+    }
+    void key(const char* name) { ASSERT_TRUE(xdotool({QStringLiteral("key"), QString::fromLatin1(name)})); }
+    void releaseAlt()
+    {
+        ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("alt")}));
+        altDown_ = false;
+    }
+    QStringList titles()
+    {
+        QStringList out;
+        for (const auto& e : desk.runtime().windows()) {
+            out << e->windowTitle();
+        }
+        return out;
+    }
+    void TearDown() override
+    {
+        if (altDown_) {
+            releaseAlt();
+        }
+    }
+
+    OtherClient x;
+    SwitcherDesktop desk;
+    bool altDown_ = false;
+};
+
+TEST_F(Switcher, AltTabTabAndReleaseActivatesTheThirdOfTheListedWindows)
+{
+    desk.make();
+    SwitcherWindow hidden(x, QStringLiteral("Hidden"));
+    SwitcherWindow narrow(x, QStringLiteral("Narrow"), QSize(200, 200));
+    SwitcherWindow slim(x, QStringLiteral("Slim"), QSize(200, 200));
+    SwitcherWindow ghost(x, QStringLiteral("Ghost"), QSize(300, 200), QStringLiteral("#dddddd"), true);
+    SwitcherWindow third(x, QStringLiteral("Third"));
+    SwitcherWindow second(x, QStringLiteral("Second"));
+    SwitcherWindow first(x, QStringLiteral("First"));
+    for (const SwitcherWindow* w : {&hidden, &narrow, &slim, &ghost, &third, &second, &first}) {
+        ASSERT_NE(w->window(), 0u);
+    }
+    ASSERT_TRUE(xdotool({QStringLiteral("windowminimize"), QString::number(hidden.window())}));
+    ASSERT_TRUE(waitUntil([&] { return hasState(x, hidden.window(), "_NET_WM_STATE_HIDDEN"); }));
+    ASSERT_TRUE(narrow.setFrameWidth(59));
+    ASSERT_TRUE(slim.setFrameWidth(60));
+    focus(first);
+
+    altTab();
+    const QStringList listed = titles();
+    EXPECT_EQ(listed.mid(0, 3),
+              (QStringList{QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")}))
+        << listed.join(u',').toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Slim")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("Hidden")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("Narrow")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("Ghost")));
+    EXPECT_EQ(desk.runtime().selectedIndex(), 1);
+    // The user's window keeps the focus while the switcher shows.
+    EXPECT_EQ(x.activeWindow(), first.window());
+
+    key("Tab");
+    ASSERT_TRUE(waitUntil([&] { return desk.runtime().selectedIndex() == 2; }));
+    releaseAlt();
+    ASSERT_TRUE(waitUntil([&] { return !desk.panel().isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return activeAccordingToXdotool() == third.window(); }));
+}
+
+TEST_F(Switcher, MMinimisesAndQClosesTheSelectedWindowWhileTheSwitcherStays)
+{
+    desk.make();
+    SwitcherWindow back(x, QStringLiteral("Back"));
+    SwitcherWindow front(x, QStringLiteral("Front"));
+    focus(front);
+    altTab();
+    ASSERT_EQ(titles().value(1), QStringLiteral("Back"));
+
+    key("m");
+    EXPECT_TRUE(waitUntil([&] { return hasState(x, back.window(), "_NET_WM_STATE_HIDDEN"); }));
+    EXPECT_TRUE(desk.runtime().windows()[1]->isMinimized());
+    EXPECT_TRUE(desk.panel().isVisible());
+
+    key("q");
+    EXPECT_TRUE(waitUntil([&] { return !back.isManaged(); }));
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("Front")});
+    EXPECT_TRUE(front.isManaged());
+    EXPECT_TRUE(desk.panel().isVisible());
+    releaseAlt();
+    EXPECT_TRUE(waitUntil([&] { return !desk.panel().isVisible(); }));
+}
+
+TEST_F(Switcher, ClosingTheSecondOfTwoMaximisedWindowsClosesThatOne)
+{
+    desk.make();
+    SwitcherWindow older(x, QStringLiteral("Untitled"));
+    SwitcherWindow newer(x, QStringLiteral("Untitled"));
+    maximize(x, older.window());
+    maximize(x, newer.window());
+    ASSERT_TRUE(waitUntil([&] { return outerFrame(x, older.window()) == outerFrame(x, newer.window()); }));
+    focus(newer);
+    altTab();
+    ASSERT_EQ(desk.runtime().windows()[1]->windowID(), older.window());
+    key("q");
+    EXPECT_TRUE(waitUntil([&] { return !older.isManaged(); }));
+    EXPECT_TRUE(newer.isManaged());
+}
+
+TEST_F(Switcher, ThumbnailsShowTheWindowsOwnPixelsEvenWhenCovered)
+{
+    desk.make();
+    SwitcherWindow red(x, QStringLiteral("Red"), QSize(400, 300), QStringLiteral("#ff0000"));
+    SwitcherWindow blue(x, QStringLiteral("Blue"), QSize(400, 300), QStringLiteral("#0000ff"));
+    // The blue window covers the red one completely.
+    for (const SwitcherWindow* w : {&red, &blue}) {
+        ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), QString::number(w->window()), QStringLiteral("100"),
+                             QStringLiteral("100")}));
+    }
+    ASSERT_TRUE(waitUntil([&] { return outerFrame(x, red.window()) == outerFrame(x, blue.window()); }));
+    focus(blue);
+
+    desk.runtime().openSwitcher(true);
+    ASSERT_TRUE(desk.panel().isVisible());
+    const auto redEntry = desk.runtime().windows().value(1);
+    ASSERT_TRUE(redEntry && redEntry->windowID() == red.window());
+    ASSERT_TRUE(waitUntil([&] { return !redEntry->thumbnail().isNull(); }));
+    const QImage picture = redEntry->thumbnail();
+    // 400 × 300 plus decorations: less wide than 1.6, so 300 high.
+    EXPECT_EQ(picture.height(), 300);
+    const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    EXPECT_GT(middle.red(), 200) << middle.name().toStdString();
+    EXPECT_LT(middle.blue(), 60) << middle.name().toStdString();
+    auto* panel = static_cast<QuillmoorFloatingPanel*>(desk.panel().panel());
+    auto* view = qobject_cast<AltTabSwitcherView*>(panel->contentWidget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->cards()[1]->wellContent(), AltTabWindowCard::WellContent::thumbnail);
+    desk.runtime().dismissSwitcher();
+}
+
+TEST_F(Switcher, AnAltTabTheWindowManagerHoldsIsReportedOnTheSettingsPageAndInAToast)
+{
+    // Another client (as a window manager would) holds Alt+Tab before we start.
+    ASSERT_EQ(x.grabKey(XK_Tab, Mod1Mask), 0);
+    desk.make();
+    ASSERT_TRUE(desk.runtime().hotkeyRefusal().has_value());
+    const auto toast = desk.coordinator->toastManager().currentMessage();
+    ASSERT_TRUE(toast.has_value());
+    EXPECT_TRUE(toast->startsWith(QStringLiteral("Alt+Tab is not available to the Window Switcher")))
+        << toast->toStdString();
+    AltTabSettingsView page(desk.runtime());
+    EXPECT_TRUE(page.refusalText().startsWith(QStringLiteral("Alt+Tab is not active")))
+        << page.refusalText().toStdString();
+    x.ungrabKey(XK_Tab, Mod1Mask);
+}
+
+} // namespace
+} // namespace qm::e2e

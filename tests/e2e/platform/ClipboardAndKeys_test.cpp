@@ -1,0 +1,210 @@
+// The shared input layer on a real X server: reading the clipboard from other clients
+// (several formats, large transfers, secrets, a hung owner), our own writes as other
+// clients see them, the paste chord, and the frontmost application.
+
+#include "platform/x11/X11Clipboard.hpp"
+#include "platform/x11/X11DesktopLauncher.hpp"
+#include "platform/x11/X11EventPoster.hpp"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+// Last: Xlib's macros must not reach the headers above.
+#include "e2e/ClipboardTestClients.hpp"
+#include "e2e/X11TestClient.hpp"
+
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+using namespace qm;
+using namespace qm::e2e;
+
+namespace {
+
+// Reads with a picker of `types` and waits for the answer.
+std::optional<ClipboardReadResult> readNow(Clipboard& clipboard, const QStringList& types, int timeoutMs = 8000)
+{
+    std::optional<ClipboardReadResult> result;
+    QObject context;
+    clipboard.read([types](const QStringList&) { return types; }, &context,
+                   [&](ClipboardReadResult r) { result = std::move(r); });
+    (void)QTest::qWaitFor([&] { return result.has_value(); }, timeoutMs);
+    return result;
+}
+
+const ClipboardContents* contentsOf(const std::optional<ClipboardReadResult>& result)
+{
+    return result ? std::get_if<ClipboardContents>(&*result) : nullptr;
+}
+
+TEST(X11ClipboardReads, EachKindOfCopyArrivesWhole)
+{
+    X11Clipboard clipboard;
+    QByteArray big(1024 * 1024, 'x'); // far above one request: an INCR transfer
+    for (int i = 0; i < big.size(); i += 97)
+        big[i] = static_cast<char>('a' + i % 26);
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        QString xclipType;
+        QString readType;
+    };
+    const Case cases[] = {
+        {"text", "hello from xclip", {}, "UTF8_STRING"},
+        {"png", clipSourcePng(), "image/png", "image/png"},
+        {"uri list", "file:///tmp/report.pdf\n", "text/uri-list", "text/uri-list"},
+        {"1 MB text", big, {}, "UTF8_STRING"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto before = clipboard.changeCount();
+        ASSERT_TRUE(xclipCopy(c.bytes, c.xclipType));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() > before; }, 5000));
+        const auto result = readNow(clipboard, {c.readType});
+        const ClipboardContents* contents = contentsOf(result);
+        ASSERT_NE(contents, nullptr);
+        EXPECT_TRUE(contents->offers(c.readType));
+        EXPECT_EQ(contents->data.value(c.readType), c.bytes);
+        EXPECT_FALSE(contents->offers("TARGETS"));
+    }
+}
+
+TEST(X11ClipboardReads, AHungOwnerCostsATimedOutReadNotAFrozenCaller)
+{
+    ClipSource hung(QStringLiteral("hung"));
+    ASSERT_TRUE(hung.isReady());
+    X11Clipboard clipboard;
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    const auto result = readNow(clipboard, {"UTF8_STRING"});
+    ASSERT_TRUE(result.has_value());
+    ASSERT_TRUE(std::holds_alternative<ClipboardReadError>(*result));
+    EXPECT_EQ(std::get<ClipboardReadError>(*result), ClipboardReadError::timedOut);
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_GT(ticks, 30) << "the event loop went on while the owner did not answer";
+}
+
+TEST(X11ClipboardReads, SecretAndTransientCopiesComeBackWithoutTheirText)
+{
+    X11Clipboard clipboard;
+    for (const char* mode : {"secret", "transient"}) {
+        SCOPED_TRACE(mode);
+        ClipSource source(QString::fromLatin1(mode));
+        ASSERT_TRUE(source.isReady());
+        const auto result = readNow(clipboard, {"UTF8_STRING"});
+        const ClipboardContents* contents = contentsOf(result);
+        ASSERT_NE(contents, nullptr);
+        EXPECT_TRUE(contents->offers("UTF8_STRING"));
+        EXPECT_TRUE(contents->isConcealed());
+        EXPECT_FALSE(contents->data.contains("UTF8_STRING")) << "a secret is never even read";
+    }
+    ClipSource image(QStringLiteral("image-text"));
+    ASSERT_TRUE(image.isReady());
+    const auto result = readNow(clipboard, {"image/png", "UTF8_STRING"});
+    const ClipboardContents* contents = contentsOf(result);
+    ASSERT_NE(contents, nullptr);
+    EXPECT_FALSE(contents->isConcealed());
+    EXPECT_EQ(contents->data.value("image/png"), clipSourcePng());
+    EXPECT_EQ(contents->text(), "caption");
+}
+
+TEST(X11ClipboardWrites, OurWriteCountsOnceAndOtherClientsPasteIt)
+{
+    X11Clipboard clipboard;
+    const auto start = clipboard.changeCount();
+    clipboard.writeText("written by us");
+    EXPECT_EQ(clipboard.changeCount(), start + 1) << "counted inside the write";
+    QTest::qWait(300);
+    EXPECT_EQ(clipboard.changeCount(), start + 1) << "the owner notice of our own window is not counted again";
+    EXPECT_EQ(xclipPaste(), std::optional<QByteArray>("written by us"));
+
+    clipboard.writeFileURLs({QUrl::fromLocalFile("/tmp/a b.txt"), QUrl::fromLocalFile("/tmp/c.txt")});
+    EXPECT_EQ(xclipPaste("x-special/gnome-copied-files"),
+              std::optional<QByteArray>("copy\nfile:///tmp/a%20b.txt\nfile:///tmp/c.txt"));
+    EXPECT_EQ(xclipPaste("text/uri-list"), std::optional<QByteArray>("file:///tmp/a%20b.txt\r\nfile:///tmp/c.txt\r\n"));
+    EXPECT_EQ(xclipPaste(), std::optional<QByteArray>("/tmp/a b.txt\n/tmp/c.txt"));
+
+    const QByteArray png = clipSourcePng();
+    clipboard.write(ClipboardContents::ofImage("image/png", png));
+    EXPECT_EQ(xclipPaste("image/png"), std::optional<QByteArray>(png));
+    EXPECT_EQ(clipboard.changeCount(), start + 3);
+}
+
+TEST(X11EventPoster, ThePasteLandsInTheFocusedWindowWhileShiftIsHeld)
+{
+    OtherClient x;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("target.txt");
+    StartedApplication target(QCoreApplication::applicationFilePath(), {"--target-window", "QmPasteTarget", file});
+    const auto window = target.waitForWindow(x);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == window; }, 5000));
+
+    X11Clipboard clipboard;
+    clipboard.writeText("pasted by XTest");
+    X11EventPoster poster;
+    ASSERT_TRUE(poster.isAvailable());
+    const KeyCode shift = x.keycode(XK_Shift_L);
+    ASSERT_TRUE(xdotool({"keydown", "shift"}));
+    ASSERT_TRUE(poster.postPaste());
+    const auto fileText = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileText() == "pasted by XTest"; }, 5000))
+        << "Ctrl+V, not Ctrl+Shift+V: " << fileText().toStdString();
+    char keys[32] = {};
+    XQueryKeymap(x.display(), keys);
+    EXPECT_TRUE(keys[shift / 8] & (1 << (shift % 8))) << "Shift is held again afterwards";
+    EXPECT_EQ(poster.postedKeys().size(), 6u) << "Shift up, Ctrl and V down and up, Shift down";
+    xdotool({"keyup", "shift"});
+}
+
+TEST(X11DesktopLauncher, TheFrontmostApplicationHasAnIdAndANameWithoutAPid)
+{
+    OtherClient x;
+    Display* d = x.display();
+    const Window window = XCreateSimpleWindow(d, x.root(), 50, 50, 300, 200, 0, 0, 0);
+    char instance[] = "qmnopid";
+    char klass[] = "QmNoPid";
+    XClassHint hint{instance, klass};
+    XSetClassHint(d, window, &hint);
+    auto setText = [&](const char* property, const char* value) {
+        XChangeProperty(d, window, x.atom(property), x.atom("UTF8_STRING"), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(value), static_cast<int>(std::strlen(value)));
+        XSync(d, False);
+    };
+    setText("_GTK_APPLICATION_ID", "org.example.NoPid");
+    XMapWindow(d, window);
+    XSync(d, False);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == window; }, 5000));
+
+    X11DesktopLauncher launcher;
+    auto front = launcher.frontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->applicationID, "org.example.NoPid");
+    EXPECT_EQ(front->name, "QmNoPid");
+    EXPECT_EQ(front->pid, 0);
+
+    XDeleteProperty(d, window, x.atom("_GTK_APPLICATION_ID"));
+    setText("_KDE_NET_WM_DESKTOP_FILE", "/usr/share/applications/org.kde.example.desktop");
+    front = launcher.frontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->applicationID, "org.kde.example");
+
+    XDeleteProperty(d, window, x.atom("_KDE_NET_WM_DESKTOP_FILE"));
+    XSync(d, False);
+    front = launcher.frontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->applicationID, "QmNoPid");
+    XDestroyWindow(d, window);
+    XSync(d, False);
+}
+
+} // namespace

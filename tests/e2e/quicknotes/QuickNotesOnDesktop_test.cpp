@@ -1,0 +1,206 @@
+// The quick-notes module in the program as it runs, on the test desktop: its hot key
+// opens the scratchpad, typed text reaches quick_notes.json shortly after, a reopening
+// during the fade-out loses nothing, the notes are there after a restart; and the One
+// Thing set in the control centre shows as a second icon embedded in tint2's tray,
+// which its own menu's "Clear One Thing" takes away.
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/HotkeyManager.hpp"
+#include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/Modules/ModuleFactories.hpp"
+#include "app/Modules/QuickNotes/OneThingPill.hpp"
+#include "app/Modules/QuickNotes/OneThingTrayItem.hpp"
+#include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "e2e/DesktopTools.hpp"
+#include "platform/fake/FakeFileDialogs.hpp"
+#include "platform/x11/X11Platform.hpp"
+#include "support/TempDataHome.hpp"
+
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qm;
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& done) { return e2e::waitWithEvents(done); }
+
+void xdotool(const QStringList& arguments) { e2e::runTool(QStringLiteral("xdotool"), arguments); }
+void type(const QString& text) { xdotool({"type", "--delay", "25", "--", text}); }
+void clickAt(QPoint at, int button = 1)
+{
+    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::number(button)});
+}
+
+void screenshot(const char* name)
+{
+    const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QTest::qWait(250); // let the fade and the paint finish
+        e2e::runTool(QStringLiteral("import"), {"-window", "root", dir + "/" + name + ".png"});
+    }
+}
+
+// Windows of this process embedded in the tray host, as `xwininfo -root -tree` lists
+// them: the lines under tint2's window that carry our window class.
+int embeddedTrayIcons()
+{
+    const QStringList lines = e2e::runTool(QStringLiteral("xwininfo"), {"-root", "-tree"}).split(u'\n');
+    const QString ours = QStringLiteral("\"%1\")").arg(QCoreApplication::applicationName());
+    auto depth = [](const QString& line) { return line.indexOf(QRegularExpression(QStringLiteral("\\S"))); };
+    int count = 0;
+    int tint2Depth = -1;
+    for (const QString& line : lines) {
+        if (tint2Depth >= 0 && depth(line) <= tint2Depth)
+            tint2Depth = -1;
+        if (tint2Depth < 0 && line.contains(QStringLiteral("(\"tint2\" \"Tint2\")"))) {
+            tint2Depth = depth(line);
+            continue;
+        }
+        if (tint2Depth >= 0 && line.contains(ours, Qt::CaseInsensitive))
+            ++count;
+    }
+    return count;
+}
+
+// The program's coordinator and delegate on the real desktop, on a data folder that
+// outlives it, so that a second one sees what the first stored.
+struct Program {
+    explicit Program(const QString& base)
+    {
+        AppCoordinator::Dependencies d;
+        d.storage = std::make_unique<PortableStorage>(base);
+        d.platform = makeX11Platform();
+        d.fileDialogs = std::make_unique<FakeFileDialogs>();
+        d.runtimeFactory = &makeModuleRuntime;
+        d.platform.preferences->setValue(AppCoordinator::onboardingCompletedKey, true);
+        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        delegate = std::make_unique<QuillmoorAppDelegate>(*coordinator);
+        delegate->applicationDidFinishLaunching();
+    }
+    ~Program() { delegate->applicationWillTerminate(); }
+
+    QuickNotesModuleRuntime& notes()
+    {
+        return dynamic_cast<QuickNotesModuleRuntime&>(coordinator->runtime(ModuleID::quicknotes));
+    }
+
+    std::unique_ptr<AppCoordinator> coordinator;
+    std::unique_ptr<QuillmoorAppDelegate> delegate;
+};
+
+struct QuickNotesOnDesktop : ::testing::Test {
+    test::TempDataHome home;
+    QString base = home.path(QStringLiteral("Quillmoor"));
+
+    QString stored()
+    {
+        QFile file(base + QStringLiteral("/quick_notes.json"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    static QString json(const QString& text) { return QStringLiteral("\"content\" : \"%1\"").arg(text); }
+};
+
+TEST_F(QuickNotesOnDesktop, TypedNotesReachTheFileAndSurviveAQuickReopenAndARestart)
+{
+    {
+        Program program(base);
+        QuickNotesModuleRuntime& notes = program.notes();
+        ASSERT_TRUE(waitUntil(
+            [&] { return program.coordinator->hotkeyManager().registeredShortcuts().contains("module.quicknotes"); }));
+
+        xdotool({"key", "ctrl+alt+n"});
+        ASSERT_TRUE(waitUntil([&] { return notes.isScratchpadVisible(); })) << "Ctrl+Alt+N opens the scratchpad";
+        QWidget* panel = notes.panelController().panel();
+        ASSERT_TRUE(waitUntil([&] { return panel->isActiveWindow(); })) << "it takes the focus: people type in it";
+        type(QStringLiteral("first words"));
+        QDeadlineTimer typed(2000);
+        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("first words")); }, 2000))
+            << "in the file shortly after the last key";
+        EXPECT_GE(typed.remainingTime(), 1000) << "within the delay, not much later";
+        screenshot("quicknotes-scratchpad");
+
+        // Close and at once open again: the second press lands inside the fade-out.
+        type(QStringLiteral(" and more"));
+        QSignalSpy dismissed(&notes.panelController(), &FloatingPanelController::dismissed);
+        xdotool({"key", "ctrl+alt+n", "ctrl+alt+n"});
+        ASSERT_TRUE(waitUntil([&] { return notes.isScratchpadVisible() && panel->isActiveWindow(); }));
+        EXPECT_EQ(dismissed.count(), 0) << "the reopening came during the fade-out";
+        EXPECT_TRUE(stored().contains(json("first words and more"))) << "written before the reopening read the file";
+        xdotool({"key", "ctrl+End"});
+        type(QStringLiteral(" again"));
+        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("first words and more again")); }, 2000));
+
+        // Ctrl+2 moves to the second page; Escape closes and writes at once.
+        xdotool({"key", "ctrl+2"});
+        ASSERT_TRUE(waitUntil([&] { return notes.store().selectedDotIndex() == 1; }));
+        type(QStringLiteral("page two"));
+        xdotool({"key", "Escape"});
+        ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
+        EXPECT_TRUE(stored().contains(json("page two")));
+    }
+    Program again(base);
+    const QList<QuickNotePage>& pages = again.notes().store().pages();
+    ASSERT_EQ(pages.size(), 7);
+    EXPECT_EQ(pages[0].content, "first words and more again");
+    EXPECT_EQ(pages[1].content, "page two");
+}
+
+TEST_F(QuickNotesOnDesktop, TheOneThingSetInTheControlCentreGetsItsOwnTrayIcon)
+{
+    Program program(base);
+    QuickNotesModuleRuntime& notes = program.notes();
+    QSystemTrayIcon* mainIcon = program.delegate->statusItem();
+    ASSERT_TRUE(waitUntil([&] { return embeddedTrayIcons() == 1 && mainIcon->geometry().isValid(); }))
+        << "only the program's own icon at first";
+
+    // The popover from the tray icon; its pencil, then the text and Return.
+    clickAt(mainIcon->geometry().center());
+    QWidget* popover = program.delegate->controlCenterPopover();
+    ASSERT_TRUE(waitUntil([&] { return popover->isVisible(); }));
+    auto* pill = popover->findChild<OneThingPill*>();
+    ASSERT_NE(pill, nullptr);
+    clickAt(pill->editButton()->mapToGlobal(pill->editButton()->rect().center()));
+    ASSERT_TRUE(waitUntil([&] { return pill->field()->hasFocus(); })) << "the pencil gives the field the keyboard";
+    type(QStringLiteral("Ship the release before Friday noon"));
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitUntil([&] { return notes.oneThing().text == "Ship the release before Friday noon"; }));
+
+    EXPECT_TRUE(waitUntil([&] { return embeddedTrayIcons() == 2; })) << "the One Thing's icon joins tint2's tray";
+    OneThingTrayItem* item = notes.trayItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->icon()->toolTip(), "Ship the release before Fri…");
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return !popover->isVisible(); }));
+
+    // Its menu: the text first, then "Clear One Thing" takes the icon away.
+    ASSERT_TRUE(waitUntil([&] { return item->icon()->geometry().isValid(); }));
+    clickAt(item->icon()->geometry().center(), 3);
+    QMenu* menu = item->menu();
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    EXPECT_EQ(menu->actions().first()->text(), "Ship the release before Fri…");
+    EXPECT_FALSE(menu->actions().first()->isEnabled());
+    screenshot("quicknotes-tray-menu");
+    QAction* clear = menu->actions().last();
+    ASSERT_EQ(clear->text(), "Clear One Thing");
+    clickAt(menu->mapToGlobal(menu->actionGeometry(clear).center()));
+    EXPECT_TRUE(waitUntil([&] { return notes.oneThing().text.isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return embeddedTrayIcons() == 1; })) << "cleared: the icon is gone";
+    EXPECT_EQ(notes.trayItem(), nullptr);
+}
+
+} // namespace

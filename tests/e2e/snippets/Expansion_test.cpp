@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+// Last: Xlib's macros (None, Bool, Status) must not reach the headers above.
+#include "SnippetsDesktop.hpp"
+
+using namespace qm;
+using namespace qm::e2e;
+
+namespace {
+
+constexpr int timeoutMs = 5000;
+
+using Kind = TargetField::Kind;
+
+class SnippetsOnDesktop : public ::testing::Test {
+protected:
+    OtherClient x;
+    SnippetsDesktop desk;
+};
+
+TEST_F(SnippetsOnDesktop, ATypedTriggerBecomesItsTextAndTheClipboardComesBack)
+{
+    for (const Kind kind : {Kind::qtLine, Kind::gtkEntry}) {
+        SnippetsDesktop each;
+        each.start();
+        ASSERT_TRUE(each.runtime().isListenerActive());
+        ASSERT_TRUE(Xclip::write(QStringLiteral("what the user copied")));
+        TargetField field(x, kind);
+        ASSERT_TRUE(field.isReady()) << int(kind);
+
+        ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;date"}));
+        EXPECT_TRUE(field.waitForText(u' ' + today(), timeoutMs)) << field.text().toStdString();
+        ASSERT_TRUE(waitFor([&] { return !each.runtime().isExpanding(); }));
+        EXPECT_EQ(Xclip::read(), QStringLiteral("what the user copied"));
+    }
+}
+
+TEST_F(SnippetsOnDesktop, AClickAKeyChordOrAnotherClientsGrabStopsATrigger)
+{
+    desk.start();
+    TargetField field(x, Kind::qtLine);
+    ASSERT_TRUE(field.isReady());
+
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;da"}));
+    // A click after the end of the text: the caret stays where it was, but the listener
+    // cannot know that.
+    ASSERT_TRUE(xdotool({"mousemove", "--window", QString::number(field.window()), "400", "10", "click", "1"}));
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", "te"}));
+    ASSERT_TRUE(desk.settle(field));
+    EXPECT_EQ(field.text(), QStringLiteral(" ;date~"));
+
+    ASSERT_TRUE(xdotool({"key", "ctrl+a", "BackSpace"}));
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;da"}));
+    ASSERT_TRUE(xdotool({"key", "ctrl+a", "End"}));
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", "te"}));
+    ASSERT_TRUE(desk.settle(field));
+    EXPECT_EQ(field.text(), QStringLiteral(" ;date~"));
+
+    // A screen locker or pinentry holds the keyboard: what is typed is not for snippets.
+    ASSERT_TRUE(xdotool({"key", "ctrl+a", "BackSpace"}));
+    OtherClient locker;
+    ASSERT_EQ(XGrabKeyboard(locker.display(), locker.root(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+              GrabSuccess);
+    XSync(locker.display(), False);
+    desk.recorded.clear();
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;date~"}));
+    ASSERT_TRUE(waitFor([&] { return desk.recorded.size() >= 7; }));
+    EXPECT_FALSE(desk.runtime().isExpanding());
+    XUngrabKeyboard(locker.display(), CurrentTime);
+    XSync(locker.display(), False);
+    ASSERT_TRUE(desk.settle(field));
+    EXPECT_EQ(field.text(), QStringLiteral("~"));
+}
+
+TEST_F(SnippetsOnDesktop, AWrongLastLetterDeletedStillExpandsAndTheClipboardTokenTakesTheClipboard)
+{
+    desk.start({snippet("Date", ";date", "{{date}}"), snippet("Quote", ";q", "<{{clipboard}}>")});
+    ASSERT_TRUE(Xclip::write(QStringLiteral("copied")));
+    TargetField field(x, Kind::qtPlain);
+    ASSERT_TRUE(field.isReady());
+
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;datx"}));
+    ASSERT_TRUE(xdotool({"key", "BackSpace"}));
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", "e"}));
+    ASSERT_TRUE(field.waitForText(u' ' + today()));
+    ASSERT_TRUE(waitFor([&] { return !desk.runtime().isExpanding(); }));
+
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;q"}));
+    EXPECT_TRUE(field.waitForText(u' ' + today() + QStringLiteral(" <copied>"))) << field.text().toStdString();
+    ASSERT_TRUE(waitFor([&] { return !desk.runtime().isExpanding(); }));
+    EXPECT_EQ(Xclip::read(), QStringLiteral("copied"));
+}
+
+TEST_F(SnippetsOnDesktop, AGermanLayoutTypesTheTriggerAndItExpands)
+{
+    struct Restore {
+        ~Restore() { QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); }
+    } restore;
+    desk.start();
+    TargetField field(x, Kind::qtLine);
+    ASSERT_TRUE(field.isReady());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("de")}), 0);
+    ASSERT_TRUE(desk.settle(field)); // the new keymap is read before these keys
+
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;date"}));
+    EXPECT_TRUE(field.waitForText(QStringLiteral("~ ") + today())) << field.text().toStdString();
+}
+
+// A character outside the Basic Multilingual Plane is one BackSpace in Qt and GTK fields
+// (it is two UTF-16 units): one BackSpace per character as the field deletes them.
+TEST_F(SnippetsOnDesktop, ATriggerWithAnEmojiDeletesExactlyTheTrigger)
+{
+    // The emoji on a key of its own, as a layout with emoji would have it (xdotool would
+    // otherwise map it for a moment and take it away before the key is read).
+    constexpr KeyCode spare = 253;
+    KeySym emoji = 0x101F600;
+    XChangeKeyboardMapping(x.display(), spare, 1, &emoji, 1);
+    XSync(x.display(), False);
+    struct Restore {
+        Display* display;
+        ~Restore()
+        {
+            KeySym none = NoSymbol;
+            XChangeKeyboardMapping(display, spare, 1, &none, 1);
+            XSync(display, False);
+        }
+    } restore{x.display()};
+
+    for (const Kind kind : {Kind::qtLine, Kind::gtkEntry}) {
+        SnippetsDesktop each;
+        each.start({snippet("Smile", QStringLiteral(";😀x"), QStringLiteral("smile"))});
+        TargetField field(x, kind);
+        ASSERT_TRUE(field.isReady());
+        ASSERT_TRUE(xdotool({"type", "--delay", "30", "ab ;😀x"}));
+        EXPECT_TRUE(field.waitForText(QStringLiteral("ab smile"))) << int(kind) << field.text().toStdString();
+        ASSERT_TRUE(waitFor([&] { return !each.runtime().isExpanding(); }));
+    }
+}
+
+TEST_F(SnippetsOnDesktop, ThePickerInsertsIntoTheFieldThatKeptTheFocus)
+{
+    desk.start({snippet("Sign-off", ";sig", "Kind regards"), snippet("Address", ";adr", "1 Main St")});
+    ASSERT_TRUE(Xclip::write(QStringLiteral("mine")));
+    TargetField field(x, Kind::qtLine);
+    ASSERT_TRUE(field.isReady());
+    desk.runtime().triggerPrimaryAction();
+    ASSERT_TRUE(waitFor([&] { return desk.runtime().pickerController().isVisible(); }));
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", "main"}));
+    ASSERT_TRUE(waitFor([&] { return desk.runtime().store().searchQuery() == QStringLiteral("main"); }));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    EXPECT_TRUE(field.waitForText(QStringLiteral("1 Main St"))) << field.text().toStdString();
+    ASSERT_TRUE(waitFor([&] { return !desk.runtime().isExpanding(); }));
+    EXPECT_EQ(Xclip::read(), QStringLiteral("mine"));
+}
+
+} // namespace

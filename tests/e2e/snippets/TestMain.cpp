@@ -1,0 +1,18 @@
+#include <QApplication>
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "TextFieldClient.hpp"
+
+// Runs on the private test desktop (scripts/with-test-desktop.sh), on Qt's xcb platform.
+// Started with "--text-field <line|plain>" it is instead the Qt text field the tests type
+// into, in a process of its own.
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "--text-field") == 0) {
+        return qm::e2e::runTextField(argc, argv);
+    }
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
