@@ -4,6 +4,7 @@
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 
@@ -28,6 +29,7 @@ const std::map<ModuleID, Factory>& factories()
         {ModuleID::tessel, &make<TesselModuleRuntime>},       {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
         {ModuleID::clipboard, &make<ClipboardModuleRuntime>}, {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
         {ModuleID::snippets, &make<SnippetsModuleRuntime>},   {ModuleID::alttab, &make<AltTabModuleRuntime>},
+        {ModuleID::recorder, &make<ScreenRecorderModuleRuntime>},
     };
     return table;
 }

@@ -80,7 +80,8 @@ struct ScreenRecordingSession::State {
     SwsContext* scaler = nullptr; // capture thread
     std::thread captureThread;
     std::thread encoderThread;
-    std::once_flag joined;
+    // Orders start, stop and the discard's clean-up, which run on different threads.
+    std::mutex lifecycle;
 
     void requestEnd()
     {
@@ -285,6 +286,13 @@ ScreenRecordingSession::~ScreenRecordingSession()
 std::optional<ScreenRecordingError> ScreenRecordingSession::start()
 {
     State& s = *state_;
+    std::lock_guard order(s.lifecycle);
+    {
+        std::lock_guard guard(s.lock);
+        if (s.isStopped || s.activeStartWallTime > 0) {
+            return std::nullopt; // stopped or discarded before it could start: nothing to open
+        }
+    }
     QFile::remove(s.rawVideoPath);
     H264WriterSettings settings;
     settings.size = s.encodedSize;
@@ -330,6 +338,7 @@ std::variant<RecordedClipInfo, ScreenRecordingError> ScreenRecordingSession::sto
 {
     State& s = *state_;
     const double duration = s.prepareStop();
+    std::lock_guard order(s.lifecycle);
     s.requestEnd();
     s.joinThreads();
     int frameCount = 0;
@@ -360,6 +369,7 @@ void ScreenRecordingSession::discard()
     state_->prepareStop();
     state_->requestEnd();
     std::thread([state = state_] {
+        std::lock_guard order(state->lifecycle);
         state->joinThreads();
         state->writer.reset();
         QFile::remove(state->rawVideoPath);
