@@ -3,6 +3,8 @@
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
 
 #include <QFile>
+#include <algorithm>
+#include <cmath>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -102,6 +104,17 @@ double ClipDecoder::durationSeconds() const
         return static_cast<double>(stream->duration) * av_q2d(stream->time_base);
     }
     return format_->duration > 0 ? static_cast<double>(format_->duration) / AV_TIME_BASE : 0;
+}
+
+} // namespace qm
+
+namespace qm {
+
+int ClipDecoder::averageFps() const
+{
+    const AVRational rate = format_->streams[stream_]->avg_frame_rate;
+    const double fps = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 30;
+    return std::clamp(static_cast<int>(std::lround(fps)), 1, 240);
 }
 
 } // namespace qm

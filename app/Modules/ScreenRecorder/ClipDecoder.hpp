@@ -28,6 +28,8 @@ public:
     double timeOf(const AVFrame* frame) const;
     // The track's duration in seconds, 0 when unknown.
     double durationSeconds() const;
+    // The track's average frame rate rounded, 30 when unknown.
+    int averageFps() const;
 
 private:
     ClipDecoder() = default;

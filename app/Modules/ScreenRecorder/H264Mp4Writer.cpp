@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
 
@@ -20,6 +21,8 @@ QString ffmpegErrorText(int code)
 std::variant<std::unique_ptr<H264Mp4Writer>, QString> H264Mp4Writer::open(const QString& path,
                                                                           const H264WriterSettings& settings)
 {
+    // FFmpeg's own chatter stays off the program's standard error.
+    av_log_set_level(AV_LOG_ERROR);
     std::unique_ptr<H264Mp4Writer> writer(new H264Mp4Writer);
     const QByteArray native = QFile::encodeName(path);
     int status = avformat_alloc_output_context2(&writer->format_, nullptr, "mp4", native.constData());
@@ -48,6 +51,9 @@ std::variant<std::unique_ptr<H264Mp4Writer>, QString> H264Mp4Writer::open(const 
     c->profile = FF_PROFILE_H264_HIGH;
     av_opt_set(c->priv_data, "preset", settings.preset, 0);
     av_opt_set(c->priv_data, "profile", "high", 0);
+    if (settings.x264Params) {
+        av_opt_set(c->priv_data, "x264-params", settings.x264Params, 0);
+    }
     if (writer->format_->oformat->flags & AVFMT_GLOBALHEADER) {
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }

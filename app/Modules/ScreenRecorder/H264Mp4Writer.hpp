@@ -21,6 +21,7 @@ struct H264WriterSettings {
     int timeBaseDenominator = 600; // frame times are counted in 1/den s
     int expectedFps = 0;           // 0: none given
     const char* preset = "veryfast";
+    const char* x264Params = nullptr; // extra libx264 options ("key=value:key=value")
 };
 
 // libx264 High profile, yuv420p, into an MP4 file through libavformat. One thread at a

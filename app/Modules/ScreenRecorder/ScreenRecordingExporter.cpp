@@ -92,6 +92,8 @@ Outcome reencode(const RecordedClipInfo& clip, const QString& part, double scale
     settings.size = size;
     settings.bitrate = RecordingMath::exportBitrate(size, quality);
     settings.timeBaseDenominator = timeScale;
+    // Rate control and the level need the frame rate; the times themselves carry over.
+    settings.expectedFps = decoder.averageFps();
     settings.preset = "medium";
     auto made = H264Mp4Writer::open(part, settings);
     if (auto* problem = std::get_if<QString>(&made)) {

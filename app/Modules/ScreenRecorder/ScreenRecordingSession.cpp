@@ -300,6 +300,7 @@ std::optional<ScreenRecordingError> ScreenRecordingSession::start()
     settings.timeBaseDenominator = timeScale;
     settings.expectedFps = s.options.maxFps;
     settings.preset = s.options.preset;
+    settings.x264Params = s.options.x264Params;
     auto opened = H264Mp4Writer::open(s.rawVideoPath, settings);
     if (auto* problem = std::get_if<QString>(&opened)) {
         QFile::remove(s.rawVideoPath);

@@ -37,7 +37,10 @@ public:
     struct Options {
         int maxFps = 30;
         int queueDepth = 6;
-        const char* preset = "veryfast";
+        // The fastest preset keeps 1080p at 30 fps on two busy cores; the 8×8 transform
+        // keeps the stream High profile.
+        const char* preset = "ultrafast";
+        const char* x264Params = "8x8dct=1";
     };
 
     ScreenRecordingSession(std::unique_ptr<RecordingSource> source, QSize encodedSize, QString rawVideoPath,

@@ -3,6 +3,7 @@
 #include "app/App/StubModuleRuntime.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "core/Brand/AppBrand.hpp"
@@ -60,6 +61,8 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
             EXPECT_NE(dynamic_cast<AltTabModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::snippets)
             EXPECT_NE(dynamic_cast<SnippetsModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::recorder)
+            EXPECT_NE(dynamic_cast<ScreenRecorderModuleRuntime*>(&rt), nullptr);
         else
             EXPECT_NE(dynamic_cast<StubModuleRuntime*>(&rt), nullptr) << rawValue(id).toStdString();
     }
