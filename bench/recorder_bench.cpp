@@ -31,9 +31,7 @@ using Clock = std::chrono::steady_clock;
 // shared-memory read would.
 class AnimatedSource final : public RecordingSource {
 public:
-    explicit AnimatedSource(QSize size)
-        : size_(size)
-        , pixels_(static_cast<std::size_t>(size.width()) * size.height())
+    explicit AnimatedSource(QSize size) : size_(size), pixels_(static_cast<std::size_t>(size.width()) * size.height())
     {
         const int w = size.width();
         for (int k = 0; k < 30; ++k) {
@@ -76,10 +74,7 @@ double runProcess(const QStringList& args)
     return p.exitCode() == 0 ? seconds(start) : -1;
 }
 
-double bitrateOf(const QString& path, double duration)
-{
-    return QFileInfo(path).size() * 8.0 / duration;
-}
+double bitrateOf(const QString& path, double duration) { return QFileInfo(path).size() * 8.0 / duration; }
 
 } // namespace
 
@@ -137,12 +132,11 @@ int main(int argc, char** argv)
         return 1;
     }
     const double ourTime = seconds(start);
-    const double ffmpegTime = runProcess({QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                                          QStringLiteral("-i"), raw, QStringLiteral("-vf"),
-                                          QStringLiteral("scale=960:540"), QStringLiteral("-c:v"),
-                                          QStringLiteral("libx264"), QStringLiteral("-profile:v"),
-                                          QStringLiteral("high"), QStringLiteral("-b:v"), QString::number(target),
-                                          theirs});
+    const double ffmpegTime =
+        runProcess({QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-i"),
+                    raw, QStringLiteral("-vf"), QStringLiteral("scale=960:540"), QStringLiteral("-c:v"),
+                    QStringLiteral("libx264"), QStringLiteral("-profile:v"), QStringLiteral("high"),
+                    QStringLiteral("-b:v"), QString::number(target), theirs});
     const double duration = clip.durationSeconds;
     std::printf("re-encode 1080p -> 960x540: ours %.2f s, ffmpeg %.2f s, ratio %.2f (budget <= 1.2)\n", ourTime,
                 ffmpegTime, ffmpegTime > 0 ? ourTime / ffmpegTime : 0.0);
@@ -169,9 +163,9 @@ int main(int argc, char** argv)
                                    .arg(gif.maxColors)
                                    .arg(QLatin1String(gif.statsMode), use);
         const QString theirGif = dir.filePath(QStringLiteral("theirs.gif"));
-        const double theirTime
-            = runProcess({QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                          QStringLiteral("-i"), raw, QStringLiteral("-filter_complex"), filter, theirGif});
+        const double theirTime =
+            runProcess({QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                        QStringLiteral("-i"), raw, QStringLiteral("-filter_complex"), filter, theirGif});
         std::printf("GIF 1080p 10 s 15 fps %-8s: ours %.2f s %lld bytes, ffmpeg %.2f s %lld bytes\n",
                     info(quality).title, gifTime, static_cast<long long>(QFileInfo(ourGif).size()), theirTime,
                     static_cast<long long>(QFileInfo(theirGif).size()));
