@@ -3,6 +3,8 @@
 // Shared by the benchmarks that need an X11 desktop: without one they run themselves
 // again under the private test desktop (scripts/with-test-desktop.sh).
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +33,20 @@ inline void ensureDesktop(int argc, char** argv, const char* sourceFile)
     execvp("bash", args.data());
     std::perror("cannot start the test desktop");
     std::exit(2);
+}
+
+// Runs the event loop until `done` holds; false after `timeoutMs`.
+template <typename F> bool spinUntil(F done, int timeoutMs = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
 }
 
 inline double median(std::vector<double> samples)

@@ -4,10 +4,10 @@
 // so another client sees the move as a ShapeNotify whose extents are the new frame.
 // The drag alternates between two cells. Budget: 8 ms.
 
-#include "app/App/WindowTiler.hpp"
 #include "DesktopBench.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
+#include "app/App/WindowTiler.hpp"
 #include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
 #include "app/Modules/Tessel/TesselOverlayView.hpp"
 #include "app/Modules/Tessel/TesselPreviewWindowController.hpp"
@@ -29,31 +29,18 @@ namespace {
 constexpr double budgetMs = 8.0;
 std::vector<double> samplesMs;
 
-template <typename F> bool spinUntil(F done, int timeoutMs = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
 void BM_DragMoveToPreview(benchmark::State& state)
 {
     qm::bench::TesselRig rig({});
     rig.runtime().triggerPrimaryAction();
     auto* panel = static_cast<qm::QuillmoorFloatingPanel*>(rig.runtime().panelController()->panel());
-    if (!panel || !spinUntil([&] { return panel->isVisible(); })) {
+    if (!panel || !qm::bench::spinUntil([&] { return panel->isVisible(); })) {
         state.SkipWithError("the overlay did not open");
         return;
     }
     auto* view = qobject_cast<qm::TesselOverlayView*>(panel->contentWidget());
     qm::TesselInteractiveCanvas* canvas = view->canvas();
-    spinUntil([&] { return canvas->isVisible() && canvas->width() > 100; });
+    qm::bench::spinUntil([&] { return canvas->isVisible() && canvas->width() > 100; });
     auto centre = [&](int col, int row) {
         const double w = canvas->width() / static_cast<double>(canvas->cols());
         const double h = canvas->height() / static_cast<double>(canvas->rows());
@@ -65,7 +52,7 @@ void BM_DragMoveToPreview(benchmark::State& state)
     XTestFakeButtonEvent(other, 1, True, CurrentTime);
     XSync(other, False);
     qm::TesselPreviewWindowController* preview = rig.runtime().previewController();
-    if (!spinUntil([&] { return preview->isShown(); })) {
+    if (!qm::bench::spinUntil([&] { return preview->isShown(); })) {
         state.SkipWithError("no preview after the press");
         XCloseDisplay(other);
         return;
@@ -103,7 +90,7 @@ void BM_DragMoveToPreview(benchmark::State& state)
         XTestFakeMotionEvent(other, DefaultScreen(other), targets[i].x(), targets[i].y(), CurrentTime);
         XFlush(other);
         bool arrived = false;
-        const bool ok = spinUntil([&] {
+        const bool ok = qm::bench::spinUntil([&] {
             while (XPending(other) > 0) {
                 XEvent event;
                 XNextEvent(other, &event);

@@ -2,9 +2,9 @@
 // final ConfigureNotify at the preset's frame (seen by another client). The window
 // alternates between the left and the right half. Budget: 50 ms.
 
-#include "app/App/WindowTiler.hpp"
 #include "DesktopBench.hpp"
 #include "app/App/TargetAppTracker.hpp"
+#include "app/App/WindowTiler.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
 #include "core/Engines/TesselGridMath.hpp"
 
@@ -25,19 +25,6 @@ namespace {
 
 constexpr double budgetMs = 50.0;
 std::vector<double> samplesMs;
-
-template <typename F> bool spinUntil(F done, int timeoutMs = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
 
 std::optional<Window> clientOf(Display* d, qint64 pid)
 {
@@ -78,7 +65,7 @@ void BM_PresetHotkeyToFinalConfigure(benchmark::State& state)
     qm::bench::BenchWindow child;
     Display* other = XOpenDisplay(nullptr);
     std::optional<Window> window;
-    spinUntil([&] { return (window = clientOf(other, child.pid())).has_value(); }, 10000);
+    qm::bench::spinUntil([&] { return (window = clientOf(other, child.pid())).has_value(); }, 10000);
     if (!window) {
         state.SkipWithError("the test window never appeared");
         return;
@@ -93,7 +80,7 @@ void BM_PresetHotkeyToFinalConfigure(benchmark::State& state)
     XSendEvent(other, DefaultRootWindow(other), False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
     XSync(other, False);
     rig.runtime().tracker()->startObserving();
-    spinUntil([&] {
+    qm::bench::spinUntil([&] {
         const auto& last = rig.runtime().tracker()->lastExternalApplication();
         return last && last->process.pid == child.pid();
     });
@@ -126,7 +113,7 @@ void BM_PresetHotkeyToFinalConfigure(benchmark::State& state)
         XTestFakeKeyEvent(other, key, True, CurrentTime);
         XFlush(other);
         bool arrived = false;
-        const bool ok = spinUntil([&] {
+        const bool ok = qm::bench::spinUntil([&] {
             while (XPending(other) > 0) {
                 XEvent event;
                 XNextEvent(other, &event);
@@ -147,7 +134,7 @@ void BM_PresetHotkeyToFinalConfigure(benchmark::State& state)
         XSync(other, False);
         QElapsedTimer gap;
         gap.start();
-        spinUntil([&] { return gap.elapsed() >= 2; });
+        qm::bench::spinUntil([&] { return gap.elapsed() >= 2; });
     }
     XTestFakeKeyEvent(other, alt, False, CurrentTime);
     XTestFakeKeyEvent(other, control, False, CurrentTime);

@@ -17,6 +17,7 @@ struct OpenFileRequest {
     QString title;
     QString directory;
     QStringList nameFilters;
+    QStringList places; // folders offered beside the files for a quick jump
 };
 
 // The desktop's save and open dialogs, run modally. nullopt when the user cancels.

@@ -8,11 +8,13 @@
 #include "platform/KeyboardTap.hpp"
 #include "platform/PanelWindowing.hpp"
 #include "platform/PermissionProbe.hpp"
+#include "platform/PowerAssertions.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/RecordingCapture.hpp"
 #include "platform/ScreenCapture.hpp"
 #include "platform/Screens.hpp"
 #include "platform/SecureInputProbe.hpp"
+#include "platform/TrayHider.hpp"
 #include "platform/WindowServer.hpp"
 #include "platform/WindowThumbnails.hpp"
 
@@ -39,6 +41,8 @@ struct PlatformServices {
     std::unique_ptr<KeyboardTap> keyboardTap;
     // After the tap and the panels it asks about, so that it goes first.
     std::unique_ptr<SecureInputProbe> secureInput;
+    std::unique_ptr<PowerAssertions> powerAssertions;
+    std::unique_ptr<TrayHider> trayHider;
 };
 
 } // namespace qm

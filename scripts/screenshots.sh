@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the documentation's pictures of the command palette, the control centre, the
-# settings window and the first-run window (light, dark and Arabic) into docs/screens/,
+# settings window, the first-run window (light, dark and Arabic) and the clipboard history
+# into docs/screens/,
 # on the private test desktop. Usage: bash scripts/screenshots.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,10 +11,12 @@ out="$root/docs/screens"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target quillmoor_screenshots >/dev/null
+cmake --build "$build" --target quillmoor_screenshots test_e2e_clipboard >/dev/null
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
 bash "$root/scripts/with-test-desktop.sh" "$build/tests/screenshots/quillmoor_screenshots" "$shots" >/dev/null
+QM_SCREENSHOT_DIR="$shots" bash "$root/scripts/with-test-desktop.sh" "$build/tests/test_e2e_clipboard" \
+  --gtest_brief=1 --gtest_filter='*Looks*' >/dev/null
 mkdir -p "$out"
 for picture in "$shots"/*.png; do
   # Strip metadata and recompress: the pictures live in the repository.

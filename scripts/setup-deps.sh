@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   # X11
-  libx11-dev libx11-xcb-dev libxtst-dev libxfixes-dev libxcomposite-dev libxext-dev
+  libx11-dev libx11-xcb-dev libxtst-dev libxfixes-dev libxcomposite-dev libxext-dev libxss-dev
   libxrandr-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libxcb-ewmh-dev
   libxcb-icccm4-dev libxcb-composite0-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb-randr0-dev
   libxcb-record0-dev libxcb-xtest0-dev

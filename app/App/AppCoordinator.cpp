@@ -152,6 +152,8 @@ void AppCoordinator::registerModuleHotkey(ModuleRuntimeProtocol& runtime)
         hotkeyManager_->unregister(runtime.hotkeyID());
         return;
     }
+    if (runtime.yieldsHotkeyHeldElsewhere() && hotkeyManager_->hasConflict(*descriptor, runtime.hotkeyID()))
+        return;
     QPointer<AppCoordinator> self(this);
     const ModuleID id = runtime.moduleID();
     // A refusal stays visible: the manager keeps the conflict text and says which id.
@@ -215,6 +217,12 @@ std::optional<QString> AppCoordinator::commandPaletteShortcut() const
 }
 
 void AppCoordinator::refreshControlCenterData() { emit controlCenterRefreshRequested(); }
+
+void AppCoordinator::noteSystemWake()
+{
+    emit systemDidWake();
+    refreshControlCenterData();
+}
 
 void AppCoordinator::shutdownAllModules()
 {

@@ -108,6 +108,8 @@ public:
     std::optional<QString> commandPaletteShortcut() const;
     // Asks every module to read again what the control centre shows.
     void refreshControlCenterData();
+    // Tells the modules that the machine woke, then refreshes the control centre.
+    void noteSystemWake();
     void shutdownAllModules();
 
     // --- actions

@@ -61,13 +61,18 @@ HotkeyRecorderView::HotkeyRecorderView(QString registrationID, QString shortcutD
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->setAlignment(Qt::AlignVCenter);
+    // The shortcut reads left to right in every language ("Super+," keeps its comma last).
+    button_->setLayoutDirection(Qt::LeftToRight);
 
     auto* conflictLayout = new QHBoxLayout(conflictRow_);
     conflictLayout->setContentsMargins(0, 0, 0, 0);
     conflictLayout->setSpacing(4);
     conflictText_->setFont(QuietAppearance::font(11, QFont::Medium));
     conflictText_->setTextFormat(Qt::PlainText);
+    // Beside the button there is little room: the reason wraps rather than being cut off.
+    conflictText_->setWordWrap(true);
+    conflictText_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    conflictIcon_->setAlignment(Qt::AlignTop);
     conflictLayout->addWidget(conflictIcon_);
     conflictLayout->addWidget(conflictText_);
 
@@ -78,8 +83,8 @@ HotkeyRecorderView::HotkeyRecorderView(QString registrationID, QString shortcutD
     clearButton_->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
 
     row->addWidget(conflictRow_);
-    row->addWidget(button_);
-    row->addWidget(clearButton_);
+    row->addWidget(button_, 0, Qt::AlignVCenter);
+    row->addWidget(clearButton_, 0, Qt::AlignVCenter);
 
     connect(button_, &QAbstractButton::clicked, this, &HotkeyRecorderView::toggleRecording);
     connect(clearButton_, &QToolButton::clicked, this, &HotkeyRecorderView::clear);

@@ -79,6 +79,8 @@ signals:
     // The control centre is about to show, the machine woke, or a new day began: what the
     // control centre shows is read again.
     void controlCenterRefreshRequested();
+    // The machine woke from sleep (before the refresh that follows it).
+    void systemDidWake();
     // The history database became available after start-up.
     void clipboardDBAttached();
 };

@@ -165,7 +165,13 @@ void QuillmoorAppDelegate::installSystemLifecycleObservers()
         if (coordinator)
             coordinator->refreshControlCenterData();
     };
-    connect(lifecycle_.get(), &SystemLifecycleObserver::didWake, this, refresh, Qt::QueuedConnection);
+    connect(
+        lifecycle_.get(), &SystemLifecycleObserver::didWake, this,
+        [coordinator] {
+            if (coordinator)
+                coordinator->noteSystemWake();
+        },
+        Qt::QueuedConnection);
     connect(lifecycle_.get(), &SystemLifecycleObserver::dayChanged, this, refresh, Qt::QueuedConnection);
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
+#include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
@@ -26,10 +28,15 @@ using Factory = std::unique_ptr<ModuleRuntimeProtocol> (*)(ModuleContext&);
 const std::map<ModuleID, Factory>& factories()
 {
     static const std::map<ModuleID, Factory> table = {
-        {ModuleID::tessel, &make<TesselModuleRuntime>},       {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
-        {ModuleID::clipboard, &make<ClipboardModuleRuntime>}, {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
-        {ModuleID::snippets, &make<SnippetsModuleRuntime>},   {ModuleID::alttab, &make<AltTabModuleRuntime>},
+        {ModuleID::tessel, &make<TesselModuleRuntime>},
+        {ModuleID::quicklink, &make<QuickLinkModuleRuntime>},
+        {ModuleID::clipboard, &make<ClipboardModuleRuntime>},
+        {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
+        {ModuleID::snippets, &make<SnippetsModuleRuntime>},
+        {ModuleID::alttab, &make<AltTabModuleRuntime>},
         {ModuleID::recorder, &make<ScreenRecorderModuleRuntime>},
+        {ModuleID::keepawake, &make<KeepAwakeModuleRuntime>},
+        {ModuleID::menubar, &make<MenuBarManagerModuleRuntime>},
     };
     return table;
 }

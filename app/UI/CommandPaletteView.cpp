@@ -13,6 +13,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "app/UI/DesignSystem/QuietListView.hpp"
 #include "app/UI/DesignSystem/QuietMetrics.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
@@ -37,13 +38,6 @@ constexpr int listMaxHeight = 300;
 constexpr int listHorizontalPadding = 10;
 constexpr int listVerticalPadding = 8;
 
-// The row list, padded inside its scroll area.
-class PaletteListView final : public QListView {
-public:
-    using QListView::QListView;
-    using QListView::setViewportMargins;
-};
-
 QString text(AppCoordinator& coordinator, const char* key)
 {
     return coordinator.localization().string(QString::fromLatin1(key));
@@ -63,7 +57,7 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     , card_(new MathResultCard(cardRow_))
     , model_(new CommandPaletteModel(this))
     , delegate_(new PaletteItemDelegate(*model_, this))
-    , list_(new PaletteListView(this))
+    , list_(new QuietListView(this))
     , empty_(new QuietEmptyState(QStringLiteral("magnifyingglass"), {}, {}, std::nullopt, {}, this))
     , footer_(new PaletteFooter(this))
     , scroll_(new QVariantAnimation(this))
@@ -96,24 +90,8 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
 
     list_->setModel(model_);
     list_->setItemDelegate(delegate_);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setFocusPolicy(Qt::NoFocus);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setMouseTracking(true);
-    list_->viewport()->setAttribute(Qt::WA_Hover);
-    list_->viewport()->setAutoFillBackground(false);
-    list_->setAutoFillBackground(false);
-    list_->setAttribute(Qt::WA_TranslucentBackground);
-    list_->viewport()->setAttribute(Qt::WA_TranslucentBackground);
-    static_cast<PaletteListView*>(list_)->setViewportMargins(listHorizontalPadding, listVerticalPadding,
-                                                             listHorizontalPadding, listVerticalPadding);
-    QPalette listPalette = list_->palette();
-    listPalette.setColor(QPalette::Base, Qt::transparent);
-    list_->setPalette(listPalette);
+    static_cast<QuietListView*>(list_)->setRowMargins(
+        QMargins(listHorizontalPadding, listVerticalPadding, listHorizontalPadding, listVerticalPadding));
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { runRow(index.row()); });
 
     scroll_->setEasingCurve(QuietMetrics::calmSpring());

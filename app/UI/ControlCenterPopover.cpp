@@ -93,6 +93,8 @@ ControlCenterPopover::ControlCenterPopover(AppCoordinator& coordinator, QWidget*
 {
     setObjectName(QStringLiteral("controlCenterContent"));
     setFixedWidth(popoverWidth);
+    // A shortcut reads left to right in every language.
+    paletteButton_->setLayoutDirection(Qt::LeftToRight);
 
     const QPointer<AppCoordinator> weak(&coordinator_);
     invitation_ = new QuietEmptyState(

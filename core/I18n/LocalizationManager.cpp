@@ -1,5 +1,6 @@
 #include "core/I18n/LocalizationManager.hpp"
 
+#include "core/I18n/BidiIsolate.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
 
@@ -79,9 +80,16 @@ QString LocalizationManager::string(const QString& key, const Replacements& repl
     QString text = string(key);
     // QMap iterates by name, so a value that itself holds "{other}" gives the same result
     // on every run.
+    const bool rtl = isRTL();
     for (auto it = replacements.cbegin(); it != replacements.cend(); ++it)
-        text.replace(u'{' + it.key() + u'}', it.value(), Qt::CaseSensitive);
+        text.replace(u'{' + it.key() + u'}', rtl ? BidiIsolate::firstStrong(it.value()) : it.value(),
+                     Qt::CaseSensitive);
     return text;
+}
+
+QString LocalizationManager::leftToRight(const QString& run) const
+{
+    return isRTL() && !run.isEmpty() ? BidiIsolate::leftToRight(run) : run;
 }
 
 AppLanguage LocalizationManager::resolve(AppLanguage language, const QStringList& preferredLanguages)

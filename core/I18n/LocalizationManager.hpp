@@ -44,8 +44,10 @@ public:
     // The text in the resolved language, else the English one, else the key itself.
     QString string(const QString& key) const;
     // Fills "{name}" placeholders one name at a time in name order; a placeholder without
-    // an entry stays as it is.
+    // an entry stays as it is. In a right-to-left language each value is an isolated run.
     QString string(const QString& key, const Replacements& replacements) const;
+    // A file name or shortcut shown on its own, kept whole in a right-to-left language.
+    QString leftToRight(const QString& run) const;
 
     // With persist and a storage, also writes the choice into the settings file, keeping
     // every other field. A failed save leaves the file as it was and the new language in

@@ -276,10 +276,17 @@ AppSettings::HotkeyMap AppSettings::defaultHotkeys()
 const QStringList& AppSettings::defaultClipboardExcludedApps()
 {
     static const QStringList apps = {
-        QStringLiteral("com.1password.1password"),  QStringLiteral("com.agilebits.onepassword7"),
-        QStringLiteral("com.bitwarden.desktop"),    QStringLiteral("org.keepassxc.keepassxc"),
-        QStringLiteral("com.lastpass.LastPass"),    QStringLiteral("com.dashlane.Dashlane"),
-        QStringLiteral("com.apple.keychainaccess"),
+        QStringLiteral("com.1password.1password"),
+        QStringLiteral("com.agilebits.onepassword7"),
+        QStringLiteral("com.bitwarden.desktop"),
+        QStringLiteral("org.keepassxc.keepassxc"),
+        QStringLiteral("com.lastpass.LastPass"),
+        QStringLiteral("com.dashlane.Dashlane"),
+        // Linux: the keyring manager, and the ids the password managers carry here.
+        QStringLiteral("org.gnome.seahorse.Application"),
+        QStringLiteral("org.keepassxc.KeePassXC"),
+        QStringLiteral("1password"),
+        QStringLiteral("bitwarden"),
     };
     return apps;
 }

@@ -95,7 +95,7 @@ struct AppSettings {
 
     // Every catalogue module -> its default shortcut text, in catalogue order; built per call.
     static HotkeyMap defaultHotkeys();
-    // Password managers and the keychain utility.
+    // Password managers and the keyring manager.
     static const QStringList& defaultClipboardExcludedApps();
     static std::set<ModuleID> allModules();
 

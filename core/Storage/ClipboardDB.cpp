@@ -440,6 +440,8 @@ ClipboardDBError ClipboardDB::prepareError() const
 
 ClipboardDBError ClipboardDB::stepError() const { return ClipboardDBError::stepFailed(connection_.errorMessage()); }
 
+QByteArray ClipboardDB::storedFileURLs(const QList<QUrl>& urls) { return encodeFileURLs(urls).value_or(QByteArray()); }
+
 QString ClipboardDB::computeContentHash(ClipboardItemKind kind, const std::optional<QString>& text,
                                         const std::optional<QString>& imagePath,
                                         const std::optional<QString>& imageDataHash, const QList<QUrl>& fileURLs,

@@ -93,6 +93,8 @@ public:
                                       const std::optional<QString>& imagePath,
                                       const std::optional<QString>& imageDataHash, const QList<QUrl>& fileURLs,
                                       const std::optional<QString>& colorHex);
+    // The file-URL list as a row stores it, and as searches match it; empty for none.
+    static QByteArray storedFileURLs(const QList<QUrl>& urls);
 
 private:
     ClipboardDB(std::optional<QString> databaseURL, std::optional<QString> managedBlobsDirectoryURL);

@@ -33,6 +33,8 @@ FakePlatform makeFakePlatform()
     fake.eventPoster = install<FakeEventPoster>(s.eventPoster);
     fake.keyboardTap = install<FakeKeyboardTap>(s.keyboardTap);
     fake.secureInput = install<FakeSecureInputProbe>(s.secureInput);
+    fake.powerAssertions = install<FakePowerAssertions>(s.powerAssertions);
+    fake.trayHider = install<FakeTrayHider>(s.trayHider);
     return fake;
 }
 

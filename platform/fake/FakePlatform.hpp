@@ -9,11 +9,13 @@
 #include "platform/fake/FakeKeyboardTap.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakePermissionProbe.hpp"
+#include "platform/fake/FakePowerAssertions.hpp"
 #include "platform/fake/FakePreferenceStore.hpp"
 #include "platform/fake/FakeRecordingCapture.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
 #include "platform/fake/FakeScreens.hpp"
 #include "platform/fake/FakeSecureInputProbe.hpp"
+#include "platform/fake/FakeTrayHider.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
 #include "platform/fake/FakeWindowThumbnails.hpp"
 
@@ -38,6 +40,8 @@ struct FakePlatform {
     FakeEventPoster* eventPoster = nullptr;
     FakeKeyboardTap* keyboardTap = nullptr;
     FakeSecureInputProbe* secureInput = nullptr;
+    FakePowerAssertions* powerAssertions = nullptr;
+    FakeTrayHider* trayHider = nullptr;
 };
 
 // Every service a fake; no screens, no windows, no permission granted.

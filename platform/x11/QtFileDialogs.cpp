@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QUrl>
 
 namespace qm {
 
@@ -27,6 +28,12 @@ std::optional<QString> QtFileDialogs::chooseFileToOpen(const OpenFileRequest& re
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(request.nameFilters);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!request.places.isEmpty()) {
+        QList<QUrl> places;
+        for (const QString& place : request.places)
+            places << QUrl::fromLocalFile(place);
+        dialog.setSidebarUrls(places);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -1,5 +1,6 @@
 #include "platform/x11/X11Platform.hpp"
 
+#include "platform/x11/DBusPowerAssertions.hpp"
 #include "platform/x11/QSettingsPreferenceStore.hpp"
 #include "platform/x11/X11Clipboard.hpp"
 #include "platform/x11/X11DesktopLauncher.hpp"
@@ -12,6 +13,7 @@
 #include "platform/x11/X11ScreenCapture.hpp"
 #include "platform/x11/X11Screens.hpp"
 #include "platform/x11/X11SecureInputProbe.hpp"
+#include "platform/x11/X11TrayHider.hpp"
 #include "platform/x11/X11WindowServer.hpp"
 #include "platform/x11/X11WindowThumbnails.hpp"
 #include "platform/x11/XdgAutostart.hpp"
@@ -37,6 +39,8 @@ PlatformServices makeX11Platform()
     auto tap = std::make_unique<X11KeyboardTap>();
     services.secureInput = std::make_unique<X11SecureInputProbe>(*tap, services.panelWindowing.get());
     services.keyboardTap = std::move(tap);
+    services.powerAssertions = std::make_unique<DBusPowerAssertions>();
+    services.trayHider = std::make_unique<X11TrayHider>();
     return services;
 }
 

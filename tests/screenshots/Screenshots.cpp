@@ -2,12 +2,14 @@
 // Usage: quillmoor_screenshots <folder> (scripts/screenshots.sh runs it on the test desktop).
 
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/Tessel/TesselOverlayView.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/ControlCenterPopover.hpp"
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "app/UI/OnboardingPermissionsView.hpp"
 #include "app/UI/SettingsWindowView.hpp"
 #include "app/ui/support/UiHarness.hpp"
+#include "core/Storage/TesselPreset.hpp"
 
 #include <QApplication>
 #include <QCursor>
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <type_traits>
 
 using namespace qm;
 using namespace qm::test;
@@ -149,7 +152,11 @@ public:
             Showcase showcase(ui);
             AppCoordinator& coordinator = showcase.make();
             coordinator.localization().setLanguage(language, false);
-            std::unique_ptr<QWidget> host = build(coordinator);
+            std::unique_ptr<QWidget> host;
+            if constexpr (std::is_invocable_v<Build, AppCoordinator&, UiHarness&>)
+                host = build(coordinator, ui);
+            else
+                host = build(coordinator);
             QSize shown = size;
             if (host->hasHeightForWidth())
                 shown.setHeight(std::max(size.height(), host->heightForWidth(size.width())));
@@ -226,6 +233,41 @@ void settingsWindow(Camera& camera)
         false);
 }
 
+void modulePageWithRefusedShortcut(Camera& camera)
+{
+    // The longest text beside the shortcut recorder: the desktop's refusal.
+    camera.shoot(QStringLiteral("settings-module-refused"), QSize(880, 600), 10,
+                 [](AppCoordinator& coordinator, UiHarness& ui) {
+                     ui.hotkeys->loseGrab(*coordinator.hotkeyManager().numericID(QStringLiteral("module.tessel")));
+                     coordinator.setSelectedSettingsDestination(SettingsDestination::module(ModuleID::tessel));
+                     return std::make_unique<SettingsWindowView>(coordinator);
+                 });
+}
+
+void gridOverlay(Camera& camera)
+{
+    camera.shoot(
+        QStringLiteral("grid-overlay"), QSize(TesselOverlayView::panelWidth, 420), 14, [](AppCoordinator& coordinator) {
+            auto host = std::make_unique<GlassBackground>(GlassBackground::Material::hudWindow);
+            auto* layout = new QVBoxLayout(host.get());
+            layout->setContentsMargins(0, 0, 0, 0);
+            TesselOverlayView::Inputs in;
+            in.targetAppName = QStringLiteral("Text Editor");
+            in.presets = TesselPreset::defaultPresets();
+            in.screens << ScreenInfo{QStringLiteral("DP-1"), QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080)};
+            in.selectedScreenIndex = [] { return 0; };
+            in.setSelectedScreenIndex = [](int) {};
+            in.onPreviewSelection = [](const std::optional<TesselGridSelection>&) {};
+            in.onCommitSelection = [](const TesselGridSelection&) {};
+            in.onSavePreset = [](const TesselPreset&) {};
+            in.onCancel = [] {};
+            in.localization = &coordinator.localization();
+            in.preferences = coordinator.platform().preferences.get();
+            layout->addWidget(new TesselOverlayView(std::move(in), host.get()));
+            return host;
+        });
+}
+
 void firstRunWindow(Camera& camera)
 {
     camera.shoot(QStringLiteral("onboarding"), QSize(560, 460), 10, [](AppCoordinator& coordinator) {
@@ -251,6 +293,8 @@ int main(int argc, char** argv)
     commandPalette(camera);
     controlCentre(camera);
     settingsWindow(camera);
+    modulePageWithRefusedShortcut(camera);
     firstRunWindow(camera);
+    gridOverlay(camera);
     return camera.failed() ? 1 : 0;
 }

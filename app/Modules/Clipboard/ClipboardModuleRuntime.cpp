@@ -1,55 +1,107 @@
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 
+#include "app/App/ClipboardCaptureGate.hpp"
 #include "app/App/ModuleContext.hpp"
+#include "app/App/PermissionManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/Clipboard/ClipboardCapture.hpp"
+#include "app/Modules/Clipboard/ClipboardItemRow.hpp"
+#include "app/Modules/Clipboard/ClipboardPayload.hpp"
+#include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
 #include "app/Modules/Clipboard/ClipboardSearch.hpp"
+#include "app/Modules/Clipboard/ClipboardSettingsView.hpp"
 #include "app/Modules/Clipboard/RecentClipboardSection.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/ClipboardDB.hpp"
-#include "platform/Clipboard.hpp"
-#include "platform/PlatformServices.hpp"
+#include "platform/DesktopLauncher.hpp"
+#include "platform/EventPoster.hpp"
 
-#include <QImage>
 #include <QPointer>
 
 namespace qm {
 
 namespace {
 
-constexpr double kPasteToastSeconds = 2.2;
 constexpr double kWarningToastSeconds = 3.0;
-
-QString lastPathComponent(const QUrl& url)
-{
-    QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    if (path == QLatin1String("/"))
-        return path;
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 } // namespace
 
-ClipboardModuleRuntime::ClipboardModuleRuntime(ModuleContext& context)
-    : StubModuleRuntime(ModuleID::clipboard, context), search_(new ClipboardSearch(*this, context, this))
+FloatingPanelConfiguration ClipboardModuleRuntime::panelConfiguration()
 {
-    reloadConfiguration();
-    connect(&context, &ModuleContext::controlCenterRefreshRequested, this,
-            &ClipboardModuleRuntime::reloadConfiguration);
-    connect(&context, &ModuleContext::clipboardDBAttached, this, &ClipboardModuleRuntime::reloadConfiguration);
+    return FloatingPanelConfiguration{
+        .material = GlassBackground::Material::hudWindow,
+        .blendingMode = GlassBackground::BlendingMode::behindWindow,
+        .cornerRadius = 16,
+        .dismissOnEscape = true,
+        .dismissOnOutsideClick = true,
+        .takesKeyboard = true,
+        .animatesScaleAndFade = true,
+    };
+}
+
+ClipboardModuleRuntime::ClipboardModuleRuntime(ModuleContext& context)
+    : context_(context)
+    , lastObservedChangeCount_(context.platform().clipboard->changeCount())
+    , store_(context)
+    , panelController_(panelConfiguration(), *context.platform().screens, *context.platform().panelWindowing)
+    , search_(new ClipboardSearch(*this, context, this))
+{
+    pollTimer_.setInterval(pollIntervalMs);
+    pollTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&pollTimer_, &QTimer::timeout, this, &ClipboardModuleRuntime::pollPasteboardIfChanged);
+    connect(&store_, &ClipboardStore::itemsChanged, this, [this] {
+        emit controlCenterStateChanged();
+        emit commandPaletteItemsChanged();
+    });
+    connect(&store_, &ClipboardStore::historyEdited, this, &ClipboardModuleRuntime::refreshRecentItems);
+    connect(&context, &ModuleContext::controlCenterRefreshRequested, this, &ClipboardModuleRuntime::refreshRecentItems);
+    connect(&context, &ModuleContext::clipboardDBAttached, this, &ClipboardModuleRuntime::historyChanged);
+    refreshRecentItems();
 }
 
 ClipboardModuleRuntime::~ClipboardModuleRuntime() = default;
 
+std::optional<ControlCenterModuleState> ClipboardModuleRuntime::controlCenterState() const
+{
+    return ControlCenterModuleState{isRunning_, QString::number(store_.itemCount()) + QStringLiteral(" items"),
+                                    std::nullopt};
+}
+
+void ClipboardModuleRuntime::start()
+{
+    isRunning_ = true;
+    lastObservedChangeCount_ = context_.platform().clipboard->changeCount();
+    store_.reloadConfiguration();
+    refreshRecentItems();
+    pollTimer_.start();
+    emit controlCenterStateChanged();
+}
+
+void ClipboardModuleRuntime::stop()
+{
+    isRunning_ = false;
+    pollTimer_.stop();
+    panelController_.dismiss();
+    emit controlCenterStateChanged();
+}
+
 void ClipboardModuleRuntime::reloadConfiguration()
 {
-    ClipboardDB* database = context().clipboardDB();
-    if (!database) {
-        setRecentItems({});
-        return;
-    }
-    auto items = database->fetchAll(recentLimit, 0, true);
+    store_.reloadConfiguration();
+    refreshRecentItems();
+}
+
+void ClipboardModuleRuntime::historyChanged()
+{
+    store_.reload();
+    refreshRecentItems();
+}
+
+void ClipboardModuleRuntime::refreshRecentItems()
+{
+    ClipboardDB* database = context_.clipboardDB();
+    auto items = database ? database->fetchAll(recentLimit, 0, true) : QList<ClipboardItem>{};
     setRecentItems(items.ok() ? std::move(items).value() : QList<ClipboardItem>{});
 }
 
@@ -61,67 +113,185 @@ void ClipboardModuleRuntime::setRecentItems(QList<ClipboardItem> items)
     emit recentItemsChanged();
 }
 
+// ---------------------------------------------------------------- capture
+
+bool ClipboardModuleRuntime::isExcludedApplication(const std::optional<QString>& applicationID,
+                                                   const std::optional<QString>& name) const
+{
+    return ClipboardCapture::isExcludedApplication(applicationID, name, store_.excludedApps());
+}
+
+void ClipboardModuleRuntime::pollPasteboardIfChanged()
+{
+    Clipboard& clipboard = *context_.platform().clipboard;
+    const std::uint64_t count = clipboard.changeCount();
+    if (count == lastObservedChangeCount_)
+        return;
+    // Consumed from here on, whatever follows: a skipped change is never tried again.
+    lastObservedChangeCount_ = count;
+    if (context_.clipboardCaptureGate().takeSuppression())
+        return;
+    std::optional<QString> applicationID;
+    std::optional<QString> name;
+    if (const auto front = context_.platform().launcher->frontmostApplication()) {
+        applicationID = front->applicationID;
+        name = front->name;
+    }
+    if (isExcludedApplication(applicationID, name))
+        return;
+    clipboard.read(&ClipboardCapture::typesToRead, this,
+                   [this, applicationID](const ClipboardReadResult& result) { capture(result, applicationID); });
+}
+
+void ClipboardModuleRuntime::capture(const ClipboardReadResult& result,
+                                     const std::optional<QString>& sourceApplicationID)
+{
+    const auto* contents = std::get_if<ClipboardContents>(&result);
+    if (!isRunning_ || !contents || contents->isConcealed())
+        return;
+    const auto content = ClipboardCapture::classify(*contents);
+    ClipboardDB* database = context_.clipboardDB();
+    if (!content || !database)
+        return;
+    ClipboardRecorder::Job job{*content, sourceApplicationID, QDateTime::currentDateTimeUtc(), store_.blobFolder(),
+                               store_.historyLimit()};
+    recorder_.submit(std::move(job), *database, store_, [this](const ClipboardRecorder::Recorded& recorded) {
+        store_.applySnapshot(recorded.snapshot, recorded.complete, recorded.serial);
+        refreshRecentItems();
+    });
+}
+
+// ---------------------------------------------------------------- paste-back
+
+void ClipboardModuleRuntime::paste(const ClipboardItem& item, bool plainText)
+{
+    const ClipboardPayload::Result payload = ClipboardPayload::forItem(item, plainText);
+    if (const auto* empty = std::get_if<ClipboardPayload::Empty>(&payload)) {
+        context_.toastManager().showMessage(empty->reason, QStringLiteral("exclamationmark.triangle"), true,
+                                            kWarningToastSeconds);
+        return;
+    }
+    Clipboard& clipboard = *context_.platform().clipboard;
+    clipboard.write(std::get<ClipboardContents>(payload));
+    // This alone keeps our own write out of the history: polling sees no new change.
+    lastObservedChangeCount_ = clipboard.changeCount();
+    panelController_.dismiss();
+
+    PermissionManager& permissions = context_.permissionManager();
+    permissions.refreshStatus();
+    EventPoster* poster = context_.platform().eventPoster.get();
+    if (!permissions.isAccessibilityGranted() || !poster || !poster->isAvailable()) {
+        context_.toastManager().showCopiedToClipboard(context_.localization());
+        return;
+    }
+    // The panel has given the keyboard back by now; the keys reach the user's application.
+    // Never cancelled: each paste asked for is posted.
+    QPointer<EventPoster> target(poster);
+    QTimer::singleShot(pasteDelayMs, poster, [target] {
+        if (target)
+            target->postPaste();
+    });
+}
+
+void ClipboardModuleRuntime::suppressNextPasteboardChange() { context_.clipboardCaptureGate().suppressNextChange(); }
+
+// ---------------------------------------------------------------- the shell's surfaces
+
+void ClipboardModuleRuntime::triggerPrimaryAction()
+{
+    if (panelController_.isVisible()) {
+        panelController_.dismiss();
+        return;
+    }
+    store_.setSearchQuery(QString());
+    store_.setSelectedFilter(ClipboardFilterKind::all);
+    // Every write of this program keeps the store's snapshot current: no database read.
+    store_.refresh();
+    QPointer<ClipboardModuleRuntime> self(this);
+    auto view = std::make_unique<ClipboardPopoverView>(
+        store_, images_, context_.localization(),
+        [self](const ClipboardItem& item, bool plainText) {
+            if (self)
+                self->paste(item, plainText);
+        },
+        [self] {
+            if (self)
+                self->panelController_.dismiss();
+        });
+    panelController_.setContent(std::move(view));
+    panelController_.showCentered(panelSize, panelVerticalRatio);
+}
+
+std::unique_ptr<QWidget> ClipboardModuleRuntime::makeSettingsView()
+{
+    return std::make_unique<ClipboardSettingsView>(store_, context_.fileDialogs());
+}
+
+QList<CommandPaletteItem> ClipboardModuleRuntime::commandPaletteItems(const QString& query)
+{
+    QPointer<ClipboardModuleRuntime> self(this);
+    QList<CommandPaletteItem> rows{
+        CommandPaletteItem{
+            .id = QStringLiteral("clipboard.open.history"),
+            .title = QStringLiteral("Open Clipboard History"),
+            .subtitle = QString::number(store_.itemCount()) + QStringLiteral(" saved items"),
+            .sfSymbol = QStringLiteral("doc.on.clipboard"),
+            .moduleID = ModuleID::clipboard,
+            .badge = ShortcutText::forDisplay(context_.hotkeyDisplay(ModuleID::clipboard)),
+            .keywords = {QStringLiteral("clipboard"), QStringLiteral("history"), QStringLiteral("paste")},
+            .action =
+                [self] {
+                    if (self)
+                        self->triggerPrimaryAction();
+                },
+        },
+        CommandPaletteItem{
+            .id = QStringLiteral("clipboard.clear.unpinned"),
+            .title = QStringLiteral("Clear Unpinned Clipboard History"),
+            .subtitle = QStringLiteral("Keeps pinned items intact"),
+            .sfSymbol = QStringLiteral("trash"),
+            .moduleID = ModuleID::clipboard,
+            .badge = std::nullopt,
+            .keywords = {QStringLiteral("clipboard"), QStringLiteral("clear"), QStringLiteral("delete")},
+            .action =
+                [self] {
+                    if (self)
+                        self->store_.clearHistory(true);
+                },
+        },
+    };
+    const QString needle = query.trimmed().toLower();
+    if (needle.isEmpty())
+        return rows;
+    QList<CommandPaletteItem> kept;
+    for (CommandPaletteItem& row : rows) {
+        const bool matches = row.title.toLower().contains(needle) || row.subtitle->toLower().contains(needle)
+            || std::any_of(row.keywords.begin(), row.keywords.end(),
+                           [&](const QString& keyword) { return keyword.contains(needle); });
+        if (matches)
+            kept << std::move(row);
+    }
+    return kept;
+}
+
 CommandPaletteSearch* ClipboardModuleRuntime::commandPaletteSearch() { return search_; }
 
 std::unique_ptr<QWidget> ClipboardModuleRuntime::makeControlCenterSection(ControlCenterSlot slot)
 {
     if (slot != ControlCenterSlot::bottom)
         return nullptr;
-    return std::make_unique<RecentClipboardSection>(*this, context().localization());
-}
-
-void ClipboardModuleRuntime::pasteItem(const ClipboardItem& item)
-{
-    // The clipboard is replaced only when the item has something to write; otherwise it
-    // keeps what it holds and the user is told why nothing was copied.
-    std::optional<QString> problem;
-    Clipboard& clipboard = *context().platform().clipboard;
-    switch (item.kind) {
-    case ClipboardItemKind::text:
-        if (item.textContent)
-            clipboard.writeText(*item.textContent);
-        else
-            problem = QStringLiteral("This clipboard entry holds no text.");
-        break;
-    case ClipboardItemKind::image: {
-        QImage image;
-        if (item.imagePath && image.load(*item.imagePath))
-            clipboard.writeImage(image);
-        else
-            problem = QStringLiteral("The image of this clipboard entry could not be read.");
-        break;
-    }
-    case ClipboardItemKind::files:
-        if (!item.fileURLs.isEmpty())
-            clipboard.writeFileURLs(item.fileURLs);
-        else
-            problem = QStringLiteral("This clipboard entry holds no files.");
-        break;
-    case ClipboardItemKind::color:
-        if (item.colorHex)
-            clipboard.writeText(*item.colorHex);
-        else
-            problem = QStringLiteral("This clipboard entry holds no colour.");
-        break;
-    }
-    SoftWarningToastManager& toasts = context().toastManager();
-    if (problem) {
-        toasts.showMessage(*problem, QStringLiteral("exclamationmark.triangle"), true, kWarningToastSeconds);
-        return;
-    }
-    toasts.showMessage(context().localization().string(QStringLiteral("ui.hud.copied_to_clipboard")),
-                       QStringLiteral("doc.on.clipboard"), false, kPasteToastSeconds);
+    return std::make_unique<RecentClipboardSection>(*this, context_.localization());
 }
 
 QString ClipboardModuleRuntime::paletteTitle(const ClipboardItem& item)
 {
     QString title;
-    if (item.textContent)
-        title = *item.textContent;
+    if (item.textContent) // one line of a row: a large text's head is enough
+        title = item.textContent->left(ClipboardItemRow::titleScanLength);
     else if (item.colorHex)
         title = *item.colorHex;
     else if (!item.fileURLs.isEmpty())
-        title = lastPathComponent(item.fileURLs.first());
+        title = ClipboardItemRow::fileName(item.fileURLs.first());
     else
         title = QStringLiteral("Clipboard Item");
     title.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -142,7 +312,7 @@ CommandPaletteItem ClipboardModuleRuntime::paletteRow(const ClipboardItem& item,
         row.badge = QStringLiteral("Pinned");
     row.action = [weak, item] {
         if (weak)
-            weak->pasteItem(item);
+            weak->paste(item, false);
     };
     return row;
 }

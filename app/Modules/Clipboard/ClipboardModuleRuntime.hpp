@@ -1,36 +1,85 @@
 #pragma once
 
-#include "app/App/StubModuleRuntime.hpp"
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
+#include "app/Modules/Clipboard/ClipboardRecorder.hpp"
+#include "app/Modules/Clipboard/ClipboardStore.hpp"
 #include "core/Storage/ClipboardItem.hpp"
+#include "platform/Clipboard.hpp"
 
 #include <QList>
+#include <QTimer>
+#include <cstdint>
 
 namespace qm {
 
 class ClipboardSearch;
 class LocalizationManager;
+class ModuleContext;
 
-// The clipboard-history module: the three most recent history items the control centre
-// shows, the palette's history rows, and putting an item back on the clipboard.
-// Main thread only.
-class ClipboardModuleRuntime : public StubModuleRuntime {
+// The clipboard-history module. While it runs it polls the clipboard's change count every
+// 450 ms and records each new copy (files, an image, a colour or text) that is not our own
+// write, not another module's suppressed write, not concealed and not from an excluded
+// application. Its hot key toggles the history panel, whose Return pastes an entry back
+// into the application the user was in. It also gives the control centre its three most
+// recent items and the palette its history search. Main thread only.
+class ClipboardModuleRuntime final : public ModuleRuntimeProtocol {
     Q_OBJECT
 
 public:
     static constexpr int recentLimit = 3;
+    static constexpr int pollIntervalMs = 450;
+    // Between the panel's dismissal and the synthesised paste.
+    static constexpr int pasteDelayMs = 80;
+    static constexpr QSizeF panelSize{680, 440};
+    static constexpr double panelVerticalRatio = 0.56;
+    static FloatingPanelConfiguration panelConfiguration();
 
+    // The context outlives the runtime.
     explicit ClipboardModuleRuntime(ModuleContext& context);
     ~ClipboardModuleRuntime() override;
 
-    // Pinned first, then newest first; empty without a history database.
-    const QList<ClipboardItem>& recentItems() const { return recentItems_; }
-    // Puts the item back on the clipboard. An item with nothing to write (its image
-    // file gone, no text) leaves the clipboard as it is and says why.
-    void pasteItem(const ClipboardItem& item);
-
+    ModuleID moduleID() const override { return ModuleID::clipboard; }
+    bool isRunning() const override { return isRunning_; }
+    // Active while running; "N items".
+    std::optional<ControlCenterModuleState> controlCenterState() const override;
+    // What is on the clipboard already is never recorded.
+    void start() override;
+    void stop() override;
     void reloadConfiguration() override;
+    // Toggles the history panel (a panel fading out counts as closed).
+    void triggerPrimaryAction() override;
+    std::unique_ptr<QWidget> makeSettingsView() override;
+    // "Open Clipboard History" and "Clear Unpinned Clipboard History", kept when the
+    // lower-cased query is part of a title, a subtitle or a keyword.
+    QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
     CommandPaletteSearch* commandPaletteSearch() override;
     std::unique_ptr<QWidget> makeControlCenterSection(ControlCenterSlot slot) override;
+    bool yieldsHotkeyHeldElsewhere() const override { return true; }
+
+    // Puts the item (or its plain text) on the clipboard, closes the panel and, when keys
+    // can be posted, pastes with Ctrl+V 80 ms later into the focused application; else
+    // says "Copied to Clipboard". An item with nothing to paste leaves the clipboard as it
+    // is, posts nothing and says why.
+    void paste(const ClipboardItem& item, bool plainText);
+    void pasteFromExternalTrigger(const ClipboardItem& item, bool plainText) { paste(item, plainText); }
+    // The next change polling sees is not recorded (through the shell's capture gate).
+    void suppressNextPasteboardChange();
+
+    // One polling step: nothing at all happens unless the change count moved.
+    void pollPasteboardIfChanged();
+    bool isExcludedApplication(const std::optional<QString>& applicationID, const std::optional<QString>& name) const;
+
+    ClipboardStore& store() { return store_; }
+    FloatingPanelController& panelController() { return panelController_; }
+    ClipboardRecorder& recorder() { return recorder_; }
+    ClipboardImageLoader& images() { return images_; }
+    std::uint64_t lastObservedChangeCount() const { return lastObservedChangeCount_; }
+    bool isPolling() const { return pollTimer_.isActive(); }
+    ModuleContext& context() const { return context_; }
+    // Pinned first, then newest first; empty without a history database.
+    const QList<ClipboardItem>& recentItems() const { return recentItems_; }
 
     // One palette row of a history item; its action pastes it.
     static CommandPaletteItem paletteRow(const ClipboardItem& item, const LocalizationManager& texts,
@@ -43,8 +92,19 @@ signals:
     void recentItemsChanged();
 
 private:
+    void capture(const ClipboardReadResult& result, const std::optional<QString>& sourceApplicationID);
+    void historyChanged();
+    void refreshRecentItems();
     void setRecentItems(QList<ClipboardItem> items);
 
+    ModuleContext& context_;
+    bool isRunning_ = false;
+    std::uint64_t lastObservedChangeCount_ = 0;
+    ClipboardStore store_;
+    ClipboardRecorder recorder_; // after the store: its jobs hold the store's folder lock
+    FloatingPanelController panelController_;
+    ClipboardImageLoader images_; // kept across openings of the panel
+    QTimer pollTimer_;
     QList<ClipboardItem> recentItems_;
     ClipboardSearch* search_;
 };

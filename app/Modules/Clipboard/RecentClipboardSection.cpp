@@ -1,6 +1,7 @@
 #include "app/Modules/Clipboard/RecentClipboardSection.hpp"
 
 #include "app/App/ModuleContext.hpp"
+#include "app/Modules/Clipboard/ClipboardItemRow.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/UI/DesignSystem/HoverRowButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
@@ -16,35 +17,6 @@
 
 namespace qm {
 
-namespace {
-
-QString lastPathComponent(const QUrl& url)
-{
-    QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    if (path == QLatin1String("/"))
-        return path;
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-} // namespace
-
-QString RecentClipboardSection::kindSymbol(ClipboardItemKind kind)
-{
-    switch (kind) {
-    case ClipboardItemKind::text:
-        return QStringLiteral("doc.text");
-    case ClipboardItemKind::image:
-        return QStringLiteral("photo");
-    case ClipboardItemKind::files:
-        return QStringLiteral("folder");
-    case ClipboardItemKind::color:
-        return QStringLiteral("paintpalette");
-    }
-    return QStringLiteral("doc.text");
-}
-
 QString RecentClipboardSection::rowTitle(const ClipboardItem& item)
 {
     switch (item.kind) {
@@ -56,7 +28,7 @@ QString RecentClipboardSection::rowTitle(const ClipboardItem& item)
     case ClipboardItemKind::image:
         return QStringLiteral("Image");
     case ClipboardItemKind::files:
-        return item.fileURLs.isEmpty() ? QStringLiteral("Files") : lastPathComponent(item.fileURLs.first());
+        return item.fileURLs.isEmpty() ? QStringLiteral("Files") : ClipboardItemRow::fileName(item.fileURLs.first());
     case ClipboardItemKind::color:
         return item.colorHex.value_or(QStringLiteral("Color"));
     }
@@ -106,7 +78,7 @@ void RecentClipboardSection::refresh()
     for (qsizetype i = 0; i < std::min<qsizetype>(items.size(), shownItems); ++i) {
         const ClipboardItem item = items.at(i);
         auto* row = new HoverRowButton(this);
-        auto* symbol = new SymbolView(kindSymbol(item.kind), 11.5,
+        auto* symbol = new SymbolView(ClipboardItemRow::kindSymbol(item.kind), 11.5,
                                       item.isPinned ? QuietAppearance::colorOf(&QuietPalette::accent)
                                                     : QuietAppearance::ColorFunction(&QuietAppearance::secondary),
                                       row);
@@ -122,7 +94,7 @@ void RecentClipboardSection::refresh()
             if (!weak)
                 return;
             weak->context().closeControlCenter();
-            weak->pasteItem(item);
+            weak->paste(item, false);
         });
         rowsLayout_->addWidget(row);
         rows_.append(row);

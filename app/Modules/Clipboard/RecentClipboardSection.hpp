@@ -29,8 +29,7 @@ public:
     bool showsHint() const;
     void refresh();
 
-    // The row's symbol and title for an item of each kind.
-    static QString kindSymbol(ClipboardItemKind kind);
+    // The row's title for an item of each kind.
     static QString rowTitle(const ClipboardItem& item);
 
 private:

@@ -1,5 +1,6 @@
 #include "app/Modules/QuickNotes/NoteColor.hpp"
 
+#include "core/Engines/HexText.hpp"
 #include "core/Engines/UnicodeText.hpp"
 
 namespace qm {
@@ -7,40 +8,6 @@ namespace qm {
 namespace {
 
 constexpr qsizetype hexLength = 6;
-
-std::optional<int> hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return std::nullopt;
-}
-
-// The standard unsigned reader: digits after at most one sign; "-" only for zero.
-std::optional<quint64> readUnsigned(QStringView text)
-{
-    bool negative = false;
-    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
-        negative = text.front() == u'-';
-        text = text.sliced(1);
-    }
-    if (text.isEmpty())
-        return std::nullopt;
-    quint64 value = 0;
-    for (const QChar c : text) {
-        const auto digit = hexDigit(c);
-        if (!digit)
-            return std::nullopt;
-        value = value * 16 + static_cast<quint64>(*digit);
-    }
-    if (negative && value != 0)
-        return std::nullopt;
-    return value;
-}
 
 } // namespace
 
@@ -50,7 +17,7 @@ std::optional<QColor> colorFromHex(const QString& text)
     digits.remove(u'#');
     if (digits.size() != hexLength)
         return std::nullopt;
-    const auto value = readUnsigned(digits);
+    const auto value = HexText::parseUnsigned(digits);
     if (!value)
         return std::nullopt;
     return QColor::fromRgb(static_cast<int>((*value >> 16) & 0xFF), static_cast<int>((*value >> 8) & 0xFF),

@@ -5,6 +5,7 @@
 #include "app/Modules/Tessel/TesselModeSegmentedPill.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
 #include "app/Modules/Tessel/TesselTexts.hpp"
+#include "app/UI/DesignSystem/FlowLayout.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
@@ -55,6 +56,8 @@ public:
             const bool isShortcut = preset.hotkey && !preset.hotkey->isEmpty();
             auto* label = new QuietLabel(tag, 10, QFont::Medium, isShortcut ? secondaryOf : tertiaryOf, this);
             label->setObjectName(QStringLiteral("tag"));
+            // A shortcut reads left to right in every language ("Super+," keeps its comma last).
+            label->setLayoutDirection(Qt::LeftToRight);
             row->addWidget(label, 0, Qt::AlignVCenter);
         }
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -123,7 +126,7 @@ void TesselOverlayView::build()
 {
     setFixedWidth(panelWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(contentMargin, contentMargin, contentMargin, contentMargin);
     column->setSpacing(12);
     // Centred in the panel, whatever height the panel has.
     column->addStretch(1);
@@ -289,14 +292,14 @@ QWidget* TesselOverlayView::buildPresetStrip()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(false);
+    scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* strip = new QWidget(scroll);
     strip->setAutoFillBackground(false);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(7);
+    // Linux shortcut texts ("Ctrl+Alt+Right") are long: chips wrap onto a second row
+    // rather than running off the panel; further rows scroll with the wheel.
+    auto* flow = new FlowLayout(7, 7, strip);
     for (int i = 0; i < inputs_.presets.size(); ++i) {
         const TesselPreset preset = inputs_.presets[i];
         auto* chip = new PresetChip(
@@ -304,14 +307,15 @@ QWidget* TesselOverlayView::buildPresetStrip()
         chip->onEnter = [this, preset] { hoverPreset(preset); };
         chip->onLeave = [this, preset] { leavePreset(preset); };
         connect(chip, &QAbstractButton::clicked, this, [this, preset] { commitPreset(preset); });
-        row->addWidget(chip);
+        flow->addWidget(chip);
         chips_ << chip;
     }
-    strip->adjustSize();
     scroll->setWidget(strip);
-    scroll->setFixedHeight(strip->sizeHint().height());
-    // A wheel turned over the strip scrolls it sideways.
-    scroll->horizontalScrollBar()->setSingleStep(24);
+    strip->setAutoFillBackground(false); // setWidget turns it on
+    const int width = panelWidth - 2 * contentMargin;
+    const int twoRows = 2 * flow->rowHeight() + 7;
+    scroll->setFixedHeight(std::min(flow->heightForWidth(width), twoRows));
+    scroll->verticalScrollBar()->setSingleStep(flow->rowHeight() + 7);
     return scroll;
 }
 
@@ -387,7 +391,7 @@ void TesselOverlayView::refresh()
         hint_->setVisible(!showSave);
     }
     hint_->setText(dragMode_ == TesselDragMode::gridSnap
-                       ? QStringLiteral("Drag cells \u00B7 Hold \u2325 or \u21E7 for Free Drag")
+                       ? QStringLiteral("Drag cells \u00B7 Hold Alt or Shift for Free Drag")
                        : QStringLiteral("Drag any arbitrary range"));
     if (displaySwitch_) {
         const int index = inputs_.selectedScreenIndex ? inputs_.selectedScreenIndex() : 0;

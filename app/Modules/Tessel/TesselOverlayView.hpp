@@ -34,6 +34,7 @@ class TesselOverlayView final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int panelWidth = 468;
+    static constexpr int contentMargin = 16;
     static constexpr int canvasHeight = 214;
     static constexpr int defaultSavedFeedbackMs = 1500;
 

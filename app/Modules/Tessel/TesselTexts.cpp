@@ -110,7 +110,7 @@ QString playgroundReadout(const std::optional<TesselGridSelection>& grid,
             + QStringLiteral(", Row ") + n(grid->row() + 1) + dash + n(grid->row() + grid->rowSpan());
     }
     return freeDragMode ? QStringLiteral("Drag anywhere on the canvas to define an arbitrary range.")
-                        : QStringLiteral("Drag across cells (or hold \u2325 / \u21E7 for Free Drag).");
+                        : QStringLiteral("Drag across cells (or hold Alt / Shift for Free Drag).");
 }
 
 QString sheetFreeformLine(const TesselFreeformSelection& r)

@@ -113,7 +113,7 @@ void PaletteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->fillPath(badge, QuietAppearance::primaryAt(palette, 0.05));
         painter->setFont(badgeFont());
         painter->setPen(QuietAppearance::secondary(palette));
-        painter->drawText(pill, Qt::AlignCenter, badgeText);
+        painter->drawText(pill, Qt::AlignCenter | Qt::TextForceLeftToRight, badgeText);
         trailing -= width + 8;
     }
 

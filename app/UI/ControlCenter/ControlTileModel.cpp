@@ -2,6 +2,7 @@
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "core/Engines/CountdownText.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
@@ -37,17 +38,6 @@ ControlTileModel baseTile(const ModuleDescriptor& descriptor, AppCoordinator& co
 
 } // namespace
 
-QString formatDuration(std::int64_t seconds)
-{
-    seconds = std::max<std::int64_t>(0, seconds);
-    const std::int64_t minutes = (seconds % 3600) / 60;
-    const std::int64_t rest = seconds % 60;
-    if (seconds < 3600)
-        return QString::asprintf("%02lld:%02lld", static_cast<long long>(minutes), static_cast<long long>(rest));
-    return QString::asprintf("%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                             static_cast<long long>(minutes), static_cast<long long>(rest));
-}
-
 QList<ControlTileModel> buildQuickTiles(AppCoordinator& coordinator)
 {
     QList<ControlTileModel> tiles;
@@ -56,11 +46,12 @@ QList<ControlTileModel> buildQuickTiles(AppCoordinator& coordinator)
         ControlTileModel tile = baseTile(descriptor, coordinator);
         // A running countdown, else what the module says, else its shortcut.
         if (state && state->isActive && state->remainingSeconds)
-            tile.subtitle = formatDuration(*state->remainingSeconds);
+            tile.subtitle = CountdownText::format(*state->remainingSeconds);
         else if (state && state->statusText)
             tile.subtitle = *state->statusText;
         else
-            tile.subtitle = ShortcutText::forDisplay(coordinator.hotkeyDisplay(descriptor.id));
+            tile.subtitle = coordinator.localization().leftToRight(
+                ShortcutText::forDisplay(coordinator.hotkeyDisplay(descriptor.id)));
         tile.isActive = state ? state->isActive : false;
         tiles.append(std::move(tile));
     }
@@ -73,7 +64,8 @@ QList<ControlTileModel> buildActionTiles(AppCoordinator& coordinator)
     for (const ModuleDescriptor& descriptor : tilesOf(ModuleTile::Kind::action, coordinator)) {
         const std::optional<ControlCenterModuleState> state = coordinator.runtime(descriptor.id).controlCenterState();
         ControlTileModel tile = baseTile(descriptor, coordinator);
-        tile.subtitle = ShortcutText::forDisplay(coordinator.hotkeyDisplay(descriptor.id));
+        tile.subtitle =
+            coordinator.localization().leftToRight(ShortcutText::forDisplay(coordinator.hotkeyDisplay(descriptor.id)));
         tile.isActive = state ? state->isActive : false;
         tiles.append(std::move(tile));
     }

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-#include <cstdint>
 
 namespace qm {
 
@@ -31,8 +30,6 @@ QList<ControlTileModel> buildQuickTiles(AppCoordinator& coordinator);
 // The enabled modules with an action tile (grid tiling, workspaces, window switcher,
 // capture, recorder, utilities), each with its shortcut.
 QList<ControlTileModel> buildActionTiles(AppCoordinator& coordinator);
-// "mm:ss" below an hour, else "h:mm:ss"; a negative count shows as "00:00".
-QString formatDuration(std::int64_t seconds);
 
 } // namespace ControlCenterTiles
 } // namespace qm

@@ -1,5 +1,6 @@
 #include "app/UI/Settings/LanguagePicker.hpp"
 
+#include "app/UI/DesignSystem/PopUpMenu.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
 #include <QActionGroup>
@@ -47,15 +48,7 @@ void LanguagePicker::choose(AppLanguage language)
     showCurrent();
 }
 
-void LanguagePicker::openMenu()
-{
-    menu_->setLayoutDirection(layoutDirection());
-    menu_->setMinimumWidth(width());
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QPoint anchor =
-        rtl ? rect().bottomRight() - QPoint(menu_->sizeHint().width() - 1, -4) : rect().bottomLeft() + QPoint(0, 4);
-    menu_->popup(mapToGlobal(anchor));
-}
+void LanguagePicker::openMenu() { PopUpMenu::popUpBelow(*menu_, *this); }
 
 void LanguagePicker::showCurrent()
 {

@@ -71,7 +71,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.permissions.grant", u"عرض المتطلبات"},
     {u"ui.permissions.granted", u"تم المنح"},
     {u"ui.backup.title", u"نسخة احتياطية محمولة"},
-    {u"ui.backup.export", u"تصدير نسخة احتياطية (.quillmoor-backup.json)"},
+    {u"ui.backup.export", u"تصدير نسخة احتياطية (\u2066.quillmoor-backup.json\u2069)"},
     {u"ui.backup.import", u"استيراد نسخة احتياطية"},
     {u"ui.backup.export_success", u"تم حفظ النسخة الاحتياطية بنجاح"},
     {u"ui.backup.import_success", u"تمت استعادة النسخة الاحتياطية بنجاح"},

@@ -82,6 +82,8 @@ struct CoordinatorHarness {
     FakeEventPoster* eventPoster = nullptr;
     FakeKeyboardTap* keyboardTap = nullptr;
     FakeSecureInputProbe* secureInput = nullptr;
+    FakePowerAssertions* powerAssertions = nullptr;
+    FakeTrayHider* trayHider = nullptr;
     std::unique_ptr<AppCoordinator> coordinator;
 
     // Runs on the fakes before the coordinator takes them (screens, windows, permission).
@@ -110,6 +112,8 @@ struct CoordinatorHarness {
         eventPoster = fake.eventPoster;
         keyboardTap = fake.keyboardTap;
         secureInput = fake.secureInput;
+        powerAssertions = fake.powerAssertions;
+        trayHider = fake.trayHider;
         if (prepare)
             prepare(*this);
         d.platform = std::move(fake.services);

@@ -7,6 +7,7 @@
 
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/App/SystemLifecycleObserver.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/OnboardingPermissionsView.hpp"
 #include "app/UI/SettingsWindowView.hpp"
@@ -178,6 +179,22 @@ TEST_F(DelegateTest, ThePopoverTogglesRefreshesItsDataAndClosesForThePalette)
     ASSERT_TRUE(popover->isVisible());
     c.toggleCommandPalette();
     EXPECT_FALSE(popover->isVisible());
+}
+
+TEST_F(DelegateTest, AWakeReachesTheModulesBeforeTheControlCentreIsRefreshed)
+{
+    launch();
+    QStringList order;
+    QObject::connect(&c, &ModuleContext::systemDidWake, [&] { order << QStringLiteral("wake"); });
+    QObject::connect(&c, &ModuleContext::controlCenterRefreshRequested, [&] { order << QStringLiteral("refresh"); });
+    ASSERT_TRUE(delegate->lifecycleObserver());
+    emit delegate->lifecycleObserver()->didWake();
+    EXPECT_TRUE(waitUntil([&] { return !order.isEmpty(); }));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("wake"), QStringLiteral("refresh")}));
+    order.clear();
+    emit delegate->lifecycleObserver()->dayChanged();
+    EXPECT_TRUE(waitUntil([&] { return !order.isEmpty(); }));
+    EXPECT_EQ(order, QStringList{QStringLiteral("refresh")}) << "a new day is no wake";
 }
 
 TEST_F(DelegateTest, TerminationStopsEveryModuleAndReleasesEveryHotKey)

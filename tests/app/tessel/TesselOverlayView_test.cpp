@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -79,6 +80,21 @@ TEST(TesselOverlayView, WithoutPresetsThereIsNoStripAndDigitsPassOn)
     EXPECT_FALSE(rig.view->findChild<QWidget*>(QStringLiteral("presetStrip")));
     EXPECT_FALSE(rig.key(Qt::Key_1));
     EXPECT_TRUE(rig.gridCommits.empty());
+}
+
+TEST(TesselOverlayView, TheDefaultPresetChipsShowWholeWithTheirLinuxShortcuts)
+{
+    OverlayRig rig(TesselPreset::defaultPresets());
+    rig.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.view.get()));
+    const auto* strip = rig.view->findChild<QScrollArea*>(QStringLiteral("presetStrip"));
+    ASSERT_TRUE(strip);
+    const QRect visible = strip->viewport()->rect();
+    for (QAbstractButton* chip : rig.view->presetChips()) {
+        const QRect placed(chip->mapTo(strip->viewport(), QPoint(0, 0)), chip->size());
+        EXPECT_TRUE(visible.contains(placed)) << chip->text().toStdString();
+        EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString();
+    }
 }
 
 TEST(TesselOverlayView, DigitKeysCommitChipsByPositionAlsoOnRepeat)
@@ -192,7 +208,7 @@ TEST(TesselOverlayView, ReadoutsAndSavedPresetNames)
 TEST(TesselOverlayView, TheFooterOffersSavingOnlyWithARangeAndACallback)
 {
     OverlayRig rig;
-    EXPECT_EQ(rig.view->footerHint(), QStringLiteral("Drag cells · Hold ⌥ or ⇧ for Free Drag"));
+    EXPECT_EQ(rig.view->footerHint(), QStringLiteral("Drag cells · Hold Alt or Shift for Free Drag"));
     rig.view->canvas()->dragChanged({10, 10}, {10, 10});
     EXPECT_EQ(rig.view->footerHint(), QString());
     EXPECT_TRUE(rig.view->saveButton()->isVisibleTo(rig.view.get()));

@@ -119,7 +119,7 @@ TEST_F(SettingsViewTest, ThePlaygroundReadsSnapsAndSavesItsRange)
     auto view = page();
     EXPECT_FALSE(view->savePlaygroundButton()->isEnabled());
     EXPECT_FALSE(view->snapWindowButton()->isEnabled());
-    EXPECT_EQ(view->playgroundReadout(), QStringLiteral("Drag across cells (or hold ⌥ / ⇧ for Free Drag)."));
+    EXPECT_EQ(view->playgroundReadout(), QStringLiteral("Drag across cells (or hold Alt / Shift for Free Drag)."));
 
     view->playgroundCanvas()->dragEnded({2, 2}, {view->playgroundCanvas()->width() / 2.0 - 3, 170});
     ASSERT_TRUE(view->playgroundGridSelection());

@@ -69,7 +69,7 @@ TEST(TesselTexts, NamesReadoutsAndSubtitles)
     EXPECT_EQ(TesselTexts::playgroundReadout(std::nullopt, std::nullopt, true),
               QStringLiteral("Drag anywhere on the canvas to define an arbitrary range."));
     EXPECT_EQ(TesselTexts::playgroundReadout(std::nullopt, std::nullopt, false),
-              QStringLiteral("Drag across cells (or hold ⌥ / ⇧ for Free Drag)."));
+              QStringLiteral("Drag across cells (or hold Alt / Shift for Free Drag)."));
     EXPECT_EQ(TesselTexts::sheetFreeformLine(TesselFreeformSelection(0.15, 0.05, 0.7, 0.9)),
               QStringLiteral("Freeform Range: Origin (15%, 5%) · Size 70% × 90%"));
 }

@@ -190,6 +190,20 @@ TEST(LocalizationManager, FillsPlaceholders)
         EXPECT_EQ(manager.string(row.key, row.replacements), row.expected) << row.key.toStdString();
 }
 
+TEST(LocalizationManager, RightToLeftKeepsFilledValuesAndLatinRunsWhole)
+{
+    const QChar lri(0x2066), fsi(0x2068), pdi(0x2069);
+    LocalizationManager arabic(AppLanguage::ar, nullptr, fixed({}));
+    EXPECT_EQ(arabic.string("{shortcut} x", {{"shortcut", "Super+,"}}), fsi + QString("Super+,") + pdi + " x");
+    EXPECT_EQ(arabic.leftToRight(".quillmoor-backup.json"), lri + QString(".quillmoor-backup.json") + pdi);
+    EXPECT_EQ(arabic.leftToRight(""), "");
+
+    // Left-to-right texts stay exactly as they were: they need no marks.
+    LocalizationManager english(AppLanguage::en, nullptr, fixed({}));
+    EXPECT_EQ(english.string("{shortcut} x", {{"shortcut", "Super+,"}}), "Super+, x");
+    EXPECT_EQ(english.leftToRight("Super+,"), "Super+,");
+}
+
 TEST(LocalizationManager, FillsPlaceholdersInNameOrder)
 {
     // Values that hold other placeholders make the order visible; it must not depend on

@@ -167,6 +167,23 @@ TEST(QuillmoorLocales, TranslationsKeepTheEnglishPlaceholders)
     }
 }
 
+TEST(QuillmoorLocales, FileNamesInRightToLeftTextsAreIsolated)
+{
+    // Otherwise the leading dot of ".quillmoor-backup.json" shows at the far end.
+    static const QRegularExpression fileName(QStringLiteral("(.?)(\\.[A-Za-z0-9-]+(?:\\.[A-Za-z0-9]+)+)(.?)"));
+    for (AppLanguage language : supportedLanguages()) {
+        if (!isRTL(language))
+            continue;
+        const TextTable& table = QuillmoorLocales::table(language);
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            for (const auto& match : fileName.globalMatch(it.value())) {
+                EXPECT_EQ(match.captured(1), QString(QChar(0x2066))) << it.key().toStdString();
+                EXPECT_EQ(match.captured(3), QString(QChar(0x2069))) << it.key().toStdString();
+            }
+        }
+    }
+}
+
 TEST(QuillmoorLocales, ProductAndModuleNamesStayUntranslated)
 {
     struct Rule {

@@ -73,7 +73,7 @@ TEST(AppSettings, StaticDefaults)
     EXPECT_EQ(AppSettings::defaultClipboardExcludedApps(),
               QStringList({"com.1password.1password", "com.agilebits.onepassword7", "com.bitwarden.desktop",
                            "org.keepassxc.keepassxc", "com.lastpass.LastPass", "com.dashlane.Dashlane",
-                           "com.apple.keychainaccess"}));
+                           "org.gnome.seahorse.Application", "org.keepassxc.KeePassXC", "1password", "bitwarden"}));
 }
 
 struct ClampCase {

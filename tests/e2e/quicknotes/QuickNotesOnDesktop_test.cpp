@@ -89,6 +89,8 @@ struct Program {
         d.runtimeFactory = &makeModuleRuntime;
         d.platform.preferences->setValue(AppCoordinator::onboardingCompletedKey, true);
         coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        // Tray tidying's chevron and separator would join the tray icons counted here.
+        coordinator->setModuleEnabled(false, ModuleID::menubar);
         delegate = std::make_unique<QuillmoorAppDelegate>(*coordinator);
         delegate->applicationDidFinishLaunching();
     }

@@ -22,18 +22,6 @@
 namespace qm::e2e {
 namespace {
 
-QPalette paletteWithWindow(QColor window, QColor text)
-{
-    QPalette p;
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::Base, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Button, window);
-    return p;
-}
-
 class OverlayLooks : public ::testing::TestWithParam<bool> { };
 
 TEST_P(OverlayLooks, TheOverlayAndThePreviewShowOverTheTarget)

@@ -5,9 +5,9 @@
 // module started.
 
 #include "app/App/AppCoordinator.hpp"
-#include "app/App/WindowTiler.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
+#include "app/App/WindowTiler.hpp"
 #include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselOverlayView.hpp"

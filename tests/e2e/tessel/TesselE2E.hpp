@@ -3,6 +3,7 @@
 // Shared by the grid module's end-to-end tests: test windows as separate processes,
 // and their outer frames as another X client sees them.
 
+#include "../E2ESupport.hpp"
 #include "../X11TestClient.hpp"
 #include "core/Engines/Rect.hpp"
 #include "platform/ScreenGeometry.hpp"
@@ -38,21 +39,6 @@ inline bool hasState(const OtherClient& x, Window window, const char* state)
         }
     }
     return false;
-}
-
-// Polls while the event loop runs; false on time-out.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(5);
-    }
-    return true;
 }
 
 // A test window in its own process, managed and decorated by the window manager.
@@ -133,7 +119,8 @@ inline void minimize(const OtherClient& x, Window window)
 // A document rectangle as the X11 rectangle the window should get.
 inline QRect expectedX11(const ScreenGeometry& geometry, const Rect& documentFrame)
 {
-    return geometry.toTopLeft(QRectF(documentFrame.x, documentFrame.y, documentFrame.width, documentFrame.height)).toRect();
+    return geometry.toTopLeft(QRectF(documentFrame.x, documentFrame.y, documentFrame.width, documentFrame.height))
+        .toRect();
 }
 
 } // namespace qm::e2e

@@ -1,3 +1,4 @@
+#include "app/Modules/Clipboard/ClipboardItemRow.hpp"
 #include "app/Modules/Clipboard/RecentClipboardSection.hpp"
 #include "app/Modules/QuickLink/QuickLinksSection.hpp"
 #include "app/Modules/QuickNotes/OneThingPill.hpp"
@@ -191,23 +192,23 @@ TEST(RecentClipboardRows, KindSymbolsAndTitles)
     ClipboardItem text;
     text.textContent = QStringLiteral("one\ntwo");
     EXPECT_EQ(RecentClipboardSection::rowTitle(text), QStringLiteral("one two"));
-    EXPECT_EQ(RecentClipboardSection::kindSymbol(ClipboardItemKind::text), QStringLiteral("doc.text"));
+    EXPECT_EQ(ClipboardItemRow::kindSymbol(ClipboardItemKind::text), QStringLiteral("doc.text"));
     ClipboardItem image;
     image.kind = ClipboardItemKind::image;
     EXPECT_EQ(RecentClipboardSection::rowTitle(image), QStringLiteral("Image"));
-    EXPECT_EQ(RecentClipboardSection::kindSymbol(ClipboardItemKind::image), QStringLiteral("photo"));
+    EXPECT_EQ(ClipboardItemRow::kindSymbol(ClipboardItemKind::image), QStringLiteral("photo"));
     ClipboardItem files;
     files.kind = ClipboardItemKind::files;
     EXPECT_EQ(RecentClipboardSection::rowTitle(files), QStringLiteral("Files"));
     files.fileURLs = {QUrl::fromLocalFile(QStringLiteral("/home/me/plan.txt"))};
     EXPECT_EQ(RecentClipboardSection::rowTitle(files), QStringLiteral("plan.txt"));
-    EXPECT_EQ(RecentClipboardSection::kindSymbol(ClipboardItemKind::files), QStringLiteral("folder"));
+    EXPECT_EQ(ClipboardItemRow::kindSymbol(ClipboardItemKind::files), QStringLiteral("folder"));
     ClipboardItem colour;
     colour.kind = ClipboardItemKind::color;
     EXPECT_EQ(RecentClipboardSection::rowTitle(colour), QStringLiteral("Color"));
     colour.colorHex = QStringLiteral("#112233");
     EXPECT_EQ(RecentClipboardSection::rowTitle(colour), QStringLiteral("#112233"));
-    EXPECT_EQ(RecentClipboardSection::kindSymbol(ClipboardItemKind::color), QStringLiteral("paintpalette"));
+    EXPECT_EQ(ClipboardItemRow::kindSymbol(ClipboardItemKind::color), QStringLiteral("paintpalette"));
 }
 
 TEST_F(Popover, OneThingEditsAreStoredOnlyOnLeavingTheEditor)

@@ -85,7 +85,8 @@ TEST_F(PaletteRows, EmptyQueryListsLinksThenModulesInCatalogueOrderThenSettings)
                                   linkID(flagged),
                                   QStringLiteral("tessel.overlay"),
                                   QStringLiteral("tessel.left"),
-                                  QStringLiteral("module.action.clipboard"),
+                                  QStringLiteral("clipboard.open.history"),
+                                  QStringLiteral("clipboard.clear.unpinned"),
                                   QStringLiteral("keepawake.toggle"),
                                   QStringLiteral("app.open.settings")};
     EXPECT_EQ(ids(rows(QString())), expected);

@@ -1,6 +1,6 @@
-#include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/PermissionManager.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
@@ -19,6 +19,7 @@
 #include "app/UI/SettingsWindowView.hpp"
 #include "app/ui/support/UiHarness.hpp"
 
+#include <QLabel>
 #include <QListView>
 #include <QScrollArea>
 #include <QTest>
@@ -319,6 +320,16 @@ TEST_F(Shortcuts, ARegistrationTheDesktopRefusesIsShownAndTheTextKept)
     ASSERT_TRUE(tessel->shortcutWarning()->isVisibleTo(window.get()));
     EXPECT_TRUE(tessel->shortcutWarning()->message().contains(QStringLiteral("Ctrl+Alt+Y")));
     EXPECT_EQ(tessel->shortcutWarning()->symbolName(), QStringLiteral("exclamationmark.triangle"));
+
+    // The reason beside the recorder wraps in the card rather than being cut off.
+    QLabel* reason = nullptr;
+    for (QLabel* label : tessel->recorder()->findChildren<QLabel*>())
+        if (label->isVisibleTo(window.get()) && label->text().contains(QStringLiteral("Ctrl+Alt+Y")))
+            reason = label;
+    ASSERT_TRUE(reason);
+    for (int pass = 0; pass < 5; ++pass)
+        QCoreApplication::processEvents(); // each pass may settle one more level of layout
+    EXPECT_GE(reason->height(), reason->heightForWidth(reason->width())) << reason->text().toStdString();
 }
 
 TEST_F(Shortcuts, ClearingSaysSoWhenTheDefaultCannotBeRegistered)

@@ -1,0 +1,88 @@
+#include "app/Modules/Clipboard/ClipboardPayload.hpp"
+
+#include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
+
+#include <QFile>
+
+namespace qm {
+
+namespace {
+
+ClipboardPayload::Empty empty(ClipboardItemKind kind)
+{
+    switch (kind) {
+    case ClipboardItemKind::text:
+        return {QStringLiteral("This clipboard entry holds no text.")};
+    case ClipboardItemKind::image:
+        return {QStringLiteral("The image of this clipboard entry could not be read.")};
+    case ClipboardItemKind::files:
+        return {QStringLiteral("This clipboard entry holds no files.")};
+    case ClipboardItemKind::color:
+        return {QStringLiteral("This clipboard entry holds no colour.")};
+    }
+    return {};
+}
+
+std::optional<QByteArray> imagePng(const ClipboardItem& item)
+{
+    if (!item.imagePath)
+        return std::nullopt;
+    QFile file(*item.imagePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ClipboardImageBlob::pngBytes(QStringLiteral("image/png"), file.readAll());
+}
+
+} // namespace
+
+QString ClipboardPayload::plainTextRepresentation(const ClipboardItem& item)
+{
+    switch (item.kind) {
+    case ClipboardItemKind::text:
+        return item.textContent.value_or(QString());
+    case ClipboardItemKind::image:
+        return item.imagePath.value_or(QString());
+    case ClipboardItemKind::files: {
+        QStringList paths;
+        for (const QUrl& url : item.fileURLs)
+            paths << (url.isLocalFile() ? url.toLocalFile() : url.path());
+        return paths.join(u'\n');
+    }
+    case ClipboardItemKind::color:
+        return item.colorHex ? *item.colorHex : item.textContent.value_or(QString());
+    }
+    return {};
+}
+
+ClipboardPayload::Result ClipboardPayload::forItem(const ClipboardItem& item, bool plainText)
+{
+    if (plainText) {
+        const QString text = plainTextRepresentation(item);
+        if (text.isEmpty())
+            return empty(item.kind);
+        return ClipboardContents::ofText(text);
+    }
+    switch (item.kind) {
+    case ClipboardItemKind::text:
+        if (item.textContent && !item.textContent->isEmpty())
+            return ClipboardContents::ofText(*item.textContent);
+        break;
+    case ClipboardItemKind::image:
+        if (const auto png = imagePng(item))
+            return ClipboardContents::ofImage(QStringLiteral("image/png"), *png);
+        break;
+    case ClipboardItemKind::files:
+        if (!item.fileURLs.isEmpty())
+            return ClipboardContents::ofFileURLs(item.fileURLs);
+        break;
+    case ClipboardItemKind::color: {
+        const QString hex = plainTextRepresentation(item);
+        if (!hex.isEmpty())
+            return ClipboardContents::ofText(hex);
+        break;
+    }
+    }
+    return empty(item.kind);
+}
+
+} // namespace qm

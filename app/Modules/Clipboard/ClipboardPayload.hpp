@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/Storage/ClipboardItem.hpp"
+#include "platform/ClipboardContents.hpp"
+
+#include <QString>
+#include <variant>
+
+namespace qm {
+
+// What paste-back puts on the clipboard for a history item, worked out before the
+// clipboard is touched: an item with nothing to give leaves the clipboard as it is.
+class ClipboardPayload {
+public:
+    // Why there is nothing to paste, for the user.
+    struct Empty {
+        QString reason;
+    };
+    using Result = std::variant<ClipboardContents, Empty>;
+
+    // The item as stored (text, the image file's PNG, the files, the colour), or with
+    // `plainText` its plain text alone.
+    static Result forItem(const ClipboardItem& item, bool plainText);
+    // Text: the text; image: its file's path; files: their paths, one a line; colour: the
+    // hex, else the text. Empty when the item holds none of these.
+    static QString plainTextRepresentation(const ClipboardItem& item);
+};
+
+} // namespace qm

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/UI/DesignSystem/GlassBackground.hpp"
+#include "core/Storage/ClipboardItem.hpp"
+
+#include <QList>
+#include <functional>
+
+class QLineEdit;
+class QListView;
+class QStackedWidget;
+class QVariantAnimation;
+
+namespace qm {
+
+class ClipboardFilterChip;
+class ClipboardHistoryModel;
+class ClipboardImageLoader;
+class ClipboardItemRowDelegate;
+class ClipboardPreviewPane;
+class ClipboardStore;
+class LocalizationManager;
+class PlainSymbolButton;
+class QuietEmptyState;
+class QuietLabel;
+
+// The history panel's content (680 x 440): the search field and the filter chips, the
+// list of entries beside the selected entry's preview, and the key hints with the number
+// of entries listed. It works on the store directly; pasting and closing go through the
+// two callbacks. Keys act while the caret is in the search field: Up and Down move the
+// selection (wrapping), Return pastes it (Shift+Return as plain text), Escape closes.
+// Texts are the program's own English texts.
+class ClipboardPopoverView final : public GlassBackground {
+    Q_OBJECT
+public:
+    using PasteHandler = std::function<void(const ClipboardItem& item, bool plainText)>;
+    static constexpr QSize contentSize{680, 440};
+    static constexpr int listWidth = 310;
+
+    // `store`, `images` and `localization` outlive the view.
+    ClipboardPopoverView(ClipboardStore& store, ClipboardImageLoader& images, const LocalizationManager& localization,
+                         PasteHandler onPaste, std::function<void()> onDismiss, QWidget* parent = nullptr);
+    ~ClipboardPopoverView() override;
+
+    // Wrapping; nothing for an empty list.
+    void moveSelection(int delta);
+
+    // --- parts, for tests
+    QLineEdit* searchField() const { return search_; }
+    PlainSymbolButton* clearButton() const { return clear_; }
+    const QList<ClipboardFilterChip*>& chips() const { return chips_; }
+    QListView* list() const { return list_; }
+    ClipboardHistoryModel* model() const { return model_; }
+    ClipboardPreviewPane* preview() const { return preview_; }
+    bool showsEmptyState() const;
+    QString footerCount() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void render();
+    void selectionChanged();
+    void chooseFilter(ClipboardFilterChip* chip);
+    bool handleKey(QKeyEvent* key);
+    bool handleListPress(QMouseEvent* press);
+    void scrollToSelection();
+
+    ClipboardStore& store_;
+    PasteHandler onPaste_;
+    std::function<void()> onDismiss_;
+    QLineEdit* search_;
+    PlainSymbolButton* clear_;
+    QList<ClipboardFilterChip*> chips_;
+    QStackedWidget* body_;
+    QuietEmptyState* empty_;
+    ClipboardHistoryModel* model_;
+    ClipboardItemRowDelegate* delegate_;
+    QListView* list_;
+    ClipboardPreviewPane* preview_;
+    QuietLabel* count_;
+    QVariantAnimation* scroll_;
+};
+
+} // namespace qm

@@ -1,0 +1,563 @@
+#include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
+
+#include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
+#include "app/Modules/Clipboard/ClipboardItemRow.hpp"
+#include "app/Modules/Clipboard/ClipboardStore.hpp"
+#include "app/Modules/Clipboard/HexColor.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/QuietScrollBar.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
+
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTextCursor>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+constexpr double kMaxImageHeight = 220;
+
+// The kind's name on a faint accent capsule, inset 8 points across and 3 down.
+class KindBadge final : public QuietLabel {
+public:
+    explicit KindBadge(QWidget* parent) : QuietLabel({}, 11, QFont::DemiBold, &QuietPalette::accent, parent) { }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 16, metrics.height() + 6};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor accent = QuietPalette::accent(QuietAppearance::appearancePalette(this));
+        QPainterPath capsule;
+        const QRectF body(rect());
+        capsule.addRoundedRect(body, body.height() / 2, body.height() / 2);
+        painter.fillPath(capsule, QuietAppearance::withOpacity(accent, 0.12));
+        painter.setFont(font());
+        painter.setPen(accent);
+        painter.drawText(body, Qt::AlignCenter, text());
+    }
+};
+
+// A rounded card behind a child, with the hairline edge.
+class CardFrame final : public QWidget {
+public:
+    CardFrame(double radius, QWidget* parent) : QWidget(parent), radius_(radius) { }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPalette palette = QuietAppearance::appearancePalette(this);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
+        painter.fillPath(shape, QuietPalette::cardSurface(palette));
+        painter.strokePath(shape, QPen(QuietPalette::hairlineBorder(palette), 1.0));
+    }
+
+private:
+    double radius_;
+};
+
+class Swatch final : public QWidget {
+public:
+    Swatch(QColor colour, QWidget* parent) : QWidget(parent), colour_(colour) { setFixedHeight(140); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        painter.fillPath(shape, colour_);
+        painter.strokePath(shape, QPen(QuietPalette::hairlineBorder(QuietAppearance::appearancePalette(this)), 1.0));
+    }
+
+private:
+    QColor colour_;
+};
+
+// The image scaled to fit the width and at most 220 points of height (never above its own
+// size), centred, read beside the UI thread; it asks the pane to show the unavailable state
+// when the file gives none.
+class ImageView final : public QWidget {
+public:
+    // Set once the picture has been drawn.
+    static constexpr const char* shownProperty = "pictureShown";
+
+    ImageView(ClipboardImageLoader& images, QString path, QSize imageSize, std::function<void()> onFailure,
+              QWidget* parent)
+        : QWidget(parent)
+        , images_(images)
+        , path_(std::move(path))
+        , imageSize_(imageSize)
+        , onFailure_(std::move(onFailure))
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        connect(&images_, &ClipboardImageLoader::loaded, this, [this](const QString& loadedPath) {
+            if (loadedPath != path_)
+                return;
+            if (images_.hasFailed(path_, pixelBox(), ClipboardImageLoader::Scaling::fit) && onFailure_)
+                onFailure_();
+            else
+                update();
+        });
+    }
+    QSize minimumSizeHint() const override { return {40, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const auto image = images_.image(path_, pixelBox(), ClipboardImageLoader::Scaling::fit);
+        if (!image)
+            return;
+        setProperty(shownProperty, true);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF shown = shownSize();
+        const QRectF target((width() - shown.width()) / 2, (height() - shown.height()) / 2, shown.width(),
+                            shown.height());
+        QPainterPath clip;
+        clip.addRoundedRect(target, 8, 8);
+        painter.setClipPath(clip);
+        painter.drawImage(target, *image);
+    }
+
+private:
+    QSizeF box() const
+    {
+        return {static_cast<double>(std::max(1, width())), std::min<double>(kMaxImageHeight, std::max(1, height()))};
+    }
+    QSizeF shownSize() const
+    {
+        const QSizeF natural(imageSize_);
+        const QSizeF limit = box();
+        return natural.width() <= limit.width() && natural.height() <= limit.height()
+            ? natural
+            : natural.scaled(limit, Qt::KeepAspectRatio);
+    }
+    QSize pixelBox() const
+    {
+        const qreal dpr = devicePixelRatioF();
+        const QSizeF limit = box();
+        return QSize(static_cast<int>(std::ceil(limit.width() * dpr)),
+                     static_cast<int>(std::ceil(limit.height() * dpr)));
+    }
+
+    ClipboardImageLoader& images_;
+    QString path_;
+    QSize imageSize_;
+    std::function<void()> onFailure_;
+};
+
+} // namespace
+
+ClipboardPreviewPane::ClipboardPreviewPane(ClipboardStore& store, ClipboardImageLoader& images, PasteHandler onPaste,
+                                           QWidget* parent)
+    : QWidget(parent)
+    , store_(store)
+    , images_(images)
+    , onPaste_(std::move(onPaste))
+    , pages_(new QStackedWidget(this))
+    , noSelection_(new QuietEmptyState(QStringLiteral("eye"), QStringLiteral("No Selection"),
+                                       QStringLiteral("Select a clipboard item to preview.")))
+    , detail_(new QWidget)
+    , badge_(new KindBadge(detail_))
+    , source_(new QuietLabel({}, 11, QFont::Normal, &QuietAppearance::secondary, detail_))
+    , age_(new QuietLabel({}, 11, QFont::Normal, &QuietAppearance::tertiary, detail_))
+    , contentSlot_(new QVBoxLayout)
+    , pin_(new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Pin"), detail_))
+    , delete_(new QuietButton(QuietButtonStyle::Variant::secondary, {}, detail_))
+    , plainText_(new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Plain Text"), detail_))
+    , paste_(new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Paste"), detail_))
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(pages_);
+    auto* centred = new QWidget;
+    auto* centring = new QVBoxLayout(centred);
+    centring->addStretch(1);
+    centring->addWidget(noSelection_);
+    centring->addStretch(1);
+    pages_->addWidget(centred);
+    pages_->addWidget(detail_);
+
+    for (QuietButton* button : {pin_, delete_, plainText_, paste_})
+        button->setFocusPolicy(Qt::NoFocus); // the keys stay in the search field
+    delete_->setSymbol(QStringLiteral("trash"), 12);
+    delete_->setSymbolColor(&QuietPalette::critical);
+    delete_->setToolTip(QStringLiteral("Delete"));
+    delete_->setAccessibleName(QStringLiteral("Delete"));
+
+    auto* column = new QVBoxLayout(detail_);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(badge_, 0, Qt::AlignVCenter);
+    header->addWidget(source_, 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    header->addWidget(age_, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+    contentSlot_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(contentSlot_, 1);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addWidget(pin_);
+    actions->addWidget(delete_);
+    actions->addStretch(1);
+    actions->addWidget(plainText_);
+    actions->addWidget(paste_);
+    column->addLayout(actions);
+
+    connect(pin_, &QuietButton::clicked, this, [this] {
+        if (item_)
+            store_.togglePin(*item_);
+    });
+    connect(delete_, &QuietButton::clicked, this, [this] {
+        if (item_)
+            store_.deleteItem(*item_);
+    });
+    connect(plainText_, &QuietButton::clicked, this, [this] {
+        if (item_ && onPaste_)
+            onPaste_(*item_, true);
+    });
+    connect(paste_, &QuietButton::clicked, this, [this] {
+        if (item_ && onPaste_)
+            onPaste_(*item_, false);
+    });
+    textFeeder_.setSingleShot(true);
+    textFeeder_.setInterval(0);
+    connect(&textFeeder_, &QTimer::timeout, this, &ClipboardPreviewPane::feedText);
+    ageTimer_.setInterval(1000);
+    connect(&ageTimer_, &QTimer::timeout, this, &ClipboardPreviewPane::refreshAge);
+    rebuild();
+}
+
+void ClipboardPreviewPane::setItem(const std::optional<ClipboardItem>& item)
+{
+    const bool same = item.has_value() == item_.has_value()
+        && (!item
+            || (item->id == item_->id && item->contentHash == item_->contentHash && item->isPinned == item_->isPinned
+                && item->createdAt == item_->createdAt && item->sourceAppBundleID == item_->sourceAppBundleID));
+    if (same)
+        return;
+    item_ = item;
+    rebuild();
+}
+
+void ClipboardPreviewPane::rebuild()
+{
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+        content_ = nullptr;
+    }
+    text_ = nullptr;
+    textFeeder_.stop();
+    pendingText_.clear();
+    pendingAt_ = 0;
+    hex_ = rgb_ = imageSize_ = nullptr;
+    imageBox_ = nullptr;
+    imageView_ = nullptr;
+    fileNames_.clear();
+    if (!item_) {
+        pages_->setCurrentIndex(0);
+        ageTimer_.stop();
+        return;
+    }
+    pages_->setCurrentIndex(1);
+    badge_->setText(ClipboardItemRow::kindTitle(item_->kind));
+    badge_->updateGeometry();
+    source_->setVisible(item_->sourceAppBundleID.has_value());
+    source_->setText(item_->sourceAppBundleID ? ClipboardItemRow::sourceLabel(*item_->sourceAppBundleID) : QString());
+    pin_->setText(item_->isPinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
+    pin_->setSymbol(item_->isPinned ? QStringLiteral("pin.slash") : QStringLiteral("pin"), 12);
+    pin_->updateGeometry();
+    refreshAge();
+    if (isVisible())
+        ageTimer_.start();
+
+    switch (item_->kind) {
+    case ClipboardItemKind::text:
+        content_ = buildText();
+        break;
+    case ClipboardItemKind::image:
+        content_ = buildImage();
+        break;
+    case ClipboardItemKind::files:
+        content_ = buildFiles();
+        break;
+    case ClipboardItemKind::color:
+        content_ = buildColor();
+        break;
+    }
+    contentSlot_->addWidget(content_, 1);
+}
+
+void ClipboardPreviewPane::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (item_) {
+        refreshAge();
+        ageTimer_.start();
+    }
+}
+
+void ClipboardPreviewPane::hideEvent(QHideEvent* event)
+{
+    // A hidden panel wakes nobody.
+    ageTimer_.stop();
+    QWidget::hideEvent(event);
+}
+
+void ClipboardPreviewPane::refreshAge()
+{
+    if (item_)
+        age_->setText(relativeAge(item_->createdAt, QDateTime::currentDateTimeUtc()));
+}
+
+QWidget* ClipboardPreviewPane::buildText()
+{
+    auto* card = new CardFrame(10, detail_);
+    auto* inset = new QVBoxLayout(card);
+    inset->setContentsMargins(12, 12, 12, 12);
+    text_ = new QPlainTextEdit(card);
+    text_->setReadOnly(true);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text_->setFocusPolicy(Qt::NoFocus);
+    text_->setFrameShape(QFrame::NoFrame);
+    text_->viewport()->setAutoFillBackground(false);
+    text_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    text_->setFont(QuietAppearance::font(12.5));
+    text_->document()->setDocumentMargin(0);
+    QuietScrollBar::install(text_);
+    // A large text goes in a piece at a time, between the event loop's other work, so
+    // that selecting it never stalls the panel.
+    pendingText_ = item_->textContent.value_or(QString());
+    pendingAt_ = 0;
+    text_->setPlainText(nextTextPiece());
+    if (pendingAt_ < pendingText_.size())
+        textFeeder_.start();
+    inset->addWidget(text_);
+    return card;
+}
+
+QString ClipboardPreviewPane::nextTextPiece()
+{
+    constexpr qsizetype kPiece = 32 * 1024;
+    qsizetype end = std::min(pendingText_.size(), pendingAt_ + kPiece);
+    if (end < pendingText_.size() && pendingText_.at(end - 1).isHighSurrogate())
+        ++end; // a surrogate pair stays in one piece
+    const QString piece = pendingText_.sliced(pendingAt_, end - pendingAt_);
+    pendingAt_ = end;
+    return piece;
+}
+
+void ClipboardPreviewPane::feedText()
+{
+    if (!text_ || pendingAt_ >= pendingText_.size())
+        return;
+    QTextCursor end(text_->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(nextTextPiece());
+    if (pendingAt_ < pendingText_.size())
+        textFeeder_.start();
+}
+
+QWidget* ClipboardPreviewPane::buildImage()
+{
+    const std::optional<QSize> size =
+        item_->imagePath ? ClipboardImageLoader::imageSize(*item_->imagePath) : std::nullopt;
+    auto unavailable = [this] {
+        return new QuietEmptyState(QStringLiteral("photo"), QStringLiteral("Image Unavailable"),
+                                   QStringLiteral("The cached image blob could not be loaded."), std::nullopt, {},
+                                   detail_);
+    };
+    if (!size)
+        return unavailable();
+    auto* box = new QStackedWidget(detail_);
+    imageBox_ = box;
+    auto* shown = new QWidget;
+    auto* column = new QVBoxLayout(shown);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    QPointer<QStackedWidget> guard(box);
+    auto* view = new ImageView(
+        images_, *item_->imagePath, *size,
+        [guard] {
+            if (guard)
+                guard->setCurrentIndex(1);
+        },
+        shown);
+    imageView_ = view;
+    imageSize_ = new QuietLabel(QStringLiteral("%1 × %2 px").arg(size->width()).arg(size->height()), 11, QFont::Normal,
+                                &QuietAppearance::secondary, shown);
+    column->addWidget(view, 1);
+    column->addWidget(imageSize_, 0, Qt::AlignHCenter);
+    box->addWidget(shown);
+    box->addWidget(unavailable());
+    return box;
+}
+
+QWidget* ClipboardPreviewPane::buildFiles()
+{
+    auto* scroller = new QScrollArea(detail_);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards stand on the panel's own glass.
+    QPalette clear = scroller->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    scroller->setPalette(clear);
+    scroller->viewport()->setAutoFillBackground(false);
+    QuietScrollBar::install(scroller);
+    auto* list = new QWidget;
+    list->setPalette(clear);
+    list->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    QFileIconProvider icons;
+    for (const QUrl& url : item_->fileURLs) {
+        auto* card = new CardFrame(8, list);
+        auto* row = new QHBoxLayout(card);
+        row->setContentsMargins(8, 8, 8, 8);
+        row->setSpacing(10);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
+        const QFileInfo info(path);
+        const QIcon fileIcon = info.exists() ? icons.icon(info) : QIcon();
+        if (fileIcon.isNull()) {
+            // A file that is gone, or a desktop without icons: the kind's symbol.
+            auto* symbol = new SymbolView(info.isDir() ? QStringLiteral("folder") : QStringLiteral("doc"), 18,
+                                          &QuietAppearance::secondary, card);
+            symbol->setFrameWidth(24);
+            row->addWidget(symbol, 0, Qt::AlignVCenter);
+        } else {
+            auto* icon = new QLabel(card);
+            icon->setPixmap(fileIcon.pixmap(24, 24));
+            icon->setFixedSize(24, 24);
+            row->addWidget(icon, 0, Qt::AlignVCenter);
+        }
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* name =
+            new QuietLabel(ClipboardItemRow::fileName(url), 12.5, QFont::Medium, &QuietAppearance::primary, card);
+        texts->addWidget(name);
+        texts->addWidget(new QuietLabel(path, 10.5, QFont::Normal, &QuietAppearance::secondary, card));
+        row->addLayout(texts, 1);
+        column->addWidget(card);
+        fileNames_ << name;
+    }
+    column->addStretch(1);
+    scroller->setWidget(list);
+    return scroller;
+}
+
+QWidget* ClipboardPreviewPane::buildColor()
+{
+    const QString hex = item_->colorHex ? *item_->colorHex
+        : item_->textContent            ? *item_->textContent
+                                        : QStringLiteral("#C8A97E");
+    const auto colour = qColorFromHex(hex);
+    auto* box = new QWidget(detail_);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(new Swatch(colour.value_or(QColor(Qt::gray)), box));
+    if (colour) {
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(4);
+        hex_ = new QuietLabel(hex, 16, QFont::DemiBold, &QuietAppearance::primary, box);
+        rgb_ = new QuietLabel(rgbLine(*colour), 12, QFont::Normal, &QuietAppearance::secondary, box);
+        lines->addWidget(hex_);
+        lines->addWidget(rgb_);
+        column->addLayout(lines);
+    }
+    column->addStretch(1);
+    return box;
+}
+
+QString ClipboardPreviewPane::rgbLine(const QColor& colour)
+{
+    auto component = [](double value) { return QString::number(static_cast<int>(std::round(value * 255))); };
+    return QStringLiteral("rgb(%1, %2, %3)")
+        .arg(component(colour.redF()), component(colour.greenF()), component(colour.blueF()));
+}
+
+QString ClipboardPreviewPane::relativeAge(const QDateTime& then, const QDateTime& now)
+{
+    const qint64 seconds = then.secsTo(now);
+    if (seconds < 0)
+        return QStringLiteral("now");
+    struct Unit {
+        qint64 seconds;
+        const char* one;
+        const char* many;
+    };
+    static constexpr Unit units[] = {
+        {365 * 86400, "yr.", "yr."}, {30 * 86400, "mo.", "mo."}, {7 * 86400, "wk.", "wk."},
+        {86400, "day", "days"},      {3600, "hr.", "hr."},       {60, "min.", "min."},
+    };
+    for (const Unit& unit : units) {
+        if (seconds >= unit.seconds) {
+            const qint64 n = seconds / unit.seconds;
+            return QStringLiteral("%1 %2 ago").arg(n).arg(QLatin1String(n == 1 ? unit.one : unit.many));
+        }
+    }
+    return QStringLiteral("%1 sec. ago").arg(seconds);
+}
+
+QString ClipboardPreviewPane::kindBadgeText() const { return item_ ? badge_->text() : QString(); }
+
+QString ClipboardPreviewPane::sourceText() const { return source_->isVisibleTo(detail_) ? source_->text() : QString(); }
+
+QString ClipboardPreviewPane::ageText() const { return age_->text(); }
+
+QString ClipboardPreviewPane::hexText() const { return hex_ ? hex_->text() : QString(); }
+
+QString ClipboardPreviewPane::rgbText() const { return rgb_ ? rgb_->text() : QString(); }
+
+QString ClipboardPreviewPane::imageSizeText() const { return imageSize_ ? imageSize_->text() : QString(); }
+
+bool ClipboardPreviewPane::showsLoadedImage() const
+{
+    return imageView_ && imageView_->property(ImageView::shownProperty).toBool();
+}
+
+bool ClipboardPreviewPane::showsImageUnavailable() const
+{
+    return item_ && item_->kind == ClipboardItemKind::image && (!imageBox_ || imageBox_->currentIndex() == 1);
+}
+
+QList<QString> ClipboardPreviewPane::fileNames() const
+{
+    QList<QString> names;
+    for (const QuietLabel* label : fileNames_)
+        names << label->text();
+    return names;
+}
+
+} // namespace qm

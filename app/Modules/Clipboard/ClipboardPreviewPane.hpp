@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/Storage/ClipboardItem.hpp"
+
+#include <QDateTime>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QPlainTextEdit;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace qm {
+
+class ClipboardImageLoader;
+class ClipboardStore;
+class QuietButton;
+class QuietEmptyState;
+class QuietLabel;
+
+// The right-hand column of the history panel: the selected entry in full (text, image,
+// files or colour) under its kind, source application and age, with Pin or Unpin,
+// Delete, Plain Text and Paste. Texts are the program's own English texts.
+class ClipboardPreviewPane final : public QWidget {
+    Q_OBJECT
+public:
+    using PasteHandler = std::function<void(const ClipboardItem& item, bool plainText)>;
+
+    // `store` and `images` outlive the pane.
+    ClipboardPreviewPane(ClipboardStore& store, ClipboardImageLoader& images, PasteHandler onPaste,
+                         QWidget* parent = nullptr);
+
+    // Rebuilt only when the entry (or its pin) differs from the one shown.
+    void setItem(const std::optional<ClipboardItem>& item);
+    const std::optional<ClipboardItem>& item() const { return item_; }
+
+    // --- parts, for tests
+    QString kindBadgeText() const;
+    // Empty while hidden.
+    QString sourceText() const;
+    QString ageText() const;
+    QString hexText() const;
+    QString rgbText() const;
+    QString imageSizeText() const;
+    bool showsNoSelection() const { return !item_; }
+    // The picture has been read and drawn.
+    bool showsLoadedImage() const;
+    // "Image Unavailable": no file, or one that gives no image.
+    bool showsImageUnavailable() const;
+    QPlainTextEdit* textView() const { return text_; }
+    QuietButton* pinButton() const { return pin_; }
+    QuietButton* deleteButton() const { return delete_; }
+    QuietButton* plainTextButton() const { return plainText_; }
+    QuietButton* pasteButton() const { return paste_; }
+    QList<QString> fileNames() const;
+
+    // "5 sec. ago", "3 min. ago", "2 hr. ago", "1 day ago", "3 wk. ago", "4 mo. ago",
+    // "2 yr. ago"; a time ahead of `now` (a clock set back) reads "now".
+    static QString relativeAge(const QDateTime& then, const QDateTime& now);
+    // "rgb(255, 0, 128)", each component rounded half away from zero; alpha left out.
+    static QString rgbLine(const QColor& colour);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void rebuild();
+    QWidget* buildText();
+    QWidget* buildImage();
+    QWidget* buildFiles();
+    QWidget* buildColor();
+    void refreshAge();
+    QString nextTextPiece();
+    void feedText();
+
+    ClipboardStore& store_;
+    ClipboardImageLoader& images_;
+    PasteHandler onPaste_;
+    std::optional<ClipboardItem> item_;
+
+    QStackedWidget* pages_;
+    QuietEmptyState* noSelection_;
+    QWidget* detail_;
+    QuietLabel* badge_;
+    QuietLabel* source_;
+    QuietLabel* age_;
+    QVBoxLayout* contentSlot_;
+    QWidget* content_ = nullptr;
+    QPlainTextEdit* text_ = nullptr;
+    QuietLabel* hex_ = nullptr;
+    QuietLabel* rgb_ = nullptr;
+    QuietLabel* imageSize_ = nullptr;
+    QStackedWidget* imageBox_ = nullptr; // the image, else its unavailable state
+    QWidget* imageView_ = nullptr;
+    QList<QuietLabel*> fileNames_;
+    QuietButton* pin_;
+    QuietButton* delete_;
+    QuietButton* plainText_;
+    QuietButton* paste_;
+    QTimer ageTimer_;
+    QString pendingText_; // the text entry shown, and how much of it is in the view
+    qsizetype pendingAt_ = 0;
+    QTimer textFeeder_;
+};
+
+} // namespace qm

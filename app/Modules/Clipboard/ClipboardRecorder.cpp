@@ -1,0 +1,83 @@
+#include "app/Modules/Clipboard/ClipboardRecorder.hpp"
+
+#include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
+#include "app/Modules/Clipboard/ClipboardStore.hpp"
+#include "core/Storage/ClipboardDB.hpp"
+
+#include <QPointer>
+
+namespace qm {
+
+ClipboardRecorder::ClipboardRecorder(QObject* parent) : QObject(parent) { pool_.setMaxThreadCount(1); }
+
+ClipboardRecorder::~ClipboardRecorder()
+{
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+void ClipboardRecorder::waitForDone() { pool_.waitForDone(); }
+
+void ClipboardRecorder::submit(Job job, ClipboardDB& database, ClipboardStore& store,
+                               std::function<void(Recorded)> recorded)
+{
+    QPointer<ClipboardRecorder> self(this);
+    pool_.start([self, job = std::move(job), &database, &store, recorded = std::move(recorded)] {
+        Recorded result;
+        {
+            std::lock_guard lock(store.historyWriteMutex());
+            if (!record(job, database))
+                return;
+            // Read back under the lock: the snapshot holds exactly the edits counted so far.
+            result.serial = store.editSerial();
+            std::tie(result.snapshot, result.complete) = ClipboardStore::readSnapshot(database, job.historyLimit);
+        }
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, recorded, result = std::move(result)] {
+                if (self)
+                    recorded(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool ClipboardRecorder::record(const Job& job, ClipboardDB& database)
+{
+    std::optional<CapturedContent> content = job.content;
+    std::optional<ClipboardImageBlob> blob;
+    if (content->kind == ClipboardItemKind::image) {
+        blob = ClipboardImageBlob::persist(content->imageType, content->imageBytes, job.blobFolder);
+        if (!blob)
+            content = content->imageCaption ? ClipboardCapture::classifyText(*content->imageCaption) : std::nullopt;
+    }
+    if (!content)
+        return false;
+
+    ClipboardDB::NewItem item;
+    item.kind = content->kind;
+    item.sourceAppBundleID = job.sourceApplicationID;
+    item.createdAt = job.createdAt;
+    switch (content->kind) {
+    case ClipboardItemKind::files:
+        item.fileURLs = content->fileURLs;
+        break;
+    case ClipboardItemKind::image:
+        item.imagePath = blob->path;
+        item.imageData = blob->png;
+        break;
+    case ClipboardItemKind::color:
+        item.text = content->text;
+        item.colorHex = content->text;
+        break;
+    case ClipboardItemKind::text:
+        item.text = content->text;
+        break;
+    }
+    // The list is read again afterwards whether or not these worked.
+    (void)database.insert(item);
+    (void)database.prune(job.historyLimit);
+    return true;
+}
+
+} // namespace qm

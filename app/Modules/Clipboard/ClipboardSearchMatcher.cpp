@@ -1,0 +1,121 @@
+#include "app/Modules/Clipboard/ClipboardSearchMatcher.hpp"
+
+#include "app/Modules/Clipboard/ClipboardTextDigests.hpp"
+#include "core/Storage/ClipboardDB.hpp"
+#include "core/Storage/ClipboardSearchQuery.hpp"
+
+namespace qm {
+
+namespace {
+
+char16_t asciiLower(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u - u'A' + u'a') : u;
+}
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The text a LIKE pattern of ClipboardSearchQuery stands for: "%" at both ends, and a
+// backslash before every "\", "%" and "_".
+QByteArray likeText(const QByteArray& pattern)
+{
+    QByteArray text;
+    for (qsizetype i = 1; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] == '\\' && i + 2 < pattern.size())
+            ++i;
+        text += pattern[i];
+    }
+    return text;
+}
+
+template <typename View> bool matchesAt(View haystack, qsizetype at, View needle)
+{
+    for (qsizetype j = 1; j < needle.size(); ++j)
+        if (asciiLower(haystack[at + j]) != asciiLower(needle[j]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+ClipboardSearchMatcher::ClipboardSearchMatcher(const QString& query)
+{
+    const ClipboardSearchQuery search = ClipboardSearchQuery::make(query);
+    needle_ = QString::fromUtf8(search.text);
+    if (needle_.isEmpty())
+        return;
+    storedURLNeedle_ = likeText(search.storedURLPattern);
+    encodedURLNeedle_ = likeText(search.encodedURLPattern);
+}
+
+bool ClipboardSearchMatcher::containsFolded(QStringView haystack, QStringView needle)
+{
+    if (needle.isEmpty())
+        return true;
+    // The first character is looked for with the fast single-character search, in one
+    // case and then in the other only before the first find; only those places are
+    // compared in full.
+    const QChar lower(asciiLower(needle.front()));
+    const QChar upper = lower.unicode() >= 'a' && lower.unicode() <= 'z' ? QChar(lower.unicode() - 'a' + 'A') : lower;
+    const qsizetype last = haystack.size() - needle.size();
+    qsizetype from = 0;
+    while (from <= last) {
+        qsizetype at = haystack.indexOf(lower, from);
+        const qsizetype end = at < 0 ? haystack.size() : at;
+        if (upper != lower) {
+            const qsizetype other = haystack.sliced(from, end - from).indexOf(upper);
+            if (other >= 0)
+                at = from + other;
+        }
+        if (at < 0 || at > last)
+            return false;
+        if (matchesAt(haystack, at, needle))
+            return true;
+        from = at + 1;
+    }
+    return false;
+}
+
+bool ClipboardSearchMatcher::containsFolded(QByteArrayView haystack, QByteArrayView needle)
+{
+    if (needle.isEmpty())
+        return true;
+    for (qsizetype at = 0; at + needle.size() <= haystack.size(); ++at)
+        if (asciiLower(haystack[at]) == asciiLower(needle[0]) && matchesAt(haystack, at, needle))
+            return true;
+    return false;
+}
+
+bool ClipboardSearchMatcher::matches(const ClipboardItem& item, const ClipboardTextDigests* digests) const
+{
+    if (needle_.isEmpty())
+        return true;
+    if (item.textContent && textMayMatch(item, digests)
+        && containsFolded(QStringView(*item.textContent), QStringView(needle_)))
+        return true;
+    for (const auto* field : {&item.colorHex, &item.sourceAppBundleID})
+        if (*field && containsFolded(QStringView(**field), QStringView(needle_)))
+            return true;
+    if (item.fileURLs.isEmpty())
+        return false;
+    auto stored = storedURLs_.constFind(item.contentHash);
+    if (stored == storedURLs_.constEnd())
+        stored = storedURLs_.insert(item.contentHash, ClipboardDB::storedFileURLs(item.fileURLs));
+    return containsFolded(QByteArrayView(*stored), QByteArrayView(storedURLNeedle_))
+        || containsFolded(QByteArrayView(*stored), QByteArrayView(encodedURLNeedle_));
+}
+
+bool ClipboardSearchMatcher::textMayMatch(const ClipboardItem& item, const ClipboardTextDigests* digests) const
+{
+    if (!digests || needle_.size() < 2 || item.textContent->size() < ClipboardTextDigests::minimumLength)
+        return true;
+    const auto digest = digests->find(item.contentHash);
+    return !digest || digest->mayContain(needle_);
+}
+
+bool ClipboardSearchMatcher::narrows(const ClipboardSearchMatcher& broader) const
+{
+    return !broader.isBlank() && containsFolded(QStringView(needle_), QStringView(broader.needle_));
+}
+
+} // namespace qm

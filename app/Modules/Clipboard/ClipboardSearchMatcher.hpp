@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/Storage/ClipboardItem.hpp"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+namespace qm {
+
+class ClipboardTextDigests;
+
+// Whether a history entry matches a search text, decided as the history database's own
+// search decides it (ClipboardSearchQuery), but on entries already in memory: the text,
+// colour or source application contains the trimmed query, ASCII letters in either case;
+// or the stored file-URL list contains the query as that list spells it (JSON-escaped,
+// or percent-encoded as in a file URL).
+class ClipboardSearchMatcher {
+public:
+    explicit ClipboardSearchMatcher(const QString& query);
+
+    bool isBlank() const { return needle_.isEmpty(); }
+    const QString& needle() const { return needle_; }
+    // With `digests`, a large text whose digest rules the query out is not scanned.
+    bool matches(const ClipboardItem& item, const ClipboardTextDigests* digests = nullptr) const;
+    // Every entry this matches is matched by `broader` too (its query holds broader's).
+    bool narrows(const ClipboardSearchMatcher& broader) const;
+
+    // ASCII letters folded, every other character exact.
+    static bool containsFolded(QStringView haystack, QStringView needle);
+    static bool containsFolded(QByteArrayView haystack, QByteArrayView needle);
+
+private:
+    bool textMayMatch(const ClipboardItem& item, const ClipboardTextDigests* digests) const;
+
+    QString needle_;
+    QByteArray storedURLNeedle_;
+    QByteArray encodedURLNeedle_;
+    // The stored file-URL list of each files entry, by content hash.
+    mutable QHash<QString, QByteArray> storedURLs_;
+};
+
+} // namespace qm

@@ -1,0 +1,225 @@
+#include "app/Modules/Clipboard/ClipboardSettingsView.hpp"
+
+#include "app/Modules/Clipboard/ClipboardStore.hpp"
+#include "app/Modules/Clipboard/HistoryLimitPicker.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "app/UI/DesignSystem/QuietDivider.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
+#include "platform/DesktopEntry.hpp"
+#include "platform/FileDialogs.hpp"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+// One excluded application: its text, and a faint rounded fill behind the row.
+class ExclusionRow final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 7, 7);
+        painter.fillPath(shape, QuietAppearance::primaryAt(QuietAppearance::appearancePalette(this), 0.035));
+    }
+};
+
+} // namespace
+
+ClipboardSettingsView::ClipboardSettingsView(ClipboardStore& store, FileDialogs& dialogs, QWidget* parent)
+    : QWidget(parent), store_(store), dialogs_(dialogs)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    column->addWidget(buildHistoryCard());
+    column->addWidget(buildPrivacyCard());
+    column->addStretch(1);
+
+    connect(&store_, &ClipboardStore::historyLimitChanged, this, [this] { picker_->setValue(store_.historyLimit()); });
+    connect(&store_, &ClipboardStore::itemsChanged, this, &ClipboardSettingsView::refreshCount);
+    connect(&store_, &ClipboardStore::excludedAppsChanged, this, &ClipboardSettingsView::rebuildExclusions);
+    picker_->setValue(store_.historyLimit());
+    refreshCount();
+    rebuildExclusions();
+}
+
+QWidget* ClipboardSettingsView::buildHistoryCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    auto* column = card->vertical(12);
+    column->addWidget(
+        new QuietLabel(QStringLiteral("History & Storage"), 14, QFont::DemiBold, &QuietAppearance::primary, card));
+
+    auto* limitRow = new QHBoxLayout;
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(
+        new QuietLabel(QStringLiteral("Maximum History Items"), 13, QFont::Medium, &QuietAppearance::primary, card));
+    texts->addWidget(new QuietLabel(QStringLiteral("Pinned items are never pruned automatically."), 11.5, QFont::Normal,
+                                    &QuietAppearance::secondary, card));
+    limitRow->addLayout(texts, 1);
+    picker_ = new HistoryLimitPicker(limitOptions, card);
+    connect(picker_, &HistoryLimitPicker::chosen, this, [this](std::int64_t value) { store_.setHistoryLimit(value); });
+    limitRow->addWidget(picker_, 0, Qt::AlignVCenter);
+    column->addLayout(limitRow);
+    column->addWidget(new QuietDivider(0.45, card));
+
+    auto* clearRow = new QHBoxLayout;
+    clearRow->setSpacing(10);
+    clearUnpinned_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Clear Unpinned"), card);
+    clearAll_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Clear All History"), card);
+    connect(clearUnpinned_, &QuietButton::clicked, this, [this] { store_.clearHistory(true); });
+    connect(clearAll_, &QuietButton::clicked, this, [this] { store_.clearHistory(false); });
+    clearRow->addWidget(clearUnpinned_);
+    clearRow->addWidget(clearAll_);
+    clearRow->addStretch(1);
+    count_ = new QuietLabel({}, 11.5, QFont::Normal, &QuietAppearance::secondary, card);
+    clearRow->addWidget(count_, 0, Qt::AlignVCenter);
+    column->addLayout(clearRow);
+    return card;
+}
+
+QWidget* ClipboardSettingsView::buildPrivacyCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    auto* column = card->vertical(12);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    heading->addWidget(new SymbolView(QStringLiteral("lock.shield"), 14, &QuietPalette::positive, card));
+    heading->addWidget(
+        new QuietLabel(QStringLiteral("Privacy Exclusions"), 14, QFont::DemiBold, &QuietAppearance::primary, card));
+    heading->addStretch(1);
+    column->addLayout(heading);
+    // What the capture always leaves out, as it holds on Linux.
+    privacy_ = new QuietLabel(QStringLiteral("Concealed and transient clipboard entries, entries password managers "
+                                             "mark as secret, and password managers (1Password, Bitwarden, "
+                                             "KeePassXC, LastPass, Dashlane) are always excluded automatically."),
+                              11.5, QFont::Normal, &QuietAppearance::secondary, card);
+    privacy_->setWordWrap(true);
+    column->addWidget(privacy_);
+
+    auto* entryRow = new QHBoxLayout;
+    entryRow->setSpacing(8);
+    entry_ = new QLineEdit(card);
+    entry_->setPlaceholderText(QStringLiteral("App name or application ID (e.g. org.gnome.Terminal)"));
+    add_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Add"), card);
+    choose_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Choose App…"), card);
+    add_->setEnabled(false);
+    connect(entry_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { add_->setEnabled(!text.trimmed().isEmpty()); });
+    // Only the button adds; Return in the field just ends the edit.
+    connect(add_, &QuietButton::clicked, this, [this] {
+        store_.addExcludedApp(entry_->text());
+        entry_->clear();
+    });
+    connect(choose_, &QuietButton::clicked, this, &ClipboardSettingsView::pickExcludedApp);
+    entryRow->addWidget(entry_, 1);
+    entryRow->addWidget(add_);
+    entryRow->addWidget(choose_);
+    column->addLayout(entryRow);
+
+    exclusions_ = new QWidget(card);
+    exclusionRows_ = new QVBoxLayout(exclusions_);
+    exclusionRows_->setContentsMargins(0, 0, 0, 0);
+    exclusionRows_->setSpacing(6);
+    column->addWidget(exclusions_);
+    return card;
+}
+
+void ClipboardSettingsView::refreshCount()
+{
+    count_->setText(QString::number(store_.itemCount()) + QStringLiteral(" stored"));
+}
+
+void ClipboardSettingsView::rebuildExclusions()
+{
+    while (QLayoutItem* item = exclusionRows_->takeAt(0)) {
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater(); // it may be the sender of the click that led here
+        }
+        delete item;
+    }
+    appLabels_.clear();
+    removeButtons_.clear();
+    for (const QString& app : store_.excludedApps()) {
+        auto* row = new ExclusionRow(exclusions_);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(10, 6, 10, 6);
+        auto* label = new QuietLabel(app, 12, QFont::Normal, &QuietAppearance::primary, row);
+        layout->addWidget(label, 1);
+        auto* remove = new PlainSymbolButton(QStringLiteral("xmark.circle"), 12, &QuietAppearance::secondary, row);
+        remove->setAccessibleName(QStringLiteral("Remove ") + app);
+        connect(remove, &PlainSymbolButton::clicked, this, [this, app] { store_.removeExcludedApp(app); });
+        layout->addWidget(remove);
+        exclusionRows_->addWidget(row);
+        appLabels_ << label;
+        removeButtons_ << remove;
+    }
+    exclusions_->setVisible(!store_.excludedApps().isEmpty());
+}
+
+QString ClipboardSettingsView::excludedAppIdentifier(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.suffix() == QLatin1String("desktop")) {
+        for (const QString& folder : applicationDirectories()) {
+            const QString relative = QDir(folder).relativeFilePath(file.absoluteFilePath());
+            if (!relative.startsWith(QLatin1String("..")) && !QDir::isAbsolutePath(relative)) {
+                QString id = relative;
+                id.chop(8);
+                return id.replace(u'/', u'-');
+            }
+        }
+    }
+    return file.completeBaseName();
+}
+
+void ClipboardSettingsView::pickExcludedApp()
+{
+    OpenFileRequest request;
+    const QStringList folders = applicationDirectories();
+    const QString system = QStringLiteral("/usr/share/applications");
+    request.directory = QFileInfo(system).isDir() ? system : folders.value(0);
+    for (const QString& folder : folders)
+        if (QFileInfo(folder).isDir())
+            request.places << folder;
+    const auto chosen = dialogs_.chooseFileToOpen(request);
+    if (!chosen)
+        return;
+    store_.addExcludedApp(excludedAppIdentifier(*chosen));
+}
+
+QString ClipboardSettingsView::storedCountText() const { return count_->text(); }
+
+QStringList ClipboardSettingsView::listedApps() const
+{
+    QStringList apps;
+    for (const QuietLabel* label : appLabels_)
+        apps << label->text();
+    return apps;
+}
+
+bool ClipboardSettingsView::showsExclusionList() const { return exclusions_->isVisibleTo(this); }
+
+QString ClipboardSettingsView::privacyText() const { return privacy_->text(); }
+
+} // namespace qm

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+#include <cstdint>
+
+class QAbstractButton;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace qm {
+
+class ClipboardStore;
+class FileDialogs;
+class HistoryLimitPicker;
+class QuietButton;
+class QuietLabel;
+
+// The clipboard module's settings page: how many entries the history keeps, clearing it
+// (all, or all but the pinned entries) with the number stored, and the applications whose
+// copies are never recorded, typed or chosen among the installed applications. Every
+// change goes through the store at once. Texts are the program's own English texts.
+class ClipboardSettingsView final : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QList<std::int64_t> limitOptions = {100, 250, 500, 1000, 2000};
+
+    // Both outlive the page.
+    ClipboardSettingsView(ClipboardStore& store, FileDialogs& dialogs, QWidget* parent = nullptr);
+
+    // Opens the chooser over the desktop entries and adds the chosen application's id.
+    void pickExcludedApp();
+    // The id an excluded application goes by: a desktop entry's id (its name without
+    // ".desktop", a subfolder of an applications folder joined with "-"), else the file's
+    // name without its extension.
+    static QString excludedAppIdentifier(const QString& path);
+
+    // --- parts, for tests
+    HistoryLimitPicker* limitPicker() const { return picker_; }
+    QuietButton* clearUnpinnedButton() const { return clearUnpinned_; }
+    QuietButton* clearAllButton() const { return clearAll_; }
+    QString storedCountText() const;
+    QLineEdit* entryField() const { return entry_; }
+    QuietButton* addButton() const { return add_; }
+    QuietButton* chooseAppButton() const { return choose_; }
+    // The entries listed, and the remove button of each.
+    QStringList listedApps() const;
+    QList<QAbstractButton*> removeButtons() const { return removeButtons_; }
+    bool showsExclusionList() const;
+    QString privacyText() const;
+
+private:
+    QWidget* buildHistoryCard();
+    QWidget* buildPrivacyCard();
+    void rebuildExclusions();
+    void refreshCount();
+
+    ClipboardStore& store_;
+    FileDialogs& dialogs_;
+    HistoryLimitPicker* picker_ = nullptr;
+    QuietButton* clearUnpinned_ = nullptr;
+    QuietButton* clearAll_ = nullptr;
+    QuietLabel* count_ = nullptr;
+    QuietLabel* privacy_ = nullptr;
+    QLineEdit* entry_ = nullptr;
+    QuietButton* add_ = nullptr;
+    QuietButton* choose_ = nullptr;
+    QWidget* exclusions_ = nullptr;
+    QVBoxLayout* exclusionRows_ = nullptr;
+    QList<QuietLabel*> appLabels_;
+    QList<QAbstractButton*> removeButtons_;
+};
+
+} // namespace qm

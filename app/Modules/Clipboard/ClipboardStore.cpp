@@ -1,0 +1,463 @@
+#include "app/Modules/Clipboard/ClipboardStore.hpp"
+
+#include "app/App/ModuleContext.hpp"
+#include "app/Modules/Clipboard/ClipboardSearchMatcher.hpp"
+#include "core/Storage/AppSettings.hpp"
+#include "core/Storage/ClipboardDB.hpp"
+#include "core/Storage/ManagedBlobFolder.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "platform/PreferenceStore.hpp"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QSet>
+#include <algorithm>
+#include <numeric>
+
+namespace qm {
+
+namespace {
+
+constexpr std::int64_t kSweepPage = 1000;
+
+// Rows show the same: content is named by its hash, the rest is what the list shows.
+bool sameRow(const ClipboardItem& x, const ClipboardItem& y)
+{
+    return x.id == y.id && x.contentHash == y.contentHash && x.createdAt == y.createdAt && x.isPinned == y.isPinned
+        && x.sourceAppBundleID == y.sourceAppBundleID && x.imagePath == y.imagePath;
+}
+
+QList<ClipboardItem> pick(const QList<ClipboardItem>& source, const QList<qsizetype>& rows)
+{
+    QList<ClipboardItem> picked;
+    picked.reserve(rows.size());
+    for (qsizetype row : rows)
+        picked.append(source.at(row));
+    return picked;
+}
+
+std::int64_t limitFrom(const AppSettings& settings)
+{
+    return std::max(settings.clipboardMaxItems, ClipboardStore::minimumHistoryLimit);
+}
+
+} // namespace
+
+ClipboardStore::ClipboardStore(ModuleContext& context, QObject* parent) : QObject(parent), context_(context)
+{
+    foldLegacyExcludedApps();
+    historyLimit_ = limitFrom(context_.cachedSettings());
+    excludedApps_ = context_.cachedSettings().clipboardExcludedApps;
+    reload();
+}
+
+void ClipboardStore::foldLegacyExcludedApps()
+{
+    PreferenceStore& defaults = *context_.platform().preferences;
+    const QStringList legacy = defaults.value(legacyExcludedAppsKey).toStringList();
+    if (legacy.isEmpty())
+        return;
+    const bool saved = context_.writeSettings([&](AppSettings& settings) {
+        QStringList& apps = settings.clipboardExcludedApps;
+        for (const QString& entry : legacy)
+            if (!apps.contains(entry, Qt::CaseInsensitive))
+                apps << entry;
+    });
+    // Kept until the list is safely in the settings file, so that it is folded in again
+    // at the next start instead of being lost.
+    if (saved)
+        defaults.remove(legacyExcludedAppsKey);
+}
+
+void ClipboardStore::setSearchQuery(const QString& query)
+{
+    if (searchQuery_ == query)
+        return;
+    searchQuery_ = query;
+    emit searchQueryChanged();
+}
+
+void ClipboardStore::setSelectedFilter(ClipboardFilterKind filter)
+{
+    if (selectedFilter_ == filter)
+        return;
+    selectedFilter_ = filter;
+    refilter(true);
+    emit selectedFilterChanged();
+}
+
+void ClipboardStore::setSelectedItemID(std::optional<QUuid> id)
+{
+    if (selectedItemID_ == id)
+        return;
+    selectedItemID_ = id;
+    emit selectedItemIDChanged();
+}
+
+QList<qsizetype> ClipboardStore::allRows(qsizetype count)
+{
+    QList<qsizetype> rows(count);
+    std::iota(rows.begin(), rows.end(), qsizetype(0));
+    return rows;
+}
+
+void ClipboardStore::setRows(QList<ClipboardItem> source, QList<qsizetype> rows)
+{
+    const bool same = rows.size() == rows_.size()
+        && std::equal(rows.begin(), rows.end(), rows_.begin(),
+                      [&](qsizetype a, qsizetype b) { return sameRow(source.at(a), source_.at(b)); });
+    source_ = std::move(source);
+    rows_ = std::move(rows);
+    if (same) {
+        refilter(false); // the same rows, at other places of the new source
+        return;
+    }
+    items_.reset();
+    emit itemsChanged();
+    refilter(true);
+}
+
+const QList<ClipboardItem>& ClipboardStore::items() const
+{
+    if (!items_)
+        items_ = pick(source_, rows_);
+    return *items_;
+}
+
+const QList<ClipboardItem>& ClipboardStore::filteredItems() const
+{
+    if (!filtered_)
+        filtered_ = pick(source_, filteredRows_);
+    return *filtered_;
+}
+
+void ClipboardStore::refilter(bool notify)
+{
+    if (selectedFilter_ == ClipboardFilterKind::all) {
+        filteredRows_ = rows_;
+    } else {
+        filteredRows_.clear();
+        for (qsizetype row : std::as_const(rows_))
+            if (keeps(selectedFilter_, source_.at(row)))
+                filteredRows_.append(row);
+    }
+    filtered_.reset();
+    if (notify)
+        emit filteredItemsChanged();
+}
+
+void ClipboardStore::setExcludedApps(QStringList apps)
+{
+    if (excludedApps_ == apps)
+        return;
+    excludedApps_ = std::move(apps);
+    emit excludedAppsChanged();
+}
+
+void ClipboardStore::setHistoryLimitValue(std::int64_t limit)
+{
+    if (historyLimit_ == limit)
+        return;
+    historyLimit_ = limit;
+    emit historyLimitChanged();
+}
+
+std::optional<qsizetype> ClipboardStore::selectedIndex() const
+{
+    if (filteredRows_.isEmpty())
+        return std::nullopt;
+    if (selectedItemID_) {
+        for (qsizetype i = 0; i < filteredRows_.size(); ++i)
+            if (filteredItem(i).id == *selectedItemID_)
+                return i;
+    }
+    return 0;
+}
+
+std::optional<ClipboardItem> ClipboardStore::selectedItem() const
+{
+    const auto index = selectedIndex();
+    return index ? std::optional(filteredItem(*index)) : std::nullopt;
+}
+
+std::pair<QList<ClipboardItem>, bool> ClipboardStore::readSnapshot(ClipboardDB& database, std::int64_t limit)
+{
+    auto rows = database.fetchAll(limit, 0, true);
+    if (!rows.ok())
+        return {{}, true};
+    const auto total = database.count();
+    const bool complete = total.ok() && total.value() <= rows.value().size();
+    return {std::move(rows).value(), complete};
+}
+
+void ClipboardStore::reload()
+{
+    ClipboardDB* database = context_.clipboardDB();
+    if (!database) {
+        setSnapshot({}, true);
+        setRows({}, {});
+        return;
+    }
+    auto [rows, complete] = readSnapshot(*database, historyLimit_);
+    setSnapshot(std::move(rows), complete);
+    refresh();
+}
+
+void ClipboardStore::applySnapshot(QList<ClipboardItem> rows, bool complete, std::uint64_t serial)
+{
+    if (serial != editSerial_.load() || !context_.clipboardDB()) {
+        reload();
+        return;
+    }
+    setSnapshot(std::move(rows), complete);
+    refresh();
+}
+
+void ClipboardStore::setSnapshot(QList<ClipboardItem> rows, bool complete)
+{
+    snapshot_ = std::move(rows);
+    snapshotComplete_ = complete;
+    searches_.clear();
+    digests_.prepare(snapshot_);
+}
+
+void ClipboardStore::refresh()
+{
+    ClipboardDB* database = context_.clipboardDB();
+    if (!database) {
+        setRows({}, {});
+        return;
+    }
+    const QString query = searchQuery_.trimmed();
+    if (query.isEmpty()) {
+        setRows(snapshot_, allRows(snapshot_.size()));
+    } else if (!snapshotComplete_) {
+        // Rows beyond the snapshot may match: only the database can say.
+        auto found = database->search(query, historyLimit_);
+        QList<ClipboardItem> rows = found.ok() ? std::move(found).value() : QList<ClipboardItem>{};
+        const qsizetype count = rows.size();
+        setRows(std::move(rows), allRows(count));
+    } else {
+        QList<qsizetype> rows = searchSnapshot(query);
+        setRows(snapshot_, std::move(rows));
+    }
+    repairSelection();
+}
+
+QList<qsizetype> ClipboardStore::searchSnapshot(const QString& query)
+{
+    constexpr qsizetype kRememberedSearches = 8;
+    const ClipboardSearchMatcher matcher(query);
+    // A longer query matches a subset of a shorter one it holds: typing on only looks
+    // through what the last search found.
+    QList<qsizetype> candidates;
+    bool narrowed = false;
+    for (const CachedSearch& earlier : std::as_const(searches_)) {
+        if (earlier.needle == matcher.needle()) {
+            candidates = earlier.rows;
+            narrowed = true;
+            break;
+        }
+        if (matcher.narrows(ClipboardSearchMatcher(earlier.needle))
+            && (!narrowed || earlier.rows.size() < candidates.size())) {
+            candidates = earlier.rows;
+            narrowed = true;
+        }
+    }
+    QList<qsizetype> rows;
+    auto consider = [&](qsizetype index) {
+        if (matcher.matches(snapshot_.at(index), &digests_))
+            rows.append(index);
+    };
+    if (narrowed) {
+        for (qsizetype index : std::as_const(candidates))
+            consider(index);
+    } else {
+        for (qsizetype index = 0; index < snapshot_.size(); ++index)
+            consider(index);
+    }
+    searches_.prepend(CachedSearch{matcher.needle(), rows});
+    if (searches_.size() > kRememberedSearches)
+        searches_.removeLast();
+    if (rows.size() > historyLimit_)
+        rows.resize(historyLimit_);
+    return rows;
+}
+
+namespace {
+
+// The database's order: pinned first, then newest, then the larger id.
+bool listedBefore(const ClipboardItem& a, const ClipboardItem& b)
+{
+    if (a.isPinned != b.isPinned)
+        return a.isPinned;
+    if (a.createdAt != b.createdAt)
+        return a.createdAt > b.createdAt;
+    return a.id.toString(QUuid::WithoutBraces).toUpper() > b.id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace
+
+bool ClipboardStore::removeFromSnapshot(const QUuid& id)
+{
+    if (!snapshotComplete_)
+        return false;
+    for (qsizetype i = 0; i < snapshot_.size(); ++i) {
+        if (snapshot_[i].id == id) {
+            snapshot_.removeAt(i);
+            break;
+        }
+    }
+    searches_.clear();
+    return true;
+}
+
+bool ClipboardStore::placeInSnapshot(const ClipboardItem& item)
+{
+    if (!removeFromSnapshot(item.id))
+        return false;
+    const auto at = std::find_if(snapshot_.begin(), snapshot_.end(),
+                                 [&](const ClipboardItem& row) { return listedBefore(item, row); });
+    snapshot_.insert(at, item);
+    return true;
+}
+
+void ClipboardStore::repairSelection()
+{
+    if (filteredRows_.isEmpty())
+        return;
+    const bool listed = selectedItemID_ && std::any_of(filteredRows_.begin(), filteredRows_.end(), [&](qsizetype row) {
+                            return source_.at(row).id == *selectedItemID_;
+                        });
+    if (!listed)
+        setSelectedItemID(filteredItem(0).id);
+}
+
+void ClipboardStore::reloadConfiguration()
+{
+    setHistoryLimitValue(limitFrom(context_.cachedSettings()));
+    setExcludedApps(context_.cachedSettings().clipboardExcludedApps);
+    reload();
+}
+
+void ClipboardStore::finishEdit()
+{
+    reload();
+    emit historyEdited();
+}
+
+void ClipboardStore::togglePin(const ClipboardItem& item)
+{
+    ClipboardDB* database = context_.clipboardDB();
+    if (!database)
+        return;
+    std::lock_guard lock(historyWriteMutex_);
+    ++editSerial_;
+    const auto toggled = database->togglePin(item.id);
+    // The changed row moves to its place; the database is read again only when that
+    // cannot be worked out here.
+    if (toggled.ok() && toggled.value() && placeInSnapshot(*toggled.value())) {
+        refresh();
+        emit historyEdited();
+        return;
+    }
+    finishEdit();
+}
+
+void ClipboardStore::deleteItem(const ClipboardItem& item)
+{
+    ClipboardDB* database = context_.clipboardDB();
+    if (!database)
+        return;
+    std::lock_guard lock(historyWriteMutex_);
+    ++editSerial_;
+    // The database removes the image file itself once the row is gone, and only when it
+    // lies in the image folder and no other row names it.
+    if (database->deleteItem(item.id).ok() && removeFromSnapshot(item.id)) {
+        refresh();
+        emit historyEdited();
+        return;
+    }
+    finishEdit();
+}
+
+void ClipboardStore::clearHistory(bool keepPinned)
+{
+    ClipboardDB* database = context_.clipboardDB();
+    if (!database)
+        return;
+    {
+        std::lock_guard lock(historyWriteMutex_);
+        ++editSerial_;
+        (void)database->clearAll(keepPinned);
+        sweepUnreferencedBlobs();
+    }
+    finishEdit();
+}
+
+void ClipboardStore::sweepUnreferencedBlobs()
+{
+    ClipboardDB* database = context_.clipboardDB();
+    const ManagedBlobFolder folder(blobFolder());
+    QSet<QString> kept;
+    for (std::int64_t offset = 0;; offset += kSweepPage) {
+        auto page = database->fetchAll(kSweepPage, offset, false);
+        if (!page.ok())
+            return; // an unreadable history keeps every file
+        for (const ClipboardItem& item : page.value())
+            if (item.imagePath)
+                if (const auto inside = folder.contain(*item.imagePath))
+                    kept.insert(*inside);
+        if (page.value().size() < kSweepPage)
+            break;
+    }
+    QDirIterator entries(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const auto inside = folder.contain(entries.next());
+        if (inside && !kept.contains(*inside))
+            folder.removeFile(*inside);
+    }
+}
+
+void ClipboardStore::setHistoryLimit(std::int64_t value)
+{
+    const std::int64_t clamped = std::clamp(value, minimumHistoryLimit, maximumHistoryLimit);
+    setHistoryLimitValue(clamped);
+    context_.writeSettings([clamped](AppSettings& settings) { settings.clipboardMaxItems = clamped; });
+    if (ClipboardDB* database = context_.clipboardDB()) {
+        std::lock_guard lock(historyWriteMutex_);
+        ++editSerial_;
+        (void)database->prune(clamped);
+    }
+    finishEdit();
+}
+
+void ClipboardStore::saveExcludedApps()
+{
+    const QStringList apps = excludedApps_;
+    context_.writeSettings([&apps](AppSettings& settings) { settings.clipboardExcludedApps = apps; });
+}
+
+void ClipboardStore::addExcludedApp(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || excludedApps_.contains(trimmed, Qt::CaseInsensitive))
+        return;
+    setExcludedApps(excludedApps_ + QStringList{trimmed});
+    saveExcludedApps();
+}
+
+void ClipboardStore::removeExcludedApp(const QString& text)
+{
+    QStringList apps = excludedApps_;
+    apps.removeAll(text);
+    setExcludedApps(std::move(apps));
+    saveExcludedApps();
+}
+
+QString ClipboardStore::blobFolder() const
+{
+    return QDir(context_.storage().baseURL()).filePath(QStringLiteral("clipboard_blobs"));
+}
+
+} // namespace qm

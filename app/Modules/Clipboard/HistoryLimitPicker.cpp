@@ -1,0 +1,45 @@
+#include "app/Modules/Clipboard/HistoryLimitPicker.hpp"
+
+#include "app/UI/DesignSystem/PopUpMenu.hpp"
+
+#include <QActionGroup>
+#include <QMenu>
+
+namespace qm {
+
+HistoryLimitPicker::HistoryLimitPicker(QList<std::int64_t> choices, QWidget* parent)
+    : QuietButton(QuietButtonStyle::Variant::secondary, {}, parent)
+    , choices_(std::move(choices))
+    , menu_(new QMenu(this))
+{
+    setSymbol(QStringLiteral("chevron.down"), 10);
+    setSymbolTrailing(true);
+    setSpreadsContent(true);
+    setFixedWidth(pickerWidth);
+    setAccessibleName(QStringLiteral("Maximum History Items"));
+    auto* group = new QActionGroup(menu_);
+    group->setExclusive(true);
+    for (std::int64_t value : std::as_const(choices_)) {
+        // Plain digits, no grouping: "1000 items".
+        QAction* action = menu_->addAction(QString::number(value) + QStringLiteral(" items"));
+        action->setCheckable(true);
+        action->setData(QVariant::fromValue<qint64>(value));
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, value] { emit chosen(value); });
+    }
+    connect(this, &QuietButton::clicked, this, &HistoryLimitPicker::openMenu);
+}
+
+QSize HistoryLimitPicker::sizeHint() const { return {pickerWidth, QuietButton::sizeHint().height()}; }
+
+void HistoryLimitPicker::setValue(std::int64_t value)
+{
+    shown_ = choices_.contains(value) ? std::optional(value) : std::nullopt;
+    setText(shown_ ? QString::number(*shown_) + QStringLiteral(" items") : QString());
+    for (QAction* action : menu_->actions())
+        action->setChecked(shown_ && action->data().toLongLong() == *shown_);
+}
+
+void HistoryLimitPicker::openMenu() { PopUpMenu::popUpBelow(*menu_, *this); }
+
+} // namespace qm

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/UI/DesignSystem/QuietButton.hpp"
+
+#include <QList>
+#include <cstdint>
+
+class QMenu;
+
+namespace qm {
+
+// The pop-up of history limits ("1000 items"); a value that is none of the choices shows
+// no choice at all.
+class HistoryLimitPicker final : public QuietButton {
+    Q_OBJECT
+public:
+    static constexpr int pickerWidth = 130;
+
+    HistoryLimitPicker(QList<std::int64_t> choices, QWidget* parent = nullptr);
+
+    void setValue(std::int64_t value);
+    // The choice shown, if the value is one.
+    std::optional<std::int64_t> shownChoice() const { return shown_; }
+    QMenu* menu() const { return menu_; }
+    QSize sizeHint() const override;
+
+signals:
+    void chosen(std::int64_t value);
+
+private:
+    void openMenu();
+
+    QList<std::int64_t> choices_;
+    std::optional<std::int64_t> shown_;
+    QMenu* menu_;
+};
+
+} // namespace qm

@@ -1,0 +1,368 @@
+#include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
+
+#include "app/App/HotkeyManager.hpp"
+#include "app/App/ModuleContext.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/KeepAwake/KeepAwakeSettingsView.hpp"
+#include "core/Engines/CountdownText.hpp"
+#include "core/Engines/HotkeyDescriptor.hpp"
+#include "core/Engines/ShortcutText.hpp"
+#include "core/Storage/AppSettings.hpp"
+#include "platform/PowerAssertions.hpp"
+
+#include <QPointer>
+
+namespace qm {
+
+namespace {
+
+constexpr double activatedToastSeconds = 1.8;
+constexpr double offToastSeconds = 1.6;
+constexpr double completedToastSeconds = 2.2;
+constexpr double conflictToastSeconds = 2.2;
+constexpr double problemToastSeconds = 3.2;
+
+const QString moduleName = QStringLiteral("Keep Awake");
+
+// Whole seconds up to `end`, rounded up; 0 or less once it has passed.
+std::int64_t secondsUntil(qint64 end, qint64 now)
+{
+    const qint64 left = end - now;
+    return left > 0 ? (left + 999) / 1000 : left / 1000;
+}
+
+} // namespace
+
+KeepAwakeModuleRuntime::KeepAwakeModuleRuntime(ModuleContext& context, QObject* parent)
+    : KeepAwakeModuleRuntime(context, Options{}, parent)
+{ }
+
+KeepAwakeModuleRuntime::KeepAwakeModuleRuntime(ModuleContext& context, Options options, QObject* parent)
+    : ModuleRuntimeProtocol(parent), context_(context), options_(std::move(options))
+{
+    tickTimer_.setTimerType(Qt::PreciseTimer);
+    tickTimer_.setInterval(options_.tickInterval);
+    connect(&tickTimer_, &QTimer::timeout, this, &KeepAwakeModuleRuntime::catchUpWithClock);
+    loadPreferences();
+}
+
+KeepAwakeModuleRuntime::~KeepAwakeModuleRuntime() { releaseAssertions(); }
+
+// ------------------------------------------------------------------ observable setters
+
+void KeepAwakeModuleRuntime::setRunning(bool running)
+{
+    if (isRunning_ != running) {
+        isRunning_ = running;
+        emit isRunningChanged(running);
+    }
+}
+
+void KeepAwakeModuleRuntime::setActive(bool active)
+{
+    if (isActive_ != active) {
+        isActive_ = active;
+        emit isActiveChanged(active);
+        emit controlCenterStateChanged();
+        emit commandPaletteItemsChanged();
+    }
+}
+
+void KeepAwakeModuleRuntime::setRemainingPresetSeconds(std::optional<std::int64_t> seconds)
+{
+    if (remainingPresetSeconds_ != seconds) {
+        remainingPresetSeconds_ = seconds;
+        emit remainingPresetSecondsChanged();
+        emit controlCenterStateChanged();
+        emit commandPaletteItemsChanged();
+    }
+}
+
+void KeepAwakeModuleRuntime::setPreventDisplaySleepValue(bool prevent)
+{
+    if (preventDisplaySleep_ != prevent) {
+        preventDisplaySleep_ = prevent;
+        emit preventDisplaySleepChanged(prevent);
+    }
+}
+
+void KeepAwakeModuleRuntime::setSelectedPresetValue(KeepAwakePreset preset)
+{
+    if (selectedPreset_ != preset) {
+        selectedPreset_ = preset;
+        emit selectedPresetChanged(preset);
+        emit commandPaletteItemsChanged();
+    }
+}
+
+// ------------------------------------------------------------------ preferences
+
+void KeepAwakeModuleRuntime::loadPreferences()
+{
+    // Read only: a stored preset that names none reads as one hour and stays as it is.
+    const AppSettings& settings = context_.cachedSettings();
+    setPreventDisplaySleepValue(settings.keepAwakePreventDisplaySleep);
+    setSelectedPresetValue(
+        KeepAwakePresets::fromRawValue(settings.keepAwakeDefaultPreset).value_or(KeepAwakePreset::hour1));
+}
+
+void KeepAwakeModuleRuntime::persistPreferences()
+{
+    const bool prevent = preventDisplaySleep_;
+    const QString preset = KeepAwakePresets::rawValue(selectedPreset_);
+    context_.writeSettings([&](AppSettings& settings) {
+        settings.keepAwakePreventDisplaySleep = prevent;
+        settings.keepAwakeDefaultPreset = preset;
+    });
+}
+
+void KeepAwakeModuleRuntime::setSelectedPreset(KeepAwakePreset preset)
+{
+    setSelectedPresetValue(preset);
+    persistPreferences();
+}
+
+void KeepAwakeModuleRuntime::setPreventDisplaySleep(bool prevent)
+{
+    setPreventDisplaySleepValue(prevent);
+    persistPreferences();
+    if (!isActive_)
+        return;
+    retakeAssertions();
+}
+
+// ------------------------------------------------------------------ assertions
+
+std::optional<QString> KeepAwakeModuleRuntime::recreateAssertions(std::optional<QString>& displayProblem)
+{
+    releaseAssertions();
+    PowerAssertions* power = context_.platform().powerAssertions.get();
+    if (!power)
+        return QStringLiteral("this desktop offers no power service");
+    auto system = power->preventIdleSystemSleep(assertionReason);
+    if (auto* error = std::get_if<PowerAssertionError>(&system))
+        return error->message;
+    systemAssertion_ = std::move(std::get<std::unique_ptr<PowerAssertion>>(system));
+    if (preventDisplaySleep_) {
+        auto display = power->preventIdleDisplaySleep(assertionReason);
+        if (auto* error = std::get_if<PowerAssertionError>(&display))
+            displayProblem = error->message;
+        else
+            displayAssertion_ = std::move(std::get<std::unique_ptr<PowerAssertion>>(display));
+    }
+    return std::nullopt;
+}
+
+void KeepAwakeModuleRuntime::retakeAssertions()
+{
+    std::optional<QString> displayProblem;
+    if (const auto failure = recreateAssertions(displayProblem))
+        failActivation(*failure);
+    else if (displayProblem)
+        warnDisplayNotHeld(*displayProblem);
+}
+
+void KeepAwakeModuleRuntime::releaseAssertions()
+{
+    // Display first, then system.
+    displayAssertion_.reset();
+    systemAssertion_.reset();
+}
+
+void KeepAwakeModuleRuntime::failActivation(const QString& reason)
+{
+    deactivate(false);
+    toast(QStringLiteral("Keep Awake could not start: ") + reason, QStringLiteral("exclamationmark.triangle"), true,
+          problemToastSeconds);
+}
+
+void KeepAwakeModuleRuntime::warnDisplayNotHeld(const QString& reason)
+{
+    toast(QStringLiteral("Keep Awake is on, but the display may still sleep: ") + reason,
+          QStringLiteral("exclamationmark.triangle"), true, problemToastSeconds);
+}
+
+// ------------------------------------------------------------------ on and off
+
+void KeepAwakeModuleRuntime::activate(KeepAwakePreset preset)
+{
+    setSelectedPreset(preset);
+    std::optional<QString> displayProblem;
+    if (const auto failure = recreateAssertions(displayProblem)) {
+        failActivation(*failure);
+        return;
+    }
+    const std::optional<std::int64_t> duration = KeepAwakePresets::durationSeconds(preset);
+    presetEndMsecs_ = duration ? std::optional(options_.now() + *duration * 1000) : std::nullopt;
+    setRemainingPresetSeconds(duration);
+    setActive(true);
+    // An indefinite activation has nothing to count: no timer wakes for it.
+    if (duration)
+        tickTimer_.start();
+    else
+        tickTimer_.stop();
+    if (displayProblem)
+        warnDisplayNotHeld(*displayProblem);
+    else
+        toast(QStringLiteral("Keep Awake · ") + KeepAwakePresets::fullLabel(preset),
+              QStringLiteral("cup.and.saucer.fill"), false, activatedToastSeconds);
+}
+
+void KeepAwakeModuleRuntime::deactivate(bool showToast)
+{
+    tickTimer_.stop();
+    releaseAssertions();
+    const bool wasActive = isActive_;
+    presetEndMsecs_.reset();
+    setRemainingPresetSeconds(std::nullopt);
+    setActive(false);
+    if (showToast && wasActive)
+        toast(QStringLiteral("Keep Awake Off"), QStringLiteral("cup.and.saucer"), false, offToastSeconds);
+}
+
+void KeepAwakeModuleRuntime::catchUpWithClock()
+{
+    if (!isActive_ || !presetEndMsecs_)
+        return;
+    const std::int64_t remaining = secondsUntil(*presetEndMsecs_, options_.now());
+    if (remaining <= 0) {
+        deactivate(false);
+        toast(QStringLiteral("Keep Awake timer completed"), QStringLiteral("checkmark.circle"), false,
+              completedToastSeconds);
+        return;
+    }
+    setRemainingPresetSeconds(remaining);
+}
+
+QString KeepAwakeModuleRuntime::formatDuration(std::int64_t seconds) { return CountdownText::format(seconds); }
+
+void KeepAwakeModuleRuntime::toast(const QString& text, const QString& symbol, bool warning, double seconds)
+{
+    context_.toastManager().showMessage(text, symbol, warning, seconds);
+}
+
+// ------------------------------------------------------------------ the module contract
+
+std::optional<ControlCenterModuleState> KeepAwakeModuleRuntime::controlCenterState() const
+{
+    if (!isActive_)
+        return ControlCenterModuleState{false, std::nullopt, std::nullopt};
+    return ControlCenterModuleState{
+        true, remainingPresetSeconds_ ? formatDuration(*remainingPresetSeconds_) : QStringLiteral("Indefinite"),
+        remainingPresetSeconds_};
+}
+
+void KeepAwakeModuleRuntime::start()
+{
+    if (isRunning_)
+        return;
+    setRunning(true);
+    loadPreferences();
+    wakeObserver_ = connect(&context_, &ModuleContext::systemDidWake, this, &KeepAwakeModuleRuntime::catchUpWithClock);
+    checkHotkeyRegistration();
+}
+
+void KeepAwakeModuleRuntime::stop()
+{
+    if (!isRunning_)
+        return;
+    setRunning(false);
+    disconnect(wakeObserver_);
+    deactivate(false);
+}
+
+void KeepAwakeModuleRuntime::reloadConfiguration()
+{
+    const bool preventedDisplay = preventDisplaySleep_;
+    loadPreferences();
+    if (!isActive_ || preventDisplaySleep_ == preventedDisplay)
+        return;
+    retakeAssertions();
+}
+
+void KeepAwakeModuleRuntime::checkHotkeyRegistration()
+{
+    // The shell registered the shortcut just before start(); a readable one that is not
+    // in force is held by another of our shortcuts (the shell itself tells of one the
+    // desktop refused).
+    const QString text = context_.hotkeyDisplay(ModuleID::keepawake);
+    const HotkeyManager& hotkeys = context_.hotkeyManager();
+    if (!HotkeyDescriptor::parse(text) || hotkeys.registeredShortcuts().contains(hotkeyID())
+        || hotkeys.refusal(hotkeyID()))
+        return;
+    toast(moduleName + QStringLiteral(" shortcut conflict: ") + ShortcutText::forDisplay(text),
+          QStringLiteral("exclamationmark.triangle"), true, conflictToastSeconds);
+}
+
+void KeepAwakeModuleRuntime::triggerPrimaryAction()
+{
+    if (isActive_)
+        deactivate(true);
+    else
+        activate(selectedPreset_);
+}
+
+std::unique_ptr<QWidget> KeepAwakeModuleRuntime::makeSettingsView()
+{
+    return std::make_unique<KeepAwakeSettingsView>(*this, context_.localization());
+}
+
+QList<CommandPaletteItem> KeepAwakeModuleRuntime::commandPaletteItems(const QString& query)
+{
+    QPointer<KeepAwakeModuleRuntime> self(this);
+    QList<CommandPaletteItem> rows;
+
+    CommandPaletteItem toggle;
+    toggle.id = QStringLiteral("keepawake.toggle");
+    toggle.moduleID = ModuleID::keepawake;
+    if (isActive_) {
+        toggle.title = QStringLiteral("Turn Off Keep Awake");
+        toggle.subtitle =
+            remainingPresetSeconds_ ? formatDuration(*remainingPresetSeconds_) : QStringLiteral("Indefinite");
+        toggle.sfSymbol = QStringLiteral("cup.and.saucer.fill");
+    } else {
+        toggle.title =
+            QStringLiteral("Turn On Keep Awake (") + KeepAwakePresets::title(selectedPreset_) + QStringLiteral(")");
+        toggle.subtitle = QStringLiteral("Prevent display & system sleep");
+        toggle.sfSymbol = QStringLiteral("cup.and.saucer");
+    }
+    toggle.badge = context_.hotkeyDisplay(ModuleID::keepawake);
+    toggle.keywords = {QStringLiteral("keepawake"), QStringLiteral("awake"), QStringLiteral("caffeine"),
+                       QStringLiteral("sleep"), QStringLiteral("amphetamine")};
+    toggle.action = [self] {
+        if (self)
+            self->triggerPrimaryAction();
+    };
+    rows << toggle;
+
+    for (KeepAwakePreset preset : KeepAwakePresets::all) {
+        const QString label = KeepAwakePresets::fullLabel(preset);
+        CommandPaletteItem row;
+        row.id = QStringLiteral("keepawake.preset.") + KeepAwakePresets::rawValue(preset);
+        row.title = QStringLiteral("Keep Awake · ") + label;
+        row.subtitle = QStringLiteral("Activate sleep prevention for ") + label.toLower();
+        row.sfSymbol = QStringLiteral("timer");
+        row.moduleID = ModuleID::keepawake;
+        row.keywords = {QStringLiteral("keepawake"), QStringLiteral("awake"), QStringLiteral("timer"),
+                        KeepAwakePresets::title(preset), label};
+        row.action = [self, preset] {
+            if (self)
+                self->activate(preset);
+        };
+        rows << row;
+    }
+
+    const QString needle = query.trimmed().toLower();
+    if (needle.isEmpty())
+        return rows;
+    QList<CommandPaletteItem> matching;
+    for (const CommandPaletteItem& row : std::as_const(rows)) {
+        const QString haystack =
+            (QStringList{row.title, row.subtitle.value_or(QString())} + row.keywords).join(QLatin1Char(' ')).toLower();
+        if (haystack.contains(needle))
+            matching << row;
+    }
+    return matching;
+}
+
+} // namespace qm

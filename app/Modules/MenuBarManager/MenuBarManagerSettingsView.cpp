@@ -1,0 +1,185 @@
+#include "app/Modules/MenuBarManager/MenuBarManagerSettingsView.hpp"
+
+#include "app/App/ModuleContext.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "app/UI/DesignSystem/QuietDivider.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/QuietToggleRow.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/Engines/ShortcutText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+QuietAppearance::ColorFunction stateColor(bool collapsed)
+{
+    return collapsed ? QuietAppearance::ColorFunction(&QuietAppearance::secondary)
+                     : QuietAppearance::colorOf(&QuietPalette::accent);
+}
+
+} // namespace
+
+MenuBarManagerSettingsView::MenuBarManagerSettingsView(MenuBarManagerModuleRuntime& runtime,
+                                                       QList<MenuBarManagerModuleRuntime::AutoCollapseOption> options,
+                                                       QWidget* parent)
+    : QWidget(parent), runtime_(runtime), options_(std::move(options))
+{
+    setLayoutDirection(runtime.context().localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(14);
+    page->addWidget(buildStatusCard());
+    page->addWidget(buildBehaviourCard());
+    page->addWidget(buildGuideCard());
+    page->addStretch(1);
+
+    connect(&runtime, &MenuBarManagerModuleRuntime::isCollapsedChanged, this, &MenuBarManagerSettingsView::refresh);
+    connect(&runtime, &MenuBarManagerModuleRuntime::autoCollapseSecondsChanged, this,
+            &MenuBarManagerSettingsView::refresh);
+    connect(&runtime, &MenuBarManagerModuleRuntime::startCollapsedOnLaunchChanged, this,
+            &MenuBarManagerSettingsView::refresh);
+    connect(&runtime, &MenuBarManagerModuleRuntime::isRunningChanged, this, &MenuBarManagerSettingsView::refresh);
+    connect(&runtime.context(), &ModuleContext::cachedSettingsChanged, this, &MenuBarManagerSettingsView::refresh);
+    refresh();
+}
+
+QString MenuBarManagerSettingsView::shortcutText() const
+{
+    return ShortcutText::forDisplay(runtime_.context().hotkeyDisplay(ModuleID::menubar));
+}
+
+QWidget* MenuBarManagerSettingsView::buildStatusCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    QHBoxLayout* row = card->horizontal(14);
+    stateIcon_ = new SymbolView(QStringLiteral("chevron.right"), 16, stateColor(false), card);
+    row->addWidget(stateIcon_, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    title_ = new QuietLabel({}, 13.5, QFont::DemiBold, &QuietAppearance::primary, card);
+    hint_ = new QuietLabel({}, 11.5, QFont::Normal, &QuietAppearance::secondary, card);
+    hint_->setWordWrap(true);
+    texts->addWidget(title_);
+    texts->addWidget(hint_);
+    row->addLayout(texts, 1);
+    toggle_ = new QuietButton(QuietButtonStyle::Variant::primary, QString(), card);
+    connect(toggle_, &QAbstractButton::clicked, this, [this] { runtime_.triggerPrimaryAction(); });
+    row->addWidget(toggle_, 0, Qt::AlignVCenter);
+    return card;
+}
+
+QWidget* MenuBarManagerSettingsView::buildBehaviourCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    QVBoxLayout* column = card->vertical(12);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto* timer = new SymbolView(QStringLiteral("timer"), 14, QuietAppearance::colorOf(&QuietPalette::slateBlue), card);
+    timer->setFrameWidth(22);
+    row->addWidget(timer, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(
+        new QuietLabel(QStringLiteral("Auto-Collapse Timer"), 13, QFont::Medium, &QuietAppearance::primary, card));
+    auto* detail = new QuietLabel(QStringLiteral("Automatically hide revealed icons after a quiet interval."), 11.5,
+                                  QFont::Normal, &QuietAppearance::secondary, card);
+    detail->setWordWrap(true);
+    texts->addWidget(detail);
+    row->addLayout(texts, 1);
+    auto* choices = new QHBoxLayout;
+    choices->setSpacing(6);
+    for (const auto& option : std::as_const(options_)) {
+        auto* button = new QuietButton(QuietButtonStyle::Variant::secondary, option.label, card);
+        button->setLabelFont(QuietAppearance::font(11));
+        const std::int64_t seconds = option.seconds;
+        connect(button, &QAbstractButton::clicked, this, [this, seconds] { runtime_.setAutoCollapseSeconds(seconds); });
+        choices->addWidget(button);
+        optionButtons_ << button;
+    }
+    row->addLayout(choices);
+    column->addLayout(row);
+    column->addWidget(new QuietDivider(0.45, card));
+
+    startCollapsedRow_ = new QuietToggleRow(QStringLiteral("eye.slash"), QStringLiteral("Start Collapsed on Launch"),
+                                            QStringLiteral("Keep icons beyond the separator hidden when Quillmoor "
+                                                           "starts."),
+                                            runtime_.startCollapsedOnLaunch(), card);
+    connect(startCollapsedRow_, &QuietToggleRow::toggled, this,
+            [this](bool on) { runtime_.setStartCollapsedOnLaunch(on); });
+    column->addWidget(startCollapsedRow_);
+    return card;
+}
+
+QWidget* MenuBarManagerSettingsView::buildGuideCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    QVBoxLayout* column = card->vertical(8);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(6);
+    heading->addWidget(new SymbolView(QStringLiteral("hand.point.up.left"), 13, &QuietAppearance::primary, card));
+    heading->addWidget(
+        new QuietLabel(QStringLiteral("How to Organize Icons"), 13, QFont::DemiBold, &QuietAppearance::primary, card));
+    heading->addStretch(1);
+    column->addLayout(heading);
+    guide_ = new QuietLabel({}, 12, QFont::Normal, &QuietAppearance::secondary, card);
+    guide_->setWordWrap(true);
+    column->addWidget(guide_);
+    unsupported_ = new QuietLabel(
+        QStringLiteral("This desktop's tray does not tell where its icons sit (a StatusNotifierItem tray), so no "
+                       "icons can be hidden there: collapsing only turns the chevron."),
+        12, QFont::Normal, QuietAppearance::colorOf(&QuietPalette::warning), card);
+    unsupported_->setWordWrap(true);
+    column->addWidget(unsupported_);
+    return card;
+}
+
+void MenuBarManagerSettingsView::refresh()
+{
+    const bool collapsed = runtime_.isCollapsed();
+    stateIcon_->setSymbolName(collapsed ? QStringLiteral("chevron.left") : QStringLiteral("chevron.right"));
+    stateIcon_->setColor(stateColor(collapsed));
+    const QuietAppearance::ColorFunction base = stateColor(collapsed);
+    stateIcon_->setTile(QSize(40, 40), 10,
+                        [base](const QPalette& p) { return QuietAppearance::withOpacity(base(p), 0.14); });
+    title_->setText(collapsed ? QStringLiteral("Hidden Icons Collapsed") : QStringLiteral("All Tray Icons Visible"));
+    const QString shortcut = shortcutText();
+    hint_->setText(QStringLiteral("Click the chevron in your system tray or press ") + shortcut
+                   + QStringLiteral(" to toggle."));
+    toggle_->setText(collapsed ? QStringLiteral("Expand") : QStringLiteral("Collapse"));
+
+    for (qsizetype i = 0; i < optionButtons_.size(); ++i)
+        optionButtons_[i]->setVariant(options_[i].seconds == runtime_.autoCollapseSeconds()
+                                          ? QuietButtonStyle::Variant::primary
+                                          : QuietButtonStyle::Variant::secondary);
+    startCollapsedRow_->setOn(runtime_.startCollapsedOnLaunch());
+
+    const QChar lineBreak = QChar::LineSeparator;
+    guide_->setText(QStringLiteral("1. Expand the tray so the vertical | separator is visible.") + lineBreak
+                    + QStringLiteral("2. The icons on the far side of | from the chevron are the ones hidden; the "
+                                     "panel decides the order of its icons.")
+                    + lineBreak + QStringLiteral("3. Click the chevron or press ") + shortcut
+                    + QStringLiteral(" to collapse those icons out of sight."));
+    unsupported_->setVisible(runtime_.isRunning() && !runtime_.canHideIcons());
+}
+
+void MenuBarManagerSettingsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
+QString MenuBarManagerSettingsView::statusTitle() const { return title_->text(); }
+QString MenuBarManagerSettingsView::statusHint() const { return hint_->text(); }
+QString MenuBarManagerSettingsView::guideText() const { return guide_->text(); }
+bool MenuBarManagerSettingsView::showsUnsupportedNote() const { return unsupported_->isVisibleTo(this); }
+
+} // namespace qm

@@ -1,0 +1,519 @@
+// The clipboard history's figures, each with its budget, on the private test desktop:
+//   - a poll that finds no change: time, allocations and file reads/writes per poll
+//     (budget: no allocation, no read or write, far below an X round trip)
+//   - capture of a 1 MB text, classification and recording together (budget 5 ms)
+//   - capture of a 3840 x 2160 image: what the UI thread does (budget 16 ms) and what the
+//     recorder does beside it (PNG as it came; the same picture as BMP, decoded and encoded)
+//   - the panel over 50,000 rows (some 1 MB texts, some images): a keystroke until the rows
+//     are rebuilt and painted (budget 16 ms at the 99th percentile)
+//   - hot key press until the panel is painted (budget 50 ms)
+//   - Return until Ctrl+V reaches the focused window (budget 80 ms + 30 ms)
+
+#include "DesktopBench.hpp"
+#include "app/App/AppCoordinator.hpp"
+#include "app/App/PermissionManager.hpp"
+#include "app/App/QuillmoorFloatingPanel.hpp"
+#include "app/Modules/Clipboard/ClipboardCapture.hpp"
+#include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
+#include "app/Modules/Clipboard/ClipboardRecorder.hpp"
+#include "app/Modules/ModuleFactories.hpp"
+#include "core/Modules/ModuleRegistry.hpp"
+#include "core/Storage/ClipboardDB.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "platform/x11/QtFileDialogs.hpp"
+#include "platform/x11/X11Platform.hpp"
+#include "tests/support/TempDataHome.hpp"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+// Every allocation of the process is counted.
+namespace {
+std::atomic<long> allocations{0};
+}
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double percentile(std::vector<double> samples, double p)
+{
+    if (samples.empty()) {
+        return 0;
+    }
+    std::sort(samples.begin(), samples.end());
+    const std::size_t at = std::min(samples.size() - 1, static_cast<std::size_t>(p * (samples.size() - 1) + 0.5));
+    return samples[at];
+}
+
+// Read and write system calls of the whole process so far (/proc/self/io).
+std::pair<long, long> fileCalls()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    long reads = 0;
+    long writes = 0;
+    if (io.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : io.readAll().split('\n')) {
+            if (line.startsWith("syscr:")) {
+                reads = line.mid(6).trimmed().toLong();
+            } else if (line.startsWith("syscw:")) {
+                writes = line.mid(6).trimmed().toLong();
+            }
+        }
+    }
+    return {reads, writes};
+}
+
+struct Figures {
+    double pollNs = 0;
+    double pollAllocations = 0;
+    long pollFileCalls = 0;
+    double capture1MBTextMs = 0;
+    double capture1MBTextUiMs = 0;
+    double capture1MBTextHashMs = 0;
+    double captureImageUiMs = 0;
+    double captureImageWorkerPngMs = 0;
+    double captureImageWorkerBmpMs = 0;
+    double keystrokeP50Ms = 0;
+    double keystrokeP99Ms = 0;
+    double keystrokeWorstMs = 0;
+    double hotkeyToPanelMs = 0;
+    double openLargeMs = 0;
+    double returnToPasteMs = 0;
+} figures;
+
+// The program's objects on the real X11 services, with a database in fresh folders.
+struct Desk {
+    qm::test::TempDataHome home;
+    QString base = home.path(QStringLiteral("Quillmoor"));
+    std::unique_ptr<qm::AppCoordinator> coordinator;
+
+    QString databasePath() const { return QDir(base).filePath(QStringLiteral("clipboard.sqlite3")); }
+    QString blobFolder() const { return QDir(base).filePath(QStringLiteral("clipboard_blobs")); }
+    std::unique_ptr<qm::ClipboardDB> openDatabase() const
+    {
+        QDir().mkpath(base);
+        auto opened = qm::ClipboardDB::open(databasePath(), false, blobFolder());
+        return opened ? std::move(opened).value() : nullptr;
+    }
+    qm::AppCoordinator& start(std::int64_t maxItems = 500)
+    {
+        qm::PortableStorage seed(base);
+        qm::AppSettings settings = seed.loadAppSettings();
+        settings.clipboardMaxItems = maxItems;
+        (void)seed.saveAppSettings(settings);
+        qm::AppCoordinator::Dependencies d;
+        d.storage = std::make_unique<qm::PortableStorage>(base);
+        d.clipboardDB = openDatabase();
+        d.platform = qm::makeX11Platform();
+        d.fileDialogs = std::make_unique<qm::QtFileDialogs>();
+        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
+        d.runtimeFactory = &qm::makeModuleRuntime;
+        coordinator = std::make_unique<qm::AppCoordinator>(std::move(d));
+        for (qm::ModuleID id : qm::allModuleIDs) {
+            if (id != qm::ModuleID::clipboard) {
+                coordinator->moduleRegistry().setEnabled(false, id);
+            }
+        }
+        coordinator->startEnabledModules();
+        return *coordinator;
+    }
+    qm::ClipboardModuleRuntime& runtime()
+    {
+        return static_cast<qm::ClipboardModuleRuntime&>(coordinator->runtime(qm::ModuleID::clipboard));
+    }
+    ~Desk()
+    {
+        if (coordinator) {
+            coordinator->shutdownAllModules();
+        }
+    }
+};
+
+QByteArray bigText(int bytes, char seed)
+{
+    QByteArray text(bytes, ' ');
+    for (int i = 0; i < bytes; ++i) {
+        text[i] = static_cast<char>('a' + (i * 7 + seed) % 26);
+        if (i % 80 == 79) {
+            text[i] = '\n';
+        }
+    }
+    return text;
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage screenshot4K()
+{
+    QImage image(3840, 2160, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            line[x] = qRgb((x / 40) % 256, (y / 30) % 256, ((x + y) / 50) % 256);
+        }
+    }
+    return image;
+}
+
+void BM_PollWithoutChange(benchmark::State& state)
+{
+    Desk desk;
+    desk.start();
+    qm::ClipboardModuleRuntime& runtime = desk.runtime();
+    // Settled: the clipboard's current count is the runtime's.
+    runtime.pollPasteboardIfChanged();
+    QCoreApplication::processEvents();
+    constexpr int polls = 100000;
+    long allocated = 0;
+    long calls = 0;
+    double ns = 0;
+    // What reading /proc/self/io costs in calls of its own.
+    const auto [baseReads0, baseWrites0] = fileCalls();
+    const auto [baseReads1, baseWrites1] = fileCalls();
+    const long own = (baseReads1 - baseReads0) + (baseWrites1 - baseWrites0);
+    for (auto _ : state) {
+        const auto [reads0, writes0] = fileCalls();
+        const long before = allocations.load();
+        const auto start = Clock::now();
+        for (int i = 0; i < polls; ++i) {
+            runtime.pollPasteboardIfChanged();
+        }
+        ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / polls;
+        allocated = allocations.load() - before;
+        const auto [reads1, writes1] = fileCalls();
+        calls = (reads1 - reads0) + (writes1 - writes0) - own;
+    }
+    figures.pollNs = ns;
+    figures.pollAllocations = static_cast<double>(allocated) / polls;
+    figures.pollFileCalls = calls;
+    state.counters["ns_per_poll"] = ns;
+    state.counters["allocations"] = static_cast<double>(allocated);
+}
+BENCHMARK(BM_PollWithoutChange)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Capture1MBText(benchmark::State& state)
+{
+    Desk desk;
+    auto database = desk.openDatabase();
+    std::vector<double> samples;
+    std::vector<double> ui;
+    std::vector<double> hash;
+    char seed = 0;
+    for (auto _ : state) {
+        qm::ClipboardContents contents;
+        contents.add(QStringLiteral("UTF8_STRING"), bigText(1 << 20, seed++));
+        const auto start = Clock::now();
+        const auto content = qm::ClipboardCapture::classify(contents);
+        ui.push_back(msSince(start));
+        qm::ClipboardRecorder::Job job{*content, QStringLiteral("org.gnome.TextEditor"),
+                                       QDateTime::currentDateTimeUtc(), desk.blobFolder(), 500};
+        qm::ClipboardRecorder::record(job, *database);
+        samples.push_back(msSince(start));
+        const auto hashing = Clock::now();
+        (void)qm::ClipboardDB::computeContentHash(qm::ClipboardItemKind::text, content->text, {}, {}, {}, {});
+        hash.push_back(msSince(hashing));
+    }
+    figures.capture1MBTextMs = qm::bench::median(samples);
+    figures.capture1MBTextUiMs = qm::bench::median(ui);
+    figures.capture1MBTextHashMs = qm::bench::median(hash);
+    state.counters["median_ms"] = figures.capture1MBTextMs;
+}
+BENCHMARK(BM_Capture1MBText)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_Capture4KImage(benchmark::State& state)
+{
+    Desk desk;
+    desk.start();
+    qm::ClipboardModuleRuntime& runtime = desk.runtime();
+    auto database = desk.openDatabase();
+    const QImage picture = screenshot4K();
+    const QByteArray png = encoded(picture, "PNG");
+    const QByteArray bmp = encoded(picture, "BMP");
+    std::vector<double> ui;
+    std::vector<double> workerPng;
+    std::vector<double> workerBmp;
+    for (auto _ : state) {
+        QDir(desk.blobFolder()).removeRecursively();
+        // The UI thread's part: classify and hand over.
+        qm::ClipboardContents contents = qm::ClipboardContents::ofImage(QStringLiteral("image/png"), png);
+        contents.add(QStringLiteral("UTF8_STRING"), "caption");
+        auto start = Clock::now();
+        const auto content = qm::ClipboardCapture::classify(contents);
+        qm::ClipboardRecorder::Job job{*content, std::nullopt, QDateTime::currentDateTimeUtc(), desk.blobFolder(), 500};
+        runtime.recorder().submit(job, *desk.coordinator->clipboardDB(), runtime.store(),
+                                  [](const qm::ClipboardRecorder::Recorded&) {});
+        ui.push_back(msSince(start));
+        runtime.recorder().waitForDone();
+        // The recorder's part, on this thread: PNG as it came, then BMP decoded and encoded.
+        QDir(desk.blobFolder()).removeRecursively();
+        start = Clock::now();
+        qm::ClipboardRecorder::record(job, *database);
+        workerPng.push_back(msSince(start));
+        qm::ClipboardRecorder::Job fromBmp = job;
+        fromBmp.content.imageType = QStringLiteral("image/bmp");
+        fromBmp.content.imageBytes = bmp;
+        QDir(desk.blobFolder()).removeRecursively();
+        start = Clock::now();
+        qm::ClipboardRecorder::record(fromBmp, *database);
+        workerBmp.push_back(msSince(start));
+    }
+    figures.captureImageUiMs = qm::bench::median(ui);
+    figures.captureImageWorkerPngMs = qm::bench::median(workerPng);
+    figures.captureImageWorkerBmpMs = qm::bench::median(workerBmp);
+    state.counters["ui_ms"] = figures.captureImageUiMs;
+}
+BENCHMARK(BM_Capture4KImage)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// 50,000 rows: 20 texts of 1 MB, 200 images, the rest short texts, files and colours.
+void fillLargeHistory(qm::ClipboardDB& database, const QString& blobFolder)
+{
+    QDir().mkpath(blobFolder);
+    const QByteArray thumb = encoded(screenshot4K().scaled(640, 360), "PNG");
+    const QStringList words = {QStringLiteral("invoice"), QStringLiteral("apple"),  QStringLiteral("deploy"),
+                               QStringLiteral("meeting"), QStringLiteral("kernel"), QStringLiteral("banana")};
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < 50000; ++i) {
+        qm::ClipboardDB::NewItem item;
+        item.createdAt = now.addSecs(-i * 30);
+        if (i % 2500 == 7) {
+            item.text = QString::fromLatin1(bigText(1 << 20, static_cast<char>(i)));
+        } else if (i % 250 == 3) {
+            item.kind = qm::ClipboardItemKind::image;
+            const QString path = QDir(blobFolder).filePath(QStringLiteral("img%1.png").arg(i));
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(thumb);
+            item.imagePath = path;
+            item.imageData = path.toUtf8();
+        } else if (i % 97 == 5) {
+            item.kind = qm::ClipboardItemKind::files;
+            item.fileURLs = {
+                QUrl::fromLocalFile(QStringLiteral("/home/ada/%1/report-%2.pdf").arg(words[i % 6]).arg(i))};
+        } else if (i % 89 == 1) {
+            item.kind = qm::ClipboardItemKind::color;
+            item.text = item.colorHex = QStringLiteral("#%1").arg(i % 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+        } else {
+            item.text = QStringLiteral("%1 note %2 about the %3 and the %4")
+                            .arg(words[i % 6])
+                            .arg(i)
+                            .arg(words[(i / 6) % 6])
+                            .arg(words[(i / 36) % 6]);
+        }
+        (void)database.insert(item);
+    }
+}
+
+void BM_PanelKeystroke(benchmark::State& state)
+{
+    Desk desk;
+    {
+        auto database = desk.openDatabase();
+        fillLargeHistory(*database, desk.blobFolder());
+    }
+    desk.start(50000);
+    qm::ClipboardModuleRuntime& runtime = desk.runtime();
+    // Opening over the large history: until the panel has painted.
+    std::vector<double> opening;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Clock::now();
+        runtime.triggerPrimaryAction();
+        qm::bench::spinUntil([&] { return runtime.panelController().isVisible(); });
+        runtime.panelController().panel()->repaint();
+        opening.push_back(msSince(start));
+        runtime.panelController().dismiss();
+        qm::bench::spinUntil([&] { return !runtime.panelController().isDismissing(); });
+    }
+    figures.openLargeMs = qm::bench::median(opening);
+    runtime.triggerPrimaryAction();
+    qm::bench::spinUntil([&] { return runtime.panelController().isVisible(); });
+    auto* window = static_cast<qm::QuillmoorFloatingPanel*>(runtime.panelController().panel());
+    auto* view = qobject_cast<qm::ClipboardPopoverView*>(window->contentWidget());
+    qm::bench::spinUntil([&] { return window->windowOpacity() == 1.0; });
+    const QStringList typed = {QStringLiteral("a"),
+                               QStringLiteral("ap"),
+                               QStringLiteral("app"),
+                               QStringLiteral("appl"),
+                               QStringLiteral("apple"),
+                               QStringLiteral("appl"),
+                               QStringLiteral("app"),
+                               QStringLiteral("ap"),
+                               QStringLiteral("a"),
+                               QString(),
+                               QStringLiteral("d"),
+                               QStringLiteral("de"),
+                               QStringLiteral("dep"),
+                               QStringLiteral("depl"),
+                               QStringLiteral("deplo"),
+                               QStringLiteral("deploy"),
+                               QStringLiteral("deploy "),
+                               QStringLiteral("deploy n"),
+                               QStringLiteral("x"),
+                               QStringLiteral("xq"),
+                               QString()};
+    std::vector<double> samples;
+    for (auto _ : state) {
+        for (const QString& text : typed) {
+            const auto start = Clock::now();
+            view->searchField()->setText(text); // each edit searches at once
+            window->repaint();                  // and the rows are painted
+            samples.push_back(msSince(start));
+            QCoreApplication::processEvents();
+        }
+    }
+    figures.keystrokeP50Ms = percentile(samples, 0.5);
+    figures.keystrokeP99Ms = percentile(samples, 0.99);
+    figures.keystrokeWorstMs = *std::max_element(samples.begin(), samples.end());
+    state.counters["p99_ms"] = figures.keystrokeP99Ms;
+}
+BENCHMARK(BM_PanelKeystroke)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_HotkeyAndPaste(benchmark::State& state)
+{
+    Desk desk;
+    {
+        auto database = desk.openDatabase();
+        qm::ClipboardDB::NewItem item;
+        item.text = QStringLiteral("pasted by the benchmark");
+        item.createdAt = QDateTime::currentDateTimeUtc();
+        (void)database->insert(item);
+    }
+    desk.start();
+    qm::ClipboardModuleRuntime& runtime = desk.runtime();
+    desk.coordinator->permissionManager().refreshStatus();
+    // The user's window: another client, focused, listening to its keys.
+    Display* other = XOpenDisplay(nullptr);
+    const Window target = XCreateSimpleWindow(other, DefaultRootWindow(other), 100, 100, 300, 200, 0, 0, 0);
+    XSelectInput(other, target, KeyPressMask | FocusChangeMask);
+    XMapWindow(other, target);
+    XSync(other, False);
+    qm::bench::spinUntil([&] {
+        XSetInputFocus(other, target, RevertToParent, CurrentTime);
+        XSync(other, False);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(other, &focus, &revert);
+        return focus == target;
+    });
+    const KeyCode v = XKeysymToKeycode(other, XK_v);
+    const KeyCode shift = XKeysymToKeycode(other, XK_Shift_L);
+    const KeyCode super = XKeysymToKeycode(other, XK_Super_L);
+    const KeyCode enter = XKeysymToKeycode(other, XK_Return);
+    std::vector<double> hotkey;
+    std::vector<double> paste;
+    for (auto _ : state) {
+        qm::bench::spinUntil(
+            [&] { return !runtime.panelController().isVisible() && !runtime.panelController().isDismissing(); });
+        // Shift+Super+V through the X server, until the panel has painted.
+        auto start = Clock::now();
+        XTestFakeKeyEvent(other, super, True, CurrentTime);
+        XTestFakeKeyEvent(other, shift, True, CurrentTime);
+        XTestFakeKeyEvent(other, v, True, CurrentTime);
+        XTestFakeKeyEvent(other, v, False, CurrentTime);
+        XTestFakeKeyEvent(other, shift, False, CurrentTime);
+        XTestFakeKeyEvent(other, super, False, CurrentTime);
+        XFlush(other);
+        if (!qm::bench::spinUntil([&] { return runtime.panelController().isVisible(); })) {
+            state.SkipWithError("the panel did not open");
+            break;
+        }
+        runtime.panelController().panel()->repaint();
+        hotkey.push_back(msSince(start));
+        qm::bench::spinUntil([&] { return runtime.panelController().panel()->windowOpacity() == 1.0; });
+        // Return, until the target window receives the V of Ctrl+V.
+        while (XPending(other) > 0) {
+            XEvent drop;
+            XNextEvent(other, &drop);
+        }
+        start = Clock::now();
+        XTestFakeKeyEvent(other, enter, True, CurrentTime);
+        XTestFakeKeyEvent(other, enter, False, CurrentTime);
+        XFlush(other);
+        bool arrived = false;
+        qm::bench::spinUntil([&] {
+            while (XPending(other) > 0) {
+                XEvent event;
+                XNextEvent(other, &event);
+                if (event.type == KeyPress && event.xkey.keycode == v && (event.xkey.state & ControlMask)) {
+                    arrived = true;
+                }
+            }
+            return arrived;
+        });
+        if (!arrived) {
+            state.SkipWithError("Ctrl+V never reached the window");
+            break;
+        }
+        paste.push_back(msSince(start));
+    }
+    XCloseDisplay(other);
+    figures.hotkeyToPanelMs = qm::bench::median(hotkey);
+    figures.returnToPasteMs = qm::bench::median(paste);
+    state.counters["hotkey_ms"] = figures.hotkeyToPanelMs;
+    state.counters["paste_ms"] = figures.returnToPasteMs;
+}
+BENCHMARK(BM_HotkeyAndPaste)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qm::bench::ensureDesktop(argc, argv, __FILE__);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("poll without a change: budget: no allocation, no file read or write, far below an X round trip "
+                "(~50 us); measured: %.1f ns, %.3f allocations, %ld file calls per 100000 polls\n",
+                figures.pollNs, figures.pollAllocations, figures.pollFileCalls);
+    std::printf("capture of a 1 MB text: budget: <= 5 ms; UI thread (read contents classified): median %.3f ms; "
+                "with the recording beside it (content hash %.2f ms, row and search index, prune): median %.2f ms\n",
+                figures.capture1MBTextUiMs, figures.capture1MBTextHashMs, figures.capture1MBTextMs);
+    std::printf("capture of a 3840x2160 image, UI thread: budget: <= 16 ms, median: %.3f ms "
+                "(beside it: PNG hashed and written %.1f ms; BMP decoded, encoded, hashed, written %.1f ms)\n",
+                figures.captureImageUiMs, figures.captureImageWorkerPngMs, figures.captureImageWorkerBmpMs);
+    std::printf("panel keystroke to rows painted, 50000 rows: budget: p99 <= 16 ms, p50: %.2f ms, p99: %.2f ms, "
+                "worst: %.2f ms\n",
+                figures.keystrokeP50Ms, figures.keystrokeP99Ms, figures.keystrokeWorstMs);
+    std::printf("hot key to panel painted: budget: <= 50 ms, median: %.2f ms (opening over the 50000 rows: "
+                "median %.2f ms)\n",
+                figures.hotkeyToPanelMs, figures.openLargeMs);
+    std::printf("Return to Ctrl+V in the focused window: budget: <= 110 ms (80 + 30), median: %.2f ms\n",
+                figures.returnToPasteMs);
+    return 0;
+}

@@ -1,0 +1,278 @@
+// Recording copies: what a change is recorded as, which changes are skipped (and that a
+// skipped change is used up), the image files, and the history after each copy.
+
+#include "ClipboardDesk.hpp"
+
+#include "app/App/ClipboardCaptureGate.hpp"
+#include "app/Modules/Clipboard/ClipboardCapture.hpp"
+#include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
+
+#include <QCryptographicHash>
+#include <gtest/gtest.h>
+
+using namespace qm;
+using qm::test::ClipboardDesk;
+using qm::test::pngOf;
+
+namespace {
+
+ClipboardContents contents(std::initializer_list<std::pair<const char*, QByteArray>> entries)
+{
+    ClipboardContents c;
+    for (const auto& [type, bytes] : entries)
+        c.add(QString::fromLatin1(type), bytes);
+    return c;
+}
+
+TEST(ClipboardCaptureRules, ColourTextIsNormalised)
+{
+    const std::pair<const char*, std::optional<QString>> cases[] = {
+        {" #abc \n", QStringLiteral("#AABBCC")},
+        {"#a1b2c3", QStringLiteral("#A1B2C3")},
+        {"#a1b2c3d4", QStringLiteral("#A1B2C3D4")},
+        {"\t#FfF", QStringLiteral("#FFFFFF")},
+        {"#ABCDEG", std::nullopt},
+        {"#abcd", std::nullopt},
+        {"abc", std::nullopt},
+        {"# abc", std::nullopt},
+        {"#abc\n#def", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(ClipboardCapture::detectColorHex(QString::fromLatin1(text)), expected) << text;
+}
+
+TEST(ClipboardCaptureRules, ExclusionIsASubstringOfTheLowerCasedIdOrName)
+{
+    struct Case {
+        std::optional<QString> id;
+        std::optional<QString> name;
+        QStringList user;
+        bool excluded;
+    };
+    const Case cases[] = {
+        {QStringLiteral("com.bitwarden.desktop"), std::nullopt, {}, true},
+        {std::nullopt, QStringLiteral("BitWarden"), {}, true},
+        {QStringLiteral("org.keepassxc.KeePassXC"), QStringLiteral("KeePassXC"), {}, true},
+        {QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), {}, false},
+        {QStringLiteral("org.gnome.Evolution"), QStringLiteral("Evolution"), {QStringLiteral("Mail")}, false},
+        {QStringLiteral("org.kde.kmail2"), QStringLiteral("KMail"), {QStringLiteral("Mail")}, true},
+        {QStringLiteral("org.gnome.Terminal"), std::nullopt, {QString()}, false},
+        {std::nullopt, std::nullopt, {QStringLiteral("x")}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClipboardCapture::isExcludedApplication(c.id, c.name, c.user), c.excluded)
+            << c.id.value_or("-").toStdString() << " / " << c.name.value_or("-").toStdString();
+}
+
+TEST(ClipboardCaptureRules, AChangeIsFilesThenAnImageThenAColourThenText)
+{
+    const QByteArray png = pngOf(Qt::red);
+    struct Case {
+        const char* label;
+        ClipboardContents change;
+        std::optional<ClipboardItemKind> kind;
+    };
+    const Case cases[] = {
+        {"file manager copy",
+         contents({{"text/uri-list", "file:///tmp/a.txt\r\n"}, {"UTF8_STRING", "a.txt"}, {"image/png", png}}),
+         ClipboardItemKind::files},
+        {"image alone, any format", contents({{"image/bmp", "BM..."}}), ClipboardItemKind::image},
+        {"png with its caption", contents({{"image/png", png}, {"UTF8_STRING", "caption"}}), ClipboardItemKind::image},
+        {"tiff with its caption", contents({{"image/tiff", "II*"}, {"UTF8_STRING", "caption"}}),
+         ClipboardItemKind::image},
+        {"jpeg beside text is text", contents({{"image/jpeg", "\xff\xd8"}, {"UTF8_STRING", "caption"}}),
+         ClipboardItemKind::text},
+        {"web links are not files",
+         contents({{"text/uri-list", "https://example.org/\r\n"}, {"UTF8_STRING", "https://example.org/"}}),
+         ClipboardItemKind::text},
+        {"colour", contents({{"UTF8_STRING", " #abc "}}), ClipboardItemKind::color},
+        {"blank text", contents({{"UTF8_STRING", " \n\t "}}), std::nullopt},
+        {"nothing readable", contents({{"text/html", "<b>x</b>"}}), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto captured = ClipboardCapture::classify(c.change);
+        EXPECT_EQ(captured ? std::optional(captured->kind) : std::nullopt, c.kind) << c.label;
+    }
+    const auto text = ClipboardCapture::classify(contents({{"UTF8_STRING", "  keep my spaces \n"}}));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "  keep my spaces \n") << "text is stored untrimmed";
+    EXPECT_EQ(ClipboardCapture::typesToRead(
+                  {"TEXT", "UTF8_STRING", "STRING", "image/jpeg", "image/png", "text/uri-list", "text/html"}),
+              (QStringList{"text/uri-list", "image/png", "UTF8_STRING"}));
+}
+
+class ClipboardCaptureTest : public ::testing::Test {
+protected:
+    ClipboardDesk desk;
+};
+
+TEST_F(ClipboardCaptureTest, WhatWasOnTheClipboardBeforeStartIsNeverRecorded)
+{
+    desk.make(false);
+    desk.h.clipboard->setContents(ClipboardContents::ofText("already there"));
+    desk.h.coordinator->startEnabledModules();
+    ASSERT_TRUE(desk.runtime().isPolling());
+    desk.pollAndSettle();
+    EXPECT_EQ(desk.rowCount(), 0);
+    desk.copyElsewhere(ClipboardContents::ofText("copied after"));
+    ASSERT_EQ(desk.rowCount(), 1);
+    EXPECT_EQ(desk.rows().first().textContent, "copied after");
+}
+
+TEST_F(ClipboardCaptureTest, EachKindIsRecordedWithItsSourceApplication)
+{
+    desk.make();
+    desk.h.launcher->setFrontmost(RunningApplication{"org.gnome.TextEditor", "Text Editor", 0});
+    desk.copyElsewhere(ClipboardContents::ofText("#abc "));
+    desk.copyElsewhere(ClipboardContents::ofFileURLs({QUrl::fromLocalFile("/tmp/a.pdf")}));
+    desk.copyElsewhere(contents({{"UTF8_STRING", "  spaced  "}}));
+    const auto rows = desk.rows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[2].kind, ClipboardItemKind::color);
+    EXPECT_EQ(rows[2].colorHex, "#AABBCC");
+    EXPECT_EQ(rows[2].textContent, "#AABBCC");
+    EXPECT_EQ(rows[1].kind, ClipboardItemKind::files);
+    EXPECT_EQ(rows[1].fileURLs, QList<QUrl>{QUrl::fromLocalFile("/tmp/a.pdf")});
+    EXPECT_EQ(rows[0].textContent, "  spaced  ");
+    for (const ClipboardItem& row : rows)
+        EXPECT_EQ(row.sourceAppBundleID, "org.gnome.TextEditor");
+    EXPECT_EQ(desk.runtime().recentItems().size(), 3) << "the control centre's items follow";
+    EXPECT_EQ(desk.store().items().size(), 3);
+}
+
+TEST_F(ClipboardCaptureTest, TheSameImageTwiceIsOneFileAndOneRow)
+{
+    desk.make();
+    const QByteArray png = pngOf(Qt::blue);
+    desk.copyElsewhere(ClipboardContents::ofImage("image/png", png));
+    desk.copyElsewhere(ClipboardContents::ofText("between"));
+    desk.copyElsewhere(ClipboardContents::ofImage("image/png", png));
+    const QString name =
+        QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex()) + ".png";
+    EXPECT_EQ(QDir(desk.blobFolder()).entryList(QDir::Files), QStringList{name});
+    const auto rows = desk.rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.first().kind, ClipboardItemKind::image) << "moved to the top";
+    EXPECT_EQ(rows.first().imagePath, QDir(desk.blobFolder()).filePath(name));
+}
+
+TEST_F(ClipboardCaptureTest, ImagesInOtherFormatsAreStoredAsPngAndUnreadableOnesFallBackToTheirCaption)
+{
+    desk.make();
+    QImage image(5, 5, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    image.save(&buffer, "BMP");
+    desk.copyElsewhere(ClipboardContents::ofImage("image/bmp", bmp));
+    ASSERT_EQ(desk.rowCount(), 1);
+    const ClipboardItem stored = desk.rows().first();
+    QImage read(*stored.imagePath, "PNG");
+    EXPECT_EQ(read.size(), QSize(5, 5));
+
+    desk.copyElsewhere(contents({{"image/png", "not a picture"}, {"UTF8_STRING", "the caption"}}));
+    EXPECT_EQ(desk.rows().first().textContent, "the caption");
+    desk.copyElsewhere(contents({{"image/png", "not a picture either"}}));
+    EXPECT_EQ(desk.rowCount(), 2) << "no caption: nothing";
+}
+
+TEST_F(ClipboardCaptureTest, SkippedChangesAreUsedUpAndNeverRetried)
+{
+    desk.make();
+    struct Case {
+        const char* label;
+        std::function<void()> arrange;
+        ClipboardContents change;
+    };
+    ClipboardContents secret = ClipboardContents::ofText("hunter2");
+    secret.add(ClipboardContents::passwordManagerHint, "secret");
+    ClipboardContents transient = ClipboardContents::ofText("one-time code");
+    transient.add("org.nspasteboard.TransientType", {});
+    const Case cases[] = {
+        {"password manager hint", [] {}, secret},
+        {"marker type", [] {}, transient},
+        {"spaces only", [] {}, ClipboardContents::ofText("   \n ")},
+        {"built-in keyword",
+         [&] {
+             desk.h.launcher->setFrontmost(RunningApplication{"org.keepassxc.KeePassXC", "KeePassXC", 0});
+         },
+         ClipboardContents::ofText("from the vault")},
+        {"another module's own write", [&] { desk.h.coordinator->clipboardCaptureGate().suppressNextChange(); },
+         ClipboardContents::ofText("restored by snippets")},
+        {"a hung owner", [&] { desk.h.clipboard->failReads(ClipboardReadError::timedOut); },
+         ClipboardContents::ofText("never read")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.arrange();
+        desk.copyElsewhere(c.change);
+        EXPECT_EQ(desk.rowCount(), 0);
+        EXPECT_EQ(desk.runtime().lastObservedChangeCount(), desk.h.clipboard->changeCount());
+        desk.h.launcher->setFrontmost(std::nullopt);
+        desk.h.clipboard->failReads(std::nullopt);
+        desk.pollAndSettle();
+        EXPECT_EQ(desk.rowCount(), 0) << "the same change is not tried again";
+    }
+    EXPECT_FALSE(desk.h.coordinator->clipboardCaptureGate().isSuppressing());
+    desk.copyElsewhere(ClipboardContents::ofText("the next real copy"));
+    EXPECT_EQ(desk.rowCount(), 1);
+}
+
+TEST_F(ClipboardCaptureTest, TheHistoryIsPrunedToItsLimitOnEachCopy)
+{
+    desk.h.writeSettings([](AppSettings& s) { s.clipboardMaxItems = 50; });
+    desk.make();
+    desk.insertText("pinned and old", 9000, true);
+    for (int i = 0; i < 50; ++i)
+        desk.insertText(QStringLiteral("old %1").arg(i), 5000 - i);
+    desk.copyElsewhere(ClipboardContents::ofText("newest"));
+    EXPECT_EQ(desk.rowCount(), 50);
+    const auto rows = desk.rows();
+    EXPECT_EQ(rows.first().textContent, "pinned and old");
+    EXPECT_EQ(rows.at(1).textContent, "newest");
+    EXPECT_EQ(rows.last().textContent, "old 2") << "the two oldest unpinned rows went";
+}
+
+TEST_F(ClipboardCaptureTest, NothingIsRecordedOnceStoppedOrWithoutADatabase)
+{
+    desk.make();
+    desk.h.clipboard->setContents(ClipboardContents::ofText("read while stopping"));
+    desk.runtime().pollPasteboardIfChanged();
+    desk.h.coordinator->setModuleEnabled(false, ModuleID::clipboard);
+    EXPECT_FALSE(desk.runtime().isPolling());
+    QCoreApplication::processEvents();
+    desk.runtime().recorder().waitForDone();
+    EXPECT_EQ(desk.rowCount(), 0);
+
+    ClipboardDesk bare;
+    bare.h.make();
+    bare.h.coordinator->startEnabledModules();
+    bare.copyElsewhere(ClipboardContents::ofText("no database"));
+    EXPECT_TRUE(bare.store().items().isEmpty());
+}
+
+TEST(ClipboardImageBlobFile, TheFileIsNamedByTheHashOfItsPngBytesAndWrittenOnce)
+{
+    qm::test::TempDataHome home;
+    const QString folder = home.path("nested/clipboard_blobs");
+    const QByteArray png = pngOf(Qt::yellow);
+    const auto blob = ClipboardImageBlob::persist("image/png", png, folder);
+    ASSERT_TRUE(blob);
+    EXPECT_EQ(blob->png, png);
+    EXPECT_EQ(QFileInfo(blob->path).fileName().size(), 64 + 4);
+    QFile file(blob->path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+    file.write("tail");
+    file.close();
+    ASSERT_TRUE(ClipboardImageBlob::persist("image/png", png, folder));
+    QFile again(blob->path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(again.readAll().endsWith("tail")) << "an existing file is not rewritten";
+
+    QFile blocker(home.path("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(ClipboardImageBlob::persist("image/png", png, home.path("blocked/clipboard_blobs")));
+    EXPECT_FALSE(ClipboardImageBlob::persist("image/png", QByteArray(), folder));
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#pragma once
+
+// The clipboard module on the in-memory desktop, with a real history database in the
+// test's data folder (its images in "clipboard_blobs" beside it).
+
+#include "app/coordinator/CoordinatorHarness.hpp"
+
+#include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/Clipboard/ClipboardStore.hpp"
+#include "core/Storage/ClipboardDB.hpp"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <ostream>
+
+// gtest prints QStrings and QStringLists readably.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* out)
+{
+    *out << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
+}
+QT_END_NAMESPACE
+
+namespace qm::test {
+
+struct ClipboardDesk {
+    CoordinatorHarness h;
+    ClipboardDB* db = nullptr;
+
+    QString blobFolder() const { return QDir(h.base).filePath(QStringLiteral("clipboard_blobs")); }
+    QString databasePath() const { return QDir(h.base).filePath(QStringLiteral("clipboard.sqlite3")); }
+
+    // The coordinator with its database; the module started unless told otherwise.
+    AppCoordinator& make(bool start = true)
+    {
+        AppCoordinator& c = h.make();
+        QDir().mkpath(h.base);
+        auto opened = ClipboardDB::open(databasePath(), false, blobFolder());
+        if (opened) {
+            db = opened.value().get();
+            c.attachClipboardDatabase(std::move(opened).value());
+        }
+        if (start)
+            c.startEnabledModules();
+        return c;
+    }
+
+    ClipboardModuleRuntime& runtime()
+    {
+        return dynamic_cast<ClipboardModuleRuntime&>(h.coordinator->runtime(ModuleID::clipboard));
+    }
+    ClipboardStore& store() { return runtime().store(); }
+    SoftWarningToastManager& toast() { return h.coordinator->toastManager(); }
+
+    // A row put straight into the database, `secondsAgo` old; the store reads it as it
+    // reads every write of the program.
+    ClipboardItem insert(ClipboardDB::NewItem item, int secondsAgo = 0)
+    {
+        item.createdAt = QDateTime::currentDateTimeUtc().addSecs(-secondsAgo);
+        auto stored = db->insert(item);
+        store().reload();
+        return stored ? stored.value() : ClipboardItem{};
+    }
+    ClipboardItem insertText(const QString& text, int secondsAgo = 0, bool pinned = false)
+    {
+        ClipboardDB::NewItem item;
+        item.text = text;
+        item.isPinned = pinned;
+        return insert(item, secondsAgo);
+    }
+
+    // Another application copies; the poll sees it and the recording finishes.
+    void copyElsewhere(ClipboardContents contents)
+    {
+        h.clipboard->setContents(std::move(contents));
+        pollAndSettle();
+    }
+    void pollAndSettle()
+    {
+        const int readsBefore = h.clipboard->readCount();
+        runtime().pollPasteboardIfChanged();
+        if (h.clipboard->readCount() > readsBefore) {
+            // The fake answers on the next turn of the event loop, the recorder on its thread.
+            QCoreApplication::processEvents();
+            runtime().recorder().waitForDone();
+            QCoreApplication::processEvents();
+        }
+    }
+    std::int64_t rowCount() { return db->count().value(); }
+    QList<ClipboardItem> rows() { return db->fetchAll(1000, 0, true).value(); }
+};
+
+inline QByteArray pngOf(QColor colour, QSize size = QSize(6, 4))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace qm::test

@@ -1,0 +1,363 @@
+// The history panel's content, its rows and preview, on the offscreen platform.
+
+#include "ClipboardDesk.hpp"
+
+#include "app/Modules/Clipboard/ClipboardFilterChip.hpp"
+#include "app/Modules/Clipboard/ClipboardHistoryModel.hpp"
+#include "app/Modules/Clipboard/ClipboardItemRow.hpp"
+#include "app/Modules/Clipboard/ClipboardItemRowDelegate.hpp"
+#include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
+#include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
+#include "app/Modules/Clipboard/HexColor.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qm;
+using qm::test::ClipboardDesk;
+using qm::test::pngOf;
+using qm::test::waitUntil;
+
+namespace {
+
+struct Pasted {
+    QUuid id;
+    bool plainText;
+    bool operator==(const Pasted&) const = default;
+};
+
+class ClipboardPanelTest : public ::testing::Test {
+protected:
+    // The content over the store, shown, with the given rows (newest first).
+    ClipboardPopoverView& open(const QStringList& texts)
+    {
+        desk.make();
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            ids << desk.insertText(texts[i], static_cast<int>(i) * 10).id;
+        desk.store().reload();
+        view = std::make_unique<ClipboardPopoverView>(
+            desk.store(), desk.runtime().images(), desk.h.coordinator->localization(),
+            [this](const ClipboardItem& item, bool plain) {
+                pasted << Pasted{item.id, plain};
+            },
+            [this] { ++dismissed; });
+        view->show();
+        return *view;
+    }
+    bool key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        return QApplication::sendEvent(view->searchField(), &press) && press.isAccepted();
+    }
+    std::optional<QUuid> selected()
+    {
+        return desk.store().selectedItem() ? std::optional(desk.store().selectedItem()->id) : std::nullopt;
+    }
+
+    ClipboardDesk desk;
+    std::unique_ptr<ClipboardPopoverView> view;
+    QList<QUuid> ids;
+    QList<Pasted> pasted;
+    int dismissed = 0;
+};
+
+TEST_F(ClipboardPanelTest, ArrowsWrapFromTheSelectionAndReturnPastesIt)
+{
+    open({"one", "two", "three"});
+    EXPECT_EQ(selected(), ids[0]) << "the first row, without a choice made";
+    key(Qt::Key_Down);
+    EXPECT_EQ(selected(), ids[1]);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(selected(), ids[2]) << "up from the first wraps to the last";
+    key(Qt::Key_Down);
+    EXPECT_EQ(selected(), ids[0]) << "down from the last wraps to the first";
+    key(Qt::Key_Return);
+    key(Qt::Key_Enter, Qt::ShiftModifier);
+    EXPECT_EQ(pasted, (QList<Pasted>{{ids[0], false}, {ids[0], true}}));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(ClipboardPanelTest, WithOneRowArrowsKeepItAndWithNoneReturnIsNotTaken)
+{
+    open({"only"});
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    EXPECT_EQ(selected(), ids[0]);
+    view->searchField()->setText("no such text");
+    EXPECT_TRUE(view->showsEmptyState());
+    EXPECT_EQ(view->footerCount(), "0 items");
+    EXPECT_TRUE(key(Qt::Key_Down)) << "arrows are taken with an empty list too";
+    EXPECT_FALSE(key(Qt::Key_Return));
+    EXPECT_TRUE(pasted.isEmpty());
+}
+
+TEST_F(ClipboardPanelTest, EachEditSearchesAndTheClearButtonEmptiesTheField)
+{
+    ClipboardPopoverView& v = open({"apple", "banana", "avocado"});
+    EXPECT_TRUE(v.clearButton()->isHidden());
+    EXPECT_EQ(v.footerCount(), "3 items");
+    v.searchField()->setText("a");
+    v.searchField()->setText("av");
+    EXPECT_EQ(desk.store().items().size(), 1);
+    EXPECT_EQ(v.footerCount(), "1 items");
+    EXPECT_FALSE(v.clearButton()->isHidden());
+    v.clearButton()->click();
+    EXPECT_EQ(v.searchField()->text(), QString());
+    EXPECT_EQ(desk.store().items().size(), 3);
+    EXPECT_TRUE(v.clearButton()->isHidden());
+}
+
+TEST_F(ClipboardPanelTest, AChipSelectsItsFirstRowEvenWhenChosenAgainAndTheFooterCountsFilteredRows)
+{
+    ClipboardPopoverView& v = open({"text one"});
+    ClipboardDB::NewItem colour;
+    colour.kind = ClipboardItemKind::color;
+    colour.colorHex = colour.text = QStringLiteral("#112233");
+    const QUuid first = desk.insert(colour, 1).id;
+    colour.colorHex = colour.text = QStringLiteral("#445566");
+    const QUuid second = desk.insert(colour, 2).id;
+    desk.store().reload();
+    ASSERT_EQ(v.chips().size(), 6);
+    QStringList titles;
+    for (ClipboardFilterChip* chip : v.chips())
+        titles << chip->text();
+    EXPECT_EQ(titles, (QStringList{"All", "Text", "Images", "Files", "Colors", "Pinned"}));
+    ClipboardFilterChip* colours = v.chips().at(4);
+    colours->click();
+    EXPECT_TRUE(colours->isSelected());
+    EXPECT_EQ(v.footerCount(), "2 items");
+    EXPECT_EQ(selected(), first);
+    desk.store().setSelectedItemID(second);
+    colours->click();
+    EXPECT_EQ(selected(), first);
+    v.chips().at(5)->click();
+    EXPECT_TRUE(v.showsEmptyState());
+    EXPECT_EQ(desk.store().selectedItemID(), first) << "no row for the filter: the selection stays";
+}
+
+TEST_F(ClipboardPanelTest, ClicksSelectDoubleClicksPasteAndThePinButtonPins)
+{
+    ClipboardPopoverView& v = open({"one", "two"});
+    v.resize(ClipboardPopoverView::contentSize);
+    QListView* list = v.list();
+    ASSERT_TRUE(waitUntil([&] { return list->visualRect(v.model()->index(1)).height() > 0; }));
+    const QRect second = list->visualRect(v.model()->index(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center() - QPoint(60, 0));
+    EXPECT_EQ(selected(), ids[1]);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(v.model()->index(0)).center());
+    EXPECT_EQ(pasted.last(), (Pasted{ids[0], false})) << "the double-clicked row, whatever is selected";
+    const QRect pin = ClipboardItemRowDelegate::pinButtonRect(second, Qt::LeftToRight);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, pin.center());
+    EXPECT_TRUE(desk.store().items().first().isPinned);
+    EXPECT_EQ(desk.store().items().first().id, ids[1]);
+}
+
+TEST(ClipboardRowTexts, TitlesAndSubtitlesOfEachKind)
+{
+    ClipboardItem text;
+    text.kind = ClipboardItemKind::text;
+    text.textContent = QStringLiteral("  first line\nsecond line \n");
+    EXPECT_EQ(ClipboardItemRow::title(text), "first line second line");
+    EXPECT_EQ(ClipboardItemRow::subtitle(text), "26 chars") << "every character of the untrimmed text";
+    text.textContent = QStringLiteral("e\u0301\U0001F1EB\U0001F1F7");
+    EXPECT_EQ(ClipboardItemRow::subtitle(text), "2 chars") << "user-perceived characters";
+    text.textContent.reset();
+    EXPECT_EQ(ClipboardItemRow::subtitle(text), "0 chars");
+    text.textContent = QString(1 << 20, u'x');
+    EXPECT_EQ(ClipboardItemRow::title(text).size(), ClipboardItemRow::titleScanLength) << "only a row's worth";
+
+    ClipboardItem files;
+    files.kind = ClipboardItemKind::files;
+    EXPECT_EQ(ClipboardItemRow::title(files), "Files");
+    EXPECT_EQ(ClipboardItemRow::subtitle(files), "0 item(s)");
+    files.fileURLs = {QUrl::fromLocalFile("/a/report.pdf"), QUrl::fromLocalFile("/b"), QUrl::fromLocalFile("/c/")};
+    EXPECT_EQ(ClipboardItemRow::title(files), "report.pdf +2");
+    EXPECT_EQ(ClipboardItemRow::subtitle(files), "3 item(s)");
+
+    ClipboardItem colour;
+    colour.kind = ClipboardItemKind::color;
+    EXPECT_EQ(ClipboardItemRow::title(colour), "#000000");
+    EXPECT_EQ(ClipboardItemRow::subtitle(colour), "Color Swatch");
+    ClipboardItem image;
+    image.kind = ClipboardItemKind::image;
+    EXPECT_EQ(ClipboardItemRow::title(image), "Image Capture");
+    EXPECT_EQ(ClipboardItemRow::subtitle(image), "PNG Image");
+
+    const std::pair<const char*, const char*> sources[] = {
+        {"org.gnome.Terminal", "Terminal"}, {"firefox", "firefox"}, {"org.example.", ""}};
+    for (const auto& [id, label] : sources)
+        EXPECT_EQ(ClipboardItemRow::sourceLabel(QString::fromLatin1(id)), QString::fromLatin1(label));
+}
+
+TEST(ClipboardHexColour, SixOrEightDigitsAfterTheHashesAndNothingElse)
+{
+    const std::pair<const char*, std::optional<QColor>> cases[] = {
+        {" #FF8000 \n", QColor(255, 128, 0)},
+        {"ff8000", QColor(255, 128, 0)},
+        {"##ff8000", QColor(255, 128, 0)},
+        {"#FF000080", QColor(255, 0, 0, 128)},
+        {"#FFF", std::nullopt},
+        {"#FF8000F", std::nullopt},
+        {"#GG8000", std::nullopt},
+        {"0xFF80", std::nullopt},
+        {"#FF 800", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, colour] : cases)
+        EXPECT_EQ(qColorFromHex(QString::fromLatin1(text)), colour) << text;
+}
+
+class ClipboardPreviewTest : public ::testing::Test {
+protected:
+    ClipboardPreviewPane& pane()
+    {
+        if (!pane_) {
+            desk.make();
+            pane_ = std::make_unique<ClipboardPreviewPane>(desk.store(), desk.runtime().images(),
+                                                           [this](const ClipboardItem& i, bool plain) {
+                                                               pasted << Pasted{i.id, plain};
+                                                           });
+            pane_->resize(360, 360);
+            pane_->show();
+        }
+        return *pane_;
+    }
+    static ClipboardItem colour(std::optional<QString> hex, std::optional<QString> text)
+    {
+        ClipboardItem item;
+        item.id = QUuid::createUuid();
+        item.kind = ClipboardItemKind::color;
+        item.colorHex = std::move(hex);
+        item.textContent = std::move(text);
+        item.createdAt = QDateTime::currentDateTimeUtc();
+        return item;
+    }
+    ClipboardDesk desk;
+    std::unique_ptr<ClipboardPreviewPane> pane_;
+    QList<Pasted> pasted;
+};
+
+TEST_F(ClipboardPreviewTest, ColoursShowTheirSwatchHexAndRgbOnlyWhenTheyRead)
+{
+    struct Case {
+        ClipboardItem item;
+        QString hex;
+        QString rgb;
+    };
+    const Case cases[] = {
+        {colour(std::nullopt, "#FF0000"), "#FF0000", "rgb(255, 0, 0)"},
+        {colour(std::nullopt, std::nullopt), "#C8A97E", "rgb(200, 169, 126)"},
+        {colour("#FF000080", std::nullopt), "#FF000080", "rgb(255, 0, 0)"},
+        {colour("#FFF", std::nullopt), "", ""},
+    };
+    for (const Case& c : cases) {
+        pane().setItem(c.item);
+        EXPECT_EQ(pane().kindBadgeText(), "Color");
+        EXPECT_EQ(pane().hexText(), c.hex);
+        EXPECT_EQ(pane().rgbText(), c.rgb);
+    }
+    EXPECT_EQ(ClipboardPreviewPane::rgbLine(QColor::fromRgbF(0.5, 0.25, 0.998)), "rgb(128, 64, 254)")
+        << "halves round away from zero";
+}
+
+TEST_F(ClipboardPreviewTest, HeaderActionsAndTheAbsentImage)
+{
+    ClipboardItem text = colour(std::nullopt, std::nullopt);
+    text.kind = ClipboardItemKind::text;
+    text.textContent = QStringLiteral("line one\nline two");
+    text.sourceAppBundleID = QStringLiteral("org.gnome.TextEditor");
+    text.createdAt = QDateTime::currentDateTimeUtc().addSecs(-125);
+    pane().setItem(text);
+    EXPECT_EQ(pane().kindBadgeText(), "Text");
+    EXPECT_EQ(pane().sourceText(), "TextEditor");
+    EXPECT_EQ(pane().ageText(), "2 min. ago");
+    ASSERT_NE(pane().textView(), nullptr);
+    EXPECT_EQ(pane().textView()->toPlainText(), "line one\nline two");
+    ClipboardItem big = text;
+    big.id = QUuid::createUuid();
+    QString whole;
+    for (int i = 0; i < 20000; ++i)
+        whole += QStringLiteral("line %1 \U0001F600\n").arg(i);
+    big.textContent = whole;
+    pane().setItem(big);
+    EXPECT_LT(pane().textView()->toPlainText().size(), whole.size()) << "shown a piece at a time";
+    EXPECT_TRUE(waitUntil([&] { return pane().textView()->toPlainText() == whole; })) << "and then whole";
+    pane().setItem(text);
+    EXPECT_EQ(pane().pinButton()->text(), "Pin");
+    pane().plainTextButton()->click();
+    pane().pasteButton()->click();
+    EXPECT_EQ(pasted, (QList<Pasted>{{text.id, true}, {text.id, false}}));
+
+    ClipboardItem missing = text;
+    missing.id = QUuid::createUuid();
+    missing.kind = ClipboardItemKind::image;
+    missing.imagePath = desk.h.home.path("gone.png");
+    missing.sourceAppBundleID.reset();
+    missing.isPinned = true;
+    pane().setItem(missing);
+    EXPECT_TRUE(pane().showsImageUnavailable());
+    EXPECT_EQ(pane().sourceText(), QString());
+    EXPECT_EQ(pane().pinButton()->text(), "Unpin");
+    pane().setItem(std::nullopt);
+    EXPECT_TRUE(pane().showsNoSelection());
+}
+
+TEST_F(ClipboardPreviewTest, AnImageShowsItsSizeAndALoadedPicture)
+{
+    const QString path = desk.h.home.path("picture.png");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pngOf(Qt::blue, QSize(64, 32)));
+    file.close();
+    ClipboardItem image = colour(std::nullopt, std::nullopt);
+    image.kind = ClipboardItemKind::image;
+    image.imagePath = path;
+    pane().setItem(image);
+    EXPECT_EQ(pane().imageSizeText(), "64 × 32 px");
+    EXPECT_FALSE(pane().showsImageUnavailable());
+    EXPECT_TRUE(waitUntil([&] {
+        pane().grab();
+        return pane().showsLoadedImage();
+    })) << "read beside the UI thread, then drawn";
+
+    QFile broken(desk.h.home.path("broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(pngOf(Qt::red).left(40)); // a header, then nothing
+    broken.close();
+    image.id = QUuid::createUuid();
+    image.imagePath = broken.fileName();
+    pane().setItem(image);
+    ASSERT_TRUE(waitUntil([&] {
+        pane().grab();
+        return pane().showsImageUnavailable();
+    })) << "the unavailable state once the file gives no picture";
+}
+
+TEST(ClipboardRelativeAge, AbbreviatedUnitsAgo)
+{
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "0 sec. ago"},
+        {59, "59 sec. ago"},
+        {60, "1 min. ago"},
+        {3599, "59 min. ago"},
+        {3600, "1 hr. ago"},
+        {86400, "1 day ago"},
+        {2 * 86400, "2 days ago"},
+        {14 * 86400, "2 wk. ago"},
+        {45 * 86400, "1 mo. ago"},
+        {800 * 86400, "2 yr. ago"},
+        {-30, "now"},
+    };
+    for (const auto& [ago, text] : cases)
+        EXPECT_EQ(ClipboardPreviewPane::relativeAge(now.addSecs(-ago), now), QString::fromUtf8(text)) << ago;
+}
+
+} // namespace

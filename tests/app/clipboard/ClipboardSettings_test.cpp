@@ -1,0 +1,121 @@
+// The module's settings page over its store.
+
+#include "ClipboardDesk.hpp"
+
+#include "app/Modules/Clipboard/ClipboardSettingsView.hpp"
+#include "app/Modules/Clipboard/HistoryLimitPicker.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qm;
+using qm::test::ClipboardDesk;
+
+namespace {
+
+class ClipboardSettingsTest : public ::testing::Test {
+protected:
+    ClipboardSettingsView& page()
+    {
+        if (!page_) {
+            if (!desk.h.coordinator)
+                desk.make();
+            page_ = std::make_unique<ClipboardSettingsView>(desk.store(), *desk.h.dialogs);
+            page_->show();
+        }
+        return *page_;
+    }
+    ClipboardDesk desk;
+    std::unique_ptr<ClipboardSettingsView> page_;
+};
+
+TEST_F(ClipboardSettingsTest, TheLimitPickerShowsNoChoiceForAValueOutsideItsOptions)
+{
+    desk.h.writeSettings([](AppSettings& s) { s.clipboardMaxItems = 20; });
+    HistoryLimitPicker* picker = page().limitPicker();
+    EXPECT_EQ(desk.store().historyLimit(), 50);
+    EXPECT_FALSE(picker->shownChoice());
+    EXPECT_EQ(picker->text(), QString());
+    QStringList entries;
+    for (QAction* action : picker->menu()->actions())
+        entries << action->text();
+    EXPECT_EQ(entries, (QStringList{"100 items", "250 items", "500 items", "1000 items", "2000 items"}));
+    picker->menu()->actions().at(3)->trigger();
+    EXPECT_EQ(desk.store().historyLimit(), 1000);
+    EXPECT_EQ(picker->shownChoice(), 1000);
+    EXPECT_EQ(picker->text(), "1000 items");
+    EXPECT_EQ(desk.h.settingsOnDisk().clipboardMaxItems, 1000);
+}
+
+TEST_F(ClipboardSettingsTest, ClearButtonsAndTheStoredCount)
+{
+    desk.make();
+    for (int i = 0; i < 3; ++i)
+        desk.insertText(QStringLiteral("pinned %1").arg(i), i, true);
+    desk.insertText("loose a");
+    desk.insertText("loose b");
+    desk.store().reload();
+    EXPECT_EQ(page().storedCountText(), "5 stored");
+    page().clearUnpinnedButton()->click();
+    EXPECT_EQ(page().storedCountText(), "3 stored");
+    page().clearAllButton()->click();
+    EXPECT_EQ(page().storedCountText(), "0 stored");
+}
+
+TEST_F(ClipboardSettingsTest, AddTrimsRefusesCaseDuplicatesAndAlwaysEmptiesTheField)
+{
+    EXPECT_EQ(page().listedApps(), AppSettings::defaultClipboardExcludedApps());
+    EXPECT_FALSE(page().addButton()->isEnabled());
+    page().entryField()->setText("  \n ");
+    EXPECT_FALSE(page().addButton()->isEnabled());
+    page().entryField()->setText("  org.example.Vault ");
+    QTest::keyClick(page().entryField(), Qt::Key_Return);
+    EXPECT_FALSE(page().listedApps().contains("org.example.Vault")) << "Return does not add";
+    page().addButton()->click();
+    EXPECT_EQ(page().listedApps().last(), "org.example.Vault");
+    EXPECT_EQ(page().entryField()->text(), QString());
+    page().entryField()->setText("ORG.EXAMPLE.VAULT");
+    page().addButton()->click();
+    EXPECT_EQ(page().listedApps().count(), AppSettings::defaultClipboardExcludedApps().count() + 1);
+    EXPECT_EQ(page().entryField()->text(), QString());
+
+    while (!page().removeButtons().isEmpty())
+        page().removeButtons().first()->click();
+    EXPECT_TRUE(page().listedApps().isEmpty());
+    EXPECT_FALSE(page().showsExclusionList());
+    EXPECT_TRUE(desk.h.settingsOnDisk().clipboardExcludedApps.isEmpty());
+    EXPECT_FALSE(page().privacyText().contains("Keychain")) << "says what holds on Linux";
+}
+
+TEST_F(ClipboardSettingsTest, ChooseAppAddsTheDesktopEntryIdOrTheFilesName)
+{
+    page();
+    const QString applications = desk.h.home.path("xdg_data_home/applications");
+    QDir().mkpath(applications + "/kde");
+    const struct {
+        QString chosen;
+        QString added;
+    } cases[] = {
+        {applications + "/org.example.Vault.desktop", "org.example.Vault"},
+        {applications + "/kde/org.kde.kwalletmanager5.desktop", "kde-org.kde.kwalletmanager5"},
+        {desk.h.home.path("elsewhere/vault.desktop"), "vault"},
+        {desk.h.home.path("bin/secret-tool.sh"), "secret-tool"},
+    };
+    for (const auto& c : cases) {
+        desk.h.dialogs->openAnswers.push_back(c.chosen);
+        page().chooseAppButton()->click();
+        EXPECT_EQ(page().listedApps().last(), c.added) << c.chosen.toStdString();
+    }
+    ASSERT_FALSE(desk.h.dialogs->openRequests.isEmpty());
+    EXPECT_TRUE(desk.h.dialogs->openRequests.first().places.contains(applications));
+    const qsizetype before = page().listedApps().size();
+    page().entryField()->setText("typed");
+    page().chooseAppButton()->click(); // cancelled
+    EXPECT_EQ(page().listedApps().size(), before);
+    EXPECT_EQ(page().entryField()->text(), "typed") << "the field is not touched";
+}
+
+} // namespace

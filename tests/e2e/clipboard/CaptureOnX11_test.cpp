@@ -1,0 +1,94 @@
+// Copies made by other X clients (xclip, a password manager's owner, a window of an excluded
+// application) recorded, or not, in the history database as another program reads it.
+
+#include "core/Storage/AppSettings.hpp"
+
+#include <QCryptographicHash>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "ClipboardDesktop.hpp"
+
+// Xlib last: its macros clash with Qt names.
+#include "e2e/ClipboardTestClients.hpp"
+#include "e2e/X11TestClient.hpp"
+
+namespace qm::e2e {
+namespace {
+
+TEST(ClipboardCaptureOnX11, EachKindOfCopyIsOneRowOfItsKind)
+{
+    ASSERT_TRUE(xclipCopy("on the clipboard before the start"));
+    ClipboardDesktop desk;
+    desk.start();
+    const QByteArray png = clipSourcePng();
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        QString type;
+        qsizetype rows;
+        QString newest;                   // the newest row as sqlite3 prints it
+        const char* clipSource = nullptr; // copied by a clip source of this mode instead of xclip
+    };
+    const QString blob =
+        QDir(desk.blobFolder())
+            .filePath(QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex()) + ".png");
+    const Case cases[] = {
+        {"text", "plain words", {}, 1, "text|plain words|||"},
+        {"image", png, "image/png", 2, "image|||" + blob + "|"},
+        {"files", "file:///tmp/report.pdf\r\n", "text/uri-list", 3, R"(files||||["file:\/\/\/tmp\/report.pdf"])"},
+        {"colour", "#abc ", {}, 4, "color|#AABBCC|#AABBCC||"},
+        {"image with a caption", {}, {}, 4, "image|||" + blob + "|", "image-text"},
+        {"spaces only", "   ", {}, 4, "image|||" + blob + "|"},
+        {"the same image again", png, "image/png", 4, "image|||" + blob + "|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto count = desk.coordinator->platform().clipboard->changeCount();
+        std::optional<ClipSource> source;
+        if (c.clipSource) {
+            source.emplace(QString::fromLatin1(c.clipSource));
+            ASSERT_TRUE(source->isReady());
+        } else {
+            ASSERT_TRUE(xclipCopy(c.bytes, c.type));
+        }
+        // Seen by the poll, read, recorded.
+        ASSERT_TRUE(waitUntil([&] { return desk.runtime().lastObservedChangeCount() > count; }));
+        desk.runtime().recorder().waitForDone();
+        EXPECT_TRUE(desk.rowCountBecomes(c.rows)) << desk.rowsOnDisk().join(u'\n').toStdString();
+        EXPECT_TRUE(waitUntil([&] { return desk.rowsOnDisk().value(0) == c.newest; }))
+            << desk.rowsOnDisk().value(0).toStdString();
+    }
+    EXPECT_EQ(QDir(desk.blobFolder()).entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(desk.rowsOnDisk().join(u'\n').contains("before the start"));
+}
+
+TEST(ClipboardCaptureOnX11, PasswordManagersAndTheirSecretsAreNeverRecorded)
+{
+    ClipboardDesktop desk;
+    desk.start();
+    {
+        ClipSource secret(QStringLiteral("secret"));
+        ASSERT_TRUE(secret.isReady());
+        ASSERT_TRUE(waitUntil([&] {
+            return desk.runtime().lastObservedChangeCount() == desk.coordinator->platform().clipboard->changeCount();
+        }));
+    }
+    OtherClient x;
+    QTemporaryDir dir;
+    StartedApplication vault(QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--target-window"), QStringLiteral("KeePassXC"), dir.filePath("v")});
+    const auto window = vault.waitForWindow(x);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == window; }));
+    ASSERT_TRUE(xclipCopy("copied while the vault is in front"));
+    ASSERT_TRUE(waitUntil([&] {
+        return desk.runtime().lastObservedChangeCount() == desk.coordinator->platform().clipboard->changeCount();
+    }));
+    desk.runtime().recorder().waitForDone();
+    EXPECT_TRUE(desk.rowsOnDisk().isEmpty()) << desk.rowsOnDisk().join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace qm::e2e

@@ -1,0 +1,21 @@
+#include <QApplication>
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "e2e/ClipboardTestClients.hpp"
+
+// Runs on the private test desktop (scripts/with-test-desktop.sh), on Qt's xcb platform.
+// Started with "--clip-source" or "--target-window" it is instead one of the small
+// clients of the clipboard tests.
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "--clip-source") == 0) {
+        return qm::e2e::runClipSource(argv[2]);
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "--target-window") == 0) {
+        return qm::e2e::runTargetWindow(argc, argv, argv[2], argv[3]);
+    }
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

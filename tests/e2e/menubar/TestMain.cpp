@@ -1,0 +1,16 @@
+#include <QApplication>
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "ForeignTrayIcon.hpp"
+
+// Runs on the private test desktop (scripts/with-test-desktop.sh), on Qt's xcb platform.
+// Started with "--tray-icon NAME" it is instead another application's tray icon.
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "--tray-icon") == 0)
+        return qm::e2e::runForeignTrayIcon(argv[2]);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

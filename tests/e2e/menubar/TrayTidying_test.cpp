@@ -1,0 +1,171 @@
+// Tray tidying in the real program under tint2: another application's icon docked
+// beyond our separator is hidden by a collapse (ours are not) and shown by an expand;
+// a crash while collapsed is undone by the next start; starting collapsed hides it as
+// soon as our icons are in the tray.
+
+#include "core/Storage/AppSettings.hpp"
+#include "core/Storage/PortableStorage.hpp"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "e2e/QuillmoorProgram.hpp"
+#include "e2e/X11TestClient.hpp"
+
+#include <csignal>
+
+using namespace qm;
+using namespace qm::e2e;
+
+namespace {
+
+// The foreign icon: its own process, ended by pid.
+class ForeignIcon {
+public:
+    explicit ForeignIcon(const QString& name) : name_(name)
+    {
+        process_.setProgram(QCoreApplication::applicationFilePath());
+        process_.setArguments({QStringLiteral("--tray-icon"), name});
+        process_.start();
+        process_.waitForStarted(5000);
+    }
+    ~ForeignIcon()
+    {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+
+    // Its window, once the tray has embedded it.
+    std::optional<Window> window(const OtherClient& x) const
+    {
+        std::optional<Window> found;
+        std::function<void(Window, Window)> walk = [&](Window parent, Window root) {
+            Window r = 0, up = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (found || !XQueryTree(x.display(), parent, &r, &up, &children, &count))
+                return;
+            for (unsigned i = 0; i < count && !found; ++i) {
+                char* name = nullptr;
+                if (parent != root && XFetchName(x.display(), children[i], &name) && name) {
+                    if (QString::fromLocal8Bit(name) == name_)
+                        found = children[i];
+                    XFree(name);
+                }
+                walk(children[i], root);
+            }
+            if (children)
+                XFree(children);
+        };
+        walk(x.root(), x.root());
+        return found;
+    }
+
+private:
+    QString name_;
+    QProcess process_;
+};
+
+class TrayTidying : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    OtherClient x;
+
+    QString home() const { return dir.path(); }
+    QString record() const { return home() + QStringLiteral("/runtime/quillmoor/hidden-tray-icons-") + display(); }
+    static QString display()
+    {
+        QString name = qEnvironmentVariable("DISPLAY");
+        for (QChar& c : name)
+            if (!c.isLetterOrNumber() && c != QLatin1Char('.'))
+                c = QLatin1Char('_');
+        return name + QStringLiteral(".json");
+    }
+    void setSettings(const std::function<void(AppSettings&)>& change)
+    {
+        PortableStorage storage(home() + QStringLiteral("/data/Quillmoor"));
+        AppSettings settings = storage.loadAppSettings();
+        change(settings);
+        ASSERT_FALSE(storage.saveAppSettings(settings));
+    }
+    // Our icons (the shell's, the chevron and the separator at least), all in the tray
+    // and all shown.
+    bool ourIconsShown(const Program& program) const
+    {
+        const std::vector<Window> icons = program.trayIcons(x);
+        return icons.size() >= 3 && std::all_of(icons.begin(), icons.end(), [&](Window w) { return x.isViewable(w); });
+    }
+    static void toggle()
+    {
+        // The module's default shortcut, ⌃⌥M.
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+m")});
+    }
+};
+
+TEST_F(TrayTidying, ACollapseHidesTheForeignIconBeyondTheSeparatorAndAnExpandShowsIt)
+{
+    ASSERT_TRUE(dir.isValid());
+    Program program(home());
+    ASSERT_TRUE(waitFor([&] { return ourIconsShown(program); })) << "the shell's icon, chevron and separator";
+    // Sorted by name after our unnamed icons: beyond the separator, away from the chevron.
+    ForeignIcon foreign(QStringLiteral("zz-foreign"));
+    std::optional<Window> icon;
+    ASSERT_TRUE(waitFor([&] { return (icon = foreign.window(x)) && x.isViewable(*icon); }));
+    const std::vector<Window> ours = program.trayIcons(x);
+    ASSERT_LT(x.rootGeometry(ours.back()).x(), x.rootGeometry(*icon).x());
+
+    toggle();
+    EXPECT_TRUE(waitFor([&] { return !x.isViewable(*icon); })) << "collapse hides it";
+    EXPECT_TRUE(ourIconsShown(program)) << "ours are never hidden";
+    EXPECT_TRUE(QFileInfo::exists(record())) << "recorded while hidden";
+
+    toggle();
+    EXPECT_TRUE(waitFor([&] { return x.isViewable(*icon); })) << "expand shows it";
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(record()); })) << "and forgets the record";
+    EXPECT_EQ(program.terminate(), 0);
+}
+
+TEST_F(TrayTidying, ACrashWhileCollapsedIsUndoneAtTheNextStart)
+{
+    ASSERT_TRUE(dir.isValid());
+    ForeignIcon foreign(QStringLiteral("zz-foreign"));
+    std::optional<Window> icon;
+    {
+        Program crashed(home());
+        ASSERT_TRUE(waitFor([&] { return ourIconsShown(crashed); }));
+        ASSERT_TRUE(waitFor([&] { return (icon = foreign.window(x)) && x.isViewable(*icon); }));
+        toggle();
+        ASSERT_TRUE(waitFor([&] { return !x.isViewable(*icon); }));
+        ::kill(static_cast<pid_t>(crashed.pid()), SIGKILL);
+        crashed.process().waitForFinished(5000);
+    }
+    QTest::qWait(300);
+    ASSERT_FALSE(x.isViewable(*icon)) << "the crash left it hidden";
+    ASSERT_TRUE(QFileInfo::exists(record()));
+
+    Program next(home());
+    EXPECT_TRUE(waitFor([&] { return x.isViewable(*icon); })) << "the next start shows it again";
+    EXPECT_TRUE(waitFor([&] { return ourIconsShown(next); }));
+    EXPECT_FALSE(QFileInfo::exists(record()));
+    EXPECT_EQ(next.terminate(), 0);
+}
+
+TEST_F(TrayTidying, StartingCollapsedHidesTheForeignIconOnceOurIconsAreInTheTray)
+{
+    ASSERT_TRUE(dir.isValid());
+    setSettings([](AppSettings& s) { s.menuBarStartCollapsed = true; });
+    ForeignIcon foreign(QStringLiteral("zz-foreign"));
+    std::optional<Window> icon;
+    ASSERT_TRUE(waitFor([&] { return (icon = foreign.window(x)) && x.isViewable(*icon); }));
+
+    Program program(home());
+    EXPECT_TRUE(waitFor([&] { return !x.isViewable(*icon); }));
+    EXPECT_TRUE(waitFor([&] { return ourIconsShown(program); })) << "the chevron is never stranded";
+    // SIGTERM ends the module, which shows the icon again.
+    EXPECT_EQ(program.terminate(), 0);
+    EXPECT_TRUE(waitFor([&] { return x.isViewable(*icon); }));
+}
+
+} // namespace
