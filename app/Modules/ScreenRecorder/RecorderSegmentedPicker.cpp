@@ -11,7 +11,7 @@ namespace qm {
 RecorderSegmentedPicker::RecorderSegmentedPicker(QStringList titles, int width, QWidget* parent)
     : QWidget(parent), titles_(std::move(titles))
 {
-    setFixedSize(width, 24);
+    setFixedSize(width, 20);
     setCursor(Qt::PointingHandCursor);
 }
 

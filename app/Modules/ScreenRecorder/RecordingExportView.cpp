@@ -126,7 +126,7 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     // Options.
     auto* options = new QuietCard(12, 10, this);
     options_ = options;
-    auto* optionStack = options->vertical(12);
+    auto* optionStack = options->vertical(7); // fits the 390-point sheet with an error line
     QStringList formats;
     for (RecorderExportFormat f : allRecorderExportFormats) {
         formats << title(f);
