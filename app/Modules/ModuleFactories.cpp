@@ -7,6 +7,7 @@
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
+#include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 
@@ -37,6 +38,7 @@ const std::map<ModuleID, Factory>& factories()
         {ModuleID::recorder, &make<ScreenRecorderModuleRuntime>},
         {ModuleID::keepawake, &make<KeepAwakeModuleRuntime>},
         {ModuleID::menubar, &make<MenuBarManagerModuleRuntime>},
+        {ModuleID::screenshot, &make<ScreenshotModuleRuntime>},
     };
     return table;
 }

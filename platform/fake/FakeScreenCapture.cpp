@@ -4,12 +4,12 @@
 
 namespace qm {
 
-void FakeScreenCapture::setFailing(std::uint32_t displayID, bool failing)
+void FakeScreenCapture::setIn(QSet<std::uint32_t>& set, std::uint32_t id, bool on)
 {
-    if (failing) {
-        failing_.insert(displayID);
+    if (on) {
+        set.insert(id);
     } else {
-        failing_.remove(displayID);
+        set.remove(id);
     }
 }
 
@@ -27,7 +27,7 @@ QImage FakeScreenCapture::snapshot(std::uint32_t displayID)
 {
     ++snapshots_;
     for (const CaptureDisplay& display : displays_) {
-        if (display.id == displayID && !failing_.contains(displayID)) {
+        if (display.id == displayID && !failingStills_.contains(displayID)) {
             return picture(display);
         }
     }
@@ -38,7 +38,7 @@ QImage FakeScreenCapture::capture(std::uint32_t displayID, const QRectF& localRe
 {
     requests_.append(Request{displayID, localRect, outputSize});
     for (const CaptureDisplay& display : displays_) {
-        if (display.id != displayID || failing_.contains(displayID)) {
+        if (display.id != displayID || failingReads_.contains(displayID)) {
             continue;
         }
         const qreal r = display.pixelRatio;

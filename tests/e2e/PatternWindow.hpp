@@ -27,7 +27,7 @@ inline QList<PatternText> patternTexts()
     return {
         {QStringLiteral("Total"), QStringLiteral("DejaVu Sans"), 28, 20},
         {QStringLiteral("合计"), QStringLiteral("Noto Sans CJK SC"), 28, 70},
-        {QStringLiteral("繁體中文測試"), QStringLiteral("Noto Sans CJK TC"), 28, 140},
+        {QStringLiteral("這是一個測試"), QStringLiteral("Noto Sans CJK TC"), 28, 140},
         {QStringLiteral("Invoice 2024 发票 total"), QStringLiteral("Noto Sans CJK SC"), 26, 210},
     };
 }

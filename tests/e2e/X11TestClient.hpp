@@ -134,6 +134,20 @@ public:
         return attributes.override_redirect;
     }
 
+    // Where the pointer is, in root coordinates.
+    QPoint pointerPosition() const
+    {
+        Window rootReturn = 0;
+        Window child = 0;
+        int rootX = 0;
+        int rootY = 0;
+        int winX = 0;
+        int winY = 0;
+        unsigned mask = 0;
+        XQueryPointer(display_, root(), &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask);
+        return QPoint(rootX, rootY);
+    }
+
     // The window that has the input focus.
     Window focusWindow() const
     {

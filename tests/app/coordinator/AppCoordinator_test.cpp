@@ -7,6 +7,7 @@
 #include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
+#include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "core/Brand/AppBrand.hpp"
@@ -68,6 +69,8 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
             EXPECT_NE(dynamic_cast<ScreenRecorderModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::clipboard)
             EXPECT_NE(dynamic_cast<ClipboardModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::screenshot)
+            EXPECT_NE(dynamic_cast<ScreenshotModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::keepawake)
             EXPECT_NE(dynamic_cast<KeepAwakeModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::menubar)

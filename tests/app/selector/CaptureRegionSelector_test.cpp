@@ -236,7 +236,7 @@ TEST_F(SelectorTest, AGrabThatCannotBeHadCancels)
 
 TEST_F(SelectorTest, AMonitorWhoseStillFailedShowsTheStatusPillAndGivesNoCrop)
 {
-    capture.setFailing(rightID, true);
+    capture.setSnapshotFailing(rightID, true);
     begin();
     ASSERT_TRUE(presenting());
     EXPECT_TRUE(canvas(1)->setup().backdrop.isNull());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Storage/ClipboardDB.hpp"
+#include "support/QtPrinters.hpp"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -68,12 +69,3 @@ inline QStringList texts(const QList<ClipboardItem>& items)
 void runForeignSql(const QString& databasePath, const char* sql);
 
 } // namespace qm::clipboardtest
-
-// gtest prints QStrings and QStringLists readably.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* out)
-{
-    *out << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
-}
-QT_END_NAMESPACE

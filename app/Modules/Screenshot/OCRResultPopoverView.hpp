@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class QPlainTextEdit;
+
+namespace qm {
+
+class QuietLabel;
+
+// The recognised text in the result panel (420 × 290): a header with the icon, "OCR
+// Text", the line and character counts, Copy and close, then the text, selectable.
+class OCRResultPopoverView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize panelSize{420, 290};
+
+    OCRResultPopoverView(const QString& text, bool isRTL, std::function<void()> onCopy, std::function<void()> onClose,
+                         QWidget* parent = nullptr);
+
+    QString text() const;
+    QString countsText() const;
+    QAbstractButton* copyButton() const { return copy_; }
+    QAbstractButton* closeButton() const { return close_; }
+    QPlainTextEdit* body() const { return body_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QuietLabel* counts_;
+    QAbstractButton* copy_;
+    QAbstractButton* close_;
+    QPlainTextEdit* body_;
+};
+
+} // namespace qm

@@ -1,0 +1,276 @@
+#include "app/Modules/Screenshot/PinnedImagePanel.hpp"
+
+#include "app/App/ModuleContext.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/Screenshot/PngExport.hpp"
+#include "app/Modules/Screenshot/ScreenPlacement.hpp"
+#include "app/Modules/Screenshot/VisionOCRService.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/SymbolIcons.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+#include "platform/FileDialogs.hpp"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSlider>
+#include <QWheelEvent>
+#include <QWidgetAction>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+constexpr double largestShare = 0.65;
+const QSizeF fallbackLargest(936, 585);
+constexpr double cornerRadius = 8;
+constexpr double warningSeconds = 2.2;
+constexpr double doneSeconds = 1.8;
+
+int rounded(double value) { return static_cast<int>(std::round(value)); }
+
+QWidget* opacityRow(PinnedImagePanel* pin, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setFixedSize(196, 34);
+    auto* label = new QLabel(QStringLiteral("Opacity"), row);
+    label->setFont(QuietAppearance::font(12, QFont::Medium));
+    label->setGeometry(14, 8, 52, 18);
+    auto* slider = new QSlider(Qt::Horizontal, row);
+    slider->setObjectName(QStringLiteral("opacity"));
+    slider->setGeometry(70, 6, 114, 22);
+    slider->setRange(static_cast<int>(PinnedImagePanel::minimumOpacity * 100), 100);
+    slider->setValue(rounded(pin->windowOpacity() * 100));
+    QObject::connect(slider, &QSlider::valueChanged, pin, [pin](int value) { pin->setOpacityLevel(value / 100.0); });
+    return row;
+}
+
+} // namespace
+
+PinnedImagePanel::Placement PinnedImagePanel::placement(QSizeF pointSize, const std::optional<QRectF>& visibleFrame,
+                                                        const std::optional<QPointF>& bottomLeft)
+{
+    const QSizeF largest = visibleFrame ? visibleFrame->size() * largestShare : fallbackLargest;
+    const QSizeF size = pointSize.width() > 1 && pointSize.height() > 1 ? pointSize : QSizeF(320, 240);
+    const double s = std::min({largest.width() / size.width(), largest.height() / size.height(), 1.0});
+    const QSize base(std::max(static_cast<int>(std::floor(size.width() * s)), 80),
+                     std::max(static_cast<int>(std::floor(size.height() * s)), 60));
+    QPoint topLeft(240, 240);
+    if (bottomLeft) {
+        topLeft = QPoint(rounded(bottomLeft->x()), rounded(bottomLeft->y()) - base.height());
+    } else if (visibleFrame) {
+        topLeft = QPoint(rounded(visibleFrame->center().x() - base.width() / 2.0),
+                         rounded(visibleFrame->center().y() - base.height() / 2.0));
+    }
+    return Placement{base, topLeft};
+}
+
+PinnedImagePanel::PinnedImagePanel(QUuid id, QImage image, QSizeF pointSize, const std::optional<QPointF>& bottomLeft,
+                                   ModuleContext& context, VisionOCRService& ocr, std::function<void(QUuid)> onClose)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , id_(id)
+    , image_(std::move(image))
+    , context_(context)
+    , ocr_(ocr)
+    , onClose_(std::move(onClose))
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground, context.platform().panelWindowing->isCompositing());
+    setWindowTitle(QStringLiteral("Quillmoor Pin"));
+    const Placement place =
+        placement(pointSize, ScreenPlacement::visibleFrameUnderPointer(*context.platform().screens), bottomLeft);
+    baseSize_ = place.baseSize;
+    setGeometry(QRect(place.topLeft, baseSize_));
+}
+
+void PinnedImagePanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!testAttribute(Qt::WA_TranslucentBackground)) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    }
+}
+
+void PinnedImagePanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF bounds(rect());
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
+    painter.setClipPath(shape);
+    if (!testAttribute(Qt::WA_TranslucentBackground)) {
+        painter.fillRect(bounds, palette().window());
+    }
+    painter.fillRect(bounds, QColor::fromRgbF(0, 0, 0, 0.08f));
+    const QSizeF fitted = QSizeF(image_.size()).scaled(bounds.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRectF(bounds.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), image_);
+    painter.setClipping(false);
+    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.28f), 0.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(bounds.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius, cornerRadius);
+}
+
+void PinnedImagePanel::scrollZoom(double notches)
+{
+    if (std::abs(notches) <= 0.01) {
+        return;
+    }
+    const double factor = std::pow(notches > 0 ? 1.06 : 0.94, std::abs(notches));
+    zoom_ = std::clamp(zoom_ * factor, minimumZoom, maximumZoom);
+    resizeForZoom();
+}
+
+void PinnedImagePanel::applyZoom(double zoom)
+{
+    zoom_ = std::clamp(zoom, minimumZoom, maximumZoom);
+    resizeForZoom();
+}
+
+void PinnedImagePanel::resizeForZoom()
+{
+    const QSize size(std::max(rounded(baseSize_.width() * zoom_), 64),
+                     std::max(rounded(baseSize_.height() * zoom_), 48));
+    const QPointF centre = QRectF(geometry()).center();
+    setGeometry(
+        QRect(QPoint(rounded(centre.x() - size.width() / 2.0), rounded(centre.y() - size.height() / 2.0)), size));
+    update();
+}
+
+void PinnedImagePanel::setOpacityLevel(double opacity) { setWindowOpacity(std::clamp(opacity, minimumOpacity, 1.0)); }
+
+void PinnedImagePanel::wheelEvent(QWheelEvent* event)
+{
+    scrollZoom(event->angleDelta().y() / 120.0);
+    event->accept();
+}
+
+void PinnedImagePanel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        pressAt_ = event->globalPosition().toPoint();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void PinnedImagePanel::mouseMoveEvent(QMouseEvent* event)
+{
+    // The window manager moves the pin once the press turns into a drag, so that a click
+    // stays a click (and a double click resets the zoom).
+    if (pressAt_ && (event->buttons() & Qt::LeftButton)
+        && (event->globalPosition().toPoint() - *pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
+        pressAt_.reset();
+        if (QWindow* window = windowHandle()) {
+            window->startSystemMove();
+        }
+    }
+}
+
+void PinnedImagePanel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        applyZoom(1);
+    }
+}
+
+void PinnedImagePanel::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu = buildContextMenu();
+    menu->exec(event->globalPos());
+}
+
+void PinnedImagePanel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        closePin();
+        return;
+    }
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (event->key() == Qt::Key_C) {
+            copyImage();
+            return;
+        }
+        if (event->key() == Qt::Key_W) {
+            closePin();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+std::unique_ptr<QMenu> PinnedImagePanel::buildContextMenu()
+{
+    auto menu = std::make_unique<QMenu>();
+    const auto add = [&](const QString& title, const QString& symbol, const QKeySequence& keys, auto slot) {
+        QAction* action = menu->addAction(symbolIcon(symbol), title);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add(QStringLiteral("Copy Image"), QStringLiteral("doc.on.doc"), QKeySequence(Qt::CTRL | Qt::Key_C),
+        &PinnedImagePanel::copyImage);
+    add(QStringLiteral("OCR Text"), QStringLiteral("text.viewfinder"), QKeySequence(),
+        &PinnedImagePanel::recognizeText);
+    add(QStringLiteral("Save PNG..."), QStringLiteral("square.and.arrow.down"), QKeySequence(Qt::CTRL | Qt::Key_S),
+        &PinnedImagePanel::saveImage);
+    menu->addSeparator();
+    auto* opacity = new QWidgetAction(menu.get());
+    opacity->setDefaultWidget(opacityRow(this, menu.get()));
+    menu->addAction(opacity);
+    add(QStringLiteral("Reset Zoom (100%)"), QStringLiteral("arrow.up.left.and.arrow.down.right"),
+        QKeySequence(Qt::CTRL | Qt::Key_0), [this] { applyZoom(1); });
+    menu->addSeparator();
+    add(QStringLiteral("Close Pin"), QStringLiteral("xmark.circle"), QKeySequence(Qt::CTRL | Qt::Key_W),
+        &PinnedImagePanel::closePin);
+    return menu;
+}
+
+void PinnedImagePanel::copyImage()
+{
+    context_.platform().clipboard->writeImage(image_);
+    context_.toastManager().showCopiedToClipboard(context_.localization());
+}
+
+void PinnedImagePanel::recognizeText() { ocr_.recognizeAndPresent(image_); }
+
+void PinnedImagePanel::saveImage()
+{
+    const std::optional<QString> path =
+        PngExport::choosePath(context_.fileDialogs(), QStringLiteral("Quillmoor-Pin-"), QDateTime::currentDateTime());
+    if (!path) {
+        return;
+    }
+    SoftWarningToastManager& toast = context_.toastManager();
+    if (const auto error = PngExport::write(image_, *path)) {
+        if (error->failure == PngExport::Failure::encode) {
+            toast.showMessage(QStringLiteral("Failed to encode PNG"), QStringLiteral("exclamationmark.triangle"), true,
+                              warningSeconds);
+        } else {
+            toast.showMessage(QStringLiteral("Save failed: ") + error->description,
+                              QStringLiteral("exclamationmark.triangle"), true, warningSeconds);
+        }
+        return;
+    }
+    toast.showMessage(QStringLiteral("Saved PNG"), QStringLiteral("checkmark.circle"), false, doneSeconds);
+}
+
+void PinnedImagePanel::closePin()
+{
+    hide();
+    if (onClose_) {
+        onClose_(id_);
+    }
+}
+
+} // namespace qm

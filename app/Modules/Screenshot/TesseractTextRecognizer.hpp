@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/Modules/Screenshot/OcrImagePreparation.hpp"
+#include "app/Modules/Screenshot/TextRecognizer.hpp"
+
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+namespace qm {
+
+class ChineseScriptChooser;
+
+// Tesseract 5 with the Debian language data for Traditional Chinese, Simplified Chinese
+// and English (chi_tra+chi_sim+eng), the LSTM engine only. The engine is started on the
+// first recognition and kept warm. A picture is read at the size the Chinese models
+// like; when that finds no Chinese it is read again at the size the English model likes.
+// Lines come from Tesseract's text lines; the spaces it puts between CJK characters go,
+// and each Chinese line is written in the script it shows.
+class TesseractTextRecognizer final : public TextRecognizer {
+public:
+    static inline const char* const languages = "chi_tra+chi_sim+eng";
+
+    TesseractTextRecognizer();
+    ~TesseractTextRecognizer() override;
+
+    RecognitionOutcome recognize(const QImage& image) override;
+    void cancel() override { cancelled_ = true; }
+
+private:
+    bool start();
+    bool hasText() const;
+    // The lines read at one scaling; nullopt when Tesseract failed or was cancelled.
+    std::optional<QStringList> read(const QImage& image, OcrImagePreparation::Scaling scaling);
+
+    std::unique_ptr<tesseract::TessBaseAPI> api_;
+    std::unique_ptr<ChineseScriptChooser> chooser_;
+    bool started_ = false;
+    std::atomic<bool> cancelled_{false};
+};
+
+} // namespace qm

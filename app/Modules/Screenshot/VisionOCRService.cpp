@@ -1,0 +1,152 @@
+#include "app/Modules/Screenshot/VisionOCRService.hpp"
+
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/ModuleContext.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/Screenshot/OCRResultPopoverView.hpp"
+#include "app/UI/DesignSystem/GlassBackground.hpp"
+#include "core/Engines/UnicodeText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+
+#include <QPointer>
+
+namespace qm {
+
+namespace {
+
+constexpr double warningSeconds = 2.2;
+constexpr double resultToastSeconds = 2;
+constexpr double copiedSeconds = 1.8;
+
+FloatingPanelConfiguration resultPanelConfiguration()
+{
+    return FloatingPanelConfiguration{
+        GlassBackground::Material::popover, GlassBackground::BlendingMode::behindWindow, 14, true, true, true, true};
+}
+
+} // namespace
+
+VisionOCRService::VisionOCRService(ModuleContext& context, std::unique_ptr<TextRecognizer> recognizer, QObject* parent)
+    : QObject(parent)
+    , context_(context)
+    , worker_(new QObject)
+    , recognizer_(std::move(recognizer))
+    , latest_(std::make_shared<std::atomic<std::uint64_t>>(0))
+{
+    thread_.setObjectName(QStringLiteral("Quillmoor text recognition"));
+    worker_->moveToThread(&thread_);
+    connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    thread_.start();
+}
+
+VisionOCRService::~VisionOCRService()
+{
+    latest_->store(UINT64_MAX);
+    recognizer_->cancel();
+    thread_.quit();
+    thread_.wait();
+}
+
+OCRResultPopoverView* VisionOCRService::resultView() const
+{
+    if (!panel_ || !panel_->panel()) {
+        return nullptr;
+    }
+    return panel_->panel()->findChild<OCRResultPopoverView*>();
+}
+
+void VisionOCRService::recognizeAndPresent(const QImage& image, std::function<void(bool)> onComplete)
+{
+    if (image.isNull()) {
+        context_.toastManager().showMessage(unreadableMessage, QStringLiteral("exclamationmark.triangle"), true,
+                                            warningSeconds);
+        if (onComplete) {
+            onComplete(false);
+        }
+        return;
+    }
+    const std::uint64_t request = latest_->fetch_add(1) + 1;
+    // A recognition still running for an older request is of no use any more.
+    recognizer_->cancel();
+    QPointer<VisionOCRService> self(this);
+    QMetaObject::invokeMethod(
+        worker_,
+        [self, recognizer = recognizer_, latest = latest_, image, request, onComplete = std::move(onComplete)] {
+            // Skipped unseen when a newer request came in while this one waited.
+            const RecognitionOutcome outcome =
+                latest->load() == request ? recognizer->recognize(image) : RecognitionOutcome(QString());
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, request, outcome, onComplete] {
+                    if (self) {
+                        self->deliver(request, outcome, onComplete);
+                    }
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void VisionOCRService::deliver(std::uint64_t request, const RecognitionOutcome& outcome,
+                               const std::function<void(bool)>& onComplete)
+{
+    if (request != latest_->load()) {
+        emit requestFinished(request);
+        return;
+    }
+    bool found = false;
+    if (const auto* failure = std::get_if<RecognitionFailure>(&outcome)) {
+        context_.toastManager().showMessage(failure->description, QStringLiteral("exclamationmark.triangle"), true,
+                                            warningSeconds);
+    } else if (const QString text = UnicodeText::trimmed(std::get<QString>(outcome)).toString(); text.isEmpty()) {
+        context_.toastManager().showMessage(noTextMessage, QStringLiteral("text.viewfinder"), false,
+                                            resultToastSeconds);
+    } else {
+        context_.platform().clipboard->writeText(text);
+        context_.toastManager().showMessage(
+            context_.localization().string(QStringLiteral("ui.hud.copied_to_clipboard")),
+            QStringLiteral("text.viewfinder"), false, resultToastSeconds);
+        present(text);
+        found = true;
+    }
+    if (onComplete) {
+        onComplete(found);
+    }
+    emit requestFinished(request);
+}
+
+void VisionOCRService::present(const QString& text)
+{
+    PlatformServices& platform = context_.platform();
+    if (!panel_) {
+        panel_ = std::make_unique<FloatingPanelController>(resultPanelConfiguration(), *platform.screens,
+                                                           *platform.panelWindowing);
+    }
+    QPointer<VisionOCRService> self(this);
+    auto onCopy = [self, text] {
+        if (!self) {
+            return;
+        }
+        self->context_.platform().clipboard->writeText(text);
+        self->context_.toastManager().showMessage(
+            self->context_.localization().string(QStringLiteral("ui.hud.copied_to_clipboard")),
+            QStringLiteral("checkmark.circle"), false, copiedSeconds);
+    };
+    auto onClose = [self] {
+        if (self) {
+            self->dismissPopover();
+        }
+    };
+    panel_->setContent(std::make_unique<OCRResultPopoverView>(text, context_.localization().isRTL(), std::move(onCopy),
+                                                              std::move(onClose)));
+    panel_->showCentered(QSizeF(OCRResultPopoverView::panelSize), resultVerticalRatio);
+}
+
+void VisionOCRService::dismissPopover()
+{
+    if (panel_) {
+        panel_->dismiss();
+    }
+}
+
+} // namespace qm

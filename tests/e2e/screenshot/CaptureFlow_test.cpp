@@ -1,0 +1,279 @@
+// Quick Capture end to end on the test desktop: the hot key, a drag with the real
+// pointer over a window of known pixels, the editor's copy and save, a pin, and text
+// recognition of rendered lines. With QM_SCREENSHOT_DIR set, the editor, the pin and the
+// result panel are saved there for a look by eye.
+
+#include "app/App/CaptureRegionSelector.hpp"
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/SelectorOverlayWindow.hpp"
+#include "app/Modules/Screenshot/AnnotationCanvasArea.hpp"
+#include "app/Modules/Screenshot/AnnotationCanvasWindowController.hpp"
+#include "app/Modules/Screenshot/AnnotationDrawingView.hpp"
+#include "app/Modules/Screenshot/AnnotationSessionModel.hpp"
+#include "app/Modules/Screenshot/AnnotationToolbar.hpp"
+#include "app/Modules/Screenshot/AnnotationWindowRootView.hpp"
+#include "app/Modules/Screenshot/OCRResultPopoverView.hpp"
+#include "app/Modules/Screenshot/PinnedImageManager.hpp"
+#include "app/Modules/Screenshot/PinnedImagePanel.hpp"
+#include "app/Modules/Screenshot/VisionOCRService.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "support/QtPrinters.hpp"
+
+#include "ScreenshotDesktop.hpp"
+#include "e2e/PatternWindow.hpp"
+
+// Xlib last: its macros clash with Qt names.
+#include "e2e/X11TestClient.hpp"
+
+namespace qm::e2e {
+namespace {
+
+QStringList at(QPoint p) { return {QString::number(p.x()), QString::number(p.y())}; }
+
+bool moveTo(QPoint p) { return xdotool(QStringList{QStringLiteral("mousemove")} + at(p)); }
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) { return QTest::qWaitFor(done, timeoutMs); }
+
+void saveScreen(const QString& name)
+{
+    if (const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QCoreApplication::processEvents();
+        QDir().mkpath(dir);
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), QDir(dir).filePath(name)});
+    }
+}
+
+// What another client reads from the clipboard. This process owns it and must answer
+// while xclip asks, so the event loop runs meanwhile.
+QByteArray readClipboard(const QStringList& target)
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                QStringList{QStringLiteral("-selection"), QStringLiteral("clipboard")} + target
+                    + QStringList{QStringLiteral("-o")});
+    if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000)) {
+        xclip.kill();
+        xclip.waitForFinished(1000);
+        return {};
+    }
+    return xclip.readAllStandardOutput();
+}
+
+QImage clipboardPng()
+{
+    return QImage::fromData(readClipboard({QStringLiteral("-t"), QStringLiteral("image/png")}), "PNG");
+}
+
+QString clipboardText() { return QString::fromUtf8(readClipboard({})); }
+
+class CaptureFlow : public ::testing::Test {
+protected:
+    CaptureFlow() { desk.make(); }
+
+    // Starts the pattern window of `kind` and waits until its pixels are on the screen;
+    // its client rectangle in root coordinates, or an empty one.
+    QRect showPattern(const QString& kind)
+    {
+        pattern = std::make_unique<StartedApplication>(QCoreApplication::applicationFilePath(),
+                                                       QStringList{QStringLiteral("--pattern-window"), kind});
+        const auto window = pattern->waitForWindow(x);
+        if (!window) {
+            return {};
+        }
+        QRect client;
+        const QRgb expected = kind == QStringLiteral("text") ? qRgb(255, 255, 255) : quadrantPixel(8, 8);
+        const bool painted = waitFor([&] {
+            client = x.rootGeometry(*window);
+            const QImage pixel = desk.coordinator->platform().screenCapture->capture(
+                desk.coordinator->platform().screenCapture->displays().value(0).id,
+                QRectF(client.topLeft() + QPoint(8, 8), QSizeF(1, 1)), QSize(1, 1));
+            return x.isViewable(*window) && !pixel.isNull() && pixel.pixel(0, 0) == expected;
+        });
+        return painted ? client : QRect();
+    }
+    bool selecting()
+    {
+        return waitFor([&] {
+            QWidget* overlay = desk.runtime().selector().grabWindow();
+            return overlay && x.isViewable(static_cast<Window>(overlay->winId()));
+        });
+    }
+    bool drag(QPoint from, QPoint to)
+    {
+        return moveTo(from) && xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}) && moveTo((from + to) / 2)
+            && moveTo(to) && xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    }
+    AnnotationCanvasWindowController* editor() { return desk.runtime().activeAnnotationController(); }
+    bool editorShown()
+    {
+        return waitFor([&] {
+            return editor() && editor()->window() && x.isViewable(static_cast<Window>(editor()->window()->winId()))
+                && x.focusWindow() == static_cast<Window>(editor()->window()->winId());
+        });
+    }
+    // Captures `region` (root coordinates) into the editor with the hot key.
+    bool captureIntoEditor(const QRect& region)
+    {
+        return xdotool({QStringLiteral("key"), QStringLiteral("shift+super+2")}) && selecting()
+            && drag(region.topLeft(), region.topLeft() + QPoint(region.width(), region.height())) && editorShown();
+    }
+    // A point of the capture (image points) on the screen.
+    QPoint onCanvas(QPointF imagePoint)
+    {
+        AnnotationDrawingView* view = editor()->rootView()->canvasArea()->drawingView();
+        return view->mapToGlobal((imagePoint * view->displayScale()).toPoint());
+    }
+    bool clickTool(AnnotationTool tool)
+    {
+        QAbstractButton* button = editor()->rootView()->toolbar()->toolButton(tool);
+        return moveTo(button->mapToGlobal(button->rect().center()))
+            && xdotool({QStringLiteral("click"), QStringLiteral("1")})
+            && waitFor([&] { return editor()->model().selectedTool() == tool; });
+    }
+
+    OtherClient x;
+    ScreenshotDesktop desk;
+    std::unique_ptr<StartedApplication> pattern;
+};
+
+TEST_F(CaptureFlow, TheHotkeyOpensTheEditorAndCopyPutsTheRegionOnTheClipboardPixelForPixel)
+{
+    const QRect client = showPattern(QStringLiteral("quadrants"));
+    ASSERT_FALSE(client.isEmpty());
+    const QPoint origin = client.topLeft() + QPoint(300, 220);
+    ASSERT_TRUE(captureIntoEditor(QRect(origin, QSize(41, 37))));
+    EXPECT_EQ(editor()->rootView()->sizeText(), QStringLiteral("41 × 37 px"));
+    saveScreen(QStringLiteral("editor.png"));
+
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")}));
+    ASSERT_TRUE(waitFor([&] { return editor() == nullptr; })) << "Copy closes the editor";
+    QImage copied;
+    ASSERT_TRUE(waitFor([&] { return !(copied = clipboardPng()).isNull(); }));
+    ASSERT_EQ(copied.size(), QSize(41, 37));
+    for (int y = 0; y < 37; ++y) {
+        for (int xx = 0; xx < 41; ++xx) {
+            ASSERT_EQ(copied.pixel(xx, y), quadrantPixel(300 + xx, 220 + y)) << xx << "," << y;
+        }
+    }
+}
+
+TEST_F(CaptureFlow, AnArrowAndARedactionAreSavedAtTheCapturesPixelSizeWithNothingLeftUnderTheRedaction)
+{
+    const QRect client = showPattern(QStringLiteral("quadrants"));
+    ASSERT_FALSE(client.isEmpty());
+    const QPoint origin = client.topLeft() + QPoint(250, 170);
+    ASSERT_TRUE(captureIntoEditor(QRect(origin, QSize(160, 120))));
+
+    ASSERT_TRUE(clickTool(AnnotationTool::arrow));
+    ASSERT_TRUE(drag(onCanvas({10, 10}), onCanvas({90, 50})));
+    ASSERT_TRUE(waitFor([&] { return editor()->model().shapes().size() == 1; }));
+    ASSERT_TRUE(clickTool(AnnotationTool::mosaic));
+    ASSERT_TRUE(drag(onCanvas({60, 64}), onCanvas({150, 112})));
+    ASSERT_TRUE(waitFor([&] { return editor()->model().shapes().size() == 2; }));
+    const auto mosaic = std::get<MosaicShape>(editor()->model().shapes()[1]);
+
+    const QString path = desk.home.path(QStringLiteral("saved"));
+    desk.dialogs->saveAnswers.push_back(path);
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")}));
+    ASSERT_TRUE(waitFor([&] { return editor() == nullptr; })) << "a written file closes the editor";
+    ASSERT_EQ(desk.dialogs->saveRequests.size(), 1);
+    EXPECT_TRUE(desk.dialogs->saveRequests[0].suggestedName.startsWith(QStringLiteral("Quillmoor-Capture-")));
+
+    const QImage saved(path + QStringLiteral(".png"));
+    ASSERT_EQ(saved.size(), QSize(160, 120));
+    if (const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        saved.save(QDir(dir).filePath(QStringLiteral("saved-capture.png")));
+    }
+    const QColor arrowColour = AnnotationColorOption::palette()[0].color;
+    EXPECT_EQ(QColor(saved.pixel(50, 30)).rgb(), arrowColour.rgb()) << "on the arrow's shaft";
+    // The grid's black lines cross the redaction; none of them is left, and every block
+    // (14 px on a capture of one pixel per point) is one colour: nothing finer survives.
+    const QRect covered = mosaic.rect.toAlignedRect();
+    const int block = 14;
+    for (int y = covered.top(); y <= covered.bottom(); ++y) {
+        for (int xx = covered.left(); xx <= covered.right(); ++xx) {
+            const QRgb pixel = saved.pixel(xx, y);
+            ASSERT_NE(pixel, qRgb(0, 0, 0)) << xx << "," << y;
+            const QPoint blockStart(std::max(xx - xx % block, covered.left()), std::max(y - y % block, covered.top()));
+            ASSERT_EQ(pixel, saved.pixel(blockStart)) << xx << "," << y;
+        }
+    }
+}
+
+TEST_F(CaptureFlow, APinLandsWhereTheCaptureWasAndMovesWithADrag)
+{
+    const QRect client = showPattern(QStringLiteral("quadrants"));
+    ASSERT_FALSE(client.isEmpty());
+    const QRect region(client.topLeft() + QPoint(100, 100), QSize(160, 120));
+    desk.runtime().captureAndPin();
+    ASSERT_TRUE(selecting());
+    ASSERT_TRUE(drag(region.topLeft(), region.topLeft() + QPoint(160, 120)));
+    ASSERT_TRUE(waitFor([&] { return desk.runtime().pinManager().activeCount() == 1; }));
+    PinnedImagePanel* pin = desk.runtime().pinManager().panels().value(0);
+    const auto pinWindow = static_cast<Window>(pin->winId());
+    ASSERT_TRUE(waitFor([&] { return x.isViewable(pinWindow) && x.rootGeometry(pinWindow) == region; }))
+        << "bottom-left on the selection's bottom-left";
+    EXPECT_NE(x.focusWindow(), pinWindow) << "a new pin takes no focus";
+    saveScreen(QStringLiteral("pin.png"));
+
+    // Past the drag distance the window manager takes the pin; from then on it follows
+    // the pointer.
+    const QPoint grip = region.center();
+    ASSERT_TRUE(moveTo(grip) && xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    ASSERT_TRUE(moveTo(grip + QPoint(20, 0)));
+    ASSERT_TRUE(waitFor([&] {
+        xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("2"), QStringLiteral("1")});
+        return x.rootGeometry(pinWindow).topLeft() != region.topLeft();
+    }));
+    const QRect moving = x.rootGeometry(pinWindow);
+    const QPoint pointer = x.pointerPosition();
+    ASSERT_TRUE(moveTo(pointer + QPoint(80, 40)));
+    EXPECT_TRUE(waitFor([&] { return x.rootGeometry(pinWindow).topLeft() == moving.topLeft() + QPoint(80, 40); }))
+        << x.rootGeometry(pinWindow).x() << "," << x.rootGeometry(pinWindow).y();
+    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+}
+
+TEST_F(CaptureFlow, RecognitionReadsRenderedEnglishAndChinese)
+{
+    const QRect client = showPattern(QStringLiteral("text"));
+    ASSERT_FALSE(client.isEmpty());
+    VisionOCRService& ocr = desk.runtime().ocrService();
+    const struct {
+        QRect rect; // in the window
+        const char* text;
+    } lines[] = {
+        {{10, 12, 320, 120}, "Total\n合计"},
+        {{10, 132, 420, 70}, "這是一個測試"},
+        {{10, 202, 600, 70}, "Invoice 2024 发票 total"},
+    };
+    for (const auto& line : lines) {
+        QSignalSpy finished(&ocr, &VisionOCRService::requestFinished);
+        desk.runtime().captureAndOCR();
+        ASSERT_TRUE(selecting());
+        const QPoint from = client.topLeft() + line.rect.topLeft();
+        ASSERT_TRUE(drag(from, from + QPoint(line.rect.width(), line.rect.height())));
+        ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, 60000));
+        EXPECT_EQ(clipboardText(), QString::fromUtf8(line.text));
+        ASSERT_NE(ocr.resultView(), nullptr);
+        EXPECT_EQ(ocr.resultView()->text(), QString::fromUtf8(line.text));
+        if (line.rect.top() == 12) {
+            EXPECT_EQ(ocr.resultView()->countsText(), QStringLiteral("2 lines · 8 chars · Copied"));
+            ASSERT_TRUE(waitFor([&] { return ocr.popoverController()->isVisible(); }));
+            saveScreen(QStringLiteral("ocr-result.png"));
+        }
+        // Gone from the screen before the next still is taken.
+        ocr.dismissPopover();
+        QWidget* panel = ocr.popoverController()->panel();
+        ASSERT_TRUE(waitFor([&] { return !x.isViewable(static_cast<Window>(panel->winId())); }));
+    }
+}
+
+} // namespace
+} // namespace qm::e2e

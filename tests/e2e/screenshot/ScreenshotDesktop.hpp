@@ -1,0 +1,52 @@
+#pragma once
+
+// The screenshot module as the program runs it, in this process, on the test desktop: a
+// coordinator on the real X11 services and fresh data folders, every module started. The
+// save dialog is the in-memory one, answered by the test.
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/Modules/ModuleFactories.hpp"
+#include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "platform/fake/FakeFileDialogs.hpp"
+#include "platform/x11/X11Platform.hpp"
+#include "support/TempDataHome.hpp"
+
+#include <memory>
+
+namespace qm::e2e {
+
+struct ScreenshotDesktop {
+    test::TempDataHome home;
+    QString base = home.path(QStringLiteral("Quillmoor"));
+    std::unique_ptr<AppCoordinator> coordinator;
+    FakeFileDialogs* dialogs = nullptr;
+
+    AppCoordinator& make()
+    {
+        AppCoordinator::Dependencies d;
+        d.storage = std::make_unique<PortableStorage>(base);
+        d.platform = makeX11Platform();
+        auto fileDialogs = std::make_unique<FakeFileDialogs>();
+        dialogs = fileDialogs.get();
+        d.fileDialogs = std::move(fileDialogs);
+        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
+        d.runtimeFactory = &makeModuleRuntime;
+        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator->startEnabledModules();
+        return *coordinator;
+    }
+    ~ScreenshotDesktop()
+    {
+        if (coordinator) {
+            coordinator->shutdownAllModules();
+        }
+    }
+
+    ScreenshotModuleRuntime& runtime()
+    {
+        return static_cast<ScreenshotModuleRuntime&>(coordinator->runtime(ModuleID::screenshot));
+    }
+};
+
+} // namespace qm::e2e
