@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,24 @@ template <typename F> void record(const std::string& name, double budgetMs, F&& 
     body();
     figure.samplesMs.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+// Prints one line a figure, its median against its budget; gives how many are over.
+inline int printMedians()
+{
+    int over = 0;
+    for (const auto& [name, figure] : figures()) {
+        const double mid = median(figure.samplesMs);
+        if (figure.budgetMs > 0) {
+            const bool within = mid <= figure.budgetMs;
+            over += within ? 0 : 1;
+            std::printf("%s: budget: median <= %.0f ms, median: %.2f ms %s (%zu samples)\n", name.c_str(),
+                        figure.budgetMs, mid, within ? "(within budget)" : "(OVER BUDGET)", figure.samplesMs.size());
+        } else {
+            std::printf("%s: median: %.2f (%zu samples)\n", name.c_str(), mid, figure.samplesMs.size());
+        }
+    }
+    return over;
 }
 
 } // namespace qm::bench

@@ -243,17 +243,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Fixture::release();
-    int over = 0;
-    for (const auto& [name, figure] : figures()) {
-        const double median = bench::median(figure.samplesMs);
-        if (figure.budgetMs > 0) {
-            const bool within = median <= figure.budgetMs;
-            over += within ? 0 : 1;
-            std::printf("%s: budget: median <= %.0f ms, median: %.2f ms %s (%zu samples)\n", name.c_str(),
-                        figure.budgetMs, median, within ? "(within budget)" : "(OVER BUDGET)", figure.samplesMs.size());
-        } else {
-            std::printf("%s: median: %.2f (%zu samples)\n", name.c_str(), median, figure.samplesMs.size());
-        }
-    }
-    return over == 0 ? 0 : 2;
+    return bench::printMedians() == 0 ? 0 : 2;
 }

@@ -27,16 +27,16 @@ public:
     // The window holding the keyboard, or nullptr.
     virtual QWidget* keyboardGrabWindow() const = 0;
 
+    // The modifier keys held on the keyboard right now, asked of the window system (not
+    // the last event seen), so that a key released before a grab took hold is noticed.
+    virtual Qt::KeyboardModifiers heldModifiers() const { return QGuiApplication::queryKeyboardModifiers(); }
+
     // Takes the pointer for this shown top-level window: presses, moves and releases
     // anywhere reach our own windows only (each of ours still gets its own). False when
     // another client holds the pointer.
     virtual bool grabPointer(QWidget* window) = 0;
     // Gives the pointer back if `window` holds it.
     virtual void releasePointer(QWidget* window) = 0;
-
-    // The modifier keys held on the keyboard right now, asked of the window system (not
-    // the last event seen), so that a key released before a grab took hold is noticed.
-    virtual Qt::KeyboardModifiers heldModifiers() const { return QGuiApplication::queryKeyboardModifiers(); }
 
     // While watching, every left or right mouse press anywhere emits pointerPressed.
     virtual void setWatchingPointerPresses(bool watching) = 0;

@@ -4,6 +4,7 @@
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
 #include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
+#include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
@@ -39,6 +40,7 @@ const std::map<ModuleID, Factory>& factories()
         {ModuleID::keepawake, &make<KeepAwakeModuleRuntime>},
         {ModuleID::menubar, &make<MenuBarManagerModuleRuntime>},
         {ModuleID::screenshot, &make<ScreenshotModuleRuntime>},
+        {ModuleID::utilities, &make<MicroUtilitiesModuleRuntime>},
     };
     return table;
 }

@@ -203,6 +203,23 @@ QString DecimalText::shortest(double value)
     return fromAscii(std::string_view(buf.data(), static_cast<std::size_t>(res.ptr - buf.data())));
 }
 
+QString DecimalText::shortestWithFraction(double value)
+{
+    if (!std::isfinite(value)) {
+        return shortest(value);
+    }
+    const double magnitude = std::fabs(value);
+    const bool fixed = magnitude == 0.0 || (magnitude >= 1e-4 && magnitude < 9007199254740992.0);
+    std::array<char, 64> buf{};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                   fixed ? std::chars_format::fixed : std::chars_format::scientific);
+    QString text = fromAscii(std::string_view(buf.data(), static_cast<std::size_t>(res.ptr - buf.data())));
+    if (fixed && !text.contains(u'.')) {
+        text += QStringLiteral(".0");
+    }
+    return text;
+}
+
 QString DecimalText::printfFixed(double value, int decimals)
 {
     if (!std::isfinite(value)) {

@@ -22,6 +22,9 @@ public:
     static QString scientific(double value, int maxSignificantDigits);
     // The shortest text that reads back as the same double ("inf", "nan" for those).
     static QString shortest(double value);
+    // The shortest text that reads back as the same double, always with a fractional
+    // part ("100.0", "12.5"); exponent form outside 1e-4 ... 2^53 ("1e+16", "1e-05").
+    static QString shortestWithFraction(double value);
     // printf "%.<decimals>f" without the C library's locale: exact binary value,
     // halves to even.
     static QString printfFixed(double value, int decimals);

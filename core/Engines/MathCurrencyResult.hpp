@@ -22,6 +22,9 @@ struct MathCurrencyResult {
         QString formatted; // "92.00 EUR"
         bool isLiveRate = false;
         bool operator==(const Currency&) const = default;
+
+        // What was converted and from which rates: "100.0 USD → EUR (Live)".
+        QString conversionLine() const;
     };
     struct Timezone {
         QString summary;    // "21:00 PST = 14:00 tokyo"

@@ -27,12 +27,12 @@ FakePlatform makeFakePlatform()
     fake.permissionProbe = install<FakePermissionProbe>(s.permissionProbe);
     fake.panelWindowing = install<FakePanelWindowing>(s.panelWindowing);
     fake.windowServer = install<FakeWindowServer>(s.windowServer);
-    fake.screenCapture = install<FakeScreenCapture>(s.screenCapture);
     fake.recordingCapture = install<FakeRecordingCapture>(s.recordingCapture);
     fake.windowThumbnails = install<FakeWindowThumbnails>(s.windowThumbnails);
     fake.eventPoster = install<FakeEventPoster>(s.eventPoster);
     fake.keyboardTap = install<FakeKeyboardTap>(s.keyboardTap);
     fake.secureInput = install<FakeSecureInputProbe>(s.secureInput);
+    fake.screenCapture = install<FakeScreenCapture>(s.screenCapture);
     fake.powerAssertions = install<FakePowerAssertions>(s.powerAssertions);
     fake.trayHider = install<FakeTrayHider>(s.trayHider);
     return fake;

@@ -34,12 +34,12 @@ struct FakePlatform {
     FakePermissionProbe* permissionProbe = nullptr;
     FakePanelWindowing* panelWindowing = nullptr;
     FakeWindowServer* windowServer = nullptr;
-    FakeScreenCapture* screenCapture = nullptr;
     FakeRecordingCapture* recordingCapture = nullptr;
     FakeWindowThumbnails* windowThumbnails = nullptr;
     FakeEventPoster* eventPoster = nullptr;
     FakeKeyboardTap* keyboardTap = nullptr;
     FakeSecureInputProbe* secureInput = nullptr;
+    FakeScreenCapture* screenCapture = nullptr;
     FakePowerAssertions* powerAssertions = nullptr;
     FakeTrayHider* trayHider = nullptr;
 };

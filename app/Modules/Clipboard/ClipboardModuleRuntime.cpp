@@ -153,8 +153,11 @@ void ClipboardModuleRuntime::capture(const ClipboardReadResult& result,
     ClipboardDB* database = context_.clipboardDB();
     if (!content || !database)
         return;
-    ClipboardRecorder::Job job{*content, sourceApplicationID, QDateTime::currentDateTimeUtc(), store_.blobFolder(),
-                               store_.historyLimit()};
+    QDateTime stamp = QDateTime::currentDateTimeUtc();
+    if (lastCaptureStamp_.isValid() && stamp <= lastCaptureStamp_)
+        stamp = lastCaptureStamp_.addMSecs(1);
+    lastCaptureStamp_ = stamp;
+    ClipboardRecorder::Job job{*content, sourceApplicationID, stamp, store_.blobFolder(), store_.historyLimit()};
     recorder_.submit(std::move(job), *database, store_, [this](const ClipboardRecorder::Recorded& recorded) {
         store_.applySnapshot(recorded.snapshot, recorded.complete, recorded.serial);
         refreshRecentItems();

@@ -100,6 +100,8 @@ private:
     ModuleContext& context_;
     bool isRunning_ = false;
     std::uint64_t lastObservedChangeCount_ = 0;
+    // Copies within one millisecond still order newest first: each is stamped after the last.
+    QDateTime lastCaptureStamp_;
     ClipboardStore store_;
     ClipboardRecorder recorder_; // after the store: its jobs hold the store's folder lock
     FloatingPanelController panelController_;

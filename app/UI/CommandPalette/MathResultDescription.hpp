@@ -15,9 +15,6 @@ struct MathResultDescription {
     QString copyValue;
 
     static MathResultDescription describe(const MathCurrencyResult& result);
-    // The shortest text that reads back as the same double, always with a fractional
-    // part ("100.0", "12.5"); exponent form outside 1e-4 ... 2^53 ("1e+16").
-    static QString amountText(double amount);
 
     bool operator==(const MathResultDescription&) const = default;
 };

@@ -5,6 +5,7 @@
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
 #include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
+#include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
@@ -67,6 +68,8 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
             EXPECT_NE(dynamic_cast<SnippetsModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::recorder)
             EXPECT_NE(dynamic_cast<ScreenRecorderModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::utilities)
+            EXPECT_NE(dynamic_cast<MicroUtilitiesModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::clipboard)
             EXPECT_NE(dynamic_cast<ClipboardModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::screenshot)

@@ -82,6 +82,7 @@ struct CoordinatorHarness {
     FakeEventPoster* eventPoster = nullptr;
     FakeKeyboardTap* keyboardTap = nullptr;
     FakeSecureInputProbe* secureInput = nullptr;
+    FakeScreenCapture* screenCapture = nullptr;
     FakePowerAssertions* powerAssertions = nullptr;
     FakeTrayHider* trayHider = nullptr;
     std::unique_ptr<AppCoordinator> coordinator;
@@ -112,6 +113,7 @@ struct CoordinatorHarness {
         eventPoster = fake.eventPoster;
         keyboardTap = fake.keyboardTap;
         secureInput = fake.secureInput;
+        screenCapture = fake.screenCapture;
         powerAssertions = fake.powerAssertions;
         trayHider = fake.trayHider;
         if (prepare)

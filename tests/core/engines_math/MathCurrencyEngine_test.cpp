@@ -92,6 +92,35 @@ TEST(MathCurrencyEngineFormat, TwoDecimalsLikePrintf)
     }
 }
 
+TEST(MathCurrencyEngineFormat, AmountIsTheShortestRoundTripWithAFraction)
+{
+    struct Case {
+        double amount;
+        const char* text;
+    };
+    const Case cases[] = {
+        {100, "100.0"},
+        {12.5, "12.5"},
+        {0, "0.0"},
+        {-3, "-3.0"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.3333333333333333"},
+        {1000000, "1000000.0"},
+        {123456789012345.0, "123456789012345.0"},
+        {0.0001, "0.0001"},
+        {1e16, "1e+16"},
+        {0.00001, "1e-05"},
+        {1.5e-7, "1.5e-07"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DecimalText::shortestWithFraction(c.amount), QString::fromLatin1(c.text));
+        if (!QString::fromLatin1(c.text).contains(QLatin1Char('e'))) {
+            EXPECT_EQ(DecimalText::shortestWithFraction(c.amount).toDouble(), c.amount) << "reads back";
+        }
+    }
+}
+
 TEST(MathCurrencyEngineMath, NeedsAnOperatorFunctionOrConstant)
 {
     const auto engine = engineAt(winterNoon);

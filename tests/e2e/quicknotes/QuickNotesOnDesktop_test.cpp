@@ -16,6 +16,7 @@
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "e2e/DesktopTools.hpp"
+#include "e2e/RunningProgram.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 #include "support/TempDataHome.hpp"
@@ -77,32 +78,18 @@ int embeddedTrayIcons()
     return count;
 }
 
-// The program's coordinator and delegate on the real desktop, on a data folder that
-// outlives it, so that a second one sees what the first stored.
-struct Program {
+struct Program : e2e::RunningProgram {
     explicit Program(const QString& base)
-    {
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base);
-        d.platform = makeX11Platform();
-        d.fileDialogs = std::make_unique<FakeFileDialogs>();
-        d.runtimeFactory = &makeModuleRuntime;
-        d.platform.preferences->setValue(AppCoordinator::onboardingCompletedKey, true);
-        coordinator = std::make_unique<AppCoordinator>(std::move(d));
-        // Tray tidying's chevron and separator would join the tray icons counted here.
-        coordinator->setModuleEnabled(false, ModuleID::menubar);
-        delegate = std::make_unique<QuillmoorAppDelegate>(*coordinator);
-        delegate->applicationDidFinishLaunching();
-    }
-    ~Program() { delegate->applicationWillTerminate(); }
+        : RunningProgram(base, [](AppCoordinator& coordinator) {
+            // Tray tidying's chevron and separator would join the tray icons counted here.
+            coordinator.setModuleEnabled(false, ModuleID::menubar);
+        })
+    { }
 
     QuickNotesModuleRuntime& notes()
     {
         return dynamic_cast<QuickNotesModuleRuntime&>(coordinator->runtime(ModuleID::quicknotes));
     }
-
-    std::unique_ptr<AppCoordinator> coordinator;
-    std::unique_ptr<QuillmoorAppDelegate> delegate;
 };
 
 struct QuickNotesOnDesktop : ::testing::Test {

@@ -59,9 +59,13 @@ TEST_F(TwoMonitors, AWindowIsTiledOnTheMonitorItIsOn)
             return outerFrame(x, window.window()) == expectedFrame(topLeftQuarter, all[index]);
         })) << "monitor "
             << index;
-        EXPECT_EQ(tiler.resolvedScreen(app)->name, all[index].name);
+        const auto resolved = tiler.resolvedScreen(app);
+        ASSERT_TRUE(resolved);
+        EXPECT_EQ(resolved->name, all[index].name);
         ASSERT_TRUE(tiler.tileFrontmostWindow(rightHalf, std::nullopt, 0, app));
-        EXPECT_TRUE(waitUntil([&] { return outerFrame(x, window.window()) == expectedFrame(rightHalf, all[index]); }))
+        // Against the screen as read now: a panel that started late may have taken an edge
+        // since `all` was read.
+        EXPECT_TRUE(waitUntil([&] { return outerFrame(x, window.window()) == expectedFrame(rightHalf, *resolved); }))
             << "monitor " << index;
     }
 }

@@ -1,0 +1,187 @@
+#include "app/Modules/MicroUtilities/MicroUtilitiesSettingsView.hpp"
+
+#include "app/App/ModuleContext.hpp"
+#include "app/Modules/MicroUtilities/LaterRemoval.hpp"
+#include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
+#include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qm {
+
+MicroUtilitiesSettingsView::MicroUtilitiesSettingsView(MicroUtilitiesModuleRuntime& runtime, QWidget* parent)
+    : QWidget(parent), runtime_(&runtime)
+{
+    setLayoutDirection(runtime.context().localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    column->addWidget(buildLauncherCard());
+    column->addWidget(buildRatesCard());
+    column->addWidget(buildZonesCard());
+    column->addStretch(1);
+
+    MicroUtilitiesStore& store = runtime.store();
+    for (auto changed : {&MicroUtilitiesStore::rateStatusNoteChanged, &MicroUtilitiesStore::isLiveRatesChanged,
+                         &MicroUtilitiesStore::isRefreshingRatesChanged}) {
+        connect(&store, changed, this, &MicroUtilitiesSettingsView::refreshRates);
+    }
+    connect(&store, &MicroUtilitiesStore::zonesChanged, this, &MicroUtilitiesSettingsView::rebuildZones);
+    refreshRates();
+    rebuildZones();
+}
+
+QWidget* MicroUtilitiesSettingsView::buildLauncherCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    auto* column = card->vertical(12);
+    column->addWidget(
+        new QuietLabel(QStringLiteral("Utility Studio"), 14, QFont::DemiBold, &QuietAppearance::primary, card));
+    auto* description = new QuietLabel(
+        QStringLiteral(
+            "Quick access to Calculator, Live Currency Converter, World Clock, and Native Screen Eyedropper."),
+        11.5, QFont::Normal, &QuietAppearance::secondary, card);
+    description->setWordWrap(true);
+    column->addWidget(description);
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(8);
+    auto* open = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Open Studio"), card);
+    open->setSymbol(QStringLiteral("square.grid.2x2"), 12);
+    connect(open, &QAbstractButton::clicked, this, [this] {
+        if (runtime_) {
+            runtime_->openStudio(UtilityStudioTab::calculator);
+        }
+    });
+    openStudio_ = open;
+    buttons->addWidget(open);
+    auto* pick = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Pick Screen Color"), card);
+    pick->setSymbol(QStringLiteral("eyedropper"), 12);
+    connect(pick, &QAbstractButton::clicked, this, [this] {
+        if (runtime_) {
+            runtime_->pickColor();
+        }
+    });
+    pickColor_ = pick;
+    buttons->addWidget(pick);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    return card;
+}
+
+QWidget* MicroUtilitiesSettingsView::buildRatesCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    auto* row = card->horizontal(8);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    texts->addWidget(new QuietLabel(QStringLiteral("Currency Exchange Rates"), 14, QFont::DemiBold,
+                                    &QuietAppearance::primary, card));
+    rateStatus_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, card);
+    rateStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    texts->addWidget(rateStatus_);
+    row->addLayout(texts, 1);
+    refresh_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Refresh Now"), card);
+    refresh_->setSymbol(QStringLiteral("arrow.clockwise"), 12);
+    connect(refresh_, &QAbstractButton::clicked, this, [this] {
+        if (runtime_) {
+            runtime_->store().refreshFrankfurterRates();
+        }
+    });
+    row->addWidget(refresh_, 0, Qt::AlignVCenter);
+    return card;
+}
+
+QWidget* MicroUtilitiesSettingsView::buildZonesCard()
+{
+    auto* card = new QuietCard(14, 10, this);
+    auto* column = card->vertical(10);
+    auto* header = new QHBoxLayout();
+    zonesHeading_ = new QuietLabel(QString(), 14, QFont::DemiBold, &QuietAppearance::primary, card);
+    header->addWidget(zonesHeading_);
+    header->addStretch(1);
+    auto* reset = new QuietButton(QuietButtonStyle::Variant::ghost, QStringLiteral("Reset Defaults"), card);
+    connect(reset, &QAbstractButton::clicked, this, [this] {
+        if (runtime_) {
+            runtime_->store().resetDefaultZones();
+        }
+    });
+    reset_ = reset;
+    header->addWidget(reset);
+    column->addLayout(header);
+    zoneRows_ = new QVBoxLayout();
+    zoneRows_->setSpacing(0);
+    column->addLayout(zoneRows_);
+    return card;
+}
+
+QString MicroUtilitiesSettingsView::rateStatusText(const std::optional<QString>& note, bool isLiveRates)
+{
+    if (note) {
+        return *note;
+    }
+    return isLiveRates ? QStringLiteral("Live rates loaded from Frankfurter API")
+                       : QStringLiteral("Offline fallback cache active");
+}
+
+void MicroUtilitiesSettingsView::refreshRates()
+{
+    if (!runtime_) {
+        return;
+    }
+    const MicroUtilitiesStore& store = runtime_->store();
+    rateStatus_->setText(rateStatusText(store.rateStatusNote(), store.isLiveRates()));
+    const bool refreshing = store.isRefreshingRates();
+    refresh_->setText(refreshing ? QStringLiteral("Refreshing…") : QStringLiteral("Refresh Now"));
+    refresh_->setEnabled(!refreshing);
+}
+
+void MicroUtilitiesSettingsView::rebuildZones()
+{
+    if (!runtime_) {
+        return;
+    }
+    for (QWidget* row : std::as_const(zoneRowWidgets_)) {
+        removeLater(zoneRows_, row);
+    }
+    zoneRowWidgets_.clear();
+    zoneDeletes_.clear();
+    const QList<WorldClockZone>& zones = runtime_->store().zones();
+    zonesHeading_->setText(QStringLiteral("World Clock Zones (%1)").arg(zones.size()));
+    for (const WorldClockZone& zone : zones) {
+        auto* row = new QWidget(zoneRows_->parentWidget());
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 3, 0, 3);
+        line->addWidget(new QuietLabel(zone.cityName, 13, QFont::Medium, &QuietAppearance::primary, row));
+        line->addWidget(new QuietLabel(zone.timeZoneIdentifier, 11.5, QFont::Normal, &QuietAppearance::secondary, row));
+        line->addStretch(1);
+        auto* remove = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), row);
+        remove->setSymbol(QStringLiteral("trash"), 12);
+        remove->setSymbolColor(&QuietPalette::critical);
+        remove->setToolTip(QStringLiteral("Remove"));
+        const QUuid id = zone.id;
+        connect(remove, &QAbstractButton::clicked, this, [this, id] {
+            if (runtime_) {
+                runtime_->store().removeZone(id);
+            }
+        });
+        line->addWidget(remove);
+        zoneRows_->addWidget(row);
+        zoneRowWidgets_ << row;
+        zoneDeletes_ << remove;
+    }
+}
+
+QString MicroUtilitiesSettingsView::shownRateStatus() const { return rateStatus_->text(); }
+
+QAbstractButton* MicroUtilitiesSettingsView::refreshButton() const { return refresh_; }
+
+QString MicroUtilitiesSettingsView::zonesHeading() const { return zonesHeading_->text(); }
+
+} // namespace qm

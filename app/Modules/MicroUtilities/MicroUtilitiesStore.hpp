@@ -1,0 +1,148 @@
+#pragma once
+
+#include "app/Modules/MicroUtilities/SampledColorRecord.hpp"
+#include "app/Modules/MicroUtilities/UtilityStudioTab.hpp"
+#include "core/Storage/WorldClockZone.hpp"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace qm {
+
+class ModuleContext;
+
+// Everything the utility studio shows, for as long as the program runs: the selected tab,
+// the calculator's line and history, the currency inputs and the state of the rate
+// refresh, the pinned world-clock zones (saved in world_clock_zones.json), the clock the
+// world clock draws from and the sampled colours. The exchange rates are fetched from the
+// rate service, laid over the built-in table, saved in currency_cache.json and handed to
+// the shell's math engine, which does every conversion. Each property has a ...Changed
+// signal, emitted only when the value really changes (the history: on every assignment).
+// Main thread only.
+class MicroUtilitiesStore final : public QObject {
+    Q_OBJECT
+public:
+    struct MathHistoryEntry {
+        QString expression;
+        QString result;
+        bool operator==(const MathHistoryEntry&) const = default;
+    };
+
+    static constexpr int transferTimeoutMs = 10'000;
+
+    // `ratesAddress` is the rate service's base address (RatesServiceAddress). The context
+    // outlives the store.
+    MicroUtilitiesStore(ModuleContext& context, QString ratesAddress, QObject* parent = nullptr);
+    ~MicroUtilitiesStore() override;
+
+    UtilityStudioTab selectedTab() const { return selectedTab_; }
+    void setSelectedTab(UtilityStudioTab tab);
+    const QString& mathInput() const { return mathInput_; }
+    void setMathInput(const QString& text);
+    const QList<MathHistoryEntry>& mathHistory() const { return mathHistory_; }
+    void setMathHistory(QList<MathHistoryEntry> history);
+    const QString& currencyAmountText() const { return currencyAmountText_; }
+    void setCurrencyAmountText(const QString& text);
+    const QString& fromCurrency() const { return fromCurrency_; }
+    void setFromCurrency(const QString& code);
+    const QString& toCurrency() const { return toCurrency_; }
+    void setToCurrency(const QString& code);
+    bool isRefreshingRates() const { return isRefreshingRates_; }
+    bool isLiveRates() const { return isLiveRates_; }
+    const QDateTime& ratesUpdatedAt() const { return ratesUpdatedAt_; }
+    const std::optional<QString>& rateStatusNote() const { return rateStatusNote_; }
+    const QList<WorldClockZone>& zones() const { return zones_; }
+    const QDateTime& now() const { return now_; }
+    void setNow(const QDateTime& now);
+    const std::optional<SampledColorRecord>& sampledColor() const { return sampledColor_; }
+    void setSampledColor(std::optional<SampledColorRecord> color);
+    const QList<SampledColorRecord>& recentColors() const { return recentColors_; }
+    void setRecentColors(QList<SampledColorRecord> colors);
+
+    // --- zones; each change is saved at once (a failed save keeps the change in memory)
+    void reloadZones();
+    void addZone(const QString& cityName, const QString& identifier);
+    // Every zone with that id goes; the rest are renumbered 0…n−1 and saved, also when
+    // nothing matched.
+    void removeZone(const QUuid& id);
+    // The zones at `fromOffsets` move before the zone at `toOffset` of the list as it was
+    // (toOffset = count: to the end), keeping their order; then renumbered and saved.
+    void moveZone(const QList<int>& fromOffsets, int toOffset);
+    void resetDefaultZones();
+
+    // The zones and the stored rate table again (after a backup import); the table goes
+    // to the engine as not live, the refresh state stays.
+    void reloadConfiguration();
+
+    // The codes of the engine's current table, in plain text order.
+    QStringList availableCurrencies() const;
+
+    // Fetches the latest rates unless a fetch is already running. The outcome arrives
+    // later through the rate properties; a failure changes neither the engine's table
+    // nor the stored file.
+    void refreshFrankfurterRates();
+    // The service's host, for the source caption.
+    QString ratesHostName() const;
+
+signals:
+    void selectedTabChanged();
+    void mathInputChanged();
+    void mathHistoryChanged();
+    void currencyAmountTextChanged();
+    void fromCurrencyChanged();
+    void toCurrencyChanged();
+    void isRefreshingRatesChanged();
+    void isLiveRatesChanged();
+    void ratesUpdatedAtChanged();
+    void rateStatusNoteChanged();
+    void zonesChanged();
+    void nowChanged();
+    void sampledColorChanged();
+    void recentColorsChanged();
+    // The engine's rate table was replaced (conversions and the offered codes change).
+    void ratesTableChanged();
+
+private:
+    void setZones(QList<WorldClockZone> zones);
+    void renumberAndSaveZones(QList<WorldClockZone> zones);
+    void saveZones();
+    void setIsRefreshingRates(bool refreshing);
+    void setIsLiveRates(bool live);
+    void setRatesUpdatedAt(const QDateTime& when);
+    void setRateStatusNote(std::optional<QString> note);
+    void watchReply(QNetworkReply* reply);
+    void finishRefresh(QNetworkReply* reply);
+    void failRefresh(std::optional<QString> note);
+
+    ModuleContext& context_;
+    const QString ratesAddress_;
+    std::unique_ptr<QNetworkAccessManager> network_;
+    QPointer<QNetworkReply> reply_;
+    bool replyTooLarge_ = false;
+
+    UtilityStudioTab selectedTab_ = UtilityStudioTab::calculator;
+    QString mathInput_;
+    QList<MathHistoryEntry> mathHistory_;
+    QString currencyAmountText_ = QStringLiteral("100");
+    QString fromCurrency_ = QStringLiteral("USD");
+    QString toCurrency_ = QStringLiteral("HKD");
+    bool isRefreshingRates_ = false;
+    bool isLiveRates_ = false;
+    QDateTime ratesUpdatedAt_;
+    std::optional<QString> rateStatusNote_;
+    QList<WorldClockZone> zones_;
+    QDateTime now_;
+    std::optional<SampledColorRecord> sampledColor_;
+    QList<SampledColorRecord> recentColors_;
+};
+
+} // namespace qm

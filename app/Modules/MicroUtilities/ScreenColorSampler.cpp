@@ -1,0 +1,180 @@
+#include "app/Modules/MicroUtilities/ScreenColorSampler.hpp"
+
+#include "app/Modules/MicroUtilities/ColorSamplerOverlay.hpp"
+#include "platform/PanelWindowing.hpp"
+#include "platform/ScreenCapture.hpp"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+namespace qm {
+
+void ScreenColorSampler::LaterDeleter::operator()(ColorSamplerOverlay* overlay) const
+{
+    // Finishing happens inside an overlay's own mouse handler.
+    overlay->hide();
+    overlay->deleteLater();
+}
+
+ScreenColorSampler::ScreenColorSampler(ScreenCapture& capture, PanelWindowing& windowing, QObject* parent)
+    : QObject(parent), capture_(capture), windowing_(windowing)
+{ }
+
+ScreenColorSampler::~ScreenColorSampler()
+{
+    ++generation_;
+    completion_ = nullptr;
+    teardown();
+}
+
+std::vector<ColorSamplerOverlay*> ScreenColorSampler::overlays() const
+{
+    std::vector<ColorSamplerOverlay*> list;
+    for (const auto& overlay : overlays_) {
+        list.push_back(overlay.get());
+    }
+    return list;
+}
+
+void ScreenColorSampler::begin(Completion completion)
+{
+    if (isSampling_) {
+        return;
+    }
+    isSampling_ = true;
+    completion_ = std::move(completion);
+    const std::uint64_t generation = ++generation_;
+    // Returns at once; the stills are read from the event loop.
+    QPointer<ScreenColorSampler> self(this);
+    QTimer::singleShot(0, this, [self, generation] {
+        if (self) {
+            self->present(generation);
+        }
+    });
+}
+
+void ScreenColorSampler::cancel()
+{
+    if (isSampling_) {
+        finish(Cancelled{});
+    }
+}
+
+void ScreenColorSampler::present(std::uint64_t generation)
+{
+    if (!isSampling_ || generation != generation_) {
+        return;
+    }
+    // Every still first, before anything of ours covers a monitor.
+    std::vector<std::pair<CaptureDisplay, QImage>> stills;
+    for (const CaptureDisplay& display : capture_.displays()) {
+        if (QImage still = capture_.snapshot(display.id); !still.isNull()) {
+            stills.emplace_back(display, std::move(still));
+        }
+    }
+    if (stills.empty()) {
+        finish(Failed{QStringLiteral("The screen could not be read, so no colour can be picked.")});
+        return;
+    }
+    QPointer<ScreenColorSampler> self(this);
+    for (auto& [display, still] : stills) {
+        std::unique_ptr<ColorSamplerOverlay, LaterDeleter> overlay(new ColorSamplerOverlay(display, std::move(still)));
+        overlay->onPick = [self](QColor color) {
+            if (self) {
+                self->finish(color);
+            }
+        };
+        overlay->onCancel = [self] {
+            if (self) {
+                self->finish(Cancelled{});
+            }
+        };
+        overlay->show();
+        overlay->raise();
+        overlays_.push_back(std::move(overlay));
+    }
+    keyOverlay_ = overlays_.front().get();
+    const QPoint pointer = QCursor::pos();
+    for (const auto& overlay : overlays_) {
+        if (overlay->display().frame.contains(pointer)) {
+            keyOverlay_ = overlay.get();
+            break;
+        }
+    }
+    qApp->installEventFilter(this);
+    filtering_ = true;
+    takeGrabs(generation, grabAttempts);
+}
+
+void ScreenColorSampler::takeGrabs(std::uint64_t generation, int attemptsLeft)
+{
+    if (!isSampling_ || generation != generation_ || !keyOverlay_) {
+        return;
+    }
+    const bool keyboard = windowing_.grabKeyboard(keyOverlay_);
+    if (keyboard && windowing_.grabPointer(keyOverlay_)) {
+        grabbed_ = true;
+        return;
+    }
+    windowing_.releaseKeyboard(keyOverlay_);
+    if (attemptsLeft <= 1) {
+        // Without the grabs a click would reach the application underneath.
+        finish(Failed{QStringLiteral("Another program holds the keyboard or the mouse, so the eyedropper could "
+                                     "not start.")});
+        return;
+    }
+    // The window manager often holds them for a moment while our windows map.
+    QPointer<ScreenColorSampler> self(this);
+    QTimer::singleShot(grabRetryMs, this, [self, generation, attemptsLeft] {
+        if (self) {
+            self->takeGrabs(generation, attemptsLeft - 1);
+        }
+    });
+}
+
+bool ScreenColorSampler::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isSampling_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        finish(Cancelled{});
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ScreenColorSampler::finish(const Result& result)
+{
+    if (!isSampling_) {
+        return;
+    }
+    ++generation_;
+    isSampling_ = false;
+    teardown();
+    const Completion completion = std::move(completion_);
+    completion_ = nullptr;
+    if (completion) {
+        completion(result);
+    }
+}
+
+void ScreenColorSampler::teardown()
+{
+    if (filtering_) {
+        qApp->removeEventFilter(this);
+        filtering_ = false;
+    }
+    if (keyOverlay_) {
+        windowing_.releasePointer(keyOverlay_);
+        windowing_.releaseKeyboard(keyOverlay_);
+    }
+    keyOverlay_ = nullptr;
+    grabbed_ = false;
+    // Taken out first: hiding an overlay may run events that come back here.
+    auto gone = std::move(overlays_);
+    overlays_.clear();
+    gone.clear();
+}
+
+} // namespace qm

@@ -1,0 +1,143 @@
+#include "app/Modules/MicroUtilities/WorldClockRow.hpp"
+
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "core/Engines/DecimalText.hpp"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+// The offset text on a faint accent capsule.
+class OffsetBadge final : public QuietLabel {
+public:
+    explicit OffsetBadge(QWidget* parent) : QuietLabel(QString(), 10.5, QFont::Medium, &QuietPalette::accent, parent)
+    {
+        setAlignment(Qt::AlignHCenter);
+    }
+    QSize sizeHint() const override { return QuietLabel::sizeHint().grownBy(QMargins(6, 2, 6, 2)); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF box(rect());
+            QPainterPath capsule;
+            capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
+            painter.fillPath(
+                capsule,
+                QuietAppearance::withOpacity(QuietPalette::accent(QuietAppearance::appearancePalette(this)), 0.12));
+        }
+        QuietLabel::paintEvent(event);
+    }
+};
+
+QuietButton* iconButton(const QString& symbol, QWidget* parent)
+{
+    auto* button = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), parent);
+    button->setSymbol(symbol, 11.5);
+    return button;
+}
+
+} // namespace
+
+WorldClockRow::WorldClockRow(const WorldClockZone& zone, const QDateTime& now, std::function<void()> onCopy,
+                             std::function<void()> onDelete, QWidget* parent)
+    : StudioSurface(10, true, parent), zone_(zone), timeZone_(timeZone(zone.timeZoneIdentifier))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 9, 12, 9);
+    row->setSpacing(12);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    auto* title = new QHBoxLayout();
+    title->setSpacing(6);
+    title->addWidget(new QuietLabel(zone.cityName, 13.5, QFont::DemiBold, &QuietAppearance::primary, this));
+    offset_ = new OffsetBadge(this);
+    title->addWidget(offset_);
+    title->addStretch(1);
+    texts->addLayout(title);
+    detail_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::secondary, this);
+    detail_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    texts->addWidget(detail_);
+    row->addLayout(texts, 1);
+    time_ = new QuietLabel(QString(), 18, QFont::DemiBold, &QuietAppearance::primary, this);
+    row->addWidget(time_);
+    copy_ = iconButton(QStringLiteral("doc.on.doc"), this);
+    copy_->setToolTip(QStringLiteral("Copy"));
+    row->addWidget(copy_);
+    auto* remove = iconButton(QStringLiteral("trash"), this);
+    remove->setSymbolColor(&QuietPalette::critical);
+    remove->setToolTip(QStringLiteral("Remove"));
+    delete_ = remove;
+    row->addWidget(remove);
+    connect(copy_, &QAbstractButton::clicked, this, [onCopy = std::move(onCopy)] {
+        if (onCopy) {
+            onCopy();
+        }
+    });
+    connect(delete_, &QAbstractButton::clicked, this, [onDelete = std::move(onDelete)] {
+        if (onDelete) {
+            onDelete();
+        }
+    });
+    setNow(now);
+}
+
+void WorldClockRow::setNow(const QDateTime& now)
+{
+    offset_->setText(formatOffset(timeZone_, now));
+    detail_->setText(formatDate(timeZone_, now) + QStringLiteral(" · ") + zone_.timeZoneIdentifier);
+    time_->setText(formatTime(timeZone_, now));
+}
+
+QTimeZone WorldClockRow::timeZone(const QString& identifier)
+{
+    QTimeZone zone(identifier.toUtf8());
+    return zone.isValid() ? zone : QTimeZone::systemTimeZone();
+}
+
+QString WorldClockRow::formatTime(const QTimeZone& zone, const QDateTime& moment)
+{
+    return QLocale::c().toString(moment.toTimeZone(zone), QStringLiteral("HH:mm:ss"));
+}
+
+QString WorldClockRow::formatDate(const QTimeZone& zone, const QDateTime& moment)
+{
+    return QLocale::c().toString(moment.toTimeZone(zone), QStringLiteral("ddd, MMM d"));
+}
+
+QString WorldClockRow::formatOffset(const QTimeZone& zone, const QDateTime& moment, const QTimeZone& local)
+{
+    const int seconds = zone.offsetFromUtc(moment) - local.offsetFromUtc(moment);
+    if (seconds == 0) {
+        return QStringLiteral("Local");
+    }
+    const double hours = seconds / 3600.0;
+    const double whole = std::round(hours);
+    if (std::fabs(hours - whole) >= 0.01) {
+        return (hours > 0 ? QStringLiteral("+") : QString()) + DecimalText::printfFixed(hours, 1) + u'h';
+    }
+    const auto n = static_cast<long long>(whole);
+    return (n >= 1 ? QStringLiteral("+") : QString()) + QString::number(n) + u'h';
+}
+
+QString WorldClockRow::shownTime() const { return time_->text(); }
+
+QString WorldClockRow::shownOffset() const { return offset_->text(); }
+
+QString WorldClockRow::shownDetail() const { return detail_->text(); }
+
+} // namespace qm

@@ -1,0 +1,194 @@
+#include "app/Modules/MicroUtilities/WorldClockTab.hpp"
+
+#include "app/Modules/MicroUtilities/LaterRemoval.hpp"
+#include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
+#include "app/Modules/MicroUtilities/StudioScroll.hpp"
+#include "app/Modules/MicroUtilities/WorldClockRow.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qm {
+
+const QList<WorldClockTab::Candidate>& WorldClockTab::candidates()
+{
+    static const QList<Candidate> list = {
+        {QStringLiteral("San Francisco"), QStringLiteral("America/Los_Angeles")},
+        {QStringLiteral("New York"), QStringLiteral("America/New_York")},
+        {QStringLiteral("London"), QStringLiteral("Europe/London")},
+        {QStringLiteral("Paris"), QStringLiteral("Europe/Paris")},
+        {QStringLiteral("Zurich"), QStringLiteral("Europe/Zurich")},
+        {QStringLiteral("Dubai"), QStringLiteral("Asia/Dubai")},
+        {QStringLiteral("Singapore"), QStringLiteral("Asia/Singapore")},
+        {QStringLiteral("Hong Kong"), QStringLiteral("Asia/Hong_Kong")},
+        {QStringLiteral("Taipei"), QStringLiteral("Asia/Taipei")},
+        {QStringLiteral("Tokyo"), QStringLiteral("Asia/Tokyo")},
+        {QStringLiteral("Seoul"), QStringLiteral("Asia/Seoul")},
+        {QStringLiteral("Sydney"), QStringLiteral("Australia/Sydney")},
+    };
+    return list;
+}
+
+QList<WorldClockTab::Candidate> WorldClockTab::filteredCandidates(const QString& query)
+{
+    if (query.isEmpty()) {
+        return candidates();
+    }
+    const QString needle = query.toLower();
+    QList<Candidate> kept;
+    for (const Candidate& candidate : candidates()) {
+        if (candidate.city.toLower().contains(needle) || candidate.identifier.toLower().contains(needle)) {
+            kept << candidate;
+        }
+    }
+    return kept;
+}
+
+QString WorldClockTab::copyText(const WorldClockZone& zone, const QDateTime& moment)
+{
+    return zone.cityName + QStringLiteral(": ")
+        + WorldClockRow::formatTime(WorldClockRow::timeZone(zone.timeZoneIdentifier), moment);
+}
+
+WorldClockTab::WorldClockTab(MicroUtilitiesStore& store, std::function<void(const QString&)> copyOutput,
+                             QWidget* parent)
+    : QWidget(parent), store_(store), copyOutput_(std::move(copyOutput))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+
+    auto* header = new QHBoxLayout();
+    header->addWidget(
+        new QuietLabel(QStringLiteral("Pinned Time Zones"), 12.5, QFont::DemiBold, &QuietAppearance::secondary, this));
+    header->addStretch(1);
+    auto* add = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Add City"), this);
+    add->setSymbol(QStringLiteral("plus"), 12);
+    connect(add, &QAbstractButton::clicked, this, [this] { setAddPanelShown(!showsAddPanel()); });
+    addCity_ = add;
+    header->addWidget(add);
+    column->addLayout(header);
+    column->addWidget(buildAddPanel());
+
+    emptyBox_ = new QWidget(this);
+    auto* emptyColumn = new QVBoxLayout(emptyBox_);
+    emptyColumn->setContentsMargins(0, 0, 0, 0);
+    emptyColumn->addStretch(1);
+    empty_ = new QuietEmptyState(
+        QStringLiteral("globe"), QStringLiteral("No World Clocks"),
+        QStringLiteral("Pin cities to track global times at a glance."), QStringLiteral("Restore Defaults"),
+        [this] { store_.resetDefaultZones(); }, emptyBox_);
+    emptyColumn->addWidget(empty_);
+    emptyColumn->addStretch(1);
+    column->addWidget(emptyBox_, 1);
+
+    scroll_ = StudioScroll::vertical(this);
+    auto* list = new QWidget(scroll_);
+    rowsLayout_ = new QVBoxLayout(list);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setSpacing(8);
+    rowsLayout_->addStretch(1);
+    scroll_->setWidget(list);
+    list->setAutoFillBackground(false); // setWidget turns it on; the card shows through
+    column->addWidget(scroll_, 1);
+
+    connect(&store, &MicroUtilitiesStore::zonesChanged, this, &WorldClockTab::rebuildRows);
+    connect(&store, &MicroUtilitiesStore::nowChanged, this, &WorldClockTab::refreshTimes);
+    rebuildRows();
+}
+
+QWidget* WorldClockTab::buildAddPanel()
+{
+    addPanel_ = new QuietCard(10, 10, this);
+    auto* column = addPanel_->vertical(8);
+    filter_ = new QLineEdit(addPanel_);
+    filter_->setPlaceholderText(QStringLiteral("Filter city or identifier..."));
+    connect(filter_, &QLineEdit::textChanged, this, &WorldClockTab::rebuildCandidates);
+    column->addWidget(filter_);
+    QScrollArea* scroll = StudioScroll::horizontal(addPanel_);
+    auto* strip = new QWidget(scroll);
+    candidateRow_ = new QHBoxLayout(strip);
+    candidateRow_->setContentsMargins(0, 0, 0, 0);
+    candidateRow_->setSpacing(6);
+    candidateRow_->addStretch(1);
+    scroll->setWidget(strip);
+    strip->setAutoFillBackground(false);
+    scroll->setFixedHeight(QuietButton(QuietButtonStyle::Variant::subtle, QStringLiteral("X")).sizeHint().height());
+    column->addWidget(scroll);
+    addPanel_->setVisible(false);
+    rebuildCandidates();
+    return addPanel_;
+}
+
+void WorldClockTab::setAddPanelShown(bool shown)
+{
+    addPanel_->setVisible(shown);
+    if (shown) {
+        filter_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool WorldClockTab::showsAddPanel() const { return addPanel_->isVisibleTo(this); }
+
+void WorldClockTab::rebuildCandidates()
+{
+    for (QAbstractButton* button : std::as_const(candidateButtons_)) {
+        removeLater(candidateRow_, button);
+    }
+    candidateButtons_.clear();
+    const QList<Candidate> shown = filteredCandidates(filter_->text());
+    for (const Candidate& candidate : shown) {
+        auto* button =
+            new QuietButton(QuietButtonStyle::Variant::subtle, candidate.city, candidateRow_->parentWidget());
+        connect(button, &QAbstractButton::clicked, this, [this, candidate] {
+            store_.addZone(candidate.city, candidate.identifier);
+            // The panel closes and forgets the filter.
+            filter_->clear();
+            setAddPanelShown(false);
+        });
+        candidateRow_->insertWidget(static_cast<int>(candidateButtons_.size()), button);
+        candidateButtons_ << button;
+    }
+}
+
+void WorldClockTab::rebuildRows()
+{
+    for (WorldClockRow* row : std::as_const(rows_)) {
+        removeLater(rowsLayout_, row);
+    }
+    rows_.clear();
+    for (const WorldClockZone& zone : store_.zones()) {
+        const QUuid id = zone.id;
+        auto* row = new WorldClockRow(
+            zone, store_.now(),
+            [this, zone] {
+                if (copyOutput_) {
+                    copyOutput_(copyText(zone, store_.now()));
+                }
+            },
+            [this, id] { store_.removeZone(id); }, rowsLayout_->parentWidget());
+        rowsLayout_->insertWidget(static_cast<int>(rows_.size()), row);
+        rows_ << row;
+    }
+    const bool empty = store_.zones().isEmpty();
+    emptyBox_->setVisible(empty);
+    scroll_->setVisible(!empty);
+}
+
+void WorldClockTab::refreshTimes()
+{
+    for (WorldClockRow* row : std::as_const(rows_)) {
+        row->setNow(store_.now());
+    }
+}
+
+bool WorldClockTab::showsEmptyState() const { return emptyBox_->isVisibleTo(this); }
+
+} // namespace qm

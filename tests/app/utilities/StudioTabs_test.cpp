@@ -1,0 +1,338 @@
+#include "UtilitiesHarness.hpp"
+
+#include "app/Modules/MicroUtilities/CalculatorTab.hpp"
+#include "app/Modules/MicroUtilities/ColorSwatch.hpp"
+#include "app/Modules/MicroUtilities/CurrencyMenu.hpp"
+#include "app/Modules/MicroUtilities/CurrencyPicker.hpp"
+#include "app/Modules/MicroUtilities/CurrencyTab.hpp"
+#include "app/Modules/MicroUtilities/EyedropperTab.hpp"
+#include "app/Modules/MicroUtilities/StudioTabButton.hpp"
+#include "app/Modules/MicroUtilities/WorldClockRow.hpp"
+#include "app/Modules/MicroUtilities/WorldClockTab.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietEmptyState.hpp"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+const QDateTime winterNoonUtc(QDate(2026, 1, 15), QTime(12, 0, 5), Qt::UTC);
+
+} // namespace
+
+// The studio view on the module's store, its actions recorded.
+class StudioViewTest : public UtilitiesTest {
+protected:
+    UtilityStudioView& view()
+    {
+        if (!view_) {
+            make();
+            StudioActions actions;
+            actions.copyOutput = [this](const QString& text) { copied << text; };
+            actions.pickColor = [this] { ++picks; };
+            actions.close = [this] { ++closes; };
+            view_ = std::make_unique<UtilityStudioView>(store(), *h.coordinator, std::move(actions));
+            view_->show();
+        }
+        return *view_;
+    }
+    void type(QLineEdit* field, const QString& text)
+    {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    QStringList copied;
+    int picks = 0;
+    int closes = 0;
+    std::unique_ptr<UtilityStudioView> view_;
+};
+
+TEST_F(StudioViewTest, TabButtonsSwitchTheBodyAndEscapeClosesFromEveryTab)
+{
+    view();
+    EXPECT_EQ(view().size(), QSize(460, 500));
+    // Typing goes straight into the tab's field, where there is one.
+    const std::map<UtilityStudioTab, QWidget*> keysGoTo = {
+        {UtilityStudioTab::calculator, view().calculatorTab()->inputField()},
+        {UtilityStudioTab::currency, view().currencyTab()->amountField()},
+        {UtilityStudioTab::worldClock, &view()},
+        {UtilityStudioTab::eyedropper, &view()},
+    };
+    for (UtilityStudioTab tab : UtilityStudioTabs::allCases) {
+        QTest::mouseClick(view().tabButton(tab), Qt::LeftButton);
+        EXPECT_EQ(store().selectedTab(), tab);
+        EXPECT_TRUE(view().tabButton(tab)->isSelected());
+        QWidget* focused = view().window()->focusWidget();
+        EXPECT_EQ(focused, keysGoTo.at(tab));
+        QTest::keyClick(focused ? focused : &view(), Qt::Key_Escape);
+    }
+    EXPECT_EQ(closes, 4);
+    QTest::mouseClick(view().closeButton(), Qt::LeftButton);
+    EXPECT_EQ(closes, 5);
+    QTest::mouseClick(view().tabButton(UtilityStudioTab::eyedropper), Qt::LeftButton);
+    EXPECT_EQ(view().currentBody(), static_cast<QWidget*>(view().eyedropperTab()));
+}
+
+TEST_F(StudioViewTest, RightToLeftPutsTheEyedropperFirstFromTheLeft)
+{
+    make();
+    h.coordinator->setLanguage(AppLanguage::ar);
+    view();
+    view().adjustSize();
+    EXPECT_LT(view().tabButton(UtilityStudioTab::eyedropper)->x(), view().tabButton(UtilityStudioTab::calculator)->x());
+    EXPECT_LT(view().closeButton()->x(), view().width() / 2);
+}
+
+TEST_F(StudioViewTest, TheCalculatorAnswersWhileTypingAndKeepsTwelveCommitsNewestFirst)
+{
+    CalculatorTab* calc = view().calculatorTab();
+    EXPECT_TRUE(calc->showsPrompt());
+    type(calc->inputField(), QStringLiteral("   "));
+    EXPECT_TRUE(calc->showsPrompt());
+    QTest::keyClick(calc->inputField(), Qt::Key_Return);
+    EXPECT_TRUE(store().mathHistory().isEmpty());
+    EXPECT_TRUE(copied.isEmpty());
+
+    type(calc->inputField(), QStringLiteral("42"));
+    EXPECT_EQ(calc->shownAnswer(), u"42") << "a bare number is an answer here";
+    type(calc->inputField(), QStringLiteral(" 2 + 3 "));
+    EXPECT_EQ(store().mathInput(), u" 2 + 3 ");
+    EXPECT_EQ(calc->shownAnswer(), u"5");
+    QTest::keyClick(calc->inputField(), Qt::Key_Return);
+    QTest::mouseClick(calc->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(copied, (QStringList{"5", "5"}));
+    ASSERT_EQ(store().mathHistory().size(), 2) << "no merging";
+    EXPECT_EQ(store().mathHistory().front(), (MicroUtilitiesStore::MathHistoryEntry{" 2 + 3 ", "5"}))
+        << "the line as typed";
+    EXPECT_EQ(calc->inputField()->text(), u" 2 + 3 ");
+
+    for (int i = 0; i < 12; ++i) {
+        type(calc->inputField(), QString::number(i) + QStringLiteral("*2"));
+        calc->commit();
+    }
+    ASSERT_EQ(store().mathHistory().size(), CalculatorTab::historyLimit);
+    EXPECT_EQ(store().mathHistory().front().expression, u"11*2");
+    EXPECT_EQ(store().mathHistory().back().expression, u"0*2");
+
+    waitUntil([calc] { return calc->historyRowCount() == 12; });
+    copied.clear();
+    QTest::mouseClick(calc->historyCopyButton(3), Qt::LeftButton);
+    EXPECT_EQ(copied, QStringList{"16"});
+    EXPECT_EQ(store().mathHistory().front().expression, u"11*2") << "copying leaves the order";
+}
+
+TEST_F(StudioViewTest, CalculatorSubtitlesNameTheConversionAndTheZone)
+{
+    CalculatorTab* calc = view().calculatorTab();
+    type(calc->inputField(), QStringLiteral("100 USD to HKD"));
+    EXPECT_EQ(calc->shownAnswer(), u"778.00 HKD");
+    EXPECT_EQ(calc->shownSubtitle(), u"100.0 USD → HKD (Offline)");
+    store().refreshFrankfurterRates();
+    ASSERT_TRUE(refreshDone());
+    EXPECT_EQ(calc->shownAnswer(), u"780.00 HKD");
+    EXPECT_EQ(calc->shownSubtitle(), u"100.0 USD → HKD (Live)");
+
+    const MathCurrencyResult zone{MathCurrencyResult::Timezone{QStringLiteral("09:00 LONDON = 18:00 tokyo"),
+                                                               QStringLiteral("18:00"), QStringLiteral("Asia/Tokyo")}};
+    EXPECT_EQ(CalculatorTab::answerText(zone), u"18:00");
+    EXPECT_EQ(CalculatorTab::evaluationSubtitle(zone), u"09:00 LONDON = 18:00 tokyo · Asia/Tokyo");
+    const MathCurrencyResult large{MathCurrencyResult::Currency{1e16, "USD", "EUR", 9.2e15, "x", false}};
+    EXPECT_EQ(CalculatorTab::evaluationSubtitle(large), u"1e+16 USD → EUR (Offline)");
+}
+
+TEST_F(StudioViewTest, TheCurrencyTabConvertsEveryTypedAmountAndCopiesTheNumberAlone)
+{
+    CurrencyTab* fx = view().currencyTab();
+    EXPECT_EQ(fx->shownAmount(), u"778.00 HKD");
+    EXPECT_EQ(fx->shownNote(), u"Offline Cached Rate");
+    EXPECT_EQ(fx->sourceCaption(), u"Source: 127.0.0.1");
+
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {{"1,234.5", "9604.41 HKD"},
+                          {"1.234,5", "9.60 HKD"},
+                          {"abc", "0.00 HKD"},
+                          {"", "0.00 HKD"},
+                          {"1e999", "0.00 HKD"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(fx->amountField(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(fx->shownAmount(), QString::fromLatin1(c.shown));
+    }
+    type(fx->amountField(), QStringLiteral("100"));
+    QTest::mouseClick(fx->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(copied, QStringList{"778.00"});
+
+    QTest::mouseClick(fx->swapButton(), Qt::LeftButton);
+    EXPECT_EQ(store().fromCurrency(), u"HKD");
+    EXPECT_EQ(store().toCurrency(), u"USD");
+    EXPECT_EQ(fx->shownAmount(), u"12.85 USD");
+    QTest::mouseClick(fx->swapButton(), Qt::LeftButton);
+    EXPECT_EQ(store().fromCurrency(), u"USD");
+
+    store().setToCurrency(QStringLiteral("XYZ"));
+    EXPECT_EQ(fx->shownAmount(), u"—");
+    EXPECT_EQ(fx->shownNote(), QString());
+    EXPECT_FALSE(fx->copyButton()->isEnabled());
+}
+
+TEST_F(StudioViewTest, TheRateNoteComesFirstAndTheRefreshButtonWaitsForTheRefresh)
+{
+    CurrencyTab* fx = view().currencyTab();
+    server.setReply({503, "busy", 100});
+    QTest::mouseClick(fx->refreshButton(), Qt::LeftButton);
+    EXPECT_FALSE(fx->refreshButton()->isEnabled());
+    EXPECT_EQ(fx->refreshButton()->text(), u"Refreshing…");
+    ASSERT_TRUE(refreshDone());
+    EXPECT_TRUE(fx->refreshButton()->isEnabled());
+    EXPECT_EQ(fx->refreshButton()->text(), u"Refresh Rates");
+    EXPECT_EQ(fx->shownNote(), u"Offline cache (HTTP 503)");
+
+    server.setJson(RateServer::sampleReply());
+    store().refreshFrankfurterRates();
+    ASSERT_TRUE(refreshDone());
+    EXPECT_EQ(fx->shownNote(), u"Live · 2026-03-02");
+    EXPECT_EQ(CurrencyTab::noteText(std::nullopt, true), u"Live Frankfurter ECB Rate");
+}
+
+TEST_F(StudioViewTest, CurrencyPickersListTheTableAndChooseInsideThePanel)
+{
+    CurrencyTab* fx = view().currencyTab();
+    store().refreshFrankfurterRates();
+    ASSERT_TRUE(refreshDone());
+    EXPECT_EQ(fx->toPicker()->codes(), store().availableCurrencies());
+    EXPECT_TRUE(fx->toPicker()->codes().contains(QStringLiteral("NZD")));
+
+    QTest::mouseClick(fx->toPicker(), Qt::LeftButton);
+    CurrencyMenu* menu = fx->toPicker()->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->window(), fx->window()) << "no window of its own";
+    EXPECT_EQ(menu->highlightedRow(), fx->toPicker()->codes().indexOf(QStringLiteral("HKD")));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(store().toCurrency(), u"INR");
+    EXPECT_EQ(closes, 0);
+
+    QTest::mouseClick(fx->fromPicker(), Qt::LeftButton);
+    menu = fx->fromPicker()->menu();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_EQ(closes, 0) << "Escape closes the list first";
+    EXPECT_TRUE(waitUntil([fx] { return fx->fromPicker()->menu() == nullptr; }));
+    QTest::mouseClick(fx->fromPicker(), Qt::LeftButton);
+    menu = fx->fromPicker()->menu();
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu->row(fx->fromPicker()->codes().indexOf(QStringLiteral("EUR"))), Qt::LeftButton);
+    EXPECT_EQ(store().fromCurrency(), u"EUR");
+}
+
+TEST(WorldClockRow, OffsetsAreAgainstTheLocalZoneWithOneDecimalOffTheHour)
+{
+    const QTimeZone london("Europe/London");
+    struct Case {
+        const char* zone;
+        const char* offset;
+    };
+    const Case cases[] = {
+        {"Europe/London", "Local"},  {"Europe/Paris", "+1h"},       {"America/New_York", "-5h"},
+        {"Asia/Kolkata", "+5.5h"},   {"America/St_Johns", "-3.5h"}, {"Asia/Tokyo", "+9h"},
+        {"Asia/Kathmandu", "+5.8h"}, {"Nowhere/Atlantis", "Local"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const QTimeZone zone = WorldClockRow::timeZone(QString::fromLatin1(c.zone));
+        EXPECT_EQ(WorldClockRow::formatOffset(zone, winterNoonUtc, london), QLatin1String(c.offset));
+    }
+    const QTimeZone tokyo("Asia/Tokyo");
+    EXPECT_EQ(WorldClockRow::formatTime(tokyo, winterNoonUtc), u"21:00:05");
+    EXPECT_EQ(WorldClockRow::formatDate(tokyo, winterNoonUtc), u"Thu, Jan 15");
+    EXPECT_EQ(WorldClockRow::formatTime(QTimeZone("America/Los_Angeles"), winterNoonUtc), u"04:00:05");
+    EXPECT_EQ(WorldClockRow::timeZone(QStringLiteral("Nowhere/Atlantis")), QTimeZone::systemTimeZone());
+}
+
+TEST_F(StudioViewTest, TheWorldClockTicksCopiesRemovesAddsAndRestores)
+{
+    seedZones = QList<WorldClockZone>{zone(QStringLiteral("Tokyo"), QStringLiteral("Asia/Tokyo"), 0),
+                                      zone(QStringLiteral("Paris"), QStringLiteral("Europe/Paris"), 1)};
+    WorldClockTab* clock = view().worldClockTab();
+    store().setNow(winterNoonUtc);
+    ASSERT_EQ(clock->rows().size(), 2);
+    EXPECT_EQ(clock->rows()[0]->shownTime(), u"21:00:05");
+    EXPECT_EQ(clock->rows()[0]->shownDetail(), u"Thu, Jan 15 · Asia/Tokyo");
+    store().setNow(winterNoonUtc.addSecs(1));
+    EXPECT_EQ(clock->rows()[0]->shownTime(), u"21:00:06");
+
+    QTest::mouseClick(clock->rows()[0]->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(copied, QStringList{"Tokyo: 21:00:06"});
+    QTest::mouseClick(clock->rows()[0]->deleteButton(), Qt::LeftButton);
+    ASSERT_EQ(store().zones().size(), 1);
+    EXPECT_EQ(store().zones()[0].cityName, u"Paris");
+    EXPECT_EQ(store().zones()[0].sortOrder, 0);
+
+    EXPECT_FALSE(clock->showsAddPanel());
+    QTest::mouseClick(clock->addCityButton(), Qt::LeftButton);
+    ASSERT_TRUE(clock->showsAddPanel());
+    EXPECT_EQ(clock->candidateButtons().size(), 12);
+    QTest::keyClicks(clock->filterField(), QStringLiteral("ASIA"));
+    ASSERT_EQ(clock->candidateButtons().size(), 6);
+    EXPECT_EQ(clock->candidateButtons()[0]->text(), u"Dubai");
+    QTest::keyClicks(clock->filterField(), QStringLiteral("zzz"));
+    EXPECT_TRUE(clock->candidateButtons().isEmpty());
+    clock->filterField()->setText(QStringLiteral("paris"));
+    ASSERT_EQ(clock->candidateButtons().size(), 1) << "pinned cities are offered too";
+    QTest::mouseClick(clock->candidateButtons()[0], Qt::LeftButton);
+    EXPECT_FALSE(clock->showsAddPanel());
+    EXPECT_EQ(clock->filterField()->text(), QString());
+    EXPECT_EQ(store().zones().size(), 2);
+    EXPECT_EQ(store().zones()[1].sortOrder, 1);
+
+    for (const WorldClockZone& z : QList<WorldClockZone>(store().zones())) {
+        store().removeZone(z.id);
+    }
+    EXPECT_TRUE(clock->showsEmptyState());
+    QTest::mouseClick(clock->emptyState()->actionButton(), Qt::LeftButton);
+    EXPECT_EQ(store().zones().size(), 5);
+    EXPECT_FALSE(clock->showsEmptyState());
+}
+
+TEST_F(StudioViewTest, TheEyedropperShowsTheSampleItsFormsAndRecallsARecentOne)
+{
+    EyedropperTab* tab = view().eyedropperTab();
+    EXPECT_EQ(tab->shownTitle(), u"No color sampled yet");
+    EXPECT_FALSE(tab->swatch()->color());
+    EXPECT_FALSE(tab->showsFormats());
+    EXPECT_FALSE(tab->showsRecent());
+    QTest::mouseClick(tab->pickButton(), Qt::LeftButton);
+    EXPECT_EQ(picks, 1);
+
+    const QDateTime when(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+    const SampledColorRecord orange(QUuid::createUuid(), 1, 0.5, 0, 0.5, when);
+    const SampledColorRecord grey(QUuid::createUuid(), 0.5, 0.5, 0.5, 1, when);
+    store().setRecentColors({grey, orange});
+    store().setSampledColor(grey);
+    EXPECT_EQ(tab->shownTitle(), u"#808080");
+    EXPECT_EQ(tab->shownSubtitle(), u"rgb(128, 128, 128)");
+    ASSERT_EQ(tab->recentSwatches().size(), 2);
+    EXPECT_EQ(tab->recentSwatches()[1]->toolTip(), u"#FF8000");
+
+    QTest::mouseClick(tab->recentSwatches()[1], Qt::LeftButton);
+    EXPECT_EQ(store().sampledColor(), orange);
+    EXPECT_EQ(store().recentColors(), (QList<SampledColorRecord>{grey, orange})) << "order kept";
+    EXPECT_TRUE(copied.isEmpty()) << "recalling copies nothing";
+    EXPECT_NEAR(tab->swatch()->paintedColor().alphaF(), 0.5, 0.01) << "alpha is drawn";
+    const QStringList values = {"#FF8000", "rgb(255, 128, 0)", "hsl(30, 100%, 50%)",
+                                "Color(red: 1.000, green: 0.500, blue: 0.000)"};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(tab->formatValue(row), values[row]);
+        QTest::mouseClick(tab->formatCopyButton(row), Qt::LeftButton);
+    }
+    EXPECT_EQ(copied, values);
+}

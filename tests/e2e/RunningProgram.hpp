@@ -1,0 +1,43 @@
+#pragma once
+
+// The program's coordinator and delegate on the real desktop, as main() builds them, on a
+// data folder the test chooses (one that outlives it lets a second one see what the
+// first stored). Onboarding is taken as done; `beforeLaunch` may change the coordinator
+// before the program's launch runs (which modules are enabled, for instance).
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/Modules/ModuleFactories.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "platform/fake/FakeFileDialogs.hpp"
+#include "platform/x11/X11Platform.hpp"
+
+#include <functional>
+#include <memory>
+
+namespace qm::e2e {
+
+struct RunningProgram {
+    explicit RunningProgram(const QString& base, const std::function<void(AppCoordinator&)>& beforeLaunch = {})
+    {
+        AppCoordinator::Dependencies d;
+        d.storage = std::make_unique<PortableStorage>(base);
+        d.platform = makeX11Platform();
+        d.fileDialogs = std::make_unique<FakeFileDialogs>();
+        d.runtimeFactory = &makeModuleRuntime;
+        d.platform.preferences->setValue(AppCoordinator::onboardingCompletedKey, true);
+        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        if (beforeLaunch)
+            beforeLaunch(*coordinator);
+        delegate = std::make_unique<QuillmoorAppDelegate>(*coordinator);
+        delegate->applicationDidFinishLaunching();
+    }
+    ~RunningProgram() { delegate->applicationWillTerminate(); }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    std::unique_ptr<AppCoordinator> coordinator;
+    std::unique_ptr<QuillmoorAppDelegate> delegate;
+};
+
+} // namespace qm::e2e
