@@ -265,14 +265,16 @@ TEST_F(UtilitiesSamplerTest, CancellingChangesNothingAndBringsTheStudioBack)
 TEST_F(UtilitiesSamplerTest, AScreenThatCannotBeReadOrTakenIsToldAndPicksNothing)
 {
     make();
-    h.screenCapture->setFailing(1, true);
+    h.screenCapture->setSnapshotFailing(1, true);
+    h.screenCapture->setCaptureFailing(1, true);
     runtime().pickColor();
     ASSERT_TRUE(waitUntil([this] { return !runtime().colorSampler().isSampling(); }));
     EXPECT_TRUE(h.coordinator->toastManager().isWarning());
     EXPECT_EQ(h.coordinator->toastManager().currentMessage(),
               QStringLiteral("The screen could not be read, so no colour can be picked."));
 
-    h.screenCapture->setFailing(1, false);
+    h.screenCapture->setSnapshotFailing(1, false);
+    h.screenCapture->setCaptureFailing(1, false);
     h.panelWindowing->setRefusePointerGrab(true);
     runtime().pickColor();
     ASSERT_TRUE(waitUntil([this] { return !runtime().colorSampler().isSampling(); }, 3000));
