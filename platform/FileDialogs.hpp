@@ -20,6 +20,11 @@ struct OpenFileRequest {
     QStringList places; // folders offered beside the files for a quick jump
 };
 
+struct OpenItemsRequest {
+    QString title;
+    QString directory;
+};
+
 // The desktop's save and open dialogs, run modally. nullopt when the user cancels.
 class FileDialogs {
 public:
@@ -27,6 +32,8 @@ public:
 
     virtual std::optional<QString> chooseSaveLocation(const SaveFileRequest& request) = 0;
     virtual std::optional<QString> chooseFileToOpen(const OpenFileRequest& request) = 0;
+    // Any number of existing files and folders at once; never an empty list.
+    virtual std::optional<QStringList> chooseItemsToOpen(const OpenItemsRequest& request) = 0;
 };
 
 } // namespace qm

@@ -2,6 +2,7 @@
 
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
 #include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
@@ -37,6 +38,7 @@ const std::map<ModuleID, Factory>& factories()
         {ModuleID::snippets, &make<SnippetsModuleRuntime>},
         {ModuleID::alttab, &make<AltTabModuleRuntime>},
         {ModuleID::recorder, &make<ScreenRecorderModuleRuntime>},
+        {ModuleID::fileshelf, &make<FileShelfModuleRuntime>},
         {ModuleID::keepawake, &make<KeepAwakeModuleRuntime>},
         {ModuleID::menubar, &make<MenuBarManagerModuleRuntime>},
         {ModuleID::screenshot, &make<ScreenshotModuleRuntime>},

@@ -13,8 +13,10 @@ class FakeFileDialogs final : public FileDialogs {
 public:
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QStringList>> openItemsAnswers;
     QList<SaveFileRequest> saveRequests;
     QList<OpenFileRequest> openRequests;
+    QList<OpenItemsRequest> openItemsRequests;
 
     std::optional<QString> chooseSaveLocation(const SaveFileRequest& request) override
     {
@@ -27,10 +29,16 @@ public:
         return next(openAnswers);
     }
 
-private:
-    static std::optional<QString> next(std::deque<std::optional<QString>>& answers)
+    std::optional<QStringList> chooseItemsToOpen(const OpenItemsRequest& request) override
     {
-        std::optional<QString> answer;
+        openItemsRequests.append(request);
+        return next(openItemsAnswers);
+    }
+
+private:
+    template <typename T> static std::optional<T> next(std::deque<std::optional<T>>& answers)
+    {
+        std::optional<T> answer;
         if (!answers.empty()) {
             answer.swap(answers.front());
             answers.pop_front();

@@ -9,6 +9,7 @@ class QtFileDialogs final : public FileDialogs {
 public:
     std::optional<QString> chooseSaveLocation(const SaveFileRequest& request) override;
     std::optional<QString> chooseFileToOpen(const OpenFileRequest& request) override;
+    std::optional<QStringList> chooseItemsToOpen(const OpenItemsRequest& request) override;
 };
 
 } // namespace qm

@@ -3,6 +3,7 @@
 #include "app/App/StubModuleRuntime.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
 #include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
@@ -70,10 +71,12 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
             EXPECT_NE(dynamic_cast<ScreenRecorderModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::utilities)
             EXPECT_NE(dynamic_cast<MicroUtilitiesModuleRuntime*>(&rt), nullptr);
-        else if (id == ModuleID::clipboard)
-            EXPECT_NE(dynamic_cast<ClipboardModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::screenshot)
             EXPECT_NE(dynamic_cast<ScreenshotModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::fileshelf)
+            EXPECT_NE(dynamic_cast<FileShelfModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::clipboard)
+            EXPECT_NE(dynamic_cast<ClipboardModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::keepawake)
             EXPECT_NE(dynamic_cast<KeepAwakeModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::menubar)

@@ -266,7 +266,6 @@ TEST_F(UtilitiesSamplerTest, AScreenThatCannotBeReadOrTakenIsToldAndPicksNothing
 {
     make();
     h.screenCapture->setSnapshotFailing(1, true);
-    h.screenCapture->setCaptureFailing(1, true);
     runtime().pickColor();
     ASSERT_TRUE(waitUntil([this] { return !runtime().colorSampler().isSampling(); }));
     EXPECT_TRUE(h.coordinator->toastManager().isWarning());
@@ -274,7 +273,6 @@ TEST_F(UtilitiesSamplerTest, AScreenThatCannotBeReadOrTakenIsToldAndPicksNothing
               QStringLiteral("The screen could not be read, so no colour can be picked."));
 
     h.screenCapture->setSnapshotFailing(1, false);
-    h.screenCapture->setCaptureFailing(1, false);
     h.panelWindowing->setRefusePointerGrab(true);
     runtime().pickColor();
     ASSERT_TRUE(waitUntil([this] { return !runtime().colorSampler().isSampling(); }, 3000));

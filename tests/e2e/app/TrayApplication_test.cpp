@@ -45,6 +45,24 @@ void requestClose(const OtherClient& x, Window window)
     XFlush(x.display());
 }
 
+// Asks the window to close until it has gone: a request that reaches a window before
+// the program is ready for it is dropped, and a loaded machine makes that likely.
+bool closeWindow(const OtherClient& x, Window window)
+{
+    if (!waitFor([&] { return x.isViewable(window); }))
+        return false;
+    QElapsedTimer sinceRequest;
+    return waitFor([&] {
+        if (!x.isViewable(window))
+            return true;
+        if (!sinceRequest.isValid() || sinceRequest.elapsed() > 1000) {
+            requestClose(x, window);
+            sinceRequest.start();
+        }
+        return false;
+    });
+}
+
 class TrayApplication : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -68,8 +86,7 @@ TEST_F(TrayApplication, RunsFromTheTrayAndEndsCleanly)
         ASSERT_TRUE(waitFor([&] { return (onboarding = program.windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
         EXPECT_EQ(x.rootGeometry(*onboarding).width(), 560);
         EXPECT_GE(x.rootGeometry(*onboarding).height(), 460);
-        requestClose(x, *onboarding);
-        EXPECT_TRUE(waitFor([&] { return !x.isViewable(*onboarding); }));
+        EXPECT_TRUE(closeWindow(x, *onboarding));
         const QString defaults = home + "/config/Quillmoor/Quillmoor.conf";
         EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(defaults); }));
 
@@ -144,8 +161,7 @@ TEST_F(TrayApplication, ExportsAndImportsABackupThroughTheSettingsWindow)
     ASSERT_TRUE(waitFor([&] { return (icon = program.trayIcon(x)).has_value(); }));
     std::optional<Window> onboarding;
     ASSERT_TRUE(waitFor([&] { return (onboarding = program.windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
-    requestClose(x, *onboarding);
-    ASSERT_TRUE(waitFor([&] { return !x.isViewable(*onboarding); }));
+    ASSERT_TRUE(closeWindow(x, *onboarding));
 
     // The popover's settings button (top right of its header) opens the settings window.
     click(x.rootGeometry(*icon), 1);
@@ -199,7 +215,7 @@ TEST_F(TrayApplication, ExportsAndImportsABackupThroughTheSettingsWindow)
         EXPECT_TRUE(QFileInfo::exists(data + name)) << name;
 
     // The palette now answers Ctrl+Alt+P, and Alt+Space is free again.
-    requestClose(x, *settings);
+    EXPECT_TRUE(closeWindow(x, *settings));
     QTest::qWait(300);
     EXPECT_FALSE(x.isHeldElsewhere(XK_space, Mod1Mask));
     key("ctrl+alt+p");
@@ -222,8 +238,7 @@ TEST_F(TrayApplication, ASecondStartShowsTheRunningOnesSettingsAndEnds)
     ASSERT_TRUE(waitFor([&] { return first.trayIcon(x).has_value(); }));
     std::optional<Window> onboarding;
     ASSERT_TRUE(waitFor([&] { return (onboarding = first.windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
-    requestClose(x, *onboarding);
-    ASSERT_TRUE(waitFor([&] { return !x.isViewable(*onboarding); }));
+    ASSERT_TRUE(closeWindow(x, *onboarding));
 
     Program second(home);
     ASSERT_TRUE(second.process().waitForFinished(8000)) << "the second start ends by itself";

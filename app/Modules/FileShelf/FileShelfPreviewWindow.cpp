@@ -1,0 +1,342 @@
+#include "app/Modules/FileShelf/FileShelfPreviewWindow.hpp"
+
+#include "app/UI/DesignSystem/GlassBackground.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietDivider.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "core/Engines/ByteCountText.hpp"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+constexpr int linesPerBlock = 16;
+}
+
+namespace {
+
+constexpr double cornerRadius = 12;
+constexpr int iconSide = 96;
+
+// The image, fitted into the view without enlarging it beyond its own size.
+class ImageView final : public QWidget {
+public:
+    ImageView(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) { }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (image_.isNull()) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF natural = QSizeF(image_.size()) / image_.devicePixelRatio();
+        QSizeF shown = natural;
+        if (shown.width() > width() || shown.height() > height()) {
+            shown.scale(QSizeF(size()), Qt::KeepAspectRatio);
+        }
+        const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+        painter.drawImage(target, image_);
+    }
+
+private:
+    const QImage& image_;
+};
+
+// A file that is neither image nor text: its icon and name.
+class IconView final : public QWidget {
+public:
+    using QWidget::QWidget;
+    void setFile(const QString& path)
+    {
+        static const QFileIconProvider provider;
+        icon_ = provider.icon(QFileInfo(path));
+        name_ = QFileInfo(path).fileName();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect box((width() - iconSide) / 2, (height() - iconSide) / 2 - 16, iconSide, iconSide);
+        icon_.paint(&painter, box);
+        painter.setFont(QuietAppearance::font(13, QFont::Medium));
+        painter.setPen(QuietAppearance::primary(QuietAppearance::appearancePalette(this)));
+        painter.drawText(QRect(16, box.bottom() + 10, width() - 32, 24), Qt::AlignHCenter | Qt::AlignTop,
+                         painter.fontMetrics().elidedText(name_, Qt::ElideMiddle, width() - 32));
+    }
+
+private:
+    QIcon icon_;
+    QString name_;
+};
+
+PlainSymbolButton* headerButton(const QString& symbol, const QString& toolTip, QWidget* parent)
+{
+    auto* button = new PlainSymbolButton(symbol, 12, &QuietAppearance::secondary, parent);
+    button->setFixedSize(24, 24);
+    button->setToolTip(toolTip);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QString modified(const QFileInfo& info)
+{
+    return QLocale::c().toString(info.lastModified(), QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+} // namespace
+
+FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing) : ShelfFloatingWindow(compositing, cornerRadius)
+{
+    setFixedSize(windowWidth, windowHeight);
+    GlassBackground* surface = glass();
+    auto* column = new QVBoxLayout(surface);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout();
+    header->setContentsMargins(16, 10, 12, 10);
+    header->setSpacing(8);
+    title_ = new QuietLabel(QString(), 13, QFont::DemiBold, &QuietAppearance::primary, surface);
+    header->addWidget(title_, 1);
+    counter_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, surface);
+    header->addWidget(counter_);
+    auto* previous = headerButton(QStringLiteral("chevron.left"), QStringLiteral("Previous (←)"), surface);
+    connect(previous, &QAbstractButton::clicked, this, &FileShelfPreviewWindow::showPrevious);
+    previous_ = previous;
+    header->addWidget(previous);
+    auto* next = headerButton(QStringLiteral("chevron.right"), QStringLiteral("Next (→)"), surface);
+    connect(next, &QAbstractButton::clicked, this, &FileShelfPreviewWindow::showNext);
+    next_ = next;
+    header->addWidget(next);
+    auto* close = headerButton(QStringLiteral("xmark"), QStringLiteral("Close (Space)"), surface);
+    connect(close, &QAbstractButton::clicked, this, &FileShelfPreviewWindow::closeFromInside);
+    header->addWidget(close);
+    column->addLayout(header);
+    column->addWidget(new QuietDivider(0.45, surface));
+
+    imageView_ = new ImageView(image_, surface);
+    column->addWidget(imageView_, 1);
+    textView_ = new QPlainTextEdit(surface);
+    textView_->setReadOnly(true);
+    textView_->setUndoRedoEnabled(false);
+    textView_->setFrameShape(QFrame::NoFrame);
+    textView_->setFocusPolicy(Qt::NoFocus);
+    textView_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPixelSize(12);
+    textView_->setFont(fixed);
+    textView_->viewport()->setAutoFillBackground(false);
+    textView_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    textView_->document()->setDocumentMargin(14);
+    column->addWidget(textView_, 1);
+    iconView_ = new IconView(surface);
+    column->addWidget(iconView_, 1);
+
+    column->addWidget(new QuietDivider(0.45, surface));
+    auto* footer = new QVBoxLayout();
+    footer->setContentsMargins(16, 9, 16, 10);
+    footer->setSpacing(2);
+    details_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, surface);
+    footer->addWidget(details_);
+    place_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::tertiary, surface);
+    footer->addWidget(place_);
+    column->addLayout(footer);
+    load();
+}
+
+QString FileShelfPreviewWindow::currentPath() const
+{
+    return current_ >= 0 && current_ < paths_.size() ? paths_.at(current_) : QString();
+}
+
+void FileShelfPreviewWindow::setItems(const QStringList& paths, int index)
+{
+    paths_ = paths;
+    current_ = paths_.isEmpty() ? 0 : std::clamp(index, 0, static_cast<int>(paths_.size()) - 1);
+    load();
+}
+
+void FileShelfPreviewWindow::reloadData(const QStringList& paths)
+{
+    const int kept = static_cast<int>(paths.indexOf(currentPath()));
+    setItems(paths, kept >= 0 ? kept : current_);
+}
+
+void FileShelfPreviewWindow::setCurrentIndex(int index)
+{
+    if (paths_.isEmpty()) {
+        return;
+    }
+    const int clamped = std::clamp(index, 0, static_cast<int>(paths_.size()) - 1);
+    if (clamped != current_) {
+        current_ = clamped;
+        load();
+    }
+}
+
+QString FileShelfPreviewWindow::title() const { return title_->text(); }
+
+QString FileShelfPreviewWindow::counter() const { return counter_->text(); }
+
+QString FileShelfPreviewWindow::shownText() const
+{
+    return content_ == Content::text ? textView_->toPlainText() : QString();
+}
+
+QString FileShelfPreviewWindow::details() const { return details_->text(); }
+
+void FileShelfPreviewWindow::load()
+{
+    image_ = QImage();
+    truncated_ = false;
+    textView_->clear();
+    const QString path = currentPath();
+    const QFileInfo info(path);
+    title_->setText(info.fileName());
+    counter_->setText(paths_.size() > 1 ? QStringLiteral("%1 of %2").arg(current_ + 1).arg(paths_.size()) : QString());
+    previous_->setEnabled(current_ > 0);
+    next_->setEnabled(current_ + 1 < paths_.size());
+    place_->setText(info.absolutePath());
+
+    QStringList details;
+    content_ = Content::none;
+    if (path.isEmpty()) {
+        // Nothing to show.
+    } else if (info.isDir()) {
+        content_ = Content::other;
+        details << QStringLiteral("Folder");
+    } else {
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+        details << type.comment() << ByteCountText::fileSize(info.size());
+        if (type.name().startsWith(u"image/")) {
+            loadImage(path, details);
+        }
+        if (content_ == Content::none && type.inherits(QStringLiteral("text/plain"))) {
+            loadText(path, details);
+        }
+        if (content_ == Content::none) {
+            content_ = Content::other;
+        }
+        details << QStringLiteral("Modified ") + modified(info);
+    }
+    if (content_ == Content::other) {
+        static_cast<IconView*>(iconView_)->setFile(path);
+    }
+    imageView_->setVisible(content_ == Content::image);
+    textView_->setVisible(content_ == Content::text);
+    iconView_->setVisible(content_ == Content::other);
+    imageView_->update();
+    details_->setText(details.join(QStringLiteral(" · ")));
+}
+
+void FileShelfPreviewWindow::loadImage(const QString& path, QStringList& details)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize natural = reader.size();
+    // Decode no more pixels than the window can show.
+    const QSize room = QSize(windowWidth - 32, windowHeight - 120) * devicePixelRatioF();
+    if (natural.isValid() && (natural.width() > room.width() || natural.height() > room.height())) {
+        reader.setScaledSize(natural.scaled(room, Qt::KeepAspectRatio));
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return;
+    }
+    if (image.size() != natural) {
+        image.setDevicePixelRatio(devicePixelRatioF());
+    }
+    image_ = std::move(image);
+    content_ = Content::image;
+    if (natural.isValid()) {
+        details << QStringLiteral("%1 × %2 pixels").arg(natural.width()).arg(natural.height());
+    }
+}
+
+void FileShelfPreviewWindow::loadText(const QString& path, QStringList& details)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        details << QStringLiteral("Cannot be read");
+        return;
+    }
+    const QByteArray bytes = file.read(textLimitBytes);
+    truncated_ = !file.atEnd();
+    // A character cut at the limit stays in the decoder instead of showing as garbage.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    // A block per line makes a long text slow to load; lines are grouped into blocks
+    // instead, joined by line separators, which show and copy as line breaks.
+    int inBlock = 0;
+    for (QChar& c : text) {
+        if (c != QLatin1Char('\n')) {
+            continue;
+        }
+        if (++inBlock < linesPerBlock) {
+            c = QChar::LineSeparator;
+        } else {
+            inBlock = 0;
+        }
+    }
+    textView_->setPlainText(text);
+    content_ = Content::text;
+    if (truncated_) {
+        details << QStringLiteral("First 1 MB shown");
+    }
+}
+
+void FileShelfPreviewWindow::closeFromInside()
+{
+    if (onCloseRequested) {
+        onCloseRequested();
+    } else {
+        hide();
+    }
+}
+
+void FileShelfPreviewWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
+        closeFromInside();
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        showPrevious();
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        showNext();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+} // namespace qm

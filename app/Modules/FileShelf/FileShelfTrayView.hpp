@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QList>
+#include <QUuid>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace qm {
+
+class FileShelfStore;
+class QuietLabel;
+class ShelfDragSourceView;
+class ShelfItemRow;
+
+// The content of the shelf panel (340 x 380): a header with the title and the counters,
+// then either the empty drop zone or the list of staged items with a footer for clearing
+// and for dragging everything out at once. It follows the store; drops are taken by the
+// panel around it, the tray only shows the drop highlight.
+class FileShelfTrayView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int trayWidth = 340;
+    static constexpr int trayHeight = 380;
+
+    FileShelfTrayView(FileShelfStore& store, const QString& title, bool isRTL, QWidget* parent = nullptr);
+
+    std::function<void(std::optional<QUuid>)> onQuickLook;
+    std::function<void()> onAddFilesPicker;
+    std::function<void(QUuid)> onRemoveItem;
+    std::function<void()> onClearAll;
+    std::function<void()> onClose;
+
+    // --- parts, for tests
+    QString headerLine() const;
+    bool showsEmptyZone() const;
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    ShelfItemRow* row(int index) const { return rows_.at(index); }
+    QAbstractButton* addButton() const { return addButton_; }
+    QAbstractButton* closeButton() const { return closeButton_; }
+    QAbstractButton* chooseFilesButton() const { return chooseFilesButton_; }
+    QAbstractButton* clearAllButton() const { return clearAllButton_; }
+    ShelfDragSourceView* dragAllHandle() const { return dragAll_; }
+    QString dragAllText() const;
+    // The outer border's width now: 2 while a drag hovers, else 1.
+    double borderWidth() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* buildHeader(const QString& title);
+    QWidget* buildEmptyZone();
+    QWidget* buildListPage();
+    void rebuildRows();
+    void updateSelection();
+    void updateCounters();
+    void updateDropTarget();
+
+    FileShelfStore& store_;
+    QuietLabel* headerLine_ = nullptr;
+    QAbstractButton* addButton_ = nullptr;
+    QAbstractButton* closeButton_ = nullptr;
+    QWidget* emptyZone_ = nullptr;
+    QWidget* emptyCard_ = nullptr;
+    QAbstractButton* chooseFilesButton_ = nullptr;
+    QWidget* listPage_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QVBoxLayout* rowsLayout_ = nullptr;
+    QAbstractButton* clearAllButton_ = nullptr;
+    ShelfDragSourceView* dragAll_ = nullptr;
+    QWidget* border_ = nullptr;
+    QList<ShelfItemRow*> rows_;
+};
+
+} // namespace qm

@@ -1,0 +1,236 @@
+#include "FileShelfHarness.hpp"
+
+#include "app/Modules/FileShelf/FileShelfPreviewWindow.hpp"
+#include "app/Modules/FileShelf/FileShelfSettingsView.hpp"
+#include "app/Modules/FileShelf/ShelfDragSourceView.hpp"
+#include "app/UI/DesignSystem/QuietSwitch.hpp"
+#include "app/UI/DesignSystem/QuietToggleRow.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace qm::test {
+namespace {
+
+// A drag source whose drags are recorded instead of run.
+class DragSourceTest : public FileShelfTest {
+protected:
+    void SetUp() override
+    {
+        FileShelfTest::SetUp();
+        source.resize(200, 40);
+        source.onTap = [this] { ++taps; };
+        source.performDrag = [this](const ShelfDrag& drag) { drags << drag; };
+    }
+    void send(QEvent::Type type, QPointF at, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, at, source.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(&source, &event);
+    }
+    void press(QPointF at) { send(QEvent::MouseButtonPress, at, Qt::LeftButton); }
+    void move(QPointF at) { send(QEvent::MouseMove, at, Qt::LeftButton); }
+    void release(QPointF at) { send(QEvent::MouseButtonRelease, at, Qt::NoButton); }
+
+    ShelfDragSourceView source;
+    int taps = 0;
+    QList<ShelfDrag> drags;
+};
+
+TEST_F(DragSourceTest, APressReleasedBeforeThreePointsIsATap)
+{
+    source.setURLs({userFile("a")});
+    press({10, 10});
+    release({10, 10});
+    EXPECT_EQ(taps, 1);
+    press({10, 10});
+    move({12, 12}); // 2.83 points
+    release({12, 12});
+    EXPECT_EQ(taps, 2);
+    EXPECT_TRUE(drags.isEmpty());
+
+    press({10, 10});
+    move({13, 10}); // exactly 3 points
+    ASSERT_EQ(drags.size(), 1);
+    release({13, 10});
+    EXPECT_EQ(taps, 2);
+}
+
+TEST_F(DragSourceTest, OnlyFilesThatStillExistAreDraggedAndNothingIsRemoved)
+{
+    const QUrl a = userFile("a");
+    const QUrl b = userFile("b");
+    const QUrl c = userFile("c");
+    ASSERT_TRUE(QFile::remove(b.toLocalFile()));
+    source.setURLs({a, b, c});
+    press({10, 10});
+    move({20, 10});
+    ASSERT_EQ(drags.size(), 1);
+    EXPECT_EQ(drags.at(0).urls, (QList<QUrl>{a, c}));
+    EXPECT_EQ(drags.at(0).pixmap.deviceIndependentSize(), QSizeF(35, 35)); // offsets 0 and 3
+    EXPECT_TRUE(QFileInfo::exists(a.toLocalFile()));
+
+    // All gone: no drag however far it goes, and the release is a tap.
+    ASSERT_TRUE(QFile::remove(a.toLocalFile()) && QFile::remove(c.toLocalFile()));
+    press({10, 10});
+    move({80, 10});
+    release({80, 10});
+    EXPECT_EQ(drags.size(), 1);
+    EXPECT_EQ(taps, 1);
+}
+
+TEST(ShelfDragPreview, StacksIconsAtMostFivePositionsDeep)
+{
+    QList<int> offsets;
+    for (int i = 0; i < 7; ++i) {
+        offsets << ShelfDragSourceView::previewOffset(i).x();
+        EXPECT_EQ(ShelfDragSourceView::previewOffset(i).x(), ShelfDragSourceView::previewOffset(i).y());
+    }
+    EXPECT_EQ(offsets, (QList<int>{0, 3, 6, 9, 12, 12, 12}));
+    QList<QUrl> seven;
+    for (int i = 0; i < 7; ++i) {
+        seven << QUrl::fromLocalFile(QStringLiteral("/tmp/%1").arg(i));
+    }
+    EXPECT_EQ(ShelfDragSourceView::composePreview(seven, QIcon(), 2.0).deviceIndependentSize(), QSizeF(44, 44));
+}
+
+// ------------------------------------------------------------------ preview
+
+TEST_F(FileShelfTest, ThePreviewShowsTextImagesAndOtherFiles)
+{
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    const QString photoPath = userFolder() + QStringLiteral("/photo.jpg");
+    ASSERT_TRUE(photo.save(photoPath));
+    const QString note = userFile(QStringLiteral("note.txt")).toLocalFile();
+    {
+        QFile file(note);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("Hello shelf\nsecond line\n");
+    }
+    const QString folder = userFolder() + QStringLiteral("/Folder");
+    QDir().mkpath(folder);
+
+    FileShelfPreviewWindow preview(false);
+    preview.setItems({note, photoPath, folder}, 0);
+    EXPECT_EQ(preview.content(), FileShelfPreviewWindow::Content::text);
+    EXPECT_EQ(preview.shownText(), QStringLiteral("Hello shelf\nsecond line\n"));
+    EXPECT_EQ(preview.title(), QStringLiteral("note.txt"));
+    EXPECT_EQ(preview.counter(), QStringLiteral("1 of 3"));
+    EXPECT_TRUE(preview.details().contains(QStringLiteral("24 bytes")));
+
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(&preview, &right);
+    EXPECT_EQ(preview.content(), FileShelfPreviewWindow::Content::image);
+    EXPECT_TRUE(preview.details().contains(QStringLiteral("1600 × 1200 pixels")));
+    // Decoded no larger than the window shows it.
+    EXPECT_LE(preview.imageSize().width(), FileShelfPreviewWindow::windowWidth);
+
+    QApplication::sendEvent(&preview, &right);
+    EXPECT_EQ(preview.content(), FileShelfPreviewWindow::Content::other);
+    EXPECT_TRUE(preview.details().startsWith(QStringLiteral("Folder")));
+    QApplication::sendEvent(&preview, &right); // the last one stays
+    EXPECT_EQ(preview.currentIndex(), 2);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(&preview, &left);
+    EXPECT_EQ(preview.currentIndex(), 1);
+
+    // The list changes: the file shown stays shown.
+    preview.reloadData({photoPath, folder});
+    EXPECT_EQ(preview.currentIndex(), 0);
+    EXPECT_EQ(preview.content(), FileShelfPreviewWindow::Content::image);
+
+    preview.show();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(&preview, &space);
+    EXPECT_FALSE(preview.isVisible());
+}
+
+TEST_F(FileShelfTest, ThePreviewReadsOnlyTheFirstMebibyteOfALongText)
+{
+    const QString path = userFolder() + QStringLiteral("/long.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Lines of 64 bytes; "é" is two bytes, and the limit cuts one in half.
+        QByteArray text = QByteArray(63, 'a').append('\n').repeated(FileShelfPreviewWindow::textLimitBytes / 64);
+        text.chop(1);
+        text += QStringLiteral("é and more").toUtf8();
+        file.write(text);
+    }
+    FileShelfPreviewWindow preview(false);
+    preview.setItems({path}, 0);
+    EXPECT_EQ(preview.content(), FileShelfPreviewWindow::Content::text);
+    EXPECT_TRUE(preview.isTextTruncated());
+    EXPECT_EQ(preview.shownText().size(), FileShelfPreviewWindow::textLimitBytes - 1);
+    EXPECT_FALSE(preview.shownText().contains(QChar::ReplacementCharacter));
+    EXPECT_TRUE(preview.details().contains(QStringLiteral("First 1 MB shown")));
+}
+
+TEST_F(FileShelfTest, ThePreviewShowsEveryLineWhateverItsEnding)
+{
+    QByteArray many;
+    for (int i = 1; i <= 40; ++i) {
+        many += "line " + QByteArray::number(i) + '\n';
+    }
+    const struct {
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"one\ntwo\n", QStringLiteral("one\ntwo\n")},
+        {"one\r\ntwo\r\n\r\nfour", QStringLiteral("one\ntwo\n\nfour")},
+        {"one\rtwo", QStringLiteral("one\ntwo")},
+        {many, QString::fromLatin1(many)},
+    };
+    const QString path = userFolder() + QStringLiteral("/lines.txt");
+    FileShelfPreviewWindow preview(false);
+    for (const auto& c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        preview.setItems({path}, 0);
+        EXPECT_EQ(preview.shownText(), c.shown) << c.bytes.toStdString();
+    }
+}
+
+// ------------------------------------------------------------------ settings page
+
+TEST_F(FileShelfTest, TheSettingsPageOpensTheShelfAndFollowsTheStore)
+{
+    FileShelfModuleRuntime& rt = make(); // not running: Open Shelf works all the same
+    auto page = rt.makeSettingsView();
+    auto* view = dynamic_cast<FileShelfSettingsView*>(page.get());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->description(),
+              QStringLiteral("Open with Ctrl+Alt+S, Control Center, or shake cursor while dragging"));
+    EXPECT_EQ(view->stagedCount(), QStringLiteral("0"));
+    EXPECT_FALSE(view->showsClearAll());
+
+    view->openShelfButton()->click();
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_EQ(panel().frame().topLeft(), QPointF(1440 - 368, 450 - 190));
+
+    store().addFileURLs({userFile("a"), userFile("b")});
+    EXPECT_EQ(view->stagedCount(), QStringLiteral("2"));
+    EXPECT_TRUE(view->showsClearAll());
+    view->clearAllButton()->click();
+    EXPECT_EQ(rt.stagedItemCount(), 0);
+    EXPECT_FALSE(view->showsClearAll());
+
+    view->shakeRow()->toggle()->click();
+    EXPECT_FALSE(rt.isShakeToOpenEnabled());
+    EXPECT_FALSE(h.settingsOnDisk().fileShelfShakeEnabled);
+    rt.setShakeToOpenEnabled(true);
+    EXPECT_TRUE(view->shakeRow()->isOn());
+
+    // No shortcut: "Control Center" twice.
+    h.coordinator->updateModuleHotkey(ModuleID::fileshelf, std::nullopt);
+    EXPECT_EQ(view->description(),
+              QStringLiteral("Open with Control Center, Control Center, or shake cursor while dragging"));
+}
+
+} // namespace
+} // namespace qm::test

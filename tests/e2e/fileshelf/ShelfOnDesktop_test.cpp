@@ -1,0 +1,309 @@
+// The file shelf as the program runs it, on the test desktop: a coordinator on the real
+// X11 services with the shelf module started, the shared listener watching drags, and
+// other applications (processes of this binary) to drag files from and to.
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
+#include "app/Modules/FileShelf/FileShelfPanelController.hpp"
+#include "app/Modules/FileShelf/FileShelfPreviewWindow.hpp"
+#include "app/Modules/FileShelf/FileShelfStore.hpp"
+#include "app/Modules/FileShelf/FileShelfTrayView.hpp"
+#include "app/Modules/FileShelf/FileShelfWindow.hpp"
+#include "app/Modules/FileShelf/ShelfDragSourceView.hpp"
+#include "app/Modules/FileShelf/ShelfItemRow.hpp"
+#include "app/Modules/ModuleFactories.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "e2e/DesktopTools.hpp"
+#include "platform/x11/QtFileDialogs.hpp"
+#include "platform/x11/X11Platform.hpp"
+#include "support/TempDataHome.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <vector>
+
+#include "../X11TestClient.hpp"
+
+namespace qm::e2e {
+namespace {
+
+// One xdotool command line run in the background while this process keeps answering
+// the desktop: a drag between windows needs both ends awake. True when it succeeded.
+bool gesture(const QStringList& arguments)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.waitForStarted(5000)) {
+        return false;
+    }
+    return waitWithEvents([&] { return xdotool.state() == QProcess::NotRunning; }, 20000) && xdotool.exitCode() == 0;
+}
+
+QStringList at(QPoint p) { return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}; }
+
+// Press on `from`, move to `to` in steps, release: a drag as a hand makes it.
+QStringList dragGesture(QPoint from, QPoint to)
+{
+    QStringList steps = at(from) + QStringList{"mousedown", "1", "sleep", "0.3"};
+    steps += at(from + QPoint(8, 0));
+    for (int i = 1; i <= 10; ++i) {
+        steps += at(from + (to - from) * i / 10);
+        steps += QStringList{"sleep", "0.05"};
+    }
+    steps += QStringList{"sleep", "0.4", "mouseup", "1"};
+    return steps;
+}
+
+std::vector<Window> children(Display* display, Window window)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* list = nullptr;
+    unsigned count = 0;
+    std::vector<Window> out;
+    if (XQueryTree(display, window, &root, &parent, &list, &count)) {
+        out.assign(list, list + count);
+    }
+    if (list) {
+        XFree(list);
+    }
+    return out;
+}
+
+// `window` is `top` or lies inside it (a window manager's frame holds the client).
+bool holds(Display* display, Window top, Window window)
+{
+    if (top == window) {
+        return true;
+    }
+    const std::vector<Window> inside = children(display, top);
+    return std::any_of(inside.begin(), inside.end(), [&](Window child) { return holds(display, child, window); });
+}
+
+struct ShelfDesktop {
+    test::TempDataHome home;
+    QString base = home.path(QStringLiteral("Quillmoor"));
+    std::unique_ptr<AppCoordinator> coordinator;
+    std::unique_ptr<KeyboardTap::Subscription> probe;
+    int motionsSeen = 0; // with the left button held, as the shelf sees them
+    OtherClient x;
+
+    ShelfDesktop()
+    {
+        QDir().mkpath(files());
+        AppCoordinator::Dependencies d;
+        d.storage = std::make_unique<PortableStorage>(base);
+        d.platform = makeX11Platform();
+        d.fileDialogs = std::make_unique<QtFileDialogs>();
+        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
+        d.runtimeFactory = &makeModuleRuntime;
+        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator->setModuleEnabled(true, ModuleID::fileshelf);
+        KeyboardTap::Handlers handlers;
+        handlers.motion = [this](const TapPointerMotion& motion) {
+            if (motion.buttons & 1u) {
+                ++motionsSeen;
+            }
+        };
+        handlers.motionInterest = KeyboardTap::MotionInterest::whileButtonHeld;
+        probe = coordinator->platform().keyboardTap->subscribe(std::move(handlers));
+    }
+    ~ShelfDesktop()
+    {
+        probe.reset();
+        coordinator->shutdownAllModules();
+    }
+
+    FileShelfModuleRuntime& runtime()
+    {
+        return static_cast<FileShelfModuleRuntime&>(coordinator->runtime(ModuleID::fileshelf));
+    }
+    FileShelfPanelController& panel() { return runtime().panelController(); }
+    FileShelfStore& store() { return runtime().store(); }
+    QString files() const { return home.path(QStringLiteral("files")); }
+    QString shelfFolder() const { return home.runtimeDir() + QStringLiteral("/quillmoor/shelf"); }
+    QString userFile(const QString& name) const
+    {
+        const QString path = files() + QLatin1Char('/') + name;
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("contents of " + name.toUtf8());
+        return path;
+    }
+    // The shelf at the right edge, faded in, holding the keyboard focus.
+    bool openShelf()
+    {
+        runtime().triggerPrimaryAction();
+        return waitWithEvents([this] {
+            FileShelfWindow* window = panel().panel();
+            return window && window->windowOpacity() == 1.0 && x.isViewable(window->winId())
+                && x.focusWindow() == window->winId();
+        });
+    }
+    QRect shelfGeometry() { return x.rootGeometry(panel().panel()->winId()); }
+};
+
+TEST(FileShelfOnDesktop, AFastSidewaysShakeWhileDraggingOpensTheShelfAtThePointer)
+{
+    ShelfDesktop d;
+    ASSERT_TRUE(d.runtime().isWatchingDrags());
+    // The motion of a drag is listened to from the press on: give it that moment.
+    QStringList steps = at({400, 300}) + QStringList{"mousedown", "1", "sleep", "0.4"};
+    for (int i = 0; i < 6; ++i) { // five strokes, each measured from the last position
+        steps += at({i % 2 == 0 ? 440 : 400, 300});
+    }
+    steps += QStringList{"sleep", "0.3", "mouseup", "1"};
+    ASSERT_TRUE(gesture(steps));
+    ASSERT_TRUE(waitWithEvents([&] { return d.panel().isVisible(); }));
+    const WId window = d.panel().panel()->winId();
+    ASSERT_TRUE(waitWithEvents([&] { return d.x.isViewable(window); }));
+    EXPECT_TRUE(d.x.isOverrideRedirect(window));
+    const QRect shelf = d.shelfGeometry();
+    EXPECT_EQ(shelf.size(), QSize(340, 380));
+    EXPECT_EQ(shelf.topLeft(), QPoint(400 - 170, 300 - 171));
+}
+
+TEST(FileShelfOnDesktop, SlowDragsAndShakesWithoutTheButtonOpenNothing)
+{
+    ShelfDesktop d;
+    QStringList slow = at({400, 300}) + QStringList{"mousedown", "1", "sleep", "0.4"};
+    for (int x = 402; x <= 460; x += 2) {
+        slow += at({x, 300});
+    }
+    for (int x = 458; x >= 400; x -= 2) {
+        slow += at({x, 300});
+    }
+    slow += QStringList{"sleep", "0.2", "mouseup", "1"};
+    ASSERT_TRUE(gesture(slow));
+    // The moves did reach the shelf's listener; they were only too small to count.
+    EXPECT_GT(d.motionsSeen, 30);
+
+    QStringList unpressed;
+    for (int i = 0; i < 9; ++i) {
+        unpressed += at({i % 2 == 0 ? 440 : 400, 300});
+    }
+    ASSERT_TRUE(gesture(unpressed));
+    EXPECT_FALSE(waitWithEvents([&] { return d.panel().isVisible(); }, 1500));
+}
+
+TEST(FileShelfOnDesktop, FilesAndAnImageDroppedFromAnotherApplicationAreStaged)
+{
+    ShelfDesktop d;
+    ASSERT_TRUE(d.openShelf());
+    const QPoint shelfCentre = d.shelfGeometry().center();
+
+    StartedApplication files(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--drag-source"), QStringLiteral("files"), d.userFile("a.txt"), d.userFile("b.txt")});
+    const auto filesWindow = files.waitForWindow(d.x);
+    ASSERT_TRUE(filesWindow);
+    ASSERT_TRUE(waitWithEvents([&] { return d.x.isViewable(*filesWindow); }));
+    ASSERT_TRUE(gesture(dragGesture(d.x.rootGeometry(*filesWindow).center(), shelfCentre)));
+    ASSERT_TRUE(waitWithEvents([&] { return d.store().items().size() == 2; }));
+
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    const QString png = d.files() + QStringLiteral("/picture.png");
+    ASSERT_TRUE(picture.save(png));
+    StartedApplication image(QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--drag-source"), QStringLiteral("png"), png});
+    const auto imageWindow = image.waitForWindow(d.x);
+    ASSERT_TRUE(imageWindow);
+    ASSERT_TRUE(waitWithEvents([&] { return d.x.isViewable(*imageWindow); }));
+    ASSERT_TRUE(gesture(dragGesture(d.x.rootGeometry(*imageWindow).center(), shelfCentre)));
+    ASSERT_TRUE(waitWithEvents([&] { return d.store().items().size() == 3; }));
+
+    EXPECT_EQ(d.panel().tray()->rowCount(), 3);
+    EXPECT_EQ(d.store().items().at(0).path, d.files() + QStringLiteral("/a.txt"));
+    const FileShelfItem& staged = d.store().items().at(2);
+    EXPECT_EQ(QFileInfo(staged.path).absolutePath(), d.shelfFolder());
+    EXPECT_EQ(QImage(staged.path).size(), QSize(24, 16));
+    struct stat info { };
+    ASSERT_EQ(::lstat(QFile::encodeName(staged.path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_FALSE(d.store().isDropTargeted());
+}
+
+TEST(FileShelfOnDesktop, StagedFilesAreDraggedOutIntoAnotherApplication)
+{
+    ShelfDesktop d;
+    const QString a = d.userFile("a.txt");
+    const QString b = d.userFile("b.txt");
+    d.store().addFileURLs({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+    ASSERT_TRUE(d.openShelf());
+    const QString received = d.home.path(QStringLiteral("received.txt"));
+    StartedApplication target(QCoreApplication::applicationFilePath(), {QStringLiteral("--drop-target"), received});
+    const auto targetWindow = target.waitForWindow(d.x);
+    ASSERT_TRUE(targetWindow);
+    ASSERT_TRUE(waitWithEvents([&] { return d.x.isViewable(*targetWindow); }));
+    const QPoint targetCentre = d.x.rootGeometry(*targetWindow).center();
+    const auto readReceived = [&] {
+        QFile file(received);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+
+    // One row: its own file.
+    ShelfDragSourceView* row = d.panel().tray()->row(1)->dragSource();
+    ASSERT_TRUE(gesture(dragGesture(row->mapToGlobal(QPoint(40, row->height() / 2)), targetCentre)));
+    ASSERT_TRUE(waitWithEvents([&] { return !readReceived().isEmpty(); }));
+    EXPECT_EQ(readReceived(), QUrl::fromLocalFile(b).toString() + QLatin1Char('\n'));
+
+    // "Drag All": every file.
+    QFile::remove(received);
+    ShelfDragSourceView* all = d.panel().tray()->dragAllHandle();
+    ASSERT_TRUE(gesture(dragGesture(all->mapToGlobal(all->rect().center()), targetCentre)));
+    ASSERT_TRUE(waitWithEvents([&] { return readReceived().count(QLatin1Char('\n')) == 2; }));
+    EXPECT_EQ(readReceived(),
+              QUrl::fromLocalFile(a).toString() + QLatin1Char('\n') + QUrl::fromLocalFile(b).toString() + u'\n');
+
+    // Dragging out removes nothing.
+    EXPECT_EQ(d.store().items().size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(a) && QFileInfo::exists(b));
+}
+
+TEST(FileShelfOnDesktop, TheShelfStaysAboveAnApplicationTheUserActivates)
+{
+    ShelfDesktop d;
+    ASSERT_TRUE(d.openShelf());
+    const QString received = d.home.path(QStringLiteral("received.txt"));
+    StartedApplication other(QCoreApplication::applicationFilePath(), {QStringLiteral("--drop-target"), received});
+    const auto window = other.waitForWindow(d.x);
+    ASSERT_TRUE(window);
+    const QRect shelf = d.shelfGeometry();
+    ASSERT_TRUE(xdotool({"windowmove", "--sync", QString::number(*window), QString::number(shelf.x() - 100),
+                         QString::number(shelf.y() + 40)}));
+    ASSERT_TRUE(xdotool({"windowactivate", "--sync", QString::number(*window)}));
+    ASSERT_TRUE(d.x.rootGeometry(*window).intersects(shelf));
+    // The root's children from bottom to top: the shelf comes after the application's frame.
+    const std::vector<Window> stack = children(d.x.display(), d.x.root());
+    const auto shelfAt = std::find(stack.begin(), stack.end(), d.panel().panel()->winId());
+    const auto frameAt =
+        std::find_if(stack.begin(), stack.end(), [&](Window top) { return holds(d.x.display(), top, *window); });
+    ASSERT_NE(frameAt, stack.end());
+    EXPECT_GT(shelfAt - stack.begin(), frameAt - stack.begin());
+}
+
+TEST(FileShelfOnDesktop, SpaceOpensThePreviewAndClosesItAgain)
+{
+    ShelfDesktop d;
+    d.store().addFileURLs({QUrl::fromLocalFile(d.userFile("note.txt"))});
+    ASSERT_TRUE(d.openShelf());
+    ASSERT_TRUE(xdotool({"key", "space"}));
+    ASSERT_TRUE(waitWithEvents([&] { return d.panel().isPreviewVisible(); }));
+    ASSERT_TRUE(waitWithEvents([&] { return d.x.focusWindow() == d.panel().preview()->winId(); }));
+    ASSERT_TRUE(xdotool({"key", "space"}));
+    EXPECT_TRUE(waitWithEvents([&] { return !d.panel().isPreviewVisible(); }));
+    EXPECT_TRUE(waitWithEvents([&] { return d.x.focusWindow() == d.panel().panel()->winId(); }));
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    EXPECT_TRUE(waitWithEvents([&] { return !d.panel().panel()->isVisible(); }));
+}
+
+} // namespace
+} // namespace qm::e2e
