@@ -64,4 +64,17 @@ inline int printMedians()
     return over;
 }
 
+// One line per figure; `held` names what the budget holds ("p99", "median").
+inline void printFigures(const char* held)
+{
+    for (const auto& [name, figure] : figures()) {
+        char budget[48] = "no budget";
+        if (figure.budgetMs > 0) {
+            std::snprintf(budget, sizeof budget, "budget: %s <= %.0f ms", held, figure.budgetMs);
+        }
+        std::printf("%s: %s, median: %.2f ms, p99: %.2f ms (%zu samples)\n", name.c_str(), budget,
+                    median(figure.samplesMs), percentile(figure.samplesMs, 0.99), figure.samplesMs.size());
+    }
+}
+
 } // namespace qm::bench

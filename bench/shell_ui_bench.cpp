@@ -263,12 +263,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const auto& [name, figure] : figures()) {
-        char budget[48] = "no budget";
-        if (figure.budgetMs > 0)
-            std::snprintf(budget, sizeof budget, "budget: p99 <= %.0f ms", figure.budgetMs);
-        std::printf("%s: %s, median: %.2f ms, p99: %.2f ms (%zu samples)\n", name.c_str(), budget,
-                    median(figure.samplesMs), percentile(figure.samplesMs, 0.99), figure.samplesMs.size());
-    }
+    qm::bench::printFigures("p99");
     return 0;
 }

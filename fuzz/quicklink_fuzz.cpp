@@ -1,7 +1,7 @@
 // The resolver on any text: a template only ever gives a search URL, no blocked or file
 // scheme comes out as a web URL, an application found is inside an application folder,
 // and the desktop-entry reader takes any bytes.
-#include "core/Engines/DesktopEntryHeader.hpp"
+#include "core/Engines/DesktopEntry.hpp"
 #include "core/Engines/QuickLinkResolver.hpp"
 
 #include <QDir>
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto length = static_cast<qsizetype>(size - 1);
 
     if (data[0] & 1) {
-        (void)qm::DesktopEntryHeader::parse(QByteArrayView(bytes, length));
+        (void)qm::DesktopEntry::parse(QByteArrayView(bytes, length));
         return 0;
     }
 

@@ -52,8 +52,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "Quillmoor is already running but did not answer.\n");
         return 0;
     case qm::SingleInstance::Role::alone:
-        std::fprintf(stderr, "Quillmoor runs without its single-instance guard: %s\n",
-                     qPrintable(instance.problem()));
+        std::fprintf(stderr, "Quillmoor runs without its single-instance guard: %s\n", qPrintable(instance.problem()));
         break;
     case qm::SingleInstance::Role::primary:
         break;

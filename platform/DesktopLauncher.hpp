@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/Engines/DesktopEntryIndex.hpp"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -22,8 +25,8 @@ struct RunningApplication {
 
 struct LaunchError {
     enum class Kind {
-        notFound,      // no desktop entry with that id
-        notLaunchable, // the entry has no usable Exec line, or is not an application
+        notFound,      // no desktop entry with that id, no such file
+        notLaunchable, // the entry is not an application or cannot be started as written
         launchFailed,  // the desktop or the process refused
     };
     Kind kind;
@@ -31,25 +34,42 @@ struct LaunchError {
 };
 
 // Opening things the way the desktop does, and the applications that are running.
+// Applications are started only from desktop entries, never from a path to a program,
+// and never through a shell. Main thread only; the index may be read from any thread.
 class DesktopLauncher : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // `applications` is shared with whoever else looks applications up.
+    explicit DesktopLauncher(std::shared_ptr<DesktopEntryIndex> applications = std::make_shared<DesktopEntryIndex>(),
+                             QObject* parent = nullptr)
+        : QObject(parent), applications_(std::move(applications))
+    { }
 
-    // Web pages and other URLs in their default handler; nullopt on success.
+    // The installed applications.
+    DesktopEntryIndex& applications() const { return *applications_; }
+    const std::shared_ptr<DesktopEntryIndex>& sharedApplications() const { return applications_; }
+
+    // Web pages and other URLs in the handler the desktop chose for their scheme;
+    // nullopt on success.
     virtual std::optional<LaunchError> openURL(const QUrl& url) = 0;
-    // A local file or folder in its default application.
+    // A local file or folder in the application the desktop chose for its type.
     virtual std::optional<LaunchError> openFile(const QString& path) = 0;
-    // An application by desktop-entry id ("org.gnome.Terminal" or with ".desktop").
-    virtual std::optional<LaunchError> launchApplication(const QString& desktopEntryID) = 0;
-    // The desktop-entry file of an installed application, if there is one.
-    virtual std::optional<QString> applicationPath(const QString& desktopEntryID) const = 0;
+    // An application from its desktop entry: an id of the index ("org.gnome.Terminal",
+    // also with ".desktop") or the absolute path of a ".desktop" file. An application
+    // that already has a window is brought to the front instead of being started again.
+    virtual std::optional<LaunchError> launchApplication(const QString& entry) = 0;
 
     // One entry per application with a window, in the window manager's order.
     virtual QList<RunningApplication> runningApplications() const = 0;
     // The application of the active window (_NET_ACTIVE_WINDOW); nullopt when nothing
     // is active or the window names no application at all.
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;
+
+    // The desktop entry launchApplication() starts, or why it starts none.
+    std::variant<DesktopEntry, LaunchError> launchableEntry(const QString& entry) const;
+
+private:
+    std::shared_ptr<DesktopEntryIndex> applications_;
 };
 
 } // namespace qm

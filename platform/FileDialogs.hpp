@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/Engines/DesktopEntry.hpp"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,6 +28,12 @@ struct OpenItemsRequest {
     QString directory;
 };
 
+struct ApplicationChoiceRequest {
+    QString title;
+    QList<DesktopEntry> applications; // the choices, in the order shown
+    bool allowsMultipleSelection = false;
+};
+
 // The desktop's save and open dialogs, run modally. nullopt when the user cancels.
 class FileDialogs {
 public:
@@ -34,6 +43,11 @@ public:
     virtual std::optional<QString> chooseFileToOpen(const OpenFileRequest& request) = 0;
     // Any number of existing files and folders at once; never an empty list.
     virtual std::optional<QStringList> chooseItemsToOpen(const OpenItemsRequest& request) = 0;
+    // One or more existing files.
+    virtual std::optional<QStringList> chooseFilesToOpen(const OpenFileRequest& request) = 0;
+    virtual std::optional<QString> chooseFolder(const OpenFileRequest& request) = 0;
+    // Installed applications by their desktop entries; the chosen entries' ids.
+    virtual std::optional<QStringList> chooseApplications(const ApplicationChoiceRequest& request) = 0;
 };
 
 } // namespace qm

@@ -11,7 +11,10 @@ static QRectF flip(const QRectF& r, const QRectF& primary, double xShift)
     return {r.x() + xShift, primaryBottom - (r.y() + r.height()), r.width(), r.height()};
 }
 
-QRectF ScreenGeometry::toTopLeft(const QRectF& bottomLeftRect) const { return flip(bottomLeftRect, primary_, primary_.x()); }
+QRectF ScreenGeometry::toTopLeft(const QRectF& bottomLeftRect) const
+{
+    return flip(bottomLeftRect, primary_, primary_.x());
+}
 
 QRectF ScreenGeometry::toBottomLeft(const QRectF& x11Rect) const { return flip(x11Rect, primary_, -primary_.x()); }
 

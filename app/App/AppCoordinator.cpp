@@ -33,6 +33,9 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
     , clipboardDB_(std::move(dependencies.clipboardDB))
     , platform_(std::move(dependencies.platform))
     , fileDialogs_(std::move(dependencies.fileDialogs))
+    , quickLinkResolver_(platform_.launcher
+                             ? QuickLinkResolver(platform_.launcher->sharedApplications(), QDir::homePath())
+                             : QuickLinkResolver())
 {
     Q_ASSERT(storage_ && fileDialogs_);
     localization_ = std::make_unique<LocalizationManager>(

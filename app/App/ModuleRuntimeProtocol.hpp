@@ -40,9 +40,10 @@ public:
     virtual void stop() = 0;
     // Re-reads the module's preferences (after a backup import); nothing by default.
     virtual void reloadConfiguration() { }
-    // The hot key's and the tile's action.
+    // The tile's action, and the hot key's unless hotkeyPressed() says otherwise.
     virtual void triggerPrimaryAction() = 0;
     // The module's own hot key was pressed: triggerPrimaryAction() unless the runtime
+    // does something else for its shortcut (the quick-link module opens the palette) or
     // needs to know that the shortcut's modifiers were down a moment ago.
     virtual void hotkeyPressed() { triggerPrimaryAction(); }
     // The body of the module's settings page; the caller takes it.
@@ -51,7 +52,7 @@ public:
     virtual QList<CommandPaletteItem> commandPaletteItems(const QString& query) = 0;
 
     // The registration id of the module's own hot key, which the shell registers while
-    // the module runs (its trigger is triggerPrimaryAction()); "module.<id>" by default.
+    // the module runs (it calls hotkeyPressed()); "module.<id>" by default.
     virtual QString hotkeyID() const;
     // The shortcut taken when the stored text is not blank but cannot be read ("Auto");
     // none by default: the module then has no hot key.

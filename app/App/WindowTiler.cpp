@@ -19,7 +19,6 @@ constexpr double fallbackPrimaryHeight = 900;
 
 Rect toRect(const QRectF& r) { return Rect{r.x(), r.y(), r.width(), r.height()}; }
 
-
 bool isQualifying(const WindowDescription& window)
 {
     return window.role == WindowRole::standard || window.role == WindowRole::dialog

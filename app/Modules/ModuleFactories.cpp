@@ -12,6 +12,7 @@
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
+#include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 
 #include <functional>
 #include <map>
@@ -36,6 +37,7 @@ const std::map<ModuleID, Factory>& factories()
         {ModuleID::clipboard, &make<ClipboardModuleRuntime>},
         {ModuleID::quicknotes, &make<QuickNotesModuleRuntime>},
         {ModuleID::snippets, &make<SnippetsModuleRuntime>},
+        {ModuleID::workspaces, &make<WorkspacesModuleRuntime>},
         {ModuleID::alttab, &make<AltTabModuleRuntime>},
         {ModuleID::recorder, &make<ScreenRecorderModuleRuntime>},
         {ModuleID::fileshelf, &make<FileShelfModuleRuntime>},

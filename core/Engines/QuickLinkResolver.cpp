@@ -76,11 +76,15 @@ QString homeOfUser(const QString& user)
 } // namespace
 
 QuickLinkResolver::QuickLinkResolver()
-    : QuickLinkResolver(DesktopEntryFinder::defaultApplicationFolders(), QDir::homePath())
+    : QuickLinkResolver(DesktopEntryIndex::defaultApplicationFolders(), QDir::homePath())
 { }
 
 QuickLinkResolver::QuickLinkResolver(QStringList applicationFolders, QString homeFolder)
-    : m_applications(std::move(applicationFolders)), m_homeFolder(std::move(homeFolder))
+    : QuickLinkResolver(std::make_shared<DesktopEntryIndex>(std::move(applicationFolders)), std::move(homeFolder))
+{ }
+
+QuickLinkResolver::QuickLinkResolver(std::shared_ptr<const DesktopEntryIndex> applications, QString homeFolder)
+    : m_applications(std::move(applications)), m_homeFolder(std::move(homeFolder))
 { }
 
 std::optional<ResolvedQuickLink> QuickLinkResolver::resolve(const QuickLinkItem& item,
@@ -141,6 +145,30 @@ QString QuickLinkResolver::encodeQuery(QStringView query)
     return QString::fromLatin1(QUrl::toPercentEncoding(query.toString(), QByteArrayLiteral("!$'()*,;:@")));
 }
 
+std::optional<QUrl> QuickLinkResolver::webAddress(QStringView text)
+{
+    QString address = text.trimmed().toString();
+    if (address.isEmpty())
+        return std::nullopt;
+    if (!address.contains(u"://"))
+        address.prepend(QStringLiteral("https://"));
+    return schemeURL(address);
+}
+
+std::optional<QUrl> QuickLinkResolver::schemeURL(const QString& text)
+{
+    QUrl url = parseStrict(text);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if (isBlockedScheme(scheme) || scheme == u"file")
+        return std::nullopt;
+    if ((scheme == u"http" || scheme == u"https") && url.host().isEmpty())
+        return std::nullopt;
+    // Other schemes are links into other applications and pass unchanged.
+    return url;
+}
+
 std::optional<QUrl> QuickLinkResolver::resolveWebLikeURL(const QString& text) const
 {
     const bool hasSchemeSeparator = text.contains(u"://");
@@ -149,18 +177,8 @@ std::optional<QUrl> QuickLinkResolver::resolveWebLikeURL(const QString& text) co
             return url;
     }
 
-    if (hasSchemeSeparator) {
-        QUrl url = parseStrict(text);
-        if (!url.isValid() || url.scheme().isEmpty())
-            return std::nullopt;
-        const QString scheme = url.scheme().toLower();
-        if (isBlockedScheme(scheme) || scheme == u"file")
-            return std::nullopt;
-        if ((scheme == u"http" || scheme == u"https") && url.host().isEmpty())
-            return std::nullopt;
-        // Other schemes are links into other applications and pass unchanged.
-        return url;
-    }
+    if (hasSchemeSeparator)
+        return schemeURL(text);
 
     if (text.startsWith(u"mailto:", Qt::CaseInsensitive) || text.startsWith(u"tel:", Qt::CaseInsensitive)) {
         QUrl url = parseStrict(text);
@@ -255,18 +273,18 @@ ResolvedQuickLink QuickLinkResolver::classifyLocalURL(const QUrl& url) const
 std::optional<ResolvedQuickLink> QuickLinkResolver::resolveApplication(const QString& target) const
 {
     // A name with "/" or ".." could reach outside the application folders.
-    if (!DesktopEntryFinder::isAcceptableName(target))
+    if (!DesktopEntryIndex::isAcceptableName(target))
         return std::nullopt;
     const qsizetype suffix = target.endsWith(u".app", Qt::CaseInsensitive) ? 4 : 8;
     const QString stem = target.chopped(suffix);
     if (stem.isEmpty())
         return std::nullopt;
 
-    if (auto found = m_applications.find(stem))
-        return ResolvedQuickLink::appBundle(fileURL(found->path), true, found->id);
+    if (auto found = m_applications->findApplication(stem))
+        return ResolvedQuickLink::appBundle(fileURL(found->path), true, found->fileID());
 
     const QString fileName = stem + QStringLiteral(".desktop");
-    const QStringList& folders = m_applications.folders();
+    const QStringList& folders = m_applications->folders();
     const QString path = folders.isEmpty() ? fileName : folders.front() + u'/' + fileName;
     return ResolvedQuickLink::appBundle(fileURL(path), false);
 }

@@ -6,39 +6,38 @@ std::optional<LaunchError> FakeDesktopLauncher::takeFailure() { return std::exch
 
 std::optional<LaunchError> FakeDesktopLauncher::openURL(const QUrl& url)
 {
-    if (auto error = takeFailure()) {
+    if (auto error = takeFailure())
         return error;
-    }
     urls_ << url;
     return std::nullopt;
 }
 
 std::optional<LaunchError> FakeDesktopLauncher::openFile(const QString& path)
 {
-    if (auto error = takeFailure()) {
+    if (auto error = takeFailure())
         return error;
-    }
     files_ << path;
     return std::nullopt;
 }
 
-std::optional<LaunchError> FakeDesktopLauncher::launchApplication(const QString& desktopEntryID)
+std::optional<LaunchError> FakeDesktopLauncher::launchApplication(const QString& entry)
 {
-    if (!installed_.contains(desktopEntryID)) {
-        return LaunchError{LaunchError::Kind::notFound, QStringLiteral("Not installed: %1").arg(desktopEntryID)};
+    QString id = entry;
+    if (!installed_.contains(entry)) {
+        const auto found = launchableEntry(entry);
+        if (const auto* error = std::get_if<LaunchError>(&found))
+            return *error;
+        id = std::get<DesktopEntry>(found).id;
     }
-    if (auto error = takeFailure()) {
+    if (auto error = takeFailure())
         return error;
+    for (const RunningApplication& app : std::as_const(running_)) {
+        if (app.applicationID == id) {
+            activated_ << entry;
+            return std::nullopt;
+        }
     }
-    launched_ << desktopEntryID;
-    return std::nullopt;
-}
-
-std::optional<QString> FakeDesktopLauncher::applicationPath(const QString& desktopEntryID) const
-{
-    if (auto it = installed_.constFind(desktopEntryID); it != installed_.constEnd()) {
-        return *it;
-    }
+    launched_ << entry;
     return std::nullopt;
 }
 

@@ -8,6 +8,8 @@
 
 namespace qm {
 
+// Records what it is asked to open. Applications are those of its index (the XDG folders
+// the test points at), those installed by hand, and running ones, which it activates.
 class FakeDesktopLauncher final : public DesktopLauncher {
     Q_OBJECT
 public:
@@ -15,13 +17,12 @@ public:
 
     std::optional<LaunchError> openURL(const QUrl& url) override;
     std::optional<LaunchError> openFile(const QString& path) override;
-    std::optional<LaunchError> launchApplication(const QString& desktopEntryID) override;
-    std::optional<QString> applicationPath(const QString& desktopEntryID) const override;
+    std::optional<LaunchError> launchApplication(const QString& entry) override;
     QList<RunningApplication> runningApplications() const override { return running_; }
     std::optional<RunningApplication> frontmostApplication() const override { return frontmost_; }
 
-    // Applications the fake knows as installed, by id, with their entry paths.
-    void install(const QString& desktopEntryID, const QString& path) { installed_.insert(desktopEntryID, path); }
+    // An application the fake knows as installed, by the id or path it is launched with.
+    void install(const QString& entry) { installed_.insert(entry); }
     void setRunning(QList<RunningApplication> apps) { running_ = std::move(apps); }
     void setFrontmost(std::optional<RunningApplication> app) { frontmost_ = std::move(app); }
     // The next open or launch fails with this error.
@@ -29,18 +30,22 @@ public:
 
     const QList<QUrl>& openedURLs() const { return urls_; }
     const QStringList& openedFiles() const { return files_; }
+    // Started (not running before), as asked for.
     const QStringList& launchedApplications() const { return launched_; }
+    // Running already, brought to the front.
+    const QStringList& activatedApplications() const { return activated_; }
 
 private:
     std::optional<LaunchError> takeFailure();
 
-    QHash<QString, QString> installed_;
+    QSet<QString> installed_;
     QList<RunningApplication> running_;
     std::optional<RunningApplication> frontmost_;
     std::optional<LaunchError> nextError_;
     QList<QUrl> urls_;
     QStringList files_;
     QStringList launched_;
+    QStringList activated_;
 };
 
 } // namespace qm

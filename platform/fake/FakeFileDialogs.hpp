@@ -3,6 +3,7 @@
 #include "platform/FileDialogs.hpp"
 
 #include <QList>
+#include <QStringList>
 #include <deque>
 
 namespace qm {
@@ -12,11 +13,14 @@ namespace qm {
 class FakeFileDialogs final : public FileDialogs {
 public:
     std::deque<std::optional<QString>> saveAnswers;
-    std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QString>> openAnswers; // one file, and folders
+    std::deque<std::optional<QStringList>> openManyAnswers;
     std::deque<std::optional<QStringList>> openItemsAnswers;
+    std::deque<std::optional<QStringList>> applicationAnswers;
     QList<SaveFileRequest> saveRequests;
-    QList<OpenFileRequest> openRequests;
+    QList<OpenFileRequest> openRequests; // every file and folder dialog
     QList<OpenItemsRequest> openItemsRequests;
+    QList<ApplicationChoiceRequest> applicationRequests;
 
     std::optional<QString> chooseSaveLocation(const SaveFileRequest& request) override
     {
@@ -33,6 +37,21 @@ public:
     {
         openItemsRequests.append(request);
         return next(openItemsAnswers);
+    }
+    std::optional<QStringList> chooseFilesToOpen(const OpenFileRequest& request) override
+    {
+        openRequests.append(request);
+        return next(openManyAnswers);
+    }
+    std::optional<QString> chooseFolder(const OpenFileRequest& request) override
+    {
+        openRequests.append(request);
+        return next(openAnswers);
+    }
+    std::optional<QStringList> chooseApplications(const ApplicationChoiceRequest& request) override
+    {
+        applicationRequests.append(request);
+        return next(applicationAnswers);
     }
 
 private:

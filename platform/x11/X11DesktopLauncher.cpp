@@ -1,100 +1,33 @@
 #include "platform/x11/X11DesktopLauncher.hpp"
 
+#include "platform/ProcessExecutable.hpp"
+#include "platform/x11/GioLaunch.hpp"
 #include "platform/x11/X11Connection.hpp"
 
-#include <QDesktopServices>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSet>
 
 namespace qm {
 
-X11DesktopLauncher::X11DesktopLauncher(QObject* parent) : DesktopLauncher(parent) { }
-
-std::optional<LaunchError> X11DesktopLauncher::openURL(const QUrl& url)
-{
-    if (!url.isValid() || url.scheme().isEmpty()) {
-        return LaunchError{LaunchError::Kind::notLaunchable, QStringLiteral("Not a URL: %1").arg(url.toString())};
-    }
-    if (!QDesktopServices::openUrl(url)) {
-        return LaunchError{LaunchError::Kind::launchFailed,
-                           QStringLiteral("No application opened %1").arg(url.toString())};
-    }
-    return std::nullopt;
-}
-
-std::optional<LaunchError> X11DesktopLauncher::openFile(const QString& path)
-{
-    if (!QFileInfo::exists(path)) {
-        return LaunchError{LaunchError::Kind::notFound, QStringLiteral("No such file: %1").arg(path)};
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        return LaunchError{LaunchError::Kind::launchFailed, QStringLiteral("No application opened %1").arg(path)};
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> X11DesktopLauncher::applicationPath(const QString& desktopEntryID) const
-{
-    return findDesktopEntryFile(desktopEntryID);
-}
-
-std::optional<LaunchError> X11DesktopLauncher::launchApplication(const QString& desktopEntryID)
-{
-    const auto path = findDesktopEntryFile(desktopEntryID);
-    if (!path) {
-        return LaunchError{LaunchError::Kind::notFound,
-                           QStringLiteral("No application \"%1\" is installed.").arg(desktopEntryID)};
-    }
-    const auto entry = DesktopEntry::load(*path);
-    const auto command = entry ? entry->commandLine() : std::nullopt;
-    if (!entry || !entry->isApplication() || !command) {
-        return LaunchError{LaunchError::Kind::notLaunchable,
-                           QStringLiteral("\"%1\" cannot be started.").arg(desktopEntryID)};
-    }
-    const QString workingDirectory = entry->value(QStringLiteral("Path"));
-    if (!QProcess::startDetached(command->first(), command->mid(1), workingDirectory)) {
-        return LaunchError{LaunchError::Kind::launchFailed,
-                           QStringLiteral("\"%1\" did not start.").arg(command->first())};
-    }
-    return std::nullopt;
-}
-
-const QList<DesktopEntry>& X11DesktopLauncher::installedApplications() const
-{
-    QList<QDateTime> stamps;
-    const QStringList dirs = applicationDirectories();
-    for (const QString& dir : dirs) {
-        stamps << QFileInfo(dir).lastModified();
-    }
-    if (stamps == installedStamps_ && !installedStamps_.isEmpty()) {
-        return installed_;
-    }
-    installedStamps_ = stamps;
-    installed_.clear();
-    QSet<QString> seen;
-    for (const QString& dir : dirs) {
-        QDirIterator it(dir, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            QString id = QDir(dir).relativeFilePath(file);
-            id.chop(8);
-            id.replace(u'/', u'-');
-            // An id found in a more important folder hides the same id further down.
-            if (seen.contains(id)) {
-                continue;
-            }
-            seen.insert(id);
-            if (auto entry = DesktopEntry::load(file, id); entry && entry->isApplication()) {
-                installed_ << *entry;
-            }
-        }
-    }
-    return installed_;
-}
-
 namespace {
+
+constexpr int refreshDelayMs = 300;
+
+std::optional<LaunchError> launchError(const gio::LaunchResult& result, const QString& what)
+{
+    switch (result.status) {
+    case gio::LaunchResult::Status::launched:
+        return std::nullopt;
+    case gio::LaunchResult::Status::unusable:
+        return LaunchError{LaunchError::Kind::notLaunchable, QStringLiteral("\"%1\" cannot be started.").arg(what)};
+    case gio::LaunchResult::Status::failed:
+        break;
+    }
+    return LaunchError{LaunchError::Kind::launchFailed,
+                       QStringLiteral("%1: %2").arg(what, QString::fromStdString(result.message))};
+}
 
 // The desktop-entry id a toolkit declares on its windows: GTK's application id, else
 // KDE's desktop file (a name, sometimes a path, with or without ".desktop").
@@ -111,7 +44,98 @@ QString declaredApplicationID(xcb_connection_t* xcb, std::uint32_t window)
     return kde;
 }
 
+bool isOwnableRole(const WindowDescription& window)
+{
+    return window.role == WindowRole::standard || window.role == WindowRole::dialog;
+}
+
 } // namespace
+
+X11DesktopLauncher::X11DesktopLauncher(std::shared_ptr<DesktopEntryIndex> applications, WindowServer* windows,
+                                       QObject* parent)
+    : DesktopLauncher(std::move(applications), parent), windows_(windows)
+{
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(refreshDelayMs);
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] {
+        watchFolders();
+        this->applications().refreshInBackground();
+    });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, &refreshTimer_, qOverload<>(&QTimer::start));
+    watchFolders();
+}
+
+void X11DesktopLauncher::watchFolders()
+{
+    QStringList wanted;
+    for (const QString& folder : applications().folders()) {
+        if (!QFileInfo(folder).isDir()) {
+            // A folder made later (the first entry of a user) shows up in its parent.
+            if (const QString parent = QFileInfo(folder).absolutePath(); QFileInfo(parent).isDir())
+                wanted << parent;
+            continue;
+        }
+        wanted << folder;
+        QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            wanted << it.next();
+    }
+    const QStringList watched = watcher_.directories();
+    for (const QString& folder : watched) {
+        if (!wanted.contains(folder))
+            watcher_.removePath(folder);
+    }
+    for (const QString& folder : std::as_const(wanted)) {
+        if (!watched.contains(folder))
+            watcher_.addPath(folder);
+    }
+}
+
+std::optional<LaunchError> X11DesktopLauncher::openURL(const QUrl& url)
+{
+    if (!url.isValid() || url.scheme().isEmpty())
+        return LaunchError{LaunchError::Kind::notLaunchable, QStringLiteral("Not a URL: %1").arg(url.toString())};
+    return launchError(gio::openURI(url.toEncoded().toStdString()), url.toString());
+}
+
+std::optional<LaunchError> X11DesktopLauncher::openFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return LaunchError{LaunchError::Kind::notFound, QStringLiteral("No such file: %1").arg(path)};
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    return launchError(gio::openURI(url.toEncoded().toStdString()), path);
+}
+
+std::optional<LaunchError> X11DesktopLauncher::launchApplication(const QString& entry)
+{
+    const auto found = launchableEntry(entry);
+    if (const auto* error = std::get_if<LaunchError>(&found))
+        return *error;
+    const DesktopEntry& application = std::get<DesktopEntry>(found);
+    if (const auto window = runningWindow(application); window && windows_->activate(*window))
+        return std::nullopt;
+    return launchError(gio::launchDesktopFile(QFile::encodeName(application.path).toStdString()), application.name);
+}
+
+std::optional<WindowID> X11DesktopLauncher::runningWindow(const DesktopEntry& entry) const
+{
+    if (!windows_)
+        return std::nullopt;
+    const qint64 own = windows_->ownProcessID();
+    for (WindowID window : windows_->clientWindowsFrontToBack()) {
+        const auto d = windows_->describe(window);
+        if (!d || d->pid == own || !isOwnableRole(*d))
+            continue;
+        const auto c = x11::qtConnection();
+        const QString declared = c ? declaredApplicationID(c->xcb, static_cast<std::uint32_t>(window)) : QString();
+        const bool belongs = !declared.isEmpty()
+            ? declared == entry.id
+            : DesktopEntryIndex::windowBelongsTo(entry, d->wmInstance, d->wmClass, readProcessExecutable(d->pid));
+        if (belongs)
+            return window;
+    }
+    return std::nullopt;
+}
 
 RunningApplication X11DesktopLauncher::describeWindow(std::uint32_t window) const
 {
@@ -124,18 +148,12 @@ RunningApplication X11DesktopLauncher::describeWindow(std::uint32_t window) cons
     const QString declared = declaredApplicationID(c->xcb, window);
     app.applicationID = !declared.isEmpty() ? declared : klass.isEmpty() ? instance : klass;
     app.name = klass.isEmpty() ? app.applicationID : klass;
-    for (const DesktopEntry& entry : installedApplications()) {
-        const QString wmClassHint = entry.value(QStringLiteral("StartupWMClass"));
-        const bool matches = !declared.isEmpty()
-            ? entry.id == declared
-            : (!wmClassHint.isEmpty() && (wmClassHint == klass || wmClassHint == instance))
-                || entry.id.compare(klass, Qt::CaseInsensitive) == 0
-                || entry.id.compare(instance, Qt::CaseInsensitive) == 0;
-        if (matches) {
-            app.applicationID = entry.id;
-            app.name = entry.name().isEmpty() ? entry.id : entry.name();
-            break;
-        }
+    const auto entry = !declared.isEmpty()
+        ? applications().entry(declared)
+        : applications().applicationForWindow(instance, klass, readProcessExecutable(app.pid));
+    if (entry && entry->isLaunchableApplication()) {
+        app.applicationID = entry->id;
+        app.name = entry->name.isEmpty() ? entry->id : entry->name;
     }
     return app;
 }

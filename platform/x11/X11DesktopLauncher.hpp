@@ -1,35 +1,43 @@
 #pragma once
 
-#include "platform/DesktopEntry.hpp"
 #include "platform/DesktopLauncher.hpp"
+#include "platform/WindowServer.hpp"
 
-#include <QDateTime>
-#include <QList>
+#include <QFileSystemWatcher>
+#include <QPointer>
+#include <QTimer>
 
 namespace qm {
 
-// URLs and files through QDesktopServices, applications from their desktop entries
-// (started detached, never through a shell), running applications from the window
-// manager's client list.
+// URLs, files and desktop entries opened through GIO (the MIME associations of
+// mimeapps.list, Exec expanded into an argument vector, never a shell); running
+// applications from the window server's client list, named by their desktop entries.
+// Keeps the index of installed applications current by watching the application
+// folders, and re-reads it off the main thread.
 class X11DesktopLauncher final : public DesktopLauncher {
     Q_OBJECT
 public:
-    explicit X11DesktopLauncher(QObject* parent = nullptr);
+    // `windows` may be absent: then nothing counts as running.
+    explicit X11DesktopLauncher(std::shared_ptr<DesktopEntryIndex> applications = std::make_shared<DesktopEntryIndex>(),
+                                WindowServer* windows = nullptr, QObject* parent = nullptr);
 
     std::optional<LaunchError> openURL(const QUrl& url) override;
     std::optional<LaunchError> openFile(const QString& path) override;
-    std::optional<LaunchError> launchApplication(const QString& desktopEntryID) override;
-    std::optional<QString> applicationPath(const QString& desktopEntryID) const override;
+    std::optional<LaunchError> launchApplication(const QString& entry) override;
     QList<RunningApplication> runningApplications() const override;
     std::optional<RunningApplication> frontmostApplication() const override;
 
+    // A client window of the application's running process, topmost first.
+    std::optional<WindowID> runningWindow(const DesktopEntry& entry) const;
+
 private:
     RunningApplication describeWindow(std::uint32_t window) const;
-    // Installed applications, re-read when an applications folder changes.
-    const QList<DesktopEntry>& installedApplications() const;
+    void watchFolders();
 
-    mutable QList<DesktopEntry> installed_;
-    mutable QList<QDateTime> installedStamps_;
+    QPointer<WindowServer> windows_;
+    QFileSystemWatcher watcher_;
+    // Package installs write many files at once: one re-read after they settle.
+    QTimer refreshTimer_;
 };
 
 } // namespace qm

@@ -26,7 +26,11 @@ PlatformServices makeX11Platform()
     services.hotkeys = std::make_unique<X11HotkeyService>();
     services.screens = std::make_unique<X11Screens>();
     services.clipboard = std::make_unique<X11Clipboard>();
-    services.launcher = std::make_unique<X11DesktopLauncher>();
+    services.windowServer = std::make_unique<X11WindowServer>();
+    // Read off the main thread while the rest starts; the first lookup waits for it.
+    auto applications = std::make_shared<DesktopEntryIndex>();
+    applications->refreshInBackground();
+    services.launcher = std::make_unique<X11DesktopLauncher>(std::move(applications), services.windowServer.get());
     services.autostart = std::make_unique<XdgAutostart>();
     services.preferences = std::make_unique<QSettingsPreferenceStore>();
     services.permissionProbe = std::make_unique<X11PermissionProbe>();

@@ -77,10 +77,7 @@ QList<ScreenInfo> X11Screens::screens() const
     return result;
 }
 
-QPointF X11Screens::cursorLocation() const
-{
-    return QPointF(QCursor::pos());
-}
+QPointF X11Screens::cursorLocation() const { return QPointF(QCursor::pos()); }
 
 std::optional<ScreenInfo> X11Screens::mainScreen() const
 {

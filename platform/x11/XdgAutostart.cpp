@@ -1,6 +1,6 @@
 #include "platform/x11/XdgAutostart.hpp"
 
-#include "platform/DesktopEntry.hpp"
+#include "core/Engines/DesktopEntry.hpp"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,11 +64,8 @@ std::optional<AutostartError> XdgAutostart::setEnabled(bool enabled)
 
 bool XdgAutostart::isEnabled() const
 {
-    const auto entry = DesktopEntry::load(entryPath());
-    if (!entry || entry->boolean(QStringLiteral("Hidden"))) {
-        return false;
-    }
-    if (entry->value(QStringLiteral("X-GNOME-Autostart-enabled")) == QLatin1String("false")) {
+    const auto entry = DesktopEntry::read(entryPath());
+    if (!entry || entry->hidden || !entry->autostartEnabled) {
         return false;
     }
     return entry->commandLine().has_value();

@@ -1,4 +1,4 @@
-#include "platform/DesktopEntry.hpp"
+#include "core/Engines/DesktopEntry.hpp"
 #include "platform/x11/QSettingsPreferenceStore.hpp"
 #include "platform/x11/XdgAutostart.hpp"
 
@@ -33,7 +33,7 @@ TEST_F(AutostartLoginItems, EnablingWritesAnAutostartEntryThatStartsThisProgram)
 
     EXPECT_FALSE(items.setEnabled(true));
     EXPECT_TRUE(items.isEnabled());
-    const auto entry = DesktopEntry::load(items.entryPath());
+    const auto entry = DesktopEntry::read(items.entryPath());
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->commandLine(), QStringList{"/opt/Quill Moor/bin/quillmoor"});
     EXPECT_TRUE(entry->isApplication());

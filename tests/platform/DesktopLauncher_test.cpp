@@ -1,3 +1,4 @@
+#include "core/Engines/DesktopEntry.hpp"
 #include "platform/x11/X11DesktopLauncher.hpp"
 
 #include <QDir>
@@ -43,7 +44,8 @@ TEST_F(ApplicationsFolder, LaunchesAnEntryDetachedWithItsArgumentsAsGiven)
     install("org.example.Touch",
             "Type=Application\nName=Touch\nExec=touch " + DesktopEntry::quoteExecArgument(marker).toUtf8() + "\n");
     X11DesktopLauncher launcher;
-    EXPECT_EQ(launcher.applicationPath("org.example.Touch"), data.path() + "/applications/org.example.Touch.desktop");
+    EXPECT_EQ(launcher.applications().entry(u"org.example.Touch")->path,
+              data.path() + "/applications/org.example.Touch.desktop");
     EXPECT_FALSE(launcher.launchApplication("org.example.Touch"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
 }
@@ -62,7 +64,7 @@ TEST_F(ApplicationsFolder, FailuresAreTypedAndNeverClaimALaunch)
         {"org.example.Nothing", LaunchError::Kind::notFound},
         {"org.example.Link", LaunchError::Kind::notLaunchable},
         {"org.example.Broken", LaunchError::Kind::notLaunchable},
-        {"org.example.Missing", LaunchError::Kind::launchFailed},
+        {"org.example.Missing", LaunchError::Kind::notLaunchable}, // its program is not installed
     };
     for (const auto& c : cases) {
         const auto error = launcher.launchApplication(c.id);
@@ -74,4 +76,10 @@ TEST_F(ApplicationsFolder, FailuresAreTypedAndNeverClaimALaunch)
     ASSERT_TRUE(missingFile);
     EXPECT_EQ(missingFile->kind, LaunchError::Kind::notFound);
     EXPECT_TRUE(launcher.openURL(QUrl("not a url")));
+    const auto unhandled = launcher.openURL(QUrl("x-quillmoor-nothing:here"));
+    ASSERT_TRUE(unhandled);
+    EXPECT_EQ(unhandled->kind, LaunchError::Kind::launchFailed);
+    const auto program = launcher.launchApplication("/usr/bin/true");
+    ASSERT_TRUE(program) << "only desktop entries are started";
+    EXPECT_EQ(program->kind, LaunchError::Kind::notLaunchable);
 }

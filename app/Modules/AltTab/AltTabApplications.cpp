@@ -1,84 +1,29 @@
 #include "app/Modules/AltTab/AltTabApplications.hpp"
 
-#include "core/Engines/DesktopEntryFinder.hpp"
-#include "platform/DesktopEntry.hpp"
+#include "core/Engines/DesktopEntryIndex.hpp"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QIcon>
 
 namespace qm {
 
-namespace {
+AltTabApplications::AltTabApplications(std::shared_ptr<const DesktopEntryIndex> applications)
+    : index_(std::move(applications))
+{ }
 
-constexpr QStringView desktopSuffix = u".desktop";
+AltTabApplications::AltTabApplications(QStringList applicationFolders)
+    : AltTabApplications(std::make_shared<DesktopEntryIndex>(std::move(applicationFolders)))
+{ }
 
-QString idOf(const QString& fileName)
+std::optional<DesktopEntry> AltTabApplications::findEntry(const QString& wmInstance, const QString& wmClass) const
 {
-    return fileName.endsWith(desktopSuffix) ? fileName.chopped(desktopSuffix.size()) : fileName;
-}
-
-} // namespace
-
-AltTabApplications::AltTabApplications(QStringList applicationFolders) : folders_(std::move(applicationFolders)) { }
-
-namespace {
-
-QHash<QString, QString> readStartupClasses(const QStringList& folders)
-{
-    QHash<QString, QString> classes;
-    for (const QString& folder : folders) {
-        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            // The id of a file in a subfolder joins the folders with "-".
-            const QString id = idOf(QDir(folder).relativeFilePath(path).replace(QLatin1Char('/'), QLatin1Char('-')));
-            const auto entry = DesktopEntry::load(path, id);
-            if (!entry || !entry->isApplication()) {
-                continue;
-            }
-            const QString startupClass = entry->value(QStringLiteral("StartupWMClass")).toLower();
-            if (!startupClass.isEmpty() && !classes.contains(startupClass)) {
-                classes.insert(startupClass, path);
-            }
-        }
-    }
-    return classes;
-}
-
-} // namespace
-
-void AltTabApplications::prepare()
-{
-    if (!startupClasses_ && !pendingStartupClasses_.valid()) {
-        pendingStartupClasses_ = std::async(std::launch::async, readStartupClasses, folders_);
-    }
-}
-
-const QHash<QString, QString>& AltTabApplications::startupClasses()
-{
-    if (!startupClasses_) {
-        startupClasses_ = pendingStartupClasses_.valid() ? pendingStartupClasses_.get() : readStartupClasses(folders_);
-    }
-    return *startupClasses_;
-}
-
-std::optional<QString> AltTabApplications::findEntryPath(const QString& wmInstance, const QString& wmClass)
-{
-    const DesktopEntryFinder finder(folders_);
     for (const QString& candidate : {wmClass, wmInstance}) {
-        if (DesktopEntryFinder::isAcceptableName(candidate)) {
-            if (const auto location = finder.find(candidate)) {
-                return location->path;
-            }
-        }
+        if (auto entry = index_->findApplication(candidate))
+            return entry;
     }
-    const QHash<QString, QString>& classes = startupClasses();
     for (const QString& candidate : {wmClass, wmInstance}) {
-        if (const auto it = classes.constFind(candidate.toLower()); !candidate.isEmpty() && it != classes.constEnd()) {
-            return *it;
-        }
+        if (auto entry = index_->findByStartupWMClass(candidate))
+            return entry;
     }
     return std::nullopt;
 }
@@ -97,14 +42,12 @@ const AltTabApplication& AltTabApplications::resolve(const QString& wmInstance, 
         application.id = wmInstance;
         application.name = wmInstance;
     }
-    if (const auto path = findEntryPath(wmInstance, wmClass)) {
-        if (const auto entry = DesktopEntry::load(*path, idOf(QFileInfo(*path).fileName()))) {
-            application.id = entry->id;
-            if (!entry->name().trimmed().isEmpty()) {
-                application.name = entry->name().trimmed();
-            }
-            application.iconName = entry->value(QStringLiteral("Icon")).trimmed();
+    if (const auto entry = findEntry(wmInstance, wmClass)) {
+        application.id = entry->id;
+        if (!entry->name.trimmed().isEmpty()) {
+            application.name = entry->name.trimmed();
         }
+        application.iconName = entry->icon.trimmed();
     }
     return *applications_.insert(key, std::move(application));
 }

@@ -4,10 +4,13 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
-#include <future>
+#include <memory>
 #include <optional>
 
 namespace qm {
+
+class DesktopEntryIndex;
+struct DesktopEntry;
 
 // What a window's WM_CLASS says about its application: the installed desktop entry
 // that names it (by entry id, by Name= or by StartupWMClass=), else the class itself.
@@ -17,29 +20,25 @@ struct AltTabApplication {
     QString iconName;          // the entry's Icon= (a theme name or an absolute path)
 };
 
-// Looks applications up once and remembers them (hits and misses) for as long as it
-// lives. Main thread only.
+// Looks applications up in the index of installed applications once and remembers them
+// (hits and misses) for as long as it lives. Main thread only.
 class AltTabApplications {
 public:
+    // The index the desktop launcher keeps current.
+    explicit AltTabApplications(std::shared_ptr<const DesktopEntryIndex> applications);
+    // An index of its own over these folders.
     explicit AltTabApplications(QStringList applicationFolders);
-
-    // Reads the StartupWMClass= of every installed entry beside the UI thread, so that the
-    // first opening of the switcher does not wait for it.
-    void prepare();
 
     const AltTabApplication& resolve(const QString& wmInstance, const QString& wmClass);
     // The application's icon from its desktop entry at `edge` pixels; null when none.
     QImage icon(const AltTabApplication& application, int edge);
 
 private:
-    std::optional<QString> findEntryPath(const QString& wmInstance, const QString& wmClass);
-    const QHash<QString, QString>& startupClasses();
+    std::optional<DesktopEntry> findEntry(const QString& wmInstance, const QString& wmClass) const;
 
-    QStringList folders_;
-    QHash<QString, AltTabApplication> applications_;        // by "instance\nclass"
-    QHash<QString, QImage> icons_;                          // by icon name and edge
-    std::optional<QHash<QString, QString>> startupClasses_; // lower-cased StartupWMClass= -> file
-    std::future<QHash<QString, QString>> pendingStartupClasses_;
+    std::shared_ptr<const DesktopEntryIndex> index_;
+    QHash<QString, AltTabApplication> applications_; // by "instance\nclass"
+    QHash<QString, QImage> icons_;                   // by icon name and edge
 };
 
 } // namespace qm

@@ -8,11 +8,11 @@
 #include "app/Modules/AltTab/AltTabSettingsView.hpp"
 #include "app/Modules/AltTab/AltTabSwitcherView.hpp"
 #include "app/Modules/AltTab/AltTabThumbnailCapture.hpp"
-#include "core/Engines/DesktopEntryFinder.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/AppSettings.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "platform/DesktopLauncher.hpp"
 #include "platform/PreferenceStore.hpp"
 
 #include <QApplication>
@@ -87,7 +87,7 @@ bool isModifierKey(int key)
 } // namespace
 
 AltTabModuleRuntime::AltTabModuleRuntime(ModuleContext& context, QObject* parent)
-    : ModuleRuntimeProtocol(parent), context_(context), applications_(DesktopEntryFinder::defaultApplicationFolders())
+    : ModuleRuntimeProtocol(parent), context_(context), applications_(context.platform().launcher->sharedApplications())
 {
     PlatformServices& platform = context.platform();
     if (platform.windowServer) {
@@ -281,7 +281,6 @@ void AltTabModuleRuntime::persistPreferencesToStorage()
 
 void AltTabModuleRuntime::start()
 {
-    applications_.prepare();
     loadPreferencesFromStorage();
     registerBackwardHotkey();
     // A refusal before the start (the shell registers first) is remembered; a conflict

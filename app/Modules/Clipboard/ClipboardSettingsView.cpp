@@ -10,7 +10,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
-#include "platform/DesktopEntry.hpp"
+#include "core/Engines/DesktopEntryIndex.hpp"
 #include "platform/FileDialogs.hpp"
 
 #include <QDir>
@@ -181,7 +181,7 @@ QString ClipboardSettingsView::excludedAppIdentifier(const QString& path)
 {
     const QFileInfo file(path);
     if (file.suffix() == QLatin1String("desktop")) {
-        for (const QString& folder : applicationDirectories()) {
+        for (const QString& folder : DesktopEntryIndex::defaultApplicationFolders()) {
             const QString relative = QDir(folder).relativeFilePath(file.absoluteFilePath());
             if (!relative.startsWith(QLatin1String("..")) && !QDir::isAbsolutePath(relative)) {
                 QString id = relative;
@@ -196,7 +196,7 @@ QString ClipboardSettingsView::excludedAppIdentifier(const QString& path)
 void ClipboardSettingsView::pickExcludedApp()
 {
     OpenFileRequest request;
-    const QStringList folders = applicationDirectories();
+    const QStringList folders = DesktopEntryIndex::defaultApplicationFolders();
     const QString system = QStringLiteral("/usr/share/applications");
     request.directory = QFileInfo(system).isDir() ? system : folders.value(0);
     for (const QString& folder : folders)

@@ -1,35 +1,70 @@
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 
 #include "app/App/AppShellIDs.hpp"
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/HotkeyManager.hpp"
 #include "app/App/ModuleContext.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/QuickLink/QuickLinkLauncherView.hpp"
+#include "app/Modules/QuickLink/QuickLinkSettingsView.hpp"
 #include "app/Modules/QuickLink/QuickLinksSection.hpp"
 #include "core/Engines/QuickLinkResolver.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/DesktopLauncher.hpp"
 #include "platform/PlatformServices.hpp"
 
-#include <QFileInfo>
 #include <QPointer>
 
 namespace qm {
 
-QuickLinkModuleRuntime::QuickLinkModuleRuntime(ModuleContext& context)
-    : StubModuleRuntime(ModuleID::quicklink, context), pinnedQuickLinks_(context.storage().loadQuickLinks())
+namespace {
+
+const QString warningSymbol = QStringLiteral("exclamationmark.triangle");
+
+FloatingPanelConfiguration launcherConfiguration()
 {
+    return FloatingPanelConfiguration{
+        GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow, 16, true, true, true, true};
+}
+
+} // namespace
+
+QuickLinkModuleRuntime::QuickLinkModuleRuntime(ModuleContext& context, QObject* parent)
+    : ModuleRuntimeProtocol(parent)
+    , context_(context)
+    , store_(context.storage())
+    , inspector_(context.quickLinkResolver())
+    , launcherController_(std::make_unique<FloatingPanelController>(
+          launcherConfiguration(), *context.platform().screens, *context.platform().panelWindowing))
+    , pinnedQuickLinks_(store_.items())
+{
+    // What the palette and the control centre show is what the file holds.
+    connect(&store_, &QuickLinkStore::persisted, this,
+            [this] { setPinnedQuickLinks(context_.storage().loadQuickLinks()); });
+    connect(&store_, &QuickLinkStore::itemsChanged, this, [this] {
+        inspector_.clear();
+        emit controlCenterStateChanged();
+        emit commandPaletteItemsChanged();
+    });
     connect(&context, &ModuleContext::controlCenterRefreshRequested, this,
-            &QuickLinkModuleRuntime::reloadConfiguration);
+            [this] { setPinnedQuickLinks(context_.storage().loadQuickLinks()); });
+    connect(launcherController_.get(), &FloatingPanelController::dismissed, this,
+            &ModuleRuntimeProtocol::controlCenterStateChanged);
 }
 
-QString QuickLinkModuleRuntime::hotkeyID() const { return AppShellIDs::commandPaletteHotkey; }
-
-std::optional<HotkeyDescriptor> QuickLinkModuleRuntime::hotkeyForUnreadableText() const
+QuickLinkModuleRuntime::~QuickLinkModuleRuntime()
 {
-    return HotkeyDescriptor::defaultCommandPalette();
+    // The launcher's callbacks reach this runtime while the panel goes.
+    launcherController_.reset();
 }
 
-void QuickLinkModuleRuntime::triggerPrimaryAction() { context().toggleCommandPalette(); }
-
-void QuickLinkModuleRuntime::reloadConfiguration() { setPinnedQuickLinks(context().storage().loadQuickLinks()); }
+void QuickLinkModuleRuntime::setRunning(bool running)
+{
+    if (isRunning_ == running)
+        return;
+    isRunning_ = running;
+    emit isRunningChanged(running);
+}
 
 void QuickLinkModuleRuntime::setPinnedQuickLinks(QList<QuickLinkItem> items)
 {
@@ -40,36 +75,176 @@ void QuickLinkModuleRuntime::setPinnedQuickLinks(QList<QuickLinkItem> items)
     emit commandPaletteItemsChanged();
 }
 
+// ------------------------------------------------------------------ lifecycle
+
+void QuickLinkModuleRuntime::start()
+{
+    setRunning(true);
+    store_.reload();
+    setPinnedQuickLinks(store_.items());
+    registerItemHotkeys();
+}
+
+void QuickLinkModuleRuntime::stop()
+{
+    setRunning(false);
+    launcherController_->dismiss();
+    unregisterItemHotkeys();
+}
+
+void QuickLinkModuleRuntime::reloadConfiguration()
+{
+    store_.reload();
+    setPinnedQuickLinks(store_.items());
+    if (isRunning_)
+        registerItemHotkeys();
+    else
+        unregisterItemHotkeys();
+}
+
+std::optional<ControlCenterModuleState> QuickLinkModuleRuntime::controlCenterState() const
+{
+    ControlCenterModuleState state;
+    state.isActive = launcherController_->isVisible();
+    state.statusText = QString::number(store_.items().size()) + QStringLiteral(" links");
+    return state;
+}
+
+QString QuickLinkModuleRuntime::hotkeyID() const { return AppShellIDs::commandPaletteHotkey; }
+
+std::optional<HotkeyDescriptor> QuickLinkModuleRuntime::hotkeyForUnreadableText() const
+{
+    return HotkeyDescriptor::defaultCommandPalette();
+}
+
+void QuickLinkModuleRuntime::hotkeyPressed() { context_.toggleCommandPalette(); }
+
+// ------------------------------------------------------------------ launcher
+
+void QuickLinkModuleRuntime::triggerPrimaryAction()
+{
+    if (launcherController_->isVisible()) {
+        launcherController_->dismiss();
+        return;
+    }
+    store_.reload();
+    store_.setSearchQuery(QString());
+    store_.setSelectedCategory(QuickLinkStore::allCategory);
+    // Each opening looks at the disk once more: files come and go between openings.
+    inspector_.clear();
+    QPointer<QuickLinkModuleRuntime> self(this);
+    launcherController_->setContent(std::make_unique<QuickLinkLauncherView>(
+        store_, inspector_, context_.localization(),
+        [self](const QuickLinkItem& item, const std::optional<QString>& query) {
+            if (self)
+                self->launch(item, query);
+        },
+        [self] {
+            if (self)
+                self->launcherController_->dismiss();
+        }));
+    launcherController_->showCentered(QSizeF(panelWidth, panelHeight), panelCentreRatio);
+    emit controlCenterStateChanged();
+}
+
+void QuickLinkModuleRuntime::warn(const QString& message)
+{
+    context_.toastManager().showMessage(message, warningSymbol, true, warningSeconds);
+}
+
+void QuickLinkModuleRuntime::launch(const QuickLinkItem& item, const std::optional<QString>& query)
+{
+    const auto resolved = context_.quickLinkResolver().resolveRaw(item.target, query);
+    if (!resolved) {
+        warn(QStringLiteral("Invalid Quick Link target"));
+        return;
+    }
+    const bool local =
+        resolved->kind == ResolvedQuickLink::Kind::localFile || resolved->kind == ResolvedQuickLink::Kind::appBundle;
+    if (local && !resolved->exists) {
+        warn(QStringLiteral("Target not found: ") + item.title);
+        return;
+    }
+    launcherController_->dismiss();
+    launchQuickLink(item, query);
+}
+
+void QuickLinkModuleRuntime::runItemAction(const QuickLinkItem& item)
+{
+    if (isSearchTemplate(item))
+        triggerPrimaryAction();
+    else
+        launch(item, std::nullopt);
+}
+
 void QuickLinkModuleRuntime::launchQuickLink(const QuickLinkItem& item, const std::optional<QString>& query)
 {
-    const auto resolved = context().quickLinkResolver().resolveRaw(item.target, query);
+    const auto resolved = context_.quickLinkResolver().resolveRaw(item.target, query);
     if (!resolved)
         return;
-    DesktopLauncher& launcher = *context().platform().launcher;
-    // Failures are not reported here: the module's editor marks targets that are missing.
+    DesktopLauncher& launcher = *context_.platform().launcher;
+    std::optional<LaunchError> error;
     switch (resolved->kind) {
     case ResolvedQuickLink::Kind::webURL:
     case ResolvedQuickLink::Kind::searchURL:
-        (void)launcher.openURL(resolved->url);
+        error = launcher.openURL(resolved->url);
         break;
     case ResolvedQuickLink::Kind::localFile:
         if (resolved->exists)
-            (void)launcher.openFile(resolved->url.toLocalFile());
+            error = launcher.openFile(resolved->url.toLocalFile());
         break;
     case ResolvedQuickLink::Kind::appBundle:
-        if (resolved->exists) {
-            const QString id = resolved->desktopEntryId.isEmpty() ? QFileInfo(resolved->url.toLocalFile()).fileName()
-                                                                  : resolved->desktopEntryId;
-            (void)launcher.launchApplication(id);
-        }
+        if (resolved->exists)
+            error = launcher.launchApplication(resolved->desktopEntryId.isEmpty() ? resolved->url.toLocalFile()
+                                                                                  : resolved->desktopEntryId);
         break;
+    }
+    if (error)
+        warn(item.title + QStringLiteral(": ") + error->message);
+}
+
+// ------------------------------------------------------------------ hot keys
+
+QString QuickLinkModuleRuntime::itemHotkeyID(const QuickLinkItem& item)
+{
+    return itemHotkeyPrefix + item.id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+void QuickLinkModuleRuntime::unregisterItemHotkeys()
+{
+    HotkeyManager& manager = context_.hotkeyManager();
+    for (const QString& id : std::as_const(registeredItemHotkeyIDs_))
+        manager.unregister(id);
+    registeredItemHotkeyIDs_.clear();
+}
+
+void QuickLinkModuleRuntime::registerItemHotkeys()
+{
+    unregisterItemHotkeys();
+    if (!isRunning_)
+        return;
+    HotkeyManager& manager = context_.hotkeyManager();
+    QPointer<QuickLinkModuleRuntime> self(this);
+    for (const QuickLinkItem& item : store_.items()) {
+        if (!item.hotkey)
+            continue;
+        const auto descriptor = HotkeyDescriptor::parse(item.hotkey->trimmed());
+        if (!descriptor)
+            continue;
+        const QString id = itemHotkeyID(item);
+        // Held by another identifier (an earlier link, a module): skipped without a word.
+        if (manager.hasConflict(*descriptor, id))
+            continue;
+        (void)manager.registerHotkey(id, *descriptor, [self, item] {
+            if (self)
+                self->runItemAction(item);
+        });
+        // Recorded even when refused, so the next rebuild or stop() releases it.
+        registeredItemHotkeyIDs_.append(id);
     }
 }
 
-bool QuickLinkModuleRuntime::isQueryTemplate(const QuickLinkItem& item)
-{
-    return item.isSearchTemplate || item.target.contains(QLatin1String("{query}"));
-}
+// ------------------------------------------------------------------ palette and views
 
 CommandPaletteItem QuickLinkModuleRuntime::paletteRow(const QuickLinkItem& item, QuickLinkModuleRuntime* runtime)
 {
@@ -85,27 +260,70 @@ CommandPaletteItem QuickLinkModuleRuntime::paletteRow(const QuickLinkItem& item,
     row.keywords = QStringList{item.category};
     row.action = [weak, item] {
         if (weak)
-            weak->launchQuickLink(item, std::nullopt);
+            weak->launch(item, std::nullopt);
     };
     return row;
 }
-
-QList<CommandPaletteItem> QuickLinkModuleRuntime::commandPaletteItems(const QString&) { return {}; }
 
 QList<CommandPaletteItem> QuickLinkModuleRuntime::commandPaletteLeadingItems(const QString& query)
 {
     QList<CommandPaletteItem> rows;
     for (const QuickLinkItem& item : std::as_const(pinnedQuickLinks_))
-        if (query.isEmpty() || !isQueryTemplate(item))
+        if (query.isEmpty() || !isSearchTemplate(item))
             rows.append(paletteRow(item, this));
     return rows;
+}
+
+QList<CommandPaletteItem> QuickLinkModuleRuntime::commandPaletteItems(const QString& query)
+{
+    QPointer<QuickLinkModuleRuntime> self(this);
+    QList<CommandPaletteItem> rows;
+    rows.append(CommandPaletteItem{
+        QStringLiteral("quicklink.launcher.open"),
+        QStringLiteral("Open Quick Links Launcher"),
+        QString::number(store_.items().size()) + QStringLiteral(" saved links & search templates"),
+        QStringLiteral("link"),
+        ModuleID::quicklink,
+        context_.hotkeyDisplay(ModuleID::quicklink),
+        {QStringLiteral("quicklink"), QStringLiteral("links"), QStringLiteral("bookmarks"), QStringLiteral("launcher")},
+        [self] {
+            if (self)
+                self->triggerPrimaryAction();
+        },
+    });
+    const QString trimmed = query.trimmed();
+    if (trimmed.isEmpty())
+        return rows;
+    for (const QuickLinkItem& item : store_.items()) {
+        if (!isSearchTemplate(item))
+            continue;
+        rows.append(CommandPaletteItem{
+            QStringLiteral("quicklink.runtime.template.") + item.id.toString(QUuid::WithoutBraces).toUpper(),
+            QStringLiteral("Search ") + item.title + QStringLiteral(" for \"") + trimmed + u'"',
+            item.target,
+            item.iconName.isEmpty() ? QStringLiteral("magnifyingglass") : item.iconName,
+            ModuleID::quicklink,
+            item.category,
+            {item.title, item.category, QStringLiteral("search")},
+            [self, item, trimmed] {
+                if (self)
+                    self->launch(item, trimmed);
+            },
+        });
+    }
+    return rows;
+}
+
+std::unique_ptr<QWidget> QuickLinkModuleRuntime::makeSettingsView()
+{
+    return std::make_unique<QuickLinkSettingsView>(*this);
 }
 
 std::unique_ptr<QWidget> QuickLinkModuleRuntime::makeControlCenterSection(ControlCenterSlot slot)
 {
     if (slot != ControlCenterSlot::bottom)
         return nullptr;
-    return std::make_unique<QuickLinksSection>(*this, context());
+    return std::make_unique<QuickLinksSection>(*this, context_);
 }
 
 } // namespace qm

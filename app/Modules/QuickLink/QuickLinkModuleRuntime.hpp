@@ -1,50 +1,100 @@
 #pragma once
 
-#include "app/App/StubModuleRuntime.hpp"
+#include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/Modules/QuickLink/QuickLinkInspection.hpp"
+#include "app/Modules/QuickLink/QuickLinkStore.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
 
 #include <QList>
+#include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace qm {
 
-// The quick-link module. Its shortcut opens the command palette; its stored links are
-// the palette's first rows and the control centre's quick-link card. Main thread only.
-class QuickLinkModuleRuntime : public StubModuleRuntime {
+class FloatingPanelController;
+class ModuleContext;
+
+// The quick-link launcher module: stored links with their own hot keys, the launcher
+// panel (its tile, its palette row and search templates' hot keys open it), the links as
+// the palette's first rows and the control centre's card. Its shortcut opens the command
+// palette. Main thread only.
+class QuickLinkModuleRuntime final : public ModuleRuntimeProtocol {
     Q_OBJECT
-
 public:
-    explicit QuickLinkModuleRuntime(ModuleContext& context);
+    static constexpr double panelWidth = 580;
+    static constexpr double panelHeight = 430;
+    static constexpr double panelCentreRatio = 0.58;
+    static constexpr double warningSeconds = 2.2;
+    static inline const QString itemHotkeyPrefix = QStringLiteral("quicklink.item.");
 
-    // Every stored quick link, in stored order.
-    const QList<QuickLinkItem>& pinnedQuickLinks() const { return pinnedQuickLinks_; }
-    // Opens the link's target; a target that cannot be resolved or no longer exists
-    // opens nothing.
-    void launchQuickLink(const QuickLinkItem& item, const std::optional<QString>& query = std::nullopt);
+    // The context outlives the runtime.
+    explicit QuickLinkModuleRuntime(ModuleContext& context, QObject* parent = nullptr);
+    ~QuickLinkModuleRuntime() override;
 
+    // --- the module contract
+    ModuleID moduleID() const override { return ModuleID::quicklink; }
+    bool isRunning() const override { return isRunning_; }
+    std::optional<ControlCenterModuleState> controlCenterState() const override;
+    void start() override;
+    void stop() override;
+    void reloadConfiguration() override;
+    // Opens the launcher panel, or closes it when it is open.
+    void triggerPrimaryAction() override;
+    // Toggles the command palette.
+    void hotkeyPressed() override;
     QString hotkeyID() const override;
     // "Auto" and other unreadable texts give the palette its default ⌥Space.
     std::optional<HotkeyDescriptor> hotkeyForUnreadableText() const override;
-    // Toggles the command palette.
-    void triggerPrimaryAction() override;
-    void reloadConfiguration() override;
-    // The palette is this module's own surface: no row of its own opens it.
+    std::unique_ptr<QWidget> makeSettingsView() override;
+    // The launcher row, then one search row per search template while a query is typed.
     QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
     // The stored links; search templates only while nothing is typed.
     QList<CommandPaletteItem> commandPaletteLeadingItems(const QString& query) override;
     std::unique_ptr<QWidget> makeControlCenterSection(ControlCenterSlot slot) override;
 
+    // --- links
+    QuickLinkStore& store() { return store_; }
+    QuickLinkInspector& inspector() { return inspector_; }
+    // The links as last read from the file (the palette's rows, the control centre's card).
+    const QList<QuickLinkItem>& pinnedQuickLinks() const { return pinnedQuickLinks_; }
+    // Checks the target and opens it, closing the launcher; a target that cannot be
+    // opened gets a warning toast and leaves the launcher as it is.
+    void launch(const QuickLinkItem& item, const std::optional<QString>& query = std::nullopt);
+    // What a link's hot key and the settings page's Launch do: a search template opens
+    // the launcher, any other link opens at once.
+    void runItemAction(const QuickLinkItem& item);
+    // Opens a resolvable target without checks or messages beyond a refusal by the desktop.
+    void launchQuickLink(const QuickLinkItem& item, const std::optional<QString>& query = std::nullopt);
+    // Drops every per-link hot key and, while running, registers the links' shortcuts
+    // again (the earlier link wins a shortcut two links share; one held elsewhere is
+    // skipped).
+    void registerItemHotkeys();
+    const QStringList& registeredItemHotkeyIDs() const { return registeredItemHotkeyIDs_; }
+
+    FloatingPanelController& launcherController() const { return *launcherController_; }
+    ModuleContext& context() const { return context_; }
+
     // One palette row of a stored link.
     static CommandPaletteItem paletteRow(const QuickLinkItem& item, QuickLinkModuleRuntime* runtime);
-    // A search template, or a target that takes a query: hidden once a query is typed.
-    static bool isQueryTemplate(const QuickLinkItem& item);
+    static QString itemHotkeyID(const QuickLinkItem& item);
 
 signals:
     void pinnedQuickLinksChanged();
+    void isRunningChanged(bool running);
 
 private:
+    void setRunning(bool running);
     void setPinnedQuickLinks(QList<QuickLinkItem> items);
+    void unregisterItemHotkeys();
+    void warn(const QString& message);
 
+    ModuleContext& context_;
+    bool isRunning_ = false;
+    QuickLinkStore store_;
+    QuickLinkInspector inspector_;
+    std::unique_ptr<FloatingPanelController> launcherController_;
+    QStringList registeredItemHotkeyIDs_;
     QList<QuickLinkItem> pinnedQuickLinks_;
 };
 

@@ -55,7 +55,7 @@ void QuickLinksSection::refresh()
             if (!weak)
                 return;
             weak->context().closeControlCenter();
-            weak->launchQuickLink(item, std::nullopt);
+            weak->launch(item, std::nullopt);
         });
         rowsLayout_->addWidget(row);
         rows_.append(row);

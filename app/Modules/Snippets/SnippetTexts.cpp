@@ -16,30 +16,4 @@ QString withReturnSymbols(const QString& text)
     return line;
 }
 
-QString inlineCodeHtml(const QString& text)
-{
-    QString html;
-    bool inCode = false;
-    qsizetype start = 0;
-    const auto flush = [&](qsizetype end) {
-        const QString part = text.mid(start, end - start).toHtmlEscaped();
-        html +=
-            inCode ? QStringLiteral("<span style=\"font-family:monospace\">") + part + QStringLiteral("</span>") : part;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('`')) {
-            flush(i);
-            inCode = !inCode;
-            start = i + 1;
-        }
-    }
-    // An unpaired backtick is shown as typed.
-    if (inCode) {
-        inCode = false;
-        start -= 1;
-    }
-    flush(text.size());
-    return html;
-}
-
 } // namespace qm::SnippetTexts

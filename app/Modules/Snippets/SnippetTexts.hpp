@@ -8,7 +8,5 @@ namespace qm::SnippetTexts {
 QString oneLine(const QString& text);
 // An expansion on one line with the return symbol where it breaks (settings rows).
 QString withReturnSymbols(const QString& text);
-// A text with `code` spans as rich text: the spans monospaced, everything escaped.
-QString inlineCodeHtml(const QString& text);
 
 } // namespace qm::SnippetTexts

@@ -2,12 +2,12 @@
 
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
-#include "app/Modules/Snippets/InlineCodeLabel.hpp"
 #include "app/Modules/Snippets/SnippetEditorSheet.hpp"
 #include "app/Modules/Snippets/SnippetTexts.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsStore.hpp"
 #include "app/Modules/Snippets/TriggerKeyCap.hpp"
+#include "app/UI/DesignSystem/InlineCodeLabel.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"

@@ -1,11 +1,11 @@
 #include "app/Modules/Tessel/TesselOverlayView.hpp"
 
-#include "app/Modules/Tessel/MiniGridGlyph.hpp"
 #include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
 #include "app/Modules/Tessel/TesselModeSegmentedPill.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
 #include "app/Modules/Tessel/TesselTexts.hpp"
 #include "app/UI/DesignSystem/FlowLayout.hpp"
+#include "app/UI/DesignSystem/MiniGridGlyph.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"

@@ -163,7 +163,8 @@ void QuietButton::paintEvent(QPaintEvent*)
     const double radius = style_.isCapsule() ? body.height() / 2.0 : QuietButtonStyle::cornerRadius;
     QPainterPath shape;
     shape.addRoundedRect(body, radius, radius);
-    painter.fillPath(shape, QuietAppearance::mix(style_.fill(palette, false), style_.fill(palette, true), hover_->value()));
+    painter.fillPath(shape,
+                     QuietAppearance::mix(style_.fill(palette, false), style_.fill(palette, true), hover_->value()));
     if (const auto border = style_.border(palette)) {
         QPainterPath edge;
         edge.addRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);

@@ -26,8 +26,8 @@ QImage outlinedImage(const QIcon& symbol, int edge)
     // The glyph inset by the outline's width on every side.
     const int inset = std::max(1, edge / 24);
     const int glyphEdge = edge - 2 * inset;
-    const QImage shape = symbol.pixmap(QSize(glyphEdge, glyphEdge)).toImage().convertToFormat(
-        QImage::Format_ARGB32_Premultiplied);
+    const QImage shape =
+        symbol.pixmap(QSize(glyphEdge, glyphEdge)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage dark = filled(shape, QColor(20, 20, 24, 235));
     const QImage light = filled(shape, QColor(248, 248, 248));
 

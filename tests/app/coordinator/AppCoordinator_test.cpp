@@ -7,11 +7,13 @@
 #include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
 #include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
+#include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
+#include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "core/Brand/AppBrand.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
@@ -65,6 +67,10 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
             EXPECT_NE(dynamic_cast<QuickNotesModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::alttab)
             EXPECT_NE(dynamic_cast<AltTabModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::quicklink)
+            EXPECT_NE(dynamic_cast<QuickLinkModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::workspaces)
+            EXPECT_NE(dynamic_cast<WorkspacesModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::snippets)
             EXPECT_NE(dynamic_cast<SnippetsModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::recorder)

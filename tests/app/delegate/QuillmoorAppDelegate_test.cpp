@@ -1,8 +1,8 @@
-#include "app/App/SoftWarningToastManager.hpp"
-#include "app/UI/Settings/StatusLine.hpp"
 #include "app/App/HotkeyRecorderView.hpp"
-#include "app/UI/Settings/ModulePage.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/UI/Settings/ModulePage.hpp"
+#include "app/UI/Settings/StatusLine.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
 
 #include "app/App/FloatingPanelController.hpp"

@@ -54,10 +54,9 @@ TEST_F(QuickLinkRuntimeTest, LinksOpenThroughTheDesktopLauncher)
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
     entry.write("[Desktop Entry]\nType=Application\nName=Editor\nExec=true\n");
     entry.close();
-    h.launcher->install("org.example.Editor.desktop", entry.fileName());
     links().launchQuickLink(link(entry.fileName()));
     links().launchQuickLink(link(h.home.path("apps/org.example.Missing.desktop")));
-    EXPECT_EQ(h.launcher->launchedApplications(), QStringList{"org.example.Editor.desktop"});
+    EXPECT_EQ(h.launcher->launchedApplications(), QStringList{entry.fileName()});
 
     links().launchQuickLink(link("javascript:alert(1)")); // refused scheme: nothing
     links().launchQuickLink(link(""));
@@ -81,8 +80,8 @@ TEST_F(QuickLinkRuntimeTest, TheRefreshReadsTheStoredLinksAgain)
 
 TEST_F(QuickLinkRuntimeTest, LeadingPaletteRowsHideSearchTemplatesOnceSomethingIsTyped)
 {
-    ASSERT_FALSE(h.seed.saveQuickLinks({link("https://example.org"), link("https://ddg.gg/?q={query}"),
-                                        link("https://search.example", true)}));
+    ASSERT_FALSE(h.seed.saveQuickLinks(
+        {link("https://example.org"), link("https://ddg.gg/?q={query}"), link("https://search.example", true)}));
     h.make();
     EXPECT_EQ(links().commandPaletteLeadingItems(QString()).size(), 3);
     const auto typed = links().commandPaletteLeadingItems(QStringLiteral("exa"));
@@ -95,7 +94,7 @@ TEST_F(QuickLinkRuntimeTest, ItsShortcutIsThePalettes)
     h.make();
     EXPECT_EQ(links().hotkeyID(), "global.commandPalette");
     QSignalSpy toggles(h.coordinator.get(), &AppCoordinator::commandPaletteToggleRequested);
-    links().triggerPrimaryAction();
+    links().hotkeyPressed();
     EXPECT_EQ(toggles.count(), 1);
 }
 

@@ -1,7 +1,7 @@
-#include "app/Modules/Tessel/MiniGridGlyph.hpp"
 #include "app/Modules/Tessel/TesselDragMode.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
 #include "app/Modules/Tessel/TesselTexts.hpp"
+#include "app/UI/DesignSystem/MiniGridGlyph.hpp"
 #include "platform/fake/FakePreferenceStore.hpp"
 
 #include <QSet>

@@ -366,23 +366,21 @@ TEST_F(QuickLinkResolverTest, ApplicationNamesCannotLeaveTheFolders)
         SCOPED_TRACE(target);
         EXPECT_EQ(r.resolveRaw(QString::fromUtf8(target)), std::nullopt);
     }
-    EXPECT_FALSE(DesktopEntryFinder::isAcceptableName(u"a/b"));
-    EXPECT_FALSE(DesktopEntryFinder::isAcceptableName(u".."));
-    EXPECT_FALSE(DesktopEntryFinder::isAcceptableName(u""));
-    EXPECT_FALSE(DesktopEntryFinder::isAcceptableName(QStringView(u"a\0b", 3)));
-    EXPECT_TRUE(DesktopEntryFinder::isAcceptableName(u"Tool Box"));
-    EXPECT_FALSE(DesktopEntryFinder({userApps()}).find(u"../../outside/Evil"));
+    EXPECT_FALSE(DesktopEntryIndex({userApps()}).findApplication(u"../../outside/Evil"));
 }
 
-TEST_F(QuickLinkResolverTest, ExistenceIsTestedOnEveryCall)
+TEST_F(QuickLinkResolverTest, FilesAreTestedOnEveryCallApplicationsAfterARefresh)
 {
-    const QuickLinkResolver r = resolver();
+    const auto index = std::make_shared<DesktopEntryIndex>(QStringList{userApps(), systemApps()});
+    const QuickLinkResolver r(index, path("home"));
     EXPECT_FALSE(r.resolveRaw(u"Later.app")->exists);
     EXPECT_FALSE(r.resolveRaw(path("files/later.txt"))->exists);
     writeApp("system/applications/Later.desktop", "Later");
     write("files/later.txt", "x");
-    EXPECT_TRUE(r.resolveRaw(u"Later.app")->exists);
     EXPECT_TRUE(r.resolveRaw(path("files/later.txt"))->exists);
+    EXPECT_FALSE(r.resolveRaw(u"Later.app")->exists);
+    index->refresh();
+    EXPECT_TRUE(r.resolveRaw(u"Later.app")->exists);
 }
 
 TEST_F(QuickLinkResolverTest, ResolveUsesTheItemTarget)
@@ -394,26 +392,49 @@ TEST_F(QuickLinkResolverTest, ResolveUsesTheItemTarget)
               ResolvedQuickLink::searchURL(QUrl(QStringLiteral("https://a.test/?q=a%20b")), QStringLiteral("a b")));
 }
 
-TEST_F(QuickLinkResolverTest, DefaultApplicationFoldersFollowXdg)
+TEST_F(QuickLinkResolverTest, DefaultsFollowXdgAndHome)
 {
     const QByteArray savedHome = qgetenv("HOME"), savedDirs = qgetenv("XDG_DATA_DIRS");
-    qputenv("XDG_DATA_HOME", "/x/data/");
-    qputenv("XDG_DATA_DIRS", "/a:relative/b:/c/:/a");
-    EXPECT_EQ(DesktopEntryFinder::defaultApplicationFolders(),
-              QStringList({"/x/data/applications", "/a/applications", "/c/applications"}));
-
     qputenv("HOME", path("home").toUtf8());
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_DATA_DIRS");
-    EXPECT_EQ(DesktopEntryFinder::defaultApplicationFolders(),
-              QStringList({path("home") + "/.local/share/applications", "/usr/local/share/applications",
-                           "/usr/share/applications"}));
-    EXPECT_EQ(QuickLinkResolver().applicationFolders(), DesktopEntryFinder::defaultApplicationFolders());
+    EXPECT_EQ(QuickLinkResolver().applicationFolders(), DesktopEntryIndex::defaultApplicationFolders());
+    EXPECT_EQ(QuickLinkResolver().applicationFolders().first(), path("home") + "/.local/share/applications");
     EXPECT_EQ(QuickLinkResolver().homeFolder(), path("home"));
 
     qputenv("HOME", savedHome);
     if (!savedDirs.isNull())
         qputenv("XDG_DATA_DIRS", savedDirs);
+}
+
+TEST(QuickLinkResolverWebAddress, WorkspaceAddressesKeepTheSchemeRules)
+{
+    struct Case {
+        const char* text;
+        const char* expected; // nullptr: skipped
+    };
+    const Case cases[] = {
+        {"example.com/docs", "https://example.com/docs"},
+        {"  https://a.test/x  ", "https://a.test/x"},
+        {"myapp://open?id=1", "myapp://open?id=1"},
+        {"http://localhost:8080", "http://localhost:8080"},
+        // "https://" only when "://" is nowhere in the text: this one has no scheme then
+        {"go?u=https://a.test", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"smb://server/share", nullptr},
+        {"SSH://host", nullptr},
+        {"javascript://%0Aalert(1)", nullptr},
+        {"https://", nullptr},
+        {"https://a.test/x y", nullptr},
+        {"", nullptr},
+        {"   ", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto url = QuickLinkResolver::webAddress(QString::fromUtf8(c.text));
+        EXPECT_EQ(url ? std::optional(url->toString(QUrl::FullyEncoded).toStdString()) : std::nullopt,
+                  c.expected ? std::optional<std::string>(c.expected) : std::nullopt);
+    }
 }
 
 TEST_F(QuickLinkResolverTest, BuiltInItemsResolve)

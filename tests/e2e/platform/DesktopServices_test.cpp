@@ -2,11 +2,15 @@
 #include "platform/x11/X11DesktopLauncher.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11Screens.hpp"
+#include "platform/x11/X11WindowServer.hpp"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -41,7 +45,8 @@ TEST(X11DesktopLauncher, RunningApplicationsComeFromTheClientList)
     StartedApplication xterm("xterm", {"-class", "QmTestTerm", "-title", "qm-term"});
     const auto window = xterm.waitForWindow(x);
     ASSERT_TRUE(window);
-    X11DesktopLauncher launcher;
+    X11WindowServer windows;
+    X11DesktopLauncher launcher(std::make_shared<DesktopEntryIndex>(QStringList{}), &windows);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const auto front = launcher.frontmostApplication();
@@ -53,6 +58,32 @@ TEST(X11DesktopLauncher, RunningApplicationsComeFromTheClientList)
     const auto running = launcher.runningApplications();
     EXPECT_TRUE(std::any_of(running.begin(), running.end(),
                             [&](const RunningApplication& app) { return app.pid == xterm.pid(); }));
+}
+
+TEST(X11DesktopLauncher, ARunningApplicationIsBroughtToTheFrontNotStartedAgain)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile entry(folder.filePath("org.example.Term.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Term\nStartupWMClass=QmRunningTerm\n"
+                "Exec=xterm -class QmRunningTerm -title qm-second\n");
+    entry.close();
+
+    OtherClient x;
+    StartedApplication first("xterm", {"-class", "QmRunningTerm", "-title", "qm-first"});
+    const auto firstWindow = first.waitForWindow(x);
+    StartedApplication other("xterm", {"-title", "qm-other"});
+    const auto otherWindow = other.waitForWindow(x);
+    ASSERT_TRUE(firstWindow && otherWindow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == otherWindow; }, 5000));
+
+    X11WindowServer windows;
+    X11DesktopLauncher launcher(std::make_shared<DesktopEntryIndex>(QStringList{folder.path()}), &windows);
+    EXPECT_FALSE(launcher.launchApplication("org.example.Term"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == firstWindow; }, 5000));
+    // A start would have spawned the second command line inside the call.
+    EXPECT_NE(QProcess::execute("pgrep", {"-f", "qm-second"}), 0);
 }
 
 TEST(X11Clipboard, OwnWritesAndOtherClientsChangesAreCounted)

@@ -72,6 +72,9 @@ TEST(PaletteOnDesktop, CalculationToClipboardAndSettingsRow)
     key(QStringLiteral("alt+space"));
     ASSERT_TRUE(waitUntil([&] { return palette->isVisible(); }));
     type(QStringLiteral("settings"));
+    // The built-in search templates offer a search for any text first; the settings row
+    // is the last, one Up from the first.
+    key(QStringLiteral("Up"));
     key(QStringLiteral("Return"));
     ASSERT_TRUE(waitUntil([&] { return delegate.settingsWindow() && delegate.settingsWindow()->isVisible(); }))
         << "the settings window opens";

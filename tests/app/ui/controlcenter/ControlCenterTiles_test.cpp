@@ -49,8 +49,8 @@ TEST_F(Tiles, ACountdownTileSubtitle)
         {"no timer: status text", ControlCenterModuleState{true, QStringLiteral("Indefinite"), std::nullopt},
          "Indefinite", true},
         {"active without time or text", ControlCenterModuleState{true, std::nullopt, std::nullopt}, "Ctrl+Alt+K", true},
-        {"inactive shows the shortcut even with time left", ControlCenterModuleState{false, std::nullopt, 300}, "Ctrl+Alt+K",
-         false},
+        {"inactive shows the shortcut even with time left", ControlCenterModuleState{false, std::nullopt, 300},
+         "Ctrl+Alt+K", false},
         {"no state", std::nullopt, "Ctrl+Alt+K", false},
     };
     for (const Case& c : cases) {
@@ -88,9 +88,10 @@ TEST_F(Tiles, ActionTilesShowTheStoredShortcutElseTheCatalogueDefault)
     EXPECT_EQ(order,
               (QList<ModuleID>{ModuleID::tessel, ModuleID::workspaces, ModuleID::alttab, ModuleID::screenshot,
                                ModuleID::recorder, ModuleID::utilities}));
-    EXPECT_EQ(subtitles(tiles),
-              (QStringList{QStringLiteral("Ctrl+Alt+G"), QStringLiteral("Ctrl+Alt+Shift+W"), QStringLiteral("Alt+Tab"), QStringLiteral("Shift+Super+2"),
-                           QStringLiteral("Ctrl+Alt+R"), QStringLiteral("Ctrl+Alt+U")}));
+    EXPECT_EQ(
+        subtitles(tiles),
+        (QStringList{QStringLiteral("Ctrl+Alt+G"), QStringLiteral("Ctrl+Alt+Shift+W"), QStringLiteral("Alt+Tab"),
+                     QStringLiteral("Shift+Super+2"), QStringLiteral("Ctrl+Alt+R"), QStringLiteral("Ctrl+Alt+U")}));
     EXPECT_EQ(tiles.first().title, QStringLiteral("Tessel Grid"));
     EXPECT_EQ(tiles.first().sfSymbol, QStringLiteral("rectangle.split.3x3"));
 }

@@ -1,8 +1,8 @@
-#include "app/UI/DesignSystem/SymbolIcons.hpp"
-#include "app/UI/DesignSystem/TrayIconArt.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietMetrics.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SymbolIcons.hpp"
+#include "app/UI/DesignSystem/TrayIconArt.hpp"
 
 #include <QApplication>
 #include <QPalette>

@@ -23,7 +23,8 @@ QStringList linkIDs(const QList<CommandPaletteItem>& rows)
 {
     QStringList result;
     for (const CommandPaletteItem& row : rows)
-        if (row.id.startsWith(QLatin1String("quicklink.")))
+        if (row.id.startsWith(QLatin1String("quicklink.")) && !row.id.startsWith(QLatin1String("quicklink.launcher."))
+            && !row.id.startsWith(QLatin1String("quicklink.runtime.")))
             result << row.id;
     return result;
 }
@@ -85,6 +86,7 @@ TEST_F(PaletteRows, EmptyQueryListsLinksThenModulesInCatalogueOrderThenSettings)
                                   linkID(flagged),
                                   QStringLiteral("tessel.overlay"),
                                   QStringLiteral("tessel.left"),
+                                  QStringLiteral("quicklink.launcher.open"),
                                   QStringLiteral("clipboard.open.history"),
                                   QStringLiteral("clipboard.clear.unpinned"),
                                   QStringLiteral("keepawake.toggle"),
@@ -100,7 +102,7 @@ TEST_F(PaletteRows, TypedQueryFiltersEverySourceAndHidesQueryTemplates)
     EXPECT_EQ(linkIDs(rows(QStringLiteral("work"))), QStringList{linkID(docs)}) << "the category is a candidate";
     EXPECT_EQ(linkIDs(rows(QStringLiteral("flag"))), QStringList{}) << "a search template hides once typed";
     EXPECT_EQ(linkIDs(rows(QStringLiteral("search"))), QStringList{}) << "a {query} target hides once typed";
-    EXPECT_EQ(ids(rows(QStringLiteral("snap"))), QStringList{QStringLiteral("tessel.overlay")}) << "keywords match";
+    EXPECT_TRUE(ids(rows(QStringLiteral("snap"))).contains(QStringLiteral("tessel.overlay"))) << "keywords match";
     EXPECT_EQ(ids(rows(QStringLiteral("grid ov"))), QStringList{QStringLiteral("tessel.overlay")})
         << "subtitle matches";
     EXPECT_EQ(ui.runtime(ModuleID::tessel).queries.last(), QStringLiteral("grid ov"));

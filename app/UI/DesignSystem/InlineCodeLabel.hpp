@@ -6,8 +6,8 @@
 
 namespace qm {
 
-// A fixed text of the page whose `code` spans are shown monospaced, wrapped, in a colour
-// worked out from the window's palette (light and dark alike).
+// A fixed text whose `code` spans (between backticks) are shown monospaced, wrapped, in
+// a colour worked out from the window's palette (light and dark alike).
 class InlineCodeLabel final : public QLabel {
     Q_OBJECT
 public:
@@ -17,6 +17,8 @@ public:
     // The text as written, backticks included.
     QString sourceText() const { return source_; }
     void setSourceText(const QString& text);
+    // The rich text of a text with `code` spans; an unpaired backtick shows as typed.
+    static QString html(const QString& text);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,4 +1,4 @@
-#include "app/Modules/Tessel/MiniGridGlyph.hpp"
+#include "app/UI/DesignSystem/MiniGridGlyph.hpp"
 
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
@@ -10,8 +10,10 @@
 
 namespace qm {
 
-MiniGridGlyph::MiniGridGlyph(const TesselPreset& preset, QWidget* parent)
-    : QWidget(parent), fractions_(fractionsOf(preset))
+MiniGridGlyph::MiniGridGlyph(const TesselPreset& preset, QWidget* parent) : MiniGridGlyph(fractionsOf(preset), parent)
+{ }
+
+MiniGridGlyph::MiniGridGlyph(const Fractions& fractions, QWidget* parent) : QWidget(parent), fractions_(fractions)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -1,6 +1,4 @@
-#include "app/Modules/Snippets/InlineCodeLabel.hpp"
-
-#include "app/Modules/Snippets/SnippetTexts.hpp"
+#include "app/UI/DesignSystem/InlineCodeLabel.hpp"
 
 #include <QEvent>
 
@@ -11,18 +9,44 @@ InlineCodeLabel::InlineCodeLabel(const QString& text, double pixelSize, QuietApp
     : QLabel(parent), source_(text), color_(std::move(color))
 {
     setTextFormat(Qt::RichText);
-    setText(SnippetTexts::inlineCodeHtml(text));
+    setText(html(text));
     setTextInteractionFlags(Qt::NoTextInteraction);
     setFont(QuietAppearance::font(pixelSize));
     setWordWrap(true);
     applyColor();
 }
 
+QString InlineCodeLabel::html(const QString& text)
+{
+    QString html;
+    bool inCode = false;
+    qsizetype start = 0;
+    const auto flush = [&](qsizetype end) {
+        const QString part = text.mid(start, end - start).toHtmlEscaped();
+        html +=
+            inCode ? QStringLiteral("<span style=\"font-family:monospace\">") + part + QStringLiteral("</span>") : part;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('`')) {
+            flush(i);
+            inCode = !inCode;
+            start = i + 1;
+        }
+    }
+    // An unpaired backtick is shown as typed.
+    if (inCode) {
+        inCode = false;
+        start -= 1;
+    }
+    flush(text.size());
+    return html;
+}
+
 void InlineCodeLabel::setSourceText(const QString& text)
 {
     if (source_ != text) {
         source_ = text;
-        setText(SnippetTexts::inlineCodeHtml(text));
+        setText(html(text));
     }
 }
 

@@ -6,8 +6,8 @@
 
 namespace qm {
 
-// A tiny picture of a preset's rectangle inside a frame, drawn at whatever size its
-// host gives it.
+// A tiny picture of a rectangle (a grid preset's, a workspace window's) inside a frame
+// standing for the screen, drawn at whatever size its host gives it.
 class MiniGridGlyph final : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +20,7 @@ public:
     };
 
     explicit MiniGridGlyph(const TesselPreset& preset, QWidget* parent = nullptr);
+    explicit MiniGridGlyph(const Fractions& fractions, QWidget* parent = nullptr);
 
     const Fractions& fractions() const { return fractions_; }
     // The filled area for a glyph of `size`: at least 3 × 3, inset 1 from the frame.

@@ -1,0 +1,61 @@
+#include "app/Modules/QuickLink/QuickLinkCategoryChip.hpp"
+
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace qm {
+
+namespace {
+
+constexpr int horizontalPadding = 10;
+constexpr int verticalPadding = 4;
+
+} // namespace
+
+QuickLinkCategoryChip::QuickLinkCategoryChip(const QString& category, bool selected, QWidget* parent)
+    : QAbstractButton(parent), selected_(selected)
+{
+    setText(category);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(category);
+}
+
+void QuickLinkCategoryChip::setSelectedChip(bool selected)
+{
+    if (selected_ == selected)
+        return;
+    selected_ = selected;
+    updateGeometry();
+    update();
+}
+
+QFont QuickLinkCategoryChip::labelFont() const
+{
+    return QuietAppearance::font(11.5, selected_ ? QFont::DemiBold : QFont::Medium);
+}
+
+QSize QuickLinkCategoryChip::sizeHint() const
+{
+    const QFontMetrics metrics(labelFont());
+    return {metrics.horizontalAdvance(text()) + 2 * horizontalPadding + 1, metrics.height() + 2 * verticalPadding};
+}
+
+void QuickLinkCategoryChip::paintEvent(QPaintEvent*)
+{
+    const QPalette palette = QuietAppearance::appearancePalette(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF body(rect());
+    QPainterPath capsule;
+    capsule.addRoundedRect(body, body.height() / 2, body.height() / 2);
+    painter.fillPath(capsule, selected_ ? QuietPalette::accent(palette) : QuietAppearance::primaryAt(palette, 0.05));
+    painter.setFont(labelFont());
+    painter.setPen(selected_ ? QColor(Qt::white) : QuietAppearance::secondary(palette));
+    painter.drawText(body, Qt::AlignCenter, text());
+}
+
+} // namespace qm

@@ -1,0 +1,403 @@
+#include "app/Modules/QuickLink/QuickLinkLauncherView.hpp"
+
+#include "app/Modules/QuickLink/QuickLinkCategoryChip.hpp"
+#include "app/Modules/QuickLink/QuickLinkInspection.hpp"
+#include "app/Modules/QuickLink/QuickLinkLauncherModel.hpp"
+#include "app/Modules/QuickLink/QuickLinkLauncherRow.hpp"
+#include "app/Modules/QuickLink/QuickLinkStore.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "app/UI/DesignSystem/QuietDivider.hpp"
+#include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietMetrics.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace qm {
+
+namespace {
+
+// The list, padded inside its scroll area.
+class LauncherListView final : public QListView {
+public:
+    using QListView::QListView;
+    using QListView::setViewportMargins;
+};
+
+QLineEdit* plainField(double pixelSize, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setFrame(false);
+    field->setFont(QuietAppearance::font(pixelSize));
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    field->setPalette(palette);
+    return field;
+}
+
+} // namespace
+
+QuickLinkLauncherView::QuickLinkLauncherView(QuickLinkStore& store, QuickLinkInspector& inspector,
+                                             const LocalizationManager& localization, LaunchHandler onLaunch,
+                                             std::function<void()> onDismiss, QWidget* parent)
+    : GlassBackground(Material::hudWindow, BlendingMode::behindWindow, State::active, parent)
+    , store_(store)
+    , inspector_(inspector)
+    , onLaunch_(std::move(onLaunch))
+    , onDismiss_(std::move(onDismiss))
+{
+    setObjectName(QStringLiteral("quickLinkLauncherView"));
+    setFixedSize(viewWidth, viewHeight);
+    setCornerRadius(16);
+    setLayoutDirection(localization.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+
+    modes_ = new QStackedWidget(this);
+    modes_->addWidget(buildListMode());
+    modes_->addWidget(buildPromptMode());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(modes_);
+
+    connect(&store_, &QuickLinkStore::searchQueryChanged, this, [this] {
+        if (filter_->text() != store_.searchQuery())
+            filter_->setText(store_.searchQuery());
+        selectedIndex_ = 0;
+        render();
+    });
+    connect(&store_, &QuickLinkStore::selectedCategoryChanged, this, [this] {
+        selectedIndex_ = 0;
+        render();
+    });
+    connect(&store_, &QuickLinkStore::itemsChanged, this, &QuickLinkLauncherView::render);
+    render();
+}
+
+QuickLinkLauncherView::~QuickLinkLauncherView() = default;
+
+QWidget* QuickLinkLauncherView::buildListMode()
+{
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setContentsMargins(18, 13, 18, 13);
+    filterRow->setSpacing(12);
+    filterRow->addWidget(
+        new SymbolView(QStringLiteral("link"), 16, QuietAppearance::colorOf(&QuietPalette::accent), page));
+    filter_ = plainField(15, page);
+    filter_->setPlaceholderText(QStringLiteral("Filter links, apps, folders, or templates..."));
+    filter_->setText(store_.searchQuery());
+    filter_->installEventFilter(this);
+    connect(filter_, &QLineEdit::textEdited, &store_, &QuickLinkStore::setSearchQuery);
+    filterRow->addWidget(filter_, 1);
+    clear_ = new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 13, &QuietAppearance::tertiary, page);
+    clear_->setFocusPolicy(Qt::NoFocus);
+    connect(clear_, &PlainSymbolButton::clicked, this, [this] { store_.setSearchQuery(QString()); });
+    filterRow->addWidget(clear_);
+    column->addLayout(filterRow);
+
+    auto* chips = new QWidget(page);
+    chipRow_ = new QHBoxLayout(chips);
+    chipRow_->setContentsMargins(16, 0, 16, 10);
+    chipRow_->setSpacing(6);
+    chipRow_->addStretch(1);
+    auto* chipScroll = new QScrollArea(page);
+    chipScroll->setWidget(chips);
+    chipScroll->setWidgetResizable(true);
+    chipScroll->setFrameShape(QFrame::NoFrame);
+    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setFocusPolicy(Qt::NoFocus);
+    chipScroll->viewport()->setAutoFillBackground(false);
+    chips->setAutoFillBackground(false);
+    chipScroll->setFixedHeight(QuickLinkCategoryChip(QStringLiteral("All"), true).sizeHint().height() + 10);
+    column->addWidget(chipScroll);
+    column->addWidget(new QuietDivider(0.45, page));
+
+    model_ = new QuickLinkLauncherModel(this);
+    auto* list = new LauncherListView(page);
+    list_ = list;
+    list_->setModel(model_);
+    list_->setItemDelegate(new QuickLinkLauncherRow(*model_, inspector_, this));
+    list_->setUniformItemSizes(true);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setFocusPolicy(Qt::NoFocus);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setMouseTracking(true);
+    list_->viewport()->setAttribute(Qt::WA_Hover);
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setAutoFillBackground(false);
+    list->setViewportMargins(10, 8, 10, 8);
+    QPalette listPalette = list_->palette();
+    listPalette.setColor(QPalette::Base, Qt::transparent);
+    list_->setPalette(listPalette);
+    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.row() < model_->items().size())
+            activate(model_->item(index.row()));
+    });
+    column->addWidget(list_, 1);
+
+    empty_ =
+        new QuietEmptyState(QStringLiteral("link"), QStringLiteral("No matching Quick Links"),
+                            QStringLiteral("Try another keyword or add links in Settings."), std::nullopt, {}, page);
+    auto* emptyBox = new QWidget(page);
+    auto* emptyColumn = new QVBoxLayout(emptyBox);
+    emptyColumn->addStretch(1);
+    emptyColumn->addWidget(empty_);
+    emptyColumn->addStretch(1);
+    column->addWidget(emptyBox, 1);
+    column->addWidget(new QuietDivider(0.45, page));
+
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(16, 9, 16, 9);
+    footer->setSpacing(14);
+    for (const char* hint : {"\u21B5 Launch", "\u2191\u2193 Select", "\u238B Close"})
+        footer->addWidget(
+            new QuietLabel(QString::fromUtf8(hint), 11, QFont::Normal, &QuietAppearance::secondary, page));
+    footer->addStretch(1);
+    count_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::tertiary, page);
+    footer->addWidget(count_);
+    column->addLayout(footer);
+
+    scroll_ = new QVariantAnimation(this);
+    scroll_->setEasingCurve(QuietMetrics::calmSpring());
+    scroll_->setDuration(QuietMetrics::calmSpringDurationMs());
+    connect(scroll_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { list_->verticalScrollBar()->setValue(value.toInt()); });
+    return page;
+}
+
+QWidget* QuickLinkLauncherView::buildPromptMode()
+{
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(16);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    back_ = new QuietButton(QuietButtonStyle::Variant::secondary, QString(), page);
+    back_->setSymbol(QStringLiteral("chevron.left"), 13);
+    back_->setLabelFont(QuietAppearance::font(13, QFont::DemiBold));
+    back_->setFixedSize(28, 28);
+    back_->setFocusPolicy(Qt::NoFocus);
+    back_->setAccessibleName(QStringLiteral("Back"));
+    connect(back_, &QAbstractButton::clicked, this, &QuickLinkLauncherView::back);
+    header->addWidget(back_);
+    promptSymbol_ =
+        new SymbolView(QStringLiteral("magnifyingglass"), 16, QuietAppearance::colorOf(&QuietPalette::accent), page);
+    header->addWidget(promptSymbol_);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    promptTitle_ = new QuietLabel(QString(), 15, QFont::DemiBold, &QuietAppearance::primary, page);
+    promptTarget_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::secondary, page);
+    titles->addWidget(promptTitle_);
+    titles->addWidget(promptTarget_);
+    header->addLayout(titles, 1);
+    column->addLayout(header);
+
+    auto* card = new QuietCard(14, 12, page);
+    QHBoxLayout* field = card->horizontal(10);
+    field->addWidget(
+        new SymbolView(QStringLiteral("magnifyingglass"), 15, QuietAppearance::colorOf(&QuietPalette::accent), card));
+    query_ = plainField(15, card);
+    query_->installEventFilter(this);
+    connect(query_, &QLineEdit::textChanged, this, &QuickLinkLauncherView::refreshPrompt);
+    field->addWidget(query_, 1);
+    column->addWidget(card);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(QuietMetrics::itemSpacing);
+    promptBack_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Back"), page);
+    promptBack_->setFocusPolicy(Qt::NoFocus);
+    connect(promptBack_, &QAbstractButton::clicked, this, &QuickLinkLauncherView::back);
+    search_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Search & Open"), page);
+    search_->setFocusPolicy(Qt::NoFocus);
+    connect(search_, &QAbstractButton::clicked, this, &QuickLinkLauncherView::launchPrompt);
+    buttons->addWidget(promptBack_);
+    buttons->addStretch(1);
+    buttons->addWidget(search_);
+    column->addLayout(buttons);
+    column->addStretch(1);
+    return page;
+}
+
+const QList<QuickLinkItem>& QuickLinkLauncherView::shownItems() const { return model_->items(); }
+
+int QuickLinkLauncherView::effectiveSelection() const
+{
+    const auto count = static_cast<int>(shownItems().size());
+    return std::max(0, std::min(selectedIndex_, count - 1));
+}
+
+QString QuickLinkLauncherView::queryArgument() const { return query_->text(); }
+
+QString QuickLinkLauncherView::footerCount() const { return count_->text(); }
+
+QString QuickLinkLauncherView::promptPlaceholder() const { return query_->placeholderText(); }
+
+void QuickLinkLauncherView::render()
+{
+    // The filtered list is worked out once per render and shared by the rows, the count
+    // and the keys.
+    model_->setItems(store_.filteredItems());
+    const bool any = !model_->items().isEmpty();
+    list_->setVisible(any);
+    empty_->parentWidget()->setVisible(!any);
+    model_->setSelectedRow(any ? effectiveSelection() : -1);
+    count_->setText(QString::number(model_->items().size()) + QStringLiteral(" items"));
+    clear_->setVisible(!store_.searchQuery().isEmpty());
+    rebuildChips();
+}
+
+void QuickLinkLauncherView::rebuildChips()
+{
+    const QStringList titles = store_.categories();
+    if (titles != chipTitles_) {
+        for (QuickLinkCategoryChip* chip : std::as_const(chips_))
+            chip->deleteLater();
+        chips_.clear();
+        chipTitles_ = titles;
+        for (const QString& title : titles) {
+            auto* chip = new QuickLinkCategoryChip(title, false, chipRow_->parentWidget());
+            connect(chip, &QAbstractButton::clicked, this, [this, title] { store_.setSelectedCategory(title); });
+            chipRow_->insertWidget(chipRow_->count() - 1, chip);
+            chips_.append(chip);
+        }
+    }
+    for (QuickLinkCategoryChip* chip : std::as_const(chips_))
+        chip->setSelectedChip(chip->text() == store_.selectedCategory());
+}
+
+void QuickLinkLauncherView::setSelectedIndex(int index)
+{
+    selectedIndex_ = index;
+    model_->setSelectedRow(shownItems().isEmpty() ? -1 : effectiveSelection());
+    scrollToSelection();
+}
+
+void QuickLinkLauncherView::scrollToSelection()
+{
+    if (shownItems().isEmpty())
+        return;
+    const int rowHeight = QuickLinkLauncherRow::rowHeight() + QuickLinkLauncherRow::rowSpacing;
+    QScrollBar* bar = list_->verticalScrollBar();
+    const int centred = effectiveSelection() * rowHeight - (list_->viewport()->height() - rowHeight) / 2;
+    const int target = std::clamp(centred, bar->minimum(), bar->maximum());
+    scroll_->stop();
+    scroll_->setStartValue(bar->value());
+    scroll_->setEndValue(target);
+    scroll_->start();
+}
+
+void QuickLinkLauncherView::activate(const QuickLinkItem& item)
+{
+    if (!isSearchTemplate(item)) {
+        onLaunch_(item, std::nullopt);
+        return;
+    }
+    activeQueryItem_ = item;
+    const QuickLinkVisualMetadata& metadata = inspector_.metadata(item);
+    promptSymbol_->setSymbolName(metadata.sfSymbol);
+    promptTitle_->setText(item.title);
+    promptTarget_->setText(item.target);
+    query_->setPlaceholderText(QStringLiteral("Enter query for ") + item.title + QStringLiteral("..."));
+    query_->clear();
+    refreshPrompt();
+    modes_->setCurrentIndex(1);
+    query_->setFocus(Qt::OtherFocusReason);
+}
+
+void QuickLinkLauncherView::back()
+{
+    activeQueryItem_.reset();
+    query_->clear();
+    modes_->setCurrentIndex(0);
+    filter_->setFocus(Qt::OtherFocusReason);
+}
+
+void QuickLinkLauncherView::refreshPrompt() { search_->setEnabled(!query_->text().trimmed().isEmpty()); }
+
+void QuickLinkLauncherView::launchPrompt()
+{
+    const QString trimmed = query_->text().trimmed();
+    if (!activeQueryItem_ || trimmed.isEmpty())
+        return;
+    const QuickLinkItem item = *activeQueryItem_;
+    onLaunch_(item, trimmed);
+}
+
+bool QuickLinkLauncherView::handleListKey(int key)
+{
+    const auto count = static_cast<int>(shownItems().size());
+    if (count == 0)
+        return false;
+    switch (key) {
+    case Qt::Key_Up:
+        setSelectedIndex((effectiveSelection() + count - 1) % count);
+        return true;
+    case Qt::Key_Down:
+        setSelectedIndex((effectiveSelection() + 1) % count);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        activate(shownItems().at(effectiveSelection()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool QuickLinkLauncherView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || (watched != filter_ && watched != query_))
+        return GlassBackground::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape) {
+        // The panel takes Escape first; this is for a view shown without one.
+        if (onDismiss_)
+            onDismiss_();
+        return true;
+    }
+    if (watched == filter_)
+        return handleListKey(key);
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        launchPrompt();
+        return true;
+    }
+    return false;
+}
+
+void QuickLinkLauncherView::showEvent(QShowEvent* event)
+{
+    GlassBackground::showEvent(event);
+    if (activeQueryItem_) {
+        query_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    setSelectedIndex(0);
+    filter_->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace qm

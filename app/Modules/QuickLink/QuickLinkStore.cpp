@@ -1,0 +1,116 @@
+#include "app/Modules/QuickLink/QuickLinkStore.hpp"
+
+#include "core/Storage/IsoDate.hpp"
+#include "core/Storage/PortableStorage.hpp"
+
+namespace qm {
+
+QuickLinkStore::QuickLinkStore(PortableStorage& storage, QObject* parent)
+    : QObject(parent), storage_(storage), items_(storage.loadQuickLinks())
+{ }
+
+void QuickLinkStore::setSearchQuery(const QString& query)
+{
+    if (searchQuery_ == query)
+        return;
+    searchQuery_ = query;
+    emit searchQueryChanged();
+}
+
+void QuickLinkStore::setSelectedCategory(const QString& category)
+{
+    if (selectedCategory_ == category)
+        return;
+    selectedCategory_ = category;
+    emit selectedCategoryChanged();
+}
+
+QString QuickLinkStore::normalizedCategory(const QString& category)
+{
+    const QString trimmed = category.trimmed();
+    return trimmed.isEmpty() ? generalCategory : trimmed;
+}
+
+QStringList QuickLinkStore::categories() const
+{
+    QStringList chips{allCategory};
+    for (const QuickLinkItem& item : items_) {
+        const QString category = normalizedCategory(item.category);
+        if (!chips.contains(category))
+            chips.append(category);
+    }
+    return chips;
+}
+
+QList<QuickLinkItem> QuickLinkStore::filteredItems() const
+{
+    const QString query = searchQuery_.trimmed().toLower();
+    const bool everyCategory = selectedCategory_ == allCategory;
+    QList<QuickLinkItem> kept;
+    for (const QuickLinkItem& item : items_) {
+        if (!everyCategory && normalizedCategory(item.category).compare(selectedCategory_, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!query.isEmpty() && !item.title.toLower().contains(query) && !item.target.toLower().contains(query)
+            && !item.category.toLower().contains(query)) {
+            continue;
+        }
+        kept.append(item);
+    }
+    return kept;
+}
+
+void QuickLinkStore::setItems(QList<QuickLinkItem> items)
+{
+    if (items_ == items)
+        return;
+    items_ = std::move(items);
+    emit itemsChanged();
+}
+
+void QuickLinkStore::reload() { setItems(storage_.loadQuickLinks()); }
+
+void QuickLinkStore::add(const QuickLinkItem& item)
+{
+    QList<QuickLinkItem> list = items_;
+    list.append(item);
+    setItems(std::move(list));
+    persist();
+}
+
+void QuickLinkStore::update(const QuickLinkItem& item)
+{
+    QList<QuickLinkItem> list = items_;
+    for (QuickLinkItem& stored : list) {
+        if (stored.id != item.id)
+            continue;
+        stored = item;
+        stored.updatedAt = IsoDate::nowUtc();
+        setItems(std::move(list));
+        persist();
+        return;
+    }
+}
+
+void QuickLinkStore::remove(const QUuid& id)
+{
+    QList<QuickLinkItem> list = items_;
+    list.removeIf([&id](const QuickLinkItem& item) { return item.id == id; });
+    setItems(std::move(list));
+    persist();
+}
+
+void QuickLinkStore::resetToDefaults()
+{
+    setItems(QuickLinkItem::defaultItems());
+    persist();
+}
+
+void QuickLinkStore::persist()
+{
+    // A failure is shown by the shell, which hears of every save; the list stays in
+    // effect for this run and the next reload brings back the file.
+    (void)storage_.saveQuickLinks(items_);
+    emit persisted();
+}
+
+} // namespace qm

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/Storage/QuickLinkItem.hpp"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <functional>
+
+namespace qm {
+
+class PortableStorage;
+
+// The quick links in their stored order, with the launcher's search text and category
+// chip. Every change is saved at once; a save that fails keeps the change in memory (the
+// shell says so). Main thread only.
+class QuickLinkStore final : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString allCategory = QStringLiteral("All");
+    static inline const QString generalCategory = QStringLiteral("General");
+
+    // The storage outlives the store. Loads the stored links.
+    explicit QuickLinkStore(PortableStorage& storage, QObject* parent = nullptr);
+
+    const QList<QuickLinkItem>& items() const { return items_; }
+    const QString& searchQuery() const { return searchQuery_; }
+    const QString& selectedCategory() const { return selectedCategory_; }
+    void setSearchQuery(const QString& query);
+    void setSelectedCategory(const QString& category);
+
+    // "All", then each normalised category once, in order of first appearance; letter
+    // case makes a difference.
+    QStringList categories() const;
+    // The items of the selected chip (ignoring case) whose title, target or stored
+    // category holds the trimmed, lower-cased search text.
+    QList<QuickLinkItem> filteredItems() const;
+
+    // The stored list again (a missing or unreadable file gives the built-in links).
+    void reload();
+    // Appended as given.
+    void add(const QuickLinkItem& item);
+    // Replaces the first item with its id, stamped now; an id no longer stored changes
+    // nothing and saves nothing.
+    void update(const QuickLinkItem& item);
+    // Removes every item with the id and saves, also when none was removed.
+    void remove(const QUuid& id);
+    // The built-in links, with new ids.
+    void resetToDefaults();
+
+    // Trimmed; "General" when nothing is left.
+    static QString normalizedCategory(const QString& category);
+
+signals:
+    void itemsChanged();
+    void searchQueryChanged();
+    void selectedCategoryChanged();
+    // A save was attempted; what is on disk may differ from items() after a failure.
+    void persisted();
+
+private:
+    void setItems(QList<QuickLinkItem> items);
+    void persist();
+
+    PortableStorage& storage_;
+    QList<QuickLinkItem> items_;
+    QString searchQuery_;
+    QString selectedCategory_ = allCategory;
+};
+
+} // namespace qm

@@ -1,0 +1,498 @@
+#include "app/Modules/Workspaces/WorkspaceEditorSheet.hpp"
+
+#include "app/App/HotkeyRecorderView.hpp"
+#include "app/App/WindowTiler.hpp"
+#include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
+#include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
+#include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
+#include "app/UI/DesignSystem/MiniGridGlyph.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "app/UI/DesignSystem/QuietDivider.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietScrollBar.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/Engines/DesktopEntryIndex.hpp"
+#include "platform/FileDialogs.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayoutItem>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+constexpr int sheetWidth = 560;
+constexpr int scrollMaximumHeight = 360;
+constexpr double labelTolerance = 0.02;
+
+struct Fractions {
+    double x, y, width, height;
+};
+
+Fractions fractionsOf(const TesselGridSelection& s)
+{
+    const auto cols = static_cast<double>(std::max<std::int64_t>(s.totalCols(), 1));
+    const auto rows = static_cast<double>(std::max<std::int64_t>(s.totalRows(), 1));
+    return {static_cast<double>(s.col()) / cols, static_cast<double>(s.row()) / rows,
+            static_cast<double>(s.colSpan()) / cols, static_cast<double>(s.rowSpan()) / rows};
+}
+
+QWidget* cardHeading(const QString& text, const QString& symbol, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(new SymbolView(symbol, 12.5, &QuietAppearance::primary, box));
+    row->addWidget(new QuietLabel(text, 12.5, QFont::DemiBold, &QuietAppearance::primary, box));
+    return box;
+}
+
+void clear(QVBoxLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void appendUnique(QStringList& list, const QString& value)
+{
+    if (!list.contains(value))
+        list.append(value);
+}
+
+} // namespace
+
+const QList<WorkspaceEditorSheet::LayoutTemplate>& WorkspaceEditorSheet::layoutTemplates()
+{
+    static const QList<LayoutTemplate> templates = [] {
+        struct Row {
+            const char* name;
+            int col, row, colSpan, rowSpan;
+        };
+        static constexpr Row rows[] = {
+            {"Full Screen", 0, 0, 6, 4},
+            {"Left Half", 0, 0, 3, 4},
+            {"Right Half", 3, 0, 3, 4},
+            {"Left Two-Thirds", 0, 0, 4, 4},
+            {"Right Third", 4, 0, 2, 4},
+            {"Center 70%", 1, 0, 4, 4},
+            {"Top Half", 0, 0, 6, 2},
+            {"Bottom Half", 0, 2, 6, 2},
+            {"Top-Left Quarter", 0, 0, 3, 2},
+            {"Top-Right Quarter", 3, 0, 3, 2},
+            {"Bottom-Left Quarter", 0, 2, 3, 2},
+            {"Bottom-Right Quarter", 3, 2, 3, 2},
+        };
+        QList<LayoutTemplate> list;
+        for (const Row& r : rows)
+            list.append({QString::fromUtf8(r.name), TesselGridSelection(r.col, r.row, r.colSpan, r.rowSpan, 6, 4)});
+        return list;
+    }();
+    return templates;
+}
+
+QString WorkspaceEditorSheet::layoutLabel(const std::optional<TesselGridSelection>& selection)
+{
+    if (!selection)
+        return QStringLiteral("Default Frame");
+    const Fractions f = fractionsOf(*selection);
+    for (const LayoutTemplate& t : layoutTemplates()) {
+        const Fractions g = fractionsOf(t.selection);
+        if (std::fabs(f.x - g.x) < labelTolerance && std::fabs(f.y - g.y) < labelTolerance
+            && std::fabs(f.width - g.width) < labelTolerance && std::fabs(f.height - g.height) < labelTolerance) {
+            return t.name;
+        }
+    }
+    return QStringLiteral("Custom Layout");
+}
+
+WorkspaceEditorSheet::WorkspaceEditorSheet(WorkspaceProfile profile, Services services, SaveHandler onSave,
+                                           std::function<void()> onCancel, QWidget* parent)
+    : QDialog(parent)
+    , draft_(std::move(profile))
+    , hotkeyDisplay_(draft_.hotkey.value_or(QString()))
+    , services_(std::move(services))
+    , onSave_(std::move(onSave))
+    , onCancel_(std::move(onCancel))
+{
+    setWindowTitle(QStringLiteral("Edit Workspace"));
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(sheetWidth);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(
+        new QuietLabel(QStringLiteral("Edit Workspace"), 16, QFont::DemiBold, &QuietAppearance::primary, this));
+    header->addStretch(1);
+    recorder_ = new HotkeyRecorderView(
+        WorkspacesModuleRuntime::profileHotkeyID(draft_), hotkeyDisplay_, &services_.hotkeys,
+        [this](const std::optional<HotkeyDescriptor>& descriptor) {
+            draft_.hotkey = descriptor ? std::optional(descriptor->displayString) : std::nullopt;
+        },
+        this);
+    connect(recorder_, &HotkeyRecorderView::shortcutDisplayChanged, this,
+            [this](const QString& text) { hotkeyDisplay_ = text; });
+    header->addWidget(recorder_);
+    column->addLayout(header);
+
+    name_ = new QLineEdit(draft_.name, this);
+    name_->setPlaceholderText(QStringLiteral("Workspace Name"));
+    connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) { draft_.name = text; });
+    column->addWidget(name_);
+
+    auto* cards = new QWidget(this);
+    auto* cardColumn = new QVBoxLayout(cards);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(14);
+    cardColumn->addWidget(buildAppsCard());
+    cardColumn->addWidget(buildURLsCard());
+    cardColumn->addWidget(buildFilesCard());
+    cardColumn->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(cards);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QuietScrollBar::install(scroll);
+    scroll->setMaximumHeight(scrollMaximumHeight);
+    scroll->setMinimumHeight(scrollMaximumHeight);
+    column->addWidget(scroll);
+    column->addWidget(new QuietDivider(0.45, this));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cancel_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Cancel"), this);
+    save_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Save Workspace"), this);
+    connect(cancel_, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::reject);
+    connect(save_, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::save);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(save_);
+    column->addLayout(buttons);
+    rebuild();
+}
+
+// ------------------------------------------------------------------ cards
+
+QWidget* WorkspaceEditorSheet::buildAppsCard()
+{
+    auto* card = new QuietCard(12, 10, this);
+    QVBoxLayout* column = card->vertical(8);
+    auto* header = new QHBoxLayout;
+    header->addWidget(cardHeading(QStringLiteral("Applications & Window Layouts"), QStringLiteral("macwindow"), card));
+    header->addStretch(1);
+    auto* running = new QuietButton(QuietButtonStyle::Variant::ghost, QStringLiteral("Add Running App"), card);
+    auto* menu = new QMenu(running);
+    // Worked out afresh each time the menu opens.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        for (const TargetApplication& app : runningRegularApps()) {
+            const QString id = app.applicationID;
+            menu->addAction(app.name.isEmpty() ? id : app.name, this, [this, id] { addApp(id); });
+        }
+    });
+    connect(running, &QAbstractButton::clicked, this,
+            [running, menu] { menu->popup(running->mapToGlobal(QPoint(0, running->height()))); });
+    header->addWidget(running);
+    auto* choose = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Choose App…"), card);
+    connect(choose, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::pickApplications);
+    header->addWidget(choose);
+    column->addLayout(header);
+    appsBody_ = new QVBoxLayout;
+    appsBody_->setSpacing(4);
+    column->addLayout(appsBody_);
+    return card;
+}
+
+QWidget* WorkspaceEditorSheet::buildURLsCard()
+{
+    auto* card = new QuietCard(12, 10, this);
+    QVBoxLayout* column = card->vertical(8);
+    column->addWidget(cardHeading(QStringLiteral("Web URLs"), QStringLiteral("globe"), card));
+    auto* input = new QHBoxLayout;
+    input->setSpacing(8);
+    url_ = new QLineEdit(card);
+    url_->setPlaceholderText(QStringLiteral("https://example.com"));
+    connect(url_, &QLineEdit::returnPressed, this, &WorkspaceEditorSheet::appendURL);
+    input->addWidget(url_, 1);
+    auto* add = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Add"), card);
+    connect(add, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::appendURL);
+    input->addWidget(add);
+    column->addLayout(input);
+    urlsBody_ = new QVBoxLayout;
+    urlsBody_->setSpacing(4);
+    column->addLayout(urlsBody_);
+    return card;
+}
+
+QWidget* WorkspaceEditorSheet::buildFilesCard()
+{
+    auto* card = new QuietCard(12, 10, this);
+    QVBoxLayout* column = card->vertical(8);
+    auto* header = new QHBoxLayout;
+    header->addWidget(cardHeading(QStringLiteral("Local Files & Folders"), QStringLiteral("folder"), card));
+    header->addStretch(1);
+    // Qt's dialogs choose files or a folder, not both at once.
+    auto* files = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Add Files…"), card);
+    connect(files, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::pickFiles);
+    auto* folder = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Add Folder…"), card);
+    connect(folder, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::pickFolder);
+    header->addWidget(files);
+    header->addWidget(folder);
+    column->addLayout(header);
+    filesBody_ = new QVBoxLayout;
+    filesBody_->setSpacing(4);
+    column->addLayout(filesBody_);
+    return card;
+}
+
+QWidget* WorkspaceEditorSheet::removableRow(const QString& text, Qt::TextElideMode elide, std::function<void()> remove)
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(row);
+    label->setFont(QuietAppearance::font(11.5));
+    label->setText(QFontMetrics(label->font()).elidedText(text, elide, sheetWidth - 120));
+    label->setToolTip(text);
+    layout->addWidget(label, 1);
+    auto* button = new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 12, &QuietAppearance::tertiary, row);
+    button->setAccessibleName(QStringLiteral("Remove"));
+    connect(button, &QAbstractButton::clicked, this, std::move(remove));
+    layout->addWidget(button);
+    return row;
+}
+
+QWidget* WorkspaceEditorSheet::appRow(const QString& entry)
+{
+    const ResolvedAppInfo info = WorkspaceLauncher::resolveApp(entry, services_.applications, services_.homeFolder);
+    const QString key = applicationKey(entry);
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(10);
+    if (!info.icon.isNull()) {
+        auto* icon = new QLabel(row);
+        icon->setFixedSize(20, 20);
+        icon->setPixmap(info.icon.pixmap(20, 20));
+        layout->addWidget(icon);
+    } else {
+        auto* symbol = new SymbolView(QStringLiteral("app"), 14, &QuietAppearance::secondary, row);
+        symbol->setFrameWidth(20);
+        layout->addWidget(symbol);
+    }
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(new QuietLabel(info.displayName, 12, QFont::Medium, &QuietAppearance::primary, row));
+    texts->addWidget(new QuietLabel(key, 10, QFont::Normal, &QuietAppearance::tertiary, row));
+    layout->addLayout(texts, 1);
+
+    const std::optional<TesselGridSelection> selection = layoutSelection(key);
+    if (selection) {
+        const auto f = fractionsOf(*selection);
+        auto* glyph = new MiniGridGlyph(MiniGridGlyph::Fractions{f.x, f.y, f.width, f.height}, row);
+        glyph->setFixedSize(18, 13);
+        layout->addWidget(glyph);
+    }
+    auto* menuButton = new QuietButton(QuietButtonStyle::Variant::secondary, layoutLabel(selection), row);
+    menuButton->setSymbol(QStringLiteral("chevron.down"), 10);
+    menuButton->setSymbolTrailing(true);
+    menuButton->setSpreadsContent(true);
+    menuButton->setFixedWidth(145);
+    auto* menu = new QMenu(menuButton);
+    menu->addAction(QStringLiteral("No Window Tiling"), this, [this, key] { setLayout(std::nullopt, key); });
+    menu->addSeparator();
+    for (const LayoutTemplate& t : layoutTemplates()) {
+        const TesselGridSelection chosen = t.selection;
+        menu->addAction(t.name, this, [this, chosen, key] { setLayout(chosen, key); });
+    }
+    connect(menuButton, &QAbstractButton::clicked, this,
+            [menuButton, menu] { menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height()))); });
+    layoutMenus_.append(menuButton);
+    layout->addWidget(menuButton);
+    auto* remove = new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 12, &QuietAppearance::tertiary, row);
+    remove->setAccessibleName(QStringLiteral("Remove"));
+    connect(remove, &QAbstractButton::clicked, this, [this, entry] { removeApp(entry); });
+    layout->addWidget(remove);
+    return row;
+}
+
+void WorkspaceEditorSheet::rebuild()
+{
+    layoutMenus_.clear();
+    clear(appsBody_);
+    clear(urlsBody_);
+    clear(filesBody_);
+    if (draft_.apps.isEmpty()) {
+        appsBody_->addWidget(new QuietLabel(QStringLiteral("No apps added yet."), 11.5, QFont::Normal,
+                                            &QuietAppearance::tertiary, this));
+    }
+    for (const QString& entry : std::as_const(draft_.apps))
+        appsBody_->addWidget(appRow(entry));
+    for (const QString& url : std::as_const(draft_.urls))
+        urlsBody_->addWidget(removableRow(url, Qt::ElideRight, [this, url] { removeURL(url); }));
+    if (draft_.files.isEmpty()) {
+        filesBody_->addWidget(new QuietLabel(QStringLiteral("No files or folders added."), 11.5, QFont::Normal,
+                                             &QuietAppearance::tertiary, this));
+    }
+    for (const QString& path : std::as_const(draft_.files))
+        filesBody_->addWidget(removableRow(path, Qt::ElideMiddle, [this, path] { removeFile(path); }));
+}
+
+QStringList WorkspaceEditorSheet::layoutMenuTitles() const
+{
+    QStringList titles;
+    for (const QuietButton* button : layoutMenus_)
+        titles << button->text();
+    return titles;
+}
+
+// ------------------------------------------------------------------ the draft
+
+QString WorkspaceEditorSheet::applicationKey(const QString& entry) const
+{
+    return WorkspaceLauncher::resolveApp(entry, services_.applications, services_.homeFolder).bundleID.value_or(entry);
+}
+
+std::optional<TesselGridSelection> WorkspaceEditorSheet::layoutSelection(const QString& key) const
+{
+    for (const WorkspaceWindowLayout& layout : draft_.windowLayouts) {
+        if (layout.appBundleID == key)
+            return WorkspaceLayoutGrid::asTesselGridSelection(layout, WorkspaceLauncher::layoutResolution);
+    }
+    return std::nullopt;
+}
+
+void WorkspaceEditorSheet::setLayout(const std::optional<TesselGridSelection>& selection, const QString& key)
+{
+    draft_.windowLayouts.removeIf([&key](const WorkspaceWindowLayout& layout) { return layout.appBundleID == key; });
+    if (selection)
+        draft_.windowLayouts.append(WorkspaceLayoutGrid::fromSelection(key, *selection, std::nullopt));
+    rebuild();
+}
+
+void WorkspaceEditorSheet::addApp(const QString& id)
+{
+    appendUnique(draft_.apps, id);
+    rebuild();
+}
+
+void WorkspaceEditorSheet::removeApp(const QString& entry)
+{
+    const QString key = applicationKey(entry);
+    draft_.apps.removeAll(entry);
+    draft_.windowLayouts.removeIf(
+        [&](const WorkspaceWindowLayout& layout) { return layout.appBundleID == key || layout.appBundleID == entry; });
+    rebuild();
+}
+
+void WorkspaceEditorSheet::appendURL()
+{
+    const QString trimmed = url_->text().trimmed();
+    if (trimmed.isEmpty())
+        return;
+    appendUnique(draft_.urls, trimmed);
+    url_->clear();
+    rebuild();
+}
+
+void WorkspaceEditorSheet::removeURL(const QString& url)
+{
+    draft_.urls.removeAll(url);
+    rebuild();
+}
+
+void WorkspaceEditorSheet::removeFile(const QString& path)
+{
+    draft_.files.removeAll(path);
+    rebuild();
+}
+
+QList<TargetApplication> WorkspaceEditorSheet::runningRegularApps() const
+{
+    QList<TargetApplication> apps;
+    for (const TargetApplication& app : services_.tiler.runningApplications()) {
+        if (!app.applicationID.isEmpty())
+            apps << app;
+    }
+    std::stable_sort(apps.begin(), apps.end(),
+                     [](const TargetApplication& a, const TargetApplication& b) { return a.name < b.name; });
+    return apps;
+}
+
+void WorkspaceEditorSheet::pickApplications()
+{
+    const auto ids = services_.dialogs.chooseApplications(
+        {QStringLiteral("Choose Applications"), services_.applications.applications(), true});
+    if (!ids)
+        return;
+    for (const QString& id : *ids)
+        appendUnique(draft_.apps, id);
+    rebuild();
+}
+
+void WorkspaceEditorSheet::pickFiles()
+{
+    OpenFileRequest request;
+    request.title = QStringLiteral("Add Files");
+    const auto paths = services_.dialogs.chooseFilesToOpen(request);
+    if (!paths)
+        return;
+    for (const QString& path : *paths)
+        appendUnique(draft_.files, path);
+    rebuild();
+}
+
+void WorkspaceEditorSheet::pickFolder()
+{
+    OpenFileRequest request;
+    request.title = QStringLiteral("Add Folder");
+    const auto path = services_.dialogs.chooseFolder(request);
+    if (!path)
+        return;
+    appendUnique(draft_.files, *path);
+    rebuild();
+}
+
+void WorkspaceEditorSheet::save()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    draft_.name = draft_.name.trimmed();
+    if (draft_.name.isEmpty())
+        draft_.name = QStringLiteral("Workspace");
+    draft_.hotkey = hotkeyDisplay_.isEmpty() ? std::nullopt : std::optional(hotkeyDisplay_);
+    if (onSave_)
+        onSave_(draft_);
+    QDialog::accept();
+}
+
+void WorkspaceEditorSheet::reject()
+{
+    if (!finished_) {
+        finished_ = true;
+        if (onCancel_)
+            onCancel_();
+    }
+    QDialog::reject();
+}
+
+} // namespace qm

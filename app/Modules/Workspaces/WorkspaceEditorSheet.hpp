@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/Engines/TesselGridSelection.hpp"
+#include "core/Storage/WorkspaceProfile.hpp"
+
+#include <QDialog>
+#include <QList>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace qm {
+
+class DesktopEntryIndex;
+class FileDialogs;
+class HotkeyManager;
+class HotkeyRecorderView;
+class QuietButton;
+class WindowTiler;
+struct TargetApplication;
+
+// The sheet in which one workspace profile is built: its name, its own hot key, the
+// applications with one window layout each, the web addresses and the files and
+// folders. It works on a copy, hands it to onSave once, and stores and registers
+// nothing itself; Cancel, Escape and closing the window all run onCancel.
+class WorkspaceEditorSheet final : public QDialog {
+    Q_OBJECT
+public:
+    struct LayoutTemplate {
+        QString name;
+        TesselGridSelection selection;
+    };
+    struct Services {
+        HotkeyManager& hotkeys;
+        FileDialogs& dialogs;
+        const DesktopEntryIndex& applications;
+        const WindowTiler& tiler;
+        QString homeFolder;
+    };
+    using SaveHandler = std::function<void(const WorkspaceProfile&)>;
+
+    // The twelve cell ranges of a 6 × 4 grid, in menu order.
+    static const QList<LayoutTemplate>& layoutTemplates();
+    // A template's name when every fraction of the range lies strictly within 0.02 of
+    // it; "Custom Layout" otherwise; "Default Frame" for none.
+    static QString layoutLabel(const std::optional<TesselGridSelection>& selection);
+
+    WorkspaceEditorSheet(WorkspaceProfile profile, Services services, SaveHandler onSave,
+                         std::function<void()> onCancel, QWidget* parent = nullptr);
+
+    const WorkspaceProfile& draft() const { return draft_; }
+    const QString& hotkeyDisplay() const { return hotkeyDisplay_; }
+
+    // --- what the controls do
+    // The key under which an application's layout is stored: its desktop-entry id, else
+    // the entry itself.
+    QString applicationKey(const QString& entry) const;
+    std::optional<TesselGridSelection> layoutSelection(const QString& key) const;
+    void setLayout(const std::optional<TesselGridSelection>& selection, const QString& key);
+    void addApp(const QString& id);
+    void removeApp(const QString& entry);
+    void appendURL();
+    void removeURL(const QString& url);
+    void removeFile(const QString& path);
+    // The menu of running applications: other processes with windows, sorted stably by
+    // name (plain, case-sensitive comparison).
+    QList<TargetApplication> runningRegularApps() const;
+    void pickApplications();
+    void pickFiles();
+    void pickFolder();
+    void save();
+    void reject() override;
+
+    // --- parts, for tests
+    QLineEdit* nameField() const { return name_; }
+    QLineEdit* urlField() const { return url_; }
+    HotkeyRecorderView* recorder() const { return recorder_; }
+    QuietButton* saveButton() const { return save_; }
+    QuietButton* cancelButton() const { return cancel_; }
+    // The layout menu's title of each application row, in order.
+    QStringList layoutMenuTitles() const;
+
+private:
+    QWidget* buildAppsCard();
+    QWidget* buildURLsCard();
+    QWidget* buildFilesCard();
+    QWidget* appRow(const QString& entry);
+    QWidget* removableRow(const QString& text, Qt::TextElideMode elide, std::function<void()> remove);
+    void rebuild();
+
+    WorkspaceProfile draft_;
+    QString hotkeyDisplay_;
+    Services services_;
+    SaveHandler onSave_;
+    std::function<void()> onCancel_;
+    bool finished_ = false;
+
+    QLineEdit* name_ = nullptr;
+    QLineEdit* url_ = nullptr;
+    HotkeyRecorderView* recorder_ = nullptr;
+    QuietButton* save_ = nullptr;
+    QuietButton* cancel_ = nullptr;
+    QVBoxLayout* appsBody_ = nullptr;
+    QVBoxLayout* urlsBody_ = nullptr;
+    QVBoxLayout* filesBody_ = nullptr;
+    QList<QuietButton*> layoutMenus_;
+};
+
+} // namespace qm

@@ -1,0 +1,216 @@
+#include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
+
+#include "app/App/WindowTiler.hpp"
+#include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
+#include "core/Engines/DesktopEntryIndex.hpp"
+#include "core/Engines/QuickLinkResolver.hpp"
+#include "platform/DesktopIcons.hpp"
+#include "platform/DesktopLauncher.hpp"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace qm {
+
+struct WorkspaceLauncher::TileTask {
+    WorkspaceWindowLayout layout;
+    QString applicationID;
+    ScreenInfo screen;
+    int attempts = 0;
+};
+
+WorkspaceLauncher::WorkspaceLauncher(DesktopLauncher& launcher, WindowTiler& tiler, Screens* screens,
+                                     QString homeFolder, QObject* parent)
+    : QObject(parent), launcher_(launcher), tiler_(tiler), screens_(screens), homeFolder_(std::move(homeFolder))
+{ }
+
+WorkspaceLauncher::~WorkspaceLauncher() = default;
+
+QString WorkspaceLauncher::expandedHome(const QString& path) const
+{
+    if (path == u"~")
+        return homeFolder_;
+    if (path.startsWith(QLatin1String("~/")))
+        return homeFolder_ + path.mid(1);
+    return path;
+}
+
+ResolvedAppInfo WorkspaceLauncher::resolveApp(const QString& entry, const DesktopEntryIndex& applications,
+                                              const QString& homeFolder)
+{
+    ResolvedAppInfo info;
+    info.identifierOrPath = entry.trimmed();
+    QString expanded = info.identifierOrPath;
+    if (expanded == u"~" || expanded.startsWith(QLatin1String("~/")))
+        expanded = homeFolder + expanded.mid(1);
+
+    std::optional<DesktopEntry> found;
+    const bool isPath = expanded.startsWith(u'/') || expanded.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive);
+    if (isPath) {
+        // Only an entry file counts; a relative name is never looked up in the current folder.
+        if (QDir::isAbsolutePath(expanded) && expanded.endsWith(QLatin1String(".desktop")))
+            found = DesktopEntry::read(expanded, applications.idOfFile(expanded));
+        if (found && found->isLaunchableApplication()) {
+            info.appURL = found->path;
+            info.bundleID = found->id;
+        } else {
+            found.reset();
+        }
+    } else {
+        info.bundleID = info.identifierOrPath;
+        found = applications.entry(info.identifierOrPath);
+        if (found && found->isLaunchableApplication())
+            info.appURL = found->path;
+        else
+            found.reset();
+    }
+    if (found) {
+        info.displayName = found->name.isEmpty() ? found->id : found->name;
+        info.icon = DesktopIcons::application(*found);
+    } else {
+        info.displayName = info.identifierOrPath.section(u'.', -1);
+    }
+    return info;
+}
+
+std::optional<ScreenInfo> WorkspaceLauncher::screenForDisplayID(std::optional<std::uint32_t> displayID,
+                                                                const QList<ScreenInfo>& screens)
+{
+    if (!displayID)
+        return std::nullopt;
+    for (const ScreenInfo& screen : screens) {
+        if (WindowTiler::displayID(screen) == displayID)
+            return screen;
+    }
+    return std::nullopt;
+}
+
+void WorkspaceLauncher::launch(const WorkspaceProfile& profile, Done done)
+{
+    report_ = {};
+    done_ = std::move(done);
+    cancelled_ = false;
+    openApplications(profile);
+    openAddresses(profile);
+    openFiles(profile);
+    placeWindows(profile);
+}
+
+void WorkspaceLauncher::cancel() { cancelled_ = true; }
+
+void WorkspaceLauncher::openApplications(const WorkspaceProfile& profile)
+{
+    for (const QString& entry : profile.apps) {
+        const ResolvedAppInfo app = resolveApp(entry, launcher_.applications(), homeFolder_);
+        if (!app.appURL)
+            continue;
+        // An id goes by the index (running instances are brought forward); a file as is.
+        const QString target = app.identifierOrPath.startsWith(u'/') || app.identifierOrPath.startsWith(u'~')
+            ? *app.appURL
+            : *app.bundleID;
+        if (!launcher_.launchApplication(target))
+            ++report_.appsOpened;
+    }
+}
+
+void WorkspaceLauncher::openAddresses(const WorkspaceProfile& profile)
+{
+    for (const QString& entry : profile.urls) {
+        // The quick links' refused schemes hold here too, also for an imported profile.
+        const auto url = QuickLinkResolver::webAddress(entry);
+        if (url && !launcher_.openURL(*url))
+            ++report_.urlsOpened;
+    }
+}
+
+void WorkspaceLauncher::openFiles(const WorkspaceProfile& profile)
+{
+    for (const QString& entry : profile.files) {
+        const QString path = expandedHome(entry.trimmed());
+        if (path.isEmpty() || !QDir::isAbsolutePath(path) || !QFileInfo::exists(path))
+            continue;
+        if (!launcher_.openFile(path))
+            ++report_.filesOpened;
+    }
+}
+
+void WorkspaceLauncher::placeWindows(const WorkspaceProfile& profile)
+{
+    const bool nothingToPlace = profile.windowLayouts.isEmpty();
+    if (nothingToPlace || !tiler_.isAccessibilityGranted()) {
+        report_.missingAccessibility = !nothingToPlace;
+        QTimer::singleShot(0, this, [this] {
+            if (done_)
+                done_(report_);
+        });
+        return;
+    }
+    const QList<ScreenInfo> screens = screens_ ? screens_->screens() : QList<ScreenInfo>{};
+    std::optional<ScreenInfo> fallback = screens_ ? screens_->mainScreen() : std::nullopt;
+    if (!fallback && !screens.isEmpty())
+        fallback = screens.first();
+    pendingTiles_ = static_cast<int>(profile.windowLayouts.size());
+    for (const WorkspaceWindowLayout& layout : profile.windowLayouts) {
+        const ResolvedAppInfo app = resolveApp(layout.appBundleID, launcher_.applications(), homeFolder_);
+        std::optional<ScreenInfo> screen = screenForDisplayID(layout.displayID, screens);
+        if (!screen)
+            screen = fallback;
+        if (!screen) {
+            QTimer::singleShot(0, this, [this] { finishTile(false); });
+            continue;
+        }
+        auto task = std::make_shared<TileTask>(TileTask{layout, app.bundleID.value_or(layout.appBundleID), *screen});
+        QTimer::singleShot(0, this, [this, task] { attempt(task); });
+    }
+}
+
+void WorkspaceLauncher::attempt(const std::shared_ptr<TileTask>& task)
+{
+    if (cancelled_) {
+        finishTile(false);
+        return;
+    }
+    ++task->attempts;
+    if (tryOnce(*task)) {
+        finishTile(true);
+        return;
+    }
+    if (task->attempts >= tileAttempts) {
+        finishTile(false);
+        return;
+    }
+    QTimer::singleShot(tileIntervalMs, Qt::PreciseTimer, this, [this, task] { attempt(task); });
+}
+
+bool WorkspaceLauncher::tryOnce(const TileTask& task) const
+{
+    std::optional<TargetApplication> first;
+    for (const TargetApplication& app : tiler_.runningApplications()) {
+        if (app.applicationID == task.applicationID) {
+            first = app;
+            break;
+        }
+    }
+    if (!first)
+        return false;
+    if (task.layout.isNormalized()) {
+        return tiler_.tileWindowForPID(first->process.pid,
+                                       WorkspaceLayoutGrid::asTesselGridSelection(task.layout, layoutResolution),
+                                       task.screen, 0);
+    }
+    const auto window = tiler_.focusedOrFirstWindow(*first);
+    return window
+        && tiler_.applyBottomLeftFrame(Rect{task.layout.x, task.layout.y, task.layout.width, task.layout.height},
+                                       *window);
+}
+
+void WorkspaceLauncher::finishTile(bool placed)
+{
+    if (placed)
+        ++report_.windowsTiled;
+    if (--pendingTiles_ == 0 && done_)
+        done_(report_);
+}
+
+} // namespace qm

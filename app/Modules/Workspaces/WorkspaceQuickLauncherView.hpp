@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/UI/DesignSystem/GlassBackground.hpp"
+#include "core/Storage/WorkspaceProfile.hpp"
+
+#include <QAbstractButton>
+#include <QList>
+#include <functional>
+
+namespace qm {
+
+class LocalizationManager;
+class QuietButton;
+
+// One profile of the quick launcher: icon tile, name, counts and its hot key or ordinal.
+class WorkspaceQuickLauncherRow final : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int rowHeight = 50;
+
+    WorkspaceQuickLauncherRow(const WorkspaceProfile& profile, int index, QWidget* parent = nullptr);
+
+    void setSelected(bool selected);
+    bool isSelected() const { return selected_; }
+    // The hot key as the user reads it, the ordinal "1"…"9", or nothing.
+    QString trailingText() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void hovered();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+
+private:
+    WorkspaceProfile profile_;
+    int index_;
+    bool selected_ = false;
+};
+
+// The quick launcher: the profiles as they were when it opened; a click, Return or a
+// digit 1-9 launches one. The selection is clamped whenever it is read, never written
+// back, so one left from an earlier showing stays valid.
+class WorkspaceQuickLauncherView final : public GlassBackground {
+    Q_OBJECT
+public:
+    using ProfileHandler = std::function<void(const WorkspaceProfile&)>;
+
+    WorkspaceQuickLauncherView(QList<WorkspaceProfile> profiles, const LocalizationManager& localization,
+                               ProfileHandler onLaunch, std::function<void()> onManage, std::function<void()> onCancel,
+                               QWidget* parent = nullptr);
+
+    int selectedIndex() const { return selectedIndex_; }
+    void setSelectedIndex(int index);
+    // The selection clamped into the list (0 for an empty one).
+    int effectiveSelection() const;
+    const QList<WorkspaceQuickLauncherRow*>& rows() const { return rows_; }
+    QuietButton* manageButton() const { return manage_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool handleKey(const QKeyEvent& event);
+    void refreshRows();
+
+    QList<WorkspaceProfile> profiles_;
+    ProfileHandler onLaunch_;
+    std::function<void()> onManage_;
+    std::function<void()> onCancel_;
+    int selectedIndex_ = 0;
+    QList<WorkspaceQuickLauncherRow*> rows_;
+    QuietButton* manage_ = nullptr;
+};
+
+} // namespace qm

@@ -1,0 +1,380 @@
+#include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
+
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/HotkeyManager.hpp"
+#include "app/App/ModuleContext.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/WindowTiler.hpp"
+#include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
+#include "app/Modules/Workspaces/WorkspaceQuickLauncherView.hpp"
+#include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+#include "core/Storage/IsoDate.hpp"
+#include "core/Storage/PortableStorage.hpp"
+
+#include <QDir>
+#include <QSet>
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+const QString stackSymbol = QStringLiteral("square.stack.3d.up");
+constexpr double emptyListToastSeconds = 2.5;
+constexpr double emptyProfileToastSeconds = 2.2;
+constexpr double launchedToastSeconds = 2.0;
+constexpr double accessibilityToastSeconds = 3.0;
+
+FloatingPanelConfiguration quickLauncherConfiguration()
+{
+    return FloatingPanelConfiguration{
+        GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow, 16, true, true, true, true};
+}
+
+QString quoted(const QString& name) { return u'"' + name + u'"'; }
+
+} // namespace
+
+WorkspacesModuleRuntime::WorkspacesModuleRuntime(ModuleContext& context, QObject* parent)
+    : ModuleRuntimeProtocol(parent)
+    , context_(context)
+    , profiles_(context.storage().loadWorkspaces())
+    , panelController_(std::make_unique<FloatingPanelController>(
+          quickLauncherConfiguration(), *context.platform().screens, *context.platform().panelWindowing))
+{
+    connect(panelController_.get(), &FloatingPanelController::dismissed, this,
+            &ModuleRuntimeProtocol::controlCenterStateChanged);
+}
+
+WorkspacesModuleRuntime::~WorkspacesModuleRuntime()
+{
+    // The quick launcher's callbacks reach this runtime while the panel goes.
+    panelController_.reset();
+}
+
+// ------------------------------------------------------------------ observable setters
+
+void WorkspacesModuleRuntime::setRunning(bool running)
+{
+    if (isRunning_ == running)
+        return;
+    isRunning_ = running;
+    emit isRunningChanged(running);
+}
+
+void WorkspacesModuleRuntime::setProfiles(QList<WorkspaceProfile> profiles)
+{
+    if (profiles_ == profiles)
+        return;
+    profiles_ = std::move(profiles);
+    emit profilesChanged();
+    emit commandPaletteItemsChanged();
+    emit controlCenterStateChanged();
+}
+
+void WorkspacesModuleRuntime::setLaunching(bool launching)
+{
+    if (isLaunching_ == launching)
+        return;
+    isLaunching_ = launching;
+    emit isLaunchingChanged(launching);
+    emit controlCenterStateChanged();
+}
+
+QString WorkspacesModuleRuntime::moduleTitle() const
+{
+    return context_.localization().string(QStringLiteral("module.workspaces.title"));
+}
+
+// ------------------------------------------------------------------ lifecycle
+
+void WorkspacesModuleRuntime::start()
+{
+    reloadProfiles();
+    registerProfileHotkeys();
+    setRunning(true);
+}
+
+void WorkspacesModuleRuntime::stop()
+{
+    unregisterProfileHotkeys();
+    panelController_->dismiss();
+    setRunning(false);
+}
+
+void WorkspacesModuleRuntime::reloadConfiguration()
+{
+    reloadProfiles();
+    if (isRunning_)
+        registerProfileHotkeys();
+}
+
+void WorkspacesModuleRuntime::reloadProfiles() { setProfiles(context_.storage().loadWorkspaces()); }
+
+std::optional<ControlCenterModuleState> WorkspacesModuleRuntime::controlCenterState() const
+{
+    ControlCenterModuleState state;
+    state.isActive = isLaunching_ || panelController_->isVisible();
+    state.statusText = isLaunching_ ? lastLaunchedName_.value_or(QStringLiteral("Launching…"))
+                                    : QString::number(profiles_.size()) + QStringLiteral(" saved");
+    return state;
+}
+
+// ------------------------------------------------------------------ hot keys
+
+QString WorkspacesModuleRuntime::profileHotkeyID(const WorkspaceProfile& profile)
+{
+    return profileHotkeyPrefix + profile.id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+void WorkspacesModuleRuntime::unregisterProfileHotkeys()
+{
+    for (const QString& id : std::as_const(registeredProfileHotkeyIDs_))
+        context_.hotkeyManager().unregister(id);
+    if (!registeredProfileHotkeyIDs_.isEmpty()) {
+        registeredProfileHotkeyIDs_.clear();
+        emit registeredProfileHotkeyIDsChanged();
+    }
+}
+
+void WorkspacesModuleRuntime::registerProfileHotkeys()
+{
+    unregisterProfileHotkeys();
+    HotkeyManager& manager = context_.hotkeyManager();
+    QPointer<WorkspacesModuleRuntime> self(this);
+    QStringList registered;
+    // In list order: of two profiles with one shortcut the earlier keeps it.
+    for (const WorkspaceProfile& profile : std::as_const(profiles_)) {
+        if (!profile.hotkey)
+            continue;
+        const auto descriptor = HotkeyDescriptor::parse(*profile.hotkey);
+        if (!descriptor)
+            continue;
+        const QString id = profileHotkeyID(profile);
+        const auto error = manager.registerHotkey(id, *descriptor, [self, profile] {
+            if (self)
+                self->launchWorkspace(profile);
+        });
+        if (!error)
+            registered << id;
+    }
+    if (registered != registeredProfileHotkeyIDs_) {
+        registeredProfileHotkeyIDs_ = registered;
+        emit registeredProfileHotkeyIDsChanged();
+    }
+}
+
+// ------------------------------------------------------------------ quick launcher
+
+double WorkspacesModuleRuntime::panelHeight(qsizetype profileCount)
+{
+    return std::min(56.0 * static_cast<double>(profileCount) + 130.0, 440.0);
+}
+
+QString WorkspacesModuleRuntime::countsLine(const WorkspaceProfile& profile)
+{
+    return QStringLiteral("%1 apps · %2 URLs · %3 files")
+        .arg(profile.apps.size())
+        .arg(profile.urls.size())
+        .arg(profile.files.size());
+}
+
+void WorkspacesModuleRuntime::triggerPrimaryAction()
+{
+    if (panelController_->isVisible()) {
+        panelController_->dismiss();
+        return;
+    }
+    reloadProfiles();
+    if (profiles_.isEmpty()) {
+        context_.toastManager().showMessage(QStringLiteral("Create a workspace profile to launch apps & layouts"),
+                                            stackSymbol, false, emptyListToastSeconds);
+        context_.openSettings(SettingsDestination::module(ModuleID::workspaces));
+        return;
+    }
+    QPointer<WorkspacesModuleRuntime> self(this);
+    panelController_->setContent(std::make_unique<WorkspaceQuickLauncherView>(
+        profiles_, context_.localization(),
+        [self](const WorkspaceProfile& profile) {
+            if (!self)
+                return;
+            self->panelController_->dismiss();
+            self->launchWorkspace(profile);
+        },
+        [self] {
+            if (!self)
+                return;
+            self->panelController_->dismiss();
+            self->context_.openSettings(SettingsDestination::module(ModuleID::workspaces));
+        },
+        [self] {
+            if (self)
+                self->panelController_->dismiss();
+        }));
+    panelController_->showCentered(QSizeF(panelWidth, panelHeight(profiles_.size())), panelCentreRatio);
+    emit controlCenterStateChanged();
+}
+
+// ------------------------------------------------------------------ launching
+
+void WorkspacesModuleRuntime::launchWorkspace(const WorkspaceProfile& profile)
+{
+    if (isLaunching_)
+        return;
+    // Entries count as stored, blank ones too; a profile of layouts alone is launched.
+    if (profile.apps.isEmpty() && profile.urls.isEmpty() && profile.files.isEmpty()
+        && profile.windowLayouts.isEmpty()) {
+        context_.toastManager().showMessage(QStringLiteral("Workspace ") + quoted(profile.name)
+                                                + QStringLiteral(" has no apps, URLs, or files yet"),
+                                            stackSymbol, false, emptyProfileToastSeconds);
+        return;
+    }
+    lastLaunchedName_ = profile.name;
+    setLaunching(true);
+    PlatformServices& platform = context_.platform();
+    launch_ = new WorkspaceLauncher(*platform.launcher, context_.windowTiler(), platform.screens.get(),
+                                    QDir::homePath(), this);
+    QPointer<WorkspacesModuleRuntime> self(this);
+    QPointer<WorkspaceLauncher> job = launch_;
+    launch_->launch(profile, [self, job, profile](const WorkspaceLaunchReport& report) {
+        if (job)
+            job->deleteLater();
+        if (self)
+            self->launchFinished(profile, report);
+    });
+}
+
+void WorkspacesModuleRuntime::launchFinished(const WorkspaceProfile& profile, const WorkspaceLaunchReport& report)
+{
+    lastReport_ = report;
+    setLaunching(false);
+    SoftWarningToastManager& toasts = context_.toastManager();
+    if (report.missingAccessibility && !profile.windowLayouts.isEmpty()) {
+        toasts.showMessage(QStringLiteral("Opened ") + profile.name
+                               + QStringLiteral(" \u2014 grant Accessibility to tile windows"),
+                           QStringLiteral("hand.raised"), true, accessibilityToastSeconds);
+        return;
+    }
+    toasts.showMessage(QStringLiteral("Workspace ") + quoted(profile.name) + QStringLiteral(" launched"),
+                       QStringLiteral("square.stack.3d.up.fill"), false, launchedToastSeconds);
+}
+
+// ------------------------------------------------------------------ changing the list
+
+void WorkspacesModuleRuntime::saveProfiles(const QList<WorkspaceProfile>& profiles)
+{
+    setProfiles(profiles);
+    // A failure is shown by the shell, which hears of every save; the list stays in
+    // effect for this run and the next reload brings back the file.
+    (void)context_.storage().saveWorkspaces(profiles);
+    if (isRunning_)
+        registerProfileHotkeys();
+}
+
+void WorkspacesModuleRuntime::upsertProfile(const WorkspaceProfile& profile)
+{
+    WorkspaceProfile stamped = profile;
+    stamped.updatedAt = IsoDate::nowUtc();
+    QList<WorkspaceProfile> list = profiles_;
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const WorkspaceProfile& p) { return p.id == profile.id; });
+    if (it == list.end())
+        list.append(stamped);
+    else
+        *it = stamped;
+    saveProfiles(list);
+}
+
+void WorkspacesModuleRuntime::deleteProfile(const QUuid& id)
+{
+    QList<WorkspaceProfile> list = profiles_;
+    list.removeIf([&id](const WorkspaceProfile& p) { return p.id == id; });
+    saveProfiles(list);
+}
+
+void WorkspacesModuleRuntime::moveProfile(const QUuid& id, int offset)
+{
+    const auto it =
+        std::find_if(profiles_.cbegin(), profiles_.cend(), [&](const WorkspaceProfile& p) { return p.id == id; });
+    if (it == profiles_.cend())
+        return;
+    const auto from = static_cast<qsizetype>(it - profiles_.cbegin());
+    const qsizetype to = from + offset;
+    if (to < 0 || to >= profiles_.size())
+        return;
+    QList<WorkspaceProfile> list = profiles_;
+    list.move(from, to);
+    saveProfiles(list);
+}
+
+WorkspaceProfile WorkspacesModuleRuntime::captureSnapshotProfile(const QString& name) const
+{
+    WorkspaceProfile profile;
+    profile.id = QUuid::createUuid();
+    profile.schemaVersion = 1;
+    profile.name = name;
+    profile.windowLayouts = context_.windowTiler().captureCurrentWindowLayouts();
+    QStringList apps;
+    for (const WorkspaceWindowLayout& layout : std::as_const(profile.windowLayouts)) {
+        if (!apps.contains(layout.appBundleID))
+            apps << layout.appBundleID;
+    }
+    std::sort(apps.begin(), apps.end());
+    profile.apps = apps;
+    profile.updatedAt = IsoDate::nowUtc();
+    return profile;
+}
+
+// ------------------------------------------------------------------ palette and views
+
+QList<CommandPaletteItem> WorkspacesModuleRuntime::commandPaletteItems(const QString& query)
+{
+    const QString title = moduleTitle();
+    const QString needle = query.trimmed().toLower();
+    QPointer<WorkspacesModuleRuntime> self(this);
+    QList<CommandPaletteItem> rows;
+    if (needle.isEmpty() || (title.toLower() + QStringLiteral(" launcher switch")).contains(needle)) {
+        rows.append(CommandPaletteItem{
+            QStringLiteral("workspaces.switcher.open"),
+            title,
+            QStringLiteral("Open Workspace Launcher (%1 profiles)").arg(profiles_.size()),
+            stackSymbol,
+            ModuleID::workspaces,
+            context_.hotkeyDisplay(ModuleID::workspaces),
+            {QStringLiteral("workspace"), QStringLiteral("workspaces"), QStringLiteral("launch"),
+             QStringLiteral("layout")},
+            [self] {
+                if (self)
+                    self->triggerPrimaryAction();
+            },
+        });
+    }
+    for (const WorkspaceProfile& profile : std::as_const(profiles_)) {
+        const QString rowTitle = QStringLiteral("Launch Workspace: ") + profile.name;
+        const QString haystack = (rowTitle + u' ' + profile.name + QStringLiteral(" workspace launch")).toLower();
+        if (!needle.isEmpty() && !haystack.contains(needle))
+            continue;
+        rows.append(CommandPaletteItem{
+            QStringLiteral("workspaces.launch.") + profile.id.toString(QUuid::WithoutBraces).toUpper(),
+            rowTitle,
+            countsLine(profile),
+            QStringLiteral("play.rectangle.on.rectangle"),
+            ModuleID::workspaces,
+            profile.hotkey,
+            {QStringLiteral("workspace"), QStringLiteral("launch"), profile.name.toLower()},
+            [self, profile] {
+                if (self)
+                    self->launchWorkspace(profile);
+            },
+        });
+    }
+    return rows;
+}
+
+std::unique_ptr<QWidget> WorkspacesModuleRuntime::makeSettingsView()
+{
+    return std::make_unique<WorkspacesSettingsView>(*this);
+}
+
+} // namespace qm

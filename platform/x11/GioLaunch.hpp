@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// GIO's desktop-entry launching, kept apart from Qt: GLib's headers use the word
+// "signals", which Qt defines as a macro.
+namespace qm::gio {
+
+struct LaunchResult {
+    enum class Status {
+        launched,
+        unusable, // GIO does not accept the entry (no usable Exec, TryExec not found)
+        failed,   // no application handles the URI, or the program did not start
+    };
+    Status status = Status::launched;
+    std::string message;
+};
+
+// Starts the application of a desktop-entry file: Exec field codes expanded into an
+// argument vector (no shell), Terminal=true in a terminal, DBusActivatable over D-Bus.
+LaunchResult launchDesktopFile(const std::string& path);
+// Opens a URI (file:// included) in the application the desktop's MIME associations
+// (mimeapps.list) name for its scheme or content type.
+LaunchResult openURI(const std::string& uri);
+
+} // namespace qm::gio

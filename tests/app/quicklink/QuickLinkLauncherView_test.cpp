@@ -1,0 +1,171 @@
+#include "QuickLinkTestSupport.hpp"
+
+#include "app/Modules/QuickLink/QuickLinkCategoryChip.hpp"
+#include "app/Modules/QuickLink/QuickLinkInspection.hpp"
+#include "app/Modules/QuickLink/QuickLinkStore.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+struct Launch {
+    QString title;
+    std::optional<QString> query;
+    bool operator==(const Launch&) const = default;
+};
+
+class LauncherViewTest : public QuickLinkTest {
+protected:
+    void open(const QList<QuickLinkItem>& stored)
+    {
+        make(stored);
+        view = std::make_unique<QuickLinkLauncherView>(
+            runtime().store(), runtime().inspector(), h.coordinator->localization(),
+            [this](const QuickLinkItem& item, const std::optional<QString>& query) {
+                launches.append({item.title, query});
+            },
+            [this] { ++dismissals; });
+        view->show();
+    }
+    void key(Qt::Key k, QWidget* target = nullptr) { QTest::keyClick(target ? target : view->filterField(), k); }
+    QuickLinkItem item(const QString& title) const
+    {
+        for (const QuickLinkItem& i : view->shownItems())
+            if (i.title == title)
+                return i;
+        return {};
+    }
+
+    std::unique_ptr<QuickLinkLauncherView> view;
+    QList<Launch> launches;
+    int dismissals = 0;
+};
+
+QList<QuickLinkItem> five()
+{
+    return {makeLink("One", "https://1.test", "A"), makeLink("Two", "https://2.test", "B"),
+            makeLink("Three", "https://3.test", "A"), makeLink("Four", "https://4.test", "B"),
+            makeLink("Five", "https://5.test/?q={query}", "A")};
+}
+
+} // namespace
+
+TEST_F(LauncherViewTest, ArrowsWrapAndTypingOrAChipSelectsTheFirstRowAgain)
+{
+    open(five());
+    EXPECT_EQ(view->effectiveSelection(), 0);
+    key(Qt::Key_Up);
+    EXPECT_EQ(view->effectiveSelection(), 4) << "up from the first selects the last";
+    key(Qt::Key_Down);
+    EXPECT_EQ(view->effectiveSelection(), 0) << "down from the last selects the first";
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    QTest::keyClicks(view->filterField(), QStringLiteral("t"));
+    EXPECT_EQ(runtime().store().searchQuery(), QStringLiteral("t"));
+    EXPECT_EQ(view->selectedIndex(), 0);
+    key(Qt::Key_Down);
+    ASSERT_EQ(view->chips().size(), 3);
+    view->chips().at(2)->click();
+    EXPECT_EQ(runtime().store().selectedCategory(), QStringLiteral("B"));
+    EXPECT_TRUE(view->chips().at(2)->isSelectedChip());
+    EXPECT_EQ(view->selectedIndex(), 0);
+    EXPECT_EQ(view->footerCount(), QStringLiteral("2 items"));
+}
+
+TEST_F(LauncherViewTest, ASelectionBeyondAShrunkenListDrawsAndOpensTheLastRow)
+{
+    open(five());
+    key(Qt::Key_Up);
+    ASSERT_EQ(view->selectedIndex(), 4);
+    ASSERT_FALSE(h.seed.saveQuickLinks(five().mid(0, 2)));
+    runtime().store().reload();
+    EXPECT_EQ(view->selectedIndex(), 4) << "never written back";
+    EXPECT_EQ(view->effectiveSelection(), 1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(launches, (QList<Launch>{{"Two", std::nullopt}}));
+}
+
+TEST_F(LauncherViewTest, ATemplatePromptsForItsQueryAndLaunchesTheTrimmedTextOnce)
+{
+    open(five());
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(view->activeQueryItem());
+    EXPECT_EQ(view->activeQueryItem()->title, QStringLiteral("Five"));
+    EXPECT_EQ(view->queryArgument(), QString());
+    EXPECT_EQ(view->promptPlaceholder(), QStringLiteral("Enter query for Five..."));
+    EXPECT_FALSE(view->searchButton()->isEnabled());
+    EXPECT_TRUE(launches.isEmpty());
+
+    QTest::keyClicks(view->queryField(), QStringLiteral("   "));
+    EXPECT_FALSE(view->searchButton()->isEnabled());
+    key(Qt::Key_Return, view->queryField());
+    EXPECT_TRUE(launches.isEmpty()) << "a blank query launches nothing";
+
+    QTest::keyClicks(view->queryField(), QStringLiteral("qt widgets  "));
+    EXPECT_TRUE(view->searchButton()->isEnabled());
+    key(Qt::Key_Return, view->queryField());
+    EXPECT_EQ(launches, (QList<Launch>{{"Five", QStringLiteral("qt widgets")}}));
+    EXPECT_TRUE(view->activeQueryItem()) << "the runtime closes the panel on success";
+}
+
+TEST_F(LauncherViewTest, BackReturnsToTheListAsItWas)
+{
+    open(five());
+    runtime().store().setSelectedCategory(QStringLiteral("A"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(view->activeQueryItem());
+    view->backButton()->click();
+    EXPECT_FALSE(view->activeQueryItem());
+    EXPECT_EQ(runtime().store().selectedCategory(), QStringLiteral("A"));
+    EXPECT_EQ(view->selectedIndex(), 2);
+    key(Qt::Key_Return);
+    view->promptBackButton()->click();
+    EXPECT_FALSE(view->activeQueryItem());
+}
+
+TEST_F(LauncherViewTest, AClickOnAPlainLinkLaunchesItWithoutAQuery)
+{
+    open(five());
+    QListView* list = view->list();
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(launches, (QList<Launch>{{"Two", std::nullopt}}));
+}
+
+TEST_F(LauncherViewTest, TheClearButtonShowsForAnyTextBlanksIncluded)
+{
+    open(five());
+    EXPECT_FALSE(view->clearButton()->isVisibleTo(view.get()));
+    QTest::keyClicks(view->filterField(), QStringLiteral(" "));
+    EXPECT_TRUE(view->clearButton()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->shownItems().size(), 5) << "a blank search keeps every link";
+    view->clearButton()->click();
+    EXPECT_EQ(view->filterField()->text(), QString());
+    EXPECT_FALSE(view->clearButton()->isVisibleTo(view.get()));
+}
+
+TEST_F(QuickLinkTest, EscapeClosesTheWholePanelAlsoInPromptMode)
+{
+    make(five());
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(launcher());
+    launcher()->activate(launcher()->shownItems().last());
+    ASSERT_TRUE(launcher()->activeQueryItem());
+    QTest::keyClick(launcher()->queryField(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !runtime().launcherController().isVisible(); }));
+
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(launcher());
+    EXPECT_FALSE(launcher()->activeQueryItem()) << "each opening starts in the list";
+    EXPECT_EQ(launcher()->effectiveSelection(), 0);
+}

@@ -1,0 +1,99 @@
+#include "QuickLinkTestSupport.hpp"
+
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/QuickLink/QuickLinkStore.hpp"
+
+#include <QTimeZone>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+QStringList titles(const QList<QuickLinkItem>& items)
+{
+    QStringList out;
+    for (const QuickLinkItem& item : items)
+        out << item.title;
+    return out;
+}
+
+class QuickLinkStoreTest : public QuickLinkTest {
+protected:
+    QuickLinkStore& store() { return runtime().store(); }
+};
+
+} // namespace
+
+TEST_F(QuickLinkStoreTest, ChipsAreNormalisedCategoriesInOrderOfFirstAppearance)
+{
+    make({makeLink("Padded", "https://a.test", " Work "), makeLink("Blank", "https://b.test", ""),
+          makeLink("Lower", "https://c.test", "work"), makeLink("Plain", "https://d.test/git", "Work"),
+          makeLink("Called All", "https://e.test", "All")});
+    EXPECT_EQ(store().categories(), (QStringList{"All", "Work", "General", "work"}));
+
+    struct Case {
+        const char* chip;
+        const char* search;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"All", "", {"Padded", "Blank", "Lower", "Plain", "Called All"}},
+        {"Work", "", {"Padded", "Lower", "Plain"}},
+        {"work", "", {"Padded", "Lower", "Plain"}},
+        {"General", "", {"Blank"}},
+        {"All", "  GIT ", {"Plain"}},
+        {"All", "   ", {"Padded", "Blank", "Lower", "Plain", "Called All"}},
+        // the search looks at the stored category, only the chips normalise it
+        {"All", "general", {}},
+        {"Work", "c.test", {"Lower"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.chip) + " / " + c.search);
+        store().setSelectedCategory(QString::fromUtf8(c.chip));
+        store().setSearchQuery(QString::fromUtf8(c.search));
+        EXPECT_EQ(titles(store().filteredItems()), c.expected);
+    }
+}
+
+TEST_F(QuickLinkStoreTest, ChangesAreSavedAndReachThePalettesLinks)
+{
+    make({makeLink("First", "https://a.test")});
+    const QuickLinkItem added = makeLink("Added", "https://b.test");
+    store().add(added);
+    EXPECT_EQ(store().items().last(), added) << "appended unchanged";
+    EXPECT_EQ(h.seed.loadQuickLinks().last(), added);
+    EXPECT_EQ(runtime().pinnedQuickLinks().last(), added);
+
+    QuickLinkItem edited = added;
+    edited.title = QStringLiteral("Edited");
+    edited.updatedAt = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    store().update(edited);
+    EXPECT_EQ(store().items().at(1).title, "Edited");
+    EXPECT_GT(store().items().at(1).updatedAt, edited.updatedAt) << "stamped now";
+
+    const QList<QuickLinkItem> first = QuickLinkItem::defaultItems();
+    store().resetToDefaults();
+    const QList<QuickLinkItem> once = store().items();
+    store().resetToDefaults();
+    EXPECT_EQ(titles(store().items()), titles(once));
+    EXPECT_EQ(titles(h.seed.loadQuickLinks()), titles(first));
+}
+
+TEST_F(QuickLinkStoreTest, AFailedSaveKeepsTheChangeAndSaysSoButUnknownUpdatesWriteNothing)
+{
+    make({makeLink("First", "https://a.test")});
+    breakStorage();
+
+    store().update(makeLink("Gone", "https://gone.test"));
+    EXPECT_FALSE(toast()) << "an update of a link no longer stored saves nothing";
+
+    store().remove(QUuid::createUuid());
+    ASSERT_TRUE(toast()) << "a delete saves even when nothing went";
+    EXPECT_TRUE(toast()->endsWith(QStringLiteral("The change holds until Quillmoor quits.")));
+    EXPECT_TRUE(h.coordinator->toastManager().isWarning());
+
+    store().add(makeLink("Kept", "https://kept.test"));
+    EXPECT_EQ(titles(store().items()), (QStringList{"First", "Kept"})) << "the list in memory stays as edited";
+    EXPECT_NE(runtime().pinnedQuickLinks(), store().items()) << "the palette shows what the file holds";
+}

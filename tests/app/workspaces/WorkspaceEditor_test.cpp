@@ -1,0 +1,240 @@
+#include "WorkspacesTestSupport.hpp"
+
+#include "app/App/HotkeyManager.hpp"
+#include "app/App/HotkeyRecorderView.hpp"
+#include "app/App/WindowTiler.hpp"
+#include "app/Modules/Workspaces/WorkspaceEditorSheet.hpp"
+#include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
+#include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "platform/fake/FakeFileDialogs.hpp"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+class EditorTest : public WorkspacesTest {
+protected:
+    WorkspaceEditorSheet& edit(const WorkspaceProfile& profile)
+    {
+        sheet = std::make_unique<WorkspaceEditorSheet>(
+            profile,
+            WorkspaceEditorSheet::Services{h.coordinator->hotkeyManager(), h.coordinator->fileDialogs(),
+                                           h.coordinator->platform().launcher->applications(),
+                                           h.coordinator->windowTiler(), h.home.path("home")},
+            [this](const WorkspaceProfile& p) { saved = p; }, [this] { ++cancelled; });
+        return *sheet;
+    }
+
+    std::unique_ptr<WorkspaceEditorSheet> sheet;
+    std::optional<WorkspaceProfile> saved;
+    int cancelled = 0;
+};
+
+} // namespace
+
+TEST(WorkspaceEditorTemplates, TwelveRangesOfASixByFourGridReadBackUnderTheirNames)
+{
+    const auto& templates = WorkspaceEditorSheet::layoutTemplates();
+    ASSERT_EQ(templates.size(), 12);
+    EXPECT_EQ(templates[5].name, QStringLiteral("Center 70%"));
+    const auto centre = WorkspaceLayoutGrid::fromSelection("a", templates[5].selection, std::nullopt);
+    EXPECT_DOUBLE_EQ(centre.x, 1.0 / 6);
+    EXPECT_DOUBLE_EQ(centre.width, 2.0 / 3);
+    for (const auto& t : templates) {
+        SCOPED_TRACE(t.name.toStdString());
+        const auto stored = WorkspaceLayoutGrid::fromSelection("a", t.selection, std::nullopt);
+        EXPECT_EQ(WorkspaceEditorSheet::layoutLabel(WorkspaceLayoutGrid::asTesselGridSelection(stored, 1000)), t.name);
+    }
+    EXPECT_EQ(WorkspaceEditorSheet::layoutLabel(std::nullopt), QStringLiteral("Default Frame"));
+    // Within 0.02 in all four fractions is a template; exactly 0.02 away is not.
+    EXPECT_EQ(WorkspaceEditorSheet::layoutLabel(TesselGridSelection(19, 0, 481, 1000, 1000, 1000)),
+              QStringLiteral("Left Half"));
+    EXPECT_EQ(WorkspaceEditorSheet::layoutLabel(TesselGridSelection(20, 0, 480, 1000, 1000, 1000)),
+              QStringLiteral("Custom Layout"));
+}
+
+TEST_F(EditorTest, EachApplicationKeepsOneLayoutUnderItsKey)
+{
+    make();
+    installApp("org.example.Editor", "Editor");
+    const QString path = h.home.dataHome() + "/applications/org.example.Editor.desktop";
+    WorkspaceProfile captured =
+        makeProfile("Captured", {path, "com.example.gone"}, {}, {},
+                    {makeLayout("org.example.Editor", 0.3, 0.1, 0.3, 0.3), makeLayout("org.example.Editor", 0, 0, 1, 1),
+                     makeLayout("com.example.gone", 0, 0, 0.5, 1)});
+    WorkspaceEditorSheet& s = edit(captured);
+    EXPECT_EQ(s.applicationKey(path), QStringLiteral("org.example.Editor")) << "an entry path keys by its id";
+    EXPECT_EQ(s.layoutMenuTitles(), (QStringList{"Custom Layout", "Left Half"}));
+
+    s.setLayout(WorkspaceEditorSheet::layoutTemplates()[2].selection, QStringLiteral("org.example.Editor"));
+    ASSERT_EQ(s.draft().windowLayouts.size(), 2) << "every earlier layout of that key goes";
+    EXPECT_EQ(s.draft().windowLayouts.last().appBundleID, QStringLiteral("org.example.Editor"));
+    EXPECT_EQ(s.draft().windowLayouts.last().x, 0.5);
+    EXPECT_FALSE(s.draft().windowLayouts.last().displayID);
+    EXPECT_EQ(s.layoutMenuTitles(), (QStringList{"Right Half", "Left Half"}));
+
+    s.setLayout(std::nullopt, QStringLiteral("com.example.gone"));
+    EXPECT_EQ(s.layoutMenuTitles(), (QStringList{"Right Half", "Default Frame"}));
+    s.removeApp(path);
+    EXPECT_EQ(s.draft().apps, QStringList{"com.example.gone"});
+    EXPECT_TRUE(s.draft().windowLayouts.isEmpty()) << "the removed app's layouts go, under its id and its path";
+}
+
+TEST_F(EditorTest, AddressesFilesAndAppsAreAddedOnceEach)
+{
+    make();
+    installApp("org.example.Editor", "Editor");
+    WorkspaceEditorSheet& s = edit(makeProfile("P"));
+    s.urlField()->setText(QStringLiteral("  example.com/a  "));
+    s.appendURL();
+    EXPECT_EQ(s.draft().urls, QStringList{"example.com/a"}) << "trimmed, no scheme added";
+    s.urlField()->setText(QStringLiteral("example.com/a"));
+    s.appendURL();
+    EXPECT_EQ(s.draft().urls.size(), 1);
+    EXPECT_EQ(s.urlField()->text(), QString()) << "emptied also when already listed";
+    s.urlField()->setText(QStringLiteral("   "));
+    s.appendURL();
+    EXPECT_EQ(s.urlField()->text(), QStringLiteral("   ")) << "blanks stay in the field";
+
+    auto& dialogs = *h.dialogs;
+    dialogs.openManyAnswers.push_back(QStringList{"/tmp/a.txt", "/tmp/b.txt", "/tmp/a.txt"});
+    s.pickFiles();
+    dialogs.openAnswers.push_back(QStringLiteral("/tmp"));
+    s.pickFolder();
+    EXPECT_EQ(s.draft().files, (QStringList{"/tmp/a.txt", "/tmp/b.txt", "/tmp"}));
+    dialogs.applicationAnswers.push_back(QStringList{"org.example.Editor", "org.example.Editor"});
+    s.pickApplications();
+    s.addApp(QStringLiteral("org.example.Editor"));
+    EXPECT_EQ(s.draft().apps, QStringList{"org.example.Editor"});
+    ASSERT_EQ(dialogs.applicationRequests.size(), 1);
+    EXPECT_TRUE(dialogs.applicationRequests[0].allowsMultipleSelection);
+}
+
+TEST_F(EditorTest, TheRunningAppsMenuSortsByNameCaseSensitivelyWithoutThisProgram)
+{
+    make();
+    addWindow(10, 200, "calc");
+    addWindow(11, 300, "Zed");
+    addWindow(12, 301, "Alpha");
+    WindowDescription own;
+    own.id = 13;
+    own.pid = ownPid;
+    own.wmClass = QStringLiteral("Quillmoor");
+    own.role = WindowRole::standard;
+    h.windows->addWindow(own, QRect(0, 0, 300, 300));
+    QStringList names;
+    for (const TargetApplication& app : edit(makeProfile("P")).runningRegularApps())
+        names << app.name;
+    EXPECT_EQ(names, (QStringList{"Alpha", "Zed", "calc"}));
+}
+
+TEST_F(EditorTest, SaveTrimsTheNameAndStoresAClearedShortcutAsNone)
+{
+    make();
+    WorkspaceEditorSheet& s = edit(makeProfile("Old", {}, {}, {}, {}, QStringLiteral("⌃⌥W")));
+    s.nameField()->setText(QStringLiteral("   "));
+    s.recorder()->clear();
+    s.saveButton()->click();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->name, QStringLiteral("Workspace"));
+    EXPECT_FALSE(saved->hotkey);
+    EXPECT_EQ(cancelled, 0);
+
+    WorkspaceEditorSheet& again = edit(makeProfile("Old"));
+    again.nameField()->setText(QStringLiteral("  Deep Work  "));
+    again.saveButton()->click();
+    EXPECT_EQ(saved->name, QStringLiteral("Deep Work"));
+}
+
+// ---------------------------------------------------------------- the settings page
+
+namespace {
+
+class SettingsPageTest : public WorkspacesTest {
+protected:
+    WorkspacesSettingsView& page(const QList<WorkspaceProfile>& stored)
+    {
+        make(stored);
+        runtime().start();
+        view = std::make_unique<WorkspacesSettingsView>(runtime());
+        view->show();
+        return *view;
+    }
+    std::unique_ptr<WorkspacesSettingsView> view;
+};
+
+} // namespace
+
+TEST_F(SettingsPageTest, NewProfilesOpenInTheEditorAndAreStoredOnlyOnSave)
+{
+    WorkspacesSettingsView& v = page({});
+    EXPECT_FALSE(v.showsAccessibilityBanner());
+    EXPECT_TRUE(v.emptyState()->isVisibleTo(&v));
+    v.emptyState()->actionButton()->click();
+    ASSERT_TRUE(v.editorSheet());
+    EXPECT_EQ(v.editorSheet()->draft().name, QStringLiteral("Deep Work"));
+    v.editorSheet()->cancelButton()->click();
+    v.newButton()->click();
+    EXPECT_EQ(v.editorSheet()->draft().name, QStringLiteral("New Workspace"));
+    v.editorSheet()->saveButton()->click();
+    EXPECT_EQ(runtime().profiles().size(), 1);
+
+    runtime().upsertProfile(makeProfile("Two"));
+    v.captureButton()->click();
+    EXPECT_EQ(v.editorSheet()->draft().name, QStringLiteral("Workspace 3"));
+    v.editorSheet()->cancelButton()->click();
+    EXPECT_EQ(runtime().profiles().size(), 2);
+}
+
+TEST_F(SettingsPageTest, RowsReorderWithinTheirEndsAndShowTheirContents)
+{
+    const auto a = makeProfile("A", {"x", "y"}, {}, {"f"}, {makeLayout("x", 0, 0, 1, 1), makeLayout("y", 0, 0, 1, 1)},
+                               QStringLiteral("⌃⌥A"));
+    const auto b = makeProfile("B", {}, {"b.test"}, {}, {}, QStringLiteral(""));
+    const auto c = makeProfile("C", {}, {"c.test"});
+    WorkspacesSettingsView& v = page({a, b, c});
+    ASSERT_EQ(v.rowCount(), 3);
+    EXPECT_EQ(v.rowCountsText(0), QStringLiteral("2 apps · 0 URLs · 1 files · 2 layouts"));
+    EXPECT_EQ(v.rowHotkeyText(0), QStringLiteral("Ctrl+Alt+A"));
+    EXPECT_EQ(v.rowHotkeyText(1), QString()) << "an empty shortcut shows no capsule";
+    EXPECT_FALSE(v.rowButton(0, QStringLiteral("chevron.up"))->isEnabled());
+    EXPECT_TRUE(v.rowButton(1, QStringLiteral("chevron.up"))->isEnabled());
+    EXPECT_FALSE(v.rowButton(2, QStringLiteral("chevron.down"))->isEnabled());
+
+    v.rowButton(1, QStringLiteral("chevron.up"))->click();
+    EXPECT_EQ(h.seed.loadWorkspaces().first().name, QStringLiteral("B"));
+    ASSERT_TRUE(waitUntil([&] { return v.rowCountsText(0).startsWith(QStringLiteral("0 apps · 1 URLs")); }));
+    v.rowButton(2, QStringLiteral("trash"))->click();
+    EXPECT_EQ(runtime().profiles().size(), 2);
+    EXPECT_TRUE(waitUntil([&] { return v.rowCount() == 2; }));
+}
+
+TEST_F(SettingsPageTest, ABannerExplainsMissingWindowControl)
+{
+    accessibility = false;
+    WorkspacesSettingsView& v = page({});
+    EXPECT_TRUE(v.showsAccessibilityBanner());
+    h.probe->setAccessibility(PermissionStatus{true, {}});
+    h.coordinator->permissionManager().refreshStatus();
+    EXPECT_FALSE(v.showsAccessibilityBanner());
+}
+
+TEST_F(SettingsPageTest, AShortcutClearedInTheEditorComesBackWhenItIsCancelled)
+{
+    const auto keyed = makeProfile("Keyed", {}, {"k.test"}, {}, {}, QStringLiteral("⌃⌥K"));
+    WorkspacesSettingsView& v = page({keyed});
+    const QString id = WorkspacesModuleRuntime::profileHotkeyID(keyed);
+    ASSERT_TRUE(h.registered(id));
+    v.edit(keyed);
+    v.editorSheet()->recorder()->clear();
+    EXPECT_FALSE(h.registered(id));
+    QTest::keyClick(v.editorSheet(), Qt::Key_Escape);
+    EXPECT_TRUE(h.registered(id));
+    EXPECT_EQ(runtime().profiles().first().hotkey, QStringLiteral("⌃⌥K"));
+}

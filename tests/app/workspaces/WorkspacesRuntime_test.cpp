@@ -1,0 +1,183 @@
+#include "WorkspacesTestSupport.hpp"
+
+#include "app/App/HotkeyManager.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+
+#include <QTest>
+#include <limits>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+HotkeyDescriptor shortcut(const char* text) { return *HotkeyDescriptor::parse(QString::fromUtf8(text)); }
+
+QStringList ids(const QList<CommandPaletteItem>& rows)
+{
+    QStringList out;
+    for (const CommandPaletteItem& row : rows)
+        out << row.id;
+    return out;
+}
+
+QString rowID(const WorkspaceProfile& p)
+{
+    return QStringLiteral("workspaces.launch.") + p.id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace
+
+TEST_F(WorkspacesTest, ProfilesWithShortcutsGetHotKeysTheEarlierWinningAShortcutTwoShare)
+{
+    const auto first = makeProfile("First", {}, {"a.test"}, {}, {}, QStringLiteral("⌃⌥1"));
+    const auto second = makeProfile("Second", {}, {"b.test"}, {}, {}, QStringLiteral("⌃⌥1"));
+    const auto third = makeProfile("Third", {}, {"c.test"}, {}, {}, QStringLiteral("⌃⌥3"));
+    make({first, second, third, makeProfile("None", {}, {"d.test"}, {}, {}, QStringLiteral(""))});
+    runtime().start();
+    EXPECT_EQ(runtime().registeredProfileHotkeyIDs(),
+              (QStringList{WorkspacesModuleRuntime::profileHotkeyID(first),
+                           WorkspacesModuleRuntime::profileHotkeyID(third)}));
+    runtime().start();
+    EXPECT_EQ(runtime().registeredProfileHotkeyIDs().size(), 2) << "a second start registers everything again";
+
+    ASSERT_TRUE(h.hotkeys->press(shortcut("⌃⌥1").keyCode, shortcut("⌃⌥1").modifiers));
+    ASSERT_TRUE(waitUntil([&] { return !h.launcher->openedURLs().isEmpty(); }));
+    EXPECT_EQ(h.launcher->openedURLs().first(), QUrl("https://a.test"));
+
+    runtime().deleteProfile(third.id);
+    EXPECT_FALSE(h.registered(WorkspacesModuleRuntime::profileHotkeyID(third)));
+    runtime().stop();
+    EXPECT_FALSE(h.registered(WorkspacesModuleRuntime::profileHotkeyID(first)));
+    runtime().upsertProfile(third);
+    EXPECT_FALSE(h.registered(WorkspacesModuleRuntime::profileHotkeyID(third))) << "stopped: stored, not registered";
+}
+
+TEST_F(WorkspacesTest, TheHotKeyTogglesAQuickLauncherSizedByTheProfiles)
+{
+    make();
+    runtime().triggerPrimaryAction();
+    EXPECT_EQ(toast(), QStringLiteral("Create a workspace profile to launch apps & layouts"));
+    EXPECT_FALSE(h.coordinator->toastManager().isWarning());
+    EXPECT_EQ(h.coordinator->selectedSettingsDestination(), SettingsDestination::module(ModuleID::workspaces));
+    EXPECT_FALSE(runtime().panelController().isVisible());
+
+    QList<WorkspaceProfile> seven;
+    for (int i = 0; i < 7; ++i)
+        seven << makeProfile(QStringLiteral("P%1").arg(i), {}, {"a.test"});
+    ASSERT_FALSE(h.seed.saveWorkspaces(seven));
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(quickLauncher());
+    EXPECT_EQ(runtime().panelController().frame().size(), QSizeF(440, 440));
+    EXPECT_TRUE(runtime().controlCenterState()->isActive);
+    runtime().triggerPrimaryAction();
+    EXPECT_TRUE(waitUntil([&] { return !runtime().panelController().isVisible(); }));
+
+    ASSERT_FALSE(h.seed.saveWorkspaces(seven.mid(0, 2)));
+    runtime().triggerPrimaryAction();
+    EXPECT_EQ(runtime().panelController().frame().size(), QSizeF(440, 242));
+    ASSERT_TRUE(quickLauncher());
+    quickLauncher()->manageButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return !runtime().panelController().isVisible(); }));
+}
+
+TEST_F(WorkspacesTest, OneLaunchAtATimeEachEndingInItsToast)
+{
+    make();
+    addWindow(10, 200, "org.example.Editor");
+    const auto empty = makeProfile("Empty");
+    runtime().launchWorkspace(empty);
+    EXPECT_EQ(toast(), QStringLiteral("Workspace \"Empty\" has no apps, URLs, or files yet"));
+    EXPECT_FALSE(runtime().isLaunching());
+
+    // A layout alone is something to launch; one that never finds its window keeps the
+    // launch running.
+    const auto tiling = makeProfile("Tiling", {}, {}, {}, {makeLayout("org.example.Nowhere", 0, 0, 1, 1)});
+    runtime().launchWorkspace(tiling);
+    EXPECT_TRUE(runtime().isLaunching());
+    EXPECT_EQ(runtime().controlCenterState()->statusText, QStringLiteral("Tiling"));
+    runtime().launchWorkspace(makeProfile("Other", {}, {"other.test"}));
+    EXPECT_TRUE(h.launcher->openedURLs().isEmpty()) << "ignored while one runs";
+    runtime().stop();
+    EXPECT_TRUE(runtime().isLaunching()) << "a running launch is not stopped";
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 6000));
+    EXPECT_EQ(toast(), QStringLiteral("Workspace \"Tiling\" launched"));
+    EXPECT_EQ(h.coordinator->toastManager().currentSymbol(), QStringLiteral("square.stack.3d.up.fill"));
+    EXPECT_EQ(runtime().controlCenterState()->statusText, QStringLiteral("0 saved"));
+}
+
+TEST_F(WorkspacesTest, WithoutWindowControlTheLaunchSaysWhatIsMissing)
+{
+    accessibility = false;
+    make();
+    runtime().launchWorkspace(makeProfile("Desk", {}, {"a.test"}, {}, {makeLayout("x", 0, 0, 1, 1)}));
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }));
+    EXPECT_EQ(toast(), QStringLiteral("Opened Desk \u2014 grant Accessibility to tile windows"));
+    EXPECT_TRUE(h.coordinator->toastManager().isWarning());
+    EXPECT_EQ(h.coordinator->toastManager().currentSymbol(), QStringLiteral("hand.raised"));
+}
+
+TEST_F(WorkspacesTest, PaletteRowsMatchTheirTextsInLowerCase)
+{
+    const auto deep = makeProfile("Deep Work", {"a"}, {}, {"f1", "f2"}, {}, QStringLiteral("⌃⌥D"));
+    const auto mail = makeProfile("Mail", {}, {"m.test"});
+    make({deep, mail});
+    EXPECT_EQ(ids(runtime().commandPaletteItems(QString())),
+              (QStringList{"workspaces.switcher.open", rowID(deep), rowID(mail)}));
+    EXPECT_EQ(ids(runtime().commandPaletteItems(QStringLiteral("switch"))), QStringList{"workspaces.switcher.open"});
+    EXPECT_EQ(ids(runtime().commandPaletteItems(QStringLiteral("launch"))).size(), 3);
+    EXPECT_EQ(ids(runtime().commandPaletteItems(QStringLiteral("workspace"))).size(), 3);
+    EXPECT_EQ(ids(runtime().commandPaletteItems(QStringLiteral("  dEEp "))), QStringList{rowID(deep)});
+
+    const auto rows = runtime().commandPaletteItems(QString());
+    EXPECT_EQ(rows[0].subtitle, QStringLiteral("Open Workspace Launcher (2 profiles)"));
+    EXPECT_EQ(rows[1].title, QStringLiteral("Launch Workspace: Deep Work"));
+    EXPECT_EQ(rows[1].subtitle, QStringLiteral("1 apps · 0 URLs · 2 files"));
+    EXPECT_EQ(rows[1].badge, QStringLiteral("⌃⌥D"));
+    EXPECT_FALSE(rows[2].badge);
+}
+
+TEST_F(WorkspacesTest, TheListChangesInPlaceAndMovesWithinItsEnds)
+{
+    const auto a = makeProfile("A", {}, {"a.test"});
+    const auto b = makeProfile("B", {}, {"b.test"});
+    const auto c = makeProfile("C", {}, {"c.test"});
+    make({a, b, c});
+    auto names = [this] {
+        QStringList out;
+        for (const WorkspaceProfile& p : h.seed.loadWorkspaces())
+            out << p.name;
+        return out;
+    };
+    runtime().moveProfile(b.id, -1);
+    EXPECT_EQ(names(), (QStringList{"B", "A", "C"}));
+    breakStorage();
+    runtime().moveProfile(b.id, -1);
+    runtime().moveProfile(c.id, 1);
+    EXPECT_FALSE(toast()) << "moves off either end change nothing and write nothing";
+
+    WorkspaceProfile renamed = a;
+    renamed.name = QStringLiteral("A2");
+    runtime().upsertProfile(renamed);
+    ASSERT_TRUE(toast());
+    EXPECT_TRUE(toast()->endsWith(QStringLiteral("The change holds until Quillmoor quits.")));
+    EXPECT_EQ(runtime().profiles().at(1).name, QStringLiteral("A2")) << "replaced in place, kept in memory";
+    EXPECT_GT(runtime().profiles().at(1).updatedAt, a.updatedAt.addSecs(-1));
+    runtime().upsertProfile(makeProfile("D"));
+    EXPECT_EQ(runtime().profiles().last().name, QStringLiteral("D"));
+}
+
+TEST_F(WorkspacesTest, ASnapshotListsEachCapturedApplicationOnceInOrder)
+{
+    make();
+    addWindow(10, 200, "org.zed.Editor", QRect(0, 0, 720, 870));
+    addWindow(11, 300, "org.alpha.Term", QRect(720, 0, 720, 435));
+    addWindow(12, 400, "tiny", QRect(0, 0, 50, 50));
+    const WorkspaceProfile p = runtime().captureSnapshotProfile(QStringLiteral("Workspace 1"));
+    EXPECT_EQ(p.name, QStringLiteral("Workspace 1"));
+    EXPECT_EQ(p.apps, (QStringList{"org.alpha.Term", "org.zed.Editor"}));
+    ASSERT_EQ(p.windowLayouts.size(), 2);
+    EXPECT_EQ(p.windowLayouts[0].appBundleID, QStringLiteral("org.zed.Editor")) << "layouts keep the capture order";
+    EXPECT_FALSE(p.hotkey);
+    EXPECT_TRUE(h.seed.loadWorkspaces().isEmpty()) << "not stored";
+}

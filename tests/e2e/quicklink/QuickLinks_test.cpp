@@ -1,0 +1,76 @@
+#include "FixtureDesktop.hpp"
+
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/QuillmoorFloatingPanel.hpp"
+#include "app/Modules/QuickLink/QuickLinkLauncherView.hpp"
+#include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
+#include "support/LinkAndWorkspaceRecords.hpp"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+// Xlib last: its macros clash with Qt names.
+#include "e2e/tessel/TesselE2E.hpp"
+
+namespace qm::e2e {
+namespace {
+
+QuickLinkItem link(QString title, QString target, QString hotkey)
+{
+    return test::makeLink(std::move(title), std::move(target), QStringLiteral("Web"), std::move(hotkey));
+}
+
+class QuickLinksOnTheDesktop : public ::testing::Test {
+protected:
+    QuickLinkModuleRuntime& runtime()
+    {
+        return static_cast<QuickLinkModuleRuntime&>(desk.coordinator->runtime(ModuleID::quicklink));
+    }
+    QuickLinkLauncherView* launcher()
+    {
+        auto* panel = static_cast<QuillmoorFloatingPanel*>(runtime().launcherController().panel());
+        return panel && runtime().launcherController().isVisible()
+            ? qobject_cast<QuickLinkLauncherView*>(panel->contentWidget())
+            : nullptr;
+    }
+    bool logged(const QString& line)
+    {
+        return waitUntil([&] { return handlerLog().contains(line); }, 10000);
+    }
+
+    FixtureDesktop desk;
+};
+
+TEST_F(QuickLinksOnTheDesktop, ALinksHotKeyOpensItsAddressInTheDesktopsHandler)
+{
+    ASSERT_FALSE(desk.seed.saveQuickLinks({link("Docs", "https://docs.example.test/page?a=1", "⌃⌥L")}));
+    desk.make().startEnabledModules();
+    ASSERT_TRUE(xdotool({"key", "ctrl+alt+l"}));
+    EXPECT_TRUE(logged("https://docs.example.test/page?a=1")) << handlerLog().join(u'\n').toStdString();
+}
+
+TEST_F(QuickLinksOnTheDesktop, ATemplatesPromptOpensThePercentEncodedSearch)
+{
+    ASSERT_FALSE(desk.seed.saveQuickLinks({link("Search", "https://search.example.test/?q={query}", "⌃⌥K")}));
+    desk.make().startEnabledModules();
+    ASSERT_TRUE(xdotool({"key", "ctrl+alt+k"}));
+    ASSERT_TRUE(waitUntil([&] { return launcher() != nullptr; }));
+    OtherClient x;
+    QWidget* panel = runtime().launcherController().panel();
+    ASSERT_TRUE(waitUntil([&] { return x.isViewable(static_cast<Window>(panel->winId())); }));
+    EXPECT_EQ(panel->geometry().size(), QSize(580, 430));
+    ASSERT_TRUE(waitUntil([&] { return launcher()->filterField()->hasFocus(); }));
+
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(waitUntil([&] { return launcher() && launcher()->activeQueryItem().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return launcher()->queryField()->hasFocus(); }));
+    ASSERT_TRUE(xdotool({"type", "--delay", "20", "qt widgets & more"}));
+    ASSERT_TRUE(waitUntil([&] { return launcher()->queryArgument() == QStringLiteral("qt widgets & more"); }));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    EXPECT_TRUE(logged("https://search.example.test/?q=qt%20widgets%20%26%20more"))
+        << handlerLog().join(u'\n').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !runtime().launcherController().isVisible(); }));
+}
+
+} // namespace
+} // namespace qm::e2e

@@ -1,0 +1,146 @@
+#include "FixtureDesktop.hpp"
+
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/QuillmoorFloatingPanel.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/WindowTiler.hpp"
+#include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
+#include "app/Modules/Workspaces/WorkspaceQuickLauncherView.hpp"
+#include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
+#include "core/Engines/TesselGridMath.hpp"
+#include "support/LinkAndWorkspaceRecords.hpp"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+// Xlib last: its macros clash with Qt names.
+#include "e2e/tessel/TesselE2E.hpp"
+
+#include <X11/Xutil.h>
+
+namespace qm::e2e {
+namespace {
+
+using test::makeLayout;
+using test::makeProfile;
+
+// The client windows of a WM_CLASS.
+std::vector<Window> windowsOfClass(const OtherClient& x, const char* wmClass)
+{
+    std::vector<Window> found;
+    for (Window w : x.windowList(x.root(), "_NET_CLIENT_LIST")) {
+        XClassHint hint{};
+        if (XGetClassHint(x.display(), w, &hint)) {
+            if (hint.res_class && std::strcmp(hint.res_class, wmClass) == 0)
+                found.push_back(w);
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+    }
+    return found;
+}
+
+class WorkspacesOnTheDesktop : public ::testing::Test {
+protected:
+    WorkspacesModuleRuntime& runtime()
+    {
+        return static_cast<WorkspacesModuleRuntime&>(desk.coordinator->runtime(ModuleID::workspaces));
+    }
+    // Where a layout's window frame goes on the first screen, in X11 coordinates.
+    QRect expectedFrame(const WorkspaceWindowLayout& l)
+    {
+        const ScreenInfo screen = desk.coordinator->platform().screens->screens().first();
+        const Rect frame = TesselGridMath::targetFrame(WorkspaceLayoutGrid::asTesselGridSelection(l, 1000),
+                                                       desk.coordinator->windowTiler().bottomLeftVisibleFrame(screen),
+                                                       GridCoordinateOrigin::bottomLeft, 0);
+        return expectedX11(desk.coordinator->platform().screens->geometry(), frame);
+    }
+    bool logged(const QString& fragment)
+    {
+        return waitUntil(
+            [&] {
+                const QStringList lines = handlerLog();
+                return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(fragment); });
+            },
+            10000);
+    }
+
+    FixtureDesktop desk;
+    OtherClient x;
+};
+
+TEST_F(WorkspacesOnTheDesktop, AProfileOpensItsAppsAddressAndFileAndPlacesBothWindows)
+{
+    const WorkspaceWindowLayout left = makeLayout("org.quillmoor.FixtureA", 0, 0, 0.5, 1);
+    const WorkspaceWindowLayout late = makeLayout("org.quillmoor.FixtureLate", 0.5, 0.5, 0.5, 0.5);
+    const QString notes = fixtureRoot() + QStringLiteral("/files/notes.txt");
+    desk.make().startEnabledModules();
+    runtime().launchWorkspace(makeProfile("Desk", {"org.quillmoor.FixtureA", "org.quillmoor.FixtureLate"},
+                                          {"workspace.example.test/start"}, {notes}, {left, late}));
+    ASSERT_TRUE(runtime().isLaunching());
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 10000));
+    ASSERT_TRUE(runtime().lastReport());
+    EXPECT_EQ(*runtime().lastReport(), (WorkspaceLaunchReport{2, 1, 1, 2, false}));
+    EXPECT_EQ(desk.coordinator->toastManager().currentMessage(), QStringLiteral("Workspace \"Desk\" launched"));
+    EXPECT_TRUE(logged("https://workspace.example.test/start"));
+    // GIO hands a local file to its handler by its path.
+    EXPECT_TRUE(logged(notes)) << handlerLog().join(u'\n').toStdString();
+
+    const auto a = windowsOfClass(x, "QmFixtureA");
+    const auto b = windowsOfClass(x, "QmFixtureLate");
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_TRUE(waitUntil([&] { return outerFrame(x, a[0]) == expectedFrame(left); }))
+        << "xwininfo: " << outerFrame(x, a[0]).x() << "," << outerFrame(x, a[0]).y() << " "
+        << outerFrame(x, a[0]).width() << "x" << outerFrame(x, a[0]).height();
+    EXPECT_TRUE(waitUntil([&] { return outerFrame(x, b[0]) == expectedFrame(late); }));
+}
+
+TEST_F(WorkspacesOnTheDesktop, ARunningAppIsActivatedNotStartedAgain)
+{
+    TestWindow running(x, QStringLiteral("QmFixtureA"));
+    ASSERT_TRUE(running.isValid());
+    TestWindow other(x, QStringLiteral("QmOther"));
+    ASSERT_TRUE(other.isValid());
+    activate(x, other.window());
+    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == other.window(); }));
+    desk.make().startEnabledModules();
+    runtime().launchWorkspace(makeProfile("Again", {"org.quillmoor.FixtureA"}, {}, {}, {}));
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }));
+    EXPECT_EQ(runtime().lastReport()->appsOpened, 1);
+    EXPECT_TRUE(waitUntil([&] { return x.activeWindow() == running.window(); }));
+    EXPECT_EQ(windowsOfClass(x, "QmFixtureA").size(), 1u);
+}
+
+TEST_F(WorkspacesOnTheDesktop, AnAppThatNeverMapsEndsTheLaunchAfterTwentyTwoTries)
+{
+    desk.make().startEnabledModules();
+    QElapsedTimer clock;
+    clock.start();
+    runtime().launchWorkspace(makeProfile("Never", {"org.quillmoor.FixtureNever"}, {}, {},
+                                          {makeLayout("org.quillmoor.FixtureNever", 0, 0, 1, 1)}));
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 10000));
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_GE(elapsed, 4200);
+    EXPECT_LT(elapsed, 6500);
+    EXPECT_EQ(*runtime().lastReport(), (WorkspaceLaunchReport{1, 0, 0, 0, false}));
+}
+
+TEST_F(WorkspacesOnTheDesktop, TheHotKeyOpensTheQuickLauncherAndADigitLaunches)
+{
+    ASSERT_FALSE(desk.seed.saveWorkspaces({makeProfile("First", {}, {"first.example.test"}, {}, {}),
+                                           makeProfile("Second", {}, {"second.example.test"}, {}, {})}));
+    desk.make().startEnabledModules();
+    ASSERT_TRUE(xdotool({"key", "ctrl+alt+w"}));
+    ASSERT_TRUE(waitUntil([&] { return runtime().panelController().isVisible(); }));
+    QWidget* panel = runtime().panelController().panel();
+    ASSERT_TRUE(waitUntil([&] { return x.isViewable(static_cast<Window>(panel->winId())); }));
+    EXPECT_EQ(panel->geometry().size(), QSize(440, 242));
+    ASSERT_TRUE(waitUntil([&] { return panel->focusWidget() != nullptr; }));
+    ASSERT_TRUE(xdotool({"key", "2"}));
+    EXPECT_TRUE(logged("https://second.example.test"));
+    EXPECT_TRUE(waitUntil([&] { return !runtime().panelController().isVisible(); }));
+}
+
+} // namespace
+} // namespace qm::e2e
