@@ -8,6 +8,7 @@
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
@@ -38,11 +39,12 @@ const std::map<ModuleID, Factory>& factories()
         {ModuleID::snippets, &make<SnippetsModuleRuntime>},
         {ModuleID::workspaces, &make<WorkspacesModuleRuntime>},
         {ModuleID::alttab, &make<AltTabModuleRuntime>},
+        {ModuleID::recorder, &make<ScreenRecorderModuleRuntime>},
         {ModuleID::fileshelf, &make<FileShelfModuleRuntime>},
         {ModuleID::keepawake, &make<KeepAwakeModuleRuntime>},
         {ModuleID::menubar, &make<MenuBarManagerModuleRuntime>},
-        {ModuleID::utilities, &make<MicroUtilitiesModuleRuntime>},
         {ModuleID::screenshot, &make<ScreenshotModuleRuntime>},
+        {ModuleID::utilities, &make<MicroUtilitiesModuleRuntime>},
     };
     return table;
 }

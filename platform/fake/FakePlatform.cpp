@@ -27,6 +27,7 @@ FakePlatform makeFakePlatform()
     fake.permissionProbe = install<FakePermissionProbe>(s.permissionProbe);
     fake.panelWindowing = install<FakePanelWindowing>(s.panelWindowing);
     fake.windowServer = install<FakeWindowServer>(s.windowServer);
+    fake.recordingCapture = install<FakeRecordingCapture>(s.recordingCapture);
     fake.windowThumbnails = install<FakeWindowThumbnails>(s.windowThumbnails);
     fake.eventPoster = install<FakeEventPoster>(s.eventPoster);
     fake.keyboardTap = install<FakeKeyboardTap>(s.keyboardTap);

@@ -11,6 +11,7 @@
 #include "platform/fake/FakePermissionProbe.hpp"
 #include "platform/fake/FakePowerAssertions.hpp"
 #include "platform/fake/FakePreferenceStore.hpp"
+#include "platform/fake/FakeRecordingCapture.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
 #include "platform/fake/FakeScreens.hpp"
 #include "platform/fake/FakeSecureInputProbe.hpp"
@@ -33,6 +34,7 @@ struct FakePlatform {
     FakePermissionProbe* permissionProbe = nullptr;
     FakePanelWindowing* panelWindowing = nullptr;
     FakeWindowServer* windowServer = nullptr;
+    FakeRecordingCapture* recordingCapture = nullptr;
     FakeWindowThumbnails* windowThumbnails = nullptr;
     FakeEventPoster* eventPoster = nullptr;
     FakeKeyboardTap* keyboardTap = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/x11/X11KeyboardTap.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11PermissionProbe.hpp"
+#include "platform/x11/X11RecordingCapture.hpp"
 #include "platform/x11/X11ScreenCapture.hpp"
 #include "platform/x11/X11Screens.hpp"
 #include "platform/x11/X11SecureInputProbe.hpp"
@@ -35,6 +36,7 @@ PlatformServices makeX11Platform()
     services.permissionProbe = std::make_unique<X11PermissionProbe>();
     services.panelWindowing = std::make_unique<X11PanelWindowing>();
     services.screenCapture = std::make_unique<X11ScreenCapture>();
+    services.recordingCapture = std::make_unique<X11RecordingCapture>();
     services.windowThumbnails = std::make_unique<X11WindowThumbnails>();
     services.eventPoster = std::make_unique<X11EventPoster>();
     auto tap = std::make_unique<X11KeyboardTap>();

@@ -9,6 +9,7 @@
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
@@ -72,6 +73,8 @@ TEST_F(CoordinatorTest, BuildsFromEmptyFoldersWithAStubForEveryModuleWithoutItsO
             EXPECT_NE(dynamic_cast<WorkspacesModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::snippets)
             EXPECT_NE(dynamic_cast<SnippetsModuleRuntime*>(&rt), nullptr);
+        else if (id == ModuleID::recorder)
+            EXPECT_NE(dynamic_cast<ScreenRecorderModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::utilities)
             EXPECT_NE(dynamic_cast<MicroUtilitiesModuleRuntime*>(&rt), nullptr);
         else if (id == ModuleID::screenshot)

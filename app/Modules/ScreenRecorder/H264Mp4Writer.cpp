@@ -1,0 +1,134 @@
+#include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
+
+#include <QFile>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
+}
+
+namespace qm {
+
+QString ffmpegErrorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+std::variant<std::unique_ptr<H264Mp4Writer>, QString> H264Mp4Writer::open(const QString& path,
+                                                                          const H264WriterSettings& settings)
+{
+    // FFmpeg's own chatter stays off the program's standard error.
+    av_log_set_level(AV_LOG_ERROR);
+    std::unique_ptr<H264Mp4Writer> writer(new H264Mp4Writer);
+    const QByteArray native = QFile::encodeName(path);
+    int status = avformat_alloc_output_context2(&writer->format_, nullptr, "mp4", native.constData());
+    if (status < 0 || !writer->format_) {
+        return QStringLiteral("MP4 output unavailable: %1").arg(ffmpegErrorText(status));
+    }
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    if (!codec) {
+        return QStringLiteral("The H.264 encoder (libx264) is not available.");
+    }
+    writer->codec_ = avcodec_alloc_context3(codec);
+    writer->packet_ = av_packet_alloc();
+    writer->stream_ = avformat_new_stream(writer->format_, nullptr);
+    if (!writer->codec_ || !writer->packet_ || !writer->stream_) {
+        return QStringLiteral("Out of memory.");
+    }
+    AVCodecContext* c = writer->codec_;
+    c->width = settings.size.width();
+    c->height = settings.size.height();
+    c->pix_fmt = AV_PIX_FMT_YUV420P;
+    c->time_base = AVRational{1, settings.timeBaseDenominator};
+    if (settings.expectedFps > 0) {
+        c->framerate = AVRational{settings.expectedFps, 1};
+    }
+    c->bit_rate = settings.bitrate;
+    c->profile = FF_PROFILE_H264_HIGH;
+    av_opt_set(c->priv_data, "preset", settings.preset, 0);
+    av_opt_set(c->priv_data, "profile", "high", 0);
+    if (settings.x264Params) {
+        av_opt_set(c->priv_data, "x264-params", settings.x264Params, 0);
+    }
+    if (writer->format_->oformat->flags & AVFMT_GLOBALHEADER) {
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    if ((status = avcodec_open2(c, codec, nullptr)) < 0) {
+        return QStringLiteral("The H.264 encoder refused the settings: %1").arg(ffmpegErrorText(status));
+    }
+    avcodec_parameters_from_context(writer->stream_->codecpar, c);
+    writer->stream_->time_base = c->time_base;
+    if ((status = avio_open(&writer->format_->pb, native.constData(), AVIO_FLAG_WRITE)) < 0) {
+        return QStringLiteral("%1 cannot be written: %2").arg(path, ffmpegErrorText(status));
+    }
+    if ((status = avformat_write_header(writer->format_, nullptr)) < 0) {
+        return QStringLiteral("MP4 header: %1").arg(ffmpegErrorText(status));
+    }
+    writer->headerWritten_ = true;
+    return writer;
+}
+
+H264Mp4Writer::~H264Mp4Writer()
+{
+    if (format_ && format_->pb) {
+        avio_closep(&format_->pb);
+    }
+    avformat_free_context(format_);
+    avcodec_free_context(&codec_);
+    av_packet_free(&packet_);
+}
+
+std::optional<QString> H264Mp4Writer::drain()
+{
+    for (;;) {
+        const int status = avcodec_receive_packet(codec_, packet_);
+        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) {
+            return std::nullopt;
+        }
+        if (status < 0) {
+            return QStringLiteral("H.264 encoding failed: %1").arg(ffmpegErrorText(status));
+        }
+        av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
+        packet_->stream_index = stream_->index;
+        const int written = av_interleaved_write_frame(format_, packet_);
+        av_packet_unref(packet_);
+        if (written < 0) {
+            return QStringLiteral("Writing the MP4 failed: %1").arg(ffmpegErrorText(written));
+        }
+    }
+}
+
+std::optional<QString> H264Mp4Writer::write(AVFrame* frame, std::int64_t pts)
+{
+    frame->pts = pts;
+    const int status = avcodec_send_frame(codec_, frame);
+    if (status < 0) {
+        return QStringLiteral("H.264 encoding failed: %1").arg(ffmpegErrorText(status));
+    }
+    return drain();
+}
+
+std::optional<QString> H264Mp4Writer::finish()
+{
+    if (finished_) {
+        return std::nullopt;
+    }
+    finished_ = true;
+    avcodec_send_frame(codec_, nullptr);
+    if (auto error = drain()) {
+        return error;
+    }
+    if (const int status = av_write_trailer(format_); status < 0) {
+        return QStringLiteral("Completing the MP4 failed: %1").arg(ffmpegErrorText(status));
+    }
+    if (const int status = avio_closep(&format_->pb); status < 0) {
+        return QStringLiteral("Completing the MP4 failed: %1").arg(ffmpegErrorText(status));
+    }
+    return std::nullopt;
+}
+
+} // namespace qm

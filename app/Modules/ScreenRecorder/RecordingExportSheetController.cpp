@@ -1,0 +1,254 @@
+#include "app/Modules/ScreenRecorder/RecordingExportSheetController.hpp"
+
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/ModuleContext.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/ScreenRecorder/RecordingExportModel.hpp"
+#include "app/Modules/ScreenRecorder/RecordingExportView.hpp"
+#include "app/Modules/ScreenRecorder/RecordingMath.hpp"
+#include "app/Modules/ScreenRecorder/ScreenRecordingExporter.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+#include "platform/FileDialogs.hpp"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <thread>
+
+namespace qm {
+
+namespace {
+
+FloatingPanelConfiguration sheetConfiguration()
+{
+    return FloatingPanelConfiguration{
+        .material = GlassBackground::Material::hudWindow,
+        .blendingMode = GlassBackground::BlendingMode::behindWindow,
+        .cornerRadius = 16,
+        .dismissOnEscape = false,
+        .dismissOnOutsideClick = false,
+        .takesKeyboard = true,
+        .animatesScaleAndFade = true,
+        // The sheet may stay up for long: a managed window, so it never holds a grab.
+        .managedWindow = true,
+    };
+}
+
+QString withSuffix(QString path, RecorderExportFormat format)
+{
+    const QString suffix = format == RecorderExportFormat::mp4 ? QStringLiteral(".mp4") : QStringLiteral(".gif");
+    if (!path.endsWith(suffix, Qt::CaseInsensitive)) {
+        path += suffix;
+    }
+    return path;
+}
+
+} // namespace
+
+RecordingExportSheetController::RecordingExportSheetController(ModuleContext& context, QObject* parent)
+    : QObject(parent), context_(context)
+{ }
+
+RecordingExportSheetController::~RecordingExportSheetController() { dismissAndCleanup(true); }
+
+void RecordingExportSheetController::present(const RecordedClipInfo& clip, RecorderExportFormat defaultFormat,
+                                             int defaultGIFFPS)
+{
+    dismissAndCleanup(true);
+    model_ = std::make_unique<RecordingExportModel>(clip, defaultFormat, defaultGIFFPS);
+    PlatformServices& platform = context_.platform();
+    panelController_ =
+        std::make_unique<FloatingPanelController>(sheetConfiguration(), *platform.screens, *platform.panelWindowing);
+    QPointer<RecordingExportSheetController> self(this);
+    RecordingExportModel* model = model_.get();
+    panelController_->onDismiss = [self, model] {
+        // Only this sheet's own closing: a newer sheet has another model.
+        if (self && self->model_.get() == model && !model->isExporting()) {
+            self->cleanupTempClip();
+        }
+    };
+    RecordingExportView::Callbacks callbacks{
+        [self] {
+            if (self) {
+                self->performExport();
+            }
+        },
+        [self](const QString& path) {
+            if (self) {
+                self->copyFile(path);
+            }
+        },
+        [self](const QString& path) {
+            if (self) {
+                self->copyPath(path);
+            }
+        },
+        [self](const QString& path) {
+            if (self) {
+                self->reveal(path);
+            }
+        },
+        [self] {
+            if (self) {
+                self->dismissAndCleanup(false);
+            }
+        },
+    };
+    auto view = std::make_unique<RecordingExportView>(*model, std::move(callbacks), context_.localization().isRTL());
+    view_ = view.get();
+    panelController_->setContent(std::move(view));
+    panelController_->showCentered(size, verticalRatio);
+}
+
+void RecordingExportSheetController::dismissAndCleanup(bool force)
+{
+    if (model_ && model_->isExporting()) {
+        if (!force) {
+            return;
+        }
+        if (activeTask_) {
+            // The exporter still reads the clip: it goes once the exporter has returned.
+            activeTask_->cancel = true;
+            activeTask_->deleteClipWhenDone = true;
+            activeTask_.reset();
+        }
+        model_->setExporting(false);
+        model_.reset();
+    }
+    if (panelController_) {
+        panelController_->onDismiss = nullptr;
+        panelController_->dismiss();
+        panelController_.reset();
+    }
+    cleanupTempClip();
+}
+
+void RecordingExportSheetController::cleanupTempClip()
+{
+    if (model_) {
+        if (model_->isExporting()) {
+            return;
+        }
+        QFile::remove(model_->clip().rawVideoPath);
+    }
+    model_.reset();
+}
+
+void RecordingExportSheetController::performExport()
+{
+    if (!model_ || model_->isExporting()) {
+        return;
+    }
+    const RecorderExportFormat format = model_->selectedFormat();
+    SaveFileRequest request;
+    request.title = QStringLiteral("Export Recording");
+    request.suggestedName = RecordingMath::saveFileName(QDateTime::currentDateTime(), format);
+    request.nameFilters = {format == RecorderExportFormat::mp4 ? QStringLiteral("MPEG-4 movie (*.mp4)")
+                                                               : QStringLiteral("GIF image (*.gif)")};
+    const std::optional<QString> chosen = context_.fileDialogs().chooseSaveLocation(request);
+    if (!chosen || chosen->isEmpty() || !model_ || model_->isExporting()) {
+        return;
+    }
+    const QString destination = withSuffix(*chosen, format);
+    const RecordedClipInfo clip = model_->clip();
+    if (ScreenRecordingExporter::isSameFile(destination, clip.rawVideoPath)) {
+        model_->setErrorMessage(QStringLiteral("The recording cannot be exported over itself. Choose another file."));
+        return;
+    }
+    model_->setExporting(true);
+    model_->setErrorMessage(std::nullopt);
+    const int fps = model_->gifFPS();
+    const double scale = model_->scale();
+    const RecorderQualityPreset quality = model_->quality();
+    if (activeTask_) {
+        activeTask_->cancel = true;
+    }
+    auto task = std::make_shared<ExportTask>();
+    task->clipPath = clip.rawVideoPath;
+    activeTask_ = task;
+    QPointer<RecordingExportSheetController> self(this);
+    QPointer<RecordingExportModel> model(model_.get());
+    std::thread([task, clip, destination, format, fps, scale, quality, self, model] {
+        const std::optional<ScreenRecordingError> outcome = format == RecorderExportFormat::mp4
+            ? ScreenRecordingExporter::exportMP4(clip, destination, scale, quality, task->cancel)
+            : ScreenRecordingExporter::exportGIF(clip, destination, fps, scale, quality, task->cancel);
+        // Back on the main thread; the pointers and the flags the sheet sets are read there.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [task, outcome, destination, format, self, model] {
+                if (task->deleteClipWhenDone) {
+                    QFile::remove(task->clipPath);
+                }
+                if (self) {
+                    self->finishExport(task, model, outcome, destination, format);
+                }
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void RecordingExportSheetController::finishExport(const std::shared_ptr<ExportTask>& task,
+                                                  QPointer<RecordingExportModel> model,
+                                                  const std::optional<ScreenRecordingError>& outcome,
+                                                  const QString& destination, RecorderExportFormat format)
+{
+    // A task that was replaced or abandoned changes nothing of the sheet now shown.
+    const bool current = activeTask_ == task && !task->cancel;
+    if (activeTask_ == task) {
+        activeTask_.reset();
+    }
+    if (current && model) {
+        model->setExporting(false);
+        if (!outcome) {
+            model->setExportedPath(destination);
+            context_.toastManager().showMessage(QStringLiteral("Exported %1").arg(title(format)),
+                                                QStringLiteral("checkmark.circle"), false, 2.0);
+        } else {
+            model->setErrorMessage(outcome->description());
+            if (panelController_ && panelController_->panel()) {
+                panelController_->panel()->raise();
+                panelController_->panel()->activateWindow();
+            }
+        }
+    }
+    emit exportFinished();
+}
+
+void RecordingExportSheetController::copyFile(const QString& path)
+{
+    context_.platform().clipboard->writeFileURLs({QUrl::fromLocalFile(path)});
+    context_.toastManager().showMessage(context_.localization().string(QStringLiteral("ui.hud.copied_to_clipboard")),
+                                        QStringLiteral("checkmark.circle"), false, 1.8);
+}
+
+void RecordingExportSheetController::copyPath(const QString& path)
+{
+    context_.platform().clipboard->writeText(path);
+    context_.toastManager().showMessage(context_.localization().string(QStringLiteral("ui.hud.copied_to_clipboard")),
+                                        QStringLiteral("checkmark.circle"), false, 1.8);
+}
+
+void RecordingExportSheetController::reveal(const QString& path)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    const QString folder = QFileInfo(path).absolutePath();
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [folder](QDBusPendingCallWatcher* w) {
+        // No file manager answers: open the folder itself.
+        if (w->isError()) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        }
+        w->deleteLater();
+    });
+}
+
+} // namespace qm

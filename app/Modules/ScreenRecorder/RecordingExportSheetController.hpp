@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/Modules/ScreenRecorder/RecordedClipInfo.hpp"
+#include "app/Modules/ScreenRecorder/RecorderExportFormat.hpp"
+#include "app/Modules/ScreenRecorder/RecordingExportView.hpp"
+#include "app/Modules/ScreenRecorder/ScreenRecordingError.hpp"
+
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace qm {
+
+class FloatingPanelController;
+class ModuleContext;
+class RecordingExportModel;
+
+// The export sheet of a finished recording: presents it, asks for a destination, runs
+// the export on a thread of its own and applies the outcome, offers copy and reveal, and
+// deletes the temporary clip when the sheet closes, never while an export still reads
+// it. Main thread only.
+class RecordingExportSheetController final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr QSizeF size{440, 390};
+    static constexpr double verticalRatio = 0.55;
+
+    explicit RecordingExportSheetController(ModuleContext& context, QObject* parent = nullptr);
+    ~RecordingExportSheetController() override;
+
+    // Closes any sheet still open (forced) and shows one for `clip`.
+    void present(const RecordedClipInfo& clip, RecorderExportFormat defaultFormat, int defaultGIFFPS);
+    // Closes the sheet and deletes its clip; while an export runs only when forced, which
+    // cancels it (the clip then goes once the exporter has returned).
+    void dismissAndCleanup(bool force);
+
+    // The view's actions.
+    void performExport();
+    void copyFile(const QString& path);
+    void copyPath(const QString& path);
+    void reveal(const QString& path);
+
+    RecordingExportModel* model() const { return model_.get(); }
+    RecordingExportView* view() const { return view_; }
+    FloatingPanelController* panelController() const { return panelController_.get(); }
+    bool hasActiveExport() const { return activeTask_ != nullptr; }
+
+signals:
+    // An export finished and its outcome was applied (or dropped as stale).
+    void exportFinished();
+
+private:
+    struct ExportTask {
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> deleteClipWhenDone{false};
+        QString clipPath;
+    };
+
+    void cleanupTempClip();
+    void finishExport(const std::shared_ptr<ExportTask>& task, QPointer<RecordingExportModel> model,
+                      const std::optional<ScreenRecordingError>& outcome, const QString& destination,
+                      RecorderExportFormat format);
+
+    ModuleContext& context_;
+    std::unique_ptr<FloatingPanelController> panelController_;
+    std::unique_ptr<RecordingExportModel> model_;
+    QPointer<RecordingExportView> view_;
+    std::shared_ptr<ExportTask> activeTask_;
+};
+
+} // namespace qm

@@ -1,0 +1,287 @@
+#include "app/Modules/ScreenRecorder/RecordingExportView.hpp"
+
+#include "app/Modules/ScreenRecorder/RecorderSegmentedPicker.hpp"
+#include "app/Modules/ScreenRecorder/RecordingExportModel.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "app/UI/DesignSystem/QuietDivider.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <array>
+
+namespace qm {
+
+namespace {
+
+constexpr std::array<int, 3> fpsChoices{10, 15, 24};
+constexpr std::array<double, 3> scaleChoices{0.5, 0.75, 1.0};
+
+template <typename T, std::size_t N> std::optional<int> indexOf(const std::array<T, N>& values, T value)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (values[i] == value) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+QWidget* optionRow(const QString& label, RecorderSegmentedPicker* picker, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QuietLabel(label, 12.5, QFont::Medium, &QuietAppearance::primary, row));
+    layout->addStretch(1);
+    picker->setParent(row);
+    layout->addWidget(picker);
+    return row;
+}
+
+QWidget* metricCell(const QString& title, QuietLabel* value, QWidget* parent)
+{
+    auto* cell = new QWidget(parent);
+    auto* layout = new QVBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(new QuietLabel(title, 10.5, QFont::Normal, &QuietAppearance::secondary, cell));
+    value->setParent(cell);
+    layout->addWidget(value);
+    return cell;
+}
+
+QuietLabel* metricValue(const QString& text)
+{
+    return new QuietLabel(text, 12.5, QFont::DemiBold, &QuietAppearance::primary);
+}
+
+QuietButton* labelled(QuietButtonStyle::Variant variant, const QString& text, const QString& symbol, QWidget* parent)
+{
+    auto* button = new QuietButton(variant, text, parent);
+    if (!symbol.isEmpty()) {
+        button->setSymbol(symbol, 12);
+    }
+    return button;
+}
+
+} // namespace
+
+RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks callbacks, bool isRTL, QWidget* parent)
+    : QWidget(parent), model_(&model), callbacks_(std::move(callbacks))
+{
+    setFixedSize(440, 390);
+    setLayoutDirection(isRTL ? Qt::RightToLeft : Qt::LeftToRight);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(18, 18, 18, 18);
+    stack->setSpacing(14);
+
+    // Header.
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    auto* badge = new SymbolView(QStringLiteral("film"), 15, &QuietPalette::accent, this);
+    badge->setTile(QSize(34, 34), 9, [](const QPalette& p) {
+        QColor c = QuietPalette::accent(p);
+        c.setAlphaF(0.14);
+        return c;
+    });
+    header->addWidget(badge);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(
+        new QuietLabel(QStringLiteral("Export Recording"), 14.5, QFont::DemiBold, &QuietAppearance::primary, this));
+    titles->addWidget(new QuietLabel(QStringLiteral("Save as animated GIF or crisp H.264 MP4"), 11.5, QFont::Normal,
+                                     &QuietAppearance::secondary, this));
+    header->addLayout(titles);
+    header->addStretch(1);
+    auto* close = new PlainSymbolButton(QStringLiteral("xmark"), 11.5, &QuietAppearance::secondary, this);
+    close->setFrameWidth(24);
+    connect(close, &QAbstractButton::clicked, this, [this] { callbacks_.onClose(); });
+    header->addWidget(close);
+    stack->addLayout(header);
+
+    // Metrics.
+    auto* metrics = new QuietCard(12, 10, this);
+    auto* metricRow = metrics->horizontal(16);
+    sizeValue_ = metricValue(model.outputDimensionsLabel());
+    metricRow->addWidget(metricCell(QStringLiteral("Duration"), metricValue(model.formattedDuration()), metrics), 1);
+    auto* d1 = new QuietDivider(0.45, metrics);
+    d1->setFixedSize(1, 26);
+    metricRow->addWidget(d1);
+    metricRow->addWidget(metricCell(QStringLiteral("Output Size"), sizeValue_, metrics), 1);
+    auto* d2 = new QuietDivider(0.45, metrics);
+    d2->setFixedSize(1, 26);
+    metricRow->addWidget(d2);
+    metricRow->addWidget(
+        metricCell(QStringLiteral("Frames"), metricValue(QString::number(model.clip().frameCount)), metrics), 1);
+    stack->addWidget(metrics);
+
+    // Options.
+    auto* options = new QuietCard(12, 10, this);
+    options_ = options;
+    auto* optionStack = options->vertical(7); // fits the 390-point sheet with an error line
+    QStringList formats;
+    for (RecorderExportFormat f : allRecorderExportFormats) {
+        formats << title(f);
+    }
+    formatPicker_ = new RecorderSegmentedPicker(formats, 150);
+    fpsPicker_ = new RecorderSegmentedPicker(
+        {QStringLiteral("10 fps"), QStringLiteral("15 fps"), QStringLiteral("24 fps")}, 196);
+    scalePicker_ =
+        new RecorderSegmentedPicker({QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%")}, 180);
+    QStringList qualities;
+    for (RecorderQualityPreset q : allRecorderQualityPresets) {
+        qualities << title(q);
+    }
+    qualityPicker_ = new RecorderSegmentedPicker(qualities, 210);
+    optionStack->addWidget(optionRow(QStringLiteral("Format"), formatPicker_, options));
+    fpsDivider_ = new QuietDivider(0.45, options);
+    optionStack->addWidget(fpsDivider_);
+    fpsRow_ = optionRow(QStringLiteral("Frame Rate"), fpsPicker_, options);
+    optionStack->addWidget(fpsRow_);
+    optionStack->addWidget(new QuietDivider(0.45, options));
+    optionStack->addWidget(optionRow(QStringLiteral("Scale"), scalePicker_, options));
+    optionStack->addWidget(new QuietDivider(0.45, options));
+    optionStack->addWidget(optionRow(QStringLiteral("Quality"), qualityPicker_, options));
+    stack->addWidget(options);
+    connect(formatPicker_, &RecorderSegmentedPicker::segmentChosen, this,
+            [this](int i) { model_->setSelectedFormat(allRecorderExportFormats[static_cast<std::size_t>(i)]); });
+    connect(fpsPicker_, &RecorderSegmentedPicker::segmentChosen, this,
+            [this](int i) { model_->setGifFPS(fpsChoices[static_cast<std::size_t>(i)]); });
+    connect(scalePicker_, &RecorderSegmentedPicker::segmentChosen, this,
+            [this](int i) { model_->setScale(scaleChoices[static_cast<std::size_t>(i)]); });
+    connect(qualityPicker_, &RecorderSegmentedPicker::segmentChosen, this,
+            [this](int i) { model_->setQuality(allRecorderQualityPresets[static_cast<std::size_t>(i)]); });
+
+    // Success.
+    auto* success = new QuietCard(14, 10, this);
+    success_ = success;
+    auto* successStack = success->vertical(12);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->setSpacing(10);
+    fileRow->addWidget(new SymbolView(QStringLiteral("checkmark.circle.fill"), 18, &QuietPalette::positive, success));
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    fileName_ = new QuietLabel({}, 13, QFont::DemiBold, &QuietAppearance::primary, success);
+    folder_ = new QuietLabel({}, 11, QFont::Normal, &QuietAppearance::secondary, success);
+    fileName_->setElideMode(Qt::ElideMiddle);
+    folder_->setElideMode(Qt::ElideMiddle);
+    names->addWidget(fileName_);
+    names->addWidget(folder_);
+    fileRow->addLayout(names, 1);
+    successStack->addLayout(fileRow);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    const auto action = [&](const QString& text, const QString& symbol,
+                            std::function<void(const QString&)> RecordingExportView::Callbacks::*callback) {
+        auto* button = labelled(QuietButtonStyle::Variant::secondary, text, symbol, success);
+        connect(button, &QAbstractButton::clicked, this, [this, callback] {
+            if (model_ && model_->exportedPath()) {
+                (callbacks_.*callback)(*model_->exportedPath());
+            }
+        });
+        actions->addWidget(button);
+    };
+    action(QStringLiteral("Copy File"), QStringLiteral("doc.on.doc"), &Callbacks::onCopyFile);
+    action(QStringLiteral("Copy Path"), QStringLiteral("link"), &Callbacks::onCopyPath);
+    action(QStringLiteral("Finder"), QStringLiteral("folder"), &Callbacks::onReveal);
+    actions->addStretch(1);
+    successStack->addLayout(actions);
+    stack->addWidget(success);
+
+    // Error line.
+    errorRow_ = new QWidget(this);
+    auto* errorLayout = new QHBoxLayout(errorRow_);
+    errorLayout->setContentsMargins(0, 0, 0, 0);
+    errorLayout->setSpacing(6);
+    errorLayout->addWidget(
+        new SymbolView(QStringLiteral("exclamationmark.triangle"), 11.5, &QuietPalette::critical, errorRow_), 0,
+        Qt::AlignTop);
+    errorLabel_ = new QuietLabel({}, 11.5, QFont::Normal, &QuietPalette::critical, errorRow_);
+    errorLabel_->setWordWrap(true, 2);
+    errorLayout->addWidget(errorLabel_, 1);
+    stack->addWidget(errorRow_);
+    stack->addStretch(1);
+
+    // Footer.
+    auto* footer = new QHBoxLayout;
+    progress_ = new QWidget(this);
+    auto* progressLayout = new QHBoxLayout(progress_);
+    progressLayout->setContentsMargins(0, 0, 0, 0);
+    progressLayout->setSpacing(8);
+    progressLayout->addWidget(new SymbolView(QStringLiteral("hourglass"), 12, &QuietAppearance::secondary, progress_));
+    progressLabel_ = new QuietLabel({}, 12, QFont::Normal, &QuietAppearance::secondary, progress_);
+    progressLayout->addWidget(progressLabel_);
+    footer->addWidget(progress_);
+    footer->addStretch(1);
+    discardButton_ = labelled(QuietButtonStyle::Variant::ghost, QStringLiteral("Discard"), {}, this);
+    exportButton_ = labelled(QuietButtonStyle::Variant::primary, {}, QStringLiteral("square.and.arrow.down"), this);
+    doneButton_ = labelled(QuietButtonStyle::Variant::primary, QStringLiteral("Done"), {}, this);
+    connect(discardButton_, &QAbstractButton::clicked, this, [this] { callbacks_.onClose(); });
+    connect(doneButton_, &QAbstractButton::clicked, this, [this] { callbacks_.onClose(); });
+    connect(exportButton_, &QAbstractButton::clicked, this, [this] { callbacks_.onExport(); });
+    footer->addWidget(discardButton_);
+    footer->addWidget(exportButton_);
+    footer->addWidget(doneButton_);
+    stack->addLayout(footer);
+
+    for (auto signal : {&RecordingExportModel::selectedFormatChanged, &RecordingExportModel::gifFPSChanged,
+                        &RecordingExportModel::scaleChanged, &RecordingExportModel::qualityChanged,
+                        &RecordingExportModel::isExportingChanged, &RecordingExportModel::exportedPathChanged,
+                        &RecordingExportModel::errorMessageChanged}) {
+        connect(&model, signal, this, &RecordingExportView::refresh);
+    }
+    refresh();
+}
+
+void RecordingExportView::refresh()
+{
+    if (!model_) {
+        return;
+    }
+    const RecordingExportModel& m = *model_;
+    const bool gif = m.selectedFormat() == RecorderExportFormat::gif;
+    const bool exported = m.exportedPath().has_value();
+    sizeValue_->setText(m.outputDimensionsLabel());
+    formatPicker_->setSelectedIndex(gif ? 0 : 1);
+    fpsPicker_->setSelectedIndex(indexOf(fpsChoices, m.gifFPS()));
+    scalePicker_->setSelectedIndex(indexOf(scaleChoices, m.scale()));
+    qualityPicker_->setSelectedIndex(static_cast<int>(m.quality()));
+    fpsRow_->setVisible(gif);
+    fpsDivider_->setVisible(gif);
+    options_->setVisible(!exported);
+    success_->setVisible(exported);
+    if (exported) {
+        const QFileInfo file(*m.exportedPath());
+        fileName_->setText(file.fileName());
+        folder_->setText(file.absolutePath());
+    }
+    errorRow_->setVisible(m.errorMessage().has_value());
+    errorLabel_->setText(m.errorMessage().value_or(QString()));
+    progress_->setVisible(m.isExporting());
+    progressLabel_->setText(QStringLiteral("Encoding %1…").arg(title(m.selectedFormat())));
+    exportButton_->setText(QStringLiteral("Export %1").arg(title(m.selectedFormat())));
+    discardButton_->setVisible(!exported);
+    exportButton_->setVisible(!exported);
+    doneButton_->setVisible(exported);
+    discardButton_->setEnabled(!m.isExporting());
+    exportButton_->setEnabled(!m.isExporting());
+}
+
+void RecordingExportView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QuietPalette::hairlineBorder(palette()), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+}
+
+} // namespace qm

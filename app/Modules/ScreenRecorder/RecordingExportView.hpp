@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QVBoxLayout;
+
+namespace qm {
+
+class QuietButton;
+class QuietCard;
+class QuietLabel;
+class RecorderSegmentedPicker;
+class RecordingExportModel;
+
+// The 440 × 390 export sheet: metrics, the choices (or the exported file with copy and
+// reveal), the error line, progress and the footer. It only reads the model and reports
+// presses.
+class RecordingExportView final : public QWidget {
+    Q_OBJECT
+public:
+    struct Callbacks {
+        std::function<void()> onExport;
+        std::function<void(const QString&)> onCopyFile;
+        std::function<void(const QString&)> onCopyPath;
+        std::function<void(const QString&)> onReveal;
+        std::function<void()> onClose;
+    };
+
+    RecordingExportView(RecordingExportModel& model, Callbacks callbacks, bool isRTL, QWidget* parent = nullptr);
+
+    // --- parts, for tests
+    RecorderSegmentedPicker* formatPicker() const { return formatPicker_; }
+    RecorderSegmentedPicker* fpsPicker() const { return fpsPicker_; }
+    RecorderSegmentedPicker* scalePicker() const { return scalePicker_; }
+    RecorderSegmentedPicker* qualityPicker() const { return qualityPicker_; }
+    QWidget* frameRateRow() const { return fpsRow_; }
+    QuietButton* exportButton() const { return exportButton_; }
+    QuietButton* discardButton() const { return discardButton_; }
+    QuietButton* doneButton() const { return doneButton_; }
+    QuietLabel* outputSizeValue() const { return sizeValue_; }
+    QuietLabel* errorLabel() const { return errorLabel_; }
+    QuietLabel* progressLabel() const { return progressLabel_; }
+    QWidget* optionsCard() const { return options_; }
+    QWidget* successCard() const { return success_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    QPointer<RecordingExportModel> model_;
+    Callbacks callbacks_;
+    QuietLabel* sizeValue_ = nullptr;
+    QWidget* options_ = nullptr;
+    QWidget* fpsRow_ = nullptr;
+    QWidget* fpsDivider_ = nullptr;
+    RecorderSegmentedPicker* formatPicker_ = nullptr;
+    RecorderSegmentedPicker* fpsPicker_ = nullptr;
+    RecorderSegmentedPicker* scalePicker_ = nullptr;
+    RecorderSegmentedPicker* qualityPicker_ = nullptr;
+    QWidget* success_ = nullptr;
+    QuietLabel* fileName_ = nullptr;
+    QuietLabel* folder_ = nullptr;
+    QWidget* errorRow_ = nullptr;
+    QuietLabel* errorLabel_ = nullptr;
+    QWidget* progress_ = nullptr;
+    QuietLabel* progressLabel_ = nullptr;
+    QuietButton* discardButton_ = nullptr;
+    QuietButton* exportButton_ = nullptr;
+    QuietButton* doneButton_ = nullptr;
+};
+
+} // namespace qm

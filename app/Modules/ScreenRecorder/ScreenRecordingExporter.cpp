@@ -1,0 +1,501 @@
+#include "app/Modules/ScreenRecorder/ScreenRecordingExporter.hpp"
+
+#include "app/Modules/ScreenRecorder/ClipDecoder.hpp"
+#include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
+#include "app/Modules/ScreenRecorder/RecordingMath.hpp"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace qm::ScreenRecordingExporter {
+
+namespace {
+
+using Outcome = std::optional<ScreenRecordingError>;
+
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+
+struct ScalerDeleter {
+    void operator()(SwsContext* context) const { sws_freeContext(context); }
+};
+
+FramePtr makeFrame(AVPixelFormat format, QSize size)
+{
+    FramePtr frame(av_frame_alloc());
+    if (!frame) {
+        return nullptr;
+    }
+    frame->format = format;
+    frame->width = size.width();
+    frame->height = size.height();
+    if (av_frame_get_buffer(frame.get(), 0) < 0) {
+        return nullptr;
+    }
+    return frame;
+}
+
+ScreenRecordingError failure(const QString& text) { return ScreenRecordingError::exportFailed(text); }
+
+// Runs `write` into the partial file, then renames it over the destination; the partial
+// file never outlives a failure.
+Outcome writeThenRename(const QString& destination, const std::function<Outcome(const QString&)>& write)
+{
+    const QString part = partialPath(destination);
+    QFile::remove(part);
+    Outcome outcome = write(part);
+    if (!outcome && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(destination).constData()) != 0) {
+        outcome = failure(QStringLiteral("%1 could not be written.").arg(destination));
+    }
+    if (outcome) {
+        QFile::remove(part);
+    }
+    return outcome;
+}
+
+Outcome checkDestination(const RecordedClipInfo& clip, const QString& destination)
+{
+    if (isSameFile(destination, clip.rawVideoPath)) {
+        return failure(QStringLiteral("The recording cannot be exported over itself. Choose another file."));
+    }
+    return std::nullopt;
+}
+
+Outcome reencode(const RecordedClipInfo& clip, const QString& part, double scale, RecorderQualityPreset quality,
+                 const std::atomic<bool>& cancel)
+{
+    auto opened = ClipDecoder::open(clip.rawVideoPath);
+    if (auto* problem = std::get_if<QString>(&opened)) {
+        return failure(*problem);
+    }
+    ClipDecoder& decoder = *std::get<std::unique_ptr<ClipDecoder>>(opened);
+    const QSize size = RecordingMath::exportSize(clip.pixelSize, scale);
+    constexpr int timeScale = 90000;
+    H264WriterSettings settings;
+    settings.size = size;
+    settings.bitrate = RecordingMath::exportBitrate(size, quality);
+    settings.timeBaseDenominator = timeScale;
+    // Rate control and the level need the frame rate; the times themselves carry over.
+    settings.expectedFps = decoder.averageFps();
+    settings.preset = "medium";
+    auto made = H264Mp4Writer::open(part, settings);
+    if (auto* problem = std::get_if<QString>(&made)) {
+        return failure(*problem);
+    }
+    H264Mp4Writer& writer = *std::get<std::unique_ptr<H264Mp4Writer>>(made);
+    FramePtr scaled = makeFrame(AV_PIX_FMT_YUV420P, size);
+    if (!scaled) {
+        return failure(QStringLiteral("Out of memory."));
+    }
+    std::unique_ptr<SwsContext, ScalerDeleter> scaler;
+    long long lastPts = -1;
+    for (;;) {
+        if (cancel) {
+            return ScreenRecordingError::cancelled();
+        }
+        auto next = decoder.next();
+        if (auto* problem = std::get_if<QString>(&next)) {
+            return failure(*problem);
+        }
+        if (std::holds_alternative<ClipDecoder::End>(next)) {
+            break;
+        }
+        AVFrame* frame = std::get<AVFrame*>(next);
+        scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height,
+                                          static_cast<AVPixelFormat>(frame->format), size.width(), size.height(),
+                                          AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        if (!scaler || av_frame_make_writable(scaled.get()) < 0) {
+            return failure(QStringLiteral("Cannot read recorded video."));
+        }
+        sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, scaled->data, scaled->linesize);
+        // Frame times carry over unchanged.
+        long long pts = std::llround(decoder.timeOf(frame) * timeScale);
+        pts = std::max(pts, lastPts + 1);
+        lastPts = pts;
+        if (auto problem = writer.write(scaled.get(), pts)) {
+            return failure(*problem);
+        }
+    }
+    if (lastPts < 0) {
+        return failure(QStringLiteral("MP4 export failed."));
+    }
+    if (auto problem = writer.finish()) {
+        return failure(*problem);
+    }
+    return std::nullopt;
+}
+
+struct GraphDeleter {
+    void operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
+};
+using GraphPtr = std::unique_ptr<AVFilterGraph, GraphDeleter>;
+
+// A graph from a description with the sources and the sink named; nullptr on failure.
+struct Graph {
+    GraphPtr graph;
+    AVFilterContext* input = nullptr;
+    AVFilterContext* palette = nullptr; // only in the paletteuse graph
+    AVFilterContext* output = nullptr;
+};
+
+AVFilterContext* addSource(AVFilterGraph* graph, const char* name, QSize size)
+{
+    const QByteArray args = QStringLiteral("video_size=%1x%2:pix_fmt=%3:time_base=1/100:pixel_aspect=1/1")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(static_cast<int>(AV_PIX_FMT_BGRA))
+                                .toLatin1();
+    AVFilterContext* context = nullptr;
+    if (avfilter_graph_create_filter(&context, avfilter_get_by_name("buffer"), name, args.constData(), nullptr, graph)
+        < 0) {
+        return nullptr;
+    }
+    return context;
+}
+
+AVFilterContext* addFilter(AVFilterGraph* graph, const char* filter, const char* name, const QByteArray& args)
+{
+    AVFilterContext* context = nullptr;
+    if (avfilter_graph_create_filter(&context, avfilter_get_by_name(filter), name,
+                                     args.isEmpty() ? nullptr : args.constData(), nullptr, graph)
+        < 0) {
+        return nullptr;
+    }
+    return context;
+}
+
+std::optional<Graph> paletteGenGraph(QSize size, const GifPaletteSettings& settings)
+{
+    Graph g{GraphPtr(avfilter_graph_alloc())};
+    if (!g.graph) {
+        return std::nullopt;
+    }
+    g.input = addSource(g.graph.get(), "in", size);
+    AVFilterContext* gen = addFilter(g.graph.get(), "palettegen", "gen",
+                                     QStringLiteral("max_colors=%1:stats_mode=%2")
+                                         .arg(settings.maxColors)
+                                         .arg(QLatin1String(settings.statsMode))
+                                         .toLatin1());
+    g.output = addFilter(g.graph.get(), "buffersink", "out", {});
+    if (!g.input || !gen || !g.output || avfilter_link(g.input, 0, gen, 0) < 0 || avfilter_link(gen, 0, g.output, 0) < 0
+        || avfilter_graph_config(g.graph.get(), nullptr) < 0) {
+        return std::nullopt;
+    }
+    return g;
+}
+
+std::optional<Graph> paletteUseGraph(QSize size, QSize paletteSize, const GifPaletteSettings& settings)
+{
+    Graph g{GraphPtr(avfilter_graph_alloc())};
+    if (!g.graph) {
+        return std::nullopt;
+    }
+    g.input = addSource(g.graph.get(), "in", size);
+    g.palette = addSource(g.graph.get(), "pal", paletteSize);
+    QString args = QStringLiteral("dither=%1").arg(QLatin1String(settings.dither));
+    if (QLatin1String(settings.dither) == QLatin1String("bayer")) {
+        args += QStringLiteral(":bayer_scale=%1").arg(settings.bayerScale);
+    }
+    AVFilterContext* use = addFilter(g.graph.get(), "paletteuse", "use", args.toLatin1());
+    g.output = addFilter(g.graph.get(), "buffersink", "out", {});
+    if (!g.input || !g.palette || !use || !g.output || avfilter_link(g.input, 0, use, 0) < 0
+        || avfilter_link(g.palette, 0, use, 1) < 0 || avfilter_link(use, 0, g.output, 0) < 0
+        || avfilter_graph_config(g.graph.get(), nullptr) < 0) {
+        return std::nullopt;
+    }
+    return g;
+}
+
+// Walks the clip once and hands `take` the picture shown at each planned moment, scaled
+// to the GIF's size in BGRA.
+Outcome forEachPlannedFrame(const QString& path, const RecordingMath::GifFramePlan& plan, QSize size,
+                            const std::atomic<bool>& cancel, const std::function<Outcome(int, AVFrame*)>& take)
+{
+    auto opened = ClipDecoder::open(path);
+    if (auto* problem = std::get_if<QString>(&opened)) {
+        return failure(*problem);
+    }
+    ClipDecoder& decoder = *std::get<std::unique_ptr<ClipDecoder>>(opened);
+    FramePtr shown = makeFrame(AV_PIX_FMT_BGRA, size);
+    if (!shown) {
+        return failure(QStringLiteral("Out of memory."));
+    }
+    std::unique_ptr<SwsContext, ScalerDeleter> scaler;
+    bool haveShown = false;
+    int index = 0;
+    const auto emitUpTo = [&](double before) -> Outcome {
+        // Every planned moment before `before` shows the picture held now.
+        while (index < plan.frameCount && plan.frameTime(index) < before) {
+            if (cancel) {
+                return ScreenRecordingError::cancelled();
+            }
+            if (auto problem = take(index, shown.get())) {
+                return problem;
+            }
+            ++index;
+        }
+        return std::nullopt;
+    };
+    for (;;) {
+        if (cancel) {
+            return ScreenRecordingError::cancelled();
+        }
+        auto next = decoder.next();
+        if (auto* problem = std::get_if<QString>(&next)) {
+            return failure(*problem);
+        }
+        if (std::holds_alternative<ClipDecoder::End>(next)) {
+            break;
+        }
+        AVFrame* frame = std::get<AVFrame*>(next);
+        const double time = decoder.timeOf(frame);
+        if (haveShown) {
+            if (auto problem = emitUpTo(time)) {
+                return problem;
+            }
+        }
+        if (index >= plan.frameCount) {
+            break;
+        }
+        scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height,
+                                          static_cast<AVPixelFormat>(frame->format), size.width(), size.height(),
+                                          AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr, nullptr));
+        if (!scaler || av_frame_make_writable(shown.get()) < 0) {
+            return failure(QStringLiteral("GIF encoding failed."));
+        }
+        sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, shown->data, shown->linesize);
+        haveShown = true;
+    }
+    if (!haveShown) {
+        return failure(QStringLiteral("GIF encoding failed."));
+    }
+    return emitUpTo(std::numeric_limits<double>::infinity());
+}
+
+struct OutputDeleter {
+    void operator()(AVFormatContext* format) const
+    {
+        if (format->pb) {
+            avio_closep(&format->pb);
+        }
+        avformat_free_context(format);
+    }
+};
+
+Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, double scale,
+                  RecorderQualityPreset quality, const std::atomic<bool>& cancel)
+{
+    double duration = clip.durationSeconds;
+    {
+        auto opened = ClipDecoder::open(clip.rawVideoPath);
+        if (auto* problem = std::get_if<QString>(&opened)) {
+            return failure(*problem);
+        }
+        if (const double d = std::get<std::unique_ptr<ClipDecoder>>(opened)->durationSeconds(); d > 0) {
+            duration = d;
+        }
+    }
+    const RecordingMath::GifFramePlan plan = RecordingMath::gifFramePlan(duration, fps);
+    const QSize size = RecordingMath::gifBoundingSize(clip.pixelSize, scale);
+    const GifPaletteSettings& settings = info(quality).gif;
+
+    // Pass 1: one palette for the whole animation.
+    auto gen = paletteGenGraph(size, settings);
+    if (!gen) {
+        return failure(QStringLiteral("GIF encoding failed."));
+    }
+    if (auto problem = forEachPlannedFrame(clip.rawVideoPath, plan, size, cancel, [&](int, AVFrame* frame) -> Outcome {
+            FramePtr copy(av_frame_clone(frame));
+            if (!copy || av_buffersrc_add_frame(gen->input, copy.get()) < 0) {
+                return failure(QStringLiteral("GIF encoding failed."));
+            }
+            return std::nullopt;
+        })) {
+        return problem;
+    }
+    FramePtr palette(av_frame_alloc());
+    if (av_buffersrc_add_frame(gen->input, nullptr) < 0 || !palette
+        || av_buffersink_get_frame(gen->output, palette.get()) < 0) {
+        return failure(QStringLiteral("GIF encoding failed."));
+    }
+
+    // Pass 2: map every frame onto it and write the GIF.
+    auto use = paletteUseGraph(size, QSize(palette->width, palette->height), settings);
+    if (!use || av_buffersrc_add_frame(use->palette, palette.get()) < 0
+        || av_buffersrc_add_frame(use->palette, nullptr) < 0) {
+        return failure(QStringLiteral("GIF encoding failed."));
+    }
+    AVFormatContext* rawFormat = nullptr;
+    const QByteArray native = QFile::encodeName(part);
+    if (avformat_alloc_output_context2(&rawFormat, nullptr, "gif", native.constData()) < 0 || !rawFormat) {
+        return failure(QStringLiteral("Unable to create GIF destination."));
+    }
+    std::unique_ptr<AVFormatContext, OutputDeleter> format(rawFormat);
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_GIF);
+    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> encoder(
+        codec ? avcodec_alloc_context3(codec) : nullptr, [](AVCodecContext* c) { avcodec_free_context(&c); });
+    AVStream* stream = avformat_new_stream(format.get(), nullptr);
+    if (!encoder || !stream) {
+        return failure(QStringLiteral("Unable to create GIF destination."));
+    }
+    encoder->width = size.width();
+    encoder->height = size.height();
+    encoder->pix_fmt = AV_PIX_FMT_PAL8;
+    encoder->time_base = AVRational{1, 100};
+    if (avcodec_open2(encoder.get(), codec, nullptr) < 0) {
+        return failure(QStringLiteral("Unable to create GIF destination."));
+    }
+    avcodec_parameters_from_context(stream->codecpar, encoder.get());
+    stream->time_base = encoder->time_base;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "loop", "0", 0);
+    av_dict_set_int(&options, "final_delay", plan.delaysCentiseconds.back(), 0);
+    if (avio_open(&format->pb, native.constData(), AVIO_FLAG_WRITE) < 0
+        || avformat_write_header(format.get(), &options) < 0) {
+        av_dict_free(&options);
+        return failure(QStringLiteral("Unable to create GIF destination."));
+    }
+    av_dict_free(&options);
+
+    std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(av_packet_alloc(), [](AVPacket* p) { av_packet_free(&p); });
+    FramePtr mapped(av_frame_alloc());
+    std::vector<long long> starts(static_cast<std::size_t>(plan.frameCount), 0);
+    for (int i = 1; i < plan.frameCount; ++i) {
+        starts[static_cast<std::size_t>(i)] =
+            starts[static_cast<std::size_t>(i - 1)] + plan.delaysCentiseconds[static_cast<std::size_t>(i - 1)];
+    }
+    int written = 0;
+    const auto drainEncoder = [&]() -> Outcome {
+        for (;;) {
+            const int status = avcodec_receive_packet(encoder.get(), packet.get());
+            if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) {
+                return std::nullopt;
+            }
+            if (status < 0) {
+                return failure(QStringLiteral("GIF encoding failed."));
+            }
+            const auto index = std::min<std::size_t>(static_cast<std::size_t>(written), starts.size() - 1);
+            packet->pts = packet->dts = starts[index];
+            packet->duration = plan.delaysCentiseconds[index];
+            packet->stream_index = stream->index;
+            av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+            const int ok = av_interleaved_write_frame(format.get(), packet.get());
+            av_packet_unref(packet.get());
+            if (ok < 0) {
+                return failure(QStringLiteral("GIF encoding failed."));
+            }
+            ++written;
+        }
+    };
+    const auto drainGraph = [&]() -> Outcome {
+        for (;;) {
+            const int status = av_buffersink_get_frame(use->output, mapped.get());
+            if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) {
+                return std::nullopt;
+            }
+            if (status < 0) {
+                return failure(QStringLiteral("GIF encoding failed."));
+            }
+            const int sent = avcodec_send_frame(encoder.get(), mapped.get());
+            av_frame_unref(mapped.get());
+            if (sent < 0) {
+                return failure(QStringLiteral("GIF encoding failed."));
+            }
+            if (auto problem = drainEncoder()) {
+                return problem;
+            }
+        }
+    };
+    if (auto problem =
+            forEachPlannedFrame(clip.rawVideoPath, plan, size, cancel, [&](int index, AVFrame* frame) -> Outcome {
+                FramePtr copy(av_frame_clone(frame));
+                if (!copy) {
+                    return failure(QStringLiteral("Out of memory."));
+                }
+                copy->pts = starts[static_cast<std::size_t>(index)];
+                if (av_buffersrc_add_frame(use->input, copy.get()) < 0) {
+                    return failure(QStringLiteral("GIF encoding failed."));
+                }
+                return drainGraph();
+            })) {
+        return problem;
+    }
+    if (av_buffersrc_add_frame(use->input, nullptr) < 0) {
+        return failure(QStringLiteral("GIF encoding failed."));
+    }
+    if (auto problem = drainGraph()) {
+        return problem;
+    }
+    avcodec_send_frame(encoder.get(), nullptr);
+    if (auto problem = drainEncoder()) {
+        return problem;
+    }
+    if (written == 0 || av_write_trailer(format.get()) < 0 || avio_closep(&format->pb) < 0) {
+        return failure(QStringLiteral("GIF encoding failed."));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString partialPath(const QString& destination) { return destination + QStringLiteral(".part"); }
+
+bool isSameFile(const QString& destination, const QString& rawVideoPath)
+{
+    const QFileInfo a(destination);
+    const QFileInfo b(rawVideoPath);
+    if (a.exists() && b.exists()) {
+        return a.canonicalFilePath() == b.canonicalFilePath();
+    }
+    return a.absoluteFilePath() == b.absoluteFilePath();
+}
+
+Outcome exportMP4(const RecordedClipInfo& clip, const QString& destination, double scale, RecorderQualityPreset quality,
+                  const std::atomic<bool>& cancel)
+{
+    if (auto refused = checkDestination(clip, destination)) {
+        return refused;
+    }
+    return writeThenRename(destination, [&](const QString& part) -> Outcome {
+        if (RecordingMath::isPlainCopy(scale, quality)) {
+            if (cancel) {
+                return ScreenRecordingError::cancelled();
+            }
+            QFile source(clip.rawVideoPath);
+            if (!source.copy(part)) {
+                return failure(source.errorString());
+            }
+            return std::nullopt;
+        }
+        return reencode(clip, part, scale, quality, cancel);
+    });
+}
+
+Outcome exportGIF(const RecordedClipInfo& clip, const QString& destination, int fps, double scale,
+                  RecorderQualityPreset quality, const std::atomic<bool>& cancel)
+{
+    if (auto refused = checkDestination(clip, destination)) {
+        return refused;
+    }
+    return writeThenRename(destination,
+                           [&](const QString& part) { return encodeGIF(clip, part, fps, scale, quality, cancel); });
+}
+
+} // namespace qm::ScreenRecordingExporter

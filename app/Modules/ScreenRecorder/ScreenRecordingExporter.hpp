@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/Modules/ScreenRecorder/RecordedClipInfo.hpp"
+#include "app/Modules/ScreenRecorder/RecorderQualityPreset.hpp"
+#include "app/Modules/ScreenRecorder/ScreenRecordingError.hpp"
+
+#include <QString>
+#include <atomic>
+#include <optional>
+
+namespace qm {
+
+// Turns a finished recording into the file the user chose: an MP4 (a plain copy at scale
+// 1 and balanced quality, else decoded, scaled and encoded again with libx264) or a GIF
+// that loops for ever (palettegen and paletteuse, the gif muxer). Blocking: run off the
+// main thread. Everything is written to "<destination>.part" and renamed over the
+// destination only when complete; a failure or a cancellation removes the partial file
+// and leaves an existing destination untouched. `cancel` is read before every frame.
+// The recording itself is only read.
+namespace ScreenRecordingExporter {
+
+std::optional<ScreenRecordingError> exportMP4(const RecordedClipInfo& clip, const QString& destination, double scale,
+                                              RecorderQualityPreset quality, const std::atomic<bool>& cancel);
+std::optional<ScreenRecordingError> exportGIF(const RecordedClipInfo& clip, const QString& destination, int fps,
+                                              double scale, RecorderQualityPreset quality,
+                                              const std::atomic<bool>& cancel);
+
+// "<destination>.part", where an export writes before the rename.
+QString partialPath(const QString& destination);
+// True when `destination` names the recording itself (which writing it would destroy).
+bool isSameFile(const QString& destination, const QString& rawVideoPath);
+
+} // namespace ScreenRecordingExporter
+} // namespace qm

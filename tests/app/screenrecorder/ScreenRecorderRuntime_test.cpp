@@ -1,0 +1,188 @@
+#include "tests/app/screenrecorder/RecorderHarness.hpp"
+
+#include <QFileInfo>
+
+namespace qm {
+namespace {
+
+using test::RecorderHarness;
+using test::waitUntil;
+
+TEST(RecorderRuntime, PreferencesLoadOnlyTheAcceptedValuesAndNeverWriteBack)
+{
+    struct Case {
+        const char* format;
+        std::int64_t fps;
+        RecorderExportFormat expectedFormat;
+        int expectedFps;
+    };
+    const Case cases[] = {
+        {"mp4", 24, RecorderExportFormat::mp4, 24},
+        {"MP4", 10, RecorderExportFormat::gif, 10},
+        {"gif", 30, RecorderExportFormat::gif, 15},
+        {"webm", 5, RecorderExportFormat::gif, 15},
+    };
+    for (const Case& c : cases) {
+        RecorderHarness h;
+        h.writeSettings([&](AppSettings& s) {
+            s.recorderDefaultFormat = QString::fromLatin1(c.format);
+            s.recorderDefaultGIFFPS = c.fps;
+        });
+        const QDateTime stamped = h.settingsOnDisk().updatedAt;
+        ScreenRecorderModuleRuntime& recorder = h.started();
+        EXPECT_EQ(recorder.defaultFormat(), c.expectedFormat) << c.format;
+        EXPECT_EQ(recorder.defaultGIFFPS(), c.expectedFps) << c.fps;
+        EXPECT_EQ(h.settingsOnDisk().recorderDefaultFormat, QString::fromLatin1(c.format));
+        EXPECT_EQ(h.settingsOnDisk().updatedAt, stamped);
+    }
+}
+
+TEST(RecorderRuntime, EveryAssignmentRewritesAllThreeFields)
+{
+    RecorderHarness h;
+    h.writeSettings([](AppSettings& s) { s.recorderDefaultGIFFPS = 30; });
+    ScreenRecorderModuleRuntime& recorder = h.started();
+    recorder.setIncludeCursor(true); // unchanged value: still written
+    EXPECT_EQ(h.settingsOnDisk().recorderDefaultGIFFPS, 15);
+    recorder.setDefaultFormat(RecorderExportFormat::mp4);
+    recorder.setDefaultGIFFPS(24);
+    const AppSettings s = h.settingsOnDisk();
+    EXPECT_EQ(s.recorderDefaultFormat, QStringLiteral("mp4"));
+    EXPECT_EQ(s.recorderDefaultGIFFPS, 24);
+    EXPECT_TRUE(s.recorderIncludeCursor);
+}
+
+TEST(RecorderRuntime, PaletteSearchesTitleSubtitleAndKeywordsOnly)
+{
+    RecorderHarness h;
+    ScreenRecorderModuleRuntime& recorder = h.started();
+    struct Case {
+        const char* query;
+        int rows;
+    };
+    for (const Case& c : {Case{"", 1}, Case{"  GIF \n", 1}, Case{"start", 0}, Case{"recorder.start", 0},
+                          Case{"window to record", 1}, Case{"ctrl", 0}}) {
+        EXPECT_EQ(recorder.commandPaletteItems(QString::fromLatin1(c.query)).size(), c.rows) << c.query;
+    }
+    const CommandPaletteItem row = recorder.commandPaletteItems({}).front();
+    EXPECT_EQ(row.id, QStringLiteral("recorder.start"));
+    EXPECT_EQ(row.badge, QStringLiteral("⌃⌥R"));
+    h.writeSettings([](AppSettings& s) { s.hotkeys[QStringLiteral("recorder")] = QString(); });
+    h.make();
+    EXPECT_FALSE(h.recorder().commandPaletteItems({}).front().badge.has_value());
+}
+
+TEST(RecorderRuntime, RecordingShowsPillTileAndStopRowThenStopOpensTheSheet)
+{
+    RecorderHarness h;
+    ScreenRecorderModuleRuntime& recorder = h.started();
+    ASSERT_TRUE(h.recordRegion());
+    ASSERT_EQ(h.capture->requests().size(), 1);
+    EXPECT_EQ(h.capture->requests().front().pixels, QRect(10, 20, 200, 120));
+    EXPECT_TRUE(recorder.isRecording());
+    ASSERT_TRUE(recorder.controlCenterState().has_value());
+    EXPECT_TRUE(recorder.controlCenterState()->statusText->startsWith(QStringLiteral("Recording · ")));
+    EXPECT_EQ(recorder.commandPaletteItems(QStringLiteral("stop")).front().id, QStringLiteral("recorder.stop"));
+
+    recorder.triggerPrimaryAction();
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_FALSE(recorder.pill().isVisible());
+    ASSERT_TRUE(waitUntil([&] { return h.sheetOpen(); }, 5000));
+    const RecordedClipInfo clip = recorder.exportSheet().model()->clip();
+    EXPECT_EQ(clip.pixelSize, QSize(200, 120));
+    EXPECT_EQ(QFileInfo(clip.rawVideoPath).absolutePath(), h.recordingsFolder());
+    EXPECT_EQ(QFileInfo(h.recordingsFolder()).permissions() & 0x0077, 0);
+    EXPECT_EQ(recorder.exportSheet().model()->selectedFormat(), recorder.defaultFormat());
+
+    recorder.exportSheet().dismissAndCleanup(false);
+    EXPECT_FALSE(QFile::exists(clip.rawVideoPath));
+}
+
+TEST(RecorderRuntime, StopWhileStartingDropsTheLateSessionWithoutAPill)
+{
+    RecorderHarness h;
+    ScreenRecorderModuleRuntime& recorder = h.started();
+    bool settled = false;
+    QObject::connect(&recorder, &ScreenRecorderModuleRuntime::sessionSettled, [&] { settled = true; });
+    recorder.handleSelection(RecorderHarness::region());
+    EXPECT_TRUE(recorder.isStartingSession());
+    recorder.discardActiveRecording();
+    EXPECT_FALSE(recorder.isRecording());
+    ASSERT_TRUE(waitUntil([&] { return settled; }, 3000));
+    EXPECT_FALSE(recorder.pill().isVisible());
+    EXPECT_TRUE(waitUntil([&] { return h.recordings().isEmpty(); }, 3000));
+}
+
+TEST(RecorderRuntime, DiscardFromThePillLeavesNothing)
+{
+    RecorderHarness h;
+    ScreenRecorderModuleRuntime& recorder = h.started();
+    ASSERT_TRUE(h.recordRegion());
+    recorder.discardActiveRecording();
+    EXPECT_FALSE(recorder.pill().isVisible());
+    EXPECT_TRUE(waitUntil([&] { return h.recordings().isEmpty(); }, 3000));
+    EXPECT_FALSE(h.sheetOpen());
+    EXPECT_FALSE(h.toast().has_value());
+}
+
+TEST(RecorderRuntime, SourceThatEndsIsSalvagedOrReported)
+{
+    {
+        RecorderHarness h;
+        ScreenRecorderModuleRuntime& recorder = h.started();
+        ASSERT_TRUE(h.recordRegion());
+        h.capture->script()->gone = true;
+        ASSERT_TRUE(waitUntil([&] { return h.sheetOpen(); }, 5000));
+        EXPECT_EQ(h.toast(), QStringLiteral("Capture source ended — recording salvaged"));
+        EXPECT_FALSE(recorder.isRecording());
+    }
+    {
+        RecorderHarness h;
+        ScreenRecorderModuleRuntime& recorder = h.started();
+        h.capture->script()->unmapped = true;
+        recorder.handleSelection(RecorderHarness::region());
+        ASSERT_TRUE(waitUntil([&] { return recorder.pill().isVisible(); }, 3000));
+        h.capture->script()->gone = true;
+        ASSERT_TRUE(waitUntil([&] { return !recorder.isRecording(); }, 3000));
+        EXPECT_TRUE(h.toast().has_value());
+        EXPECT_FALSE(h.sheetOpen());
+        EXPECT_TRUE(waitUntil([&] { return h.recordings().isEmpty(); }, 3000));
+    }
+}
+
+TEST(RecorderRuntime, LateStopResultAfterTheModuleStoppedOpensNothingAndLeavesNoFile)
+{
+    RecorderHarness h;
+    ScreenRecorderModuleRuntime& recorder = h.started();
+    bool settled = false;
+    ASSERT_TRUE(h.recordRegion());
+    QObject::connect(&recorder, &ScreenRecorderModuleRuntime::sessionSettled, [&] { settled = true; });
+    recorder.stopAndPresentExport();
+    recorder.stop();
+    ASSERT_TRUE(waitUntil([&] { return settled; }, 5000));
+    EXPECT_FALSE(h.sheetOpen());
+    EXPECT_TRUE(h.recordings().isEmpty());
+}
+
+TEST(RecorderRuntime, RefusedPermissionExplainsAndOpensNoSelector)
+{
+    RecorderHarness h;
+    ScreenRecorderModuleRuntime& recorder = h.started();
+    h.probe->setScreenRecording({false, QStringLiteral("No X display.")});
+    recorder.startRecordingFlow();
+    EXPECT_EQ(h.toast(), QStringLiteral("Required for Quick Capture, Screen Recorder, and Window Thumbnails"));
+    EXPECT_FALSE(recorder.selector().isActive());
+}
+
+TEST(RecorderRuntime, SourceThatCannotOpenIsSaidAndLeavesTheRuntimeIdle)
+{
+    RecorderHarness h;
+    ScreenRecorderModuleRuntime& recorder = h.started();
+    h.capture->setFailure(QStringLiteral("The window is gone."));
+    recorder.handleSelection(RecorderHarness::region());
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_EQ(h.toast(), QStringLiteral("The window is gone."));
+}
+
+} // namespace
+} // namespace qm

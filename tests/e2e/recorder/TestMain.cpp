@@ -1,0 +1,17 @@
+#include "BarcodeWindow.hpp"
+
+#include <QApplication>
+#include <cstring>
+#include <gtest/gtest.h>
+
+// Runs on the private test desktop (scripts/with-test-desktop.sh), on Qt's xcb platform.
+// Started with "--barcode-window" it is instead the animated window the tests record.
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "--barcode-window") == 0) {
+        return qm::e2e::runBarcodeWindow(argc, argv);
+    }
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
