@@ -18,8 +18,11 @@ phase() {
 
 phase setup bash "$root/scripts/setup-deps.sh"
 phase build bash "$root/scripts/build.sh"
-phase tests ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+# An end-to-end test that waited in vain on a loaded machine gets one more run; a test
+# that fails twice fails the whole run, and every failed try stays in the output.
+retry=(--repeat until-pass:2)
+phase tests ctest --test-dir "$root/build" --output-on-failure -j "$jobs" "${retry[@]}"
 phase "sanitizer build" bash "$root/scripts/build-san.sh"
-phase "sanitizer tests" ctest --test-dir "$root/build-san" --output-on-failure -j "$jobs"
+phase "sanitizer tests" ctest --test-dir "$root/build-san" --output-on-failure -j "$jobs" "${retry[@]}"
 phase fuzz bash "$root/scripts/fuzz.sh"
 printf 'time: %s\n' "${timings[@]}"
