@@ -1,0 +1,190 @@
+// The recorder as a user drives it on the test desktop: the hot key, a drag over the
+// animated window, the pill's stop button, MP4 on the export sheet, and the real save
+// dialog answered with the keyboard; the file is then read back with ffprobe.
+
+#include "BarcodeWindow.hpp"
+#include "app/App/AppCoordinator.hpp"
+#include "app/App/CaptureRegionSelector.hpp"
+#include "app/App/SelectorOverlayWindow.hpp"
+#include "app/Modules/ModuleFactories.hpp"
+#include "app/Modules/ScreenRecorder/RecorderSegmentedPicker.hpp"
+#include "app/Modules/ScreenRecorder/RecordingExportModel.hpp"
+#include "app/Modules/ScreenRecorder/RecordingExportSheetController.hpp"
+#include "app/Modules/ScreenRecorder/RecordingPillPanelController.hpp"
+#include "app/Modules/ScreenRecorder/RecordingPillView.hpp"
+#include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
+#include "app/Modules/ScreenRecorder/ScreenRecordingSession.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "platform/x11/QtFileDialogs.hpp"
+#include "platform/x11/X11Platform.hpp"
+#include "support/TempDataHome.hpp"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+// Xlib last: its macros clash with Qt names.
+#include "e2e/X11TestClient.hpp"
+
+namespace qm::e2e {
+namespace {
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) { return QTest::qWaitFor(done, timeoutMs); }
+
+QStringList at(QPoint p) { return {QString::number(p.x()), QString::number(p.y())}; }
+
+bool moveTo(QPoint p) { return xdotool(QStringList{QStringLiteral("mousemove")} + at(p)); }
+
+bool clickAt(QPoint p) { return moveTo(p) && xdotool({QStringLiteral("click"), QStringLiteral("1")}); }
+
+QPoint centreOf(const QWidget& widget) { return widget.mapToGlobal(widget.rect().center()); }
+
+// ffprobe's view of the first video stream and the container, as key=value pairs.
+QMap<QString, QString> ffprobe(const QString& path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                 QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                 QStringLiteral("stream=codec_name,profile,pix_fmt,width,height:format=duration"),
+                 QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), path});
+    QMap<QString, QString> fields;
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0) {
+        return fields;
+    }
+    for (const QString& line : QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0) {
+            fields.insert(line.left(equals), line.mid(equals + 1).trimmed());
+        }
+    }
+    return fields;
+}
+
+class RecorderFlow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        barcode = std::make_unique<StartedApplication>(QCoreApplication::applicationFilePath(),
+                                                       QStringList{QStringLiteral("--barcode-window")});
+        const auto window = barcode->waitForWindow(x);
+        ASSERT_TRUE(window.has_value());
+        ASSERT_TRUE(waitFor([&] { return x.isViewable(*window) && x.rootGeometry(*window).width() > 0; }));
+        frame = x.rootGeometry(*window);
+
+        AppCoordinator::Dependencies d;
+        d.storage = std::make_unique<PortableStorage>(home.path(QStringLiteral("Quillmoor")));
+        d.platform = makeX11Platform();
+        d.fileDialogs = std::make_unique<QtFileDialogs>();
+        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
+        d.runtimeFactory = &makeModuleRuntime;
+        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator->startEnabledModules();
+    }
+    void TearDown() override
+    {
+        if (coordinator) {
+            coordinator->shutdownAllModules();
+        }
+    }
+
+    ScreenRecorderModuleRuntime& runtime()
+    {
+        return static_cast<ScreenRecorderModuleRuntime&>(coordinator->runtime(ModuleID::recorder));
+    }
+    bool viewable(const QWidget* widget) { return widget && x.isViewable(static_cast<Window>(widget->winId())); }
+
+    // Once the save dialog has the keyboard, types `path` over the suggested name and
+    // accepts. The dialog runs its own event loop, so this answers it from a timer.
+    void answerSaveDialog(const QString& path)
+    {
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->windowTitle() != QStringLiteral("Export Recording") || !viewable(dialog)
+                || x.focusWindow() != static_cast<Window>(dialog->winId())
+                || !qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                return;
+            }
+            poll->deleteLater();
+            poll->stop();
+            xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), path});
+            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        });
+        poll->start(50);
+    }
+
+    OtherClient x;
+    std::unique_ptr<StartedApplication> barcode;
+    QRect frame;
+    test::TempDataHome home;
+    std::unique_ptr<AppCoordinator> coordinator;
+};
+
+TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
+{
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+r")}));
+    ASSERT_TRUE(waitFor([&] { return viewable(runtime().selector().grabWindow()); })) << "the selector appears";
+
+    // An odd drag: the recording keeps the even size just below it.
+    const QPoint from = frame.topLeft() + QPoint(20, 20);
+    const QPoint to = from + QPoint(301, 161);
+    ASSERT_TRUE(moveTo(from) && xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}) && moveTo((from + to) / 2)
+                && moveTo(to) && xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+
+    RecordingPillPanelController& pill = runtime().pill();
+    ASSERT_TRUE(waitFor([&] { return pill.isVisible() && pill.view() && viewable(pill.view()->window()); }))
+        << "the pill shows while recording";
+    ASSERT_TRUE(waitFor([&] {
+        const ScreenRecordingSession* session = runtime().activeSession();
+        return session && session->currentElapsedSeconds() >= 2.0;
+    }));
+    ASSERT_TRUE(clickAt(centreOf(*pill.view()->stopButton())));
+
+    RecordingExportSheetController& sheet = runtime().exportSheet();
+    ASSERT_TRUE(waitFor([&] { return sheet.model() && sheet.view() && viewable(sheet.view()->window()); }, 30000))
+        << "the export sheet appears";
+    RecordingExportModel& model = *sheet.model();
+    EXPECT_FALSE(runtime().isRecording());
+
+    RecorderSegmentedPicker& format = *sheet.view()->formatPicker();
+    const int mp4 = static_cast<int>(format.titles().indexOf(QStringLiteral("MP4")));
+    ASSERT_GE(mp4, 0);
+    ASSERT_TRUE(clickAt(format.mapToGlobal(format.segmentRect(mp4).center())));
+    ASSERT_TRUE(waitFor([&] { return model.selectedFormat() == RecorderExportFormat::mp4; }));
+
+    const QString folder = home.path(QStringLiteral("exports"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString movie = QDir(folder).filePath(QStringLiteral("flow.mp4"));
+    answerSaveDialog(movie);
+    ASSERT_TRUE(clickAt(centreOf(*sheet.view()->exportButton())));
+    ASSERT_TRUE(waitFor([&] { return model.exportedPath().has_value() || model.errorMessage().has_value(); }, 60000));
+    ASSERT_EQ(model.exportedPath(), std::optional<QString>(movie))
+        << model.errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("flow.mp4")}) << "no partial file left";
+
+    const QMap<QString, QString> probe = ffprobe(movie);
+    EXPECT_EQ(probe.value(QStringLiteral("codec_name")), QStringLiteral("h264"));
+    EXPECT_EQ(probe.value(QStringLiteral("profile")), QStringLiteral("High"));
+    EXPECT_EQ(probe.value(QStringLiteral("pix_fmt")), QStringLiteral("yuv420p"));
+    EXPECT_EQ(probe.value(QStringLiteral("width")), QStringLiteral("300"));
+    EXPECT_EQ(probe.value(QStringLiteral("height")), QStringLiteral("160"));
+    const double seconds = probe.value(QStringLiteral("duration")).toDouble();
+    EXPECT_NEAR(seconds, model.clip().durationSeconds, 0.2);
+    // Stopped once two seconds had passed; a loaded desktop delays the click a little.
+    EXPECT_GE(seconds, 1.8);
+    EXPECT_LE(seconds, 3.5);
+}
+
+} // namespace
+} // namespace qm::e2e
