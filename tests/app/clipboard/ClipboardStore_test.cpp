@@ -44,7 +44,7 @@ TEST_F(ClipboardStoreTest, TheLimitIsAtLeastFiftyAndAChosenOneIsClampedSavedAndA
 {
     for (const auto& [stored, limit] : {std::pair{20, 50}, std::pair{9000, 9000}, std::pair{500, 500}}) {
         ClipboardDesk d;
-        d.h.writeSettings([stored](AppSettings& s) { s.clipboardMaxItems = stored; });
+        d.h.writeSettings([stored = stored](AppSettings& s) { s.clipboardMaxItems = stored; });
         d.make();
         EXPECT_EQ(d.store().historyLimit(), limit) << stored;
     }
