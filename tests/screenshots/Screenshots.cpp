@@ -88,7 +88,7 @@ public:
             ui_.quickLink(QStringLiteral("Project Wiki"), QStringLiteral("https://wiki.example.org/handbook"),
                           QStringLiteral("Docs")),
             ui_.quickLink(QStringLiteral("Downloads"), QStringLiteral("~/Downloads"), QStringLiteral("Files")),
-            ui_.quickLink(QStringLiteral("Search the Web"), QStringLiteral("https://duckduckgo.com/?q={query}"),
+            ui_.quickLink(QStringLiteral("DuckDuckGo"), QStringLiteral("https://duckduckgo.com/?q={query}"),
                           QStringLiteral("Search"), std::nullopt, true),
         });
         AppCoordinator& coordinator = ui_.make(std::set<ModuleID>(allModuleIDs.begin(), allModuleIDs.end()));
