@@ -35,10 +35,10 @@ void ContinuousTimer::start(std::chrono::milliseconds delay)
         return;
     }
     const auto ms = std::max<std::chrono::milliseconds::rep>(1, delay.count());
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(ms / 1000);
-    spec.it_value.tv_nsec = static_cast<long>((ms % 1000) * 1'000'000);
-    ::timerfd_settime(fd_, 0, &spec, nullptr);
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = static_cast<time_t>(ms / 1000);
+    expiry.it_value.tv_nsec = static_cast<long>((ms % 1000) * 1'000'000);
+    ::timerfd_settime(fd_, 0, &expiry, nullptr);
     notifier_->setEnabled(true);
 }
 
