@@ -46,7 +46,11 @@ void CaptureRegionSelector::LaterDeleter::operator()(QObject* object) const
 
 CaptureRegionSelector::CaptureRegionSelector(ScreenCapture& capture, PanelWindowing& windowing, WindowServer* windows,
                                              QObject* parent)
-    : QObject(parent), capture_(capture), windowing_(windowing), windowServer_(windows)
+    : QObject(parent)
+    , capture_(capture)
+    , windowing_(windowing)
+    , windowServer_(windows)
+    , grab_(windowing, grabAttempts, grabRetryMs)
 { }
 
 CaptureRegionSelector::~CaptureRegionSelector()
@@ -182,43 +186,12 @@ void CaptureRegionSelector::present(CaptureSelectorMode mode, const QList<Captur
         finish(SelectionCancelled{});
         return;
     }
-    keyOverlay_ = overlays_.front().get();
-    const QPoint pointer = QCursor::pos();
-    for (const auto& overlay : overlays_) {
-        if (overlay->display().frame.contains(pointer)) {
-            keyOverlay_ = overlay.get();
-            break;
-        }
-    }
+    keyOverlay_ = overlayUnderPointer(overlays_, QCursor::pos());
     qApp->installEventFilter(this);
     filtering_ = true;
-    takeGrabs(generation_, grabAttempts);
-}
-
-void CaptureRegionSelector::takeGrabs(std::uint64_t generation, int attemptsLeft)
-{
-    if (!isActive_ || generation != generation_ || !keyOverlay_) {
-        return;
-    }
-    const bool keyboard = windowing_.grabKeyboard(keyOverlay_);
-    const bool pointer = keyboard && windowing_.grabPointer(keyOverlay_);
-    if (keyboard && pointer) {
-        grabbed_ = true;
-        return;
-    }
-    windowing_.releaseKeyboard(keyOverlay_);
-    if (attemptsLeft <= 1) {
-        // Another client holds the keyboard or the pointer (a menu, a screen locker):
-        // the overlays could not be driven.
-        finish(SelectionCancelled{});
-        return;
-    }
-    QPointer<CaptureRegionSelector> self(this);
-    QTimer::singleShot(grabRetryMs, this, [self, generation, attemptsLeft] {
-        if (self) {
-            self->takeGrabs(generation, attemptsLeft - 1);
-        }
-    });
+    // Another client holding the keyboard or the pointer (a menu, a screen locker) leaves
+    // overlays nobody can drive.
+    grab_.take(keyOverlay_, [this] { finish(SelectionCancelled{}); });
 }
 
 bool CaptureRegionSelector::eventFilter(QObject* watched, QEvent* event)
@@ -299,12 +272,8 @@ void CaptureRegionSelector::teardown()
         qApp->removeEventFilter(this);
         filtering_ = false;
     }
-    if (keyOverlay_) {
-        windowing_.releasePointer(keyOverlay_);
-        windowing_.releaseKeyboard(keyOverlay_);
-    }
+    grab_.release();
     keyOverlay_ = nullptr;
-    grabbed_ = false;
     // Taken out first: hiding an overlay may run events that come back here.
     auto gone = std::move(overlays_);
     overlays_.clear();

@@ -2,6 +2,7 @@
 
 #include "app/App/CaptureSelectionResult.hpp"
 #include "app/App/CaptureSelectorMode.hpp"
+#include "app/App/OverlayGrab.hpp"
 
 #include <QHash>
 #include <QList>
@@ -52,7 +53,7 @@ public:
     std::uint64_t selectionGeneration() const { return generation_; }
     QList<SelectorOverlayWindow*> overlays() const;
     // The overlay holding the keyboard and the pointer, once both are had.
-    SelectorOverlayWindow* grabWindow() const { return grabbed_ ? keyOverlay_ : nullptr; }
+    SelectorOverlayWindow* grabWindow() const { return grab_.isHeld() ? keyOverlay_ : nullptr; }
     // The windows offered in window mode (topmost first), cached for one selection.
     const QList<SelectableWindow>& selectableWindows() const { return windows_; }
 
@@ -72,7 +73,6 @@ private:
     QList<SelectableWindow> listWindows(const QList<CaptureDisplay>& displays) const;
     void present(CaptureSelectorMode mode, const QList<CaptureDisplay>& displays,
                  const QHash<std::uint32_t, QImage>& stills);
-    void takeGrabs(std::uint64_t generation, int attemptsLeft);
     void toggleMode();
     void completeRegion(const SelectorOverlayWindow& overlay, const QRectF& localRect);
     void chooseWindow(const SelectorOverlayWindow& overlay, const SelectableWindow& window, const QRectF& frame);
@@ -84,7 +84,7 @@ private:
     WindowServer* windowServer_;
     std::vector<std::unique_ptr<SelectorOverlayWindow, LaterDeleter>> overlays_;
     SelectorOverlayWindow* keyOverlay_ = nullptr;
-    bool grabbed_ = false;
+    OverlayGrab grab_;
     bool filtering_ = false;
     Completion completion_;
     bool isActive_ = false;

@@ -20,7 +20,7 @@ void ScreenColorSampler::LaterDeleter::operator()(ColorSamplerOverlay* overlay) 
 }
 
 ScreenColorSampler::ScreenColorSampler(ScreenCapture& capture, PanelWindowing& windowing, QObject* parent)
-    : QObject(parent), capture_(capture), windowing_(windowing)
+    : QObject(parent), capture_(capture), grab_(windowing, grabAttempts, grabRetryMs)
 { }
 
 ScreenColorSampler::~ScreenColorSampler()
@@ -96,42 +96,13 @@ void ScreenColorSampler::present(std::uint64_t generation)
         overlay->raise();
         overlays_.push_back(std::move(overlay));
     }
-    keyOverlay_ = overlays_.front().get();
-    const QPoint pointer = QCursor::pos();
-    for (const auto& overlay : overlays_) {
-        if (overlay->display().frame.contains(pointer)) {
-            keyOverlay_ = overlay.get();
-            break;
-        }
-    }
+    keyOverlay_ = overlayUnderPointer(overlays_, QCursor::pos());
     qApp->installEventFilter(this);
     filtering_ = true;
-    takeGrabs(generation, grabAttempts);
-}
-
-void ScreenColorSampler::takeGrabs(std::uint64_t generation, int attemptsLeft)
-{
-    if (!isSampling_ || generation != generation_ || !keyOverlay_) {
-        return;
-    }
-    const bool keyboard = windowing_.grabKeyboard(keyOverlay_);
-    if (keyboard && windowing_.grabPointer(keyOverlay_)) {
-        grabbed_ = true;
-        return;
-    }
-    windowing_.releaseKeyboard(keyOverlay_);
-    if (attemptsLeft <= 1) {
-        // Without the grabs a click would reach the application underneath.
+    // Without the grabs a click would reach the application underneath.
+    grab_.take(keyOverlay_, [this] {
         finish(Failed{QStringLiteral("Another program holds the keyboard or the mouse, so the eyedropper could "
                                      "not start.")});
-        return;
-    }
-    // The window manager often holds them for a moment while our windows map.
-    QPointer<ScreenColorSampler> self(this);
-    QTimer::singleShot(grabRetryMs, this, [self, generation, attemptsLeft] {
-        if (self) {
-            self->takeGrabs(generation, attemptsLeft - 1);
-        }
     });
 }
 
@@ -165,12 +136,8 @@ void ScreenColorSampler::teardown()
         qApp->removeEventFilter(this);
         filtering_ = false;
     }
-    if (keyOverlay_) {
-        windowing_.releasePointer(keyOverlay_);
-        windowing_.releaseKeyboard(keyOverlay_);
-    }
+    grab_.release();
     keyOverlay_ = nullptr;
-    grabbed_ = false;
     // Taken out first: hiding an overlay may run events that come back here.
     auto gone = std::move(overlays_);
     overlays_.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/App/OverlayGrab.hpp"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -51,7 +53,7 @@ public:
     // --- parts, for tests
     std::vector<ColorSamplerOverlay*> overlays() const;
     // Holds the keyboard and the pointer.
-    bool isGrabbed() const { return grabbed_; }
+    bool isGrabbed() const { return grab_.isHeld(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,18 +64,16 @@ private:
     };
 
     void present(std::uint64_t generation);
-    void takeGrabs(std::uint64_t generation, int attemptsLeft);
     void finish(const Result& result);
     void teardown();
 
     ScreenCapture& capture_;
-    PanelWindowing& windowing_;
     std::vector<std::unique_ptr<ColorSamplerOverlay, LaterDeleter>> overlays_;
     ColorSamplerOverlay* keyOverlay_ = nullptr;
+    OverlayGrab grab_;
     Completion completion_;
     std::uint64_t generation_ = 0;
     bool isSampling_ = false;
-    bool grabbed_ = false;
     bool filtering_ = false;
 };
 
