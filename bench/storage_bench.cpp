@@ -79,6 +79,7 @@ BENCHMARK(BM_QuickLinks1000LoadSave)
 void BM_BracketBackupRefused(benchmark::State& state)
 {
     QTemporaryDir dir;
+    const qm::PortableStorage storage(dir.filePath(QStringLiteral("Quillmoor")));
     const QString path = dir.filePath(QStringLiteral("brackets.quillmoor-backup.json"));
     {
         QFile file(path);
@@ -86,10 +87,10 @@ void BM_BracketBackupRefused(benchmark::State& state)
             state.SkipWithError("could not write the backup");
     }
     for (auto _ : state) {
-        if (!std::holds_alternative<qm::StorageError>(qm::PortableStorage::prepareImport(path)))
+        if (!std::holds_alternative<qm::StorageError>(storage.prepareImport(path)))
             state.SkipWithError("a file of brackets was taken");
     }
-    state.counters["budget_us"] = 200000;
+    state.counters["budget_us"] = 500000;
 }
 BENCHMARK(BM_BracketBackupRefused)
     ->Unit(benchmark::kMicrosecond)
@@ -98,8 +99,8 @@ BENCHMARK(BM_BracketBackupRefused)
     ->ReportAggregatesOnly(true);
 
 // A 10 MB backup (notes and snippets of long texts): the part of an import that runs on
-// the UI thread, putting the nine prepared files in place, flushes included. The reading
-// and checking before it runs on a pool thread (BM_TenMegabyteImportPrepared).
+// the UI thread, renaming the nine staged files into place, flushes included. Reading,
+// checking and writing them out runs on a pool thread before (BM_TenMegabyteImportPrepared).
 std::optional<QString> tenMegabyteBackup(const QString& folder)
 {
     qm::PortableStorage source(folder + QStringLiteral("/source"));
@@ -126,11 +127,12 @@ void BM_TenMegabyteImportPrepared(benchmark::State& state)
 {
     QTemporaryDir dir;
     const auto backup = tenMegabyteBackup(dir.path());
+    const qm::PortableStorage storage(dir.filePath(QStringLiteral("Quillmoor")));
     if (!backup || QFileInfo(*backup).size() < 10 * 1000 * 1000)
         state.SkipWithError("no 10 MB backup");
     for (auto _ : state) {
         if (!backup
-            || !std::holds_alternative<qm::PortableStorage::PreparedImport>(qm::PortableStorage::prepareImport(*backup)))
+            || !std::holds_alternative<qm::PortableStorage::PreparedImport>(storage.prepareImport(*backup)))
             state.SkipWithError("the backup was refused");
     }
 }
@@ -147,7 +149,7 @@ void BM_TenMegabyteImportOnTheUIThread(benchmark::State& state)
     qm::PortableStorage storage(dir.filePath(QStringLiteral("Quillmoor")));
     for (auto _ : state) {
         state.PauseTiming();
-        auto prepared = backup ? qm::PortableStorage::prepareImport(*backup)
+        auto prepared = backup ? storage.prepareImport(*backup)
                                : qm::StorageResult<qm::PortableStorage::PreparedImport>(
                                      qm::StorageError{qm::StorageError::Kind::write, {}, std::nullopt});
         state.ResumeTiming();

@@ -382,12 +382,14 @@ void AppCoordinator::importBackupViaPanel()
     if (!location)
         return;
     setImportingBackup(true);
-    // Reading and checking a large backup takes seconds: never on the UI thread. Nothing
-    // changes on disk until it is back here and put in place.
+    // Reading, checking and writing out a large backup takes seconds: never on the UI
+    // thread. No data file changes until it is back here and put in place.
     QPointer<AppCoordinator> self(this);
-    importReader_.start([self, path = *location] {
-        auto prepared = std::make_shared<StorageResult<PortableStorage::PreparedImport>>(
-            PortableStorage::prepareImport(path));
+    // The store outlives the pool, which waits for this read when the coordinator goes.
+    const PortableStorage* storage = storage_.get();
+    importReader_.start([self, storage, path = *location] {
+        auto prepared =
+            std::make_shared<StorageResult<PortableStorage::PreparedImport>>(storage->prepareImport(path));
         QMetaObject::invokeMethod(
             self.data(),
             [self, prepared] {
@@ -407,7 +409,7 @@ void AppCoordinator::importBackupViaPanel()
 
 StorageResult<QuillmoorBackup> AppCoordinator::applyImportedBackup(const QString& path)
 {
-    return applyPreparedImport(PortableStorage::prepareImport(path));
+    return applyPreparedImport(storage_->prepareImport(path));
 }
 
 StorageResult<QuillmoorBackup>

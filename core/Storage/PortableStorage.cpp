@@ -573,7 +573,7 @@ StorageResult<QuillmoorBackup> PortableStorage::importBackup(const QString& sour
     return commitImport(std::move(std::get<PreparedImport>(prepared)));
 }
 
-StorageResult<PortableStorage::PreparedImport> PortableStorage::prepareImport(const QString& source)
+StorageResult<PortableStorage::PreparedImport> PortableStorage::prepareImport(const QString& source) const
 {
     // The user chose the file: a link to it is followed.
     const FileRead read = readBounded(source, backupSizeLimit, true);
@@ -619,28 +619,27 @@ StorageResult<PortableStorage::PreparedImport> PortableStorage::prepareImport(co
         [&] { return listDocument(backup.worldClockZones, stamp); },
     };
     const auto& names = dataFilenames();
-    std::array<QByteArray, 9> texts;
+    AtomicFileSet files(filePath(importJournalFilename), importRename_);
     for (std::size_t i = 0; i < names.size(); ++i) {
         auto bytes = encodeFile(fileSizeLimit(names[i]), documents[i]);
         if (auto* failure = std::get_if<EncodeFailure>(&bytes))
             return importError(failure->kind, QStringLiteral("%1: %2").arg(names[i], failure->reason));
-        texts[i] = std::move(std::get<QByteArray>(bytes));
+        files.add(filePath(names[i]), std::get<QByteArray>(bytes));
     }
-    return PreparedImport{std::move(backup), std::move(texts)};
+    // Written and flushed here, so that putting them in place is only renames.
+    if (auto failure = PrivateFiles::ensureFolder(baseURL_))
+        return folderError(QStringLiteral("%1 Your existing data was left unchanged.").arg(*failure));
+    if (auto failure = files.stage())
+        return importError(StorageError::Kind::write, *failure);
+    return PreparedImport{std::move(backup), std::move(files)};
 }
 
 StorageResult<QuillmoorBackup> PortableStorage::commitImport(PreparedImport prepared)
 {
-    const auto& names = dataFilenames();
     // One lock over the whole replacement, so no save of this process lands in between.
     std::lock_guard guard(lock_);
     prepareLocked();
-    if (auto failure = PrivateFiles::ensureFolder(baseURL_))
-        return folderError(QStringLiteral("%1 Your existing data was left unchanged.").arg(*failure));
-    AtomicFileSet files(filePath(importJournalFilename), importRename_);
-    for (std::size_t i = 0; i < names.size(); ++i)
-        files.add(filePath(names[i]), std::exchange(prepared.texts[i], QByteArray()));
-    if (auto failure = files.commit()) {
+    if (auto failure = prepared.files.commit()) {
         if (failure->unrestored.isEmpty())
             return importError(StorageError::Kind::write, failure->reason);
         QStringList unrestored;

@@ -113,13 +113,14 @@ public:
     [[nodiscard]] StorageResult<QuillmoorBackup> importBackup(const QString& source);
 
     // An import in two steps, so that the slow one runs beside the UI thread: the backup
-    // read, decoded, checked and encoded into the nine files' new texts (touches no data
-    // file, any thread), then those texts put in place all or nothing.
+    // read, decoded, checked, encoded into the nine files and staged beside them (no data
+    // file changes; any thread, no lock), then the staged files put in place all or nothing.
+    // A prepared import dropped uncommitted leaves nothing behind.
     struct PreparedImport {
         QuillmoorBackup backup;
-        std::array<QByteArray, 9> texts; // in the order of dataFilenames()
+        AtomicFileSet files;
     };
-    [[nodiscard]] static StorageResult<PreparedImport> prepareImport(const QString& source);
+    [[nodiscard]] StorageResult<PreparedImport> prepareImport(const QString& source) const;
     [[nodiscard]] StorageResult<QuillmoorBackup> commitImport(PreparedImport prepared);
 
     // The default export file name for a moment: "Quillmoor-yyyy-MM-dd-HHmmss.quillmoor-backup.json".
@@ -127,7 +128,8 @@ public:
     // Applies the extension rule to a chosen destination.
     static QString backupDestination(const QString& chosen);
 
-    // Replaces the rename step of imports, so that tests can stop an import part-way.
+    // Replaces the rename step of imports, so that tests can stop an import part-way. Set
+    // before any import is prepared.
     void setImportRename(AtomicFileSet::Rename rename);
 
 private:
