@@ -1,6 +1,7 @@
 #include "core/Engines/DesktopEntry.hpp"
 #include "platform/x11/QSettingsPreferenceStore.hpp"
 #include "platform/x11/XdgAutostart.hpp"
+#include "support/FileStates.hpp"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -83,11 +84,8 @@ using UserDefaultsTest = ConfigHome;
 // earlier version left open are closed.
 TEST_F(UserDefaultsTest, ValuesPersistUnderTheDocumentedKeys)
 {
+    using test::modeOf;
     const mode_t previousMask = ::umask(022);
-    const auto modeOf = [](const QString& path) {
-        struct stat info { };
-        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
-    };
     const QString folder = dir.path() + "/Quillmoor";
     const QString file = folder + "/Quillmoor.conf";
     const QString key = "com.quillmoor.onboarding.completed.v1";

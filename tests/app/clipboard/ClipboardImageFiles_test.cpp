@@ -1,31 +1,15 @@
 #include "ClipboardDesk.hpp"
 
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
+#include "support/FileStates.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace qm;
-using qm::test::pngOf;
-
-namespace {
-
-int modeOf(const QString& path)
-{
-    struct stat info { };
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
-}
-
-bool isLink(const QString& path)
-{
-    struct stat info { };
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-} // namespace
+using namespace qm::test;
 
 // History images are the user's alone from the moment they are written, under the usual
 // umask, and never written through a link: not one in the folder's place, not one in the
@@ -47,7 +31,7 @@ TEST(ClipboardImageFiles, ImagesArePrivateAndNeverWrittenThroughALink)
     const QString outside = home.path("outside.png");
     QFile(outside).open(QIODevice::WriteOnly);
     const QString named = folder + "/" + ClipboardImageBlob::fileName(other);
-    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(named).constData()), 0);
+    ASSERT_TRUE(makeLink(outside, named));
     ASSERT_TRUE(ClipboardImageBlob::persist("image/png", other, folder));
     EXPECT_FALSE(isLink(named));
     EXPECT_EQ(modeOf(named), 0600);
@@ -58,7 +42,7 @@ TEST(ClipboardImageFiles, ImagesArePrivateAndNeverWrittenThroughALink)
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     const QString linked = home.path("linked/clipboard_blobs");
     ASSERT_TRUE(QDir().mkpath(home.path("linked")));
-    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(linked).constData()), 0);
+    ASSERT_TRUE(makeLink(elsewhere, linked));
     const auto inOwnFolder = ClipboardImageBlob::persist("image/png", png, linked);
     ASSERT_TRUE(inOwnFolder);
     EXPECT_TRUE(isLink(linked + ".corrupt"));

@@ -1,23 +1,14 @@
 #include "app/App/SingleInstance.hpp"
+#include "support/FileStates.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace qm;
-
-namespace {
-
-int modeOf(const QString& path)
-{
-    struct stat info { };
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
-}
-
-} // namespace
+using qm::test::modeOf;
 
 // The lock file is the user's alone from its creation, and one start holds it for as long
 // as it lives: the next is secondary, and once the first is gone a start is primary again.
@@ -48,9 +39,7 @@ TEST(SingleInstance, ALinkInPlaceOfTheLockIsNotFollowed)
     ASSERT_TRUE(QDir().mkpath(folder));
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     const QString target = home.path(QStringLiteral("planted"));
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
-                        QFile::encodeName(folder + QStringLiteral("/instance.lock")).constData()),
-              0);
+    ASSERT_TRUE(test::makeLink(target, folder + QStringLiteral("/instance.lock")));
     SingleInstance instance;
     EXPECT_EQ(instance.claim(), SingleInstance::Role::alone);
     EXPECT_FALSE(instance.problem().isEmpty());

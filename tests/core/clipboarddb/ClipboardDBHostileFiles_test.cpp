@@ -1,4 +1,5 @@
 #include "ClipboardTestSupport.hpp"
+#include "support/FileStates.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -11,20 +12,9 @@
 
 using namespace qm;
 using namespace qm::clipboardtest;
+using namespace qm::test;
 
 namespace {
-
-int modeOf(const QString& path)
-{
-    struct stat info { };
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
-}
-
-bool isLink(const QString& path)
-{
-    struct stat info { };
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
-}
 
 // What another program's database looks like from outside: its tables and journal mode.
 QString describe(const QString& path)
@@ -41,11 +31,6 @@ QString describe(const QString& path)
     }
     sqlite3_close_v2(handle);
     return parts.join(u" | ");
-}
-
-void link(const QString& target, const QString& at)
-{
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0);
 }
 
 } // namespace
@@ -77,7 +62,7 @@ TEST(ClipboardDBHostileFiles, ALinkInPlaceOfTheDatabaseIsSetAsideNeverFollowed)
         if (c.targetExists)
             runForeignSql(target, "CREATE TABLE notes (body TEXT);");
         const QString before = describe(target);
-        link(target, path + QLatin1String(c.linked));
+        ASSERT_TRUE(makeLink(target, path + QLatin1String(c.linked)));
 
         auto opened = ClipboardDB::openSettingAsideDamaged(path);
         ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
@@ -99,7 +84,7 @@ TEST(ClipboardDBHostileFiles, ADataFolderReachedThroughALinkStillOpens)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir().mkpath(dir.filePath(u"real"_qs)));
-    link(dir.filePath(u"real"_qs), dir.filePath(u"linked"_qs));
+    ASSERT_TRUE(makeLink(dir.filePath(u"real"_qs), dir.filePath(u"linked"_qs)));
     auto db = openFile(dir.filePath(u"linked/clipboard.sqlite3"_qs));
     ASSERT_TRUE(db);
     mustInsert(*db, textItem(u"kept"_qs, 1));
@@ -160,10 +145,10 @@ TEST(ClipboardDBHostileFiles, PermissionsAreOnlyEverTakenAway)
     QFile image(blobs + u"/0123.png"_qs);
     ASSERT_TRUE(image.open(QIODevice::WriteOnly));
     image.close();
-    link(image.fileName(), blobs + u"/link.png"_qs);
+    ASSERT_TRUE(makeLink(image.fileName(), blobs + u"/link.png"_qs));
     const QString outsider = dir.filePath(u"outsider.png"_qs);
     QFile(outsider).open(QIODevice::WriteOnly);
-    link(outsider, blobs + u"/outside.png"_qs);
+    ASSERT_TRUE(makeLink(outsider, blobs + u"/outside.png"_qs));
     for (const QString& each : {path, image.fileName(), outsider})
         ::chmod(QFile::encodeName(each).constData(), 0644);
     ::chmod(QFile::encodeName(blobs).constData(), 0755);
@@ -196,7 +181,7 @@ TEST(ClipboardDBHostileFiles, NoImageIsRemovedThroughALinkInPlaceOfTheFolder)
     QFile picture(elsewhere + u"/picture.png"_qs);
     ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
     picture.close();
-    link(elsewhere, dir.filePath(u"clipboard_blobs"_qs));
+    ASSERT_TRUE(makeLink(elsewhere, dir.filePath(u"clipboard_blobs"_qs)));
     auto db = openFile(dir.filePath(u"clipboard.sqlite3"_qs));
     ASSERT_TRUE(db);
     ClipboardDB::NewItem image;

@@ -2,35 +2,17 @@
 
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "support/FileStates.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace qm;
 using namespace qm::test;
 
 namespace {
-
-int modeOf(const QString& path)
-{
-    struct stat info { };
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
-}
-
-bool isLink(const QString& path)
-{
-    struct stat info { };
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-void makeLink(const QString& target, const QString& link)
-{
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
-}
 
 void setMode(const QString& path, int mode) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); }
 
@@ -96,7 +78,7 @@ TEST_F(HostileFiles, ALinkInPlaceOfADataFileIsSetAsideNeverFollowed)
             writeFile(target, kForeign);
         if (c.afterFirstOperation)
             (void)fresh.loadAppSettings();
-        makeLink(target, path);
+        ASSERT_TRUE(makeLink(target, path));
 
         EXPECT_EQ(fresh.loadQuickLinks(), QuickLinkItem::defaultItems());
         EXPECT_TRUE(isLink(path + ".corrupt")) << "the link itself is what moves aside";
