@@ -1,15 +1,19 @@
-// Load + save round trips of the JSON file store, against their budgets (the "budget_us"
-// counter beside each figure). Each save includes the flush to disk, whose wait is the
+// Load + save round trips of the JSON file store and backup imports, against their budgets
+// (the "budget_us" counter beside each figure). Each save includes the flush to disk, whose wait is the
 // difference between the Time and the CPU columns: on a busy disk it alone can take most of
 // a budget. The "min" row shows the figure with the least interference from other work on
 // the machine.
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <optional>
+#include <variant>
 
 namespace {
 
@@ -66,6 +70,98 @@ void BM_QuickLinks1000LoadSave(benchmark::State& state)
 BENCHMARK(BM_QuickLinks1000LoadSave)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)
+    ->ComputeStatistics("min", minimum)
+    ->ReportAggregatesOnly(true);
+
+// A backup of nothing but open brackets (63 MB, under the 64 MB limit) is refused at the
+// bracket past the nesting limit: the cost is reading the file, not building 63 million
+// arrays.
+void BM_BracketBackupRefused(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const qm::PortableStorage storage(dir.filePath(QStringLiteral("Quillmoor")));
+    const QString path = dir.filePath(QStringLiteral("brackets.quillmoor-backup.json"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(63 * 1024 * 1024, '[')) != 63 * 1024 * 1024)
+            state.SkipWithError("could not write the backup");
+    }
+    for (auto _ : state) {
+        if (!std::holds_alternative<qm::StorageError>(storage.prepareImport(path)))
+            state.SkipWithError("a file of brackets was taken");
+    }
+    state.counters["budget_us"] = 500000;
+}
+BENCHMARK(BM_BracketBackupRefused)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minimum)
+    ->ReportAggregatesOnly(true);
+
+// A 10 MB backup (notes and snippets of long texts): the part of an import that runs on
+// the UI thread, renaming the nine staged files into place, flushes included. Reading,
+// checking and writing them out runs on a pool thread before (BM_TenMegabyteImportPrepared).
+std::optional<QString> tenMegabyteBackup(const QString& folder)
+{
+    qm::PortableStorage source(folder + QStringLiteral("/source"));
+    QList<qm::QuickNotePage> pages = qm::QuickNotePage::defaultPages();
+    for (qm::QuickNotePage& page : pages)
+        page.content = QString(1000 * 1000, QLatin1Char('n'));
+    (void)source.saveQuickNotes(pages);
+    QList<qm::TextSnippet> snippets;
+    for (int i = 0; i < 3; ++i) {
+        qm::TextSnippet snippet = qm::TextSnippet::defaultSnippets().first();
+        snippet.id = QUuid::createUuid();
+        snippet.trigger = QStringLiteral(";long%1").arg(i);
+        snippet.expansion = QString(1000 * 1000, QLatin1Char('s'));
+        snippets.append(snippet);
+    }
+    (void)source.saveSnippets(snippets);
+    const auto exported = source.exportBackup(folder + QStringLiteral("/ten.quillmoor-backup.json"));
+    if (const auto* path = std::get_if<QString>(&exported))
+        return *path;
+    return std::nullopt;
+}
+
+void BM_TenMegabyteImportPrepared(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const auto backup = tenMegabyteBackup(dir.path());
+    const qm::PortableStorage storage(dir.filePath(QStringLiteral("Quillmoor")));
+    if (!backup || QFileInfo(*backup).size() < 10 * 1000 * 1000)
+        state.SkipWithError("no 10 MB backup");
+    for (auto _ : state) {
+        if (!backup
+            || !std::holds_alternative<qm::PortableStorage::PreparedImport>(storage.prepareImport(*backup)))
+            state.SkipWithError("the backup was refused");
+    }
+}
+BENCHMARK(BM_TenMegabyteImportPrepared)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minimum)
+    ->ReportAggregatesOnly(true);
+
+void BM_TenMegabyteImportOnTheUIThread(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const auto backup = tenMegabyteBackup(dir.path());
+    qm::PortableStorage storage(dir.filePath(QStringLiteral("Quillmoor")));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto prepared = backup ? storage.prepareImport(*backup)
+                               : qm::StorageResult<qm::PortableStorage::PreparedImport>(
+                                     qm::StorageError{qm::StorageError::Kind::write, {}, std::nullopt});
+        state.ResumeTiming();
+        auto* ready = std::get_if<qm::PortableStorage::PreparedImport>(&prepared);
+        if (!ready || !std::holds_alternative<qm::QuillmoorBackup>(storage.commitImport(std::move(*ready))))
+            state.SkipWithError("the import failed");
+    }
+    state.counters["budget_us"] = 100000;
+}
+BENCHMARK(BM_TenMegabyteImportOnTheUIThread)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ComputeStatistics("min", minimum)
     ->ReportAggregatesOnly(true);
 

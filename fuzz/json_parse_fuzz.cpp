@@ -1,5 +1,7 @@
 // The store's JSON parser against nlohmann::json::parse on any bytes: both take the same
-// inputs, as the same values (down to the kind of number), and refuse the same.
+// inputs, as the same values (down to the kind of number), and refuse the same, except
+// that ours also refuses a document nested deeper than JsonParser::maxDepth, which the
+// reference takes.
 #include "core/Storage/JsonParser.hpp"
 #include "tests/support/SameJson.hpp"
 
@@ -14,8 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     using Json = nlohmann::json;
     const Json reference = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    const bool takes = !reference.is_discarded()
+        && qm::test::nestingDepth(reference, qm::JsonParser::maxDepth) <= qm::JsonParser::maxDepth;
     const auto ours = qm::JsonParser::parse(text);
-    if (ours.has_value() == reference.is_discarded())
+    if (ours.has_value() != takes)
         std::abort();
     if (ours && !qm::test::sameJson(*ours, reference))
         std::abort();

@@ -1,4 +1,5 @@
 #include "app/App/AppCoordinator.hpp"
+#include "app/App/ClipboardHistoryNotice.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/App/SingleInstance.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
@@ -79,16 +80,10 @@ int main(int argc, char* argv[])
 
     qm::AppCoordinator coordinator(std::move(dependencies));
     // A history set aside or lost is said once the tray is up, not only in a log.
+    // The log has the paths and reasons (the database's opening logs them).
     const auto reportDatabase = [&coordinator](const qm::ClipboardDBResult<qm::ClipboardDB::Opening>& opened) {
-        QString message;
-        if (!opened)
-            message = QStringLiteral("Clipboard history is off: its database could not be opened (%1).")
-                          .arg(opened.error().message);
-        else if (opened->setAsidePath)
-            message = QStringLiteral("The clipboard history was damaged. It was kept as %1 and a new one was started.")
-                          .arg(*opened->setAsidePath);
-        if (!message.isEmpty())
-            QTimer::singleShot(0, &coordinator, [&coordinator, message] {
+        if (const auto message = qm::clipboardHistoryNotice(opened))
+            QTimer::singleShot(0, &coordinator, [&coordinator, message = *message] {
                 coordinator.toastManager().showMessage(message, QStringLiteral("exclamationmark.triangle"), true, 6.0);
             });
     };

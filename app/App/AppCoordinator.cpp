@@ -18,12 +18,15 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <memory>
+
 namespace qm {
 
 namespace {
 
 constexpr double kCopiedToastSeconds = 1.8;
 constexpr double kWarningToastSeconds = 3.0;
+constexpr double kProblemToastSeconds = 6.0;
 
 } // namespace
 
@@ -38,6 +41,16 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
                              : QuickLinkResolver())
 {
     Q_ASSERT(storage_ && fileDialogs_);
+    // A data file found unusable (from the first load on) is said once the tray is up.
+    storage_->setProblemObserver([this](const QString& description) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, description] {
+                toastManager_->showMessage(description, QStringLiteral("exclamationmark.triangle"), true,
+                                           kProblemToastSeconds);
+            },
+            Qt::QueuedConnection);
+    });
     localization_ = std::make_unique<LocalizationManager>(
         std::nullopt, storage_.get(),
         dependencies.preferredLanguages
@@ -70,6 +83,7 @@ AppCoordinator::~AppCoordinator()
     // Runtimes use the services while they go: they go first.
     runtimes_.clear();
     storage_->setSaveObserver({});
+    storage_->setProblemObserver({});
 }
 
 void AppCoordinator::attachClipboardDatabase(std::unique_ptr<ClipboardDB> database)
@@ -339,6 +353,8 @@ QString AppCoordinator::backupsFolder() const { return QDir(storage_->baseURL())
 
 void AppCoordinator::exportBackupViaPanel()
 {
+    if (isImportingBackup_)
+        return;
     SaveFileRequest request;
     request.title = localization_->string(QStringLiteral("ui.backup.export"));
     request.directory = QFileInfo(backupsFolder()).isDir() ? backupsFolder() : QDir::homePath();
@@ -356,6 +372,8 @@ void AppCoordinator::exportBackupViaPanel()
 
 void AppCoordinator::importBackupViaPanel()
 {
+    if (isImportingBackup_)
+        return;
     OpenFileRequest request;
     request.title = localization_->string(QStringLiteral("ui.backup.import"));
     request.directory = QFileInfo(backupsFolder()).isDir() ? backupsFolder() : QDir::homePath();
@@ -363,16 +381,43 @@ void AppCoordinator::importBackupViaPanel()
     const auto location = fileDialogs_->chooseFileToOpen(request);
     if (!location)
         return;
-    const auto result = applyImportedBackup(*location);
-    if (const auto* error = std::get_if<StorageError>(&result))
-        setBackupStatus(error->description, true);
-    else
-        setBackupStatus(localization_->string(QStringLiteral("ui.backup.import_success")), false);
+    setImportingBackup(true);
+    // Reading, checking and writing out a large backup takes seconds: never on the UI
+    // thread. No data file changes until it is back here and put in place.
+    QPointer<AppCoordinator> self(this);
+    // The store outlives the pool, which waits for this read when the coordinator goes.
+    const PortableStorage* storage = storage_.get();
+    importReader_.start([self, storage, path = *location] {
+        auto prepared =
+            std::make_shared<StorageResult<PortableStorage::PreparedImport>>(storage->prepareImport(path));
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, prepared] {
+                if (!self)
+                    return;
+                const auto result = self->applyPreparedImport(std::move(*prepared));
+                if (const auto* error = std::get_if<StorageError>(&result))
+                    self->setBackupStatus(error->description, true);
+                else
+                    self->setBackupStatus(self->localization_->string(QStringLiteral("ui.backup.import_success")),
+                                          false);
+                self->setImportingBackup(false);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 StorageResult<QuillmoorBackup> AppCoordinator::applyImportedBackup(const QString& path)
 {
-    auto result = storage_->importBackup(path);
+    return applyPreparedImport(storage_->prepareImport(path));
+}
+
+StorageResult<QuillmoorBackup>
+AppCoordinator::applyPreparedImport(StorageResult<PortableStorage::PreparedImport> prepared)
+{
+    if (auto* error = std::get_if<StorageError>(&prepared))
+        return *error;
+    auto result = storage_->commitImport(std::move(std::get<PortableStorage::PreparedImport>(prepared)));
     const auto* backup = std::get_if<QuillmoorBackup>(&result);
     if (!backup)
         return result;
@@ -448,6 +493,14 @@ void AppCoordinator::setBackupStatus(std::optional<QString> message, bool isErro
     if (backupStatusIsError_ != isError) {
         backupStatusIsError_ = isError;
         emit backupStatusIsErrorChanged(isError);
+    }
+}
+
+void AppCoordinator::setImportingBackup(bool importing)
+{
+    if (isImportingBackup_ != importing) {
+        isImportingBackup_ = importing;
+        emit isImportingBackupChanged(importing);
     }
 }
 

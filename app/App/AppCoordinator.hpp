@@ -20,6 +20,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <functional>
 #include <map>
 #include <memory>
@@ -123,6 +124,8 @@ public:
     void reloadCachedSettings();
     void setLaunchAtLogin(bool enabled);
     void exportBackupViaPanel();
+    // The backup is read and checked beside the UI thread (`isImportingBackup` meanwhile),
+    // then put in place and applied on it; the status line says how it went.
     void importBackupViaPanel();
     StorageResult<QuillmoorBackup> applyImportedBackup(const QString& path);
     // An absent descriptor clears the shortcut (stored as the empty text).
@@ -140,6 +143,7 @@ public:
     void setSelectedSettingsDestination(std::optional<SettingsDestination> destination);
     const std::optional<QString>& backupStatusMessage() const { return backupStatusMessage_; }
     bool backupStatusIsError() const { return backupStatusIsError_; }
+    bool isImportingBackup() const { return isImportingBackup_; }
     bool launchAtLogin() const { return launchAtLogin_; }
     // Why the last change of launch at login did not take; absent after a success.
     const std::optional<QString>& launchAtLoginError() const { return launchAtLoginError_; }
@@ -152,6 +156,7 @@ signals:
     void selectedSettingsDestinationChanged();
     void backupStatusMessageChanged();
     void backupStatusIsErrorChanged(bool isError);
+    void isImportingBackupChanged(bool importing);
     void launchAtLoginChanged(bool enabled);
     void launchAtLoginErrorChanged();
 
@@ -172,6 +177,8 @@ private:
 
     void setShowingOnboarding(bool showing);
     void setBackupStatus(std::optional<QString> message, bool isError);
+    void setImportingBackup(bool importing);
+    StorageResult<QuillmoorBackup> applyPreparedImport(StorageResult<PortableStorage::PreparedImport> prepared);
     void setLaunchAtLoginState(bool enabled, std::optional<QString> error);
     void setCachedSettings(AppSettings settings);
     // One warning per burst of failed saves; a save that works ends the burst.
@@ -207,6 +214,9 @@ private:
     std::optional<QString> launchAtLoginError_;
     AppSettings cachedSettings_;
     bool saveFailureShown_ = false;
+    bool isImportingBackup_ = false;
+    // Last, so that it is gone (waiting for a read under way) before anything else is.
+    QThreadPool importReader_;
 };
 
 } // namespace qm

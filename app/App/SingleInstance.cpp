@@ -1,10 +1,17 @@
 #include "app/App/SingleInstance.hpp"
 
+#include "core/Storage/PrivateFiles.hpp"
 #include "platform/UserRuntimeFolder.hpp"
 
 #include <QDeadlineTimer>
 #include <QLocalSocket>
+#include <QFile>
 #include <QThread>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
 
 namespace qm {
 
@@ -32,13 +39,18 @@ SingleInstance::Role SingleInstance::claim()
         return Role::alone;
     }
     folder_ = std::get<QString>(folder);
-    lock_ = std::make_unique<QLockFile>(folder_ + QStringLiteral("/instance.lock"));
-    // Stale only when its process is gone: a running instance is never taken over.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        if (lock_->error() == QLockFile::LockFailedError)
+    const QString lockPath = folder_ + QStringLiteral("/instance.lock");
+    PrivateFiles::makePrivate(lockPath); // left open by an earlier version
+    lock_ = FileDescriptor(
+        ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    // Held while the process lives, whatever ends it; a running instance is never taken over.
+    if (!lock_.isValid() || ::flock(lock_.get(), LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (lock_.isValid() && error == EWOULDBLOCK)
             return Role::secondary;
-        problem_ = QStringLiteral("The instance lock in %1 cannot be taken").arg(folder_);
+        lock_.reset();
+        problem_ = QStringLiteral("The instance lock in %1 cannot be taken (%2)")
+                       .arg(folder_, PrivateFiles::systemError(error));
         return Role::alone;
     }
     // A socket file left by a crash would make listen() fail.

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "core/Storage/FileDescriptor.hpp"
+
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
-#include <memory>
 
 namespace qm {
 
-// One Quillmoor per user session. The first start holds a lock file and listens on a
-// socket in the user's private runtime folder; a later start finds the lock held, asks
-// the running one (through the socket) to show itself, and ends. A lock left by a
-// crashed start is stale (its process is gone) and is taken over.
+// One Quillmoor per user session. The first start holds a lock on a file (0600, never
+// reached through a link) and listens on a socket in the user's private runtime folder; a
+// later start finds the lock held, asks the running one (through the socket) to show itself,
+// and ends. The lock goes with its process, so a crashed start leaves nothing to take over.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -39,7 +39,7 @@ private:
     void acceptConnection();
 
     QString folder_;
-    std::unique_ptr<QLockFile> lock_;
+    FileDescriptor lock_;
     QLocalServer server_;
     QString problem_;
 };

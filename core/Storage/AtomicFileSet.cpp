@@ -176,7 +176,11 @@ void AtomicFileSet::add(const QString& path, const QByteArray& bytes)
 
 std::optional<AtomicFileSet::Failure> AtomicFileSet::commit()
 {
-    for (auto step : {&AtomicFileSet::stage, &AtomicFileSet::writeJournal, &AtomicFileSet::keepPrevious}) {
+    if (!staged_) {
+        if (auto failure = stage())
+            return Failure{*failure, {}};
+    }
+    for (auto step : {&AtomicFileSet::findPrevious, &AtomicFileSet::writeJournal, &AtomicFileSet::keepPrevious}) {
         if (auto failure = (this->*step)()) {
             removeJournal();
             discard();
@@ -195,12 +199,30 @@ std::optional<AtomicFileSet::Failure> AtomicFileSet::commit()
 std::optional<QString> AtomicFileSet::stage()
 {
     for (Entry& e : entries_) {
-        if (QFileInfo(e.path).path() != folder_)
-            return QStringLiteral("%1: not in the folder of %2").arg(nameOf(e.path), nameOf(journalPath_));
-        auto staged = StagedFile::write(e.path, std::exchange(e.bytes, QByteArray()));
-        if (auto* reason = std::get_if<QString>(&staged))
-            return QStringLiteral("%1: %2").arg(nameOf(e.path), *reason);
-        e.staged.emplace(std::move(std::get<StagedFile>(staged)));
+        std::optional<QString> failure;
+        if (QFileInfo(e.path).path() != folder_) {
+            failure = QStringLiteral("%1: not in the folder of %2").arg(nameOf(e.path), nameOf(journalPath_));
+        } else {
+            auto staged = StagedFile::write(e.path, std::exchange(e.bytes, QByteArray()));
+            if (auto* reason = std::get_if<QString>(&staged))
+                failure = QStringLiteral("%1: %2").arg(nameOf(e.path), *reason);
+            else
+                e.staged.emplace(std::move(std::get<StagedFile>(staged)));
+        }
+        if (failure) {
+            discard();
+            return failure;
+        }
+    }
+    staged_ = true;
+    return std::nullopt;
+}
+
+std::optional<QString> AtomicFileSet::findPrevious()
+{
+    // Looked at when the renames are about to begin, not when the files were staged.
+    for (Entry& e : entries_) {
+        e.previous.clear();
         if (exists(e.path))
             e.previous = folder_ + QLatin1Char('/') + previousName(nameOf(e.path));
         else if (errno != ENOENT)

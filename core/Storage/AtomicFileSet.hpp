@@ -30,6 +30,11 @@ public:
     // Files are replaced in the order they are added.
     void add(const QString& path, const QByteArray& bytes);
 
+    // Writes and flushes every new content beside its target, touching no target, so that
+    // the slow part can run on another thread than the commit. The reason on failure (then
+    // nothing staged is left). `commit` stages whatever was not staged.
+    std::optional<QString> stage();
+
     struct Failure {
         QString reason;         // which file and why
         QStringList unrestored; // targets left changed because even the rollback failed
@@ -66,7 +71,7 @@ private:
         bool linked = false;
     };
 
-    std::optional<QString> stage();
+    std::optional<QString> findPrevious();
     std::optional<QString> writeJournal();
     std::optional<QString> keepPrevious();
     std::optional<Failure> replaceAll();
@@ -77,6 +82,7 @@ private:
     QString folder_;
     Rename rename_;
     std::vector<Entry> entries_;
+    bool staged_ = false;
     FileDescriptor journal_;
 };
 

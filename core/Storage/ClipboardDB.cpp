@@ -2,6 +2,7 @@
 
 #include "core/Brand/AppBrand.hpp"
 #include "core/Storage/ClipboardSearchQuery.hpp"
+#include "core/Storage/FileDescriptor.hpp"
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/ManagedBlobFolder.hpp"
@@ -22,11 +23,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qm {
@@ -34,7 +37,16 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcClipboardDB, "quillmoor.clipboard")
 
-constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+// No link is followed to the database: another program's file would gain our tables.
+constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
+
+constexpr const char* kDatabaseParts[] = {"", "-wal", "-shm"};
+
+// Every column and the rowid, as the statements below use them: a table that lacks one
+// cannot hold the history.
+constexpr char kSchemaFits[] = "SELECT rowid, id, kind, text_content, image_path, file_urls_json, color_hex, "
+                               "source_app_bundle_id, created_at, is_pinned, content_hash FROM clipboard_items LIMIT 0;";
+constexpr char kTableKind[] = "SELECT type FROM sqlite_master WHERE name = 'clipboard_items';";
 
 constexpr char kSchemaScript[] =
     "PRAGMA journal_mode = WAL;"
@@ -280,11 +292,40 @@ std::optional<ClipboardItem> itemFromRow(const SqliteStatement& row, int first)
 // SQLite's header text.
 bool hasDatabaseHeader(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() == 0)
+    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info { };
+    if (!fd.isValid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
         return true;
     static constexpr char kHeader[] = "SQLite format 3";
-    return file.read(sizeof kHeader) == QByteArray(kHeader, sizeof kHeader);
+    char start[sizeof kHeader] = {};
+    return ::read(fd.get(), start, sizeof start) == static_cast<ssize_t>(sizeof start)
+        && std::memcmp(start, kHeader, sizeof kHeader) == 0;
+}
+
+// Why the database, its journal files and its folder cannot be used as they stand, before
+// SQLite touches any of them; nullopt when they can.
+std::optional<ClipboardDBError> obstacleBefore(const QString& databasePath)
+{
+    for (const char* part : kDatabaseParts) {
+        const QString path = databasePath + QLatin1String(part);
+        struct stat info { };
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            continue;
+        if (S_ISLNK(info.st_mode))
+            return ClipboardDBError::symbolicLink(QStringLiteral("%1 is a symbolic link").arg(path));
+        if (PrivateFiles::ownerDenies(info, R_OK | W_OK))
+            return ClipboardDBError::fileSystemFailed(
+                QStringLiteral("%1: %2").arg(path, PrivateFiles::systemError(EACCES)));
+    }
+    const QString folder = QFileInfo(databasePath).path();
+    if (PrivateFiles::ownerDenies(folder, W_OK | X_OK))
+        return ClipboardDBError::fileSystemFailed(
+            QStringLiteral("%1: %2").arg(folder, PrivateFiles::systemError(EACCES)));
+    // Checked before SQLite sees the file: it would drop the journal files of one it
+    // cannot read.
+    if (!hasDatabaseHeader(databasePath))
+        return ClipboardDBError::notADatabase(QStringLiteral("file is not a database"));
+    return std::nullopt;
 }
 
 QString sha256Hex(const QByteArray& bytes)
@@ -333,12 +374,12 @@ ClipboardDBResult<std::unique_ptr<ClipboardDB>> ClipboardDB::open(std::optional<
             return ClipboardDBError::fileSystemFailed(*failure);
         if (!QFileInfo(folder).isDir())
             return ClipboardDBError::fileSystemFailed(folder + QStringLiteral(": not a folder"));
-        // Checked before SQLite sees the file: it would drop the journal files of one it
-        // cannot read.
-        if (!hasDatabaseHeader(*databasePath))
-            return ClipboardDBError::notADatabase(QStringLiteral("file is not a database"));
-        keepPrivate(*databasePath, blobsPath);
-        openPath = *databasePath;
+        // SQLite refuses a link anywhere in the path; a data folder the user keeps elsewhere
+        // through a link is theirs to choose, the file itself never is a link.
+        openPath = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/') + QFileInfo(*databasePath).fileName();
+        if (auto obstacle = obstacleBefore(openPath))
+            return *obstacle;
+        keepPrivate(openPath, blobsPath);
     }
 
     auto opened = SqliteConnection::open(openPath, kOpenFlags);
@@ -348,11 +389,13 @@ ClipboardDBResult<std::unique_ptr<ClipboardDB>> ClipboardDB::open(std::optional<
     std::unique_ptr<ClipboardDB> db(new ClipboardDB(std::move(databasePath), std::move(blobsPath)));
     std::lock_guard lock(db->mutex_);
     db->connection_ = std::move(std::get<SqliteConnection>(opened));
-    if (auto schema = db->createSchemaLocked(); !schema) {
-        if (db->connection_.lastErrorIsDamage())
-            return ClipboardDBError::notADatabase(schema.error().message);
-        return schema.error();
-    }
+    const auto damaged = [&db](const ClipboardDBError& error) {
+        return db->connection_.lastErrorIsDamage() ? ClipboardDBError::notADatabase(error.message) : error;
+    };
+    if (auto fits = db->checkSchemaLocked(); !fits)
+        return damaged(fits.error());
+    if (auto schema = db->createSchemaLocked(); !schema)
+        return damaged(schema.error());
     db->setUpTrigramIndexLocked();
     return ClipboardDBResult<std::unique_ptr<ClipboardDB>>(std::move(db));
 }
@@ -362,18 +405,19 @@ ClipboardDBResult<ClipboardDB::Opening> ClipboardDB::openSettingAsideDamaged(std
     auto first = open(databaseURL);
     if (first.ok())
         return Opening{std::move(*first), std::nullopt};
-    if (first.error().code != ClipboardDBError::Code::notADatabase)
+    if (!first.error().needsSettingAside())
         return first.error();
 
     const QString path =
         databaseURL ? *databaseURL : AppBrand::defaultApplicationSupportURL() + AppBrand::clipboardDatabaseFilename;
     const QString aside = path + corruptSuffix;
-    qCWarning(lcClipboardDB) << "Setting aside" << path << "-" << first.error().message;
+    qCWarning(lcClipboardDB) << "Setting aside" << path << "as" << aside << "-" << first.error().message;
     // The journal files go with their database, so that the copy set aside stays readable
     // as it was; an older copy's journal files must not pair with it.
     for (const char* journal : {"-wal", "-shm"})
         QFile::remove(aside + QLatin1String(journal));
-    for (const char* part : {"", "-wal", "-shm"}) {
+    // Renames move links themselves, never what they point to.
+    for (const char* part : kDatabaseParts) {
         const QByteArray from = QFile::encodeName(path + QLatin1String(part));
         if (::rename(from.constData(), QFile::encodeName(aside + QLatin1String(part)).constData()) != 0
             && errno != ENOENT)
@@ -389,16 +433,45 @@ ClipboardDBResult<ClipboardDB::Opening> ClipboardDB::openSettingAsideDamaged(std
 void ClipboardDB::keepPrivate(const QString& databasePath, const std::optional<QString>& blobsPath)
 {
     // SQLite gives the journal files the database file's mode: a new file starts private.
-    const int fd =
-        ::open(QFile::encodeName(databasePath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        ::close(fd);
-    for (const char* part : {"", "-wal", "-shm"}) {
-        if (QFileInfo(databasePath + QLatin1String(part)).isFile())
-            PrivateFiles::makePrivate(databasePath + QLatin1String(part));
+    PrivateFiles::ensureFile(databasePath);
+    for (const char* part : kDatabaseParts)
+        PrivateFiles::makePrivate(databasePath + QLatin1String(part));
+    if (!blobsPath)
+        return;
+    // Image files written by earlier versions were left readable by others.
+    const QString blobs = QDir::cleanPath(*blobsPath);
+    PrivateFiles::makePrivate(blobs);
+    struct stat info { };
+    if (::lstat(QFile::encodeName(blobs).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    const QDir folder(blobs);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+        PrivateFiles::makePrivate(folder.filePath(name));
+}
+
+ClipboardDBResult<void> ClipboardDB::checkSchemaLocked()
+{
+    if (auto error = connection_.exec("PRAGMA busy_timeout = 2000;"))
+        return ClipboardDBError::stepFailed(*error);
+    auto kind = SqliteStatement::prepare(connection_, kTableKind);
+    if (!kind)
+        return prepareError();
+    switch (kind->step()) {
+    case SqliteStatement::Step::done:
+        return {}; // a new database: the table is made next
+    case SqliteStatement::Step::error:
+        return stepError();
+    case SqliteStatement::Step::row:
+        break;
     }
-    if (blobsPath)
-        PrivateFiles::makePrivate(QDir::cleanPath(*blobsPath));
+    if (const QString type = kind->text(0).value_or(QString()); type != u"table")
+        return ClipboardDBError::wrongSchema(QStringLiteral("clipboard_items is a %1, not a table").arg(type));
+    if (!SqliteStatement::prepare(connection_, kSchemaFits)) {
+        if (connection_.lastErrorIsSqlError())
+            return ClipboardDBError::wrongSchema(connection_.errorMessage());
+        return prepareError();
+    }
+    return {};
 }
 
 ClipboardDBResult<void> ClipboardDB::createSchemaLocked()

@@ -43,20 +43,26 @@ public:
     // its managed folder "clipboard_blobs" beside it (not created here). An in-memory
     // store has no file and, unless one is given, no managed folder.
     // The file, its journal files and the folders made here are private to the user (0600,
-    // 0700).
+    // 0700); group and other access is taken from those and from the image files found.
+    // Refused without touching anything: a symbolic link in the place of the file or a
+    // journal file (symbolicLink), a table clipboard_items that lacks our columns
+    // (wrongSchema), and files or a folder whose permissions the user set against reading
+    // or writing (fileSystemFailed).
     static ClipboardDBResult<std::unique_ptr<ClipboardDB>>
     open(std::optional<QString> databaseURL = std::nullopt, bool inMemory = false,
          std::optional<QString> managedBlobsDirectoryURL = std::nullopt);
 
     struct Opening {
         std::unique_ptr<ClipboardDB> database;
-        // Where a file that was no database (or a damaged one) was moved, with its "-wal" and
-        // "-shm" files, before a new database was started in its place; tell the user.
+        // Where a file that could not serve (no database, a damaged one, one of another
+        // shape, a link) was moved, with its "-wal" and "-shm" files, before a new database
+        // was started in its place; tell the user.
         std::optional<QString> setAsidePath;
     };
-    // Opens like `open`, but a file that is not a database is set aside as
-    // "<name>.corrupt" ("<name>.corrupt-wal", "<name>.corrupt-shm") and a new one started,
-    // so that the history works again; any other failure is returned as it is.
+    // Opens like `open`, but a file that needs it (ClipboardDBError::needsSettingAside) is
+    // set aside as "<name>.corrupt" ("<name>.corrupt-wal", "<name>.corrupt-shm"; links are
+    // moved, never followed) and a new one started, so that the history works again; any
+    // other failure is returned as it is.
     static ClipboardDBResult<Opening> openSettingAsideDamaged(std::optional<QString> databaseURL = std::nullopt);
     static inline const QString corruptSuffix = QStringLiteral(".corrupt");
     ~ClipboardDB();
@@ -100,6 +106,7 @@ private:
     ClipboardDB(std::optional<QString> databaseURL, std::optional<QString> managedBlobsDirectoryURL);
 
     static void keepPrivate(const QString& databasePath, const std::optional<QString>& blobsPath);
+    ClipboardDBResult<void> checkSchemaLocked();
     ClipboardDBResult<void> createSchemaLocked();
     void setUpTrigramIndexLocked();
     ClipboardDBResult<QList<ClipboardItem>> fetchAllLocked(std::int64_t limit, std::int64_t offset, bool pinnedFirst);

@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <string>
+
 namespace qm {
 
 const CurrencyCache& CurrencyCache::offlineFallback()
@@ -26,6 +29,18 @@ const CurrencyCache& CurrencyCache::offlineFallback()
     return fallback;
 }
 
+namespace {
+
+std::string unusableRateText(const QString& code, double rate)
+{
+    return "the rate for \"" + code.toStdString() + "\" (" + nlohmann::json(rate).dump()
+        + ") is not a usable exchange rate";
+}
+
+} // namespace
+
+bool CurrencyCache::isUsableRate(double rate) { return rate > 0 && std::isnormal(rate) && std::isnormal(1.0 / rate); }
+
 CurrencyCache CurrencyCache::fromJson(const nlohmann::json& value)
 {
     const auto& object = json::requireObject(value, "currency cache");
@@ -34,8 +49,13 @@ CurrencyCache CurrencyCache::fromJson(const nlohmann::json& value)
     cache.baseCurrency =
         json::toString(json::requiredMember(object, "base_currency"), "base_currency", TextLimits::name);
     const auto& rates = json::requireObject(json::requiredMember(object, "rates"), "rates");
-    for (auto it = rates.begin(); it != rates.end(); ++it)
-        cache.rates.insert(json::toKeyText(it.key(), "rates", TextLimits::name), json::toDouble(it.value(), "rates"));
+    for (auto it = rates.begin(); it != rates.end(); ++it) {
+        const QString code = json::toKeyText(it.key(), "rates", TextLimits::name);
+        const double rate = json::toDouble(it.value(), "rates");
+        if (!isUsableRate(rate))
+            throw JsonDecodeError(unusableRateText(code, rate));
+        cache.rates.insert(code, rate);
+    }
     cache.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");
     return cache;
 }
@@ -45,6 +65,8 @@ nlohmann::json CurrencyCache::toJson() const
     nlohmann::json rateObject = nlohmann::json::object();
     for (auto it = rates.cbegin(); it != rates.cend(); ++it) {
         json::requireLength(it.key(), "rates", TextLimits::name);
+        if (!isUsableRate(it.value()))
+            throw JsonEncodeError(unusableRateText(it.key(), it.value()), JsonEncodeError::Reason::unusableValue);
         rateObject[it.key().toStdString()] = it.value();
     }
     nlohmann::json object = nlohmann::json::object();

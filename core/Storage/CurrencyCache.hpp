@@ -20,6 +20,14 @@ struct CurrencyCache {
     // point that fetched rates are laid over.
     static const CurrencyCache& offlineFallback();
 
+    // Whether a rate may stand in a table, wherever it comes from (network, file, backup):
+    // it and its inverse are positive normal numbers, so that converting either way neither
+    // overflows nor underflows. Refuses zero, negatives, NaN, infinities, denormals and
+    // rates so large that their inverse is denormal (1e308).
+    static bool isUsableRate(double rate);
+
+    // A table holding a rate that is not usable is refused whole (JsonDecodeError,
+    // JsonEncodeError), like any other value out of its range.
     static CurrencyCache fromJson(const nlohmann::json& value);
     nlohmann::json toJson() const;
 

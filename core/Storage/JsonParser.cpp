@@ -81,6 +81,8 @@ public:
                 return false;
             const char c = *p_;
             if (c == '{' || c == '[') {
+                if (stack_.size() >= JsonParser::maxDepth)
+                    return false;
                 ++p_;
                 *slot = c == '{' ? Json::object() : Json::array();
                 skipWhitespace();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -10,9 +11,13 @@ namespace qm {
 // Reads one JSON document (RFC 8259, UTF-8) into the same value nlohmann::json::parse
 // gives, and refuses the same inputs (the json_parse fuzzer holds the two side by side),
 // at a fraction of its cost: plain runs of a string are copied in one go rather than byte by
-// byte. Nesting is followed with a stack of its own, so depth costs no call stack.
+// byte. One rule of its own: a document nesting arrays and objects more than `maxDepth`
+// deep is refused as soon as the limit is passed, so a file of brackets costs neither time
+// nor memory ("[]" has depth 1, "[[]]" 2).
 class JsonParser {
 public:
+    static constexpr std::size_t maxDepth = 256;
+
     static std::optional<nlohmann::json> parse(std::string_view text);
 };
 

@@ -17,10 +17,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Thrown by record encoders for a text over its limit; the store refuses the save.
+// Thrown by record encoders for a text over its limit, or a value no load would take; the
+// store refuses the save.
 class JsonEncodeError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Reason { tooLong, unusableValue };
+    explicit JsonEncodeError(const std::string& what, Reason reason = Reason::tooLong)
+        : std::runtime_error(what), reason_(reason)
+    { }
+    Reason reason() const { return reason_; }
+
+private:
+    Reason reason_;
 };
 
 // Strict readers over a parsed document. Every reader throws JsonDecodeError for a

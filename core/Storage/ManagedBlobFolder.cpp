@@ -36,8 +36,8 @@ bool ManagedBlobFolder::removeFile(const QString& standardizedPath) const
             return false;
     }
 
-    // Walk down from the folder itself, refusing any link on the way.
-    FileDescriptor dir(::open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Walk down from the folder itself, refusing any link on the way, the folder included.
+    FileDescriptor dir(::open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!dir.isValid())
         return false;
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {

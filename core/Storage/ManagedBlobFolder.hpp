@@ -6,7 +6,7 @@
 namespace qm {
 
 // The folder of clipboard image files. Only files strictly inside it may be removed, and
-// no symbolic link below it is ever followed on the way there.
+// no symbolic link, the folder's own name included, is ever followed on the way there.
 class ManagedBlobFolder {
 public:
     explicit ManagedBlobFolder(const QString& folder);

@@ -3,6 +3,7 @@
 #include "core/Brand/AppBrand.hpp"
 #include "core/Storage/AtomicFile.hpp"
 #include "core/Storage/AtomicFileSet.hpp"
+#include "core/Storage/FileDescriptor.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonWriter.hpp"
@@ -23,6 +24,10 @@
 #include <functional>
 #include <variant>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qm {
 namespace {
 
@@ -38,29 +43,70 @@ QString sizeText(qint64 bytes)
                               : QStringLiteral("%1 KB").arg(bytes / 1024);
 }
 
-// Every byte of a file of at most `limit` bytes; nullopt when it cannot be read (missing, no
-// permission, not a regular file), `tooLarge` when it is larger.
+// Every byte of a file of at most `limit` bytes, or why there are none.
 struct FileRead {
-    std::optional<QByteArray> bytes;
-    bool tooLarge = false;
+    enum class Outcome {
+        read,
+        missing,
+        tooLarge,
+        link,      // a symbolic link stands in the file's place
+        notAFile,  // a folder, a device, a pipe
+        forbidden, // its permissions deny reading
+        failed,    // the system refused otherwise (`error`)
+    };
+    Outcome outcome = Outcome::failed;
+    QByteArray bytes;
+    int error = 0;
 };
 
-FileRead readBounded(const QString& path, qint64 limit)
+FileRead readBounded(const QString& path, qint64 limit, bool followLink)
 {
+    using Outcome = FileRead::Outcome;
+    const QByteArray name = QFile::encodeName(path);
+    // Non-blocking, so that a pipe in the file's place cannot hold the open up.
+    const FileDescriptor fd(
+        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
+    if (!fd.isValid()) {
+        const int error = errno;
+        struct stat info { };
+        if (error == ELOOP && ::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode))
+            return {Outcome::link, {}, 0};
+        if (error == ENOENT)
+            return {Outcome::missing, {}, 0};
+        return {error == EACCES ? Outcome::forbidden : Outcome::failed, {}, error};
+    }
+    struct stat info { };
+    if (::fstat(fd.get(), &info) != 0)
+        return {Outcome::failed, {}, errno};
     // Only regular files: a device or a pipe could feed a read without end.
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    if (file.size() > limit)
-        return {std::nullopt, true};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-    if (bytes.size() > limit)
-        return {std::nullopt, true};
-    return {std::move(bytes)};
+    if (!S_ISREG(info.st_mode))
+        return {Outcome::notAFile, {}, S_ISDIR(info.st_mode) ? EISDIR : 0};
+    if (PrivateFiles::ownerDenies(info, R_OK))
+        return {Outcome::forbidden, {}, EACCES};
+    if (info.st_size > limit)
+        return {Outcome::tooLarge, {}, 0};
+    QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    // One byte more than expected tells a file that grew while being read.
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done > limit)
+                return {Outcome::tooLarge, {}, 0};
+            bytes.resize(std::min<qsizetype>(done + 65536, limit + 1));
+        }
+        const ssize_t got = ::read(fd.get(), bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {Outcome::failed, {}, errno};
+        if (got == 0)
+            break;
+        done += got;
+    }
+    if (done > limit)
+        return {Outcome::tooLarge, {}, 0};
+    bytes.truncate(done);
+    return {Outcome::read, std::move(bytes), 0};
 }
 
 // Why a file's new content cannot be stored.
@@ -76,7 +122,9 @@ template <class Build> std::variant<QByteArray, EncodeFailure> encodeFile(qint64
     try {
         document = build();
     } catch (const JsonEncodeError& error) {
-        return EncodeFailure{StorageError::Kind::tooLarge, QString::fromUtf8(error.what())};
+        return EncodeFailure{error.reason() == JsonEncodeError::Reason::tooLong ? StorageError::Kind::tooLarge
+                                                                                : StorageError::Kind::encoding,
+                             QString::fromUtf8(error.what())};
     }
     bool encoded = false;
     QByteArray bytes = JsonWriter::pretty(document, &encoded);
@@ -177,6 +225,7 @@ void PortableStorage::prepareLocked() const
     if (std::exchange(prepared_, true) || !QFileInfo(baseURL_).isDir())
         return;
     PrivateFiles::makePrivate(baseURL_);
+    checkFolderLocked();
 
     QStringList names;
     for (const QString& name : dataFilenames())
@@ -199,23 +248,82 @@ void PortableStorage::prepareLocked() const
         if (ours && StagedFile::removeIfStale(filePath(entry)))
             qCInfo(lcStorage) << "Removed" << entry << "left behind by an interrupted save";
     }
-    for (const QString& name : names)
-        PrivateFiles::makePrivate(filePath(name));
+    for (const QString& name : names) {
+        const QString path = filePath(name);
+        struct stat info { };
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode))
+            setAsideLinkLocked(name);
+        PrivateFiles::makePrivate(path);
+    }
 }
+
+void PortableStorage::checkFolderLocked() const
+{
+    if (PrivateFiles::ownerDenies(baseURL_, W_OK | X_OK)) {
+        qCWarning(lcStorage) << "The data folder" << baseURL_ << "does not let Quillmoor write in it";
+        reportLocked(baseURL_, QStringLiteral("Quillmoor's data folder cannot be written: changes are not saved"));
+    }
+}
+
+void PortableStorage::setAsideLinkLocked(const QString& filename) const
+{
+    // The link itself moves; whatever it points to is never read or written.
+    const QString path = filePath(filename);
+    const QString aside = path + corruptSuffix;
+    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
+        qCWarning(lcStorage) << "Could not set aside the symbolic link" << path << "-"
+                             << PrivateFiles::systemError(errno);
+        return;
+    }
+    qCWarning(lcStorage) << "Set aside the symbolic link" << path << "as" << aside;
+    reportLocked(filename, QStringLiteral("%1 was a link; kept as %2").arg(filename, filename + corruptSuffix));
+}
+
+void PortableStorage::reportLocked(const QString& key, const QString& description) const
+{
+    if (reported_.contains(key))
+        return;
+    reported_.insert(key);
+    if (problemObserver_)
+        problemObserver_(description);
+}
+
+void PortableStorage::setProblemObserver(ProblemObserver observer) { problemObserver_ = std::move(observer); }
 
 // ---- generic load and save
 
 std::optional<QByteArray> PortableStorage::readLocked(const QString& filename) const
 {
+    using Outcome = FileRead::Outcome;
     prepareLocked();
     const QString path = filePath(filename);
-    FileRead read = readBounded(path, fileSizeLimit(filename));
-    if (read.tooLarge) {
+    FileRead read = readBounded(path, fileSizeLimit(filename), false);
+    switch (read.outcome) {
+    case Outcome::read:
+    case Outcome::missing:
+        break;
+    case Outcome::tooLarge:
         // Moved rather than copied: reading it whole is what the limit avoids.
         qCWarning(lcStorage) << "Setting aside" << filename << "- larger than" << sizeText(fileSizeLimit(filename));
         if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + corruptSuffix).constData()) != 0)
             qCWarning(lcStorage) << "Could not set aside" << filename << "-" << PrivateFiles::systemError(errno);
+        break;
+    case Outcome::link:
+        setAsideLinkLocked(filename);
+        break;
+    case Outcome::notAFile:
+        qCWarning(lcStorage) << path << "is not a regular file; the built-in defaults are used";
+        reportLocked(filename, QStringLiteral("%1 is not a file; its defaults are in use").arg(filename));
+        break;
+    case Outcome::forbidden:
+    case Outcome::failed:
+        qCWarning(lcStorage) << path << "cannot be read -" << PrivateFiles::systemError(read.error)
+                             << "; the built-in defaults are used and the file is left as it is";
+        reportLocked(filename, QStringLiteral("%1 cannot be read; its defaults are in use").arg(filename));
+        break;
     }
+    if (read.outcome != Outcome::read)
+        return std::nullopt;
     return std::move(read.bytes);
 }
 
@@ -459,14 +567,23 @@ StorageResult<QString> PortableStorage::exportBackup(const std::optional<QString
 
 StorageResult<QuillmoorBackup> PortableStorage::importBackup(const QString& source)
 {
-    const FileRead read = readBounded(source, backupSizeLimit);
-    if (read.tooLarge)
+    auto prepared = prepareImport(source);
+    if (auto* error = std::get_if<StorageError>(&prepared))
+        return *error;
+    return commitImport(std::move(std::get<PreparedImport>(prepared)));
+}
+
+StorageResult<PortableStorage::PreparedImport> PortableStorage::prepareImport(const QString& source) const
+{
+    // The user chose the file: a link to it is followed.
+    const FileRead read = readBounded(source, backupSizeLimit, true);
+    if (read.outcome == FileRead::Outcome::tooLarge)
         return importError(
             StorageError::Kind::tooLarge,
             QStringLiteral("the file is larger than %1, the most a backup may hold").arg(sizeText(backupSizeLimit)));
-    if (!read.bytes)
+    if (read.outcome != FileRead::Outcome::read)
         return StorageError::fromBackup(PortableStorageError::unreadableBackupFile());
-    const std::optional<Json> document = json::parse(*read.bytes);
+    const std::optional<Json> document = json::parse(read.bytes);
     if (!document)
         return StorageError{StorageError::Kind::decoding,
                             QStringLiteral("The backup file could not be decoded: it is not a JSON document."),
@@ -502,23 +619,27 @@ StorageResult<QuillmoorBackup> PortableStorage::importBackup(const QString& sour
         [&] { return listDocument(backup.worldClockZones, stamp); },
     };
     const auto& names = dataFilenames();
-    std::array<QByteArray, 9> texts;
+    AtomicFileSet files(filePath(importJournalFilename), importRename_);
     for (std::size_t i = 0; i < names.size(); ++i) {
         auto bytes = encodeFile(fileSizeLimit(names[i]), documents[i]);
         if (auto* failure = std::get_if<EncodeFailure>(&bytes))
             return importError(failure->kind, QStringLiteral("%1: %2").arg(names[i], failure->reason));
-        texts[i] = std::move(std::get<QByteArray>(bytes));
+        files.add(filePath(names[i]), std::get<QByteArray>(bytes));
     }
+    // Written and flushed here, so that putting them in place is only renames.
+    if (auto failure = PrivateFiles::ensureFolder(baseURL_))
+        return folderError(QStringLiteral("%1 Your existing data was left unchanged.").arg(*failure));
+    if (auto failure = files.stage())
+        return importError(StorageError::Kind::write, *failure);
+    return PreparedImport{std::move(backup), std::move(files)};
+}
 
+StorageResult<QuillmoorBackup> PortableStorage::commitImport(PreparedImport prepared)
+{
     // One lock over the whole replacement, so no save of this process lands in between.
     std::lock_guard guard(lock_);
     prepareLocked();
-    if (auto failure = PrivateFiles::ensureFolder(baseURL_))
-        return folderError(QStringLiteral("%1 Your existing data was left unchanged.").arg(*failure));
-    AtomicFileSet files(filePath(importJournalFilename), importRename_);
-    for (std::size_t i = 0; i < names.size(); ++i)
-        files.add(filePath(names[i]), std::exchange(texts[i], QByteArray()));
-    if (auto failure = files.commit()) {
+    if (auto failure = prepared.files.commit()) {
         if (failure->unrestored.isEmpty())
             return importError(StorageError::Kind::write, failure->reason);
         QStringList unrestored;
@@ -530,7 +651,7 @@ StorageResult<QuillmoorBackup> PortableStorage::importBackup(const QString& sour
                 .arg(failure->reason, unrestored.join(QStringLiteral(", "))),
             std::nullopt};
     }
-    return backup;
+    return std::move(prepared.backup);
 }
 
 } // namespace qm

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -28,14 +29,18 @@ namespace qm {
 // All user data except clipboard history, as JSON files in one folder. Loads never fail:
 // a missing or unreadable file gives the built-in default, an undecodable one is first
 // copied aside verbatim as "<name>.corrupt" (the original stays until the next save), and
-// one above its size limit is moved aside under that name unread. Saves replace the whole
-// file atomically and refuse what a load would refuse (a text over its limit, a file over
-// its size). Files are private to the user (0600, the folder 0700). One lock orders file
-// operations in the process.
+// one above its size limit is moved aside under that name unread. No symbolic link is
+// followed: a link in a data file's place is moved aside under that name. A link set
+// aside, and a data file that is a folder or that its permissions keep us from reading, is
+// reported to the problem observer. Saves replace the whole file atomically and refuse what
+// a load would refuse (a text over its limit, a file over its size), and never replace a
+// file whose permissions deny reading or writing it. Files are private to the user (0600,
+// the folder 0700). One lock orders file operations in the process.
 //
 // The first operation first finishes an import that a crash interrupted (its journal),
-// removes temporaries a killed save left behind (only the store's own names) and takes group
-// and other access away from the folder and the data files.
+// removes temporaries a killed save left behind (only the store's own names), takes group
+// and other access away from the folder and the data files, sets aside links in their
+// places, and reports a folder its permissions keep us from reading or writing.
 class PortableStorage {
 public:
     // Touches nothing on disk; the folder appears with the first save.
@@ -73,6 +78,12 @@ public:
     using SaveObserver = std::function<void(const QString& filename, const std::optional<StorageError>& error)>;
     void setSaveObserver(SaveObserver observer);
 
+    // Told, once per file and run, of a data file the store could not use as it found it
+    // (and of the folder): a short text for the user; the log has the details. Set once,
+    // before the store is shared; called under the store's lock, so it must not call back.
+    using ProblemObserver = std::function<void(const QString& description)>;
+    void setProblemObserver(ProblemObserver observer);
+
     [[nodiscard]] std::optional<StorageError> saveAppSettings(const AppSettings& settings);
     OneThingState loadOneThing() const;
     [[nodiscard]] std::optional<StorageError> saveOneThing(const OneThingState& state);
@@ -101,12 +112,24 @@ public:
     // nothing: on any failure every data file keeps its previous content.
     [[nodiscard]] StorageResult<QuillmoorBackup> importBackup(const QString& source);
 
+    // An import in two steps, so that the slow one runs beside the UI thread: the backup
+    // read, decoded, checked, encoded into the nine files and staged beside them (no data
+    // file changes; any thread, no lock), then the staged files put in place all or nothing.
+    // A prepared import dropped uncommitted leaves nothing behind.
+    struct PreparedImport {
+        QuillmoorBackup backup;
+        AtomicFileSet files;
+    };
+    [[nodiscard]] StorageResult<PreparedImport> prepareImport(const QString& source) const;
+    [[nodiscard]] StorageResult<QuillmoorBackup> commitImport(PreparedImport prepared);
+
     // The default export file name for a moment: "Quillmoor-yyyy-MM-dd-HHmmss.quillmoor-backup.json".
     static QString defaultBackupFilename(const QDateTime& when);
     // Applies the extension rule to a chosen destination.
     static QString backupDestination(const QString& chosen);
 
-    // Replaces the rename step of imports, so that tests can stop an import part-way.
+    // Replaces the rename step of imports, so that tests can stop an import part-way. Set
+    // before any import is prepared.
     void setImportRename(AtomicFileSet::Rename rename);
 
 private:
@@ -121,6 +144,9 @@ private:
     // Tells the save observer, then hands the result on.
     std::optional<StorageError> observed(const QString& filename, std::optional<StorageError> result);
     void setAsideLocked(const QString& filename, const QByteArray& bytes) const;
+    void setAsideLinkLocked(const QString& filename) const;
+    void reportLocked(const QString& key, const QString& description) const;
+    void checkFolderLocked() const;
     void prepareLocked() const;
 
     const QString baseURL_;
@@ -128,6 +154,8 @@ private:
     mutable bool prepared_ = false;
     AtomicFileSet::Rename importRename_;
     SaveObserver saveObserver_;
+    ProblemObserver problemObserver_;
+    mutable QSet<QString> reported_;
 };
 
 } // namespace qm

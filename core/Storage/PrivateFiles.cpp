@@ -34,15 +34,37 @@ std::optional<QString> ensureFolder(const QString& folder)
     return std::nullopt;
 }
 
+void ensureFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 void makePrivate(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat info { };
     if (::lstat(name.constData(), &info) != 0 || info.st_uid != ::geteuid())
         return;
-    const mode_t wanted = S_ISDIR(info.st_mode) ? 0700 : 0600;
-    if ((S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)) && (info.st_mode & 07777) != wanted)
-        ::chmod(name.constData(), wanted);
+    if ((S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)) && (info.st_mode & 077) != 0)
+        ::chmod(name.constData(), info.st_mode & 07700);
+}
+
+bool ownerDenies(const struct stat& info, int access)
+{
+    if (info.st_uid != ::geteuid())
+        return false;
+    const mode_t needed = ((access & R_OK) ? S_IRUSR : 0) | ((access & W_OK) ? S_IWUSR : 0)
+        | ((access & X_OK) ? S_IXUSR : 0);
+    return (info.st_mode & needed) != needed;
+}
+
+bool ownerDenies(const QString& path, int access)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISLNK(info.st_mode)
+        && ownerDenies(info, access);
 }
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }

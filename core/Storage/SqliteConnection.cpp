@@ -52,6 +52,11 @@ bool SqliteConnection::lastErrorIsDamage() const
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
+bool SqliteConnection::lastErrorIsSqlError() const
+{
+    return handle_ && (sqlite3_errcode(handle_) & 0xFF) == SQLITE_ERROR;
+}
+
 int SqliteConnection::likePatternLengthLimit() const
 {
     return handle_ ? sqlite3_limit(handle_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1) : 0;

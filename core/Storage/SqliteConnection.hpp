@@ -29,6 +29,8 @@ public:
     QString errorMessage() const;
     // Whether the last failure said the file is no database, or a damaged one.
     bool lastErrorIsDamage() const;
+    // Whether the last failure was SQLite's plain SQLITE_ERROR (an unknown table or column).
+    bool lastErrorIsSqlError() const;
 
     // The longest LIKE pattern, in bytes, that this connection accepts.
     int likePatternLengthLimit() const;

@@ -76,6 +76,10 @@ void StagedFile::discard()
 std::variant<StagedFile, QString> StagedFile::write(const QString& target, const QByteArray& bytes)
 {
     const QFileInfo where(target);
+    // The user took write access away from the folder, or read or write access from the old
+    // file: it is not replaced, whoever we run as.
+    if (PrivateFiles::ownerDenies(where.path(), W_OK | X_OK) || PrivateFiles::ownerDenies(target, R_OK | W_OK))
+        return PrivateFiles::systemError(EACCES);
     QByteArray pattern = QFile::encodeName(where.path() + QStringLiteral("/.") + where.fileName() + QLatin1Char('.')
                                            + QString(kRandomLength, u'X'));
     // mkostemp makes the file 0600 whatever the umask.

@@ -17,7 +17,9 @@ namespace qm {
 // destroyed unless it was moved into place.
 class StagedFile {
 public:
-    // The staged file, or the reason it could not be written.
+    // The staged file, or the reason it could not be written. Refused, as the system refuses
+    // others, when the owner bits of the folder deny writing or those of an existing target
+    // deny reading or writing.
     static std::variant<StagedFile, QString> write(const QString& target, const QByteArray& bytes);
 
     StagedFile(StagedFile&& other) noexcept;

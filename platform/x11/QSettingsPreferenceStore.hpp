@@ -7,7 +7,7 @@
 namespace qm {
 
 // QSettings under the organisation and application "Quillmoor"
-// ($XDG_CONFIG_HOME/Quillmoor/Quillmoor.conf).
+// ($XDG_CONFIG_HOME/Quillmoor/Quillmoor.conf, 0600 in a 0700 folder).
 class QSettingsPreferenceStore final : public PreferenceStore {
 public:
     QSettingsPreferenceStore();

@@ -1,10 +1,13 @@
 #include "core/Engines/DesktopEntry.hpp"
 #include "platform/x11/QSettingsPreferenceStore.hpp"
 #include "platform/x11/XdgAutostart.hpp"
+#include "support/FileStates.hpp"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace qm;
 
@@ -76,8 +79,15 @@ TEST_F(AutostartLoginItems, EntriesTheUserTurnedOffReadAsOff)
 
 using UserDefaultsTest = ConfigHome;
 
+// QSettings reads its folder once per process: this is the one test that uses it. The
+// folder and file are private from their first write under the usual umask, and ones an
+// earlier version left open are closed.
 TEST_F(UserDefaultsTest, ValuesPersistUnderTheDocumentedKeys)
 {
+    using test::modeOf;
+    const mode_t previousMask = ::umask(022);
+    const QString folder = dir.path() + "/Quillmoor";
+    const QString file = folder + "/Quillmoor.conf";
     const QString key = "com.quillmoor.onboarding.completed.v1";
     {
         QSettingsPreferenceStore defaults;
@@ -86,11 +96,19 @@ TEST_F(UserDefaultsTest, ValuesPersistUnderTheDocumentedKeys)
         defaults.setValue(key, true);
         defaults.setValue("com.quillmoor.tessel.windowGap.v1", 12);
     }
+    EXPECT_EQ(modeOf(folder), 0700);
+    EXPECT_EQ(modeOf(file), 0600);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ::chmod(QFile::encodeName(file).constData(), 0644);
+
     QSettingsPreferenceStore reopened;
     EXPECT_TRUE(reopened.contains(key));
     EXPECT_TRUE(reopened.boolValue(key));
     EXPECT_EQ(reopened.value("com.quillmoor.tessel.windowGap.v1").toInt(), 12);
-    EXPECT_TRUE(QFile::exists(dir.path() + "/Quillmoor/Quillmoor.conf"));
+    EXPECT_TRUE(QFile::exists(file));
     reopened.remove(key);
     EXPECT_FALSE(QSettingsPreferenceStore().contains(key));
+    EXPECT_EQ(modeOf(folder), 0700);
+    EXPECT_EQ(modeOf(file), 0600);
+    ::umask(previousMask);
 }

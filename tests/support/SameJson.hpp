@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstddef>
+
 namespace qm::test {
 
 // The same JSON value down to the kind of each number, which == does not tell apart.
@@ -18,6 +21,23 @@ inline bool sameJson(const nlohmann::json& a, const nlohmann::json& b)
             return false;
     }
     return true;
+}
+
+// How deep arrays and objects nest in `value` ("[]" 1, "[[]]" 2), counted no further than
+// `cap` + 1 so that the call stack stays short whatever the value.
+inline std::size_t nestingDepth(const nlohmann::json& value, std::size_t cap)
+{
+    if (!value.is_array() && !value.is_object())
+        return 0;
+    std::size_t deepest = 0;
+    if (cap > 0) {
+        for (const auto& child : value) {
+            deepest = std::max(deepest, nestingDepth(child, cap - 1));
+            if (deepest >= cap)
+                break;
+        }
+    }
+    return deepest + 1;
 }
 
 } // namespace qm::test

@@ -1,5 +1,8 @@
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
 
+#include "core/Storage/AtomicFile.hpp"
+#include "core/Storage/PrivateFiles.hpp"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -7,13 +10,41 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QLoggingCategory>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace qm {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcImageBlob, "quillmoor.clipboard")
+
 const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// Whether `folder` is a folder of our own, made when missing.
+bool holdsImages(const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(folder));
+    struct stat info { };
+    if (::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        // Never written through: the link is set aside and a folder of our own made.
+        const QByteArray aside = name + ".corrupt";
+        if (::rename(name.constData(), aside.constData()) != 0) {
+            qCWarning(lcImageBlob) << "Could not set aside the symbolic link" << folder << "-"
+                                   << PrivateFiles::systemError(errno);
+            return false;
+        }
+        qCWarning(lcImageBlob) << "Set aside the symbolic link" << folder << "as" << QFile::decodeName(aside);
+    }
+    if (const auto failure = PrivateFiles::ensureFolder(folder)) {
+        qCWarning(lcImageBlob) << *failure;
+        return false;
+    }
+    return ::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 } // namespace
 
@@ -48,15 +79,18 @@ std::optional<ClipboardImageBlob> ClipboardImageBlob::persist(const QString& mim
                                                               const QString& folder)
 {
     const auto png = pngBytes(mimeType, bytes);
-    if (!png)
-        return std::nullopt;
-    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
+    if (!png || !holdsImages(folder))
         return std::nullopt;
     const QString path = QDir(folder).filePath(fileName(*png));
-    if (!QFileInfo::exists(path)) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(*png) != png->size() || !file.commit())
+    struct stat info { };
+    // Named by its content's digest: a file of that name already holds these bytes. A link
+    // of that name is replaced, never written through.
+    const bool present = ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+    if (!present) {
+        if (const auto failure = AtomicFile::write(path, *png)) {
+            qCWarning(lcImageBlob) << "Could not write the clipboard image" << path << "-" << *failure;
             return std::nullopt;
+        }
     }
     return ClipboardImageBlob{path, *png};
 }

@@ -12,9 +12,11 @@ struct ClipboardImageBlob {
     QString path;
     QByteArray png;
 
-    // PNG bytes are kept as they came; other image data is decoded and written as PNG.
-    // The folder is made when missing; an existing file is left as it is. Nothing when the
-    // bytes are no image or the folder or file cannot be written. Any thread.
+    // PNG bytes are kept as they came; other image data is decoded and written as PNG,
+    // private to the user (0600). The folder is made when missing (0700); an existing file
+    // is left as it is. Nothing when the bytes are no image or the folder or file cannot be
+    // written. A symbolic link in the folder's place is moved aside as "<folder>.corrupt"
+    // rather than written through. Any thread.
     static std::optional<ClipboardImageBlob> persist(const QString& mimeType, const QByteArray& bytes,
                                                      const QString& folder);
     // The PNG form of image data: the bytes themselves when they already are PNG.

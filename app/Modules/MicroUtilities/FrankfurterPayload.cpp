@@ -2,7 +2,6 @@
 
 #include "core/Storage/JsonReader.hpp"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace qm {
@@ -63,7 +62,7 @@ CurrencyCache FrankfurterPayload::mergedOverFallback(const QDateTime& now) const
     cache.baseCurrency = base;
     cache.rates = CurrencyCache::offlineFallback().rates;
     for (const auto& [code, rate] : rates) {
-        if (isCurrencyCode(code) && std::isfinite(rate) && rate > 0) {
+        if (isCurrencyCode(code) && CurrencyCache::isUsableRate(rate)) {
             cache.rates.insert(code.toUpper(), rate);
         }
     }

@@ -29,9 +29,9 @@ struct FrankfurterPayload {
     static std::optional<FrankfurterPayload> decode(const QByteArray& body);
 
     // The built-in table with the reply's rates laid over it under upper-cased codes, and
-    // the base at 1. A rate that is not a positive finite number, or a code that is not
-    // three letters, keeps the built-in value (or stays out): no conversion can divide by
-    // it.
+    // the base at 1. A rate that is not usable (CurrencyCache::isUsableRate), or a code that
+    // is not three letters, keeps the built-in value (or stays out): no conversion can divide
+    // by it.
     CurrencyCache mergedOverFallback(const QDateTime& now) const;
 };
 

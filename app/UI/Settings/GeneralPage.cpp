@@ -90,6 +90,7 @@ GeneralPage::GeneralPage(AppCoordinator& coordinator, QWidget* parent)
     connect(&coordinator_, &AppCoordinator::backupStatusMessageChanged, this, &GeneralPage::refresh);
     connect(&coordinator_, &AppCoordinator::launchAtLoginErrorChanged, this, &GeneralPage::refresh);
     connect(&coordinator_, &AppCoordinator::backupStatusIsErrorChanged, this, &GeneralPage::refresh);
+    connect(&coordinator_, &AppCoordinator::isImportingBackupChanged, this, &GeneralPage::refresh);
     connect(&coordinator_, &AppCoordinator::launchAtLoginChanged, this, &GeneralPage::refresh);
     connect(&coordinator_.localization(), &LocalizationManager::resolvedLanguageChanged, this, &GeneralPage::refresh);
     refresh();
@@ -106,7 +107,15 @@ void GeneralPage::refresh()
     else
         launchStatus_->setVisible(false);
 
-    if (const auto& message = coordinator_.backupStatusMessage()) {
+    // One backup operation at a time; the status line says an import is under way.
+    const bool importing = coordinator_.isImportingBackup();
+    export_->setEnabled(!importing);
+    import_->setEnabled(!importing);
+    if (importing) {
+        backupStatus_->show(QStringLiteral("arrow.clockwise"),
+                            QStringLiteral("Importing the backup…"),
+                            QuietAppearance::colorOf(&QuietAppearance::secondary));
+    } else if (const auto& message = coordinator_.backupStatusMessage()) {
         const bool isError = coordinator_.backupStatusIsError();
         backupStatus_->show(isError ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("checkmark.circle"),
                             *message,

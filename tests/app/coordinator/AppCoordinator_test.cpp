@@ -515,6 +515,7 @@ TEST_F(CoordinatorTest, ACorruptOrNewerBackupChangesNothing)
           Case{h.home.path("absent.json"), QStringLiteral("The selected backup file could not be read.")}}) {
         h.dialogs->openAnswers.push_back(test.path);
         c.importBackupViaPanel();
+        ASSERT_TRUE(qm::test::waitUntil([&c] { return !c.isImportingBackup(); }, 10000));
         EXPECT_TRUE(c.backupStatusIsError()) << test.path.toStdString();
         ASSERT_TRUE(c.backupStatusMessage());
         if (test.message) {
@@ -567,6 +568,7 @@ TEST_F(CoordinatorTest, ImportingABackupReloadsEverythingInOrder)
 
     h.dialogs->openAnswers.push_back(h.home.path("b.quillmoor-backup.json"));
     c.importBackupViaPanel();
+    ASSERT_TRUE(qm::test::waitUntil([&c] { return !c.isImportingBackup(); }, 10000));
     EXPECT_EQ(c.backupStatusMessage(), std::optional<QString>("Sicherung erfolgreich wiederhergestellt"));
     EXPECT_FALSE(c.backupStatusIsError());
 

@@ -89,7 +89,7 @@ TEST(FrankfurterPayload, MergesUsableRatesOverTheFallbackUnderUpperCaseCodes)
 {
     const auto payload = FrankfurterPayload::decode(
         R"({"amount":1,"base":"usd","date":"2026-03-02","rates":{"eur":0.9,"NZD":1.7,"JPY":0,"GBP":-2,)"
-        R"("CHF":-0.0,"usd":3,"EURO":5,"E1R":5,"":1}})");
+        R"("CHF":-0.0,"KRW":1e308,"INR":5e-324,"usd":3,"EURO":5,"E1R":5,"":1}})");
     ASSERT_TRUE(payload);
     EXPECT_EQ(payload->base, u"USD");
     EXPECT_EQ(payload->date, u"2026-03-02");
@@ -103,8 +103,9 @@ TEST(FrankfurterPayload, MergesUsableRatesOverTheFallbackUnderUpperCaseCodes)
     EXPECT_EQ(merged.rates.value(QStringLiteral("USD")), 1.0) << "the base is 1 whatever the reply says";
     EXPECT_EQ(merged.rates.value(QStringLiteral("EUR")), 0.9);
     EXPECT_EQ(merged.rates.value(QStringLiteral("NZD")), 1.7);
-    // Zero and negative rates keep the built-in value: no division by them.
-    for (const char* code : {"JPY", "GBP", "CHF"}) {
+    // Zero, negative, denormal rates and those whose inverse is denormal keep the built-in
+    // value: no conversion divides by them or overflows through them.
+    for (const char* code : {"JPY", "GBP", "CHF", "KRW", "INR"}) {
         EXPECT_EQ(merged.rates.value(QLatin1String(code)), fallback.rates.value(QLatin1String(code))) << code;
     }
     // Codes the engine could never read stay out.

@@ -2,6 +2,7 @@
 
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "support/FileStates.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,9 @@
 #include <sys/stat.h>
 
 using namespace qm;
+using qm::test::modeOf;
 
 namespace {
-
-int modeOf(const QString& path)
-{
-    struct stat info { };
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return static_cast<int>(info.st_mode & 07777);
-}
 
 // Under the usual umask, which would let others read what is not made private on purpose.
 class FileModes : public ::testing::Test {

@@ -9,8 +9,24 @@
 using namespace qm;
 using Json = nlohmann::json;
 
+namespace {
+
+std::string nested(std::size_t depth, const std::string& open, const std::string& inner, const std::string& close)
+{
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (std::size_t i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+} // namespace
+
 // The parser stands in for nlohmann::json::parse: what one takes the other takes, as the
-// same value, and what one refuses the other refuses (the json_parse fuzzer tries the rest).
+// same value, and what one refuses the other refuses (the json_parse fuzzer tries the rest),
+// but for the depth rule, which only ours has.
 TEST(JsonParser, ReadsExactlyWhatTheReferenceParserReads)
 {
     const std::string cases[] = {
@@ -70,22 +86,52 @@ TEST(JsonParser, ReadsExactlyWhatTheReferenceParserReads)
         "{\"a\" 1}",
         "{1:2}",
         "//c\n{}",
+        // at the depth limit and past it
+        nested(JsonParser::maxDepth, "[", "", "]"),
+        nested(JsonParser::maxDepth - 1, "{\"a\":", "[1]", "}"),
+        nested(JsonParser::maxDepth + 1, "[", "", "]"),
+        nested(JsonParser::maxDepth, "{\"a\":", "{}", "}"),
+        nested(JsonParser::maxDepth, "[", "[1,", "]"),
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(Json(text).dump(-1, ' ', true, Json::error_handler_t::replace));
         const Json reference = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+        const bool takes =
+            !reference.is_discarded() && test::nestingDepth(reference, JsonParser::maxDepth) <= JsonParser::maxDepth;
         const auto ours = JsonParser::parse(text);
-        ASSERT_EQ(ours.has_value(), !reference.is_discarded());
+        ASSERT_EQ(ours.has_value(), takes);
         if (ours) {
             EXPECT_TRUE(test::sameJson(*ours, reference)) << ours->dump() << " vs " << reference.dump();
         }
     }
 }
 
-TEST(JsonParser, DeepNestingNeedsNoCallStack)
+// Nesting up to the limit is read; one level more is refused wherever it starts, and a
+// file of nothing but brackets is refused at the bracket past the limit, not read whole.
+TEST(JsonParser, NestingBeyondTheLimitIsRefused)
 {
-    const std::string text = std::string(200000, '[') + std::string(200000, ']');
-    const auto parsed = JsonParser::parse(text);
-    ASSERT_TRUE(parsed);
-    EXPECT_TRUE(parsed->is_array());
+    struct Case {
+        const char* name;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"arrays at the limit", nested(JsonParser::maxDepth, "[", "", "]"), true},
+        {"objects at the limit", nested(JsonParser::maxDepth, "{\"k\":", "null", "}"), true},
+        {"siblings each at the limit",
+         "[" + nested(JsonParser::maxDepth - 1, "[", "", "]") + "," + nested(JsonParser::maxDepth - 1, "[", "", "]") + "]",
+         true},
+        {"arrays one past", nested(JsonParser::maxDepth + 1, "[", "", "]"), false},
+        {"mixed one past", nested((JsonParser::maxDepth + 1) / 2, "{\"k\":[", "{}", "]}"), false},
+        {"an empty container one past", nested(JsonParser::maxDepth, "[", "{}", "]"), false},
+        {"63 MB of open brackets", std::string(63 * 1024 * 1024, '['), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = JsonParser::parse(c.text);
+        EXPECT_EQ(parsed.has_value(), c.read);
+        if (parsed) {
+            EXPECT_EQ(test::nestingDepth(*parsed, JsonParser::maxDepth + 1), JsonParser::maxDepth);
+        }
+    }
 }

@@ -188,6 +188,14 @@ TEST_F(Settings, BackupStatusLineShowsTheLastOutcome)
     ui.dialogs->openAnswers.push_back(broken);
     page<GeneralPage>()->importButton()->click();
     StatusLine* status = page<GeneralPage>()->backupStatus();
+    // Read beside the UI thread: meanwhile the line says so and no other backup starts.
+    EXPECT_TRUE(coordinator->isImportingBackup());
+    EXPECT_EQ(status->message(), QStringLiteral("Importing the backup…"));
+    EXPECT_FALSE(page<GeneralPage>()->importButton()->isEnabled());
+    EXPECT_FALSE(page<GeneralPage>()->exportButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([this] { return !coordinator->isImportingBackup(); }, 10000));
+    EXPECT_TRUE(page<GeneralPage>()->importButton()->isEnabled());
+    EXPECT_TRUE(page<GeneralPage>()->exportButton()->isEnabled());
     ASSERT_TRUE(status->isVisibleTo(window.get()));
     EXPECT_EQ(status->symbolName(), QStringLiteral("exclamationmark.triangle"));
     EXPECT_EQ(status->currentColor(), QuietPalette::critical(window->palette()));

@@ -1,0 +1,101 @@
+#include "CoordinatorHarness.hpp"
+
+#include "app/App/SoftWarningToastPill.hpp"
+#include "core/Storage/IsoDate.hpp"
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace qm;
+using qm::test::CoordinatorHarness;
+using qm::test::waitUntil;
+
+namespace {
+
+// What the toast shows of its current message, in the pill it got for it.
+QString shownInToast(const SoftWarningToastManager& toast)
+{
+    const QString message = toast.currentMessage().value_or(QString());
+    const double width = SoftWarningToastManager::pillWidth(
+        QFontMetricsF(SoftWarningToastPill::textFont()).horizontalAdvance(message));
+    return SoftWarningToastPill(message, toast.currentSymbol(), true).displayedText(static_cast<int>(width));
+}
+
+} // namespace
+
+// A data file the store could not use as it found it is said in a warning the toast shows
+// whole, also for the longest file name, and from the first load on.
+TEST(CoordinatorStorage, ADataFileTheStoreCannotUseIsShownInTheToast)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CoordinatorHarness&)> arrange;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a link",
+         [](CoordinatorHarness& h) {
+             ASSERT_EQ(::symlink("/nowhere", QFile::encodeName(h.base + "/world_clock_zones.json").constData()), 0);
+         },
+         "world_clock_zones.json was a link; kept as world_clock_zones.json.corrupt"},
+        {"a folder",
+         [](CoordinatorHarness& h) { ASSERT_TRUE(QDir().mkpath(h.base + "/app_settings.json")); },
+         "app_settings.json is not a file; its defaults are in use"},
+        {"an unreadable file",
+         [](CoordinatorHarness& h) {
+             ASSERT_FALSE(h.seed.saveWorkspaces({}));
+             ::chmod(QFile::encodeName(h.base + "/workspace_profiles.json").constData(), 0);
+         },
+         "workspace_profiles.json cannot be read; its defaults are in use"},
+        {"a folder that cannot be written",
+         [](CoordinatorHarness& h) { ::chmod(QFile::encodeName(h.base).constData(), 0500); },
+         "Quillmoor's data folder cannot be written: changes are not saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoordinatorHarness h;
+        ASSERT_TRUE(QDir().mkpath(h.base));
+        c.arrange(h);
+        AppCoordinator& coordinator = h.make();
+        coordinator.startEnabledModules();
+        ASSERT_TRUE(waitUntil([&] { return coordinator.toastManager().currentMessage() == c.message; }))
+            << coordinator.toastManager().currentMessage().value_or("<none>").toStdString();
+        EXPECT_TRUE(coordinator.toastManager().isWarning());
+        EXPECT_EQ(shownInToast(coordinator.toastManager()), c.message);
+        coordinator.shutdownAllModules();
+        ::chmod(QFile::encodeName(h.base).constData(), 0700);
+    }
+}
+
+// The import is read and checked off the UI thread: when the call returns nothing has
+// changed yet; the files and the modules change together once it is back.
+TEST(CoordinatorStorage, AnImportIsReadBesideTheUIThread)
+{
+    CoordinatorHarness h;
+    {
+        CoordinatorHarness source;
+        source.writeSettings([](AppSettings& s) { s.language = AppLanguage::de; });
+        ASSERT_TRUE(std::holds_alternative<QString>(source.seed.exportBackup(h.home.path("b.quillmoor-backup.json"))));
+    }
+    AppCoordinator& c = h.make();
+    c.startEnabledModules();
+    QSignalSpy importing(&c, &AppCoordinator::isImportingBackupChanged);
+    h.dialogs->openAnswers.push_back(h.home.path("b.quillmoor-backup.json"));
+    c.importBackupViaPanel();
+    EXPECT_TRUE(c.isImportingBackup());
+    EXPECT_NE(h.settingsOnDisk().language, AppLanguage::de) << "nothing read on the UI thread";
+    EXPECT_FALSE(c.backupStatusMessage());
+
+    c.importBackupViaPanel(); // one at a time: no second dialog
+    EXPECT_EQ(h.dialogs->openRequests.size(), 1);
+    ASSERT_TRUE(waitUntil([&c] { return !c.isImportingBackup(); }, 10000));
+    EXPECT_EQ(importing.count(), 2);
+    EXPECT_EQ(h.settingsOnDisk().language, AppLanguage::de);
+    EXPECT_EQ(c.cachedSettings().language, AppLanguage::de);
+    EXPECT_EQ(c.backupStatusMessage(), std::optional<QString>("Sicherung erfolgreich wiederhergestellt"));
+    c.shutdownAllModules();
+}
