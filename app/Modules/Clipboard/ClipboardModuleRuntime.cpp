@@ -72,6 +72,9 @@ void ClipboardModuleRuntime::start()
 {
     isRunning_ = true;
     lastObservedChangeCount_ = context_.platform().clipboard->changeCount();
+    // A mark left while nobody recorded was meant for a change already behind us: kept,
+    // it would swallow the user's next copy.
+    (void)context_.clipboardCaptureGate().takeSuppression();
     store_.reloadConfiguration();
     refreshRecentItems();
     pollTimer_.start();
