@@ -46,9 +46,9 @@ public:
     virtual std::uint64_t changeCount() const = 0;
 
     // Reads what the clipboard holds now: the offered types, then the data of those
-    // `pick` chooses. Concealed contents come back with their types only (and the
-    // password manager hint): nothing else is read. `done` runs on `context`'s thread,
-    // and not at all once `context` is gone.
+    // `pick` chooses. Concealed contents come back with their types only: nothing else
+    // is read. Data of one type above 32 MiB is left out. `done` runs on `context`'s
+    // thread, and not at all once `context` is gone.
     virtual void read(ClipboardTypePicker pick, QObject* context, std::function<void(ClipboardReadResult)> done) = 0;
     // Every offered type.
     static QStringList allTypes(const QStringList& offered) { return offered; }

@@ -66,15 +66,7 @@ bool ClipboardContents::offersConcealedType(const QStringList& offered)
     for (const QString& type : concealedTypes())
         if (offered.contains(type))
             return true;
-    return false;
-}
-
-bool ClipboardContents::isConcealed() const
-{
-    if (offersConcealedType(types))
-        return true;
-    const auto hint = data.constFind(passwordManagerHint);
-    return hint != data.constEnd() && hint->trimmed() == "secret";
+    return offered.contains(passwordManagerHint);
 }
 
 const QStringList& ClipboardContents::concealedTypes()

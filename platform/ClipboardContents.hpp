@@ -32,9 +32,10 @@ struct ClipboardContents {
     // first other image/* type.
     static std::optional<QString> preferredImageType(const QStringList& offered);
 
-    // Never to be recorded: one of `concealedTypes()` is offered, or the password manager
-    // hint reads "secret" (KeePassXC and KDE's Klipper convention).
-    bool isConcealed() const;
+    // Never to be recorded: one of `concealedTypes()` or the password manager hint
+    // (KeePassXC and KDE's Klipper convention) is offered, whatever the hint says and
+    // whether or not it can be read.
+    bool isConcealed() const { return offersConcealedType(types); }
     static bool offersConcealedType(const QStringList& offered);
 
     // "org.nspasteboard.ConcealedType", "org.nspasteboard.TransientType",

@@ -25,6 +25,13 @@ public:
     virtual void request(const QString& trimmedQuery) = 0;
     // The rows once the search of `trimmedQuery` is done; none while it runs.
     virtual std::optional<QList<CommandPaletteItem>> results(const QString& trimmedQuery) const = 0;
+    // Listed while the search of `trimmedQuery` runs: rows of an earlier answer that this
+    // query finds too, so that rows on screen stay put while the user types.
+    virtual QList<CommandPaletteItem> interimResults(const QString& trimmedQuery) const
+    {
+        (void)trimmedQuery;
+        return {};
+    }
 
 signals:
     void resultsReady();

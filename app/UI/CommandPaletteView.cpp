@@ -112,6 +112,7 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
 
     connect(query_, &QLineEdit::textChanged, this, [this] {
         selectedIndex_ = 0;
+        returnWaiting_ = false;
         render();
         scrollToHighlighted();
     });
@@ -187,7 +188,7 @@ void CommandPaletteView::render()
     const QString trimmed = query.trimmed();
     for (CommandPaletteSearch* search : CommandPaletteRows::activeSearches(coordinator_, trimmed))
         search->request(trimmed);
-    model_->setItems(CommandPaletteRows::build(coordinator_, query));
+    model_->setItems(CommandPaletteRows::build(coordinator_, query, &settledRows_));
     const bool hasRows = !items().isEmpty();
     model_->setHighlightedRow(hasRows ? highlightedIndex() : -1);
 
@@ -196,7 +197,8 @@ void CommandPaletteView::render()
                               paletteText(coordinator_, "ui.command_palette.hint_enter"));
     cardRow_->setVisible(mathResult_.has_value());
     list_->setVisible(hasRows);
-    empty_->setVisible(!hasRows && !mathResult_);
+    // Nothing found yet is not "nothing found" while a search may still find rows.
+    empty_->setVisible(!hasRows && !mathResult_ && !isSearching());
     clear_->setVisible(!query.isEmpty());
     footer_->setTexts(mathResult_ ? paletteText(coordinator_, "ui.hud.copied_to_clipboard")
                                   : paletteText(coordinator_, "ui.command_palette.hint_enter"),
@@ -220,6 +222,11 @@ void CommandPaletteView::searchResultsArrived()
     if (selectedIndex_ > 0 && !items().isEmpty())
         selectedID = items().at(highlightedIndex()).id;
     render();
+    if (returnWaiting_ && !isSearching()) {
+        returnWaiting_ = false;
+        handleReturn();
+        return;
+    }
     if (!selectedID)
         return;
     for (qsizetype i = 0; i < items().size(); ++i) {
@@ -280,6 +287,10 @@ void CommandPaletteView::handleReturn()
         copyMathResult();
         return;
     }
+    if (selectedIndex_ == 0 && settledRows_ == 0 && isSearching()) {
+        returnWaiting_ = true;
+        return;
+    }
     if (count == 0)
         return;
     runRow(std::clamp(selectedIndex_, 0, count - 1));
@@ -316,11 +327,13 @@ bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event)
     const auto count = static_cast<int>(items().size());
     switch (key->key()) {
     case Qt::Key_Up:
+        returnWaiting_ = false;
         if (count == 0)
             return false;
         setSelectedIndex(((selectedIndex_ + count - 1) % count + count) % count);
         return true;
     case Qt::Key_Down:
+        returnWaiting_ = false;
         if (count == 0)
             return false;
         setSelectedIndex(((selectedIndex_ + 1) % count + count) % count);

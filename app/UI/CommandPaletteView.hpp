@@ -48,11 +48,14 @@ public:
     // The row drawn as selected: the selection clamped into the list, else 0.
     int highlightedIndex() const;
 
-    // What Return does: copy the answer, or close and run the highlighted row.
+    // What Return does: copy the answer, or close and run the highlighted row. While the
+    // first row may still change (a search has not answered and no row comes before its
+    // rows), it waits for the answer and then runs the row that is first.
     void handleReturn();
-    // True while the history search for the current query has not answered yet.
     // A module search (the clipboard history) has not answered the query yet.
     bool isSearching() const;
+    // Return was pressed and waits for a search.
+    bool isReturnWaiting() const { return returnWaiting_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,6 +77,8 @@ private:
     int selectedIndex_ = 0;
     std::optional<MathCurrencyResult> mathResult_;
     bool rendering_ = false;
+    qsizetype settledRows_ = 0;
+    bool returnWaiting_ = false;
 
     SymbolView* searchSymbol_;
     QLineEdit* query_;

@@ -14,19 +14,11 @@ void FakeClipboard::read(ClipboardTypePicker pick, QObject* context, std::functi
     } else {
         ClipboardContents answer;
         answer.types = contents_.types;
-        QStringList wanted;
-        if (!ClipboardContents::offersConcealedType(contents_.types)) {
-            wanted = pick(contents_.types);
-            wanted << ClipboardContents::passwordManagerHint;
-        }
-        for (const QString& type : std::as_const(wanted))
-            if (contents_.data.contains(type))
-                answer.data.insert(type, contents_.data.value(type));
-        // As the real reader: a secret's hint is all that is read.
-        if (answer.isConcealed()) {
-            const QByteArray hint = answer.data.value(ClipboardContents::passwordManagerHint);
-            answer.data.clear();
-            answer.data.insert(ClipboardContents::passwordManagerHint, hint);
+        // As the real reader: of a secret, only the types are read.
+        if (!answer.isConcealed()) {
+            for (const QString& type : pick(contents_.types))
+                if (contents_.data.contains(type))
+                    answer.data.insert(type, contents_.data.value(type));
         }
         result = answer;
     }

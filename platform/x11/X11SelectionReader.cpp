@@ -311,10 +311,6 @@ ClipboardReadResult X11SelectionReader::read(const ClipboardTypePicker& pick)
     }
 
     QStringList wanted;
-    // The hint first: when it says "secret", nothing else is asked for.
-    if (contents.offers(ClipboardContents::passwordManagerHint)) {
-        wanted << ClipboardContents::passwordManagerHint;
-    }
     for (const QString& type : pick(contents.types)) {
         if (contents.offers(type) && !wanted.contains(type)) {
             wanted << type;
@@ -331,9 +327,6 @@ ClipboardReadResult X11SelectionReader::read(const ClipboardTypePicker& pick)
         case Outcome::done:
             contents.data.insert(type, std::move(transfer.bytes));
             break;
-        }
-        if (contents.isConcealed()) {
-            return contents;
         }
     }
     return contents;

@@ -38,8 +38,9 @@ public:
 
     static constexpr std::chrono::milliseconds stepTimeout{1000};
     static constexpr std::chrono::milliseconds readTimeout{10000};
-    // Larger data of one type is left out of the contents.
-    static constexpr qsizetype maxTypeBytes = 256 * 1024 * 1024;
+    // Larger data of one type is left out of the contents: a copy of it is neither kept in
+    // the history nor put back after a text expansion.
+    static constexpr qsizetype maxTypeBytes = 32 * 1024 * 1024;
 
     // nullptr when the display cannot be opened or lacks XFixes.
     static std::unique_ptr<X11SelectionReader> open(const QByteArray& displayName, ClientRange ownClient);

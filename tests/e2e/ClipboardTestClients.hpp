@@ -50,9 +50,11 @@ inline QByteArray clipSourcePng()
     return png;
 }
 
-// Modes: "secret" (text with x-kde-passwordManagerHint = secret), "transient" (text with
-// org.nspasteboard.TransientType), "image-text" (image/png with a caption), "hung" (owns
-// the clipboard and never answers). Prints "ready" once it owns the clipboard.
+// Modes: "secret" (text with x-kde-passwordManagerHint = secret), "secret-capitals" (the
+// hint reads SECRET), "secret-unreadable" (the hint is offered but its conversion refused),
+// "transient" (text with org.nspasteboard.TransientType), "image-text" (image/png with a
+// caption), "hung" (owns the clipboard and never answers). Prints "ready" once it owns
+// the clipboard.
 inline int runClipSource(const char* mode)
 {
     Display* display = XOpenDisplay(nullptr);
@@ -66,10 +68,18 @@ inline int runClipSource(const char* mode)
     const Atom targets = atom("TARGETS");
     const bool hung = std::strcmp(mode, "hung") == 0;
     std::map<Atom, std::pair<Atom, std::string>> offered; // target -> (type, bytes)
+    std::vector<Atom> refused;                            // listed in TARGETS, never given
     const Atom utf8 = atom("UTF8_STRING");
+    const Atom hint = atom("x-kde-passwordManagerHint");
     if (std::strcmp(mode, "secret") == 0) {
         offered[utf8] = {utf8, "hunter2"};
-        offered[atom("x-kde-passwordManagerHint")] = {XA_STRING, "secret"};
+        offered[hint] = {XA_STRING, "secret"};
+    } else if (std::strcmp(mode, "secret-capitals") == 0) {
+        offered[utf8] = {utf8, "hunter3"};
+        offered[hint] = {XA_STRING, "SECRET"};
+    } else if (std::strcmp(mode, "secret-unreadable") == 0) {
+        offered[utf8] = {utf8, "hunter4"};
+        refused.push_back(hint);
     } else if (std::strcmp(mode, "transient") == 0) {
         offered[utf8] = {utf8, "a transient note"};
         offered[atom("org.nspasteboard.TransientType")] = {XA_STRING, ""};
@@ -110,6 +120,9 @@ inline int runClipSource(const char* mode)
                 for (const auto& entry : offered) {
                     list.push_back(static_cast<long>(entry.first));
                 }
+                for (const Atom target : refused) {
+                    list.push_back(static_cast<long>(target));
+                }
                 XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
                                 reinterpret_cast<const unsigned char*>(list.data()), static_cast<int>(list.size()));
             } else if (const auto it = offered.find(request.target); it != offered.end()) {
@@ -121,6 +134,11 @@ inline int runClipSource(const char* mode)
             }
             XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
             XFlush(display);
+            if (char* name = XGetAtomName(display, request.target)) {
+                std::printf("answered %s\n", name);
+                std::fflush(stdout);
+                XFree(name);
+            }
         }
         fd_set read;
         FD_ZERO(&read);
@@ -194,10 +212,24 @@ public:
     ClipSource(const ClipSource&) = delete;
     ClipSource& operator=(const ClipSource&) = delete;
     bool isReady() const { return ready_; }
+    // Waits until the source has answered a request for `target` (or refused it).
+    bool waitForAnswer(const QString& target)
+    {
+        const QByteArray line = "answered " + target.toLatin1();
+        return QTest::qWaitFor(
+            [&] {
+                while (process_.canReadLine()) {
+                    answered_ << process_.readLine().trimmed();
+                }
+                return answered_.contains(line);
+            },
+            5000);
+    }
 
 private:
     QProcess process_;
     bool ready_ = false;
+    QList<QByteArray> answered_;
 };
 
 // Copies with xclip, as another application would (xclip stays to serve the data until

@@ -57,20 +57,25 @@ TEST(ClipboardContents, PreferredImageTypeIsPngThenTiffThenAnyImage)
     EXPECT_EQ(ClipboardContents::preferredImageType(List{"UTF8_STRING", "text/html"}), std::nullopt);
 }
 
-TEST(ClipboardContents, ConcealedByMarkerTypeOrBySecretHint)
+TEST(ClipboardContents, ConcealedByAMarkerTypeOrThePasswordManagerHintWhateverItSays)
 {
     for (const QString& marker : ClipboardContents::concealedTypes()) {
         ClipboardContents contents = with({{"UTF8_STRING", "x"}});
         contents.types << marker;
         EXPECT_TRUE(contents.isConcealed()) << marker.toStdString();
     }
-    EXPECT_TRUE(with({{"UTF8_STRING", "pw"}, {"x-kde-passwordManagerHint", "secret"}}).isConcealed());
-    EXPECT_TRUE(with({{"x-kde-passwordManagerHint", "secret\n"}}).isConcealed());
-    EXPECT_FALSE(with({{"UTF8_STRING", "pw"}, {"x-kde-passwordManagerHint", "public"}}).isConcealed());
     ClipboardContents hintNotRead = with({{"UTF8_STRING", "x"}});
     hintNotRead.types << ClipboardContents::passwordManagerHint;
-    EXPECT_FALSE(hintNotRead.isConcealed()) << "the hint decides only once read";
-    EXPECT_FALSE(with({{"UTF8_STRING", "org.nspasteboard.ConcealedType"}}).isConcealed());
+    const std::pair<const char*, ClipboardContents> cases[] = {
+        {"secret", with({{"UTF8_STRING", "pw"}, {"x-kde-passwordManagerHint", "secret"}})},
+        {"secret and a line feed", with({{"x-kde-passwordManagerHint", "secret\n"}})},
+        {"in capitals", with({{"UTF8_STRING", "pw"}, {"x-kde-passwordManagerHint", "SECRET"}})},
+        {"another value", with({{"UTF8_STRING", "pw"}, {"x-kde-passwordManagerHint", "public"}})},
+        {"offered but not read", hintNotRead},
+    };
+    for (const auto& [label, contents] : cases)
+        EXPECT_TRUE(contents.isConcealed()) << label;
+    EXPECT_FALSE(with({{"UTF8_STRING", "org.nspasteboard.ConcealedType"}}).isConcealed()) << "a type, not a text";
 }
 
 TEST(ClipboardContents, FilesAreOfferedToFileManagersAndAsText)

@@ -45,7 +45,7 @@ QImage ClipboardImageLoader::load(const QString& path, QSize box, Scaling scalin
         return {};
     const QSize scaled =
         full.scaled(box, scaling == Scaling::fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
-    // Never larger than the file: a small image is shown at its own size.
+    // Never decoded larger than the file: whoever draws a small one scales it up.
     if (scaled.width() < full.width())
         reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
     QImage image = reader.read();

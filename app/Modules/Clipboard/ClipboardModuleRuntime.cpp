@@ -18,6 +18,7 @@
 #include "platform/EventPoster.hpp"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace qm {
 
@@ -50,7 +51,7 @@ ClipboardModuleRuntime::ClipboardModuleRuntime(ModuleContext& context)
     pollTimer_.setInterval(pollIntervalMs);
     pollTimer_.setTimerType(Qt::PreciseTimer);
     connect(&pollTimer_, &QTimer::timeout, this, &ClipboardModuleRuntime::pollPasteboardIfChanged);
-    connect(&store_, &ClipboardStore::itemsChanged, this, [this] {
+    connect(&store_, &ClipboardStore::storedCountChanged, this, [this] {
         emit controlCenterStateChanged();
         emit commandPaletteItemsChanged();
     });
@@ -64,7 +65,7 @@ ClipboardModuleRuntime::~ClipboardModuleRuntime() = default;
 
 std::optional<ControlCenterModuleState> ClipboardModuleRuntime::controlCenterState() const
 {
-    return ControlCenterModuleState{isRunning_, QString::number(store_.itemCount()) + QStringLiteral(" items"),
+    return ControlCenterModuleState{isRunning_, QString::number(store_.storedCount()) + QStringLiteral(" items"),
                                     std::nullopt};
 }
 
@@ -72,6 +73,9 @@ void ClipboardModuleRuntime::start()
 {
     isRunning_ = true;
     lastObservedChangeCount_ = context_.platform().clipboard->changeCount();
+    // A mark left while nobody recorded was meant for a change already behind us: kept,
+    // it would swallow the user's next copy.
+    (void)context_.clipboardCaptureGate().takeSuppression();
     store_.reloadConfiguration();
     refreshRecentItems();
     pollTimer_.start();
@@ -100,14 +104,19 @@ void ClipboardModuleRuntime::historyChanged()
 
 void ClipboardModuleRuntime::refreshRecentItems()
 {
-    ClipboardDB* database = context_.clipboardDB();
-    auto items = database ? database->fetchAll(recentLimit, 0, true) : QList<ClipboardItem>{};
-    setRecentItems(items.ok() ? std::move(items).value() : QList<ClipboardItem>{});
+    // The store holds the history as the database lists it: opening the palette or the
+    // control centre reads no row again, and a large text stays one copy in memory.
+    setRecentItems(store_.newest(recentLimit));
 }
 
 void ClipboardModuleRuntime::setRecentItems(QList<ClipboardItem> items)
 {
-    if (recentItems_ == items)
+    // An entry's content is named by its hash: no text is compared.
+    auto same = [](const ClipboardItem& a, const ClipboardItem& b) {
+        return a.id == b.id && a.contentHash == b.contentHash && a.isPinned == b.isPinned && a.createdAt == b.createdAt
+            && a.sourceAppBundleID == b.sourceAppBundleID;
+    };
+    if (std::equal(recentItems_.begin(), recentItems_.end(), items.begin(), items.end(), same))
         return;
     recentItems_ = std::move(items);
     emit recentItemsChanged();
@@ -237,7 +246,7 @@ QList<CommandPaletteItem> ClipboardModuleRuntime::commandPaletteItems(const QStr
         CommandPaletteItem{
             .id = QStringLiteral("clipboard.open.history"),
             .title = QStringLiteral("Open Clipboard History"),
-            .subtitle = QString::number(store_.itemCount()) + QStringLiteral(" saved items"),
+            .subtitle = QString::number(store_.storedCount()) + QStringLiteral(" saved items"),
             .sfSymbol = QStringLiteral("doc.on.clipboard"),
             .moduleID = ModuleID::clipboard,
             .badge = ShortcutText::forDisplay(context_.hotkeyDisplay(ModuleID::clipboard)),

@@ -169,6 +169,18 @@ void ClipboardPopoverView::render()
     delegate_->setSelectedID(selected ? std::optional(selected->id) : std::nullopt);
     preview_->setItem(selected);
     list_->viewport()->update();
+    keepSelectionInView();
+}
+
+void ClipboardPopoverView::keepSelectionInView()
+{
+    const auto index = store_.selectedIndex();
+    if (!index || !isVisible())
+        return;
+    // Lays the list out first when it waits to be.
+    const QRect row = list_->visualRect(model_->index(static_cast<int>(*index)));
+    if (!list_->viewport()->rect().contains(row))
+        scrollToSelection(false);
 }
 
 void ClipboardPopoverView::selectionChanged()
@@ -178,10 +190,10 @@ void ClipboardPopoverView::selectionChanged()
     preview_->setItem(selected);
     list_->viewport()->update();
     if (store_.selectedItemID())
-        scrollToSelection();
+        scrollToSelection(true);
 }
 
-void ClipboardPopoverView::scrollToSelection()
+void ClipboardPopoverView::scrollToSelection(bool animated)
 {
     const auto index = store_.selectedIndex();
     if (!index)
@@ -194,7 +206,7 @@ void ClipboardPopoverView::scrollToSelection()
     if (target == bar->value())
         return;
     scroll_->stop();
-    if (!isVisible()) {
+    if (!animated || !isVisible()) {
         bar->setValue(target);
         return;
     }
@@ -289,6 +301,9 @@ bool ClipboardPopoverView::eventFilter(QObject* watched, QEvent* event)
 void ClipboardPopoverView::showEvent(QShowEvent* event)
 {
     GlassBackground::showEvent(event);
+    // Only now has the list its height: the row kept selected from an earlier opening may
+    // lie far down.
+    keepSelectionInView();
     search_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -65,7 +65,11 @@ private:
     void chooseFilter(ClipboardFilterChip* chip);
     bool handleKey(QKeyEvent* key);
     bool handleListPress(QMouseEvent* press);
-    void scrollToSelection();
+    // Centres the selected row.
+    void scrollToSelection(bool animated);
+    // The selected row, when out of view, is centred at once: the highlighted row is the
+    // one Return pastes.
+    void keepSelectionInView();
 
     ClipboardStore& store_;
     PasteHandler onPaste_;

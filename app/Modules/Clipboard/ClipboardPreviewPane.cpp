@@ -21,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTextCursor>
 #include <cmath>
 
 namespace qm {
@@ -97,8 +96,8 @@ private:
     QColor colour_;
 };
 
-// The image scaled to fit the width and at most 220 points of height (never above its own
-// size), centred, read beside the UI thread; it asks the pane to show the unavailable state
+// The image scaled to fit the width and at most 220 points of height (a small one scaled
+// up), centred, read beside the UI thread; it asks the pane to show the unavailable state
 // when the file gives none.
 class ImageView final : public QWidget {
 public:
@@ -149,14 +148,7 @@ private:
     {
         return {static_cast<double>(std::max(1, width())), std::min<double>(kMaxImageHeight, std::max(1, height()))};
     }
-    QSizeF shownSize() const
-    {
-        const QSizeF natural(imageSize_);
-        const QSizeF limit = box();
-        return natural.width() <= limit.width() && natural.height() <= limit.height()
-            ? natural
-            : natural.scaled(limit, Qt::KeepAspectRatio);
-    }
+    QSizeF shownSize() const { return QSizeF(imageSize_).scaled(box(), Qt::KeepAspectRatio); }
     QSize pixelBox() const
     {
         const qreal dpr = devicePixelRatioF();
@@ -247,9 +239,6 @@ ClipboardPreviewPane::ClipboardPreviewPane(ClipboardStore& store, ClipboardImage
         if (item_ && onPaste_)
             onPaste_(*item_, false);
     });
-    textFeeder_.setSingleShot(true);
-    textFeeder_.setInterval(0);
-    connect(&textFeeder_, &QTimer::timeout, this, &ClipboardPreviewPane::feedText);
     ageTimer_.setInterval(1000);
     connect(&ageTimer_, &QTimer::timeout, this, &ClipboardPreviewPane::refreshAge);
     rebuild();
@@ -275,9 +264,6 @@ void ClipboardPreviewPane::rebuild()
         content_ = nullptr;
     }
     text_ = nullptr;
-    textFeeder_.stop();
-    pendingText_.clear();
-    pendingAt_ = 0;
     hex_ = rgb_ = imageSize_ = nullptr;
     imageBox_ = nullptr;
     imageView_ = nullptr;
@@ -353,37 +339,20 @@ QWidget* ClipboardPreviewPane::buildText()
     text_->setFont(QuietAppearance::font(12.5));
     text_->document()->setDocumentMargin(0);
     QuietScrollBar::install(text_);
-    // A large text goes in a piece at a time, between the event loop's other work, so
-    // that selecting it never stalls the panel.
-    pendingText_ = item_->textContent.value_or(QString());
-    pendingAt_ = 0;
-    text_->setPlainText(nextTextPiece());
-    if (pendingAt_ < pendingText_.size())
-        textFeeder_.start();
+    text_->setPlainText(shownText(item_->textContent.value_or(QString())));
     inset->addWidget(text_);
     return card;
 }
 
-QString ClipboardPreviewPane::nextTextPiece()
+QString ClipboardPreviewPane::shownText(const QString& text)
 {
-    constexpr qsizetype kPiece = 32 * 1024;
-    qsizetype end = std::min(pendingText_.size(), pendingAt_ + kPiece);
-    if (end < pendingText_.size() && pendingText_.at(end - 1).isHighSurrogate())
-        ++end; // a surrogate pair stays in one piece
-    const QString piece = pendingText_.sliced(pendingAt_, end - pendingAt_);
-    pendingAt_ = end;
-    return piece;
-}
-
-void ClipboardPreviewPane::feedText()
-{
-    if (!text_ || pendingAt_ >= pendingText_.size())
-        return;
-    QTextCursor end(text_->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(nextTextPiece());
-    if (pendingAt_ < pendingText_.size())
-        textFeeder_.start();
+    if (text.size() <= textPreviewLength)
+        return text;
+    // Laying out the whole of a huge text would hold the panel up for minutes.
+    qsizetype end = textPreviewLength;
+    if (text.at(end - 1).isHighSurrogate())
+        --end; // a surrogate pair is not cut in two
+    return text.first(end) + QChar(0x2026);
 }
 
 QWidget* ClipboardPreviewPane::buildImage()

@@ -63,6 +63,9 @@ public:
     static QString relativeAge(const QDateTime& then, const QDateTime& now);
     // "rgb(255, 0, 128)", each component rounded half away from zero; alpha left out.
     static QString rgbLine(const QColor& colour);
+    // A text entry shows at most this many characters of its head, then "…".
+    static constexpr qsizetype textPreviewLength = 64 * 1024;
+    static QString shownText(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,8 +78,6 @@ private:
     QWidget* buildFiles();
     QWidget* buildColor();
     void refreshAge();
-    QString nextTextPiece();
-    void feedText();
 
     ClipboardStore& store_;
     ClipboardImageLoader& images_;
@@ -103,9 +104,6 @@ private:
     QuietButton* plainText_;
     QuietButton* paste_;
     QTimer ageTimer_;
-    QString pendingText_; // the text entry shown, and how much of it is in the view
-    qsizetype pendingAt_ = 0;
-    QTimer textFeeder_;
 };
 
 } // namespace qm

@@ -2,6 +2,7 @@
 
 #include "app/App/ModuleContext.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/Clipboard/ClipboardSearchMatcher.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 
 #include <QPointer>
@@ -50,9 +51,27 @@ std::optional<QList<CommandPaletteItem>> ClipboardSearch::results(const QString&
     const auto found = matches(trimmedQuery);
     if (!found)
         return std::nullopt;
+    return rows(*found);
+}
+
+QList<CommandPaletteItem> ClipboardSearch::interimResults(const QString& trimmedQuery) const
+{
+    if (!resultQuery_)
+        return {};
+    // Decided as the database decides, over the few items of the last answer.
+    const ClipboardSearchMatcher matcher(trimmedQuery);
+    QList<ClipboardItem> kept;
+    for (const ClipboardItem& item : results_)
+        if (matcher.matches(item))
+            kept.append(item);
+    return rows(kept);
+}
+
+QList<CommandPaletteItem> ClipboardSearch::rows(const QList<ClipboardItem>& items) const
+{
     QList<CommandPaletteItem> rows;
-    for (qsizetype i = 0; i < std::min<qsizetype>(found->size(), limit); ++i)
-        rows.append(ClipboardModuleRuntime::paletteRow(found->at(i), context_.localization(), &runtime_));
+    for (qsizetype i = 0; i < std::min<qsizetype>(items.size(), limit); ++i)
+        rows.append(ClipboardModuleRuntime::paletteRow(items.at(i), context_.localization(), &runtime_));
     return rows;
 }
 

@@ -36,12 +36,15 @@ public:
     // The rows of `query` once its search is done; nothing while it runs. A failed
     // search lists no rows.
     std::optional<QList<CommandPaletteItem>> results(const QString& trimmedQuery) const override;
+    // The last answer's items that this query matches as well.
+    QList<CommandPaletteItem> interimResults(const QString& trimmedQuery) const override;
     // The matching items themselves.
     std::optional<QList<ClipboardItem>> matches(const QString& query) const;
     bool isSearching() const { return running_; }
 
 private:
     void start(ClipboardDB* database, const QString& query);
+    QList<CommandPaletteItem> rows(const QList<ClipboardItem>& items) const;
     void deliver(const QString& query, const QList<ClipboardItem>& items);
 
     ClipboardModuleRuntime& runtime_;

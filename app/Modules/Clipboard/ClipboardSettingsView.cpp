@@ -54,7 +54,7 @@ ClipboardSettingsView::ClipboardSettingsView(ClipboardStore& store, FileDialogs&
     column->addStretch(1);
 
     connect(&store_, &ClipboardStore::historyLimitChanged, this, [this] { picker_->setValue(store_.historyLimit()); });
-    connect(&store_, &ClipboardStore::itemsChanged, this, &ClipboardSettingsView::refreshCount);
+    connect(&store_, &ClipboardStore::storedCountChanged, this, &ClipboardSettingsView::refreshCount);
     connect(&store_, &ClipboardStore::excludedAppsChanged, this, &ClipboardSettingsView::rebuildExclusions);
     picker_->setValue(store_.historyLimit());
     refreshCount();
@@ -146,7 +146,7 @@ QWidget* ClipboardSettingsView::buildPrivacyCard()
 
 void ClipboardSettingsView::refreshCount()
 {
-    count_->setText(QString::number(store_.itemCount()) + QStringLiteral(" stored"));
+    count_->setText(QString::number(store_.storedCount()) + QStringLiteral(" stored"));
 }
 
 void ClipboardSettingsView::rebuildExclusions()

@@ -219,6 +219,20 @@ void ClipboardStore::setSnapshot(QList<ClipboardItem> rows, bool complete)
     snapshotComplete_ = complete;
     searches_.clear();
     digests_.prepare(snapshot_);
+    qsizetype stored = snapshot_.size();
+    // Rarely so: pinned rows beyond the limit.
+    if (ClipboardDB* database = context_.clipboardDB(); database && !complete)
+        if (const auto total = database->count(); total.ok())
+            stored = static_cast<qsizetype>(total.value());
+    setStoredCount(stored);
+}
+
+void ClipboardStore::setStoredCount(qsizetype count)
+{
+    if (storedCount_ == count)
+        return;
+    storedCount_ = count;
+    emit storedCountChanged();
 }
 
 void ClipboardStore::refresh()
@@ -309,6 +323,7 @@ bool ClipboardStore::removeFromSnapshot(const QUuid& id)
         }
     }
     searches_.clear();
+    setStoredCount(snapshot_.size());
     return true;
 }
 
@@ -319,6 +334,7 @@ bool ClipboardStore::placeInSnapshot(const ClipboardItem& item)
     const auto at = std::find_if(snapshot_.begin(), snapshot_.end(),
                                  [&](const ClipboardItem& row) { return listedBefore(item, row); });
     snapshot_.insert(at, item);
+    setStoredCount(snapshot_.size());
     return true;
 }
 

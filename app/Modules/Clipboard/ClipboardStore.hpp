@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -46,7 +47,11 @@ public:
     // list itself is made on the first call after a change (the views use the counts and
     // `filteredItem`).
     const QList<ClipboardItem>& items() const;
-    qsizetype itemCount() const { return rows_.size(); }
+    // Every row of the history, whatever the panel's search lists.
+    qsizetype storedCount() const { return storedCount_; }
+    // The first `count` rows of the history, pinned first, then newest: what the database
+    // lists first.
+    QList<ClipboardItem> newest(qsizetype count) const { return snapshot_.first(std::min(count, snapshot_.size())); }
     const QString& searchQuery() const { return searchQuery_; }
     // Does not read the history again: the panel calls reload() for each edit.
     void setSearchQuery(const QString& query);
@@ -104,6 +109,7 @@ public:
 
 signals:
     void itemsChanged();
+    void storedCountChanged();
     // `filteredItems` was worked out again (new rows or another filter).
     void filteredItemsChanged();
     void searchQueryChanged();
@@ -120,6 +126,7 @@ private:
     void setRows(QList<ClipboardItem> source, QList<qsizetype> rows);
     static QList<qsizetype> allRows(qsizetype count);
     void setSnapshot(QList<ClipboardItem> rows, bool complete);
+    void setStoredCount(qsizetype count);
     QList<qsizetype> searchSnapshot(const QString& query);
     // Puts a row changed by an edit into the snapshot at its place; false when the
     // snapshot cannot say (it does not hold every row).
@@ -148,6 +155,7 @@ private:
     std::int64_t historyLimit_ = 500;
     QList<ClipboardItem> snapshot_;
     bool snapshotComplete_ = true;
+    qsizetype storedCount_ = 0;
     // Recent searches over the snapshot: their query and the snapshot rows they found.
     struct CachedSearch {
         QString needle;

@@ -21,7 +21,8 @@ QString RecentClipboardSection::rowTitle(const ClipboardItem& item)
 {
     switch (item.kind) {
     case ClipboardItemKind::text: {
-        QString text = item.textContent.value_or(QString());
+        // One line of a row: a large text's head is enough.
+        QString text = item.textContent.value_or(QString()).left(ClipboardItemRow::titleScanLength);
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         return text;
     }

@@ -29,7 +29,7 @@ public:
     bool showsHint() const;
     void refresh();
 
-    // The row's title for an item of each kind.
+    // The row's title for an item of each kind; of a text, the head that one line shows.
     static QString rowTitle(const ClipboardItem& item);
 
 private:

@@ -62,7 +62,7 @@ CommandPaletteItem settingsRow(const LocalizationManager& texts, QPointer<AppCoo
     return row;
 }
 
-QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& rawQuery, const SearchRows& searchRows)
+QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& rawQuery, qsizetype* settledRows)
 {
     const QString query = rawQuery.trimmed();
     const PaletteMatcher matcher(query);
@@ -73,10 +73,15 @@ QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& rawQ
         appendMatching(rows, runtime->commandPaletteLeadingItems(query), matcher);
     for (ModuleRuntimeProtocol* runtime : runtimes)
         appendMatching(rows, runtime->commandPaletteItems(query), matcher);
+    if (settledRows)
+        *settledRows = rows.size();
     // The searches filter by their own rules.
-    for (CommandPaletteSearch* search : activeSearches(coordinator, query))
-        if (const auto found = searchRows(*search, query))
+    for (CommandPaletteSearch* search : activeSearches(coordinator, query)) {
+        if (const auto found = search->results(query))
             rows.append(*found);
+        else
+            rows.append(search->interimResults(query));
+    }
 
     const LocalizationManager& texts = coordinator.localization();
     const QString settingsTitle = texts.string(QStringLiteral("ui.settings.title"));
@@ -84,12 +89,6 @@ QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& rawQ
         || matcher.matchesAny({QStringView(settingsTitle), u"preferences", u"settings", u"language", u"backup"}))
         rows.append(settingsRow(texts, QPointer<AppCoordinator>(&coordinator)));
     return rows;
-}
-
-QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& query)
-{
-    return build(coordinator, query,
-                 [](CommandPaletteSearch& search, const QString& trimmed) { return search.results(trimmed); });
 }
 
 } // namespace qm::CommandPaletteRows

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <functional>
 
 namespace qm {
 
@@ -21,12 +20,10 @@ namespace CommandPaletteRows {
 
 inline const QString settingsRowID = QStringLiteral("app.open.settings");
 
-// The rows of a search for the trimmed query, or none while it has not answered.
-using SearchRows = std::function<std::optional<QList<CommandPaletteItem>>(CommandPaletteSearch&, const QString&)>;
-
-// With the searches' answers as they stand (`results()`).
-QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& query);
-QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& query, const SearchRows& searchRows);
+// With the searches' answers as they stand (`results()`, else `interimResults()`).
+// `settledRows`, when given, receives how many rows come before every search's rows:
+// those no answer can move.
+QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& query, qsizetype* settledRows = nullptr);
 // The searches of the enabled modules that list rows for this (trimmed) query.
 QList<CommandPaletteSearch*> activeSearches(AppCoordinator& coordinator, const QString& trimmedQuery);
 

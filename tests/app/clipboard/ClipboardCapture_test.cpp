@@ -119,6 +119,19 @@ TEST_F(ClipboardCaptureTest, WhatWasOnTheClipboardBeforeStartIsNeverRecorded)
     EXPECT_EQ(desk.rows().first().textContent, "copied after");
 }
 
+TEST_F(ClipboardCaptureTest, AMarkLeftWhileHistoryWasOffDoesNotSwallowTheFirstCopyOnceItIsOn)
+{
+    desk.make(false);
+    // A text expansion puts the user's clipboard back while nothing records.
+    desk.h.coordinator->clipboardCaptureGate().suppressNextChange();
+    desk.h.clipboard->setContents(ClipboardContents::ofText("restored by snippets"));
+    desk.h.coordinator->startEnabledModules();
+    ASSERT_TRUE(desk.runtime().isRunning());
+    desk.copyElsewhere(ClipboardContents::ofText("the first copy with history on"));
+    ASSERT_EQ(desk.rowCount(), 1);
+    EXPECT_EQ(desk.rows().first().textContent, "the first copy with history on");
+}
+
 TEST_F(ClipboardCaptureTest, EachKindIsRecordedWithItsSourceApplication)
 {
     desk.make();
@@ -186,10 +199,17 @@ TEST_F(ClipboardCaptureTest, SkippedChangesAreUsedUpAndNeverRetried)
     };
     ClipboardContents secret = ClipboardContents::ofText("hunter2");
     secret.add(ClipboardContents::passwordManagerHint, "secret");
+    ClipboardContents capitals = ClipboardContents::ofText("hunter3");
+    capitals.add(ClipboardContents::passwordManagerHint, "SECRET");
+    // The hint is offered, but its owner gives nothing for it.
+    ClipboardContents unreadable = ClipboardContents::ofText("hunter4");
+    unreadable.types << ClipboardContents::passwordManagerHint;
     ClipboardContents transient = ClipboardContents::ofText("one-time code");
     transient.add("org.nspasteboard.TransientType", {});
     const Case cases[] = {
         {"password manager hint", [] {}, secret},
+        {"password manager hint in capitals", [] {}, capitals},
+        {"password manager hint that cannot be read", [] {}, unreadable},
         {"marker type", [] {}, transient},
         {"spaces only", [] {}, ClipboardContents::ofText("   \n ")},
         {"built-in keyword",

@@ -280,15 +280,6 @@ TEST_F(ClipboardPreviewTest, HeaderActionsAndTheAbsentImage)
     EXPECT_EQ(pane().ageText(), "2 min. ago");
     ASSERT_NE(pane().textView(), nullptr);
     EXPECT_EQ(pane().textView()->toPlainText(), "line one\nline two");
-    ClipboardItem big = text;
-    big.id = QUuid::createUuid();
-    QString whole;
-    for (int i = 0; i < 20000; ++i)
-        whole += QStringLiteral("line %1 \U0001F600\n").arg(i);
-    big.textContent = whole;
-    pane().setItem(big);
-    EXPECT_LT(pane().textView()->toPlainText().size(), whole.size()) << "shown a piece at a time";
-    EXPECT_TRUE(waitUntil([&] { return pane().textView()->toPlainText() == whole; })) << "and then whole";
     pane().setItem(text);
     EXPECT_EQ(pane().pinButton()->text(), "Pin");
     pane().plainTextButton()->click();
@@ -309,6 +300,38 @@ TEST_F(ClipboardPreviewTest, HeaderActionsAndTheAbsentImage)
     EXPECT_TRUE(pane().showsNoSelection());
 }
 
+TEST_F(ClipboardPreviewTest, ALargeTextShowsItsHeadAtOnceAndNothingMore)
+{
+    constexpr qsizetype limit = ClipboardPreviewPane::textPreviewLength;
+    const QString face = QStringLiteral("\U0001F600");
+    struct Case {
+        const char* label;
+        QString text;
+        QString shown;
+    };
+    const QString atLimit(limit, u'x');
+    const QString oneLine(8 * 1024 * 1024, u'y'); // one line, as a minified file
+    const QString straddling = QString(limit - 1, u'z') + face + QStringLiteral("tail");
+    const Case cases[] = {
+        {"at the limit", atLimit, atLimit},
+        {"one more", atLimit + u'x', atLimit + QChar(0x2026)},
+        {"one huge line", oneLine, oneLine.first(limit) + QChar(0x2026)},
+        {"a pair across the cut", straddling, straddling.first(limit - 1) + QChar(0x2026)},
+    };
+    ClipboardItem item = colour(std::nullopt, std::nullopt);
+    item.kind = ClipboardItemKind::text;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        item.id = QUuid::createUuid();
+        item.textContent = c.text;
+        pane().setItem(item);
+        ASSERT_NE(pane().textView(), nullptr);
+        EXPECT_EQ(pane().textView()->toPlainText(), c.shown);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pane().textView()->toPlainText().size(), c.shown.size()) << "and stays so";
+    }
+}
+
 TEST_F(ClipboardPreviewTest, AnImageShowsItsSizeAndALoadedPicture)
 {
     const QString path = desk.h.home.path("picture.png");
@@ -326,6 +349,15 @@ TEST_F(ClipboardPreviewTest, AnImageShowsItsSizeAndALoadedPicture)
         pane().grab();
         return pane().showsLoadedImage();
     })) << "read beside the UI thread, then drawn";
+    // A small picture is scaled up to the box: the pane's width, less its insets.
+    const QImage shot = pane().grab().toImage();
+    QRect blue;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) == QColor(Qt::blue))
+                blue |= QRect(x, y, 1, 1);
+    EXPECT_NEAR(blue.width(), pane().width() - 2 * 14, 2);
+    EXPECT_NEAR(blue.height(), blue.width() / 2, 2) << "in its own proportions";
 
     QFile broken(desk.h.home.path("broken.png"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));

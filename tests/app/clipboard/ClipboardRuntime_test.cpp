@@ -167,6 +167,20 @@ TEST_F(ClipboardRuntimeTest, PaletteRowsTileAndShortcutBadge)
     EXPECT_EQ(desk.runtime().recentItems().size(), 1);
 }
 
+TEST_F(ClipboardRuntimeTest, OpeningThePaletteOrTheControlCentreReadsNoLargeTextAgain)
+{
+    desk.make();
+    desk.insertText("older", 10);
+    desk.insertText(QString(4 * 1024 * 1024, u'h'));
+    // As at every opening of the palette and of the control centre.
+    desk.h.coordinator->refreshControlCenterData();
+    const QList<ClipboardItem>& recent = desk.runtime().recentItems();
+    ASSERT_EQ(recent.size(), 2);
+    EXPECT_EQ(recent.first().textContent->constData(), desk.store().items().first().textContent->constData())
+        << "the history's own copy, not a second one";
+    EXPECT_EQ(recent.at(1).textContent, "older");
+}
+
 TEST_F(ClipboardRuntimeTest, AShortcutHeldByAnotherIdIsLeftAloneSilently)
 {
     desk.make(false);

@@ -65,6 +65,28 @@ TEST_F(ClipboardSettingsTest, ClearButtonsAndTheStoredCount)
     EXPECT_EQ(page().storedCountText(), "0 stored");
 }
 
+TEST_F(ClipboardSettingsTest, ASearchInThePanelLeavesTheStoredCountAlone)
+{
+    desk.make();
+    desk.insertText("loose a");
+    desk.insertText("loose b");
+    desk.insertText("kept", 0, true);
+    // As the panel searches on each edit.
+    desk.store().setSearchQuery("loose a");
+    desk.store().refresh();
+    ASSERT_EQ(desk.store().items().size(), 1);
+    EXPECT_EQ(page().storedCountText(), "3 stored");
+    EXPECT_EQ(desk.runtime().controlCenterState()->statusText, "3 items");
+    EXPECT_EQ(desk.runtime().commandPaletteItems({}).at(0).subtitle, "3 saved items");
+    desk.store().deleteItem(desk.store().items().first());
+    EXPECT_EQ(page().storedCountText(), "2 stored");
+
+    // More rows than the limit (pinned ones are never pruned): all of them count.
+    for (int i = 0; i < ClipboardStore::minimumHistoryLimit; ++i)
+        desk.insertText(QStringLiteral("pinned %1").arg(i), 10, true);
+    EXPECT_EQ(page().storedCountText(), QStringLiteral("%1 stored").arg(ClipboardStore::minimumHistoryLimit + 2));
+}
+
 TEST_F(ClipboardSettingsTest, AddTrimsRefusesCaseDuplicatesAndAlwaysEmptiesTheField)
 {
     EXPECT_EQ(page().listedApps(), AppSettings::defaultClipboardExcludedApps());

@@ -68,13 +68,22 @@ TEST(ClipboardCaptureOnX11, PasswordManagersAndTheirSecretsAreNeverRecorded)
 {
     ClipboardDesktop desk;
     desk.start();
-    {
-        ClipSource secret(QStringLiteral("secret"));
+    // The hint keeps a copy out whatever it says, and even when it cannot be read.
+    const char* modes[] = {"secret", "secret-capitals", "secret-unreadable"};
+    for (const char* mode : modes) {
+        SCOPED_TRACE(mode);
+        const auto rows = desk.rowsOnDisk().size();
+        const auto count = desk.coordinator->platform().clipboard->changeCount();
+        ClipSource secret(QString::fromLatin1(mode));
         ASSERT_TRUE(secret.isReady());
-        ASSERT_TRUE(waitUntil([&] {
-            return desk.runtime().lastObservedChangeCount() == desk.coordinator->platform().clipboard->changeCount();
-        }));
+        ASSERT_TRUE(waitUntil([&] { return desk.runtime().lastObservedChangeCount() > count; }));
+        ASSERT_TRUE(secret.waitForAnswer(QStringLiteral("TARGETS")));
+        // Reads and recordings go one after another: once the next copy is in, the
+        // secret's read is over.
+        ASSERT_TRUE(xclipCopy(QByteArray("after ") + mode));
+        ASSERT_TRUE(desk.rowCountBecomes(rows + 1));
     }
+    EXPECT_FALSE(desk.rowsOnDisk().join(u'\n').contains("hunter")) << desk.rowsOnDisk().join(u'\n').toStdString();
     OtherClient x;
     QTemporaryDir dir;
     StartedApplication vault(QCoreApplication::applicationFilePath(),
@@ -87,7 +96,7 @@ TEST(ClipboardCaptureOnX11, PasswordManagersAndTheirSecretsAreNeverRecorded)
         return desk.runtime().lastObservedChangeCount() == desk.coordinator->platform().clipboard->changeCount();
     }));
     desk.runtime().recorder().waitForDone();
-    EXPECT_TRUE(desk.rowsOnDisk().isEmpty()) << desk.rowsOnDisk().join(u'\n').toStdString();
+    EXPECT_EQ(desk.rowsOnDisk().size(), qsizetype(std::size(modes))) << desk.rowsOnDisk().join(u'\n').toStdString();
 }
 
 } // namespace

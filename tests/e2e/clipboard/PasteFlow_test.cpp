@@ -1,8 +1,10 @@
 // The panel from the hot key to the paste: the user's window keeps the focus while the
 // panel takes the keys, Return pastes the found entry into that window, Shift+Return its
-// plain text while Shift is still held, and the paste never records itself.
+// plain text while Shift is still held, and the paste never records itself; the row kept
+// selected from an earlier opening is in view, highlighted, and is what Return pastes.
 
 #include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -35,20 +37,28 @@ protected:
                });
     }
 
+    // The user's window takes the focus; then the module starts.
+    void startInTheUsersWindow()
+    {
+        target.emplace(QCoreApplication::applicationFilePath(),
+                       QStringList{QStringLiteral("--target-window"), QStringLiteral("QmTarget"), targetFile});
+        window = target->waitForWindow(x);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == window; }));
+        desk.start();
+    }
+
     OtherClient x;
     QTemporaryDir dir;
     QString targetFile = dir.filePath("target.txt");
+    std::optional<StartedApplication> target;
+    std::optional<Window> window;
     ClipboardDesktop desk;
 };
 
 TEST_F(PasteFlow, ReturnPastesTheFoundEntryIntoTheUsersWindowAndShiftReturnItsPlainText)
 {
-    StartedApplication target(QCoreApplication::applicationFilePath(),
-                              {QStringLiteral("--target-window"), QStringLiteral("QmTarget"), targetFile});
-    const auto window = target.waitForWindow(x);
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == window; }));
-    desk.start();
+    ASSERT_NO_FATAL_FAILURE(startInTheUsersWindow());
     ASSERT_TRUE(copied("alpha entry", {}, 1));
     ASSERT_TRUE(copied("beta entry", {}, 2));
     const QString before = desk.rowsOnDisk().join(u'\n');
@@ -87,6 +97,53 @@ TEST_F(PasteFlow, ReturnPastesTheFoundEntryIntoTheUsersWindowAndShiftReturnItsPl
     EXPECT_TRUE(keys[shift / 8] & (1 << (shift % 8))) << "Shift is still held";
     ASSERT_TRUE(xdotool({"keyup", "shift"}));
     ASSERT_TRUE(copied("delta entry", {}, 5));
+}
+
+// The mean colour of a part of an image.
+QColor meanColour(const QImage& image, const QRect& part)
+{
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x, ++n) {
+            const QColor c = image.pixelColor(x, y);
+            r += c.red();
+            g += c.green();
+            b += c.blue();
+        }
+    return n == 0 ? QColor() : QColor(int(r / n), int(g / n), int(b / n));
+}
+
+TEST_F(PasteFlow, TheRowKeptSelectedFromAnEarlierOpeningIsShownHighlightedAndIsTheOneReturnPastes)
+{
+    ASSERT_TRUE(xdotool({"mousemove", "0", "0"})); // no row under the pointer
+    ASSERT_NO_FATAL_FAILURE(startInTheUsersWindow());
+    ASSERT_TRUE(copied("the first copy", {}, 1));
+    ASSERT_TRUE(openPanel());
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    ASSERT_TRUE(waitUntil([&] { return !desk.runtime().panelController().isVisible(); }));
+    for (int i = 1; i <= 8; ++i)
+        ASSERT_TRUE(copied(QByteArray("a later copy ") + QByteArray::number(i), {}, i + 1));
+    ASSERT_TRUE(waitUntil([&] { return !desk.runtime().panelController().isDismissing(); }));
+
+    ASSERT_TRUE(openPanel());
+    ClipboardPopoverView* panel = desk.panel();
+    const auto selected = desk.runtime().store().selectedIndex();
+    ASSERT_EQ(selected, 8) << "kept from the first opening, now the oldest";
+    QListView* list = panel->list();
+    const QRect row = list->visualRect(list->model()->index(8, 0));
+    EXPECT_TRUE(list->viewport()->rect().contains(row))
+        << "row at " << row.y() << ".." << row.bottom() << ", view " << list->viewport()->height() << " high";
+    const QImage shown = list->viewport()->grab().toImage();
+    const QRect other = list->visualRect(list->model()->index(7, 0));
+    const QColor mine = meanColour(shown, row.intersected(shown.rect()));
+    const QColor theirs = meanColour(shown, other.intersected(shown.rect()));
+    EXPECT_GT(std::abs(mine.red() - theirs.red()) + std::abs(mine.green() - theirs.green())
+                  + std::abs(mine.blue() - theirs.blue()),
+              6)
+        << "drawn as the selected row";
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    EXPECT_TRUE(waitUntil([&] { return targetText() == "the first copy"; })) << targetText().toStdString();
 }
 
 } // namespace

@@ -70,6 +70,23 @@ TEST(X11ClipboardReads, EachKindOfCopyArrivesWhole)
     }
 }
 
+TEST(X11ClipboardReads, DataOfOneTypeAbove32MiBIsLeftOut)
+{
+    X11Clipboard clipboard;
+    constexpr qsizetype limit = 32 * 1024 * 1024;
+    for (const qsizetype size : {limit, limit + 1}) {
+        SCOPED_TRACE(size);
+        const auto before = clipboard.changeCount();
+        ASSERT_TRUE(xclipCopy(QByteArray(size, 'w')));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() > before; }, 5000));
+        const auto result = readNow(clipboard, {"UTF8_STRING"}, 20000);
+        const ClipboardContents* contents = contentsOf(result);
+        ASSERT_NE(contents, nullptr);
+        EXPECT_TRUE(contents->offers("UTF8_STRING"));
+        EXPECT_EQ(contents->data.value("UTF8_STRING").size(), size == limit ? limit : 0);
+    }
+}
+
 TEST(X11ClipboardReads, AHungOwnerCostsATimedOutReadNotAFrozenCaller)
 {
     ClipSource hung(QStringLiteral("hung"));
@@ -93,7 +110,7 @@ TEST(X11ClipboardReads, AHungOwnerCostsATimedOutReadNotAFrozenCaller)
 TEST(X11ClipboardReads, SecretAndTransientCopiesComeBackWithoutTheirText)
 {
     X11Clipboard clipboard;
-    for (const char* mode : {"secret", "transient"}) {
+    for (const char* mode : {"secret", "secret-capitals", "secret-unreadable", "transient"}) {
         SCOPED_TRACE(mode);
         ClipSource source(QString::fromLatin1(mode));
         ASSERT_TRUE(source.isReady());

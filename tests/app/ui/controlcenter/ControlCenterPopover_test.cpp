@@ -192,6 +192,8 @@ TEST(RecentClipboardRows, KindSymbolsAndTitles)
     ClipboardItem text;
     text.textContent = QStringLiteral("one\ntwo");
     EXPECT_EQ(RecentClipboardSection::rowTitle(text), QStringLiteral("one two"));
+    text.textContent = QString(4 * 1024 * 1024, u'w'); // laid out whole, it stalls the control centre
+    EXPECT_EQ(RecentClipboardSection::rowTitle(text), QString(ClipboardItemRow::titleScanLength, u'w'));
     EXPECT_EQ(ClipboardItemRow::kindSymbol(ClipboardItemKind::text), QStringLiteral("doc.text"));
     ClipboardItem image;
     image.kind = ClipboardItemKind::image;

@@ -141,6 +141,7 @@ TEST_F(PaletteView, TypingResetsTheSelectionAndArrowsWithoutRowsArePassedOn)
     EXPECT_FALSE(static_cast<QObject*>(view.get())->eventFilter(view->queryField(), &down)) << "passed on";
     QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     EXPECT_TRUE(static_cast<QObject*>(view.get())->eventFilter(view->queryField(), &ret)) << "consumed";
+    ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); })) << "the history has answered";
     EXPECT_TRUE(view->emptyState()->isVisibleTo(view.get()));
     EXPECT_FALSE(view->rowList()->isVisibleTo(view.get()));
 }
@@ -232,4 +233,71 @@ TEST_F(PaletteView, ARowMovedToStaysSelectedWhenHistoryRowsArrive)
     EXPECT_EQ(view->items().at(view->highlightedIndex()).id, QStringLiteral("app.open.settings"));
     press(Qt::Key_Return);
     EXPECT_EQ(coordinator->selectedSettingsDestination(), SettingsDestination::overview());
+}
+
+TEST_F(PaletteView, ReturnBeforeTheHistoryAnswersRunsTheRowThatBecomesFirst)
+{
+    ui.addClip(QStringLiteral("zebra crossing"), false, 20);
+    ui.addClip(QStringLiteral("zebra settings backup"), false, 10);
+    struct Case {
+        const char* query;
+        const char* pasted; // the history row that comes first
+    };
+    // No row comes before the history's (the settings row comes after them).
+    const Case cases[] = {{"zebra", "zebra settings backup"},
+                          {"zebra crossing", "zebra crossing"},
+                          {"settings backup", "zebra settings backup"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        dismissals = 0;
+        type(QString::fromUtf8(c.query));
+        ASSERT_TRUE(view->isSearching()) << "no event has been handled since the last key";
+        EXPECT_FALSE(view->emptyState()->isVisibleTo(view.get())) << "nothing is said before the answer";
+        press(Qt::Key_Return);
+        EXPECT_EQ(dismissals, 0) << "waits for the answer";
+        ASSERT_TRUE(waitUntil([&] { return dismissals == 1; }));
+        ASSERT_FALSE(ui.clipboard->writes().isEmpty());
+        EXPECT_EQ(ui.clipboard->writes().last().text(), QString::fromUtf8(c.pasted));
+    }
+
+    // A row ahead of every history row runs at once; a query nothing finds says so once answered.
+    ui.log.clear();
+    type(QStringLiteral("alpha"));
+    ASSERT_TRUE(view->isSearching());
+    press(Qt::Key_Return);
+    EXPECT_EQ(ui.log, (QStringList{QStringLiteral("dismiss"), QStringLiteral("tessel.a:run")}));
+    type(QStringLiteral("qqqq"));
+    EXPECT_FALSE(view->emptyState()->isVisibleTo(view.get()));
+    ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); }));
+    EXPECT_TRUE(view->emptyState()->isVisibleTo(view.get()));
+}
+
+TEST_F(PaletteView, HistoryRowsStayWhileTheNextKeystrokeIsSearched)
+{
+    ui.addClip(QStringLiteral("alpha one"), false, 20);
+    ui.addClip(QStringLiteral("alpha two"), false, 10);
+    auto historyTitles = [&] {
+        QStringList titles;
+        for (const CommandPaletteItem& row : view->items())
+            if (row.id.startsWith(QLatin1String("clip.")))
+                titles << row.title;
+        return titles;
+    };
+    type(QStringLiteral("alph"));
+    ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); }));
+    ASSERT_EQ(historyTitles(), (QStringList{QStringLiteral("alpha two"), QStringLiteral("alpha one")}));
+    // Each query is looked at before its search can answer.
+    const std::pair<const char*, QStringList> queries[] = {
+        {"alpha", {QStringLiteral("alpha two"), QStringLiteral("alpha one")}},
+        {"alph", {QStringLiteral("alpha two"), QStringLiteral("alpha one")}},
+        {"alpha o", {QStringLiteral("alpha one")}},
+    };
+    for (const auto& [query, titles] : queries) {
+        SCOPED_TRACE(query);
+        view->queryField()->setText(QString::fromLatin1(query));
+        ASSERT_TRUE(view->isSearching());
+        EXPECT_EQ(historyTitles(), titles);
+        ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); }));
+        EXPECT_EQ(historyTitles(), titles);
+    }
 }

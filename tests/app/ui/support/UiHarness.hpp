@@ -3,6 +3,7 @@
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/ModuleFactories.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
@@ -180,6 +181,10 @@ struct UiHarness {
         item.createdAt = QDateTime::currentDateTimeUtc().addSecs(-secondsAgo);
         item.isPinned = pinned;
         auto inserted = history->insert(item);
+        // The clipboard module sees the row as it sees every write of the program.
+        if (coordinator)
+            if (auto* clipboard = dynamic_cast<ClipboardModuleRuntime*>(&coordinator->runtime(ModuleID::clipboard)))
+                clipboard->store().reload();
         return inserted.ok() ? inserted.value() : ClipboardItem{};
     }
 };
