@@ -99,7 +99,6 @@ private:
     void warnDisplayNotHeld(const QString& reason);
     // The remaining time from the wall clock; the end of a countdown when none is left.
     void catchUpWithClock();
-    void checkHotkeyRegistration();
     void toast(const QString& text, const QString& symbol, bool warning, double seconds);
 
     ModuleContext& context_;

@@ -339,8 +339,8 @@ QWidget* TesselOverlayView::buildFooter()
     auto* keys = new QHBoxLayout();
     keys->setSpacing(8);
     keys->addWidget(new QuietLabel(QStringLiteral("1\u20139 Preset"), 10.5, QFont::Normal, tertiaryOf, footer));
-    keys->addWidget(new QuietLabel(QStringLiteral("\u238B ") + text("ui.command_palette.hint_esc", "Close"), 10.5,
-                                   QFont::Normal, tertiaryOf, footer));
+    keys->addWidget(new QuietLabel(ShortcutText::forDisplay(u"⎋") + u' ' + text("ui.command_palette.hint_esc", "Close"),
+                                   10.5, QFont::Normal, tertiaryOf, footer));
     row->addLayout(keys);
     return footer;
 }

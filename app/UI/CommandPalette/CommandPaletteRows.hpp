@@ -20,6 +20,8 @@ class LocalizationManager;
 namespace CommandPaletteRows {
 
 inline const QString settingsRowID = QStringLiteral("app.open.settings");
+// Ctrl+, opens the settings from the palette, as in other Linux applications.
+inline const QString settingsShortcut = QStringLiteral("⌃,");
 
 // The rows of a search for the trimmed query, or none while it has not answered.
 using SearchRows = std::function<std::optional<QList<CommandPaletteItem>>(CommandPaletteSearch&, const QString&)>;

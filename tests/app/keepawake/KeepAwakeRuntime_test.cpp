@@ -322,7 +322,7 @@ TEST_F(KeepAwake, PaletteRowsAndTheirFilter)
     EXPECT_FALSE(rt.isActive());
 }
 
-TEST(KeepAwakeHotkey, AShortcutHeldByAnotherModuleIsSaidOnStartAnUnreadableOneIsNot)
+TEST(KeepAwakeHotkey, AShortcutHeldElsewhereIsSaidOnStartAnUnreadableOneIsNot)
 {
     struct Case {
         const char* name;
@@ -333,7 +333,7 @@ TEST(KeepAwakeHotkey, AShortcutHeldByAnotherModuleIsSaidOnStartAnUnreadableOneIs
     };
     const Case cases[] = {
         {"held by another", "⌃⌥K", true, false, QStringLiteral("Keep Awake shortcut conflict: Ctrl+Alt+K")},
-        {"refused by the desktop: the shell says so", "⌃⌥K", false, true, std::nullopt},
+        {"refused by the desktop", "⌃⌥K", false, true, QStringLiteral("Keep Awake shortcut conflict: Ctrl+Alt+K")},
         {"free", "⌃⌥K", false, false, std::nullopt},
         {"unreadable", "K", false, false, std::nullopt},
         {"empty", "", false, false, std::nullopt},
