@@ -1,5 +1,6 @@
 #include "app/Modules/AltTab/AltTabSettingsView.hpp"
 
+#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
@@ -136,6 +137,7 @@ QuietCard* AltTabSettingsView::buildPreferencesCard()
     open->addWidget(sentence_, 1);
     auto* button = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Open Switcher"), card);
     connect(button, &QAbstractButton::clicked, this, [this] { runtime_.openSwitcher(true); });
+    ModuleActionGate::guard(button, runtime_.context().moduleRegistry(), ModuleID::alttab);
     openButton_ = button;
     open->addWidget(button, 0, Qt::AlignVCenter);
     column->addLayout(open);

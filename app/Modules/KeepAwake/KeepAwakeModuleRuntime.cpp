@@ -180,6 +180,9 @@ void KeepAwakeModuleRuntime::warnDisplayNotHeld(const QString& reason)
 
 void KeepAwakeModuleRuntime::activate(KeepAwakePreset preset)
 {
+    // Stopped, nothing would ever let the inhibitors go, and no tile would show them.
+    if (!isRunning_)
+        return;
     setSelectedPreset(preset);
     std::optional<QString> displayProblem;
     if (const auto failure = recreateAssertions(displayProblem)) {

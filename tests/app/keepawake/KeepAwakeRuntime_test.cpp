@@ -275,12 +275,11 @@ TEST_F(KeepAwake, AWakeBringsTheCountdownInLineAtOnce)
     EXPECT_EQ(slow.toast(), "Keep Awake timer completed");
     EXPECT_EQ(slow.power().held(Kind::system), 0);
 
-    // Stopped: activation from the settings page works, but a wake is not watched.
+    // Stopped, the module acts on nothing: no activation, so nothing for a wake to end.
     r.stop();
     r.activate(KeepAwakePreset::min15);
-    slow.advanceSeconds(1000);
-    slow.h.coordinator->noteSystemWake();
-    EXPECT_TRUE(r.isActive());
+    EXPECT_FALSE(r.isActive());
+    EXPECT_EQ(slow.power().held(Kind::system), 0);
 }
 
 TEST_F(KeepAwake, PaletteRowsAndTheirFilter)
