@@ -1,6 +1,7 @@
 #include "app/App/AppCoordinator.hpp"
 
 #include "app/App/HotkeyManager.hpp"
+#include "app/App/PermissionExplanationBox.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/StubModuleRuntime.hpp"
@@ -61,6 +62,9 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
                         noteUnregisteredHotkey(module, shortcut);
             });
     permissionManager_ = std::make_unique<PermissionManager>(*platform_.permissionProbe);
+    permissionManager_->setExplanationPresenter([this](PermissionKind kind, const PermissionStatus& status) {
+        PermissionExplanationBox::show(kind, status, *localization_);
+    });
     toastManager_ = std::make_unique<SoftWarningToastManager>(*platform_.screens, *platform_.panelWindowing);
     targetAppTracker_ = std::make_unique<TargetAppTracker>(platform_.windowServer.get());
     windowTiler_ = std::make_unique<WindowTiler>(platform_.windowServer.get(), platform_.screens.get(),

@@ -1,5 +1,6 @@
 #include "CoordinatorHarness.hpp"
 
+#include "app/App/PermissionManager.hpp"
 #include "app/App/StubModuleRuntime.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
@@ -25,7 +26,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -370,6 +374,57 @@ TEST_F(CoordinatorTest, AShortcutAnotherModuleHoldsIsToldByTheModulesName)
     EXPECT_EQ(c.hotkeyManager().ownerName("tessel.preset.6F9619FF-8B86-D011-B42D-00C04FC964FF"),
               QStringLiteral("Tessel Grid"));
     EXPECT_EQ(c.hotkeyManager().ownerName(kPalette), QStringLiteral("Command Palette"));
+}
+
+TEST_F(CoordinatorTest, APermissionsExplanationSpeaksTheUILanguage)
+{
+    h.prepare = [](CoordinatorHarness& harness) {
+        harness.probe->setAccessibility(
+            PermissionStatus{false, QStringLiteral("The X server lacks the XTEST extension."), PermissionProblem::noXTest});
+        harness.probe->setScreenRecording(PermissionStatus{true, {}});
+    };
+    AppCoordinator& c = h.make();
+    auto shownBox = [] {
+        QMessageBox* found = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+                found = box;
+        return found;
+    };
+    struct Case {
+        AppLanguage language;
+        PermissionKind kind;
+        QString title;
+        QString text;
+        QString close;
+        Qt::LayoutDirection direction;
+    };
+    const Case cases[] = {
+        {AppLanguage::de, PermissionKind::accessibility, QStringLiteral("Fenster- & Eingabesteuerung"),
+         QStringLiteral("Dem X-Server fehlt die Erweiterung XTEST, die Quillmoor zum Einfügen und Tippen für Sie braucht."),
+         QStringLiteral("Schließen"), Qt::LeftToRight},
+        {AppLanguage::de, PermissionKind::screenRecording, QStringLiteral("Bildschirmaufnahme"),
+         QStringLiteral("Bildschirmaufnahme ist auf diesem Desktop verfügbar."), QStringLiteral("Schließen"),
+         Qt::LeftToRight},
+        {AppLanguage::ar, PermissionKind::accessibility, QStringLiteral("التحكم في النوافذ والإدخال"),
+         QStringLiteral("يفتقر خادم X إلى الامتداد XTEST الذي يحتاجه Quillmoor للّصق والكتابة نيابةً عنك."),
+         QStringLiteral("إغلاق"), Qt::RightToLeft},
+    };
+    for (const Case& test : cases) {
+        c.setLanguage(test.language);
+        if (test.kind == PermissionKind::accessibility)
+            c.permissionManager().openAccessibilitySettings();
+        else
+            c.permissionManager().openScreenRecordingSettings();
+        QMessageBox* box = shownBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->windowTitle(), test.title);
+        EXPECT_EQ(box->text(), test.text);
+        EXPECT_EQ(box->button(QMessageBox::Close)->text(), test.close);
+        EXPECT_EQ(box->layoutDirection(), test.direction);
+        box->close();
+        ASSERT_TRUE(test::waitUntil([&] { return shownBox() == nullptr; }));
+    }
 }
 
 TEST_F(CoordinatorTest, AShortcutTheDesktopTakesAwayLaterIsToldOnce)
