@@ -4,10 +4,22 @@
 
 namespace qm {
 
+// Why a permission is missing, for a text in the user's language.
+enum class PermissionProblem {
+    unspecified, // only the English reason says
+    waylandSession,
+    noX11Display,
+    xwayland,
+    noXTest,
+    noWindowManager,
+    screenUnreadable,
+};
+
 // One permission's state and, when it is missing, why, in plain English.
 struct PermissionStatus {
     bool granted = false;
     QString reason; // empty when granted
+    PermissionProblem problem = PermissionProblem::unspecified;
     bool operator==(const PermissionStatus&) const = default;
 };
 

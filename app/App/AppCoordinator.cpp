@@ -1,6 +1,7 @@
 #include "app/App/AppCoordinator.hpp"
 
 #include "app/App/HotkeyManager.hpp"
+#include "app/App/PermissionExplanationBox.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/StubModuleRuntime.hpp"
@@ -8,6 +9,7 @@
 #include "app/App/WindowTiler.hpp"
 #include "core/Brand/AppBrand.hpp"
 #include "core/Engines/MathCurrencyEngine.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
@@ -27,6 +29,8 @@ namespace {
 constexpr double kCopiedToastSeconds = 1.8;
 constexpr double kWarningToastSeconds = 3.0;
 constexpr double kProblemToastSeconds = 6.0;
+constexpr double kHotkeyConflictToastSeconds = 2.2;
+constexpr double kHotkeyConflictsToastSeconds = 4.0;
 
 } // namespace
 
@@ -59,7 +63,21 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
     moduleRegistry_ = std::make_unique<ModuleRegistry>(*storage_);
     mathEngine_ = std::make_unique<MathCurrencyEngine>(storage_->loadCurrencyCache(), false);
     hotkeyManager_ = std::make_unique<HotkeyManager>(*platform_.hotkeys);
+    hotkeyManager_->setOwnerNamer([this](const QString& id) { return hotkeyOwnerName(id); });
+    // A module's shortcut the desktop takes away later (a keyboard layout change, a
+    // recorder giving the grabs back) is told like one refused at registration.
+    connect(hotkeyManager_.get(), &HotkeyManager::registrationRefused, this,
+            [this](const QString& id, const QString& shortcut) {
+                if (registeringModuleHotkey_)
+                    return;
+                for (const auto& [module, runtime] : runtimes_)
+                    if (runtime->isRunning() && runtime->hotkeyID() == id)
+                        noteUnregisteredHotkey(module, shortcut);
+            });
     permissionManager_ = std::make_unique<PermissionManager>(*platform_.permissionProbe);
+    permissionManager_->setExplanationPresenter([this](PermissionKind kind, const PermissionStatus& status) {
+        PermissionExplanationBox::show(kind, status, *localization_);
+    });
     toastManager_ = std::make_unique<SoftWarningToastManager>(*platform_.screens, *platform_.panelWindowing);
     targetAppTracker_ = std::make_unique<TargetAppTracker>(platform_.windowServer.get());
     windowTiler_ = std::make_unique<WindowTiler>(platform_.windowServer.get(), platform_.screens.get(),
@@ -147,10 +165,12 @@ void AppCoordinator::registerRuntime(std::unique_ptr<ModuleRuntimeProtocol> runt
 
 void AppCoordinator::startRuntime(ModuleRuntimeProtocol& runtime)
 {
+    beginHotkeyReport();
     // The module's own shortcut first: a shortcut of one of its items (a preset) that
     // repeats it must not take it.
     registerModuleHotkey(runtime);
     runtime.start();
+    endHotkeyReport();
 }
 
 void AppCoordinator::stopRuntime(ModuleRuntimeProtocol& runtime)
@@ -159,7 +179,7 @@ void AppCoordinator::stopRuntime(ModuleRuntimeProtocol& runtime)
     hotkeyManager_->unregister(runtime.hotkeyID());
 }
 
-void AppCoordinator::registerModuleHotkey(ModuleRuntimeProtocol& runtime)
+void AppCoordinator::registerModuleHotkey(ModuleRuntimeProtocol& runtime, bool toast)
 {
     const QString text = hotkeyDisplay(runtime.moduleID()).trimmed();
     std::optional<HotkeyDescriptor> descriptor;
@@ -169,19 +189,77 @@ void AppCoordinator::registerModuleHotkey(ModuleRuntimeProtocol& runtime)
         hotkeyManager_->unregister(runtime.hotkeyID());
         return;
     }
-    if (runtime.yieldsHotkeyHeldElsewhere() && hotkeyManager_->hasConflict(*descriptor, runtime.hotkeyID()))
-        return;
     QPointer<AppCoordinator> self(this);
     const ModuleID id = runtime.moduleID();
-    // A refusal stays visible: the manager keeps the conflict text and says which id.
-    (void)hotkeyManager_->registerHotkey(runtime.hotkeyID(), *descriptor, [self, id] {
+    registeringModuleHotkey_ = true;
+    // The manager keeps why it failed for the settings page.
+    const auto error = hotkeyManager_->registerHotkey(runtime.hotkeyID(), *descriptor, [self, id] {
         if (self)
             self->runtime(id).hotkeyPressed();
     });
+    registeringModuleHotkey_ = false;
+    if (error && toast)
+        noteUnregisteredHotkey(id, descriptor->displayString);
+}
+
+void AppCoordinator::noteUnregisteredHotkey(ModuleID id, const QString& shortcut)
+{
+    if (hotkeyReportDepth_ > 0)
+        hotkeyReport_.emplace_back(id, shortcut);
+    else
+        showHotkeyReport({{id, shortcut}});
+}
+
+void AppCoordinator::beginHotkeyReport()
+{
+    if (hotkeyReportDepth_++ == 0)
+        hotkeyReport_.clear();
+}
+
+void AppCoordinator::endHotkeyReport()
+{
+    if (--hotkeyReportDepth_ > 0)
+        return;
+    const std::vector<std::pair<ModuleID, QString>> failures = std::move(hotkeyReport_);
+    hotkeyReport_.clear();
+    showHotkeyReport(failures);
+}
+
+void AppCoordinator::showHotkeyReport(const std::vector<std::pair<ModuleID, QString>>& failures)
+{
+    if (failures.size() == 1) {
+        const auto& [id, shortcut] = failures.front();
+        toastManager_->showMessage(
+            localization_->string(QStringLiteral("ui.hotkey.conflict_toast"),
+                                  {{QStringLiteral("module"), moduleTitle(id)},
+                                   {QStringLiteral("shortcut"), ShortcutText::forDisplay(shortcut)}}),
+            QStringLiteral("exclamationmark.triangle"), true, kHotkeyConflictToastSeconds);
+    } else if (failures.size() > 1) {
+        QStringList named;
+        for (const auto& [id, shortcut] : failures)
+            named << moduleTitle(id) + QStringLiteral(" (") + ShortcutText::forDisplay(shortcut) + u')';
+        toastManager_->showMessage(localization_->string(QStringLiteral("ui.hotkey.conflicts_toast"),
+                                                         {{QStringLiteral("list"), named.join(QStringLiteral(", "))}}),
+                                   QStringLiteral("exclamationmark.triangle"), true, kHotkeyConflictsToastSeconds);
+    }
+}
+
+QString AppCoordinator::moduleTitle(ModuleID id) const
+{
+    return localization_->string(ModuleCatalog::descriptor(id).titleKey);
+}
+
+QString AppCoordinator::hotkeyOwnerName(const QString& registrationID) const
+{
+    for (const auto& [id, runtime] : runtimes_)
+        if (runtime->ownsHotkeyID(registrationID))
+            return moduleTitle(id);
+    return {};
 }
 
 void AppCoordinator::startEnabledModules()
 {
+    beginHotkeyReport();
     for (const ModuleDescriptor& descriptor : moduleRegistry_->descriptors()) {
         ModuleRuntimeProtocol& rt = runtime(descriptor.id);
         const bool enabled = moduleRegistry_->isEnabled(descriptor.id);
@@ -190,6 +268,7 @@ void AppCoordinator::startEnabledModules()
         else if (!enabled && rt.isRunning())
             stopRuntime(rt);
     }
+    endHotkeyReport();
 }
 
 void AppCoordinator::setModuleEnabled(bool enabled, ModuleID id)
@@ -428,32 +507,41 @@ AppCoordinator::applyPreparedImport(StorageResult<PortableStorage::PreparedImpor
     mathEngine_->updateRates(backup->currencyCache, false);
     setLaunchAtLogin(backup->appSettings.launchAtLogin);
     hotkeyManager_->unregisterAll();
+    beginHotkeyReport();
     for (const ModuleDescriptor& descriptor : moduleRegistry_->descriptors()) {
         ModuleRuntimeProtocol& rt = runtime(descriptor.id);
         if (moduleRegistry_->isEnabled(descriptor.id)) {
-            rt.reloadConfiguration();
-            // Every grab went above; a running module takes its shortcut back as well.
-            if (rt.isRunning())
+            // Every grab went above. As at start, the module's own shortcut comes back
+            // before the shortcuts of its items (presets, profiles), which must not take it.
+            if (rt.isRunning()) {
                 registerModuleHotkey(rt);
-            else
+                rt.reloadConfiguration();
+            } else {
+                rt.reloadConfiguration();
                 startRuntime(rt);
+            }
         } else {
             if (rt.isRunning())
                 rt.stop();
             rt.reloadConfiguration();
         }
     }
+    endHotkeyReport();
     refreshControlCenterData();
     return result;
 }
 
 void AppCoordinator::updateModuleHotkey(ModuleID id, const std::optional<HotkeyDescriptor>& descriptor)
 {
-    const QString text = descriptor ? descriptor->displayString : QString();
-    writeSettings([&](AppSettings& settings) { settings.hotkeys[rawValue(id)] = text; });
+    writeSettings([&](AppSettings& settings) {
+        if (descriptor)
+            settings.hotkeys[rawValue(id)] = descriptor->displayString;
+        else
+            settings.hotkeys.erase(rawValue(id));
+    });
     ModuleRuntimeProtocol& rt = runtime(id);
-    if (moduleRegistry_->isEnabled(id))
-        registerModuleHotkey(rt);
+    if (descriptor && moduleRegistry_->isEnabled(id))
+        registerModuleHotkey(rt, false);
     else
         hotkeyManager_->unregister(rt.hotkeyID());
 }

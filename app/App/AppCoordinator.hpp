@@ -99,7 +99,7 @@ public:
     // when the module is enabled.
     void registerRuntime(std::unique_ptr<ModuleRuntimeProtocol> runtime);
     // Starts the enabled modules that are not running (each with its hot key) and stops
-    // the disabled ones that are.
+    // the disabled ones that are. One toast names the modules whose shortcut was refused.
     void startEnabledModules();
     void setModuleEnabled(bool enabled, ModuleID id);
     void enableAllAvailableModules();
@@ -128,8 +128,11 @@ public:
     // then put in place and applied on it; the status line says how it went.
     void importBackupViaPanel();
     StorageResult<QuillmoorBackup> applyImportedBackup(const QString& path);
-    // An absent descriptor clears the shortcut (stored as the empty text).
+    // An absent descriptor removes the module's entry: its catalogue shortcut shows again,
+    // and nothing is registered until a shortcut is recorded or the module starts again.
     void updateModuleHotkey(ModuleID id, const std::optional<HotkeyDescriptor>& descriptor);
+    // The module's name as the user reads it ("Quick Notes").
+    QString moduleTitle(ModuleID id) const;
     bool writeSettings(const std::function<void(AppSettings&)>& change) override;
 
     // --- observable state
@@ -172,8 +175,18 @@ private:
     ModuleRuntimeProtocol* storedRuntime(ModuleID id) const;
     void startRuntime(ModuleRuntimeProtocol& runtime);
     void stopRuntime(ModuleRuntimeProtocol& runtime);
-    // Takes the module's shortcut (blank or unreadable: none) for its running runtime.
-    void registerModuleHotkey(ModuleRuntimeProtocol& runtime);
+    // Takes the module's shortcut (blank or unreadable: none) for its running runtime,
+    // and says so when it cannot (unless the page that records it is there to say it):
+    // every module's shortcut goes through here.
+    void registerModuleHotkey(ModuleRuntimeProtocol& runtime, bool toast = true);
+    // A module's own shortcut is not in force: collected while modules register and
+    // start (one, at start, at an import), and told in one toast once they have, after
+    // anything the modules said themselves while starting.
+    void noteUnregisteredHotkey(ModuleID id, const QString& shortcut);
+    void beginHotkeyReport();
+    void endHotkeyReport();
+    void showHotkeyReport(const std::vector<std::pair<ModuleID, QString>>& failures);
+    QString hotkeyOwnerName(const QString& registrationID) const;
 
     void setShowingOnboarding(bool showing);
     void setBackupStatus(std::optional<QString> message, bool isError);
@@ -214,6 +227,9 @@ private:
     std::optional<QString> launchAtLoginError_;
     AppSettings cachedSettings_;
     bool saveFailureShown_ = false;
+    bool registeringModuleHotkey_ = false;
+    int hotkeyReportDepth_ = 0;
+    std::vector<std::pair<ModuleID, QString>> hotkeyReport_;
     bool isImportingBackup_ = false;
     // Last, so that it is gone (waiting for a read under way) before anything else is.
     QThreadPool importReader_;

@@ -61,7 +61,8 @@ std::optional<HotkeyRegistrationError> HotkeyManager::registerHotkey(const QStri
 {
     if (const auto holder = hasConflict(shortcut, id)) {
         setLastConflictMessage(ShortcutText::forDisplay(shortcut.displayString) + QStringLiteral(" conflicts with ")
-                               + *holder);
+                               + ownerName(*holder));
+        setRefusal(id, Refusal{shortcut.displayString, {}, *holder});
         return HotkeyConflict{*holder, shortcut.displayString};
     }
     // Re-registering replaces: the old grab goes first, even for the same shortcut.
@@ -76,7 +77,7 @@ std::optional<HotkeyRegistrationError> HotkeyManager::registerHotkey(const QStri
         refuse(id, shortcut.displayString, refusal->reason);
         return HotkeyRegistrationFailed{refusal->status};
     }
-    refusals_.erase(id);
+    forgetRefusal(id);
     entriesByStringID_[id] = Entry{n, shortcut, std::move(handler)};
     stringIDByNumericID_[n] = id;
     registeredShortcuts_.insert(id, shortcut);
@@ -95,10 +96,31 @@ std::optional<HotkeyRegistrationError> HotkeyManager::registerHotkey(const QStri
     return registerHotkey(id, *descriptor, std::move(handler));
 }
 
+QString HotkeyManager::ownerName(const QString& id) const
+{
+    const QString name = ownerNamer_ ? ownerNamer_(id) : QString();
+    return name.isEmpty() ? id : name;
+}
+
 void HotkeyManager::refuse(const QString& id, const QString& displayString, const QString& reason)
 {
-    refusals_[id] = Refusal{displayString, reason};
+    setRefusal(id, Refusal{displayString, reason, std::nullopt});
     emit registrationRefused(id, displayString, reason);
+}
+
+void HotkeyManager::setRefusal(const QString& id, Refusal refusal)
+{
+    const auto it = refusals_.find(id);
+    if (it != refusals_.end() && it->second == refusal)
+        return;
+    refusals_[id] = std::move(refusal);
+    emit refusalsChanged();
+}
+
+void HotkeyManager::forgetRefusal(const QString& id)
+{
+    if (refusals_.erase(id) > 0)
+        emit refusalsChanged();
 }
 
 std::optional<HotkeyManager::Refusal> HotkeyManager::refusal(const QString& id) const
@@ -109,7 +131,7 @@ std::optional<HotkeyManager::Refusal> HotkeyManager::refusal(const QString& id) 
 
 void HotkeyManager::unregister(const QString& id)
 {
-    refusals_.erase(id);
+    forgetRefusal(id);
     const auto it = entriesByStringID_.find(id);
     if (it == entriesByStringID_.end()) {
         return;
@@ -125,7 +147,10 @@ void HotkeyManager::unregister(const QString& id)
 
 void HotkeyManager::unregisterAll()
 {
-    refusals_.clear();
+    if (!refusals_.empty()) {
+        refusals_.clear();
+        emit refusalsChanged();
+    }
     if (entriesByStringID_.empty()) {
         return;
     }

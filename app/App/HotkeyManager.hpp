@@ -23,6 +23,8 @@ class HotkeyManager final : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<void()>;
+    // The name a user knows an identifier's owner by ("Quick Notes"); empty when unknown.
+    using OwnerNamer = std::function<QString(const QString& id)>;
 
     // `service` must outlive the manager.
     explicit HotkeyManager(HotkeyService& service, QObject* parent = nullptr);
@@ -44,11 +46,17 @@ public:
 
     const QMap<QString, HotkeyDescriptor>& registeredShortcuts() const { return registeredShortcuts_; }
 
-    // The desktop's last refusal of an identifier's shortcut, kept until it registers or
-    // is released, so a view opened later can still say why the shortcut is not in force.
+    void setOwnerNamer(OwnerNamer namer) { ownerNamer_ = std::move(namer); }
+    // What to call the holder of an identifier in a message: its owner's name, else the id.
+    QString ownerName(const QString& id) const;
+
+    // Why an identifier's last registration failed: the desktop refused it (`reason`), or
+    // another of our identifiers holds the shortcut (`heldBy`). Kept until the identifier
+    // registers or is released, so a view opened later can still say why it is not in force.
     struct Refusal {
         QString displayString;
         QString reason;
+        std::optional<QString> heldBy;
         bool operator==(const Refusal&) const = default;
     };
     std::optional<Refusal> refusal(const QString& id) const;
@@ -83,6 +91,8 @@ public:
 signals:
     void registeredShortcutsChanged();
     void lastConflictMessageChanged();
+    // The table of refusals changed (one added, or gone with a registration or a release).
+    void refusalsChanged();
     // The desktop refused `id`'s shortcut, now or later (a grab lost after a keyboard
     // layout change); `reason` is a short phrase ("used by another application").
     void registrationRefused(const QString& id, const QString& displayString, const QString& reason);
@@ -100,6 +110,8 @@ private:
     void handleGrabLost(std::uint32_t numericID, const HotkeyGrabRefusal& refusal);
     void releaseSuspension();
     void refuse(const QString& id, const QString& displayString, const QString& reason);
+    void setRefusal(const QString& id, Refusal refusal);
+    void forgetRefusal(const QString& id);
 
     QPointer<HotkeyService> service_;
     QMap<QString, HotkeyDescriptor> registeredShortcuts_;
@@ -109,6 +121,7 @@ private:
     std::map<std::uint32_t, QString> stringIDByNumericID_;
     int suspensions_ = 0;
     std::map<QString, Refusal> refusals_;
+    OwnerNamer ownerNamer_;
 };
 
 } // namespace qm

@@ -89,25 +89,41 @@ HotkeyRecorderView::HotkeyRecorderView(QString registrationID, QString shortcutD
     connect(button_, &QAbstractButton::clicked, this, &HotkeyRecorderView::toggleRecording);
     connect(clearButton_, &QToolButton::clicked, this, &HotkeyRecorderView::clear);
     if (hotkeyManager_) {
-        // A registration of this identifier the desktop refused (now or later) shows
-        // here, so the control never looks as if the shortcut worked.
-        connect(hotkeyManager_, &HotkeyManager::registrationRefused, this,
-                [this](const QString& id, const QString& display, const QString& reason) {
-                    if (id == registrationID_) {
-                        setConflictLabel(ShortcutText::forDisplay(display) + QStringLiteral(" (") + reason + u')',
-                                         true);
-                    }
-                });
-        if (const auto refused = hotkeyManager_->refusal(registrationID_))
-            setConflictLabel(
-                ShortcutText::forDisplay(refused->displayString) + QStringLiteral(" (") + refused->reason + u')', true);
-        connect(hotkeyManager_, &HotkeyManager::registeredShortcutsChanged, this, [this] {
-            if (conflictIsRefusal_ && hotkeyManager_->registeredShortcuts().contains(registrationID_)) {
-                setConflictLabel(std::nullopt);
-            }
-        });
+        // A registration of this identifier that failed (now or later) shows here, so the
+        // control never looks as if the shortcut worked, and goes once it works.
+        connect(hotkeyManager_, &HotkeyManager::refusalsChanged, this, &HotkeyRecorderView::showRefusal);
+        showRefusal();
     }
     refresh();
+}
+
+void HotkeyRecorderView::setShowsRefusals(bool shows)
+{
+    showsRefusals_ = shows;
+    if (conflictIsRefusal_)
+        setConflictLabel(std::nullopt);
+    showRefusal();
+}
+
+void HotkeyRecorderView::showRefusal()
+{
+    // A conflict met while recording stays until the next recording.
+    if (!hotkeyManager_ || !showsRefusals_ || (conflictLabel_ && !conflictIsRefusal_))
+        return;
+    const auto refused = hotkeyManager_->refusal(registrationID_);
+    if (!refused) {
+        if (conflictIsRefusal_)
+            setConflictLabel(std::nullopt);
+        return;
+    }
+    setConflictLabel(conflictText(refused->displayString,
+                                  refused->heldBy ? hotkeyManager_->ownerName(*refused->heldBy) : refused->reason),
+                     true);
+}
+
+QString HotkeyRecorderView::conflictText(const QString& shortcut, const QString& holder) const
+{
+    return ShortcutText::forDisplay(shortcut) + QStringLiteral(" (") + holder + u')';
 }
 
 HotkeyRecorderView::~HotkeyRecorderView() { removeMonitor(); }
@@ -170,6 +186,8 @@ void HotkeyRecorderView::setRecording(bool recording)
         return;
     }
     isRecording_ = recording;
+    if (!recording)
+        showRefusal(); // hidden while recording
     refresh();
     emit recordingChanged(isRecording_);
 }
@@ -293,8 +311,7 @@ void HotkeyRecorderView::handleKeyPress(const QKeyEvent& event)
     const HotkeyDescriptor descriptor(*keyCode, modifiers);
     if (hotkeyManager_) {
         if (const auto holder = hotkeyManager_->hasConflict(descriptor, registrationID_)) {
-            setConflictLabel(ShortcutText::forDisplay(descriptor.displayString) + QStringLiteral(" (") + *holder
-                             + u')');
+            setConflictLabel(conflictText(descriptor.displayString, hotkeyManager_->ownerName(*holder)));
             beep();
             return;
         }

@@ -44,6 +44,10 @@ public:
     void toggleRecording();
     void clear();
 
+    // Whether the label also says why the identifier's registration is not in force (on
+    // by default); off where the owner says it in a place of its own.
+    void setShowsRefusals(bool shows);
+
 signals:
     void shortcutDisplayChanged(const QString& text);
     void recordingChanged(bool recording);
@@ -60,6 +64,9 @@ private:
     void removeMonitor();
     void setRecording(bool recording);
     void setConflictLabel(std::optional<QString> label, bool isRefusal = false);
+    void showRefusal();
+    // The shortcut and who holds it ("Ctrl+Alt+N (Quick Notes)").
+    QString conflictText(const QString& shortcut, const QString& holder) const;
     void handleKeyPress(const QKeyEvent& event);
     void beep();
     void refresh();
@@ -72,6 +79,7 @@ private:
     bool monitoring_ = false;
     std::optional<QString> conflictLabel_;
     bool conflictIsRefusal_ = false;
+    bool showsRefusals_ = true;
     std::optional<HotkeyManager::Suspension> suspension_;
 
     QWidget* conflictRow_;

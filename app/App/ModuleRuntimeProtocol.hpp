@@ -57,10 +57,10 @@ public:
     // The shortcut taken when the stored text is not blank but cannot be read ("Auto");
     // none by default: the module then has no hot key.
     virtual std::optional<HotkeyDescriptor> hotkeyForUnreadableText() const { return std::nullopt; }
-    // Whether the shell quietly leaves the module's hot key alone when another id already
-    // holds that shortcut (no conflict message, an earlier registration of the module's
-    // own kept); false by default: the conflict is reported.
-    virtual bool yieldsHotkeyHeldElsewhere() const { return false; }
+    // Whether a hot-key registration id is the module's: its own hot key by default;
+    // modules that register more (one per preset, link or profile) say so, so that a
+    // conflict names the module that holds the shortcut.
+    virtual bool ownsHotkeyID(const QString& id) const { return id == hotkeyID(); }
     // Rows the palette lists before every module's own rows; none by default. `query`
     // arrives trimmed and the palette does no filtering of its own on them.
     virtual QList<CommandPaletteItem> commandPaletteLeadingItems(const QString& query);

@@ -1,37 +1,12 @@
 #include "app/App/PermissionManager.hpp"
 
-#include <QMessageBox>
-#include <QPointer>
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace qm {
 
-namespace {
-
-void showExplanation(PermissionKind kind, const PermissionStatus& status)
-{
-    // One box per permission: asking again brings it forward instead of stacking copies.
-    static std::array<QPointer<QMessageBox>, 2> shown;
-    QPointer<QMessageBox>& box = shown[kind == PermissionKind::accessibility ? 0 : 1];
-    const QString what = kind == PermissionKind::accessibility ? QStringLiteral("Window & Input Control")
-                                                               : QStringLiteral("Screen Recording");
-    if (!box) {
-        box = new QMessageBox(QMessageBox::Information, what, QString());
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setModal(false);
-    }
-    box->setText(status.granted ? QStringLiteral("%1 is available on this desktop.").arg(what) : status.reason);
-    box->show();
-    box->raise();
-    box->activateWindow();
-}
-
-} // namespace
-
 PermissionManager::PermissionManager(const PermissionProbe& probe, QObject* parent)
-    : QObject(parent), probe_(probe), presenter_(showExplanation)
+    : QObject(parent), probe_(probe)
 {
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &PermissionManager::poll);

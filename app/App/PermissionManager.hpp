@@ -22,8 +22,8 @@ class PermissionManager final : public QObject {
     Q_PROPERTY(bool isAccessibilityGranted READ isAccessibilityGranted NOTIFY isAccessibilityGrantedChanged)
     Q_PROPERTY(bool isScreenRecordingGranted READ isScreenRecordingGranted NOTIFY isScreenRecordingGrantedChanged)
 public:
-    // Shows what is missing on this desktop; the UI installs one that speaks the UI
-    // language. The default opens a plain message box.
+    // Shows what is missing on this desktop; the shell installs one that speaks the UI
+    // language (PermissionExplanationBox).
     using ExplanationPresenter = std::function<void(PermissionKind, const PermissionStatus&)>;
 
     // `probe` must outlive the manager. Reads the real state at once.

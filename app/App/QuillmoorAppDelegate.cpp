@@ -13,7 +13,6 @@
 #include "app/UI/OnboardingPermissionsView.hpp"
 #include "app/UI/SettingsWindowView.hpp"
 #include "core/Brand/AppBrand.hpp"
-#include "core/Engines/ShortcutText.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -78,7 +77,6 @@ void QuillmoorAppDelegate::applicationDidFinishLaunching()
     installSystemLifecycleObservers();
     observeLanguageTitleUpdates();
     coordinator_.startEnabledModules();
-    reportRefusedShortcuts();
     if (coordinator_.isShowingOnboarding())
         showOnboardingWindow();
 }
@@ -90,21 +88,6 @@ void QuillmoorAppDelegate::applicationWillTerminate()
     terminated_ = true;
     lifecycle_.reset();
     coordinator_.shutdownAllModules();
-}
-
-void QuillmoorAppDelegate::reportRefusedShortcuts()
-{
-    const auto& refusals = coordinator_.hotkeyManager().refusals();
-    if (refusals.empty())
-        return;
-    QStringList shortcuts;
-    for (const auto& [id, refusal] : refusals)
-        shortcuts << ShortcutText::forDisplay(refusal.displayString);
-    const QString message = (shortcuts.size() == 1 ? QStringLiteral("Shortcut %1 is in use by another application.")
-                                                   : QStringLiteral("Shortcuts %1 are in use by other applications."))
-                                .arg(shortcuts.join(QStringLiteral(", ")))
-        + QStringLiteral(" Choose another in Settings.");
-    coordinator_.toastManager().showMessage(message, QStringLiteral("exclamationmark.triangle"), true, 5.0);
 }
 
 void QuillmoorAppDelegate::setupStatusItem()

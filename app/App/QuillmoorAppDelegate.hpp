@@ -62,8 +62,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A shortcut another client holds at start-up is said at once, not found out later.
-    void reportRefusedShortcuts();
     void setupStatusItem();
     void setupCommandPalettePanel();
     void wireCoordinatorCallbacks();

@@ -63,7 +63,8 @@ void SoftWarningToastManager::showMessage(const QString& message, const QString&
     panelController_.setContent(std::make_unique<SoftWarningToastPill>(message, sfSymbol, isWarning));
 
     const double width = pillWidth(QFontMetricsF(SoftWarningToastPill::textFont()).horizontalAdvance(message));
-    const QSizeF size(width, pillHeight);
+    const auto lines = SoftWarningToastPill::linesFor(message, static_cast<int>(width)).size();
+    const QSizeF size(width, SoftWarningToastPill::heightFor(static_cast<int>(lines)));
     const auto screen = screens_.activeScreen();
     if (!screen) {
         panelController_.showCentered(size, 0.9);

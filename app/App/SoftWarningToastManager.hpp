@@ -31,9 +31,9 @@ public:
     FloatingPanelController& panelController() { return panelController_; }
     bool hasPendingDismiss() const { return dismissTimer_.isActive(); }
 
-    // The pill's width for a message whose text measures `measuredWidth` points.
+    // The pill's width for a message whose text measures `measuredWidth` points; a
+    // message wider than the widest pill wraps, and the pill grows a line higher each time.
     static double pillWidth(double measuredWidth);
-    static constexpr double pillHeight = 40;
     static FloatingPanelConfiguration configuration();
 
 signals:

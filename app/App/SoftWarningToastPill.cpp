@@ -7,6 +7,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace qm {
 
@@ -14,6 +17,10 @@ namespace {
 constexpr qreal horizontalMargin = 16;
 constexpr qreal pillSpacing = 8;
 constexpr double symbolFontSize = 13.5;
+constexpr double singleLineHeight = 40;
+constexpr qreal cornerRadius = 20;
+
+qreal lineStep() { return std::ceil(QFontMetricsF(SoftWarningToastPill::textFont()).lineSpacing()); }
 } // namespace
 
 SoftWarningToastPill::SoftWarningToastPill(QString text, QString sfSymbol, bool isWarning, QWidget* parent)
@@ -25,10 +32,30 @@ SoftWarningToastPill::SoftWarningToastPill(QString text, QString sfSymbol, bool 
 
 QFont SoftWarningToastPill::textFont() { return QuietAppearance::font(12.5, QFont::Medium); }
 
-QString SoftWarningToastPill::displayedText(int pillWidth) const
+double SoftWarningToastPill::heightFor(int lines) { return singleLineHeight + std::max(lines - 1, 0) * lineStep(); }
+
+QStringList SoftWarningToastPill::linesFor(const QString& text, int pillWidth)
 {
-    const qreal available = pillWidth - 2 * horizontalMargin - QuietSymbol::pixelSize(symbolFontSize) - pillSpacing;
-    return QFontMetricsF(textFont()).elidedText(text_, Qt::ElideRight, std::max<qreal>(available, 0));
+    const qreal available =
+        std::max<qreal>(pillWidth - 2 * horizontalMargin - QuietSymbol::pixelSize(symbolFontSize) - pillSpacing, 1);
+    QTextLayout layout(text, textFont());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(available);
+        if (lines.size() == maxLines - 1) {
+            // The last line takes the rest, cut at its end when it still does not fit.
+            lines << QFontMetricsF(textFont()).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight,
+                                                          available);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
 }
 
 void SoftWarningToastPill::paintEvent(QPaintEvent*)
@@ -40,8 +67,11 @@ void SoftWarningToastPill::paintEvent(QPaintEvent*)
     const qreal symbolSize = QuietSymbol::pixelSize(symbolFontSize);
 
     const QFont font = textFont();
-    const QString shown = displayedText(width());
-    const qreal textWidth = QFontMetricsF(font).horizontalAdvance(shown);
+    const QFontMetricsF metrics(font);
+    const QStringList lines = displayedLines(width());
+    qreal textWidth = 0;
+    for (const QString& line : lines)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
     const qreal contentWidth = symbolSize + pillSpacing + textWidth;
     qreal x = (width() - contentWidth) / 2.0;
     const qreal midY = height() / 2.0;
@@ -52,15 +82,21 @@ void SoftWarningToastPill::paintEvent(QPaintEvent*)
 
     p.setFont(font);
     p.setPen(QuietAppearance::primary(pal));
-    p.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    const qreal step = lineStep();
+    qreal top = midY - step * lines.size() / 2.0;
+    for (const QString& line : lines) {
+        p.drawText(QRectF(x, top, textWidth + 1, step), Qt::AlignVCenter | Qt::AlignLeft, line);
+        top += step;
+    }
 
-    // Hairline capsule inside the edge.
+    // Hairline border inside the edge: a capsule for one line, rounded for more.
     const QRectF edge = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath capsule;
-    capsule.addRoundedRect(edge, edge.height() / 2.0, edge.height() / 2.0);
+    const qreal radius = std::min(cornerRadius, edge.height() / 2.0);
+    QPainterPath outline;
+    outline.addRoundedRect(edge, radius, radius);
     p.setPen(QPen(QuietPalette::hairlineBorder(pal), 1.0));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(capsule);
+    p.drawPath(outline);
 }
 
 } // namespace qm

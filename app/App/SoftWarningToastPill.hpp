@@ -1,26 +1,33 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace qm {
 
-// The toast's pill: a symbol and one line of text, centred, on the panel's glass, with
-// a hairline capsule border.
+// The toast's pill: a symbol and the text, centred, on the panel's glass, with a hairline
+// border. A text too long for one line wraps onto the next, up to `maxLines`.
 class SoftWarningToastPill final : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int maxLines = 3;
+
     SoftWarningToastPill(QString text, QString sfSymbol, bool isWarning, QWidget* parent = nullptr);
 
     const QString& text() const { return text_; }
     const QString& sfSymbol() const { return sfSymbol_; }
     bool isWarning() const { return isWarning_; }
 
-    // The text as drawn in a pill of the given width (cut to one line).
-    QString displayedText(int pillWidth) const;
+    // The text as drawn in a pill of the given width, line by line; only the last of
+    // `maxLines` lines is ever cut.
+    QStringList displayedLines(int pillWidth) const { return linesFor(text_, pillWidth); }
+    static QStringList linesFor(const QString& text, int pillWidth);
 
     // The pill text's font: 12.5 points, medium.
     static QFont textFont();
+    // The height of a pill with this many lines (40 for one).
+    static double heightFor(int lines);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

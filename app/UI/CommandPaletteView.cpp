@@ -308,6 +308,15 @@ void CommandPaletteView::runRow(int row)
         action();
 }
 
+void CommandPaletteView::openSettingsRow()
+{
+    const std::function<void()> open =
+        CommandPaletteRows::settingsRow(coordinator_.localization(), QPointer<AppCoordinator>(&coordinator_)).action;
+    if (onDismiss_)
+        onDismiss_();
+    open();
+}
+
 void CommandPaletteView::copyMathResult()
 {
     if (!mathResult_)
@@ -341,6 +350,11 @@ bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         handleReturn();
+        return true;
+    case Qt::Key_Comma:
+        if (HotkeyDescriptor::carbonModifiers(key->modifiers()) != HotkeyDescriptor::controlMask)
+            return false;
+        openSettingsRow();
         return true;
     case Qt::Key_Escape:
         if (onDismiss_) {

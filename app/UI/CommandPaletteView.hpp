@@ -66,6 +66,8 @@ private:
     void applyTexts();
     void setSelectedIndex(int index);
     void runRow(int row);
+    // Ctrl+, in the palette does what the settings row does.
+    void openSettingsRow();
     void copyMathResult();
     void updateListHeight();
     void scrollToHighlighted();

@@ -10,6 +10,7 @@
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietScrollBar.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
@@ -154,8 +155,15 @@ ControlCenterPopover::ControlCenterPopover(AppCoordinator& coordinator, QWidget*
     content->setAutoFillBackground(false); // setWidget turned it on; the glass shows through
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
+    // What lies below the fold (quick links, recent clipboard items) shows that it is there.
+    QuietScrollBar::install(scroll_);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The bar takes its width from the right margin, so the tiles keep theirs.
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [sections, bar](int, int maximum) {
+        sections->setContentsMargins(16, 2, maximum > 0 ? std::max(16 - bar->sizeHint().width(), 0) : 16, 2);
+    });
     scroll_->setMaximumHeight(scrollMaxHeight);
     scroll_->viewport()->setAutoFillBackground(false);
     scroll_->setAutoFillBackground(false);
@@ -299,9 +307,10 @@ void ControlCenterPopover::refresh()
 void ControlCenterPopover::showEvent(QShowEvent* event)
 {
     GlassBackground::showEvent(event);
-    // Each showing reloads what the modules show.
+    // Each showing reloads what the modules show, from the top.
     coordinator_.refreshControlCenterData();
     refresh();
+    scroll_->verticalScrollBar()->setValue(0);
 }
 
 } // namespace qm

@@ -44,6 +44,7 @@ public:
     // The section a module gave for the control centre, if any.
     QWidget* moduleSection(ModuleID id) const;
     QuietEmptyState* invitation() const { return invitation_; }
+    QScrollArea* scrollArea() const { return scroll_; }
 
     // Redraws every section from the coordinator (also run by every change it observes).
     void refresh();

@@ -34,8 +34,10 @@ QString linuxKeyName(std::uint32_t keyCode)
 QString forDisplay(QStringView stored)
 {
     const std::optional<HotkeyDescriptor> shortcut = HotkeyDescriptor::parse(stored);
-    if (!shortcut)
-        return stored.toString();
+    if (!shortcut) {
+        const std::optional<std::uint32_t> key = HotkeyDescriptor::keyCodeFor(stored);
+        return key ? linuxKeyName(*key) : stored.toString();
+    }
     QString text;
     const std::pair<std::uint32_t, const char*> modifiers[] = {
         {HotkeyDescriptor::controlMask, "Ctrl+"},

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace qm {
 
@@ -18,41 +19,49 @@ bool hasExtension(xcb_connection_t* xcb, const char* name)
     return reply && reply->present;
 }
 
-PermissionStatus missing(QString reason) { return PermissionStatus{false, std::move(reason)}; }
+PermissionStatus missing(PermissionProblem problem, QString reason)
+{
+    return PermissionStatus{false, std::move(reason), problem};
+}
 
 } // namespace
 
-QString X11PermissionProbe::sessionProblem()
+std::optional<PermissionStatus> X11PermissionProbe::sessionProblem()
 {
     const bool waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
         || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
     if (!x11::qtConnection()) {
         return waylandSession
-            ? QStringLiteral("This is a Wayland session. Quillmoor needs an X11 session to reach other "
-                             "applications' windows, keys and the screen; choose an X11 (Xorg) session "
-                             "when you log in.")
-            : QStringLiteral("No X11 display is available. Quillmoor needs an X11 session.");
+            ? missing(PermissionProblem::waylandSession,
+                      QStringLiteral("This is a Wayland session. Quillmoor needs an X11 session to reach other "
+                                     "applications' windows, keys and the screen; choose an X11 (Xorg) session "
+                                     "when you log in."))
+            : missing(PermissionProblem::noX11Display,
+                      QStringLiteral("No X11 display is available. Quillmoor needs an X11 session."));
     }
     if (waylandSession) {
-        return QStringLiteral(
-            "Quillmoor runs under XWayland in a Wayland session, where it cannot reach native "
-            "Wayland applications or the whole screen; choose an X11 (Xorg) session when you log in.");
+        return missing(PermissionProblem::xwayland,
+                       QStringLiteral("Quillmoor runs under XWayland in a Wayland session, where it cannot reach "
+                                      "native Wayland applications or the whole screen; choose an X11 (Xorg) "
+                                      "session when you log in."));
     }
-    return {};
+    return std::nullopt;
 }
 
 PermissionStatus X11PermissionProbe::accessibility() const
 {
-    if (QString problem = sessionProblem(); !problem.isEmpty()) {
-        return missing(std::move(problem));
+    if (auto problem = sessionProblem()) {
+        return std::move(*problem);
     }
     const auto c = x11::qtConnection();
     if (!hasExtension(c->xcb, "XTEST")) {
-        return missing(QStringLiteral("The X server lacks the XTEST extension, which Quillmoor needs to paste and "
+        return missing(PermissionProblem::noXTest,
+                       QStringLiteral("The X server lacks the XTEST extension, which Quillmoor needs to paste and "
                                       "type for you."));
     }
     if (!x11::ewmhWindowManagerName(c->xcb, c->root)) {
-        return missing(QStringLiteral("No EWMH window manager is running, so other applications' windows cannot "
+        return missing(PermissionProblem::noWindowManager,
+                       QStringLiteral("No EWMH window manager is running, so other applications' windows cannot "
                                       "be listed, moved or activated."));
     }
     return PermissionStatus{true, {}};
@@ -60,8 +69,8 @@ PermissionStatus X11PermissionProbe::accessibility() const
 
 PermissionStatus X11PermissionProbe::screenRecording() const
 {
-    if (QString problem = sessionProblem(); !problem.isEmpty()) {
-        return missing(std::move(problem));
+    if (auto problem = sessionProblem()) {
+        return std::move(*problem);
     }
     const auto c = x11::qtConnection();
     auto cookie = xcb_get_image(c->xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, c->root, 0, 0, 1, 1, ~0u);
@@ -69,7 +78,8 @@ PermissionStatus X11PermissionProbe::screenRecording() const
     std::unique_ptr<xcb_get_image_reply_t, FreeDeleter> image(xcb_get_image_reply(c->xcb, cookie, &rawError));
     std::unique_ptr<xcb_generic_error_t, FreeDeleter> error(rawError);
     if (!image || error) {
-        return missing(QStringLiteral("The X server does not let Quillmoor read the screen."));
+        return missing(PermissionProblem::screenUnreadable,
+                       QStringLiteral("The X server does not let Quillmoor read the screen."));
     }
     return PermissionStatus{true, {}};
 }

@@ -2,6 +2,8 @@
 
 #include "platform/PermissionProbe.hpp"
 
+#include <optional>
+
 namespace qm {
 
 class X11PermissionProbe final : public PermissionProbe {
@@ -9,8 +11,8 @@ public:
     PermissionStatus accessibility() const override;
     PermissionStatus screenRecording() const override;
 
-    // The reason shared by both when this is no X11 session; empty for an X11 session.
-    static QString sessionProblem();
+    // What both lack when this is no X11 session; none for an X11 session.
+    static std::optional<PermissionStatus> sessionProblem();
 };
 
 } // namespace qm

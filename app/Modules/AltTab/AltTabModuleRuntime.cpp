@@ -111,23 +111,6 @@ AltTabModuleRuntime::AltTabModuleRuntime(ModuleContext& context, QObject* parent
         },
         Qt::QueuedConnection);
 
-    HotkeyManager& hotkeys = context.hotkeyManager();
-    connect(&hotkeys, &HotkeyManager::registrationRefused, this,
-            [this](const QString& id, const QString& shortcut, const QString& reason) {
-                if (id != hotkeyID()) {
-                    return;
-                }
-                setHotkeyRefusal(reason.isEmpty() ? QStringLiteral("used by another application") : reason);
-                context_.toastManager().showMessage(
-                    QStringLiteral("%1 is not available to the %2 (%3)")
-                        .arg(ShortcutText::forDisplay(shortcut), moduleTitle(), *hotkeyRefusal_),
-                    QStringLiteral("exclamationmark.triangle"), true, refusalToastSeconds);
-            });
-    connect(&hotkeys, &HotkeyManager::registeredShortcutsChanged, this, [this] {
-        if (context_.hotkeyManager().registeredShortcuts().contains(hotkeyID())) {
-            setHotkeyRefusal(std::nullopt);
-        }
-    });
     connect(&context, &ModuleContext::cachedSettingsChanged, this, [this] {
         if (isRunning_ && context_.hotkeyDisplay(ModuleID::alttab) != backwardShortcut_) {
             registerBackwardHotkey();
@@ -164,14 +147,6 @@ void AltTabModuleRuntime::setSelectedIndex(int index)
     if (selectedIndex_ != index) {
         selectedIndex_ = index;
         emit selectedIndexChanged(index);
-    }
-}
-
-void AltTabModuleRuntime::setHotkeyRefusal(std::optional<QString> reason)
-{
-    if (hotkeyRefusal_ != reason) {
-        hotkeyRefusal_ = std::move(reason);
-        emit hotkeyRefusalChanged();
     }
 }
 
@@ -283,13 +258,6 @@ void AltTabModuleRuntime::start()
 {
     loadPreferencesFromStorage();
     registerBackwardHotkey();
-    // A refusal before the start (the shell registers first) is remembered; a conflict
-    // with another of our shortcuts is not announced, so it is read here.
-    const auto descriptor = HotkeyDescriptor::parse(context_.hotkeyDisplay(ModuleID::alttab).trimmed());
-    if (descriptor && !context_.hotkeyManager().registeredShortcuts().contains(hotkeyID()) && !hotkeyRefusal_) {
-        setHotkeyRefusal(
-            context_.hotkeyManager().lastConflictMessage().value_or(QStringLiteral("used by another shortcut")));
-    }
     setRunning(true);
     followLiveThumbnails();
 }
@@ -301,7 +269,6 @@ void AltTabModuleRuntime::stop()
     dismissSwitcher();
     setRunning(false);
     followLiveThumbnails();
-    setHotkeyRefusal(std::nullopt);
 }
 
 void AltTabModuleRuntime::reloadConfiguration()
@@ -349,7 +316,7 @@ std::optional<ControlCenterModuleState> AltTabModuleRuntime::controlCenterState(
 {
     ControlCenterModuleState state;
     state.isActive = panelController_->isVisible();
-    state.statusText = context_.hotkeyDisplay(ModuleID::alttab);
+    state.statusText = ShortcutText::forDisplay(context_.hotkeyDisplay(ModuleID::alttab));
     return state;
 }
 
@@ -376,6 +343,8 @@ void AltTabModuleRuntime::hotkeyPressed()
 }
 
 std::unique_ptr<QWidget> AltTabModuleRuntime::makeSettingsView() { return std::make_unique<AltTabSettingsView>(*this); }
+
+bool AltTabModuleRuntime::ownsHotkeyID(const QString& id) const { return id == hotkeyID() || id == backwardHotkeyID; }
 
 QList<CommandPaletteItem> AltTabModuleRuntime::commandPaletteItems(const QString& query)
 {

@@ -30,7 +30,6 @@ public:
     static constexpr double panelVerticalRatio = 0.54;
     static constexpr double noWindowsToastSeconds = 1.8;
     static constexpr double accessibilityToastSeconds = 2.5;
-    static constexpr double refusalToastSeconds = 4.0;
     static constexpr int paletteWindowLimit = 12;
     static inline const QString noWindowsMessage = QStringLiteral("No open windows available to switch");
     static inline const QString backwardHotkeyID = QStringLiteral("alttab.backward");
@@ -57,6 +56,7 @@ public:
     void hotkeyPressed() override;
     std::unique_ptr<QWidget> makeSettingsView() override;
     QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
+    bool ownsHotkeyID(const QString& id) const override;
 
     // --- state the views read
     const AltTabWindowList& windows() const { return windows_; }
@@ -70,9 +70,6 @@ public:
     void setReleaseOptionToSwitch(bool on);
     void setIncludeMinimizedWindows(bool on);
     void setShowLiveThumbnails(bool on);
-    // Why the desktop refused the module's hot key ("used by another application"), while
-    // it stays refused.
-    const std::optional<QString>& hotkeyRefusal() const { return hotkeyRefusal_; }
 
     // --- operations
     // Opens (or opens again) a switch session; from the palette or a menu it never
@@ -105,7 +102,6 @@ signals:
     void releaseOptionToSwitchChanged(bool on);
     void includeMinimizedWindowsChanged(bool on);
     void showLiveThumbnailsChanged(bool on);
-    void hotkeyRefusalChanged();
 
 private:
     enum class Opening : std::uint8_t {
@@ -121,7 +117,6 @@ private:
     void loadPreferencesFromStorage();
     void persistPreferencesToStorage();
     void registerBackwardHotkey();
-    void setHotkeyRefusal(std::optional<QString> reason);
     void installSessionMonitors();
     void removeSessionMonitors();
     void handleFlagsChanged(Qt::KeyboardModifiers flags);
@@ -151,7 +146,6 @@ private:
     bool sessionOpen_ = false;
     bool monitorsInstalled_ = false;
     QString backwardShortcut_; // the text the backward hot key was made from
-    std::optional<QString> hotkeyRefusal_;
 };
 
 } // namespace qm

@@ -1,5 +1,6 @@
 #include "app/Modules/AltTab/AltTabSettingsView.hpp"
 
+#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
@@ -8,7 +9,6 @@
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
-#include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietToggleRow.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/ShortcutText.hpp"
@@ -27,8 +27,6 @@ AltTabSettingsView::AltTabSettingsView(AltTabModuleRuntime& runtime, QWidget* pa
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    refusalCard_ = buildRefusalCard();
-    column->addWidget(refusalCard_);
     permissionCard_ = buildPermissionCard();
     column->addWidget(permissionCard_);
     column->addWidget(buildPreferencesCard());
@@ -39,16 +37,11 @@ AltTabSettingsView::AltTabSettingsView(AltTabModuleRuntime& runtime, QWidget* pa
             &AltTabSettingsView::refreshPermissions);
     connect(&permissions, &PermissionManager::isScreenRecordingGrantedChanged, this,
             &AltTabSettingsView::refreshPermissions);
-    connect(&runtime, &AltTabModuleRuntime::hotkeyRefusalChanged, this, &AltTabSettingsView::refreshRefusal);
-    connect(&context, &ModuleContext::cachedSettingsChanged, this, [this] {
-        refreshSentence();
-        refreshRefusal();
-    });
+    connect(&context, &ModuleContext::cachedSettingsChanged, this, &AltTabSettingsView::refreshSentence);
     connect(&runtime, &AltTabModuleRuntime::releaseOptionToSwitchChanged, releaseRow_, &QuietToggleRow::setOn);
     connect(&runtime, &AltTabModuleRuntime::includeMinimizedWindowsChanged, minimizedRow_, &QuietToggleRow::setOn);
     connect(&runtime, &AltTabModuleRuntime::showLiveThumbnailsChanged, thumbnailsRow_, &QuietToggleRow::setOn);
     refreshPermissions();
-    refreshRefusal();
     refreshSentence();
 }
 
@@ -57,45 +50,6 @@ void AltTabSettingsView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     runtime_.context().permissionManager().refreshStatus();
     refreshPermissions();
-}
-
-QuietCard* AltTabSettingsView::buildRefusalCard()
-{
-    auto* card = new QuietCard(14, 10, this);
-    auto* row = card->horizontal(12);
-    row->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), 16,
-                                  QuietAppearance::colorOf(&QuietPalette::warning), card),
-                   0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    refusalTitle_ = new QuietLabel({}, 13, QFont::DemiBold, &QuietAppearance::primary, card);
-    refusalBody_ = new QuietLabel({}, 11.5, QFont::Normal, &QuietAppearance::secondary, card);
-    refusalBody_->setWordWrap(true);
-    texts->addWidget(refusalTitle_);
-    texts->addWidget(refusalBody_);
-    row->addLayout(texts, 1);
-    return card;
-}
-
-QString AltTabSettingsView::refusalText() const
-{
-    return refusalCard_->isHidden() ? QString() : refusalTitle_->text() + QLatin1Char('\n') + refusalBody_->text();
-}
-
-void AltTabSettingsView::refreshRefusal()
-{
-    const auto& reason = runtime_.hotkeyRefusal();
-    refusalCard_->setVisible(reason.has_value());
-    if (!reason) {
-        return;
-    }
-    const QString shortcut = ShortcutText::forDisplay(runtime_.context().hotkeyDisplay(ModuleID::alttab));
-    refusalTitle_->setText(QStringLiteral("%1 is not active").arg(shortcut));
-    refusalBody_->setText(QStringLiteral("Another program holds it (%1), usually the window manager. Free it in the "
-                                         "window manager's keyboard shortcuts (the README shows how for common "
-                                         "ones), then turn the module off and on again, or record another "
-                                         "shortcut above.")
-                              .arg(*reason));
 }
 
 QWidget* AltTabSettingsView::permissionRow(const QString& symbol, const QString& sentence, bool accessibility,
@@ -183,6 +137,7 @@ QuietCard* AltTabSettingsView::buildPreferencesCard()
     open->addWidget(sentence_, 1);
     auto* button = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Open Switcher"), card);
     connect(button, &QAbstractButton::clicked, this, [this] { runtime_.openSwitcher(true); });
+    ModuleActionGate::guard(button, runtime_.context().moduleRegistry(), ModuleID::alttab);
     openButton_ = button;
     open->addWidget(button, 0, Qt::AlignVCenter);
     column->addLayout(open);

@@ -9,17 +9,15 @@ class QuietCard;
 class QuietLabel;
 class QuietToggleRow;
 
-// The switcher's part of its settings page: a card when the desktop refused the hot key
-// (and how to free it), a card for each missing grant, the three preferences and a
-// button that opens the switcher. Main thread only.
+// The switcher's part of its settings page: a card for each missing grant, the three
+// preferences and a button that opens the switcher. The page above it says when the
+// desktop refused the hot key. Main thread only.
 class AltTabSettingsView final : public QWidget {
     Q_OBJECT
 public:
     explicit AltTabSettingsView(AltTabModuleRuntime& runtime, QWidget* parent = nullptr);
 
     // --- for tests
-    QuietCard* refusalCard() const { return refusalCard_; }
-    QString refusalText() const;
     QuietCard* permissionCard() const { return permissionCard_; }
     QWidget* accessibilityRow() const { return accessibilityRow_; }
     QWidget* screenRecordingRow() const { return screenRecordingRow_; }
@@ -33,18 +31,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QuietCard* buildRefusalCard();
     QuietCard* buildPermissionCard();
     QuietCard* buildPreferencesCard();
     QWidget* permissionRow(const QString& symbol, const QString& sentence, bool accessibility, QWidget* parent);
     void refreshPermissions();
-    void refreshRefusal();
     void refreshSentence();
 
     AltTabModuleRuntime& runtime_;
-    QuietCard* refusalCard_ = nullptr;
-    QuietLabel* refusalTitle_ = nullptr;
-    QuietLabel* refusalBody_ = nullptr;
     QuietCard* permissionCard_ = nullptr;
     QWidget* accessibilityRow_ = nullptr;
     QWidget* screenRecordingRow_ = nullptr;

@@ -9,6 +9,7 @@
 #include "app/UI/DesignSystem/QuietMetrics.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
 #include <QCursor>
@@ -134,7 +135,10 @@ QWidget* AltTabSwitcherView::buildFooter()
     selected_ = new QuietLabel({}, 11.5, QFont::Medium, &QuietAppearance::secondary, footer);
     selected_->setElideMode(Qt::ElideMiddle);
     row->addWidget(selected_, 1);
-    hints_ = new QuietLabel(keyHints + texts.string(QStringLiteral("ui.command_palette.hint_esc")), 10.5, QFont::Normal,
+    const QString keys =
+        QStringLiteral("\u2190/\u2192 Navigate \u00B7 %1 Switch \u00B7 M Minimize \u00B7 Q Close \u00B7 %2 ")
+            .arg(ShortcutText::forDisplay(u"↩"), ShortcutText::forDisplay(u"⎋"));
+    hints_ = new QuietLabel(keys + texts.string(QStringLiteral("ui.command_palette.hint_esc")), 10.5, QFont::Normal,
                             &QuietAppearance::tertiary, footer);
     row->addWidget(hints_, 0);
     return footer;

@@ -41,8 +41,6 @@ public:
     static constexpr int gridPadding = 4;
     static constexpr int minimumColumnWidth = 180;
     static constexpr int maximumColumnWidth = 220;
-    static inline const QString keyHints =
-        QStringLiteral("\u2190/\u2192 Navigate \u00B7 \u21A9 Switch \u00B7 M Minimize \u00B7 Q Close \u00B7 \u238B ");
 
     // `hasScreenRecording` is the grant as read when the switcher opened; it is not read again.
     AltTabSwitcherView(AltTabModuleRuntime& runtime, bool hasScreenRecording, Actions actions,

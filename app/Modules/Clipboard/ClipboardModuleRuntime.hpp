@@ -56,7 +56,6 @@ public:
     QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
     CommandPaletteSearch* commandPaletteSearch() override;
     std::unique_ptr<QWidget> makeControlCenterSection(ControlCenterSlot slot) override;
-    bool yieldsHotkeyHeldElsewhere() const override { return true; }
 
     // Puts the item (or its plain text) on the clipboard, closes the panel and, when keys
     // can be posted, pastes with Ctrl+V 80 ms later into the focused application; else

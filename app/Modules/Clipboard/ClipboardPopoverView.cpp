@@ -15,6 +15,7 @@
 #include "app/UI/DesignSystem/QuietMetrics.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
@@ -120,9 +121,11 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 8, 16, 8);
     footer->setSpacing(14);
-    for (const char* hint : {"↵ Paste", "⇧↵ Plain Text", "↑↓ Navigate", "⎋ Close"})
-        footer->addWidget(
-            new QuietLabel(QString::fromUtf8(hint), 11, QFont::Normal, &QuietAppearance::secondary, this));
+    for (const QString& hint :
+         {ShortcutText::forDisplay(u"↩") + QStringLiteral(" Paste"),
+          ShortcutText::forDisplay(u"⇧↩") + QStringLiteral(" Plain Text"), QStringLiteral("↑↓ Navigate"),
+          ShortcutText::forDisplay(u"⎋") + QStringLiteral(" Close")})
+        footer->addWidget(new QuietLabel(hint, 11, QFont::Normal, &QuietAppearance::secondary, this));
     footer->addStretch(1);
     footer->addWidget(count_);
 

@@ -1,12 +1,10 @@
 #include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
 
-#include "app/App/HotkeyManager.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/FileShelf/FileShelfPanelController.hpp"
 #include "app/Modules/FileShelf/FileShelfSettingsView.hpp"
 #include "app/Modules/FileShelf/FileShelfStore.hpp"
-#include "core/Engines/HotkeyDescriptor.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/AppSettings.hpp"
@@ -38,13 +36,6 @@ FileShelfModuleRuntime::FileShelfModuleRuntime(ModuleContext& context, QObject* 
     });
     connect(panelController_.get(), &FileShelfPanelController::visibilityChanged, this,
             &ModuleRuntimeProtocol::controlCenterStateChanged);
-    // A grab the desktop takes away later.
-    connect(&context.hotkeyManager(), &HotkeyManager::registrationRefused, this,
-            [this](const QString& id, const QString& shortcut) {
-                if (isRunning_ && id == hotkeyID()) {
-                    reportUnregisteredShortcut(shortcut);
-                }
-            });
     if (KeyboardTap* tap = context.platform().keyboardTap.get()) {
         connect(tap, &KeyboardTap::listeningChanged, this, [this](bool listening) {
             // The X server ended our listening: the watch is gone.
@@ -100,11 +91,6 @@ void FileShelfModuleRuntime::start()
     }
     setRunning(true);
     loadPreferences();
-    // The shell has just registered the module's shortcut: say so if it could not.
-    const QString text = shortcutText().trimmed();
-    if (HotkeyDescriptor::parse(text) && !context_.hotkeyManager().registeredShortcuts().contains(hotkeyID())) {
-        reportUnregisteredShortcut(text);
-    }
     installDragWatch();
     emit controlCenterStateChanged();
 }
@@ -130,12 +116,6 @@ void FileShelfModuleRuntime::reloadConfiguration()
     }
 }
 
-void FileShelfModuleRuntime::reportUnregisteredShortcut(const QString& text)
-{
-    context_.toastManager().showMessage(QStringLiteral("File Shelf shortcut conflict: ")
-                                            + ShortcutText::forDisplay(text),
-                                        QStringLiteral("exclamationmark.triangle"), true, conflictToastSeconds);
-}
 
 // ------------------------------------------------------------------ drag watch
 

@@ -22,8 +22,6 @@ class ModuleContext;
 class FileShelfModuleRuntime final : public ModuleRuntimeProtocol {
     Q_OBJECT
 public:
-    static constexpr double conflictToastSeconds = 2.2;
-
     // The context outlives the runtime.
     explicit FileShelfModuleRuntime(ModuleContext& context, QObject* parent = nullptr);
     ~FileShelfModuleRuntime() override;
@@ -71,7 +69,6 @@ private:
     void removeDragWatch();
     void handleButton(const TapButtonEvent& event);
     void handleMotion(const TapPointerMotion& motion);
-    void reportUnregisteredShortcut(const QString& text);
     void setRunning(bool running);
 
     ModuleContext& context_;

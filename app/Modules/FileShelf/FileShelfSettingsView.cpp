@@ -1,5 +1,6 @@
 #include "app/Modules/FileShelf/FileShelfSettingsView.hpp"
 
+#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
 #include "app/Modules/FileShelf/FileShelfStore.hpp"
@@ -59,6 +60,7 @@ QWidget* FileShelfSettingsView::buildOpenCard()
             runtime_->openShelf(false);
         }
     });
+    ModuleActionGate::guard(open, runtime_->context().moduleRegistry(), ModuleID::fileshelf);
     openShelf_ = open;
     top->addWidget(open, 0, Qt::AlignVCenter);
     column->addLayout(top);

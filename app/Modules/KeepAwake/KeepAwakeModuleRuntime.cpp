@@ -1,12 +1,9 @@
 #include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
 
-#include "app/App/HotkeyManager.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeSettingsView.hpp"
 #include "core/Engines/CountdownText.hpp"
-#include "core/Engines/HotkeyDescriptor.hpp"
-#include "core/Engines/ShortcutText.hpp"
 #include "core/Storage/AppSettings.hpp"
 #include "platform/PowerAssertions.hpp"
 
@@ -19,10 +16,7 @@ namespace {
 constexpr double activatedToastSeconds = 1.8;
 constexpr double offToastSeconds = 1.6;
 constexpr double completedToastSeconds = 2.2;
-constexpr double conflictToastSeconds = 2.2;
 constexpr double problemToastSeconds = 3.2;
-
-const QString moduleName = QStringLiteral("Keep Awake");
 
 // Whole seconds up to `end`, rounded up; 0 or less once it has passed.
 std::int64_t secondsUntil(qint64 end, qint64 now)
@@ -186,6 +180,9 @@ void KeepAwakeModuleRuntime::warnDisplayNotHeld(const QString& reason)
 
 void KeepAwakeModuleRuntime::activate(KeepAwakePreset preset)
 {
+    // Stopped, nothing would ever let the inhibitors go, and no tile would show them.
+    if (!isRunning_)
+        return;
     setSelectedPreset(preset);
     std::optional<QString> displayProblem;
     if (const auto failure = recreateAssertions(displayProblem)) {
@@ -259,7 +256,6 @@ void KeepAwakeModuleRuntime::start()
     setRunning(true);
     loadPreferences();
     wakeObserver_ = connect(&context_, &ModuleContext::systemDidWake, this, &KeepAwakeModuleRuntime::catchUpWithClock);
-    checkHotkeyRegistration();
 }
 
 void KeepAwakeModuleRuntime::stop()
@@ -278,20 +274,6 @@ void KeepAwakeModuleRuntime::reloadConfiguration()
     if (!isActive_ || preventDisplaySleep_ == preventedDisplay)
         return;
     retakeAssertions();
-}
-
-void KeepAwakeModuleRuntime::checkHotkeyRegistration()
-{
-    // The shell registered the shortcut just before start(); a readable one that is not
-    // in force is held by another of our shortcuts (the shell itself tells of one the
-    // desktop refused).
-    const QString text = context_.hotkeyDisplay(ModuleID::keepawake);
-    const HotkeyManager& hotkeys = context_.hotkeyManager();
-    if (!HotkeyDescriptor::parse(text) || hotkeys.registeredShortcuts().contains(hotkeyID())
-        || hotkeys.refusal(hotkeyID()))
-        return;
-    toast(moduleName + QStringLiteral(" shortcut conflict: ") + ShortcutText::forDisplay(text),
-          QStringLiteral("exclamationmark.triangle"), true, conflictToastSeconds);
 }
 
 void KeepAwakeModuleRuntime::triggerPrimaryAction()

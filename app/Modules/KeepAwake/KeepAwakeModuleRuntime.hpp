@@ -50,6 +50,8 @@ public:
     std::unique_ptr<QWidget> makeSettingsView() override;
     QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
 
+    ModuleContext& context() const { return context_; }
+
     // --- state
     bool isActive() const { return isActive_; }
     KeepAwakePreset selectedPreset() const { return selectedPreset_; }
@@ -67,6 +69,7 @@ public:
 
     // --- turning on and off
     // On, or started again, for the preset's full time; the preset becomes the stored default.
+    // Nothing while the module is stopped.
     void activate(KeepAwakePreset preset);
     // "Keep Awake Off" only when asked and it was on.
     void deactivate(bool showToast);
@@ -99,7 +102,6 @@ private:
     void warnDisplayNotHeld(const QString& reason);
     // The remaining time from the wall clock; the end of a countdown when none is left.
     void catchUpWithClock();
-    void checkHotkeyRegistration();
     void toast(const QString& text, const QString& symbol, bool warning, double seconds);
 
     ModuleContext& context_;

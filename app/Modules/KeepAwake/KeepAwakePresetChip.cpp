@@ -45,6 +45,7 @@ void KeepAwakePresetChip::paintEvent(QPaintEvent*)
     const QPalette palette = QuietAppearance::appearancePalette(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(QuietAppearance::enabledOpacity(this));
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(box, cornerRadius, cornerRadius);

@@ -1,5 +1,6 @@
 #include "app/Modules/MenuBarManager/MenuBarManagerSettingsView.hpp"
 
+#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
@@ -72,6 +73,7 @@ QWidget* MenuBarManagerSettingsView::buildStatusCard()
     row->addLayout(texts, 1);
     toggle_ = new QuietButton(QuietButtonStyle::Variant::primary, QString(), card);
     connect(toggle_, &QAbstractButton::clicked, this, [this] { runtime_.triggerPrimaryAction(); });
+    ModuleActionGate::guard(toggle_, runtime_.context().moduleRegistry(), ModuleID::menubar);
     row->addWidget(toggle_, 0, Qt::AlignVCenter);
     return card;
 }

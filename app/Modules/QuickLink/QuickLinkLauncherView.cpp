@@ -15,6 +15,7 @@
 #include "app/UI/DesignSystem/QuietMetrics.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
@@ -172,9 +173,9 @@ QWidget* QuickLinkLauncherView::buildListMode()
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 9, 16, 9);
     footer->setSpacing(14);
-    for (const char* hint : {"\u21B5 Launch", "\u2191\u2193 Select", "\u238B Close"})
-        footer->addWidget(
-            new QuietLabel(QString::fromUtf8(hint), 11, QFont::Normal, &QuietAppearance::secondary, page));
+    for (const QString& hint : {ShortcutText::forDisplay(u"↩") + QStringLiteral(" Launch"), QStringLiteral("↑↓ Select"),
+                                ShortcutText::forDisplay(u"⎋") + QStringLiteral(" Close")})
+        footer->addWidget(new QuietLabel(hint, 11, QFont::Normal, &QuietAppearance::secondary, page));
     footer->addStretch(1);
     count_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::tertiary, page);
     footer->addWidget(count_);

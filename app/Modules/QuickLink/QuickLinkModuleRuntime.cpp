@@ -112,6 +112,11 @@ std::optional<ControlCenterModuleState> QuickLinkModuleRuntime::controlCenterSta
 
 QString QuickLinkModuleRuntime::hotkeyID() const { return AppShellIDs::commandPaletteHotkey; }
 
+bool QuickLinkModuleRuntime::ownsHotkeyID(const QString& id) const
+{
+    return id == hotkeyID() || id.startsWith(itemHotkeyPrefix);
+}
+
 std::optional<HotkeyDescriptor> QuickLinkModuleRuntime::hotkeyForUnreadableText() const
 {
     return HotkeyDescriptor::defaultCommandPalette();
@@ -284,7 +289,7 @@ QList<CommandPaletteItem> QuickLinkModuleRuntime::commandPaletteItems(const QStr
         QString::number(store_.items().size()) + QStringLiteral(" saved links & search templates"),
         QStringLiteral("link"),
         ModuleID::quicklink,
-        context_.hotkeyDisplay(ModuleID::quicklink),
+        std::nullopt, // the module's shortcut opens the palette, not the launcher
         {QStringLiteral("quicklink"), QStringLiteral("links"), QStringLiteral("bookmarks"), QStringLiteral("launcher")},
         [self] {
             if (self)

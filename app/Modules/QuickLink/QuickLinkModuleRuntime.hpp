@@ -44,6 +44,7 @@ public:
     // Toggles the command palette.
     void hotkeyPressed() override;
     QString hotkeyID() const override;
+    bool ownsHotkeyID(const QString& id) const override;
     // "Auto" and other unreadable texts give the palette its default ⌥Space.
     std::optional<HotkeyDescriptor> hotkeyForUnreadableText() const override;
     std::unique_ptr<QWidget> makeSettingsView() override;

@@ -12,8 +12,8 @@ QString symbolName(bool completed)
 
 void show(PlainSymbolButton& button, bool completed)
 {
-    button.setSymbol(symbolName(completed),
-                     QuietAppearance::colorOf(completed ? &QuietPalette::positive : &QuietPalette::accent));
+    button.springToSymbol(symbolName(completed),
+                          QuietAppearance::colorOf(completed ? &QuietPalette::positive : &QuietPalette::accent));
 }
 
 } // namespace qm::OneThingCompletion

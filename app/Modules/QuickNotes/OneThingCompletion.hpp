@@ -11,7 +11,8 @@ class PlainSymbolButton;
 namespace OneThingCompletion {
 
 QString symbolName(bool completed);
-// The mark on a button: the check in the positive colour, the circle in the accent.
+// The mark on a button: the check in the positive colour, the circle in the accent; a
+// change on screen springs from one to the other.
 void show(PlainSymbolButton& button, bool completed);
 
 } // namespace OneThingCompletion

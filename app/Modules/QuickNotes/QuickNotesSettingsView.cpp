@@ -1,5 +1,6 @@
 #include "app/Modules/QuickNotes/QuickNotesSettingsView.hpp"
 
+#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/Modules/QuickNotes/NoteColor.hpp"
 #include "app/Modules/QuickNotes/NoteColorDot.hpp"
@@ -85,6 +86,7 @@ QWidget* QuickNotesSettingsView::buildOneThingCard()
 
     connect(openScratchpad_, &QuietButton::clicked, this,
             [this] { runtime_.openScratchpad(runtime_.store().selectedDotIndex()); });
+    ModuleActionGate::guard(openScratchpad_, runtime_.context().moduleRegistry(), ModuleID::quicknotes);
     connect(completion_, &PlainSymbolButton::clicked, this, [this] { runtime_.toggleOneThingCompleted(); });
     connect(field_, &QLineEdit::returnPressed, this, [this] { runtime_.updateOneThingText(field_->text()); });
     connect(update_, &QuietButton::clicked, this, [this] { runtime_.updateOneThingText(field_->text()); });
@@ -160,6 +162,7 @@ void QuickNotesSettingsView::rebuildRows()
         connect(row.title, &QLineEdit::textEdited, this,
                 [this, dot](const QString& title) { runtime_.store().updateTitle(title, dot); });
         connect(row.open, &QuietButton::clicked, this, [this, dot] { runtime_.openScratchpad(dot); });
+        ModuleActionGate::guard(row.open, runtime_.context().moduleRegistry(), ModuleID::quicknotes);
         connect(row.clear, &QuietButton::clicked, this, [this, dot] { runtime_.store().clearPage(dot); });
         rows_ << row;
     }

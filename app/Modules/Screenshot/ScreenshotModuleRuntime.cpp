@@ -1,7 +1,6 @@
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 
 #include "app/App/CaptureRegionSelector.hpp"
-#include "app/App/HotkeyManager.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
@@ -10,7 +9,6 @@
 #include "app/Modules/Screenshot/ScreenshotSettingsView.hpp"
 #include "app/Modules/Screenshot/TesseractTextRecognizer.hpp"
 #include "app/Modules/Screenshot/VisionOCRService.hpp"
-#include "core/Engines/HotkeyDescriptor.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/Engines/UnicodeText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
@@ -44,12 +42,6 @@ ScreenshotModuleRuntime::ScreenshotModuleRuntime(ModuleContext& context, std::un
         emit controlCenterStateChanged();
         emit commandPaletteItemsChanged();
     });
-    // A shortcut the desktop takes away while the module runs.
-    connect(&context.hotkeyManager(), &HotkeyManager::registrationRefused, this, [this](const QString& id) {
-        if (isRunning_ && id == hotkeyID()) {
-            reportRefusedHotkey();
-        }
-    });
 }
 
 ScreenshotModuleRuntime::~ScreenshotModuleRuntime()
@@ -80,18 +72,6 @@ void ScreenshotModuleRuntime::start()
     }
     isRunning_ = true;
     emit isRunningChanged(true);
-    // The shell registered the shortcut just before; a readable one it could not take
-    // was refused (held by another program, or by another of ours).
-    if (HotkeyDescriptor::parse(shortcutText())
-        && !context_.hotkeyManager().registeredShortcuts().contains(hotkeyID())) {
-        reportRefusedHotkey();
-    }
-}
-
-void ScreenshotModuleRuntime::reportRefusedHotkey()
-{
-    context_.toastManager().showMessage(QStringLiteral("Quick Capture shortcut conflict: ") + shortcutText(),
-                                        QStringLiteral("exclamationmark.triangle"), true, captureWarningSeconds);
 }
 
 void ScreenshotModuleRuntime::stop()

@@ -79,7 +79,6 @@ private:
     void readDisplay(const SelectedRegion& region, const Consumer& consumer);
     void openEditor(const QImage& image, QSizeF pointSize);
     void dropEditor();
-    void reportRefusedHotkey();
     QString shortcutText() const;
 
     ModuleContext& context_;

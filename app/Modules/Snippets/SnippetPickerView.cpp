@@ -11,6 +11,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
@@ -121,9 +122,10 @@ SnippetPickerView::SnippetPickerView(SnippetsModuleRuntime& runtime, Insert onIn
     auto* footer = new QHBoxLayout();
     footer->setContentsMargins(16, 8, 16, 8);
     footer->setSpacing(12);
-    for (const char* hint : {"\u21B5 Insert Snippet", "\u2191\u2193 Select", "\u238B Close"}) {
-        footer->addWidget(
-            new QuietLabel(QString::fromUtf8(hint), 11, QFont::Normal, &QuietAppearance::secondary, this));
+    for (const QString& hint :
+         {ShortcutText::forDisplay(u"↩") + QStringLiteral(" Insert Snippet"), QStringLiteral("↑↓ Select"),
+          ShortcutText::forDisplay(u"⎋") + QStringLiteral(" Close")}) {
+        footer->addWidget(new QuietLabel(hint, 11, QFont::Normal, &QuietAppearance::secondary, this));
     }
     footer->addStretch(1);
     column->addLayout(footer);

@@ -3,20 +3,25 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "app/UI/DesignSystem/SpringValue.hpp"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <functional>
 
 namespace qm {
 
 namespace {
 
-// One segment: symbol and title, white on the accent capsule when selected.
+// One segment: symbol and title, white while the accent capsule lies under it.
 class ModeButton final : public QAbstractButton {
 public:
-    ModeButton(QString title, QString symbol, QWidget* parent) : QAbstractButton(parent), symbol_(std::move(symbol))
+    // `underCapsule`: how much of the capsule lies under this segment, 0 to 1.
+    ModeButton(QString title, QString symbol, std::function<double()> underCapsule, QWidget* parent)
+        : QAbstractButton(parent), symbol_(std::move(symbol)), underCapsule_(std::move(underCapsule))
     {
         setText(std::move(title));
         setCheckable(true);
@@ -38,13 +43,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QPalette palette = QuietAppearance::appearancePalette(this);
         const QRectF area = QRectF(rect());
-        QColor content = QuietAppearance::secondary(palette);
-        if (isChecked()) {
-            QPainterPath capsule;
-            capsule.addRoundedRect(area, area.height() / 2, area.height() / 2);
-            painter.fillPath(capsule, QuietPalette::accent(palette));
-            content = Qt::white;
-        }
+        const QColor content = QuietAppearance::mix(QuietAppearance::secondary(palette), Qt::white,
+                                                    std::clamp(underCapsule_(), 0.0, 1.0));
         const int symbol = QuietSymbol::pixelSize(10);
         const QFont font = QuietAppearance::font(10.5, QFont::Medium);
         const int textWidth = QFontMetrics(font).horizontalAdvance(text());
@@ -59,6 +59,7 @@ protected:
 
 private:
     QString symbol_;
+    std::function<double()> underCapsule_;
 };
 
 } // namespace
@@ -66,8 +67,13 @@ private:
 TesselModeSegmentedPill::TesselModeSegmentedPill(TesselDragMode mode, QWidget* parent)
     : QWidget(parent)
     , mode_(mode)
-    , gridButton_(new ModeButton(QStringLiteral("Grid Snap"), QStringLiteral("squareshape.split.2x2"), this))
-    , freeButton_(new ModeButton(QStringLiteral("Free Drag"), QStringLiteral("rectangle.dashed"), this))
+    , selection_(new SpringValue(this, mode == TesselDragMode::freeDrag ? 1.0 : 0.0))
+    , gridButton_(new ModeButton(
+          QStringLiteral("Grid Snap"), QStringLiteral("squareshape.split.2x2"),
+          [this] { return 1.0 - selection_->value(); }, this))
+    , freeButton_(new ModeButton(
+          QStringLiteral("Free Drag"), QStringLiteral("rectangle.dashed"), [this] { return selection_->value(); },
+          this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -95,6 +101,7 @@ void TesselModeSegmentedPill::setMode(TesselDragMode mode)
         return;
     }
     mode_ = mode;
+    selection_->animateTo(mode == TesselDragMode::freeDrag ? 1.0 : 0.0);
     emit modeChanged(mode);
 }
 
@@ -108,6 +115,16 @@ void TesselModeSegmentedPill::paintEvent(QPaintEvent*)
     capsule.addRoundedRect(area, area.height() / 2, area.height() / 2);
     painter.fillPath(capsule, QuietAppearance::primaryAt(palette, 0.06));
     painter.strokePath(capsule, QPen(QuietPalette::hairlineBorder(palette), 1));
+
+    // The accent capsule, somewhere between the two segments while it moves.
+    const double t = selection_->value();
+    const QRectF from = QRectF(gridButton_->geometry());
+    const QRectF to = QRectF(freeButton_->geometry());
+    const QRectF under(from.x() + (to.x() - from.x()) * t, from.y(), from.width() + (to.width() - from.width()) * t,
+                       from.height());
+    QPainterPath selected;
+    selected.addRoundedRect(under, under.height() / 2, under.height() / 2);
+    painter.fillPath(selected, QuietPalette::accent(palette));
 }
 
 } // namespace qm

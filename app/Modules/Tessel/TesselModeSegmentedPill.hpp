@@ -8,7 +8,10 @@ class QAbstractButton;
 
 namespace qm {
 
-// The two-segment switch between "Grid Snap" and "Free Drag".
+class SpringValue;
+
+// The two-segment switch between "Grid Snap" and "Free Drag": the accent capsule under
+// the chosen segment springs across to the other one.
 class TesselModeSegmentedPill final : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +30,7 @@ protected:
 
 private:
     TesselDragMode mode_;
+    SpringValue* selection_; // 0 under "Grid Snap", 1 under "Free Drag"
     QAbstractButton* gridButton_;
     QAbstractButton* freeButton_;
 };

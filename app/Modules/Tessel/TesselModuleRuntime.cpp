@@ -362,6 +362,11 @@ bool TesselModuleRuntime::isPresetHotkeyInactive(const TesselPreset& preset) con
 
 // ------------------------------------------------------------------ palette
 
+bool TesselModuleRuntime::ownsHotkeyID(const QString& id) const
+{
+    return id == hotkeyID() || id.startsWith(TesselPresets::hotkeyIDPrefix);
+}
+
 QList<CommandPaletteItem> TesselModuleRuntime::commandPaletteItems(const QString& query)
 {
     const QString title = context_.localization().string(QStringLiteral("module.tessel.title"));

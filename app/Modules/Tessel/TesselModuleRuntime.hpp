@@ -59,6 +59,7 @@ public:
     void triggerPrimaryAction() override;
     std::unique_ptr<QWidget> makeSettingsView() override;
     QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
+    bool ownsHotkeyID(const QString& id) const override;
 
     // --- configuration
     // Reads the settings (taking over the two older per-user keys once) and the presets.

@@ -10,6 +10,7 @@
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/QuietScrollBar.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
@@ -290,15 +291,17 @@ QWidget* TesselOverlayView::buildPresetStrip()
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("presetStrip"));
     scroll->setFrameShape(QFrame::NoFrame);
+    // Chips past the second row scroll; the bar says that they are there.
+    QuietScrollBar::install(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* strip = new QWidget(scroll);
     strip->setAutoFillBackground(false);
     // Linux shortcut texts ("Ctrl+Alt+Right") are long: chips wrap onto a second row
-    // rather than running off the panel; further rows scroll with the wheel.
+    // rather than running off the panel; further rows scroll.
     auto* flow = new FlowLayout(7, 7, strip);
     for (int i = 0; i < inputs_.presets.size(); ++i) {
         const TesselPreset preset = inputs_.presets[i];
@@ -339,8 +342,8 @@ QWidget* TesselOverlayView::buildFooter()
     auto* keys = new QHBoxLayout();
     keys->setSpacing(8);
     keys->addWidget(new QuietLabel(QStringLiteral("1\u20139 Preset"), 10.5, QFont::Normal, tertiaryOf, footer));
-    keys->addWidget(new QuietLabel(QStringLiteral("\u238B ") + text("ui.command_palette.hint_esc", "Close"), 10.5,
-                                   QFont::Normal, tertiaryOf, footer));
+    keys->addWidget(new QuietLabel(ShortcutText::forDisplay(u"⎋") + u' ' + text("ui.command_palette.hint_esc", "Close"),
+                                   10.5, QFont::Normal, tertiaryOf, footer));
     row->addLayout(keys);
     return footer;
 }

@@ -102,7 +102,7 @@ TesselGridSelection approximateGridSelection(const TesselFreeformSelection& rang
 
 QString hotkeyID(const TesselPreset& preset)
 {
-    return QStringLiteral("tessel.preset.") + preset.id.toString(QUuid::WithoutBraces).toUpper();
+    return hotkeyIDPrefix + preset.id.toString(QUuid::WithoutBraces).toUpper();
 }
 
 } // namespace qm::TesselPresets

@@ -32,7 +32,9 @@ TesselRange rangeOf(const TesselPreset& preset);
 TesselGridSelection approximateGridSelection(const TesselFreeformSelection& range, std::int64_t cols,
                                              std::int64_t rows);
 
-// "tessel.preset." and the id in upper-case hyphenated form.
+inline const QString hotkeyIDPrefix = QStringLiteral("tessel.preset.");
+
+// The prefix and the id in upper-case hyphenated form.
 QString hotkeyID(const TesselPreset& preset);
 
 } // namespace TesselPresets

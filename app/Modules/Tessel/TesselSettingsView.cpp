@@ -1,6 +1,7 @@
 #include "app/Modules/Tessel/TesselSettingsView.hpp"
 
 #include "app/App/HotkeyRecorderView.hpp"
+#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
@@ -181,6 +182,7 @@ QWidget* TesselSettingsView::buildPlaygroundCard()
     snapWindow_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Snap Window"), card);
     connect(savePlayground_, &QAbstractButton::clicked, this, &TesselSettingsView::savePlaygroundAsPreset);
     connect(snapWindow_, &QAbstractButton::clicked, this, &TesselSettingsView::snapWindow);
+    ModuleActionGate::guard(snapWindow_, runtime_->context().moduleRegistry(), ModuleID::tessel);
     footer->addWidget(savePlayground_);
     footer->addWidget(snapWindow_);
     column->addLayout(footer);
@@ -333,6 +335,7 @@ QWidget* TesselSettingsView::buildGridCard()
             runtime_->triggerPrimaryAction();
         }
     });
+    ModuleActionGate::guard(openOverlay_, runtime_->context().moduleRegistry(), ModuleID::tessel);
     spacing->addWidget(openOverlay_);
     column->addLayout(spacing);
     return card;
@@ -489,6 +492,7 @@ void TesselSettingsView::rebuildPresetRows()
                 runtime->applyPresetFromSettings(preset);
             }
         });
+        ModuleActionGate::guard(apply, runtime_->context().moduleRegistry(), ModuleID::tessel);
         layout->addWidget(apply);
         auto* remove = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), row);
         remove->setSymbol(QStringLiteral("trash"), 11.5);

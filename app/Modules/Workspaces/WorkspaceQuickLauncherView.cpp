@@ -192,8 +192,9 @@ WorkspaceQuickLauncherView::WorkspaceQuickLauncherView(QList<WorkspaceProfile> p
     connect(manage_, &QAbstractButton::clicked, this, [this] { onManage_(); });
     footer->addWidget(manage_);
     footer->addStretch(1);
-    footer->addWidget(new QuietLabel(QStringLiteral("↑↓ Select · ↩ Launch · ⎋ Close"), 10.5, QFont::Normal,
-                                     &QuietAppearance::tertiary, this));
+    footer->addWidget(new QuietLabel(QStringLiteral("↑↓ Select · %1 Launch · %2 Close")
+                                         .arg(ShortcutText::forDisplay(u"↩"), ShortcutText::forDisplay(u"⎋")),
+                                     10.5, QFont::Normal, &QuietAppearance::tertiary, this));
     column->addLayout(footer);
     refreshRows();
 }

@@ -123,6 +123,11 @@ std::optional<ControlCenterModuleState> WorkspacesModuleRuntime::controlCenterSt
 
 // ------------------------------------------------------------------ hot keys
 
+bool WorkspacesModuleRuntime::ownsHotkeyID(const QString& id) const
+{
+    return id == hotkeyID() || id.startsWith(profileHotkeyPrefix);
+}
+
 QString WorkspacesModuleRuntime::profileHotkeyID(const WorkspaceProfile& profile)
 {
     return profileHotkeyPrefix + profile.id.toString(QUuid::WithoutBraces).toUpper();

@@ -44,6 +44,7 @@ public:
     void triggerPrimaryAction() override;
     std::unique_ptr<QWidget> makeSettingsView() override;
     QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
+    bool ownsHotkeyID(const QString& id) const override;
 
     // --- profiles
     const QList<WorkspaceProfile>& profiles() const { return profiles_; }

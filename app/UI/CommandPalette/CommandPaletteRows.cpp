@@ -54,7 +54,7 @@ CommandPaletteItem settingsRow(const LocalizationManager& texts, QPointer<AppCoo
     row.subtitle = texts.string(QStringLiteral("app.name"));
     row.sfSymbol = QStringLiteral("gearshape");
     row.moduleID = ModuleID::quicklink;
-    row.badge = QStringLiteral("⌘,");
+    row.badge = settingsShortcut;
     row.action = [coordinator] {
         if (coordinator)
             coordinator->openSettings(SettingsDestination::overview());

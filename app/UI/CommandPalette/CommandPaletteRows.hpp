@@ -19,6 +19,8 @@ class LocalizationManager;
 namespace CommandPaletteRows {
 
 inline const QString settingsRowID = QStringLiteral("app.open.settings");
+// Ctrl+, opens the settings from the palette, as in other Linux applications.
+inline const QString settingsShortcut = QStringLiteral("⌃,");
 
 // With the searches' answers as they stand (`results()`, else `interimResults()`).
 // `settledRows`, when given, receives how many rows come before every search's rows:

@@ -4,6 +4,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "core/Engines/ShortcutText.hpp"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -41,9 +42,9 @@ PaletteFooter::PaletteFooter(QWidget* parent)
     auto* hints = new QHBoxLayout;
     hints->setContentsMargins(16, 9, 16, 9);
     hints->setSpacing(14);
-    hints->addLayout(group(new KeyCapLabel(QStringLiteral("↵"), this), returnCaption_));
+    hints->addLayout(group(new KeyCapLabel(ShortcutText::forDisplay(u"↩"), this), returnCaption_));
     hints->addLayout(group(new KeyCapLabel(QStringLiteral("↑↓"), this), nullptr));
-    hints->addLayout(group(new KeyCapLabel(QStringLiteral("⎋"), this), closeCaption_));
+    hints->addLayout(group(new KeyCapLabel(ShortcutText::forDisplay(u"⎋"), this), closeCaption_));
     hints->addStretch(1);
     column->addLayout(hints);
 }

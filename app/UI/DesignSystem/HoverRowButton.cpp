@@ -39,7 +39,8 @@ void HoverRowButton::leaveEvent(QEvent* event)
 
 void HoverRowButton::paintEvent(QPaintEvent*)
 {
-    const double t = hover_->value();
+    // A disabled row does not light up; its content fades by itself.
+    const double t = isEnabled() ? hover_->value() : 0.0;
     if (t <= 0.0)
         return;
     QPainter painter(this);

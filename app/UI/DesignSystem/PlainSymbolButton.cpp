@@ -1,14 +1,20 @@
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "app/UI/DesignSystem/SpringValue.hpp"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace qm {
 
 PlainSymbolButton::PlainSymbolButton(const QString& symbolName, double fontSize, QuietAppearance::ColorFunction color,
                                      QWidget* parent)
-    : QAbstractButton(parent), symbolName_(symbolName), fontSize_(fontSize), color_(std::move(color))
+    : QAbstractButton(parent)
+    , symbolName_(symbolName)
+    , fontSize_(fontSize)
+    , color_(std::move(color))
+    , change_(new SpringValue(this, 1.0))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
@@ -20,6 +26,19 @@ void PlainSymbolButton::setSymbol(const QString& symbolName, QuietAppearance::Co
     symbolName_ = symbolName;
     color_ = std::move(color);
     update();
+}
+
+void PlainSymbolButton::springToSymbol(const QString& symbolName, QuietAppearance::ColorFunction color)
+{
+    if (symbolName == symbolName_) {
+        setSymbol(symbolName, std::move(color));
+        return;
+    }
+    previousSymbol_ = symbolName_;
+    previousColor_ = color_;
+    setSymbol(symbolName, std::move(color));
+    change_->setImmediately(0.0);
+    change_->animateTo(1.0);
 }
 
 void PlainSymbolButton::setFrameWidth(int width)
@@ -37,11 +56,30 @@ QSize PlainSymbolButton::sizeHint() const
 void PlainSymbolButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double t = std::clamp(change_->value(), 0.0, 1.0);
+    if (t < 1.0 && !previousSymbol_.isEmpty())
+        paintSymbol(painter, previousSymbol_, previousColor_, 1.0 - t, 1.0 - 0.25 * t);
+    paintSymbol(painter, symbolName_, color_, t, t < 1.0 ? 0.75 + 0.25 * t : 1.0);
+}
+
+void PlainSymbolButton::paintSymbol(QPainter& painter, const QString& name, const QuietAppearance::ColorFunction& color,
+                                    double opacity, double scale)
+{
+    if (opacity <= 0.0)
+        return;
     const QPalette palette = QuietAppearance::appearancePalette(this);
-    QColor color = color_ ? color_(palette) : QuietAppearance::secondary(palette);
+    QColor shade = color ? color(palette) : QuietAppearance::secondary(palette);
     if (isDown())
-        color = QuietAppearance::withOpacity(color, 0.6);
-    QuietSymbol::paint(painter, QRectF(rect()), symbolName_, fontSize_, color, layoutDirection());
+        shade = QuietAppearance::withOpacity(shade, 0.6);
+    painter.save();
+    painter.setOpacity(opacity * QuietAppearance::enabledOpacity(this));
+    const QPointF centre = QRectF(rect()).center();
+    painter.translate(centre);
+    painter.scale(scale, scale);
+    painter.translate(-centre);
+    QuietSymbol::paint(painter, QRectF(rect()), name, fontSize_, shade, layoutDirection());
+    painter.restore();
 }
 
 } // namespace qm

@@ -4,7 +4,11 @@
 
 #include <QAbstractButton>
 
+class QPainter;
+
 namespace qm {
+
+class SpringValue;
 
 // A button that is only a symbol, drawn without any chrome (the platform's plain style):
 // clear buttons, chevrons, checkboxes.
@@ -17,6 +21,9 @@ public:
 
     QString symbolName() const { return symbolName_; }
     void setSymbol(const QString& symbolName, QuietAppearance::ColorFunction color);
+    // The same, the old symbol giving way to the new one along the calm spring (a
+    // checkbox being ticked) while the button is on screen.
+    void springToSymbol(const QString& symbolName, QuietAppearance::ColorFunction color);
     // Fixed box (0 = the symbol's own size).
     void setFrameWidth(int width);
 
@@ -27,10 +34,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintSymbol(QPainter& painter, const QString& name, const QuietAppearance::ColorFunction& color,
+                     double opacity, double scale);
+
     QString symbolName_;
     double fontSize_;
     QuietAppearance::ColorFunction color_;
     int frameWidth_ = 0;
+    QString previousSymbol_;
+    QuietAppearance::ColorFunction previousColor_;
+    SpringValue* change_;
 };
 
 } // namespace qm

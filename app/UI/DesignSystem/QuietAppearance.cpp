@@ -70,6 +70,8 @@ QColor mix(const QColor& from, const QColor& to, double t)
     return result;
 }
 
+double enabledOpacity(const QWidget* widget) { return widget->isEnabled() ? 1.0 : disabledOpacity; }
+
 QFont font(double pixelSize, QFont::Weight weight)
 {
     QFont result = QApplication::font();

@@ -32,6 +32,11 @@ QColor mix(const QColor& from, const QColor& to, double t);
 // A divider line: the separator colour at the given opacity.
 QColor divider(const QPalette& palette, double opacity = 0.45);
 
+// A disabled control is drawn faded, and so is everything inside a disabled container.
+inline constexpr double disabledOpacity = 0.4;
+// 1 while the widget can be used, else disabledOpacity.
+double enabledOpacity(const QWidget* widget);
+
 // The system font at a pixel size (rounded half away from zero) and weight.
 QFont font(double pixelSize, QFont::Weight weight = QFont::Normal);
 

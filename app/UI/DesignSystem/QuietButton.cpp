@@ -150,6 +150,7 @@ void QuietButton::paintEvent(QPaintEvent*)
     // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
     painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(QuietAppearance::enabledOpacity(this));
 
     const double scale = press_->value();
     if (scale != 1.0) {
@@ -163,8 +164,9 @@ void QuietButton::paintEvent(QPaintEvent*)
     const double radius = style_.isCapsule() ? body.height() / 2.0 : QuietButtonStyle::cornerRadius;
     QPainterPath shape;
     shape.addRoundedRect(body, radius, radius);
-    painter.fillPath(shape,
-                     QuietAppearance::mix(style_.fill(palette, false), style_.fill(palette, true), hover_->value()));
+    // A disabled button does not light up under the pointer.
+    const double hover = isEnabled() ? hover_->value() : 0.0;
+    painter.fillPath(shape, QuietAppearance::mix(style_.fill(palette, false), style_.fill(palette, true), hover));
     if (const auto border = style_.border(palette)) {
         QPainterPath edge;
         edge.addRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);

@@ -132,6 +132,7 @@ void QuietLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
     painter.setLayoutDirection(Qt::LayoutDirectionAuto);
+    painter.setOpacity(QuietAppearance::enabledOpacity(this));
     painter.setFont(font());
     painter.setPen(currentColor());
     const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment_) & Qt::AlignHorizontal_Mask;

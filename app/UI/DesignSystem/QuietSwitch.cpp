@@ -46,6 +46,7 @@ void QuietSwitch::paintEvent(QPaintEvent*)
     const QPalette palette = QuietAppearance::appearancePalette(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(QuietAppearance::enabledOpacity(this));
 
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const double radius = track.height() / 2.0;

@@ -61,6 +61,7 @@ void SymbolView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(QuietAppearance::enabledOpacity(this));
     if (tileSize_.isValid() && tileFill_) {
         const QRectF tile(QRectF(rect()).center() - QPointF(tileSize_.width() / 2.0, tileSize_.height() / 2.0),
                           QSizeF(tileSize_));

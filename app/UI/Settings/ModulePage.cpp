@@ -13,8 +13,6 @@
 #include "app/UI/Settings/StatusLine.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
-#include "core/Modules/ModuleCatalog.hpp"
-#include "core/Modules/ModuleRegistry.hpp"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -56,16 +54,12 @@ ModulePage::ModulePage(AppCoordinator& coordinator, ModuleID moduleID, QWidget* 
     shortcutColumn->addWidget(warning_);
     page->addWidget(shortcutCard);
 
+    // The warning under the recorder says it; the recorder does not say it again.
+    recorder_->setShowsRefusals(false);
     connect(recorder_, &HotkeyRecorderView::shortcutDisplayChanged, this, &ModulePage::storeText);
-    connect(&coordinator.hotkeyManager(), &HotkeyManager::registrationRefused, this,
-            [this](const QString& id, const QString& shortcut, const QString& reason) {
-                if (id == registrationID())
-                    showRefusal(shortcut, reason);
-            });
-
-    // A refusal made before the page existed (at start-up) shows as well.
-    if (const auto refused = coordinator.hotkeyManager().refusal(registrationID()))
-        showRefusal(refused->displayString, refused->reason);
+    // Also a refusal made before the page existed (at start-up); gone once it works.
+    connect(&coordinator.hotkeyManager(), &HotkeyManager::refusalsChanged, this, &ModulePage::showRefusal);
+    showRefusal();
 
     std::unique_ptr<QWidget> own = coordinator.runtime(moduleID).makeSettingsView();
     if (own) {
@@ -85,41 +79,35 @@ void ModulePage::storeText(const QString& text)
 
 void ModulePage::commit(const std::optional<HotkeyDescriptor>& descriptor)
 {
-    warning_->setVisible(false);
-    if (descriptor) {
-        coordinator_.updateModuleHotkey(moduleID_, descriptor);
-        showStoredText();
-        checkRegistration(*descriptor);
+    // Cleared: the entry goes and the catalogue's shortcut shows again, registered only
+    // when the module next starts.
+    coordinator_.updateModuleHotkey(moduleID_, descriptor);
+    showStoredText();
+}
+
+void ModulePage::showRefusal()
+{
+    const HotkeyManager& hotkeys = coordinator_.hotkeyManager();
+    const auto refused = hotkeys.refusal(registrationID());
+    if (!refused) {
+        warning_->setVisible(false);
         return;
     }
-    // Cleared: the module falls back to its catalogue shortcut, which an enabled module
-    // takes again at once rather than at its next start.
-    const std::optional<HotkeyDescriptor> fallback =
-        HotkeyDescriptor::parse(ModuleCatalog::descriptor(moduleID_).defaultShortcutDisplay);
-    coordinator_.updateModuleHotkey(moduleID_, fallback);
-    showStoredText();
-    if (fallback)
-        checkRegistration(*fallback);
-}
-
-void ModulePage::checkRegistration(const HotkeyDescriptor& descriptor)
-{
-    if (!coordinator_.moduleRegistry().isEnabled(moduleID_))
-        return; // stored now, registered when the module is enabled
-    const auto held = coordinator_.hotkeyManager().registeredShortcuts().constFind(registrationID());
-    const bool taken = held != coordinator_.hotkeyManager().registeredShortcuts().constEnd()
-        && held->keyCode == descriptor.keyCode && held->modifiers == descriptor.modifiers;
-    if (!taken && warning_->isHidden())
-        showRefusal(descriptor.displayString, {});
-}
-
-void ModulePage::showRefusal(const QString& shortcut, const QString& reason)
-{
     const LocalizationManager& texts = coordinator_.localization();
-    QString message = texts.string(QStringLiteral("ui.settings.shortcut_not_registered"),
-                                   {{QStringLiteral("shortcut"), ShortcutText::forDisplay(shortcut)}});
-    if (!reason.isEmpty())
-        message += QStringLiteral(" (") + reason + QLatin1Char(')');
+    const QString shortcut = ShortcutText::forDisplay(refused->displayString);
+    QString message;
+    if (refused->heldBy) {
+        message = texts.string(QStringLiteral("ui.settings.shortcut_in_use"),
+                               {{QStringLiteral("shortcut"), shortcut},
+                                {QStringLiteral("module"), hotkeys.ownerName(*refused->heldBy)}});
+    } else {
+        message = texts.string(QStringLiteral("ui.settings.shortcut_not_registered"),
+                               {{QStringLiteral("shortcut"), shortcut}});
+        if (!refused->reason.isEmpty())
+            message += QStringLiteral(" (") + refused->reason + QLatin1Char(')');
+        // A line of its own: each language ends its sentences in its own way.
+        message += QChar(QChar::LineSeparator) + texts.string(QStringLiteral("ui.settings.shortcut_refused_advice"));
+    }
     warning_->show(QStringLiteral("exclamationmark.triangle"), message,
                    QuietAppearance::colorOf(&QuietPalette::warning));
 }

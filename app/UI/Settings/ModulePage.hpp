@@ -15,8 +15,9 @@ class ModuleHeaderBar;
 class StatusLine;
 
 // One module's settings page: its header with the enable switch, its system-wide
-// shortcut, and whatever its runtime gives as its own settings view. A shortcut that the
-// desktop does not take is said so under the recorder; the stored text is kept.
+// shortcut, and whatever its runtime gives as its own settings view. While the shortcut
+// is not in force (the desktop refused it, or another module holds it) the page says so
+// once, under the recorder, and why; the stored text is kept.
 class ModulePage final : public QWidget {
     Q_OBJECT
 
@@ -35,8 +36,7 @@ public:
 private:
     void storeText(const QString& text);
     void commit(const std::optional<HotkeyDescriptor>& descriptor);
-    void checkRegistration(const HotkeyDescriptor& descriptor);
-    void showRefusal(const QString& shortcut, const QString& reason);
+    void showRefusal();
     void showStoredText();
 
     AppCoordinator& coordinator_;

@@ -76,6 +76,25 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"تم حفظ النسخة الاحتياطية بنجاح"},
     {u"ui.backup.import_success", u"تمت استعادة النسخة الاحتياطية بنجاح"},
     {u"ui.hud.copied_to_clipboard", u"تم النسخ إلى الحافظة"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} غير مفعّل: تستخدمه {module}"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"يحتفظ به برنامج آخر، غالبًا مدير النوافذ. حرّره هناك (يبيّن ملف README الطريقة في المديرين الشائعين)، ثم أوقف "
+     u"الوحدة وشغّلها مجددًا، أو سجّل اختصارًا آخر."},
+    {u"ui.hotkey.conflict_toast", u"تعارض في اختصار {module}: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"تعارضات في الاختصارات: {list}"},
+    {u"ui.permissions.available", u"{permission} متاح على سطح المكتب هذا."},
+    {u"ui.permissions.problem.wayland",
+     u"هذه جلسة Wayland. يحتاج Quillmoor إلى جلسة X11 للوصول إلى نوافذ التطبيقات الأخرى ومفاتيحها والشاشة؛ اختر جلسة "
+     u"X11 (Xorg) عند تسجيل الدخول."},
+    {u"ui.permissions.problem.no_display", u"لا تتوفر شاشة X11. يحتاج Quillmoor إلى جلسة X11."},
+    {u"ui.permissions.problem.xwayland",
+     u"يعمل Quillmoor عبر XWayland في جلسة Wayland، حيث لا يمكنه الوصول إلى تطبيقات Wayland الأصلية ولا إلى الشاشة "
+     u"كاملة؛ اختر جلسة X11 (Xorg) عند تسجيل الدخول."},
+    {u"ui.permissions.problem.no_xtest",
+     u"يفتقر خادم X إلى الامتداد XTEST الذي يحتاجه Quillmoor للّصق والكتابة نيابةً عنك."},
+    {u"ui.permissions.problem.no_window_manager",
+     u"لا يعمل أي مدير نوافذ EWMH، لذا لا يمكن عرض نوافذ التطبيقات الأخرى أو نقلها أو تنشيطها."},
+    {u"ui.permissions.problem.screen_unreadable", u"لا يسمح خادم X لـ Quillmoor بقراءة الشاشة."},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -78,6 +78,26 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Sicherung erfolgreich gespeichert"},
     {u"ui.backup.import_success", u"Sicherung erfolgreich wiederhergestellt"},
     {u"ui.hud.copied_to_clipboard", u"In die Zwischenablage kopiert"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} ist nicht aktiv: {module} verwendet das Kürzel"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"Ein anderes Programm belegt es, oft der Fenstermanager. Geben Sie es dort frei (die README zeigt, wie das bei "
+     u"gängigen geht), schalten Sie das Modul dann aus und wieder ein oder nehmen Sie ein anderes Kürzel auf."},
+    {u"ui.hotkey.conflict_toast", u"Tastenkürzel-Konflikt bei {module}: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"Tastenkürzel-Konflikte: {list}"},
+    {u"ui.permissions.available", u"{permission} ist auf diesem Desktop verfügbar."},
+    {u"ui.permissions.problem.wayland",
+     u"Dies ist eine Wayland-Sitzung. Quillmoor braucht eine X11-Sitzung, um Fenster, Tasten und den Bildschirm "
+     u"anderer Anwendungen zu erreichen; wählen Sie bei der Anmeldung eine X11-Sitzung (Xorg)."},
+    {u"ui.permissions.problem.no_display", u"Es ist keine X11-Anzeige verfügbar. Quillmoor braucht eine X11-Sitzung."},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor läuft unter XWayland in einer Wayland-Sitzung und erreicht dort weder native Wayland-Anwendungen noch "
+     u"den ganzen Bildschirm; wählen Sie bei der Anmeldung eine X11-Sitzung (Xorg)."},
+    {u"ui.permissions.problem.no_xtest",
+     u"Dem X-Server fehlt die Erweiterung XTEST, die Quillmoor zum Einfügen und Tippen für Sie braucht."},
+    {u"ui.permissions.problem.no_window_manager",
+     u"Es läuft kein EWMH-Fenstermanager, daher können die Fenster anderer Anwendungen nicht aufgelistet, verschoben "
+     u"oder aktiviert werden."},
+    {u"ui.permissions.problem.screen_unreadable", u"Der X-Server erlaubt Quillmoor nicht, den Bildschirm zu lesen."},
 };
 
 constexpr TextEntry kChannel[] = {

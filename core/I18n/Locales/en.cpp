@@ -75,6 +75,25 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Backup saved successfully"},
     {u"ui.backup.import_success", u"Backup restored successfully"},
     {u"ui.hud.copied_to_clipboard", u"Copied to Clipboard"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} is not active: {module} uses it"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"Another program holds it, often the window manager. Free it there (the README shows how for common ones), then "
+     u"turn the module off and on again, or record another shortcut."},
+    {u"ui.hotkey.conflict_toast", u"{module} shortcut conflict: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"Shortcut conflicts: {list}"},
+    {u"ui.permissions.available", u"{permission} is available on this desktop."},
+    {u"ui.permissions.problem.wayland",
+     u"This is a Wayland session. Quillmoor needs an X11 session to reach other applications' windows, keys and the "
+     u"screen; choose an X11 (Xorg) session when you log in."},
+    {u"ui.permissions.problem.no_display", u"No X11 display is available. Quillmoor needs an X11 session."},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor runs under XWayland in a Wayland session, where it cannot reach native Wayland applications or the "
+     u"whole screen; choose an X11 (Xorg) session when you log in."},
+    {u"ui.permissions.problem.no_xtest",
+     u"The X server lacks the XTEST extension, which Quillmoor needs to paste and type for you."},
+    {u"ui.permissions.problem.no_window_manager",
+     u"No EWMH window manager is running, so other applications' windows cannot be listed, moved or activated."},
+    {u"ui.permissions.problem.screen_unreadable", u"The X server does not let Quillmoor read the screen."},
 };
 
 constexpr TextEntry kChannel[] = {

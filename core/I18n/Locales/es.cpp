@@ -77,6 +77,27 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Copia de seguridad guardada correctamente"},
     {u"ui.backup.import_success", u"Copia de seguridad restaurada correctamente"},
     {u"ui.hud.copied_to_clipboard", u"Copiado al portapapeles"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} no está activo: lo usa {module}"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"Otro programa lo tiene, a menudo el gestor de ventanas. Libéralo allí (el README explica cómo en los más "
+     u"comunes), luego desactiva y vuelve a activar el módulo, o graba otro atajo."},
+    {u"ui.hotkey.conflict_toast", u"Conflicto de atajo en {module}: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"Conflictos de atajos: {list}"},
+    {u"ui.permissions.available", u"{permission} está disponible en este escritorio."},
+    {u"ui.permissions.problem.wayland",
+     u"Esta es una sesión de Wayland. Quillmoor necesita una sesión X11 para llegar a las ventanas, las teclas y la "
+     u"pantalla de otras aplicaciones; elige una sesión X11 (Xorg) al iniciar sesión."},
+    {u"ui.permissions.problem.no_display",
+     u"No hay ninguna pantalla X11 disponible. Quillmoor necesita una sesión X11."},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor se ejecuta con XWayland en una sesión de Wayland, donde no puede llegar a las aplicaciones nativas de "
+     u"Wayland ni a toda la pantalla; elige una sesión X11 (Xorg) al iniciar sesión."},
+    {u"ui.permissions.problem.no_xtest",
+     u"Al servidor X le falta la extensión XTEST, que Quillmoor necesita para pegar y escribir por ti."},
+    {u"ui.permissions.problem.no_window_manager",
+     u"No se está ejecutando ningún gestor de ventanas EWMH, así que las ventanas de otras aplicaciones no se pueden "
+     u"listar, mover ni activar."},
+    {u"ui.permissions.problem.screen_unreadable", u"El servidor X no permite que Quillmoor lea la pantalla."},
 };
 
 constexpr TextEntry kChannel[] = {

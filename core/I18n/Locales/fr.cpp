@@ -81,6 +81,27 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Sauvegarde enregistrée avec succès"},
     {u"ui.backup.import_success", u"Sauvegarde restaurée avec succès"},
     {u"ui.hud.copied_to_clipboard", u"Copié dans le presse-papiers"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} n’est pas actif : {module} l’utilise"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"Un autre programme le détient, souvent le gestionnaire de fenêtres. Libérez-le là (le README explique comment "
+     u"pour les plus courants), puis désactivez et réactivez le module, ou enregistrez un autre raccourci."},
+    {u"ui.hotkey.conflict_toast", u"Conflit de raccourci pour {module} : {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"Conflits de raccourcis : {list}"},
+    {u"ui.permissions.available", u"{permission} est disponible sur ce bureau."},
+    {u"ui.permissions.problem.wayland",
+     u"Ceci est une session Wayland. Quillmoor a besoin d’une session X11 pour atteindre les fenêtres, les touches et "
+     u"l’écran des autres applications ; choisissez une session X11 (Xorg) à la connexion."},
+    {u"ui.permissions.problem.no_display",
+     u"Aucun affichage X11 n’est disponible. Quillmoor a besoin d’une session X11."},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor fonctionne sous XWayland dans une session Wayland, où il n’atteint ni les applications Wayland "
+     u"natives ni l’écran entier ; choisissez une session X11 (Xorg) à la connexion."},
+    {u"ui.permissions.problem.no_xtest",
+     u"Le serveur X n’a pas l’extension XTEST, dont Quillmoor a besoin pour coller et taper à votre place."},
+    {u"ui.permissions.problem.no_window_manager",
+     u"Aucun gestionnaire de fenêtres EWMH n’est lancé : les fenêtres des autres applications ne peuvent être ni "
+     u"listées, ni déplacées, ni activées."},
+    {u"ui.permissions.problem.screen_unreadable", u"Le serveur X ne permet pas à Quillmoor de lire l’écran."},
 };
 
 constexpr TextEntry kChannel[] = {

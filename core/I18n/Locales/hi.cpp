@@ -74,6 +74,26 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"बैकअप सफलतापूर्वक सहेजा गया"},
     {u"ui.backup.import_success", u"बैकअप सफलतापूर्वक पुनर्स्थापित किया गया"},
     {u"ui.hud.copied_to_clipboard", u"क्लिपबोर्ड पर कॉपी किया गया"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} सक्रिय नहीं है: इसे {module} इस्तेमाल करता है"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"कोई दूसरा प्रोग्राम इसे पकड़े हुए है, अक्सर विंडो मैनेजर। इसे वहाँ मुक्त करें (आम विंडो मैनेजरों का तरीका README में है), फिर मॉड्यूल को "
+     u"बंद करके फिर चालू करें, या कोई दूसरा शॉर्टकट रिकॉर्ड करें।"},
+    {u"ui.hotkey.conflict_toast", u"{module} शॉर्टकट टकराव: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"शॉर्टकट टकराव: {list}"},
+    {u"ui.permissions.available", u"{permission} इस डेस्कटॉप पर उपलब्ध है।"},
+    {u"ui.permissions.problem.wayland",
+     u"यह Wayland सत्र है। दूसरे ऐप्स की विंडो, कुंजियों और स्क्रीन तक पहुँचने के लिए Quillmoor को X11 सत्र चाहिए; लॉग इन करते समय X11 "
+     u"(Xorg) सत्र चुनें।"},
+    {u"ui.permissions.problem.no_display", u"कोई X11 डिस्प्ले उपलब्ध नहीं है। Quillmoor को X11 सत्र चाहिए।"},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor एक Wayland सत्र में XWayland के तहत चल रहा है, जहाँ यह मूल Wayland ऐप्स या पूरी स्क्रीन तक नहीं पहुँच सकता; लॉग इन "
+     u"करते समय X11 (Xorg) सत्र चुनें।"},
+    {u"ui.permissions.problem.no_xtest",
+     u"X सर्वर में XTEST एक्सटेंशन नहीं है, जिसकी Quillmoor को आपके लिए पेस्ट करने और टाइप करने के लिए ज़रूरत है।"},
+    {u"ui.permissions.problem.no_window_manager",
+     u"कोई EWMH विंडो मैनेजर नहीं चल रहा, इसलिए दूसरे ऐप्स की विंडो न सूचीबद्ध हो सकती हैं, न खिसकाई जा सकती हैं, न सक्रिय की जा सकती "
+     u"हैं।"},
+    {u"ui.permissions.problem.screen_unreadable", u"X सर्वर Quillmoor को स्क्रीन पढ़ने नहीं देता।"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -76,6 +76,26 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Cadangan berhasil disimpan"},
     {u"ui.backup.import_success", u"Cadangan berhasil dipulihkan"},
     {u"ui.hud.copied_to_clipboard", u"Disalin ke Papan Klip"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} tidak aktif: dipakai oleh {module}"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"Program lain memegangnya, sering kali pengelola jendela. Lepaskan di sana (README menunjukkan caranya untuk "
+     u"yang umum), lalu matikan dan nyalakan lagi modulnya, atau rekam pintasan lain."},
+    {u"ui.hotkey.conflict_toast", u"Konflik pintasan {module}: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"Konflik pintasan: {list}"},
+    {u"ui.permissions.available", u"{permission} tersedia di desktop ini."},
+    {u"ui.permissions.problem.wayland",
+     u"Ini sesi Wayland. Quillmoor memerlukan sesi X11 untuk menjangkau jendela, tombol, dan layar aplikasi lain; "
+     u"pilih sesi X11 (Xorg) saat masuk."},
+    {u"ui.permissions.problem.no_display", u"Tidak ada tampilan X11. Quillmoor memerlukan sesi X11."},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor berjalan di bawah XWayland dalam sesi Wayland, sehingga tidak dapat menjangkau aplikasi Wayland asli "
+     u"maupun seluruh layar; pilih sesi X11 (Xorg) saat masuk."},
+    {u"ui.permissions.problem.no_xtest",
+     u"Server X tidak memiliki ekstensi XTEST, yang diperlukan Quillmoor untuk menempel dan mengetik untuk Anda."},
+    {u"ui.permissions.problem.no_window_manager",
+     u"Tidak ada pengelola jendela EWMH yang berjalan, sehingga jendela aplikasi lain tidak dapat didaftar, "
+     u"dipindahkan, atau diaktifkan."},
+    {u"ui.permissions.problem.screen_unreadable", u"Server X tidak mengizinkan Quillmoor membaca layar."},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -77,6 +77,27 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Backup salvato correttamente"},
     {u"ui.backup.import_success", u"Backup ripristinato correttamente"},
     {u"ui.hud.copied_to_clipboard", u"Copiato negli appunti"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} non è attivo: lo usa {module}"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"Un altro programma lo occupa, spesso il gestore delle finestre. Liberalo lì (il README spiega come per i più "
+     u"comuni), poi disattiva e riattiva il modulo, oppure registra un’altra scorciatoia."},
+    {u"ui.hotkey.conflict_toast", u"Conflitto di scorciatoia in {module}: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"Conflitti di scorciatoie: {list}"},
+    {u"ui.permissions.available", u"{permission} è disponibile su questo desktop."},
+    {u"ui.permissions.problem.wayland",
+     u"Questa è una sessione Wayland. Quillmoor ha bisogno di una sessione X11 per raggiungere le finestre, i tasti e "
+     u"lo schermo delle altre applicazioni; scegli una sessione X11 (Xorg) all’accesso."},
+    {u"ui.permissions.problem.no_display",
+     u"Nessun display X11 disponibile. Quillmoor ha bisogno di una sessione X11."},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor funziona sotto XWayland in una sessione Wayland, dove non raggiunge le applicazioni Wayland native né "
+     u"l’intero schermo; scegli una sessione X11 (Xorg) all’accesso."},
+    {u"ui.permissions.problem.no_xtest",
+     u"Al server X manca l’estensione XTEST, che serve a Quillmoor per incollare e digitare al posto tuo."},
+    {u"ui.permissions.problem.no_window_manager",
+     u"Nessun gestore delle finestre EWMH è in esecuzione, quindi le finestre delle altre applicazioni non si possono "
+     u"elencare, spostare o attivare."},
+    {u"ui.permissions.problem.screen_unreadable", u"Il server X non consente a Quillmoor di leggere lo schermo."},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -76,6 +76,26 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"バックアップを保存しました"},
     {u"ui.backup.import_success", u"バックアップを復元しました"},
     {u"ui.hud.copied_to_clipboard", u"クリップボードにコピーしました"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} は有効ではありません：{module} が使用しています"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"別のプログラム（多くはウィンドウマネージャー）が使っています。そちらで解除し（主なものの手順は README "
+     u"にあります）、モジュールをいったんオフにしてからオンに戻すか、別のショートカットを記録してください。"},
+    {u"ui.hotkey.conflict_toast", u"{module} のショートカットが競合しています：{shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"ショートカットの競合：{list}"},
+    {u"ui.permissions.available", u"{permission} はこのデスクトップで利用できます。"},
+    {u"ui.permissions.problem.wayland",
+     u"これは Wayland セッションです。Quillmoor が他のアプリのウィンドウ、キー、画面を扱うには X11 "
+     u"セッションが必要です。ログイン時に X11 (Xorg) セッションを選んでください。"},
+    {u"ui.permissions.problem.no_display", u"X11 ディスプレイがありません。Quillmoor には X11 セッションが必要です。"},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor は Wayland セッション内の XWayland で動作しているため、ネイティブの Wayland "
+     u"アプリや画面全体を扱えません。ログイン時に X11 (Xorg) セッションを選んでください。"},
+    {u"ui.permissions.problem.no_xtest",
+     u"X サーバーに XTEST 拡張がありません。Quillmoor が代わりに貼り付けや入力を行うために必要です。"},
+    {u"ui.permissions.problem.no_window_manager",
+     u"EWMH "
+     u"対応のウィンドウマネージャーが動作していないため、他のアプリのウィンドウを一覧・移動・アクティブ化できません。"},
+    {u"ui.permissions.problem.screen_unreadable", u"X サーバーが Quillmoor による画面の読み取りを許可していません。"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -75,6 +75,26 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"백업을 저장했습니다"},
     {u"ui.backup.import_success", u"백업을 복원했습니다"},
     {u"ui.hud.copied_to_clipboard", u"클립보드에 복사됨"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut}이(가) 활성화되지 않았습니다: {module}에서 사용 중입니다"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"다른 프로그램(대개 창 관리자)이 사용 중입니다. 그곳에서 해제한 뒤(주요 창 관리자의 방법은 README에 있습니다) "
+     u"모듈을 껐다가 다시 켜거나 다른 단축키를 기록하세요."},
+    {u"ui.hotkey.conflict_toast", u"{module} 단축키 충돌: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"단축키 충돌: {list}"},
+    {u"ui.permissions.available", u"{permission}을(를) 이 데스크톱에서 사용할 수 있습니다."},
+    {u"ui.permissions.problem.wayland",
+     u"Wayland 세션입니다. Quillmoor가 다른 앱의 창, 키, 화면에 접근하려면 X11 세션이 필요합니다. 로그인할 때 X11 "
+     u"(Xorg) 세션을 선택하세요."},
+    {u"ui.permissions.problem.no_display",
+     u"사용할 수 있는 X11 디스플레이가 없습니다. Quillmoor에는 X11 세션이 필요합니다."},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor가 Wayland 세션의 XWayland에서 실행 중이어서 기본 Wayland 앱이나 전체 화면에 접근할 수 없습니다. "
+     u"로그인할 때 X11 (Xorg) 세션을 선택하세요."},
+    {u"ui.permissions.problem.no_xtest",
+     u"X 서버에 XTEST 확장이 없습니다. Quillmoor가 대신 붙여넣고 입력하려면 이 확장이 필요합니다."},
+    {u"ui.permissions.problem.no_window_manager",
+     u"EWMH 창 관리자가 실행 중이 아니어서 다른 앱의 창을 나열하거나 옮기거나 활성화할 수 없습니다."},
+    {u"ui.permissions.problem.screen_unreadable", u"X 서버가 Quillmoor의 화면 읽기를 허용하지 않습니다."},
 };
 
 constexpr TextEntry kChannel[] = {

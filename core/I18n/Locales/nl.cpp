@@ -77,6 +77,26 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Back-up succesvol opgeslagen"},
     {u"ui.backup.import_success", u"Back-up succesvol hersteld"},
     {u"ui.hud.copied_to_clipboard", u"Gekopieerd naar klembord"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} is niet actief: {module} gebruikt deze"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"Een ander programma houdt hem vast, vaak de vensterbeheerder. Geef hem daar vrij (de README laat zien hoe bij "
+     u"de gangbare), zet de module daarna uit en weer aan, of neem een andere sneltoets op."},
+    {u"ui.hotkey.conflict_toast", u"Sneltoetsconflict bij {module}: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"Sneltoetsconflicten: {list}"},
+    {u"ui.permissions.available", u"{permission} is beschikbaar op dit bureaublad."},
+    {u"ui.permissions.problem.wayland",
+     u"Dit is een Wayland-sessie. Quillmoor heeft een X11-sessie nodig om vensters, toetsen en het scherm van andere "
+     u"apps te bereiken; kies bij het aanmelden een X11-sessie (Xorg)."},
+    {u"ui.permissions.problem.no_display", u"Er is geen X11-scherm beschikbaar. Quillmoor heeft een X11-sessie nodig."},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor draait onder XWayland in een Wayland-sessie en bereikt daar geen native Wayland-apps en niet het hele "
+     u"scherm; kies bij het aanmelden een X11-sessie (Xorg)."},
+    {u"ui.permissions.problem.no_xtest",
+     u"De X-server mist de extensie XTEST, die Quillmoor nodig heeft om voor je te plakken en te typen."},
+    {u"ui.permissions.problem.no_window_manager",
+     u"Er draait geen EWMH-vensterbeheerder, dus vensters van andere apps kunnen niet worden weergegeven, verplaatst "
+     u"of geactiveerd."},
+    {u"ui.permissions.problem.screen_unreadable", u"De X-server laat Quillmoor het scherm niet lezen."},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -77,6 +77,26 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Kopia zapasowa została zapisana"},
     {u"ui.backup.import_success", u"Kopia zapasowa została przywrócona"},
     {u"ui.hud.copied_to_clipboard", u"Skopiowano do schowka"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} nie jest aktywny: używa go {module}"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"Zajmuje go inny program, często menedżer okien. Zwolnij go tam (README pokazuje, jak w popularnych), a potem "
+     u"wyłącz i włącz moduł ponownie albo nagraj inny skrót."},
+    {u"ui.hotkey.conflict_toast", u"Konflikt skrótu w {module}: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"Konflikty skrótów: {list}"},
+    {u"ui.permissions.available", u"{permission} jest dostępne na tym pulpicie."},
+    {u"ui.permissions.problem.wayland",
+     u"To jest sesja Wayland. Quillmoor potrzebuje sesji X11, aby sięgać do okien, klawiszy i ekranu innych aplikacji; "
+     u"przy logowaniu wybierz sesję X11 (Xorg)."},
+    {u"ui.permissions.problem.no_display", u"Brak dostępnego ekranu X11. Quillmoor potrzebuje sesji X11."},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor działa pod XWayland w sesji Wayland, gdzie nie sięga do natywnych aplikacji Wayland ani do całego "
+     u"ekranu; przy logowaniu wybierz sesję X11 (Xorg)."},
+    {u"ui.permissions.problem.no_xtest",
+     u"Serwer X nie ma rozszerzenia XTEST, którego Quillmoor potrzebuje, aby wklejać i pisać za ciebie."},
+    {u"ui.permissions.problem.no_window_manager",
+     u"Nie działa żaden menedżer okien EWMH, więc okien innych aplikacji nie można wyświetlić, przenieść ani "
+     u"aktywować."},
+    {u"ui.permissions.problem.screen_unreadable", u"Serwer X nie pozwala Quillmoor odczytać ekranu."},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -78,6 +78,27 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Backup salvo com sucesso"},
     {u"ui.backup.import_success", u"Backup restaurado com sucesso"},
     {u"ui.hud.copied_to_clipboard", u"Copiado para a área de transferência"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} não está ativo: {module} usa-o"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"Outro programa ocupa-o, muitas vezes o gestor de janelas. Liberte-o aí (o README mostra como nos mais comuns), "
+     u"depois desative e volte a ativar o módulo, ou grave outro atalho."},
+    {u"ui.hotkey.conflict_toast", u"Conflito de atalho em {module}: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"Conflitos de atalhos: {list}"},
+    {u"ui.permissions.available", u"{permission} está disponível neste ambiente de trabalho."},
+    {u"ui.permissions.problem.wayland",
+     u"Esta é uma sessão Wayland. O Quillmoor precisa de uma sessão X11 para chegar às janelas, às teclas e ao ecrã de "
+     u"outras aplicações; escolha uma sessão X11 (Xorg) ao iniciar sessão."},
+    {u"ui.permissions.problem.no_display",
+     u"Não há nenhum ecrã X11 disponível. O Quillmoor precisa de uma sessão X11."},
+    {u"ui.permissions.problem.xwayland",
+     u"O Quillmoor corre sob XWayland numa sessão Wayland, onde não chega às aplicações Wayland nativas nem ao ecrã "
+     u"inteiro; escolha uma sessão X11 (Xorg) ao iniciar sessão."},
+    {u"ui.permissions.problem.no_xtest",
+     u"Falta ao servidor X a extensão XTEST, de que o Quillmoor precisa para colar e escrever por si."},
+    {u"ui.permissions.problem.no_window_manager",
+     u"Não está a correr nenhum gestor de janelas EWMH, por isso as janelas de outras aplicações não podem ser "
+     u"listadas, movidas nem ativadas."},
+    {u"ui.permissions.problem.screen_unreadable", u"O servidor X não deixa o Quillmoor ler o ecrã."},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -77,6 +77,26 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Резервная копия успешно сохранена"},
     {u"ui.backup.import_success", u"Резервная копия успешно восстановлена"},
     {u"ui.hud.copied_to_clipboard", u"Скопировано в буфер обмена"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} не активно: его использует {module}"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"Его занимает другая программа, часто оконный менеджер. Освободите его там (в README показано, как это сделать в "
+     u"распространённых), затем выключите и снова включите модуль или запишите другое сочетание."},
+    {u"ui.hotkey.conflict_toast", u"Конфликт сочетания клавиш в {module}: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"Конфликты сочетаний клавиш: {list}"},
+    {u"ui.permissions.available", u"{permission}: доступно на этом рабочем столе."},
+    {u"ui.permissions.problem.wayland",
+     u"Это сеанс Wayland. Quillmoor нужен сеанс X11, чтобы работать с окнами, клавишами и экраном других приложений; "
+     u"выберите сеанс X11 (Xorg) при входе в систему."},
+    {u"ui.permissions.problem.no_display", u"Нет доступного дисплея X11. Quillmoor нужен сеанс X11."},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor работает через XWayland в сеансе Wayland и не может работать с нативными приложениями Wayland и со "
+     u"всем экраном; выберите сеанс X11 (Xorg) при входе в систему."},
+    {u"ui.permissions.problem.no_xtest",
+     u"У X-сервера нет расширения XTEST, которое нужно Quillmoor, чтобы вставлять и печатать за вас."},
+    {u"ui.permissions.problem.no_window_manager",
+     u"Не запущен оконный менеджер с поддержкой EWMH, поэтому окна других приложений нельзя перечислить, переместить "
+     u"или активировать."},
+    {u"ui.permissions.problem.screen_unreadable", u"X-сервер не позволяет Quillmoor читать экран."},
 };
 
 constexpr TextEntry kChannel[] = {

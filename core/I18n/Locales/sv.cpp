@@ -75,6 +75,25 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Säkerhetskopian har sparats"},
     {u"ui.backup.import_success", u"Säkerhetskopian har återställts"},
     {u"ui.hud.copied_to_clipboard", u"Kopierat till urklipp"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} är inte aktivt: {module} använder det"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"Ett annat program håller det, ofta fönsterhanteraren. Frigör det där (README visar hur för de vanliga), slå "
+     u"sedan av och på modulen igen eller spela in ett annat kortkommando."},
+    {u"ui.hotkey.conflict_toast", u"Kortkommandokonflikt i {module}: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"Kortkommandokonflikter: {list}"},
+    {u"ui.permissions.available", u"{permission} är tillgängligt på det här skrivbordet."},
+    {u"ui.permissions.problem.wayland",
+     u"Det här är en Wayland-session. Quillmoor behöver en X11-session för att nå andra programs fönster, tangenter "
+     u"och skärmen; välj en X11-session (Xorg) när du loggar in."},
+    {u"ui.permissions.problem.no_display", u"Ingen X11-skärm är tillgänglig. Quillmoor behöver en X11-session."},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor körs under XWayland i en Wayland-session och når där varken inbyggda Wayland-program eller hela "
+     u"skärmen; välj en X11-session (Xorg) när du loggar in."},
+    {u"ui.permissions.problem.no_xtest",
+     u"X-servern saknar tillägget XTEST, som Quillmoor behöver för att klistra in och skriva åt dig."},
+    {u"ui.permissions.problem.no_window_manager",
+     u"Ingen EWMH-fönsterhanterare körs, så andra programs fönster kan inte listas, flyttas eller aktiveras."},
+    {u"ui.permissions.problem.screen_unreadable", u"X-servern låter inte Quillmoor läsa skärmen."},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -75,6 +75,24 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"บันทึกข้อมูลสำรองเรียบร้อยแล้ว"},
     {u"ui.backup.import_success", u"กู้คืนข้อมูลสำรองเรียบร้อยแล้ว"},
     {u"ui.hud.copied_to_clipboard", u"คัดลอกไปยังคลิปบอร์ดแล้ว"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} ไม่ทำงาน: {module} ใช้อยู่"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"โปรแกรมอื่นจับปุ่มลัดนี้ไว้ ส่วนมากคือตัวจัดการหน้าต่าง ให้ปลดจากที่นั่น (README บอกวิธีสำหรับตัวที่ใช้กันทั่วไป) แล้วปิดและเปิดโมดูลใหม่ "
+     u"หรือบันทึกปุ่มลัดอื่น"},
+    {u"ui.hotkey.conflict_toast", u"ปุ่มลัดของ {module} ชนกัน: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"ปุ่มลัดชนกัน: {list}"},
+    {u"ui.permissions.available", u"{permission} ใช้ได้บนเดสก์ท็อปนี้"},
+    {u"ui.permissions.problem.wayland",
+     u"นี่คือเซสชัน Wayland Quillmoor ต้องใช้เซสชัน X11 เพื่อเข้าถึงหน้าต่าง ปุ่ม และหน้าจอของแอปอื่น โปรดเลือกเซสชัน X11 (Xorg) "
+     u"ตอนเข้าสู่ระบบ"},
+    {u"ui.permissions.problem.no_display", u"ไม่มีจอแสดงผล X11 Quillmoor ต้องใช้เซสชัน X11"},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor ทำงานผ่าน XWayland ในเซสชัน Wayland จึงเข้าถึงแอป Wayland โดยตรงหรือทั้งหน้าจอไม่ได้ โปรดเลือกเซสชัน X11 (Xorg) "
+     u"ตอนเข้าสู่ระบบ"},
+    {u"ui.permissions.problem.no_xtest", u"เซิร์ฟเวอร์ X ไม่มีส่วนขยาย XTEST ซึ่ง Quillmoor ต้องใช้เพื่อวางและพิมพ์แทนคุณ"},
+    {u"ui.permissions.problem.no_window_manager",
+     u"ไม่มีตัวจัดการหน้าต่าง EWMH ทำงานอยู่ จึงแสดงรายการ ย้าย หรือเรียกใช้หน้าต่างของแอปอื่นไม่ได้"},
+    {u"ui.permissions.problem.screen_unreadable", u"เซิร์ฟเวอร์ X ไม่อนุญาตให้ Quillmoor อ่านหน้าจอ"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -78,6 +78,27 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Yedek başarıyla kaydedildi"},
     {u"ui.backup.import_success", u"Yedek başarıyla geri yüklendi"},
     {u"ui.hud.copied_to_clipboard", u"Panoya Kopyalandı"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} etkin değil: {module} kullanıyor"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"Başka bir program tutuyor, çoğu zaman pencere yöneticisi. Orada serbest bırakın (README yaygın olanlarda nasıl "
+     u"yapılacağını gösterir), sonra modülü kapatıp yeniden açın ya da başka bir kısayol kaydedin."},
+    {u"ui.hotkey.conflict_toast", u"{module} kısayol çakışması: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"Kısayol çakışmaları: {list}"},
+    {u"ui.permissions.available", u"{permission} bu masaüstünde kullanılabilir."},
+    {u"ui.permissions.problem.wayland",
+     u"Bu bir Wayland oturumu. Quillmoor'un diğer uygulamaların pencerelerine, tuşlarına ve ekrana ulaşması için bir "
+     u"X11 oturumu gerekir; oturum açarken bir X11 (Xorg) oturumu seçin."},
+    {u"ui.permissions.problem.no_display",
+     u"Kullanılabilir bir X11 ekranı yok. Quillmoor'un bir X11 oturumuna ihtiyacı var."},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor bir Wayland oturumunda XWayland altında çalışıyor ve orada yerel Wayland uygulamalarına ya da ekranın "
+     u"tamamına ulaşamıyor; oturum açarken bir X11 (Xorg) oturumu seçin."},
+    {u"ui.permissions.problem.no_xtest",
+     u"X sunucusunda, Quillmoor'un sizin yerinize yapıştırıp yazması için gereken XTEST uzantısı yok."},
+    {u"ui.permissions.problem.no_window_manager",
+     u"Çalışan bir EWMH pencere yöneticisi yok, bu yüzden diğer uygulamaların pencereleri listelenemez, taşınamaz veya "
+     u"etkinleştirilemez."},
+    {u"ui.permissions.problem.screen_unreadable", u"X sunucusu Quillmoor'un ekranı okumasına izin vermiyor."},
 };
 
 constexpr TextEntry kChannel[] = {

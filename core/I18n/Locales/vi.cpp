@@ -77,6 +77,25 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Đã lưu bản sao lưu thành công"},
     {u"ui.backup.import_success", u"Đã khôi phục bản sao lưu thành công"},
     {u"ui.hud.copied_to_clipboard", u"Đã sao chép vào bộ nhớ tạm"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} chưa hoạt động: {module} đang dùng phím tắt này"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"Một chương trình khác đang giữ nó, thường là trình quản lý cửa sổ. Hãy giải phóng nó ở đó (README chỉ cách làm "
+     u"với các trình phổ biến), rồi tắt và bật lại mô-đun, hoặc ghi một phím tắt khác."},
+    {u"ui.hotkey.conflict_toast", u"Xung đột phím tắt của {module}: {shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"Xung đột phím tắt: {list}"},
+    {u"ui.permissions.available", u"{permission} khả dụng trên màn hình nền này."},
+    {u"ui.permissions.problem.wayland",
+     u"Đây là phiên Wayland. Quillmoor cần một phiên X11 để truy cập cửa sổ, phím và màn hình của các ứng dụng khác; "
+     u"hãy chọn phiên X11 (Xorg) khi đăng nhập."},
+    {u"ui.permissions.problem.no_display", u"Không có màn hình X11 nào. Quillmoor cần một phiên X11."},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor đang chạy dưới XWayland trong một phiên Wayland, nơi nó không truy cập được các ứng dụng Wayland gốc "
+     u"hay toàn bộ màn hình; hãy chọn phiên X11 (Xorg) khi đăng nhập."},
+    {u"ui.permissions.problem.no_xtest", u"Máy chủ X thiếu phần mở rộng XTEST mà Quillmoor cần để dán và gõ thay bạn."},
+    {u"ui.permissions.problem.no_window_manager",
+     u"Không có trình quản lý cửa sổ EWMH nào đang chạy, nên không thể liệt kê, di chuyển hay kích hoạt cửa sổ của ứng "
+     u"dụng khác."},
+    {u"ui.permissions.problem.screen_unreadable", u"Máy chủ X không cho phép Quillmoor đọc màn hình."},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -74,6 +74,23 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"备份已成功保存"},
     {u"ui.backup.import_success", u"备份已成功恢复"},
     {u"ui.hud.copied_to_clipboard", u"已复制到剪贴板"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} 未生效：{module} 正在使用"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"另一个程序（通常是窗口管理器）占用了它。请在那里释放它（常见窗口管理器的做法见 "
+     u"README），然后关闭再重新开启该模块，或录制另一个快捷键。"},
+    {u"ui.hotkey.conflict_toast", u"{module} 快捷键冲突：{shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"快捷键冲突：{list}"},
+    {u"ui.permissions.available", u"{permission} 在此桌面上可用。"},
+    {u"ui.permissions.problem.wayland",
+     u"这是 Wayland 会话。Quillmoor 需要 X11 会话才能访问其他应用的窗口、按键和屏幕；请在登录时选择 X11 (Xorg) 会话。"},
+    {u"ui.permissions.problem.no_display", u"没有可用的 X11 显示。Quillmoor 需要 X11 会话。"},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor 在 Wayland 会话中通过 XWayland 运行，无法访问原生 Wayland 应用或整个屏幕；请在登录时选择 X11 (Xorg) "
+     u"会话。"},
+    {u"ui.permissions.problem.no_xtest", u"X 服务器缺少 XTEST 扩展，Quillmoor 需要它来替你粘贴和输入。"},
+    {u"ui.permissions.problem.no_window_manager",
+     u"没有运行 EWMH 窗口管理器，因此无法列出、移动或激活其他应用的窗口。"},
+    {u"ui.permissions.problem.screen_unreadable", u"X 服务器不允许 Quillmoor 读取屏幕。"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -74,6 +74,24 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"已成功儲存備份"},
     {u"ui.backup.import_success", u"已成功還原備份"},
     {u"ui.hud.copied_to_clipboard", u"已複製到剪貼簿"},
+    {u"ui.settings.shortcut_in_use", u"{shortcut} 未生效：{module} 正在使用"},
+    {u"ui.settings.shortcut_refused_advice",
+     u"另一個程式（通常是視窗管理器）佔用了它。請在那裡釋放它（常見視窗管理器的做法見 "
+     u"README），然後關閉再重新開啟該模組，或錄製另一個快速鍵。"},
+    {u"ui.hotkey.conflict_toast", u"{module} 快速鍵衝突：{shortcut}"},
+    {u"ui.hotkey.conflicts_toast", u"快速鍵衝突：{list}"},
+    {u"ui.permissions.available", u"{permission} 在此桌面上可用。"},
+    {u"ui.permissions.problem.wayland",
+     u"這是 Wayland 工作階段。Quillmoor 需要 X11 工作階段才能存取其他 App 的視窗、按鍵和螢幕；請在登入時選擇 X11 "
+     u"(Xorg) 工作階段。"},
+    {u"ui.permissions.problem.no_display", u"沒有可用的 X11 顯示器。Quillmoor 需要 X11 工作階段。"},
+    {u"ui.permissions.problem.xwayland",
+     u"Quillmoor 在 Wayland 工作階段中透過 XWayland 執行，無法存取原生 Wayland App 或整個螢幕；請在登入時選擇 X11 "
+     u"(Xorg) 工作階段。"},
+    {u"ui.permissions.problem.no_xtest", u"X 伺服器缺少 XTEST 延伸功能，Quillmoor 需要它來替你貼上和輸入。"},
+    {u"ui.permissions.problem.no_window_manager",
+     u"沒有執行 EWMH 視窗管理器，因此無法列出、移動或啟用其他 App 的視窗。"},
+    {u"ui.permissions.problem.screen_unreadable", u"X 伺服器不允許 Quillmoor 讀取螢幕。"},
 };
 
 constexpr TextEntry kChannel[] = {

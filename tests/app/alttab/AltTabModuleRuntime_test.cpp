@@ -368,17 +368,17 @@ TEST(AltTabHotkeyRefusal, ARefusedShortcutIsToastedAndRememberedUntilItIsHeld)
 {
     AltTabDesk desk(false, [](CoordinatorHarness& h) { h.hotkeys->takenElsewhere(48, HotkeyDescriptor::optionMask); });
     desk.h.coordinator->startEnabledModules();
-    AltTabModuleRuntime& runtime = desk.runtime();
-    ASSERT_TRUE(runtime.hotkeyRefusal());
-    const QString toast = desk.h.coordinator->toastManager().currentMessage().value_or(QString());
-    EXPECT_TRUE(toast.startsWith(QStringLiteral("Alt+Tab is not available to the Window Switcher")))
-        << toast.toStdString();
+    const HotkeyManager& hotkeys = desk.h.coordinator->hotkeyManager();
+    ASSERT_TRUE(hotkeys.refusal(QStringLiteral("module.alttab")));
+    EXPECT_EQ(desk.h.coordinator->toastManager().currentMessage(),
+              QStringLiteral("Window Switcher shortcut conflict: Alt+Tab"));
     EXPECT_TRUE(desk.h.coordinator->toastManager().isWarning());
 
     desk.h.hotkeys->freedElsewhere(48, HotkeyDescriptor::optionMask);
     desk.h.coordinator->setModuleEnabled(false, ModuleID::alttab);
     desk.h.coordinator->setModuleEnabled(true, ModuleID::alttab);
-    EXPECT_FALSE(runtime.hotkeyRefusal());
+    EXPECT_FALSE(hotkeys.refusal(QStringLiteral("module.alttab")));
+    EXPECT_TRUE(hotkeys.registeredShortcuts().contains(QStringLiteral("module.alttab")));
 }
 
 } // namespace

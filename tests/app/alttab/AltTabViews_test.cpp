@@ -1,5 +1,6 @@
 #include "AltTabDesk.hpp"
 
+#include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/Modules/AltTab/AltTabSettingsView.hpp"
 #include "app/Modules/AltTab/AltTabWindowCard.hpp"
@@ -8,6 +9,8 @@
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
 #include "app/UI/DesignSystem/QuietToggleRow.hpp"
+#include "app/UI/Settings/ModulePage.hpp"
+#include "app/UI/Settings/StatusLine.hpp"
 #include "core/Storage/AppSettings.hpp"
 
 #include <QCursor>
@@ -100,8 +103,8 @@ TEST_F(SwitcherView, TheFooterNamesTheSelectedWindowAndTheKeys)
     AltTabSwitcherView* view = desk.view();
     EXPECT_EQ(view->selectedLine(), QStringLiteral("QmEditor \u2014 Window 2"));
     EXPECT_EQ(view->hintText(),
-              QStringLiteral("\u2190/\u2192 Navigate \u00B7 \u21A9 Switch \u00B7 M Minimize \u00B7 Q Close \u00B7 "
-                             "\u238B Close"));
+              QStringLiteral("\u2190/\u2192 Navigate \u00B7 Return Switch \u00B7 M Minimize \u00B7 Q Close \u00B7 "
+                             "Esc Close"));
     EXPECT_TRUE(view->cards()[1]->isSelected());
     desk.runtime().setSelectedIndex(7);
     EXPECT_TRUE(view->selectedLine().isEmpty());
@@ -256,19 +259,29 @@ TEST_F(SettingsView, SwitchesWriteThePreferencesAndTheSentenceFollowsTheShortcut
     EXPECT_FALSE(desk.runtime().isCommitOnReleaseArmed());
 }
 
-TEST_F(SettingsView, ARefusedShortcutIsExplained)
+TEST_F(SettingsView, ARefusedShortcutIsExplainedOnceAndGoesAsSoonAsItWorks)
 {
-    auto view = make();
-    EXPECT_TRUE(view->refusalCard()->isHidden());
+    ModulePage page(*desk.h.coordinator, ModuleID::alttab);
+    EXPECT_TRUE(page.shortcutWarning()->isHidden());
     desk.h.hotkeys->takenElsewhere(48, HotkeyDescriptor::optionMask);
     desk.h.coordinator->setModuleEnabled(false, ModuleID::alttab);
     desk.h.coordinator->setModuleEnabled(true, ModuleID::alttab);
-    EXPECT_FALSE(view->refusalCard()->isHidden());
-    EXPECT_TRUE(view->refusalText().startsWith(QStringLiteral("Alt+Tab is not active\nAnother program holds it")))
-        << view->refusalText().toStdString();
+    ASSERT_FALSE(page.shortcutWarning()->isHidden());
+    const QString said = page.shortcutWarning()->message();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Alt+Tab is not active: the desktop did not accept it (used by another "
+                                               "application)\u2028Another program holds it, often the window manager")))
+        << said.toStdString();
+    EXPECT_FALSE(page.recorder()->conflictLabel()) << "said once, under the recorder, not beside it again";
     // A page made later shows it too.
-    auto later = make();
-    EXPECT_FALSE(later->refusalCard()->isHidden());
+    ModulePage later(*desk.h.coordinator, ModuleID::alttab);
+    EXPECT_FALSE(later.shortcutWarning()->isHidden());
+
+    // Freed in the window manager, then off and on: gone from the open page.
+    desk.h.hotkeys->freedElsewhere(48, HotkeyDescriptor::optionMask);
+    desk.h.coordinator->setModuleEnabled(false, ModuleID::alttab);
+    desk.h.coordinator->setModuleEnabled(true, ModuleID::alttab);
+    EXPECT_TRUE(page.shortcutWarning()->isHidden());
+    EXPECT_TRUE(later.shortcutWarning()->isHidden());
 }
 
 } // namespace

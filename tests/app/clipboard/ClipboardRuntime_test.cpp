@@ -181,14 +181,15 @@ TEST_F(ClipboardRuntimeTest, OpeningThePaletteOrTheControlCentreReadsNoLargeText
     EXPECT_EQ(recent.at(1).textContent, "older");
 }
 
-TEST_F(ClipboardRuntimeTest, AShortcutHeldByAnotherIdIsLeftAloneSilently)
+TEST_F(ClipboardRuntimeTest, AShortcutHeldByAnotherIdIsLeftAloneAndSaidSo)
 {
     desk.make(false);
     HotkeyManager& hotkeys = desk.h.coordinator->hotkeyManager();
     ASSERT_FALSE(hotkeys.registerHotkey("other.owner", "⇧⌘V", [] {}));
     desk.h.coordinator->startEnabledModules();
     EXPECT_FALSE(desk.h.registered("module.clipboard"));
-    EXPECT_FALSE(hotkeys.lastConflictMessage()) << "no conflict message";
+    EXPECT_EQ(desk.h.coordinator->toastManager().currentMessage(),
+              QStringLiteral("Clipboard History shortcut conflict: Shift+Super+V"));
     EXPECT_TRUE(desk.h.registered("other.owner"));
 
     for (const char* text : {"Auto", "  ", ""}) {

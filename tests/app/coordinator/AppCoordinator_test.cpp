@@ -1,5 +1,6 @@
 #include "CoordinatorHarness.hpp"
 
+#include "app/App/PermissionManager.hpp"
 #include "app/App/StubModuleRuntime.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
@@ -13,8 +14,10 @@
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
+#include "app/Modules/Tessel/TesselPresets.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "core/Brand/AppBrand.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
@@ -23,7 +26,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -270,29 +276,167 @@ TEST_F(CoordinatorTest, ACachedCopyIsRefreshedOnlyByTheCoordinatorsOwnWriters)
     EXPECT_EQ(c.hotkeyDisplay(ModuleID::tessel), "⌃⌥T");
 }
 
-TEST_F(CoordinatorTest, ClearingAShortcutStoresTheEmptyTextAndUnregistersAtOnce)
+TEST_F(CoordinatorTest, ClearingAShortcutRemovesItsEntryAndRegistersNothingUntilTheModuleStartsAgain)
 {
     AppCoordinator& c = h.make();
     c.startEnabledModules();
-    c.updateModuleHotkey(ModuleID::keepawake, HotkeyDescriptor::parse(u"⌃⌥K"));
+    c.updateModuleHotkey(ModuleID::keepawake, HotkeyDescriptor::parse(u"⌃⌥J"));
     ASSERT_TRUE(h.registered("module.keepawake"));
 
     QSignalSpy spy(&c, &AppCoordinator::cachedSettingsChanged);
     c.updateModuleHotkey(ModuleID::keepawake, std::nullopt);
     EXPECT_EQ(spy.count(), 1);
     EXPECT_FALSE(h.registered("module.keepawake"));
-    EXPECT_EQ(h.settingsOnDisk().hotkeys.at("keepawake"), "");
-    EXPECT_EQ(c.hotkeyDisplay(ModuleID::keepawake), "");
+    EXPECT_EQ(h.settingsOnDisk().hotkeys.count("keepawake"), 0u) << "the entry is gone, not an empty text";
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::keepawake), "⌃⌥K") << "the catalogue's shortcut shows again";
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::snippets), "Auto");
 
     c.updateModuleHotkey(ModuleID::quicklink, std::nullopt);
     EXPECT_FALSE(h.registered(kPalette));
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::quicklink), "⌥Space");
 
-    // After a restart the cleared shortcuts stay cleared.
+    // Off and on again, the module takes the catalogue's shortcut; so does the next start.
+    c.setModuleEnabled(false, ModuleID::keepawake);
+    c.setModuleEnabled(true, ModuleID::keepawake);
+    ASSERT_TRUE(h.registered("module.keepawake"));
+    EXPECT_EQ(h.registered("module.keepawake")->displayString, "⌃⌥K");
     AppCoordinator& again = h.make();
     again.startEnabledModules();
-    EXPECT_EQ(again.hotkeyDisplay(ModuleID::keepawake), "");
-    EXPECT_FALSE(h.registered(kPalette));
-    EXPECT_FALSE(h.registered("module.keepawake"));
+    ASSERT_TRUE(h.registered(kPalette));
+    EXPECT_EQ(h.registered(kPalette)->displayString, "⌥Space");
+}
+
+TEST_F(CoordinatorTest, EveryModuleSaysWhenItsShortcutIsRefusedAsItIsEnabled)
+{
+    h.writeSettings([](AppSettings& s) {
+        s.enabledModules.clear();
+        s.hotkeys["snippets"] = "⌃⌥E";
+    });
+    AppCoordinator& c = h.make();
+    for (const ModuleDescriptor& module : c.moduleRegistry().descriptors()) {
+        const QString name = rawValue(module.id);
+        const auto shortcut = HotkeyDescriptor::parse(c.hotkeyDisplay(module.id));
+        ASSERT_TRUE(shortcut) << name.toStdString();
+        h.hotkeys->takenElsewhere(shortcut->keyCode, shortcut->modifiers);
+        h.coordinator->toastManager().dismiss();
+        c.setModuleEnabled(true, module.id);
+        EXPECT_EQ(toast().currentMessage(),
+                  c.moduleTitle(module.id) + " shortcut conflict: " + ShortcutText::forDisplay(shortcut->displayString))
+            << name.toStdString();
+        EXPECT_TRUE(toast().isWarning()) << name.toStdString();
+        h.hotkeys->freedElsewhere(shortcut->keyCode, shortcut->modifiers);
+        c.setModuleEnabled(false, module.id);
+    }
+}
+
+TEST_F(CoordinatorTest, AtStartAndAfterAnImportOneToastNamesEveryModuleWhoseShortcutWasRefused)
+{
+    {
+        CoordinatorHarness source;
+        ASSERT_TRUE(std::holds_alternative<QString>(source.seed.exportBackup(h.home.path("d.quillmoor-backup.json"))));
+    }
+    const auto capture = *HotkeyDescriptor::parse(u"⇧⌘2");
+    const auto recorder = *HotkeyDescriptor::parse(u"⌃⌥R");
+    h.prepare = [&](CoordinatorHarness& harness) {
+        harness.hotkeys->takenElsewhere(capture.keyCode, capture.modifiers);
+        harness.hotkeys->takenElsewhere(recorder.keyCode, recorder.modifiers);
+    };
+    AppCoordinator& c = h.make();
+    const QString both =
+        QStringLiteral("Shortcut conflicts: Quick Capture (Shift+Super+2), Screen Recorder (Ctrl+Alt+R)");
+    c.startEnabledModules();
+    EXPECT_EQ(toast().currentMessage(), both);
+
+    h.coordinator->toastManager().dismiss();
+    ASSERT_TRUE(std::holds_alternative<QuillmoorBackup>(c.applyImportedBackup(h.home.path("d.quillmoor-backup.json"))));
+    EXPECT_EQ(toast().currentMessage(), both);
+
+    h.hotkeys->freedElsewhere(capture.keyCode, capture.modifiers);
+    ASSERT_TRUE(std::holds_alternative<QuillmoorBackup>(c.applyImportedBackup(h.home.path("d.quillmoor-backup.json"))));
+    EXPECT_EQ(toast().currentMessage(), QStringLiteral("Screen Recorder shortcut conflict: Ctrl+Alt+R"));
+}
+
+TEST_F(CoordinatorTest, AShortcutAnotherModuleHoldsIsToldByTheModulesName)
+{
+    h.writeSettings([](AppSettings& s) { s.hotkeys["quicknotes"] = "⌃⌥K"; }); // Keep Awake's
+    AppCoordinator& c = h.make();
+    c.startEnabledModules();
+    EXPECT_EQ(h.registered("module.keepawake")->displayString, "⌃⌥K") << "the module started first keeps it";
+    EXPECT_FALSE(h.registered("module.quicknotes"));
+    EXPECT_EQ(toast().currentMessage(), QStringLiteral("Quick Notes shortcut conflict: Ctrl+Alt+K"));
+    const auto refusal = c.hotkeyManager().refusal("module.quicknotes");
+    ASSERT_TRUE(refusal);
+    ASSERT_TRUE(refusal->heldBy);
+    EXPECT_EQ(c.hotkeyManager().ownerName(*refusal->heldBy), QStringLiteral("Keep Awake"));
+    // The ids of a module's items are the module's too.
+    EXPECT_EQ(c.hotkeyManager().ownerName("workspace.profile.6F9619FF-8B86-D011-B42D-00C04FC964FF"),
+              QStringLiteral("Workspaces"));
+    EXPECT_EQ(c.hotkeyManager().ownerName("tessel.preset.6F9619FF-8B86-D011-B42D-00C04FC964FF"),
+              QStringLiteral("Tessel Grid"));
+    EXPECT_EQ(c.hotkeyManager().ownerName(kPalette), QStringLiteral("Command Palette"));
+}
+
+TEST_F(CoordinatorTest, APermissionsExplanationSpeaksTheUILanguage)
+{
+    h.prepare = [](CoordinatorHarness& harness) {
+        harness.probe->setAccessibility(
+            PermissionStatus{false, QStringLiteral("The X server lacks the XTEST extension."), PermissionProblem::noXTest});
+        harness.probe->setScreenRecording(PermissionStatus{true, {}});
+    };
+    AppCoordinator& c = h.make();
+    auto shownBox = [] {
+        QMessageBox* found = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+                found = box;
+        return found;
+    };
+    struct Case {
+        AppLanguage language;
+        PermissionKind kind;
+        QString title;
+        QString text;
+        QString close;
+        Qt::LayoutDirection direction;
+    };
+    const Case cases[] = {
+        {AppLanguage::de, PermissionKind::accessibility, QStringLiteral("Fenster- & Eingabesteuerung"),
+         QStringLiteral("Dem X-Server fehlt die Erweiterung XTEST, die Quillmoor zum Einfügen und Tippen für Sie braucht."),
+         QStringLiteral("Schließen"), Qt::LeftToRight},
+        {AppLanguage::de, PermissionKind::screenRecording, QStringLiteral("Bildschirmaufnahme"),
+         QStringLiteral("Bildschirmaufnahme ist auf diesem Desktop verfügbar."), QStringLiteral("Schließen"),
+         Qt::LeftToRight},
+        {AppLanguage::ar, PermissionKind::accessibility, QStringLiteral("التحكم في النوافذ والإدخال"),
+         QStringLiteral("يفتقر خادم X إلى الامتداد XTEST الذي يحتاجه Quillmoor للّصق والكتابة نيابةً عنك."),
+         QStringLiteral("إغلاق"), Qt::RightToLeft},
+    };
+    for (const Case& test : cases) {
+        c.setLanguage(test.language);
+        if (test.kind == PermissionKind::accessibility)
+            c.permissionManager().openAccessibilitySettings();
+        else
+            c.permissionManager().openScreenRecordingSettings();
+        QMessageBox* box = shownBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->windowTitle(), test.title);
+        EXPECT_EQ(box->text(), test.text);
+        EXPECT_EQ(box->button(QMessageBox::Close)->text(), test.close);
+        EXPECT_EQ(box->layoutDirection(), test.direction);
+        box->close();
+        ASSERT_TRUE(test::waitUntil([&] { return shownBox() == nullptr; }));
+    }
+}
+
+TEST_F(CoordinatorTest, AShortcutTheDesktopTakesAwayLaterIsToldOnce)
+{
+    AppCoordinator& c = h.make();
+    c.startEnabledModules();
+    ASSERT_FALSE(toast().currentMessage());
+    const auto id = c.hotkeyManager().numericID("module.fileshelf");
+    ASSERT_TRUE(id);
+    h.hotkeys->loseGrab(*id);
+    EXPECT_TRUE(test::waitUntil([&] { return toast().currentMessage().has_value(); }));
+    EXPECT_EQ(toast().currentMessage(), QStringLiteral("File Shelf shortcut conflict: Ctrl+Alt+S"));
 }
 
 TEST_F(CoordinatorTest, AShortcutForADisabledModuleIsStoredButNotRegistered)
@@ -553,13 +697,14 @@ TEST_F(CoordinatorTest, ImportingABackupReloadsEverythingInOrder)
     AppCoordinator& c = h.make([&](ModuleID id, ModuleContext& coordinator) {
         self = &coordinator;
         return std::make_unique<RecordingRuntime>(id, log, [&](RecordingRuntime& rt) {
-            // Every reload sees the new settings, language and One Thing, and no hot key left.
+            // Every reload sees the new settings, language and One Thing, and of the hot keys
+            // only the module's own, taken back before its items'.
             if (rt.moduleID() != ModuleID::tessel)
                 return;
             observedAtReload << QString::number(self->cachedSettings().language == AppLanguage::de)
                              << QString::number(self->localization().resolvedLanguage() == AppLanguage::de)
                              << self->storage().loadOneThing().text
-                             << QString::number(self->hotkeyManager().registeredShortcuts().size());
+                             << QString::number(self->hotkeyManager().registeredShortcuts().contains("module.tessel"));
         });
     });
     c.startEnabledModules();
@@ -577,7 +722,7 @@ TEST_F(CoordinatorTest, ImportingABackupReloadsEverythingInOrder)
                            "screenshot:reload", "fileshelf:reload", "workspaces:reload", "menubar:reload",
                            "alttab:reload", "keepawake:reload", "quicknotes:reload", "utilities:reload",
                            "recorder:reload", "recorder:start"}));
-    EXPECT_EQ(observedAtReload, (QStringList{"1", "1", "Imported focus", "0"}));
+    EXPECT_EQ(observedAtReload, (QStringList{"1", "1", "Imported focus", "1"}));
     EXPECT_FALSE(c.runtime(ModuleID::clipboard).isRunning());
     EXPECT_TRUE(c.runtime(ModuleID::recorder).isRunning());
     EXPECT_FALSE(c.moduleRegistry().isEnabled(ModuleID::clipboard));
@@ -588,6 +733,47 @@ TEST_F(CoordinatorTest, ImportingABackupReloadsEverythingInOrder)
     ASSERT_TRUE(h.registered("module.tessel"));
     EXPECT_EQ(h.registered("module.tessel")->displayString, "⌃⌥G");
     EXPECT_EQ(c.cachedSettings(), h.settingsOnDisk());
+}
+
+TEST_F(CoordinatorTest, AfterAnImportAModulesOwnShortcutComesBeforeThoseOfItsItems)
+{
+    struct Case {
+        const char* name;
+        const char* registrationID;
+        const char* shortcut;
+        std::function<void(PortableStorage&)> seedItem;
+    };
+    const Case cases[] = {
+        {"a workspace profile with the module's shortcut", "module.workspaces", "⌃⌥W",
+         [](PortableStorage& storage) {
+             WorkspaceProfile profile;
+             profile.id = QUuid::createUuid();
+             profile.name = QStringLiteral("Desk");
+             profile.urls = {QStringLiteral("https://example.org")};
+             profile.hotkey = QStringLiteral("⌃⌥W");
+             profile.updatedAt = IsoDate::nowUtc();
+             ASSERT_FALSE(storage.saveWorkspaces({profile}));
+         }},
+        {"a grid preset with the module's shortcut", "module.tessel", "⌃⌥G",
+         [](PortableStorage& storage) {
+             TesselPreset preset = TesselPresets::fromGrid(TesselGridSelection(0, 0, 3, 4, 6, 4), QStringLiteral("Left"));
+             preset.hotkey = QStringLiteral("⌃⌥G");
+             ASSERT_FALSE(storage.saveTesselPresets({preset}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoordinatorHarness target;
+        c.seedItem(target.seed);
+        const QString backup = target.home.path("same.quillmoor-backup.json");
+        ASSERT_TRUE(std::holds_alternative<QString>(target.seed.exportBackup(backup)));
+        target.make();
+        target.coordinator->startEnabledModules();
+        ASSERT_TRUE(target.registered(c.registrationID)) << "at start";
+        ASSERT_TRUE(std::holds_alternative<QuillmoorBackup>(target.coordinator->applyImportedBackup(backup)));
+        ASSERT_TRUE(target.registered(c.registrationID)) << "after the import";
+        EXPECT_EQ(target.registered(c.registrationID)->displayString, QString::fromUtf8(c.shortcut));
+    }
 }
 
 TEST_F(CoordinatorTest, ImportingABackupWithAClearedPaletteShortcutRegistersNone)

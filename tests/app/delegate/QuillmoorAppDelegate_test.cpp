@@ -60,13 +60,13 @@ TEST_F(DelegateTest, AShortcutHeldElsewhereAtStartIsSaidAtOnce)
     EXPECT_TRUE(c.toastManager().currentMessage()->contains(QStringLiteral("Ctrl+Alt+G")));
     ASSERT_TRUE(c.hotkeyManager().refusal(QStringLiteral("module.tessel")));
 
-    // Its settings page and recorder say so when they open later.
+    // Its settings page says so when it opens later, once: not beside the recorder again.
     c.openSettings(SettingsDestination::module(ModuleID::tessel));
     auto* page = delegate->settingsWindow()->findChild<ModulePage*>();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->shortcutWarning()->isVisibleTo(page));
-    ASSERT_TRUE(page->recorder()->conflictLabel());
-    EXPECT_TRUE(page->recorder()->conflictLabel()->startsWith(QStringLiteral("Ctrl+Alt+G (")));
+    EXPECT_TRUE(page->shortcutWarning()->message().startsWith(QStringLiteral("Ctrl+Alt+G is not active")));
+    EXPECT_FALSE(page->recorder()->conflictLabel());
 }
 
 TEST_F(DelegateTest, NoOnboardingOnceCompleted)

@@ -226,8 +226,8 @@ TEST_F(FileShelfTest, TheSettingsPageOpensTheShelfAndFollowsTheStore)
     rt.setShakeToOpenEnabled(true);
     EXPECT_TRUE(view->shakeRow()->isOn());
 
-    // No shortcut: "Control Center" twice.
-    h.coordinator->updateModuleHotkey(ModuleID::fileshelf, std::nullopt);
+    // No shortcut (an empty text, as older settings files hold): "Control Center" twice.
+    h.coordinator->writeSettings([](AppSettings& s) { s.hotkeys["fileshelf"] = QString(); });
     EXPECT_EQ(view->description(),
               QStringLiteral("Open with Control Center, Control Center, or shake cursor while dragging"));
 }

@@ -275,12 +275,11 @@ TEST_F(KeepAwake, AWakeBringsTheCountdownInLineAtOnce)
     EXPECT_EQ(slow.toast(), "Keep Awake timer completed");
     EXPECT_EQ(slow.power().held(Kind::system), 0);
 
-    // Stopped: activation from the settings page works, but a wake is not watched.
+    // Stopped, the module acts on nothing: no activation, so nothing for a wake to end.
     r.stop();
     r.activate(KeepAwakePreset::min15);
-    slow.advanceSeconds(1000);
-    slow.h.coordinator->noteSystemWake();
-    EXPECT_TRUE(r.isActive());
+    EXPECT_FALSE(r.isActive());
+    EXPECT_EQ(slow.power().held(Kind::system), 0);
 }
 
 TEST_F(KeepAwake, PaletteRowsAndTheirFilter)
@@ -322,7 +321,7 @@ TEST_F(KeepAwake, PaletteRowsAndTheirFilter)
     EXPECT_FALSE(rt.isActive());
 }
 
-TEST(KeepAwakeHotkey, AShortcutHeldByAnotherModuleIsSaidOnStartAnUnreadableOneIsNot)
+TEST(KeepAwakeHotkey, AShortcutHeldElsewhereIsSaidOnStartAnUnreadableOneIsNot)
 {
     struct Case {
         const char* name;
@@ -333,7 +332,7 @@ TEST(KeepAwakeHotkey, AShortcutHeldByAnotherModuleIsSaidOnStartAnUnreadableOneIs
     };
     const Case cases[] = {
         {"held by another", "⌃⌥K", true, false, QStringLiteral("Keep Awake shortcut conflict: Ctrl+Alt+K")},
-        {"refused by the desktop: the shell says so", "⌃⌥K", false, true, std::nullopt},
+        {"refused by the desktop", "⌃⌥K", false, true, QStringLiteral("Keep Awake shortcut conflict: Ctrl+Alt+K")},
         {"free", "⌃⌥K", false, false, std::nullopt},
         {"unreadable", "K", false, false, std::nullopt},
         {"empty", "", false, false, std::nullopt},

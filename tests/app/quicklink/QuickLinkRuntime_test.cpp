@@ -117,7 +117,7 @@ TEST_F(QuickLinkTest, PaletteOffersTheLauncherAndASearchPerTemplateWhileTyping)
     ASSERT_EQ(blank.size(), 1);
     EXPECT_EQ(blank[0].id, "quicklink.launcher.open");
     EXPECT_EQ(blank[0].subtitle, QStringLiteral("3 saved links & search templates"));
-    EXPECT_EQ(blank[0].badge, h.coordinator->hotkeyDisplay(ModuleID::quicklink));
+    EXPECT_FALSE(blank[0].badge) << "the module's shortcut opens the palette, not the launcher";
 
     const auto rows = runtime().commandPaletteItems(QStringLiteral("  weather "));
     ASSERT_EQ(rows.size(), 3);

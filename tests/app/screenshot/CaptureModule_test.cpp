@@ -200,7 +200,7 @@ TEST_F(CaptureModuleTest, WithoutAStillTheDisplayIsReadAfreshAndAFailedReadSaysS
     }
 }
 
-TEST_F(CaptureModuleTest, AShortcutTheDesktopHoldsIsReportedWithItsRawText)
+TEST_F(CaptureModuleTest, AShortcutTheDesktopHoldsIsReportedTheLinuxWay)
 {
     for (const bool taken : {false, true}) {
         harness.coordinator->setModuleEnabled(false, ModuleID::screenshot);
@@ -214,7 +214,7 @@ TEST_F(CaptureModuleTest, AShortcutTheDesktopHoldsIsReportedWithItsRawText)
         ASSERT_TRUE(harness.coordinator->runtime(ModuleID::screenshot).isRunning());
         EXPECT_EQ(harness.registered(QStringLiteral("module.screenshot")).has_value(), !taken);
         EXPECT_EQ(toast(),
-                  taken ? std::optional(QStringLiteral("Quick Capture shortcut conflict: ⇧⌘2")) : std::nullopt);
+                  taken ? std::optional(QStringLiteral("Quick Capture shortcut conflict: Shift+Super+2")) : std::nullopt);
     }
 }
 

@@ -127,17 +127,25 @@ TEST_F(Toast, CopiedToClipboardSpeaksTheUILanguage)
     EXPECT_TRUE(toast.hasPendingDismiss());
 }
 
-TEST_F(Toast, ALongMessageIsCutToOneLine)
+TEST_F(Toast, ALongMessageWrapsOntoMoreLinesAndOnlyAnEndlessOneIsCut)
 {
-    const QString text = QString("A very long message ").repeated(20);
-    toast.showMessage(text, "info.circle", false, 5);
+    // Wider than the widest pill: the reason on a second line, not cut off.
+    const QString reason = QStringLiteral(
+        "Shortcut Shift+Super+2 is in use by another application. Choose another in Settings, or free it there.");
+    toast.showMessage(reason, "exclamationmark.triangle", true, 5);
     EXPECT_EQ(toast.panelController().frame().width(), 520);
-    const auto* pill =
-        qobject_cast<SoftWarningToastPill*>(toast.panelController().panel()->findChild<SoftWarningToastPill*>());
+    const auto* pill = toast.panelController().panel()->findChild<SoftWarningToastPill*>();
     ASSERT_NE(pill, nullptr);
-    const QString shown = pill->displayedText(520);
-    EXPECT_LT(shown.size(), text.size());
-    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
-    EXPECT_EQ(pill->displayedText(520), pill->displayedText(520));
-    EXPECT_EQ(SoftWarningToastPill("Short", "info.circle", false).displayedText(200), "Short");
+    const QStringList lines = pill->displayedLines(520);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.join(u' '), reason);
+    EXPECT_EQ(toast.panelController().frame().height(), SoftWarningToastPill::heightFor(2));
+    EXPECT_GT(SoftWarningToastPill::heightFor(2), SoftWarningToastPill::heightFor(1));
+    EXPECT_EQ(SoftWarningToastPill::heightFor(1), 40);
+
+    const QString endless = QString("A very long message ").repeated(20);
+    const QStringList cut = SoftWarningToastPill::linesFor(endless, 520);
+    ASSERT_EQ(cut.size(), SoftWarningToastPill::maxLines);
+    EXPECT_TRUE(cut.last().endsWith(QChar(0x2026)));
+    EXPECT_EQ(SoftWarningToastPill::linesFor("Short", 200), QStringList{"Short"});
 }

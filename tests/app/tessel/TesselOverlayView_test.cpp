@@ -2,13 +2,17 @@
 #include "app/Modules/Tessel/TesselModeSegmentedPill.hpp"
 #include "app/Modules/Tessel/TesselOverlayView.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "platform/fake/FakePreferenceStore.hpp"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -94,6 +98,26 @@ TEST(TesselOverlayView, TheDefaultPresetChipsShowWholeWithTheirLinuxShortcuts)
         const QRect placed(chip->mapTo(strip->viewport(), QPoint(0, 0)), chip->size());
         EXPECT_TRUE(visible.contains(placed)) << chip->text().toStdString();
         EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString();
+    }
+}
+
+TEST(TesselOverlayView, PresetsPastTwoRowsShowThatMoreFollow)
+{
+    for (const int count : {6, 24}) {
+        SCOPED_TRACE(count);
+        OverlayRig rig(gridPresets(count));
+        rig.view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.view.get()));
+        const auto* strip = rig.view->findChild<QScrollArea*>(QStringLiteral("presetStrip"));
+        ASSERT_TRUE(strip);
+        const bool more = count > 6;
+        EXPECT_EQ(strip->verticalScrollBar()->isVisibleTo(rig.view.get()), more);
+        // The last chip is still reachable.
+        QScrollBar* bar = strip->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QAbstractButton* last = rig.view->presetChips().last();
+        const QRect placed(last->mapTo(strip->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(strip->viewport()->rect().contains(placed));
     }
 }
 
@@ -287,6 +311,28 @@ TEST(TesselOverlayView, ModeChangesGoToTheCallbackElseToTheLegacySetting)
     OverlayRig legacy({}, 1, [](TesselOverlayView::Inputs& in) { in.onDragModeChange = nullptr; });
     legacy.view->modePill()->button(TesselDragMode::freeDrag)->click();
     EXPECT_EQ(legacy.defaults.value(TesselDragModes::legacyDefaultsKey).toString(), QStringLiteral("freeDrag"));
+}
+
+TEST(TesselOverlayView, TheModePillsCapsuleSpringsAcrossInsteadOfJumping)
+{
+    OverlayRig rig;
+    rig.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.view.get()));
+    TesselModeSegmentedPill* pill = rig.view->modePill();
+    QAbstractButton* free = pill->button(TesselDragMode::freeDrag);
+    const QImage before = pill->grab().toImage();
+    free->click();
+    EXPECT_EQ(pill->grab().toImage(), before) << "the capsule starts from where it was";
+    // It arrives under "Free Drag": the segment's edge in the accent colour.
+    const QColor accent = QuietPalette::accent(QuietAppearance::appearancePalette(pill));
+    const QPoint edge = free->geometry().topLeft() + QPoint(3, free->height() / 2);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QColor seen = pill->grab().toImage().pixelColor(edge * pill->devicePixelRatio());
+            return std::abs(seen.red() - accent.red()) < 8 && std::abs(seen.green() - accent.green()) < 8
+                && std::abs(seen.blue() - accent.blue()) < 8;
+        },
+        2000));
 }
 
 TEST(TesselOverlayView, TheAccessibilityPillShowsOnlyWithoutThePermission)

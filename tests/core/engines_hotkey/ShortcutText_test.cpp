@@ -21,6 +21,10 @@ TEST(ShortcutText, StoredGlyphsReadTheLinuxWay)
         {"⌃⎋", "Ctrl+Esc"},
         {"⌘⇧⌥⌃F12", "Ctrl+Alt+Shift+Super+F12"}, // glyphs in any order, shown in one
         {"⌃⌥/", "Ctrl+Alt+/"},
+        // A lone key of a hint.
+        {"↩", "Return"},
+        {"⎋", "Esc"},
+        {"⇧↩", "Shift+Return"},
         // No shortcut: shown as stored.
         {"Auto", "Auto"},
         {"", ""},

@@ -6,13 +6,15 @@
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/HotkeyManager.hpp"
+#include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
-#include "app/Modules/AltTab/AltTabSettingsView.hpp"
 #include "app/Modules/AltTab/AltTabSwitcherView.hpp"
 #include "app/Modules/AltTab/AltTabWindowCard.hpp"
 #include "app/Modules/ModuleFactories.hpp"
+#include "app/UI/Settings/ModulePage.hpp"
+#include "app/UI/Settings/StatusLine.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/x11/QtFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
@@ -267,20 +269,25 @@ TEST_F(Switcher, ThumbnailsShowTheWindowsOwnPixelsEvenWhenCovered)
     desk.runtime().dismissSwitcher();
 }
 
-TEST_F(Switcher, AnAltTabTheWindowManagerHoldsIsReportedOnTheSettingsPageAndInAToast)
+TEST_F(Switcher, AnAltTabTheWindowManagerHoldsIsReportedOnceAndGoesOnceItIsFreed)
 {
     // Another client (as a window manager would) holds Alt+Tab before we start.
     ASSERT_EQ(x.grabKey(XK_Tab, Mod1Mask), 0);
     desk.make();
-    ASSERT_TRUE(desk.runtime().hotkeyRefusal().has_value());
-    const auto toast = desk.coordinator->toastManager().currentMessage();
-    ASSERT_TRUE(toast.has_value());
-    EXPECT_TRUE(toast->startsWith(QStringLiteral("Alt+Tab is not available to the Window Switcher")))
-        << toast->toStdString();
-    AltTabSettingsView page(desk.runtime());
-    EXPECT_TRUE(page.refusalText().startsWith(QStringLiteral("Alt+Tab is not active")))
-        << page.refusalText().toStdString();
+    EXPECT_EQ(desk.coordinator->toastManager().currentMessage(),
+              QStringLiteral("Window Switcher shortcut conflict: Alt+Tab"));
+    ModulePage page(*desk.coordinator, ModuleID::alttab);
+    ASSERT_FALSE(page.shortcutWarning()->isHidden());
+    EXPECT_TRUE(page.shortcutWarning()->message().startsWith(QStringLiteral("Alt+Tab is not active")))
+        << page.shortcutWarning()->message().toStdString();
+    EXPECT_FALSE(page.recorder()->conflictLabel()) << "said once";
+
+    // The fix the README gives: free it in the window manager, turn the module off and on.
     x.ungrabKey(XK_Tab, Mod1Mask);
+    desk.coordinator->setModuleEnabled(false, ModuleID::alttab);
+    desk.coordinator->setModuleEnabled(true, ModuleID::alttab);
+    EXPECT_TRUE(desk.coordinator->hotkeyManager().registeredShortcuts().contains(QStringLiteral("module.alttab")));
+    EXPECT_TRUE(page.shortcutWarning()->isHidden());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QSignalSpy>
+#include <QVariantMap>
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace qm;
@@ -32,4 +34,45 @@ TEST(SystemWake, OnlyTheEndOfSleepCountsAsAWake)
     announce(false);
     EXPECT_TRUE(woke.wait(3000));
     EXPECT_EQ(woke.count(), 1);
+}
+
+// timedated's PropertiesChanged after a new time zone, played the same way; the zone
+// itself comes from TZ, as the C library reads it again.
+TEST(DayChange, ANewTimeZoneThatMovesTheDateIsANewDay)
+{
+    QDBusConnection listener = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "qm-day-listener");
+    QDBusConnection timedated = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "qm-fake-timedated");
+    ASSERT_TRUE(listener.isConnected() && timedated.isConnected()) << "needs the test desktop's session bus";
+    ASSERT_TRUE(timedated.registerService("org.freedesktop.timedate1"));
+    const QByteArray zoneBefore = qgetenv("TZ");
+    auto setZone = [](const char* zone) {
+        qputenv("TZ", zone);
+        ::tzset();
+    };
+    auto announce = [&](const QString& zone) {
+        QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/timedate1",
+                                                         "org.freedesktop.DBus.Properties", "PropertiesChanged");
+        signal << QStringLiteral("org.freedesktop.timedate1") << QVariantMap{{QStringLiteral("Timezone"), zone}}
+               << QStringList{};
+        ASSERT_TRUE(timedated.send(signal));
+    };
+
+    // Twelve hours behind UTC, then fourteen ahead: the date always moves.
+    setZone("Etc/GMT+12");
+    {
+        SystemLifecycleObserver observer(listener);
+        ASSERT_TRUE(observer.isWatchingTimeZone());
+        QSignalSpy day(&observer, &SystemLifecycleObserver::dayChanged);
+        announce(QStringLiteral("Etc/GMT+12"));
+        EXPECT_FALSE(day.wait(500)) << "the same date is no new day";
+        setZone("Etc/GMT-14");
+        announce(QStringLiteral("Etc/GMT-14"));
+        EXPECT_TRUE(day.wait(3000));
+        EXPECT_EQ(day.count(), 1);
+    }
+    if (zoneBefore.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zoneBefore);
+    ::tzset();
 }

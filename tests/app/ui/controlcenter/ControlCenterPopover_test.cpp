@@ -11,9 +11,12 @@
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/ui/support/UiHarness.hpp"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -117,6 +120,26 @@ TEST_F(Popover, EnableAllFromTheInvitationShowsEverythingAtOnce)
     EXPECT_TRUE(shown(popover->paletteButton()));
     EXPECT_TRUE(ui.runtime(ModuleID::tessel).isRunning());
     EXPECT_FALSE(ui.log.contains(QStringLiteral("close"))) << "the popover stays open";
+}
+
+TEST_F(Popover, WhatLiesBelowTheFoldShowsAScrollBarAndEveryShowingStartsAtTheTop)
+{
+    ui.storeQuickLinks({ui.quickLink(QStringLiteral("Docs"), QStringLiteral("https://docs.example")),
+                        ui.quickLink(QStringLiteral("Mail"), QStringLiteral("https://mail.example"))});
+    open(AppSettings::allModules());
+    ui.addClip(QStringLiteral("copied a while ago"));
+    coordinator->refreshControlCenterData();
+    // As in the tray's window, 480 high.
+    popover->setFixedHeight(480);
+    QScrollBar* bar = popover->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; })) << "the sections are taller than the window";
+    EXPECT_TRUE(bar->isVisibleTo(popover.get()));
+
+    bar->setValue(bar->maximum());
+    popover->hide();
+    popover->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover.get()));
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(Popover, ATileClosesThePopoverThenRunsTheModule)
@@ -240,6 +263,23 @@ TEST_F(Popover, OneThingEditsAreStoredOnlyOnLeavingTheEditor)
     pill->editButton()->click();
     EXPECT_EQ(notes().oneThing().text, QString());
     EXPECT_FALSE(notes().oneThing().isCompleted);
+}
+
+TEST_F(Popover, TheCompletionTickSpringsInInsteadOfJumping)
+{
+    open({ModuleID::quicknotes});
+    PlainSymbolButton* tick = oneThingPill()->completionButton();
+    const QImage before = tick->grab().toImage();
+    tick->click();
+    ASSERT_EQ(tick->symbolName(), QStringLiteral("checkmark.circle.fill"));
+    EXPECT_EQ(tick->grab().toImage(), before) << "the circle gives way along the spring, not at once";
+    // It ends as the check itself.
+    PlainSymbolButton settled(QStringLiteral("checkmark.circle.fill"), 15,
+                              QuietAppearance::colorOf(&QuietPalette::positive), oneThingPill());
+    settled.resize(tick->size());
+    const QImage check = settled.grab().toImage();
+    EXPECT_NE(check, before);
+    EXPECT_TRUE(waitUntil([&] { return tick->grab().toImage() == check; }));
 }
 
 TEST_F(Popover, AnEditLeftOpenComesBackWithTheStoredText)

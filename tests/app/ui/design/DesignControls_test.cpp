@@ -1,4 +1,6 @@
 #include "app/UI/DesignSystem/GlassBackground.hpp"
+#include "app/UI/DesignSystem/HoverRowButton.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietButtonStyle.hpp"
@@ -9,12 +11,14 @@
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
 #include "app/UI/DesignSystem/QuietToggleRow.hpp"
 #include "app/UI/DesignSystem/SymbolIcons.hpp"
+#include "app/UI/DesignSystem/SymbolView.hpp"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qm;
@@ -273,4 +277,48 @@ TEST(QuietSwitch, TheKnobFollowsEveryChangeClickedOrSet)
         toggle.setChecked(false);
     }
     EXPECT_EQ(toggle.knobTarget(), 0.0);
+}
+
+TEST(DesignControls, EveryControlDrawsItsDisabledState)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+    };
+    const Case cases[] = {
+        {"primary button", [](QWidget* p) { return new QuietButton(Variant::primary, QStringLiteral("Save"), p); }},
+        {"secondary button",
+         [](QWidget* p) { return new QuietButton(Variant::secondary, QStringLiteral("Search & Open"), p); }},
+        {"symbol button",
+         [](QWidget* p) { return new PlainSymbolButton(QStringLiteral("trash"), 13, &QuietAppearance::secondary, p); }},
+        {"switch",
+         [](QWidget* p) {
+             auto* toggle = new QuietSwitch(p);
+             toggle->setChecked(true);
+             return toggle;
+         }},
+        {"toggle row",
+         [](QWidget* p) { return new QuietToggleRow(QStringLiteral("bolt"), QStringLiteral("Title"), {}, true, p); }},
+        {"row button",
+         [](QWidget* p) {
+             auto* row = new HoverRowButton(p);
+             row->row()->addWidget(new SymbolView(QStringLiteral("link"), 12, &QuietAppearance::primary, row));
+             row->row()->addWidget(new QuietLabel(QStringLiteral("Docs"), 12, QFont::Medium, {}, row));
+             return row;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QWidget* control = c.make(&window);
+        layout->addWidget(control);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QImage enabled = control->grab().toImage();
+        control->setEnabled(false);
+        EXPECT_NE(control->grab().toImage(), enabled) << "drawn like a control that works";
+        control->setEnabled(true);
+        EXPECT_EQ(control->grab().toImage(), enabled);
+    }
 }

@@ -120,7 +120,7 @@ TEST_F(PaletteRows, SettingsRowAnswersItsFourExtraWords)
         EXPECT_EQ(row.title, QStringLiteral("Settings"));
         EXPECT_EQ(row.subtitle, QStringLiteral("Quillmoor"));
         EXPECT_EQ(row.sfSymbol, QStringLiteral("gearshape"));
-        EXPECT_EQ(row.badge, QStringLiteral("⌘,"));
+        EXPECT_EQ(row.badge, QStringLiteral("⌃,")) << "Ctrl+, opens the settings from the palette";
         EXPECT_TRUE(row.keywords.isEmpty());
     }
     EXPECT_TRUE(ids(rows(QStringLiteral("zzz"))).isEmpty());

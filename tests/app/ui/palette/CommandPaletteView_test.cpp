@@ -4,6 +4,7 @@
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "app/ui/support/UiHarness.hpp"
 
 #include <QKeyEvent>
@@ -165,6 +166,25 @@ TEST_F(PaletteView, EscapeClosesWhateverTheState)
     press(Qt::Key_Escape);
     EXPECT_EQ(dismissals, 1);
     EXPECT_TRUE(ui.clipboard->writtenTexts().isEmpty());
+}
+
+TEST_F(PaletteView, TheSettingsRowsKeyOpensTheSettingsFromThePalette)
+{
+    bool opened = false;
+    QObject::connect(coordinator, &AppCoordinator::settingsWindowRequested, [&] { opened = true; });
+    coordinator->setSelectedSettingsDestination(SettingsDestination::general());
+    type(QStringLiteral("settings"));
+    const CommandPaletteItem settings = view->items().last();
+    ASSERT_EQ(settings.id, QStringLiteral("app.open.settings"));
+    ASSERT_TRUE(settings.badge);
+    EXPECT_EQ(ShortcutText::forDisplay(*settings.badge), QStringLiteral("Ctrl+,"));
+
+    QTest::keyClick(view->queryField(), Qt::Key_Comma, Qt::MetaModifier);
+    EXPECT_FALSE(opened) << "Super+, is not it";
+    QTest::keyClick(view->queryField(), Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_EQ(coordinator->selectedSettingsDestination(), SettingsDestination::overview());
 }
 
 TEST_F(PaletteView, ClickingARowClosesFirstThenRuns)

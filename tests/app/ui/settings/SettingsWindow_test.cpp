@@ -303,7 +303,7 @@ TEST_F(Shortcuts, AShortcutHeldByAnotherModuleIsRefusedByTheRecorder)
     EXPECT_EQ(registered(QStringLiteral("module.clipboard"))->displayString, QStringLiteral("⇧⌘V"));
 }
 
-TEST_F(Shortcuts, ClearingRegistersTheCatalogueDefaultAtOnce)
+TEST_F(Shortcuts, ClearingShowsTheCatalogueShortcutAndRegistersNothingUntilTheModuleStartsAgain)
 {
     ModulePage* tessel = moduleAt(ModuleID::tessel);
     record(tessel, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
@@ -311,9 +311,21 @@ TEST_F(Shortcuts, ClearingRegistersTheCatalogueDefaultAtOnce)
     tessel->recorder()->clear();
     EXPECT_EQ(tessel->recorder()->shortcutDisplay(), QStringLiteral("⌃⌥G"));
     EXPECT_EQ(coordinator->hotkeyDisplay(ModuleID::tessel), QStringLiteral("⌃⌥G"));
+    EXPECT_FALSE(ui.seed.loadAppSettings().hotkeys.contains(QStringLiteral("tessel")));
+    EXPECT_FALSE(registered(QStringLiteral("module.tessel")));
+    EXPECT_FALSE(tessel->shortcutWarning()->isVisibleTo(window.get())) << "nothing failed";
+    coordinator->setModuleEnabled(false, ModuleID::tessel);
+    coordinator->setModuleEnabled(true, ModuleID::tessel);
     ASSERT_TRUE(registered(QStringLiteral("module.tessel")));
     EXPECT_EQ(registered(QStringLiteral("module.tessel"))->displayString, QStringLiteral("⌃⌥G"));
-    EXPECT_FALSE(tessel->shortcutWarning()->isVisibleTo(window.get()));
+
+    // A module without a shortcut of its own shows "Auto" again.
+    ModulePage* snippets = moduleAt(ModuleID::snippets);
+    record(snippets, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(snippets->recorder()->shortcutDisplay(), QStringLiteral("⌃⌥E"));
+    snippets->recorder()->clear();
+    EXPECT_EQ(snippets->recorder()->shortcutDisplay(), QStringLiteral("Auto"));
+    EXPECT_EQ(snippets->recorder()->buttonText(), QStringLiteral("Auto"));
 }
 
 TEST_F(Shortcuts, ARegistrationTheDesktopRefusesIsShownAndTheTextKept)
@@ -328,28 +340,50 @@ TEST_F(Shortcuts, ARegistrationTheDesktopRefusesIsShownAndTheTextKept)
     ASSERT_TRUE(tessel->shortcutWarning()->isVisibleTo(window.get()));
     EXPECT_TRUE(tessel->shortcutWarning()->message().contains(QStringLiteral("Ctrl+Alt+Y")));
     EXPECT_EQ(tessel->shortcutWarning()->symbolName(), QStringLiteral("exclamationmark.triangle"));
+    EXPECT_FALSE(tessel->recorder()->conflictLabel()) << "said once, under the recorder";
 
-    // The reason beside the recorder wraps in the card rather than being cut off.
-    QLabel* reason = nullptr;
-    for (QLabel* label : tessel->recorder()->findChildren<QLabel*>())
-        if (label->isVisibleTo(window.get()) && label->text().contains(QStringLiteral("Ctrl+Alt+Y")))
-            reason = label;
+    // The reason wraps in the card rather than being cut off.
+    auto* reason = tessel->shortcutWarning()->findChild<QuietLabel*>();
     ASSERT_TRUE(reason);
     for (int pass = 0; pass < 5; ++pass)
         QCoreApplication::processEvents(); // each pass may settle one more level of layout
     EXPECT_GE(reason->height(), reason->heightForWidth(reason->width())) << reason->text().toStdString();
 }
 
-TEST_F(Shortcuts, ClearingSaysSoWhenTheDefaultCannotBeRegistered)
+TEST_F(Shortcuts, TheWarningFollowsTheRegistrationWithoutLeavingThePage)
 {
     ModulePage* tessel = moduleAt(ModuleID::tessel);
-    record(tessel, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
-    const auto fallback = HotkeyDescriptor::parse(u"⌃⌥G");
-    ui.hotkeys->takenElsewhere(fallback->keyCode, fallback->modifiers);
-    tessel->recorder()->clear();
-    EXPECT_EQ(tessel->recorder()->shortcutDisplay(), QStringLiteral("⌃⌥G"));
+    const auto taken = HotkeyDescriptor::parse(u"⌃⌥Y");
+    ui.hotkeys->takenElsewhere(taken->keyCode, taken->modifiers);
+    record(tessel, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_TRUE(tessel->shortcutWarning()->isVisibleTo(window.get()));
-    EXPECT_TRUE(tessel->shortcutWarning()->message().contains(QStringLiteral("Ctrl+Alt+G")));
+    // Another shortcut that works: the warning goes.
+    record(tessel, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(tessel->shortcutWarning()->isVisibleTo(window.get()));
+    // The refused one again, then freed elsewhere and the module turned off and on.
+    record(tessel, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(tessel->shortcutWarning()->isVisibleTo(window.get()));
+    ui.hotkeys->freedElsewhere(taken->keyCode, taken->modifiers);
+    coordinator->setModuleEnabled(false, ModuleID::tessel);
+    EXPECT_FALSE(tessel->shortcutWarning()->isVisibleTo(window.get()));
+    coordinator->setModuleEnabled(true, ModuleID::tessel);
+    EXPECT_FALSE(tessel->shortcutWarning()->isVisibleTo(window.get()));
+    EXPECT_EQ(registered(QStringLiteral("module.tessel"))->displayString, QStringLiteral("⌃⌥Y"));
+}
+
+TEST_F(Shortcuts, AConflictNamesTheModuleNeverAnInternalID)
+{
+    ui.writeSettings([](AppSettings& s) { s.hotkeys["quicknotes"] = "⌃⌥K"; }); // Keep Awake's
+    window.reset();
+    ui.coordinator.reset();
+    open({ModuleID::tessel, ModuleID::clipboard, ModuleID::keepawake, ModuleID::quicknotes});
+    ModulePage* notes = moduleAt(ModuleID::quicknotes);
+    ASSERT_TRUE(notes->shortcutWarning()->isVisibleTo(window.get()));
+    EXPECT_EQ(notes->shortcutWarning()->message(), QStringLiteral("Ctrl+Alt+K is not active: Keep Awake uses it"));
+
+    ModulePage* tessel = moduleAt(ModuleID::tessel);
+    record(tessel, Qt::Key_V, Qt::ShiftModifier | Qt::MetaModifier); // the clipboard's ⇧⌘V
+    EXPECT_EQ(tessel->recorder()->conflictLabel(), QStringLiteral("Shift+Super+V (Clipboard History)"));
 }
 
 TEST_F(Shortcuts, ADisabledModuleStoresItsShortcutWithoutRegistering)
