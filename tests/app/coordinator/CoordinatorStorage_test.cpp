@@ -20,9 +20,11 @@ namespace {
 QString shownInToast(const SoftWarningToastManager& toast)
 {
     const QString message = toast.currentMessage().value_or(QString());
-    const double width = SoftWarningToastManager::pillWidth(
-        QFontMetricsF(SoftWarningToastPill::textFont()).horizontalAdvance(message));
-    return SoftWarningToastPill(message, toast.currentSymbol(), true).displayedText(static_cast<int>(width));
+    const double width =
+        SoftWarningToastManager::pillWidth(QFontMetricsF(SoftWarningToastPill::textFont()).horizontalAdvance(message));
+    return SoftWarningToastPill(message, toast.currentSymbol(), true)
+        .displayedLines(static_cast<int>(width))
+        .join(u' ');
 }
 
 } // namespace
@@ -42,8 +44,7 @@ TEST(CoordinatorStorage, ADataFileTheStoreCannotUseIsShownInTheToast)
              ASSERT_EQ(::symlink("/nowhere", QFile::encodeName(h.base + "/world_clock_zones.json").constData()), 0);
          },
          "world_clock_zones.json was a link; kept as world_clock_zones.json.corrupt"},
-        {"a folder",
-         [](CoordinatorHarness& h) { ASSERT_TRUE(QDir().mkpath(h.base + "/app_settings.json")); },
+        {"a folder", [](CoordinatorHarness& h) { ASSERT_TRUE(QDir().mkpath(h.base + "/app_settings.json")); },
          "app_settings.json is not a file; its defaults are in use"},
         {"an unreadable file",
          [](CoordinatorHarness& h) {

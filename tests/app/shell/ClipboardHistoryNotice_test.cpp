@@ -12,10 +12,11 @@ namespace {
 // What the toast shows of a message, in the pill it gets for it.
 QString shownInToast(const QString& message)
 {
-    const double width = SoftWarningToastManager::pillWidth(
-        QFontMetricsF(SoftWarningToastPill::textFont()).horizontalAdvance(message));
+    const double width =
+        SoftWarningToastManager::pillWidth(QFontMetricsF(SoftWarningToastPill::textFont()).horizontalAdvance(message));
     return SoftWarningToastPill(message, QStringLiteral("exclamationmark.triangle"), true)
-        .displayedText(static_cast<int>(width));
+        .displayedLines(static_cast<int>(width))
+        .join(u' ');
 }
 
 } // namespace

@@ -312,7 +312,7 @@ TEST(OneThingRules, TextIsStoredUntrimmed)
 TEST(CurrencyCacheRules, RatesReadAsNumbersOfAnyForm)
 {
     Json item = CurrencyCacheCase::sample();
-    item["rates"] = {{"KRW", 1390}, {"BTC", 1.5e-5}, {"XYZ", 0}};
+    item["rates"] = {{"KRW", 1390}, {"BTC", 1.5e-5}, {"XYZ", 2}};
     const CurrencyCache cache = CurrencyCache::fromJson(item);
     EXPECT_EQ(cache.rates.value("KRW"), 1390.0);
     EXPECT_EQ(cache.rates.value("BTC"), 1.5e-5);

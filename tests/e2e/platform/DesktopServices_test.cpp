@@ -169,7 +169,7 @@ TEST(X11PanelWindowing, PointerGrabSendsPressesOutsideOurWindowsToTheGrabWindow)
         3000));
     X11PanelWindowing windowing;
     ASSERT_TRUE(windowing.grabPointer(&grabber));
-    EXPECT_EQ(XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+    EXPECT_EQ(XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0L, 0L,
                            CurrentTime),
               AlreadyGrabbed);
 
@@ -180,12 +180,12 @@ TEST(X11PanelWindowing, PointerGrabSendsPressesOutsideOurWindowsToTheGrabWindow)
     EXPECT_EQ(grabber.presses, 1);
 
     windowing.releasePointer(&neighbour);
-    EXPECT_EQ(XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+    EXPECT_EQ(XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0L, 0L,
                            CurrentTime),
               AlreadyGrabbed)
         << "only the holder gives the pointer back";
     windowing.releasePointer(&grabber);
-    EXPECT_EQ(XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+    EXPECT_EQ(XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0L, 0L,
                            CurrentTime),
               GrabSuccess);
     XUngrabPointer(x.display(), CurrentTime);

@@ -96,7 +96,7 @@ TEST_F(SelectorOnX11, ADragWithThePointerGivesThePixelsThatWereOnTheScreen)
     ASSERT_TRUE(presenting());
     // Another client can take neither the keyboard nor the pointer now.
     EXPECT_EQ(XGrabKeyboard(x.display(), x.root(), False, GrabModeAsync, GrabModeAsync, CurrentTime), AlreadyGrabbed);
-    EXPECT_EQ(XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+    EXPECT_EQ(XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0L, 0L,
                            CurrentTime),
               AlreadyGrabbed);
     EXPECT_TRUE(x.isOverrideRedirect(static_cast<Window>(selector.grabWindow()->winId())));
