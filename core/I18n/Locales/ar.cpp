@@ -76,6 +76,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"تم حفظ النسخة الاحتياطية بنجاح"},
     {u"ui.backup.import_success", u"تمت استعادة النسخة الاحتياطية بنجاح"},
     {u"ui.hud.copied_to_clipboard", u"تم النسخ إلى الحافظة"},
+    {u"Finder", u"إظهار في المجلد"},
 };
 
 constexpr TextEntry kChannel[] = {

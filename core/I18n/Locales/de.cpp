@@ -78,6 +78,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Sicherung erfolgreich gespeichert"},
     {u"ui.backup.import_success", u"Sicherung erfolgreich wiederhergestellt"},
     {u"ui.hud.copied_to_clipboard", u"In die Zwischenablage kopiert"},
+    {u"Finder", u"Im Ordner anzeigen"},
 };
 
 constexpr TextEntry kChannel[] = {

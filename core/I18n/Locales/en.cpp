@@ -75,6 +75,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Backup saved successfully"},
     {u"ui.backup.import_success", u"Backup restored successfully"},
     {u"ui.hud.copied_to_clipboard", u"Copied to Clipboard"},
+    {u"Finder", u"Show in Folder"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -77,6 +77,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Copia de seguridad guardada correctamente"},
     {u"ui.backup.import_success", u"Copia de seguridad restaurada correctamente"},
     {u"ui.hud.copied_to_clipboard", u"Copiado al portapapeles"},
+    {u"Finder", u"Mostrar en la carpeta"},
 };
 
 constexpr TextEntry kChannel[] = {

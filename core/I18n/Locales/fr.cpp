@@ -81,6 +81,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Sauvegarde enregistrée avec succès"},
     {u"ui.backup.import_success", u"Sauvegarde restaurée avec succès"},
     {u"ui.hud.copied_to_clipboard", u"Copié dans le presse-papiers"},
+    {u"Finder", u"Afficher dans le dossier"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -74,6 +74,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"बैकअप सफलतापूर्वक सहेजा गया"},
     {u"ui.backup.import_success", u"बैकअप सफलतापूर्वक पुनर्स्थापित किया गया"},
     {u"ui.hud.copied_to_clipboard", u"क्लिपबोर्ड पर कॉपी किया गया"},
+    {u"Finder", u"फ़ोल्डर में दिखाएँ"},
 };
 
 constexpr TextEntry kChannel[] = {

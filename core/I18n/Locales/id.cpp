@@ -76,6 +76,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Cadangan berhasil disimpan"},
     {u"ui.backup.import_success", u"Cadangan berhasil dipulihkan"},
     {u"ui.hud.copied_to_clipboard", u"Disalin ke Papan Klip"},
+    {u"Finder", u"Tampilkan di Folder"},
 };
 
 constexpr TextEntry kChannel[] = {

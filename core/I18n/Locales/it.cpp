@@ -77,6 +77,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Backup salvato correttamente"},
     {u"ui.backup.import_success", u"Backup ripristinato correttamente"},
     {u"ui.hud.copied_to_clipboard", u"Copiato negli appunti"},
+    {u"Finder", u"Mostra nella cartella"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -76,6 +76,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"バックアップを保存しました"},
     {u"ui.backup.import_success", u"バックアップを復元しました"},
     {u"ui.hud.copied_to_clipboard", u"クリップボードにコピーしました"},
+    {u"Finder", u"フォルダに表示"},
 };
 
 constexpr TextEntry kChannel[] = {

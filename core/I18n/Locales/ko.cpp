@@ -75,6 +75,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"백업을 저장했습니다"},
     {u"ui.backup.import_success", u"백업을 복원했습니다"},
     {u"ui.hud.copied_to_clipboard", u"클립보드에 복사됨"},
+    {u"Finder", u"폴더에서 보기"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -77,6 +77,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Back-up succesvol opgeslagen"},
     {u"ui.backup.import_success", u"Back-up succesvol hersteld"},
     {u"ui.hud.copied_to_clipboard", u"Gekopieerd naar klembord"},
+    {u"Finder", u"Weergeven in map"},
 };
 
 constexpr TextEntry kChannel[] = {

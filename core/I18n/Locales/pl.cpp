@@ -77,6 +77,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Kopia zapasowa została zapisana"},
     {u"ui.backup.import_success", u"Kopia zapasowa została przywrócona"},
     {u"ui.hud.copied_to_clipboard", u"Skopiowano do schowka"},
+    {u"Finder", u"Pokaż w folderze"},
 };
 
 constexpr TextEntry kChannel[] = {

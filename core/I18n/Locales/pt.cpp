@@ -78,6 +78,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Backup salvo com sucesso"},
     {u"ui.backup.import_success", u"Backup restaurado com sucesso"},
     {u"ui.hud.copied_to_clipboard", u"Copiado para a área de transferência"},
+    {u"Finder", u"Mostrar na pasta"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -77,6 +77,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Резервная копия успешно сохранена"},
     {u"ui.backup.import_success", u"Резервная копия успешно восстановлена"},
     {u"ui.hud.copied_to_clipboard", u"Скопировано в буфер обмена"},
+    {u"Finder", u"Показать в папке"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -75,6 +75,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Säkerhetskopian har sparats"},
     {u"ui.backup.import_success", u"Säkerhetskopian har återställts"},
     {u"ui.hud.copied_to_clipboard", u"Kopierat till urklipp"},
+    {u"Finder", u"Visa i mapp"},
 };
 
 constexpr TextEntry kChannel[] = {

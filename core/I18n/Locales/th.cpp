@@ -75,6 +75,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"บันทึกข้อมูลสำรองเรียบร้อยแล้ว"},
     {u"ui.backup.import_success", u"กู้คืนข้อมูลสำรองเรียบร้อยแล้ว"},
     {u"ui.hud.copied_to_clipboard", u"คัดลอกไปยังคลิปบอร์ดแล้ว"},
+    {u"Finder", u"แสดงในโฟลเดอร์"},
 };
 
 constexpr TextEntry kChannel[] = {

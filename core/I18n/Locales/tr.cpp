@@ -78,6 +78,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Yedek başarıyla kaydedildi"},
     {u"ui.backup.import_success", u"Yedek başarıyla geri yüklendi"},
     {u"ui.hud.copied_to_clipboard", u"Panoya Kopyalandı"},
+    {u"Finder", u"Klasörde göster"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -77,6 +77,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"Đã lưu bản sao lưu thành công"},
     {u"ui.backup.import_success", u"Đã khôi phục bản sao lưu thành công"},
     {u"ui.hud.copied_to_clipboard", u"Đã sao chép vào bộ nhớ tạm"},
+    {u"Finder", u"Hiển thị trong thư mục"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -74,6 +74,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"备份已成功保存"},
     {u"ui.backup.import_success", u"备份已成功恢复"},
     {u"ui.hud.copied_to_clipboard", u"已复制到剪贴板"},
+    {u"Finder", u"在文件夹中显示"},
 };
 
 constexpr TextEntry kChannel[] = {

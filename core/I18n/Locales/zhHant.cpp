@@ -74,6 +74,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.backup.export_success", u"已成功儲存備份"},
     {u"ui.backup.import_success", u"已成功還原備份"},
     {u"ui.hud.copied_to_clipboard", u"已複製到剪貼簿"},
+    {u"Finder", u"在資料夾中顯示"},
 };
 
 constexpr TextEntry kChannel[] = {

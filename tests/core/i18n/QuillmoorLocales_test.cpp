@@ -81,6 +81,7 @@ const QStringList kAllKeys = {
     "ui.backup.export_success",
     "ui.backup.import_success",
     "ui.hud.copied_to_clipboard",
+    "Finder",
 };
 
 const QString kChannelKey = QStringLiteral("ui.onboarding.subtitle");
@@ -105,13 +106,13 @@ QString toQString(std::u16string_view text)
 
 TEST(QuillmoorLocales, EveryMergedTableHoldsExactlyTheSameKeys)
 {
-    ASSERT_EQ(kAllKeys.size(), 69);
+    ASSERT_EQ(kAllKeys.size(), 70);
     const QSet<QString> expected(kAllKeys.cbegin(), kAllKeys.cend());
-    ASSERT_EQ(expected.size(), 69);
+    ASSERT_EQ(expected.size(), 70);
     for (AppLanguage language : allAppLanguages) {
         SCOPED_TRACE(name(language).toStdString());
         const TextTable& table = QuillmoorLocales::table(language);
-        EXPECT_EQ(table.size(), 69);
+        EXPECT_EQ(table.size(), 70);
         const auto keys = table.keys();
         EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()), expected);
     }
@@ -129,7 +130,7 @@ TEST(QuillmoorLocales, ChannelListsCarryOnlyTheOnboardingSubtitle)
         SCOPED_TRACE(name(language).toStdString());
         const TextEntries base = QuillmoorLocales::baseEntries(language);
         const TextEntries channel = QuillmoorLocales::channelEntries(language);
-        EXPECT_EQ(base.size(), 68u);
+        EXPECT_EQ(base.size(), 69u);
         ASSERT_EQ(channel.size(), 1u);
         EXPECT_EQ(toQString(channel[0].key), kChannelKey);
         QSet<QString> seen;
