@@ -33,7 +33,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -189,30 +188,13 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
     RecorderSegmentedPicker& format = *sheet.view()->formatPicker();
     const int mp4 = static_cast<int>(format.titles().indexOf(QStringLiteral("MP4")));
     ASSERT_GE(mp4, 0);
-    struct Spy : QObject {
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
-                if (e->type() == QEvent::MouseButtonPress && qobject_cast<RecorderSegmentedPicker*>(o))
-                    std::cerr << "DBG press at " << static_cast<QMouseEvent*>(e)->position().x() << "," << static_cast<QMouseEvent*>(e)->position().y() << " picker " << o << "\n";
-            }
-            return false;
-        }
-    } spy;
-    qApp->installEventFilter(&spy);
+    // Clicked once the window manager has given the sheet the focus: before that a click
+    // on a loaded desktop may go to the window manager while it takes the new window in.
+    QWidget* sheetWindow = sheet.view()->window();
+    ASSERT_TRUE(waitFor([&] { return x.focusWindow() == static_cast<Window>(sheetWindow->winId()); }))
+        << "the sheet takes the focus";
     ASSERT_TRUE(clickAt(format.mapToGlobal(format.segmentRect(mp4).center())));
-    const bool chosen = waitFor([&] { return model.selectedFormat() == RecorderExportFormat::mp4; }, 3000);
-    if (!chosen) {
-        QWidget* w = sheet.view()->window();
-        const QRect xg = x.rootGeometry(static_cast<Window>(w->winId()));
-        std::cerr << "DBG qt=" << w->geometry().x() << "," << w->geometry().y() << " " << w->width() << "x" << w->height()
-                  << " x11=" << xg.x() << "," << xg.y() << " " << xg.width() << "x" << xg.height() << " click="
-                  << format.mapToGlobal(format.segmentRect(mp4).center()).x() << ","
-                  << format.mapToGlobal(format.segmentRect(mp4).center()).y() << " active=" << QApplication::activeWindow() << " sheet=" << w << " model=" << sheet.model() << " ref=" << &model << " picker=" << sheet.view()->formatPicker() << " was=" << &format << " sel=" << sheet.view()->formatPicker()->selectedIndex().value_or(-1) << "\n";
-        snapshot(QStringLiteral("fail.png"));
-    }
-    qApp->removeEventFilter(&spy);
-    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(waitFor([&] { return model.selectedFormat() == RecorderExportFormat::mp4; }));
 
     const QString folder = home.path(QStringLiteral("exports"));
     ASSERT_TRUE(QDir().mkpath(folder));
