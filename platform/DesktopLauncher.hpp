@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -54,6 +55,11 @@ public:
     virtual std::optional<LaunchError> openURL(const QUrl& url) = 0;
     // A local file or folder in the application the desktop chose for its type.
     virtual std::optional<LaunchError> openFile(const QString& path) = 0;
+    // A file shown selected in the desktop's file manager, else its folder opened. `done`
+    // runs once on the main thread, maybe before this returns: nullopt when something
+    // showed it, else why nothing could.
+    using ShowInFolderDone = std::function<void(std::optional<LaunchError>)>;
+    virtual void showInFolder(const QString& path, ShowInFolderDone done) = 0;
     // An application from its desktop entry: an id of the index ("org.gnome.Terminal",
     // also with ".desktop") or the absolute path of a ".desktop" file. An application
     // that already has a window is brought to the front instead of being started again.

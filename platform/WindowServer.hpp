@@ -85,6 +85,8 @@ public:
     virtual std::optional<WindowDescription> describe(WindowID window) const = 0;
     // The frame with its decorations; nullopt when the window is gone.
     virtual std::optional<QRect> outerFrame(WindowID window) const = 0;
+    // The client window alone, without the decorations; nullopt when the window is gone.
+    virtual std::optional<QRect> clientArea(WindowID window) const = 0;
     // The window's icon (_NET_WM_ICON) nearest to `edge` pixels; null when it has none.
     virtual QImage icon(WindowID window, int edge) const = 0;
     // The icons of many windows, in their order; one round of requests where the backend can.

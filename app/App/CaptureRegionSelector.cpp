@@ -126,14 +126,15 @@ QList<SelectableWindow> CaptureRegionSelector::listWindows(const QList<CaptureDi
             continue;
         }
         const auto frame = windowServer_->outerFrame(id);
-        if (!frame) {
+        const auto client = windowServer_->clientArea(id);
+        if (!frame || !client) {
             continue;
         }
         const QRect logicalFrame = logical(*frame, displays);
         if (logicalFrame.width() < minimumWindowSide || logicalFrame.height() < minimumWindowSide) {
             continue;
         }
-        list.append(SelectableWindow{id, description->wmClass, logicalFrame});
+        list.append(SelectableWindow{id, description->wmClass, logicalFrame, logical(*client, displays)});
     }
     return list;
 }

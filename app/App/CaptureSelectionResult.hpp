@@ -16,7 +16,8 @@ namespace qm {
 struct SelectableWindow {
     WindowID id = 0;
     QString applicationName; // WM_CLASS class; empty when the window names none
-    QRect frame;             // with decorations, Qt global coordinates
+    QRect frame;             // with decorations, Qt global coordinates: where a click takes it
+    QRect content;           // the client window alone, Qt global: what is taken of it
     bool operator==(const SelectableWindow&) const = default;
 };
 
@@ -32,7 +33,7 @@ struct SelectedRegion {
 struct SelectedWindow {
     SelectableWindow window;
     std::optional<CaptureDisplay> display; // the monitor the click was on
-    QRectF frame;                          // the part of the window on that monitor, Qt global
+    QRectF frame;                          // the part of its content on that monitor, Qt global
 };
 
 struct SelectionCancelled {

@@ -86,7 +86,17 @@ void FloatingPanelController::ensurePanel(QSizeF size)
         }
     };
     panel_->onCloseRequest = [self] {
-        if (self) {
+        if (!self) {
+            return;
+        }
+        if (self->onCloseRequest) {
+            // Later: the owner may delete the panel, which is inside its close event now.
+            QTimer::singleShot(0, self, [self] {
+                if (self && self->onCloseRequest) {
+                    self->onCloseRequest();
+                }
+            });
+        } else {
             self->dismiss();
         }
     };

@@ -52,6 +52,9 @@ public:
 
     // Run after each completed dismissal.
     std::function<void()> onDismiss;
+    // When set, a close request from the window manager comes here (on the next turn of the
+    // event loop) instead of dismissing, so that the owner may keep the panel up.
+    std::function<void()> onCloseRequest;
 
     const FloatingPanelConfiguration& configuration() const { return configuration_; }
     // Absent until the first show, then never replaced.

@@ -84,8 +84,15 @@ QString SelectorCanvasView::dimensionText(const QRectF& selection, qreal pixelRa
 
 QPointF SelectorCanvasView::clamped(QPointF local) const
 {
-    return QPointF(std::clamp(local.x(), 0.0, static_cast<double>(width())),
-                   std::clamp(local.y(), 0.0, static_cast<double>(height())));
+    return reachingEdges(QPointF(std::clamp(local.x(), 0.0, static_cast<double>(width())),
+                                 std::clamp(local.y(), 0.0, static_cast<double>(height()))));
+}
+
+QPointF SelectorCanvasView::reachingEdges(QPointF local) const
+{
+    const double pixel = setup_.display.pixelRatio > 0 ? 1 / setup_.display.pixelRatio : 1;
+    const auto edge = [pixel](double v, double far) { return v >= far - pixel ? std::max(v, far) : v; };
+    return {edge(local.x(), width()), edge(local.y(), height())};
 }
 
 bool SelectorCanvasView::cursorInside() const
@@ -101,11 +108,13 @@ void SelectorCanvasView::updateHoveredWindow(QPointF local)
         if (!QRectF(window.frame).contains(global)) {
             continue;
         }
-        const QRectF part = QRectF(window.frame).translated(-setup_.display.frame.topLeft()).intersected(bounds);
-        if (!part.isEmpty()) {
-            hover_ = Hover{window, part};
-            return;
+        // Its decorations pick it too, but only its content is taken and highlighted.
+        const QRectF part = QRectF(window.content).translated(-setup_.display.frame.topLeft()).intersected(bounds);
+        if (part.isEmpty()) {
+            break;
         }
+        hover_ = Hover{window, part};
+        return;
     }
     hover_.reset();
 }
@@ -130,7 +139,7 @@ void SelectorCanvasView::mousePressEvent(QMouseEvent* event)
     }
     if (!windowMode_) {
         // The press itself is not clamped; only where the drag goes.
-        dragStart_ = p;
+        dragStart_ = reachingEdges(p);
         dragCurrent_ = p;
         cursor_ = p;
         update();

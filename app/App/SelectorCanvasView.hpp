@@ -33,7 +33,7 @@ public:
     };
     struct Hover {
         SelectableWindow window;
-        QRectF localRect; // the part on this monitor
+        QRectF localRect; // the part of its content on this monitor, which is highlighted
     };
 
     static constexpr double minimumSide = 8;
@@ -79,6 +79,9 @@ protected:
 private:
     void updateHoveredWindow(QPointF local);
     QPointF clamped(QPointF local) const;
+    // The pointer never gets past the last pixel of a monitor: there it stands for the
+    // far edge, so a drag into the corner takes the whole monitor.
+    QPointF reachingEdges(QPointF local) const;
     bool cursorInside() const;
     void drawSelection(QPainter& painter, const QRectF& selection) const;
     void drawDimensionPill(QPainter& painter, const QRectF& selection) const;

@@ -9,7 +9,8 @@
 
 namespace qm {
 
-// A UI text table: dotted key -> text, keys compared exactly.
+// A UI text table: key (dotted, or a text that is its own key) -> text, keys compared
+// exactly.
 using TextTable = QHash<QString, QString>;
 
 // One key/text pair of a compiled-in list. Lists live in static storage for the life

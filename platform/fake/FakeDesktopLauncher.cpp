@@ -20,6 +20,14 @@ std::optional<LaunchError> FakeDesktopLauncher::openFile(const QString& path)
     return std::nullopt;
 }
 
+void FakeDesktopLauncher::showInFolder(const QString& path, ShowInFolderDone done)
+{
+    auto error = takeFailure();
+    if (!error)
+        shownInFolder_ << path;
+    done(std::move(error));
+}
+
 std::optional<LaunchError> FakeDesktopLauncher::launchApplication(const QString& entry)
 {
     QString id = entry;

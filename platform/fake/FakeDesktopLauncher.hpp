@@ -18,6 +18,8 @@ public:
     std::optional<LaunchError> openURL(const QUrl& url) override;
     std::optional<LaunchError> openFile(const QString& path) override;
     std::optional<LaunchError> launchApplication(const QString& entry) override;
+    // Answers at once.
+    void showInFolder(const QString& path, ShowInFolderDone done) override;
     QList<RunningApplication> runningApplications() const override { return running_; }
     std::optional<RunningApplication> frontmostApplication() const override { return frontmost_; }
 
@@ -25,11 +27,12 @@ public:
     void install(const QString& entry) { installed_.insert(entry); }
     void setRunning(QList<RunningApplication> apps) { running_ = std::move(apps); }
     void setFrontmost(std::optional<RunningApplication> app) { frontmost_ = std::move(app); }
-    // The next open or launch fails with this error.
+    // The next open, show or launch fails with this error.
     void failNext(LaunchError error) { nextError_ = std::move(error); }
 
     const QList<QUrl>& openedURLs() const { return urls_; }
     const QStringList& openedFiles() const { return files_; }
+    const QStringList& shownInFolder() const { return shownInFolder_; }
     // Started (not running before), as asked for.
     const QStringList& launchedApplications() const { return launched_; }
     // Running already, brought to the front.
@@ -44,6 +47,7 @@ private:
     std::optional<LaunchError> nextError_;
     QList<QUrl> urls_;
     QStringList files_;
+    QStringList shownInFolder_;
     QStringList launched_;
     QStringList activated_;
 };

@@ -40,6 +40,16 @@ std::optional<QRect> FakeWindowServer::outerFrame(WindowID window) const
     return it->second.frame;
 }
 
+std::optional<QRect> FakeWindowServer::clientArea(WindowID window) const
+{
+    const auto frame = outerFrame(window);
+    if (!frame) {
+        return std::nullopt;
+    }
+    const auto e = extents_.find(window);
+    return e == extents_.end() ? *frame : frame->marginsRemoved(e->second);
+}
+
 QImage FakeWindowServer::icon(WindowID window, int edge) const
 {
     const auto it = windows_.find(window);

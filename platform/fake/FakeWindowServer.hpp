@@ -3,6 +3,7 @@
 #include "platform/WindowServer.hpp"
 
 #include <QHash>
+#include <QMargins>
 #include <QStringList>
 #include <map>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     QList<WindowID> clientWindowsFrontToBack() const override;
     std::optional<WindowDescription> describe(WindowID window) const override;
     std::optional<QRect> outerFrame(WindowID window) const override;
+    // The frame less the decorations set for the window (none unless set).
+    std::optional<QRect> clientArea(WindowID window) const override;
     QImage icon(WindowID window, int edge) const override;
     QList<WindowSnapshot> snapshots(const QList<WindowID>& windows) const override;
     std::optional<std::uint32_t> currentDesktop() const override { return currentDesktop_; }
@@ -75,6 +78,8 @@ public:
     Window* window(WindowID window);
     // Requests of this kind are refused from now on.
     void refuse(Request kind, bool refused = true);
+    // The window manager's decorations around the client (_NET_FRAME_EXTENTS).
+    void setFrameExtents(WindowID window, QMargins extents) { extents_[window] = extents; }
     // Reads of the frame fail (a window that stops answering).
     void setFrameUnreadable(WindowID window, bool unreadable) { unreadable_[window] = unreadable; }
     void setCurrentDesktop(std::optional<std::uint32_t> desktop) { currentDesktop_ = desktop; }
@@ -101,6 +106,7 @@ private:
     QString ownApplicationID_ = QStringLiteral("Quillmoor");
     std::map<Request, bool> refused_;
     std::map<WindowID, bool> unreadable_;
+    std::map<WindowID, QMargins> extents_;
     std::vector<LoggedRequest> requests_;
     std::optional<std::uint32_t> currentDesktop_ = 0;
     std::vector<WindowID> repeated_;

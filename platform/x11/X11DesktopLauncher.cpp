@@ -4,6 +4,9 @@
 #include "platform/x11/GioLaunch.hpp"
 #include "platform/x11/X11Connection.hpp"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +17,8 @@ namespace qm {
 namespace {
 
 constexpr int refreshDelayMs = 300;
+// A file manager started on demand by the bus may take a moment to answer.
+constexpr int fileManagerTimeoutMs = 5000;
 
 std::optional<LaunchError> launchError(const gio::LaunchResult& result, const QString& what)
 {
@@ -115,6 +120,40 @@ std::optional<LaunchError> X11DesktopLauncher::launchApplication(const QString& 
     if (const auto window = runningWindow(application); window && windows_->activate(*window))
         return std::nullopt;
     return launchError(gio::launchDesktopFile(QFile::encodeName(application.path).toStdString()), application.name);
+}
+
+void X11DesktopLauncher::showInFolder(const QString& path, ShowInFolderDone done)
+{
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        done(LaunchError{LaunchError::Kind::notFound, QStringLiteral("No such file: %1").arg(path)});
+        return;
+    }
+    const QString absolute = file.absoluteFilePath();
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QString::fromUtf8(QUrl::fromLocalFile(absolute).toEncoded())} << QString();
+    auto* watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, fileManagerTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [absolute, done = std::move(done)](QDBusPendingCallWatcher* answer) {
+                answer->deleteLater();
+                if (!answer->isError()) {
+                    done(std::nullopt);
+                    return;
+                }
+                const QFileInfo shown(absolute);
+                const auto opened = gio::openURI(QUrl::fromLocalFile(shown.absolutePath()).toEncoded().toStdString());
+                if (opened.status == gio::LaunchResult::Status::launched) {
+                    done(std::nullopt);
+                    return;
+                }
+                done(LaunchError{LaunchError::Kind::launchFailed,
+                                 QStringLiteral("Nothing could show “%1”: no file manager answered and no "
+                                                "application is set to open folders.")
+                                     .arg(shown.fileName())});
+            });
 }
 
 std::optional<WindowID> X11DesktopLauncher::runningWindow(const DesktopEntry& entry) const

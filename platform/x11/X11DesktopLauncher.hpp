@@ -13,7 +13,8 @@ namespace qm {
 // mimeapps.list, Exec expanded into an argument vector, never a shell); running
 // applications from the window server's client list, named by their desktop entries.
 // Keeps the index of installed applications current by watching the application
-// folders, and re-reads it off the main thread.
+// folders, and re-reads it off the main thread. Files are shown in their folder by the
+// file manager over D-Bus.
 class X11DesktopLauncher final : public DesktopLauncher {
     Q_OBJECT
 public:
@@ -24,6 +25,9 @@ public:
     std::optional<LaunchError> openURL(const QUrl& url) override;
     std::optional<LaunchError> openFile(const QString& path) override;
     std::optional<LaunchError> launchApplication(const QString& entry) override;
+    // The freedesktop file manager interface (FileManager1.ShowItems) on the session bus;
+    // without an answer, the folder through GIO.
+    void showInFolder(const QString& path, ShowInFolderDone done) override;
     QList<RunningApplication> runningApplications() const override;
     std::optional<RunningApplication> frontmostApplication() const override;
 

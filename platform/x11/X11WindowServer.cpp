@@ -443,6 +443,12 @@ std::optional<QRect> X11WindowServer::outerFrame(WindowID window) const
                  p->client.height() + e.top + e.bottom);
 }
 
+std::optional<QRect> X11WindowServer::clientArea(WindowID window) const
+{
+    const auto p = placement(window);
+    return p ? std::optional(p->client) : std::nullopt;
+}
+
 namespace {
 
 // _NET_WM_ICON holds (width, height, width × height ARGB pixels) repeated; the smallest

@@ -22,6 +22,7 @@ public:
     QList<WindowID> clientWindowsFrontToBack() const override;
     std::optional<WindowDescription> describe(WindowID window) const override;
     std::optional<QRect> outerFrame(WindowID window) const override;
+    std::optional<QRect> clientArea(WindowID window) const override;
     QImage icon(WindowID window, int edge) const override;
     QList<QImage> icons(const QList<WindowID>& windows, int edge) const override;
     QList<WindowSnapshot> snapshots(const QList<WindowID>& windows) const override;

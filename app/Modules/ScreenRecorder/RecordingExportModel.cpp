@@ -58,7 +58,8 @@ QString RecordingExportModel::formattedDuration() const
 
 QString RecordingExportModel::outputDimensionsLabel() const
 {
-    return RecordingMath::outputDimensionsLabel(clip_.pixelSize, scale_);
+    return RecordingMath::dimensionsLabel(
+        RecordingMath::exportedSize(clip_.pixelSize, selectedFormat_, scale_, quality_));
 }
 
 } // namespace qm

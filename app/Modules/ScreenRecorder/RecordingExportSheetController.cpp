@@ -11,13 +11,8 @@
 #include "platform/FileDialogs.hpp"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QFile>
-#include <QFileInfo>
 #include <QUrl>
 #include <thread>
 
@@ -67,6 +62,12 @@ void RecordingExportSheetController::present(const RecordedClipInfo& clip, Recor
         std::make_unique<FloatingPanelController>(sheetConfiguration(), *platform.screens, *platform.panelWindowing);
     QPointer<RecordingExportSheetController> self(this);
     RecordingExportModel* model = model_.get();
+    // The window manager's close button is the sheet's own close: ignored while exporting.
+    panelController_->onCloseRequest = [self] {
+        if (self) {
+            self->dismissAndCleanup(false);
+        }
+    };
     panelController_->onDismiss = [self, model] {
         // Only this sheet's own closing: a newer sheet has another model.
         if (self && self->model_.get() == model && !model->isExporting()) {
@@ -91,7 +92,7 @@ void RecordingExportSheetController::present(const RecordedClipInfo& clip, Recor
         },
         [self](const QString& path) {
             if (self) {
-                self->reveal(path);
+                self->showInFolder(path);
             }
         },
         [self] {
@@ -100,7 +101,7 @@ void RecordingExportSheetController::present(const RecordedClipInfo& clip, Recor
             }
         },
     };
-    auto view = std::make_unique<RecordingExportView>(*model, std::move(callbacks), context_.localization().isRTL());
+    auto view = std::make_unique<RecordingExportView>(*model, std::move(callbacks), context_.localization());
     view_ = view.get();
     panelController_->setContent(std::move(view));
     panelController_->showCentered(size, verticalRatio);
@@ -234,20 +235,14 @@ void RecordingExportSheetController::copyPath(const QString& path)
                                         QStringLiteral("checkmark.circle"), false, 1.8);
 }
 
-void RecordingExportSheetController::reveal(const QString& path)
+void RecordingExportSheetController::showInFolder(const QString& path)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    const QString folder = QFileInfo(path).absolutePath();
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [folder](QDBusPendingCallWatcher* w) {
-        // No file manager answers: open the folder itself.
-        if (w->isError()) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    QPointer<RecordingExportSheetController> self(this);
+    context_.platform().launcher->showInFolder(path, [self](std::optional<LaunchError> error) {
+        if (self && error) {
+            self->context_.toastManager().showMessage(error->message, QStringLiteral("exclamationmark.triangle"), true,
+                                                      3.0);
         }
-        w->deleteLater();
     });
 }
 

@@ -41,7 +41,8 @@ public:
     void performExport();
     void copyFile(const QString& path);
     void copyPath(const QString& path);
-    void reveal(const QString& path);
+    // The file selected in the file manager; a warning toast when nothing can show it.
+    void showInFolder(const QString& path);
 
     RecordingExportModel* model() const { return model_.get(); }
     RecordingExportView* view() const { return view_; }

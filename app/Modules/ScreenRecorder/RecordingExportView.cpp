@@ -2,17 +2,20 @@
 
 #include "app/Modules/ScreenRecorder/RecorderSegmentedPicker.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportModel.hpp"
-#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/FlowLayout.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/SpinningIndicator.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <array>
@@ -21,6 +24,8 @@ namespace qm {
 
 namespace {
 
+constexpr int exportSheetWidth = 440;
+constexpr int exportSheetHeight = 390;
 constexpr std::array<int, 3> gifFpsChoices{10, 15, 24};
 constexpr std::array<double, 3> scaleChoices{0.5, 0.75, 1.0};
 
@@ -74,11 +79,12 @@ QuietButton* labelled(QuietButtonStyle::Variant variant, const QString& text, co
 
 } // namespace
 
-RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks callbacks, bool isRTL, QWidget* parent)
+RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks callbacks,
+                                         const LocalizationManager& localization, QWidget* parent)
     : QWidget(parent), model_(&model), callbacks_(std::move(callbacks))
 {
-    setFixedSize(440, 390);
-    setLayoutDirection(isRTL ? Qt::RightToLeft : Qt::LeftToRight);
+    setFixedSize(exportSheetWidth, exportSheetHeight);
+    setLayoutDirection(localization.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(18, 18, 18, 18);
     stack->setSpacing(14);
@@ -101,10 +107,11 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
                                      &QuietAppearance::secondary, this));
     header->addLayout(titles);
     header->addStretch(1);
-    auto* close = new PlainSymbolButton(QStringLiteral("xmark"), 11.5, &QuietAppearance::secondary, this);
-    close->setFrameWidth(24);
-    connect(close, &QAbstractButton::clicked, this, [this] { callbacks_.onClose(); });
-    header->addWidget(close);
+    closeButton_ = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), this);
+    closeButton_->setSymbol(QStringLiteral("xmark"), 11.5);
+    closeButton_->setLabelFrame(QSize(24, 24));
+    connect(closeButton_, &QAbstractButton::clicked, this, [this] { callbacks_.onClose(); });
+    header->addWidget(closeButton_);
     stack->addLayout(header);
 
     // Metrics.
@@ -126,7 +133,7 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     // Options.
     auto* options = new QuietCard(12, 10, this);
     options_ = options;
-    auto* optionStack = options->vertical(7); // fits the 390-point sheet with an error line
+    auto* optionStack = options->vertical(12);
     QStringList formats;
     for (RecorderExportFormat f : allRecorderExportFormats) {
         formats << title(f);
@@ -177,23 +184,27 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     names->addWidget(folder_);
     fileRow->addLayout(names, 1);
     successStack->addLayout(fileRow);
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
+    // A long "Show in Folder" goes to a second row rather than out of the card.
+    auto* actionsBox = new QWidget(success);
+    auto* actions = new FlowLayout(8, 8, actionsBox);
+    actions->setContentsMargins(0, 0, 0, 0);
     const auto action = [&](const QString& text, const QString& symbol,
                             std::function<void(const QString&)> RecordingExportView::Callbacks::*callback) {
-        auto* button = labelled(QuietButtonStyle::Variant::secondary, text, symbol, success);
+        auto* button = labelled(QuietButtonStyle::Variant::secondary, text, symbol, actionsBox);
         connect(button, &QAbstractButton::clicked, this, [this, callback] {
             if (model_ && model_->exportedPath()) {
                 (callbacks_.*callback)(*model_->exportedPath());
             }
         });
         actions->addWidget(button);
+        return button;
     };
     action(QStringLiteral("Copy File"), QStringLiteral("doc.on.doc"), &Callbacks::onCopyFile);
     action(QStringLiteral("Copy Path"), QStringLiteral("link"), &Callbacks::onCopyPath);
-    action(QStringLiteral("Finder"), QStringLiteral("folder"), &Callbacks::onReveal);
-    actions->addStretch(1);
-    successStack->addLayout(actions);
+    // "Finder" is the key of this text in every language table.
+    showInFolderButton_ =
+        action(localization.string(QStringLiteral("Finder")), QStringLiteral("folder"), &Callbacks::onShowInFolder);
+    successStack->addWidget(actionsBox);
     stack->addWidget(success);
 
     // Error line.
@@ -216,7 +227,8 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     auto* progressLayout = new QHBoxLayout(progress_);
     progressLayout->setContentsMargins(0, 0, 0, 0);
     progressLayout->setSpacing(8);
-    progressLayout->addWidget(new SymbolView(QStringLiteral("hourglass"), 12, &QuietAppearance::secondary, progress_));
+    spinner_ = new SpinningIndicator(progress_);
+    progressLayout->addWidget(spinner_);
     progressLabel_ = new QuietLabel({}, 12, QFont::Normal, &QuietAppearance::secondary, progress_);
     progressLayout->addWidget(progressLabel_);
     footer->addWidget(progress_);
@@ -264,7 +276,12 @@ void RecordingExportView::refresh()
         folder_->setText(file.absolutePath());
     }
     errorRow_->setVisible(m.errorMessage().has_value());
-    errorLabel_->setText(m.errorMessage().value_or(QString()));
+    if (const QString error = m.errorMessage().value_or(QString()); error != errorLabel_->text()) {
+        errorLabel_->setText(error);
+        // The sheet's layout keeps the row's last height for a width: a new text may
+        // need another line.
+        errorRow_->updateGeometry();
+    }
     progress_->setVisible(m.isExporting());
     progressLabel_->setText(QStringLiteral("Encoding %1…").arg(title(m.selectedFormat())));
     exportButton_->setText(QStringLiteral("Export %1").arg(title(m.selectedFormat())));
@@ -273,6 +290,23 @@ void RecordingExportView::refresh()
     doneButton_->setVisible(exported);
     discardButton_->setEnabled(!m.isExporting());
     exportButton_->setEnabled(!m.isExporting());
+    growToFit();
+}
+
+void RecordingExportView::growToFit()
+{
+    QLayout* stack = layout();
+    stack->invalidate();
+    const int needed = stack->hasHeightForWidth() ? stack->totalHeightForWidth(exportSheetWidth)
+                                                  : stack->totalMinimumSize().height();
+    if (needed <= height()) {
+        return;
+    }
+    const int growth = needed - height();
+    setFixedHeight(needed);
+    if (window() != this) {
+        window()->resize(window()->width(), window()->height() + growth);
+    }
 }
 
 void RecordingExportView::paintEvent(QPaintEvent*)

@@ -8,15 +8,19 @@ class QVBoxLayout;
 
 namespace qm {
 
+class LocalizationManager;
 class QuietButton;
 class QuietCard;
 class QuietLabel;
 class RecorderSegmentedPicker;
 class RecordingExportModel;
+class SpinningIndicator;
 
 // The 440 × 390 export sheet: metrics, the choices (or the exported file with copy and
 // reveal), the error line, progress and the footer. It only reads the model and reports
-// presses.
+// presses. Where its rows need more height (a failure over two lines under the GIF
+// rows, a font with tall lines) it grows downwards, and never shrinks back while shown,
+// so no row is ever cut.
 class RecordingExportView final : public QWidget {
     Q_OBJECT
 public:
@@ -24,11 +28,13 @@ public:
         std::function<void()> onExport;
         std::function<void(const QString&)> onCopyFile;
         std::function<void(const QString&)> onCopyPath;
-        std::function<void(const QString&)> onReveal;
+        std::function<void(const QString&)> onShowInFolder;
         std::function<void()> onClose;
     };
 
-    RecordingExportView(RecordingExportModel& model, Callbacks callbacks, bool isRTL, QWidget* parent = nullptr);
+    // `localization` gives the layout direction and the one localised text.
+    RecordingExportView(RecordingExportModel& model, Callbacks callbacks, const LocalizationManager& localization,
+                        QWidget* parent = nullptr);
 
     // --- parts, for tests
     RecorderSegmentedPicker* formatPicker() const { return formatPicker_; }
@@ -39,9 +45,13 @@ public:
     QuietButton* exportButton() const { return exportButton_; }
     QuietButton* discardButton() const { return discardButton_; }
     QuietButton* doneButton() const { return doneButton_; }
+    QuietButton* closeButton() const { return closeButton_; }
+    QuietButton* showInFolderButton() const { return showInFolderButton_; }
     QuietLabel* outputSizeValue() const { return sizeValue_; }
     QuietLabel* errorLabel() const { return errorLabel_; }
     QuietLabel* progressLabel() const { return progressLabel_; }
+    SpinningIndicator* progressIndicator() const { return spinner_; }
+    QWidget* progressRow() const { return progress_; }
     QWidget* optionsCard() const { return options_; }
     QWidget* successCard() const { return success_; }
 
@@ -50,6 +60,7 @@ protected:
 
 private:
     void refresh();
+    void growToFit();
 
     QPointer<RecordingExportModel> model_;
     Callbacks callbacks_;
@@ -67,7 +78,10 @@ private:
     QWidget* errorRow_ = nullptr;
     QuietLabel* errorLabel_ = nullptr;
     QWidget* progress_ = nullptr;
+    SpinningIndicator* spinner_ = nullptr;
     QuietLabel* progressLabel_ = nullptr;
+    QuietButton* closeButton_ = nullptr;
+    QuietButton* showInFolderButton_ = nullptr;
     QuietButton* discardButton_ = nullptr;
     QuietButton* exportButton_ = nullptr;
     QuietButton* doneButton_ = nullptr;

@@ -57,20 +57,6 @@ QString formattedDuration(double seconds)
     return twoDigits(total / 60) + QLatin1Char(':') + twoDigits(total % 60);
 }
 
-QString outputDimensionsLabel(QSize pixels, double scale)
-{
-    const auto side = [scale](int p) {
-        const double v = std::round(p * scale);
-        if (!std::isfinite(v) || v < 2) {
-            return std::int64_t{2};
-        }
-        const auto s = static_cast<std::int64_t>(v);
-        return s - s % 2;
-    };
-    return QString::number(side(pixels.width())) + QStringLiteral(" × ") + QString::number(side(pixels.height()))
-        + QStringLiteral(" px");
-}
-
 bool isPlainCopy(double scale, RecorderQualityPreset quality)
 {
     return std::abs(scale - 1) < 0.01 && quality == RecorderQualityPreset::balanced;
@@ -119,6 +105,20 @@ QSize gifBoundingSize(QSize pixels, double scale)
         height = floorAtLeast32(height * factor);
     }
     return {width, height};
+}
+
+QSize exportedSize(QSize pixels, RecorderExportFormat format, double scale, RecorderQualityPreset quality)
+{
+    if (format == RecorderExportFormat::gif) {
+        return gifBoundingSize(pixels, scale);
+    }
+    return isPlainCopy(scale, quality) ? pixels : exportSize(pixels, scale);
+}
+
+QString dimensionsLabel(QSize pixels)
+{
+    return QString::number(pixels.width()) + QStringLiteral(" × ") + QString::number(pixels.height())
+        + QStringLiteral(" px");
 }
 
 QString saveFileName(const QDateTime& now, RecorderExportFormat format)

@@ -23,8 +23,6 @@ std::int64_t recordingBitrate(QSize pixels);
 QString formattedElapsed(double seconds);
 // The sheet's duration: rounded half away from zero, "mm:ss" with minutes unbounded.
 QString formattedDuration(double seconds);
-// "W × H px" of the clip at `scale`: rounded, below 2 → 2, else down to even.
-QString outputDimensionsLabel(QSize pixels, double scale);
 
 // An MP4 export copies the recording unchanged at scale 1 and balanced quality.
 bool isPlainCopy(double scale, RecorderQualityPreset quality);
@@ -46,6 +44,12 @@ GifFramePlan gifFramePlan(double durationSeconds, int fps);
 // The GIF's pixel size: ⌊side × scale⌋ (at least 32); a longest side over 1280 brings
 // both down in proportion (1920 × 1080 → 1280 × 720), again at least 32.
 QSize gifBoundingSize(QSize pixels, double scale);
+
+// The pixel size of the file an export writes: the recording's own for a plain copy,
+// exportSize for an MP4 re-encode, gifBoundingSize for a GIF.
+QSize exportedSize(QSize pixels, RecorderExportFormat format, double scale, RecorderQualityPreset quality);
+// "W × H px".
+QString dimensionsLabel(QSize pixels);
 
 // "Quillmoor-Recording-yyyyMMdd-HHmmss.mp4" (or .gif).
 QString saveFileName(const QDateTime& now, RecorderExportFormat format);

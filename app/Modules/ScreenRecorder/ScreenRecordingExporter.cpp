@@ -70,6 +70,41 @@ Outcome writeThenRename(const QString& destination, const std::function<Outcome(
     return outcome;
 }
 
+// Byte for byte into a new file: it takes the user's umask, as any file they save does,
+// not the private mode of the recording.
+Outcome copyRecording(const QString& source, const QString& part, const std::atomic<bool>& cancel)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return failure(in.errorString());
+    }
+    QFile out(part);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        return failure(out.errorString());
+    }
+    constexpr qint64 chunk = 1 << 20;
+    QByteArray buffer(chunk, Qt::Uninitialized);
+    for (;;) {
+        if (cancel) {
+            return ScreenRecordingError::cancelled();
+        }
+        const qint64 read = in.read(buffer.data(), chunk);
+        if (read < 0) {
+            return failure(in.errorString());
+        }
+        if (read == 0) {
+            break;
+        }
+        if (out.write(buffer.constData(), read) != read) {
+            return failure(out.errorString());
+        }
+    }
+    if (!out.flush()) {
+        return failure(out.errorString());
+    }
+    return std::nullopt;
+}
+
 Outcome checkDestination(const RecordedClipInfo& clip, const QString& destination)
 {
     if (isSameFile(destination, clip.rawVideoPath)) {
@@ -475,14 +510,7 @@ Outcome exportMP4(const RecordedClipInfo& clip, const QString& destination, doub
     }
     return writeThenRename(destination, [&](const QString& part) -> Outcome {
         if (RecordingMath::isPlainCopy(scale, quality)) {
-            if (cancel) {
-                return ScreenRecordingError::cancelled();
-            }
-            QFile source(clip.rawVideoPath);
-            if (!source.copy(part)) {
-                return failure(source.errorString());
-            }
-            return std::nullopt;
+            return copyRecording(clip.rawVideoPath, part, cancel);
         }
         return reencode(clip, part, scale, quality, cancel);
     });

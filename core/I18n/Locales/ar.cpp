@@ -95,6 +95,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"لا يعمل أي مدير نوافذ EWMH، لذا لا يمكن عرض نوافذ التطبيقات الأخرى أو نقلها أو تنشيطها."},
     {u"ui.permissions.problem.screen_unreadable", u"لا يسمح خادم X لـ Quillmoor بقراءة الشاشة."},
+    {u"Finder", u"إظهار في المجلد"},
 };
 
 constexpr TextEntry kChannel[] = {

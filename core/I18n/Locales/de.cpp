@@ -98,6 +98,7 @@ constexpr TextEntry kBase[] = {
      u"Es läuft kein EWMH-Fenstermanager, daher können die Fenster anderer Anwendungen nicht aufgelistet, verschoben "
      u"oder aktiviert werden."},
     {u"ui.permissions.problem.screen_unreadable", u"Der X-Server erlaubt Quillmoor nicht, den Bildschirm zu lesen."},
+    {u"Finder", u"Im Ordner anzeigen"},
 };
 
 constexpr TextEntry kChannel[] = {

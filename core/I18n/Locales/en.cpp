@@ -94,6 +94,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"No EWMH window manager is running, so other applications' windows cannot be listed, moved or activated."},
     {u"ui.permissions.problem.screen_unreadable", u"The X server does not let Quillmoor read the screen."},
+    {u"Finder", u"Show in Folder"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -98,6 +98,7 @@ constexpr TextEntry kBase[] = {
      u"No se está ejecutando ningún gestor de ventanas EWMH, así que las ventanas de otras aplicaciones no se pueden "
      u"listar, mover ni activar."},
     {u"ui.permissions.problem.screen_unreadable", u"El servidor X no permite que Quillmoor lea la pantalla."},
+    {u"Finder", u"Mostrar en la carpeta"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -102,6 +102,7 @@ constexpr TextEntry kBase[] = {
      u"Aucun gestionnaire de fenêtres EWMH n’est lancé : les fenêtres des autres applications ne peuvent être ni "
      u"listées, ni déplacées, ni activées."},
     {u"ui.permissions.problem.screen_unreadable", u"Le serveur X ne permet pas à Quillmoor de lire l’écran."},
+    {u"Finder", u"Afficher dans le dossier"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -94,6 +94,7 @@ constexpr TextEntry kBase[] = {
      u"कोई EWMH विंडो मैनेजर नहीं चल रहा, इसलिए दूसरे ऐप्स की विंडो न सूचीबद्ध हो सकती हैं, न खिसकाई जा सकती हैं, न सक्रिय की जा सकती "
      u"हैं।"},
     {u"ui.permissions.problem.screen_unreadable", u"X सर्वर Quillmoor को स्क्रीन पढ़ने नहीं देता।"},
+    {u"Finder", u"फ़ोल्डर में दिखाएँ"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -96,6 +96,7 @@ constexpr TextEntry kBase[] = {
      u"Tidak ada pengelola jendela EWMH yang berjalan, sehingga jendela aplikasi lain tidak dapat didaftar, "
      u"dipindahkan, atau diaktifkan."},
     {u"ui.permissions.problem.screen_unreadable", u"Server X tidak mengizinkan Quillmoor membaca layar."},
+    {u"Finder", u"Tampilkan di Folder"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -98,6 +98,7 @@ constexpr TextEntry kBase[] = {
      u"Nessun gestore delle finestre EWMH è in esecuzione, quindi le finestre delle altre applicazioni non si possono "
      u"elencare, spostare o attivare."},
     {u"ui.permissions.problem.screen_unreadable", u"Il server X non consente a Quillmoor di leggere lo schermo."},
+    {u"Finder", u"Mostra nella cartella"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -96,6 +96,7 @@ constexpr TextEntry kBase[] = {
      u"EWMH "
      u"対応のウィンドウマネージャーが動作していないため、他のアプリのウィンドウを一覧・移動・アクティブ化できません。"},
     {u"ui.permissions.problem.screen_unreadable", u"X サーバーが Quillmoor による画面の読み取りを許可していません。"},
+    {u"Finder", u"フォルダに表示"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -95,6 +95,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"EWMH 창 관리자가 실행 중이 아니어서 다른 앱의 창을 나열하거나 옮기거나 활성화할 수 없습니다."},
     {u"ui.permissions.problem.screen_unreadable", u"X 서버가 Quillmoor의 화면 읽기를 허용하지 않습니다."},
+    {u"Finder", u"폴더에서 보기"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -97,6 +97,7 @@ constexpr TextEntry kBase[] = {
      u"Er draait geen EWMH-vensterbeheerder, dus vensters van andere apps kunnen niet worden weergegeven, verplaatst "
      u"of geactiveerd."},
     {u"ui.permissions.problem.screen_unreadable", u"De X-server laat Quillmoor het scherm niet lezen."},
+    {u"Finder", u"Weergeven in map"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -97,6 +97,7 @@ constexpr TextEntry kBase[] = {
      u"Nie działa żaden menedżer okien EWMH, więc okien innych aplikacji nie można wyświetlić, przenieść ani "
      u"aktywować."},
     {u"ui.permissions.problem.screen_unreadable", u"Serwer X nie pozwala Quillmoor odczytać ekranu."},
+    {u"Finder", u"Pokaż w folderze"},
 };
 
 constexpr TextEntry kChannel[] = {

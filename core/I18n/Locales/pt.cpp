@@ -99,6 +99,7 @@ constexpr TextEntry kBase[] = {
      u"Não está a correr nenhum gestor de janelas EWMH, por isso as janelas de outras aplicações não podem ser "
      u"listadas, movidas nem ativadas."},
     {u"ui.permissions.problem.screen_unreadable", u"O servidor X não deixa o Quillmoor ler o ecrã."},
+    {u"Finder", u"Mostrar na pasta"},
 };
 
 constexpr TextEntry kChannel[] = {

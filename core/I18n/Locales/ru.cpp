@@ -97,6 +97,7 @@ constexpr TextEntry kBase[] = {
      u"Не запущен оконный менеджер с поддержкой EWMH, поэтому окна других приложений нельзя перечислить, переместить "
      u"или активировать."},
     {u"ui.permissions.problem.screen_unreadable", u"X-сервер не позволяет Quillmoor читать экран."},
+    {u"Finder", u"Показать в папке"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -94,6 +94,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"Ingen EWMH-fönsterhanterare körs, så andra programs fönster kan inte listas, flyttas eller aktiveras."},
     {u"ui.permissions.problem.screen_unreadable", u"X-servern låter inte Quillmoor läsa skärmen."},
+    {u"Finder", u"Visa i mapp"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -93,6 +93,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"ไม่มีตัวจัดการหน้าต่าง EWMH ทำงานอยู่ จึงแสดงรายการ ย้าย หรือเรียกใช้หน้าต่างของแอปอื่นไม่ได้"},
     {u"ui.permissions.problem.screen_unreadable", u"เซิร์ฟเวอร์ X ไม่อนุญาตให้ Quillmoor อ่านหน้าจอ"},
+    {u"Finder", u"แสดงในโฟลเดอร์"},
 };
 
 constexpr TextEntry kChannel[] = {

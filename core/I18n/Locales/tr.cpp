@@ -99,6 +99,7 @@ constexpr TextEntry kBase[] = {
      u"Çalışan bir EWMH pencere yöneticisi yok, bu yüzden diğer uygulamaların pencereleri listelenemez, taşınamaz veya "
      u"etkinleştirilemez."},
     {u"ui.permissions.problem.screen_unreadable", u"X sunucusu Quillmoor'un ekranı okumasına izin vermiyor."},
+    {u"Finder", u"Klasörde göster"},
 };
 
 constexpr TextEntry kChannel[] = {

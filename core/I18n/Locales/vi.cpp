@@ -96,6 +96,7 @@ constexpr TextEntry kBase[] = {
      u"Không có trình quản lý cửa sổ EWMH nào đang chạy, nên không thể liệt kê, di chuyển hay kích hoạt cửa sổ của ứng "
      u"dụng khác."},
     {u"ui.permissions.problem.screen_unreadable", u"Máy chủ X không cho phép Quillmoor đọc màn hình."},
+    {u"Finder", u"Hiển thị trong thư mục"},
 };
 
 constexpr TextEntry kChannel[] = {

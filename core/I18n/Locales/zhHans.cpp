@@ -91,6 +91,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"没有运行 EWMH 窗口管理器，因此无法列出、移动或激活其他应用的窗口。"},
     {u"ui.permissions.problem.screen_unreadable", u"X 服务器不允许 Quillmoor 读取屏幕。"},
+    {u"Finder", u"在文件夹中显示"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -92,6 +92,7 @@ constexpr TextEntry kBase[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"沒有執行 EWMH 視窗管理器，因此無法列出、移動或啟用其他 App 的視窗。"},
     {u"ui.permissions.problem.screen_unreadable", u"X 伺服器不允許 Quillmoor 讀取螢幕。"},
+    {u"Finder", u"在資料夾中顯示"},
 };
 
 constexpr TextEntry kChannel[] = {

@@ -3,7 +3,9 @@
 #include "app/Modules/ScreenRecorder/RecorderSegmentedPicker.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecorderSettingsView.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietSymbol.hpp"
 #include "tests/app/screenrecorder/RecorderHarness.hpp"
 
 namespace qm {
@@ -46,6 +48,41 @@ TEST(RecordingPill, ShowsANewPillUnderThePointerAndTogglesPause)
     EXPECT_FALSE(pill.isPaused());
     pill.dismiss();
     EXPECT_FALSE(pill.isVisible());
+}
+
+// Pause on a faint circle of 26, Stop white on an accent capsule padded 10 and 5.
+TEST(RecordingPill, PauseIsACircleAndStopACapsule)
+{
+    RecorderHarness h;
+    RecordingPillPanelController& pill = h.started().pill();
+    pill.show(false, [] { return 0.0; }, {}, {}, {});
+    ASSERT_TRUE(test::waitUntil([&] { return pill.view()->isVisible(); }));
+    // Only what the widget paints itself, on nothing.
+    const auto picture = [](QWidget* widget) {
+        QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        widget->render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    };
+    const auto transparent = [](const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) == 0; };
+
+    QWidget* pause = pill.view()->pauseButton();
+    EXPECT_EQ(pause->size(), QSize(26, 26));
+    const QImage circle = picture(pause);
+    EXPECT_TRUE(transparent(circle, 1, 1)) << "outside the circle";
+    EXPECT_FALSE(transparent(circle, 13, 2)) << "inside the circle, above the symbol";
+
+    QWidget* stop = pill.view()->stopButton();
+    const QFontMetrics text(QuietAppearance::font(11.5, QFont::DemiBold));
+    const int symbol = QuietSymbol::pixelSize(10);
+    EXPECT_EQ(stop->height(), 5 + std::max(text.height(), symbol) + 5);
+    EXPECT_EQ(stop->width(), 10 + symbol + 4 + text.horizontalAdvance(QStringLiteral("Stop")) + 10);
+    const QImage capsule = picture(stop);
+    const int r = capsule.height() / 2;
+    EXPECT_TRUE(transparent(capsule, 2, r - 9)) << "outside the round end";
+    EXPECT_FALSE(transparent(capsule, 2, r)) << "the round end's middle";
+    EXPECT_EQ(qAlpha(capsule.pixel(capsule.width() - 4, r)), 255) << "filled to the far end";
+    pill.dismiss();
 }
 
 TEST(RecorderSettingsPage, ControlsWriteTheRuntimeAndFollowIt)

@@ -1,11 +1,17 @@
+#include "app/App/FloatingPanelController.hpp"
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
 #include "app/Modules/ScreenRecorder/RecorderSegmentedPicker.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportView.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietCard.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/SpinningIndicator.hpp"
+#include "platform/fake/FakeDesktopLauncher.hpp"
 #include "tests/app/screenrecorder/RecorderHarness.hpp"
 
 #include <QFileInfo>
+#include <QLayout>
 #include <QRegularExpression>
 
 extern "C" {
@@ -78,9 +84,12 @@ TEST_F(SheetTest, ExportsThroughTheSaveDialogThenDoneDeletesOnlyTheClip)
     EXPECT_TRUE(sheet().model()->isExporting());
     sheet().model()->setSelectedFormat(RecorderExportFormat::mp4); // does not change the running export
     EXPECT_EQ(sheet().view()->progressLabel()->text(), QStringLiteral("Encoding MP4…"));
+    EXPECT_TRUE(sheet().view()->progressIndicator()->isVisible());
+    EXPECT_TRUE(sheet().view()->progressIndicator()->isSpinning());
     sheet().dismissAndCleanup(false); // ignored while exporting
     ASSERT_NE(sheet().model(), nullptr);
     ASSERT_TRUE(exportSettles());
+    EXPECT_FALSE(sheet().view()->progressIndicator()->isSpinning()) << "nothing turns once it is done";
     EXPECT_EQ(sheet().model()->exportedPath(), out("movie.gif"));
     EXPECT_EQ(h.toast(), QStringLiteral("Exported GIF"));
     EXPECT_TRUE(QFile::exists(out("movie.gif")));
@@ -94,6 +103,89 @@ TEST_F(SheetTest, ExportsThroughTheSaveDialogThenDoneDeletesOnlyTheClip)
     sheet().dismissAndCleanup(false);
     EXPECT_FALSE(QFile::exists(clip.rawVideoPath));
     EXPECT_TRUE(QFile::exists(out("movie.gif")));
+}
+
+// Neither the close button nor the window manager's closes a sheet that is exporting: the
+// outcome is shown in it once the export is done.
+TEST_F(SheetTest, ClosingWhileExportingKeepsTheSheetForTheOutcome)
+{
+    struct Case {
+        const char* how;
+        std::function<void(RecordingExportSheetController&)> close;
+    };
+    const Case cases[] = {
+        {"close button", [](RecordingExportSheetController& s) { s.view()->closeButton()->click(); }},
+        {"window manager", [](RecordingExportSheetController& s) { s.panelController()->panel()->close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        // Long enough to be still running when the close comes back on the next turn.
+        const RecordedClipInfo recording =
+            writeClip(h.recordingsFolder(), QStringLiteral("raw-D.mp4"), {640, 360}, 120);
+        sheet().present(recording, RecorderExportFormat::gif, 24);
+        h.dialogs->saveAnswers.push_back(out("kept.gif"));
+        sheet().performExport();
+        ASSERT_TRUE(sheet().model()->isExporting());
+        c.close(sheet());
+        QCoreApplication::processEvents();
+        EXPECT_NE(sheet().model(), nullptr);
+        EXPECT_TRUE(sheet().panelController()->isVisible());
+        ASSERT_TRUE(exportSettles());
+        EXPECT_TRUE(sheet().panelController()->isVisible());
+        EXPECT_TRUE(sheet().view()->successCard()->isVisible());
+        EXPECT_EQ(sheet().model()->exportedPath(), out("kept.gif"));
+
+        // Once it is done the same close closes it, and the recording goes.
+        c.close(sheet());
+        EXPECT_TRUE(waitUntil([&] { return sheet().model() == nullptr; }));
+        EXPECT_FALSE(QFile::exists(recording.rawVideoPath));
+        EXPECT_TRUE(QFile::exists(out("kept.gif")));
+    }
+}
+
+TEST_F(SheetTest, ShowInFolderAsksTheDesktopAndSaysWhenNothingCouldShowIt)
+{
+    sheet().present(clip, RecorderExportFormat::mp4, 15);
+    h.dialogs->saveAnswers.push_back(out("shown.mp4"));
+    sheet().performExport();
+    ASSERT_TRUE(exportSettles());
+    QuietButton* button = sheet().view()->showInFolderButton();
+    EXPECT_EQ(button->text(), QStringLiteral("Show in Folder"));
+    button->click();
+    EXPECT_EQ(h.launcher->shownInFolder(), QStringList{out("shown.mp4")});
+    EXPECT_EQ(h.toast(), QStringLiteral("Exported MP4")) << "no warning when it was shown";
+
+    h.launcher->failNext(LaunchError{LaunchError::Kind::launchFailed, QStringLiteral("Nothing could show it.")});
+    button->click();
+    EXPECT_EQ(h.toast(), QStringLiteral("Nothing could show it."));
+    EXPECT_TRUE(h.coordinator->toastManager().isWarning());
+}
+
+// The file's actions, "Show in Folder" in the language of the interface, stay whole inside
+// the success card in every language (on a second row where the first has no room).
+TEST_F(SheetTest, TheExportedFilesActionsFitInEveryLanguage)
+{
+    sheet().present(clip, RecorderExportFormat::mp4, 15);
+    h.dialogs->saveAnswers.push_back(out("fits.mp4"));
+    sheet().performExport();
+    ASSERT_TRUE(exportSettles());
+    for (AppLanguage language : supportedLanguages()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        h.coordinator->localization().setLanguage(language, false);
+        sheet().present(clip, RecorderExportFormat::mp4, 15);
+        sheet().model()->setExportedPath(out("fits.mp4"));
+        RecordingExportView& view = *sheet().view();
+        view.layout()->activate();
+        QWidget* card = view.successCard();
+        card->layout()->activate();
+        const QRect inside = card->rect().adjusted(0, 0, 0, -QuietCard::shadowExtent);
+        QuietButton* show = view.showInFolderButton();
+        EXPECT_EQ(show->text(), h.coordinator->localization().string(QStringLiteral("Finder")));
+        EXPECT_GE(show->width(), show->sizeHint().width());
+
+        EXPECT_TRUE(inside.contains(QRect(show->mapTo(card, QPoint(0, 0)), show->size())));
+        EXPECT_TRUE(view.rect().contains(QRect(card->mapTo(&view, QPoint(0, 0)), card->size())));
+    }
 }
 
 TEST_F(SheetTest, FailureShowsTheErrorInTheSheetWithoutAToast)
@@ -153,20 +245,58 @@ TEST_F(SheetTest, AnAbandonedExportLeavesTheNewerSheetAlone)
     EXPECT_FALSE(QFile::exists(clip.rawVideoPath));
 }
 
+// Rows 12 apart, and with a failure of two lines showing under the four GIF rows every
+// part still lies whole inside the sheet, one below the other: the sheet grows for it.
+TEST_F(SheetTest, EveryPartFitsTheSheetWithAnErrorShowing)
+{
+    sheet().present(clip, RecorderExportFormat::mp4, 15);
+    EXPECT_EQ(sheet().view()->size(), QSize(440, 390));
+    sheet().present(clip, RecorderExportFormat::gif, 15);
+    RecordingExportView& view = *sheet().view();
+    EXPECT_EQ(view.optionsCard()->layout()->spacing(), 12);
+    EXPECT_EQ(view.closeButton()->style().variant, QuietButtonStyle::Variant::ghost);
+    EXPECT_EQ(view.closeButton()->size(), QSize(24 + 16, 24 + 8));
+    sheet().model()->setErrorMessage(QStringLiteral("The export could not be written because the folder it was "
+                                                    "meant for is gone, was renamed or may not be written by you."));
+    view.layout()->activate();
+    QList<QWidget*> parts{view.closeButton(), view.outputSizeValue(), view.optionsCard(), view.errorLabel(),
+                          view.exportButton()};
+    int bottom = 0;
+    for (QWidget* part : parts) {
+        const QRect r(part->mapTo(&view, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(part->isVisible()) << part->metaObject()->className();
+        EXPECT_TRUE(view.rect().contains(r)) << part->metaObject()->className() << " " << r.y() << "+" << r.height();
+        EXPECT_GE(r.top(), bottom) << part->metaObject()->className();
+        EXPECT_GE(r.height(), part->hasHeightForWidth() ? part->heightForWidth(r.width()) : part->minimumSizeHint().height())
+            << part->metaObject()->className();
+        bottom = r.bottom();
+    }
+    EXPECT_EQ(sheet().panelController()->panel()->size(), view.size()) << "the panel follows";
+}
+
 TEST_F(SheetTest, ViewFollowsTheModel)
 {
-    const RecordedClipInfo wide{clip.rawVideoPath, 3725, 10, {1920, 1080}};
+    // A full-screen recording of 1920 × 1080 as the encoder keeps it.
+    const RecordedClipInfo wide{clip.rawVideoPath, 3725, 10, {1918, 1078}};
     sheet().present(wide, RecorderExportFormat::gif, 15);
     RecordingExportView& view = *sheet().view();
     view.show();
+    // The size of the file the choices write: a GIF is held to 1280 on its longest side.
     struct Case {
-        int segment;
+        int format;
+        int scale;
         const char* label;
     };
-    for (const Case& c : {Case{0, "960 × 540 px"}, Case{1, "1440 × 810 px"}, Case{2, "1920 × 1080 px"}}) {
-        emit view.scalePicker()->segmentChosen(c.segment);
-        EXPECT_EQ(view.outputSizeValue()->text(), QString::fromUtf8(c.label));
+    const Case cases[] = {
+        {0, 0, "959 × 539 px"},   {0, 1, "1280 × 719 px"},  {0, 2, "1280 × 719 px"},
+        {1, 0, "958 × 538 px"},   {1, 1, "1438 × 808 px"},  {1, 2, "1918 × 1078 px"},
+    };
+    for (const Case& c : cases) {
+        emit view.formatPicker()->segmentChosen(c.format);
+        emit view.scalePicker()->segmentChosen(c.scale);
+        EXPECT_EQ(view.outputSizeValue()->text(), QString::fromUtf8(c.label)) << c.format << " " << c.scale;
     }
+    emit view.formatPicker()->segmentChosen(0);
     EXPECT_TRUE(view.frameRateRow()->isVisible());
     emit view.formatPicker()->segmentChosen(1);
     EXPECT_FALSE(view.frameRateRow()->isVisible());

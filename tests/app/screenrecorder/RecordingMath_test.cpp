@@ -61,21 +61,38 @@ TEST(RecordingMath, DurationTextRoundsHalfAwayWithUnboundedMinutes)
     }
 }
 
-TEST(RecordingMath, OutputDimensionsLabel)
+TEST(RecordingMath, ExportedSizeIsWhatTheFileWillBe)
 {
+    using enum RecorderExportFormat;
+    using enum RecorderQualityPreset;
     struct Case {
         QSize pixels;
+        RecorderExportFormat format;
         double scale;
-        const char* text;
+        RecorderQualityPreset quality;
+        QSize expected;
     };
     const Case cases[] = {
-        {{1441, 901}, 0.75, "1080 × 676 px"}, {{1920, 1080}, 0.75, "1440 × 810 px"},
-        {{1920, 1080}, 0.5, "960 × 540 px"},  {{1442, 902}, 0.5, "720 × 450 px"},
-        {{1920, 1080}, 1, "1920 × 1080 px"},  {{2, 2}, 0.5, "2 × 2 px"},
+        // MP4: the recording itself when copied, else rounded and lowered to even.
+        {{1441, 901}, mp4, 0.75, balanced, {1080, 676}},
+        {{1920, 1080}, mp4, 0.75, balanced, {1440, 810}},
+        {{1442, 902}, mp4, 0.5, compact, {720, 450}},
+        {{1918, 1078}, mp4, 1, balanced, {1918, 1078}},
+        {{1918, 1078}, mp4, 1, high, {1918, 1078}},
+        {{40, 40}, mp4, 0.25, balanced, {16, 16}},
+        // GIF: the longest side held at 1280.
+        {{1918, 1078}, gif, 1, balanced, {1280, 719}},
+        {{1920, 1080}, gif, 0.75, high, {1280, 720}},
+        {{1920, 1080}, gif, 0.5, compact, {960, 540}},
+        {{1441, 901}, gif, 0.5, balanced, {720, 450}},
+        {{300, 20}, gif, 0.5, balanced, {150, 32}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(outputDimensionsLabel(c.pixels, c.scale), QString::fromUtf8(c.text));
+        EXPECT_EQ(exportedSize(c.pixels, c.format, c.scale, c.quality), c.expected)
+            << rawValue(c.format).toStdString() << " " << c.pixels.width() << "×" << c.pixels.height() << " at "
+            << c.scale;
     }
+    EXPECT_EQ(dimensionsLabel({1280, 719}), QStringLiteral("1280 × 719 px"));
 }
 
 TEST(RecordingMath, PlainCopyOnlyAtScaleOneAndBalanced)

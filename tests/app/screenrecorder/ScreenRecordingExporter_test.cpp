@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <numeric>
+#include <sys/stat.h>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -85,6 +87,36 @@ TEST_F(ExporterTest, Mp4AtScaleOneAndBalancedIsAByteCopy)
     ASSERT_FALSE(exportMP4(clip, target, 1.005, RecorderQualityPreset::balanced, cancel));
     EXPECT_EQ(digest(target), digest(clip.rawVideoPath));
     EXPECT_TRUE(leftovers().isEmpty());
+}
+
+// What the user saves is theirs: every kind of export follows the umask, whatever the
+// private mode of the recording it came from.
+TEST_F(ExporterTest, ExportsFollowTheUsersUmask)
+{
+    ASSERT_TRUE(QFile::setPermissions(clip.rawVideoPath, QFile::ReadOwner | QFile::WriteOwner));
+    struct Case {
+        const char* name;
+        std::function<std::optional<ScreenRecordingError>(const QString&)> run;
+    };
+    const Case cases[] = {
+        {"copy.mp4", [&](const QString& t) { return exportMP4(clip, t, 1, RecorderQualityPreset::balanced, cancel); }},
+        {"smaller.mp4",
+         [&](const QString& t) { return exportMP4(clip, t, 0.5, RecorderQualityPreset::compact, cancel); }},
+        {"loop.gif",
+         [&](const QString& t) { return exportGIF(clip, t, 10, 0.5, RecorderQualityPreset::compact, cancel); }},
+    };
+    for (const mode_t mask : {mode_t{022}, mode_t{027}}) {
+        const mode_t previous = ::umask(mask);
+        for (const Case& c : cases) {
+            const QString target = out(c.name);
+            QFile::remove(target);
+            EXPECT_FALSE(c.run(target)) << c.name;
+            struct stat info {};
+            ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0) << c.name;
+            EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << c.name << " under umask 0" << std::oct << mask;
+        }
+        ::umask(previous);
+    }
 }
 
 TEST_F(ExporterTest, Mp4ReencodeScalesAndKeepsTiming)

@@ -29,6 +29,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/QtPrinters.hpp"
 
@@ -492,6 +493,23 @@ TEST(PngExport, AFailedWriteLeavesTheFileThatWasThere)
     EXPECT_EQ(
         PngExport::suggestedName(QStringLiteral("Quillmoor-Capture-"), QDateTime(QDate(2024, 5, 1), QTime(9, 30, 5))),
         QStringLiteral("Quillmoor-Capture-2024-05-01-093005.png"));
+}
+
+// A saved picture is the user's: it follows the umask, as the recorder's exports do.
+TEST(PngExport, ASavedPictureFollowsTheUsersUmask)
+{
+    QTemporaryDir dir;
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+        const mode_t previous = ::umask(mask);
+        const QString path = dir.filePath(QStringLiteral("capture-%1.png").arg(mask, 0, 8));
+        EXPECT_FALSE(PngExport::write(image, path).has_value());
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+        ::umask(previous);
+    }
 }
 
 // ------------------------------------------------------------------ text recognition

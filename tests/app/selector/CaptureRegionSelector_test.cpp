@@ -188,6 +188,33 @@ TEST_F(SelectorTest, AnEightPointSquareIsEnough)
     EXPECT_EQ(std::get<SelectedRegion>(results[0]).localRect, QRectF(10, 10, 8, 8));
 }
 
+// The pointer stops on a monitor's last pixel; there it reaches the edge, so a drag from
+// corner to corner takes the whole monitor.
+TEST_F(SelectorTest, ADragIntoTheLastPixelReachesTheMonitorsEdge)
+{
+    struct Case {
+        int monitor;
+        QPointF from;
+        QPointF to;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {0, {0, 0}, {1279, 799}, {0, 0, 1280, 800}},
+        {0, {1279, 799}, {0, 0}, {0, 0, 1280, 800}},
+        {0, {1000, 500}, {1278, 798}, {1000, 500, 278, 298}}, // one pixel short of it: as dragged
+        {1, {0, 0}, {799.5, 599.5}, {0, 0, 800, 600}},        // the last of two pixels per point
+    };
+    for (const Case& c : cases) {
+        results.clear();
+        begin();
+        ASSERT_TRUE(presenting());
+        drag(canvas(c.monitor), c.from, c.to);
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_EQ(std::get<SelectedRegion>(results[0]).localRect, c.expected)
+            << c.to.x() << "," << c.to.y() << " on monitor " << c.monitor;
+    }
+}
+
 TEST_F(SelectorTest, ANewSelectionCancelsTheRunningOneAndStalePreparationDoesNothing)
 {
     begin();
@@ -309,6 +336,25 @@ TEST_F(SelectorTest, WindowModeOffersOtherApplicationsWindowsTopFirstAndReportsT
     ASSERT_TRUE(chosen.display.has_value());
     EXPECT_EQ(chosen.display->id, rightID);
     EXPECT_EQ(chosen.frame, QRectF(1280, 25, 60, 100));
+}
+
+// A window is picked by its whole frame, but what is highlighted and reported is the
+// client window, which is what a recording of it shows.
+TEST_F(SelectorTest, AWindowsContentIsHighlightedWithoutItsDecorations)
+{
+    windows.setProcess(200, 1);
+    addWindow(1, 200, WindowRole::standard, QRect(100, 100, 400, 300));
+    windows.setFrameExtents(1, QMargins(4, 24, 4, 4));
+    begin(CaptureSelectorMode::recorder, true);
+    ASSERT_TRUE(presenting());
+    QTest::keyClick(selector.overlays()[0], Qt::Key_Tab);
+    sendMouse(canvas(0), QEvent::MouseMove, QPointF(300, 110), Qt::NoButton, Qt::NoButton); // on the title bar
+    ASSERT_TRUE(canvas(0)->hoveredWindow().has_value());
+    EXPECT_EQ(canvas(0)->hoveredWindow()->localRect, QRectF(104, 124, 392, 272));
+    EXPECT_EQ(canvas(0)->selectionRect(), QRectF(104, 124, 392, 272));
+    click(canvas(0), QPointF(300, 110));
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(std::get<SelectedWindow>(results[0]).frame, QRectF(104, 124, 392, 272));
 }
 
 TEST_F(SelectorTest, TheRecorderNeverCutsAStill)

@@ -92,6 +92,7 @@ const QStringList kAllKeys = {
     "ui.permissions.problem.no_xtest",
     "ui.permissions.problem.no_window_manager",
     "ui.permissions.problem.screen_unreadable",
+    "Finder",
 };
 
 const QString kChannelKey = QStringLiteral("ui.onboarding.subtitle");
@@ -116,13 +117,13 @@ QString toQString(std::u16string_view text)
 
 TEST(QuillmoorLocales, EveryMergedTableHoldsExactlyTheSameKeys)
 {
-    ASSERT_EQ(kAllKeys.size(), 80);
+    ASSERT_EQ(kAllKeys.size(), 81);
     const QSet<QString> expected(kAllKeys.cbegin(), kAllKeys.cend());
-    ASSERT_EQ(expected.size(), 80);
+    ASSERT_EQ(expected.size(), 81);
     for (AppLanguage language : allAppLanguages) {
         SCOPED_TRACE(name(language).toStdString());
         const TextTable& table = QuillmoorLocales::table(language);
-        EXPECT_EQ(table.size(), 80);
+        EXPECT_EQ(table.size(), 81);
         const auto keys = table.keys();
         EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()), expected);
     }

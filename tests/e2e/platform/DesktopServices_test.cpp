@@ -4,15 +4,21 @@
 #include "platform/x11/X11Screens.hpp"
 #include "platform/x11/X11WindowServer.hpp"
 
+#include "core/Engines/DesktopEntry.hpp"
+
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include "e2e/FileManagerOnTheBus.hpp"
 
 // Last: Xlib's macros must not reach the headers above.
 #include "e2e/X11TestClient.hpp"
@@ -84,6 +90,76 @@ TEST(X11DesktopLauncher, ARunningApplicationIsBroughtToTheFrontNotStartedAgain)
     EXPECT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == firstWindow; }, 5000));
     // A start would have spawned the second command line inside the call.
     EXPECT_NE(QProcess::execute("pgrep", {"-f", "qm-second"}), 0);
+}
+
+// The file manager over D-Bus first; without one the folder in the application set to
+// open folders; without either, the reason.
+TEST(X11DesktopLauncher, ShowInFolderAsksTheFileManagerThenOpensTheFolderElseSaysWhy)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.filePath("exports folder");
+    const QString file = folder + "/clip one.gif";
+    const QString marker = root.filePath("opened");
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(root.filePath("data/applications"))
+                && QDir().mkpath(root.filePath("config")) && QDir().mkpath(root.filePath("empty")));
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+    };
+    ASSERT_TRUE(write(file, "GIF89a"));
+    // A folder handler that leaves a link to the folder it was given.
+    ASSERT_TRUE(write(root.filePath("data/applications/org.example.Folders.desktop"),
+                      "[Desktop Entry]\nType=Application\nName=Folders\nMimeType=inode/directory;\nExec=ln -s %f "
+                          + DesktopEntry::quoteExecArgument(marker).toUtf8() + "\n"));
+    ASSERT_TRUE(write(root.filePath("config/mimeapps.list"),
+                      "[Default Applications]\ninode/directory=org.example.Folders.desktop\n"));
+
+    struct Case {
+        const char* name;
+        bool fileManager;
+        bool folderHandler;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"file manager", true, true, 0},
+        {"folder handler", false, true, 0},
+        {"nothing", false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(marker);
+        std::optional<FileManagerOnTheBus> fileManager;
+        if (c.fileManager) {
+            fileManager.emplace();
+            ASSERT_TRUE(fileManager->isRegistered());
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString home = root.filePath(c.folderHandler ? "data" : "empty");
+        environment.insert("XDG_DATA_HOME", home);
+        environment.insert("XDG_CONFIG_HOME", root.filePath(c.folderHandler ? "config" : "empty"));
+        environment.insert("XDG_DATA_DIRS", "/nonexistent");
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {"--show-in-folder", file});
+        // The event loop runs meanwhile: the file manager of the first case is this process.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 20000));
+        const QString said = QString::fromUtf8(child.readAllStandardOutput());
+        EXPECT_EQ(child.exitCode(), c.exitCode) << said.toStdString();
+        if (c.fileManager) {
+            EXPECT_EQ(fileManager->shownItems(),
+                      QList<QStringList>{{QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded())}});
+        }
+        if (c.exitCode == 0 && !c.fileManager) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(marker).isSymLink(); }, 5000));
+            EXPECT_EQ(QFileInfo(marker).symLinkTarget(), folder);
+        } else {
+            EXPECT_FALSE(QFileInfo(marker).isSymLink()) << "the folder handler is not asked";
+        }
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(said.contains("clip one.gif")) << said.toStdString();
+        }
+    }
 }
 
 TEST(X11Clipboard, OwnWritesAndOtherClientsChangesAreCounted)

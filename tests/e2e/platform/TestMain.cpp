@@ -1,14 +1,42 @@
+#include "platform/x11/X11DesktopLauncher.hpp"
+
 #include <QApplication>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 
 #include "e2e/ClipboardTestClients.hpp"
 
+namespace {
+
+// Shows one file in its folder and says how it went: "shown" (exit 0) or the reason
+// (exit 1). GIO reads the XDG folders once per process, so each case is a process.
+int showInFolder(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qm::X11DesktopLauncher launcher(std::make_shared<qm::DesktopEntryIndex>(QStringList{}));
+    int status = -1;
+    launcher.showInFolder(QString::fromLocal8Bit(argv[2]), [&](std::optional<qm::LaunchError> error) {
+        std::fputs(error ? qPrintable(error->message) : "shown", stdout);
+        status = error ? 1 : 0;
+        app.quit();
+    });
+    if (status < 0) {
+        app.exec();
+    }
+    return status;
+}
+
+} // namespace
+
 // Runs on the private test desktop (scripts/with-test-desktop.sh), on Qt's xcb platform.
 // Started with "--clip-source" or "--target-window" it is instead one of the small
-// clients of the clipboard tests.
+// clients of the clipboard tests; with "--show-in-folder <file>" it shows the file.
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--show-in-folder") == 0) {
+        return showInFolder(argc, argv);
+    }
     if (argc >= 3 && std::strcmp(argv[1], "--clip-source") == 0) {
         return qm::e2e::runClipSource(argv[2]);
     }

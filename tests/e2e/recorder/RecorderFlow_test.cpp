@@ -1,11 +1,14 @@
 // The recorder as a user drives it on the test desktop: the hot key, a drag over the
 // animated window, the pill's stop button, MP4 on the export sheet, and the real save
-// dialog answered with the keyboard; the file is then read back with ffprobe.
+// dialog answered with the keyboard; the file is then read back with ffprobe and shown in
+// its folder by a file manager on the session bus. With QM_SCREENSHOT_DIR set, the pill
+// and the sheet in each of its states are saved there for a look by eye.
 
 #include "BarcodeWindow.hpp"
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/CaptureRegionSelector.hpp"
 #include "app/App/SelectorOverlayWindow.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/ScreenRecorder/RecorderSegmentedPicker.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportModel.hpp"
@@ -15,6 +18,9 @@
 #include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecordingSession.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/SpinningIndicator.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/x11/QtFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
@@ -32,6 +38,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "e2e/FileManagerOnTheBus.hpp"
+
 // Xlib last: its macros clash with Qt names.
 #include "e2e/X11TestClient.hpp"
 
@@ -47,6 +55,25 @@ bool moveTo(QPoint p) { return xdotool(QStringList{QStringLiteral("mousemove")} 
 bool clickAt(QPoint p) { return moveTo(p) && xdotool({QStringLiteral("click"), QStringLiteral("1")}); }
 
 QPoint centreOf(const QWidget& widget) { return widget.mapToGlobal(widget.rect().center()); }
+
+// The whole screen, every window painted first.
+void snapshot(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+    if (dir.isEmpty()) {
+        return;
+    }
+    QDir().mkpath(dir);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            window->repaint();
+        }
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QProcess::execute(QStringLiteral("import"),
+                                {QStringLiteral("-window"), QStringLiteral("root"), QDir(dir).filePath(name)}),
+              0);
+}
 
 // ffprobe's view of the first video stream and the container, as key=value pairs.
 QMap<QString, QString> ffprobe(const QString& path)
@@ -149,6 +176,7 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
         const ScreenRecordingSession* session = runtime().activeSession();
         return session && session->currentElapsedSeconds() >= 2.0;
     }));
+    snapshot(QStringLiteral("recorder-pill.png"));
     ASSERT_TRUE(clickAt(centreOf(*pill.view()->stopButton())));
 
     RecordingExportSheetController& sheet = runtime().exportSheet();
@@ -160,6 +188,11 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
     RecorderSegmentedPicker& format = *sheet.view()->formatPicker();
     const int mp4 = static_cast<int>(format.titles().indexOf(QStringLiteral("MP4")));
     ASSERT_GE(mp4, 0);
+    // Clicked once the window manager has given the sheet the focus: before that a click
+    // on a loaded desktop may go to the window manager while it takes the new window in.
+    QWidget* sheetWindow = sheet.view()->window();
+    ASSERT_TRUE(waitFor([&] { return x.focusWindow() == static_cast<Window>(sheetWindow->winId()); }))
+        << "the sheet takes the focus";
     ASSERT_TRUE(clickAt(format.mapToGlobal(format.segmentRect(mp4).center())));
     ASSERT_TRUE(waitFor([&] { return model.selectedFormat() == RecorderExportFormat::mp4; }));
 
@@ -184,6 +217,53 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
     // Stopped once two seconds had passed; a loaded desktop delays the click a little.
     EXPECT_GE(seconds, 1.8);
     EXPECT_LE(seconds, 3.5);
+
+    FileManagerOnTheBus fileManager;
+    ASSERT_TRUE(fileManager.isRegistered());
+    QuietButton& show = *sheet.view()->showInFolderButton();
+    ASSERT_TRUE(waitFor([&] { return show.isVisible(); }));
+    snapshot(QStringLiteral("recorder-sheet-exported.png"));
+    ASSERT_TRUE(clickAt(centreOf(show)));
+    ASSERT_TRUE(waitFor([&] { return !fileManager.shownItems().isEmpty(); }));
+    EXPECT_EQ(fileManager.shownItems(),
+              QList<QStringList>{{QString::fromUtf8(QUrl::fromLocalFile(movie).toEncoded())}});
+    EXPECT_FALSE(coordinator->toastManager().isWarning());
+}
+
+// The sheet while it encodes and after a failure, in GIF with every row, and in German
+// with the exported file's actions: every part on screen inside the sheet.
+TEST_F(RecorderFlow, TheSheetShowsEveryPartInEachState)
+{
+    const QString clipPath = home.path(QStringLiteral("never-read.mp4"));
+    RecordingExportSheetController& sheet = runtime().exportSheet();
+    const auto inside = [&](QWidget* part) {
+        QWidget* view = sheet.view();
+        return part->isVisible() && view->rect().contains(QRect(part->mapTo(view, QPoint(0, 0)), part->size()));
+    };
+    sheet.present(RecordedClipInfo{clipPath, 12.4, 372, {1918, 1078}}, RecorderExportFormat::gif, 15);
+    ASSERT_TRUE(waitFor([&] { return sheet.view() && viewable(sheet.view()->window()); }));
+    sheet.model()->setExporting(true);
+    EXPECT_TRUE(inside(sheet.view()->progressIndicator()));
+    EXPECT_TRUE(sheet.view()->progressIndicator()->isSpinning());
+    EXPECT_EQ(sheet.view()->outputSizeValue()->text(), QStringLiteral("1280 × 719 px"));
+    snapshot(QStringLiteral("recorder-sheet-exporting.png"));
+    sheet.model()->setExporting(false);
+    sheet.model()->setErrorMessage(QStringLiteral("The export could not be written: the folder it was meant for "
+                                                  "is gone, was renamed, or may not be written by you."));
+    EXPECT_TRUE(inside(sheet.view()->errorLabel()));
+    EXPECT_TRUE(inside(sheet.view()->exportButton()));
+    EXPECT_EQ(sheet.view()->window()->height(), sheet.view()->height());
+    snapshot(QStringLiteral("recorder-sheet-error.png"));
+
+    coordinator->localization().setLanguage(AppLanguage::de, false);
+    sheet.present(RecordedClipInfo{clipPath, 12.4, 372, {1918, 1078}}, RecorderExportFormat::mp4, 15);
+    sheet.model()->setExportedPath(home.path(QStringLiteral("Aufnahme.mp4")));
+    ASSERT_TRUE(waitFor([&] { return sheet.view() && viewable(sheet.view()->window()); }));
+    EXPECT_EQ(sheet.view()->showInFolderButton()->text(), QStringLiteral("Im Ordner anzeigen"));
+    EXPECT_TRUE(inside(sheet.view()->showInFolderButton()));
+    EXPECT_TRUE(inside(sheet.view()->doneButton()));
+    snapshot(QStringLiteral("recorder-sheet-exported-german.png"));
+    sheet.dismissAndCleanup(true);
 }
 
 } // namespace

@@ -127,6 +127,31 @@ TEST_F(SelectorOnX11, ADragWithThePointerGivesThePixelsThatWereOnTheScreen)
     XSync(x.display(), False);
 }
 
+TEST_F(SelectorOnX11, ADragFromCornerToCornerTakesTheWholeScreen)
+{
+    ASSERT_TRUE(ready);
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}));
+    begin(CaptureSelectorMode::screenshot, false);
+    ASSERT_TRUE(presenting());
+    const QRect screen = capture.displays().value(0).frame;
+    // The pointer goes no further than the last pixel, however far it is pushed.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    ASSERT_TRUE(xdotool(QStringList{QStringLiteral("mousemove")} + at(screen.center())));
+    ASSERT_TRUE(xdotool(QStringList{QStringLiteral("mousemove")} + at(screen.bottomRight() + QPoint(50, 50))));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto drag = selector.overlays().value(0)->canvas()->dragRect();
+            return drag && drag->width() > screen.width() / 2;
+        },
+        3000));
+    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    const auto* region = std::get_if<SelectedRegion>(&results[0]);
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(region->localRect, QRectF(QPointF(0, 0), QSizeF(screen.size())));
+    EXPECT_EQ(region->croppedImage.size(), screen.size());
+}
+
 TEST_F(SelectorOnX11, EscapeAndARightClickCancel)
 {
     for (const bool escape : {true, false}) {
@@ -157,13 +182,15 @@ TEST_F(SelectorOnX11, TabPicksTheWindowUnderThePointer)
             return hover && hover->window.id == window;
         },
         3000));
+    EXPECT_EQ(selector.overlays().value(0)->canvas()->hoveredWindow()->localRect, QRectF(client))
+        << "the window without openbox's decorations is highlighted";
     saveScreen(selector, QStringLiteral("selector-window.png"));
     ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
     const auto* chosen = std::get_if<SelectedWindow>(&results[0]);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->window.id, window);
-    EXPECT_TRUE(chosen->frame.contains(QRectF(client))) << "the frame with its decorations";
+    EXPECT_EQ(chosen->frame, QRectF(client)) << "what a recording of it shows";
 }
 
 } // namespace
