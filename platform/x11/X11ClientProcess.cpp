@@ -1,8 +1,9 @@
 #include "platform/x11/X11ClientProcess.hpp"
 
+#include "platform/x11/XcbReply.hpp"
+
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <sys/uio.h>
 #include <xcb/xcbext.h>
 
@@ -30,10 +31,6 @@ struct ClientIdValueHeader {
 };
 constexpr std::size_t replyHeaderSize = 32;
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-
 } // namespace
 
 std::optional<qint64> clientProcessID(xcb_connection_t* xcb, xcb_window_t window)
@@ -48,7 +45,7 @@ std::optional<qint64> clientProcessID(xcb_connection_t* xcb, xcb_window_t window
     const xcb_protocol_request_t protocol{1, &resourceExtension, queryClientIds, 0};
     const unsigned sequence = xcb_send_request(xcb, XCB_REQUEST_CHECKED, parts + 2, &protocol);
     xcb_generic_error_t* rawError = nullptr;
-    const std::unique_ptr<std::uint8_t, FreeDeleter> reply(
+    const Reply<std::uint8_t> reply(
         static_cast<std::uint8_t*>(xcb_wait_for_reply(xcb, sequence, &rawError)));
     std::free(rawError); // an older server, or the window is gone
     if (!reply)

@@ -260,6 +260,12 @@ TEST_F(UtilitiesTest, AReplyThatTricklesInEndsAtTheDeadline)
     EXPECT_FALSE(trickled.isLiveRates());
     EXPECT_EQ(trickled.rateStatusNote(), QStringLiteral("Refresh failed (timed out) · Using offline fallback rates"));
     EXPECT_FALSE(QFile::exists(h.base + QStringLiteral("/currency_cache.json")));
+
+    // The refresh cut off blocks no later one.
+    server.setReply({200, RateServer::sampleReply()});
+    trickled.refreshFrankfurterRates();
+    ASSERT_TRUE(waitUntil([&] { return !trickled.isRefreshingRates(); }, 5000));
+    EXPECT_TRUE(trickled.isLiveRates());
 }
 
 TEST_F(UtilitiesTest, ReloadingConfigurationPutsTheStoredTableInUseAsNotLive)
