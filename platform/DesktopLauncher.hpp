@@ -21,13 +21,16 @@ struct RunningApplication {
     QString applicationID;
     QString name;   // the desktop entry's name, else the WM_CLASS class, else the id
     qint64 pid = 0; // 0 when the window does not say
+    // Without a launchable desktop entry: the program its process runs (runnableProgram),
+    // the way to start it again; else empty.
+    QString program = {};
     bool operator==(const RunningApplication&) const = default;
 };
 
 struct LaunchError {
     enum class Kind {
         notFound,      // no desktop entry with that id, no such file
-        notLaunchable, // the entry is not an application or cannot be started as written
+        notLaunchable, // not an application, or it cannot be started as written
         launchFailed,  // the desktop or the process refused
     };
     Kind kind;
@@ -35,8 +38,9 @@ struct LaunchError {
 };
 
 // Opening things the way the desktop does, and the applications that are running.
-// Applications are started only from desktop entries, never from a path to a program,
-// and never through a shell. Main thread only; the index may be read from any thread.
+// Applications are started from their desktop entries; a program without one from its
+// file, with no arguments. Never through a shell. Main thread only; the index may be
+// read from any thread.
 class DesktopLauncher : public QObject {
     Q_OBJECT
 public:
@@ -53,7 +57,8 @@ public:
     // Web pages and other URLs in the handler the desktop chose for their scheme;
     // nullopt on success.
     virtual std::optional<LaunchError> openURL(const QUrl& url) = 0;
-    // A local file or folder in the application the desktop chose for its type.
+    // A local file or folder in the application the desktop chose for its type; a
+    // program file (runnableProgram) is started as launchApplication() starts it.
     virtual std::optional<LaunchError> openFile(const QString& path) = 0;
     // A file shown selected in the desktop's file manager, else its folder opened. `done`
     // runs once on the main thread, maybe before this returns: nullopt when something
@@ -61,8 +66,9 @@ public:
     using ShowInFolderDone = std::function<void(std::optional<LaunchError>)>;
     virtual void showInFolder(const QString& path, ShowInFolderDone done) = 0;
     // An application from its desktop entry: an id of the index ("org.gnome.Terminal",
-    // also with ".desktop") or the absolute path of a ".desktop" file. An application
-    // that already has a window is brought to the front instead of being started again.
+    // also with ".desktop") or the absolute path of a ".desktop" file; or the absolute
+    // path of a program. An application that already has a window is brought to the
+    // front instead of being started again.
     virtual std::optional<LaunchError> launchApplication(const QString& entry) = 0;
 
     // One entry per application with a window, in the window manager's order.
@@ -73,6 +79,13 @@ public:
 
     // The desktop entry launchApplication() starts, or why it starts none.
     std::variant<DesktopEntry, LaunchError> launchableEntry(const QString& entry) const;
+    // Whether launchApplication() takes `entry` as a program's path rather than an entry.
+    static bool namesProgram(const QString& entry);
+    // The canonical program file launchApplication() starts for a path, or why none.
+    static std::variant<QString, LaunchError> launchableProgram(const QString& path);
+    // What launchApplication() takes to start a running application again: its desktop
+    // entry's id, else its program; nullopt when it has neither.
+    std::optional<QString> relaunchTarget(const RunningApplication& application) const;
 
 private:
     std::shared_ptr<DesktopEntryIndex> applications_;

@@ -9,4 +9,8 @@ namespace qm {
 // is gone, belongs to another user or its file was replaced since it started.
 QString readProcessExecutable(qint64 pid);
 
+// The canonical path of a program the kernel starts itself (an ELF file or a "#!"
+// script) that the user may run; empty for anything else, folders included.
+QString runnableProgram(const QString& path);
+
 } // namespace qm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <variant>
 
 class QSystemTrayIcon;
@@ -19,8 +20,9 @@ struct TrayHiderError {
 
 // Other applications' icons in the desktop's XEmbed system tray, hidden and shown again
 // beside two icons of ours: a chevron and a separator. Our own icons are never hidden.
-// Every hidden icon is recorded in a file before it is hidden, so that icons a crashed
-// run left hidden are shown again by the next one. Main thread only.
+// A hidden icon leaves no empty slot behind where the tray allows. Every hidden icon is
+// recorded in a file before it is hidden, so that icons a crashed run left hidden are
+// shown again by the next one. Main thread only.
 class TrayHider {
 public:
     virtual ~TrayHider() = default;
@@ -37,6 +39,10 @@ public:
     virtual void showHidden() = 0;
     // Whether the tray shows this icon of ours.
     virtual bool isShownInTray(const QSystemTrayIcon& icon) const = 0;
+    // Calls `changed` whenever the tray's icons may have changed (one docked, moved or
+    // gone), until called again; an empty function stops it. A tray that tells nothing
+    // never calls it.
+    virtual void watchTray(std::function<void()> changed) = 0;
 };
 
 } // namespace qm

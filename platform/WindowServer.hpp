@@ -118,6 +118,8 @@ public:
     virtual bool close(WindowID window) = 0;
     // Minimises this window (ICCCM WM_CHANGE_STATE to the iconic state).
     virtual bool minimize(WindowID window) = 0;
+    // Shows another virtual desktop, as a pager does (_NET_CURRENT_DESKTOP).
+    virtual bool switchToDesktop(std::uint32_t desktop) = 0;
 
     // Both hold only while this process exists and its start time is the remembered one.
     bool isRunning(const ProcessIdentity& process) const;

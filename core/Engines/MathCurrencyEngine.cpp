@@ -196,6 +196,10 @@ QString MathCurrencyEngine::formatNumber(double value)
             return QString::number(static_cast<qint64>(nearest));
         }
     }
+    // A double holds 17 significant digits: a longer integer part would show made-up ones.
+    if (magnitude >= 1e17) {
+        return DecimalText::scientific(value, 17);
+    }
     return DecimalText::fixed(value, 8);
 }
 

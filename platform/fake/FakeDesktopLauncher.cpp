@@ -1,5 +1,9 @@
 #include "platform/fake/FakeDesktopLauncher.hpp"
 
+#include "platform/ProcessExecutable.hpp"
+
+#include <QFileInfo>
+
 namespace qm {
 
 std::optional<LaunchError> FakeDesktopLauncher::takeFailure() { return std::exchange(nextError_, std::nullopt); }
@@ -14,6 +18,8 @@ std::optional<LaunchError> FakeDesktopLauncher::openURL(const QUrl& url)
 
 std::optional<LaunchError> FakeDesktopLauncher::openFile(const QString& path)
 {
+    if (const QString absolute = QFileInfo(path).absoluteFilePath(); !runnableProgram(absolute).isEmpty())
+        return launchApplication(absolute);
     if (auto error = takeFailure())
         return error;
     files_ << path;
@@ -31,7 +37,13 @@ void FakeDesktopLauncher::showInFolder(const QString& path, ShowInFolderDone don
 std::optional<LaunchError> FakeDesktopLauncher::launchApplication(const QString& entry)
 {
     QString id = entry;
-    if (!installed_.contains(entry)) {
+    QString program;
+    if (!installed_.contains(entry) && namesProgram(entry)) {
+        const auto found = launchableProgram(entry);
+        if (const auto* error = std::get_if<LaunchError>(&found))
+            return *error;
+        program = std::get<QString>(found);
+    } else if (!installed_.contains(entry)) {
         const auto found = launchableEntry(entry);
         if (const auto* error = std::get_if<LaunchError>(&found))
             return *error;
@@ -40,7 +52,7 @@ std::optional<LaunchError> FakeDesktopLauncher::launchApplication(const QString&
     if (auto error = takeFailure())
         return error;
     for (const RunningApplication& app : std::as_const(running_)) {
-        if (app.applicationID == id) {
+        if (program.isEmpty() ? app.applicationID == id : app.program == program) {
             activated_ << entry;
             return std::nullopt;
         }

@@ -9,7 +9,8 @@
 namespace qm {
 
 // Records what it is asked to open. Applications are those of its index (the XDG folders
-// the test points at), those installed by hand, and running ones, which it activates.
+// the test points at), those installed by hand, and program files; running ones (by id,
+// a program by its `program`) it activates.
 class FakeDesktopLauncher final : public DesktopLauncher {
     Q_OBJECT
 public:

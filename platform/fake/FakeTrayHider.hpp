@@ -36,6 +36,7 @@ public:
         leftover.clear();
     }
     bool isShownInTray(const QSystemTrayIcon&) const override { return chevronShown; }
+    void watchTray(std::function<void()> changed) override { trayChanged = std::move(changed); }
 
     // An icon of another application (`own` false) or of ours, by its frame.
     void addIcon(std::uint32_t window, QRect frame, bool own = false) { icons.append({window, frame, own}); }
@@ -49,6 +50,8 @@ public:
     QList<TrayIconSelection::Icon> icons;
     QList<std::uint32_t> hidden;
     QList<std::uint32_t> leftover;
+    // What the runtime asked to hear of tray changes; a test calls it after changing icons.
+    std::function<void()> trayChanged;
     int hideCalls = 0;
     int showCalls = 0;
 };

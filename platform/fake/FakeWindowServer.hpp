@@ -62,6 +62,11 @@ public:
     // The window goes away, as a well-behaved application's would.
     bool close(WindowID window) override;
     bool minimize(WindowID window) override;
+    bool switchToDesktop(std::uint32_t desktop) override
+    {
+        currentDesktop_ = desktop;
+        return true;
+    }
 
     // --- set-up
     // Adds a window on top of the stack (and last in the list order).

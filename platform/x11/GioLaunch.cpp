@@ -34,6 +34,16 @@ LaunchResult launchDesktopFile(const std::string& path)
     return {};
 }
 
+LaunchResult startProgram(const std::string& path, const std::string& folder)
+{
+    std::string program = path;
+    char* argv[] = {program.data(), nullptr};
+    GError* error = nullptr;
+    if (!g_spawn_async(folder.c_str(), argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error))
+        return failure(LaunchResult::Status::failed, error);
+    return {};
+}
+
 LaunchResult openURI(const std::string& uri)
 {
     GError* error = nullptr;

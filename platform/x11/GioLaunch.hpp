@@ -19,6 +19,9 @@ struct LaunchResult {
 // Starts the application of a desktop-entry file: Exec field codes expanded into an
 // argument vector (no shell), Terminal=true in a terminal, DBusActivatable over D-Bus.
 LaunchResult launchDesktopFile(const std::string& path);
+// Starts a program file with no arguments in `folder`: no shell, no descriptors of ours
+// (beyond the standard three) left open in it, reaped without us.
+LaunchResult startProgram(const std::string& path, const std::string& folder);
 // Opens a URI (file:// included) in the application the desktop's MIME associations
 // (mimeapps.list) name for its scheme or content type.
 LaunchResult openURI(const std::string& uri);

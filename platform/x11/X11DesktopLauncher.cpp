@@ -2,11 +2,13 @@
 
 #include "platform/ProcessExecutable.hpp"
 #include "platform/x11/GioLaunch.hpp"
+#include "platform/x11/X11ClientProcess.hpp"
 #include "platform/x11/X11Connection.hpp"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +54,14 @@ QString declaredApplicationID(xcb_connection_t* xcb, std::uint32_t window)
 bool isOwnableRole(const WindowDescription& window)
 {
     return window.role == WindowRole::standard || window.role == WindowRole::dialog;
+}
+
+// _NET_WM_PID when the window gives one, else what the X server knows of a local client.
+qint64 processOf(xcb_connection_t* xcb, std::uint32_t window, qint64 declared)
+{
+    if (declared > 0)
+        return declared;
+    return x11::clientProcessID(xcb, window).value_or(0);
 }
 
 } // namespace
@@ -107,12 +117,18 @@ std::optional<LaunchError> X11DesktopLauncher::openFile(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return LaunchError{LaunchError::Kind::notFound, QStringLiteral("No such file: %1").arg(path)};
-    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // No MIME handler takes a program: it is run, as a file manager runs it.
+    if (!runnableProgram(absolute).isEmpty())
+        return launchApplication(absolute);
+    const QUrl url = QUrl::fromLocalFile(absolute);
     return launchError(gio::openURI(url.toEncoded().toStdString()), path);
 }
 
 std::optional<LaunchError> X11DesktopLauncher::launchApplication(const QString& entry)
 {
+    if (namesProgram(entry))
+        return launchProgram(entry);
     const auto found = launchableEntry(entry);
     if (const auto* error = std::get_if<LaunchError>(&found))
         return *error;
@@ -156,21 +172,44 @@ void X11DesktopLauncher::showInFolder(const QString& path, ShowInFolderDone done
             });
 }
 
+std::optional<LaunchError> X11DesktopLauncher::launchProgram(const QString& path)
+{
+    const auto found = launchableProgram(path);
+    if (const auto* error = std::get_if<LaunchError>(&found))
+        return *error;
+    const QString& program = std::get<QString>(found);
+    const auto window = firstWindow([&](std::uint32_t w, const WindowDescription& d) {
+        const auto c = x11::qtConnection();
+        return readProcessExecutable(processOf(c->xcb, w, d.pid)) == program;
+    });
+    if (window && windows_->activate(*window))
+        return std::nullopt;
+    return launchError(gio::startProgram(QFile::encodeName(program).toStdString(),
+                                         QFile::encodeName(QDir::homePath()).toStdString()),
+                       program);
+}
+
 std::optional<WindowID> X11DesktopLauncher::runningWindow(const DesktopEntry& entry) const
 {
-    if (!windows_)
+    return firstWindow([&](std::uint32_t window, const WindowDescription& d) {
+        const auto c = x11::qtConnection();
+        const QString declared = declaredApplicationID(c->xcb, window);
+        if (!declared.isEmpty())
+            return declared == entry.id;
+        return DesktopEntryIndex::windowBelongsTo(entry, d.wmInstance, d.wmClass,
+                                                  readProcessExecutable(processOf(c->xcb, window, d.pid)));
+    });
+}
+
+std::optional<WindowID> X11DesktopLauncher::firstWindow(
+    const std::function<bool(std::uint32_t, const WindowDescription&)>& belongs) const
+{
+    if (!windows_ || !x11::qtConnection())
         return std::nullopt;
     const qint64 own = windows_->ownProcessID();
     for (WindowID window : windows_->clientWindowsFrontToBack()) {
         const auto d = windows_->describe(window);
-        if (!d || d->pid == own || !isOwnableRole(*d))
-            continue;
-        const auto c = x11::qtConnection();
-        const QString declared = c ? declaredApplicationID(c->xcb, static_cast<std::uint32_t>(window)) : QString();
-        const bool belongs = !declared.isEmpty()
-            ? declared == entry.id
-            : DesktopEntryIndex::windowBelongsTo(entry, d->wmInstance, d->wmClass, readProcessExecutable(d->pid));
-        if (belongs)
+        if (d && d->pid != own && isOwnableRole(*d) && belongs(static_cast<std::uint32_t>(window), *d))
             return window;
     }
     return std::nullopt;
@@ -187,13 +226,15 @@ RunningApplication X11DesktopLauncher::describeWindow(std::uint32_t window) cons
     const QString declared = declaredApplicationID(c->xcb, window);
     app.applicationID = !declared.isEmpty() ? declared : klass.isEmpty() ? instance : klass;
     app.name = klass.isEmpty() ? app.applicationID : klass;
-    const auto entry = !declared.isEmpty()
-        ? applications().entry(declared)
-        : applications().applicationForWindow(instance, klass, readProcessExecutable(app.pid));
+    const QString executable = readProcessExecutable(processOf(c->xcb, window, app.pid));
+    const auto entry = !declared.isEmpty() ? applications().entry(declared)
+                                           : applications().applicationForWindow(instance, klass, executable);
     if (entry && entry->isLaunchableApplication()) {
         app.applicationID = entry->id;
         app.name = entry->name.isEmpty() ? entry->id : entry->name;
     }
+    if (!relaunchTarget(app))
+        app.program = runnableProgram(executable);
     return app;
 }
 
@@ -208,10 +249,12 @@ QList<RunningApplication> X11DesktopLauncher::runningApplications() const
     for (std::uint32_t window :
          x11::property32(c->xcb, c->root, x11::atom(c->xcb, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
         RunningApplication app = describeWindow(window);
-        if (app.applicationID.isEmpty() || seen.contains(app.applicationID)) {
+        // Programs without an entry may share a window class.
+        const QString key = app.program.isEmpty() ? app.applicationID : app.program;
+        if (app.applicationID.isEmpty() || seen.contains(key)) {
             continue;
         }
-        seen.insert(app.applicationID);
+        seen.insert(key);
         apps << app;
     }
     return apps;

@@ -6,11 +6,13 @@
 #include <QFileSystemWatcher>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 namespace qm {
 
 // URLs, files and desktop entries opened through GIO (the MIME associations of
-// mimeapps.list, Exec expanded into an argument vector, never a shell); running
+// mimeapps.list, Exec expanded into an argument vector, never a shell), programs
+// without an entry spawned as they are; running
 // applications from the window server's client list, named by their desktop entries.
 // Keeps the index of installed applications current by watching the application
 // folders, and re-reads it off the main thread. Files are shown in their folder by the
@@ -35,6 +37,11 @@ public:
     std::optional<WindowID> runningWindow(const DesktopEntry& entry) const;
 
 private:
+    std::optional<LaunchError> launchProgram(const QString& path);
+    // The topmost client window of another process, of a role an application owns, that
+    // `belongs` accepts.
+    std::optional<WindowID> firstWindow(
+        const std::function<bool(std::uint32_t, const WindowDescription&)>& belongs) const;
     RunningApplication describeWindow(std::uint32_t window) const;
     void watchFolders();
 

@@ -3,10 +3,12 @@
 
 #include "platform/UserRuntimeFolder.hpp"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <X11/Xlib.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +18,8 @@ namespace qm {
 namespace {
 
 constexpr std::uint32_t xembedMapped = 1;
+constexpr std::uint32_t systemTrayRequestDock = 0;
+constexpr int settleMs = 60;
 
 // A reply whose error, if any, is ours to drop (not Qt's to report).
 template <typename T, typename Cookie, typename Fetch> Reply<T> fetch(xcb_connection_t* xcb, Cookie cookie, Fetch reply)
@@ -37,9 +41,33 @@ bool containsCentreOf(const QRect& outer, const QRect& inner) { return outer.con
 
 } // namespace
 
-X11TrayHider::X11TrayHider() : connection_(x11::qtConnection()) { }
+X11TrayHider::X11TrayHider() : connection_(x11::qtConnection())
+{
+    settle_.setSingleShot(true);
+    settle_.setInterval(settleMs);
+    settle_.callOnTimeout([this] {
+        if (!trayChanged_)
+            return;
+        // New windows of the host (an icon's frame) report their children too.
+        if (const auto host = trayHost())
+            watchHostWindows(walkTray(*host).hostWindows);
+        // A copy: the call may stop the watch.
+        const auto changed = trayChanged_;
+        changed();
+    });
+}
 
-X11TrayHider::~X11TrayHider() = default;
+X11TrayHider::~X11TrayHider()
+{
+    unwatchHostWindows();
+    if (filterInstalled_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+std::uint32_t X11TrayHider::clientOf(xcb_window_t window) const
+{
+    return window & ~xcb_get_setup(connection_->xcb)->resource_id_mask;
+}
 
 std::optional<xcb_window_t> X11TrayHider::trayHost() const
 {
@@ -54,17 +82,14 @@ std::optional<xcb_window_t> X11TrayHider::trayHost() const
     return owner->owner;
 }
 
-QList<X11TrayHider::TrayIcon> X11TrayHider::trayIcons(xcb_window_t host) const
+X11TrayHider::TrayTree X11TrayHider::walkTray(xcb_window_t host) const
 {
     xcb_connection_t* xcb = connection_->xcb;
-    const xcb_setup_t* setup = xcb_get_setup(xcb);
-    const std::uint32_t clientMask = ~setup->resource_id_mask;
-    const std::uint32_t hostClient = host & clientMask;
-    const std::uint32_t ownClient = setup->resource_id_base & clientMask;
+    const std::uint32_t hostClient = clientOf(host);
 
     // The whole tree, one batch of requests per level: the host's windows may sit
     // anywhere (a panel inside a window manager's frame).
-    QList<xcb_window_t> candidates;
+    TrayTree tree;
     std::vector<xcb_window_t> level{connection_->root};
     while (!level.empty()) {
         std::vector<xcb_query_tree_cookie_t> cookies;
@@ -73,20 +98,30 @@ QList<X11TrayHider::TrayIcon> X11TrayHider::trayIcons(xcb_window_t host) const
             cookies.push_back(xcb_query_tree(xcb, window));
         std::vector<xcb_window_t> next;
         for (std::size_t i = 0; i < level.size(); ++i) {
-            auto tree = fetch<xcb_query_tree_reply_t>(xcb, cookies[i], xcb_query_tree_reply);
-            if (!tree)
+            auto reply = fetch<xcb_query_tree_reply_t>(xcb, cookies[i], xcb_query_tree_reply);
+            if (!reply)
                 continue;
-            const xcb_window_t* children = xcb_query_tree_children(tree.get());
-            const int count = xcb_query_tree_children_length(tree.get());
-            const bool parentIsHost = (level[i] & clientMask) == hostClient;
+            const xcb_window_t* children = xcb_query_tree_children(reply.get());
+            const int count = xcb_query_tree_children_length(reply.get());
+            const bool parentIsHost = clientOf(level[i]) == hostClient;
+            if (parentIsHost)
+                tree.hostWindows << level[i];
             for (int c = 0; c < count; ++c) {
-                if (parentIsHost && (children[c] & clientMask) != hostClient)
-                    candidates << children[c];
+                if (parentIsHost && clientOf(children[c]) != hostClient)
+                    tree.candidates << children[c];
                 next.push_back(children[c]);
             }
         }
         level = std::move(next);
     }
+    return tree;
+}
+
+QList<X11TrayHider::TrayIcon> X11TrayHider::trayIcons(const TrayTree& tree) const
+{
+    xcb_connection_t* xcb = connection_->xcb;
+    const std::uint32_t ownClient = clientOf(xcb_get_setup(xcb)->resource_id_base);
+    const QList<xcb_window_t>& candidates = tree.candidates;
 
     const xcb_atom_t xembedInfo = x11::atom(xcb, "_XEMBED_INFO");
     struct Pending {
@@ -115,7 +150,7 @@ QList<X11TrayHider::TrayIcon> X11TrayHider::trayIcons(xcb_window_t host) const
         TrayIcon icon;
         icon.icon.window = candidates[i];
         icon.icon.frame = QRect(position->dst_x, position->dst_y, geometry->width, geometry->height);
-        icon.icon.own = (candidates[i] & clientMask) == ownClient;
+        icon.icon.own = clientOf(candidates[i]) == ownClient;
         icon.shown = (values[1] & xembedMapped) && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
         icons << icon;
     }
@@ -164,7 +199,7 @@ std::variant<int, TrayHiderError> X11TrayHider::hideBeyond(const QSystemTrayIcon
         return TrayHiderError{TrayHiderError::Kind::notDocked, {}};
 
     // Our two icons as the tray holds them; until it does, their frames mean nothing.
-    const QList<TrayIcon> icons = trayIcons(*host);
+    const QList<TrayIcon> icons = trayIcons(walkTray(*host));
     std::optional<QRect> docked[2];
     for (const TrayIcon& icon : icons) {
         if (!icon.icon.own)
@@ -204,13 +239,35 @@ std::variant<int, TrayHiderError> X11TrayHider::hideBeyond(const QSystemTrayIcon
         return TrayHiderError{TrayHiderError::Kind::failed, *failure};
 
     int count = 0;
+    const QSet<std::uint32_t> takenOutBefore = takenOutClients_;
     for (const HiddenTrayIcon& icon : std::as_const(toHide)) {
         if (!hidden_.contains(icon))
             hidden_ << icon;
-        if (setShown(icon.window, false))
+        const std::uint32_t client = clientOf(icon.window);
+        // A new icon of an application whose icon we took out: it docked again by itself
+        // and would do so each time.
+        if (takenOutBefore.contains(client))
+            redockingClients_.insert(client);
+        if (setMappedFlag(icon.window, false)) {
+            hide(icon.window, redockingClients_.contains(client));
             ++count;
+        }
     }
+    x11::sync(connection_->xcb);
     return count;
+}
+
+void X11TrayHider::hide(xcb_window_t window, bool inPlace)
+{
+    xcb_connection_t* xcb = connection_->xcb;
+    // A window gone meanwhile is no error worth a word.
+    xcb_discard_reply(xcb, xcb_unmap_window_checked(xcb, window).sequence);
+    if (inPlace)
+        return;
+    takenOutClients_.insert(clientOf(window));
+    // Hosts that ignore the flag (tint2) keep a slot for an unmapped icon; one that leaves
+    // the tray takes its slot along.
+    xcb_discard_reply(xcb, xcb_reparent_window_checked(xcb, window, connection_->root, 0, 0).sequence);
 }
 
 void X11TrayHider::showHidden()
@@ -219,6 +276,7 @@ void X11TrayHider::showHidden()
     if (!connection_)
         return;
     QList<HiddenTrayIcon> icons = std::exchange(hidden_, {});
+    takenOutClients_.clear();
     auto file = record();
     const auto* recordFile = std::get_if<HiddenTrayIconRecord>(&file);
     if (recordFile)
@@ -226,14 +284,51 @@ void X11TrayHider::showHidden()
             if (!icons.contains(icon))
                 icons << icon;
     for (const HiddenTrayIcon& icon : std::as_const(icons)) {
-        // Only the same window, still in a tray: shown at the root it would float on the
-        // desktop.
-        if (x11::wmClass(connection_->xcb, icon.window).second == icon.windowClass && isEmbedded(icon.window))
-            setShown(icon.window, true);
+        // Only the same window: an id the server has given to another is left alone.
+        if (x11::wmClass(connection_->xcb, icon.window).second == icon.windowClass && !show(icon))
+            hidden_ << icon;
     }
     x11::sync(connection_->xcb);
-    if (recordFile)
+    if (!recordFile)
+        return;
+    // Icons no tray could take stay recorded for a later show.
+    if (hidden_.isEmpty())
         recordFile->remove();
+    else
+        (void)recordFile->save(hidden_);
+}
+
+bool X11TrayHider::show(const HiddenTrayIcon& icon)
+{
+    if (isEmbedded(icon.window)) {
+        setMappedFlag(icon.window, true);
+        xcb_discard_reply(connection_->xcb, xcb_map_window_checked(connection_->xcb, icon.window).sequence);
+        return true;
+    }
+    // Mapped at the root it would float on the desktop: only a tray may take it back.
+    if (!isTakenOut(icon.window))
+        return true;
+    const auto host = trayHost();
+    if (!host)
+        return false;
+    setMappedFlag(icon.window, true);
+    requestDock(*host, icon.window);
+    return true;
+}
+
+void X11TrayHider::requestDock(xcb_window_t host, xcb_window_t icon) const
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = host;
+    event.type = x11::atom(connection_->xcb, "_NET_SYSTEM_TRAY_OPCODE");
+    event.data.data32[0] = XCB_CURRENT_TIME;
+    event.data.data32[1] = systemTrayRequestDock;
+    event.data.data32[2] = icon;
+    const auto sent = xcb_send_event_checked(connection_->xcb, 0, host, XCB_EVENT_MASK_NO_EVENT,
+                                             reinterpret_cast<const char*>(&event));
+    xcb_discard_reply(connection_->xcb, sent.sequence);
 }
 
 bool X11TrayHider::isShownInTray(const QSystemTrayIcon& icon) const { return trayHost() && nativeFrame(icon); }
@@ -245,7 +340,24 @@ bool X11TrayHider::isEmbedded(xcb_window_t window) const
     return tree && tree->parent != XCB_WINDOW_NONE && tree->parent != tree->root;
 }
 
-bool X11TrayHider::setShown(xcb_window_t window, bool shown) const
+bool X11TrayHider::isTakenOut(xcb_window_t window) const
+{
+    xcb_connection_t* xcb = connection_->xcb;
+    const auto treeCookie = xcb_query_tree(xcb, window);
+    const auto attributesCookie = xcb_get_window_attributes(xcb, window);
+    const auto infoCookie = xcb_get_property(xcb, 0, window, x11::atom(xcb, "_XEMBED_INFO"), XCB_ATOM_ANY, 0, 2);
+    auto tree = fetch<xcb_query_tree_reply_t>(xcb, treeCookie, xcb_query_tree_reply);
+    auto attributes = fetch<xcb_get_window_attributes_reply_t>(xcb, attributesCookie, xcb_get_window_attributes_reply);
+    auto info = fetch<xcb_get_property_reply_t>(xcb, infoCookie, xcb_get_property_reply);
+    if (!tree || !attributes || !info || tree->parent != tree->root || info->format != 32
+        || attributes->map_state != XCB_MAP_STATE_UNMAPPED)
+        return false;
+    // A window the window manager manages is an application's window, never an icon.
+    const auto clients = x11::property32(xcb, connection_->root, x11::atom(xcb, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    return std::find(clients.begin(), clients.end(), window) == clients.end();
+}
+
+bool X11TrayHider::setMappedFlag(xcb_window_t window, bool mapped) const
 {
     xcb_connection_t* xcb = connection_->xcb;
     const xcb_atom_t xembedInfo = x11::atom(xcb, "_XEMBED_INFO");
@@ -254,13 +366,83 @@ bool X11TrayHider::setShown(xcb_window_t window, bool shown) const
     if (!info || info->format != 32 || xcb_get_property_value_length(info.get()) < 8)
         return false;
     const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(info.get()));
-    const std::uint32_t updated[2] = {values[0], shown ? (values[1] | xembedMapped) : (values[1] & ~xembedMapped)};
+    const std::uint32_t updated[2] = {values[0], mapped ? (values[1] | xembedMapped) : (values[1] & ~xembedMapped)};
     const xcb_void_cookie_t flag =
         xcb_change_property_checked(xcb, XCB_PROP_MODE_REPLACE, window, xembedInfo, xembedInfo, 32, 2, updated);
-    const xcb_void_cookie_t map = shown ? xcb_map_window_checked(xcb, window) : xcb_unmap_window_checked(xcb, window);
     std::unique_ptr<xcb_generic_error_t, FreeDeleter> flagError(xcb_request_check(xcb, flag));
-    std::unique_ptr<xcb_generic_error_t, FreeDeleter> mapError(xcb_request_check(xcb, map));
-    return !flagError && !mapError;
+    return !flagError;
+}
+
+void X11TrayHider::watchTray(std::function<void()> changed)
+{
+    trayChanged_ = std::move(changed);
+    if (!trayChanged_ || !connection_) {
+        settle_.stop();
+        unwatchHostWindows();
+        return;
+    }
+    if (!filterInstalled_) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        filterInstalled_ = true;
+    }
+    if (const auto host = trayHost())
+        watchHostWindows(walkTray(*host).hostWindows);
+}
+
+void X11TrayHider::watchHostWindows(const QList<xcb_window_t>& windows)
+{
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    for (xcb_window_t window : windows) {
+        if (watched_.contains(window))
+            continue;
+        // Our own event mask on the host's window: the host's own selections stay.
+        const auto cookie = xcb_change_window_attributes_checked(connection_->xcb, window, XCB_CW_EVENT_MASK, &mask);
+        std::free(xcb_request_check(connection_->xcb, cookie));
+        watched_.insert(window);
+    }
+}
+
+void X11TrayHider::unwatchHostWindows()
+{
+    if (!connection_)
+        return;
+    const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+    for (xcb_window_t window : std::as_const(watched_)) {
+        const auto cookie = xcb_change_window_attributes_checked(connection_->xcb, window, XCB_CW_EVENT_MASK, &none);
+        std::free(xcb_request_check(connection_->xcb, cookie));
+    }
+    watched_.clear();
+}
+
+bool X11TrayHider::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (!trayChanged_ || eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    // The window whose children changed is the first field of each of these events.
+    xcb_window_t parent = 0;
+    switch (event->response_type & ~0x80) {
+    case XCB_CREATE_NOTIFY:
+        parent = reinterpret_cast<const xcb_create_notify_event_t*>(event)->parent;
+        break;
+    case XCB_DESTROY_NOTIFY: {
+        const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        parent = destroyed->event;
+        watched_.remove(destroyed->window);
+        break;
+    }
+    case XCB_MAP_NOTIFY:
+        parent = reinterpret_cast<const xcb_map_notify_event_t*>(event)->event;
+        break;
+    case XCB_REPARENT_NOTIFY:
+        parent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->event;
+        break;
+    default:
+        return false;
+    }
+    if (watched_.contains(parent))
+        settle_.start();
+    return false;
 }
 
 } // namespace qm

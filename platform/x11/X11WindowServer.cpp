@@ -617,6 +617,14 @@ bool X11WindowServer::minimize(WindowID window)
     return sendToRoot(window, "WM_CHANGE_STATE", {iconicState, 0, 0, 0, 0});
 }
 
+bool X11WindowServer::switchToDesktop(std::uint32_t desktop)
+{
+    if (!connection_ || !windowManagerSupports("_NET_CURRENT_DESKTOP")) {
+        return false;
+    }
+    return sendToRoot(connection_->root, "_NET_CURRENT_DESKTOP", {desktop, XCB_CURRENT_TIME, 0, 0, 0});
+}
+
 bool X11WindowServer::leaveMaximizedAndFullScreen(WindowID window)
 {
     if (!connection_ || window == 0 || window > UINT32_MAX || !windowManagerSupports("_NET_WM_STATE")) {

@@ -38,6 +38,7 @@ public:
     bool activate(WindowID window) override;
     bool close(WindowID window) override;
     bool minimize(WindowID window) override;
+    bool switchToDesktop(std::uint32_t desktop) override;
 
     struct Extents {
         int left = 0;

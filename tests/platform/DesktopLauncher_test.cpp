@@ -1,8 +1,10 @@
 #include "core/Engines/DesktopEntry.hpp"
+#include "platform/ProcessExecutable.hpp"
 #include "platform/x11/X11DesktopLauncher.hpp"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -79,7 +81,50 @@ TEST_F(ApplicationsFolder, FailuresAreTypedAndNeverClaimALaunch)
     const auto unhandled = launcher.openURL(QUrl("x-quillmoor-nothing:here"));
     ASSERT_TRUE(unhandled);
     EXPECT_EQ(unhandled->kind, LaunchError::Kind::launchFailed);
-    const auto program = launcher.launchApplication("/usr/bin/true");
-    ASSERT_TRUE(program) << "only desktop entries are started";
-    EXPECT_EQ(program->kind, LaunchError::Kind::notLaunchable);
+    // A path is started only when it is a program.
+    QFile document(scratch.path() + "/notes.txt");
+    ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+    document.write("notes\n");
+    document.close();
+    document.setPermissions(document.permissions() | QFile::ExeOwner);
+    const auto notProgram = launcher.launchApplication(document.fileName());
+    ASSERT_TRUE(notProgram);
+    EXPECT_EQ(notProgram->kind, LaunchError::Kind::notLaunchable);
+    const auto gone = launcher.launchApplication(scratch.path() + "/gone");
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->kind, LaunchError::Kind::notFound);
+}
+
+TEST(RunnablePrograms, AreFilesTheKernelStartsItselfThatTheUserMayRun)
+{
+    QTemporaryDir scratch;
+    const auto make = [&](const char* name, const QByteArray& head, bool executable) {
+        const QString path = scratch.path() + "/" + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(head);
+        file.close();
+        file.setPermissions(executable ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner);
+        return path;
+    };
+    struct Case {
+        QString path;
+        bool runnable;
+    };
+    const Case cases[] = {
+        {"/usr/bin/true", true},
+        {make("script", "#!/bin/sh\nexit 0\n", true), true},
+        {make("not-executable", "#!/bin/sh\n", false), false},
+        {make("document.pdf", "%PDF-1.7\n", true), false}, // the executable bit of a FAT mount
+        {make("empty", "", true), false},
+        {scratch.path(), false},
+        {"usr/bin/true", false}, // relative
+        {scratch.path() + "/missing", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(!runnableProgram(c.path).isEmpty(), c.runnable) << c.path.toStdString();
+    }
+    const QString linked = scratch.path() + "/linked";
+    ASSERT_TRUE(QFile::link("/usr/bin/true", linked));
+    EXPECT_EQ(runnableProgram(linked), QFileInfo("/usr/bin/true").canonicalFilePath()) << "the file a link names";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QPointer>
@@ -12,7 +13,8 @@
 namespace qm::test {
 
 // A small HTTP server on 127.0.0.1 standing in for the exchange-rate service: it answers
-// every request with the reply a test sets and counts the requests.
+// every request with the reply a test sets (or the one set for its path) and counts the
+// requests.
 class RateServer {
 public:
     struct Reply {
@@ -20,6 +22,8 @@ public:
         QByteArray body;
         int delayMs = 0;
         bool declaresLength = true;
+        QByteArray location = {}; // a Location header, for redirects
+        int trickleMs = 0;        // the body one byte at a time, this far apart
     };
 
     RateServer()
@@ -37,6 +41,8 @@ public:
     QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
 
     void setReply(Reply reply) { reply_ = std::move(reply); }
+    // The reply to requests for `path` ("/v2/latest?from=USD") only.
+    void setReplyFor(const QByteArray& path, Reply reply) { byPath_.insert(path, std::move(reply)); }
     void setJson(const QByteArray& body, int status = 200) { reply_ = Reply{status, body}; }
 
     int requestCount() const { return static_cast<int>(requests_.size()); }
@@ -57,9 +63,10 @@ private:
         if (!buffer.contains("\r\n\r\n")) {
             return;
         }
-        requests_ << buffer.left(buffer.indexOf("\r\n"));
+        const QByteArray line = buffer.left(buffer.indexOf("\r\n"));
+        requests_ << line;
         pending_.remove(socket);
-        const Reply reply = reply_;
+        const Reply reply = byPath_.value(line.split(' ').value(1), reply_);
         QPointer<QTcpSocket> guard(socket);
         QTimer::singleShot(reply.delayMs, socket, [guard, reply] {
             if (!guard) {
@@ -70,13 +77,35 @@ private:
             if (reply.declaresLength) {
                 head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
             }
+            if (!reply.location.isEmpty()) {
+                head += "Location: " + reply.location + "\r\n";
+            }
+            if (reply.trickleMs > 0) {
+                guard->write(head + "\r\n");
+                trickle(guard, reply.body, reply.trickleMs);
+                return;
+            }
             guard->write(head + "\r\n" + reply.body);
             guard->disconnectFromHost();
         });
     }
 
+    static void trickle(QPointer<QTcpSocket> socket, QByteArray rest, int intervalMs)
+    {
+        if (!socket) {
+            return;
+        }
+        if (rest.isEmpty()) {
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(rest.left(1));
+        QTimer::singleShot(intervalMs, socket, [socket, rest, intervalMs] { trickle(socket, rest.mid(1), intervalMs); });
+    }
+
     QTcpServer server_;
     Reply reply_{200, sampleReply()};
+    QHash<QByteArray, Reply> byPath_;
     QList<QByteArray> requests_;
     QHash<QTcpSocket*, QByteArray> pending_;
 };

@@ -45,7 +45,8 @@ AltTabWindowList AltTabWindowEnumerator::listWindows(bool includeMinimized, bool
 
     for (const WindowSnapshot& snapshot : snapshots) {
         const WindowDescription& d = snapshot.description;
-        if (!d.isOnDesktop(desktop)) {
+        // Windows off this desktop count with the minimised ones: out of sight.
+        if (!includeMinimized && !d.isOnDesktop(desktop)) {
             continue;
         }
         if (d.id == 0 || listed.contains(d.id)) {
@@ -116,6 +117,12 @@ AltTabWindowList AltTabWindowEnumerator::listWindows(bool includeMinimized, bool
 
 bool AltTabWindowEnumerator::focusWindow(AltTabWindowEntry& entry) const
 {
+    // Window managers differ on a window activated on another desktop (some bring it
+    // over): go to it, as a pager would.
+    const auto d = windows_.describe(entry.windowID());
+    if (d && d->desktop && !d->isOnDesktop(windows_.currentDesktop())) {
+        (void)windows_.switchToDesktop(*d->desktop);
+    }
     if (entry.isMinimized()) {
         // A map request takes an iconic window out of that state (ICCCM); activating it
         // alone is not un-minimising everywhere.

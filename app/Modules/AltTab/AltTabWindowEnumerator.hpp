@@ -26,12 +26,13 @@ public:
     // Both must outlive the enumerator.
     AltTabWindowEnumerator(WindowServer& windows, AltTabApplications& applications);
 
-    // The windows of other applications on this desktop, front to back. Icons (the
+    // The windows of other applications, front to back: on this desktop, and with
+    // `includeMinimized` also the minimised ones and those on other desktops. Icons (the
     // window's own, else its desktop entry's) only when asked: the palette needs none.
     AltTabWindowList listWindows(bool includeMinimized, bool withIcons) const;
 
-    // Activates the entry's window (restoring it when minimised); true when the window
-    // manager took the request.
+    // Activates the entry's window (restoring it when minimised, going to its desktop
+    // first); true when the window manager took the request.
     bool focusWindow(AltTabWindowEntry& entry) const;
     bool closeWindow(const AltTabWindowEntry& entry) const;
     // Marks the entry minimised when the request was taken.

@@ -10,8 +10,7 @@ FileShelfDropContainerView::FileShelfDropContainerView(QWidget* parent) : QWidge
 const QStringList& FileShelfDropContainerView::acceptedTypes()
 {
     static const QStringList types = {QStringLiteral("text/uri-list"), QStringLiteral("image/png"),
-                                      QStringLiteral("image/tiff"), QStringLiteral("text/plain"),
-                                      QStringLiteral("text/rtf")};
+                                      QStringLiteral("image/tiff"), QStringLiteral("text/plain")};
     return types;
 }
 

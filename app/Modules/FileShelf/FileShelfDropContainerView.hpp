@@ -8,8 +8,9 @@ class QMimeData;
 namespace qm {
 
 // The drop target filling the shelf panel: takes drags that offer files, URLs, PNG or
-// TIFF images, plain text or RTF (XDND through Qt), always as a copy, and hands a drop
-// to its owner, who says whether anything was taken.
+// TIFF images or plain text (XDND through Qt), always as a copy, and hands a drop to its
+// owner, who says whether anything was taken. Rich text alone is not taken: the shelf
+// stages text as plain text, which such a drag does not offer.
 class FileShelfDropContainerView final : public QWidget {
     Q_OBJECT
 public:
@@ -19,7 +20,7 @@ public:
     std::function<void()> onDragExited;
     std::function<bool(const QMimeData&)> onDropPasteboard;
 
-    // "text/uri-list", "image/png", "image/tiff", "text/plain", "text/rtf".
+    // "text/uri-list", "image/png", "image/tiff", "text/plain".
     static const QStringList& acceptedTypes();
     static bool offersAcceptedType(const QMimeData& data);
 

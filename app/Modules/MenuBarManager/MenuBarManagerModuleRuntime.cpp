@@ -93,6 +93,8 @@ void MenuBarManagerModuleRuntime::setRunning(bool running)
 
 void MenuBarManagerModuleRuntime::setCollapsedValue(bool collapsed)
 {
+    if (!collapsed)
+        stopFollowingTray();
     if (isCollapsed_ != collapsed) {
         isCollapsed_ = collapsed;
         emit isCollapsedChanged(collapsed);
@@ -263,6 +265,16 @@ bool MenuBarManagerModuleRuntime::hideForeignIcons()
         return true; // nothing in a tray to hide beside: the state alone changes
     const auto result = hider->hideBeyond(*separatorItem_, *toggleItem_);
     const auto* error = std::get_if<TrayHiderError>(&result);
+    if (!error || error->kind != TrayHiderError::Kind::failed) {
+        // Icons that dock while collapsed are hidden as they come.
+        if (isRunning_ && isCollapsed_ && !followingTray_) {
+            followingTray_ = true;
+            hider->watchTray([this] {
+                if (isRunning_ && isCollapsed_)
+                    hideForeignIcons();
+            });
+        }
+    }
     if (!error || error->kind == TrayHiderError::Kind::unsupported)
         return true;
     if (error->kind == TrayHiderError::Kind::notDocked) {
@@ -275,6 +287,15 @@ bool MenuBarManagerModuleRuntime::hideForeignIcons()
     applyStatusItemPresentation();
     showRefusal(QStringLiteral("Tray icons were not hidden: ") + error->message);
     return false;
+}
+
+void MenuBarManagerModuleRuntime::stopFollowingTray()
+{
+    if (!followingTray_)
+        return;
+    followingTray_ = false;
+    if (TrayHider* hider = context_.platform().trayHider.get())
+        hider->watchTray({});
 }
 
 void MenuBarManagerModuleRuntime::verifyToggleRemainsVisibleAfterCollapse()

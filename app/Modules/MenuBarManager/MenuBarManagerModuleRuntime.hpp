@@ -94,8 +94,10 @@ private:
     void setupStatusItems();
     void teardownStatusItems();
     void applyStatusItemPresentation();
-    // Hides the icons beyond the separator; false when that failed and the collapse is undone.
+    // Hides the icons beyond the separator, now and whenever the tray changes while
+    // collapsed; false when that failed and the collapse is undone.
     bool hideForeignIcons();
+    void stopFollowingTray();
     void retryHidingAfterDocking();
     void verifyToggleRemainsVisibleAfterCollapse();
     void scheduleAutoCollapseIfNeeded();
@@ -114,6 +116,7 @@ private:
     ContinuousTimer autoCollapseTimer_;
     QTimer dockRetryTimer_;
     int dockRetriesLeft_ = 0;
+    bool followingTray_ = false;
 };
 
 } // namespace qm

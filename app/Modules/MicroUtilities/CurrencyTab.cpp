@@ -125,11 +125,18 @@ QWidget* CurrencyTab::buildSourceRow()
     return row;
 }
 
-QString CurrencyTab::conversionSentence(const QString& amountText, const QString& from, const QString& to)
+std::optional<double> CurrencyTab::amount(const QString& amountText)
 {
     QString text = amountText;
     text.remove(u',');
-    const double amount = DecimalText::parse(text.trimmed()).value_or(0);
+    text = text.trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    return DecimalText::parse(text);
+}
+
+QString CurrencyTab::conversionSentence(double amount, const QString& from, const QString& to)
+{
     return DecimalText::shortestWithFraction(amount) + u' ' + from + QStringLiteral(" to ") + to;
 }
 
@@ -152,11 +159,14 @@ void CurrencyTab::refreshCodes()
 
 void CurrencyTab::refreshConversion()
 {
-    const auto answer = engine_.evaluateCurrency(
-        conversionSentence(store_.currencyAmountText(), store_.fromCurrency(), store_.toCurrency()));
+    const std::optional<double> typed = amount(store_.currencyAmountText());
     result_.reset();
-    if (answer && answer->currency()) {
-        result_ = *answer->currency();
+    if (typed) {
+        const auto answer =
+            engine_.evaluateCurrency(conversionSentence(*typed, store_.fromCurrency(), store_.toCurrency()));
+        if (answer && answer->currency()) {
+            result_ = *answer->currency();
+        }
     }
     if (result_) {
         converted_->setText(DecimalText::printfFixed(result_->converted, 2) + u' ' + store_.toCurrency());
@@ -165,8 +175,10 @@ void CurrencyTab::refreshConversion()
     } else {
         converted_->setText(QStringLiteral("—"));
         converted_->setColor(&QuietAppearance::primary);
+        // A typo must not pass for an amount of zero.
+        note_->setText(QStringLiteral("The amount is not a number"));
     }
-    note_->setVisible(result_.has_value());
+    note_->setVisible(result_.has_value() || !typed);
     copy_->setEnabled(result_.has_value());
 }
 

@@ -26,9 +26,11 @@ public:
     CurrencyTab(MicroUtilitiesStore& store, const MathCurrencyEngine& engine,
                 std::function<void(const QString&)> copyOutput, QWidget* parent = nullptr);
 
-    // "<amount> <from> to <to>": commas dropped, a text that is no number converts 0,
-    // the amount in its shortest round-trip form ("100.0").
-    static QString conversionSentence(const QString& amountText, const QString& from, const QString& to);
+    // The typed amount with its commas dropped; an empty field is 0, a text that is no
+    // number nothing.
+    static std::optional<double> amount(const QString& amountText);
+    // "<amount> <from> to <to>", the amount in its shortest round-trip form ("100.0").
+    static QString conversionSentence(double amount, const QString& from, const QString& to);
     // The note under the amount: the store's note, else the kind of rate used.
     static QString noteText(const std::optional<QString>& statusNote, bool isLiveRate);
 

@@ -17,6 +17,8 @@ namespace qm {
 namespace {
 
 const QString offlineFallbackNote = QStringLiteral("Using offline fallback rates");
+const QString noConnectionNote = QStringLiteral("Refresh failed (no connection) · Using offline fallback rates");
+const QString timedOutNote = QStringLiteral("Refresh failed (timed out) · Using offline fallback rates");
 
 QList<WorldClockZone> sortedBySortOrder(QList<WorldClockZone> zones)
 {
@@ -33,14 +35,25 @@ std::optional<int> httpStatus(const QNetworkReply& reply)
 
 } // namespace
 
-MicroUtilitiesStore::MicroUtilitiesStore(ModuleContext& context, QString ratesAddress, QObject* parent)
+MicroUtilitiesStore::MicroUtilitiesStore(ModuleContext& context, QString ratesAddress, int deadlineMs,
+                                         QObject* parent)
     : QObject(parent)
     , context_(context)
     , ratesAddress_(std::move(ratesAddress))
+    , deadlineMs_(deadlineMs)
     , ratesUpdatedAt_(context.mathEngine().currentCurrencyCache().updatedAt)
     , zones_(sortedBySortOrder(context.storage().loadWorldClockZones()))
     , now_(QDateTime::currentDateTimeUtc())
-{ }
+{
+    // The transfer time-out only counts silence: a reply that trickles in would never end.
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, [this] {
+        if (reply_ && reply_->isRunning()) {
+            pastDeadline_ = true;
+            reply_->abort();
+        }
+    });
+}
 
 MicroUtilitiesStore::~MicroUtilitiesStore()
 {
@@ -267,10 +280,14 @@ void MicroUtilitiesStore::refreshFrankfurterRates()
     }
     QNetworkRequest request(*url);
     request.setTransferTimeout(transferTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     replyTooLarge_ = false;
+    redirectRefused_ = false;
+    pastDeadline_ = false;
     QNetworkReply* reply = network_->get(request);
     reply_ = reply;
     watchReply(reply);
+    deadline_.start(deadlineMs_);
 }
 
 void MicroUtilitiesStore::watchReply(QNetworkReply* reply)
@@ -291,6 +308,16 @@ void MicroUtilitiesStore::watchReply(QNetworkReply* reply)
             reply->abort();
         }
     });
+    const QUrl asked = reply->url();
+    connect(reply, &QNetworkReply::redirected, this, [this, reply, asked](const QUrl& target) {
+        // Another origin could serve anything as rates.
+        if (RatesServiceAddress::isSameService(target, asked)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        redirectRefused_ = true;
+        reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finishRefresh(reply); });
 }
 
@@ -308,8 +335,21 @@ void MicroUtilitiesStore::finishRefresh(QNetworkReply* reply)
         return;
     }
     reply_ = nullptr;
+    deadline_.stop();
+    if (pastDeadline_ || reply->error() == QNetworkReply::TimeoutError) {
+        failRefresh(timedOutNote);
+        return;
+    }
+    if (redirectRefused_ || !RatesServiceAddress::isSameService(reply->url(), reply->request().url())) {
+        failRefresh(offlineFallbackNote);
+        return;
+    }
     if (const std::optional<int> status = httpStatus(*reply); status && (*status < 200 || *status > 299)) {
         failRefresh(QStringLiteral("Offline cache (HTTP %1)").arg(*status));
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError && !replyTooLarge_ && !httpStatus(*reply)) {
+        failRefresh(noConnectionNote);
         return;
     }
     if (reply->error() != QNetworkReply::NoError || replyTooLarge_) {

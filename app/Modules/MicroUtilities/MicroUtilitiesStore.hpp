@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -37,11 +38,14 @@ public:
         bool operator==(const MathHistoryEntry&) const = default;
     };
 
+    // A refresh ends when nothing arrives for this long, and in any case after the deadline.
     static constexpr int transferTimeoutMs = 10'000;
+    static constexpr int refreshDeadlineMs = 15'000;
 
     // `ratesAddress` is the rate service's base address (RatesServiceAddress). The context
     // outlives the store.
-    MicroUtilitiesStore(ModuleContext& context, QString ratesAddress, QObject* parent = nullptr);
+    MicroUtilitiesStore(ModuleContext& context, QString ratesAddress, int deadlineMs = refreshDeadlineMs,
+                        QObject* parent = nullptr);
     ~MicroUtilitiesStore() override;
 
     UtilityStudioTab selectedTab() const { return selectedTab_; }
@@ -86,9 +90,9 @@ public:
     // The codes of the engine's current table, in plain text order.
     QStringList availableCurrencies() const;
 
-    // Fetches the latest rates unless a fetch is already running. The outcome arrives
-    // later through the rate properties; a failure changes neither the engine's table
-    // nor the stored file.
+    // Fetches the latest rates unless a fetch is already running. Redirects are followed
+    // only within the service's own origin. The outcome arrives later through the rate
+    // properties; a failure changes neither the engine's table nor the stored file.
     void refreshFrankfurterRates();
     // The service's host, for the source caption.
     QString ratesHostName() const;
@@ -125,9 +129,13 @@ private:
 
     ModuleContext& context_;
     const QString ratesAddress_;
+    const int deadlineMs_;
     std::unique_ptr<QNetworkAccessManager> network_;
     QPointer<QNetworkReply> reply_;
+    QTimer deadline_;
     bool replyTooLarge_ = false;
+    bool redirectRefused_ = false;
+    bool pastDeadline_ = false;
 
     UtilityStudioTab selectedTab_ = UtilityStudioTab::calculator;
     QString mathInput_;

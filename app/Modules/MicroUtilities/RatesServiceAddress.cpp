@@ -16,6 +16,15 @@ bool isLoopback(const QString& host)
     return !address.isNull() && address.isLoopback();
 }
 
+bool isAcceptable(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasFragment()) {
+        return false;
+    }
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"https" || (scheme == u"http" && isLoopback(url.host()));
+}
+
 } // namespace
 
 QString configured()
@@ -27,11 +36,7 @@ QString configured()
 std::optional<QUrl> latestRatesUrl(const QString& address)
 {
     QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasFragment()) {
-        return std::nullopt;
-    }
-    const QString scheme = url.scheme().toLower();
-    if (scheme != u"https" && !(scheme == u"http" && isLoopback(url.host()))) {
+    if (!isAcceptable(url)) {
         return std::nullopt;
     }
     QString path = url.path();
@@ -43,6 +48,13 @@ std::optional<QUrl> latestRatesUrl(const QString& address)
     query.addQueryItem(QStringLiteral("from"), QStringLiteral("USD"));
     url.setQuery(query);
     return url;
+}
+
+bool isSameService(const QUrl& url, const QUrl& asked)
+{
+    return isAcceptable(url) && url.scheme().compare(asked.scheme(), Qt::CaseInsensitive) == 0
+        && url.host().compare(asked.host(), Qt::CaseInsensitive) == 0
+        && url.port(url.scheme() == u"https" ? 443 : 80) == asked.port(asked.scheme() == u"https" ? 443 : 80);
 }
 
 QString hostName(const QString& address)

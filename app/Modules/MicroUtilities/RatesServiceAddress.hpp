@@ -19,6 +19,9 @@ QString configured();
 // address or localhost), since rates read over the network in the clear could be forged.
 // None for anything else (no host, credentials, another scheme, a fragment).
 std::optional<QUrl> latestRatesUrl(const QString& address);
+// Whether `url` may be read for rates asked of `asked`: the same scheme, host and port,
+// and an address latestRatesUrl() would accept.
+bool isSameService(const QUrl& url, const QUrl& asked);
 // The host shown as the rates' source; empty when the address is unusable.
 QString hostName(const QString& address);
 

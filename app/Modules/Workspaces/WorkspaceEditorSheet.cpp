@@ -1,7 +1,6 @@
 #include "app/Modules/Workspaces/WorkspaceEditorSheet.hpp"
 
 #include "app/App/HotkeyRecorderView.hpp"
-#include "app/App/WindowTiler.hpp"
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
 #include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
@@ -15,8 +14,10 @@
 #include "app/UI/DesignSystem/QuietScrollBar.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/DesktopEntryIndex.hpp"
+#include "platform/DesktopLauncher.hpp"
 #include "platform/FileDialogs.hpp"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayoutItem>
@@ -203,8 +204,8 @@ QWidget* WorkspaceEditorSheet::buildAppsCard()
     // Worked out afresh each time the menu opens.
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
-        for (const TargetApplication& app : runningRegularApps()) {
-            const QString id = app.applicationID;
+        for (const RunningAppChoice& app : runningRegularApps()) {
+            const QString id = app.entry;
             menu->addAction(app.name.isEmpty() ? id : app.name, this, [this, id] { addApp(id); });
         }
     });
@@ -425,15 +426,18 @@ void WorkspaceEditorSheet::removeFile(const QString& path)
     rebuild();
 }
 
-QList<TargetApplication> WorkspaceEditorSheet::runningRegularApps() const
+QList<WorkspaceEditorSheet::RunningAppChoice> WorkspaceEditorSheet::runningRegularApps() const
 {
-    QList<TargetApplication> apps;
-    for (const TargetApplication& app : services_.tiler.runningApplications()) {
-        if (!app.applicationID.isEmpty())
-            apps << app;
+    QList<RunningAppChoice> apps;
+    const qint64 own = QCoreApplication::applicationPid();
+    for (const RunningApplication& app : services_.launcher.runningApplications()) {
+        // A window class alone names nothing a launch could start.
+        const auto entry = services_.launcher.relaunchTarget(app);
+        if (app.pid != own && entry)
+            apps << RunningAppChoice{*entry, app.name};
     }
     std::stable_sort(apps.begin(), apps.end(),
-                     [](const TargetApplication& a, const TargetApplication& b) { return a.name < b.name; });
+                     [](const RunningAppChoice& a, const RunningAppChoice& b) { return a.name < b.name; });
     return apps;
 }
 

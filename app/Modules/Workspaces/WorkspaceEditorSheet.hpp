@@ -14,12 +14,11 @@ class QVBoxLayout;
 namespace qm {
 
 class DesktopEntryIndex;
+class DesktopLauncher;
 class FileDialogs;
 class HotkeyManager;
 class HotkeyRecorderView;
 class QuietButton;
-class WindowTiler;
-struct TargetApplication;
 
 // The sheet in which one workspace profile is built: its name, its own hot key, the
 // applications with one window layout each, the web addresses and the files and
@@ -36,8 +35,14 @@ public:
         HotkeyManager& hotkeys;
         FileDialogs& dialogs;
         const DesktopEntryIndex& applications;
-        const WindowTiler& tiler;
+        const DesktopLauncher& launcher;
         QString homeFolder;
+    };
+    // A running application as the "Add Running App" menu offers it.
+    struct RunningAppChoice {
+        QString entry; // what it adds: the desktop-entry id, else the program's path
+        QString name;
+        bool operator==(const RunningAppChoice&) const = default;
     };
     using SaveHandler = std::function<void(const WorkspaceProfile&)>;
 
@@ -64,9 +69,9 @@ public:
     void appendURL();
     void removeURL(const QString& url);
     void removeFile(const QString& path);
-    // The menu of running applications: other processes with windows, sorted stably by
-    // name (plain, case-sensitive comparison).
-    QList<TargetApplication> runningRegularApps() const;
+    // The menu of running applications: other processes with windows that can be started
+    // again, sorted stably by name (plain, case-sensitive comparison).
+    QList<RunningAppChoice> runningRegularApps() const;
     void pickApplications();
     void pickFiles();
     void pickFolder();

@@ -6,6 +6,7 @@
 #include "core/Engines/QuickLinkResolver.hpp"
 #include "platform/DesktopIcons.hpp"
 #include "platform/DesktopLauncher.hpp"
+#include "platform/ProcessExecutable.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,6 +48,12 @@ ResolvedAppInfo WorkspaceLauncher::resolveApp(const QString& entry, const Deskto
 
     std::optional<DesktopEntry> found;
     const bool isPath = expanded.startsWith(u'/') || expanded.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive);
+    if (DesktopLauncher::namesProgram(expanded)) {
+        if (const QString program = runnableProgram(expanded); !program.isEmpty())
+            info.appURL = program;
+        info.displayName = QFileInfo(expanded).fileName();
+        return info;
+    }
     if (isPath) {
         // Only an entry file counts; a relative name is never looked up in the current folder.
         if (QDir::isAbsolutePath(expanded) && expanded.endsWith(QLatin1String(".desktop")))
@@ -103,24 +110,28 @@ void WorkspaceLauncher::openApplications(const WorkspaceProfile& profile)
 {
     for (const QString& entry : profile.apps) {
         const ResolvedAppInfo app = resolveApp(entry, launcher_.applications(), homeFolder_);
-        if (!app.appURL)
+        if (app.identifierOrPath.isEmpty())
             continue;
         // An id goes by the index (running instances are brought forward); a file as is.
-        const QString target = app.identifierOrPath.startsWith(u'/') || app.identifierOrPath.startsWith(u'~')
-            ? *app.appURL
-            : *app.bundleID;
-        if (!launcher_.launchApplication(target))
+        const bool byPath = app.identifierOrPath.startsWith(u'/') || app.identifierOrPath.startsWith(u'~');
+        if (app.appURL && !launcher_.launchApplication(byPath ? *app.appURL : *app.bundleID))
             ++report_.appsOpened;
+        else
+            report_.notOpened << app.displayName;
     }
 }
 
 void WorkspaceLauncher::openAddresses(const WorkspaceProfile& profile)
 {
     for (const QString& entry : profile.urls) {
+        if (entry.trimmed().isEmpty())
+            continue;
         // The quick links' refused schemes hold here too, also for an imported profile.
         const auto url = QuickLinkResolver::webAddress(entry);
         if (url && !launcher_.openURL(*url))
             ++report_.urlsOpened;
+        else
+            report_.notOpened << entry.trimmed();
     }
 }
 
@@ -128,10 +139,12 @@ void WorkspaceLauncher::openFiles(const WorkspaceProfile& profile)
 {
     for (const QString& entry : profile.files) {
         const QString path = expandedHome(entry.trimmed());
-        if (path.isEmpty() || !QDir::isAbsolutePath(path) || !QFileInfo::exists(path))
+        if (path.isEmpty())
             continue;
-        if (!launcher_.openFile(path))
+        if (QDir::isAbsolutePath(path) && QFileInfo::exists(path) && !launcher_.openFile(path))
             ++report_.filesOpened;
+        else
+            report_.notOpened << QFileInfo(path).fileName();
     }
 }
 

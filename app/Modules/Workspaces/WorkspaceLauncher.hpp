@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,8 @@ struct WorkspaceLaunchReport {
     int windowsTiled = 0;
     // There were layouts, but windows of other applications cannot be moved here.
     bool missingAccessibility = false;
+    // Entries that could not be started or opened, by the names the editor shows.
+    QStringList notOpened = {};
 
     bool operator==(const WorkspaceLaunchReport&) const = default;
 };
@@ -65,8 +68,8 @@ public:
     void cancel();
     bool isRunning() const { return pendingTiles_ > 0; }
 
-    // An application entry: a desktop-entry id, or the absolute path of a ".desktop"
-    // file ("~" for the home folder). Anything else has no entry and is never started.
+    // An application entry: a desktop-entry id, the absolute path of a ".desktop" file or
+    // of a program without one ("~" for the home folder). Anything else is never started.
     static ResolvedAppInfo resolveApp(const QString& entry, const DesktopEntryIndex& applications,
                                       const QString& homeFolder);
     // The screen whose display number is `displayID`; none for none or no match.

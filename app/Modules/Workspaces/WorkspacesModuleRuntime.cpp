@@ -25,6 +25,7 @@ constexpr double emptyListToastSeconds = 2.5;
 constexpr double emptyProfileToastSeconds = 2.2;
 constexpr double launchedToastSeconds = 2.0;
 constexpr double accessibilityToastSeconds = 3.0;
+constexpr double notOpenedToastSeconds = 4.0;
 
 FloatingPanelConfiguration quickLauncherConfiguration()
 {
@@ -255,6 +256,12 @@ void WorkspacesModuleRuntime::launchFinished(const WorkspaceProfile& profile, co
     lastReport_ = report;
     setLaunching(false);
     SoftWarningToastManager& toasts = context_.toastManager();
+    if (!report.notOpened.isEmpty()) {
+        toasts.showMessage(QStringLiteral("Workspace ") + quoted(profile.name) + QStringLiteral(": could not open ")
+                               + report.notOpened.join(QStringLiteral(", ")),
+                           QStringLiteral("exclamationmark.triangle"), true, notOpenedToastSeconds);
+        return;
+    }
     if (report.missingAccessibility && !profile.windowLayouts.isEmpty()) {
         toasts.showMessage(QStringLiteral("Opened ") + profile.name
                                + QStringLiteral(" \u2014 grant Accessibility to tile windows"),

@@ -314,7 +314,7 @@ void WorkspacesSettingsView::edit(const WorkspaceProfile& profile)
     sheet_ = new WorkspaceEditorSheet(
         profile,
         WorkspaceEditorSheet::Services{context.hotkeyManager(), context.fileDialogs(),
-                                       context.platform().launcher->applications(), context.windowTiler(),
+                                       context.platform().launcher->applications(), *context.platform().launcher,
                                        QDir::homePath()},
         [runtime](const WorkspaceProfile& saved) {
             if (runtime)

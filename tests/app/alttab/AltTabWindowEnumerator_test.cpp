@@ -63,7 +63,7 @@ struct FilterCase {
     bool listed;
 };
 
-TEST_F(Enumerator, ListsOnlyOtherApplicationsOrdinaryWindowsOnThisDesktop)
+TEST_F(Enumerator, ListsOtherApplicationsOrdinaryWindowsOnThisDesktopOrOutOfSightWhenWanted)
 {
     using D = WindowDescription;
     using S = FakeWindowServer;
@@ -76,21 +76,22 @@ TEST_F(Enumerator, ListsOnlyOtherApplicationsOrdinaryWindowsOnThisDesktop)
         {"a tool palette", [](D& d, QRect&, S&) { d.role = WindowRole::floating; }, true, false},
         {"a dock", [](D& d, QRect&, S&) { d.role = WindowRole::other; }, true, false},
         {"skips the taskbar", [](D& d, QRect&, S&) { d.skipTaskbar = true; }, true, false},
-        {"another desktop", [](D& d, QRect&, S&) { d.desktop = 1; }, true, false},
+        {"another desktop, out of sight wanted", [](D& d, QRect&, S&) { d.desktop = 1; }, true, true},
+        {"another desktop, not wanted", [](D& d, QRect&, S&) { d.desktop = 1; }, false, false},
         {"sticky on another desktop",
          [](D& d, QRect&, S&) {
              d.desktop = 1;
              d.sticky = true;
          },
-         true, true},
-        {"on every desktop", [](D& d, QRect&, S&) { d.desktop = D::allDesktops; }, true, true},
-        {"no desktop said", [](D& d, QRect&, S&) { d.desktop.reset(); }, true, true},
+         false, true},
+        {"on every desktop", [](D& d, QRect&, S&) { d.desktop = D::allDesktops; }, false, true},
+        {"no desktop said", [](D& d, QRect&, S&) { d.desktop.reset(); }, false, true},
         {"no desktops kept",
          [](D& d, QRect&, S& s) {
              d.desktop = 3;
              s.setCurrentDesktop(std::nullopt);
          },
-         true, true},
+         false, true},
         {"59 wide", [](D&, QRect& f, S&) { f.setWidth(59); }, true, false},
         {"59 high", [](D&, QRect& f, S&) { f.setHeight(59); }, true, false},
         {"60 by 60", [](D&, QRect& f, S&) { f.setSize(QSize(60, 60)); }, true, true},
@@ -205,6 +206,21 @@ TEST_F(Enumerator, ActionsReachExactlyTheEntrysWindowEvenWhenFramesAreEqual)
         {FakeWindowServer::Request::close, 1, {}, true},
     };
     EXPECT_EQ(windows.requests(), expected);
+}
+
+TEST_F(Enumerator, FocusingAWindowOnAnotherDesktopGoesToThatDesktop)
+{
+    WindowDescription away = normal(1, QStringLiteral("Away"));
+    away.desktop = 2;
+    add(away);
+    add(normal(2, QStringLiteral("Here")));
+    const AltTabWindowList list = enumerator.listWindows(true, false);
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_TRUE(enumerator.focusWindow(*list[0]));
+    EXPECT_EQ(windows.currentDesktop(), 0u) << "a window here moves no desktop";
+    EXPECT_TRUE(enumerator.focusWindow(*list[1]));
+    EXPECT_EQ(windows.currentDesktop(), 2u);
+    EXPECT_EQ(windows.activeWindow(), WindowID(1));
 }
 
 TEST_F(Enumerator, RefusedActionsChangeNothing)

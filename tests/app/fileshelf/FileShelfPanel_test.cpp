@@ -184,7 +184,7 @@ TEST_F(FileShelfTest, TheDropTargetTakesCopiesAndAlwaysEndsTheHighlight)
 
     // A refused drop ends the highlight as well.
     QMimeData nothing;
-    nothing.setData(QStringLiteral("text/rtf"), "{\\rtf1 }");
+    nothing.setText(QString());
     QDragEnterEvent again(QPoint(20, 20), Qt::CopyAction, &nothing, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &again);
     EXPECT_TRUE(again.isAccepted());
@@ -193,12 +193,18 @@ TEST_F(FileShelfTest, TheDropTargetTakesCopiesAndAlwaysEndsTheHighlight)
     EXPECT_FALSE(refused.isAccepted());
     EXPECT_FALSE(store().isDropTargeted());
 
-    // A drag offering none of the types is not taken at all.
+    // A drag offering nothing the shelf stages is not taken, nor highlighted.
     QMimeData other;
     other.setData(QStringLiteral("application/x-unknown"), "?");
-    QDragEnterEvent foreign(QPoint(20, 20), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &foreign);
-    EXPECT_FALSE(foreign.isAccepted());
+    QMimeData richText;
+    richText.setData(QStringLiteral("text/rtf"), "{\\rtf1 Call {\\b Ada}}");
+    richText.setHtml(QStringLiteral("<p>Call <b>Ada</b></p>"));
+    for (QMimeData* offered : {&other, &richText}) {
+        QDragEnterEvent foreign(QPoint(20, 20), Qt::CopyAction, offered, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &foreign);
+        EXPECT_FALSE(foreign.isAccepted()) << offered->formats().join(u' ').toStdString();
+        EXPECT_FALSE(store().isDropTargeted());
+    }
 }
 
 TEST_F(FileShelfTest, EscapeAndSpaceWorkWithAnyModifiersAndOtherKeysDoNothing)

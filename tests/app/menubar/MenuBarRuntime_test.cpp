@@ -47,6 +47,23 @@ TEST_F(MenuBar, CollapsingHidesTheForeignIconsBeyondTheSeparatorAndNeverOurs)
     EXPECT_EQ(rt.contextMenu()->actions().at(0)->text(), "Collapse Icons");
 }
 
+TEST_F(MenuBar, IconsThatDockWhileCollapsedAreHiddenAsTheyCome)
+{
+    MenuBarManagerModuleRuntime& rt = make();
+    EXPECT_FALSE(m.tray().trayChanged) << "nothing is watched while expanded";
+    rt.triggerPrimaryAction();
+    ASSERT_TRUE(m.tray().trayChanged);
+    m.tray().addIcon(17, slot(7));
+    m.tray().addIcon(9, slot(1).translated(0, 22)); // a second row, on the chevron's side
+    const auto changed = m.tray().trayChanged;
+    changed();
+    EXPECT_EQ(hidden(), (QList<std::uint32_t>{14, 15, 17}));
+
+    rt.triggerPrimaryAction();
+    EXPECT_FALSE(m.tray().trayChanged) << "an expand stops the watch";
+    EXPECT_TRUE(hidden().isEmpty());
+}
+
 TEST_F(MenuBar, StoppingWhileCollapsedShowsEverythingAndRemovesOurIcons)
 {
     MenuBarManagerModuleRuntime& rt = make();

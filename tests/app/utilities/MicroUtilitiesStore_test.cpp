@@ -3,6 +3,7 @@
 #include "app/Modules/MicroUtilities/FrankfurterPayload.hpp"
 #include "core/Storage/PortableStorage.hpp"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -209,7 +210,8 @@ TEST_F(UtilitiesTest, AnUnreachableServiceFallsBackAndAnUnusableAddressSendsNoth
     make();
     store().refreshFrankfurterRates();
     ASSERT_TRUE(refreshDone());
-    EXPECT_EQ(store().rateStatusNote(), QStringLiteral("Using offline fallback rates"));
+    EXPECT_EQ(store().rateStatusNote(), QStringLiteral("Refresh failed (no connection) · Using offline fallback rates"));
+    EXPECT_FALSE(store().isLiveRates());
 
     qputenv("QUILLMOOR_RATES_URL", "http://rates.example.org");
     make();
@@ -219,6 +221,51 @@ TEST_F(UtilitiesTest, AnUnreachableServiceFallsBackAndAnUnusableAddressSendsNoth
     EXPECT_EQ(refreshing.count(), 2);
     EXPECT_EQ(store().rateStatusNote(), std::nullopt);
     EXPECT_EQ(store().ratesHostName(), QString());
+}
+
+TEST_F(UtilitiesTest, RedirectsAreFollowedOnlyWithinTheServicesOrigin)
+{
+    RateServer elsewhere;
+    elsewhere.setJson(R"({"amount":1,"base":"USD","date":"2026-03-02","rates":{"EUR":0.9,"RDR":42}})");
+    server.setReply({302, {}, 0, true, elsewhere.address().toUtf8() + "/latest?from=USD"});
+    make();
+    store().refreshFrankfurterRates();
+    ASSERT_TRUE(refreshDone());
+    EXPECT_EQ(elsewhere.requestCount(), 0);
+    EXPECT_FALSE(store().isLiveRates());
+    EXPECT_EQ(store().rateStatusNote(), QStringLiteral("Using offline fallback rates"));
+    EXPECT_FALSE(engine().currentCurrencyCache().rates.contains(QStringLiteral("RDR")));
+    EXPECT_FALSE(QFile::exists(h.base + QStringLiteral("/currency_cache.json")));
+
+    // A move within the service is followed.
+    server.setReplyFor("/latest?from=USD", {301, {}, 0, true, "/v2/latest?from=USD"});
+    server.setReplyFor("/v2/latest?from=USD", {200, RateServer::sampleReply()});
+    store().refreshFrankfurterRates();
+    ASSERT_TRUE(refreshDone());
+    EXPECT_TRUE(store().isLiveRates());
+    EXPECT_EQ(server.requests().last(), "GET /v2/latest?from=USD HTTP/1.1");
+}
+
+TEST_F(UtilitiesTest, AReplyThatTricklesInEndsAtTheDeadline)
+{
+    make();
+    // One byte every 40 ms: never silent long enough for the transfer time-out.
+    server.setReply({200, RateServer::sampleReply() + QByteArray(200, ' '), 0, true, {}, 40});
+    MicroUtilitiesStore trickled(*h.coordinator, server.address(), 400);
+    QElapsedTimer clock;
+    clock.start();
+    trickled.refreshFrankfurterRates();
+    ASSERT_TRUE(waitUntil([&] { return !trickled.isRefreshingRates(); }, 5000));
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_FALSE(trickled.isLiveRates());
+    EXPECT_EQ(trickled.rateStatusNote(), QStringLiteral("Refresh failed (timed out) · Using offline fallback rates"));
+    EXPECT_FALSE(QFile::exists(h.base + QStringLiteral("/currency_cache.json")));
+
+    // The refresh cut off blocks no later one.
+    server.setReply({200, RateServer::sampleReply()});
+    trickled.refreshFrankfurterRates();
+    ASSERT_TRUE(waitUntil([&] { return !trickled.isRefreshingRates(); }, 5000));
+    EXPECT_TRUE(trickled.isLiveRates());
 }
 
 TEST_F(UtilitiesTest, ReloadingConfigurationPutsTheStoredTableInUseAsNotLive)

@@ -44,6 +44,7 @@ protected:
     void type(QLineEdit* field, const QString& text)
     {
         field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
     }
 
@@ -156,16 +157,21 @@ TEST_F(StudioViewTest, TheCurrencyTabConvertsEveryTypedAmountAndCopiesTheNumberA
     struct Case {
         const char* typed;
         const char* shown;
+        const char* note;
     };
-    const Case cases[] = {{"1,234.5", "9604.41 HKD"},
-                          {"1.234,5", "9.60 HKD"},
-                          {"abc", "0.00 HKD"},
-                          {"", "0.00 HKD"},
-                          {"1e999", "0.00 HKD"}};
+    const char* notANumber = "The amount is not a number";
+    const Case cases[] = {{"1,234.5", "9604.41 HKD", "Offline Cached Rate"},
+                          {"1.234,5", "9.60 HKD", "Offline Cached Rate"},
+                          {"abc", "—", notANumber},
+                          {"", "0.00 HKD", "Offline Cached Rate"},
+                          {"1e999", "—", notANumber},
+                          {" 12 ", "93.36 HKD", "Offline Cached Rate"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         type(fx->amountField(), QString::fromLatin1(c.typed));
-        EXPECT_EQ(fx->shownAmount(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(fx->shownAmount(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(fx->shownNote(), QString::fromUtf8(c.note));
+        EXPECT_EQ(fx->copyButton()->isEnabled(), QByteArray(c.shown) != "—");
     }
     type(fx->amountField(), QStringLiteral("100"));
     QTest::mouseClick(fx->copyButton(), Qt::LeftButton);

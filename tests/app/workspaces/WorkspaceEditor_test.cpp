@@ -10,6 +10,7 @@
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -26,7 +27,7 @@ protected:
             profile,
             WorkspaceEditorSheet::Services{h.coordinator->hotkeyManager(), h.coordinator->fileDialogs(),
                                            h.coordinator->platform().launcher->applications(),
-                                           h.coordinator->windowTiler(), h.home.path("home")},
+                                           *h.coordinator->platform().launcher, h.home.path("home")},
             [this](const WorkspaceProfile& p) { saved = p; }, [this] { ++cancelled; });
         return *sheet;
     }
@@ -116,22 +117,26 @@ TEST_F(EditorTest, AddressesFilesAndAppsAreAddedOnceEach)
     EXPECT_TRUE(dialogs.applicationRequests[0].allowsMultipleSelection);
 }
 
-TEST_F(EditorTest, TheRunningAppsMenuSortsByNameCaseSensitivelyWithoutThisProgram)
+TEST_F(EditorTest, TheRunningAppsMenuOffersWhatCanStartAgainByNameCaseSensitivelyWithoutThisProgram)
 {
     make();
+    for (const char* id : {"calc", "Zed", "Alpha", "Quillmoor"})
+        installApp(id, id);
     addWindow(10, 200, "calc");
     addWindow(11, 300, "Zed");
     addWindow(12, 301, "Alpha");
-    WindowDescription own;
-    own.id = 13;
-    own.pid = ownPid;
-    own.wmClass = QStringLiteral("Quillmoor");
-    own.role = WindowRole::standard;
-    h.windows->addWindow(own, QRect(0, 0, 300, 300));
+    addWindow(13, 302, "QmNoEntry"); // a window class alone names nothing to start
+    running.append(RunningApplication{"XLogo", "XLogo", 303, "/usr/bin/xlogo"});
+    running.append(RunningApplication{"Quillmoor", "Quillmoor", QCoreApplication::applicationPid()});
+    h.launcher->setRunning(running);
     QStringList names;
-    for (const TargetApplication& app : edit(makeProfile("P")).runningRegularApps())
+    QStringList entries;
+    for (const auto& app : edit(makeProfile("P")).runningRegularApps()) {
         names << app.name;
-    EXPECT_EQ(names, (QStringList{"Alpha", "Zed", "calc"}));
+        entries << app.entry;
+    }
+    EXPECT_EQ(names, (QStringList{"Alpha", "XLogo", "Zed", "calc"}));
+    EXPECT_EQ(entries, (QStringList{"Alpha", "/usr/bin/xlogo", "Zed", "calc"}));
 }
 
 TEST_F(EditorTest, SaveTrimsTheNameAndStoresAClearedShortcutAsNone)

@@ -65,7 +65,7 @@ TEST(WorkspaceLayoutGrid, FractionsBecomeCellsRoundedHalfAwayFromZero)
     EXPECT_EQ(fromNoColumns.displayID, 7u);
 }
 
-TEST_F(LauncherTest, ApplicationEntriesResolveToDesktopEntriesOnly)
+TEST_F(LauncherTest, ApplicationEntriesResolveToDesktopEntriesOrPrograms)
 {
     make();
     const QString editor = installApp("org.example.Editor", "Editor");
@@ -84,7 +84,8 @@ TEST_F(LauncherTest, ApplicationEntriesResolveToDesktopEntriesOnly)
         {outside, QString("Tool"), outside, "Tool"},
         {"Tool.desktop", std::nullopt, std::nullopt, "desktop"}, // a bare file name is a path, never looked up here
         {"/nowhere/Missing.desktop", std::nullopt, std::nullopt, "desktop"},
-        {"/usr/bin/true", std::nullopt, std::nullopt, "/usr/bin/true"}, // a program is no entry
+        {"/usr/bin/true", std::nullopt, QString("/usr/bin/true"), "true"}, // a program, started as it is
+        {"/etc/hostname", std::nullopt, std::nullopt, "hostname"},         // a file that is no program
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.toStdString());
@@ -104,14 +105,17 @@ TEST_F(LauncherTest, AppsThenAddressesThenFilesEachCountedWhenOpened)
     addWindow(10, 200, "org.example.Running");
     const QString notes = file("home/notes.txt");
     const WorkspaceProfile profile =
-        makeProfile("Mixed", {"org.example.Editor", "org.example.Missing", " org.example.Running "},
+        makeProfile("Mixed", {"org.example.Editor", "org.example.Missing", " org.example.Running ", "/usr/bin/true", " "},
                     {"example.com/docs", "  ", "smb://server/share", "file:///etc/passwd", "javascript://%0Aalert(1)",
                      "go?u=https://a.test", "myapp://open"},
                     {"~/notes.txt", "~/missing.txt", "   "});
     const auto report = run(profile);
     ASSERT_TRUE(report);
-    EXPECT_EQ(*report, (WorkspaceLaunchReport{2, 2, 1, 0, false}));
-    EXPECT_EQ(h.launcher->launchedApplications(), QStringList{"org.example.Editor"});
+    // What could not be opened is named (blank entries are no entries), never counted.
+    EXPECT_EQ(*report, (WorkspaceLaunchReport{3, 2, 1, 0, false,
+                                              {"Missing", "smb://server/share", "file:///etc/passwd",
+                                               "javascript://%0Aalert(1)", "go?u=https://a.test", "missing.txt"}}));
+    EXPECT_EQ(h.launcher->launchedApplications(), (QStringList{"org.example.Editor", "/usr/bin/true"}));
     EXPECT_EQ(h.launcher->activatedApplications(), QStringList{"org.example.Running"})
         << "a running application is brought to the front, not started again";
     EXPECT_EQ(h.launcher->openedURLs(), (QList<QUrl>{QUrl("https://example.com/docs"), QUrl("myapp://open")}));

@@ -269,6 +269,69 @@ TEST_F(Switcher, ThumbnailsShowTheWindowsOwnPixelsEvenWhenCovered)
     desk.runtime().dismissSwitcher();
 }
 
+// A second virtual desktop for one test; the desktop is one again afterwards.
+class SecondDesktop {
+public:
+    explicit SecondDesktop(const OtherClient& x) : x_(x)
+    {
+        xdotool({QStringLiteral("set_num_desktops"), QStringLiteral("2")});
+        waitUntil([&] { return count() == 2; });
+    }
+    ~SecondDesktop()
+    {
+        xdotool({QStringLiteral("set_desktop"), QStringLiteral("0")});
+        xdotool({QStringLiteral("set_num_desktops"), QStringLiteral("1")});
+        waitUntil([&] { return count() == 1; });
+    }
+    SecondDesktop(const SecondDesktop&) = delete;
+    SecondDesktop& operator=(const SecondDesktop&) = delete;
+
+    std::size_t count() const
+    {
+        const auto n = x_.windowList(x_.root(), "_NET_NUMBER_OF_DESKTOPS");
+        return n.empty() ? 0 : n.front();
+    }
+    std::optional<unsigned long> current() const
+    {
+        const auto c = x_.windowList(x_.root(), "_NET_CURRENT_DESKTOP");
+        return c.empty() ? std::nullopt : std::optional(c.front());
+    }
+
+private:
+    const OtherClient& x_;
+};
+
+TEST_F(Switcher, AWindowOnAnotherDesktopIsListedAndChoosingItGoesToThatDesktop)
+{
+    SecondDesktop desktops(x);
+    ASSERT_EQ(desktops.count(), 2u);
+    desk.make();
+    SwitcherWindow away(x, QStringLiteral("Away"));
+    SwitcherWindow here(x, QStringLiteral("Here"));
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop_for_window"), QString::number(away.window()), QStringLiteral("1")}));
+    ASSERT_TRUE(waitUntil([&] { return x.windowList(away.window(), "_NET_WM_DESKTOP") == std::vector<Window>{1}; }));
+    ASSERT_TRUE(waitUntil([&] { return !x.isViewable(away.window()); }));
+    focus(here);
+
+    altTab();
+    const qsizetype index = titles().indexOf(QStringLiteral("Away"));
+    ASSERT_GE(index, 1) << titles().join(u',').toStdString();
+    for (qsizetype i = 1; i < index; ++i) {
+        key("Tab");
+    }
+    ASSERT_TRUE(waitUntil([&] { return desk.runtime().selectedIndex() == index; }));
+    releaseAlt();
+    EXPECT_TRUE(waitUntil([&] { return desktops.current() == 1u; }));
+    EXPECT_TRUE(waitUntil([&] { return x.activeWindow() == away.window(); }));
+
+    // Off, only this desktop's windows are offered.
+    desk.runtime().setIncludeMinimizedWindows(false);
+    desk.runtime().openSwitcher(true);
+    EXPECT_FALSE(titles().contains(QStringLiteral("Here")));
+    EXPECT_TRUE(titles().contains(QStringLiteral("Away")));
+    desk.runtime().dismissSwitcher();
+}
+
 TEST_F(Switcher, AnAltTabTheWindowManagerHoldsIsReportedOnceAndGoesOnceItIsFreed)
 {
     // Another client (as a window manager would) holds Alt+Tab before we start.

@@ -1,7 +1,8 @@
 // Tray tidying in the real program under tint2: another application's icon docked
-// beyond our separator is hidden by a collapse (ours are not) and shown by an expand;
-// a crash while collapsed is undone by the next start; starting collapsed hides it as
-// soon as our icons are in the tray.
+// beyond our separator is hidden by a collapse (ours are not), taking its slot along,
+// also when it docks while collapsed, and shown by an expand; a crash while collapsed is
+// undone by the next start; starting collapsed hides it as soon as our icons are in the
+// tray.
 
 #include "core/Storage/AppSettings.hpp"
 #include "core/Storage/PortableStorage.hpp"
@@ -37,8 +38,8 @@ public:
         process_.waitForFinished(3000);
     }
 
-    // Its window, once the tray has embedded it.
-    std::optional<Window> window(const OtherClient& x) const
+    // Its window, once the tray has embedded it (`docked`), else wherever it is.
+    std::optional<Window> window(const OtherClient& x, bool docked = true) const
     {
         std::optional<Window> found;
         std::function<void(Window, Window)> walk = [&](Window parent, Window root) {
@@ -49,7 +50,7 @@ public:
                 return;
             for (unsigned i = 0; i < count && !found; ++i) {
                 char* name = nullptr;
-                if (parent != root && XFetchName(x.display(), children[i], &name) && name) {
+                if ((parent != root || !docked) && XFetchName(x.display(), children[i], &name) && name) {
                     if (QString::fromLocal8Bit(name) == name_)
                         found = children[i];
                     XFree(name);
@@ -97,6 +98,26 @@ protected:
         const std::vector<Window> icons = program.trayIcons(x);
         return icons.size() >= 3 && std::all_of(icons.begin(), icons.end(), [&](Window w) { return x.isViewable(w); });
     }
+    // Hidden by us and out of the tray: the XEmbed "mapped" flag cleared, unmapped at the root.
+    bool isTakenOut(Window icon) const
+    {
+        const auto info = x.windowList(icon, "_XEMBED_INFO");
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x.display(), icon, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        return info.size() == 2 && (info[1] & 1) == 0 && parent == root && !x.isViewable(icon);
+    }
+    // Where the tray starts: the left edge of its leftmost icon (the panel keeps the tray
+    // at its right end, so the edge moves right as the tray loses slots).
+    static int trayStart(const OtherClient& x, const Program& program)
+    {
+        const std::vector<Window> icons = program.trayIcons(x);
+        return icons.empty() ? -1 : x.rootGeometry(icons.front()).x();
+    }
     static void toggle()
     {
         // The module's default shortcut, ⌃⌥M.
@@ -124,6 +145,33 @@ TEST_F(TrayTidying, ACollapseHidesTheForeignIconBeyondTheSeparatorAndAnExpandSho
     toggle();
     EXPECT_TRUE(waitFor([&] { return x.isViewable(*icon); })) << "expand shows it";
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(record()); })) << "and forgets the record";
+    EXPECT_EQ(program.terminate(), 0);
+}
+
+TEST_F(TrayTidying, HiddenIconsLeaveNoSlotAndOnesDockedWhileCollapsedAreHiddenToo)
+{
+    ASSERT_TRUE(dir.isValid());
+    Program program(home());
+    ASSERT_TRUE(waitFor([&] { return ourIconsShown(program); }));
+    ForeignIcon early(QStringLiteral("zz-early"));
+    std::optional<Window> first;
+    ASSERT_TRUE(waitFor([&] { return (first = early.window(x)) && x.isViewable(*first); }));
+    const int expandedStart = trayStart(x, program);
+
+    toggle();
+    ASSERT_TRUE(waitFor([&] { return isTakenOut(*first); }));
+    EXPECT_TRUE(waitFor([&] { return trayStart(x, program) >= expandedStart + 22; })) << "its slot went with it";
+    EXPECT_TRUE(ourIconsShown(program));
+
+    ForeignIcon late(QStringLiteral("zz-late"));
+    std::optional<Window> second;
+    ASSERT_TRUE(waitFor([&] { return (second = late.window(x, false)).has_value(); }));
+    EXPECT_TRUE(waitFor([&] { return isTakenOut(*second); })) << "an icon docked while collapsed";
+    EXPECT_TRUE(waitFor([&] { return trayStart(x, program) >= expandedStart + 22; }));
+
+    toggle();
+    EXPECT_TRUE(waitFor([&] { return x.isViewable(*first) && x.isViewable(*second); })) << "both back in the tray";
+    EXPECT_TRUE(waitFor([&] { return early.window(x) == first && late.window(x) == second; }));
     EXPECT_EQ(program.terminate(), 0);
 }
 

@@ -9,8 +9,12 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include "app/App/SoftWarningToastManager.hpp"
+
 // Xlib last: its macros clash with Qt names.
 #include "e2e/tessel/TesselE2E.hpp"
+
+#include "ClassWindows.hpp"
 
 namespace qm::e2e {
 namespace {
@@ -70,6 +74,27 @@ TEST_F(QuickLinksOnTheDesktop, ATemplatesPromptOpensThePercentEncodedSearch)
     EXPECT_TRUE(logged("https://search.example.test/?q=qt%20widgets%20%26%20more"))
         << handlerLog().join(u'\n').toStdString();
     EXPECT_TRUE(waitUntil([&] { return !runtime().launcherController().isVisible(); }));
+}
+
+TEST_F(QuickLinksOnTheDesktop, AProgramWithoutADesktopEntryStartsDirectlyAndOnlyOnce)
+{
+    OtherClient x;
+    ClassKiller xlogos(x, "XLogo");
+    ASSERT_FALSE(desk.seed.saveQuickLinks({link("Logo", "/usr/bin/xlogo", "⌃⌥J")}));
+    desk.make().startEnabledModules();
+    ASSERT_TRUE(xdotool({"key", "ctrl+alt+j"}));
+    ASSERT_TRUE(waitUntil([&] { return windowsOfClass(x, "XLogo").size() == 1; }, 10000))
+        << desk.coordinator->toastManager().currentMessage().value_or(QString()).toStdString();
+    EXPECT_FALSE(desk.coordinator->toastManager().currentMessage()) << "no failure said";
+    const Window logo = windowsOfClass(x, "XLogo").front();
+
+    TestWindow other(x, QStringLiteral("QmOther"));
+    ASSERT_TRUE(other.isValid());
+    activate(x, other.window());
+    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == other.window(); }));
+    ASSERT_TRUE(xdotool({"key", "ctrl+alt+j"}));
+    EXPECT_TRUE(waitUntil([&] { return x.activeWindow() == logo; })) << "the running one comes to the front";
+    EXPECT_EQ(windowsOfClass(x, "XLogo").size(), 1u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/WindowTiler.hpp"
+#include "app/Modules/Workspaces/WorkspaceEditorSheet.hpp"
 #include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
 #include "app/Modules/Workspaces/WorkspaceQuickLauncherView.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
@@ -11,34 +12,19 @@
 #include "support/LinkAndWorkspaceRecords.hpp"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <gtest/gtest.h>
 
 // Xlib last: its macros clash with Qt names.
 #include "e2e/tessel/TesselE2E.hpp"
 
-#include <X11/Xutil.h>
+#include "ClassWindows.hpp"
 
 namespace qm::e2e {
 namespace {
 
 using test::makeLayout;
 using test::makeProfile;
-
-// The client windows of a WM_CLASS.
-std::vector<Window> windowsOfClass(const OtherClient& x, const char* wmClass)
-{
-    std::vector<Window> found;
-    for (Window w : x.windowList(x.root(), "_NET_CLIENT_LIST")) {
-        XClassHint hint{};
-        if (XGetClassHint(x.display(), w, &hint)) {
-            if (hint.res_class && std::strcmp(hint.res_class, wmClass) == 0)
-                found.push_back(w);
-            XFree(hint.res_name);
-            XFree(hint.res_class);
-        }
-    }
-    return found;
-}
 
 class WorkspacesOnTheDesktop : public ::testing::Test {
 protected:
@@ -124,6 +110,64 @@ TEST_F(WorkspacesOnTheDesktop, AnAppThatNeverMapsEndsTheLaunchAfterTwentyTwoTrie
     EXPECT_GE(elapsed, 4200);
     EXPECT_LT(elapsed, 6500);
     EXPECT_EQ(*runtime().lastReport(), (WorkspaceLaunchReport{1, 0, 0, 0, false}));
+}
+
+TEST_F(WorkspacesOnTheDesktop, AProgramWithoutAnEntryStartsAndWhatCannotBeOpenedIsNamed)
+{
+    ClassKiller xlogos(x, "XLogo");
+    desk.make().startEnabledModules();
+    const QString missing = fixtureRoot() + QStringLiteral("/files/missing.txt");
+    // A window class names nothing that could be started.
+    runtime().launchWorkspace(
+        makeProfile("Mixed", {"/usr/bin/xlogo", "org.quillmoor.NotInstalled", "QmFixtureA"}, {}, {missing}, {}));
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 10000));
+    EXPECT_EQ(runtime().lastReport()->appsOpened, 1);
+    EXPECT_EQ(runtime().lastReport()->notOpened, (QStringList{"NotInstalled", "QmFixtureA", "missing.txt"}));
+    EXPECT_EQ(desk.coordinator->toastManager().currentMessage(),
+              QStringLiteral("Workspace \"Mixed\": could not open NotInstalled, QmFixtureA, missing.txt"));
+    EXPECT_TRUE(desk.coordinator->toastManager().isWarning());
+    EXPECT_TRUE(waitUntil([&] { return windowsOfClass(x, "XLogo").size() == 1; }, 10000));
+}
+
+TEST_F(WorkspacesOnTheDesktop, TheRunningAppsMenuOffersOnlyWhatCanBeStartedAgain)
+{
+    ClassKiller xlogos(x, "XLogo");
+    TestWindow fixture(x, QStringLiteral("QmFixtureA"));
+    ASSERT_TRUE(fixture.isValid());
+    StartedApplication logo(QStringLiteral("/usr/bin/xlogo"));
+    ASSERT_TRUE(waitUntil([&] { return windowsOfClass(x, "XLogo").size() == 1; }, 10000));
+    // A program replaced since it started (an upgrade) cannot be started again as it runs.
+    QTemporaryDir copies;
+    const QString replaced = copies.filePath(QStringLiteral("xlogo"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/xlogo"), replaced));
+    ASSERT_TRUE(QFile::setPermissions(replaced, QFile::ReadOwner | QFile::ExeOwner));
+    StartedApplication gone(replaced);
+    ASSERT_TRUE(waitUntil([&] { return windowsOfClass(x, "XLogo").size() == 2; }, 10000));
+    ASSERT_TRUE(QFile::remove(replaced));
+
+    AppCoordinator& c = desk.make();
+    c.startEnabledModules();
+    WorkspaceEditorSheet sheet(makeProfile("P"),
+                               WorkspaceEditorSheet::Services{c.hotkeyManager(), c.fileDialogs(),
+                                                              c.platform().launcher->applications(),
+                                                              *c.platform().launcher, fixtureRoot()},
+                               [](const WorkspaceProfile&) {}, [] {});
+    using Choice = WorkspaceEditorSheet::RunningAppChoice;
+    const QList<Choice> offered = sheet.runningRegularApps();
+    EXPECT_TRUE(offered.contains(Choice{"org.quillmoor.FixtureA", "Fixture A"}));
+    EXPECT_TRUE(offered.contains(Choice{"/usr/bin/xlogo", "XLogo"}));
+    for (const Choice& choice : offered) {
+        EXPECT_TRUE(choice.entry.startsWith(u'/') || c.platform().launcher->applications().entry(choice.entry))
+            << choice.entry.toStdString() << " cannot be started";
+        EXPECT_NE(choice.entry, replaced);
+    }
+
+    // What the menu offers starts again: the running one comes to the front.
+    runtime().launchWorkspace(makeProfile("Again", {"/usr/bin/xlogo"}, {}, {}, {}));
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }));
+    EXPECT_EQ(runtime().lastReport()->appsOpened, 1);
+    EXPECT_EQ(desk.coordinator->toastManager().currentMessage(), QStringLiteral("Workspace \"Again\" launched"));
+    EXPECT_EQ(windowsOfClass(x, "XLogo").size(), 2u);
 }
 
 TEST_F(WorkspacesOnTheDesktop, TheHotKeyOpensTheQuickLauncherAndADigitLaunches)
