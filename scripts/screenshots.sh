@@ -9,7 +9,7 @@ build="${QUILLMOOR_BUILD_DIR:-$root/build}"
 out="$root/docs/screens"
 
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja >/dev/null
 fi
 cmake --build "$build" --target quillmoor_screenshots test_e2e_clipboard >/dev/null
 shots=$(mktemp -d)
