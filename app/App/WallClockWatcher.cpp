@@ -33,9 +33,9 @@ WallClockWatcher::~WallClockWatcher()
 bool WallClockWatcher::arm()
 {
     // An expiry that never comes; only the cancellation is wanted.
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(INT32_MAX);
-    return ::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+    itimerspec neverDue{};
+    neverDue.it_value.tv_sec = static_cast<time_t>(INT32_MAX);
+    return ::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &neverDue, nullptr) == 0;
 }
 
 void WallClockWatcher::readCancellation()
