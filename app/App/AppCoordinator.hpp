@@ -122,8 +122,9 @@ public:
     void setLanguage(AppLanguage language);
     void reloadCachedSettings();
     void setLaunchAtLogin(bool enabled);
-    void exportBackupViaPanel();
-    void importBackupViaPanel();
+    // The dialogs belong to `owner` (the window asking).
+    void exportBackupViaPanel(QWidget* owner = nullptr);
+    void importBackupViaPanel(QWidget* owner = nullptr);
     StorageResult<QuillmoorBackup> applyImportedBackup(const QString& path);
     // An absent descriptor clears the shortcut (stored as the empty text).
     void updateModuleHotkey(ModuleID id, const std::optional<HotkeyDescriptor>& descriptor);

@@ -231,7 +231,7 @@ void AnnotationCanvasWindowController::performSave()
         return;
     }
     const std::optional<QString> path = PngExport::choosePath(
-        context_.fileDialogs(), QStringLiteral("Quillmoor-Capture-"), QDateTime::currentDateTime());
+        context_.fileDialogs(), window_.get(), QStringLiteral("Quillmoor-Capture-"), QDateTime::currentDateTime());
     if (!path) {
         return;
     }

@@ -440,7 +440,7 @@ QList<TargetApplication> WorkspaceEditorSheet::runningRegularApps() const
 void WorkspaceEditorSheet::pickApplications()
 {
     const auto ids = services_.dialogs.chooseApplications(
-        {QStringLiteral("Choose Applications"), services_.applications.applications(), true});
+        {QStringLiteral("Choose Applications"), services_.applications.applications(), true, this});
     if (!ids)
         return;
     for (const QString& id : *ids)
@@ -452,6 +452,7 @@ void WorkspaceEditorSheet::pickFiles()
 {
     OpenFileRequest request;
     request.title = QStringLiteral("Add Files");
+    request.owner = this;
     const auto paths = services_.dialogs.chooseFilesToOpen(request);
     if (!paths)
         return;
@@ -464,6 +465,7 @@ void WorkspaceEditorSheet::pickFolder()
 {
     OpenFileRequest request;
     request.title = QStringLiteral("Add Folder");
+    request.owner = this;
     const auto path = services_.dialogs.chooseFolder(request);
     if (!path)
         return;

@@ -18,11 +18,16 @@
 #include "platform/x11/X11Platform.hpp"
 #include "support/TempDataHome.hpp"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -288,6 +293,68 @@ TEST(FileShelfOnDesktop, TheShelfStaysAboveAnApplicationTheUserActivates)
         std::find_if(stack.begin(), stack.end(), [&](Window top) { return holds(d.x.display(), top, *window); });
     ASSERT_NE(frameAt, stack.end());
     EXPECT_GT(shelfAt - stack.begin(), frameAt - stack.begin());
+}
+
+TEST(FileShelfOnDesktop, AddFilesOpensInFrontOfTheShelfWhichStaysInFrontOfTheOtherWindows)
+{
+    ShelfDesktop d;
+    ASSERT_TRUE(d.openShelf());
+    const QString received = d.home.path(QStringLiteral("received.txt"));
+    StartedApplication other(QCoreApplication::applicationFilePath(), {QStringLiteral("--drop-target"), received});
+    const auto window = other.waitForWindow(d.x);
+    ASSERT_TRUE(window);
+    const QRect shelf = d.shelfGeometry();
+    ASSERT_TRUE(xdotool({"windowmove", "--sync", QString::number(*window), QString::number(shelf.x() - 100),
+                         QString::number(shelf.y() + 40)}));
+    ASSERT_TRUE(xdotool({"windowactivate", "--sync", QString::number(*window)}));
+    const QString staged = d.userFile("added.txt");
+
+    const WId shelfWindow = d.panel().panel()->winId();
+    const auto place = [&](Window top) {
+        const std::vector<Window> stack = children(d.x.display(), d.x.root());
+        return std::find_if(stack.begin(), stack.end(), [&](Window w) { return holds(d.x.display(), w, top); })
+            - stack.begin();
+    };
+    bool seen = false;
+    bool dialogAboveShelf = false;
+    bool shelfAboveOther = false;
+    bool nameFieldInSight = false;
+    QDeadlineTimer settled;
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !d.x.isViewable(dialog->winId()) || d.x.focusWindow() != dialog->winId()) {
+            return;
+        }
+        if (!seen) {
+            seen = true;
+            settled.setRemainingTime(5000);
+        }
+        dialogAboveShelf = place(dialog->winId()) > place(shelfWindow);
+        shelfAboveOther = place(shelfWindow) > place(*window);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const auto seenAtName = d.x.topmostAt(name->mapToGlobal(name->rect().center()));
+        nameFieldInSight = seenAtName && holds(d.x.display(), *seenAtName, dialog->winId());
+        // Once shown, the dialog is put in front as soon as it is exposed.
+        if (!(dialogAboveShelf && shelfAboveOther && nameFieldInSight) && !settled.hasExpired()) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        saveScreen(QStringLiteral("shelf-add-files.png"));
+        name->setText(staged);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    poll->start(20);
+    d.panel().presentOpenFilePicker();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(dialogAboveShelf);
+    EXPECT_TRUE(shelfAboveOther) << "the shelf never sinks behind other windows";
+    EXPECT_TRUE(nameFieldInSight);
+    ASSERT_EQ(d.store().items().size(), 1);
+    EXPECT_EQ(d.store().items().at(0).path, staged);
+    EXPECT_TRUE(waitWithEvents([&] { return d.x.focusWindow() == shelfWindow; })) << "the keys go back to the shelf";
+    EXPECT_GT(place(shelfWindow), place(*window));
 }
 
 TEST(FileShelfOnDesktop, SpaceOpensThePreviewAndClosesItAgain)
