@@ -151,6 +151,7 @@ void AnnotationCanvasWindowController::show()
     rootView_ = root;
     window_->setContent(root);
     window_->setGeometry(QRect(size.topLeft, size.panelSize));
+    context_.platform().panelWindowing->showOnAllDesktops(window_.get());
     window_->show();
     window_->raise();
     window_->activateWindow();
