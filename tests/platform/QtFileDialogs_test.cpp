@@ -5,7 +5,6 @@
 #include "platform/x11/QtFileDialogs.hpp"
 
 #include <QAbstractFileIconProvider>
-#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -15,27 +14,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "support/QtPrinters.hpp"
+#include "support/WhileModal.hpp"
 
 namespace qm {
 namespace {
 
-// The dialog runs its own event loop: each step happens from a timer while it runs.
-void whileModal(const std::function<bool(QWidget*)>& step)
-{
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, step] {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && step(modal)) {
-            poll->stop();
-            poll->deleteLater();
-        }
-    });
-    poll->start(10);
-}
+using test::whileModal;
 
 void writeFile(const QString& path, const QByteArray& contents)
 {

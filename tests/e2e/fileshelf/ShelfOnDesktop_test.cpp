@@ -17,8 +17,8 @@
 #include "platform/x11/QtFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 #include "support/TempDataHome.hpp"
+#include "support/WhileModal.hpp"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -27,7 +27,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +98,7 @@ struct ShelfDesktop {
     std::unique_ptr<KeyboardTap::Subscription> probe;
     int motionsSeen = 0; // with the left button held, as the shelf sees them
     OtherClient x;
+    std::unique_ptr<StartedApplication> other; // another application's window, when a test wants one
 
     ShelfDesktop()
     {
@@ -153,6 +153,34 @@ struct ShelfDesktop {
         });
     }
     QRect shelfGeometry() { return x.rootGeometry(panel().panel()->winId()); }
+    // The shelf open, and the window of another application moved over it and activated
+    // (the application runs as long as this desktop); nullopt when that did not come about.
+    std::optional<Window> openShelfUnderAnActivatedApplication()
+    {
+        if (!openShelf()) {
+            return std::nullopt;
+        }
+        other = std::make_unique<StartedApplication>(
+            QCoreApplication::applicationFilePath(),
+            QStringList{QStringLiteral("--drop-target"), home.path(QStringLiteral("received.txt"))});
+        const auto window = other->waitForWindow(x);
+        const QRect shelf = shelfGeometry();
+        if (!window
+            || !xdotool({"windowmove", "--sync", QString::number(*window), QString::number(shelf.x() - 100),
+                         QString::number(shelf.y() + 40)})
+            || !xdotool({"windowactivate", "--sync", QString::number(*window)})
+            || !x.rootGeometry(*window).intersects(shelf)) {
+            return std::nullopt;
+        }
+        return window;
+    }
+    // Where the top-level window holding `window` is in the stack, counted from the bottom.
+    qsizetype stackPlace(Window window)
+    {
+        const std::vector<Window> stack = children(x.display(), x.root());
+        return std::find_if(stack.begin(), stack.end(), [&](Window top) { return holds(x.display(), top, window); })
+            - stack.begin();
+    }
 };
 
 TEST(FileShelfOnDesktop, AFastSidewaysShakeWhileDraggingOpensTheShelfAtThePointer)
@@ -276,55 +304,31 @@ TEST(FileShelfOnDesktop, StagedFilesAreDraggedOutIntoAnotherApplication)
 TEST(FileShelfOnDesktop, TheShelfStaysAboveAnApplicationTheUserActivates)
 {
     ShelfDesktop d;
-    ASSERT_TRUE(d.openShelf());
-    const QString received = d.home.path(QStringLiteral("received.txt"));
-    StartedApplication other(QCoreApplication::applicationFilePath(), {QStringLiteral("--drop-target"), received});
-    const auto window = other.waitForWindow(d.x);
+    const auto window = d.openShelfUnderAnActivatedApplication();
     ASSERT_TRUE(window);
-    const QRect shelf = d.shelfGeometry();
-    ASSERT_TRUE(xdotool({"windowmove", "--sync", QString::number(*window), QString::number(shelf.x() - 100),
-                         QString::number(shelf.y() + 40)}));
-    ASSERT_TRUE(xdotool({"windowactivate", "--sync", QString::number(*window)}));
-    ASSERT_TRUE(d.x.rootGeometry(*window).intersects(shelf));
     // The root's children from bottom to top: the shelf comes after the application's frame.
-    const std::vector<Window> stack = children(d.x.display(), d.x.root());
-    const auto shelfAt = std::find(stack.begin(), stack.end(), d.panel().panel()->winId());
-    const auto frameAt =
-        std::find_if(stack.begin(), stack.end(), [&](Window top) { return holds(d.x.display(), top, *window); });
-    ASSERT_NE(frameAt, stack.end());
-    EXPECT_GT(shelfAt - stack.begin(), frameAt - stack.begin());
+    ASSERT_LT(d.stackPlace(*window), static_cast<qsizetype>(children(d.x.display(), d.x.root()).size()));
+    EXPECT_GT(d.stackPlace(d.panel().panel()->winId()), d.stackPlace(*window));
 }
 
 TEST(FileShelfOnDesktop, AddFilesOpensInFrontOfTheShelfWhichStaysInFrontOfTheOtherWindows)
 {
     ShelfDesktop d;
-    ASSERT_TRUE(d.openShelf());
-    const QString received = d.home.path(QStringLiteral("received.txt"));
-    StartedApplication other(QCoreApplication::applicationFilePath(), {QStringLiteral("--drop-target"), received});
-    const auto window = other.waitForWindow(d.x);
+    const auto window = d.openShelfUnderAnActivatedApplication();
     ASSERT_TRUE(window);
-    const QRect shelf = d.shelfGeometry();
-    ASSERT_TRUE(xdotool({"windowmove", "--sync", QString::number(*window), QString::number(shelf.x() - 100),
-                         QString::number(shelf.y() + 40)}));
-    ASSERT_TRUE(xdotool({"windowactivate", "--sync", QString::number(*window)}));
     const QString staged = d.userFile("added.txt");
 
     const WId shelfWindow = d.panel().panel()->winId();
-    const auto place = [&](Window top) {
-        const std::vector<Window> stack = children(d.x.display(), d.x.root());
-        return std::find_if(stack.begin(), stack.end(), [&](Window w) { return holds(d.x.display(), w, top); })
-            - stack.begin();
-    };
+    const auto place = [&](Window top) { return d.stackPlace(top); };
     bool seen = false;
     bool dialogAboveShelf = false;
     bool shelfAboveOther = false;
     bool nameFieldInSight = false;
     QDeadlineTimer settled;
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    test::whileModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog || !d.x.isViewable(dialog->winId()) || d.x.focusWindow() != dialog->winId()) {
-            return;
+            return false;
         }
         if (!seen) {
             seen = true;
@@ -337,15 +341,13 @@ TEST(FileShelfOnDesktop, AddFilesOpensInFrontOfTheShelfWhichStaysInFrontOfTheOth
         nameFieldInSight = seenAtName && holds(d.x.display(), *seenAtName, dialog->winId());
         // Once shown, the dialog is put in front as soon as it is exposed.
         if (!(dialogAboveShelf && shelfAboveOther && nameFieldInSight) && !settled.hasExpired()) {
-            return;
+            return false;
         }
-        poll->stop();
-        poll->deleteLater();
         saveScreen(QStringLiteral("shelf-add-files.png"));
         name->setText(staged);
         static_cast<QDialog*>(dialog)->accept();
+        return true;
     });
-    poll->start(20);
     d.panel().presentOpenFilePicker();
     EXPECT_TRUE(seen);
     EXPECT_TRUE(dialogAboveShelf);

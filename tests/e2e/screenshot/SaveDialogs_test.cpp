@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "ScreenshotDesktop.hpp"
+#include "support/WhileModal.hpp"
 
 // Xlib last: its macros clash with Qt names.
 #include "e2e/X11TestClient.hpp"
@@ -41,18 +42,7 @@ QImage plain(QSize size, QColor colour)
     return image;
 }
 
-// The dialog runs its own event loop: each look at it happens from a timer while it runs.
-void whileModal(const std::function<bool(QWidget*)>& step)
-{
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, step] {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && step(modal)) {
-            poll->stop();
-            poll->deleteLater();
-        }
-    });
-    poll->start(20);
-}
+using test::whileModal;
 
 class SaveDialogs : public ::testing::Test {
 protected:
