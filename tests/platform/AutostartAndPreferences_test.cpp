@@ -3,6 +3,7 @@
 #include "platform/x11/XdgAutostart.hpp"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        // Qt reads XDG_CONFIG_HOME once, when the process makes its first QSettings (a
+        // file dialog opened by an earlier test makes one).
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     }
     void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
     QTemporaryDir dir;

@@ -38,8 +38,6 @@ QStringList at(QPoint p) { return {QString::number(p.x()), QString::number(p.y()
 
 bool moveTo(QPoint p) { return xdotool(QStringList{QStringLiteral("mousemove")} + at(p)); }
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) { return QTest::qWaitFor(done, timeoutMs); }
-
 // What another client reads from the clipboard. This process owns it and must answer
 // while xclip asks, so the event loop runs meanwhile.
 QByteArray readClipboard(const QStringList& target)

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include "ScreenshotDesktop.hpp"
 #include "support/QtPrinters.hpp"
 
 // Xlib last: its macros clash with Qt names.
@@ -28,8 +29,6 @@
 
 namespace qm::e2e {
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 8000) { return QTest::qWaitFor(done, timeoutMs); }
 
 TEST(PaletteCapture, ThePaletteIsOffTheScreenBeforeTheStillIsTaken)
 {

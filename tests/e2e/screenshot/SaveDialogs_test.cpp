@@ -33,8 +33,6 @@
 namespace qm::e2e {
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 8000) { return QTest::qWaitFor(done, timeoutMs); }
-
 QImage plain(QSize size, QColor colour)
 {
     QImage image(size, QImage::Format_RGB32);

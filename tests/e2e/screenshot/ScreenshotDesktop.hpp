@@ -14,9 +14,14 @@
 
 #include "e2e/DesktopTools.hpp"
 
+#include <QTest>
+#include <functional>
 #include <memory>
 
 namespace qm::e2e {
+
+// Runs the event loop until `done` holds; false on time-out.
+inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 8000) { return QTest::qWaitFor(done, timeoutMs); }
 
 struct ScreenshotDesktop {
     test::TempDataHome home;
