@@ -7,13 +7,20 @@
 #include <QStringList>
 #include <optional>
 
+class QWidget;
+
 namespace qm {
 
+// Every request names the window it is made from (none: a window of its own). The dialog
+// belongs to that window: it opens in front of it, also when the window is kept above
+// the others, and the window stays where it was, in front of everything else.
 struct SaveFileRequest {
     QString title;
     QString directory;       // where the dialog starts; empty = the dialog's own choice
     QString suggestedName;   // file name proposed in the name field
     QStringList nameFilters; // e.g. "JSON (*.json)"
+    QString requiredSuffix;  // e.g. "png": added to a name that does not end in it
+    QWidget* owner = nullptr;
 };
 
 struct OpenFileRequest {
@@ -21,20 +28,24 @@ struct OpenFileRequest {
     QString directory;
     QStringList nameFilters;
     QStringList places; // folders offered beside the files for a quick jump
+    QWidget* owner = nullptr;
 };
 
 struct OpenItemsRequest {
     QString title;
     QString directory;
+    QWidget* owner = nullptr;
 };
 
 struct ApplicationChoiceRequest {
     QString title;
     QList<DesktopEntry> applications; // the choices, in the order shown
     bool allowsMultipleSelection = false;
+    QWidget* owner = nullptr;
 };
 
-// The desktop's save and open dialogs, run modally. nullopt when the user cancels.
+// The desktop's save and open dialogs, run modally. nullopt when the user cancels. A save
+// location is a regular file, new or to be replaced, in a folder that takes new files.
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QObject>
+#include <QPointer>
+#include <algorithm>
+#include <functional>
 
 class QWidget;
 
@@ -41,12 +46,37 @@ public:
     // While watching, every left or right mouse press anywhere emits pointerPressed.
     virtual void setWatchingPointerPresses(bool watching) = 0;
 
+    // Keeps a managed top-level window on every virtual desktop; call before it is shown.
+    virtual void showOnAllDesktops(QWidget* window) = 0;
+
     // Sends the window system every request made so far (a move of one of our windows)
     // without waiting for the event loop to get round to it.
     virtual void flushRequests() { }
+    // Waits until the window system has handled every request made so far.
+    virtual void syncRequests() { flushRequests(); }
+
+    // Keeps our own windows out of what is read from the screen next: a fade-out counts
+    // from its start to its end, and a window taken off the screen for a moment longer,
+    // while the windows it uncovered draw themselves again.
+    void fadeOutStarted() { ++fadesUnderWay_; }
+    void fadeOutEnded() { fadesUnderWay_ = std::max(fadesUnderWay_ - 1, 0); }
+    void windowHidden() { sinceLastHidden_.start(); }
+    // Calls `then` on a later turn of the event loop once no window of ours is leaving the
+    // screen any more (a fade that never ends is waited for a second at most); nothing
+    // when `context` is gone by then.
+    void whenOwnWindowsGone(QObject* context, std::function<void()> then);
+
+    static constexpr int redrawMs = 120;
+    static constexpr int fadeWaitLimitMs = 1000;
 
 signals:
     void pointerPressed();
+
+private:
+    void awaitDeparture(QPointer<QObject> context, std::function<void()> then, QDeadlineTimer fadeLimit);
+
+    int fadesUnderWay_ = 0;
+    QElapsedTimer sinceLastHidden_;
 };
 
 } // namespace qm

@@ -430,11 +430,12 @@ void AppCoordinator::setLaunchAtLogin(bool enabled)
 
 QString AppCoordinator::backupsFolder() const { return QDir(storage_->baseURL()).filePath(QStringLiteral("Backups")); }
 
-void AppCoordinator::exportBackupViaPanel()
+void AppCoordinator::exportBackupViaPanel(QWidget* owner)
 {
     if (isImportingBackup_)
         return;
     SaveFileRequest request;
+    request.owner = owner;
     request.title = localization_->string(QStringLiteral("ui.backup.export"));
     request.directory = QFileInfo(backupsFolder()).isDir() ? backupsFolder() : QDir::homePath();
     request.suggestedName = QStringLiteral("Quillmoor-Backup") + AppBrand::backupFileExtension;
@@ -449,11 +450,12 @@ void AppCoordinator::exportBackupViaPanel()
         setBackupStatus(localization_->string(QStringLiteral("ui.backup.export_success")), false);
 }
 
-void AppCoordinator::importBackupViaPanel()
+void AppCoordinator::importBackupViaPanel(QWidget* owner)
 {
     if (isImportingBackup_)
         return;
     OpenFileRequest request;
+    request.owner = owner;
     request.title = localization_->string(QStringLiteral("ui.backup.import"));
     request.directory = QFileInfo(backupsFolder()).isDir() ? backupsFolder() : QDir::homePath();
     request.nameFilters = {QStringLiteral("JSON (*.json)")};

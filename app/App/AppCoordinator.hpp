@@ -123,10 +123,11 @@ public:
     void setLanguage(AppLanguage language);
     void reloadCachedSettings();
     void setLaunchAtLogin(bool enabled);
-    void exportBackupViaPanel();
+    // The dialogs belong to `owner` (the window asking).
+    void exportBackupViaPanel(QWidget* owner = nullptr);
     // The backup is read and checked beside the UI thread (`isImportingBackup` meanwhile),
     // then put in place and applied on it; the status line says how it went.
-    void importBackupViaPanel();
+    void importBackupViaPanel(QWidget* owner = nullptr);
     StorageResult<QuillmoorBackup> applyImportedBackup(const QString& path);
     // An absent descriptor removes the module's entry: its catalogue shortcut shows again,
     // and nothing is registered until a shortcut is recorded or the module starts again.

@@ -80,12 +80,9 @@ void CaptureRegionSelector::beginSelection(CaptureSelectorMode mode, bool allowW
     isWindowMode_ = false;
     mode_ = mode;
     completion_ = std::move(completion);
-    QPointer<CaptureRegionSelector> self(this);
-    QTimer::singleShot(0, this, [self, generation, mode] {
-        if (self) {
-            self->prepare(generation, mode);
-        }
-    });
+    // A panel of ours still fading out (the palette the capture was chosen in) would be
+    // frozen into the stills.
+    windowing_.whenOwnWindowsGone(this, [this, generation, mode] { prepare(generation, mode); });
 }
 
 void CaptureRegionSelector::cancel() { finish(SelectionCancelled{}); }
@@ -278,7 +275,10 @@ void CaptureRegionSelector::teardown()
     // Taken out first: hiding an overlay may run events that come back here.
     auto gone = std::move(overlays_);
     overlays_.clear();
-    gone.clear();
+    if (!gone.empty()) {
+        gone.clear();
+        windowing_.windowHidden();
+    }
 }
 
 } // namespace qm

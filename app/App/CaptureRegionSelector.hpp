@@ -39,9 +39,11 @@ public:
                           QObject* parent = nullptr);
     ~CaptureRegionSelector() override;
 
-    // Returns at once; the overlays appear on the next turn of the event loop. A
-    // selection still running ends with cancelled first. The completion runs once, on the
-    // main thread, after the overlays are gone.
+    // Returns at once; the overlays appear on a later turn of the event loop, once no
+    // panel of ours is leaving the screen (the stills never show one). A selection still
+    // running ends with cancelled first. The completion runs once, on the main thread,
+    // after the overlays are hidden; whoever reads the screen next waits until they are
+    // gone (PanelWindowing::whenOwnWindowsGone).
     void beginSelection(CaptureSelectorMode mode, bool allowWindowSelection, Completion completion);
     // Ends a running selection with cancelled; nothing when none runs.
     void cancel();

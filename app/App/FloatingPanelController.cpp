@@ -53,6 +53,10 @@ FloatingPanelController::FloatingPanelController(FloatingPanelConfiguration conf
 FloatingPanelController::~FloatingPanelController()
 {
     removeMonitors();
+    if (isDismissing_) {
+        setDismissing(false);
+        windowing_.windowHidden();
+    }
     if (panel_) {
         windowing_.releaseKeyboard(panel_.get());
     }
@@ -62,6 +66,19 @@ FloatingPanelController::~FloatingPanelController()
 }
 
 QWidget* FloatingPanelController::panel() const { return panel_.get(); }
+
+void FloatingPanelController::setDismissing(bool dismissing)
+{
+    if (dismissing == isDismissing_) {
+        return;
+    }
+    isDismissing_ = dismissing;
+    if (dismissing) {
+        windowing_.fadeOutStarted();
+    } else {
+        windowing_.fadeOutEnded();
+    }
+}
 
 void FloatingPanelController::setContent(std::unique_ptr<QWidget> content)
 {
@@ -134,7 +151,7 @@ void FloatingPanelController::show(QSizeF size, std::optional<QPointF> origin, s
 {
     ensurePanel(size);
     ++animationGeneration_;
-    isDismissing_ = false;
+    setDismissing(false);
 
     if (!screen) {
         screen = screens_.activeScreen();
@@ -226,15 +243,16 @@ void FloatingPanelController::dismiss()
         animation_->stop();
     }
     if (!configuration_.animatesScaleAndFade) {
-        isDismissing_ = false;
+        setDismissing(false);
         panel_->hide();
+        windowing_.windowHidden();
         if (onDismiss) {
             onDismiss();
         }
         emit dismissed();
         return;
     }
-    isDismissing_ = true;
+    setDismissing(true);
     auto* fade = new QPropertyAnimation(panel_.get(), "windowOpacity", this);
     fade->setDuration(fadeOutMs);
     fade->setStartValue(panel_->windowOpacity());
@@ -259,8 +277,9 @@ void FloatingPanelController::finishDismissal(std::uint64_t generation)
     if (!panel_ || generation != animationGeneration_ || !isDismissing_) {
         return;
     }
-    isDismissing_ = false;
+    setDismissing(false);
     panel_->hide();
+    windowing_.windowHidden();
     panel_->setWindowOpacity(1.0);
     if (onDismiss) {
         onDismiss();

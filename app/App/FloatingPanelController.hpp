@@ -92,6 +92,8 @@ private:
     void outsidePress();
     void clampPanelToConnectedScreensIfVisible();
     void finishDismissal(std::uint64_t generation);
+    // The window system learns of every fade-out, so that the screen is read without it.
+    void setDismissing(bool dismissing);
     bool panelOnScreen() const;
 
     const FloatingPanelConfiguration configuration_;

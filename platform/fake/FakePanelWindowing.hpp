@@ -46,6 +46,8 @@ public:
     QWidget* pointerGrabWindow() const { return pointerGrabbed_; }
     void setRefusePointerGrab(bool refuse) { refusePointerGrab_ = refuse; }
     void setWatchingPointerPresses(bool watching) override { watching_ = watching; }
+    void showOnAllDesktops(QWidget* window) override { onAllDesktops_.append(window); }
+    bool isOnAllDesktops(QWidget* window) const { return onAllDesktops_.contains(window); }
     Qt::KeyboardModifiers heldModifiers() const override { return held_; }
 
     void setCompositing(bool on) { compositing_ = on; }
@@ -70,6 +72,7 @@ private:
     int grabAttempts_ = 0;
     QPointer<QWidget> grabbed_;
     QPointer<QWidget> pointerGrabbed_;
+    QList<QPointer<QWidget>> onAllDesktops_;
 };
 
 } // namespace qm

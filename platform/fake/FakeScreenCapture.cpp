@@ -26,6 +26,9 @@ QImage FakeScreenCapture::picture(const CaptureDisplay& display) const
 QImage FakeScreenCapture::snapshot(std::uint32_t displayID)
 {
     ++snapshots_;
+    if (onSnapshot) {
+        onSnapshot();
+    }
     for (const CaptureDisplay& display : displays_) {
         if (display.id == displayID && !failingStills_.contains(displayID)) {
             return picture(display);

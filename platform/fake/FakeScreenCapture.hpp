@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 
 namespace qm {
 
@@ -25,6 +26,8 @@ public:
     void setWindowImage(WindowID window, QImage image) { windowImages_.insert(window, std::move(image)); }
 
     int snapshotCount() const { return snapshots_; }
+    // Runs as each still is taken, when the screen would be read.
+    std::function<void()> onSnapshot;
     struct Request {
         std::uint32_t displayID = 0;
         QRectF localRect;

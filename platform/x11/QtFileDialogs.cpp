@@ -1,26 +1,108 @@
 #include "platform/x11/QtFileDialogs.hpp"
 
 #include "platform/DesktopIcons.hpp"
+#include "platform/x11/DialogOwnership.hpp"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QMimeDatabase>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <type_traits>
 
 namespace qm {
 
 namespace {
 
+// Types and icons from file names alone. Finding a type from the contents reads the file
+// on the UI thread as the user types or lists a folder, and some files never answer
+// (/proc/kmsg waits for the next kernel message): the whole program would stop.
+class NameOnlyIconProvider final : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (!info.isFile()) {
+            return QFileIconProvider::icon(info);
+        }
+        const QMimeType type = mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        return QIcon::fromTheme(type.iconName(),
+                                QIcon::fromTheme(type.genericIconName(), QFileIconProvider::icon(File)));
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile()) {
+            return QFileIconProvider::type(info);
+        }
+        return mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension).comment();
+    }
+
+private:
+    QMimeDatabase mimes_;
+};
+
+// A dialog class as it is made: it lets its owner know before it goes.
+template <typename Dialog> class Owned final : public Dialog {
+public:
+    using Dialog::Dialog;
+
+    DialogOwnership* ownership = nullptr;
+
+    void done(int result) override
+    {
+        if (ownership) {
+            ownership->dialogClosing();
+        }
+        Dialog::done(result);
+    }
+};
+
+// A dialog made for one question and deleted after it; its owner may delete it first
+// (QDialog::exec then returns).
+template <typename Dialog> class OneDialog {
+public:
+    template <typename... Args>
+    explicit OneDialog(QWidget* owner, Args&&... args)
+        : dialog_(new Owned<Dialog>(owner ? owner->window() : nullptr, std::forward<Args>(args)...))
+    {
+        if constexpr (std::is_base_of_v<QFileDialog, Dialog>) {
+            // The portal dialogs of some desktops cannot be driven from tests and ignore a
+            // proposed name; Qt's own dialog behaves the same everywhere.
+            dialog_->setOption(QFileDialog::DontUseNativeDialog, true);
+            dialog_->setIconProvider(&icons_);
+        }
+        if (owner) {
+            dialog_->ownership = new DialogOwnership(*dialog_);
+        }
+    }
+    ~OneDialog() { delete dialog_.data(); }
+    OneDialog(const OneDialog&) = delete;
+    OneDialog& operator=(const OneDialog&) = delete;
+
+    Dialog* operator->() const { return dialog_.data(); }
+    Dialog& operator*() const { return *dialog_; }
+    // Accepted, and the dialog is still there to be asked.
+    bool run() { return dialog_->exec() == QDialog::Accepted && dialog_; }
+
+private:
+    // Before the dialog: its file model asks the provider until the dialog is gone.
+    NameOnlyIconProvider icons_;
+    QPointer<Owned<Dialog>> dialog_;
+};
+
 // Qt's own dialog in multi-file mode, except that "Open" also takes selected folders
 // instead of entering them (a double click still enters one).
-class ItemsDialog final : public QFileDialog {
+class ItemsDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
@@ -37,54 +119,104 @@ public:
     }
 };
 
+// Qt's save dialog that adds the required suffix before anything is checked (so that
+// the question about replacing a file is about the file that will be written) and
+// refuses a place nothing can be saved to.
+class SaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
 
-// The portal dialogs of some desktops cannot be driven from tests; Qt's own dialog
-// behaves the same everywhere.
+    QString requiredSuffix;
+    QString chosenPath; // once accepted
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.isEmpty() || QFileInfo(chosen.constFirst()).isDir()) {
+            QFileDialog::accept(); // enters the folder
+            return;
+        }
+        QString path = chosen.constFirst();
+        if (!requiredSuffix.isEmpty() && !path.endsWith(QLatin1Char('.') + requiredSuffix, Qt::CaseInsensitive)) {
+            path += QLatin1Char('.') + requiredSuffix;
+        }
+        if (const auto problem = QtFileDialogs::saveLocationProblem(path)) {
+            QMessageBox::warning(this, windowTitle(), *problem);
+            return;
+        }
+        const QFileInfo target(path);
+        if (target.exists()
+            && QMessageBox::warning(
+                   this, windowTitle(),
+                   QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(target.fileName()),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                != QMessageBox::Yes) {
+            return;
+        }
+        chosenPath = path;
+        QDialog::accept();
+    }
+};
+
 std::optional<QStringList> runOpenDialog(const OpenFileRequest& request, QFileDialog::FileMode mode)
 {
-    QFileDialog dialog(nullptr, request.title, request.directory);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(mode);
-    dialog.setNameFilters(request.nameFilters);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    OneDialog<QFileDialog> dialog(request.owner, request.title, request.directory);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(mode);
+    dialog->setNameFilters(request.nameFilters);
     if (mode == QFileDialog::Directory)
-        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        dialog->setOption(QFileDialog::ShowDirsOnly, true);
     if (!request.places.isEmpty()) {
         QList<QUrl> places;
         for (const QString& place : request.places)
             places << QUrl::fromLocalFile(place);
-        dialog.setSidebarUrls(places);
+        dialog->setSidebarUrls(places);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (!dialog.run() || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles();
+    return dialog->selectedFiles();
 }
 
 } // namespace
 
+std::optional<QString> QtFileDialogs::saveLocationProblem(const QString& path)
+{
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        return QStringLiteral("“%1” is not a file that can be replaced. Choose another name.").arg(target.fileName());
+    }
+    // Every writer saves beside the target and renames over it, so the folder must take
+    // a new file; asking it is the only sure test (a root user passes every access check
+    // on /proc).
+    QTemporaryFile probe(QDir(target.absolutePath()).filePath(QStringLiteral(".quillmoor-XXXXXX")));
+    if (!probe.open()) {
+        return QStringLiteral("Nothing can be saved in “%1”. Choose another folder.")
+            .arg(QDir::toNativeSeparators(target.absolutePath()));
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> QtFileDialogs::chooseSaveLocation(const SaveFileRequest& request)
 {
-    QFileDialog dialog(nullptr, request.title, request.directory);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(request.nameFilters);
-    dialog.selectFile(request.suggestedName);
-    // The portal dialogs of some desktops ignore the proposed name.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    OneDialog<SaveDialog> dialog(request.owner, request.title, request.directory);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(request.nameFilters);
+    dialog->requiredSuffix = request.requiredSuffix;
+    dialog->selectFile(request.suggestedName);
+    if (!dialog.run() || dialog->chosenPath.isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return dialog->chosenPath;
 }
 
 std::optional<QStringList> QtFileDialogs::chooseItemsToOpen(const OpenItemsRequest& request)
 {
-    ItemsDialog dialog(nullptr, request.title, request.directory);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    OneDialog<ItemsDialog> dialog(request.owner, request.title, request.directory);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    if (!dialog.run() || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles();
+    return dialog->selectedFiles();
 }
 
 std::optional<QString> QtFileDialogs::chooseFileToOpen(const OpenFileRequest& request)
@@ -106,7 +238,8 @@ std::optional<QString> QtFileDialogs::chooseFolder(const OpenFileRequest& reques
 
 std::optional<QStringList> QtFileDialogs::chooseApplications(const ApplicationChoiceRequest& request)
 {
-    QDialog dialog;
+    OneDialog<QDialog> holder(request.owner);
+    QDialog& dialog = *holder;
     dialog.setWindowTitle(request.title);
     dialog.resize(420, 480);
     auto* column = new QVBoxLayout(&dialog);
@@ -141,7 +274,7 @@ std::optional<QStringList> QtFileDialogs::chooseApplications(const ApplicationCh
     column->addWidget(filter);
     column->addWidget(list, 1);
     column->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted || list->selectedItems().isEmpty())
+    if (!holder.run() || list->selectedItems().isEmpty())
         return std::nullopt;
     QStringList ids;
     for (int i = 0; i < list->count(); ++i) {

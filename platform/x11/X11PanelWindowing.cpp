@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <algorithm>
 #include <cstdlib>
 
 namespace qm {
@@ -172,6 +173,33 @@ void X11PanelWindowing::flushRequests()
 {
     if (connection_) {
         xcb_flush(connection_->xcb);
+    }
+}
+
+void X11PanelWindowing::showOnAllDesktops(QWidget* window)
+{
+    if (!connection_ || !window) {
+        return;
+    }
+    xcb_connection_t* xcb = connection_->xcb;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // Read by the window manager when it takes the window on: desktop "all", and the
+    // sticky state beside whatever states Qt writes when it maps the window.
+    const std::uint32_t allDesktops = 0xFFFFFFFF;
+    xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, id, x11::atom(xcb, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
+                        &allDesktops);
+    const xcb_atom_t state = x11::atom(xcb, "_NET_WM_STATE");
+    const xcb_atom_t sticky = x11::atom(xcb, "_NET_WM_STATE_STICKY");
+    const std::vector<std::uint32_t> states = x11::property32(xcb, id, state, XCB_ATOM_ATOM);
+    if (std::find(states.begin(), states.end(), sticky) == states.end()) {
+        xcb_change_property(xcb, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &sticky);
+    }
+}
+
+void X11PanelWindowing::syncRequests()
+{
+    if (connection_) {
+        x11::sync(connection_->xcb);
     }
 }
 

@@ -28,7 +28,9 @@ public:
     bool grabPointer(QWidget* window) override;
     void releasePointer(QWidget* window) override;
     void setWatchingPointerPresses(bool watching) override;
+    void showOnAllDesktops(QWidget* window) override;
     void flushRequests() override;
+    void syncRequests() override;
     // The core keyboard state of the server (QueryPointer's mask).
     Qt::KeyboardModifiers heldModifiers() const override;
 

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,17 @@ inline bool waitWithEvents(const std::function<bool()>& done, int milliseconds =
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// With QM_SCREENSHOT_DIR set, the whole screen as `name` there, for a look by eye.
+inline void saveScreen(const QString& name)
+{
+    if (const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QCoreApplication::processEvents();
+        QDir().mkpath(dir);
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), QDir(dir).filePath(name)});
+    }
 }
 
 // Runs a tool to its end and gives its output.

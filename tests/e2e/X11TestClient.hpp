@@ -12,6 +12,7 @@
 #include <QTest>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -132,6 +133,55 @@ public:
         XWindowAttributes attributes{};
         XGetWindowAttributes(display_, window, &attributes);
         return attributes.override_redirect;
+    }
+
+    // The child of the root that holds `window`: its window manager's frame, or itself.
+    Window topLevelOf(Window window) const
+    {
+        for (;;) {
+            Window root = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(display_, window, &root, &parent, &children, &count)) {
+                return window;
+            }
+            if (children) {
+                XFree(children);
+            }
+            if (parent == 0 || parent == root) {
+                return window;
+            }
+            window = parent;
+        }
+    }
+    // The root's children from the bottom of the stack to the top.
+    std::vector<Window> stackingOrder() const
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::vector<Window> order;
+        if (XQueryTree(display_, this->root(), &root, &parent, &children, &count) && children) {
+            order.assign(children, children + count);
+            XFree(children);
+        }
+        return order;
+    }
+    // What the user sees at `point` (root coordinates): the topmost viewable child of the
+    // root there.
+    std::optional<Window> topmostAt(QPoint point) const
+    {
+        const std::vector<Window> order = stackingOrder();
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(display_, *it, &a) && a.map_state == IsViewable && a.c_class == InputOutput
+                && QRect(a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width).contains(point)) {
+                return *it;
+            }
+        }
+        return std::nullopt;
     }
 
     // Where the pointer is, in root coordinates.

@@ -4,6 +4,7 @@
 #include "support/FileStates.hpp"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        // Qt reads XDG_CONFIG_HOME once, when the process makes its first QSettings (a
+        // file dialog opened by an earlier test makes one).
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     }
     void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
     QTemporaryDir dir;

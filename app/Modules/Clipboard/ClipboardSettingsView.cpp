@@ -196,6 +196,7 @@ QString ClipboardSettingsView::excludedAppIdentifier(const QString& path)
 void ClipboardSettingsView::pickExcludedApp()
 {
     OpenFileRequest request;
+    request.owner = this;
     const QStringList folders = DesktopEntryIndex::defaultApplicationFolders();
     const QString system = QStringLiteral("/usr/share/applications");
     request.directory = QFileInfo(system).isDir() ? system : folders.value(0);

@@ -332,14 +332,10 @@ void FileShelfPanelController::reportUnusableFolder()
 
 void FileShelfPanelController::presentOpenFilePicker()
 {
-    // The dialog is a managed window; the panel would float over it.
     const bool wasVisible = isVisible();
-    if (wasVisible) {
-        panel_->lower();
-    }
-    const auto chosen = context_.fileDialogs().chooseItemsToOpen(OpenItemsRequest{QStringLiteral("Add Files"), {}});
+    const auto chosen = context_.fileDialogs().chooseItemsToOpen(
+        OpenItemsRequest{QStringLiteral("Add Files"), {}, wasVisible ? panel_.get() : nullptr});
     if (wasVisible && panel_ && isVisible()) {
-        panel_->raise();
         panel_->makeKey();
     }
     if (!chosen || chosen->isEmpty()) {

@@ -201,6 +201,7 @@ void QuickLinkEditorSheet::pickFile()
 {
     OpenFileRequest request;
     request.title = QStringLiteral("Choose a File");
+    request.owner = this;
     const auto path = dialogs_.chooseFileToOpen(request);
     if (path)
         takeLocalTarget(*path, QFileInfo(*path).completeBaseName(), QStringLiteral("doc"), QString());
@@ -210,6 +211,7 @@ void QuickLinkEditorSheet::pickFolder()
 {
     OpenFileRequest request;
     request.title = QStringLiteral("Choose a Folder");
+    request.owner = this;
     const auto path = dialogs_.chooseFolder(request);
     if (path)
         takeLocalTarget(*path, QFileInfo(*path).fileName(), QStringLiteral("folder"), QStringLiteral("Folders"));
@@ -217,8 +219,8 @@ void QuickLinkEditorSheet::pickFolder()
 
 void QuickLinkEditorSheet::pickApplication()
 {
-    const auto ids =
-        dialogs_.chooseApplications({QStringLiteral("Choose an Application"), applications_.applications(), false});
+    const auto ids = dialogs_.chooseApplications(
+        {QStringLiteral("Choose an Application"), applications_.applications(), false, this});
     if (!ids || ids->isEmpty())
         return;
     const auto entry = applications_.entry(ids->first());

@@ -149,6 +149,7 @@ void RecordingExportSheetController::performExport()
     const RecorderExportFormat format = model_->selectedFormat();
     SaveFileRequest request;
     request.title = QStringLiteral("Export Recording");
+    request.owner = panelController_ ? panelController_->panel() : nullptr;
     request.suggestedName = RecordingMath::saveFileName(QDateTime::currentDateTime(), format);
     request.nameFilters = {format == RecorderExportFormat::mp4 ? QStringLiteral("MPEG-4 movie (*.mp4)")
                                                                : QStringLiteral("GIF image (*.gif)")};

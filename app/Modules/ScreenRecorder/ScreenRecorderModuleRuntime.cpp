@@ -242,8 +242,10 @@ void ScreenRecorderModuleRuntime::startRecordingFlow()
     }
     QPointer<ScreenRecorderModuleRuntime> self(this);
     selector_->beginSelection(CaptureSelectorMode::recorder, true, [self](const CaptureSelectionResult& result) {
+        // The first frame is read once the overlays are off the screen.
         if (self) {
-            self->handleSelection(result);
+            self->context_.platform().panelWindowing->whenOwnWindowsGone(
+                self, [self, result] { self->handleSelection(result); });
         }
     });
 }

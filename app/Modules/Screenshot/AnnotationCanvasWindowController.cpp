@@ -151,6 +151,7 @@ void AnnotationCanvasWindowController::show()
     rootView_ = root;
     window_->setContent(root);
     window_->setGeometry(QRect(size.topLeft, size.panelSize));
+    context_.platform().panelWindowing->showOnAllDesktops(window_.get());
     window_->show();
     window_->raise();
     window_->activateWindow();
@@ -232,7 +233,7 @@ void AnnotationCanvasWindowController::performSave()
         return;
     }
     const std::optional<QString> path = PngExport::choosePath(
-        context_.fileDialogs(), QStringLiteral("Quillmoor-Capture-"), QDateTime::currentDateTime());
+        context_.fileDialogs(), window_.get(), QStringLiteral("Quillmoor-Capture-"), QDateTime::currentDateTime());
     if (!path) {
         return;
     }

@@ -22,6 +22,8 @@ public:
     {
         setFixedSize(28, 26);
         setCheckable(true);
+        // One tool is always chosen: a click on the chosen one leaves it chosen.
+        setAutoExclusive(true);
         setCursor(Qt::PointingHandCursor);
         setToolTip(AnnotationTools::label(tool));
         setAccessibleName(AnnotationTools::label(tool));

@@ -1,6 +1,8 @@
 #include "app/Modules/Screenshot/PinnedImageManager.hpp"
 
+#include "app/App/ModuleContext.hpp"
 #include "app/Modules/Screenshot/PinnedImagePanel.hpp"
+#include "platform/PanelWindowing.hpp"
 
 #include <QPointer>
 
@@ -28,6 +30,7 @@ QUuid PinnedImageManager::pin(const QImage& image, QSizeF pointSize, std::option
             self->remove(closed);
         }
     }));
+    context_.platform().panelWindowing->showOnAllDesktops(panel.get());
     panel->show();
     panel->raise();
     panels_.emplace(id, std::move(panel));

@@ -246,8 +246,8 @@ void PinnedImagePanel::recognizeText() { ocr_.recognizeAndPresent(image_); }
 
 void PinnedImagePanel::saveImage()
 {
-    const std::optional<QString> path =
-        PngExport::choosePath(context_.fileDialogs(), QStringLiteral("Quillmoor-Pin-"), QDateTime::currentDateTime());
+    const std::optional<QString> path = PngExport::choosePath(
+        context_.fileDialogs(), this, QStringLiteral("Quillmoor-Pin-"), QDateTime::currentDateTime());
     if (!path) {
         return;
     }

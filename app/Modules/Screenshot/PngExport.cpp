@@ -3,9 +3,11 @@
 #include "platform/FileDialogs.hpp"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace qm::PngExport {
 
@@ -14,17 +16,26 @@ QString suggestedName(const QString& prefix, const QDateTime& now)
     return prefix + now.toLocalTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + QStringLiteral(".png");
 }
 
-std::optional<QString> choosePath(FileDialogs& dialogs, const QString& prefix, const QDateTime& now)
+QString startFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+std::optional<QString> choosePath(FileDialogs& dialogs, QWidget* owner, const QString& prefix, const QDateTime& now)
 {
     SaveFileRequest request;
     request.title = QStringLiteral("Save PNG");
+    request.directory = startFolder();
     request.suggestedName = suggestedName(prefix, now);
     request.nameFilters = {QStringLiteral("PNG image (*.png)")};
+    request.requiredSuffix = QStringLiteral("png");
+    request.owner = owner;
     std::optional<QString> path = dialogs.chooseSaveLocation(request);
     if (!path || path->isEmpty()) {
         return std::nullopt;
     }
-    if (QFileInfo(*path).suffix().isEmpty()) {
+    if (!path->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
         path->append(QStringLiteral(".png"));
     }
     return path;

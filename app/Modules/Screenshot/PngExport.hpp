@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 namespace qm {
 
 class FileDialogs;
@@ -24,9 +26,12 @@ struct WriteError {
 
 // "<prefix>yyyy-MM-dd-HHmmss.png" in local time, e.g. "Quillmoor-Capture-2024-05-01-093005.png".
 QString suggestedName(const QString& prefix, const QDateTime& now);
-// The path the user chose, with ".png" added when the name has no suffix; nullopt when
-// the dialog was cancelled.
-std::optional<QString> choosePath(FileDialogs& dialogs, const QString& prefix, const QDateTime& now);
+// The folder the save dialog starts in: the user's pictures folder (XDG), else home.
+QString startFolder();
+// The path the user chose in a dialog belonging to `owner`, always ending in ".png"
+// (added to any other name: what is written is PNG); nullopt when the dialog was
+// cancelled.
+std::optional<QString> choosePath(FileDialogs& dialogs, QWidget* owner, const QString& prefix, const QDateTime& now);
 // Encodes first, then writes through a temporary file that replaces the target only
 // when complete: a failure leaves an existing file as it was.
 std::optional<WriteError> write(const QImage& image, const QString& path);

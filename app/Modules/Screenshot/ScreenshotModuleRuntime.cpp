@@ -219,10 +219,7 @@ void ScreenshotModuleRuntime::beginCaptureFlow(Consumer consumer)
 void ScreenshotModuleRuntime::readDisplay(const SelectedRegion& region, const Consumer& consumer)
 {
     QPointer<ScreenshotModuleRuntime> self(this);
-    QTimer::singleShot(exposeSettleMs, this, [self, region, consumer] {
-        if (!self) {
-            return;
-        }
+    context_.platform().panelWindowing->whenOwnWindowsGone(this, [self, region, consumer] {
         const QSize pixels = ScreenCapture::pixelSize(region.localRect.size(), region.display.pixelRatio);
         const QImage image =
             self->context_.platform().screenCapture->capture(region.display.id, region.localRect, pixels);

@@ -28,8 +28,6 @@ class ScreenshotModuleRuntime final : public ModuleRuntimeProtocol {
 public:
     static inline const QString title = QStringLiteral("Quick Capture");
     static inline const QString captureFailedMessage = QStringLiteral("Screen capture failed");
-    // Windows under the overlays repaint once it is gone; a fresh read waits for them.
-    static constexpr int exposeSettleMs = 120;
 
     // The context outlives the runtime.
     explicit ScreenshotModuleRuntime(ModuleContext& context, QObject* parent = nullptr);

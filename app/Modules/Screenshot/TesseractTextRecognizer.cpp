@@ -6,7 +6,6 @@
 #include "core/Engines/UnicodeText.hpp"
 
 #include <QStringList>
-#include <algorithm>
 #include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -57,7 +56,24 @@ bool TesseractTextRecognizer::hasText() const
     return all && !UnicodeText::trimmed(QString::fromUtf8(all.get())).isEmpty();
 }
 
-std::optional<QStringList> TesseractTextRecognizer::read(const QImage& image, OcrImagePreparation::Scaling scaling)
+bool TesseractTextRecognizer::hasSureHan() const
+{
+    std::unique_ptr<tesseract::ResultIterator> it(api_->GetIterator());
+    if (!it || it->Empty(tesseract::RIL_WORD)) {
+        return false;
+    }
+    do {
+        const std::unique_ptr<char[]> word(it->GetUTF8Text(tesseract::RIL_WORD));
+        if (word && it->Confidence(tesseract::RIL_WORD) >= sureHanConfidence
+            && RecognizedText::hasHan(QString::fromUtf8(word.get()))) {
+            return true;
+        }
+    } while (it->Next(tesseract::RIL_WORD));
+    return false;
+}
+
+std::optional<TesseractTextRecognizer::Reading> TesseractTextRecognizer::read(const QImage& image,
+                                                                              OcrImagePreparation::Scaling scaling)
 {
     const OcrImagePreparation::Prepared prepared = OcrImagePreparation::prepare(image, scaling);
     if (prepared.image.isNull()) {
@@ -81,7 +97,9 @@ std::optional<QStringList> TesseractTextRecognizer::read(const QImage& image, Oc
         api_->Clear();
         return std::nullopt;
     }
-    QStringList lines;
+    Reading reading;
+    reading.hasSureHan = hasSureHan();
+    QStringList& lines = reading.lines;
     std::unique_ptr<tesseract::ResultIterator> it(api_->GetIterator());
     if (it && !it->Empty(tesseract::RIL_TEXTLINE)) {
         do {
@@ -100,7 +118,7 @@ std::optional<QStringList> TesseractTextRecognizer::read(const QImage& image, Oc
         } while (it->Next(tesseract::RIL_TEXTLINE));
     }
     api_->Clear();
-    return lines;
+    return reading;
 }
 
 RecognitionOutcome TesseractTextRecognizer::recognize(const QImage& image)
@@ -111,14 +129,14 @@ RecognitionOutcome TesseractTextRecognizer::recognize(const QImage& image)
             "Text recognition needs Tesseract's language data for English, Simplified and Traditional Chinese "
             "(packages tesseract-ocr-eng, tesseract-ocr-chi-sim and tesseract-ocr-chi-tra).")};
     }
-    std::optional<QStringList> lines = read(image, OcrImagePreparation::forChinese);
-    if (lines && !std::any_of(lines->cbegin(), lines->cend(), &RecognizedText::hasHan)) {
-        lines = read(image, OcrImagePreparation::forLatin);
+    std::optional<Reading> reading = read(image, OcrImagePreparation::forChinese);
+    if (reading && !reading->hasSureHan) {
+        reading = read(image, OcrImagePreparation::forLatin);
     }
-    if (!lines) {
+    if (!reading) {
         return RecognitionFailure{QStringLiteral("Text recognition failed.")};
     }
-    return lines->join(u'\n');
+    return reading->lines.join(u'\n');
 }
 
 } // namespace qm

@@ -21,11 +21,15 @@ class ChineseScriptChooser;
 // and English (chi_tra+chi_sim+eng), the LSTM engine only. The engine is started on the
 // first recognition and kept warm. A picture is read at the size the Chinese models
 // like; when that finds no Chinese it is read again at the size the English model likes.
+// Only Han characters Tesseract is fairly sure of count as Chinese: the lines and circles
+// of an annotation come out as stray Han characters of low confidence.
 // Lines come from Tesseract's text lines; the spaces it puts between CJK characters go,
 // and each Chinese line is written in the script it shows.
 class TesseractTextRecognizer final : public TextRecognizer {
 public:
     static inline const char* const languages = "chi_tra+chi_sim+eng";
+    // Tesseract's word confidence (0-100) from which a Han character counts as Chinese.
+    static constexpr float sureHanConfidence = 50;
 
     TesseractTextRecognizer();
     ~TesseractTextRecognizer() override;
@@ -36,8 +40,13 @@ public:
 private:
     bool start();
     bool hasText() const;
-    // The lines read at one scaling; nullopt when Tesseract failed or was cancelled.
-    std::optional<QStringList> read(const QImage& image, OcrImagePreparation::Scaling scaling);
+    struct Reading {
+        QStringList lines;
+        bool hasSureHan = false; // a Han word of at least sureHanConfidence
+    };
+    // What one scaling reads; nullopt when Tesseract failed or was cancelled.
+    std::optional<Reading> read(const QImage& image, OcrImagePreparation::Scaling scaling);
+    bool hasSureHan() const;
 
     std::unique_ptr<tesseract::TessBaseAPI> api_;
     std::unique_ptr<ChineseScriptChooser> chooser_;

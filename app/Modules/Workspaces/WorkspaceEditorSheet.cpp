@@ -444,7 +444,7 @@ QList<WorkspaceEditorSheet::RunningAppChoice> WorkspaceEditorSheet::runningRegul
 void WorkspaceEditorSheet::pickApplications()
 {
     const auto ids = services_.dialogs.chooseApplications(
-        {QStringLiteral("Choose Applications"), services_.applications.applications(), true});
+        {QStringLiteral("Choose Applications"), services_.applications.applications(), true, this});
     if (!ids)
         return;
     for (const QString& id : *ids)
@@ -456,6 +456,7 @@ void WorkspaceEditorSheet::pickFiles()
 {
     OpenFileRequest request;
     request.title = QStringLiteral("Add Files");
+    request.owner = this;
     const auto paths = services_.dialogs.chooseFilesToOpen(request);
     if (!paths)
         return;
@@ -468,6 +469,7 @@ void WorkspaceEditorSheet::pickFolder()
 {
     OpenFileRequest request;
     request.title = QStringLiteral("Add Folder");
+    request.owner = this;
     const auto path = services_.dialogs.chooseFolder(request);
     if (!path)
         return;

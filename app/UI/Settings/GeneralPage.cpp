@@ -85,8 +85,8 @@ GeneralPage::GeneralPage(AppCoordinator& coordinator, QWidget* parent)
     connect(picker_, &LanguagePicker::languageChosen, this,
             [this](AppLanguage language) { coordinator_.setLanguage(language); });
     connect(launchAtLogin_, &QuietToggleRow::toggled, this, [this](bool on) { coordinator_.setLaunchAtLogin(on); });
-    connect(export_, &QuietButton::clicked, this, [this] { coordinator_.exportBackupViaPanel(); });
-    connect(import_, &QuietButton::clicked, this, [this] { coordinator_.importBackupViaPanel(); });
+    connect(export_, &QuietButton::clicked, this, [this] { coordinator_.exportBackupViaPanel(this); });
+    connect(import_, &QuietButton::clicked, this, [this] { coordinator_.importBackupViaPanel(this); });
     connect(&coordinator_, &AppCoordinator::backupStatusMessageChanged, this, &GeneralPage::refresh);
     connect(&coordinator_, &AppCoordinator::launchAtLoginErrorChanged, this, &GeneralPage::refresh);
     connect(&coordinator_, &AppCoordinator::backupStatusIsErrorChanged, this, &GeneralPage::refresh);

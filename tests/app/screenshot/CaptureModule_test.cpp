@@ -8,6 +8,8 @@
 #include "app/Modules/Screenshot/AnnotationCanvasWindowController.hpp"
 #include "app/Modules/Screenshot/AnnotationDrawingView.hpp"
 #include "app/Modules/Screenshot/AnnotationSessionModel.hpp"
+#include "app/Modules/Screenshot/AnnotationToolbar.hpp"
+#include "app/Modules/Screenshot/AnnotationWindowRootView.hpp"
 #include "app/Modules/Screenshot/OCRResultPopoverView.hpp"
 #include "app/Modules/Screenshot/PinnedImageManager.hpp"
 #include "app/Modules/Screenshot/PinnedImagePanel.hpp"
@@ -24,10 +26,12 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -403,6 +407,71 @@ TEST_F(EditorTest, SaveClosesOnlyAfterTheFileIsWritten)
     EXPECT_EQ(saved.pixelColor(10, 10), QColor(Qt::red)) << "the annotation is in the file, at full pixels";
     EXPECT_EQ(toast(), std::optional(QStringLiteral("Saved PNG")));
     EXPECT_EQ(closes, 1);
+}
+
+TEST_F(EditorTest, PicturesAreSavedAsPngByNameFromDialogsThatBelongToTheirWindowAndStartInPictures)
+{
+    // The user's pictures folder, as the XDG user-dirs file names it.
+    const QString pictures = harness.home.path(QStringLiteral("My Pictures"));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    QFile dirs(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_PICTURES_DIR=\"" + QFile::encodeName(pictures) + "\"\n");
+    dirs.close();
+    const QUuid pinned = runtime->pinManager().pin(plain({30, 20}, Qt::blue), QSizeF(30, 20), std::nullopt);
+    PinnedImagePanel* pin = runtime->pinManager().panel(pinned);
+    const struct {
+        const char* typed;
+        const char* written;
+        bool fromPin;
+    } saves[] = {
+        {"shot.jpg", "shot.jpg.png", false},
+        {"plain", "plain.png", false},
+        {"Upper.PNG", "Upper.PNG", true},
+        {"notes.txt", "notes.txt.png", true},
+    };
+    for (const auto& save : saves) {
+        harness.dialogs->saveRequests.clear();
+        harness.dialogs->saveAnswers.push_back(QDir(pictures).filePath(QString::fromUtf8(save.typed)));
+        QWidget* owner = save.fromPin ? static_cast<QWidget*>(pin) : editor->window();
+        if (save.fromPin) {
+            pin->saveImage();
+        } else {
+            editor->performSave();
+        }
+        ASSERT_EQ(harness.dialogs->saveRequests.size(), 1);
+        const SaveFileRequest& request = harness.dialogs->saveRequests.first();
+        EXPECT_EQ(request.owner, owner) << save.typed;
+        EXPECT_EQ(request.directory, pictures);
+        EXPECT_EQ(request.requiredSuffix, QStringLiteral("png"));
+        QImageReader written(QDir(pictures).filePath(QString::fromUtf8(save.written)));
+        EXPECT_EQ(written.format(), QByteArray("png")) << save.typed;
+        if (qstrcmp(save.typed, save.written) != 0) {
+            EXPECT_FALSE(QFile::exists(QDir(pictures).filePath(QString::fromUtf8(save.typed))))
+                << "no PNG under another name: " << save.typed;
+        }
+        if (!save.fromPin) {
+            editor = std::make_unique<AnnotationCanvasWindowController>(
+                plain({80, 60}), QSizeF(40, 30), context(), runtime->ocrService(), runtime->pinManager(), [] {});
+            editor->show();
+        }
+    }
+}
+
+TEST_F(EditorTest, OneToolIsAlwaysChosenAndAClickOnTheChosenOneKeepsIt)
+{
+    AnnotationToolbar* toolbar = editor->rootView()->toolbar();
+    const AnnotationTool clicks[] = {AnnotationTool::rectangle, AnnotationTool::arrow,     AnnotationTool::arrow,
+                                     AnnotationTool::text,      AnnotationTool::rectangle, AnnotationTool::rectangle};
+    for (const AnnotationTool clicked : clicks) {
+        QTest::mouseClick(toolbar->toolButton(clicked), Qt::LeftButton);
+        EXPECT_EQ(editor->model().selectedTool(), clicked);
+        for (const AnnotationTool tool : AnnotationTools::allCases()) {
+            EXPECT_EQ(toolbar->toolButton(tool)->isChecked(), tool == clicked)
+                << AnnotationTools::label(tool).toStdString() << " after a click on "
+                << AnnotationTools::label(clicked).toStdString();
+        }
+    }
 }
 
 TEST_F(EditorTest, PinClosesAtTheEditorsCornerAndRecognitionStaysOpen)

@@ -1,7 +1,10 @@
 // The real recognizer on rendered screen text: English must come back exactly at every
-// size from 14 to 32 px, dark on light and light on dark; the Chinese lines of the
-// capture tests must come back in the script they are written in.
+// size from 14 to 32 px, dark on light and light on dark, also with annotations drawn
+// over the capture; the Chinese lines of the capture tests must come back in the script
+// they are written in.
 
+#include "app/Modules/Screenshot/AnnotationColorOption.hpp"
+#include "app/Modules/Screenshot/AnnotationSessionModel.hpp"
 #include "app/Modules/Screenshot/TesseractTextRecognizer.hpp"
 
 #include <QFont>
@@ -65,6 +68,44 @@ TEST(TesseractAccuracy, ChineseLinesComeBackInTheirOwnScript)
                 QString::fromUtf8(line.text))
                 << size;
         }
+    }
+}
+
+TEST(TesseractAccuracy, LatinTextUnderAStampAndAnArrowIsStillReadAsLatin)
+{
+    // The arrow's head and the stamp's circle come out as stray Han characters.
+    TesseractTextRecognizer recognizer;
+    const QString text = QStringLiteral("Invoice total 4218");
+    const QColor red = AnnotationColorOption::palette()[0].color;
+    const struct {
+        const char* family;
+        int size;
+        bool dark;
+    } captures[] = {
+        {"Noto Sans", 13, false},   {"Noto Sans", 15, false}, {"DejaVu Sans", 11, false},
+        {"DejaVu Sans", 13, false}, {"Noto Sans", 13, true},  {"DejaVu Sans", 15, true},
+    };
+    for (const auto& c : captures) {
+        const QSize size(c.size * 20, c.size * 3);
+        QImage capture(size, QImage::Format_RGB32);
+        capture.fill(c.dark ? QColor(32, 33, 36) : QColor(Qt::white));
+        {
+            QPainter painter(&capture);
+            QFont font(QString::fromLatin1(c.family));
+            font.setPixelSize(c.size);
+            painter.setFont(font);
+            painter.setPen(c.dark ? QColor(232, 234, 237) : QColor(20, 20, 20));
+            painter.drawText(capture.rect().adjusted(c.size * 3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+        }
+        AnnotationSessionModel annotated(capture, QSizeF(size));
+        annotated.commitShape(StampShape{QPointF(c.size * 1.5, c.size * 1.5), 1, red, 12});
+        annotated.commitShape(
+            ArrowShape{QPointF(size.width() - 4, size.height() - 4), QPointF(c.size * 14, c.size * 1.6), red, 3});
+        const std::optional<QImage> rendered = annotated.renderFinalImage();
+        ASSERT_TRUE(rendered.has_value());
+        EXPECT_TRUE(read(recognizer, *rendered).contains(text))
+            << c.family << " " << c.size << (c.dark ? " light on dark: " : ": ")
+            << read(recognizer, *rendered).toStdString();
     }
 }
 

@@ -1,14 +1,17 @@
 #include "app/App/CaptureRegionSelector.hpp"
+#include "app/App/FloatingPanelController.hpp"
 #include "app/App/SelectorCanvasView.hpp"
 #include "app/App/SelectorOverlayWindow.hpp"
 #include "app/App/SelectorPainting.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
+#include "platform/fake/FakeScreens.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -236,6 +239,32 @@ TEST_F(SelectorTest, ANewSelectionCancelsTheRunningOneAndStalePreparationDoesNot
     QCoreApplication::processEvents();
     EXPECT_TRUE(selector.overlays().isEmpty());
     EXPECT_EQ(capture.snapshotCount(), stills);
+}
+
+TEST_F(SelectorTest, StillsWaitUntilAPanelFadingOutHasLeftTheScreenAndWhatItCoveredIsRedrawn)
+{
+    FakeScreens screens;
+    FloatingPanelController palette(FloatingPanelConfiguration{GlassBackground::Material::hudWindow,
+                                                               GlassBackground::BlendingMode::behindWindow, 16, true,
+                                                               true, true, true},
+                                    screens, windowing);
+    palette.setContent(std::make_unique<QWidget>());
+    palette.show(QSizeF(300, 200), QPointF(100, 100));
+    ASSERT_TRUE(waitUntil([&] { return palette.panel()->windowOpacity() == 1.0; }));
+    QElapsedTimer sinceHidden;
+    QObject::connect(&palette, &FloatingPanelController::dismissed, [&] { sinceHidden.start(); });
+    QList<qint64> stillsAfterMs; // -1: the palette was still on the screen
+    capture.onSnapshot = [&] { stillsAfterMs.append(sinceHidden.isValid() ? sinceHidden.elapsed() : -1); };
+
+    // As the palette does: it fades out while the row's capture starts.
+    palette.dismiss();
+    begin();
+    ASSERT_TRUE(presenting());
+    ASSERT_EQ(stillsAfterMs.size(), 2);
+    for (const qint64 ms : stillsAfterMs) {
+        EXPECT_GE(ms, PanelWindowing::redrawMs - 1) << "-1: the palette was frozen into the still";
+    }
+    EXPECT_FALSE(palette.panel()->isVisible());
 }
 
 TEST_F(SelectorTest, WithoutAnyMonitorTheSelectionEndsCancelled)

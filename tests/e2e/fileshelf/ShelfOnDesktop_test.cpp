@@ -17,11 +17,15 @@
 #include "platform/x11/QtFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 #include "support/TempDataHome.hpp"
+#include "support/WhileModal.hpp"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -94,6 +98,7 @@ struct ShelfDesktop {
     std::unique_ptr<KeyboardTap::Subscription> probe;
     int motionsSeen = 0; // with the left button held, as the shelf sees them
     OtherClient x;
+    std::unique_ptr<StartedApplication> other; // another application's window, when a test wants one
 
     ShelfDesktop()
     {
@@ -148,6 +153,34 @@ struct ShelfDesktop {
         });
     }
     QRect shelfGeometry() { return x.rootGeometry(panel().panel()->winId()); }
+    // The shelf open, and the window of another application moved over it and activated
+    // (the application runs as long as this desktop); nullopt when that did not come about.
+    std::optional<Window> openShelfUnderAnActivatedApplication()
+    {
+        if (!openShelf()) {
+            return std::nullopt;
+        }
+        other = std::make_unique<StartedApplication>(
+            QCoreApplication::applicationFilePath(),
+            QStringList{QStringLiteral("--drop-target"), home.path(QStringLiteral("received.txt"))});
+        const auto window = other->waitForWindow(x);
+        const QRect shelf = shelfGeometry();
+        if (!window
+            || !xdotool({"windowmove", "--sync", QString::number(*window), QString::number(shelf.x() - 100),
+                         QString::number(shelf.y() + 40)})
+            || !xdotool({"windowactivate", "--sync", QString::number(*window)})
+            || !x.rootGeometry(*window).intersects(shelf)) {
+            return std::nullopt;
+        }
+        return window;
+    }
+    // Where the top-level window holding `window` is in the stack, counted from the bottom.
+    qsizetype stackPlace(Window window)
+    {
+        const std::vector<Window> stack = children(x.display(), x.root());
+        return std::find_if(stack.begin(), stack.end(), [&](Window top) { return holds(x.display(), top, window); })
+            - stack.begin();
+    }
 };
 
 TEST(FileShelfOnDesktop, AFastSidewaysShakeWhileDraggingOpensTheShelfAtThePointer)
@@ -271,23 +304,59 @@ TEST(FileShelfOnDesktop, StagedFilesAreDraggedOutIntoAnotherApplication)
 TEST(FileShelfOnDesktop, TheShelfStaysAboveAnApplicationTheUserActivates)
 {
     ShelfDesktop d;
-    ASSERT_TRUE(d.openShelf());
-    const QString received = d.home.path(QStringLiteral("received.txt"));
-    StartedApplication other(QCoreApplication::applicationFilePath(), {QStringLiteral("--drop-target"), received});
-    const auto window = other.waitForWindow(d.x);
+    const auto window = d.openShelfUnderAnActivatedApplication();
     ASSERT_TRUE(window);
-    const QRect shelf = d.shelfGeometry();
-    ASSERT_TRUE(xdotool({"windowmove", "--sync", QString::number(*window), QString::number(shelf.x() - 100),
-                         QString::number(shelf.y() + 40)}));
-    ASSERT_TRUE(xdotool({"windowactivate", "--sync", QString::number(*window)}));
-    ASSERT_TRUE(d.x.rootGeometry(*window).intersects(shelf));
     // The root's children from bottom to top: the shelf comes after the application's frame.
-    const std::vector<Window> stack = children(d.x.display(), d.x.root());
-    const auto shelfAt = std::find(stack.begin(), stack.end(), d.panel().panel()->winId());
-    const auto frameAt =
-        std::find_if(stack.begin(), stack.end(), [&](Window top) { return holds(d.x.display(), top, *window); });
-    ASSERT_NE(frameAt, stack.end());
-    EXPECT_GT(shelfAt - stack.begin(), frameAt - stack.begin());
+    ASSERT_LT(d.stackPlace(*window), static_cast<qsizetype>(children(d.x.display(), d.x.root()).size()));
+    EXPECT_GT(d.stackPlace(d.panel().panel()->winId()), d.stackPlace(*window));
+}
+
+TEST(FileShelfOnDesktop, AddFilesOpensInFrontOfTheShelfWhichStaysInFrontOfTheOtherWindows)
+{
+    ShelfDesktop d;
+    const auto window = d.openShelfUnderAnActivatedApplication();
+    ASSERT_TRUE(window);
+    const QString staged = d.userFile("added.txt");
+
+    const WId shelfWindow = d.panel().panel()->winId();
+    const auto place = [&](Window top) { return d.stackPlace(top); };
+    bool seen = false;
+    bool dialogAboveShelf = false;
+    bool shelfAboveOther = false;
+    bool nameFieldInSight = false;
+    QDeadlineTimer settled;
+    test::whileModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog || !d.x.isViewable(dialog->winId()) || d.x.focusWindow() != dialog->winId()) {
+            return false;
+        }
+        if (!seen) {
+            seen = true;
+            settled.setRemainingTime(5000);
+        }
+        dialogAboveShelf = place(dialog->winId()) > place(shelfWindow);
+        shelfAboveOther = place(shelfWindow) > place(*window);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const auto seenAtName = d.x.topmostAt(name->mapToGlobal(name->rect().center()));
+        nameFieldInSight = seenAtName && holds(d.x.display(), *seenAtName, dialog->winId());
+        // Once shown, the dialog is put in front as soon as it is exposed.
+        if (!(dialogAboveShelf && shelfAboveOther && nameFieldInSight) && !settled.hasExpired()) {
+            return false;
+        }
+        saveScreen(QStringLiteral("shelf-add-files.png"));
+        name->setText(staged);
+        static_cast<QDialog*>(dialog)->accept();
+        return true;
+    });
+    d.panel().presentOpenFilePicker();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(dialogAboveShelf);
+    EXPECT_TRUE(shelfAboveOther) << "the shelf never sinks behind other windows";
+    EXPECT_TRUE(nameFieldInSight);
+    ASSERT_EQ(d.store().items().size(), 1);
+    EXPECT_EQ(d.store().items().at(0).path, staged);
+    EXPECT_TRUE(waitWithEvents([&] { return d.x.focusWindow() == shelfWindow; })) << "the keys go back to the shelf";
+    EXPECT_GT(place(shelfWindow), place(*window));
 }
 
 TEST(FileShelfOnDesktop, SpaceOpensThePreviewAndClosesItAgain)

@@ -69,6 +69,7 @@ public:
     bool grabPointer(QWidget*) override { return false; }
     void releasePointer(QWidget*) override { }
     void setWatchingPointerPresses(bool) override { }
+    void showOnAllDesktops(QWidget*) override { }
     QWidget* holder = nullptr;
 };
 

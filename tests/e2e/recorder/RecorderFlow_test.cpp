@@ -25,17 +25,20 @@
 #include "platform/x11/QtFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 #include "support/TempDataHome.hpp"
+#include "support/WhileModal.hpp"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
-#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "e2e/FileManagerOnTheBus.hpp"
@@ -130,25 +133,39 @@ protected:
     }
     bool viewable(const QWidget* widget) { return widget && x.isViewable(static_cast<Window>(widget->winId())); }
 
-    // Once the save dialog has the keyboard, types `path` over the suggested name and
-    // accepts. The dialog runs its own event loop, so this answers it from a timer.
-    void answerSaveDialog(const QString& path)
+    // What the user saw of the save dialog, opened over the keep-above export sheet.
+    struct SeenDialog {
+        bool aboveSheet = false;
+        bool nameFieldInSight = false;
+        bool saveButtonInSight = false;
+    };
+    // Once the save dialog has the keyboard, notes what of it is in sight, types `path`
+    // over the suggested name and accepts. The dialog runs its own event loop, so this
+    // answers it from a timer.
+    void answerSaveDialog(const QString& path, const QWidget& sheetWindow, SeenDialog& seen)
     {
-        auto* poll = new QTimer(qApp);
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, path] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        test::whileModal([this, path, &sheetWindow, &seen](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog || dialog->windowTitle() != QStringLiteral("Export Recording") || !viewable(dialog)
                 || x.focusWindow() != static_cast<Window>(dialog->winId())
                 || !qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-                return;
+                return false;
             }
-            poll->deleteLater();
-            poll->stop();
+            const Window frame = x.topLevelOf(static_cast<Window>(dialog->winId()));
+            const std::vector<Window> order = x.stackingOrder();
+            const auto place = [&](Window window) { return std::find(order.begin(), order.end(), window); };
+            seen.aboveSheet = place(frame) > place(x.topLevelOf(static_cast<Window>(sheetWindow.winId())));
+            const auto inSight = [&](const QWidget* widget) {
+                return widget && x.topmostAt(widget->mapToGlobal(widget->rect().center())) == frame;
+            };
+            const auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            seen.nameFieldInSight = inSight(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")));
+            seen.saveButtonInSight = inSight(buttons ? buttons->button(QDialogButtonBox::Save) : nullptr);
             xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
             xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), path});
             xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            return true;
         });
-        poll->start(50);
     }
 
     OtherClient x;
@@ -199,12 +216,16 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
     const QString folder = home.path(QStringLiteral("exports"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString movie = QDir(folder).filePath(QStringLiteral("flow.mp4"));
-    answerSaveDialog(movie);
+    SeenDialog seen;
+    answerSaveDialog(movie, *sheet.view()->window(), seen);
     ASSERT_TRUE(clickAt(centreOf(*sheet.view()->exportButton())));
     ASSERT_TRUE(waitFor([&] { return model.exportedPath().has_value() || model.errorMessage().has_value(); }, 60000));
     ASSERT_EQ(model.exportedPath(), std::optional<QString>(movie))
         << model.errorMessage().value_or(QString()).toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("flow.mp4")}) << "no partial file left";
+    EXPECT_TRUE(seen.aboveSheet) << "the save dialog in front of the sheet";
+    EXPECT_TRUE(seen.nameFieldInSight);
+    EXPECT_TRUE(seen.saveButtonInSight);
 
     const QMap<QString, QString> probe = ffprobe(movie);
     EXPECT_EQ(probe.value(QStringLiteral("codec_name")), QStringLiteral("h264"));

@@ -38,18 +38,6 @@ QStringList at(QPoint p) { return {QString::number(p.x()), QString::number(p.y()
 
 bool moveTo(QPoint p) { return xdotool(QStringList{QStringLiteral("mousemove")} + at(p)); }
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) { return QTest::qWaitFor(done, timeoutMs); }
-
-void saveScreen(const QString& name)
-{
-    if (const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        QCoreApplication::processEvents();
-        QDir().mkpath(dir);
-        QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-window"), QStringLiteral("root"), QDir(dir).filePath(name)});
-    }
-}
-
 // What another client reads from the clipboard. This process owns it and must answer
 // while xclip asks, so the event loop runs meanwhile.
 QByteArray readClipboard(const QStringList& target)
@@ -238,6 +226,37 @@ TEST_F(CaptureFlow, APinLandsWhereTheCaptureWasAndMovesWithADrag)
     EXPECT_TRUE(waitFor([&] { return x.rootGeometry(pinWindow).topLeft() == moving.topLeft() + QPoint(80, 40); }))
         << x.rootGeometry(pinWindow).x() << "," << x.rootGeometry(pinWindow).y();
     ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+}
+
+TEST_F(CaptureFlow, TheEditorAndPinsStayInSightOnEveryVirtualDesktop)
+{
+    const auto currentDesktop = [&] { return x.windowList(x.root(), "_NET_CURRENT_DESKTOP"); };
+    ASSERT_TRUE(xdotool({QStringLiteral("set_num_desktops"), QStringLiteral("2")}));
+    ASSERT_TRUE(waitFor([&] { return x.windowList(x.root(), "_NET_NUMBER_OF_DESKTOPS") == std::vector<Window>{2}; }));
+    QImage picture(200, 120, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    AnnotationCanvasWindowController editor(picture, QSizeF(200, 120), *desk.coordinator, desk.runtime().ocrService(),
+                                            desk.runtime().pinManager(), [] {});
+    editor.show();
+    desk.runtime().pinManager().pin(picture, QSizeF(200, 120), QPointF(40, 300));
+    const Window windows[] = {static_cast<Window>(editor.window()->winId()),
+                              static_cast<Window>(desk.runtime().pinManager().panels().value(0)->winId())};
+    for (const Window window : windows) {
+        ASSERT_TRUE(waitFor([&] { return x.isViewable(window); }));
+    }
+    for (const int desktop : {1, 0}) {
+        ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QString::number(desktop)}));
+        ASSERT_TRUE(waitFor([&] { return currentDesktop() == std::vector<Window>{static_cast<Window>(desktop)}; }));
+        for (const Window window : windows) {
+            EXPECT_TRUE(waitFor([&] { return x.isViewable(window); })) << "on desktop " << desktop;
+            const std::vector<Window> desktop = x.windowList(window, "_NET_WM_DESKTOP");
+            ASSERT_EQ(desktop.size(), 1u);
+            EXPECT_EQ(static_cast<std::uint32_t>(desktop.front()), 0xFFFFFFFFu) << "all desktops";
+        }
+    }
+    editor.close();
+    desk.runtime().pinManager().closeAll();
+    ASSERT_TRUE(xdotool({QStringLiteral("set_num_desktops"), QStringLiteral("1")}));
 }
 
 TEST_F(CaptureFlow, RecognitionReadsRenderedEnglishAndChinese)

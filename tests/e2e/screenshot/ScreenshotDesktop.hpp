@@ -2,7 +2,7 @@
 
 // The screenshot module as the program runs it, in this process, on the test desktop: a
 // coordinator on the real X11 services and fresh data folders, every module started. The
-// save dialog is the in-memory one, answered by the test.
+// save dialog is the in-memory one, answered by the test, unless the test brings its own.
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/Modules/ModuleFactories.hpp"
@@ -12,24 +12,35 @@
 #include "platform/x11/X11Platform.hpp"
 #include "support/TempDataHome.hpp"
 
+#include "e2e/DesktopTools.hpp"
+
+#include <QTest>
+#include <functional>
 #include <memory>
 
 namespace qm::e2e {
+
+// Runs the event loop until `done` holds; false on time-out.
+inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 8000) { return QTest::qWaitFor(done, timeoutMs); }
 
 struct ScreenshotDesktop {
     test::TempDataHome home;
     QString base = home.path(QStringLiteral("Quillmoor"));
     std::unique_ptr<AppCoordinator> coordinator;
-    FakeFileDialogs* dialogs = nullptr;
+    FakeFileDialogs* dialogs = nullptr; // the in-memory dialogs, when in use
 
-    AppCoordinator& make()
+    AppCoordinator& make(std::unique_ptr<FileDialogs> realDialogs = nullptr)
     {
         AppCoordinator::Dependencies d;
         d.storage = std::make_unique<PortableStorage>(base);
         d.platform = makeX11Platform();
-        auto fileDialogs = std::make_unique<FakeFileDialogs>();
-        dialogs = fileDialogs.get();
-        d.fileDialogs = std::move(fileDialogs);
+        if (realDialogs) {
+            d.fileDialogs = std::move(realDialogs);
+        } else {
+            auto fileDialogs = std::make_unique<FakeFileDialogs>();
+            dialogs = fileDialogs.get();
+            d.fileDialogs = std::move(fileDialogs);
+        }
         d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
         d.runtimeFactory = &makeModuleRuntime;
         coordinator = std::make_unique<AppCoordinator>(std::move(d));

@@ -1,0 +1,233 @@
+// The real save dialog, opened from the editor and from a pin (both kept above other
+// windows): it comes up in front of its window with its name field and Save button in
+// sight, and nothing typed into it stops the program.
+
+#include "app/Modules/Screenshot/AnnotationCanvasWindowController.hpp"
+#include "app/Modules/Screenshot/PinnedImageManager.hpp"
+#include "app/Modules/Screenshot/PinnedImagePanel.hpp"
+#include "platform/x11/QtFileDialogs.hpp"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+#include "ScreenshotDesktop.hpp"
+#include "support/WhileModal.hpp"
+
+// Xlib last: its macros clash with Qt names.
+#include "e2e/X11TestClient.hpp"
+
+namespace qm::e2e {
+namespace {
+
+QImage plain(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+using test::whileModal;
+
+class SaveDialogs : public ::testing::Test {
+protected:
+    SaveDialogs() { desk.make(std::make_unique<QtFileDialogs>()); }
+
+    ScreenshotModuleRuntime& runtime() { return desk.runtime(); }
+    static Window id(const QWidget* widget) { return static_cast<Window>(widget->winId()); }
+    // The dialog is up, mapped by the window manager, and has the keyboard.
+    bool ready(QWidget* dialog)
+    {
+        return x.isViewable(id(dialog)) && x.focusWindow() == id(dialog)
+            && qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    }
+    qsizetype stackIndex(Window window)
+    {
+        const std::vector<Window> order = x.stackingOrder();
+        return std::find(order.begin(), order.end(), x.topLevelOf(window)) - order.begin();
+    }
+
+    // What the user sees of the save dialog opened by `save` from `owner`.
+    struct Seen {
+        bool shown = false;
+        bool aboveOwner = false;
+        bool nameFieldInSight = false;
+        bool saveButtonInSight = false;
+    };
+    Seen lookAtSaveDialog(QWidget* owner, const std::function<void()>& save, const QString& picture)
+    {
+        Seen seen;
+        whileModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog || !ready(dialog)) {
+                return false;
+            }
+            seen.shown = true;
+            const Window frame = x.topLevelOf(id(dialog));
+            seen.aboveOwner = stackIndex(id(dialog)) > stackIndex(id(owner));
+            const auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            const auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            const QPushButton* saveButton = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+            seen.nameFieldInSight = name && x.topmostAt(name->mapToGlobal(name->rect().center())) == frame;
+            seen.saveButtonInSight =
+                saveButton && x.topmostAt(saveButton->mapToGlobal(saveButton->rect().center())) == frame;
+            saveScreen(picture);
+            dialog->reject();
+            return true;
+        });
+        save();
+        return seen;
+    }
+
+    OtherClient x;
+    ScreenshotDesktop desk;
+};
+
+TEST_F(SaveDialogs, OpenInFrontOfTheEditorAndOfAPinWithTheirNameFieldAndSaveButtonInSight)
+{
+    // A capture almost as large as the screen: the editor covers where the dialog comes up.
+    AnnotationCanvasWindowController editor(plain({1200, 700}, Qt::darkCyan), QSizeF(1200, 700), *desk.coordinator,
+                                            runtime().ocrService(), runtime().pinManager(), [] {});
+    editor.show();
+    ASSERT_TRUE(waitFor([&] { return x.isViewable(id(editor.window())); }));
+    const Seen fromEditor = lookAtSaveDialog(
+        editor.window(), [&] { editor.performSave(); }, QStringLiteral("save-editor.png"));
+    EXPECT_TRUE(fromEditor.shown);
+    EXPECT_TRUE(fromEditor.aboveOwner);
+    EXPECT_TRUE(fromEditor.nameFieldInSight);
+    EXPECT_TRUE(fromEditor.saveButtonInSight);
+    editor.close();
+
+    const QUuid pinned =
+        runtime().pinManager().pin(plain({700, 500}, Qt::darkMagenta), QSizeF(700, 500), QPointF(200, 650));
+    PinnedImagePanel* pin = runtime().pinManager().panel(pinned);
+    ASSERT_TRUE(waitFor([&] { return x.isViewable(id(pin)); }));
+    const Seen fromPin = lookAtSaveDialog(
+        pin, [&] { pin->saveImage(); }, QStringLiteral("save-pin.png"));
+    EXPECT_TRUE(fromPin.shown);
+    EXPECT_TRUE(fromPin.aboveOwner);
+    EXPECT_TRUE(fromPin.nameFieldInSight);
+    EXPECT_TRUE(fromPin.saveButtonInSight);
+}
+
+// Beats from the UI thread. A watchman that hears none for a while notes it and frees a
+// thread stuck reading /proc/kmsg by logging kernel messages until the beats come back.
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { last_ = now(); });
+        timer_.start(20);
+        watchman_ = std::thread([this] {
+            const QByteArray line = "quillmoor test: the UI thread stalled " + QByteArray(800, '.') + '\n';
+            while (!stop_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (now() - last_ < stallMs) {
+                    continue;
+                }
+                stalled_ = true;
+                if (const int kmsg = ::open("/dev/kmsg", O_WRONLY | O_CLOEXEC); kmsg >= 0) {
+                    [[maybe_unused]] const ssize_t written = ::write(kmsg, line.constData(), line.size());
+                    ::close(kmsg);
+                }
+            }
+        });
+    }
+    ~Heartbeat()
+    {
+        stop_ = true;
+        watchman_.join();
+    }
+    bool stalled() const { return stalled_; }
+
+private:
+    static constexpr qint64 stallMs = 5000;
+    static qint64 now()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    QTimer timer_;
+    std::atomic<qint64> last_{now()};
+    std::atomic<bool> stalled_{false};
+    std::atomic<bool> stop_{false};
+    std::thread watchman_;
+};
+
+TEST_F(SaveDialogs, APathUnderProcTypedIntoTheNameFieldNeverStopsTheProgramAndIsRefusedWithAMessage)
+{
+    if (::access("/proc/kmsg", R_OK) != 0) {
+        GTEST_SKIP() << "only a user who may read /proc/kmsg can be held up by it";
+    }
+    AnnotationCanvasWindowController editor(plain({300, 200}, Qt::darkCyan), QSizeF(300, 200), *desk.coordinator,
+                                            runtime().ocrService(), runtime().pinManager(), [] {});
+    editor.show();
+    ASSERT_TRUE(waitFor([&] { return x.isViewable(id(editor.window())); }));
+
+    Heartbeat heartbeat;
+    enum class Step {
+        type,
+        listed,
+        refused,
+        done
+    } step = Step::type;
+    QString message;
+    whileModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && step == Step::refused) {
+            message = box->text();
+            box->accept();
+            step = Step::done;
+            return false;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog || !ready(dialog)) {
+            return false;
+        }
+        const auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const auto* files = dialog->findChild<QFileSystemModel*>();
+        switch (step) {
+        case Step::type:
+            // As a user types it: the folder is listed and the name completed on the way.
+            xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                     QStringLiteral("/proc/kmsg")});
+            step = Step::listed;
+            return false;
+        case Step::listed:
+            if (name->text() == QStringLiteral("/proc/kmsg") && files
+                && files->index(QStringLiteral("/proc/kmsg")).isValid()) {
+                xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+                step = Step::refused;
+            }
+            return false;
+        case Step::refused:
+            return false;
+        case Step::done:
+            dialog->reject();
+            return true;
+        }
+        return false;
+    });
+    editor.performSave();
+    EXPECT_FALSE(heartbeat.stalled()) << "the UI thread stopped on a typed path";
+    EXPECT_EQ(step, Step::done) << "refused with a message";
+    EXPECT_TRUE(message.contains(QStringLiteral("/proc"))) << message.toStdString();
+    EXPECT_TRUE(editor.window() && editor.window()->isVisible()) << "nothing was saved: the editor stays";
+}
+
+} // namespace
+} // namespace qm::e2e

@@ -1,0 +1,168 @@
+// Qt's file dialogs as the program runs them: nothing in them reads a file to learn its
+// type, a save dialog adds the required suffix before it asks about replacing a file, and
+// a place nothing can be saved to is refused.
+
+#include "platform/x11/QtFileDialogs.hpp"
+
+#include <QAbstractFileIconProvider>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/QtPrinters.hpp"
+#include "support/WhileModal.hpp"
+
+namespace qm {
+namespace {
+
+using test::whileModal;
+
+void writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+TEST(QtFileDialogs, EveryDialogTellsTypesByNameWithoutReadingAFile)
+{
+    QTemporaryDir dir;
+    QByteArray png;
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    // A picture whose name does not say so: only reading it would tell.
+    writeFile(dir.filePath(QStringLiteral("picture")), png);
+    QtFileDialogs dialogs;
+    const std::function<void()> opens[] = {
+        [&] {
+            dialogs.chooseSaveLocation({QStringLiteral("Save"), dir.path(), {}, {}, {}, nullptr});
+        },
+        [&] {
+            dialogs.chooseFileToOpen({QStringLiteral("Open"), dir.path(), {}, {}, nullptr});
+        },
+        [&] {
+            dialogs.chooseFilesToOpen({QStringLiteral("Open"), dir.path(), {}, {}, nullptr});
+        },
+        [&] {
+            dialogs.chooseItemsToOpen({QStringLiteral("Add"), dir.path(), nullptr});
+        },
+        [&] {
+            dialogs.chooseFolder({QStringLiteral("Folder"), dir.path(), {}, {}, nullptr});
+        },
+    };
+    for (const auto& open : opens) {
+        QString type = QStringLiteral("<no dialog>");
+        whileModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) {
+                return false;
+            }
+            type = dialog->iconProvider() ? dialog->iconProvider()->type(QFileInfo(dir.filePath("picture")))
+                                          : QStringLiteral("<no provider>");
+            dialog->reject();
+            return true;
+        });
+        open();
+        EXPECT_NE(type, QStringLiteral("PNG image"));
+        EXPECT_NE(type, QStringLiteral("<no dialog>"));
+        EXPECT_NE(type, QStringLiteral("<no provider>"));
+    }
+}
+
+TEST(QtFileDialogs, ASaveLocationIsARegularFileInAFolderThatTakesNewFiles)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("there.png")), "old");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const struct {
+        QString path;
+        bool accepted;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("new.png")), true},
+        {dir.filePath(QStringLiteral("there.png")), true},
+        {dir.filePath(QStringLiteral("pipe")), false},
+        {dir.filePath(QStringLiteral("folder")), false},
+        {dir.filePath(QStringLiteral("missing/new.png")), false},
+        {QStringLiteral("/proc/kmsg"), false},
+        {QStringLiteral("/proc/new.png"), false},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QString> problem = QtFileDialogs::saveLocationProblem(c.path);
+        EXPECT_EQ(!problem.has_value(), c.accepted)
+            << c.path.toStdString() << ": " << problem.value_or("").toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("folder"), QStringLiteral("pipe"), QStringLiteral("there.png")}))
+        << "the look at a folder leaves nothing in it";
+}
+
+TEST(QtFileDialogs, TheRequiredSuffixIsAddedBeforeTheQuestionAboutReplacingAFile)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("shot.jpg.png")), "old");
+    QString asked;
+    bool typed = false;
+    whileModal([&](QWidget* modal) {
+        if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+            asked = question->text();
+            question->button(QMessageBox::Yes)->click();
+            return true;
+        }
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !typed) {
+            typed = true;
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("shot.jpg"));
+            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+        }
+        return false;
+    });
+    QtFileDialogs dialogs;
+    SaveFileRequest request{QStringLiteral("Save PNG"), dir.path(), QStringLiteral("x.png"), {}, QStringLiteral("png")};
+    EXPECT_EQ(dialogs.chooseSaveLocation(request), std::optional(dir.filePath(QStringLiteral("shot.jpg.png"))));
+    EXPECT_TRUE(asked.contains(QStringLiteral("shot.jpg.png"))) << asked.toStdString();
+
+    // A refusal keeps the dialog open with the name as typed.
+    QString refused;
+    QString nameAfter;
+    whileModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && refused.isEmpty()) {
+            refused = box->text();
+            box->accept();
+            return false;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            return false;
+        }
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (refused.isEmpty()) {
+            if (name->text() != QStringLiteral("missing/shot")) {
+                name->setText(QStringLiteral("missing/shot"));
+                QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+            }
+            return false;
+        }
+        nameAfter = name->text();
+        dialog->reject();
+        return true;
+    });
+    EXPECT_EQ(dialogs.chooseSaveLocation(request), std::nullopt);
+    EXPECT_TRUE(refused.contains(QStringLiteral("missing"))) << refused.toStdString();
+    EXPECT_EQ(nameAfter, QStringLiteral("missing/shot"));
+}
+
+} // namespace
+} // namespace qm
