@@ -23,17 +23,8 @@
 // is told to end (SIGTERM, SIGINT).
 int main(int argc, char* argv[])
 {
-    // Opening (and on a first run creating) the database takes as long as connecting to
-    // the display; both happen at once. A damaged database is set aside and a new one
-    // started (the result says so); any other failure leaves the history off.
-    auto database = std::async(std::launch::async, [] {
-        auto opened = qm::ClipboardDB::openSettingAsideDamaged();
-        if (!opened)
-            qWarning("Clipboard history is off: the database could not be opened (%s)",
-                     qPrintable(opened.error().message));
-        return opened;
-    });
-
+    // Before any other Qt object, on this thread: Qt takes the thread that makes the first
+    // one for the main thread.
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillmoor"));
     QApplication::setApplicationName(QStringLiteral("Quillmoor"));
@@ -58,8 +49,20 @@ int main(int argc, char* argv[])
         break;
     }
 
+    // Opening (and on a first run creating) the database takes as long as the rest of the
+    // start-up; both happen at once. A damaged database is set aside and a new one started
+    // (the result says so); any other failure leaves the history off.
+    auto database = std::async(std::launch::async, [] {
+        auto opened = qm::ClipboardDB::openSettingAsideDamaged();
+        if (!opened)
+            qWarning("Clipboard history is off: the database could not be opened (%s)",
+                     qPrintable(opened.error().message));
+        return opened;
+    });
+
     qm::UnixSignalWatcher stopSignals({SIGTERM, SIGINT});
-    QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &app, &QApplication::quit);
+    // Not quit(): that first asks every window to close, and an open panel refuses.
+    QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &app, [] { QCoreApplication::exit(0); });
 
     qm::AppCoordinator::Dependencies dependencies;
     dependencies.storage = std::make_unique<qm::PortableStorage>(qm::AppBrand::defaultApplicationSupportURL());

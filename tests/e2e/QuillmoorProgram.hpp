@@ -58,7 +58,13 @@ inline QString windowClass(Display* display, Window window)
 // The program, started on fresh XDG folders that outlive one run so a second run sees them.
 class Program {
 public:
-    Program(const QString& home) : home_(home)
+    struct Options {
+        QStringList environment;    // "NAME=value" added to the test's own
+        bool captureErrors = false; // standard error kept for errors() instead of shown
+    };
+
+    Program(const QString& home) : Program(home, Options{}) { }
+    Program(const QString& home, const Options& options) : home_(home)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home + "/home");
@@ -71,9 +77,12 @@ public:
             QDir().mkpath(home + "/" + dir);
         QFile::setPermissions(home + "/runtime",
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const QString& entry : options.environment)
+            env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
         process_.setProcessEnvironment(env);
         process_.setProgram(programPath());
-        process_.setProcessChannelMode(QProcess::ForwardedChannels);
+        process_.setProcessChannelMode(options.captureErrors ? QProcess::ForwardedOutputChannel
+                                                             : QProcess::ForwardedChannels);
         process_.start();
         process_.waitForStarted(5000);
     }
@@ -86,6 +95,12 @@ public:
     }
     qint64 pid() const { return process_.processId(); }
     QProcess& process() { return process_; }
+    // What the program wrote to standard error so far (with Options::captureErrors).
+    QString errors()
+    {
+        errors_ += QString::fromLocal8Bit(process_.readAllStandardError());
+        return errors_;
+    }
 
     // Our windows anywhere in the tree (mapped or not), by _NET_WM_PID.
     std::vector<Window> windows(const OtherClient& x) const
@@ -185,6 +200,7 @@ public:
 private:
     QString home_;
     QProcess process_;
+    QString errors_;
 };
 
 } // namespace qm::e2e
