@@ -18,6 +18,7 @@ class FileDialogs;
 class HotkeyManager;
 class HotkeyRecorderView;
 class QuietButton;
+class SoftWarningToastManager;
 class WindowTiler;
 struct TargetApplication;
 
@@ -38,6 +39,7 @@ public:
         const DesktopEntryIndex& applications;
         const WindowTiler& tiler;
         QString homeFolder;
+        SoftWarningToastManager& toast; // says when a field's limit leaves text out
     };
     using SaveHandler = std::function<void(const WorkspaceProfile&)>;
 

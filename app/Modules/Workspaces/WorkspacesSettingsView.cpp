@@ -313,7 +313,7 @@ void WorkspacesSettingsView::edit(const WorkspaceProfile& profile)
         profile,
         WorkspaceEditorSheet::Services{context.hotkeyManager(), context.fileDialogs(),
                                        context.platform().launcher->applications(), context.windowTiler(),
-                                       QDir::homePath()},
+                                       QDir::homePath(), context.toastManager()},
         [runtime](const WorkspaceProfile& saved) {
             if (runtime)
                 runtime->upsertProfile(saved);
