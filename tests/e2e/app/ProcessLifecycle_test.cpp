@@ -113,15 +113,17 @@ protected:
 
 TEST_F(ProcessLifecycle, EveryStartMakesItsQtObjectsOnTheMainThreadAndItsHotKeysAnswer)
 {
-    // The preload lets the first thread a start makes run to its end before main goes on:
-    // a start that made Qt objects on a worker before the application object would then
-    // lose its main thread to that worker every time.
+    // The preload holds main while a worker started before the application object reaches
+    // its database, and keeps that worker alive while main builds the application object:
+    // a start that let the worker make Qt objects first would lose its main thread to it
+    // every time.
     ASSERT_TRUE(dir.isValid());
     for (int start = 0; start < 3; ++start) {
         SCOPED_TRACE(start);
         Program program(dir.path(),
-                        {.environment = {QStringLiteral("LD_PRELOAD=" QM_FIRST_THREAD_FIRST)}, .captureErrors = true});
+                        {.environment = {QStringLiteral("LD_PRELOAD=" QM_EARLY_WORKER_FIRST)}, .captureErrors = true});
         ASSERT_TRUE(waitFor([&] { return program.trayIcon(x).has_value(); })) << program.errors().toStdString();
+        EXPECT_FALSE(program.errors().contains(QStringLiteral("main() thread"))) << program.errors().toStdString();
         std::optional<Window> welcome;
         if (start == 0) {
             ASSERT_TRUE(
@@ -133,7 +135,6 @@ TEST_F(ProcessLifecycle, EveryStartMakesItsQtObjectsOnTheMainThreadAndItsHotKeys
         EXPECT_TRUE(waitFor([&] { return program.viewableOfSize(x, paletteSize).has_value(); }))
             << "Alt+Space opens the palette";
         EXPECT_EQ(program.terminate(), 0);
-        EXPECT_FALSE(program.errors().contains(QStringLiteral("main() thread"))) << program.errors().toStdString();
     }
 }
 
