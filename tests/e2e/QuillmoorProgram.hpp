@@ -42,6 +42,38 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 8000)
     return true;
 }
 
+// Asks a window to close as its close button would (WM_DELETE_WINDOW).
+inline void requestClose(const OtherClient& x, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = x.atom("WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(x.atom("WM_DELETE_WINDOW"));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x.display(), window, False, NoEventMask, &event);
+    XFlush(x.display());
+}
+
+// Asks the window to close until it has gone: a request that reaches a window before
+// the program is ready for it is dropped, and a loaded machine makes that likely.
+inline bool closeWindow(const OtherClient& x, Window window)
+{
+    if (!waitFor([&] { return x.isViewable(window); }))
+        return false;
+    QElapsedTimer sinceRequest;
+    return waitFor([&] {
+        if (!x.isViewable(window))
+            return true;
+        if (!sinceRequest.isValid() || sinceRequest.elapsed() > 1000) {
+            requestClose(x, window);
+            sinceRequest.start();
+        }
+        return false;
+    });
+}
+
 inline QString windowClass(Display* display, Window window)
 {
     XClassHint hint{};

@@ -58,30 +58,6 @@ QByteArray settled(const OtherClient& x, Window window)
     return now;
 }
 
-// Asks a window to close as its close button would, until it has gone: a request that
-// reaches it before the program is ready for it is dropped.
-bool closeWindow(const OtherClient& x, Window window)
-{
-    QElapsedTimer sinceRequest;
-    return waitFor([&] {
-        if (!x.isViewable(window))
-            return true;
-        if (!sinceRequest.isValid() || sinceRequest.elapsed() > 1000) {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = x.atom("WM_PROTOCOLS");
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(x.atom("WM_DELETE_WINDOW"));
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent(x.display(), window, False, NoEventMask, &event);
-            XFlush(x.display());
-            sinceRequest.start();
-        }
-        return false;
-    });
-}
-
 class ProcessLifecycle : public ::testing::Test {
 protected:
     QTemporaryDir dir;
