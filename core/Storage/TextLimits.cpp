@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace qm::TextLimits {
 
 qsizetype fittingLength(QStringView text, qsizetype room)
