@@ -5,4 +5,4 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 CXX=clang++ QUILLMOOR_BUILD_DIR="${QUILLMOOR_SAN_BUILD_DIR:-$root/build-san}" bash "$root/scripts/build.sh" \
-  -DQUILLMOOR_SANITIZE=ON -DQUILLMOOR_BENCH=OFF -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
+  -DQUILLMOOR_SANITIZE=ON -DQUILLMOOR_BENCH=OFF

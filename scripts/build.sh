@@ -4,7 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${QUILLMOOR_BUILD_DIR:-$root/build}"
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S "$root" -B "$build" -G Ninja "$@"
 fi
 # Under Ninja, moc's scan reruns only when a file it already knew changes, so a source
 # file added since the last build (a new Q_OBJECT class) would never be moc'ed. When the

@@ -12,7 +12,7 @@ namespace qm {
 
 namespace {
 constexpr qreal horizontalMargin = 16;
-constexpr qreal spacing = 8;
+constexpr qreal pillSpacing = 8;
 constexpr double symbolFontSize = 13.5;
 } // namespace
 
@@ -27,7 +27,7 @@ QFont SoftWarningToastPill::textFont() { return QuietAppearance::font(12.5, QFon
 
 QString SoftWarningToastPill::displayedText(int pillWidth) const
 {
-    const qreal available = pillWidth - 2 * horizontalMargin - QuietSymbol::pixelSize(symbolFontSize) - spacing;
+    const qreal available = pillWidth - 2 * horizontalMargin - QuietSymbol::pixelSize(symbolFontSize) - pillSpacing;
     return QFontMetricsF(textFont()).elidedText(text_, Qt::ElideRight, std::max<qreal>(available, 0));
 }
 
@@ -42,13 +42,13 @@ void SoftWarningToastPill::paintEvent(QPaintEvent*)
     const QFont font = textFont();
     const QString shown = displayedText(width());
     const qreal textWidth = QFontMetricsF(font).horizontalAdvance(shown);
-    const qreal contentWidth = symbolSize + spacing + textWidth;
+    const qreal contentWidth = symbolSize + pillSpacing + textWidth;
     qreal x = (width() - contentWidth) / 2.0;
     const qreal midY = height() / 2.0;
 
     QuietSymbol::paint(p, QRectF(x, midY - symbolSize / 2.0, symbolSize, symbolSize), sfSymbol_, symbolFontSize,
                        symbolColor, layoutDirection());
-    x += symbolSize + spacing;
+    x += symbolSize + pillSpacing;
 
     p.setFont(font);
     p.setPen(QuietAppearance::primary(pal));

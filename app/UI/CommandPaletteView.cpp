@@ -38,7 +38,7 @@ constexpr int listMaxHeight = 300;
 constexpr int listHorizontalPadding = 10;
 constexpr int listVerticalPadding = 8;
 
-QString text(AppCoordinator& coordinator, const char* key)
+QString paletteText(AppCoordinator& coordinator, const char* key)
 {
     return coordinator.localization().string(QString::fromLatin1(key));
 }
@@ -171,9 +171,9 @@ void CommandPaletteView::applyTexts()
     setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     // The query starts at the reading edge whatever script is typed into it.
     query_->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
-    query_->setPlaceholderText(text(coordinator_, "ui.command_palette.placeholder"));
-    empty_->setTexts(text(coordinator_, "ui.command_palette.no_results"),
-                     text(coordinator_, "ui.command_palette.empty"), std::nullopt);
+    query_->setPlaceholderText(paletteText(coordinator_, "ui.command_palette.placeholder"));
+    empty_->setTexts(paletteText(coordinator_, "ui.command_palette.no_results"),
+                     paletteText(coordinator_, "ui.command_palette.empty"), std::nullopt);
 }
 
 void CommandPaletteView::render()
@@ -193,14 +193,14 @@ void CommandPaletteView::render()
 
     if (mathResult_)
         card_->setDescription(MathResultDescription::describe(*mathResult_),
-                              text(coordinator_, "ui.command_palette.hint_enter"));
+                              paletteText(coordinator_, "ui.command_palette.hint_enter"));
     cardRow_->setVisible(mathResult_.has_value());
     list_->setVisible(hasRows);
     empty_->setVisible(!hasRows && !mathResult_);
     clear_->setVisible(!query.isEmpty());
-    footer_->setTexts(mathResult_ ? text(coordinator_, "ui.hud.copied_to_clipboard")
-                                  : text(coordinator_, "ui.command_palette.hint_enter"),
-                      text(coordinator_, "ui.command_palette.hint_esc"));
+    footer_->setTexts(mathResult_ ? paletteText(coordinator_, "ui.hud.copied_to_clipboard")
+                                  : paletteText(coordinator_, "ui.command_palette.hint_enter"),
+                      paletteText(coordinator_, "ui.command_palette.hint_esc"));
     updateListHeight();
     rendering_ = false;
 }

@@ -98,7 +98,7 @@ std::optional<QStringList> splitExec(const QString& exec)
     return words;
 }
 
-enum class Key : std::uint8_t {
+enum class EntryKey : std::uint8_t {
     type,
     name,
     exec,
@@ -116,66 +116,66 @@ enum class Key : std::uint8_t {
 
 struct KeyName {
     QByteArrayView text;
-    Key key;
+    EntryKey key;
 };
 
-constexpr std::array<KeyName, static_cast<std::size_t>(Key::count)> keyNames = {{
-    {"Type", Key::type},
-    {"Name", Key::name},
-    {"Exec", Key::exec},
-    {"TryExec", Key::tryExec},
-    {"Icon", Key::icon},
-    {"StartupWMClass", Key::startupWMClass},
-    {"Path", Key::path},
-    {"NoDisplay", Key::noDisplay},
-    {"Hidden", Key::hidden},
-    {"Terminal", Key::terminal},
-    {"DBusActivatable", Key::dbusActivatable},
-    {"X-GNOME-Autostart-enabled", Key::autostartEnabled},
+constexpr std::array<KeyName, static_cast<std::size_t>(EntryKey::count)> keyNames = {{
+    {"Type", EntryKey::type},
+    {"Name", EntryKey::name},
+    {"Exec", EntryKey::exec},
+    {"TryExec", EntryKey::tryExec},
+    {"Icon", EntryKey::icon},
+    {"StartupWMClass", EntryKey::startupWMClass},
+    {"Path", EntryKey::path},
+    {"NoDisplay", EntryKey::noDisplay},
+    {"Hidden", EntryKey::hidden},
+    {"Terminal", EntryKey::terminal},
+    {"DBusActivatable", EntryKey::dbusActivatable},
+    {"X-GNOME-Autostart-enabled", EntryKey::autostartEnabled},
 }};
 
-void store(DesktopEntry& entry, Key key, QByteArrayView value)
+void store(DesktopEntry& entry, EntryKey key, QByteArrayView value)
 {
     // Booleans are the exact words the format defines.
     const bool isTrue = value == QByteArrayView("true");
     switch (key) {
-    case Key::type:
+    case EntryKey::type:
         entry.type = unescaped(value);
         break;
-    case Key::name:
+    case EntryKey::name:
         entry.name = unescaped(value);
         break;
-    case Key::exec:
+    case EntryKey::exec:
         entry.exec = unescaped(value);
         break;
-    case Key::tryExec:
+    case EntryKey::tryExec:
         entry.tryExec = unescaped(value);
         break;
-    case Key::icon:
+    case EntryKey::icon:
         entry.icon = unescaped(value);
         break;
-    case Key::startupWMClass:
+    case EntryKey::startupWMClass:
         entry.startupWMClass = unescaped(value);
         break;
-    case Key::path:
+    case EntryKey::path:
         entry.workingDirectory = unescaped(value);
         break;
-    case Key::noDisplay:
+    case EntryKey::noDisplay:
         entry.noDisplay = isTrue;
         break;
-    case Key::hidden:
+    case EntryKey::hidden:
         entry.hidden = isTrue;
         break;
-    case Key::terminal:
+    case EntryKey::terminal:
         entry.terminal = isTrue;
         break;
-    case Key::dbusActivatable:
+    case EntryKey::dbusActivatable:
         entry.dbusActivatable = isTrue;
         break;
-    case Key::autostartEnabled:
+    case EntryKey::autostartEnabled:
         entry.autostartEnabled = value != QByteArrayView("false");
         break;
-    case Key::count:
+    case EntryKey::count:
         break;
     }
 }
@@ -189,7 +189,7 @@ std::optional<DesktopEntry> DesktopEntry::parse(QByteArrayView text, const QStri
     entry.path = path;
     bool inMainGroup = false;
     bool sawMainGroup = false;
-    std::array<bool, static_cast<std::size_t>(Key::count)> seen{};
+    std::array<bool, static_cast<std::size_t>(EntryKey::count)> seen{};
 
     while (!text.isEmpty()) {
         const qsizetype newline = text.indexOf('\n');

@@ -50,7 +50,7 @@ void removeQuietly(const QString& path)
         ::unlink(encoded(path).constData());
 }
 
-std::optional<QString> writeAll(int fd, const QByteArray& bytes)
+std::optional<QString> writeAllOrFail(int fd, const QByteArray& bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -247,7 +247,7 @@ std::optional<QString> AtomicFileSet::writeJournal()
     }
     if (::ftruncate(journal_.get(), 0) != 0)
         return fail(errno);
-    if (auto failure = writeAll(journal_.get(), text))
+    if (auto failure = writeAllOrFail(journal_.get(), text))
         return QStringLiteral("%1: %2").arg(nameOf(journalPath_), *failure);
     if (::fsync(journal_.get()) != 0)
         return fail(errno);

@@ -83,9 +83,9 @@ std::optional<std::array<char, 20>> fastFormat(const QDateTime& when)
 }
 
 // Both text forms go through here: a character outside ASCII never matches.
-template <class Text> class Reader {
+template <class Text> class isoDateReader {
 public:
-    explicit Reader(Text text) : text_(text) { }
+    explicit isoDateReader(Text text) : text_(text) { }
 
     qsizetype size() const { return static_cast<qsizetype>(text_.size()); }
     char16_t at(qsizetype i) const
@@ -115,7 +115,7 @@ private:
 
 template <class Text> std::optional<QDateTime> parseText(Text text)
 {
-    const Reader<Text> in(text);
+    const isoDateReader<Text> in(text);
     // yyyy-MM-ddTHH:mm:ss then Z or ±hh:mm
     if (in.size() != 20 && in.size() != 25)
         return std::nullopt;

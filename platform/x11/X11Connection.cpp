@@ -1,4 +1,5 @@
 #include "platform/x11/X11Connection.hpp"
+#include "platform/x11/XcbReply.hpp"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -8,15 +9,6 @@
 #include <memory>
 
 namespace qm::x11 {
-
-namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
-} // namespace
 
 std::optional<Connection> qtConnection()
 {

@@ -1,4 +1,5 @@
 #include "platform/x11/X11EventPoster.hpp"
+#include "platform/x11/XcbReply.hpp"
 
 #include "platform/x11/X11KeyboardMap.hpp"
 
@@ -10,10 +11,6 @@
 namespace qm {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 
 // Lock keys toggle on a press: pressing one "again" would change the user's lock state.
 bool isLockKey(std::uint32_t keysym)

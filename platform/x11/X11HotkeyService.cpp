@@ -1,4 +1,5 @@
 #include "platform/x11/X11HotkeyService.hpp"
+#include "platform/x11/XcbReply.hpp"
 
 #include "platform/KeyPositions.hpp"
 
@@ -19,10 +20,6 @@ constexpr std::uint32_t controlBit = 0x1000;
 constexpr std::uint16_t chordMask = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 constexpr std::uint8_t xkbNewKeyboardNotify = 0;
 constexpr std::uint8_t xkbMapNotify = 1;
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 
 QString reasonFor(std::int32_t status)
 {

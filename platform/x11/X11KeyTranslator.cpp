@@ -9,10 +9,10 @@ namespace qm::x11 {
 
 namespace {
 
-constexpr std::uint16_t shiftBit = 0x01;
-constexpr std::uint16_t controlBit = 0x04;
-constexpr std::uint16_t mod1Bit = 0x08; // Alt
-constexpr std::uint16_t mod4Bit = 0x40; // Super
+constexpr std::uint16_t shiftState = 0x01;
+constexpr std::uint16_t controlState = 0x04;
+constexpr std::uint16_t mod1State = 0x08; // Alt
+constexpr std::uint16_t mod4State = 0x40; // Super
 constexpr const char* coreModNames[8] = {
     XKB_MOD_NAME_SHIFT, XKB_MOD_NAME_CAPS, XKB_MOD_NAME_CTRL, "Mod1", "Mod2", "Mod3", "Mod4", "Mod5"};
 
@@ -201,8 +201,8 @@ std::uint32_t KeyTranslator::xkbModsOf(std::uint16_t coreMods) const
 
 TapModifiers KeyTranslator::modifiersOf(std::uint16_t state)
 {
-    return TapModifiers{(state & shiftBit) != 0, (state & controlBit) != 0, (state & mod1Bit) != 0,
-                        (state & mod4Bit) != 0};
+    return TapModifiers{(state & shiftState) != 0, (state & controlState) != 0, (state & mod1State) != 0,
+                        (state & mod4State) != 0};
 }
 
 int KeyTranslator::composedText(std::uint32_t keysym, char* utf8, int size, bool& swallowed)

@@ -1,4 +1,5 @@
 #include "platform/x11/X11KeyboardMap.hpp"
+#include "platform/x11/XcbReply.hpp"
 
 #include <X11/keysym.h>
 #include <algorithm>
@@ -6,12 +7,6 @@
 #include <memory>
 
 namespace qm::x11 {
-
-namespace {
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-} // namespace
 
 KeyboardMap KeyboardMap::fetch(xcb_connection_t* xcb)
 {

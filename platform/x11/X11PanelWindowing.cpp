@@ -1,4 +1,5 @@
 #include "platform/x11/X11PanelWindowing.hpp"
+#include "platform/x11/XcbReply.hpp"
 
 #include <QSocketNotifier>
 #include <QWidget>
@@ -7,12 +8,6 @@
 #include <cstdlib>
 
 namespace qm {
-
-namespace {
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-} // namespace
 
 X11PanelWindowing::X11PanelWindowing(QObject* parent) : PanelWindowing(parent), connection_(x11::qtConnection()) { }
 

@@ -1,4 +1,5 @@
 #include "platform/x11/X11PermissionProbe.hpp"
+#include "platform/x11/XcbReply.hpp"
 
 #include "platform/x11/X11Connection.hpp"
 
@@ -9,10 +10,6 @@
 namespace qm {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 
 bool hasExtension(xcb_connection_t* xcb, const char* name)
 {

@@ -1,4 +1,5 @@
 #include "platform/x11/X11RecordingCapture.hpp"
+#include "platform/x11/XcbReply.hpp"
 
 #include "platform/x11/X11Connection.hpp"
 
@@ -18,11 +19,6 @@
 namespace qm {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 constexpr std::uint8_t badWindow = 3;
 constexpr std::uint8_t badDrawable = 9;

@@ -1,4 +1,5 @@
 #include "platform/x11/X11ScreenCapture.hpp"
+#include "platform/x11/XcbReply.hpp"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,11 +17,6 @@
 namespace qm {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 const xcb_screen_t* rootScreen(xcb_connection_t* xcb, xcb_window_t root)
 {

@@ -1,4 +1,5 @@
 #include "platform/x11/X11SelectionReader.hpp"
+#include "platform/x11/XcbReply.hpp"
 
 #include <QSet>
 #include <algorithm>
@@ -12,11 +13,6 @@
 namespace qm::x11 {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // Targets whose answer is a resource id of the owner's, not data.
 bool carriesResourceIDs(const QString& type)

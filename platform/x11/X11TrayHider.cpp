@@ -1,4 +1,5 @@
 #include "platform/x11/X11TrayHider.hpp"
+#include "platform/x11/XcbReply.hpp"
 
 #include "platform/UserRuntimeFolder.hpp"
 
@@ -15,11 +16,6 @@ namespace qm {
 namespace {
 
 constexpr std::uint32_t xembedMapped = 1;
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // A reply whose error, if any, is ours to drop (not Qt's to report).
 template <typename T, typename Cookie, typename Fetch> Reply<T> fetch(xcb_connection_t* xcb, Cookie cookie, Fetch reply)

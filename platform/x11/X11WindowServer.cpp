@@ -1,4 +1,5 @@
 #include "platform/x11/X11WindowServer.hpp"
+#include "platform/x11/XcbReply.hpp"
 
 #include "platform/ProcessStartTime.hpp"
 
@@ -14,11 +15,6 @@
 namespace qm {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // _NET_MOVERESIZE_WINDOW flags: bits 8-11 say which values are given, 12-13 the source.
 constexpr std::uint32_t northWestGravity = 1;

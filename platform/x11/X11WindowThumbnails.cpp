@@ -1,4 +1,5 @@
 #include "platform/x11/X11WindowThumbnails.hpp"
+#include "platform/x11/XcbReply.hpp"
 
 #include "platform/x11/X11Connection.hpp"
 
@@ -19,11 +20,6 @@
 namespace qm {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // Deeper nesting than any window manager's frames means something is wrong.
 constexpr int maximumNesting = 16;

@@ -30,8 +30,8 @@ constexpr int linesPerBlock = 16;
 
 namespace {
 
-constexpr double cornerRadius = 12;
-constexpr int iconSide = 96;
+constexpr double previewCornerRadius = 12;
+constexpr int previewIconSide = 96;
 
 // The image, fitted into the view without enlarging it beyond its own size.
 class ImageView final : public QWidget {
@@ -75,7 +75,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const QRect box((width() - iconSide) / 2, (height() - iconSide) / 2 - 16, iconSide, iconSide);
+        const QRect box((width() - previewIconSide) / 2, (height() - previewIconSide) / 2 - 16, previewIconSide,
+                        previewIconSide);
         icon_.paint(&painter, box);
         painter.setFont(QuietAppearance::font(13, QFont::Medium));
         painter.setPen(QuietAppearance::primary(QuietAppearance::appearancePalette(this)));
@@ -88,7 +89,7 @@ private:
     QString name_;
 };
 
-PlainSymbolButton* headerButton(const QString& symbol, const QString& toolTip, QWidget* parent)
+PlainSymbolButton* previewHeaderButton(const QString& symbol, const QString& toolTip, QWidget* parent)
 {
     auto* button = new PlainSymbolButton(symbol, 12, &QuietAppearance::secondary, parent);
     button->setFixedSize(24, 24);
@@ -104,7 +105,7 @@ QString modified(const QFileInfo& info)
 
 } // namespace
 
-FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing) : ShelfFloatingWindow(compositing, cornerRadius)
+FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing) : ShelfFloatingWindow(compositing, previewCornerRadius)
 {
     setFixedSize(windowWidth, windowHeight);
     GlassBackground* surface = glass();
@@ -119,15 +120,15 @@ FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing) : ShelfFloating
     header->addWidget(title_, 1);
     counter_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, surface);
     header->addWidget(counter_);
-    auto* previous = headerButton(QStringLiteral("chevron.left"), QStringLiteral("Previous (←)"), surface);
+    auto* previous = previewHeaderButton(QStringLiteral("chevron.left"), QStringLiteral("Previous (←)"), surface);
     connect(previous, &QAbstractButton::clicked, this, &FileShelfPreviewWindow::showPrevious);
     previous_ = previous;
     header->addWidget(previous);
-    auto* next = headerButton(QStringLiteral("chevron.right"), QStringLiteral("Next (→)"), surface);
+    auto* next = previewHeaderButton(QStringLiteral("chevron.right"), QStringLiteral("Next (→)"), surface);
     connect(next, &QAbstractButton::clicked, this, &FileShelfPreviewWindow::showNext);
     next_ = next;
     header->addWidget(next);
-    auto* close = headerButton(QStringLiteral("xmark"), QStringLiteral("Close (Space)"), surface);
+    auto* close = previewHeaderButton(QStringLiteral("xmark"), QStringLiteral("Close (Space)"), surface);
     connect(close, &QAbstractButton::clicked, this, &FileShelfPreviewWindow::closeFromInside);
     header->addWidget(close);
     column->addLayout(header);

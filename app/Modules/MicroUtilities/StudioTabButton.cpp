@@ -18,7 +18,7 @@ constexpr double symbolSize = 11;
 constexpr double titleSize = 11.5;
 constexpr int spacing = 5;
 constexpr int verticalPadding = 6;
-constexpr double cornerRadius = 8;
+constexpr double tabCornerRadius = 8;
 
 QFont titleFont(bool selected) { return QuietAppearance::font(titleSize, selected ? QFont::DemiBold : QFont::Medium); }
 
@@ -68,7 +68,7 @@ void StudioTabButton::paintEvent(QPaintEvent*)
     const QPalette palette = QuietAppearance::appearancePalette(this);
     const double t = selection_->value();
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    shape.addRoundedRect(QRectF(rect()), tabCornerRadius, tabCornerRadius);
     painter.fillPath(shape,
                      QuietAppearance::mix(QuietAppearance::primaryAt(palette, 0.05), QuietPalette::accent(palette), t));
 

@@ -7,7 +7,7 @@ namespace qm {
 
 namespace {
 
-const QString warningSymbol = QStringLiteral("exclamationmark.triangle");
+const QString missingTargetSymbol = QStringLiteral("exclamationmark.triangle");
 
 QString orDefault(const QString& iconName, const char* fallback)
 {
@@ -36,7 +36,7 @@ QuickLinkVisualMetadata inspectQuickLink(const QuickLinkItem& item, const QuickL
     QuickLinkVisualMetadata m;
     m.subtitle = item.target;
     if (!link) {
-        m.sfSymbol = warningSymbol;
+        m.sfSymbol = missingTargetSymbol;
         m.isBroken = true;
         m.isParameterized = parameterized;
         return m;
@@ -52,13 +52,13 @@ QuickLinkVisualMetadata inspectQuickLink(const QuickLinkItem& item, const QuickL
         break;
     case ResolvedQuickLink::Kind::localFile:
         m.isBroken = !link->exists;
-        m.sfSymbol = link->exists ? QStringLiteral("doc") : warningSymbol;
+        m.sfSymbol = link->exists ? QStringLiteral("doc") : missingTargetSymbol;
         if (link->exists)
             m.fileIcon = DesktopIcons::file(link->url.toLocalFile());
         break;
     case ResolvedQuickLink::Kind::appBundle:
         m.isBroken = !link->exists;
-        m.sfSymbol = link->exists ? QStringLiteral("app") : warningSymbol;
+        m.sfSymbol = link->exists ? QStringLiteral("app") : missingTargetSymbol;
         m.subtitle = link->url.toLocalFile();
         if (link->exists)
             m.fileIcon = applicationIcon(*link, resolver);

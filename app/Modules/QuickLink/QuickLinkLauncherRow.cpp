@@ -16,8 +16,8 @@ namespace qm {
 
 namespace {
 
-constexpr int horizontalPadding = 10;
-constexpr int verticalPadding = 8;
+constexpr int rowHorizontalPadding = 10;
+constexpr int rowVerticalPadding = 8;
 constexpr int iconSide = 22;
 constexpr int spacing = 12;
 constexpr int minimumGap = 8;
@@ -58,7 +58,7 @@ QuickLinkLauncherRow::QuickLinkLauncherRow(const QuickLinkLauncherModel& model, 
 int QuickLinkLauncherRow::rowHeight()
 {
     const int text = QFontMetrics(titleFont()).height() + 2 + QFontMetrics(subtitleFont()).height();
-    return std::max(text, iconSide) + 2 * verticalPadding;
+    return std::max(text, iconSide) + 2 * rowVerticalPadding;
 }
 
 QSize QuickLinkLauncherRow::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
@@ -96,7 +96,8 @@ void QuickLinkLauncherRow::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
 
     // Laid out in reading order, mirrored for right-to-left.
-    const QRectF content = row.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+    const QRectF content =
+        row.adjusted(rowHorizontalPadding, rowVerticalPadding, -rowHorizontalPadding, -rowVerticalPadding);
     auto place = [&](double left, double width, double top, double height) {
         const double x = rtl ? content.right() - (left - content.left()) - width : left;
         return QRectF(x, top, width, height);

@@ -6,12 +6,12 @@ namespace qm {
 
 namespace {
 
-bool isHorizontalSpace(char32_t c) { return UnicodeText::isWhiteSpace(c) && !UnicodeText::isLineBreak(c); }
+bool isHorizontalSpaceCodePoint(char32_t c) { return UnicodeText::isWhiteSpace(c) && !UnicodeText::isLineBreak(c); }
 
 bool isBlank(QStringView line)
 {
     for (qsizetype i = 0; i < line.size(); ++i)
-        if (!isHorizontalSpace(line[i].unicode()))
+        if (!isHorizontalSpaceCodePoint(line[i].unicode()))
             return false;
     return true;
 }

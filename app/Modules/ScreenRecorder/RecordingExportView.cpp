@@ -21,7 +21,7 @@ namespace qm {
 
 namespace {
 
-constexpr std::array<int, 3> fpsChoices{10, 15, 24};
+constexpr std::array<int, 3> gifFpsChoices{10, 15, 24};
 constexpr std::array<double, 3> scaleChoices{0.5, 0.75, 1.0};
 
 template <typename T, std::size_t N> std::optional<int> indexOf(const std::array<T, N>& values, T value)
@@ -154,7 +154,7 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     connect(formatPicker_, &RecorderSegmentedPicker::segmentChosen, this,
             [this](int i) { model_->setSelectedFormat(allRecorderExportFormats[static_cast<std::size_t>(i)]); });
     connect(fpsPicker_, &RecorderSegmentedPicker::segmentChosen, this,
-            [this](int i) { model_->setGifFPS(fpsChoices[static_cast<std::size_t>(i)]); });
+            [this](int i) { model_->setGifFPS(gifFpsChoices[static_cast<std::size_t>(i)]); });
     connect(scalePicker_, &RecorderSegmentedPicker::segmentChosen, this,
             [this](int i) { model_->setScale(scaleChoices[static_cast<std::size_t>(i)]); });
     connect(qualityPicker_, &RecorderSegmentedPicker::segmentChosen, this,
@@ -251,7 +251,7 @@ void RecordingExportView::refresh()
     const bool exported = m.exportedPath().has_value();
     sizeValue_->setText(m.outputDimensionsLabel());
     formatPicker_->setSelectedIndex(gif ? 0 : 1);
-    fpsPicker_->setSelectedIndex(indexOf(fpsChoices, m.gifFPS()));
+    fpsPicker_->setSelectedIndex(indexOf(gifFpsChoices, m.gifFPS()));
     scalePicker_->setSelectedIndex(indexOf(scaleChoices, m.scale()));
     qualityPicker_->setSelectedIndex(static_cast<int>(m.quality()));
     fpsRow_->setVisible(gif);

@@ -24,7 +24,7 @@ namespace qm {
 
 namespace {
 
-constexpr double warningSeconds = 2.2;
+constexpr double editorWarningSeconds = 2.2;
 constexpr double doneSeconds = 1.8;
 constexpr double cornerRadius = 16;
 const QRectF fallbackVisibleFrame(0, 0, 1440, 900);
@@ -200,7 +200,8 @@ bool AnnotationCanvasWindowController::handleKeyAction(AnnotationKeyAction actio
 
 void AnnotationCanvasWindowController::warn(const QString& message)
 {
-    context_.toastManager().showMessage(message, QStringLiteral("exclamationmark.triangle"), true, warningSeconds);
+    context_.toastManager().showMessage(message, QStringLiteral("exclamationmark.triangle"), true,
+                                        editorWarningSeconds);
 }
 
 std::optional<QImage> AnnotationCanvasWindowController::finishedImage()

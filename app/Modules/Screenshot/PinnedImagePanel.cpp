@@ -31,11 +31,11 @@ namespace {
 
 constexpr double largestShare = 0.65;
 const QSizeF fallbackLargest(936, 585);
-constexpr double cornerRadius = 8;
-constexpr double warningSeconds = 2.2;
-constexpr double doneSeconds = 1.8;
+constexpr double pinCornerRadius = 8;
+constexpr double pinWarningSeconds = 2.2;
+constexpr double pinDoneSeconds = 1.8;
 
-int rounded(double value) { return static_cast<int>(std::round(value)); }
+int roundedPixels(double value) { return static_cast<int>(std::round(value)); }
 
 QWidget* opacityRow(PinnedImagePanel* pin, QWidget* parent)
 {
@@ -48,7 +48,7 @@ QWidget* opacityRow(PinnedImagePanel* pin, QWidget* parent)
     slider->setObjectName(QStringLiteral("opacity"));
     slider->setGeometry(70, 6, 114, 22);
     slider->setRange(static_cast<int>(PinnedImagePanel::minimumOpacity * 100), 100);
-    slider->setValue(rounded(pin->windowOpacity() * 100));
+    slider->setValue(roundedPixels(pin->windowOpacity() * 100));
     QObject::connect(slider, &QSlider::valueChanged, pin, [pin](int value) { pin->setOpacityLevel(value / 100.0); });
     return row;
 }
@@ -65,10 +65,10 @@ PinnedImagePanel::Placement PinnedImagePanel::placement(QSizeF pointSize, const 
                      std::max(static_cast<int>(std::floor(size.height() * s)), 60));
     QPoint topLeft(240, 240);
     if (bottomLeft) {
-        topLeft = QPoint(rounded(bottomLeft->x()), rounded(bottomLeft->y()) - base.height());
+        topLeft = QPoint(roundedPixels(bottomLeft->x()), roundedPixels(bottomLeft->y()) - base.height());
     } else if (visibleFrame) {
-        topLeft = QPoint(rounded(visibleFrame->center().x() - base.width() / 2.0),
-                         rounded(visibleFrame->center().y() - base.height() / 2.0));
+        topLeft = QPoint(roundedPixels(visibleFrame->center().x() - base.width() / 2.0),
+                         roundedPixels(visibleFrame->center().y() - base.height() / 2.0));
     }
     return Placement{base, topLeft};
 }
@@ -96,7 +96,7 @@ void PinnedImagePanel::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (!testAttribute(Qt::WA_TranslucentBackground)) {
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        shape.addRoundedRect(QRectF(rect()), pinCornerRadius, pinCornerRadius);
         setMask(QRegion(shape.toFillPolygon().toPolygon()));
     }
 }
@@ -108,7 +108,7 @@ void PinnedImagePanel::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF bounds(rect());
     QPainterPath shape;
-    shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
+    shape.addRoundedRect(bounds, pinCornerRadius, pinCornerRadius);
     painter.setClipPath(shape);
     if (!testAttribute(Qt::WA_TranslucentBackground)) {
         painter.fillRect(bounds, palette().window());
@@ -119,7 +119,7 @@ void PinnedImagePanel::paintEvent(QPaintEvent*)
     painter.setClipping(false);
     painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.28f), 0.5));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(bounds.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius, cornerRadius);
+    painter.drawRoundedRect(bounds.adjusted(0.25, 0.25, -0.25, -0.25), pinCornerRadius, pinCornerRadius);
 }
 
 void PinnedImagePanel::scrollZoom(double notches)
@@ -140,11 +140,11 @@ void PinnedImagePanel::applyZoom(double zoom)
 
 void PinnedImagePanel::resizeForZoom()
 {
-    const QSize size(std::max(rounded(baseSize_.width() * zoom_), 64),
-                     std::max(rounded(baseSize_.height() * zoom_), 48));
+    const QSize size(std::max(roundedPixels(baseSize_.width() * zoom_), 64),
+                     std::max(roundedPixels(baseSize_.height() * zoom_), 48));
     const QPointF centre = QRectF(geometry()).center();
-    setGeometry(
-        QRect(QPoint(rounded(centre.x() - size.width() / 2.0), rounded(centre.y() - size.height() / 2.0)), size));
+    setGeometry(QRect(
+        QPoint(roundedPixels(centre.x() - size.width() / 2.0), roundedPixels(centre.y() - size.height() / 2.0)), size));
     update();
 }
 
@@ -255,14 +255,14 @@ void PinnedImagePanel::saveImage()
     if (const auto error = PngExport::write(image_, *path)) {
         if (error->failure == PngExport::Failure::encode) {
             toast.showMessage(QStringLiteral("Failed to encode PNG"), QStringLiteral("exclamationmark.triangle"), true,
-                              warningSeconds);
+                              pinWarningSeconds);
         } else {
             toast.showMessage(QStringLiteral("Save failed: ") + error->description,
-                              QStringLiteral("exclamationmark.triangle"), true, warningSeconds);
+                              QStringLiteral("exclamationmark.triangle"), true, pinWarningSeconds);
         }
         return;
     }
-    toast.showMessage(QStringLiteral("Saved PNG"), QStringLiteral("checkmark.circle"), false, doneSeconds);
+    toast.showMessage(QStringLiteral("Saved PNG"), QStringLiteral("checkmark.circle"), false, pinDoneSeconds);
 }
 
 void PinnedImagePanel::closePin()

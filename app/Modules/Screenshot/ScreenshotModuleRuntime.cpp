@@ -22,7 +22,7 @@ namespace qm {
 
 namespace {
 
-constexpr double warningSeconds = 2.2;
+constexpr double captureWarningSeconds = 2.2;
 constexpr double permissionSeconds = 3;
 
 } // namespace
@@ -91,7 +91,7 @@ void ScreenshotModuleRuntime::start()
 void ScreenshotModuleRuntime::reportRefusedHotkey()
 {
     context_.toastManager().showMessage(QStringLiteral("Quick Capture shortcut conflict: ") + shortcutText(),
-                                        QStringLiteral("exclamationmark.triangle"), true, warningSeconds);
+                                        QStringLiteral("exclamationmark.triangle"), true, captureWarningSeconds);
 }
 
 void ScreenshotModuleRuntime::stop()
@@ -248,7 +248,7 @@ void ScreenshotModuleRuntime::readDisplay(const SelectedRegion& region, const Co
             self->context_.platform().screenCapture->capture(region.display.id, region.localRect, pixels);
         if (image.isNull()) {
             self->context_.toastManager().showMessage(captureFailedMessage, QStringLiteral("exclamationmark.triangle"),
-                                                      true, warningSeconds);
+                                                      true, captureWarningSeconds);
             return;
         }
         consumer(image, region.localRect.size(), region.globalRect().bottomLeft());

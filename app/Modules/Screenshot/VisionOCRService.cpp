@@ -14,7 +14,7 @@ namespace qm {
 
 namespace {
 
-constexpr double warningSeconds = 2.2;
+constexpr double recognitionWarningSeconds = 2.2;
 constexpr double resultToastSeconds = 2;
 constexpr double copiedSeconds = 1.8;
 
@@ -59,7 +59,7 @@ void VisionOCRService::recognizeAndPresent(const QImage& image, std::function<vo
 {
     if (image.isNull()) {
         context_.toastManager().showMessage(unreadableMessage, QStringLiteral("exclamationmark.triangle"), true,
-                                            warningSeconds);
+                                            recognitionWarningSeconds);
         if (onComplete) {
             onComplete(false);
         }
@@ -97,7 +97,7 @@ void VisionOCRService::deliver(std::uint64_t request, const RecognitionOutcome& 
     bool found = false;
     if (const auto* failure = std::get_if<RecognitionFailure>(&outcome)) {
         context_.toastManager().showMessage(failure->description, QStringLiteral("exclamationmark.triangle"), true,
-                                            warningSeconds);
+                                            recognitionWarningSeconds);
     } else if (const QString text = UnicodeText::trimmed(std::get<QString>(outcome)).toString(); text.isEmpty()) {
         context_.toastManager().showMessage(noTextMessage, QStringLiteral("text.viewfinder"), false,
                                             resultToastSeconds);

@@ -15,10 +15,10 @@ namespace qm {
 
 namespace {
 
-constexpr int horizontalPadding = 10;
-constexpr int verticalPadding = 8;
-constexpr int symbolColumn = 24;
-constexpr int spacing = 12;
+constexpr int rowHorizontalPadding = 10;
+constexpr int rowVerticalPadding = 8;
+constexpr int rowSymbolColumn = 24;
+constexpr int rowSpacing = 12;
 constexpr double cornerRadius = 9;
 
 const QFont& titleFont()
@@ -51,7 +51,7 @@ int PaletteItemDelegate::rowHeight(bool hasSubtitle)
 {
     const int title = QFontMetrics(titleFont()).height();
     const int content = hasSubtitle ? title + 2 + QFontMetrics(subtitleFont()).height() : title;
-    return std::max(content, QuietSymbol::pixelSize(14)) + 2 * verticalPadding;
+    return std::max(content, QuietSymbol::pixelSize(14)) + 2 * rowVerticalPadding;
 }
 
 QSize PaletteItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -90,13 +90,14 @@ void PaletteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
 
     // Lay out in reading order, then mirror the x positions for right-to-left.
-    const QRectF content = row.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+    const QRectF content =
+        row.adjusted(rowHorizontalPadding, rowVerticalPadding, -rowHorizontalPadding, -rowVerticalPadding);
     auto place = [&](double left, double width) {
         return rtl ? QRectF(content.right() - (left - content.left()) - width, content.top(), width, content.height())
                    : QRectF(left, content.top(), width, content.height());
     };
 
-    QuietSymbol::paint(*painter, place(content.left(), symbolColumn), item.sfSymbol, 14,
+    QuietSymbol::paint(*painter, place(content.left(), rowSymbolColumn), item.sfSymbol, 14,
                        selected ? accent : QuietAppearance::secondary(palette), direction);
 
     double trailing = content.right();
@@ -117,7 +118,7 @@ void PaletteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         trailing -= width + 8;
     }
 
-    const double textLeft = content.left() + symbolColumn + spacing;
+    const double textLeft = content.left() + rowSymbolColumn + rowSpacing;
     const double textWidth = std::max(0.0, trailing - textLeft);
     const QFontMetrics titleMetrics(titleFont());
     const Qt::Alignment leading = (rtl ? Qt::AlignRight : Qt::AlignLeft);

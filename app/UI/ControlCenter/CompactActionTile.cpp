@@ -12,13 +12,13 @@ namespace qm {
 
 namespace {
 
-constexpr int horizontalPadding = 10;
-constexpr int verticalPadding = 8;
+constexpr int tileHorizontalPadding = 10;
+constexpr int tileVerticalPadding = 8;
 constexpr int symbolFrame = 18;
-constexpr int spacing = 8;
+constexpr int tileSpacing = 8;
 
-QFont titleFont() { return QuietAppearance::font(11.5, QFont::Medium); }
-QFont subtitleFont() { return QuietAppearance::font(10); }
+QFont tileTitleFont() { return QuietAppearance::font(11.5, QFont::Medium); }
+QFont tileSubtitleFont() { return QuietAppearance::font(10); }
 
 } // namespace
 
@@ -49,9 +49,9 @@ QSize CompactActionTile::minimumSizeHint() const { return {80, sizeHint().height
 
 int CompactActionTile::heightForWidth(int width) const
 {
-    const double textWidth = std::max(1, width - 2 * horizontalPadding - symbolFrame - spacing);
-    const int lines = TilePainting::titleLines(tile_.title, titleFont(), textWidth);
-    return TilePainting::textBlockHeight(lines, titleFont(), subtitleFont()) + 2 * verticalPadding;
+    const double textWidth = std::max(1, width - 2 * tileHorizontalPadding - symbolFrame - tileSpacing);
+    const int lines = TilePainting::titleLines(tile_.title, tileTitleFont(), textWidth);
+    return TilePainting::textBlockHeight(lines, tileTitleFont(), tileSubtitleFont()) + 2 * tileVerticalPadding;
 }
 
 void CompactActionTile::enterEvent(QEnterEvent* event)
@@ -82,7 +82,8 @@ void CompactActionTile::paintEvent(QPaintEvent*)
         QuietPalette::hairlineBorder(palette));
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QRectF content = body.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+    const QRectF content =
+        body.adjusted(tileHorizontalPadding, tileVerticalPadding, -tileHorizontalPadding, -tileVerticalPadding);
     auto place = [&](double left, double width) {
         return rtl ? QRectF(content.right() - (left - content.left()) - width, content.top(), width, content.height())
                    : QRectF(left, content.top(), width, content.height());
@@ -90,11 +91,12 @@ void CompactActionTile::paintEvent(QPaintEvent*)
     QuietSymbol::paint(painter, place(content.left(), symbolFrame), tile_.sfSymbol, 12.5, QuietPalette::accent(palette),
                        layoutDirection());
 
-    const double textLeft = content.left() + symbolFrame + spacing;
+    const double textLeft = content.left() + symbolFrame + tileSpacing;
     const double textWidth = std::max(0.0, content.right() - textLeft);
     const QRectF textColumn = place(textLeft, textWidth);
-    TilePainting::paintTwoLines(painter, textColumn, rtl, {tile_.title, titleFont(), QuietAppearance::primary(palette)},
-                                {tile_.subtitle, subtitleFont(), QuietAppearance::tertiary(palette)});
+    TilePainting::paintTwoLines(painter, textColumn, rtl,
+                                {tile_.title, tileTitleFont(), QuietAppearance::primary(palette)},
+                                {tile_.subtitle, tileSubtitleFont(), QuietAppearance::tertiary(palette)});
 }
 
 } // namespace qm

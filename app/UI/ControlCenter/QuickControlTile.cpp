@@ -15,10 +15,10 @@ namespace {
 
 constexpr int padding = 10;
 constexpr int iconSide = 30;
-constexpr int spacing = 10;
+constexpr int controlSpacing = 10;
 
-QFont titleFont() { return QuietAppearance::font(12, QFont::DemiBold); }
-QFont subtitleFont() { return QuietAppearance::font(10.5); }
+QFont controlTitleFont() { return QuietAppearance::font(12, QFont::DemiBold); }
+QFont controlSubtitleFont() { return QuietAppearance::font(10.5); }
 
 } // namespace
 
@@ -45,9 +45,10 @@ QSize QuickControlTile::sizeHint() const { return {150, heightForWidth(150)}; }
 
 int QuickControlTile::heightForWidth(int width) const
 {
-    const double textWidth = std::max(1, width - 2 * padding - iconSide - spacing);
-    const int lines = TilePainting::titleLines(tile_.title, titleFont(), textWidth);
-    return std::max(iconSide, TilePainting::textBlockHeight(lines, titleFont(), subtitleFont())) + 2 * padding;
+    const double textWidth = std::max(1, width - 2 * padding - iconSide - controlSpacing);
+    const int lines = TilePainting::titleLines(tile_.title, controlTitleFont(), textWidth);
+    return std::max(iconSide, TilePainting::textBlockHeight(lines, controlTitleFont(), controlSubtitleFont()))
+        + 2 * padding;
 }
 
 QSize QuickControlTile::minimumSizeHint() const { return {80, sizeHint().height()}; }
@@ -93,11 +94,11 @@ void QuickControlTile::paintEvent(QPaintEvent*)
     QuietSymbol::paint(painter, icon, tile_.sfSymbol, 13,
                        tile_.isActive ? QColor(Qt::white) : QuietAppearance::primary(palette), layoutDirection());
 
-    const double textWidth = std::max(0.0, content.width() - iconSide - spacing);
-    const double textLeft = rtl ? content.left() : content.left() + iconSide + spacing;
+    const double textWidth = std::max(0.0, content.width() - iconSide - controlSpacing);
+    const double textLeft = rtl ? content.left() : content.left() + iconSide + controlSpacing;
     TilePainting::paintTwoLines(painter, QRectF(textLeft, content.top(), textWidth, content.height()), rtl,
-                                {tile_.title, titleFont(), QuietAppearance::primary(palette)},
-                                {tile_.subtitle, subtitleFont(), QuietAppearance::secondary(palette)});
+                                {tile_.title, controlTitleFont(), QuietAppearance::primary(palette)},
+                                {tile_.subtitle, controlSubtitleFont(), QuietAppearance::secondary(palette)});
 }
 
 } // namespace qm

@@ -63,7 +63,7 @@ private:
     std::shared_ptr<QSemaphore> gate_;
 };
 
-QImage plain(QSize size, QColor colour = Qt::white)
+QImage plainStill(QSize size, QColor colour = Qt::white)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(colour);
@@ -103,7 +103,7 @@ protected:
         capture = dynamic_cast<FakeScreenCapture*>(context().platform().screenCapture.get());
         capture->setDisplays(
             {CaptureDisplay{displayID, QStringLiteral("S"), QRect(0, 0, 1280, 800), QRect(0, 0, 2560, 1600), 2}});
-        QImage picture = plain({2560, 1600}, QColor(10, 20, 30));
+        QImage picture = plainStill({2560, 1600}, QColor(10, 20, 30));
         capture->setPicture(displayID, picture);
         QCursor::setPos(100, 100);
         makeRuntime({});
@@ -251,7 +251,7 @@ TEST_F(CaptureModuleTest, TheSettingsPageFollowsThePinsAndThePermission)
     EXPECT_EQ(page.pinCountText(), QStringLiteral("0"));
     EXPECT_FALSE(page.showsCloseAll());
     for (int i = 0; i < 3; ++i) {
-        runtime->pinManager().pin(plain({40, 20}), QSizeF(40, 20));
+        runtime->pinManager().pin(plainStill({40, 20}), QSizeF(40, 20));
     }
     EXPECT_EQ(page.pinCountText(), QStringLiteral("3"));
     ASSERT_TRUE(page.showsCloseAll());
@@ -297,7 +297,7 @@ protected:
     void SetUp() override
     {
         CaptureModuleTest::SetUp();
-        editor = std::make_unique<AnnotationCanvasWindowController>(plain({80, 60}, Qt::white), QSizeF(40, 30),
+        editor = std::make_unique<AnnotationCanvasWindowController>(plainStill({80, 60}, Qt::white), QSizeF(40, 30),
                                                                     context(), runtime->ocrService(),
                                                                     runtime->pinManager(), [this] { ++closes; });
         editor->show();
@@ -420,7 +420,7 @@ TEST_F(EditorTest, PinClosesAtTheEditorsCornerAndRecognitionStaysOpen)
 
 TEST(AnnotationCanvas, ShowsWhatTheHistoryHoldsAfterEveryStep)
 {
-    AnnotationSessionModel model(plain({40, 30}), QSizeF(40, 30));
+    AnnotationSessionModel model(plainStill({40, 30}), QSizeF(40, 30));
     AnnotationDrawingView view(model);
     view.resize(40, 30);
     view.show();
@@ -448,7 +448,7 @@ TEST(AnnotationCanvas, ShowsWhatTheHistoryHoldsAfterEveryStep)
 
 TEST(AnnotationCanvas, ADragIsKeptFromThreeImagePointsAndAPenStrokeAlways)
 {
-    AnnotationSessionModel model(plain({200, 100}), QSizeF(100, 50));
+    AnnotationSessionModel model(plainStill({200, 100}), QSizeF(100, 50));
     AnnotationDrawingView view(model);
     view.setDisplayScale(2);
     view.resize(200, 100);
@@ -507,7 +507,7 @@ TEST_F(CaptureModuleTest, RecognisedTextGoesToTheClipboardThenTheToastThenThePan
                      .arg(harness.clipboard->writtenTexts().size())
                      .arg(ocr.resultView() != nullptr);
     });
-    ocr.recognizeAndPresent(plain({40, 10}));
+    ocr.recognizeAndPresent(plainStill({40, 10}));
     ASSERT_TRUE(waitUntil([&] { return ocr.resultView() != nullptr; }));
     EXPECT_EQ(order, QStringList{QStringLiteral("toast:Copied to Clipboard clipboard:1 panel:0")});
     EXPECT_EQ(harness.clipboard->writtenTexts(), QStringList{QStringLiteral("Total\n合计")});
@@ -523,7 +523,7 @@ TEST_F(CaptureModuleTest, RecognisedTextGoesToTheClipboardThenTheToastThenThePan
     };
     for (const auto& o : outcomes) {
         harness.coordinator->toastManager().dismiss();
-        ocr.recognizeAndPresent(plain({o.width, 10}));
+        ocr.recognizeAndPresent(plainStill({o.width, 10}));
         ASSERT_TRUE(waitUntil([&] { return toast() == o.message; })) << o.width;
         EXPECT_EQ(toastIsWarning(), o.warning) << o.width;
     }
@@ -537,8 +537,8 @@ TEST_F(CaptureModuleTest, WhenRecognitionsOverlapTheLatestRequestWins)
     VisionOCRService& ocr = runtime->ocrService();
     QList<std::uint64_t> finished;
     QObject::connect(&ocr, &VisionOCRService::requestFinished, [&](std::uint64_t r) { finished << r; });
-    ocr.recognizeAndPresent(plain({40, 10}));
-    ocr.recognizeAndPresent(plain({60, 10}));
+    ocr.recognizeAndPresent(plainStill({40, 10}));
+    ocr.recognizeAndPresent(plainStill({60, 10}));
     gate->release(2);
     ASSERT_TRUE(waitUntil([&] { return finished.size() == 2; }));
     EXPECT_EQ(harness.clipboard->writtenTexts(), QStringList{QStringLiteral("newer")});
@@ -571,7 +571,7 @@ TEST(PinPlacement, KeepsTheBottomLeftCornerAndStaysWithinTheShareOfTheFrame)
 
 TEST_F(CaptureModuleTest, PinsZoomAroundTheirCentreWithinBoundsAndKeepOpacityInRange)
 {
-    runtime->pinManager().pin(plain({400, 200}), QSizeF(200, 100), QPointF(100, 300));
+    runtime->pinManager().pin(plainStill({400, 200}), QSizeF(200, 100), QPointF(100, 300));
     PinnedImagePanel* pin = runtime->pinManager().panels().first();
     const QPointF centre = QRectF(pin->geometry()).center();
     QWheelEvent up(QPointF(10, 10), pin->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
@@ -593,7 +593,7 @@ TEST_F(CaptureModuleTest, PinsZoomAroundTheirCentreWithinBoundsAndKeepOpacityInR
         countsSeen = runtime->activePinCount();
         EXPECT_EQ(n, countsSeen);
     });
-    runtime->pinManager().pin(plain({40, 20}), QSizeF(40, 20));
+    runtime->pinManager().pin(plainStill({40, 20}), QSizeF(40, 20));
     runtime->closeAllPins();
     EXPECT_EQ(countsSeen, 0) << "the list is empty before the pins close";
 }

@@ -11,7 +11,7 @@ using namespace qm;
 
 namespace {
 
-const QString quickLinkID = QStringLiteral("quicklink.item.6F9619FF-8B86-D011-B42D-00C04FC964FF");
+const QString linkHotkeyID = QStringLiteral("quicklink.item.6F9619FF-8B86-D011-B42D-00C04FC964FF");
 constexpr auto shiftCommand = Qt::ShiftModifier | Qt::MetaModifier;
 
 // A settings page in miniature: the recorder beside a text field, and an owner that
@@ -116,11 +116,11 @@ TEST_F(Recorder, DeleteWithAModifierIsAShortcut)
 TEST_F(Recorder, AShortcutHeldByAnotherIdentifierIsShownAndNotRecorded)
 {
     make("⌃⌥G", &manager);
-    ASSERT_FALSE(manager.registerHotkey(quickLinkID, HotkeyDescriptor(9, 0x300), [] {}));
+    ASSERT_FALSE(manager.registerHotkey(linkHotkeyID, HotkeyDescriptor(9, 0x300), [] {}));
     QSignalSpy beeps(recorder, &HotkeyRecorderView::beeped);
     recorder->toggleRecording();
     key(Qt::Key_V, shiftCommand);
-    EXPECT_EQ(recorder->conflictLabel(), "Shift+Super+V (" + quickLinkID + ")");
+    EXPECT_EQ(recorder->conflictLabel(), "Shift+Super+V (" + linkHotkeyID + ")");
     EXPECT_EQ(beeps.count(), 1);
     EXPECT_TRUE(recorder->isRecording());
     EXPECT_EQ(recorder->shortcutDisplay(), "⌃⌥G");
@@ -143,7 +143,7 @@ TEST_F(Recorder, ItsOwnShortcutIsNoConflict)
 
 TEST_F(Recorder, WithoutAManagerThereIsNoConflictAndNothingToUnregister)
 {
-    ASSERT_FALSE(manager.registerHotkey(quickLinkID, HotkeyDescriptor(9, 0x300), [] {}));
+    ASSERT_FALSE(manager.registerHotkey(linkHotkeyID, HotkeyDescriptor(9, 0x300), [] {}));
     ASSERT_FALSE(manager.registerHotkey("module.clipboard", HotkeyDescriptor(5, 0x1800), [] {}));
     make("⌃⌥G", nullptr);
     recorder->toggleRecording();
@@ -170,7 +170,7 @@ TEST_F(Recorder, TheClearButtonShowsOnlyForARealShortcut)
 TEST_F(Recorder, GlobalGrabsAreSuspendedExactlyWhileRecording)
 {
     make("⌃⌥G", &manager);
-    ASSERT_FALSE(manager.registerHotkey(quickLinkID, HotkeyDescriptor(40, 0x1800), [] {}));
+    ASSERT_FALSE(manager.registerHotkey(linkHotkeyID, HotkeyDescriptor(40, 0x1800), [] {}));
     recorder->toggleRecording();
     EXPECT_TRUE(service.isSuspended());
     recorder->toggleRecording();

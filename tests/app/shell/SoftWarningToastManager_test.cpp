@@ -14,9 +14,9 @@ using namespace qm;
 
 namespace {
 
-// A dock of 25 along the laptop's bottom; a panel of 30 along the external screen's top.
-const ScreenInfo laptop{"laptop", {0, 0, 1440, 900}, {0, 0, 1440, 875}};
-const ScreenInfo external{"external", {1440, 0, 1920, 1080}, {1440, 30, 1920, 1050}};
+// A dock of 25 along the laptopScreen's bottom; a panel of 30 along the externalScreen screen's top.
+const ScreenInfo laptopScreen{"laptop", {0, 0, 1440, 900}, {0, 0, 1440, 875}};
+const ScreenInfo externalScreen{"external", {1440, 0, 1920, 1080}, {1440, 30, 1920, 1050}};
 
 struct ToastFixture : ::testing::Test {
     FakeScreens screens;
@@ -24,7 +24,7 @@ struct ToastFixture : ::testing::Test {
     SoftWarningToastManager toast{screens, windowing};
     void SetUp() override
     {
-        screens.setScreens({laptop, external});
+        screens.setScreens({laptopScreen, externalScreen});
         screens.setCursorLocation({100, 100});
     }
     double widthFor(const QString& text)

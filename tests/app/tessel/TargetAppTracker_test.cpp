@@ -9,7 +9,7 @@ namespace {
 
 using test::TesselDesk;
 
-constexpr qint64 editorPid = 200;
+using test::editorPid;
 constexpr qint64 browserPid = 300;
 
 class TrackerTest : public ::testing::Test {

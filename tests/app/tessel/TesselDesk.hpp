@@ -14,6 +14,9 @@
 
 namespace qm::test {
 
+// The process of the window the tests tile, beside our own (TesselDesk::ownPid).
+inline constexpr qint64 editorPid = 200;
+
 inline ScreenInfo screenAt(QString name, QRectF frame, std::optional<QRectF> visible = std::nullopt)
 {
     return ScreenInfo{std::move(name), frame, visible.value_or(frame)};

@@ -1,3 +1,5 @@
+#include "TesselDesk.hpp"
+
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
@@ -22,7 +24,7 @@ namespace {
 
 using test::CoordinatorHarness;
 
-constexpr qint64 editorPid = 200;
+using test::editorPid;
 constexpr WindowID editorWindow = 42;
 
 QList<QUuid> idsOf(const QList<TesselPreset>& presets)

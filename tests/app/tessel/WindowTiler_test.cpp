@@ -12,7 +12,7 @@ using Request = FakeWindowServer::Request;
 using test::screenAt;
 using test::TesselDesk;
 
-constexpr qint64 editorPid = 200;
+using test::editorPid;
 
 [[maybe_unused]] QRectF documentFrame(const Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
 

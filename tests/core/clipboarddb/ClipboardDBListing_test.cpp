@@ -8,9 +8,6 @@ using namespace qm::clipboardtest;
 
 namespace {
 
-constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
-
 TEST(ClipboardDBListing, PagingClamps)
 {
     auto db = openInMemory();

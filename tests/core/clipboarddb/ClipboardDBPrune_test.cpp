@@ -10,9 +10,6 @@ using namespace qm::clipboardtest;
 
 namespace {
 
-constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
-
 TEST(ClipboardDBPrune, KeepsPinnedAndNewestUnpinned)
 {
     struct Case {

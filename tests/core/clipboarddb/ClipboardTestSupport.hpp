@@ -6,10 +6,15 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 namespace qm::clipboardtest {
+
+inline constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+inline constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
 
 // Seconds after a fixed moment, so that tests read as a timeline.
 inline QDateTime at(double seconds)

@@ -29,6 +29,15 @@ namespace engine_cases {
 
 inline QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
+inline QString repeated(const char* piece, int times)
+{
+    QString out;
+    for (int i = 0; i < times; ++i) {
+        out += QString::fromUtf8(piece);
+    }
+    return out;
+}
+
 inline QDateTime utc(const char* iso)
 {
     QDateTime t = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);

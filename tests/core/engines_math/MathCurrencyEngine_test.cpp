@@ -17,15 +17,6 @@ namespace {
 const QDateTime winterNoon = utc("2026-01-15T12:00:00Z"); // a Thursday
 const QDateTime summerNoon = utc("2026-07-15T12:00:00Z"); // a Wednesday
 
-QString repeated(const char* piece, int times)
-{
-    QString out;
-    for (int i = 0; i < times; ++i) {
-        out += QString::fromUtf8(piece);
-    }
-    return out;
-}
-
 } // namespace
 
 TEST(MathCurrencyEngineFormat, FormatNumber)

@@ -1,3 +1,5 @@
+#include "EngineCases.hpp"
+
 #include "core/Engines/MathParser.hpp"
 
 #include <QThread>
@@ -7,6 +9,8 @@
 #include <limits>
 
 using namespace qm;
+using engine_cases::q;
+using engine_cases::repeated;
 
 namespace {
 
@@ -19,8 +23,6 @@ struct ErrorCase {
     const char* text;
     MathParseError error;
 };
-
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 std::string describe(const MathParseResult& r)
 {
@@ -44,15 +46,6 @@ void expectError(const ErrorCase& c)
     const MathParseError* e = std::get_if<MathParseError>(&r);
     ASSERT_NE(e, nullptr) << c.text << ": " << describe(r);
     EXPECT_EQ(*e, c.error) << c.text;
-}
-
-QString repeated(const char* piece, int times)
-{
-    QString out;
-    for (int i = 0; i < times; ++i) {
-        out += QLatin1String(piece);
-    }
-    return out;
 }
 
 QString nested(const char* open, const char* inner, int levels)

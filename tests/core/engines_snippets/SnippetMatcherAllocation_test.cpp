@@ -78,7 +78,7 @@ using namespace qm;
 
 namespace {
 
-TextSnippet snippet(const QString& trigger, const QString& expansion)
+TextSnippet enabledSnippet(const QString& trigger, const QString& expansion)
 {
     TextSnippet s;
     s.id = QUuid::createUuid();
@@ -121,8 +121,8 @@ TEST(SnippetMatcherAllocation, TypingAndMatchingDoNotAllocate)
         GTEST_SKIP() << "allocations are not counted under a sanitizer";
     QList<TextSnippet> snippets;
     for (int i = 0; i < 1000; ++i)
-        snippets.push_back(snippet(QStringLiteral(";s%1").arg(i), QStringLiteral("expansion %1").arg(i)));
-    snippets.push_back(snippet(QStringLiteral(";👍"), QStringLiteral("thumbs up")));
+        snippets.push_back(enabledSnippet(QStringLiteral(";s%1").arg(i), QStringLiteral("expansion %1").arg(i)));
+    snippets.push_back(enabledSnippet(QStringLiteral(";👍"), QStringLiteral("thumbs up")));
     SnippetMatcher m(64);
     m.setSnippets(std::move(snippets));
 

@@ -5,6 +5,8 @@
 // defaulted, with values of the wrong JSON type.
 
 #include "core/Storage/CurrencyCache.hpp"
+#include "core/Storage/JsonReader.hpp"
+#include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/OneThingState.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
 #include "core/Storage/QuickNotePage.hpp"
@@ -36,6 +38,17 @@ using Json = nlohmann::json;
 inline constexpr const char* kUuidUpper = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
 inline constexpr const char* kUuidLower = "6f9619ff-8b86-d011-b42d-00c04fc964ff";
 inline constexpr const char* kDate = "2026-01-31T08:05:09Z";
+
+// Through the house writer's text and back, as the file store does.
+template <typename Record> Record throughFile(const Record& record)
+{
+    bool ok = false;
+    const QByteArray text = JsonWriter::pretty(record.toJson(), &ok);
+    EXPECT_TRUE(ok);
+    const auto parsed = json::parse(text);
+    EXPECT_TRUE(parsed);
+    return Record::fromJson(*parsed);
+}
 
 enum class Presence {
     Required,

@@ -17,17 +17,6 @@ using AllCases =
                      WorkspaceProfileCase, QuickNotePageCase, OneThingStateCase, CurrencyCacheCase, WorldClockZoneCase>;
 TYPED_TEST_SUITE(RecordCoding, AllCases);
 
-// Through the house writer's text and back, as the file store does.
-template <typename Record> Record throughFile(const Record& record)
-{
-    bool ok = false;
-    const QByteArray text = JsonWriter::pretty(record.toJson(), &ok);
-    EXPECT_TRUE(ok);
-    const auto parsed = json::parse(text);
-    EXPECT_TRUE(parsed);
-    return Record::fromJson(*parsed);
-}
-
 TYPED_TEST(RecordCoding, SampleDecodesAndWritesBackTheSameItem)
 {
     using Record = typename TypeParam::Record;

@@ -14,13 +14,6 @@ namespace {
 
 QDateTime fixedDate() { return *IsoDate::parse(QString::fromLatin1(kDate)); }
 
-template <typename Record> Record throughFile(const Record& record)
-{
-    const auto parsed = json::parse(JsonWriter::pretty(record.toJson()));
-    EXPECT_TRUE(parsed);
-    return Record::fromJson(*parsed);
-}
-
 // --- window presets
 
 TEST(TesselPresetRules, OldItemGetsVersionOneAndGridAndWritesBothKeys)
