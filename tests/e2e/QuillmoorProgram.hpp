@@ -30,6 +30,13 @@ inline QString programPath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../main/quillmoor"));
 }
 
+// A file's whole contents; empty when it cannot be read.
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 8000)
 {
     QElapsedTimer clock;

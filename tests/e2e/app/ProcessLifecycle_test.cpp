@@ -27,12 +27,6 @@ constexpr qint64 signalExitCeilingMs = 1000;
 const QSize paletteSize{620, 420};
 const QSize scratchpadSize{440, 500};
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A digest of what a window shows now.
 QByteArray shown(const OtherClient& x, Window window)
 {

@@ -112,12 +112,6 @@ void key(const QString& keys)
     QTest::qWait(250);
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Export from the settings window through the real file dialog, change the document,
 // import it back: the data files follow it and so does the palette's shortcut.
 TEST_F(TrayApplication, ExportsAndImportsABackupThroughTheSettingsWindow)
