@@ -7,6 +7,7 @@
 #include "core/Brand/AppBrand.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "platform/PanelWindowing.hpp"
 #include "platform/x11/QtFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 
@@ -16,6 +17,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 
 // A tray application: no main window; the tray icon, its popover, the command palette
@@ -61,8 +63,12 @@ int main(int argc, char* argv[])
     });
 
     qm::UnixSignalWatcher stopSignals({SIGTERM, SIGINT});
+    bool stoppedBySignal = false;
     // Not quit(): that first asks every window to close, and an open panel refuses.
-    QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &app, [&stoppedBySignal] {
+        stoppedBySignal = true;
+        QCoreApplication::exit(0);
+    });
 
     qm::AppCoordinator::Dependencies dependencies;
     dependencies.storage = std::make_unique<qm::PortableStorage>(qm::AppBrand::defaultApplicationSupportURL());
@@ -118,5 +124,14 @@ int main(int argc, char* argv[])
 
     const int status = QApplication::exec();
     delegate.applicationWillTerminate();
+    if (stoppedBySignal) {
+        // Every module has stopped and written its data. A session that sent the signal
+        // kills what is still running soon after; taking Qt, the display connection and
+        // the recognition models down object by object would take longer than that. What
+        // the modules asked of the X server on their way out is sent first.
+        coordinator.platform().panelWindowing->flushRequests();
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }
