@@ -8,6 +8,7 @@
 #include "core/Brand/AppBrand.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "platform/PanelWindowing.hpp"
 #include "platform/x11/QtFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 
@@ -17,6 +18,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 
 // A tray application: no main window; the tray icon, its popover, the command palette
@@ -24,17 +26,8 @@
 // is told to end (SIGTERM, SIGINT).
 int main(int argc, char* argv[])
 {
-    // Opening (and on a first run creating) the database takes as long as connecting to
-    // the display; both happen at once. A damaged database is set aside and a new one
-    // started (the result says so); any other failure leaves the history off.
-    auto database = std::async(std::launch::async, [] {
-        auto opened = qm::ClipboardDB::openSettingAsideDamaged();
-        if (!opened)
-            qWarning("Clipboard history is off: the database could not be opened (%s)",
-                     qPrintable(opened.error().message));
-        return opened;
-    });
-
+    // Before any other Qt object, on this thread: Qt takes the thread that makes the first
+    // one for the main thread.
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillmoor"));
     QApplication::setApplicationName(QStringLiteral("Quillmoor"));
@@ -59,8 +52,24 @@ int main(int argc, char* argv[])
         break;
     }
 
+    // Opening (and on a first run creating) the database takes as long as the rest of the
+    // start-up; both happen at once. A damaged database is set aside and a new one started
+    // (the result says so); any other failure leaves the history off.
+    auto database = std::async(std::launch::async, [] {
+        auto opened = qm::ClipboardDB::openSettingAsideDamaged();
+        if (!opened)
+            qWarning("Clipboard history is off: the database could not be opened (%s)",
+                     qPrintable(opened.error().message));
+        return opened;
+    });
+
     qm::UnixSignalWatcher stopSignals({SIGTERM, SIGINT});
-    QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &app, &QApplication::quit);
+    bool stoppedBySignal = false;
+    // Not quit(): that first asks every window to close, and an open panel refuses.
+    QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &app, [&stoppedBySignal] {
+        stoppedBySignal = true;
+        QCoreApplication::exit(0);
+    });
 
     qm::AppCoordinator::Dependencies dependencies;
     dependencies.storage = std::make_unique<qm::PortableStorage>(qm::AppBrand::defaultApplicationSupportURL());
@@ -110,5 +119,14 @@ int main(int argc, char* argv[])
 
     const int status = QApplication::exec();
     delegate.applicationWillTerminate();
+    if (stoppedBySignal) {
+        // Every module has stopped and written its data. A session that sent the signal
+        // kills what is still running soon after; taking Qt, the display connection and
+        // the recognition models down object by object would take longer than that. What
+        // the modules asked of the X server on their way out is sent first.
+        coordinator.platform().panelWindowing->flushRequests();
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }

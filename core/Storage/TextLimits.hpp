@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringView>
 #include <QtGlobal>
 
 namespace qm {
@@ -15,6 +16,11 @@ inline constexpr qsizetype trigger = 64;         // a snippet's typed abbreviati
 inline constexpr qsizetype shortcut = 64;        // a hot key's display text
 inline constexpr qsizetype target = 8'192;       // URLs, paths, application identifiers
 inline constexpr qsizetype longText = 1'048'576; // note contents, snippet expansions
+
+// How much of the start of `text` fits in `room` code units without splitting a
+// user-perceived character: the whole text when it fits, else up to the last character
+// boundary inside the room. What a field keeps of a paste that would pass its limit.
+qsizetype fittingLength(QStringView text, qsizetype room);
 
 } // namespace TextLimits
 } // namespace qm

@@ -30,6 +30,13 @@ inline QString programPath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../main/quillmoor"));
 }
 
+// A file's whole contents; empty when it cannot be read.
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 8000)
 {
     QElapsedTimer clock;
@@ -40,6 +47,38 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 8000)
         QTest::qWait(25);
     }
     return true;
+}
+
+// Asks a window to close as its close button would (WM_DELETE_WINDOW).
+inline void requestClose(const OtherClient& x, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = x.atom("WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(x.atom("WM_DELETE_WINDOW"));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x.display(), window, False, NoEventMask, &event);
+    XFlush(x.display());
+}
+
+// Asks the window to close until it has gone: a request that reaches a window before
+// the program is ready for it is dropped, and a loaded machine makes that likely.
+inline bool closeWindow(const OtherClient& x, Window window)
+{
+    if (!waitFor([&] { return x.isViewable(window); }))
+        return false;
+    QElapsedTimer sinceRequest;
+    return waitFor([&] {
+        if (!x.isViewable(window))
+            return true;
+        if (!sinceRequest.isValid() || sinceRequest.elapsed() > 1000) {
+            requestClose(x, window);
+            sinceRequest.start();
+        }
+        return false;
+    });
 }
 
 inline QString windowClass(Display* display, Window window)
@@ -58,7 +97,13 @@ inline QString windowClass(Display* display, Window window)
 // The program, started on fresh XDG folders that outlive one run so a second run sees them.
 class Program {
 public:
-    Program(const QString& home) : home_(home)
+    struct Options {
+        QStringList environment;    // "NAME=value" added to the test's own
+        bool captureErrors = false; // standard error kept for errors() instead of shown
+    };
+
+    Program(const QString& home) : Program(home, Options{}) { }
+    Program(const QString& home, const Options& options) : home_(home)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home + "/home");
@@ -71,9 +116,12 @@ public:
             QDir().mkpath(home + "/" + dir);
         QFile::setPermissions(home + "/runtime",
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const QString& entry : options.environment)
+            env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
         process_.setProcessEnvironment(env);
         process_.setProgram(programPath());
-        process_.setProcessChannelMode(QProcess::ForwardedChannels);
+        process_.setProcessChannelMode(options.captureErrors ? QProcess::ForwardedOutputChannel
+                                                             : QProcess::ForwardedChannels);
         process_.start();
         process_.waitForStarted(5000);
     }
@@ -86,6 +134,12 @@ public:
     }
     qint64 pid() const { return process_.processId(); }
     QProcess& process() { return process_; }
+    // What the program wrote to standard error so far (with Options::captureErrors).
+    QString errors()
+    {
+        errors_ += QString::fromLocal8Bit(process_.readAllStandardError());
+        return errors_;
+    }
 
     // Our windows anywhere in the tree (mapped or not), by _NET_WM_PID.
     std::vector<Window> windows(const OtherClient& x) const
@@ -185,6 +239,7 @@ public:
 private:
     QString home_;
     QProcess process_;
+    QString errors_;
 };
 
 } // namespace qm::e2e

@@ -236,7 +236,7 @@ void ClipboardModuleRuntime::triggerPrimaryAction()
 
 std::unique_ptr<QWidget> ClipboardModuleRuntime::makeSettingsView()
 {
-    return std::make_unique<ClipboardSettingsView>(store_, context_.fileDialogs());
+    return std::make_unique<ClipboardSettingsView>(store_, context_.fileDialogs(), context_.toastManager());
 }
 
 QList<CommandPaletteItem> ClipboardModuleRuntime::commandPaletteItems(const QString& query)

@@ -1,5 +1,6 @@
 #include "app/Modules/Clipboard/ClipboardSettingsView.hpp"
 
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
 #include "app/Modules/Clipboard/HistoryLimitPicker.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
@@ -11,6 +12,7 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/DesktopEntryIndex.hpp"
+#include "core/Storage/TextLimits.hpp"
 #include "platform/FileDialogs.hpp"
 
 #include <QDir>
@@ -43,8 +45,9 @@ protected:
 
 } // namespace
 
-ClipboardSettingsView::ClipboardSettingsView(ClipboardStore& store, FileDialogs& dialogs, QWidget* parent)
-    : QWidget(parent), store_(store), dialogs_(dialogs)
+ClipboardSettingsView::ClipboardSettingsView(ClipboardStore& store, FileDialogs& dialogs,
+                                             SoftWarningToastManager& toast, QWidget* parent)
+    : QWidget(parent), store_(store), dialogs_(dialogs), toast_(toast)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -120,6 +123,7 @@ QWidget* ClipboardSettingsView::buildPrivacyCard()
     entryRow->setSpacing(8);
     entry_ = new QLineEdit(card);
     entry_->setPlaceholderText(QStringLiteral("App name or application ID (e.g. org.gnome.Terminal)"));
+    TextEntryLimit::apply(*entry_, TextLimits::target, toast_);
     add_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Add"), card);
     choose_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Choose App…"), card);
     add_->setEnabled(false);

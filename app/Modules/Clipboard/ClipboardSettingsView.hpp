@@ -15,6 +15,7 @@ class FileDialogs;
 class HistoryLimitPicker;
 class QuietButton;
 class QuietLabel;
+class SoftWarningToastManager;
 
 // The clipboard module's settings page: how many entries the history keeps, clearing it
 // (all, or all but the pinned entries) with the number stored, and the applications whose
@@ -26,7 +27,9 @@ public:
     static inline const QList<std::int64_t> limitOptions = {100, 250, 500, 1000, 2000};
 
     // Both outlive the page.
-    ClipboardSettingsView(ClipboardStore& store, FileDialogs& dialogs, QWidget* parent = nullptr);
+    // `toast` says when the exclusion field's limit leaves text out.
+    ClipboardSettingsView(ClipboardStore& store, FileDialogs& dialogs, SoftWarningToastManager& toast,
+                          QWidget* parent = nullptr);
 
     // Opens the chooser over the desktop entries and adds the chosen application's id.
     void pickExcludedApp();
@@ -57,6 +60,7 @@ private:
 
     ClipboardStore& store_;
     FileDialogs& dialogs_;
+    SoftWarningToastManager& toast_;
     HistoryLimitPicker* picker_ = nullptr;
     QuietButton* clearUnpinned_ = nullptr;
     QuietButton* clearAll_ = nullptr;

@@ -1,6 +1,7 @@
 #include "app/Modules/QuickLink/QuickLinkEditorSheet.hpp"
 
 #include "app/App/HotkeyRecorderView.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkStore.hpp"
 #include "app/UI/DesignSystem/InlineCodeLabel.hpp"
@@ -10,6 +11,7 @@
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
 #include "app/UI/DesignSystem/SymbolIcons.hpp"
 #include "core/Engines/DesktopEntryIndex.hpp"
+#include "core/Storage/TextLimits.hpp"
 #include "platform/FileDialogs.hpp"
 
 #include <QComboBox>
@@ -64,7 +66,8 @@ QuickLinkItem QuickLinkEditorSheet::cleaned(QuickLinkItem item)
 
 QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, HotkeyManager& hotkeys,
                                            FileDialogs& dialogs, const DesktopEntryIndex& applications,
-                                           SaveHandler onSave, std::function<void()> onCancel, QWidget* parent)
+                                           SoftWarningToastManager& toast, SaveHandler onSave,
+                                           std::function<void()> onCancel, QWidget* parent)
     : QDialog(parent)
     , draft_(std::move(draft))
     , isNew_(isNew)
@@ -86,6 +89,7 @@ QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, Hotk
     form->setSpacing(10);
     title_ = new QLineEdit(draft_.title, this);
     title_->setPlaceholderText(QStringLiteral("e.g. Google Search"));
+    TextEntryLimit::apply(*title_, TextLimits::name, toast);
     connect(title_, &QLineEdit::textChanged, this, [this](const QString& text) {
         draft_.title = text;
         refresh();
@@ -98,6 +102,7 @@ QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, Hotk
     targetLayout->setSpacing(8);
     target_ = new QLineEdit(draft_.target, targetRow);
     target_->setPlaceholderText(QStringLiteral("https://... or ~/Documents or firefox.desktop"));
+    TextEntryLimit::apply(*target_, TextLimits::target, toast);
     connect(target_, &QLineEdit::textChanged, this, &QuickLinkEditorSheet::targetEdited);
     targetLayout->addWidget(target_, 1);
     browse_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Browse…"), targetRow);
@@ -114,6 +119,7 @@ QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, Hotk
     pair->setSpacing(12);
     category_ = new QLineEdit(draft_.category, this);
     category_->setPlaceholderText(QuickLinkStore::generalCategory);
+    TextEntryLimit::apply(*category_, TextLimits::name, toast);
     connect(category_, &QLineEdit::textChanged, this, [this](const QString& text) { draft_.category = text; });
     pair->addLayout(labeledField(QStringLiteral("Category"), category_, this), 1);
     icon_ = new QComboBox(this);

@@ -16,6 +16,7 @@ class HotkeyManager;
 class HotkeyRecorderView;
 class QuietButton;
 class QuietSwitch;
+class SoftWarningToastManager;
 
 // The sheet in which one quick link is made or changed. It works on a copy and hands the
 // cleaned copy to onSave; Cancel, Escape and closing the window all run onCancel. It
@@ -30,10 +31,10 @@ public:
     // What Save hands over: title, target and category trimmed, an empty category "General".
     static QuickLinkItem cleaned(QuickLinkItem item);
 
-    // The services outlive the sheet.
+    // The services outlive the sheet; `toast` says when a field's limit leaves text out.
     QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, HotkeyManager& hotkeys, FileDialogs& dialogs,
-                         const DesktopEntryIndex& applications, SaveHandler onSave, std::function<void()> onCancel,
-                         QWidget* parent = nullptr);
+                         const DesktopEntryIndex& applications, SoftWarningToastManager& toast, SaveHandler onSave,
+                         std::function<void()> onCancel, QWidget* parent = nullptr);
 
     const QuickLinkItem& draft() const { return draft_; }
 

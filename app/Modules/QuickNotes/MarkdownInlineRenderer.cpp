@@ -12,8 +12,11 @@ namespace qm {
 
 namespace {
 
-constexpr auto features =
-    QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML);
+// Qt's GitHub dialect includes md4c's underline extension (0x4000), which reads "_text_"
+// as underlined; in Markdown it is emphasis, as "*text*" is.
+constexpr int md4cUnderline = 0x4000;
+constexpr auto features = QTextDocument::MarkdownFeatures((QTextDocument::MarkdownDialectGitHub & ~md4cUnderline)
+                                                          | QTextDocument::MarkdownNoHTML);
 
 bool isSpaceOrTab(QChar c) { return c == u' ' || c == u'\t'; }
 

@@ -1,11 +1,14 @@
 #include "app/Modules/QuickNotes/OneThingPill.hpp"
 
+#include "app/App/ModuleContext.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/QuickNotes/OneThingCompletion.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -31,6 +34,7 @@ OneThingPill::OneThingPill(QuickNotesModuleRuntime& runtime, LocalizationManager
     QPalette fieldPalette = field_->palette();
     fieldPalette.setColor(QPalette::Base, Qt::transparent);
     field_->setPalette(fieldPalette);
+    TextEntryLimit::apply(*field_, TextLimits::oneThing, runtime_.context().toastManager());
     field_->hide();
 
     QHBoxLayout* row = horizontal(10);

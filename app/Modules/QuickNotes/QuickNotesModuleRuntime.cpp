@@ -127,9 +127,11 @@ void QuickNotesModuleRuntime::triggerPrimaryAction()
         return;
     }
     // A dismissal still fading out never reaches its flush once this opening supersedes
-    // it, and the reload below would drop the waiting edit: write it first.
+    // it, and the reload below would drop the waiting edit: write it first. Pages the
+    // file could not take stay as they are rather than give way to its older content.
     store_->flushPendingSave();
-    store_->reload();
+    if (!store_->isUnsaved())
+        store_->reload();
     panelController_->setContent(std::make_unique<QuickNotesScratchpadView>(*this));
     panelController_->showCentered(panelSize, panelVerticalRatio);
     // A managed window: the taskbar lists it by this name.

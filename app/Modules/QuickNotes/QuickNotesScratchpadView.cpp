@@ -1,5 +1,6 @@
 #include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
 
+#include "app/App/LimitedPlainTextEdit.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/Modules/QuickNotes/MarkdownPreviewContent.hpp"
 #include "app/Modules/QuickNotes/NoteColor.hpp"
@@ -14,6 +15,7 @@
 #include "app/UI/DesignSystem/QuietScrollBar.hpp"
 #include "core/Engines/UnicodeText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -56,6 +58,8 @@ QuickNotesScratchpadView::QuickNotesScratchpadView(QuickNotesModuleRuntime& runt
     connect(&store_, &QuickNotesStore::pagesChanged, this, &QuickNotesScratchpadView::refreshPage);
     connect(&store_, &QuickNotesStore::selectedDotIndexChanged, this, &QuickNotesScratchpadView::refreshPage);
     connect(&store_, &QuickNotesStore::isMarkdownPreviewChanged, this, &QuickNotesScratchpadView::refreshMode);
+    connect(&store_, &QuickNotesStore::isUnsavedChanged, this, &QuickNotesScratchpadView::refreshPlaceholder);
+    refreshPlaceholder();
     refreshPage();
     refreshMode();
 }
@@ -89,10 +93,9 @@ QWidget* QuickNotesScratchpadView::buildHeader()
 
 QWidget* QuickNotesScratchpadView::buildContent()
 {
-    editor_ = new QPlainTextEdit;
+    editor_ = new LimitedPlainTextEdit(TextLimits::longText, runtime_.context().toastManager());
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->setFont(QuietAppearance::font(13.5));
-    editor_->setPlaceholderText(QStringLiteral("Jot something down… (Markdown supported, auto-saved)"));
     // The glass shows through.
     editor_->viewport()->setAutoFillBackground(false);
     QPalette editorPalette = editor_->palette();
@@ -216,6 +219,15 @@ void QuickNotesScratchpadView::refreshPage()
     }
     if (showsPreview())
         preview_->setText(page.content);
+}
+
+void QuickNotesScratchpadView::refreshPlaceholder()
+{
+    // "Auto-saved" only while the notes do reach the disk.
+    editor_->setPlaceholderText(store_.isUnsaved()
+                                    ? QStringLiteral("Jot something down… (Markdown supported; not saved: the notes "
+                                                     "file cannot be written)")
+                                    : QStringLiteral("Jot something down… (Markdown supported, auto-saved)"));
 }
 
 void QuickNotesScratchpadView::refreshMode()

@@ -58,6 +58,7 @@ private:
     void rebuildDots();
     void refreshPage();
     void refreshMode();
+    void refreshPlaceholder();
     void editorChanged();
     void selectDot(std::int64_t dot);
 

@@ -2,6 +2,7 @@
 
 #include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/QuickNotes/NoteColor.hpp"
 #include "app/Modules/QuickNotes/NoteColorDot.hpp"
 #include "app/Modules/QuickNotes/OneThingCompletion.hpp"
@@ -15,6 +16,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -76,6 +78,7 @@ QWidget* QuickNotesSettingsView::buildOneThingCard()
     completion_ = new PlainSymbolButton(QStringLiteral("circle"), 16, {}, card);
     field_ = new QLineEdit(card);
     field_->setPlaceholderText(QStringLiteral("What is your one focus right now?"));
+    TextEntryLimit::apply(*field_, TextLimits::oneThing, runtime_.context().toastManager());
     update_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Update"), card);
     clear_ = new QuietButton(QuietButtonStyle::Variant::ghost, QStringLiteral("Clear"), card);
     input->addWidget(completion_, 0, Qt::AlignVCenter);
@@ -144,6 +147,7 @@ void QuickNotesSettingsView::rebuildRows()
         row.title = new QLineEdit(line);
         row.title->setFixedWidth(titleFieldWidth);
         row.title->setPlaceholderText(QStringLiteral("Note %1").arg(page.dotIndex + 1));
+        TextEntryLimit::apply(*row.title, TextLimits::name, runtime_.context().toastManager());
         row.words = new QuietLabel({}, 11.5, QFont::Normal, &QuietAppearance::secondary, line);
         row.open = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Open"), line);
         row.clear = new QuietButton(QuietButtonStyle::Variant::ghost, {}, line);

@@ -34,16 +34,15 @@ QList<QuickNotePage> repaired(QList<QuickNotePage> pages)
 
 } // namespace
 
-QuickNotesStore::QuickNotesStore(PortableStorage& storage, QObject* parent) : QObject(parent), storage_(storage)
+QuickNotesStore::QuickNotesStore(PortableStorage& storage, QObject* parent)
+    : QObject(parent)
+    , storage_(storage)
+    , save_(std::chrono::milliseconds(saveDelayMs), DebouncedSave::defaultMaxWait, [this] { persistPages(); })
 {
-    saveTimer_.setSingleShot(true);
-    saveTimer_.setTimerType(Qt::PreciseTimer);
-    saveTimer_.setInterval(saveDelayMs);
-    connect(&saveTimer_, &QTimer::timeout, this, &QuickNotesStore::persistPages);
     reload();
 }
 
-QuickNotesStore::~QuickNotesStore() { saveTimer_.stop(); }
+QuickNotesStore::~QuickNotesStore() { save_.cancel(); }
 
 void QuickNotesStore::setSelectedDotIndex(int dot)
 {
@@ -81,6 +80,7 @@ int QuickNotesStore::nonEmptyPageCount() const
 void QuickNotesStore::reload()
 {
     cancelPendingSave();
+    setUnsaved(false);
     QList<QuickNotePage> loaded = repaired(storage_.loadQuickNotes());
     if (loaded != pages_) {
         pages_ = std::move(loaded);
@@ -104,7 +104,7 @@ void QuickNotesStore::updateContent(const QString& text, std::int64_t dot)
         return;
     page->content = text;
     page->updatedAt = IsoDate::nowUtc();
-    scheduleDebouncedSave();
+    save_.schedule();
     emit pagesChanged();
 }
 
@@ -115,7 +115,7 @@ void QuickNotesStore::updateTitle(const QString& title, std::int64_t dot)
         return;
     page->title = title;
     page->updatedAt = IsoDate::nowUtc();
-    scheduleDebouncedSave();
+    save_.schedule();
     emit pagesChanged();
 }
 
@@ -131,18 +131,18 @@ void QuickNotesStore::clearPage(std::int64_t dot)
     emit pagesChanged();
 }
 
-void QuickNotesStore::flushPendingSave()
+void QuickNotesStore::flushPendingSave() { save_.flush(); }
+
+void QuickNotesStore::cancelPendingSave() { save_.cancel(); }
+
+void QuickNotesStore::persistPages() { setUnsaved(storage_.saveQuickNotes(pages_).has_value()); }
+
+void QuickNotesStore::setUnsaved(bool unsaved)
 {
-    if (!saveTimer_.isActive())
+    if (unsaved_ == unsaved)
         return;
-    saveTimer_.stop();
-    persistPages();
+    unsaved_ = unsaved;
+    emit isUnsavedChanged(unsaved);
 }
-
-void QuickNotesStore::cancelPendingSave() { saveTimer_.stop(); }
-
-void QuickNotesStore::scheduleDebouncedSave() { saveTimer_.start(); }
-
-void QuickNotesStore::persistPages() { (void)storage_.saveQuickNotes(pages_); }
 
 } // namespace qm

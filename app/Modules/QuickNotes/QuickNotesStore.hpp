@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/Storage/DebouncedSave.hpp"
 #include "core/Storage/QuickNotePage.hpp"
 
 #include <QList>
 #include <QObject>
-#include <QTimer>
 #include <cstdint>
 
 namespace qm {
@@ -13,7 +13,8 @@ class PortableStorage;
 
 // The seven scratch pages, the selected one and whether the scratchpad shows the preview.
 // Loads quick_notes.json and writes the whole list back 0.3 s after the last edit, so a
-// burst of typing costs one write. Main thread only; every property has one signal,
+// burst of typing costs one write, and at most 2 s after the first edit not yet written,
+// so steady typing is not held back. Main thread only; every property has one signal,
 // emitted only on a real change.
 class QuickNotesStore final : public QObject {
     Q_OBJECT
@@ -48,23 +49,28 @@ public:
     void clearPage(std::int64_t dot);                          // writes at once; "" stays
     void flushPendingSave();
     void cancelPendingSave();
-    bool hasPendingSave() const { return saveTimer_.isActive(); }
+    bool hasPendingSave() const { return save_.isPending(); }
+    // The last write failed: the pages in memory are newer than the file (until the next
+    // write succeeds or a load replaces them).
+    bool isUnsaved() const { return unsaved_; }
 
 signals:
     void pagesChanged();
     void selectedDotIndexChanged(int dot);
     void isMarkdownPreviewChanged(bool preview);
+    void isUnsavedChanged(bool unsaved);
 
 private:
     QuickNotePage* pageForDot(std::int64_t dot);
-    void scheduleDebouncedSave();
     void persistPages();
+    void setUnsaved(bool unsaved);
 
     PortableStorage& storage_;
     QList<QuickNotePage> pages_;
     int selectedDotIndex_ = 0;
     bool isMarkdownPreview_ = false;
-    QTimer saveTimer_;
+    bool unsaved_ = false;
+    DebouncedSave save_;
 };
 
 } // namespace qm

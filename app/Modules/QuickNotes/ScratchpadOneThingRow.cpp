@@ -1,5 +1,7 @@
 #include "app/Modules/QuickNotes/ScratchpadOneThingRow.hpp"
 
+#include "app/App/ModuleContext.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/QuickNotes/OneThingCompletion.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
@@ -7,6 +9,7 @@
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -49,6 +52,7 @@ ScratchpadOneThingRow::ScratchpadOneThingRow(QuickNotesModuleRuntime& runtime, Q
     field_->setFrame(false);
     field_->setFont(QuietAppearance::font(12, QFont::Medium));
     field_->setPlaceholderText(QStringLiteral("Menu bar One Thing focus…"));
+    TextEntryLimit::apply(*field_, TextLimits::oneThing, runtime_.context().toastManager());
     QPalette fieldPalette = field_->palette();
     fieldPalette.setColor(QPalette::Base, Qt::transparent);
     field_->setPalette(fieldPalette);

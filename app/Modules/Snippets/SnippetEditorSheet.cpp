@@ -1,11 +1,14 @@
 #include "app/Modules/Snippets/SnippetEditorSheet.hpp"
 
+#include "app/App/LimitedPlainTextEdit.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "core/Engines/SnippetMatcher.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -18,6 +21,14 @@ namespace {
 
 const QStringList tokenTexts = {QStringLiteral("{{date}}"), QStringLiteral("{{time}}"),
                                 QStringLiteral("{{clipboard}}")};
+
+constexpr int sheetWidth = 460;
+constexpr int sheetMargin = 20;
+constexpr int cardPadding = 10;
+// The preview wraps within the sheet and ends in an ellipsis after this many lines, so
+// no text makes the sheet grow; it lays out only the start of a long text.
+constexpr int previewLines = 4;
+constexpr qsizetype previewUnits = 2'000;
 
 QuietLabel* fieldLabel(const QString& text, QWidget* parent)
 {
@@ -37,16 +48,16 @@ QVBoxLayout* group(QWidget* label, QWidget* field)
 
 SnippetEditorSheet::SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher& matcher, bool isNew,
                                        std::function<void(const TextSnippet&)> onSave, std::function<void()> onCancel,
-                                       QWidget* parent)
+                                       SoftWarningToastManager& toast, QWidget* parent)
     : QDialog(parent), draft_(draft), matcher_(matcher), onSave_(std::move(onSave)), onCancel_(std::move(onCancel))
 {
     const QString headingText = isNew ? QStringLiteral("New Snippet") : QStringLiteral("Edit Snippet");
     setWindowTitle(headingText);
     setWindowModality(Qt::WindowModal);
-    setFixedWidth(460);
+    setFixedWidth(sheetWidth);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
+    column->setContentsMargins(sheetMargin, sheetMargin, sheetMargin, sheetMargin);
     column->setSpacing(14);
     column->setSizeConstraint(QLayout::SetFixedSize);
     heading_ = new QuietLabel(headingText, 16, QFont::DemiBold, &QuietAppearance::primary, this);
@@ -56,9 +67,11 @@ SnippetEditorSheet::SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher&
     form->setSpacing(10);
     title_ = new QLineEdit(draft_.title, this);
     title_->setPlaceholderText(QStringLiteral("e.g. Polite Sign-off"));
+    TextEntryLimit::apply(*title_, TextLimits::name, toast);
     form->addLayout(group(fieldLabel(QStringLiteral("Title"), this), title_));
     trigger_ = new QLineEdit(draft_.trigger, this);
     trigger_->setPlaceholderText(QStringLiteral("e.g. ;sig"));
+    TextEntryLimit::apply(*trigger_, TextLimits::trigger, toast);
     form->addLayout(group(fieldLabel(QStringLiteral("Trigger"), this), trigger_));
 
     auto* expansionHeader = new QHBoxLayout();
@@ -74,7 +87,8 @@ SnippetEditorSheet::SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher&
         tokens_ << button;
     }
     expansionHeader->addLayout(tokenRow);
-    expansion_ = new QPlainTextEdit(draft_.expansion, this);
+    expansion_ = new LimitedPlainTextEdit(TextLimits::longText, toast, this);
+    expansion_->setPlainText(draft_.expansion);
     expansion_->setFont(QuietAppearance::font(12.5));
     expansion_->setFixedHeight(96);
     expansion_->setTabChangesFocus(true);
@@ -86,12 +100,15 @@ SnippetEditorSheet::SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher&
     expansionGroup->addWidget(expansion_);
     form->addLayout(expansionGroup);
 
-    auto* card = new QuietCard(10, 8, this);
+    // As wide as the sheet's content: the sheet keeps its width whatever the preview holds.
+    auto* card = new QuietCard(cardPadding, 8, this);
+    card->setFixedWidth(sheetWidth - 2 * sheetMargin);
     auto* cardColumn = card->vertical(4);
     cardColumn->addWidget(
         new QuietLabel(QStringLiteral("Live Preview"), 10.5, QFont::DemiBold, &QuietAppearance::secondary, card));
     preview_ = new QuietLabel(QString(), 12, QFont::Normal, &QuietAppearance::primary, card);
-    preview_->setWordWrap(true);
+    preview_->setWordWrap(true, previewLines);
+    preview_->setMaximumTextWidth(sheetWidth - 2 * sheetMargin - 2 * cardPadding);
     cardColumn->addWidget(preview_);
     form->addWidget(card);
     column->addLayout(form);
@@ -149,13 +166,20 @@ QAbstractButton* SnippetEditorSheet::cancelButton() const { return cancel_; }
 
 QString SnippetEditorSheet::previewText() const { return preview_->text(); }
 
-void SnippetEditorSheet::refreshPreview() { preview_->setText(matcher_.expandTokens(draft_.expansion)); }
+void SnippetEditorSheet::refreshPreview()
+{
+    // Only the start is ever shown; each line break starts a line of the preview.
+    const QString expanded = matcher_.expandTokens(draft_.expansion);
+    QString shown = expanded.first(TextLimits::fittingLength(expanded, previewUnits));
+    shown.replace(u'\n', QChar::LineSeparator);
+    preview_->setText(shown);
+}
 
 void SnippetEditorSheet::appendToken(const QString& token)
 {
-    // At the end, whatever the caret: the editor's text is the draft's.
-    expansion_->setPlainText(draft_.expansion + token);
+    // At the end, whatever the caret.
     expansion_->moveCursor(QTextCursor::End);
+    expansion_->insertWithinLimit(token);
 }
 
 void SnippetEditorSheet::draftChanged()

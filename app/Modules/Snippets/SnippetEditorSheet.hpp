@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/App/LimitedPlainTextEdit.hpp"
 #include "core/Storage/TextSnippet.hpp"
 
 #include <QDialog>
@@ -14,6 +15,7 @@ namespace qm {
 class QuietButton;
 class QuietLabel;
 class SnippetMatcher;
+class SoftWarningToastManager;
 
 // The dialog in which one snippet is written: title, trigger and expansion template
 // (with buttons that append the tokens) over a live preview of the expanded text. It
@@ -21,9 +23,10 @@ class SnippetMatcher;
 class SnippetEditorSheet final : public QDialog {
     Q_OBJECT
 public:
+    // `toast` says when a field's limit leaves typed or pasted text out.
     SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher& matcher, bool isNew,
                        std::function<void(const TextSnippet&)> onSave, std::function<void()> onCancel,
-                       QWidget* parent = nullptr);
+                       SoftWarningToastManager& toast, QWidget* parent = nullptr);
 
     const TextSnippet& draft() const { return draft_; }
     // Title and trigger not blank, expansion not empty (blanks count).
@@ -58,7 +61,7 @@ private:
     QuietLabel* heading_ = nullptr;
     QLineEdit* title_ = nullptr;
     QLineEdit* trigger_ = nullptr;
-    QPlainTextEdit* expansion_ = nullptr;
+    LimitedPlainTextEdit* expansion_ = nullptr;
     QList<QuietButton*> tokens_;
     QuietLabel* preview_ = nullptr;
     QuietButton* save_ = nullptr;

@@ -332,7 +332,7 @@ void SnippetsSettingsView::openEditor(const TextSnippet& snippet, bool isNew)
             }
             closeEditor();
         },
-        [this] { QTimer::singleShot(0, this, [this] { closeEditor(); }); }, this);
+        [this] { QTimer::singleShot(0, this, [this] { closeEditor(); }); }, runtime_->context().toastManager(), this);
     connect(runtime_, &SnippetsModuleRuntime::clipboardTextChanged, editor_, &SnippetEditorSheet::refreshPreview);
     editor_->open();
 }

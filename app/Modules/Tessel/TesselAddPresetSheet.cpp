@@ -1,5 +1,7 @@
 #include "app/Modules/Tessel/TesselAddPresetSheet.hpp"
 
+#include "app/App/ModuleContext.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
 #include "app/Modules/Tessel/TesselModeSegmentedPill.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
@@ -9,6 +11,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -129,6 +132,7 @@ TesselAddPresetSheet::TesselAddPresetSheet(TesselAddPresetState& state, TesselMo
     nameField_ = new QLineEdit(this);
     nameField_->setPlaceholderText(QStringLiteral("Preset name (e.g. Center 70%)"));
     nameField_->setText(state_.name);
+    TextEntryLimit::apply(*nameField_, TextLimits::name, runtime.context().toastManager());
     connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) { state_.name = text; });
     column->addWidget(nameField_);
 

@@ -420,10 +420,11 @@ QList<CommandPaletteItem> TesselModuleRuntime::commandPaletteItems(const QString
 
 // ------------------------------------------------------------------ presets
 
-void TesselModuleRuntime::savePresets(const QList<TesselPreset>& presets)
+bool TesselModuleRuntime::savePresets(const QList<TesselPreset>& presets)
 {
     setPresets(presets);
-    if (const auto error = context_.storage().saveTesselPresets(presets)) {
+    const auto error = context_.storage().saveTesselPresets(presets);
+    if (error) {
         // The list stays in effect for this run.
         context_.toastManager().showMessage(QStringLiteral("Presets could not be saved: ") + error->description,
                                             QStringLiteral("exclamationmark.triangle"), true, guidanceToastSeconds);
@@ -431,13 +432,14 @@ void TesselModuleRuntime::savePresets(const QList<TesselPreset>& presets)
     if (isRunning_) {
         registerPresetHotkeys();
     }
+    return !error;
 }
 
-void TesselModuleRuntime::addPreset(const TesselPreset& preset)
+bool TesselModuleRuntime::addPreset(const TesselPreset& preset)
 {
     QList<TesselPreset> list = presets_;
     list << preset;
-    savePresets(list);
+    return savePresets(list);
 }
 
 void TesselModuleRuntime::updatePresetHotkey(const QUuid& id, const std::optional<HotkeyDescriptor>& descriptor)
@@ -693,13 +695,14 @@ void TesselModuleRuntime::triggerPrimaryAction()
         }
     };
     in.onSavePreset = [self](const TesselPreset& preset) {
-        if (!self) {
-            return;
+        // "Saved" only once it is: a failed save keeps its own toast on screen.
+        if (!self || !self->addPreset(preset)) {
+            return false;
         }
-        self->addPreset(preset);
         self->context_.toastManager().showMessage(QStringLiteral("Saved preset \"") + preset.name
                                                       + QStringLiteral("\""),
                                                   QStringLiteral("checkmark.circle"), false, savedToastSeconds);
+        return true;
     };
     in.onCancel = [self] {
         if (self) {

@@ -84,8 +84,9 @@ public:
     void updateDragMode(TesselDragMode mode);
 
     // --- presets
-    void savePresets(const QList<TesselPreset>& presets);
-    void addPreset(const TesselPreset& preset);
+    // False when the file could not be written (the list holds for this run; a toast says so).
+    bool savePresets(const QList<TesselPreset>& presets);
+    bool addPreset(const TesselPreset& preset);
     void updatePresetHotkey(const QUuid& id, const std::optional<HotkeyDescriptor>& descriptor);
     void deletePreset(const QUuid& id);
     void resetPresetsToDefaults();

@@ -523,7 +523,9 @@ void TesselOverlayView::saveCurrentRangeAsPreset()
     if (!preset) {
         return;
     }
-    inputs_.onSavePreset(*preset);
+    if (!inputs_.onSavePreset(*preset)) {
+        return;
+    }
     savedPresetFeedback_ = true;
     refresh();
     QPointer<TesselOverlayView> self(this);

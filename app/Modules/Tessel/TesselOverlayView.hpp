@@ -55,8 +55,8 @@ public:
         std::function<void(const TesselGridSelection&)> onCommitSelection;                 // required
         std::function<void(const std::optional<TesselFreeformSelection>&)> onPreviewFreeform;
         std::function<void(const TesselFreeformSelection&)> onCommitFreeform;
-        std::function<void(const TesselPreset&)> onSavePreset;
-        std::function<void()> onCancel; // required
+        std::function<bool(const TesselPreset&)> onSavePreset; // true once saved
+        std::function<void()> onCancel;                        // required
 
         // Initial view state.
         TesselDragMode dragMode = TesselDragMode::gridSnap;

@@ -1,6 +1,7 @@
 #include "app/Modules/Workspaces/WorkspaceEditorSheet.hpp"
 
 #include "app/App/HotkeyRecorderView.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
 #include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
@@ -14,6 +15,7 @@
 #include "app/UI/DesignSystem/QuietScrollBar.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/DesktopEntryIndex.hpp"
+#include "core/Storage/TextLimits.hpp"
 #include "platform/DesktopLauncher.hpp"
 #include "platform/FileDialogs.hpp"
 
@@ -156,6 +158,7 @@ WorkspaceEditorSheet::WorkspaceEditorSheet(WorkspaceProfile profile, Services se
 
     name_ = new QLineEdit(draft_.name, this);
     name_->setPlaceholderText(QStringLiteral("Workspace Name"));
+    TextEntryLimit::apply(*name_, TextLimits::name, services_.toast);
     connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) { draft_.name = text; });
     column->addWidget(name_);
 
@@ -231,6 +234,7 @@ QWidget* WorkspaceEditorSheet::buildURLsCard()
     input->setSpacing(8);
     url_ = new QLineEdit(card);
     url_->setPlaceholderText(QStringLiteral("https://example.com"));
+    TextEntryLimit::apply(*url_, TextLimits::target, services_.toast);
     connect(url_, &QLineEdit::returnPressed, this, &WorkspaceEditorSheet::appendURL);
     input->addWidget(url_, 1);
     auto* add = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Add"), card);

@@ -19,6 +19,7 @@ class FileDialogs;
 class HotkeyManager;
 class HotkeyRecorderView;
 class QuietButton;
+class SoftWarningToastManager;
 
 // The sheet in which one workspace profile is built: its name, its own hot key, the
 // applications with one window layout each, the web addresses and the files and
@@ -37,6 +38,7 @@ public:
         const DesktopEntryIndex& applications;
         const DesktopLauncher& launcher;
         QString homeFolder;
+        SoftWarningToastManager& toast; // says when a field's limit leaves text out
     };
     // A running application as the "Add Running App" menu offers it.
     struct RunningAppChoice {

@@ -315,7 +315,7 @@ void WorkspacesSettingsView::edit(const WorkspaceProfile& profile)
         profile,
         WorkspaceEditorSheet::Services{context.hotkeyManager(), context.fileDialogs(),
                                        context.platform().launcher->applications(), *context.platform().launcher,
-                                       QDir::homePath()},
+                                       QDir::homePath(), context.toastManager()},
         [runtime](const WorkspaceProfile& saved) {
             if (runtime)
                 runtime->upsertProfile(saved);

@@ -2,9 +2,13 @@
 
 #include "ClipboardDesk.hpp"
 
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/Clipboard/ClipboardSettingsView.hpp"
 #include "app/Modules/Clipboard/HistoryLimitPicker.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
+#include "core/Storage/TextLimits.hpp"
+#include "support/PastedPastLimit.hpp"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -23,7 +27,7 @@ protected:
         if (!page_) {
             if (!desk.h.coordinator)
                 desk.make();
-            page_ = std::make_unique<ClipboardSettingsView>(desk.store(), *desk.h.dialogs);
+            page_ = std::make_unique<ClipboardSettingsView>(desk.store(), *desk.h.dialogs, desk.toast());
             page_->show();
         }
         return *page_;
@@ -110,6 +114,15 @@ TEST_F(ClipboardSettingsTest, AddTrimsRefusesCaseDuplicatesAndAlwaysEmptiesTheFi
     EXPECT_FALSE(page().showsExclusionList());
     EXPECT_TRUE(desk.h.settingsOnDisk().clipboardExcludedApps.isEmpty());
     EXPECT_FALSE(page().privacyText().contains("Keychain")) << "says what holds on Linux";
+}
+
+TEST_F(ClipboardSettingsTest, AnExclusionKeepsWithinWhatTheSettingsFileTakes)
+{
+    qm::test::pasteOver(page().entryField(), qm::test::pastLimit(TextLimits::target, u'e'));
+    EXPECT_EQ(page().entryField()->text().size(), TextLimits::target);
+    EXPECT_EQ(desk.toast().currentMessage(), TextEntryLimit::cutMessage(TextLimits::target));
+    page().addButton()->click();
+    EXPECT_EQ(desk.h.settingsOnDisk().clipboardExcludedApps.last().size(), TextLimits::target) << "saved";
 }
 
 TEST_F(ClipboardSettingsTest, ChooseAppAddsTheDesktopEntryIdOrTheFilesName)

@@ -1,12 +1,16 @@
 #include "QuickLinkTestSupport.hpp"
 
 #include "app/App/HotkeyRecorderView.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/QuickLink/QuickLinkEditorSheet.hpp"
 #include "app/Modules/QuickLink/QuickLinkSettingsView.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
+#include "core/Storage/TextLimits.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
+#include "support/PastedPastLimit.hpp"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -113,6 +117,35 @@ TEST_F(SettingsTest, AddLinkPreparesADraftAndStoresItOnlyOnSave)
     EXPECT_EQ(saved.target, QStringLiteral("https://mail.test"));
     EXPECT_EQ(saved.category, QStringLiteral("General"));
     EXPECT_GE(saved.updatedAt, prepared.addSecs(-1));
+}
+
+TEST_F(SettingsTest, EveryFieldOfTheSheetKeepsWithinWhatTheStoreTakesAndTheSheetItsSize)
+{
+    QuickLinkSettingsView& v = page({makeLink("First", "https://1.test")});
+    v.addButton()->click();
+    QuickLinkEditorSheet& s = sheet();
+    s.show();
+    const QSize before = s.size();
+    struct Case {
+        const char* name;
+        QLineEdit* field;
+        qsizetype limit;
+    };
+    for (const Case& c :
+         {Case{"title", s.titleField(), TextLimits::name}, Case{"target", s.targetField(), TextLimits::target},
+          Case{"category", s.categoryField(), TextLimits::name}}) {
+        SCOPED_TRACE(c.name);
+        pasteOver(c.field, pastLimit(c.limit, u'q'));
+        EXPECT_EQ(c.field->text().size(), c.limit);
+        EXPECT_EQ(toast(), TextEntryLimit::cutMessage(c.limit));
+        h.coordinator->toastManager().dismiss();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.size(), before);
+    s.saveButton()->click();
+    const QList<QuickLinkItem> stored = h.seed.loadQuickLinks();
+    ASSERT_EQ(stored.size(), 2) << "saved";
+    EXPECT_EQ(stored.last().target.size(), TextLimits::target);
 }
 
 TEST_F(SettingsTest, EditingKeepsThePlaceAndStampsTheLink)

@@ -7,6 +7,7 @@
 #include "app/Modules/QuickNotes/MarkdownPreviewDocument.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 
+#include <QFontInfo>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -206,6 +207,40 @@ TEST_F(PreviewDocument, EachLineIsABlockInItsStyle)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(list[i].blockFormat().bottomMargin(), MarkdownPreviewDocument::lineSpacing);
     EXPECT_EQ(list[5].blockFormat().bottomMargin(), 0);
+}
+
+TEST_F(PreviewDocument, UnderscoresEmphasiseAndCodeAfterALinkIsMonospaced)
+{
+    struct Case {
+        const char* line;
+        const char* piece; // the run to look at
+        bool italic;
+        bool monospaced;
+    };
+    const std::vector<Case> cases = {
+        {"an _emphasised_ word", "emphasised", true, false},
+        {"- a _bullet_ too", "bullet", true, false},
+        {"run `make` now", "make", false, true},
+        {"see [docs](https://example.org) then `make`", "make", false, true},
+        {"[docs](https://example.org)`make`", "make", false, true},
+        {"https://example.org and `make`", "make", false, true},
+        {"## [docs](https://example.org) `make`", "make", false, true},
+        {"- [a link](https://example.org) `code` after", "code", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto list = blocks(QString::fromUtf8(c.line));
+        ASSERT_EQ(list.size(), 1);
+        std::optional<TextRun> found;
+        for (const TextRun& run : runs(list[0]))
+            if (run.text == QString::fromUtf8(c.piece))
+                found = run;
+        ASSERT_TRUE(found) << "no run of its own";
+        const QFont font = found->format.font();
+        EXPECT_EQ(font.italic(), c.italic);
+        EXPECT_FALSE(font.underline());
+        EXPECT_EQ(QFontInfo(font).fixedPitch(), c.monospaced) << font.toString().toStdString();
+    }
 }
 
 TEST_F(PreviewDocument, CarriageReturnLineFeedGivesAnEmptyLineBetween)

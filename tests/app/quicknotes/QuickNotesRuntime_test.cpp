@@ -191,6 +191,35 @@ TEST_F(RuntimeTest, AFailedPageSaveIsShown)
     EXPECT_EQ(notes.store().pages()[0].content, "unsaved");
 }
 
+TEST_F(RuntimeTest, PagesTheFileCouldNotTakeStayAndTheScratchpadStopsSayingAutoSaved)
+{
+    QuickNotesModuleRuntime& notes = h.started();
+    const auto placeholder = [&] { return notes.scratchpad()->editor()->placeholderText(); };
+    notes.triggerPrimaryAction();
+    EXPECT_TRUE(placeholder().contains(QStringLiteral("auto-saved")));
+    QDir(h.base).removeRecursively();
+    QFile blocker(h.base); // a plain file where the data folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    type("unsaved");
+    notes.closeScratchpad();
+    ASSERT_TRUE(panelGone());
+
+    // Opened again, the pages are not read back over the edit the file never got.
+    notes.triggerPrimaryAction();
+    EXPECT_EQ(notes.store().pages()[0].content, "unsaved");
+    EXPECT_FALSE(placeholder().contains(QStringLiteral("auto-saved"))) << placeholder().toStdString();
+
+    // Once the folder can be written again, the next edit writes every page.
+    ASSERT_TRUE(QFile::remove(h.base));
+    type(" now");
+    notes.closeScratchpad();
+    ASSERT_TRUE(panelGone());
+    EXPECT_EQ(h.storedContent(0), "unsaved now");
+    notes.triggerPrimaryAction();
+    EXPECT_TRUE(placeholder().contains(QStringLiteral("auto-saved")));
+}
+
 TEST_F(RuntimeTest, TheTileCountsTheNotesInUse)
 {
     h.storePages(

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimeZone>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qm;
@@ -142,6 +143,28 @@ TEST_F(StoreTest, ABurstOfEditsIsWrittenOnceAfterTheLastOne)
     EXPECT_GE(clock.elapsed(), secondEdit + QuickNotesStore::saveDelayMs - 5);
     EXPECT_EQ(h.storedContent(0), "abcde");
     EXPECT_FALSE(store->hasPendingSave());
+}
+
+TEST_F(StoreTest, SteadyTypingIsWrittenWithinTwoSecondsOfTheFirstKey)
+{
+    // A key every 100 ms: never the pause the delay waits for.
+    const auto store = load();
+    QString typed;
+    QTimer typist;
+    typist.setInterval(100);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        typed += u'x';
+        store->updateContent(typed, 0);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    typist.start();
+    ASSERT_TRUE(waitUntil([&] { return h.notesWritten(); }, 4000)) << "nothing written while the keys kept coming";
+    const qint64 writtenAt = clock.elapsed();
+    typist.stop();
+    EXPECT_GE(writtenAt, 2000);
+    EXPECT_LE(writtenAt, 2000 + 100 + 250);
+    EXPECT_GE(h.storedContent(0).size(), 15) << "what was typed by then";
 }
 
 TEST_F(StoreTest, FlushWritesAWaitingEditNowAndCancelDropsIt)

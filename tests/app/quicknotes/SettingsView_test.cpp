@@ -1,14 +1,23 @@
-// The settings page: the One Thing card and the rows of the seven pages.
+// The settings page: the One Thing card and the rows of the seven pages; and every field
+// of the module keeps within what its stored text may hold.
 
 #include "QuickNotesHarness.hpp"
+#include "support/PastedPastLimit.hpp"
 
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/QuickNotes/NoteColorDot.hpp"
+#include "app/Modules/QuickNotes/OneThingPill.hpp"
+#include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
 #include "app/Modules/QuickNotes/QuickNotesSettingsView.hpp"
+#include "app/Modules/QuickNotes/ScratchpadOneThingRow.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -98,6 +107,52 @@ TEST_F(SettingsPage, PageRowsRenameCountOpenAndEmpty)
     page->openScratchpadButton()->click();
     EXPECT_TRUE(h.notes().isScratchpadVisible());
     EXPECT_EQ(h.store().selectedDotIndex(), 2);
+}
+
+TEST_F(SettingsPage, EveryFieldKeepsWithinWhatItsStoredTextMayHoldAndSaves)
+{
+    show();
+    QuickNotesModuleRuntime& notes = h.notes();
+    notes.triggerPrimaryAction();
+    QuickNotesScratchpadView* pad = notes.scratchpad();
+    ASSERT_NE(pad, nullptr);
+    pad->oneThingRow()->beginEditing();
+    OneThingPill pill(notes, h.coordinator->localization());
+    pill.show();
+    pill.editButton()->click();
+    ASSERT_TRUE(pill.isEditing());
+
+    const auto pasteInto = [](auto* field) { return [field](const QString& text) { pasteOver(field, text); }; };
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> paste;
+        qsizetype limit;
+        std::function<void()> commit;
+        std::function<QString()> stored;
+    };
+    const std::vector<Case> cases = {
+        {"the scratchpad's page", pasteInto(pad->editor()), TextLimits::longText, [&] { h.store().flushPendingSave(); },
+         [&] { return h.storedContent(0); }},
+        {"the scratchpad's One Thing", pasteInto(pad->oneThingRow()->field()), TextLimits::oneThing,
+         [&] { pad->oneThingRow()->saveButton()->click(); }, [&] { return h.seed.loadOneThing().text; }},
+        {"the control centre's One Thing", pasteInto(pill.field()), TextLimits::oneThing,
+         [&] { pill.editButton()->click(); }, [&] { return h.seed.loadOneThing().text; }},
+        {"this page's One Thing", pasteInto(page->oneThingField()), TextLimits::oneThing,
+         [&] { page->updateButton()->click(); }, [&] { return h.seed.loadOneThing().text; }},
+        {"a page's title", pasteInto(page->pageRows()[1].title), TextLimits::name,
+         [&] { h.store().flushPendingSave(); }, [&] { return h.seed.loadQuickNotes()[1].title; }},
+    };
+    char letter = 'a';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = pastLimit(c.limit, QChar(letter), c.limit == TextLimits::longText);
+        ++letter;
+        c.paste(text);
+        EXPECT_EQ(h.coordinator->toastManager().currentMessage(), TextEntryLimit::cutMessage(c.limit));
+        c.commit();
+        EXPECT_EQ(c.stored(), text.first(c.limit)) << "stored as shown";
+        h.coordinator->toastManager().dismiss();
+    }
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "SnippetsHarness.hpp"
+#include "support/PastedPastLimit.hpp"
 
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/PermissionManager.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/Snippets/SnippetEditorSheet.hpp"
 #include "app/Modules/Snippets/SnippetPickerView.hpp"
 #include "app/Modules/Snippets/SnippetsSettingsView.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <QAbstractButton>
 #include <QFileInfo>
@@ -18,6 +23,8 @@ namespace qm {
 namespace {
 
 using test::makeSnippet;
+using test::pasteOver;
+using test::pastLimit;
 using test::SnippetsTest;
 using test::waitUntil;
 
@@ -200,6 +207,54 @@ TEST_F(SettingsPageTest, RowsPreviewSwitchDeleteAndRestore)
     view->restoreDefaultsButton()->click();
     settle();
     EXPECT_EQ(view->rowCount(), 3);
+}
+
+TEST_F(SettingsPageTest, TheEditorKeepsItsSizeAndEveryFieldWithinWhatTheStoreTakes)
+{
+    started();
+    auto view = page();
+    view->addButton()->click();
+    SnippetEditorSheet* sheet = view->editor();
+    ASSERT_NE(sheet, nullptr);
+    settle();
+    const QSize empty = sheet->size();
+    EXPECT_EQ(empty.width(), 460);
+
+    // Pasted into each field: more than it may hold.
+    struct Case {
+        const char* name;
+        std::function<void()> paste;
+        std::function<QString()> shown;
+        qsizetype limit;
+    };
+    const auto pasteInto = [](auto* field, const QString& text) { return [field, text] { pasteOver(field, text); }; };
+    const QString title = pastLimit(TextLimits::name, u't');
+    const QString trigger = pastLimit(TextLimits::trigger, u';');
+    const QString words = pastLimit(TextLimits::longText, u'w', true);
+    const std::vector<Case> cases = {
+        {"title", pasteInto(sheet->titleField(), title), [&] { return sheet->titleField()->text(); }, TextLimits::name},
+        {"trigger", pasteInto(sheet->triggerField(), trigger), [&] { return sheet->triggerField()->text(); },
+         TextLimits::trigger},
+        {"expansion", pasteInto(sheet->expansionEditor(), words),
+         [&] { return sheet->expansionEditor()->toPlainText(); }, TextLimits::longText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.coordinator->toastManager().dismiss();
+        c.paste();
+        settle();
+        EXPECT_EQ(c.shown().size(), c.limit);
+        EXPECT_EQ(h.coordinator->toastManager().currentMessage(), TextEntryLimit::cutMessage(c.limit));
+        EXPECT_EQ(sheet->width(), 460) << "the preview wraps, the sheet keeps its width";
+        EXPECT_LE(sheet->height(), empty.height() + 4 * QFontMetrics(QuietAppearance::font(12)).lineSpacing())
+            << "and grows by at most the preview's few lines";
+    }
+    sheet->saveButton()->click();
+    settle();
+    const QList<TextSnippet> stored = h.seed.loadSnippets();
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(stored.last().title, title.first(TextLimits::name)) << "saved as shown";
+    EXPECT_EQ(stored.last().expansion.size(), TextLimits::longText);
 }
 
 TEST_F(SettingsPageTest, TheEditorAddsLastEditsInPlaceAndCancelKeepsTheSnippet)

@@ -12,6 +12,7 @@
 #include "app/coordinator/CoordinatorHarness.hpp"
 #include "core/Storage/JsonReader.hpp"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <cmath>
@@ -498,6 +499,22 @@ TEST_F(RuntimeTest, SavingARangeFromTheOverlayKeepsItOpen)
     EXPECT_EQ(toast(), std::optional(QStringLiteral("Saved preset \"Free 13%×50%\"")));
     EXPECT_EQ(h.coordinator->toastManager().currentSymbol(), QStringLiteral("checkmark.circle"));
     EXPECT_EQ(h.seed.loadTesselPresets().size(), before + 1);
+}
+
+TEST_F(RuntimeTest, ARangeThatCouldNotBeSavedIsNotSaidToBeSaved)
+{
+    make();
+    runtime().triggerPrimaryAction();
+    QDir(h.base).removeRecursively();
+    QFile blocker(h.base); // a plain file where the data folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    overlay()->canvas()->setActiveFreeformSelection(TesselFreeformSelection(0, 0, 0.125, 0.5));
+    overlay()->saveCurrentRangeAsPreset();
+    ASSERT_TRUE(toast().has_value());
+    EXPECT_TRUE(toast()->startsWith(QStringLiteral("Presets could not be saved"))) << toast()->toStdString();
+    EXPECT_TRUE(h.coordinator->toastManager().isWarning());
+    EXPECT_FALSE(overlay()->savedPresetFeedback()) << "the button does not say \"Saved Preset\"";
 }
 
 TEST_F(RuntimeTest, PreviewsFollowTheRangeOnTheChosenScreenWithTheGap)

@@ -40,7 +40,10 @@ struct OverlayRig {
         in.onCommitSelection = [this](const TesselGridSelection& s) { gridCommits.push_back(s); };
         in.onPreviewFreeform = [this](const std::optional<TesselFreeformSelection>& s) { freePreviews.push_back(s); };
         in.onCommitFreeform = [this](const TesselFreeformSelection& s) { freeCommits.push_back(s); };
-        in.onSavePreset = [this](const TesselPreset& p) { saved.push_back(p); };
+        in.onSavePreset = [this](const TesselPreset& p) {
+            saved.push_back(p);
+            return true;
+        };
         in.onCancel = [this] { ++cancels; };
         in.preferences = &defaults;
         if (adjust) {

@@ -1,5 +1,7 @@
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/PermissionManager.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/Tessel/TesselAddPresetSheet.hpp"
 #include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
 #include "app/Modules/Tessel/TesselModeSegmentedPill.hpp"
@@ -9,6 +11,8 @@
 #include "app/Modules/Tessel/TesselStepper.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
+#include "core/Storage/TextLimits.hpp"
+#include "support/PastedPastLimit.hpp"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -252,6 +256,24 @@ TEST_F(SettingsViewTest, TheSheetOpensOnTheLeftHalfOfTheCurrentGrid)
     view->openAddPreset();
     sheet = view->addPresetSheet();
     EXPECT_EQ(sheet->canvas()->activeGridSelection(), TesselGridSelection(0, 0, 2, 3, 5, 3));
+}
+
+TEST_F(SettingsViewTest, ThePresetNameKeepsWithinWhatTheStoreTakesAndTheSheetItsSize)
+{
+    h.make();
+    auto view = page();
+    view->openAddPreset();
+    TesselAddPresetSheet* sheet = view->addPresetSheet();
+    ASSERT_TRUE(sheet);
+    sheet->show();
+    const QSize before = sheet->size();
+    test::pasteOver(sheet->nameField(), test::pastLimit(TextLimits::name, u'p'));
+    EXPECT_EQ(sheet->nameField()->text().size(), TextLimits::name);
+    EXPECT_EQ(h.coordinator->toastManager().currentMessage(), TextEntryLimit::cutMessage(TextLimits::name));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->size(), before);
+    sheet->saveButton()->click();
+    EXPECT_EQ(h.seed.loadTesselPresets().last().name.size(), TextLimits::name) << "the store takes it";
 }
 
 TEST_F(SettingsViewTest, SavingFromTheSheetNamesTrimsAndAppends)

@@ -2,13 +2,17 @@
 
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/HotkeyRecorderView.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/App/WindowTiler.hpp"
 #include "app/Modules/Workspaces/WorkspaceEditorSheet.hpp"
 #include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "core/Storage/TextLimits.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
+#include "support/PastedPastLimit.hpp"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -27,7 +31,8 @@ protected:
             profile,
             WorkspaceEditorSheet::Services{h.coordinator->hotkeyManager(), h.coordinator->fileDialogs(),
                                            h.coordinator->platform().launcher->applications(),
-                                           *h.coordinator->platform().launcher, h.home.path("home")},
+                                           *h.coordinator->platform().launcher, h.home.path("home"),
+                                           h.coordinator->toastManager()},
             [this](const WorkspaceProfile& p) { saved = p; }, [this] { ++cancelled; });
         return *sheet;
     }
@@ -155,6 +160,30 @@ TEST_F(EditorTest, SaveTrimsTheNameAndStoresAClearedShortcutAsNone)
     again.nameField()->setText(QStringLiteral("  Deep Work  "));
     again.saveButton()->click();
     EXPECT_EQ(saved->name, QStringLiteral("Deep Work"));
+}
+
+TEST_F(EditorTest, TheNameAndAddressesKeepWithinWhatTheStoreTakesAndTheSheetItsSize)
+{
+    make();
+    WorkspaceEditorSheet& s = edit(makeProfile("Old"));
+    s.show();
+    const QSize before = s.size();
+    SoftWarningToastManager& toast = h.coordinator->toastManager();
+    test::pasteOver(s.nameField(), test::pastLimit(TextLimits::name, u'n'));
+    EXPECT_EQ(s.nameField()->text().size(), TextLimits::name);
+    EXPECT_EQ(toast.currentMessage(), TextEntryLimit::cutMessage(TextLimits::name));
+    test::pasteOver(s.urlField(), QStringLiteral("https://example.org/") + test::pastLimit(TextLimits::target, u'u'));
+    EXPECT_EQ(s.urlField()->text().size(), TextLimits::target);
+    EXPECT_EQ(toast.currentMessage(), TextEntryLimit::cutMessage(TextLimits::target));
+    s.appendURL();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.size(), before);
+    s.saveButton()->click();
+    ASSERT_TRUE(saved);
+    WorkspacesModuleRuntime& rt = runtime();
+    rt.upsertProfile(*saved);
+    ASSERT_FALSE(h.seed.loadWorkspaces().isEmpty()) << "the store takes it";
+    EXPECT_EQ(h.seed.loadWorkspaces().last().urls.value(0).size(), TextLimits::target);
 }
 
 // ---------------------------------------------------------------- the settings page

@@ -31,38 +31,6 @@ void click(const QRect& area, int button)
     xdotool({"click", QString::number(button)});
 }
 
-// Asks the window manager to close a window, as its close button would.
-void requestClose(const OtherClient& x, Window window)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = x.atom("WM_PROTOCOLS");
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(x.atom("WM_DELETE_WINDOW"));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x.display(), window, False, NoEventMask, &event);
-    XFlush(x.display());
-}
-
-// Asks the window to close until it has gone: a request that reaches a window before
-// the program is ready for it is dropped, and a loaded machine makes that likely.
-bool closeWindow(const OtherClient& x, Window window)
-{
-    if (!waitFor([&] { return x.isViewable(window); }))
-        return false;
-    QElapsedTimer sinceRequest;
-    return waitFor([&] {
-        if (!x.isViewable(window))
-            return true;
-        if (!sinceRequest.isValid() || sinceRequest.elapsed() > 1000) {
-            requestClose(x, window);
-            sinceRequest.start();
-        }
-        return false;
-    });
-}
-
 class TrayApplication : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -142,12 +110,6 @@ void key(const QString& keys)
 {
     xdotool({"key", keys});
     QTest::qWait(250);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Export from the settings window through the real file dialog, change the document,

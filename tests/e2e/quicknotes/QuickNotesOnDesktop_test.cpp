@@ -1,13 +1,16 @@
 // The quick-notes module in the program as it runs, on the test desktop: its hot key
 // opens the scratchpad, typed text reaches quick_notes.json shortly after, a reopening
-// during the fade-out loses nothing, the notes are there after a restart; and the One
-// Thing set in the control centre shows as a second icon embedded in tint2's tray,
-// which its own menu's "Clear One Thing" takes away.
+// during the fade-out loses nothing, the notes are there after a restart, a paste past a
+// page's limit is cut there and saving goes on; and the One Thing set in the control
+// centre shows as a second icon embedded in tint2's tray, which its own menu's "Clear
+// One Thing" takes away.
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/QuickNotes/OneThingPill.hpp"
 #include "app/Modules/QuickNotes/OneThingTrayItem.hpp"
@@ -15,6 +18,7 @@
 #include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "core/Storage/TextLimits.hpp"
 #include "e2e/DesktopTools.hpp"
 #include "e2e/RunningProgram.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
@@ -33,6 +37,9 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <gtest/gtest.h>
+
+// Xlib last: its macros clash with gtest and Qt names.
+#include "e2e/ClipboardTestClients.hpp"
 
 using namespace qm;
 
@@ -147,6 +154,48 @@ TEST_F(QuickNotesOnDesktop, TypedNotesReachTheFileAndSurviveAQuickReopenAndARest
     ASSERT_EQ(pages.size(), 7);
     EXPECT_EQ(pages[0].content, "first words and more again");
     EXPECT_EQ(pages[1].content, "page two");
+}
+
+TEST_F(QuickNotesOnDesktop, APastePastAPagesLimitIsCutThereAndEveryLaterEditIsSaved)
+{
+    // 1.5 million characters in lines of 80, copied by another application.
+    const QString line = QString(79, u'x') + u'\n';
+    QString pasted;
+    pasted.reserve(1'500'000 + line.size());
+    while (pasted.size() < 1'500'000)
+        pasted += line;
+    {
+        Program program(base);
+        QuickNotesModuleRuntime& notes = program.notes();
+        ASSERT_TRUE(waitUntil(
+            [&] { return program.coordinator->hotkeyManager().registeredShortcuts().contains("module.quicknotes"); }));
+        ASSERT_TRUE(e2e::xclipCopy(pasted.toUtf8()));
+        xdotool({"key", "ctrl+alt+n"});
+        ASSERT_TRUE(waitUntil([&] { return notes.isScratchpadVisible(); }));
+        QWidget* panel = notes.panelController().panel();
+        ASSERT_TRUE(waitUntil([&] { return panel->isActiveWindow(); }));
+
+        xdotool({"key", "ctrl+v"});
+        ASSERT_TRUE(e2e::waitWithEvents([&] { return !notes.store().pages()[0].content.isEmpty(); }, 20000));
+        EXPECT_EQ(notes.store().pages()[0].content.size(), TextLimits::longText) << "cut at the page's limit";
+        EXPECT_EQ(program.coordinator->toastManager().currentMessage(),
+                  TextEntryLimit::cutMessage(TextLimits::longText))
+            << "and says so";
+        screenshot("quicknotes-paste-cut");
+
+        xdotool({"key", "ctrl+2"});
+        ASSERT_TRUE(waitUntil([&] { return notes.store().selectedDotIndex() == 1; }));
+        type(QStringLiteral("word"));
+        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("word")); }, 3000))
+            << "the next edit reaches the file";
+        xdotool({"key", "Escape"});
+        ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
+    }
+    Program again(base);
+    const QList<QuickNotePage>& pages = again.notes().store().pages();
+    ASSERT_EQ(pages.size(), 7);
+    EXPECT_TRUE(pages[0].content == pasted.first(TextLimits::longText)) << "the kept part survives a restart";
+    EXPECT_EQ(pages[1].content, "word");
 }
 
 TEST_F(QuickNotesOnDesktop, TheOneThingSetInTheControlCentreGetsItsOwnTrayIcon)

@@ -1,0 +1,91 @@
+#include "app/App/LimitedPlainTextEdit.hpp"
+
+#include "app/App/TextEntryLimit.hpp"
+#include "core/Storage/TextLimits.hpp"
+
+#include <QKeyEvent>
+#include <QMimeData>
+
+namespace qm {
+
+LimitedPlainTextEdit::LimitedPlainTextEdit(qsizetype limit, SoftWarningToastManager& toast, QWidget* parent)
+    : QPlainTextEdit(parent), limit_(limit), toast_(toast)
+{ }
+
+qsizetype LimitedPlainTextEdit::room() const
+{
+    // The document counts one separator after its last block.
+    const qsizetype length = document()->characterCount() - 1;
+    const QTextCursor cursor = textCursor();
+    return limit_ - (length - (cursor.selectionEnd() - cursor.selectionStart()));
+}
+
+qsizetype LimitedPlainTextEdit::fitting(const QString& text)
+{
+    const qsizetype fits = TextLimits::fittingLength(text, room());
+    if (fits < text.size())
+        TextEntryLimit::tellCut(toast_, limit_);
+    return fits;
+}
+
+void LimitedPlainTextEdit::insertWithinLimit(const QString& text)
+{
+    const qsizetype fits = fitting(text);
+    if (fits > 0)
+        insertPlainText(text.first(fits));
+}
+
+void LimitedPlainTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    const QString text = source->text();
+    const qsizetype fits = fitting(text);
+    if (fits == text.size()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    if (fits == 0)
+        return;
+    QMimeData kept;
+    kept.setText(text.first(fits));
+    QPlainTextEdit::insertFromMimeData(&kept);
+}
+
+void LimitedPlainTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    // What the editor would insert for the key: a line break, or the key's text when it
+    // is something to type (not a shortcut, not Tab while Tab moves the focus).
+    qsizetype adds = 0;
+    if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator)) {
+        adds = 1;
+    } else if (const QString text = event->text(); !text.isEmpty() && !(event->modifiers() & Qt::ControlModifier)) {
+        const QChar first = text.front();
+        if (first == u'\t')
+            adds = tabChangesFocus() ? 0 : 1;
+        else if (first.isPrint() || first.category() == QChar::Other_Format)
+            adds = text.size();
+    }
+    if (adds > 0 && adds > room() && !isReadOnly()) {
+        TextEntryLimit::tellCut(toast_, limit_);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void LimitedPlainTextEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString commit = event->commitString();
+    if (commit.isEmpty() || commit.size() <= room()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(commit.first(fitting(commit)), event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&cut);
+}
+
+} // namespace qm

@@ -1,0 +1,89 @@
+// A held-back save: once the edits pause, and at the latest a maximum wait after the
+// first edit not yet written, however steadily they come; flushed or dropped on demand.
+
+#include "core/Storage/DebouncedSave.hpp"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace qm;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct DebouncedSaveTest : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "test";
+            static char* argv[] = {name, nullptr};
+            static QCoreApplication app(argc, argv);
+        }
+    }
+
+    QElapsedTimer clock;
+    std::vector<qint64> savedAt; // ms since the first edit
+    DebouncedSave save{60ms, 300ms, [this] { savedAt.push_back(clock.elapsed()); }};
+
+    // Runs the event loop until `done` or the time-out.
+    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done()) {
+            if (waited.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        return true;
+    }
+};
+
+TEST_F(DebouncedSaveTest, OneEditIsSavedOnceAfterThePause)
+{
+    clock.start();
+    save.schedule();
+    EXPECT_TRUE(save.isPending());
+    ASSERT_TRUE(waitUntil([&] { return !savedAt.empty(); }));
+    EXPECT_GE(savedAt.front(), 59);
+    EXPECT_FALSE(save.isPending());
+    EXPECT_FALSE(waitUntil([&] { return savedAt.size() > 1; }, 200)) << "once";
+}
+
+TEST_F(DebouncedSaveTest, SteadyEditsAreSavedAtTheLatestAfterTheMaximumWait)
+{
+    // An edit every 20 ms never leaves a pause of 60 ms.
+    QTimer typist;
+    typist.setInterval(20);
+    QObject::connect(&typist, &QTimer::timeout, [&] { save.schedule(); });
+    clock.start();
+    save.schedule();
+    typist.start();
+    ASSERT_TRUE(waitUntil([&] { return savedAt.size() >= 2; }));
+    typist.stop();
+    EXPECT_GE(savedAt[0], 299) << "not before the maximum wait";
+    EXPECT_LE(savedAt[0], 300 + 150) << "nor much after it";
+    EXPECT_GE(savedAt[1] - savedAt[0], 280) << "the next wait starts with the next edit";
+}
+
+TEST_F(DebouncedSaveTest, AFlushSavesAWaitingEditNowAndACancelDropsIt)
+{
+    clock.start();
+    save.flush();
+    EXPECT_TRUE(savedAt.empty()) << "nothing was waiting";
+    save.schedule();
+    save.flush();
+    EXPECT_EQ(savedAt.size(), 1u);
+    EXPECT_FALSE(save.isPending());
+    save.schedule();
+    save.cancel();
+    EXPECT_FALSE(save.isPending());
+    EXPECT_FALSE(waitUntil([&] { return savedAt.size() > 1; }, 200));
+}
+
+} // namespace
