@@ -150,7 +150,7 @@ TEST_F(WorkspacesOnTheDesktop, TheRunningAppsMenuOffersOnlyWhatCanBeStartedAgain
     WorkspaceEditorSheet sheet(makeProfile("P"),
                                WorkspaceEditorSheet::Services{c.hotkeyManager(), c.fileDialogs(),
                                                               c.platform().launcher->applications(),
-                                                              *c.platform().launcher, fixtureRoot()},
+                                                              *c.platform().launcher, fixtureRoot(), c.toastManager()},
                                [](const WorkspaceProfile&) {}, [] {});
     using Choice = WorkspaceEditorSheet::RunningAppChoice;
     const QList<Choice> offered = sheet.runningRegularApps();
