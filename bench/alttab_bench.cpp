@@ -1,6 +1,7 @@
 // The window switcher on the test desktop (1920 × 1200), with windows of another
 // process. Prints medians and budgets:
-//  - Alt+Tab to the panel painted with icons, 30 windows: budget 50 ms;
+//  - Alt+Tab to the panel painted with icons, 30 windows: budget 50 ms, the first one
+//    since start included;
 //  - listing 50 clients (one pipelined round of requests), against one round trip per
 //    window for contrast;
 //  - twenty 1920 × 1080 thumbnails read, scaled and shown: budget 300 ms, with the
@@ -208,8 +209,8 @@ void switcherOpening(Rig& rig)
         }
         rig.close();
     }
-    std::printf("alttab: Alt+Tab to panel painted with icons, 30 windows: median %.1f ms (first %.1f ms), "
-                "budget 50 ms\n",
+    std::printf("alttab: Alt+Tab to panel painted with icons, 30 windows: median %.1f ms, budget 50 ms; "
+                "the first since start: %.1f ms, budget 50 ms\n",
                 qm::bench::median(samples), first);
     rig.runtime().setShowLiveThumbnails(true);
 }
