@@ -160,13 +160,6 @@ public:
     }
 };
 
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 double cpuSeconds()
 {
     rusage usage{};
@@ -267,7 +260,7 @@ void thumbnails(Rig& rig)
         tick.start();
         double longest = 0;
         double longestBusy = 0;
-        double lastCpu = threadCpuMs();
+        double lastCpu = qm::bench::threadCpuMs();
         QTimer probe;
         probe.setInterval(1);
         QObject::connect(&probe, &QTimer::timeout, [&] {
@@ -275,7 +268,7 @@ void thumbnails(Rig& rig)
             // the UI thread's own CPU time between ticks is what it spent busy.
             longest = std::max(longest, tick.nsecsElapsed() / 1e6);
             tick.restart();
-            const double cpu = threadCpuMs();
+            const double cpu = qm::bench::threadCpuMs();
             longestBusy = std::max(longestBusy, cpu - lastCpu);
             lastCpu = cpu;
         });

@@ -10,30 +10,9 @@
 #   done; 0 measures a first start, with its onboarding window open.
 # Starts its own test desktop unless one is already given (QM_ON_TEST_DESKTOP=1).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "${QM_ON_TEST_DESKTOP:-}" ]; then
-  QM_ON_TEST_DESKTOP=1 exec bash "$root/scripts/with-test-desktop.sh" bash "$0" "$@"
-fi
-program=${QM_PROGRAM:-$root/build/main/quillmoor}
+. "$(dirname "$0")/program-on-desktop.sh" "$0" "$@"
 window_s=${1:-30}
 second_start=${2:-1}
-[ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 2; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/qm-idle.XXXXXX")
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/data" "$work/config" "$work/home" "$work/tmp"
-
-launch() {
-  HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" TMPDIR="$work/tmp" \
-    "$program" > "$work/log" 2>&1 &
-  pid=$!
-}
-quit() { kill -TERM "$pid"; wait "$pid" || true; pid=""; }
 
 # Per thread: "tid name switches", threads that ended are gone from the list.
 switches() {

@@ -290,6 +290,10 @@ TEST_F(ClipboardPreviewTest, HeaderActionsAndTheAbsentImage)
     EXPECT_LT(pane().textView()->toPlainText().size(), whole.size()) << "shown a piece at a time";
     EXPECT_TRUE(waitUntil([&] { return pane().textView()->toPlainText() == whole; })) << "and then whole";
     pane().setItem(text);
+    pane().setItem(big);
+    pane().setItem(text); // while the big one is still going in
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane().textView()->toPlainText(), "line one\nline two") << "no piece of the earlier text follows";
     EXPECT_EQ(pane().pinButton()->text(), "Pin");
     pane().plainTextButton()->click();
     pane().pasteButton()->click();
