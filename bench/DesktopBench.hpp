@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -47,6 +48,15 @@ template <typename F> bool spinUntil(F done, int timeoutMs = 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     return true;
+}
+
+// CPU time of the calling thread: beside a wall-clock figure, it tells work from waiting
+// for a core on a busy machine.
+inline double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 inline double median(std::vector<double> samples)

@@ -1,6 +1,7 @@
 // The window switcher on the test desktop (1920 × 1200), with windows of another
 // process. Prints medians and budgets:
-//  - Alt+Tab to the panel painted with icons, 30 windows: budget 50 ms;
+//  - Alt+Tab to the panel painted with icons, 30 windows: budget 50 ms, the first one
+//    since start included;
 //  - listing 50 clients (one pipelined round of requests), against one round trip per
 //    window for contrast;
 //  - twenty 1920 × 1080 thumbnails read, scaled and shown: budget 300 ms, with the
@@ -159,13 +160,6 @@ public:
     }
 };
 
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 double cpuSeconds()
 {
     rusage usage{};
@@ -208,8 +202,8 @@ void switcherOpening(Rig& rig)
         }
         rig.close();
     }
-    std::printf("alttab: Alt+Tab to panel painted with icons, 30 windows: median %.1f ms (first %.1f ms), "
-                "budget 50 ms\n",
+    std::printf("alttab: Alt+Tab to panel painted with icons, 30 windows: median %.1f ms, budget 50 ms; "
+                "the first since start: %.1f ms, budget 50 ms\n",
                 qm::bench::median(samples), first);
     rig.runtime().setShowLiveThumbnails(true);
 }
@@ -266,7 +260,7 @@ void thumbnails(Rig& rig)
         tick.start();
         double longest = 0;
         double longestBusy = 0;
-        double lastCpu = threadCpuMs();
+        double lastCpu = qm::bench::threadCpuMs();
         QTimer probe;
         probe.setInterval(1);
         QObject::connect(&probe, &QTimer::timeout, [&] {
@@ -274,7 +268,7 @@ void thumbnails(Rig& rig)
             // the UI thread's own CPU time between ticks is what it spent busy.
             longest = std::max(longest, tick.nsecsElapsed() / 1e6);
             tick.restart();
-            const double cpu = threadCpuMs();
+            const double cpu = qm::bench::threadCpuMs();
             longestBusy = std::max(longestBusy, cpu - lastCpu);
             lastCpu = cpu;
         });

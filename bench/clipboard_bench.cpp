@@ -106,6 +106,8 @@ struct Figures {
     double keystrokeP50Ms = 0;
     double keystrokeP99Ms = 0;
     double keystrokeWorstMs = 0;
+    double keystrokeCpuP50Ms = 0;
+    double keystrokeCpuP99Ms = 0;
     double hotkeyToPanelMs = 0;
     double openLargeMs = 0;
     double returnToPasteMs = 0;
@@ -387,18 +389,23 @@ void BM_PanelKeystroke(benchmark::State& state)
                                QStringLiteral("xq"),
                                QString()};
     std::vector<double> samples;
+    std::vector<double> cpu;
     for (auto _ : state) {
         for (const QString& text : typed) {
+            const double cpuStart = qm::bench::threadCpuMs();
             const auto start = Clock::now();
             view->searchField()->setText(text); // each edit searches at once
             window->repaint();                  // and the rows are painted
             samples.push_back(msSince(start));
+            cpu.push_back(qm::bench::threadCpuMs() - cpuStart);
             QCoreApplication::processEvents();
         }
     }
     figures.keystrokeP50Ms = percentile(samples, 0.5);
     figures.keystrokeP99Ms = percentile(samples, 0.99);
     figures.keystrokeWorstMs = *std::max_element(samples.begin(), samples.end());
+    figures.keystrokeCpuP50Ms = percentile(cpu, 0.5);
+    figures.keystrokeCpuP99Ms = percentile(cpu, 0.99);
     state.counters["p99_ms"] = figures.keystrokeP99Ms;
 }
 BENCHMARK(BM_PanelKeystroke)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -508,8 +515,9 @@ int main(int argc, char** argv)
                 "(beside it: PNG hashed and written %.1f ms; BMP decoded, encoded, hashed, written %.1f ms)\n",
                 figures.captureImageUiMs, figures.captureImageWorkerPngMs, figures.captureImageWorkerBmpMs);
     std::printf("panel keystroke to rows painted, 50000 rows: budget: p99 <= 16 ms, p50: %.2f ms, p99: %.2f ms, "
-                "worst: %.2f ms\n",
-                figures.keystrokeP50Ms, figures.keystrokeP99Ms, figures.keystrokeWorstMs);
+                "worst: %.2f ms (UI-thread CPU: p50 %.2f ms, p99 %.2f ms)\n",
+                figures.keystrokeP50Ms, figures.keystrokeP99Ms, figures.keystrokeWorstMs, figures.keystrokeCpuP50Ms,
+                figures.keystrokeCpuP99Ms);
     std::printf("hot key to panel painted: budget: <= 50 ms, median: %.2f ms (opening over the 50000 rows: "
                 "median %.2f ms)\n",
                 figures.hotkeyToPanelMs, figures.openLargeMs);

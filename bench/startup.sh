@@ -8,22 +8,9 @@
 # usage: bench/startup.sh [runs=7] [idle-seconds=20]   (a 60 s idle window: pass 60)
 # Starts its own test desktop unless one is already given (QM_ON_TEST_DESKTOP=1).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "${QM_ON_TEST_DESKTOP:-}" ]; then
-  QM_ON_TEST_DESKTOP=1 exec bash "$root/scripts/with-test-desktop.sh" bash "$0" "$@"
-fi
-program=${QM_PROGRAM:-$root/build/main/quillmoor}
+. "$(dirname "$0")/program-on-desktop.sh" "$0" "$@"
 runs=${1:-7}
 idle_s=${2:-20}
-[ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 2; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/qm-bench.XXXXXX")
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 median() { sort -n | awk '{ a[NR] = $1 } END { if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
@@ -31,9 +18,7 @@ median() { sort -n | awk '{ a[NR] = $1 } END { if (NR % 2) print a[(NR + 1) / 2]
 "$root/build/bench/tray_startup_bench" --benchmark_repetitions="$runs" 2>/dev/null | grep -E "_median|^budget"
 
 # Idle figures of one more start.
-mkdir -p "$work/data" "$work/config" "$work/home" "$work/tmp"
-HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" TMPDIR="$work/tmp" "$program" 2>/dev/null &
-pid=$!
+launch
 # Let start-up settle, then measure an idle window.
 sleep 3
 hz=$(getconf CLK_TCK)
@@ -44,7 +29,7 @@ c1=$(ticks); t1=$(date +%s%N)
 cpu=$(awk -v c=$((c1 - c0)) -v hz="$hz" -v ns=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * (c / hz) / (ns / 1e9) }')
 rss_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
 rss_mb=$(awk -v k="$rss_kb" 'BEGIN { printf "%.1f", k / 1024 }')
-kill -TERM "$pid"; wait "$pid" || true; pid=""
+quit
 
 echo "idle CPU over ${idle_s} s: budget: ≤ 0.1 % of one core, measured: ${cpu} %"
 echo "resident memory idle: budget: ≤ 60 MB, measured: ${rss_mb} MB"

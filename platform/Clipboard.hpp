@@ -16,7 +16,7 @@ namespace qm {
 
 // Why a read of the clipboard gave nothing.
 enum class ClipboardReadError : std::uint8_t {
-    unavailable, // no X display (or no XFixes): there is nothing to read from
+    unavailable, // no X display: there is nothing to read from
     timedOut,    // the owner did not answer in time (a hung or very slow application)
 };
 
@@ -32,6 +32,7 @@ using ClipboardTypePicker = std::function<QStringList(const QStringList& offered
 // inside the write, and the owner-change notice that follows them later is not counted
 // again; so a poller that stores the count after its own write never sees that write as
 // a change. Reading the count costs nothing: no request to the X server, no allocation.
+// Every rise of the count is announced by `changed`, so nobody needs to poll it.
 //
 // Reads never block the caller: they run one after another on a thread of their own and
 // every request to the owner is bounded by a time-out. Writes replace the contents at
@@ -61,6 +62,11 @@ public:
     virtual void writeImage(const QImage& image) = 0;
     // Replaces the contents with files (ClipboardContents::ofFileURLs).
     virtual void writeFileURLs(const QList<QUrl>& urls) = 0;
+
+signals:
+    // The change count went up. It comes on a later turn of the event loop, never inside
+    // a write, and changes close together may come as one.
+    void changed();
 };
 
 } // namespace qm

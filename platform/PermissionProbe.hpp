@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace qm {
 
@@ -33,6 +34,15 @@ public:
 
     virtual PermissionStatus accessibility() const = 0;
     virtual PermissionStatus screenRecording() const = 0;
+
+    // From now on `mayHaveChanged` runs on the main thread, after the event that may have
+    // changed an answer (an empty function stops it). False when this desktop cannot
+    // tell: then the answers have to be asked for again from time to time.
+    virtual bool watchForChanges(std::function<void()> mayHaveChanged)
+    {
+        (void)mayHaveChanged;
+        return false;
+    }
 };
 
 } // namespace qm

@@ -5,13 +5,20 @@
 
 namespace qm {
 
-PermissionManager::PermissionManager(const PermissionProbe& probe, QObject* parent)
+PermissionManager::PermissionManager(PermissionProbe& probe, QObject* parent)
     : QObject(parent), probe_(probe)
 {
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &PermissionManager::poll);
+    probeAnnounces_ = probe_.watchForChanges([this] {
+        if (!holders_.empty()) {
+            refreshStatus();
+        }
+    });
     refreshStatus();
 }
+
+PermissionManager::~PermissionManager() { probe_.watchForChanges({}); }
 
 void PermissionManager::setAccessibility(PermissionStatus status)
 {
@@ -83,7 +90,7 @@ void PermissionManager::stopPolling(const QObject* holder)
     }
     if (holders_.empty()) {
         timer_.stop();
-    } else {
+    } else if (!probeAnnounces_) {
         reschedule();
     }
 }
@@ -112,7 +119,9 @@ void PermissionManager::reschedule()
 void PermissionManager::poll()
 {
     refreshStatus();
-    if (!holders_.empty()) {
+    if (probeAnnounces_) {
+        timer_.stop();
+    } else if (!holders_.empty()) {
         reschedule();
     }
 }

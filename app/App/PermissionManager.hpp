@@ -16,7 +16,8 @@ enum class PermissionKind {
 };
 
 // The two grants the program needs (on Linux: what the X11 session allows), re-read on
-// request or periodically while a permission page is on screen. Main thread only.
+// request and, while a permission page is on screen, whenever the desktop says they may
+// have changed (or periodically where it cannot say). Main thread only.
 class PermissionManager final : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isAccessibilityGranted READ isAccessibilityGranted NOTIFY isAccessibilityGrantedChanged)
@@ -27,7 +28,8 @@ public:
     using ExplanationPresenter = std::function<void(PermissionKind, const PermissionStatus&)>;
 
     // `probe` must outlive the manager. Reads the real state at once.
-    explicit PermissionManager(const PermissionProbe& probe, QObject* parent = nullptr);
+    explicit PermissionManager(PermissionProbe& probe, QObject* parent = nullptr);
+    ~PermissionManager() override;
 
     bool isAccessibilityGranted() const { return accessibility_.granted; }
     bool isScreenRecordingGranted() const { return screenRecording_.granted; }
@@ -49,12 +51,14 @@ public:
     // Polling is shared: every screen that shows permissions holds it with itself as the
     // holder, and it runs while any holder remains, at the shortest interval asked for.
     // A holder that is destroyed lets go by itself. Starting again for the same holder
-    // only changes its interval. The first refresh comes at once.
+    // only changes its interval. The first refresh comes at once. Where the probe
+    // announces changes, no timer runs after that: each announcement is a refresh.
     void startPolling(double intervalSeconds, const QObject* holder = nullptr);
     void stopPolling(const QObject* holder = nullptr);
     // Ends polling for every holder (application termination).
     void stopAllPolling();
-    bool isPolling() const { return timer_.isActive(); }
+    bool isPolling() const { return timer_.isActive() || (probeAnnounces_ && !holders_.empty()); }
+    bool isTimerRunning() const { return timer_.isActive(); }
     int pollingHolderCount() const { return static_cast<int>(holders_.size()); }
 
 signals:
@@ -67,7 +71,8 @@ private:
     void reschedule();
     void poll();
 
-    const PermissionProbe& probe_;
+    PermissionProbe& probe_;
+    bool probeAnnounces_ = false;
     PermissionStatus accessibility_;
     PermissionStatus screenRecording_;
     ExplanationPresenter presenter_;

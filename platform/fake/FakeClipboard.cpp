@@ -32,10 +32,17 @@ void FakeClipboard::read(ClipboardTypePicker pick, QObject* context, std::functi
         Qt::QueuedConnection);
 }
 
+void FakeClipboard::countChange()
+{
+    ++changeCount_;
+    // As the real clipboard: announced on a later turn of the event loop.
+    QMetaObject::invokeMethod(this, &Clipboard::changed, Qt::QueuedConnection);
+}
+
 void FakeClipboard::replace(ClipboardContents contents)
 {
     contents_ = std::move(contents);
-    ++changeCount_;
+    countChange();
 }
 
 void FakeClipboard::setContents(ClipboardContents contents) { replace(std::move(contents)); }

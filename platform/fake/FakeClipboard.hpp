@@ -26,7 +26,7 @@ public:
     // Took the clipboard with these contents.
     void setContents(ClipboardContents contents);
     // Took the clipboard (the contents stay as they are).
-    void changeElsewhere() { ++changeCount_; }
+    void changeElsewhere() { countChange(); }
     // The next reads fail with this error.
     void failReads(std::optional<ClipboardReadError> error) { failure_ = error; }
 
@@ -38,6 +38,7 @@ public:
     const QList<QList<QUrl>>& writtenFileURLs() const { return fileURLs_; }
 
 private:
+    void countChange();
     void replace(ClipboardContents contents);
 
     std::uint64_t changeCount_ = 0;

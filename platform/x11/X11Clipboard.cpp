@@ -20,7 +20,23 @@ X11Clipboard::X11Clipboard(QObject* parent) : Clipboard(parent)
     // Qt's connection owns the selection when we write; its windows' ids share its range.
     const xcb_setup_t* setup = xcb_get_setup(qt->xcb);
     reader_ = x11::X11SelectionReader::open(QByteArray(DisplayString(qt->display)),
-                                            {setup->resource_id_base, setup->resource_id_mask});
+                                            {setup->resource_id_base, setup->resource_id_mask},
+                                            [this] { announceChange(); });
+}
+
+void X11Clipboard::announceChange()
+{
+    // Changes in a burst reach the UI thread as one announcement.
+    if (announcing_.exchange(true, std::memory_order_acq_rel)) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            announcing_.store(false, std::memory_order_release);
+            emit changed();
+        },
+        Qt::QueuedConnection);
 }
 
 X11Clipboard::~X11Clipboard() = default;
@@ -59,6 +75,7 @@ void X11Clipboard::put(QMimeData* data)
     } else {
         ++ownChanges_;
     }
+    announceChange();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/Clipboard.hpp"
 
+#include <atomic>
 #include <memory>
 
 class QMimeData;
@@ -31,7 +32,10 @@ public:
 
 private:
     void put(QMimeData* data);
+    // Any thread.
+    void announceChange();
 
+    std::atomic<bool> announcing_{false}; // before the reader, whose thread sets it
     std::unique_ptr<x11::X11SelectionReader> reader_;
     std::uint64_t ownChanges_ = 0; // without a reader
 };

@@ -105,6 +105,15 @@ std::pair<QString, QString> wmClass(xcb_connection_t* xcb, xcb_window_t window)
             parts.size() > 1 ? QString::fromLatin1(parts[1]) : QString()};
 }
 
+void addEventMask(xcb_connection_t* xcb, xcb_window_t window, std::uint32_t mask)
+{
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(xcb, xcb_get_window_attributes(xcb, window), nullptr));
+    const std::uint32_t combined = (attributes ? attributes->your_event_mask : 0) | mask;
+    xcb_change_window_attributes(xcb, window, XCB_CW_EVENT_MASK, &combined);
+    xcb_flush(xcb);
+}
+
 std::optional<QString> ewmhWindowManagerName(xcb_connection_t* xcb, xcb_window_t root)
 {
     // The manager's check window names itself; a stale property left by a manager that

@@ -28,6 +28,10 @@ std::optional<Connection> qtConnection();
 // Waits until the server has handled every request sent so far.
 void sync(xcb_connection_t* xcb);
 
+// Adds `mask` to the events this connection selects on `window`, keeping what the rest of
+// Qt selected there (one event mask per client and window).
+void addEventMask(xcb_connection_t* xcb, xcb_window_t window, std::uint32_t mask);
+
 // Interned once per name (atoms are global to the server).
 xcb_atom_t atom(xcb_connection_t* xcb, const char* name);
 

@@ -3,6 +3,7 @@
 
 #include "platform/x11/X11Connection.hpp"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
@@ -82,6 +83,70 @@ PermissionStatus X11PermissionProbe::screenRecording() const
                        QStringLiteral("The X server does not let Quillmoor read the screen."));
     }
     return PermissionStatus{true, {}};
+}
+
+X11PermissionProbe::~X11PermissionProbe()
+{
+    if (filtering_) {
+        if (auto* app = QCoreApplication::instance()) {
+            app->removeNativeEventFilter(this);
+        }
+    }
+}
+
+bool X11PermissionProbe::watchForChanges(std::function<void()> mayHaveChanged)
+{
+    const auto c = x11::qtConnection();
+    if (!c) {
+        return false;
+    }
+    mayHaveChanged_ = std::move(mayHaveChanged);
+    if (!filtering_) {
+        filtering_ = true;
+        x11::addEventMask(c->xcb, c->root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        followCheckWindow();
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    return true;
+}
+
+void X11PermissionProbe::followCheckWindow()
+{
+    const auto c = x11::qtConnection();
+    checkWindow_ = x11::windowProperty(c->xcb, c->root, "_NET_SUPPORTING_WM_CHECK").value_or(0);
+    if (checkWindow_ != 0) {
+        x11::addEventMask(c->xcb, checkWindow_, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    }
+}
+
+bool X11PermissionProbe::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t" || !mayHaveChanged_) {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const auto type = event->response_type & ~0x80;
+    bool changed = false;
+    if (type == XCB_PROPERTY_NOTIFY) {
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const auto c = x11::qtConnection();
+        changed = notify->window == c->root && notify->atom == x11::atom(c->xcb, "_NET_SUPPORTING_WM_CHECK");
+    } else if (type == XCB_DESTROY_NOTIFY) {
+        changed = checkWindow_ != 0 && reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == checkWindow_;
+    }
+    if (changed) {
+        // Asked after this event has been handled, not inside Qt's event dispatch.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                followCheckWindow();
+                if (mayHaveChanged_) {
+                    mayHaveChanged_();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
 }
 
 } // namespace qm

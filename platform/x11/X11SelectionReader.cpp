@@ -30,7 +30,8 @@ int milliseconds(std::chrono::steady_clock::duration d)
 
 } // namespace
 
-std::unique_ptr<X11SelectionReader> X11SelectionReader::open(const QByteArray& displayName, ClientRange ownClient)
+std::unique_ptr<X11SelectionReader> X11SelectionReader::open(const QByteArray& displayName, ClientRange ownClient,
+                                                             ChangeNotice changed)
 {
     xcb_connection_t* xcb = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), nullptr);
     if (!xcb || xcb_connection_has_error(xcb)) {
@@ -39,7 +40,7 @@ std::unique_ptr<X11SelectionReader> X11SelectionReader::open(const QByteArray& d
         }
         return nullptr;
     }
-    std::unique_ptr<X11SelectionReader> reader(new X11SelectionReader(xcb, ownClient));
+    std::unique_ptr<X11SelectionReader> reader(new X11SelectionReader(xcb, ownClient, std::move(changed)));
     if (!reader->setUp()) {
         return nullptr;
     }
@@ -47,9 +48,10 @@ std::unique_ptr<X11SelectionReader> X11SelectionReader::open(const QByteArray& d
     return reader;
 }
 
-X11SelectionReader::X11SelectionReader(xcb_connection_t* xcb, ClientRange ownClient)
+X11SelectionReader::X11SelectionReader(xcb_connection_t* xcb, ClientRange ownClient, ChangeNotice changed)
     : xcb_(xcb)
     , ownClient_(ownClient)
+    , changed_(std::move(changed))
     , wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
     , stopFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 { }
@@ -74,16 +76,6 @@ bool X11SelectionReader::setUp()
     if (wakeFd_ < 0 || stopFd_ < 0) {
         return false;
     }
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(xcb_, &xcb_xfixes_id);
-    if (!extension || !extension->present) {
-        return false;
-    }
-    xfixesEvent_ = extension->first_event;
-    Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
-        xcb_, xcb_xfixes_query_version(xcb_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
-    if (!version) {
-        return false;
-    }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(xcb_)).data;
     window_ = xcb_generate_id(xcb_);
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -93,12 +85,63 @@ bool X11SelectionReader::setUp()
     property_ = intern(QStringLiteral("_QUILLMOOR_CLIPBOARD"));
     targets_ = intern(QStringLiteral("TARGETS"));
     incr_ = intern(QStringLiteral("INCR"));
+    hasXFixes_ = watchOwnerChanges();
+    if (!hasXFixes_) {
+        qWarning("The X server lacks XFixes: clipboard changes are looked for every %lld ms",
+                 static_cast<long long>(ownerPollInterval.count()));
+        Reply<xcb_get_selection_owner_reply_t> owner(
+            xcb_get_selection_owner_reply(xcb_, xcb_get_selection_owner(xcb_, clipboard_), nullptr));
+        lastOwner_ = owner ? owner->owner : XCB_WINDOW_NONE;
+        nextOwnerCheck_ = Clock::now() + ownerPollInterval;
+    }
+    xcb_flush(xcb_);
+    return xcb_connection_has_error(xcb_) == 0;
+}
+
+bool X11SelectionReader::watchOwnerChanges()
+{
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(xcb_, &xcb_xfixes_id);
+    if (!extension || !extension->present) {
+        return false;
+    }
+    Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+        xcb_, xcb_xfixes_query_version(xcb_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+    if (!version) {
+        return false;
+    }
+    xfixesEvent_ = extension->first_event;
     xcb_xfixes_select_selection_input(xcb_, window_, clipboard_,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-    xcb_flush(xcb_);
-    return xcb_connection_has_error(xcb_) == 0;
+    return true;
+}
+
+bool X11SelectionReader::isOurs(xcb_window_t owner) const
+{
+    return owner != XCB_WINDOW_NONE && (owner & ~ownClient_.mask) == ownClient_.base;
+}
+
+void X11SelectionReader::countChange()
+{
+    changes_.fetch_add(1, std::memory_order_acq_rel);
+    if (changed_) {
+        changed_();
+    }
+}
+
+void X11SelectionReader::checkOwner()
+{
+    nextOwnerCheck_ = Clock::now() + ownerPollInterval;
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(xcb_, xcb_get_selection_owner(xcb_, clipboard_), nullptr));
+    if (!owner || owner->owner == lastOwner_) {
+        return;
+    }
+    lastOwner_ = owner->owner;
+    if (!isOurs(lastOwner_)) {
+        countChange();
+    }
 }
 
 void X11SelectionReader::signal(int fd)
@@ -135,8 +178,12 @@ void X11SelectionReader::run(std::stop_token stop)
             request->deliver(read(request->pick));
             continue;
         }
+        if (!hasXFixes_ && Clock::now() >= nextOwnerCheck_) {
+            checkOwner();
+        }
         pollfd fds[3] = {{xcb_get_file_descriptor(xcb_), POLLIN, 0}, {wakeFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
-        ::poll(fds, 3, -1);
+        // With XFixes the server tells of every change: nothing wakes this thread until then.
+        ::poll(fds, 3, hasXFixes_ ? -1 : milliseconds(nextOwnerCheck_ - Clock::now()));
         if (fds[1].revents & POLLIN) {
             std::uint64_t drained = 0;
             [[maybe_unused]] const auto got = ::read(wakeFd_, &drained, sizeof drained);
@@ -152,17 +199,16 @@ void X11SelectionReader::run(std::stop_token stop)
 
 void X11SelectionReader::handleOther(const xcb_generic_event_t* event)
 {
-    if ((event->response_type & ~0x80) != xfixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
+    if (!hasXFixes_ || (event->response_type & ~0x80) != xfixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
         return;
     }
     const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
     if (notify->selection != clipboard_) {
         return;
     }
-    const bool ours = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notify->owner != 0
-        && (notify->owner & ~ownClient_.mask) == ownClient_.base;
+    const bool ours = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && isOurs(notify->owner);
     if (!ours) {
-        changes_.fetch_add(1, std::memory_order_acq_rel);
+        countChange();
     }
 }
 

@@ -23,7 +23,10 @@ namespace qm::x11 {
 //
 // Owner changes arrive as XFixes selection notices and bump a counter, except those whose
 // new owner is a window of `ownClient` (Qt's connection, through which this program writes:
-// those writes are counted by the writer itself). Reads are queued and done one at a time:
+// those writes are counted by the writer itself). Each counted change is announced through
+// `ChangeNotice`. Without XFixes the owner is asked for every `ownerPollInterval` instead
+// (a change of owner window is a change; a new copy by the same window goes unseen), and
+// the log says so once. Reads are queued and done one at a time:
 // TARGETS first, then the chosen targets, with INCR transfers for large data. Each wait for
 // the owner ends after `stepTimeout`; a whole read after `readTimeout`.
 class X11SelectionReader {
@@ -35,15 +38,19 @@ public:
     };
     // Runs on the reader's thread.
     using Delivery = std::function<void(ClipboardReadResult)>;
+    // Runs on the reader's thread after the count went up.
+    using ChangeNotice = std::function<void()>;
 
     static constexpr std::chrono::milliseconds stepTimeout{1000};
     static constexpr std::chrono::milliseconds readTimeout{10000};
     // Larger data of one type is left out of the contents: a copy of it is neither kept in
     // the history nor put back after a text expansion.
     static constexpr qsizetype maxTypeBytes = 32 * 1024 * 1024;
+    static constexpr std::chrono::milliseconds ownerPollInterval{450};
 
-    // nullptr when the display cannot be opened or lacks XFixes.
-    static std::unique_ptr<X11SelectionReader> open(const QByteArray& displayName, ClientRange ownClient);
+    // nullptr when the display cannot be opened.
+    static std::unique_ptr<X11SelectionReader> open(const QByteArray& displayName, ClientRange ownClient,
+                                                    ChangeNotice changed);
     ~X11SelectionReader();
     X11SelectionReader(const X11SelectionReader&) = delete;
     X11SelectionReader& operator=(const X11SelectionReader&) = delete;
@@ -71,8 +78,13 @@ private:
     };
     using Clock = std::chrono::steady_clock;
 
-    X11SelectionReader(xcb_connection_t* xcb, ClientRange ownClient);
+    X11SelectionReader(xcb_connection_t* xcb, ClientRange ownClient, ChangeNotice changed);
     bool setUp();
+    bool watchOwnerChanges();
+    // Without XFixes: compares the owner with the last one seen.
+    void checkOwner();
+    void countChange();
+    bool isOurs(xcb_window_t owner) const;
     void run(std::stop_token stop);
     static void signal(int eventFd);
 
@@ -90,6 +102,7 @@ private:
 
     xcb_connection_t* xcb_;
     const ClientRange ownClient_;
+    const ChangeNotice changed_;
     int wakeFd_ = -1; // a read was queued
     int stopFd_ = -1; // the reader is going
     xcb_window_t window_ = 0;
@@ -97,7 +110,10 @@ private:
     xcb_atom_t property_ = XCB_ATOM_NONE;
     xcb_atom_t targets_ = XCB_ATOM_NONE;
     xcb_atom_t incr_ = XCB_ATOM_NONE;
+    bool hasXFixes_ = false;
     std::uint8_t xfixesEvent_ = 0;
+    xcb_window_t lastOwner_ = XCB_WINDOW_NONE; // without XFixes
+    Clock::time_point nextOwnerCheck_;
     QHash<QString, xcb_atom_t> atoms_;
     QHash<xcb_atom_t, QString> atomNames_;
     std::atomic<std::uint64_t> changes_{0};

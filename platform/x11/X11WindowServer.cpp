@@ -128,13 +128,7 @@ X11WindowServer::X11WindowServer(QObject* parent) : WindowServer(parent), connec
     if (!connection_) {
         return;
     }
-    // Our connection shares one event mask on the root window with the rest of Qt, so
-    // the property-change bit is added to what is already selected.
-    Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
-        connection_->xcb, xcb_get_window_attributes(connection_->xcb, connection_->root), nullptr));
-    const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(connection_->xcb, connection_->root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection_->xcb);
+    x11::addEventMask(connection_->xcb, connection_->root, XCB_EVENT_MASK_PROPERTY_CHANGE);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/EventPoster.hpp"
 
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 namespace qm {
@@ -48,9 +49,6 @@ ClipboardModuleRuntime::ClipboardModuleRuntime(ModuleContext& context)
     , panelController_(panelConfiguration(), *context.platform().screens, *context.platform().panelWindowing)
     , search_(new ClipboardSearch(*this, context, this))
 {
-    pollTimer_.setInterval(pollIntervalMs);
-    pollTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&pollTimer_, &QTimer::timeout, this, &ClipboardModuleRuntime::pollPasteboardIfChanged);
     connect(&store_, &ClipboardStore::storedCountChanged, this, [this] {
         emit controlCenterStateChanged();
         emit commandPaletteItemsChanged();
@@ -78,14 +76,17 @@ void ClipboardModuleRuntime::start()
     (void)context_.clipboardCaptureGate().takeSuppression();
     store_.reloadConfiguration();
     refreshRecentItems();
-    pollTimer_.start();
+    if (!clipboardWatch_)
+        clipboardWatch_ = connect(context_.platform().clipboard.get(), &Clipboard::changed, this,
+                                  &ClipboardModuleRuntime::pollPasteboardIfChanged);
     emit controlCenterStateChanged();
 }
 
 void ClipboardModuleRuntime::stop()
 {
     isRunning_ = false;
-    pollTimer_.stop();
+    disconnect(clipboardWatch_);
+    clipboardWatch_ = {};
     panelController_.dismiss();
     emit controlCenterStateChanged();
 }
@@ -185,7 +186,7 @@ void ClipboardModuleRuntime::paste(const ClipboardItem& item, bool plainText)
     }
     Clipboard& clipboard = *context_.platform().clipboard;
     clipboard.write(std::get<ClipboardContents>(payload));
-    // This alone keeps our own write out of the history: polling sees no new change.
+    // This alone keeps our own write out of the history: its announcement finds no new change.
     lastObservedChangeCount_ = clipboard.changeCount();
     panelController_.dismiss();
 

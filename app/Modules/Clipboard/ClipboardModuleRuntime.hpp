@@ -9,7 +9,6 @@
 #include "platform/Clipboard.hpp"
 
 #include <QList>
-#include <QTimer>
 #include <cstdint>
 
 namespace qm {
@@ -18,8 +17,9 @@ class ClipboardSearch;
 class LocalizationManager;
 class ModuleContext;
 
-// The clipboard-history module. While it runs it polls the clipboard's change count every
-// 450 ms and records each new copy (files, an image, a colour or text) that is not our own
+// The clipboard-history module. While it runs it looks at the clipboard's change count each
+// time the clipboard announces a change, and records each new copy (files, an image, a
+// colour or text) that is not our own
 // write, not another module's suppressed write, not concealed and not from an excluded
 // application. Its hot key toggles the history panel, whose Return pastes an entry back
 // into the application the user was in. It also gives the control centre its three most
@@ -29,7 +29,6 @@ class ClipboardModuleRuntime final : public ModuleRuntimeProtocol {
 
 public:
     static constexpr int recentLimit = 3;
-    static constexpr int pollIntervalMs = 450;
     // Between the panel's dismissal and the synthesised paste.
     static constexpr int pasteDelayMs = 80;
     static constexpr QSizeF panelSize{680, 440};
@@ -63,10 +62,10 @@ public:
     // is, posts nothing and says why.
     void paste(const ClipboardItem& item, bool plainText);
     void pasteFromExternalTrigger(const ClipboardItem& item, bool plainText) { paste(item, plainText); }
-    // The next change polling sees is not recorded (through the shell's capture gate).
+    // The next change seen is not recorded (through the shell's capture gate).
     void suppressNextPasteboardChange();
 
-    // One polling step: nothing at all happens unless the change count moved.
+    // Takes up a change: nothing at all happens unless the change count moved.
     void pollPasteboardIfChanged();
     bool isExcludedApplication(const std::optional<QString>& applicationID, const std::optional<QString>& name) const;
 
@@ -75,7 +74,7 @@ public:
     ClipboardRecorder& recorder() { return recorder_; }
     ClipboardImageLoader& images() { return images_; }
     std::uint64_t lastObservedChangeCount() const { return lastObservedChangeCount_; }
-    bool isPolling() const { return pollTimer_.isActive(); }
+    bool isWatchingClipboard() const { return static_cast<bool>(clipboardWatch_); }
     ModuleContext& context() const { return context_; }
     // Pinned first, then newest first; empty without a history database.
     const QList<ClipboardItem>& recentItems() const { return recentItems_; }
@@ -105,7 +104,7 @@ private:
     ClipboardRecorder recorder_; // after the store: its jobs hold the store's folder lock
     FloatingPanelController panelController_;
     ClipboardImageLoader images_; // kept across openings of the panel
-    QTimer pollTimer_;
+    QMetaObject::Connection clipboardWatch_;
     QList<ClipboardItem> recentItems_;
     ClipboardSearch* search_;
 };

@@ -260,7 +260,11 @@ void ClipboardPreviewPane::rebuild()
 {
     if (content_) {
         content_->hide();
-        content_->deleteLater();
+        contentSlot_->removeWidget(content_);
+        if (content_ != textCard_)
+            content_->deleteLater();
+        else if (!item_ || item_->kind != ClipboardItemKind::text)
+            textEdit_->clear(); // a hidden text keeps no memory
         content_ = nullptr;
     }
     text_ = nullptr;
@@ -326,22 +330,26 @@ void ClipboardPreviewPane::refreshAge()
 
 QWidget* ClipboardPreviewPane::buildText()
 {
-    auto* card = new CardFrame(10, detail_);
-    auto* inset = new QVBoxLayout(card);
-    inset->setContentsMargins(12, 12, 12, 12);
-    text_ = new QPlainTextEdit(card);
-    text_->setReadOnly(true);
-    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text_->setFocusPolicy(Qt::NoFocus);
-    text_->setFrameShape(QFrame::NoFrame);
-    text_->viewport()->setAutoFillBackground(false);
-    text_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
-    text_->setFont(QuietAppearance::font(12.5));
-    text_->document()->setDocumentMargin(0);
-    QuietScrollBar::install(text_);
+    if (!textCard_) {
+        textCard_ = new CardFrame(10, detail_);
+        auto* inset = new QVBoxLayout(textCard_);
+        inset->setContentsMargins(12, 12, 12, 12);
+        textEdit_ = new QPlainTextEdit(textCard_);
+        textEdit_->setReadOnly(true);
+        textEdit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        textEdit_->setFocusPolicy(Qt::NoFocus);
+        textEdit_->setFrameShape(QFrame::NoFrame);
+        textEdit_->viewport()->setAutoFillBackground(false);
+        textEdit_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+        textEdit_->setFont(QuietAppearance::font(12.5));
+        textEdit_->document()->setDocumentMargin(0);
+        QuietScrollBar::install(textEdit_);
+        inset->addWidget(textEdit_);
+    }
+    text_ = textEdit_;
     text_->setPlainText(shownText(item_->textContent.value_or(QString())));
-    inset->addWidget(text_);
-    return card;
+    textCard_->show();
+    return textCard_;
 }
 
 QString ClipboardPreviewPane::shownText(const QString& text)

@@ -92,7 +92,11 @@ private:
     QuietLabel* age_;
     QVBoxLayout* contentSlot_;
     QWidget* content_ = nullptr;
-    QPlainTextEdit* text_ = nullptr;
+    // Made once and kept: a new text view with its style sheet at every selection of a
+    // text would cost a keystroke in the search field more than its search.
+    QWidget* textCard_ = nullptr;
+    QPlainTextEdit* textEdit_ = nullptr;
+    QPlainTextEdit* text_ = nullptr; // textEdit_ while a text is shown
     QuietLabel* hex_ = nullptr;
     QuietLabel* rgb_ = nullptr;
     QuietLabel* imageSize_ = nullptr;

@@ -111,7 +111,7 @@ TEST_F(ClipboardCaptureTest, WhatWasOnTheClipboardBeforeStartIsNeverRecorded)
     desk.make(false);
     desk.h.clipboard->setContents(ClipboardContents::ofText("already there"));
     desk.h.coordinator->startEnabledModules();
-    ASSERT_TRUE(desk.runtime().isPolling());
+    ASSERT_TRUE(desk.runtime().isWatchingClipboard());
     desk.pollAndSettle();
     EXPECT_EQ(desk.rowCount(), 0);
     desk.copyElsewhere(ClipboardContents::ofText("copied after"));
@@ -130,6 +130,33 @@ TEST_F(ClipboardCaptureTest, AMarkLeftWhileHistoryWasOffDoesNotSwallowTheFirstCo
     desk.copyElsewhere(ClipboardContents::ofText("the first copy with history on"));
     ASSERT_EQ(desk.rowCount(), 1);
     EXPECT_EQ(desk.rows().first().textContent, "the first copy with history on");
+}
+
+TEST_F(ClipboardCaptureTest, AnnouncedChangesAreTakenUpWithoutATimer)
+{
+    desk.make();
+    // Turns of the event loop that never wait: only the announcement can start the read.
+    const auto settle = [&] {
+        for (int turn = 0; turn < 4; ++turn) {
+            QCoreApplication::processEvents();
+            desk.runtime().recorder().waitForDone();
+        }
+    };
+    desk.h.clipboard->setContents(ClipboardContents::ofText("announced"));
+    settle();
+    ASSERT_EQ(desk.rowCount(), 1);
+    EXPECT_EQ(desk.runtime().lastObservedChangeCount(), desk.h.clipboard->changeCount());
+
+    desk.h.coordinator->setModuleEnabled(false, ModuleID::clipboard);
+    const auto seen = desk.runtime().lastObservedChangeCount();
+    desk.h.clipboard->setContents(ClipboardContents::ofText("while stopped"));
+    settle();
+    EXPECT_EQ(desk.runtime().lastObservedChangeCount(), seen) << "a stopped module hears nothing";
+    desk.h.coordinator->setModuleEnabled(true, ModuleID::clipboard);
+    desk.h.clipboard->setContents(ClipboardContents::ofText("after a restart"));
+    settle();
+    EXPECT_EQ(desk.rowCount(), 2);
+    EXPECT_EQ(desk.rows().first().textContent, "after a restart");
 }
 
 TEST_F(ClipboardCaptureTest, EachKindIsRecordedWithItsSourceApplication)
@@ -259,7 +286,7 @@ TEST_F(ClipboardCaptureTest, NothingIsRecordedOnceStoppedOrWithoutADatabase)
     desk.h.clipboard->setContents(ClipboardContents::ofText("read while stopping"));
     desk.runtime().pollPasteboardIfChanged();
     desk.h.coordinator->setModuleEnabled(false, ModuleID::clipboard);
-    EXPECT_FALSE(desk.runtime().isPolling());
+    EXPECT_FALSE(desk.runtime().isWatchingClipboard());
     QCoreApplication::processEvents();
     desk.runtime().recorder().waitForDone();
     EXPECT_EQ(desk.rowCount(), 0);

@@ -58,6 +58,28 @@ TEST_F(Permissions, PollingPicksUpAGrantWithinOneInterval)
     EXPECT_FALSE(manager.isPolling());
 }
 
+TEST_F(Permissions, WhereTheDesktopAnnouncesChangesEachAnnouncementIsTheRefreshAndNoTimerRuns)
+{
+    probe.setAnnouncesChanges(true);
+    PermissionManager manager(probe);
+    QObject page;
+    const int before = probe.accessibilityQueries();
+    manager.startPolling(0.01, &page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.accessibilityQueries() > before; }, 1000)) << "the first at once";
+    EXPECT_FALSE(manager.isTimerRunning());
+    EXPECT_TRUE(manager.isPolling());
+
+    probe.setScreenRecording(granted);
+    probe.announceChange();
+    EXPECT_TRUE(manager.isScreenRecordingGranted());
+
+    manager.stopPolling(&page);
+    probe.setScreenRecording(missing);
+    probe.announceChange();
+    EXPECT_TRUE(manager.isScreenRecordingGranted()) << "with no page showing it, nothing is read";
+    EXPECT_FALSE(manager.isPolling());
+}
+
 TEST_F(Permissions, TheFirstRefreshComesAtOnce)
 {
     PermissionManager manager(probe);

@@ -53,7 +53,7 @@ TEST(ClipboardCaptureOnX11, EachKindOfCopyIsOneRowOfItsKind)
         } else {
             ASSERT_TRUE(xclipCopy(c.bytes, c.type));
         }
-        // Seen by the poll, read, recorded.
+        // Announced, read, recorded.
         ASSERT_TRUE(waitUntil([&] { return desk.runtime().lastObservedChangeCount() > count; }));
         desk.runtime().recorder().waitForDone();
         EXPECT_TRUE(desk.rowCountBecomes(c.rows)) << desk.rowsOnDisk().join(u'\n').toStdString();
@@ -62,6 +62,25 @@ TEST(ClipboardCaptureOnX11, EachKindOfCopyIsOneRowOfItsKind)
     }
     EXPECT_EQ(QDir(desk.blobFolder()).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(desk.rowsOnDisk().join(u'\n').contains("before the start"));
+}
+
+TEST(ClipboardCaptureOnX11, AnXclipCopyIsTakenUpAsItsNoticeArrives)
+{
+    ClipboardDesktop desk;
+    desk.start();
+    Clipboard& clipboard = *desk.coordinator->platform().clipboard;
+    // Connected after the module's own handler, so it sees what that handler did.
+    std::optional<bool> takenWithTheNotice;
+    QObject::connect(&clipboard, &Clipboard::changed, &clipboard, [&] {
+        if (!takenWithTheNotice)
+            takenWithTheNotice = desk.runtime().lastObservedChangeCount() == clipboard.changeCount();
+    });
+    ASSERT_TRUE(xclipCopy("noticed, not polled"));
+    ASSERT_TRUE(waitUntil([&] { return takenWithTheNotice.has_value(); }));
+    EXPECT_TRUE(*takenWithTheNotice) << "the change waited for something else than its notice";
+    EXPECT_TRUE(desk.rowCountBecomes(1));
+    EXPECT_TRUE(waitUntil([&] { return desk.rowsOnDisk().value(0) == "text|noticed, not polled|||"; }))
+        << desk.rowsOnDisk().value(0).toStdString();
 }
 
 TEST(ClipboardCaptureOnX11, PasswordManagersAndTheirSecretsAreNeverRecorded)

@@ -5,9 +5,14 @@
 #include "platform/x11/X11Clipboard.hpp"
 #include "platform/x11/X11DesktopLauncher.hpp"
 #include "platform/x11/X11EventPoster.hpp"
+#include "platform/x11/X11SelectionReader.hpp"
+#include "e2e/E2ESupport.hpp"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTimer>
+#include <atomic>
+#include <mutex>
 #include <gtest/gtest.h>
 
 // Last: Xlib's macros must not reach the headers above.
@@ -85,6 +90,80 @@ TEST(X11ClipboardReads, DataOfOneTypeAbove32MiBIsLeftOut)
         EXPECT_TRUE(contents->offers("UTF8_STRING"));
         EXPECT_EQ(contents->data.value("UTF8_STRING").size(), size == limit ? limit : 0);
     }
+}
+
+// An X server of the test's own, started with extra arguments and ended with the test.
+class PrivateXServer {
+public:
+    explicit PrivateXServer(const QStringList& arguments)
+    {
+        // The server writes its display number once it takes connections.
+        server_.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")}
+                                                  + arguments);
+        QByteArray out;
+        (void)waitUntil([&] {
+            out += server_.readAllStandardOutput();
+            return out.contains('\n') || server_.state() == QProcess::NotRunning;
+        });
+        if (out.contains('\n'))
+            display_ = ":" + out.trimmed();
+    }
+    ~PrivateXServer()
+    {
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+    QByteArray display() const { return display_; }
+
+private:
+    QProcess server_;
+    QByteArray display_;
+};
+
+std::mutex loggedMutex;
+QStringList logged;
+
+TEST(X11ClipboardChanges, WithoutXFixesTheOwnerIsAskedForAndTheLogSaysSoOnce)
+{
+    PrivateXServer server({QStringLiteral("-extension"), QStringLiteral("XFIXES")});
+    ASSERT_FALSE(server.display().isEmpty());
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        std::lock_guard lock(loggedMutex);
+        logged << m;
+    });
+    std::atomic<int> notices{0};
+    auto reader = x11::X11SelectionReader::open(server.display(), {}, [&] { ++notices; });
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(reader) << "reads need no XFixes";
+    EXPECT_EQ(logged.filter(QStringLiteral("XFixes")).size(), 1) << logged.join(u'\n').toStdString();
+
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-display"), QString::fromLatin1(server.display()),
+                                          QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-i")});
+    ASSERT_TRUE(xclip.waitForStarted(3000));
+    xclip.write("copied where nobody announces it");
+    xclip.closeWriteChannel();
+    ASSERT_TRUE(xclip.waitForFinished(5000));
+    EXPECT_TRUE(waitUntil([&] { return reader->changeCount() == 1 && notices == 1; }));
+
+    std::mutex readMutex;
+    std::optional<ClipboardReadResult> read;
+    reader->enqueue([](const QStringList&) { return QStringList{QStringLiteral("UTF8_STRING")}; },
+                    [&](ClipboardReadResult r) {
+                        std::lock_guard lock(readMutex);
+                        read = std::move(r);
+                    });
+    ASSERT_TRUE(waitUntil([&] {
+        std::lock_guard lock(readMutex);
+        return read.has_value();
+    }));
+    std::lock_guard lock(readMutex);
+    const auto* contents = contentsOf(read);
+    ASSERT_NE(contents, nullptr);
+    EXPECT_EQ(contents->text(), std::optional<QString>(QStringLiteral("copied where nobody announces it")));
 }
 
 TEST(X11ClipboardReads, AHungOwnerCostsATimedOutReadNotAFrozenCaller)

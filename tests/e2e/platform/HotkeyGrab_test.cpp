@@ -1,4 +1,5 @@
 #include "platform/x11/X11HotkeyService.hpp"
+#include "app/App/PermissionManager.hpp"
 #include "platform/x11/X11PermissionProbe.hpp"
 
 #include <QSignalSpy>
@@ -173,4 +174,44 @@ TEST(X11Permissions, TheTestDesktopGrantsBoth)
     X11PermissionProbe probe;
     EXPECT_EQ(probe.accessibility(), (PermissionStatus{true, {}})) << probe.accessibility().reason.toStdString();
     EXPECT_EQ(probe.screenRecording(), (PermissionStatus{true, {}}));
+}
+
+namespace {
+
+// Points the root window's check property at `check`, as a window manager does.
+void setSupportingCheck(OtherClient& x, Window on, Window check)
+{
+    const auto value = static_cast<unsigned long>(check);
+    XChangeProperty(x.display(), on, x.atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
+    XFlush(x.display());
+}
+
+} // namespace
+
+TEST(X11Permissions, AWindowManagerComingAndGoingIsHeardWhileAPageShowsIt)
+{
+    X11PermissionProbe probe;
+    PermissionManager manager(probe);
+    QObject page;
+    manager.startPolling(3600, &page); // a poll this slow could not explain what follows
+    ASSERT_TRUE(manager.isAccessibilityGranted());
+
+    OtherClient x;
+    const std::vector<Window> openbox = x.windowList(x.root(), "_NET_SUPPORTING_WM_CHECK");
+    ASSERT_EQ(openbox.size(), 1u);
+    const Window stranger = XCreateSimpleWindow(x.display(), x.root(), 0, 0, 1, 1, 0, 0, 0);
+    setSupportingCheck(x, x.root(), stranger); // names a window that does not name itself
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !manager.isAccessibilityGranted(); }, 3000));
+
+    setSupportingCheck(x, stranger, stranger); // now a manager's check window
+    setSupportingCheck(x, x.root(), stranger);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager.isAccessibilityGranted(); }, 3000));
+
+    XDestroyWindow(x.display(), stranger); // that manager went without tidying up
+    XFlush(x.display());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !manager.isAccessibilityGranted(); }, 3000));
+
+    setSupportingCheck(x, x.root(), openbox.front());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager.isAccessibilityGranted(); }, 3000));
 }
