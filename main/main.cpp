@@ -23,6 +23,16 @@
 // is told to end (SIGTERM, SIGINT).
 int main(int argc, char* argv[])
 {
+    // One per session, decided before anything else is opened or loaded: a second start
+    // shows the running one's settings and ends.
+    qm::SingleInstance instance;
+    const qm::SingleInstance::Role role = instance.claim();
+    if (role == qm::SingleInstance::Role::secondary) {
+        if (!instance.askPrimaryToShow())
+            std::fprintf(stderr, "Quillmoor is already running but did not answer.\n");
+        return 0;
+    }
+
     // Opening (and on a first run creating) the database takes as long as connecting to
     // the display; both happen at once. A damaged database is set aside and a new one
     // started (the result says so); any other failure leaves the history off.
@@ -44,19 +54,10 @@ int main(int argc, char* argv[])
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 
-    // One per session: a second start shows the running one's settings and ends.
-    qm::SingleInstance instance;
-    switch (instance.claim()) {
-    case qm::SingleInstance::Role::secondary:
-        if (!instance.askPrimaryToShow())
-            std::fprintf(stderr, "Quillmoor is already running but did not answer.\n");
-        return 0;
-    case qm::SingleInstance::Role::alone:
+    if (role == qm::SingleInstance::Role::alone)
         std::fprintf(stderr, "Quillmoor runs without its single-instance guard: %s\n", qPrintable(instance.problem()));
-        break;
-    case qm::SingleInstance::Role::primary:
-        break;
-    }
+    else
+        instance.listen();
 
     qm::UnixSignalWatcher stopSignals({SIGTERM, SIGINT});
     QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &app, &QApplication::quit);

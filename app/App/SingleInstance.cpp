@@ -1,19 +1,14 @@
 #include "app/App/SingleInstance.hpp"
 
-#include "platform/UserRuntimeFolder.hpp"
-
-#include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalSocket>
-#include <QThread>
 
 namespace qm {
 
 namespace {
 
-const QByteArray kShowRequest = QByteArrayLiteral("show\n");
+const QByteArray kShowRequest = QByteArray(InstanceLock::showRequest);
 constexpr int kConnectMs = 2000;
-
-QString socketPath(const QString& folder) { return folder + QStringLiteral("/instance.socket"); }
 
 } // namespace
 
@@ -26,46 +21,32 @@ SingleInstance::~SingleInstance() { server_.close(); }
 
 SingleInstance::Role SingleInstance::claim()
 {
-    const auto folder = UserRuntimeFolder::ensure();
-    if (const auto* error = std::get_if<RuntimeFolderError>(&folder)) {
-        problem_ = error->message;
-        return Role::alone;
+    lock_ = std::make_unique<InstanceLock>(InstanceLock::adoptOrClaim());
+    switch (lock_->role()) {
+    case InstanceLock::Role::primary:
+        return Role::primary;
+    case InstanceLock::Role::secondary:
+        return Role::secondary;
+    case InstanceLock::Role::alone:
+        break;
     }
-    folder_ = std::get<QString>(folder);
-    lock_ = std::make_unique<QLockFile>(folder_ + QStringLiteral("/instance.lock"));
-    // Stale only when its process is gone: a running instance is never taken over.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        if (lock_->error() == QLockFile::LockFailedError)
-            return Role::secondary;
-        problem_ = QStringLiteral("The instance lock in %1 cannot be taken").arg(folder_);
-        return Role::alone;
-    }
-    // A socket file left by a crash would make listen() fail.
-    QLocalServer::removeServer(socketPath(folder_));
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(socketPath(folder_)))
-        problem_ = server_.errorString();
-    return Role::primary;
+    problem_ = QString::fromStdString(lock_->problem());
+    return Role::alone;
 }
 
-bool SingleInstance::askPrimaryToShow()
+void SingleInstance::listen()
 {
-    if (folder_.isEmpty())
-        return false;
-    // The running one may still be starting: it holds the lock before it listens.
-    QDeadlineTimer deadline(kConnectMs);
-    while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(socketPath(folder_));
-        if (socket.waitForConnected(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)))) {
-            socket.write(kShowRequest);
-            return socket.waitForBytesWritten(1000);
-        }
-        QThread::msleep(20);
-    }
-    return false;
+    if (!lock_ || lock_->role() != InstanceLock::Role::primary)
+        return;
+    const QString path = QFile::decodeName(QByteArray::fromStdString(lock_->socketPath()));
+    // A socket file left by a crash would make listen() fail.
+    QLocalServer::removeServer(path);
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_.listen(path))
+        problem_ = server_.errorString();
 }
+
+bool SingleInstance::askPrimaryToShow() { return lock_ && lock_->askHolderToShow(kConnectMs); }
 
 void SingleInstance::acceptConnection()
 {

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "platform/posix/InstanceLock.hpp"
+
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <memory>
 
 namespace qm {
 
-// One Quillmoor per user session. The first start holds a lock file and listens on a
-// socket in the user's private runtime folder; a later start finds the lock held, asks
-// the running one (through the socket) to show itself, and ends. A lock left by a
-// crashed start is stale (its process is gone) and is taken over.
+// One Quillmoor per user session. The first start holds the instance lock and listens
+// on a socket in the user's private runtime folder; a later start finds the lock held,
+// asks the running one (through the socket) to show itself, and ends. A crashed holder's
+// lock goes with its process. The launcher decides this before the program is even
+// loaded and hands the lock on; claim() takes it over (or claims it when the program is
+// started directly). claim() and askPrimaryToShow() need no QCoreApplication.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -26,6 +29,8 @@ public:
     ~SingleInstance() override;
 
     Role claim();
+    // Primary only, once the application object exists: takes requests from later starts.
+    void listen();
     // Secondary only: true when the running instance took the request.
     bool askPrimaryToShow();
     // Why the guard could not be set up (Role::alone).
@@ -38,8 +43,7 @@ signals:
 private:
     void acceptConnection();
 
-    QString folder_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<InstanceLock> lock_;
     QLocalServer server_;
     QString problem_;
 };

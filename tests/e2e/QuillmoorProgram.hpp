@@ -58,7 +58,8 @@ inline QString windowClass(Display* display, Window window)
 // The program, started on fresh XDG folders that outlive one run so a second run sees them.
 class Program {
 public:
-    Program(const QString& home) : home_(home)
+    // `adjust` may change the environment the program gets.
+    Program(const QString& home, const std::function<void(QProcessEnvironment&)>& adjust = {}) : home_(home)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home + "/home");
@@ -71,6 +72,8 @@ public:
             QDir().mkpath(home + "/" + dir);
         QFile::setPermissions(home + "/runtime",
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (adjust)
+            adjust(env);
         process_.setProcessEnvironment(env);
         process_.setProgram(programPath());
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
