@@ -96,6 +96,10 @@ int main(int argc, char* argv[])
     qm::QuillmoorAppDelegate delegate(coordinator);
     QObject::connect(&instance, &qm::SingleInstance::showRequested, &coordinator,
                      [&coordinator] { coordinator.openSettings(); });
+    // The tray icon first, sent to the tray host at once; the rest of start-up (popover,
+    // palette, modules) is posted behind it.
+    delegate.showStatusItem();
+    QGuiApplication::sync();
     QTimer::singleShot(0, &delegate, &qm::QuillmoorAppDelegate::applicationDidFinishLaunching);
     if (openedEarly)
         reportDatabase(*openedEarly);

@@ -72,7 +72,8 @@ QWidget* QuillmoorAppDelegate::controlCenterPopover() const { return controlCent
 
 void QuillmoorAppDelegate::applicationDidFinishLaunching()
 {
-    setupStatusItem();
+    showStatusItem();
+    setupControlCenterPopover();
     setupCommandPalettePanel();
     wireCoordinatorCallbacks();
     installSystemLifecycleObservers();
@@ -107,8 +108,10 @@ void QuillmoorAppDelegate::reportRefusedShortcuts()
     coordinator_.toastManager().showMessage(message, QStringLiteral("exclamationmark.triangle"), true, 5.0);
 }
 
-void QuillmoorAppDelegate::setupStatusItem()
+void QuillmoorAppDelegate::showStatusItem()
 {
+    if (statusItem_)
+        return;
     statusItem_ = new QSystemTrayIcon(this);
     statusItem_->setIcon(TrayIconArt::outlined(symbolIcon(QStringLiteral("square.grid.2x2"))));
     statusItem_->setToolTip(AppBrand::displayName);
@@ -119,7 +122,10 @@ void QuillmoorAppDelegate::setupStatusItem()
     });
     statusItem_->show();
     emit statusItemShown();
+}
 
+void QuillmoorAppDelegate::setupControlCenterPopover()
+{
     controlCenterPopover_ =
         new ControlCenterPopoverWindow(new ControlCenterPopover(coordinator_), QSize(popoverWidth, popoverHeight));
 }

@@ -35,8 +35,10 @@ public:
     explicit QuillmoorAppDelegate(AppCoordinator& coordinator, QObject* parent = nullptr);
     ~QuillmoorAppDelegate() override;
 
-    // Once, when the event loop runs: tray icon, popover, palette, callbacks, observers,
-    // modules and the palette hot key, then onboarding on a first run.
+    // The tray icon alone, once: start-up may show it before everything else.
+    void showStatusItem();
+    // Once, when the event loop runs: tray icon (unless shown already), popover, palette,
+    // callbacks, observers, modules and the palette hot key, then onboarding on a first run.
     void applicationDidFinishLaunching();
     // Once, before the process exits: observers removed, every module stopped and every
     // hot key released.
@@ -64,7 +66,7 @@ protected:
 private:
     // A shortcut another client holds at start-up is said at once, not found out later.
     void reportRefusedShortcuts();
-    void setupStatusItem();
+    void setupControlCenterPopover();
     void setupCommandPalettePanel();
     void wireCoordinatorCallbacks();
     void installSystemLifecycleObservers();
