@@ -308,6 +308,8 @@ void MicroUtilitiesStore::finishRefresh(QNetworkReply* reply)
         return;
     }
     reply_ = nullptr;
+    // Its thread goes with it: a refresh is rare.
+    network_.release()->deleteLater();
     if (const std::optional<int> status = httpStatus(*reply); status && (*status < 200 || *status > 299)) {
         failRefresh(QStringLiteral("Offline cache (HTTP %1)").arg(*status));
         return;
