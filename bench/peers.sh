@@ -9,6 +9,7 @@
 # A bench, not a test: CI does not run it. The peers are Debian's `flameshot` and `copyq`
 # (apt-get install flameshot copyq), never dependencies of the project.
 # usage: bench/peers.sh [runs=5] [idle-seconds=30]
+# QM_BASELINE=<an earlier build's quillmoor> adds it as a fourth program ("before").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${QM_ON_TEST_DESKTOP:-}" ]; then
@@ -27,6 +28,10 @@ done
 
 names=(quillmoor flameshot copyq)
 declare -A commands=([quillmoor]="$program" [flameshot]=flameshot [copyq]=copyq)
+if [ -n "${QM_BASELINE:-}" ]; then
+  names+=(before)
+  commands[before]=$QM_BASELINE
+fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/qm-peers.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -46,8 +51,7 @@ done
 for ((r = 0; r < runs; r++)); do
   for ((i = 0; i < ${#names[@]}; i++)); do
     name=${names[$(((i + r) % ${#names[@]}))]}
-    extra=()
-    [ "$name" = quillmoor ] && extra=(--second)
+    case $name in quillmoor | before) extra=(--second) ;; *) extra=() ;; esac
     line=$(run "$name" "${extra[@]}" "$rss_at_s" "$idle_s") || { echo "$name: run failed" >&2; exit 1; }
     echo "run $((r + 1)) $name: $line"
     echo "$line" >> "$work/$name.figures"
@@ -63,12 +67,15 @@ median() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 == 0) print "-"; else printf "%.2f", a / b }'; }
 
 echo
-printf "%-12s %10s %10s %10s %12s %12s\n" "median of $runs" quillmoor flameshot copyq "÷ flameshot" "÷ copyq"
-for key in start_ms libs rss_mb tree_mb threads wakeups cpu_pct term_ms; do
+printf "%-12s %10s %10s %10s %12s %12s" "median of $runs" quillmoor flameshot copyq "÷ flameshot" "÷ copyq"
+[ -n "${QM_BASELINE:-}" ] && printf " %10s" before
+echo
+for key in start_ms libs rss_mb tree_mb threads wakeups cpu_pct second_ms term_ms; do
   q=$(median quillmoor "$key"); f=$(median flameshot "$key"); c=$(median copyq "$key")
-  printf "%-12s %10s %10s %10s %12s %12s\n" "$key" "$q" "$f" "$c" "$(ratio "$q" "$f")" "$(ratio "$q" "$c")"
+  printf "%-12s %10s %10s %10s %12s %12s" "$key" "$q" "$f" "$c" "$(ratio "$q" "$f")" "$(ratio "$q" "$c")"
+  [ -n "${QM_BASELINE:-}" ] && printf " %10s" "$(median before "$key")"
+  echo
 done
-printf "%-12s %10s\n" second_ms "$(median quillmoor second_ms)"
 
 echo
 echo "budgets (Quillmoor, medians):"
