@@ -38,7 +38,8 @@ int main(int argc, char* argv[])
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 
-    // One per session: a second start shows the running one's settings and ends.
+    // One per session: a second start shows the running one's settings and ends. The
+    // launcher has usually decided this already and handed its lock on.
     qm::SingleInstance instance;
     switch (instance.claim()) {
     case qm::SingleInstance::Role::secondary:
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "Quillmoor runs without its single-instance guard: %s\n", qPrintable(instance.problem()));
         break;
     case qm::SingleInstance::Role::primary:
+        instance.listen();
         break;
     }
 
@@ -99,6 +101,10 @@ int main(int argc, char* argv[])
     qm::QuillmoorAppDelegate delegate(coordinator);
     QObject::connect(&instance, &qm::SingleInstance::showRequested, &coordinator,
                      [&coordinator] { coordinator.openSettings(); });
+    // The tray icon first, sent to the tray host at once; the rest of start-up (popover,
+    // palette, modules) is posted behind it.
+    delegate.showStatusItem();
+    QGuiApplication::sync();
     QTimer::singleShot(0, &delegate, &qm::QuillmoorAppDelegate::applicationDidFinishLaunching);
     if (openedEarly)
         reportDatabase(*openedEarly);

@@ -71,7 +71,8 @@ QWidget* QuillmoorAppDelegate::controlCenterPopover() const { return controlCent
 
 void QuillmoorAppDelegate::applicationDidFinishLaunching()
 {
-    setupStatusItem();
+    showStatusItem();
+    setupControlCenterPopover();
     setupCommandPalettePanel();
     wireCoordinatorCallbacks();
     installSystemLifecycleObservers();
@@ -90,8 +91,10 @@ void QuillmoorAppDelegate::applicationWillTerminate()
     coordinator_.shutdownAllModules();
 }
 
-void QuillmoorAppDelegate::setupStatusItem()
+void QuillmoorAppDelegate::showStatusItem()
 {
+    if (statusItem_)
+        return;
     statusItem_ = new QSystemTrayIcon(this);
     statusItem_->setIcon(TrayIconArt::outlined(symbolIcon(QStringLiteral("square.grid.2x2"))));
     statusItem_->setToolTip(AppBrand::displayName);
@@ -102,7 +105,10 @@ void QuillmoorAppDelegate::setupStatusItem()
     });
     statusItem_->show();
     emit statusItemShown();
+}
 
+void QuillmoorAppDelegate::setupControlCenterPopover()
+{
     controlCenterPopover_ =
         new ControlCenterPopoverWindow(new ControlCenterPopover(coordinator_), QSize(popoverWidth, popoverHeight));
 }

@@ -35,8 +35,10 @@ public:
     explicit QuillmoorAppDelegate(AppCoordinator& coordinator, QObject* parent = nullptr);
     ~QuillmoorAppDelegate() override;
 
-    // Once, when the event loop runs: tray icon, popover, palette, callbacks, observers,
-    // modules and the palette hot key, then onboarding on a first run.
+    // The tray icon alone, once: start-up may show it before everything else.
+    void showStatusItem();
+    // Once, when the event loop runs: tray icon (unless shown already), popover, palette,
+    // callbacks, observers, modules and the palette hot key, then onboarding on a first run.
     void applicationDidFinishLaunching();
     // Once, before the process exits: observers removed, every module stopped and every
     // hot key released.
@@ -62,7 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setupStatusItem();
+    void setupControlCenterPopover();
     void setupCommandPalettePanel();
     void wireCoordinatorCallbacks();
     void installSystemLifecycleObservers();

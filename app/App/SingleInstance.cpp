@@ -1,26 +1,16 @@
 #include "app/App/SingleInstance.hpp"
 
-#include "core/Storage/PrivateFiles.hpp"
-#include "platform/UserRuntimeFolder.hpp"
-
-#include <QDeadlineTimer>
-#include <QLocalSocket>
 #include <QFile>
-#include <QThread>
+#include <QLocalSocket>
 
-#include <cerrno>
 
-#include <fcntl.h>
-#include <sys/file.h>
 
 namespace qm {
 
 namespace {
 
-const QByteArray kShowRequest = QByteArrayLiteral("show\n");
+const QByteArray kShowRequest = QByteArray(InstanceLock::showRequest);
 constexpr int kConnectMs = 2000;
-
-QString socketPath(const QString& folder) { return folder + QStringLiteral("/instance.socket"); }
 
 } // namespace
 
@@ -33,51 +23,32 @@ SingleInstance::~SingleInstance() { server_.close(); }
 
 SingleInstance::Role SingleInstance::claim()
 {
-    const auto folder = UserRuntimeFolder::ensure();
-    if (const auto* error = std::get_if<RuntimeFolderError>(&folder)) {
-        problem_ = error->message;
-        return Role::alone;
+    lock_ = std::make_unique<InstanceLock>(InstanceLock::adoptOrClaim());
+    switch (lock_->role()) {
+    case InstanceLock::Role::primary:
+        return Role::primary;
+    case InstanceLock::Role::secondary:
+        return Role::secondary;
+    case InstanceLock::Role::alone:
+        break;
     }
-    folder_ = std::get<QString>(folder);
-    const QString lockPath = folder_ + QStringLiteral("/instance.lock");
-    PrivateFiles::makePrivate(lockPath); // left open by an earlier version
-    lock_ = FileDescriptor(
-        ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    // Held while the process lives, whatever ends it; a running instance is never taken over.
-    if (!lock_.isValid() || ::flock(lock_.get(), LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (lock_.isValid() && error == EWOULDBLOCK)
-            return Role::secondary;
-        lock_.reset();
-        problem_ = QStringLiteral("The instance lock in %1 cannot be taken (%2)")
-                       .arg(folder_, PrivateFiles::systemError(error));
-        return Role::alone;
-    }
-    // A socket file left by a crash would make listen() fail.
-    QLocalServer::removeServer(socketPath(folder_));
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(socketPath(folder_)))
-        problem_ = server_.errorString();
-    return Role::primary;
+    problem_ = QString::fromStdString(lock_->problem());
+    return Role::alone;
 }
 
-bool SingleInstance::askPrimaryToShow()
+void SingleInstance::listen()
 {
-    if (folder_.isEmpty())
-        return false;
-    // The running one may still be starting: it holds the lock before it listens.
-    QDeadlineTimer deadline(kConnectMs);
-    while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(socketPath(folder_));
-        if (socket.waitForConnected(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)))) {
-            socket.write(kShowRequest);
-            return socket.waitForBytesWritten(1000);
-        }
-        QThread::msleep(20);
-    }
-    return false;
+    if (!lock_ || lock_->role() != InstanceLock::Role::primary)
+        return;
+    const QString path = QFile::decodeName(QByteArray::fromStdString(lock_->socketPath()));
+    // A socket file left by a crash would make listen() fail.
+    QLocalServer::removeServer(path);
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_.listen(path))
+        problem_ = server_.errorString();
 }
+
+bool SingleInstance::askPrimaryToShow() { return lock_ && lock_->askHolderToShow(kConnectMs); }
 
 void SingleInstance::acceptConnection()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Storage/FileDescriptor.hpp"
+#include "platform/posix/InstanceLock.hpp"
 
 #include <QLocalServer>
 #include <QObject>
@@ -8,10 +8,12 @@
 
 namespace qm {
 
-// One Quillmoor per user session. The first start holds a lock on a file (0600, never
-// reached through a link) and listens on a socket in the user's private runtime folder; a
-// later start finds the lock held, asks the running one (through the socket) to show itself,
-// and ends. The lock goes with its process, so a crashed start leaves nothing to take over.
+// One Quillmoor per user session. The first start holds the instance lock and listens
+// on a socket in the user's private runtime folder; a later start finds the lock held,
+// asks the running one (through the socket) to show itself, and ends. A crashed holder's
+// lock goes with its process. The launcher decides this before the program is even
+// loaded and hands the lock on; claim() takes it over (or claims it when the program is
+// started directly). claim() and askPrimaryToShow() need no QCoreApplication.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -26,6 +28,8 @@ public:
     ~SingleInstance() override;
 
     Role claim();
+    // Primary only, once the application object exists: takes requests from later starts.
+    void listen();
     // Secondary only: true when the running instance took the request.
     bool askPrimaryToShow();
     // Why the guard could not be set up (Role::alone).
@@ -38,8 +42,7 @@ signals:
 private:
     void acceptConnection();
 
-    QString folder_;
-    FileDescriptor lock_;
+    std::unique_ptr<InstanceLock> lock_;
     QLocalServer server_;
     QString problem_;
 };

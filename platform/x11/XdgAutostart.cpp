@@ -12,8 +12,17 @@ namespace qm {
 
 XdgAutostart::XdgAutostart(QString autostartDirectory, QString executable)
     : directory_(autostartDirectory.isEmpty() ? defaultAutostartDirectory() : std::move(autostartDirectory))
-    , executable_(executable.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(executable))
+    , executable_(executable.isEmpty() ? startingProgram(QCoreApplication::applicationFilePath())
+                                       : std::move(executable))
 { }
+
+QString XdgAutostart::startingProgram(const QString& program)
+{
+    const QFileInfo launcher(QFileInfo(program).dir(), QStringLiteral("quillmoor"));
+    return launcher.isFile() && launcher.isExecutable() && launcher.absoluteFilePath() != program
+        ? launcher.absoluteFilePath()
+        : program;
+}
 
 QString XdgAutostart::defaultAutostartDirectory()
 {

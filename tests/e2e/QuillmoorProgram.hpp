@@ -100,6 +100,7 @@ public:
     struct Options {
         QStringList environment;    // "NAME=value" added to the test's own
         bool captureErrors = false; // standard error kept for errors() instead of shown
+        std::function<void(QProcessEnvironment&)> adjust; // may change the environment last
     };
 
     Program(const QString& home) : Program(home, Options{}) { }
@@ -118,6 +119,8 @@ public:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         for (const QString& entry : options.environment)
             env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        if (options.adjust)
+            options.adjust(env);
         process_.setProcessEnvironment(env);
         process_.setProgram(programPath());
         process_.setProcessChannelMode(options.captureErrors ? QProcess::ForwardedOutputChannel

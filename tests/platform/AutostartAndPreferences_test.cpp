@@ -3,6 +3,7 @@
 #include "platform/x11/XdgAutostart.hpp"
 #include "support/FileStates.hpp"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -53,6 +54,26 @@ TEST_F(AutostartLoginItems, EnablingWritesAnAutostartEntryThatStartsThisProgram)
     EXPECT_FALSE(QFile::exists(items.entryPath()));
     EXPECT_FALSE(items.isEnabled());
     EXPECT_FALSE(items.setEnabled(false)) << "disabling what is off is no error";
+}
+
+TEST_F(AutostartLoginItems, TheEntryStartsTheLauncherBesideTheTrayApplication)
+{
+    const QString program = dir.path() + "/bin/quillmoor-app";
+    const QString launcher = dir.path() + "/bin/quillmoor";
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/bin"));
+    const auto place = [](const QString& path, QFileDevice::Permissions permissions) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ASSERT_TRUE(file.setPermissions(permissions));
+    };
+    place(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(XdgAutostart::startingProgram(program), program) << "no launcher: the program itself";
+    place(launcher, QFileDevice::ReadOwner);
+    EXPECT_EQ(XdgAutostart::startingProgram(program), program) << "a launcher that cannot run";
+    ASSERT_TRUE(QFile::setPermissions(launcher, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_EQ(XdgAutostart::startingProgram(program), launcher);
+    EXPECT_EQ(XdgAutostart::startingProgram(launcher), launcher);
 }
 
 TEST_F(AutostartLoginItems, FailuresAreReportedAndTheStateStaysTrue)

@@ -16,7 +16,10 @@ int kilobytes(const QImage& image) { return std::max(1, static_cast<int>(image.s
 
 ClipboardImageLoader::ClipboardImageLoader(QObject* parent) : QObject(parent), cache_(kCacheKilobytes)
 {
+    pool_.setObjectName(QStringLiteral("Quillmoor clipboard images"));
     pool_.setMaxThreadCount(2);
+    // Threads only while pictures are waiting.
+    pool_.setExpiryTimeout(0);
 }
 
 ClipboardImageLoader::~ClipboardImageLoader()

@@ -8,7 +8,13 @@
 
 namespace qm {
 
-ClipboardRecorder::ClipboardRecorder(QObject* parent) : QObject(parent) { pool_.setMaxThreadCount(1); }
+ClipboardRecorder::ClipboardRecorder(QObject* parent) : QObject(parent)
+{
+    pool_.setObjectName(QStringLiteral("Quillmoor clipboard recorder"));
+    pool_.setMaxThreadCount(1);
+    // A thread only while there is something to record.
+    pool_.setExpiryTimeout(0);
+}
 
 ClipboardRecorder::~ClipboardRecorder()
 {

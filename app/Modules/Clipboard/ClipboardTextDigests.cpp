@@ -40,7 +40,13 @@ bool ClipboardTextDigest::mayContain(QStringView needle) const
     return true;
 }
 
-ClipboardTextDigests::ClipboardTextDigests(QObject* parent) : QObject(parent) { pool_.setMaxThreadCount(1); }
+ClipboardTextDigests::ClipboardTextDigests(QObject* parent) : QObject(parent)
+{
+    pool_.setObjectName(QStringLiteral("Quillmoor clipboard digests"));
+    pool_.setMaxThreadCount(1);
+    // A thread only while there are texts to digest.
+    pool_.setExpiryTimeout(0);
+}
 
 ClipboardTextDigests::~ClipboardTextDigests()
 {

@@ -335,6 +335,8 @@ void MicroUtilitiesStore::finishRefresh(QNetworkReply* reply)
         return;
     }
     reply_ = nullptr;
+    // Its thread goes with it: a refresh is rare.
+    network_.release()->deleteLater();
     deadline_.stop();
     if (pastDeadline_ || reply->error() == QNetworkReply::TimeoutError) {
         failRefresh(timedOutNote);

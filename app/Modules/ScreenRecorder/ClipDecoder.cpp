@@ -1,43 +1,42 @@
 #include "app/Modules/ScreenRecorder/ClipDecoder.hpp"
 
+#include "app/Modules/ScreenRecorder/FfmpegLibraries.hpp"
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
 
 #include <QFile>
 #include <algorithm>
 #include <cmath>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
-
 namespace qm {
 
 std::variant<std::unique_ptr<ClipDecoder>, QString> ClipDecoder::open(const QString& path)
 {
+    if (auto loaded = loadFfmpeg(); auto* problem = std::get_if<QString>(&loaded)) {
+        return *problem;
+    }
     std::unique_ptr<ClipDecoder> decoder(new ClipDecoder);
     const QByteArray native = QFile::encodeName(path);
-    int status = avformat_open_input(&decoder->format_, native.constData(), nullptr, nullptr);
+    int status = ffmpeg().avformat_open_input(&decoder->format_, native.constData(), nullptr, nullptr);
     if (status < 0) {
         return QStringLiteral("The recording cannot be read: %1").arg(ffmpegErrorText(status));
     }
-    if ((status = avformat_find_stream_info(decoder->format_, nullptr)) < 0) {
+    if ((status = ffmpeg().avformat_find_stream_info(decoder->format_, nullptr)) < 0) {
         return QStringLiteral("The recording cannot be read: %1").arg(ffmpegErrorText(status));
     }
     const AVCodec* codec = nullptr;
-    decoder->stream_ = av_find_best_stream(decoder->format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    decoder->stream_ = ffmpeg().av_find_best_stream(decoder->format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (decoder->stream_ < 0 || !codec) {
         return QStringLiteral("Missing video track.");
     }
-    decoder->codec_ = avcodec_alloc_context3(codec);
-    decoder->packet_ = av_packet_alloc();
-    decoder->frame_ = av_frame_alloc();
+    decoder->codec_ = ffmpeg().avcodec_alloc_context3(codec);
+    decoder->packet_ = ffmpeg().av_packet_alloc();
+    decoder->frame_ = ffmpeg().av_frame_alloc();
     if (!decoder->codec_ || !decoder->packet_ || !decoder->frame_) {
         return QStringLiteral("Out of memory.");
     }
-    avcodec_parameters_to_context(decoder->codec_, decoder->format_->streams[decoder->stream_]->codecpar);
+    ffmpeg().avcodec_parameters_to_context(decoder->codec_, decoder->format_->streams[decoder->stream_]->codecpar);
     decoder->codec_->thread_count = 0;
-    if ((status = avcodec_open2(decoder->codec_, codec, nullptr)) < 0) {
+    if ((status = ffmpeg().avcodec_open2(decoder->codec_, codec, nullptr)) < 0) {
         return QStringLiteral("Cannot read recorded video.");
     }
     return decoder;
@@ -45,16 +44,16 @@ std::variant<std::unique_ptr<ClipDecoder>, QString> ClipDecoder::open(const QStr
 
 ClipDecoder::~ClipDecoder()
 {
-    av_frame_free(&frame_);
-    av_packet_free(&packet_);
-    avcodec_free_context(&codec_);
-    avformat_close_input(&format_);
+    ffmpeg().av_frame_free(&frame_);
+    ffmpeg().av_packet_free(&packet_);
+    ffmpeg().avcodec_free_context(&codec_);
+    ffmpeg().avformat_close_input(&format_);
 }
 
 std::variant<AVFrame*, ClipDecoder::End, QString> ClipDecoder::next()
 {
     for (;;) {
-        const int received = avcodec_receive_frame(codec_, frame_);
+        const int received = ffmpeg().avcodec_receive_frame(codec_, frame_);
         if (received == 0) {
             if (!firstPts_ && frame_->best_effort_timestamp != AV_NOPTS_VALUE) {
                 firstPts_ = frame_->best_effort_timestamp;
@@ -70,23 +69,23 @@ std::variant<AVFrame*, ClipDecoder::End, QString> ClipDecoder::next()
         if (draining_) {
             return End{};
         }
-        const int read = av_read_frame(format_, packet_);
+        const int read = ffmpeg().av_read_frame(format_, packet_);
         if (read == AVERROR_EOF) {
             draining_ = true;
-            avcodec_send_packet(codec_, nullptr);
+            ffmpeg().avcodec_send_packet(codec_, nullptr);
             continue;
         }
         if (read < 0) {
             return QStringLiteral("Failed to read recorded video.");
         }
         if (packet_->stream_index == stream_) {
-            const int sent = avcodec_send_packet(codec_, packet_);
-            av_packet_unref(packet_);
+            const int sent = ffmpeg().avcodec_send_packet(codec_, packet_);
+            ffmpeg().av_packet_unref(packet_);
             if (sent < 0 && sent != AVERROR(EAGAIN)) {
                 return QStringLiteral("Failed to read recorded video.");
             }
         } else {
-            av_packet_unref(packet_);
+            ffmpeg().av_packet_unref(packet_);
         }
     }
 }

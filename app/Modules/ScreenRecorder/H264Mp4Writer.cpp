@@ -1,41 +1,37 @@
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
 
-#include <QFile>
+#include "app/Modules/ScreenRecorder/FfmpegLibraries.hpp"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
-#include <libavutil/opt.h>
-}
+#include <QFile>
 
 namespace qm {
 
 QString ffmpegErrorText(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ffmpeg().av_strerror(code, text, sizeof text);
     return QString::fromUtf8(text);
 }
 
 std::variant<std::unique_ptr<H264Mp4Writer>, QString> H264Mp4Writer::open(const QString& path,
                                                                           const H264WriterSettings& settings)
 {
-    // FFmpeg's own chatter stays off the program's standard error.
-    av_log_set_level(AV_LOG_ERROR);
+    if (auto loaded = loadFfmpeg(); auto* problem = std::get_if<QString>(&loaded)) {
+        return *problem;
+    }
     std::unique_ptr<H264Mp4Writer> writer(new H264Mp4Writer);
     const QByteArray native = QFile::encodeName(path);
-    int status = avformat_alloc_output_context2(&writer->format_, nullptr, "mp4", native.constData());
+    int status = ffmpeg().avformat_alloc_output_context2(&writer->format_, nullptr, "mp4", native.constData());
     if (status < 0 || !writer->format_) {
         return QStringLiteral("MP4 output unavailable: %1").arg(ffmpegErrorText(status));
     }
-    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    const AVCodec* codec = ffmpeg().avcodec_find_encoder_by_name("libx264");
     if (!codec) {
         return QStringLiteral("The H.264 encoder (libx264) is not available.");
     }
-    writer->codec_ = avcodec_alloc_context3(codec);
-    writer->packet_ = av_packet_alloc();
-    writer->stream_ = avformat_new_stream(writer->format_, nullptr);
+    writer->codec_ = ffmpeg().avcodec_alloc_context3(codec);
+    writer->packet_ = ffmpeg().av_packet_alloc();
+    writer->stream_ = ffmpeg().avformat_new_stream(writer->format_, nullptr);
     if (!writer->codec_ || !writer->packet_ || !writer->stream_) {
         return QStringLiteral("Out of memory.");
     }
@@ -49,23 +45,23 @@ std::variant<std::unique_ptr<H264Mp4Writer>, QString> H264Mp4Writer::open(const 
     }
     c->bit_rate = settings.bitrate;
     c->profile = FF_PROFILE_H264_HIGH;
-    av_opt_set(c->priv_data, "preset", settings.preset, 0);
-    av_opt_set(c->priv_data, "profile", "high", 0);
+    ffmpeg().av_opt_set(c->priv_data, "preset", settings.preset, 0);
+    ffmpeg().av_opt_set(c->priv_data, "profile", "high", 0);
     if (settings.x264Params) {
-        av_opt_set(c->priv_data, "x264-params", settings.x264Params, 0);
+        ffmpeg().av_opt_set(c->priv_data, "x264-params", settings.x264Params, 0);
     }
     if (writer->format_->oformat->flags & AVFMT_GLOBALHEADER) {
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
-    if ((status = avcodec_open2(c, codec, nullptr)) < 0) {
+    if ((status = ffmpeg().avcodec_open2(c, codec, nullptr)) < 0) {
         return QStringLiteral("The H.264 encoder refused the settings: %1").arg(ffmpegErrorText(status));
     }
-    avcodec_parameters_from_context(writer->stream_->codecpar, c);
+    ffmpeg().avcodec_parameters_from_context(writer->stream_->codecpar, c);
     writer->stream_->time_base = c->time_base;
-    if ((status = avio_open(&writer->format_->pb, native.constData(), AVIO_FLAG_WRITE)) < 0) {
+    if ((status = ffmpeg().avio_open(&writer->format_->pb, native.constData(), AVIO_FLAG_WRITE)) < 0) {
         return QStringLiteral("%1 cannot be written: %2").arg(path, ffmpegErrorText(status));
     }
-    if ((status = avformat_write_header(writer->format_, nullptr)) < 0) {
+    if ((status = ffmpeg().avformat_write_header(writer->format_, nullptr)) < 0) {
         return QStringLiteral("MP4 header: %1").arg(ffmpegErrorText(status));
     }
     writer->headerWritten_ = true;
@@ -75,27 +71,27 @@ std::variant<std::unique_ptr<H264Mp4Writer>, QString> H264Mp4Writer::open(const 
 H264Mp4Writer::~H264Mp4Writer()
 {
     if (format_ && format_->pb) {
-        avio_closep(&format_->pb);
+        ffmpeg().avio_closep(&format_->pb);
     }
-    avformat_free_context(format_);
-    avcodec_free_context(&codec_);
-    av_packet_free(&packet_);
+    ffmpeg().avformat_free_context(format_);
+    ffmpeg().avcodec_free_context(&codec_);
+    ffmpeg().av_packet_free(&packet_);
 }
 
 std::optional<QString> H264Mp4Writer::drain()
 {
     for (;;) {
-        const int status = avcodec_receive_packet(codec_, packet_);
+        const int status = ffmpeg().avcodec_receive_packet(codec_, packet_);
         if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) {
             return std::nullopt;
         }
         if (status < 0) {
             return QStringLiteral("H.264 encoding failed: %1").arg(ffmpegErrorText(status));
         }
-        av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
+        ffmpeg().av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
-        const int written = av_interleaved_write_frame(format_, packet_);
-        av_packet_unref(packet_);
+        const int written = ffmpeg().av_interleaved_write_frame(format_, packet_);
+        ffmpeg().av_packet_unref(packet_);
         if (written < 0) {
             return QStringLiteral("Writing the MP4 failed: %1").arg(ffmpegErrorText(written));
         }
@@ -105,7 +101,7 @@ std::optional<QString> H264Mp4Writer::drain()
 std::optional<QString> H264Mp4Writer::write(AVFrame* frame, std::int64_t pts)
 {
     frame->pts = pts;
-    const int status = avcodec_send_frame(codec_, frame);
+    const int status = ffmpeg().avcodec_send_frame(codec_, frame);
     if (status < 0) {
         return QStringLiteral("H.264 encoding failed: %1").arg(ffmpegErrorText(status));
     }
@@ -118,14 +114,14 @@ std::optional<QString> H264Mp4Writer::finish()
         return std::nullopt;
     }
     finished_ = true;
-    avcodec_send_frame(codec_, nullptr);
+    ffmpeg().avcodec_send_frame(codec_, nullptr);
     if (auto error = drain()) {
         return error;
     }
-    if (const int status = av_write_trailer(format_); status < 0) {
+    if (const int status = ffmpeg().av_write_trailer(format_); status < 0) {
         return QStringLiteral("Completing the MP4 failed: %1").arg(ffmpegErrorText(status));
     }
-    if (const int status = avio_closep(&format_->pb); status < 0) {
+    if (const int status = ffmpeg().avio_closep(&format_->pb); status < 0) {
         return QStringLiteral("Completing the MP4 failed: %1").arg(ffmpegErrorText(status));
     }
     return std::nullopt;

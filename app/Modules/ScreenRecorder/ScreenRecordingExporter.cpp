@@ -1,6 +1,7 @@
 #include "app/Modules/ScreenRecorder/ScreenRecordingExporter.hpp"
 
 #include "app/Modules/ScreenRecorder/ClipDecoder.hpp"
+#include "app/Modules/ScreenRecorder/FfmpegLibraries.hpp"
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
 #include "app/Modules/ScreenRecorder/RecordingMath.hpp"
 
@@ -13,15 +14,6 @@
 #include <memory>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
-
 namespace qm::ScreenRecordingExporter {
 
 namespace {
@@ -29,24 +21,24 @@ namespace {
 using Outcome = std::optional<ScreenRecordingError>;
 
 struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame* frame) const { ffmpeg().av_frame_free(&frame); }
 };
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 
 struct ScalerDeleter {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
+    void operator()(SwsContext* context) const { ffmpeg().sws_freeContext(context); }
 };
 
 FramePtr makeFrame(AVPixelFormat format, QSize size)
 {
-    FramePtr frame(av_frame_alloc());
+    FramePtr frame(ffmpeg().av_frame_alloc());
     if (!frame) {
         return nullptr;
     }
     frame->format = format;
     frame->width = size.width();
     frame->height = size.height();
-    if (av_frame_get_buffer(frame.get(), 0) < 0) {
+    if (ffmpeg().av_frame_get_buffer(frame.get(), 0) < 0) {
         return nullptr;
     }
     return frame;
@@ -153,13 +145,13 @@ Outcome reencode(const RecordedClipInfo& clip, const QString& part, double scale
             break;
         }
         AVFrame* frame = std::get<AVFrame*>(next);
-        scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height,
+        scaler.reset(ffmpeg().sws_getCachedContext(scaler.release(), frame->width, frame->height,
                                           static_cast<AVPixelFormat>(frame->format), size.width(), size.height(),
                                           AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
-        if (!scaler || av_frame_make_writable(scaled.get()) < 0) {
+        if (!scaler || ffmpeg().av_frame_make_writable(scaled.get()) < 0) {
             return failure(QStringLiteral("Cannot read recorded video."));
         }
-        sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, scaled->data, scaled->linesize);
+        ffmpeg().sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, scaled->data, scaled->linesize);
         // Frame times carry over unchanged.
         long long pts = std::llround(decoder.timeOf(frame) * timeScale);
         pts = std::max(pts, lastPts + 1);
@@ -178,7 +170,7 @@ Outcome reencode(const RecordedClipInfo& clip, const QString& part, double scale
 }
 
 struct GraphDeleter {
-    void operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
+    void operator()(AVFilterGraph* graph) const { ffmpeg().avfilter_graph_free(&graph); }
 };
 using GraphPtr = std::unique_ptr<AVFilterGraph, GraphDeleter>;
 
@@ -198,7 +190,7 @@ AVFilterContext* addSource(AVFilterGraph* graph, const char* name, QSize size)
                                 .arg(static_cast<int>(AV_PIX_FMT_BGRA))
                                 .toLatin1();
     AVFilterContext* context = nullptr;
-    if (avfilter_graph_create_filter(&context, avfilter_get_by_name("buffer"), name, args.constData(), nullptr, graph)
+    if (ffmpeg().avfilter_graph_create_filter(&context, ffmpeg().avfilter_get_by_name("buffer"), name, args.constData(), nullptr, graph)
         < 0) {
         return nullptr;
     }
@@ -208,7 +200,7 @@ AVFilterContext* addSource(AVFilterGraph* graph, const char* name, QSize size)
 AVFilterContext* addFilter(AVFilterGraph* graph, const char* filter, const char* name, const QByteArray& args)
 {
     AVFilterContext* context = nullptr;
-    if (avfilter_graph_create_filter(&context, avfilter_get_by_name(filter), name,
+    if (ffmpeg().avfilter_graph_create_filter(&context, ffmpeg().avfilter_get_by_name(filter), name,
                                      args.isEmpty() ? nullptr : args.constData(), nullptr, graph)
         < 0) {
         return nullptr;
@@ -218,7 +210,7 @@ AVFilterContext* addFilter(AVFilterGraph* graph, const char* filter, const char*
 
 std::optional<Graph> paletteGenGraph(QSize size, const GifPaletteSettings& settings)
 {
-    Graph g{GraphPtr(avfilter_graph_alloc())};
+    Graph g{GraphPtr(ffmpeg().avfilter_graph_alloc())};
     if (!g.graph) {
         return std::nullopt;
     }
@@ -229,8 +221,8 @@ std::optional<Graph> paletteGenGraph(QSize size, const GifPaletteSettings& setti
                                          .arg(QLatin1String(settings.statsMode))
                                          .toLatin1());
     g.output = addFilter(g.graph.get(), "buffersink", "out", {});
-    if (!g.input || !gen || !g.output || avfilter_link(g.input, 0, gen, 0) < 0 || avfilter_link(gen, 0, g.output, 0) < 0
-        || avfilter_graph_config(g.graph.get(), nullptr) < 0) {
+    if (!g.input || !gen || !g.output || ffmpeg().avfilter_link(g.input, 0, gen, 0) < 0 || ffmpeg().avfilter_link(gen, 0, g.output, 0) < 0
+        || ffmpeg().avfilter_graph_config(g.graph.get(), nullptr) < 0) {
         return std::nullopt;
     }
     return g;
@@ -238,7 +230,7 @@ std::optional<Graph> paletteGenGraph(QSize size, const GifPaletteSettings& setti
 
 std::optional<Graph> paletteUseGraph(QSize size, QSize paletteSize, const GifPaletteSettings& settings)
 {
-    Graph g{GraphPtr(avfilter_graph_alloc())};
+    Graph g{GraphPtr(ffmpeg().avfilter_graph_alloc())};
     if (!g.graph) {
         return std::nullopt;
     }
@@ -250,9 +242,9 @@ std::optional<Graph> paletteUseGraph(QSize size, QSize paletteSize, const GifPal
     }
     AVFilterContext* use = addFilter(g.graph.get(), "paletteuse", "use", args.toLatin1());
     g.output = addFilter(g.graph.get(), "buffersink", "out", {});
-    if (!g.input || !g.palette || !use || !g.output || avfilter_link(g.input, 0, use, 0) < 0
-        || avfilter_link(g.palette, 0, use, 1) < 0 || avfilter_link(use, 0, g.output, 0) < 0
-        || avfilter_graph_config(g.graph.get(), nullptr) < 0) {
+    if (!g.input || !g.palette || !use || !g.output || ffmpeg().avfilter_link(g.input, 0, use, 0) < 0
+        || ffmpeg().avfilter_link(g.palette, 0, use, 1) < 0 || ffmpeg().avfilter_link(use, 0, g.output, 0) < 0
+        || ffmpeg().avfilter_graph_config(g.graph.get(), nullptr) < 0) {
         return std::nullopt;
     }
     return g;
@@ -309,13 +301,13 @@ Outcome forEachPlannedFrame(const QString& path, const RecordingMath::GifFramePl
         if (index >= plan.frameCount) {
             break;
         }
-        scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height,
+        scaler.reset(ffmpeg().sws_getCachedContext(scaler.release(), frame->width, frame->height,
                                           static_cast<AVPixelFormat>(frame->format), size.width(), size.height(),
                                           AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr, nullptr));
-        if (!scaler || av_frame_make_writable(shown.get()) < 0) {
+        if (!scaler || ffmpeg().av_frame_make_writable(shown.get()) < 0) {
             return failure(QStringLiteral("GIF encoding failed."));
         }
-        sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, shown->data, shown->linesize);
+        ffmpeg().sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, shown->data, shown->linesize);
         haveShown = true;
     }
     if (!haveShown) {
@@ -328,9 +320,9 @@ struct OutputDeleter {
     void operator()(AVFormatContext* format) const
     {
         if (format->pb) {
-            avio_closep(&format->pb);
+            ffmpeg().avio_closep(&format->pb);
         }
-        avformat_free_context(format);
+        ffmpeg().avformat_free_context(format);
     }
 };
 
@@ -357,36 +349,36 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
         return failure(QStringLiteral("GIF encoding failed."));
     }
     if (auto problem = forEachPlannedFrame(clip.rawVideoPath, plan, size, cancel, [&](int, AVFrame* frame) -> Outcome {
-            FramePtr copy(av_frame_clone(frame));
-            if (!copy || av_buffersrc_add_frame(gen->input, copy.get()) < 0) {
+            FramePtr copy(ffmpeg().av_frame_clone(frame));
+            if (!copy || ffmpeg().av_buffersrc_add_frame(gen->input, copy.get()) < 0) {
                 return failure(QStringLiteral("GIF encoding failed."));
             }
             return std::nullopt;
         })) {
         return problem;
     }
-    FramePtr palette(av_frame_alloc());
-    if (av_buffersrc_add_frame(gen->input, nullptr) < 0 || !palette
-        || av_buffersink_get_frame(gen->output, palette.get()) < 0) {
+    FramePtr palette(ffmpeg().av_frame_alloc());
+    if (ffmpeg().av_buffersrc_add_frame(gen->input, nullptr) < 0 || !palette
+        || ffmpeg().av_buffersink_get_frame(gen->output, palette.get()) < 0) {
         return failure(QStringLiteral("GIF encoding failed."));
     }
 
     // Pass 2: map every frame onto it and write the GIF.
     auto use = paletteUseGraph(size, QSize(palette->width, palette->height), settings);
-    if (!use || av_buffersrc_add_frame(use->palette, palette.get()) < 0
-        || av_buffersrc_add_frame(use->palette, nullptr) < 0) {
+    if (!use || ffmpeg().av_buffersrc_add_frame(use->palette, palette.get()) < 0
+        || ffmpeg().av_buffersrc_add_frame(use->palette, nullptr) < 0) {
         return failure(QStringLiteral("GIF encoding failed."));
     }
     AVFormatContext* rawFormat = nullptr;
     const QByteArray native = QFile::encodeName(part);
-    if (avformat_alloc_output_context2(&rawFormat, nullptr, "gif", native.constData()) < 0 || !rawFormat) {
+    if (ffmpeg().avformat_alloc_output_context2(&rawFormat, nullptr, "gif", native.constData()) < 0 || !rawFormat) {
         return failure(QStringLiteral("Unable to create GIF destination."));
     }
     std::unique_ptr<AVFormatContext, OutputDeleter> format(rawFormat);
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_GIF);
+    const AVCodec* codec = ffmpeg().avcodec_find_encoder(AV_CODEC_ID_GIF);
     std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> encoder(
-        codec ? avcodec_alloc_context3(codec) : nullptr, [](AVCodecContext* c) { avcodec_free_context(&c); });
-    AVStream* stream = avformat_new_stream(format.get(), nullptr);
+        codec ? ffmpeg().avcodec_alloc_context3(codec) : nullptr, [](AVCodecContext* c) { ffmpeg().avcodec_free_context(&c); });
+    AVStream* stream = ffmpeg().avformat_new_stream(format.get(), nullptr);
     if (!encoder || !stream) {
         return failure(QStringLiteral("Unable to create GIF destination."));
     }
@@ -394,23 +386,23 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
     encoder->height = size.height();
     encoder->pix_fmt = AV_PIX_FMT_PAL8;
     encoder->time_base = AVRational{1, 100};
-    if (avcodec_open2(encoder.get(), codec, nullptr) < 0) {
+    if (ffmpeg().avcodec_open2(encoder.get(), codec, nullptr) < 0) {
         return failure(QStringLiteral("Unable to create GIF destination."));
     }
-    avcodec_parameters_from_context(stream->codecpar, encoder.get());
+    ffmpeg().avcodec_parameters_from_context(stream->codecpar, encoder.get());
     stream->time_base = encoder->time_base;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "loop", "0", 0);
-    av_dict_set_int(&options, "final_delay", plan.delaysCentiseconds.back(), 0);
-    if (avio_open(&format->pb, native.constData(), AVIO_FLAG_WRITE) < 0
-        || avformat_write_header(format.get(), &options) < 0) {
-        av_dict_free(&options);
+    ffmpeg().av_dict_set(&options, "loop", "0", 0);
+    ffmpeg().av_dict_set_int(&options, "final_delay", plan.delaysCentiseconds.back(), 0);
+    if (ffmpeg().avio_open(&format->pb, native.constData(), AVIO_FLAG_WRITE) < 0
+        || ffmpeg().avformat_write_header(format.get(), &options) < 0) {
+        ffmpeg().av_dict_free(&options);
         return failure(QStringLiteral("Unable to create GIF destination."));
     }
-    av_dict_free(&options);
+    ffmpeg().av_dict_free(&options);
 
-    std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(av_packet_alloc(), [](AVPacket* p) { av_packet_free(&p); });
-    FramePtr mapped(av_frame_alloc());
+    std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(ffmpeg().av_packet_alloc(), [](AVPacket* p) { ffmpeg().av_packet_free(&p); });
+    FramePtr mapped(ffmpeg().av_frame_alloc());
     std::vector<long long> starts(static_cast<std::size_t>(plan.frameCount), 0);
     for (int i = 1; i < plan.frameCount; ++i) {
         starts[static_cast<std::size_t>(i)] =
@@ -419,7 +411,7 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
     int written = 0;
     const auto drainEncoder = [&]() -> Outcome {
         for (;;) {
-            const int status = avcodec_receive_packet(encoder.get(), packet.get());
+            const int status = ffmpeg().avcodec_receive_packet(encoder.get(), packet.get());
             if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) {
                 return std::nullopt;
             }
@@ -430,9 +422,9 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
             packet->pts = packet->dts = starts[index];
             packet->duration = plan.delaysCentiseconds[index];
             packet->stream_index = stream->index;
-            av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
-            const int ok = av_interleaved_write_frame(format.get(), packet.get());
-            av_packet_unref(packet.get());
+            ffmpeg().av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+            const int ok = ffmpeg().av_interleaved_write_frame(format.get(), packet.get());
+            ffmpeg().av_packet_unref(packet.get());
             if (ok < 0) {
                 return failure(QStringLiteral("GIF encoding failed."));
             }
@@ -441,15 +433,15 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
     };
     const auto drainGraph = [&]() -> Outcome {
         for (;;) {
-            const int status = av_buffersink_get_frame(use->output, mapped.get());
+            const int status = ffmpeg().av_buffersink_get_frame(use->output, mapped.get());
             if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) {
                 return std::nullopt;
             }
             if (status < 0) {
                 return failure(QStringLiteral("GIF encoding failed."));
             }
-            const int sent = avcodec_send_frame(encoder.get(), mapped.get());
-            av_frame_unref(mapped.get());
+            const int sent = ffmpeg().avcodec_send_frame(encoder.get(), mapped.get());
+            ffmpeg().av_frame_unref(mapped.get());
             if (sent < 0) {
                 return failure(QStringLiteral("GIF encoding failed."));
             }
@@ -460,29 +452,29 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
     };
     if (auto problem =
             forEachPlannedFrame(clip.rawVideoPath, plan, size, cancel, [&](int index, AVFrame* frame) -> Outcome {
-                FramePtr copy(av_frame_clone(frame));
+                FramePtr copy(ffmpeg().av_frame_clone(frame));
                 if (!copy) {
                     return failure(QStringLiteral("Out of memory."));
                 }
                 copy->pts = starts[static_cast<std::size_t>(index)];
-                if (av_buffersrc_add_frame(use->input, copy.get()) < 0) {
+                if (ffmpeg().av_buffersrc_add_frame(use->input, copy.get()) < 0) {
                     return failure(QStringLiteral("GIF encoding failed."));
                 }
                 return drainGraph();
             })) {
         return problem;
     }
-    if (av_buffersrc_add_frame(use->input, nullptr) < 0) {
+    if (ffmpeg().av_buffersrc_add_frame(use->input, nullptr) < 0) {
         return failure(QStringLiteral("GIF encoding failed."));
     }
     if (auto problem = drainGraph()) {
         return problem;
     }
-    avcodec_send_frame(encoder.get(), nullptr);
+    ffmpeg().avcodec_send_frame(encoder.get(), nullptr);
     if (auto problem = drainEncoder()) {
         return problem;
     }
-    if (written == 0 || av_write_trailer(format.get()) < 0 || avio_closep(&format->pb) < 0) {
+    if (written == 0 || ffmpeg().av_write_trailer(format.get()) < 0 || ffmpeg().avio_closep(&format->pb) < 0) {
         return failure(QStringLiteral("GIF encoding failed."));
     }
     return std::nullopt;

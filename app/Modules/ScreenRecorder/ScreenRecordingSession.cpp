@@ -1,5 +1,6 @@
 #include "app/Modules/ScreenRecorder/ScreenRecordingSession.hpp"
 
+#include "app/Modules/ScreenRecorder/FfmpegLibraries.hpp"
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
 #include "app/Modules/ScreenRecorder/RecordingMath.hpp"
 
@@ -12,11 +13,6 @@
 #include <thread>
 #include <vector>
 
-extern "C" {
-#include <libavutil/frame.h>
-#include <libswscale/swscale.h>
-}
-
 namespace qm {
 
 namespace {
@@ -25,13 +21,14 @@ constexpr int timeScale = 600;
 
 double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-
 } // namespace
 
 struct ScreenRecordingSession::State {
+    // Of a type with linkage: State's members may not use one local to this file.
+    struct FrameDeleter {
+        void operator()(AVFrame* frame) const { ffmpeg().av_frame_free(&frame); }
+    };
+
     State(std::unique_ptr<RecordingSource> s, QSize size, QString path, Options o)
         : source(std::move(s)), encodedSize(size), rawVideoPath(std::move(path)), options(o)
     { }
@@ -40,7 +37,10 @@ struct ScreenRecordingSession::State {
     {
         requestEnd();
         joinThreads();
-        sws_freeContext(scaler);
+        // Set only once FFmpeg is loaded.
+        if (scaler) {
+            ffmpeg().sws_freeContext(scaler);
+        }
     }
 
     // --- fixed at construction
@@ -154,14 +154,14 @@ struct ScreenRecordingSession::State {
     void convert(const RecordingFrameView& view, AVFrame* frame)
     {
         scaler =
-            sws_getCachedContext(scaler, view.size.width(), view.size.height(), AV_PIX_FMT_BGR0, encodedSize.width(),
+            ffmpeg().sws_getCachedContext(scaler, view.size.width(), view.size.height(), AV_PIX_FMT_BGR0, encodedSize.width(),
                                  encodedSize.height(), AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler) {
             return;
         }
         const std::uint8_t* planes[1] = {view.bgra};
         const int strides[1] = {view.stride};
-        sws_scale(scaler, planes, strides, 0, view.size.height(), frame->data, frame->linesize);
+        ffmpeg().sws_scale(scaler, planes, strides, 0, view.size.height(), frame->data, frame->linesize);
     }
 
     void captureLoop()
@@ -310,14 +310,14 @@ std::optional<ScreenRecordingError> ScreenRecordingSession::start()
     // Files of a recording are the user's alone.
     QFile::setPermissions(s.rawVideoPath, QFile::ReadOwner | QFile::WriteOwner);
     for (int i = 0; i < std::max(1, s.options.queueDepth); ++i) {
-        std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+        std::unique_ptr<AVFrame, State::FrameDeleter> frame(ffmpeg().av_frame_alloc());
         if (!frame) {
             return ScreenRecordingError::failedToCreateWriter();
         }
         frame->format = AV_PIX_FMT_YUV420P;
         frame->width = s.encodedSize.width();
         frame->height = s.encodedSize.height();
-        if (av_frame_get_buffer(frame.get(), 0) < 0) {
+        if (ffmpeg().av_frame_get_buffer(frame.get(), 0) < 0) {
             return ScreenRecordingError::failedToCreateWriter();
         }
         s.frames.push_back(std::move(frame));

@@ -3,13 +3,11 @@
 #include "app/Modules/Screenshot/ChineseScriptChooser.hpp"
 #include "app/Modules/Screenshot/OcrImagePreparation.hpp"
 #include "app/Modules/Screenshot/RecognizedText.hpp"
+#include "app/Modules/Screenshot/TesseractLibrary.hpp"
 #include "core/Engines/UnicodeText.hpp"
 
 #include <QStringList>
-#include <omp.h>
-#include <tesseract/baseapi.h>
-#include <tesseract/ocrclass.h>
-#include <tesseract/resultiterator.h>
+#include <algorithm>
 
 namespace qm {
 
@@ -20,55 +18,80 @@ constexpr int assumedResolution = 300;
 
 bool cancelRequested(void* flag, int) { return static_cast<std::atomic<bool>*>(flag)->load(); }
 
+// Text Tesseract made, freed by Tesseract.
+struct TesseractTextDeleter {
+    void operator()(char* text) const { tesseractFunctions().TessDeleteText(text); }
+};
+using TesseractText = std::unique_ptr<char, TesseractTextDeleter>;
+
+struct TesseractMonitorDeleter {
+    void operator()(ETEXT_DESC* monitor) const { tesseractFunctions().TessMonitorDelete(monitor); }
+};
+
+struct TesseractIteratorDeleter {
+    void operator()(TessResultIterator* iterator) const { tesseractFunctions().TessResultIteratorDelete(iterator); }
+};
+
 } // namespace
+
+void TesseractTextRecognizer::EngineDeleter::operator()(tesseract::TessBaseAPI* api) const
+{
+    tesseractFunctions().TessBaseAPIEnd(api);
+    tesseractFunctions().TessBaseAPIDelete(api);
+}
 
 TesseractTextRecognizer::TesseractTextRecognizer() = default;
 
-TesseractTextRecognizer::~TesseractTextRecognizer()
+TesseractTextRecognizer::~TesseractTextRecognizer() = default;
+
+std::optional<QString> TesseractTextRecognizer::start()
 {
     if (api_) {
-        api_->End();
+        return std::nullopt;
     }
-}
-
-bool TesseractTextRecognizer::start()
-{
-    if (started_) {
-        return true;
+    const auto loaded = loadTesseract();
+    if (const auto* problem = std::get_if<QString>(&loaded)) {
+        return *problem;
     }
+    const TesseractFunctions& f = *std::get<const TesseractFunctions*>(loaded);
     // One thread: Tesseract's OpenMP teams (which ask for their own sizes) spin on the
     // cores of a busy machine and make a recognition last a hundred times as long. No
     // parallel region of this process is ever active.
-    omp_set_max_active_levels(0);
-    api_ = std::make_unique<tesseract::TessBaseAPI>();
-    if (api_->Init(nullptr, languages, tesseract::OEM_LSTM_ONLY) != 0) {
-        api_.reset();
-        return false;
+    if (f.omp_set_max_active_levels) {
+        f.omp_set_max_active_levels(0);
     }
+    std::unique_ptr<tesseract::TessBaseAPI, EngineDeleter> api(f.TessBaseAPICreate());
+    if (!api || f.TessBaseAPIInit2(api.get(), nullptr, languages, tesseract::OEM_LSTM_ONLY) != 0) {
+        return QStringLiteral(
+            "Text recognition needs Tesseract's language data for English, Simplified and Traditional Chinese "
+            "(packages tesseract-ocr-eng, tesseract-ocr-chi-sim and tesseract-ocr-chi-tra).");
+    }
+    api_ = std::move(api);
     chooser_ = std::make_unique<ChineseScriptChooser>();
-    started_ = true;
-    return true;
+    return std::nullopt;
 }
 
 bool TesseractTextRecognizer::hasText() const
 {
-    const std::unique_ptr<char[]> all(api_->GetUTF8Text());
+    const TesseractText all(tesseractFunctions().TessBaseAPIGetUTF8Text(api_.get()));
     return all && !UnicodeText::trimmed(QString::fromUtf8(all.get())).isEmpty();
 }
 
 bool TesseractTextRecognizer::hasSureHan() const
 {
-    std::unique_ptr<tesseract::ResultIterator> it(api_->GetIterator());
-    if (!it || it->Empty(tesseract::RIL_WORD)) {
+    const TesseractFunctions& f = tesseractFunctions();
+    const std::unique_ptr<TessResultIterator, TesseractIteratorDeleter> it(f.TessBaseAPIGetIterator(api_.get()));
+    if (!it) {
         return false;
     }
     do {
-        const std::unique_ptr<char[]> word(it->GetUTF8Text(tesseract::RIL_WORD));
-        if (word && it->Confidence(tesseract::RIL_WORD) >= sureHanConfidence
+        // An empty page's first word reads as null.
+        const TesseractText word(f.TessResultIteratorGetUTF8Text(it.get(), tesseract::RIL_WORD));
+        if (word && f.TessResultIteratorConfidence(it.get(), tesseract::RIL_WORD) >= sureHanConfidence
             && RecognizedText::hasHan(QString::fromUtf8(word.get()))) {
             return true;
         }
-    } while (it->Next(tesseract::RIL_WORD));
+    } while (f.TessResultIteratorNext(it.get(), tesseract::RIL_WORD));
     return false;
 }
 
@@ -80,30 +103,34 @@ std::optional<TesseractTextRecognizer::Reading> TesseractTextRecognizer::read(co
         return std::nullopt;
     }
     const QImage& picture = prepared.image;
-    api_->SetImage(picture.constBits(), picture.width(), picture.height(), 1, static_cast<int>(picture.bytesPerLine()));
-    api_->SetSourceResolution(assumedResolution);
-    tesseract::ETEXT_DESC monitor;
-    monitor.cancel = &cancelRequested;
-    monitor.cancel_this = &cancelled_;
+    const TesseractFunctions& f = tesseractFunctions();
+    tesseract::TessBaseAPI* api = api_.get();
+    f.TessBaseAPISetImage(api, picture.constBits(), picture.width(), picture.height(), 1,
+                          static_cast<int>(picture.bytesPerLine()));
+    f.TessBaseAPISetSourceResolution(api, assumedResolution);
+    const std::unique_ptr<ETEXT_DESC, TesseractMonitorDeleter> monitor(f.TessMonitorCreate());
+    f.TessMonitorSetCancelFunc(monitor.get(), &cancelRequested);
+    f.TessMonitorSetCancelThis(monitor.get(), &cancelled_);
     // A selected region is read as one block of text; only when that finds nothing is
     // the page's layout analysed (a lone short line can pass for noise).
-    api_->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-    bool recognized = api_->Recognize(&monitor) == 0 && !cancelled_;
+    f.TessBaseAPISetPageSegMode(api, tesseract::PSM_SINGLE_BLOCK);
+    bool recognized = f.TessBaseAPIRecognize(api, monitor.get()) == 0 && !cancelled_;
     if (recognized && !hasText()) {
-        api_->SetPageSegMode(tesseract::PSM_AUTO);
-        recognized = api_->Recognize(&monitor) == 0 && !cancelled_;
+        f.TessBaseAPISetPageSegMode(api, tesseract::PSM_AUTO);
+        recognized = f.TessBaseAPIRecognize(api, monitor.get()) == 0 && !cancelled_;
     }
     if (!recognized) {
-        api_->Clear();
+        f.TessBaseAPIClear(api);
         return std::nullopt;
     }
     Reading reading;
     reading.hasSureHan = hasSureHan();
     QStringList& lines = reading.lines;
-    std::unique_ptr<tesseract::ResultIterator> it(api_->GetIterator());
-    if (it && !it->Empty(tesseract::RIL_TEXTLINE)) {
+    const std::unique_ptr<TessResultIterator, TesseractIteratorDeleter> it(f.TessBaseAPIGetIterator(api));
+    // An empty page has no text line: its first one reads as null.
+    if (it) {
         do {
-            std::unique_ptr<char[]> raw(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+            const TesseractText raw(f.TessResultIteratorGetUTF8Text(it.get(), tesseract::RIL_TEXTLINE));
             if (!raw) {
                 continue;
             }
@@ -112,22 +139,21 @@ std::optional<TesseractTextRecognizer::Reading> TesseractTextRecognizer::read(co
             int top = 0;
             int right = 0;
             int bottom = 0;
-            it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
+            f.TessPageIteratorBoundingBox(f.TessResultIteratorGetPageIteratorConst(it.get()), tesseract::RIL_TEXTLINE,
+                                          &left, &top, &right, &bottom);
             const QImage part = picture.copy(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
             lines << chooser_->choose(RecognizedText::withoutCjkSpaces(text), part);
-        } while (it->Next(tesseract::RIL_TEXTLINE));
+        } while (f.TessResultIteratorNext(it.get(), tesseract::RIL_TEXTLINE));
     }
-    api_->Clear();
+    f.TessBaseAPIClear(api);
     return reading;
 }
 
 RecognitionOutcome TesseractTextRecognizer::recognize(const QImage& image)
 {
     cancelled_ = false;
-    if (!start()) {
-        return RecognitionFailure{QStringLiteral(
-            "Text recognition needs Tesseract's language data for English, Simplified and Traditional Chinese "
-            "(packages tesseract-ocr-eng, tesseract-ocr-chi-sim and tesseract-ocr-chi-tra).")};
+    if (auto problem = start()) {
+        return RecognitionFailure{*problem};
     }
     std::optional<Reading> reading = read(image, OcrImagePreparation::forChinese);
     if (reading && !reading->hasSureHan) {

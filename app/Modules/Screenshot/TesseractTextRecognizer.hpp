@@ -17,7 +17,7 @@ namespace qm {
 
 class ChineseScriptChooser;
 
-// Tesseract 5 with the Debian language data for Traditional Chinese, Simplified Chinese
+// Tesseract 5 (loaded by the first recognition) with the Debian language data for Traditional Chinese, Simplified Chinese
 // and English (chi_tra+chi_sim+eng), the LSTM engine only. The engine is started on the
 // first recognition and kept warm. A picture is read at the size the Chinese models
 // like; when that finds no Chinese it is read again at the size the English model likes.
@@ -38,7 +38,8 @@ public:
     void cancel() override { cancelled_ = true; }
 
 private:
-    bool start();
+    // Why the engine cannot run, if it cannot.
+    std::optional<QString> start();
     bool hasText() const;
     struct Reading {
         QStringList lines;
@@ -48,9 +49,12 @@ private:
     std::optional<Reading> read(const QImage& image, OcrImagePreparation::Scaling scaling);
     bool hasSureHan() const;
 
-    std::unique_ptr<tesseract::TessBaseAPI> api_;
+    struct EngineDeleter {
+        void operator()(tesseract::TessBaseAPI* api) const;
+    };
+
+    std::unique_ptr<tesseract::TessBaseAPI, EngineDeleter> api_;
     std::unique_ptr<ChineseScriptChooser> chooser_;
-    bool started_ = false;
     std::atomic<bool> cancelled_{false};
 };
 

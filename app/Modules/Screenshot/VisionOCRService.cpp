@@ -29,22 +29,20 @@ FloatingPanelConfiguration resultPanelConfiguration()
 VisionOCRService::VisionOCRService(ModuleContext& context, std::unique_ptr<TextRecognizer> recognizer, QObject* parent)
     : QObject(parent)
     , context_(context)
-    , worker_(new QObject)
     , recognizer_(std::move(recognizer))
     , latest_(std::make_shared<std::atomic<std::uint64_t>>(0))
 {
-    thread_.setObjectName(QStringLiteral("Quillmoor text recognition"));
-    worker_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
-    thread_.start();
+    worker_.setObjectName(QStringLiteral("Quillmoor text recognition"));
+    worker_.setMaxThreadCount(1);
+    // The thread ends with its last recognition; the engine it warmed stays.
+    worker_.setExpiryTimeout(0);
 }
 
 VisionOCRService::~VisionOCRService()
 {
     latest_->store(UINT64_MAX);
     recognizer_->cancel();
-    thread_.quit();
-    thread_.wait();
+    worker_.waitForDone();
 }
 
 OCRResultPopoverView* VisionOCRService::resultView() const
@@ -69,22 +67,19 @@ void VisionOCRService::recognizeAndPresent(const QImage& image, std::function<vo
     // A recognition still running for an older request is of no use any more.
     recognizer_->cancel();
     QPointer<VisionOCRService> self(this);
-    QMetaObject::invokeMethod(
-        worker_,
-        [self, recognizer = recognizer_, latest = latest_, image, request, onComplete = std::move(onComplete)] {
-            // Skipped unseen when a newer request came in while this one waited.
-            const RecognitionOutcome outcome =
-                latest->load() == request ? recognizer->recognize(image) : RecognitionOutcome(QString());
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, request, outcome, onComplete] {
-                    if (self) {
-                        self->deliver(request, outcome, onComplete);
-                    }
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    worker_.start([self, recognizer = recognizer_, latest = latest_, image, request, onComplete = std::move(onComplete)] {
+        // Skipped unseen when a newer request came in while this one waited.
+        const RecognitionOutcome outcome =
+            latest->load() == request ? recognizer->recognize(image) : RecognitionOutcome(QString());
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, request, outcome, onComplete] {
+                if (self) {
+                    self->deliver(request, outcome, onComplete);
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void VisionOCRService::deliver(std::uint64_t request, const RecognitionOutcome& outcome,

@@ -4,7 +4,7 @@
 
 #include <QImage>
 #include <QObject>
-#include <QThread>
+#include <QThreadPool>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -16,11 +16,12 @@ class FloatingPanelController;
 class ModuleContext;
 class OCRResultPopoverView;
 
-// Text recognition for the whole module: a picture is read on one worker thread, and
-// the text goes to the clipboard, a toast and the shared result panel, in that order.
-// When recognitions overlap, the latest request wins: an older one that finishes later
-// is dropped unseen, and one not yet started is never run. Main thread only, except the
-// recognizer, which lives on the worker thread.
+// Text recognition for the whole module: a picture is read on one worker thread (there
+// only while there are pictures to read), and the text goes to the clipboard, a toast
+// and the shared result panel, in that order. When recognitions overlap, the latest
+// request wins: an older one that finishes later is dropped unseen, and one not yet
+// started is never run. Main thread only, except the recognizer, which runs on the
+// worker thread.
 class VisionOCRService final : public QObject {
     Q_OBJECT
 public:
@@ -50,8 +51,7 @@ private:
     void present(const QString& text);
 
     ModuleContext& context_;
-    QThread thread_;
-    QObject* worker_; // lives on the thread, deleted with it
+    QThreadPool worker_; // one thread at most
     std::shared_ptr<TextRecognizer> recognizer_;
     std::shared_ptr<std::atomic<std::uint64_t>> latest_;
     std::unique_ptr<FloatingPanelController> panel_;

@@ -1,0 +1,79 @@
+// What a start costs before the tray icon: the heavy libraries of single features wait for
+// their first use, and a second start hands over to the running one before it opens
+// anything of its own.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "e2e/QuillmoorProgram.hpp"
+#include "e2e/X11TestClient.hpp"
+
+#include <cstdio>
+
+using namespace qm::e2e;
+
+namespace {
+
+QByteArray mapsOf(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+
+TEST(StartUp, HeavyLibrariesWaitForTheirFirstUse)
+{
+    QTemporaryDir dir;
+    OtherClient x;
+    ASSERT_TRUE(dir.isValid());
+    Program program(dir.path());
+    ASSERT_TRUE(waitFor([&] { return program.trayIcon(x).has_value(); })) << "no tray icon";
+    const QByteArray maps = mapsOf(program.pid());
+    ASSERT_TRUE(maps.contains("libQt6Core")) << "the program's own map was read";
+    for (const char* library : {"libavcodec", "libavformat", "libavfilter", "libswscale", "libx264", "libtesseract",
+                                "liblept"})
+        EXPECT_FALSE(maps.contains(library)) << library << " is mapped at start";
+    EXPECT_EQ(program.terminate(), 0);
+}
+
+// The second starts find the running one's history replaced by a file that is no
+// database: had they opened it, it would have been set aside under the running one.
+TEST(StartUp, ASecondStartHandsOverBeforeItOpensTheDisplayOrTheHistory)
+{
+    QTemporaryDir dir;
+    OtherClient x;
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.path();
+    Program first(home);
+    ASSERT_TRUE(waitFor([&] { return first.trayIcon(x).has_value(); }));
+    const QString history = home + "/data/Quillmoor/clipboard.sqlite3";
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(history); }));
+    {
+        QFile garbage(history + ".new");
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, '\x5a'));
+    }
+    // Replaced, not rewritten: the running one keeps its own open file.
+    ASSERT_EQ(std::rename(QFile::encodeName(history + ".new").constData(), QFile::encodeName(history).constData()), 0);
+
+    const struct {
+        const char* name;
+        bool withDisplay;
+    } starts[] = {{"on the desktop", true}, {"without a display", false}};
+    for (const auto& start : starts) {
+        Program second(home, {.adjust = [&](QProcessEnvironment& env) {
+                               if (!start.withDisplay)
+                                   env.remove(QStringLiteral("DISPLAY"));
+                           }});
+        ASSERT_TRUE(second.process().waitForFinished(8000)) << start.name << ": the second start ends by itself";
+        EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit) << start.name;
+        EXPECT_EQ(second.process().exitCode(), 0) << start.name;
+        EXPECT_FALSE(QFileInfo::exists(history + ".corrupt")) << start.name << ": the running one's history was touched";
+    }
+    EXPECT_TRUE(waitFor([&] { return first.windowNamed(x, "Settings").has_value(); }))
+        << "the running one opens its settings";
+    EXPECT_EQ(first.terminate(), 0);
+}
+
+} // namespace
