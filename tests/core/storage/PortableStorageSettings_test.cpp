@@ -1,3 +1,4 @@
+#include "SampleData.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/PortableStorage.hpp"
@@ -12,21 +13,10 @@
 
 using namespace qm;
 
+using test::readFile;
+using test::writeFile;
+
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 class PortableStorageSettings : public ::testing::Test {
 protected:
