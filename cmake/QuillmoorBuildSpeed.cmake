@@ -1,13 +1,17 @@
 # Most of a compilation here is reading Qt's, the standard library's and nlohmann/json's
-# headers. Every target reads them from a precompiled header of its kind, built once and
-# shared, and compiles its sources in batches of a few files (unity builds), so that the
-# project's own headers and the templates they instantiate are handled once a batch.
+# headers: some 8 CPU seconds a file, precompiled or not. Every target reads them from a
+# precompiled header of its kind, built once and shared, and compiles its sources in
+# large batches (unity builds), so that these headers, the project's own and the
+# templates they instantiate are handled once a batch.
 
 option(QUILLMOOR_UNITY_BUILD "Compile each target's sources in batches" ON)
 option(QUILLMOOR_PRECOMPILED_HEADERS "Share precompiled system headers between targets" ON)
 set(CMAKE_UNITY_BUILD ${QUILLMOOR_UNITY_BUILD})
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
-# moc needs only the sources, not the dependencies compiled: let it run at once.
+# Counted in files, moc's output included: about one for each source with a header.
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 32)
+# moc runs through quillmoor_moc below; AUTOMOC only where a source file declares a
+# meta-object, and then without waiting for the dependencies.
+set(CMAKE_AUTOMOC OFF)
 set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 
 set(QM_PCH_CORE
@@ -44,20 +48,52 @@ function(quillmoor_header_owner name kind)
     file(WRITE ${_source} "")
   endif()
   add_library(${name} OBJECT ${_source})
-  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE ${ARGN})
   quillmoor_precompiled_headers(${name} ${kind})
 endfunction()
 
-# Every compilation pays for loading the precompiled headers, even moc's empty file for a
-# target with nothing to moc: a target whose sources declare no Qt meta-objects skips moc.
-function(quillmoor_moc_if_needed target)
+# moc is run on each header of a target by a rule of our own rather than by AUTOMOC, for
+# two reasons. Without include paths moc reads only the header itself (with them it read
+# most of Qt for every header, 1-2 s each); the class declarations it needs are all there.
+# And its output is an ordinary source placed right after the header's own source, so it
+# shares that file's unity batch instead of being a file of its own that loads the
+# precompiled headers once more. In a unity build every header is run, so a class that
+# gains Q_OBJECT needs no new configure (moc leaves the others empty, which costs nothing
+# in a batch); without one, only headers that declare a meta-object when configured.
+function(quillmoor_moc target)
   get_target_property(_sources ${target} SOURCES)
   foreach(_source IN LISTS _sources)
-    file(STRINGS ${_source} _meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#include \".*moc")
-    if(_meta)
-      return()
+    if(_source MATCHES "\\.cpp$")
+      file(STRINGS ${_source} _meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#include \".*moc")
+      if(_meta)
+        # A meta-object in a source file: AUTOMOC knows what that file includes.
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+        return()
+      endif()
     endif()
   endforeach()
-  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  get_target_property(_source_dir ${target} SOURCE_DIR)
+  get_target_property(_unity ${target} UNITY_BUILD)
+  set(_ordered "")
+  foreach(_source IN LISTS _sources)
+    list(APPEND _ordered ${_source})
+    if(NOT _source MATCHES "\\.hpp$")
+      continue()
+    endif()
+    if(NOT _unity)
+      file(STRINGS ${_source} _meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+      if(NOT _meta)
+        continue()
+      endif()
+    endif()
+    get_filename_component(_header ${_source} ABSOLUTE BASE_DIR ${_source_dir})
+    file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_header})
+    get_filename_component(_rel_dir ${_rel} DIRECTORY)
+    get_filename_component(_name ${_rel} NAME_WE)
+    set(_out ${CMAKE_CURRENT_BINARY_DIR}/moc/${target}/${_rel_dir}/moc_${_name}.cpp)
+    add_custom_command(OUTPUT ${_out} COMMAND Qt6::moc -nn ${_header} -o ${_out} DEPENDS ${_header} Qt6::moc
+      COMMENT "moc ${_rel}" VERBATIM)
+    list(APPEND _ordered ${_out})
+  endforeach()
+  set_target_properties(${target} PROPERTIES SOURCES "${_ordered}")
 endfunction()

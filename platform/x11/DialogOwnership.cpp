@@ -1,20 +1,16 @@
 #include "platform/x11/DialogOwnership.hpp"
 
 #include "platform/x11/X11Connection.hpp"
+#include "platform/x11/XcbReply.hpp"
 
 #include <QDialog>
 #include <QEvent>
 #include <QWindow>
-#include <cstdlib>
 #include <memory>
 
 namespace qm {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 
 bool bypassesWindowManager(const QWidget& window)
 {

@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kArTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Divuz: حزمة الإنتاجية الفاخرة لنظام Linux"},
     {u"category.windowAndWorkspace.title", u"النوافذ ومساحات العمل"},
@@ -98,13 +98,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"إظهار في المجلد"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kArChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"ثلاث عشرة أداة مركّزة تجتمع في مساحة عمل Linux واحدة هادئة."},
 };
 
 } // namespace
 
-TextEntries ar() { return kBase; }
-TextEntries arChannel() { return kChannel; }
+TextEntries ar() { return kArTexts; }
+TextEntries arChannel() { return kArChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kDeTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Divuz Luxus-Effizienzsuite für Linux"},
     {u"category.windowAndWorkspace.title", u"Fenster & Arbeitsbereich"},
@@ -101,13 +101,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"Im Ordner anzeigen"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kDeChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"Dreizehn fokussierte Werkzeuge, vereint in einem ruhigen Linux-Arbeitsbereich."},
 };
 
 } // namespace
 
-TextEntries de() { return kBase; }
-TextEntries deChannel() { return kChannel; }
+TextEntries de() { return kDeTexts; }
+TextEntries deChannel() { return kDeChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

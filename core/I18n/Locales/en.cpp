@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kEnTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Divuz Luxury Linux Efficiency Suite"},
     {u"category.windowAndWorkspace.title", u"Window & Workspace"},
@@ -97,13 +97,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"Show in Folder"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kEnChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"Thirteen focused utilities unified in one calm Linux workspace."},
 };
 
 } // namespace
 
-TextEntries en() { return kBase; }
-TextEntries enChannel() { return kChannel; }
+TextEntries en() { return kEnTexts; }
+TextEntries enChannel() { return kEnChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

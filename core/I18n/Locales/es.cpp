@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kEsTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Suite de eficiencia de lujo Divuz para Linux"},
     {u"category.windowAndWorkspace.title", u"Ventanas y espacios de trabajo"},
@@ -101,13 +101,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"Mostrar en la carpeta"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kEsChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"Trece utilidades enfocadas, unidas en un sereno espacio de trabajo Linux."},
 };
 
 } // namespace
 
-TextEntries es() { return kBase; }
-TextEntries esChannel() { return kChannel; }
+TextEntries es() { return kEsTexts; }
+TextEntries esChannel() { return kEsChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kFrTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Suite d'efficacité de luxe Divuz pour Linux"},
     {u"category.windowAndWorkspace.title", u"Fenêtres et espaces de travail"},
@@ -105,13 +105,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"Afficher dans le dossier"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kFrChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"Treize utilitaires ciblés réunis dans un espace de travail Linux serein."},
 };
 
 } // namespace
 
-TextEntries fr() { return kBase; }
-TextEntries frChannel() { return kChannel; }
+TextEntries fr() { return kFrTexts; }
+TextEntries frChannel() { return kFrChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kHiTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Linux के लिए Divuz लक्ज़री दक्षता सूट"},
     {u"category.windowAndWorkspace.title", u"विंडो और वर्कस्पेस"},
@@ -97,13 +97,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"फ़ोल्डर में दिखाएँ"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kHiChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"तेरह केंद्रित उपयोगिताएँ, एक शांत Linux वर्कस्पेस में एकजुट।"},
 };
 
 } // namespace
 
-TextEntries hi() { return kBase; }
-TextEntries hiChannel() { return kChannel; }
+TextEntries hi() { return kHiTexts; }
+TextEntries hiChannel() { return kHiChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kIdTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Divuz, Rangkaian Efisiensi Mewah untuk Linux"},
     {u"category.windowAndWorkspace.title", u"Jendela & Ruang Kerja"},
@@ -99,13 +99,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"Tampilkan di Folder"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kIdChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"Tiga belas utilitas terfokus, menyatu dalam satu ruang kerja Linux yang tenang."},
 };
 
 } // namespace
 
-TextEntries id() { return kBase; }
-TextEntries idChannel() { return kChannel; }
+TextEntries id() { return kIdTexts; }
+TextEntries idChannel() { return kIdChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kItTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Suite di efficienza di lusso Divuz per Linux"},
     {u"category.windowAndWorkspace.title", u"Finestre e spazi di lavoro"},
@@ -101,13 +101,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"Mostra nella cartella"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kItChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"Tredici utilità mirate riunite in un unico, tranquillo spazio di lavoro Linux."},
 };
 
 } // namespace
 
-TextEntries it() { return kBase; }
-TextEntries itChannel() { return kChannel; }
+TextEntries it() { return kItTexts; }
+TextEntries itChannel() { return kItChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

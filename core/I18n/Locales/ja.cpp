@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kJaTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Divuz ラグジュアリー Linux 効率化スイート"},
     {u"category.windowAndWorkspace.title", u"ウインドウとワークスペース"},
@@ -99,13 +99,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"フォルダに表示"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kJaChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"13 の厳選ユーティリティを、ひとつの落ち着いた Linux ワークスペースに。"},
 };
 
 } // namespace
 
-TextEntries ja() { return kBase; }
-TextEntries jaChannel() { return kChannel; }
+TextEntries ja() { return kJaTexts; }
+TextEntries jaChannel() { return kJaChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kKoTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Linux용 Divuz 럭셔리 효율성 제품군"},
     {u"category.windowAndWorkspace.title", u"창 및 작업 공간"},
@@ -98,13 +98,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"폴더에서 보기"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kKoChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"집중을 위한 13가지 유틸리티를 하나의 차분한 Linux 작업 공간에."},
 };
 
 } // namespace
 
-TextEntries ko() { return kBase; }
-TextEntries koChannel() { return kChannel; }
+TextEntries ko() { return kKoTexts; }
+TextEntries koChannel() { return kKoChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

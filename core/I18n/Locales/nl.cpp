@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kNlTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Divuz luxe efficiëntiesuite voor Linux"},
     {u"category.windowAndWorkspace.title", u"Venster & werkruimte"},
@@ -100,13 +100,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"Weergeven in map"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kNlChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"Dertien gerichte hulpmiddelen, verenigd in één rustige Linux-werkruimte."},
 };
 
 } // namespace
 
-TextEntries nl() { return kBase; }
-TextEntries nlChannel() { return kChannel; }
+TextEntries nl() { return kNlTexts; }
+TextEntries nlChannel() { return kNlChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kPlTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Luksusowy pakiet wydajności Divuz dla Linuksa"},
     {u"category.windowAndWorkspace.title", u"Okna i obszary robocze"},
@@ -100,13 +100,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"Pokaż w folderze"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kPlChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"Trzynaście skupionych narzędzi w jednym spokojnym obszarze roboczym Linuksa."},
 };
 
 } // namespace
 
-TextEntries pl() { return kBase; }
-TextEntries plChannel() { return kChannel; }
+TextEntries pl() { return kPlTexts; }
+TextEntries plChannel() { return kPlChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

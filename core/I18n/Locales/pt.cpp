@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kPtTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Suíte de eficiência de luxo Divuz para Linux"},
     {u"category.windowAndWorkspace.title", u"Janelas e espaços de trabalho"},
@@ -102,13 +102,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"Mostrar na pasta"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kPtChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"Treze utilitários focados, reunidos em um tranquilo espaço de trabalho Linux."},
 };
 
 } // namespace
 
-TextEntries pt() { return kBase; }
-TextEntries ptChannel() { return kChannel; }
+TextEntries pt() { return kPtTexts; }
+TextEntries ptChannel() { return kPtChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

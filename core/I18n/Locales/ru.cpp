@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kRuTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Divuz — роскошный набор инструментов продуктивности для Linux"},
     {u"category.windowAndWorkspace.title", u"Окна и рабочие пространства"},
@@ -100,13 +100,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"Показать в папке"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kRuChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"Тринадцать продуманных утилит в одном спокойном рабочем пространстве Linux."},
 };
 
 } // namespace
 
-TextEntries ru() { return kBase; }
-TextEntries ruChannel() { return kChannel; }
+TextEntries ru() { return kRuTexts; }
+TextEntries ruChannel() { return kRuChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kSvTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Divuz lyxig effektivitetssvit för Linux"},
     {u"category.windowAndWorkspace.title", u"Fönster & arbetsyta"},
@@ -97,13 +97,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"Visa i mapp"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kSvChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"Tretton fokuserade verktyg samlade i en lugn Linux-arbetsyta."},
 };
 
 } // namespace
 
-TextEntries sv() { return kBase; }
-TextEntries svChannel() { return kChannel; }
+TextEntries sv() { return kSvTexts; }
+TextEntries svChannel() { return kSvChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kThTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Divuz ชุดเครื่องมือเพิ่มประสิทธิภาพระดับพรีเมียมสำหรับ Linux"},
     {u"category.windowAndWorkspace.title", u"หน้าต่างและพื้นที่ทำงาน"},
@@ -96,13 +96,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"แสดงในโฟลเดอร์"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kThChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"สิบสามยูทิลิตี้ที่มุ่งเน้นการใช้งาน รวมอยู่ในพื้นที่ทำงาน Linux อันสงบเพียงหนึ่งเดียว"},
 };
 
 } // namespace
 
-TextEntries th() { return kBase; }
-TextEntries thChannel() { return kChannel; }
+TextEntries th() { return kThTexts; }
+TextEntries thChannel() { return kThChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kTrTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Linux için Divuz Lüks Verimlilik Paketi"},
     {u"category.windowAndWorkspace.title", u"Pencere ve Çalışma Alanı"},
@@ -102,13 +102,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"Klasörde göster"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kTrChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"On üç odaklı araç, tek bir sakin Linux çalışma alanında bir arada."},
 };
 
 } // namespace
 
-TextEntries tr() { return kBase; }
-TextEntries trChannel() { return kChannel; }
+TextEntries tr() { return kTrTexts; }
+TextEntries trChannel() { return kTrChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

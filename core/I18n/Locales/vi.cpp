@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kViTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Divuz – bộ công cụ năng suất cao cấp cho Linux"},
     {u"category.windowAndWorkspace.title", u"Cửa sổ & Không gian làm việc"},
@@ -99,13 +99,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"Hiển thị trong thư mục"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kViChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"Mười ba tiện ích tập trung, hợp nhất trong một không gian làm việc Linux yên tĩnh."},
 };
 
 } // namespace
 
-TextEntries vi() { return kBase; }
-TextEntries viChannel() { return kChannel; }
+TextEntries vi() { return kViTexts; }
+TextEntries viChannel() { return kViChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

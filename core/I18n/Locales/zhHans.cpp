@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kZhHansTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Divuz 奢华 Linux 效率套件"},
     {u"category.windowAndWorkspace.title", u"窗口与工作区"},
@@ -94,13 +94,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"在文件夹中显示"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kZhHansChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"十三款专注工具，汇聚于一个宁静的 Linux 工作空间。"},
 };
 
 } // namespace
 
-TextEntries zhHans() { return kBase; }
-TextEntries zhHansChannel() { return kChannel; }
+TextEntries zhHans() { return kZhHansTexts; }
+TextEntries zhHansChannel() { return kZhHansChannelTexts; }
 
 } // namespace qm::QuillmoorLocales

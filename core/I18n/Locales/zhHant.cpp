@@ -4,7 +4,7 @@
 namespace qm::QuillmoorLocales {
 namespace {
 
-constexpr TextEntry kBase[] = {
+constexpr TextEntry kZhHantTexts[] = {
     {u"app.name", u"Quillmoor"},
     {u"app.tagline", u"Divuz 奢華 Linux 效率套件"},
     {u"category.windowAndWorkspace.title", u"視窗與工作區"},
@@ -95,13 +95,13 @@ constexpr TextEntry kBase[] = {
     {u"Finder", u"在資料夾中顯示"},
 };
 
-constexpr TextEntry kChannel[] = {
+constexpr TextEntry kZhHantChannelTexts[] = {
     {u"ui.onboarding.subtitle", u"十三款專注工具，匯聚於一個寧靜的 Linux 工作空間。"},
 };
 
 } // namespace
 
-TextEntries zhHant() { return kBase; }
-TextEntries zhHantChannel() { return kChannel; }
+TextEntries zhHant() { return kZhHantTexts; }
+TextEntries zhHantChannel() { return kZhHantChannelTexts; }
 
 } // namespace qm::QuillmoorLocales
