@@ -97,3 +97,9 @@ function(quillmoor_moc target)
   endforeach()
   set_target_properties(${target} PROPERTIES SOURCES "${_ordered}")
 endfunction()
+
+# Test code is compiled at -O1: -O2 took a third longer to compile it, and it runs only
+# once a build. The code under test keeps its own optimisation.
+function(quillmoor_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+endfunction()

@@ -11,11 +11,11 @@ out="$root/docs/screens"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja >/dev/null
 fi
-cmake --build "$build" --target quillmoor_screenshots test_e2e_clipboard >/dev/null
+cmake --build "$build" --target quillmoor_screenshots test_e2e >/dev/null
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
 bash "$root/scripts/with-test-desktop.sh" "$build/tests/screenshots/quillmoor_screenshots" "$shots" >/dev/null
-QM_SCREENSHOT_DIR="$shots" bash "$root/scripts/with-test-desktop.sh" "$build/tests/test_e2e_clipboard" \
+QM_TEST_FOLDER=e2e/clipboard QM_SCREENSHOT_DIR="$shots" bash "$root/scripts/with-test-desktop.sh" "$build/tests/test_e2e" \
   --gtest_brief=1 --gtest_filter='*Looks*' >/dev/null
 mkdir -p "$out"
 for picture in "$shots"/*.png; do

@@ -28,8 +28,7 @@
 #include <string>
 #include <vector>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "Xlib.hpp"
 #include <sys/select.h>
 
 namespace qm::e2e {

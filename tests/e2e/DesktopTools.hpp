@@ -4,12 +4,14 @@
 // server meanwhile (xclip reads our clipboard, xdotool may remap keys for the text it
 // types), so the test's event loop runs while they do.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 
 namespace qm::e2e {
@@ -26,15 +28,23 @@ inline bool waitWithEvents(const std::function<bool()>& done, int milliseconds =
     return true;
 }
 
-// With QM_SCREENSHOT_DIR set, the whole screen as `name` there, for a look by eye.
-inline void saveScreen(const QString& name)
+// With QM_SCREENSHOT_DIR set, the whole screen as `name` there, for a look by eye; false
+// when `import` failed. Every window is painted first: while `import` reads the screen
+// this process waits.
+inline bool saveScreen(const QString& name)
 {
-    if (const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        QCoreApplication::processEvents();
-        QDir().mkpath(dir);
-        QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-window"), QStringLiteral("root"), QDir(dir).filePath(name)});
+    const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return true;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            window->repaint();
     }
+    QCoreApplication::processEvents();
+    QDir().mkpath(dir);
+    return QProcess::execute(QStringLiteral("import"),
+                             {QStringLiteral("-window"), QStringLiteral("root"), QDir(dir).filePath(name)})
+        == 0;
 }
 
 // Runs a tool to its end and gives its output.

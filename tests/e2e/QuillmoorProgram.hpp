@@ -13,7 +13,7 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
-#include <X11/Xutil.h>
+#include "Xlib.hpp"
 #include <algorithm>
 #include <csignal>
 #include <functional>

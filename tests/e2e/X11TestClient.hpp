@@ -14,10 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
+#include "Xlib.hpp"
 
 namespace qm::e2e {
 
@@ -26,6 +23,12 @@ inline bool xdotool(const QStringList& arguments)
 {
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
+
+// xdotool's arguments for a point of the screen.
+inline QStringList screenPoint(QPoint p) { return {QString::number(p.x()), QString::number(p.y())}; }
+
+// Moves the pointer to `p`.
+inline bool movePointerTo(QPoint p) { return xdotool(QStringList{QStringLiteral("mousemove")} + screenPoint(p)); }
 
 // Another X client: its own connection, error trap, key grabs and properties.
 class OtherClient {

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "support/FileContents.hpp"
 #include "support/QtPrinters.hpp"
 #include "support/WhileModal.hpp"
 
@@ -24,13 +25,7 @@ namespace qm {
 namespace {
 
 using test::whileModal;
-
-void writeFile(const QString& path, const QByteArray& contents)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-}
+using test::writeFile;
 
 TEST(QtFileDialogs, EveryDialogTellsTypesByNameWithoutReadingAFile)
 {

@@ -6,6 +6,7 @@
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
 #include "core/Storage/WorkspaceProfile.hpp"
+#include "support/FileContents.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -55,16 +56,6 @@ inline WorkspaceWindowLayout makeLayout(QString app, double x, double y, double 
     l.width = w;
     l.height = h;
     return l;
-}
-
-// Writes a file, making its folder; returns its path.
-inline QString writeFile(const QString& path, const QByteArray& contents)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile out(path);
-    if (out.open(QIODevice::WriteOnly))
-        out.write(contents);
-    return path;
 }
 
 // Saves into `folder` fail from now on (also for root): the folder becomes a file.

@@ -8,20 +8,12 @@
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
 #include "core/Storage/ClipboardDB.hpp"
+#include "support/QtPrinters.hpp"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <ostream>
-
-// gtest prints QStrings and QStringLists readably.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* out)
-{
-    *out << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
-}
-QT_END_NAMESPACE
 
 namespace qm::test {
 

@@ -8,9 +8,9 @@
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakePlatform.hpp"
 #include "support/TempDataHome.hpp"
+#include "support/WaitUntil.hpp"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QStringList>
 #include <memory>
 
@@ -145,19 +145,5 @@ struct CoordinatorHarness {
         (void)seed.saveAppSettings(settings);
     }
 };
-
-// Runs queued events until `done` holds or a second has passed.
-inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 1000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        // Outside an event loop deleteLater() waits for this.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
 
 } // namespace qm::test

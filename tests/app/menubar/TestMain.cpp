@@ -1,3 +1,8 @@
+#include "support/FolderMain.hpp"
 #include "support/WidgetTestMain.hpp"
 
-int main(int argc, char** argv) { return qm::test::runWidgetTests(argc, argv); }
+namespace {
+
+[[maybe_unused]] const bool appMenubarMain = qm::test::addFolderMain(__FILE__, &qm::test::runWidgetTests);
+
+} // namespace

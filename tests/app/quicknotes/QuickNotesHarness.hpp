@@ -6,6 +6,7 @@
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesStore.hpp"
 #include "core/Storage/IsoDate.hpp"
+#include "support/QtPrinters.hpp"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -13,9 +14,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace qm::test {
 

@@ -24,7 +24,7 @@ using namespace qm::test;
 
 namespace {
 
-struct RuntimeTest : ::testing::Test {
+struct QuickNotesRuntimeTest : ::testing::Test {
     QuickNotesHarness h;
 
     bool pressHotkey()
@@ -61,7 +61,7 @@ struct RuntimeTest : ::testing::Test {
     }
 };
 
-TEST_F(RuntimeTest, TheHotKeyTogglesTheScratchpadWithThePagesAsStored)
+TEST_F(QuickNotesRuntimeTest, TheHotKeyTogglesTheScratchpadWithThePagesAsStored)
 {
     h.storePages({QuickNotesHarness::page(0, "from disk")});
     QuickNotesModuleRuntime& notes = h.started();
@@ -95,7 +95,7 @@ TEST_F(RuntimeTest, TheHotKeyTogglesTheScratchpadWithThePagesAsStored)
     EXPECT_EQ(notes.scratchpad()->editor()->toPlainText(), "changed elsewhere");
 }
 
-TEST_F(RuntimeTest, EveryWayOutWritesAWaitingEditAtOnce)
+TEST_F(QuickNotesRuntimeTest, EveryWayOutWritesAWaitingEditAtOnce)
 {
     QuickNotesModuleRuntime& notes = h.started();
     struct Way {
@@ -123,7 +123,7 @@ TEST_F(RuntimeTest, EveryWayOutWritesAWaitingEditAtOnce)
     }
 }
 
-TEST_F(RuntimeTest, ReopeningDuringTheFadeOutLosesNothing)
+TEST_F(QuickNotesRuntimeTest, ReopeningDuringTheFadeOutLosesNothing)
 {
     QuickNotesModuleRuntime& notes = h.started();
     notes.triggerPrimaryAction();
@@ -141,7 +141,7 @@ TEST_F(RuntimeTest, ReopeningDuringTheFadeOutLosesNothing)
     EXPECT_TRUE(notes.isScratchpadVisible());
 }
 
-TEST_F(RuntimeTest, StoppingWritesClosesAndTakesTheTrayIconAway)
+TEST_F(QuickNotesRuntimeTest, StoppingWritesClosesAndTakesTheTrayIconAway)
 {
     setOneThingOnDisk("Focus");
     QuickNotesModuleRuntime& notes = h.started();
@@ -156,7 +156,7 @@ TEST_F(RuntimeTest, StoppingWritesClosesAndTakesTheTrayIconAway)
     EXPECT_FALSE(h.registered("module.quicknotes"));
 }
 
-TEST_F(RuntimeTest, ABackupImportDropsTheWaitingEditAndReadsTheNewFiles)
+TEST_F(QuickNotesRuntimeTest, ABackupImportDropsTheWaitingEditAndReadsTheNewFiles)
 {
     h.storePages({QuickNotesHarness::page(0, "imported")});
     setOneThingOnDisk("Imported focus");
@@ -176,7 +176,7 @@ TEST_F(RuntimeTest, ABackupImportDropsTheWaitingEditAndReadsTheNewFiles)
     EXPECT_FALSE(waitUntil([&] { return h.storedContent(0) != "imported"; }, 500));
 }
 
-TEST_F(RuntimeTest, AFailedPageSaveIsShown)
+TEST_F(QuickNotesRuntimeTest, AFailedPageSaveIsShown)
 {
     QuickNotesModuleRuntime& notes = h.started();
     QDir(h.base).removeRecursively();
@@ -191,7 +191,7 @@ TEST_F(RuntimeTest, AFailedPageSaveIsShown)
     EXPECT_EQ(notes.store().pages()[0].content, "unsaved");
 }
 
-TEST_F(RuntimeTest, PagesTheFileCouldNotTakeStayAndTheScratchpadStopsSayingAutoSaved)
+TEST_F(QuickNotesRuntimeTest, PagesTheFileCouldNotTakeStayAndTheScratchpadStopsSayingAutoSaved)
 {
     QuickNotesModuleRuntime& notes = h.started();
     const auto placeholder = [&] { return notes.scratchpad()->editor()->placeholderText(); };
@@ -220,7 +220,7 @@ TEST_F(RuntimeTest, PagesTheFileCouldNotTakeStayAndTheScratchpadStopsSayingAutoS
     EXPECT_TRUE(placeholder().contains(QStringLiteral("auto-saved")));
 }
 
-TEST_F(RuntimeTest, TheTileCountsTheNotesInUse)
+TEST_F(QuickNotesRuntimeTest, TheTileCountsTheNotesInUse)
 {
     h.storePages(
         {QuickNotesHarness::page(0, "a"), QuickNotesHarness::page(1, "  \n"), QuickNotesHarness::page(2, "c")});
@@ -237,7 +237,7 @@ TEST_F(RuntimeTest, TheTileCountsTheNotesInUse)
     EXPECT_TRUE(notes.controlCenterState()->isActive);
 }
 
-TEST_F(RuntimeTest, PaletteRowsAndTheirFilter)
+TEST_F(QuickNotesRuntimeTest, PaletteRowsAndTheirFilter)
 {
     QuickNotePage untitled = QuickNotesHarness::page(2, "x");
     untitled.title.clear();
@@ -291,7 +291,7 @@ TEST_F(RuntimeTest, PaletteRowsAndTheirFilter)
     EXPECT_FALSE(notes.oneThing().isCompleted);
 }
 
-TEST_F(RuntimeTest, TheOneThingHasATrayIconWhileItIsSetAndTheModuleRuns)
+TEST_F(QuickNotesRuntimeTest, TheOneThingHasATrayIconWhileItIsSetAndTheModuleRuns)
 {
     QuickNotesModuleRuntime& notes = h.started();
     EXPECT_EQ(notes.trayItem(), nullptr);
@@ -337,7 +337,7 @@ TEST_F(RuntimeTest, TheOneThingHasATrayIconWhileItIsSetAndTheModuleRuns)
     EXPECT_EQ(notes.trayItem()->symbolName(), "checkmark.circle.fill");
 }
 
-TEST_F(RuntimeTest, TheTrayTextIsCutTo28Characters)
+TEST_F(QuickNotesRuntimeTest, TheTrayTextIsCutTo28Characters)
 {
     struct Case {
         QString text;

@@ -5,6 +5,7 @@
 #include "app/App/SelectorOverlayWindow.hpp"
 #include "platform/PanelWindowing.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
+#include "support/MouseEvents.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,13 +17,8 @@ namespace qm {
 namespace {
 
 using test::RecorderHarness;
+using test::sendMouse;
 using test::waitUntil;
-
-void sendMouse(QWidget* widget, QEvent::Type type, QPointF local, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 TEST(RecorderFirstFrame, TheSourceOpensOnlyOnceTheOverlaysHaveLeftTheScreen)
 {

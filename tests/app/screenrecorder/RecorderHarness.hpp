@@ -10,12 +10,11 @@
 #include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecordingSession.hpp"
 #include "platform/fake/FakeRecordingCapture.hpp"
+#include "support/QtPrinters.hpp"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace qm::test {
 

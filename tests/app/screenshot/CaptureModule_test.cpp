@@ -20,6 +20,7 @@
 #include "app/coordinator/CoordinatorHarness.hpp"
 #include "core/Engines/HotkeyDescriptor.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
+#include "support/MouseEvents.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,6 +41,7 @@
 namespace qm {
 namespace {
 
+using test::sendMouse;
 using test::waitUntil;
 
 constexpr std::uint32_t displayID = 7;
@@ -73,12 +75,6 @@ QImage plainStill(QSize size, QColor colour = Qt::white)
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(colour);
     return image;
-}
-
-void sendMouse(QWidget* widget, QEvent::Type type, QPointF local, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
 }
 
 void drag(QWidget* canvas, QPointF from, QPointF to)
@@ -297,7 +293,7 @@ TEST(AnnotationEditorSizing, FitsTheVisibleFrameWithoutEnlarging)
     }
 }
 
-class EditorTest : public CaptureModuleTest {
+class AnnotationEditorTest : public CaptureModuleTest {
 protected:
     void SetUp() override
     {
@@ -319,7 +315,7 @@ protected:
     int closes = 0;
 };
 
-TEST_F(EditorTest, WhileATextIsTypedOnlyEscapeActsAndOnlyOnTheText)
+TEST_F(AnnotationEditorTest, WhileATextIsTypedOnlyEscapeActsAndOnlyOnTheText)
 {
     redact();
     editor->model().setPendingTextPoint(QPointF(5, 5));
@@ -348,7 +344,7 @@ TEST_F(EditorTest, WhileATextIsTypedOnlyEscapeActsAndOnlyOnTheText)
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(EditorTest, CopyExportsTheAnnotatedRenderIncludingTypedTextAndCloses)
+TEST_F(AnnotationEditorTest, CopyExportsTheAnnotatedRenderIncludingTypedTextAndCloses)
 {
     redact();
     editor->model().setPendingTextPoint(QPointF(2, 2));
@@ -362,7 +358,7 @@ TEST_F(EditorTest, CopyExportsTheAnnotatedRenderIncludingTypedTextAndCloses)
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(EditorTest, AFailedRenderExportsNothingAndKeepsTheEditorOpen)
+TEST_F(AnnotationEditorTest, AFailedRenderExportsNothingAndKeepsTheEditorOpen)
 {
     redact();
     editor->model().setCanvasAllocator([](QSize) { return QImage(); });
@@ -384,7 +380,7 @@ TEST_F(EditorTest, AFailedRenderExportsNothingAndKeepsTheEditorOpen)
     EXPECT_EQ(closes, 0);
 }
 
-TEST_F(EditorTest, SaveClosesOnlyAfterTheFileIsWritten)
+TEST_F(AnnotationEditorTest, SaveClosesOnlyAfterTheFileIsWritten)
 {
     editor->model().commitShape(RectangleShape{{5, 5, 20, 10}, Qt::red, 3});
     // Cancelled: nothing written, still open.
@@ -409,7 +405,7 @@ TEST_F(EditorTest, SaveClosesOnlyAfterTheFileIsWritten)
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(EditorTest, PicturesAreSavedAsPngByNameFromDialogsThatBelongToTheirWindowAndStartInPictures)
+TEST_F(AnnotationEditorTest, PicturesAreSavedAsPngByNameFromDialogsThatBelongToTheirWindowAndStartInPictures)
 {
     // The user's pictures folder, as the XDG user-dirs file names it.
     const QString pictures = harness.home.path(QStringLiteral("My Pictures"));
@@ -458,7 +454,7 @@ TEST_F(EditorTest, PicturesAreSavedAsPngByNameFromDialogsThatBelongToTheirWindow
     }
 }
 
-TEST_F(EditorTest, OneToolIsAlwaysChosenAndAClickOnTheChosenOneKeepsIt)
+TEST_F(AnnotationEditorTest, OneToolIsAlwaysChosenAndAClickOnTheChosenOneKeepsIt)
 {
     AnnotationToolbar* toolbar = editor->rootView()->toolbar();
     const AnnotationTool clicks[] = {AnnotationTool::rectangle, AnnotationTool::arrow,     AnnotationTool::arrow,
@@ -474,7 +470,7 @@ TEST_F(EditorTest, OneToolIsAlwaysChosenAndAClickOnTheChosenOneKeepsIt)
     }
 }
 
-TEST_F(EditorTest, PinClosesAtTheEditorsCornerAndRecognitionStaysOpen)
+TEST_F(AnnotationEditorTest, PinClosesAtTheEditorsCornerAndRecognitionStaysOpen)
 {
     const QRect frame = editor->window()->geometry();
     editor->performOCR();

@@ -8,6 +8,7 @@
 #include "platform/fake/FakeScreenCapture.hpp"
 #include "platform/fake/FakeScreens.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
+#include "support/MouseEvents.hpp"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,6 +20,7 @@
 namespace qm {
 namespace {
 
+using test::sendMouse;
 using test::waitUntil;
 
 constexpr std::uint32_t leftID = 11;
@@ -38,13 +40,7 @@ QImage coordinatePicture(QSize size)
 
 QRgb coordinateColour(int x, int y) { return qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256); }
 
-void sendMouse(QWidget* widget, QEvent::Type type, QPointF local, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void drag(QWidget* canvas, QPointF from, QPointF to)
+void dragAcross(QWidget* canvas, QPointF from, QPointF to)
 {
     sendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     sendMouse(canvas, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
@@ -151,7 +147,7 @@ TEST_F(SelectorTest, ADragReportsTheRegionLocalToItsMonitorWithTheStillUnderIt)
     ASSERT_TRUE(presenting());
     const auto generation = selector.selectionGeneration();
     // Bottom-right to top-left on the 2× monitor.
-    drag(canvas(1), QPointF(300.25, 250), QPointF(200, 150));
+    dragAcross(canvas(1), QPointF(300.25, 250), QPointF(200, 150));
     ASSERT_EQ(results.size(), 1);
     const auto* region = std::get_if<SelectedRegion>(&results[0]);
     ASSERT_NE(region, nullptr);
@@ -169,13 +165,13 @@ TEST_F(SelectorTest, TooSmallDragsAreRejectedWithAHintAndDragsAreClampedToTheirM
     begin();
     ASSERT_TRUE(presenting());
     SelectorCanvasView* left = canvas(0);
-    drag(left, QPointF(100, 100), QPointF(107.9, 300));
+    dragAcross(left, QPointF(100, 100), QPointF(107.9, 300));
     EXPECT_TRUE(results.isEmpty());
     EXPECT_EQ(left->transientHint(), SelectorCanvasView::tooSmallHint);
     EXPECT_FALSE(left->dragRect().has_value()) << "the rejected rectangle is gone";
 
     // Past the right edge into the other monitor: the drag stays on this canvas.
-    drag(left, QPointF(1200, 700), QPointF(1500, 900));
+    dragAcross(left, QPointF(1200, 700), QPointF(1500, 900));
     ASSERT_EQ(results.size(), 1);
     const auto& region = std::get<SelectedRegion>(results[0]);
     EXPECT_EQ(region.display.id, leftID);
@@ -186,7 +182,7 @@ TEST_F(SelectorTest, AnEightPointSquareIsEnough)
 {
     begin();
     ASSERT_TRUE(presenting());
-    drag(canvas(0), QPointF(10, 10), QPointF(18, 18));
+    dragAcross(canvas(0), QPointF(10, 10), QPointF(18, 18));
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(std::get<SelectedRegion>(results[0]).localRect, QRectF(10, 10, 8, 8));
 }
@@ -211,7 +207,7 @@ TEST_F(SelectorTest, ADragIntoTheLastPixelReachesTheMonitorsEdge)
         results.clear();
         begin();
         ASSERT_TRUE(presenting());
-        drag(canvas(c.monitor), c.from, c.to);
+        dragAcross(canvas(c.monitor), c.from, c.to);
         ASSERT_EQ(results.size(), 1);
         EXPECT_EQ(std::get<SelectedRegion>(results[0]).localRect, c.expected)
             << c.to.x() << "," << c.to.y() << " on monitor " << c.monitor;
@@ -297,7 +293,7 @@ TEST_F(SelectorTest, AMonitorWhoseStillFailedShowsTheStatusPillAndGivesNoCrop)
     ASSERT_TRUE(presenting());
     EXPECT_TRUE(canvas(1)->setup().backdrop.isNull());
     EXPECT_FALSE(canvas(0)->setup().backdrop.isNull());
-    drag(canvas(1), QPointF(10, 10), QPointF(60, 60));
+    dragAcross(canvas(1), QPointF(10, 10), QPointF(60, 60));
     ASSERT_EQ(results.size(), 1);
     EXPECT_TRUE(std::get<SelectedRegion>(results[0]).croppedImage.isNull());
 }
@@ -393,7 +389,7 @@ TEST_F(SelectorTest, TheRecorderNeverCutsAStill)
     ASSERT_TRUE(presenting());
     EXPECT_EQ(capture.snapshotCount(), 0) << "the live screen shows through";
     EXPECT_TRUE(canvas(0)->setup().translucent);
-    drag(canvas(0), QPointF(10, 10), QPointF(110, 60));
+    dragAcross(canvas(0), QPointF(10, 10), QPointF(110, 60));
     ASSERT_EQ(results.size(), 1);
     EXPECT_TRUE(std::get<SelectedRegion>(results[0]).croppedImage.isNull());
 
@@ -402,7 +398,7 @@ TEST_F(SelectorTest, TheRecorderNeverCutsAStill)
     begin(CaptureSelectorMode::recorder, false);
     ASSERT_TRUE(presenting());
     EXPECT_FALSE(canvas(0)->setup().showsLoupe);
-    drag(canvas(0), QPointF(10, 10), QPointF(110, 60));
+    dragAcross(canvas(0), QPointF(10, 10), QPointF(110, 60));
     ASSERT_EQ(results.size(), 1);
     EXPECT_TRUE(std::get<SelectedRegion>(results[0]).croppedImage.isNull()) << "the still is only for show";
 }

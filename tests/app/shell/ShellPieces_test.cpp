@@ -66,7 +66,7 @@ TEST(UnixSignalWatcher, DeliversASignalThroughTheEventLoop)
     EXPECT_EQ(spy.takeFirst().at(0).toInt(), SIGUSR1);
 }
 
-TEST(SymbolIcons, TheTraySymbolHasThemedNamesAndUnknownNamesHaveNone)
+TEST(ShellSymbolIcons, TheTraySymbolHasThemedNamesAndUnknownNamesHaveNone)
 {
     EXPECT_EQ(symbolIconNames(QStringLiteral("square.grid.2x2")).first(), "view-app-grid-symbolic");
     EXPECT_TRUE(symbolIconNames(QStringLiteral("no.such.symbol")).isEmpty());

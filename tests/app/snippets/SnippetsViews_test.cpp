@@ -149,7 +149,7 @@ TEST_F(PickerTest, ArrowsWrapAndTheHighlightIsClampedNotReset)
 
 // ---------------------------------------------------------------- settings page
 
-class SettingsPageTest : public SnippetsTest {
+class SnippetsSettingsPageTest : public SnippetsTest {
 protected:
     std::unique_ptr<SnippetsSettingsView> page()
     {
@@ -160,7 +160,7 @@ protected:
     }
 };
 
-TEST_F(SettingsPageTest, TheBannerFollowsThePermissionAndTheListener)
+TEST_F(SnippetsSettingsPageTest, TheBannerFollowsThePermissionAndTheListener)
 {
     accessibility = false;
     SnippetsModuleRuntime& rt = started();
@@ -183,7 +183,7 @@ TEST_F(SettingsPageTest, TheBannerFollowsThePermissionAndTheListener)
     EXPECT_TRUE(view->bannerDescription().contains(QStringLiteral("RECORD")));
 }
 
-TEST_F(SettingsPageTest, RowsPreviewSwitchDeleteAndRestore)
+TEST_F(SnippetsSettingsPageTest, RowsPreviewSwitchDeleteAndRestore)
 {
     snippets = {makeSnippet("Multi", ";m", "a\nb"), makeSnippet("Clip", ";c", "[{{clipboard}}]")};
     h.prepare = [prepare = h.prepare](test::CoordinatorHarness& harness) {
@@ -209,7 +209,7 @@ TEST_F(SettingsPageTest, RowsPreviewSwitchDeleteAndRestore)
     EXPECT_EQ(view->rowCount(), 3);
 }
 
-TEST_F(SettingsPageTest, TheEditorKeepsItsSizeAndEveryFieldWithinWhatTheStoreTakes)
+TEST_F(SnippetsSettingsPageTest, TheEditorKeepsItsSizeAndEveryFieldWithinWhatTheStoreTakes)
 {
     started();
     auto view = page();
@@ -257,7 +257,7 @@ TEST_F(SettingsPageTest, TheEditorKeepsItsSizeAndEveryFieldWithinWhatTheStoreTak
     EXPECT_EQ(stored.last().expansion.size(), TextLimits::longText);
 }
 
-TEST_F(SettingsPageTest, TheEditorAddsLastEditsInPlaceAndCancelKeepsTheSnippet)
+TEST_F(SnippetsSettingsPageTest, TheEditorAddsLastEditsInPlaceAndCancelKeepsTheSnippet)
 {
     snippets = {makeSnippet("First", ";1", "one"), makeSnippet("Second", ";2", "two")};
     SnippetsModuleRuntime& rt = started();

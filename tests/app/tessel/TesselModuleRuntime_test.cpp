@@ -40,7 +40,7 @@ ScreenInfo screen(const QString& name, QRectF frame) { return ScreenInfo{name, f
 
 // A coordinator on fakes with one 1440 × 900 screen, the permission granted and an
 // editor window active.
-class RuntimeTest : public ::testing::Test {
+class TesselRuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -106,7 +106,7 @@ struct LegacyCase {
     bool fileRewritten;
 };
 
-TEST_F(RuntimeTest, LegacyKeysAreTakenOverOnceByTheRules)
+TEST_F(TesselRuntimeTest, LegacyKeysAreTakenOverOnceByTheRules)
 {
     const LegacyCase cases[] = {
         {"gap 35 over 0", 35.0, std::nullopt, 0, "gridSnap", 20, TesselDragMode::gridSnap, false, false, true},
@@ -152,7 +152,7 @@ TEST_F(RuntimeTest, LegacyKeysAreTakenOverOnceByTheRules)
     }
 }
 
-TEST_F(RuntimeTest, StoredValuesAreClampedForUseButNotWrittenBack)
+TEST_F(TesselRuntimeTest, StoredValuesAreClampedForUseButNotWrittenBack)
 {
     h.writeSettings([](AppSettings& s) {
         s.tesselGridRows = 1;
@@ -175,7 +175,7 @@ struct UpdateCase {
     double gap;
 };
 
-TEST_F(RuntimeTest, UpdatersClampAndStore)
+TEST_F(TesselRuntimeTest, UpdatersClampAndStore)
 {
     const UpdateCase cases[] = {
         {"20 × 0", [](TesselModuleRuntime& r) { r.updateGridDimensions(20, 0); }, 12, 2, 0},
@@ -203,7 +203,7 @@ TEST_F(RuntimeTest, UpdatersClampAndStore)
     EXPECT_FALSE(h.preferences->contains(TesselDragModes::legacyDefaultsKey));
 }
 
-TEST_F(RuntimeTest, SettingsWritesNeverRevertAnotherWritersFields)
+TEST_F(TesselRuntimeTest, SettingsWritesNeverRevertAnotherWritersFields)
 {
     make();
     runtime().updateWindowGap(12);
@@ -221,7 +221,7 @@ TEST_F(RuntimeTest, SettingsWritesNeverRevertAnotherWritersFields)
     EXPECT_EQ(onDisk.tesselGridRows, 4);
 }
 
-TEST_F(RuntimeTest, TheControlCentreShowsTheGridSize)
+TEST_F(TesselRuntimeTest, TheControlCentreShowsTheGridSize)
 {
     make();
     const auto state = runtime().controlCenterState();
@@ -233,7 +233,7 @@ TEST_F(RuntimeTest, TheControlCentreShowsTheGridSize)
 
 // ---------------------------------------------------------------- palette
 
-TEST_F(RuntimeTest, PaletteListsTheOverlayThenEveryPresetByTheirOwnSearch)
+TEST_F(TesselRuntimeTest, PaletteListsTheOverlayThenEveryPresetByTheirOwnSearch)
 {
     h.seed.saveTesselPresets(TesselPresets::curatedDefaultPresets()).has_value();
     make();
@@ -268,7 +268,7 @@ TEST_F(RuntimeTest, PaletteListsTheOverlayThenEveryPresetByTheirOwnSearch)
     EXPECT_TRUE(runtime().commandPaletteItems(QStringLiteral("zzz")).isEmpty());
 }
 
-TEST_F(RuntimeTest, APaletteRowAppliesItsPresetToTheTargetWindow)
+TEST_F(TesselRuntimeTest, APaletteRowAppliesItsPresetToTheTargetWindow)
 {
     h.seed.saveTesselPresets(TesselPresets::curatedDefaultPresets()).has_value();
     make();
@@ -280,7 +280,7 @@ TEST_F(RuntimeTest, APaletteRowAppliesItsPresetToTheTargetWindow)
 
 // ---------------------------------------------------------------- hot keys
 
-TEST_F(RuntimeTest, HotkeysRegisterModuleFirstThenPresetsInOrderAndFirstWins)
+TEST_F(TesselRuntimeTest, HotkeysRegisterModuleFirstThenPresetsInOrderAndFirstWins)
 {
     QList<TesselPreset> presets = TesselPresets::curatedDefaultPresets();
     TesselPreset same = presets[6];
@@ -324,7 +324,7 @@ TEST_F(RuntimeTest, HotkeysRegisterModuleFirstThenPresetsInOrderAndFirstWins)
     EXPECT_EQ(tesselIDs().size(), 7);
 }
 
-TEST_F(RuntimeTest, APresetHotkeyTilesTheTargetWindowWithItsOwnGrid)
+TEST_F(TesselRuntimeTest, APresetHotkeyTilesTheTargetWindowWithItsOwnGrid)
 {
     h.seed.saveTesselPresets(TesselPresets::curatedDefaultPresets()).has_value();
     make();
@@ -343,7 +343,7 @@ TEST_F(RuntimeTest, APresetHotkeyTilesTheTargetWindowWithItsOwnGrid)
     EXPECT_FALSE(h.seed.loadTesselPresets()[2].hotkey);
 }
 
-TEST_F(RuntimeTest, PresetListOperations)
+TEST_F(TesselRuntimeTest, PresetListOperations)
 {
     make();
     const auto firstRun = runtime().presets();
@@ -371,7 +371,7 @@ TEST_F(RuntimeTest, PresetListOperations)
 
 // ---------------------------------------------------------------- the overlay
 
-TEST_F(RuntimeTest, TheOverlayOpensCentredAt54PercentAndToggles)
+TEST_F(TesselRuntimeTest, TheOverlayOpensCentredAt54PercentAndToggles)
 {
     h.prepare = [inner = h.prepare](CoordinatorHarness& harness) {
         inner(harness);
@@ -398,7 +398,7 @@ TEST_F(RuntimeTest, TheOverlayOpensCentredAt54PercentAndToggles)
     EXPECT_TRUE(overlay()->showsAccessibilityPill());
 }
 
-TEST_F(RuntimeTest, AGridCommitRemembersTheRangeClosesThePanelAndMovesTheWindow)
+TEST_F(TesselRuntimeTest, AGridCommitRemembersTheRangeClosesThePanelAndMovesTheWindow)
 {
     make();
     runtime().triggerPrimaryAction();
@@ -421,7 +421,7 @@ TEST_F(RuntimeTest, AGridCommitRemembersTheRangeClosesThePanelAndMovesTheWindow)
     EXPECT_TRUE(runtime().lastFreeformSelection());
 }
 
-TEST_F(RuntimeTest, ACommitWithoutThePermissionGuidesToItAndMovesNothing)
+TEST_F(TesselRuntimeTest, ACommitWithoutThePermissionGuidesToItAndMovesNothing)
 {
     make();
     runtime().triggerPrimaryAction();
@@ -435,7 +435,7 @@ TEST_F(RuntimeTest, ACommitWithoutThePermissionGuidesToItAndMovesNothing)
     EXPECT_EQ(editorFrame(), QRect(10, 10, 300, 200));
 }
 
-TEST_F(RuntimeTest, ACommitWhoseApplicationQuitSaysThereIsNoWindow)
+TEST_F(TesselRuntimeTest, ACommitWhoseApplicationQuitSaysThereIsNoWindow)
 {
     make();
     runtime().triggerPrimaryAction();
@@ -452,7 +452,7 @@ TEST_F(RuntimeTest, ACommitWhoseApplicationQuitSaysThereIsNoWindow)
     EXPECT_FALSE(toast());
 }
 
-TEST_F(RuntimeTest, TheScreenIndexWrapsAndFollowsTheScreens)
+TEST_F(TesselRuntimeTest, TheScreenIndexWrapsAndFollowsTheScreens)
 {
     h.prepare = [inner = h.prepare](CoordinatorHarness& harness) {
         inner(harness);
@@ -486,7 +486,7 @@ TEST_F(RuntimeTest, TheScreenIndexWrapsAndFollowsTheScreens)
     EXPECT_TRUE(test::waitUntil([&] { return !runtime().panelController()->isVisible(); }));
 }
 
-TEST_F(RuntimeTest, SavingARangeFromTheOverlayKeepsItOpen)
+TEST_F(TesselRuntimeTest, SavingARangeFromTheOverlayKeepsItOpen)
 {
     make();
     runtime().triggerPrimaryAction();
@@ -501,7 +501,7 @@ TEST_F(RuntimeTest, SavingARangeFromTheOverlayKeepsItOpen)
     EXPECT_EQ(h.seed.loadTesselPresets().size(), before + 1);
 }
 
-TEST_F(RuntimeTest, ARangeThatCouldNotBeSavedIsNotSaidToBeSaved)
+TEST_F(TesselRuntimeTest, ARangeThatCouldNotBeSavedIsNotSaidToBeSaved)
 {
     make();
     runtime().triggerPrimaryAction();
@@ -517,7 +517,7 @@ TEST_F(RuntimeTest, ARangeThatCouldNotBeSavedIsNotSaidToBeSaved)
     EXPECT_FALSE(overlay()->savedPresetFeedback()) << "the button does not say \"Saved Preset\"";
 }
 
-TEST_F(RuntimeTest, PreviewsFollowTheRangeOnTheChosenScreenWithTheGap)
+TEST_F(TesselRuntimeTest, PreviewsFollowTheRangeOnTheChosenScreenWithTheGap)
 {
     make();
     runtime().updateWindowGap(10);

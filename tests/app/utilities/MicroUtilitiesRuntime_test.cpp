@@ -5,6 +5,7 @@
 #include "app/Modules/MicroUtilities/ColorSamplerOverlay.hpp"
 #include "app/Modules/MicroUtilities/ScreenColorSampler.hpp"
 #include "app/Modules/MicroUtilities/WorldClockTab.hpp"
+#include "support/PaletteRowIds.hpp"
 
 #include <QTest>
 
@@ -12,15 +13,6 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
-
-QStringList ids(const QList<CommandPaletteItem>& items)
-{
-    QStringList list;
-    for (const CommandPaletteItem& item : items) {
-        list << item.id;
-    }
-    return list;
-}
 
 const CommandPaletteItem* item(const QList<CommandPaletteItem>& items, const QString& id)
 {

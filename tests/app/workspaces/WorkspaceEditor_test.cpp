@@ -23,7 +23,7 @@ using namespace qm::test;
 
 namespace {
 
-class EditorTest : public WorkspacesTest {
+class WorkspaceEditorTest : public WorkspacesTest {
 protected:
     WorkspaceEditorSheet& edit(const WorkspaceProfile& profile)
     {
@@ -65,7 +65,7 @@ TEST(WorkspaceEditorTemplates, TwelveRangesOfASixByFourGridReadBackUnderTheirNam
               QStringLiteral("Custom Layout"));
 }
 
-TEST_F(EditorTest, EachApplicationKeepsOneLayoutUnderItsKey)
+TEST_F(WorkspaceEditorTest, EachApplicationKeepsOneLayoutUnderItsKey)
 {
     make();
     installApp("org.example.Editor", "Editor");
@@ -92,7 +92,7 @@ TEST_F(EditorTest, EachApplicationKeepsOneLayoutUnderItsKey)
     EXPECT_TRUE(s.draft().windowLayouts.isEmpty()) << "the removed app's layouts go, under its id and its path";
 }
 
-TEST_F(EditorTest, AddressesFilesAndAppsAreAddedOnceEach)
+TEST_F(WorkspaceEditorTest, AddressesFilesAndAppsAreAddedOnceEach)
 {
     make();
     installApp("org.example.Editor", "Editor");
@@ -122,7 +122,7 @@ TEST_F(EditorTest, AddressesFilesAndAppsAreAddedOnceEach)
     EXPECT_TRUE(dialogs.applicationRequests[0].allowsMultipleSelection);
 }
 
-TEST_F(EditorTest, TheRunningAppsMenuOffersWhatCanStartAgainByNameCaseSensitivelyWithoutThisProgram)
+TEST_F(WorkspaceEditorTest, TheRunningAppsMenuOffersWhatCanStartAgainByNameCaseSensitivelyWithoutThisProgram)
 {
     make();
     for (const char* id : {"calc", "Zed", "Alpha", "Quillmoor"})
@@ -144,7 +144,7 @@ TEST_F(EditorTest, TheRunningAppsMenuOffersWhatCanStartAgainByNameCaseSensitivel
     EXPECT_EQ(entries, (QStringList{"Alpha", "/usr/bin/xlogo", "Zed", "calc"}));
 }
 
-TEST_F(EditorTest, SaveTrimsTheNameAndStoresAClearedShortcutAsNone)
+TEST_F(WorkspaceEditorTest, SaveTrimsTheNameAndStoresAClearedShortcutAsNone)
 {
     make();
     WorkspaceEditorSheet& s = edit(makeProfile("Old", {}, {}, {}, {}, QStringLiteral("⌃⌥W")));
@@ -162,7 +162,7 @@ TEST_F(EditorTest, SaveTrimsTheNameAndStoresAClearedShortcutAsNone)
     EXPECT_EQ(saved->name, QStringLiteral("Deep Work"));
 }
 
-TEST_F(EditorTest, TheNameAndAddressesKeepWithinWhatTheStoreTakesAndTheSheetItsSize)
+TEST_F(WorkspaceEditorTest, TheNameAndAddressesKeepWithinWhatTheStoreTakesAndTheSheetItsSize)
 {
     make();
     WorkspaceEditorSheet& s = edit(makeProfile("Old"));
@@ -190,7 +190,7 @@ TEST_F(EditorTest, TheNameAndAddressesKeepWithinWhatTheStoreTakesAndTheSheetItsS
 
 namespace {
 
-class SettingsPageTest : public WorkspacesTest {
+class WorkspacesSettingsPageTest : public WorkspacesTest {
 protected:
     WorkspacesSettingsView& page(const QList<WorkspaceProfile>& stored)
     {
@@ -205,7 +205,7 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsPageTest, NewProfilesOpenInTheEditorAndAreStoredOnlyOnSave)
+TEST_F(WorkspacesSettingsPageTest, NewProfilesOpenInTheEditorAndAreStoredOnlyOnSave)
 {
     WorkspacesSettingsView& v = page({});
     EXPECT_FALSE(v.showsAccessibilityBanner());
@@ -226,7 +226,7 @@ TEST_F(SettingsPageTest, NewProfilesOpenInTheEditorAndAreStoredOnlyOnSave)
     EXPECT_EQ(runtime().profiles().size(), 2);
 }
 
-TEST_F(SettingsPageTest, RowsReorderWithinTheirEndsAndShowTheirContents)
+TEST_F(WorkspacesSettingsPageTest, RowsReorderWithinTheirEndsAndShowTheirContents)
 {
     const auto a = makeProfile("A", {"x", "y"}, {}, {"f"}, {makeLayout("x", 0, 0, 1, 1), makeLayout("y", 0, 0, 1, 1)},
                                QStringLiteral("⌃⌥A"));
@@ -249,7 +249,7 @@ TEST_F(SettingsPageTest, RowsReorderWithinTheirEndsAndShowTheirContents)
     EXPECT_TRUE(waitUntil([&] { return v.rowCount() == 2; }));
 }
 
-TEST_F(SettingsPageTest, ABannerExplainsMissingWindowControl)
+TEST_F(WorkspacesSettingsPageTest, ABannerExplainsMissingWindowControl)
 {
     accessibility = false;
     WorkspacesSettingsView& v = page({});
@@ -259,7 +259,7 @@ TEST_F(SettingsPageTest, ABannerExplainsMissingWindowControl)
     EXPECT_FALSE(v.showsAccessibilityBanner());
 }
 
-TEST_F(SettingsPageTest, AShortcutClearedInTheEditorComesBackWhenItIsCancelled)
+TEST_F(WorkspacesSettingsPageTest, AShortcutClearedInTheEditorComesBackWhenItIsCancelled)
 {
     const auto keyed = makeProfile("Keyed", {}, {"k.test"}, {}, {}, QStringLiteral("⌃⌥K"));
     WorkspacesSettingsView& v = page({keyed});

@@ -2,6 +2,7 @@
 
 #include "app/App/HotkeyManager.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
+#include "support/PaletteRowIds.hpp"
 
 #include <QTest>
 #include <limits>
@@ -12,14 +13,6 @@ using namespace qm::test;
 namespace {
 
 HotkeyDescriptor shortcut(const char* text) { return *HotkeyDescriptor::parse(QString::fromUtf8(text)); }
-
-QStringList ids(const QList<CommandPaletteItem>& rows)
-{
-    QStringList out;
-    for (const CommandPaletteItem& row : rows)
-        out << row.id;
-    return out;
-}
 
 QString rowID(const WorkspaceProfile& p)
 {

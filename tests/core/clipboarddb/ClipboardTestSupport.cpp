@@ -1,5 +1,6 @@
 #include "ClipboardTestSupport.hpp"
 
+#include "support/FolderMain.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <optional>
@@ -36,7 +37,7 @@ private:
     std::optional<test::TempDataHome> home_;
 };
 
-const auto* const kTemporaryHome = ::testing::AddGlobalTestEnvironment(new TemporaryHome);
+const auto* const kTemporaryHome = test::addFolderEnvironment(__FILE__, new TemporaryHome);
 
 } // namespace
 } // namespace qm::clipboardtest

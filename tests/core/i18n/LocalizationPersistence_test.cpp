@@ -2,6 +2,7 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "support/FileContents.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QDir>
@@ -13,19 +14,8 @@ using namespace qm;
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using test::readFile;
+using test::writeFile;
 
 LocalizationManager::PreferredLanguagesProvider english()
 {

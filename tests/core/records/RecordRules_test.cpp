@@ -102,11 +102,11 @@ TEST(TesselPresetRules, NonFiniteFractionCannotBeWritten)
 
 // --- shortcut texts are kept as written
 
-template <typename Case> class ShortcutText : public ::testing::Test { };
+template <typename Case> class ShortcutTextRecord : public ::testing::Test { };
 using ShortcutCases = ::testing::Types<TesselPresetCase, QuickLinkItemCase, WorkspaceProfileCase>;
-TYPED_TEST_SUITE(ShortcutText, ShortcutCases);
+TYPED_TEST_SUITE(ShortcutTextRecord, ShortcutCases);
 
-TYPED_TEST(ShortcutText, EmptyTextIsNotAbsent)
+TYPED_TEST(ShortcutTextRecord, EmptyTextIsNotAbsent)
 {
     using Record = typename TypeParam::Record;
     Json item = TypeParam::sample();
@@ -122,7 +122,7 @@ TYPED_TEST(ShortcutText, EmptyTextIsNotAbsent)
     EXPECT_NE(withEmpty, withNone);
 }
 
-TYPED_TEST(ShortcutText, DisplayTextIsNotInterpreted)
+TYPED_TEST(ShortcutTextRecord, DisplayTextIsNotInterpreted)
 {
     using Record = typename TypeParam::Record;
     for (const char* text : {"Auto", " ⌃⌥T ", "not a shortcut", "⌘⌘⌘"}) {

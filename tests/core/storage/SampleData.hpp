@@ -3,6 +3,7 @@
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/QuillmoorBackup.hpp"
+#include "support/FileContents.hpp"
 
 #include <QDir>
 #include <QDirIterator>
@@ -119,20 +120,6 @@ inline QMap<QString, QByteArray> snapshot(const QString& folder)
                      it.fileInfo().isDir() ? QByteArray("<dir>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : "?"));
     }
     return files;
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
-    f.write(bytes);
 }
 
 } // namespace qm::test

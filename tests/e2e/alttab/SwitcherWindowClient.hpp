@@ -6,9 +6,7 @@
 // The test binary starts itself with "--switcher-window <title> <W>x<H> <#rrggbb>
 // [transparent]" to get one as a separate process.
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "../Xlib.hpp"
 #include <csignal>
 #include <cstdio>
 #include <cstring>

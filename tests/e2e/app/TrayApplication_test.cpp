@@ -17,7 +17,7 @@
 #include "e2e/QuillmoorProgram.hpp"
 #include "e2e/X11TestClient.hpp"
 
-#include <X11/Xutil.h>
+#include "e2e/Xlib.hpp"
 #include <csignal>
 #include <functional>
 

@@ -12,6 +12,7 @@
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
+#include "support/FolderMain.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QCoreApplication>
@@ -69,7 +70,7 @@ private:
     QProcess daemon_;
 };
 
-const auto* const systemBusEnvironment = ::testing::AddGlobalTestEnvironment(new SystemBus);
+const auto* const systemBusEnvironment = test::addFolderEnvironment(__FILE__, new SystemBus);
 
 // One dbusmock process, ended by pid.
 class Mock {

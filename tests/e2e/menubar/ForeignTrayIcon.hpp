@@ -4,9 +4,7 @@
 // as `<test program> --tray-icon NAME`) that asks the tray host to dock its 22 × 22
 // window, announces itself mapped in _XEMBED_INFO and then only handles its events.
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "../Xlib.hpp"
 #include <cstring>
 
 namespace qm::e2e {

@@ -19,8 +19,7 @@
 #include "e2e/ClipboardTestClients.hpp"
 #include "e2e/X11TestClient.hpp"
 
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
+#include "e2e/Xlib.hpp"
 
 using namespace qm;
 using namespace qm::e2e;

@@ -1,4 +1,5 @@
 #include "platform/x11/X11DesktopLauncher.hpp"
+#include "support/FolderMain.hpp"
 
 #include <QApplication>
 #include <cstdio>
@@ -27,12 +28,10 @@ int showInFolder(int argc, char** argv)
     return status;
 }
 
-} // namespace
-
 // Runs on the private test desktop (scripts/with-test-desktop.sh), on Qt's xcb platform.
 // Started with "--clip-source" or "--target-window" it is instead one of the small
 // clients of the clipboard tests; with "--show-in-folder <file>" it shows the file.
-int main(int argc, char** argv)
+int e2ePlatformMain(int argc, char** argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "--show-in-folder") == 0) {
         return showInFolder(argc, argv);
@@ -47,3 +46,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+[[maybe_unused]] const bool e2ePlatformMainAdded = qm::test::addFolderMain(__FILE__, &e2ePlatformMain);
+
+} // namespace

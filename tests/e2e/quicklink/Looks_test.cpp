@@ -13,6 +13,7 @@
 #include "app/Modules/Workspaces/WorkspaceEditorSheet.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
+#include "e2e/DesktopTools.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
 
 #include <QApplication>
@@ -37,23 +38,6 @@ QPalette paletteWithWindow(QColor window, QColor text, QColor base)
     p.setColor(QPalette::Button, window);
     p.setColor(QPalette::PlaceholderText, QColor(text.red(), text.green(), text.blue(), 110));
     return p;
-}
-
-void snapshot(const QString& name)
-{
-    const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    // Every window painted now, not at the next turn of the event loop.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
-            window->repaint();
-    }
-    QCoreApplication::processEvents();
-    EXPECT_EQ(QProcess::execute(QStringLiteral("import"),
-                                {QStringLiteral("-window"), QStringLiteral("root"), QDir(dir).filePath(name)}),
-              0);
 }
 
 class Looks : public ::testing::TestWithParam<bool> {
@@ -115,10 +99,10 @@ TEST_P(Looks, LauncherInListAndPromptMode)
     auto* view = qobject_cast<QuickLinkLauncherView*>(static_cast<QuillmoorFloatingPanel*>(panel)->contentWidget());
     ASSERT_TRUE(view);
     EXPECT_EQ(view->shownItems().size(), 6);
-    snapshot(QStringLiteral("quicklink-launcher") + suffix());
+    EXPECT_TRUE(saveScreen(QStringLiteral("quicklink-launcher") + suffix()));
     view->activate(view->shownItems().first());
     ASSERT_TRUE(view->activeQueryItem());
-    snapshot(QStringLiteral("quicklink-prompt") + suffix());
+    EXPECT_TRUE(saveScreen(QStringLiteral("quicklink-prompt") + suffix()));
     links().triggerPrimaryAction();
     EXPECT_TRUE(waitUntil([&] { return !links().launcherController().isVisible(); }));
 }
@@ -130,7 +114,7 @@ TEST_P(Looks, QuickLauncher)
     ASSERT_TRUE(waitUntil([&] { return panel && x.isViewable(static_cast<Window>(panel->winId())); }));
     ASSERT_TRUE(waitUntil([&] { return panel->windowOpacity() == 1.0; }));
     EXPECT_EQ(panel->geometry().size(), QSize(440, 298));
-    snapshot(QStringLiteral("workspaces-quick-launcher") + suffix());
+    EXPECT_TRUE(saveScreen(QStringLiteral("workspaces-quick-launcher") + suffix()));
     workspaces().triggerPrimaryAction();
 }
 
@@ -138,18 +122,18 @@ TEST_P(Looks, SettingsPagesAndEditors)
 {
     auto quickLinks = pageWindow(links().makeSettingsView());
     ASSERT_TRUE(waitUntil([&] { return x.isViewable(static_cast<Window>(quickLinks->winId())); }));
-    snapshot(QStringLiteral("quicklink-settings") + suffix());
+    EXPECT_TRUE(saveScreen(QStringLiteral("quicklink-settings") + suffix()));
     auto* page = static_cast<QuickLinkSettingsView*>(quickLinks->widget());
     page->edit(links().store().items().at(3));
     ASSERT_TRUE(waitUntil(
         [&] { return page->editorSheet() && x.isViewable(static_cast<Window>(page->editorSheet()->winId())); }));
-    snapshot(QStringLiteral("quicklink-editor") + suffix());
+    EXPECT_TRUE(saveScreen(QStringLiteral("quicklink-editor") + suffix()));
     page->editorSheet()->reject();
     quickLinks.reset();
 
     auto profiles = pageWindow(workspaces().makeSettingsView());
     ASSERT_TRUE(waitUntil([&] { return x.isViewable(static_cast<Window>(profiles->winId())); }));
-    snapshot(QStringLiteral("workspaces-settings") + suffix());
+    EXPECT_TRUE(saveScreen(QStringLiteral("workspaces-settings") + suffix()));
     auto* workspacesPage = static_cast<WorkspacesSettingsView*>(profiles->widget());
     WorkspaceProfile edited = workspaces().profiles().first();
     edited.apps << QStringLiteral("org.quillmoor.FixtureLate");
@@ -160,7 +144,7 @@ TEST_P(Looks, SettingsPagesAndEditors)
         return workspacesPage->editorSheet()
             && x.isViewable(static_cast<Window>(workspacesPage->editorSheet()->winId()));
     }));
-    snapshot(QStringLiteral("workspaces-editor") + suffix());
+    EXPECT_TRUE(saveScreen(QStringLiteral("workspaces-editor") + suffix()));
     workspacesPage->editorSheet()->reject();
 }
 

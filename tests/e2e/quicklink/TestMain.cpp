@@ -7,10 +7,13 @@
 
 #include "FixtureDesktop.hpp"
 #include "e2e/tessel/TestWindowClient.hpp"
+#include "support/FolderMain.hpp"
+
+namespace {
 
 // Runs on the private test desktop (scripts/with-test-desktop.sh), on Qt's xcb platform.
 // The fixture desktop entries start this same program in one of its other roles.
-int main(int argc, char** argv)
+int e2eQuicklinkMain(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "--test-window") == 0)
         return qm::e2e::runTestWindow(argv[2], argv[3]);
@@ -35,3 +38,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+[[maybe_unused]] const bool e2eQuicklinkMainAdded = qm::test::addFolderMain(__FILE__, &e2eQuicklinkMain);
+
+} // namespace

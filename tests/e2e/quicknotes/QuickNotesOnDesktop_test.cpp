@@ -45,8 +45,6 @@ using namespace qm;
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done) { return e2e::waitWithEvents(done); }
-
 void xdotool(const QStringList& arguments) { e2e::runTool(QStringLiteral("xdotool"), arguments); }
 void type(const QString& text) { xdotool({"type", "--delay", "25", "--", text}); }
 void clickAt(QPoint at, int button = 1)
@@ -116,13 +114,15 @@ TEST_F(QuickNotesOnDesktop, TypedNotesReachTheFileAndSurviveAQuickReopenAndARest
     {
         Program program(base);
         QuickNotesModuleRuntime& notes = program.notes();
-        ASSERT_TRUE(waitUntil(
+        ASSERT_TRUE(e2e::waitWithEvents(
             [&] { return program.coordinator->hotkeyManager().registeredShortcuts().contains("module.quicknotes"); }));
 
         xdotool({"key", "ctrl+alt+n"});
-        ASSERT_TRUE(waitUntil([&] { return notes.isScratchpadVisible(); })) << "Ctrl+Alt+N opens the scratchpad";
+        ASSERT_TRUE(e2e::waitWithEvents([&] { return notes.isScratchpadVisible(); }))
+            << "Ctrl+Alt+N opens the scratchpad";
         QWidget* panel = notes.panelController().panel();
-        ASSERT_TRUE(waitUntil([&] { return panel->isActiveWindow(); })) << "it takes the focus: people type in it";
+        ASSERT_TRUE(e2e::waitWithEvents([&] { return panel->isActiveWindow(); }))
+            << "it takes the focus: people type in it";
         type(QStringLiteral("first words"));
         QDeadlineTimer typed(2000);
         EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("first words")); }, 2000))
@@ -134,7 +134,7 @@ TEST_F(QuickNotesOnDesktop, TypedNotesReachTheFileAndSurviveAQuickReopenAndARest
         type(QStringLiteral(" and more"));
         QSignalSpy dismissed(&notes.panelController(), &FloatingPanelController::dismissed);
         xdotool({"key", "ctrl+alt+n", "ctrl+alt+n"});
-        ASSERT_TRUE(waitUntil([&] { return notes.isScratchpadVisible() && panel->isActiveWindow(); }));
+        ASSERT_TRUE(e2e::waitWithEvents([&] { return notes.isScratchpadVisible() && panel->isActiveWindow(); }));
         EXPECT_EQ(dismissed.count(), 0) << "the reopening came during the fade-out";
         EXPECT_TRUE(stored().contains(json("first words and more"))) << "written before the reopening read the file";
         xdotool({"key", "ctrl+End"});
@@ -143,10 +143,10 @@ TEST_F(QuickNotesOnDesktop, TypedNotesReachTheFileAndSurviveAQuickReopenAndARest
 
         // Ctrl+2 moves to the second page; Escape closes and writes at once.
         xdotool({"key", "ctrl+2"});
-        ASSERT_TRUE(waitUntil([&] { return notes.store().selectedDotIndex() == 1; }));
+        ASSERT_TRUE(e2e::waitWithEvents([&] { return notes.store().selectedDotIndex() == 1; }));
         type(QStringLiteral("page two"));
         xdotool({"key", "Escape"});
-        ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
+        ASSERT_TRUE(e2e::waitWithEvents([&] { return !panel->isVisible(); }));
         EXPECT_TRUE(stored().contains(json("page two")));
     }
     Program again(base);
@@ -167,13 +167,13 @@ TEST_F(QuickNotesOnDesktop, APastePastAPagesLimitIsCutThereAndEveryLaterEditIsSa
     {
         Program program(base);
         QuickNotesModuleRuntime& notes = program.notes();
-        ASSERT_TRUE(waitUntil(
+        ASSERT_TRUE(e2e::waitWithEvents(
             [&] { return program.coordinator->hotkeyManager().registeredShortcuts().contains("module.quicknotes"); }));
         ASSERT_TRUE(e2e::xclipCopy(pasted.toUtf8()));
         xdotool({"key", "ctrl+alt+n"});
-        ASSERT_TRUE(waitUntil([&] { return notes.isScratchpadVisible(); }));
+        ASSERT_TRUE(e2e::waitWithEvents([&] { return notes.isScratchpadVisible(); }));
         QWidget* panel = notes.panelController().panel();
-        ASSERT_TRUE(waitUntil([&] { return panel->isActiveWindow(); }));
+        ASSERT_TRUE(e2e::waitWithEvents([&] { return panel->isActiveWindow(); }));
 
         xdotool({"key", "ctrl+v"});
         ASSERT_TRUE(e2e::waitWithEvents([&] { return !notes.store().pages()[0].content.isEmpty(); }, 20000));
@@ -184,12 +184,12 @@ TEST_F(QuickNotesOnDesktop, APastePastAPagesLimitIsCutThereAndEveryLaterEditIsSa
         screenshot("quicknotes-paste-cut");
 
         xdotool({"key", "ctrl+2"});
-        ASSERT_TRUE(waitUntil([&] { return notes.store().selectedDotIndex() == 1; }));
+        ASSERT_TRUE(e2e::waitWithEvents([&] { return notes.store().selectedDotIndex() == 1; }));
         type(QStringLiteral("word"));
         EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("word")); }, 3000))
             << "the next edit reaches the file";
         xdotool({"key", "Escape"});
-        ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
+        ASSERT_TRUE(e2e::waitWithEvents([&] { return !panel->isVisible(); }));
     }
     Program again(base);
     const QList<QuickNotePage>& pages = again.notes().store().pages();
@@ -203,41 +203,43 @@ TEST_F(QuickNotesOnDesktop, TheOneThingSetInTheControlCentreGetsItsOwnTrayIcon)
     Program program(base);
     QuickNotesModuleRuntime& notes = program.notes();
     QSystemTrayIcon* mainIcon = program.delegate->statusItem();
-    ASSERT_TRUE(waitUntil([&] { return embeddedTrayIcons() == 1 && mainIcon->geometry().isValid(); }))
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return embeddedTrayIcons() == 1 && mainIcon->geometry().isValid(); }))
         << "only the program's own icon at first";
 
     // The popover from the tray icon; its pencil, then the text and Return.
     clickAt(mainIcon->geometry().center());
     QWidget* popover = program.delegate->controlCenterPopover();
-    ASSERT_TRUE(waitUntil([&] { return popover->isVisible(); }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return popover->isVisible(); }));
     auto* pill = popover->findChild<OneThingPill*>();
     ASSERT_NE(pill, nullptr);
     clickAt(pill->editButton()->mapToGlobal(pill->editButton()->rect().center()));
-    ASSERT_TRUE(waitUntil([&] { return pill->field()->hasFocus(); })) << "the pencil gives the field the keyboard";
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return pill->field()->hasFocus(); }))
+        << "the pencil gives the field the keyboard";
     type(QStringLiteral("Ship the release before Friday noon"));
     xdotool({"key", "Return"});
-    ASSERT_TRUE(waitUntil([&] { return notes.oneThing().text == "Ship the release before Friday noon"; }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return notes.oneThing().text == "Ship the release before Friday noon"; }));
 
-    EXPECT_TRUE(waitUntil([&] { return embeddedTrayIcons() == 2; })) << "the One Thing's icon joins tint2's tray";
+    EXPECT_TRUE(e2e::waitWithEvents([&] { return embeddedTrayIcons() == 2; }))
+        << "the One Thing's icon joins tint2's tray";
     OneThingTrayItem* item = notes.trayItem();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->icon()->toolTip(), "Ship the release before Fri…");
     xdotool({"key", "Escape"});
-    ASSERT_TRUE(waitUntil([&] { return !popover->isVisible(); }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return !popover->isVisible(); }));
 
     // Its menu: the text first, then "Clear One Thing" takes the icon away.
-    ASSERT_TRUE(waitUntil([&] { return item->icon()->geometry().isValid(); }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return item->icon()->geometry().isValid(); }));
     clickAt(item->icon()->geometry().center(), 3);
     QMenu* menu = item->menu();
-    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return menu->isVisible(); }));
     EXPECT_EQ(menu->actions().first()->text(), "Ship the release before Fri…");
     EXPECT_FALSE(menu->actions().first()->isEnabled());
     screenshot("quicknotes-tray-menu");
     QAction* clear = menu->actions().last();
     ASSERT_EQ(clear->text(), "Clear One Thing");
     clickAt(menu->mapToGlobal(menu->actionGeometry(clear).center()));
-    EXPECT_TRUE(waitUntil([&] { return notes.oneThing().text.isEmpty(); }));
-    EXPECT_TRUE(waitUntil([&] { return embeddedTrayIcons() == 1; })) << "cleared: the icon is gone";
+    EXPECT_TRUE(e2e::waitWithEvents([&] { return notes.oneThing().text.isEmpty(); }));
+    EXPECT_TRUE(e2e::waitWithEvents([&] { return embeddedTrayIcons() == 1; })) << "cleared: the icon is gone";
     EXPECT_EQ(notes.trayItem(), nullptr);
 }
 

@@ -22,6 +22,7 @@
 #include "app/UI/DesignSystem/SpinningIndicator.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "e2e/DesktopTools.hpp"
 #include "platform/x11/QtFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 #include "support/TempDataHome.hpp"
@@ -51,32 +52,9 @@ namespace {
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) { return QTest::qWaitFor(done, timeoutMs); }
 
-QStringList at(QPoint p) { return {QString::number(p.x()), QString::number(p.y())}; }
-
-bool moveTo(QPoint p) { return xdotool(QStringList{QStringLiteral("mousemove")} + at(p)); }
-
-bool clickAt(QPoint p) { return moveTo(p) && xdotool({QStringLiteral("click"), QStringLiteral("1")}); }
+bool clickAt(QPoint p) { return movePointerTo(p) && xdotool({QStringLiteral("click"), QStringLiteral("1")}); }
 
 QPoint centreOf(const QWidget& widget) { return widget.mapToGlobal(widget.rect().center()); }
-
-// The whole screen, every window painted first.
-void snapshot(const QString& name)
-{
-    const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
-    if (dir.isEmpty()) {
-        return;
-    }
-    QDir().mkpath(dir);
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible()) {
-            window->repaint();
-        }
-    }
-    QCoreApplication::processEvents();
-    EXPECT_EQ(QProcess::execute(QStringLiteral("import"),
-                                {QStringLiteral("-window"), QStringLiteral("root"), QDir(dir).filePath(name)}),
-              0);
-}
 
 // ffprobe's view of the first video stream and the container, as key=value pairs.
 QMap<QString, QString> ffprobe(const QString& path)
@@ -183,8 +161,9 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
     // An odd drag: the recording keeps the even size just below it.
     const QPoint from = frame.topLeft() + QPoint(20, 20);
     const QPoint to = from + QPoint(301, 161);
-    ASSERT_TRUE(moveTo(from) && xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}) && moveTo((from + to) / 2)
-                && moveTo(to) && xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    ASSERT_TRUE(movePointerTo(from) && xdotool({QStringLiteral("mousedown"), QStringLiteral("1")})
+                && movePointerTo((from + to) / 2) && movePointerTo(to)
+                && xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
 
     RecordingPillPanelController& pill = runtime().pill();
     ASSERT_TRUE(waitFor([&] { return pill.isVisible() && pill.view() && viewable(pill.view()->window()); }))
@@ -193,7 +172,7 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
         const ScreenRecordingSession* session = runtime().activeSession();
         return session && session->currentElapsedSeconds() >= 2.0;
     }));
-    snapshot(QStringLiteral("recorder-pill.png"));
+    EXPECT_TRUE(saveScreen(QStringLiteral("recorder-pill.png")));
     ASSERT_TRUE(clickAt(centreOf(*pill.view()->stopButton())));
 
     RecordingExportSheetController& sheet = runtime().exportSheet();
@@ -243,7 +222,7 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
     ASSERT_TRUE(fileManager.isRegistered());
     QuietButton& show = *sheet.view()->showInFolderButton();
     ASSERT_TRUE(waitFor([&] { return show.isVisible(); }));
-    snapshot(QStringLiteral("recorder-sheet-exported.png"));
+    EXPECT_TRUE(saveScreen(QStringLiteral("recorder-sheet-exported.png")));
     ASSERT_TRUE(clickAt(centreOf(show)));
     ASSERT_TRUE(waitFor([&] { return !fileManager.shownItems().isEmpty(); }));
     EXPECT_EQ(fileManager.shownItems(),
@@ -267,14 +246,14 @@ TEST_F(RecorderFlow, TheSheetShowsEveryPartInEachState)
     EXPECT_TRUE(inside(sheet.view()->progressIndicator()));
     EXPECT_TRUE(sheet.view()->progressIndicator()->isSpinning());
     EXPECT_EQ(sheet.view()->outputSizeValue()->text(), QStringLiteral("1280 × 719 px"));
-    snapshot(QStringLiteral("recorder-sheet-exporting.png"));
+    EXPECT_TRUE(saveScreen(QStringLiteral("recorder-sheet-exporting.png")));
     sheet.model()->setExporting(false);
     sheet.model()->setErrorMessage(QStringLiteral("The export could not be written: the folder it was meant for "
                                                   "is gone, was renamed, or may not be written by you."));
     EXPECT_TRUE(inside(sheet.view()->errorLabel()));
     EXPECT_TRUE(inside(sheet.view()->exportButton()));
     EXPECT_EQ(sheet.view()->window()->height(), sheet.view()->height());
-    snapshot(QStringLiteral("recorder-sheet-error.png"));
+    EXPECT_TRUE(saveScreen(QStringLiteral("recorder-sheet-error.png")));
 
     coordinator->localization().setLanguage(AppLanguage::de, false);
     sheet.present(RecordedClipInfo{clipPath, 12.4, 372, {1918, 1078}}, RecorderExportFormat::mp4, 15);
@@ -283,7 +262,7 @@ TEST_F(RecorderFlow, TheSheetShowsEveryPartInEachState)
     EXPECT_EQ(sheet.view()->showInFolderButton()->text(), QStringLiteral("Im Ordner anzeigen"));
     EXPECT_TRUE(inside(sheet.view()->showInFolderButton()));
     EXPECT_TRUE(inside(sheet.view()->doneButton()));
-    snapshot(QStringLiteral("recorder-sheet-exported-german.png"));
+    EXPECT_TRUE(saveScreen(QStringLiteral("recorder-sheet-exported-german.png")));
     sheet.dismissAndCleanup(true);
 }
 

@@ -1,12 +1,15 @@
 #include "BarcodeWindow.hpp"
+#include "support/FolderMain.hpp"
 
 #include <QApplication>
 #include <cstring>
 #include <gtest/gtest.h>
 
+namespace {
+
 // Runs on the private test desktop (scripts/with-test-desktop.sh), on Qt's xcb platform.
 // Started with "--barcode-window" it is instead the animated window the tests record.
-int main(int argc, char** argv)
+int e2eRecorderMain(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "--barcode-window") == 0) {
         return qm::e2e::runBarcodeWindow(argc, argv);
@@ -15,3 +18,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+[[maybe_unused]] const bool e2eRecorderMainAdded = qm::test::addFolderMain(__FILE__, &e2eRecorderMain);
+
+} // namespace

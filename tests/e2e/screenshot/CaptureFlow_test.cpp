@@ -34,10 +34,6 @@
 namespace qm::e2e {
 namespace {
 
-QStringList at(QPoint p) { return {QString::number(p.x()), QString::number(p.y())}; }
-
-bool moveTo(QPoint p) { return xdotool(QStringList{QStringLiteral("mousemove")} + at(p)); }
-
 // What another client reads from the clipboard. This process owns it and must answer
 // while xclip asks, so the event loop runs meanwhile.
 QByteArray readClipboard(const QStringList& target)
@@ -95,8 +91,9 @@ protected:
     }
     bool drag(QPoint from, QPoint to)
     {
-        return moveTo(from) && xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}) && moveTo((from + to) / 2)
-            && moveTo(to) && xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        return movePointerTo(from) && xdotool({QStringLiteral("mousedown"), QStringLiteral("1")})
+            && movePointerTo((from + to) / 2) && movePointerTo(to)
+            && xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     }
     AnnotationCanvasWindowController* editor() { return desk.runtime().activeAnnotationController(); }
     bool editorShown()
@@ -121,7 +118,7 @@ protected:
     bool clickTool(AnnotationTool tool)
     {
         QAbstractButton* button = editor()->rootView()->toolbar()->toolButton(tool);
-        return moveTo(button->mapToGlobal(button->rect().center()))
+        return movePointerTo(button->mapToGlobal(button->rect().center()))
             && xdotool({QStringLiteral("click"), QStringLiteral("1")})
             && waitFor([&] { return editor()->model().selectedTool() == tool; });
     }
@@ -214,15 +211,15 @@ TEST_F(CaptureFlow, APinLandsWhereTheCaptureWasAndMovesWithADrag)
     // Past the drag distance the window manager takes the pin; from then on it follows
     // the pointer.
     const QPoint grip = region.center();
-    ASSERT_TRUE(moveTo(grip) && xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    ASSERT_TRUE(moveTo(grip + QPoint(20, 0)));
+    ASSERT_TRUE(movePointerTo(grip) && xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    ASSERT_TRUE(movePointerTo(grip + QPoint(20, 0)));
     ASSERT_TRUE(waitFor([&] {
         xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("2"), QStringLiteral("1")});
         return x.rootGeometry(pinWindow).topLeft() != region.topLeft();
     }));
     const QRect moving = x.rootGeometry(pinWindow);
     const QPoint pointer = x.pointerPosition();
-    ASSERT_TRUE(moveTo(pointer + QPoint(80, 40)));
+    ASSERT_TRUE(movePointerTo(pointer + QPoint(80, 40)));
     EXPECT_TRUE(waitFor([&] { return x.rootGeometry(pinWindow).topLeft() == moving.topLeft() + QPoint(80, 40); }))
         << x.rootGeometry(pinWindow).x() << "," << x.rootGeometry(pinWindow).y();
     ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "e2e/PatternWindow.hpp"
+#include "support/FolderMain.hpp"
+
+namespace {
 
 // Runs on the private test desktop (scripts/with-test-desktop.sh), on Qt's xcb platform.
 // Started with "--pattern-window <kind>" it is instead the window the tests capture.
-int main(int argc, char** argv)
+int e2eScreenshotMain(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "--pattern-window") == 0) {
         return qm::e2e::runPatternWindow(argc, argv);
@@ -15,3 +18,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+[[maybe_unused]] const bool e2eScreenshotMainAdded = qm::test::addFolderMain(__FILE__, &e2eScreenshotMain);
+
+} // namespace

@@ -5,6 +5,7 @@
 
 #include "app/App/CaptureRegionSelector.hpp"
 #include "app/App/SelectorOverlayWindow.hpp"
+#include "e2e/DesktopTools.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11ScreenCapture.hpp"
 #include "platform/x11/X11WindowServer.hpp"
@@ -21,22 +22,6 @@
 
 namespace qm::e2e {
 namespace {
-
-QStringList at(QPoint p) { return {QString::number(p.x()), QString::number(p.y())}; }
-
-// Paints the overlays first: while `import` reads the screen this process waits.
-void saveScreen(const CaptureRegionSelector& selector, const QString& name)
-{
-    for (SelectorOverlayWindow* overlay : selector.overlays()) {
-        overlay->repaint();
-    }
-    QCoreApplication::processEvents();
-    if (const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        QDir().mkpath(dir);
-        QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-window"), QStringLiteral("root"), QDir(dir).filePath(name)});
-    }
-}
 
 class SelectorOnX11 : public ::testing::Test {
 protected:
@@ -91,7 +76,7 @@ TEST_F(SelectorOnX11, ADragWithThePointerGivesThePixelsThatWereOnTheScreen)
 {
     ASSERT_TRUE(ready);
     const QRect client = x.rootGeometry(window);
-    ASSERT_TRUE(xdotool(QStringList{QStringLiteral("mousemove")} + at(client.topLeft() + QPoint(8, 8))));
+    ASSERT_TRUE(movePointerTo(client.topLeft() + QPoint(8, 8)));
     begin(CaptureSelectorMode::screenshot, false);
     ASSERT_TRUE(presenting());
     // Another client can take neither the keyboard nor the pointer now.
@@ -103,12 +88,12 @@ TEST_F(SelectorOnX11, ADragWithThePointerGivesThePixelsThatWereOnTheScreen)
 
     const QPoint from = client.topLeft() + QPoint(300, 220);
     const QPoint to = from + QPoint(41, 37);
-    ASSERT_TRUE(xdotool(QStringList{QStringLiteral("mousemove")} + at(from)));
+    ASSERT_TRUE(movePointerTo(from));
     ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    ASSERT_TRUE(xdotool(QStringList{QStringLiteral("mousemove")} + at(from + QPoint(20, 20))));
-    ASSERT_TRUE(xdotool(QStringList{QStringLiteral("mousemove")} + at(to)));
+    ASSERT_TRUE(movePointerTo(from + QPoint(20, 20)));
+    ASSERT_TRUE(movePointerTo(to));
     ASSERT_TRUE(QTest::qWaitFor([&] { return selector.overlays().value(0)->canvas()->dragRect().has_value(); }, 3000));
-    saveScreen(selector, QStringLiteral("selector-region.png"));
+    EXPECT_TRUE(saveScreen(QStringLiteral("selector-region.png")));
     ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
 
@@ -136,8 +121,8 @@ TEST_F(SelectorOnX11, ADragFromCornerToCornerTakesTheWholeScreen)
     const QRect screen = capture.displays().value(0).frame;
     // The pointer goes no further than the last pixel, however far it is pushed.
     ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    ASSERT_TRUE(xdotool(QStringList{QStringLiteral("mousemove")} + at(screen.center())));
-    ASSERT_TRUE(xdotool(QStringList{QStringLiteral("mousemove")} + at(screen.bottomRight() + QPoint(50, 50))));
+    ASSERT_TRUE(movePointerTo(screen.center()));
+    ASSERT_TRUE(movePointerTo(screen.bottomRight() + QPoint(50, 50)));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const auto drag = selector.overlays().value(0)->canvas()->dragRect();
@@ -175,7 +160,7 @@ TEST_F(SelectorOnX11, TabPicksTheWindowUnderThePointer)
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return selector.isWindowMode(); }, 3000));
     const QRect client = x.rootGeometry(window);
-    ASSERT_TRUE(xdotool(QStringList{QStringLiteral("mousemove")} + at(client.center())));
+    ASSERT_TRUE(movePointerTo(client.center()));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const auto& hover = selector.overlays().value(0)->canvas()->hoveredWindow();
@@ -184,7 +169,7 @@ TEST_F(SelectorOnX11, TabPicksTheWindowUnderThePointer)
         3000));
     EXPECT_EQ(selector.overlays().value(0)->canvas()->hoveredWindow()->localRect, QRectF(client))
         << "the window without openbox's decorations is highlighted";
-    saveScreen(selector, QStringLiteral("selector-window.png"));
+    EXPECT_TRUE(saveScreen(QStringLiteral("selector-window.png")));
     ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
     const auto* chosen = std::get_if<SelectedWindow>(&results[0]);

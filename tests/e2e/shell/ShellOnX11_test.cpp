@@ -14,7 +14,7 @@
 
 // Last: Xlib's macros must not reach the headers above.
 #include "e2e/X11TestClient.hpp"
-#include <X11/XKBlib.h>
+#include "e2e/Xlib.hpp"
 
 using namespace qm;
 using namespace qm::e2e;

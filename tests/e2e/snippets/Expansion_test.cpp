@@ -30,7 +30,7 @@ TEST_F(SnippetsOnDesktop, ATypedTriggerBecomesItsTextAndTheClipboardComesBack)
 
         ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;date"}));
         EXPECT_TRUE(field.waitForText(u' ' + today(), timeoutMs)) << field.text().toStdString();
-        ASSERT_TRUE(waitFor([&] { return !each.runtime().isExpanding(); }));
+        ASSERT_TRUE(waitUntil([&] { return !each.runtime().isExpanding(); }));
         EXPECT_EQ(Xclip::read(), QStringLiteral("what the user copied"));
     }
 }
@@ -64,7 +64,7 @@ TEST_F(SnippetsOnDesktop, AClickAKeyChordOrAnotherClientsGrabStopsATrigger)
     XSync(locker.display(), False);
     desk.recorded.clear();
     ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;date~"}));
-    ASSERT_TRUE(waitFor([&] { return desk.recorded.size() >= 7; }));
+    ASSERT_TRUE(waitUntil([&] { return desk.recorded.size() >= 7; }));
     EXPECT_FALSE(desk.runtime().isExpanding());
     XUngrabKeyboard(locker.display(), CurrentTime);
     XSync(locker.display(), False);
@@ -83,11 +83,11 @@ TEST_F(SnippetsOnDesktop, AWrongLastLetterDeletedStillExpandsAndTheClipboardToke
     ASSERT_TRUE(xdotool({"key", "BackSpace"}));
     ASSERT_TRUE(xdotool({"type", "--delay", "30", "e"}));
     ASSERT_TRUE(field.waitForText(u' ' + today()));
-    ASSERT_TRUE(waitFor([&] { return !desk.runtime().isExpanding(); }));
+    ASSERT_TRUE(waitUntil([&] { return !desk.runtime().isExpanding(); }));
 
     ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;q"}));
     EXPECT_TRUE(field.waitForText(u' ' + today() + QStringLiteral(" <copied>"))) << field.text().toStdString();
-    ASSERT_TRUE(waitFor([&] { return !desk.runtime().isExpanding(); }));
+    ASSERT_TRUE(waitUntil([&] { return !desk.runtime().isExpanding(); }));
     EXPECT_EQ(Xclip::read(), QStringLiteral("copied"));
 }
 
@@ -133,7 +133,7 @@ TEST_F(SnippetsOnDesktop, ATriggerWithAnEmojiDeletesExactlyTheTrigger)
         ASSERT_TRUE(field.isReady());
         ASSERT_TRUE(xdotool({"type", "--delay", "30", "ab ;😀x"}));
         EXPECT_TRUE(field.waitForText(QStringLiteral("ab smile"))) << int(kind) << field.text().toStdString();
-        ASSERT_TRUE(waitFor([&] { return !each.runtime().isExpanding(); }));
+        ASSERT_TRUE(waitUntil([&] { return !each.runtime().isExpanding(); }));
     }
 }
 
@@ -144,12 +144,12 @@ TEST_F(SnippetsOnDesktop, ThePickerInsertsIntoTheFieldThatKeptTheFocus)
     TargetField field(x, Kind::qtLine);
     ASSERT_TRUE(field.isReady());
     desk.runtime().triggerPrimaryAction();
-    ASSERT_TRUE(waitFor([&] { return desk.runtime().pickerController().isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return desk.runtime().pickerController().isVisible(); }));
     ASSERT_TRUE(xdotool({"type", "--delay", "30", "main"}));
-    ASSERT_TRUE(waitFor([&] { return desk.runtime().store().searchQuery() == QStringLiteral("main"); }));
+    ASSERT_TRUE(waitUntil([&] { return desk.runtime().store().searchQuery() == QStringLiteral("main"); }));
     ASSERT_TRUE(xdotool({"key", "Return"}));
     EXPECT_TRUE(field.waitForText(QStringLiteral("1 Main St"))) << field.text().toStdString();
-    ASSERT_TRUE(waitFor([&] { return !desk.runtime().isExpanding(); }));
+    ASSERT_TRUE(waitUntil([&] { return !desk.runtime().isExpanding(); }));
     EXPECT_EQ(Xclip::read(), QStringLiteral("mine"));
 }
 

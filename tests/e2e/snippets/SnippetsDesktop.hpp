@@ -23,24 +23,10 @@
 #include <functional>
 #include <memory>
 
+#include "../E2ESupport.hpp"
 #include "../X11TestClient.hpp"
 
 namespace qm::e2e {
-
-// Polls while the event loop runs; false on time-out.
-inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 // The CLIPBOARD selection as another application reads and writes it.
 struct Xclip {
@@ -50,7 +36,7 @@ struct Xclip {
         QProcess p;
         p.start(QStringLiteral("xclip"),
                 {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
-        waitFor([&] { return p.state() == QProcess::NotRunning; });
+        waitUntil([&] { return p.state() == QProcess::NotRunning; });
         return QString::fromUtf8(p.readAllStandardOutput());
     }
     // xclip stays in the background serving the text until another client takes over.
@@ -88,7 +74,7 @@ public:
         window_ = findWindow();
         if (window_ != 0) {
             xdotool({"windowactivate", "--sync", QString::number(window_)});
-            focused_ = waitFor([&] { return isFocused(); });
+            focused_ = waitUntil([&] { return isFocused(); });
         }
     }
     ~TargetField()
@@ -124,7 +110,7 @@ public:
     }
     bool waitForText(const QString& expected, int timeoutMs = 5000)
     {
-        return waitFor([&] { return text_ == expected; }, timeoutMs);
+        return waitUntil([&] { return text_ == expected; }, timeoutMs);
     }
     // Milliseconds (on `clock`) at which each text arrived.
     const QList<std::pair<qint64, QString>>& history() const { return history_; }
@@ -145,7 +131,7 @@ private:
     Window findWindow()
     {
         Window found = 0;
-        waitFor(
+        waitUntil(
             [&] {
                 for (Window w : x_.windowList(x_.root(), "_NET_CLIENT_LIST")) {
                     const auto pids = x_.windowList(w, "_NET_WM_PID");
@@ -233,9 +219,9 @@ struct SnippetsDesktop {
         if (!xdotool({"type", "--delay", "30", marker})) {
             return false;
         }
-        return waitFor(
+        return waitUntil(
                    [&] { return !recorded.isEmpty() && recorded.last() == marker && field.text().endsWith(marker); })
-            && waitFor([&] { return !runtime().isExpanding(); });
+            && waitUntil([&] { return !runtime().isExpanding(); });
     }
 };
 

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "TextFieldClient.hpp"
+#include "support/FolderMain.hpp"
+
+namespace {
 
 // Runs on the private test desktop (scripts/with-test-desktop.sh), on Qt's xcb platform.
 // Started with "--text-field <line|plain>" it is instead the Qt text field the tests type
 // into, in a process of its own.
-int main(int argc, char** argv)
+int e2eSnippetsMain(int argc, char** argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "--text-field") == 0) {
         return qm::e2e::runTextField(argc, argv);
@@ -16,3 +19,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+[[maybe_unused]] const bool e2eSnippetsMainAdded = qm::test::addFolderMain(__FILE__, &e2eSnippetsMain);
+
+} // namespace

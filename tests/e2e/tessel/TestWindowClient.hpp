@@ -5,9 +5,7 @@
 // filled to the pixel) and nothing else. The test binary starts itself with
 // "--test-window <class> <width>x<height>" to get one as a separate process.
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "../Xlib.hpp"
 #include <csignal>
 #include <cstdio>
 #include <cstring>

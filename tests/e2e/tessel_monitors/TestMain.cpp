@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "../tessel/TestWindowClient.hpp"
+#include "support/FolderMain.hpp"
 
-#include <X11/extensions/Xrandr.h>
+#include "e2e/Xlib.hpp"
 
 namespace {
 
@@ -49,9 +50,7 @@ bool splitIntoTwoMonitors()
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int e2eTesselMonitorsMain(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "--test-window") == 0) {
         return qm::e2e::runTestWindow(argv[2], argv[3]);
@@ -63,3 +62,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+[[maybe_unused]] const bool e2eTesselMonitorsMainAdded = qm::test::addFolderMain(__FILE__, &e2eTesselMonitorsMain);
+
+} // namespace

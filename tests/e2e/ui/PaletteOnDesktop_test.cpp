@@ -23,8 +23,6 @@ using namespace qm;
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done) { return e2e::waitWithEvents(done); }
-
 QString run(const QString& program, const QStringList& arguments) { return e2e::runTool(program, arguments); }
 
 void key(const QString& keys)
@@ -52,17 +50,17 @@ TEST(PaletteOnDesktop, CalculationToClipboardAndSettingsRow)
     QuillmoorAppDelegate delegate(coordinator);
     delegate.applicationDidFinishLaunching();
 
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(e2e::waitWithEvents([&] {
         return coordinator.hotkeyManager().registeredShortcuts().contains(AppShellIDs::commandPaletteHotkey);
     })) << "the palette's hot key is held";
     FloatingPanelController* palette = delegate.commandPalettePanel();
     ASSERT_NE(palette, nullptr);
 
     key(QStringLiteral("alt+space"));
-    ASSERT_TRUE(waitUntil([&] { return palette->isVisible(); })) << "Alt+Space opens the palette";
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return palette->isVisible(); })) << "Alt+Space opens the palette";
     type(QStringLiteral("2+3"));
     key(QStringLiteral("Return"));
-    ASSERT_TRUE(waitUntil([&] { return !palette->isVisible(); })) << "Return closes it";
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return !palette->isVisible(); })) << "Return closes it";
     EXPECT_EQ(
         run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}),
         QStringLiteral("5"));
@@ -70,14 +68,15 @@ TEST(PaletteOnDesktop, CalculationToClipboardAndSettingsRow)
     // Another page first, so the overview afterwards is the settings row's doing.
     coordinator.setSelectedSettingsDestination(SettingsDestination::general());
     key(QStringLiteral("alt+space"));
-    ASSERT_TRUE(waitUntil([&] { return palette->isVisible(); }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return palette->isVisible(); }));
     type(QStringLiteral("settings"));
     // The built-in search templates offer a search for any text first; the settings row
     // is the last, one Up from the first.
     key(QStringLiteral("Up"));
     key(QStringLiteral("Return"));
-    ASSERT_TRUE(waitUntil([&] { return delegate.settingsWindow() && delegate.settingsWindow()->isVisible(); }))
-        << "the settings window opens";
+    ASSERT_TRUE(e2e::waitWithEvents([&] {
+        return delegate.settingsWindow() && delegate.settingsWindow()->isVisible();
+    })) << "the settings window opens";
     auto* view = delegate.settingsWindow()->findChild<SettingsWindowView*>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(coordinator.selectedSettingsDestination(), SettingsDestination::overview());

@@ -31,8 +31,6 @@ using namespace qm;
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int ms = 8000) { return e2e::waitWithEvents(done, ms); }
-
 void xdotool(const QStringList& arguments) { e2e::runTool(QStringLiteral("xdotool"), arguments); }
 void clickAt(QPoint at) { xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}); }
 void click(QWidget* widget) { clickAt(widget->mapToGlobal(widget->rect().center())); }
@@ -94,15 +92,15 @@ TEST_F(UtilitiesOnDesktop, TheCurrencyTabShowsLiveRatesAndNoBadReplyGivesAWrongC
 {
     Program program(base);
     MicroUtilitiesStore& store = program.store();
-    ASSERT_TRUE(waitUntil([&] { return store.isLiveRates(); })) << "the start's refresh";
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return store.isLiveRates(); })) << "the start's refresh";
     ASSERT_EQ(server.requestCount(), 1);
     EXPECT_TRUE(server.requests().first().startsWith("GET /latest?from=USD ")) << server.requests().first().data();
     EXPECT_TRUE(storedCache().contains(QStringLiteral("\"HKD\" : 7.8"))) << storedCache().toStdString();
 
     program.studio().openStudio(UtilityStudioTab::currency);
-    ASSERT_TRUE(waitUntil([&] { return program.view() != nullptr; }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return program.view() != nullptr; }));
     CurrencyTab* tab = program.view()->currencyTab();
-    ASSERT_TRUE(waitUntil([&] { return tab->isVisible(); }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return tab->isVisible(); }));
     EXPECT_EQ(tab->shownAmount(), QStringLiteral("780.00 HKD"));
     EXPECT_EQ(tab->shownNote(), QStringLiteral("Live · 2026-03-02"));
     screenshot("utilities-currency");
@@ -134,7 +132,8 @@ TEST_F(UtilitiesOnDesktop, TheCurrencyTabShowsLiveRatesAndNoBadReplyGivesAWrongC
         server.setJson(c.body, c.status);
         QAbstractButton* refresh = tab->refreshButton();
         click(refresh);
-        ASSERT_TRUE(waitUntil([&] { return server.requestCount() == requestsBefore + 1 && refresh->isEnabled(); }));
+        ASSERT_TRUE(
+            e2e::waitWithEvents([&] { return server.requestCount() == requestsBefore + 1 && refresh->isEnabled(); }));
         EXPECT_EQ(tab->shownNote(), c.note);
         EXPECT_EQ(tab->shownAmount(), c.amount);
         if (!c.note.startsWith(QStringLiteral("Live"))) {
@@ -146,9 +145,9 @@ TEST_F(UtilitiesOnDesktop, TheCurrencyTabShowsLiveRatesAndNoBadReplyGivesAWrongC
     server.setReply({200, test::RateServer::sampleReply(), 400});
     const int requestsBefore = server.requestCount();
     click(tab->refreshButton());
-    ASSERT_TRUE(waitUntil([&] { return store.isRefreshingRates(); }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return store.isRefreshingRates(); }));
     store.refreshFrankfurterRates();
-    ASSERT_TRUE(waitUntil([&] { return !store.isRefreshingRates(); }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return !store.isRefreshingRates(); }));
     EXPECT_EQ(server.requestCount(), requestsBefore + 1);
     EXPECT_EQ(tab->shownAmount(), QStringLiteral("780.00 HKD"));
 }
@@ -162,24 +161,24 @@ TEST_F(UtilitiesOnDesktop, AColourPickedOffAWindowIsCopiedAsItsHexText)
         {"-T", "qm-orange", "-bg", "#FF8000", "-fg", "#FF8000", "-cr", "#FF8000", "-geometry", "100x40+200+150"});
     ASSERT_TRUE(xterm.waitForStarted(5000));
     const QPoint inside(520, 420);
-    ASSERT_TRUE(waitUntil([&] { return screenPixel(inside) == QStringLiteral("#FF8000"); }, 15000));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return screenPixel(inside) == QStringLiteral("#FF8000"); }, 15000));
 
     Program program(base);
     MicroUtilitiesModuleRuntime& studio = program.studio();
     studio.pickColor();
-    ASSERT_TRUE(waitUntil([&] { return studio.colorSampler().isGrabbed(); }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return studio.colorSampler().isGrabbed(); }));
     screenshot("utilities-sampler");
     clickAt(inside);
-    ASSERT_TRUE(waitUntil([&] { return program.store().sampledColor().has_value(); }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return program.store().sampledColor().has_value(); }));
     EXPECT_EQ(program.store().sampledColor()->hexString(), QStringLiteral("#FF8000"));
     EXPECT_FALSE(studio.colorSampler().isSampling());
 
     QString clipboard;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(e2e::waitWithEvents([&] {
         clipboard = e2e::runTool(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
         return clipboard == QStringLiteral("#FF8000");
     })) << clipboard.toStdString();
-    ASSERT_TRUE(waitUntil([&] { return program.view() != nullptr; })) << "the studio opens on the colour tab";
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return program.view() != nullptr; })) << "the studio opens on the colour tab";
     EXPECT_EQ(program.store().selectedTab(), UtilityStudioTab::eyedropper);
     screenshot("utilities-eyedropper");
 
@@ -191,27 +190,29 @@ TEST_F(UtilitiesOnDesktop, KeysTypedIntoTheStudioAnswerAtOnceAndReturnCopiesTheA
 {
     Program program(base);
     xdotool({"key", "ctrl+alt+u"});
-    ASSERT_TRUE(waitUntil([&] { return program.view() != nullptr; }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return program.view() != nullptr; }));
     CalculatorTab* calculator = program.view()->calculatorTab();
     // The panel grabs the keyboard and hands the keys to its focus widget.
-    ASSERT_TRUE(waitUntil([&] { return calculator->window()->focusWidget() == calculator->inputField(); }));
-    ASSERT_TRUE(waitUntil([&] { return program.coordinator->platform().panelWindowing->keyboardGrabWindow(); }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return calculator->window()->focusWidget() == calculator->inputField(); }));
+    ASSERT_TRUE(
+        e2e::waitWithEvents([&] { return program.coordinator->platform().panelWindowing->keyboardGrabWindow(); }));
 
     xdotool({"type", "--delay", "25", "--", "sqrt(144) + 2^5"});
-    ASSERT_TRUE(waitUntil([&] { return calculator->shownAnswer() == QStringLiteral("44"); }))
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return calculator->shownAnswer() == QStringLiteral("44"); }))
         << calculator->shownAnswer().toStdString();
     screenshot("utilities-calculator");
     xdotool({"key", "Return"});
-    ASSERT_TRUE(waitUntil([&] { return calculator->historyRowCount() == 1; }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return calculator->historyRowCount() == 1; }));
     QString clipboard;
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(e2e::waitWithEvents([&] {
         clipboard = e2e::runTool(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
         return clipboard == QStringLiteral("44");
     })) << clipboard.toStdString();
 
     xdotool({"key", "Escape"});
-    ASSERT_TRUE(waitUntil([&] { return !program.studio().panelController().isVisible(); }));
-    EXPECT_TRUE(waitUntil([&] { return !program.studio().isClockRunning(); })) << "the clock stops with the studio";
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return !program.studio().panelController().isVisible(); }));
+    EXPECT_TRUE(e2e::waitWithEvents([&] { return !program.studio().isClockRunning(); }))
+        << "the clock stops with the studio";
 }
 
 TEST_F(UtilitiesOnDesktop, TheWorldClockReadsTheZoneDatabaseAndTicksOnlyWhileOpen)
@@ -236,10 +237,10 @@ TEST_F(UtilitiesOnDesktop, TheWorldClockReadsTheZoneDatabaseAndTicksOnlyWhileOpe
     EXPECT_FALSE(studio.isClockRunning());
 
     xdotool({"key", "ctrl+alt+u"}); // the module's hot key opens the last tab
-    ASSERT_TRUE(waitUntil([&] { return program.view() != nullptr; }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return program.view() != nullptr; }));
     click(program.view()->tabButton(UtilityStudioTab::worldClock));
     WorldClockTab* tab = program.view()->worldClockTab();
-    ASSERT_TRUE(waitUntil([&] { return tab->isVisible(); }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return tab->isVisible(); }));
     screenshot("utilities-worldclock");
 
     struct Row {
@@ -265,9 +266,9 @@ TEST_F(UtilitiesOnDesktop, TheWorldClockReadsTheZoneDatabaseAndTicksOnlyWhileOpe
     }
 
     const QString first = rows.first()->shownTime();
-    EXPECT_TRUE(waitUntil([&] { return rows.first()->shownTime() != first; }, 3000)) << "the clock ticks";
+    EXPECT_TRUE(e2e::waitWithEvents([&] { return rows.first()->shownTime() != first; }, 3000)) << "the clock ticks";
     click(program.view()->closeButton());
-    ASSERT_TRUE(waitUntil([&] { return !studio.isClockRunning(); }));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return !studio.isClockRunning(); }));
     EXPECT_FALSE(studio.panelController().isVisible());
 }
 

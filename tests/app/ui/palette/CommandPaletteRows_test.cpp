@@ -2,6 +2,7 @@
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/UI/CommandPalette/CommandPaletteRows.hpp"
 #include "app/ui/support/UiHarness.hpp"
+#include "support/PaletteRowIds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,6 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
-
-QStringList ids(const QList<CommandPaletteItem>& rows)
-{
-    QStringList result;
-    for (const CommandPaletteItem& row : rows)
-        result << row.id;
-    return result;
-}
 
 // Only the stored links' rows.
 QStringList linkIDs(const QList<CommandPaletteItem>& rows)

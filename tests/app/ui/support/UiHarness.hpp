@@ -12,9 +12,9 @@
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakePlatform.hpp"
 #include "support/TempDataHome.hpp"
+#include "support/WaitUntil.hpp"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QStringList>
@@ -188,17 +188,5 @@ struct UiHarness {
         return inserted.ok() ? inserted.value() : ClipboardItem{};
     }
 };
-
-// Runs queued events until `done` holds or the time is up.
-inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 2000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 } // namespace qm::test
