@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <csignal>
@@ -65,6 +66,12 @@ int main(int argc, char* argv[])
         return opened;
     });
 
+    // The tray icon first, sent to the tray host at once: it needs nothing but the
+    // application object, and everything else (platform, coordinator, popover, palette,
+    // modules) is made while the tray host takes it in.
+    std::unique_ptr<QSystemTrayIcon> statusItem = qm::QuillmoorAppDelegate::makeStatusItem();
+    QGuiApplication::sync();
+
     qm::UnixSignalWatcher stopSignals({SIGTERM, SIGINT});
     bool stoppedBySignal = false;
     // Not quit(): that first asks every window to close, and an open panel refuses.
@@ -101,10 +108,8 @@ int main(int argc, char* argv[])
     qm::QuillmoorAppDelegate delegate(coordinator);
     QObject::connect(&instance, &qm::SingleInstance::showRequested, &coordinator,
                      [&coordinator] { coordinator.openSettings(); });
-    // The tray icon first, sent to the tray host at once; the rest of start-up (popover,
-    // palette, modules) is posted behind it.
-    delegate.showStatusItem();
-    QGuiApplication::sync();
+    delegate.adoptStatusItem(std::move(statusItem));
+    // The rest of start-up (popover, palette, modules) runs once the event loop does.
     QTimer::singleShot(0, &delegate, &qm::QuillmoorAppDelegate::applicationDidFinishLaunching);
     if (openedEarly)
         reportDatabase(*openedEarly);

@@ -25,13 +25,13 @@ struct Request {
 
 // What happened, as found; what it means is the caller's to say.
 struct Result {
-    bool timedOut = false;        // silent too long, or past the deadline
+    bool timedOut = false; // silent too long, or past the deadline
     bool redirectRefused = false;
     bool tooLarge = false;
-    bool failed = false;          // any error: also each of the above and an error status
-    std::optional<int> status;    // the HTTP status, when one arrived
-    QUrl url;                     // where the reply came from, after redirects
-    QByteArray body;              // unless failed: at most maxBodyBytes + 1 bytes
+    bool failed = false;       // any error: also each of the above and an error status
+    std::optional<int> status; // the HTTP status, when one arrived
+    QUrl url;                  // where the reply came from, after redirects
+    QByteArray body;           // unless failed: at most maxBodyBytes + 1 bytes
 };
 
 // Starts `request` on this thread's event loop. `done` runs once, later, on this thread,

@@ -105,7 +105,8 @@ private:
 
 } // namespace qm::HttpGet
 
-extern "C" QObject* qm_http_get_start(const qm::HttpGet::Request& request, std::function<void(qm::HttpGet::Result)> done)
+extern "C" QObject* qm_http_get_start(const qm::HttpGet::Request& request,
+                                      std::function<void(qm::HttpGet::Result)> done)
 {
     return new qm::HttpGet::Transfer(request, std::move(done));
 }
