@@ -72,13 +72,8 @@ int main(int argc, char* argv[])
     std::unique_ptr<QSystemTrayIcon> statusItem = qm::QuillmoorAppDelegate::makeStatusItem();
     QGuiApplication::sync();
 
+    // A signal is seen once the event loop runs (the program ends there, below).
     qm::UnixSignalWatcher stopSignals({SIGTERM, SIGINT});
-    bool stoppedBySignal = false;
-    // Not quit(): that first asks every window to close, and an open panel refuses.
-    QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &app, [&stoppedBySignal] {
-        stoppedBySignal = true;
-        QCoreApplication::exit(0);
-    });
 
     qm::AppCoordinator::Dependencies dependencies;
     dependencies.storage = std::make_unique<qm::PortableStorage>(qm::AppBrand::defaultApplicationSupportURL());
@@ -128,16 +123,22 @@ int main(int argc, char* argv[])
         databaseWait.start(10);
     }
 
-    const int status = QApplication::exec();
-    delegate.applicationWillTerminate();
-    if (stoppedBySignal) {
-        // Every module has stopped and written its data. A session that sent the signal
-        // kills what is still running soon after; taking Qt, the display connection and
-        // the recognition models down object by object would take longer than that. What
-        // the modules asked of the X server on their way out is sent first.
+    // SIGTERM, SIGINT: every module stops and writes its data, what the modules asked of
+    // the X server on their way out is sent, and the process ends there. A session that
+    // sent the signal kills what still runs soon after: events still queued (a window
+    // being drawn) are not worth finishing, nor giving each key grab back (the X server
+    // takes them with the connection), nor taking Qt, the display connection and the
+    // recognition models down object by object. Not quit(): that first asks every window
+    // to close, and an open panel refuses.
+    QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &delegate, [&] {
+        coordinator.platform().hotkeys->abandonGrabs();
+        delegate.applicationWillTerminate();
         coordinator.platform().panelWindowing->flushRequests();
         std::fflush(nullptr);
-        std::_Exit(status);
-    }
+        std::_Exit(0);
+    });
+
+    const int status = QApplication::exec();
+    delegate.applicationWillTerminate();
     return status;
 }
