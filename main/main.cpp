@@ -8,6 +8,7 @@
 #include "core/Brand/AppBrand.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "platform/FreedMemory.hpp"
 #include "platform/PanelWindowing.hpp"
 #include "platform/x11/QtFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
@@ -27,6 +28,8 @@
 // is told to end (SIGTERM, SIGINT).
 int main(int argc, char* argv[])
 {
+    // A big capture or clipboard image leaves nothing behind once it is gone.
+    qm::FreedMemory::handBackLargeBlocksWhenFreed();
     // Before any other Qt object, on this thread: Qt takes the thread that makes the first
     // one for the main thread.
     QApplication app(argc, argv);
