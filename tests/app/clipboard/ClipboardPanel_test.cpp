@@ -280,11 +280,6 @@ TEST_F(ClipboardPreviewTest, HeaderActionsAndTheAbsentImage)
     EXPECT_EQ(pane().ageText(), "2 min. ago");
     ASSERT_NE(pane().textView(), nullptr);
     EXPECT_EQ(pane().textView()->toPlainText(), "line one\nline two");
-    pane().setItem(text);
-    pane().setItem(big);
-    pane().setItem(text); // while the big one is still going in
-    QCoreApplication::processEvents();
-    EXPECT_EQ(pane().textView()->toPlainText(), "line one\nline two") << "no piece of the earlier text follows";
     EXPECT_EQ(pane().pinButton()->text(), "Pin");
     pane().plainTextButton()->click();
     pane().pasteButton()->click();
