@@ -10,6 +10,15 @@
 
 using namespace qm;
 
+// The sanitizer's allocator keeps freed memory in quarantine: nothing here applies to it.
+#if defined(__SANITIZE_ADDRESS__)
+#define QM_SANITIZED_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_SANITIZED_ALLOCATOR 1
+#endif
+#endif
+
 namespace {
 
 long residentAnonymousKb()
@@ -32,7 +41,7 @@ void touched(void* memory) { asm volatile("" : : "r"(memory) : "memory"); }
 // memory for good (it measures by the largest block freed so far).
 TEST(FreedMemory, LargeBlocksAreTheSystemsAgainOnceFreed)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef QM_SANITIZED_ALLOCATOR
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
 #endif
     FreedMemory::handBackLargeBlocksWhenFreed();
@@ -51,7 +60,7 @@ TEST(FreedMemory, LargeBlocksAreTheSystemsAgainOnceFreed)
 // between blocks still in use, which its heap keeps until they are handed back.
 TEST(FreedMemory, WhatLargeWorkFreedGoesBackToTheSystem)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef QM_SANITIZED_ALLOCATOR
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
 #endif
     std::vector<void*> stillUsed;

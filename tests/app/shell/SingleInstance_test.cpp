@@ -65,7 +65,7 @@ void leaveDeadSocket(const std::string& path)
 }
 
 // Writes `text` to the holder's socket as another program could.
-void send(const std::string& path, const char* text)
+void writeTo(const std::string& path, const char* text)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -94,7 +94,7 @@ TEST(SingleInstance, ALaterStartsRequestReachesTheRunningOne)
 
     const InstanceLock later = InstanceLock::claim();
     ASSERT_EQ(later.role(), InstanceLock::Role::secondary);
-    send(socket, "hello\n");
+    writeTo(socket, "hello\n");
     EXPECT_TRUE(later.askHolderToShow(2000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 1; }, 5000));
     EXPECT_TRUE(later.askHolderToShow(2000));
