@@ -364,6 +364,9 @@ void BM_PanelKeystroke(benchmark::State& state)
     figures.openLargeMs = qm::bench::median(opening);
     runtime.triggerPrimaryAction();
     qm::bench::spinUntil([&] { return runtime.panelController().isVisible(); });
+    // The contents of the earlier openings go as the program's event loop would let them go:
+    // processEvents() alone never deletes them, and they would go on answering the store.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* window = static_cast<qm::QuillmoorFloatingPanel*>(runtime.panelController().panel());
     auto* view = qobject_cast<qm::ClipboardPopoverView*>(window->contentWidget());
     qm::bench::spinUntil([&] { return window->windowOpacity() == 1.0; });

@@ -7,7 +7,8 @@
 //   wakeups     context switches per second over the following <idle> seconds, all threads
 //   cpu_pct     CPU over that window, percent of one core
 //   second_ms   (with --second) then a second start of the same command until it exits
-//   term_ms     SIGTERM until the process is gone
+//   term_ms     SIGTERM until the process is gone, sent once it is idle again (what the
+//               second start asked of it is done)
 // usage: peer_figures [--second] <rss-at-s> <idle-s> <program> [args...]
 #include <X11/Xlib.h>
 
@@ -174,6 +175,21 @@ long treeRssKb(pid_t pid)
 
 void sleepUntil(Clock::time_point when) { std::this_thread::sleep_until(when); }
 
+// Until the process has used no CPU for a while (at most a few seconds).
+void waitUntilIdle(pid_t pid)
+{
+    const auto giveUp = Clock::now() + std::chrono::seconds(3);
+    double last = cpuSeconds(pid);
+    auto quietSince = Clock::now();
+    while (Clock::now() < giveUp && Clock::now() - quietSince < std::chrono::milliseconds(150)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (const double now = cpuSeconds(pid); now != last) {
+            last = now;
+            quietSince = Clock::now();
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -237,6 +253,7 @@ int main(int argc, char** argv)
         secondMs = msSince(secondBegin);
     }
 
+    waitUntilIdle(pid);
     const auto termBegin = Clock::now();
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);

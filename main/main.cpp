@@ -8,12 +8,14 @@
 #include "core/Brand/AppBrand.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "platform/FreedMemory.hpp"
 #include "platform/PanelWindowing.hpp"
 #include "platform/x11/QtFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 
 #include <QApplication>
 #include <QIcon>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <csignal>
@@ -26,6 +28,8 @@
 // is told to end (SIGTERM, SIGINT).
 int main(int argc, char* argv[])
 {
+    // A big capture or clipboard image leaves nothing behind once it is gone.
+    qm::FreedMemory::handBackLargeBlocksWhenFreed();
     // Before any other Qt object, on this thread: Qt takes the thread that makes the first
     // one for the main thread.
     QApplication app(argc, argv);
@@ -65,13 +69,14 @@ int main(int argc, char* argv[])
         return opened;
     });
 
+    // The tray icon first, sent to the tray host at once: it needs nothing but the
+    // application object, and everything else (platform, coordinator, popover, palette,
+    // modules) is made while the tray host takes it in.
+    std::unique_ptr<QSystemTrayIcon> statusItem = qm::QuillmoorAppDelegate::makeStatusItem();
+    QGuiApplication::sync();
+
+    // A signal is seen once the event loop runs (the program ends there, below).
     qm::UnixSignalWatcher stopSignals({SIGTERM, SIGINT});
-    bool stoppedBySignal = false;
-    // Not quit(): that first asks every window to close, and an open panel refuses.
-    QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &app, [&stoppedBySignal] {
-        stoppedBySignal = true;
-        QCoreApplication::exit(0);
-    });
 
     qm::AppCoordinator::Dependencies dependencies;
     dependencies.storage = std::make_unique<qm::PortableStorage>(qm::AppBrand::defaultApplicationSupportURL());
@@ -101,10 +106,8 @@ int main(int argc, char* argv[])
     qm::QuillmoorAppDelegate delegate(coordinator);
     QObject::connect(&instance, &qm::SingleInstance::showRequested, &coordinator,
                      [&coordinator] { coordinator.openSettings(); });
-    // The tray icon first, sent to the tray host at once; the rest of start-up (popover,
-    // palette, modules) is posted behind it.
-    delegate.showStatusItem();
-    QGuiApplication::sync();
+    delegate.adoptStatusItem(std::move(statusItem));
+    // The rest of start-up (popover, palette, modules) runs once the event loop does.
     QTimer::singleShot(0, &delegate, &qm::QuillmoorAppDelegate::applicationDidFinishLaunching);
     if (openedEarly)
         reportDatabase(*openedEarly);
@@ -123,16 +126,22 @@ int main(int argc, char* argv[])
         databaseWait.start(10);
     }
 
-    const int status = QApplication::exec();
-    delegate.applicationWillTerminate();
-    if (stoppedBySignal) {
-        // Every module has stopped and written its data. A session that sent the signal
-        // kills what is still running soon after; taking Qt, the display connection and
-        // the recognition models down object by object would take longer than that. What
-        // the modules asked of the X server on their way out is sent first.
+    // SIGTERM, SIGINT: every module stops and writes its data, what the modules asked of
+    // the X server on their way out is sent, and the process ends there. A session that
+    // sent the signal kills what still runs soon after: events still queued (a window
+    // being drawn) are not worth finishing, nor giving each key grab back (the X server
+    // takes them with the connection), nor taking Qt, the display connection and the
+    // recognition models down object by object. Not quit(): that first asks every window
+    // to close, and an open panel refuses.
+    QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &delegate, [&] {
+        coordinator.platform().hotkeys->abandonGrabs();
+        delegate.applicationWillTerminate();
         coordinator.platform().panelWindowing->flushRequests();
         std::fflush(nullptr);
-        std::_Exit(status);
-    }
+        std::_Exit(0);
+    });
+
+    const int status = QApplication::exec();
+    delegate.applicationWillTerminate();
     return status;
 }

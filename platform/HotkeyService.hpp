@@ -33,6 +33,9 @@ public:
     virtual std::optional<HotkeyGrabRefusal> grab(std::uint32_t id, std::uint32_t keyCode, std::uint32_t modifiers) = 0;
     // Gives the key of `id` back; unknown ids are ignored.
     virtual void release(std::uint32_t id) = 0;
+    // The process is ending: every key goes back with the connection to the desktop, so
+    // the grabs are forgotten without giving each back (later releases do nothing).
+    virtual void abandonGrabs() { }
 
     // While suspended every grab is given back to the desktop (so that a shortcut
     // recorder sees the keys) and taken again on resumption; ids stay registered.

@@ -45,6 +45,9 @@ public:
 
     // While watching, every left or right mouse press anywhere emits pointerPressed.
     virtual void setWatchingPointerPresses(bool watching) = 0;
+    // Makes ready beforehand what the first watch needs, so that the first panel shown
+    // does not wait for it.
+    virtual void prepareWatching() { }
 
     // Keeps a managed top-level window on every virtual desktop; call before it is shown.
     virtual void showOnAllDesktops(QWidget* window) = 0;

@@ -1,6 +1,7 @@
 #include "app/App/CaptureRegionSelector.hpp"
 
 #include "app/App/SelectorOverlayWindow.hpp"
+#include "platform/FreedMemory.hpp"
 #include "platform/PanelWindowing.hpp"
 #include "platform/ScreenCapture.hpp"
 #include "platform/WindowServer.hpp"
@@ -278,6 +279,8 @@ void CaptureRegionSelector::teardown()
     if (!gone.empty()) {
         gone.clear();
         windowing_.windowHidden();
+        // The screens' pictures the overlays showed.
+        FreedMemory::returnSoon();
     }
 }
 

@@ -146,6 +146,13 @@ void FloatingPanelController::place(const QRectF& frame)
                         static_cast<int>(std::round(frame.width())), static_cast<int>(std::round(frame.height())));
 }
 
+void FloatingPanelController::prepare(QSizeF size)
+{
+    ensurePanel(size);
+    panel_->winId();
+    windowing_.prepareWatching();
+}
+
 void FloatingPanelController::show(QSizeF size, std::optional<QPointF> origin, std::optional<ScreenInfo> screen,
                                    std::optional<bool> withKeyboard)
 {

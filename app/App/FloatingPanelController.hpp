@@ -46,6 +46,8 @@ public:
     // `verticalRatio` of the visible height measured from the bottom.
     void showCentered(QSizeF size, double verticalRatio, std::optional<ScreenInfo> screen = std::nullopt);
     void dismiss();
+    // Makes the panel and its window, hidden, before the first show needs them.
+    void prepare(QSizeF size);
 
     // The panel exists, is on screen and is not fading out.
     bool isVisible() const;
@@ -57,7 +59,7 @@ public:
     std::function<void()> onCloseRequest;
 
     const FloatingPanelConfiguration& configuration() const { return configuration_; }
-    // Absent until the first show, then never replaced.
+    // Absent until the first show (or prepare), then never replaced.
     QWidget* panel() const;
     // The panel's frame (the last placement).
     QRectF frame() const { return frame_; }

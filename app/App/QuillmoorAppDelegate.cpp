@@ -8,7 +8,6 @@
 #include "app/App/SystemLifecycleObserver.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/ControlCenterPopover.hpp"
-#include "app/UI/DesignSystem/SymbolIcons.hpp"
 #include "app/UI/DesignSystem/TrayIconArt.hpp"
 #include "app/UI/OnboardingPermissionsView.hpp"
 #include "app/UI/SettingsWindowView.hpp"
@@ -91,20 +90,33 @@ void QuillmoorAppDelegate::applicationWillTerminate()
     coordinator_.shutdownAllModules();
 }
 
-void QuillmoorAppDelegate::showStatusItem()
+std::unique_ptr<QSystemTrayIcon> QuillmoorAppDelegate::makeStatusItem()
 {
-    if (statusItem_)
+    auto item = std::make_unique<QSystemTrayIcon>();
+    item->setIcon(TrayIconArt::programIcon());
+    item->setToolTip(AppBrand::displayName);
+    item->show();
+    return item;
+}
+
+void QuillmoorAppDelegate::adoptStatusItem(std::unique_ptr<QSystemTrayIcon> item)
+{
+    if (statusItem_ || !item)
         return;
-    statusItem_ = new QSystemTrayIcon(this);
-    statusItem_->setIcon(TrayIconArt::outlined(symbolIcon(QStringLiteral("square.grid.2x2"))));
-    statusItem_->setToolTip(AppBrand::displayName);
-    // No context menu: both buttons toggle the control centre.
+    statusItem_ = item.release();
+    statusItem_->setParent(this);
+    // No context menu: both buttons toggle the control centre. A click made before this
+    // waits in the event queue.
     connect(statusItem_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
             toggleControlCenterPopover();
     });
-    statusItem_->show();
-    emit statusItemShown();
+}
+
+void QuillmoorAppDelegate::showStatusItem()
+{
+    if (!statusItem_)
+        adoptStatusItem(makeStatusItem());
 }
 
 void QuillmoorAppDelegate::setupControlCenterPopover()

@@ -35,8 +35,12 @@ public:
     explicit QuillmoorAppDelegate(AppCoordinator& coordinator, QObject* parent = nullptr);
     ~QuillmoorAppDelegate() override;
 
-    // The tray icon alone, once: start-up may show it before everything else.
-    void showStatusItem();
+    // The tray icon alone, shown at once: start-up shows it before anything else is made
+    // (it needs only the application object) and hands it to the delegate.
+    static std::unique_ptr<QSystemTrayIcon> makeStatusItem();
+    // Takes over the icon start-up showed; without one, applicationDidFinishLaunching
+    // makes its own.
+    void adoptStatusItem(std::unique_ptr<QSystemTrayIcon> item);
     // Once, when the event loop runs: tray icon (unless shown already), popover, palette,
     // callbacks, observers, modules and the palette hot key, then onboarding on a first run.
     void applicationDidFinishLaunching();
@@ -56,14 +60,11 @@ public:
     QWidget* onboardingWindow() const { return onboardingWindow_; }
     SystemLifecycleObserver* lifecycleObserver() const { return lifecycle_.get(); }
 
-signals:
-    // The tray icon is shown (the start-up figure is measured up to here).
-    void statusItemShown();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showStatusItem();
     void setupControlCenterPopover();
     void setupCommandPalettePanel();
     void wireCoordinatorCallbacks();

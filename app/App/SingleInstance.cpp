@@ -1,25 +1,23 @@
 #include "app/App/SingleInstance.hpp"
 
-#include <QFile>
-#include <QLocalSocket>
-
-
+#include <QSocketNotifier>
+#include <unistd.h>
 
 namespace qm {
 
 namespace {
 
-const QByteArray kShowRequest = QByteArray(InstanceLock::showRequest);
 constexpr int kConnectMs = 2000;
 
 } // namespace
 
-SingleInstance::SingleInstance(QObject* parent) : QObject(parent)
-{
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
-}
+SingleInstance::SingleInstance(QObject* parent) : QObject(parent) { }
 
-SingleInstance::~SingleInstance() { server_.close(); }
+SingleInstance::~SingleInstance()
+{
+    for (QSocketNotifier* connection : std::as_const(connections_))
+        ::close(static_cast<int>(connection->socket()));
+}
 
 SingleInstance::Role SingleInstance::claim()
 {
@@ -38,29 +36,42 @@ SingleInstance::Role SingleInstance::claim()
 
 void SingleInstance::listen()
 {
-    if (!lock_ || lock_->role() != InstanceLock::Role::primary)
+    if (!lock_ || lock_->role() != InstanceLock::Role::primary || listener_)
         return;
-    const QString path = QFile::decodeName(QByteArray::fromStdString(lock_->socketPath()));
-    // A socket file left by a crash would make listen() fail.
-    QLocalServer::removeServer(path);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(path))
-        problem_ = server_.errorString();
+    auto listening = ShowRequestListener::listen(lock_->socketPath());
+    if (const auto* reason = std::get_if<std::string>(&listening)) {
+        problem_ = QString::fromStdString(*reason);
+        return;
+    }
+    listener_ = std::move(std::get<ShowRequestListener>(listening));
+    listening_ = new QSocketNotifier(listener_->fd(), QSocketNotifier::Read, this);
+    connect(listening_, &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
 }
 
 bool SingleInstance::askPrimaryToShow() { return lock_ && lock_->askHolderToShow(kConnectMs); }
 
-void SingleInstance::acceptConnection()
+void SingleInstance::acceptConnections()
 {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            // Anything but the one request is ignored: the socket is ours alone (0700).
-            if (socket->readAll().startsWith(kShowRequest.trimmed()))
-                emit showRequested();
-            socket->disconnectFromServer();
-        });
+    for (const int fd : listener_->acceptWaiting()) {
+        auto* connection = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connections_.insert(connection);
+        connect(connection, &QSocketNotifier::activated, this, [this, connection] { readConnection(connection); });
     }
+}
+
+void SingleInstance::readConnection(QSocketNotifier* connection)
+{
+    const int fd = static_cast<int>(connection->socket());
+    const std::optional<bool> request = ShowRequestListener::readRequest(fd);
+    if (!request)
+        return;
+    connections_.remove(connection);
+    connection->setEnabled(false);
+    connection->deleteLater();
+    ::close(fd);
+    // Anything but the one request is ignored: the socket is ours alone (0700).
+    if (*request)
+        emit showRequested();
 }
 
 } // namespace qm

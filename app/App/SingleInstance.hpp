@@ -1,10 +1,15 @@
 #pragma once
 
 #include "platform/posix/InstanceLock.hpp"
+#include "platform/posix/ShowRequestListener.hpp"
 
-#include <QLocalServer>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <memory>
+#include <optional>
+
+class QSocketNotifier;
 
 namespace qm {
 
@@ -32,7 +37,7 @@ public:
     void listen();
     // Secondary only: true when the running instance took the request.
     bool askPrimaryToShow();
-    // Why the guard could not be set up (Role::alone).
+    // Why the guard could not be set up (Role::alone), or why nobody can ask this one.
     const QString& problem() const { return problem_; }
 
 signals:
@@ -40,10 +45,13 @@ signals:
     void showRequested();
 
 private:
-    void acceptConnection();
+    void acceptConnections();
+    void readConnection(QSocketNotifier* connection);
 
     std::unique_ptr<InstanceLock> lock_;
-    QLocalServer server_;
+    std::optional<ShowRequestListener> listener_;
+    QSocketNotifier* listening_ = nullptr;
+    QSet<QSocketNotifier*> connections_; // accepted, not yet read
     QString problem_;
 };
 

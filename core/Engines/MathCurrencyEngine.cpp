@@ -138,6 +138,12 @@ void MathCurrencyEngine::updateRates(const CurrencyCache& cache, bool isLive)
 
 CurrencyCache MathCurrencyEngine::currentCurrencyCache() const { return *rates().cache; }
 
+void MathCurrencyEngine::notifyAtNextConversion(std::function<void()> observer)
+{
+    const std::lock_guard guard(lock_);
+    conversionObserver_ = std::move(observer);
+}
+
 MathCurrencyEngine::Rates MathCurrencyEngine::rates() const
 {
     const std::lock_guard guard(lock_);
@@ -341,6 +347,11 @@ std::optional<MathCurrencyResult> MathCurrencyEngine::convertCurrency(double amo
         return std::nullopt;
     }
     QString formatted = DecimalText::printfFixed(converted, 2) + u' ' + to;
+    {
+        const std::lock_guard guard(lock_);
+        if (conversionObserver_)
+            std::exchange(conversionObserver_, {})();
+    }
     return MathCurrencyResult{
         MathCurrencyResult::Currency{amount, from, to, converted, std::move(formatted), snapshot.isLive}};
 }

@@ -38,6 +38,10 @@ public:
 
     void updateRates(const CurrencyCache& cache, bool isLive);
     CurrencyCache currentCurrencyCache() const;
+    // Runs `observer` once, at the next conversion that reads the rate table: on the
+    // converting thread, under the engine's lock, so it must not call the engine. An
+    // empty one clears it.
+    void notifyAtNextConversion(std::function<void()> observer);
 
     // "0"; below 1e-6 "1.5E-7" (8 significant digits); near an integer below 1e15 the
     // integer; from 1e17 "1.0715086071862673E301" (the shortest digits that read back);
@@ -64,6 +68,7 @@ private:
     mutable std::mutex lock_;
     std::shared_ptr<const CurrencyCache> currencyCache_;
     bool isLiveCurrencyCache_ = false;
+    mutable std::function<void()> conversionObserver_;
     const Clock dateProvider_;
 };
 

@@ -166,7 +166,9 @@ void requireLength(const QString& text, const char* key, qsizetype maxLength)
 
 Json fromDate(const QDateTime& when) { return IsoDate::formatUtf8(when); }
 
-Json fromUuid(const QUuid& id)
+Json fromUuid(const QUuid& id) { return uuidText(id); }
+
+std::string uuidText(const QUuid& id)
 {
     // QUuid's hyphenated layout, upper-case, written straight into the string.
     static constexpr char kHex[] = "0123456789ABCDEF";

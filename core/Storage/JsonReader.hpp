@@ -68,6 +68,7 @@ Json fromString(const QString& text, const char* key, qsizetype maxLength);
 void requireLength(const QString& text, const char* key, qsizetype maxLength);
 Json fromDate(const QDateTime& when);
 Json fromUuid(const QUuid& id); // upper-case, no braces
+std::string uuidText(const QUuid& id); // the same text
 
 } // namespace json
 } // namespace qm

@@ -5,6 +5,8 @@
 
 namespace qm {
 
+class JsonSink;
+
 // The one writer of the house JSON form shared by every file the program stores:
 // two-space indentation, `"key" : value`, keys in ascending order, every "/" written
 // as `\/`, non-ASCII text as UTF-8. Doubles use the shortest text that reads back
@@ -26,6 +28,8 @@ public:
     {
         return write(value, Style::Compact, ok);
     }
+    // Writes a document tree into `out`; false (stopping there) at a number that is not finite.
+    static bool writeTree(const nlohmann::json& value, JsonSink& out);
 };
 
 } // namespace qm

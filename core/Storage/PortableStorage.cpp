@@ -6,6 +6,7 @@
 #include "core/Storage/FileDescriptor.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/JsonTextSink.hpp"
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/PrivateFiles.hpp"
 #include "core/Storage/StagedFile.hpp"
@@ -115,25 +116,31 @@ struct EncodeFailure {
     QString reason;
 };
 
-// The house text of a document, within the file's size limit.
-template <class Build> std::variant<QByteArray, EncodeFailure> encodeFile(qint64 limit, Build build)
+// The house text that `write` writes into a sink, within the file's size limit.
+template <class Write> std::variant<QByteArray, EncodeFailure> encodeText(qint64 limit, Write write)
 {
-    Json document;
+    JsonTextSink text(true);
+    bool encoded = false;
     try {
-        document = build();
+        encoded = write(text);
     } catch (const JsonEncodeError& error) {
         return EncodeFailure{error.reason() == JsonEncodeError::Reason::tooLong ? StorageError::Kind::tooLarge
                                                                                 : StorageError::Kind::encoding,
                              QString::fromUtf8(error.what())};
     }
-    bool encoded = false;
-    QByteArray bytes = JsonWriter::pretty(document, &encoded);
     if (!encoded)
         return EncodeFailure{StorageError::Kind::encoding, QStringLiteral("it holds a number that is not finite")};
+    QByteArray bytes = text.text();
     if (bytes.size() > limit)
         return EncodeFailure{StorageError::Kind::tooLarge,
                              QStringLiteral("it would be larger than %1").arg(sizeText(limit))};
     return bytes;
+}
+
+// The house text of the document `build` makes, within the file's size limit.
+template <class Build> std::variant<QByteArray, EncodeFailure> encodeFile(qint64 limit, Build build)
+{
+    return encodeText(limit, [&](JsonSink& out) { return JsonWriter::writeTree(build(), out); });
 }
 
 StorageError folderError(const QString& reason) { return {StorageError::Kind::folderCreation, reason, std::nullopt}; }
@@ -373,7 +380,9 @@ template <class T> std::optional<StorageError> PortableStorage::saveSingle(const
 
 template <class T> std::optional<StorageError> PortableStorage::saveList(const QString& filename, const QList<T>& items)
 {
-    auto bytes = encodeFile(fileSizeLimit(filename), [&] { return listDocument(items, IsoDate::nowUtc()); });
+    // Written straight into the text: no tree of a thousand records is built and torn down.
+    const VersionedPayload<T> payload{1, IsoDate::nowUtc(), items};
+    auto bytes = encodeText(fileSizeLimit(filename), [&](JsonSink& out) { return payload.write(out); });
     if (auto* failure = std::get_if<EncodeFailure>(&bytes))
         return observed(filename, StorageError{failure->kind,
                                                QStringLiteral("%1 could not be saved: %2.").arg(filename, failure->reason),

@@ -3,6 +3,7 @@
 #include "core/Storage/BuiltInID.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/JsonTreeSink.hpp"
 #include "core/Storage/TextLimits.hpp"
 
 #include <iterator>
@@ -27,20 +28,36 @@ QuickLinkItem QuickLinkItem::fromJson(const nlohmann::json& value)
     return item;
 }
 
+void QuickLinkItem::write(JsonSink& out) const
+{
+    auto text = [&](const char* key, const QString& value, qsizetype limit) {
+        json::requireLength(value, key, limit);
+        out.key(key);
+        out.string(value);
+    };
+    out.beginObject();
+    text("category", category, TextLimits::name);
+    if (hotkey)
+        text("hotkey", *hotkey, TextLimits::shortcut);
+    text("icon_name", iconName, TextLimits::name);
+    out.key("id");
+    out.utf8(json::uuidText(id));
+    out.key("is_search_template");
+    out.boolean(isSearchTemplate);
+    out.key("schema_version");
+    out.integer(schemaVersion);
+    text("target", target, TextLimits::target);
+    text("title", title, TextLimits::name);
+    out.key("updated_at");
+    out.utf8(IsoDate::formatUtf8(updatedAt));
+    out.endObject();
+}
+
 nlohmann::json QuickLinkItem::toJson() const
 {
-    nlohmann::json object = nlohmann::json::object();
-    json::addMember(object, "category", json::fromString(category, "category", TextLimits::name));
-    if (hotkey)
-        json::addMember(object, "hotkey", json::fromString(*hotkey, "hotkey", TextLimits::shortcut));
-    json::addMember(object, "icon_name", json::fromString(iconName, "icon_name", TextLimits::name));
-    json::addMember(object, "id", json::fromUuid(id));
-    json::addMember(object, "is_search_template", isSearchTemplate);
-    json::addMember(object, "schema_version", schemaVersion);
-    json::addMember(object, "target", json::fromString(target, "target", TextLimits::target));
-    json::addMember(object, "title", json::fromString(title, "title", TextLimits::name));
-    json::addMember(object, "updated_at", json::fromDate(updatedAt));
-    return object;
+    JsonTreeSink tree;
+    write(tree);
+    return tree.take();
 }
 
 QList<QuickLinkItem> QuickLinkItem::defaultItems()

@@ -10,6 +10,8 @@
 
 namespace qm {
 
+class JsonSink;
+
 // One launcher entry: a web page, a search template holding "{query}", a file or
 // folder, or an application. Stored exactly as given; the resolver interprets it.
 struct QuickLinkItem {
@@ -25,6 +27,8 @@ struct QuickLinkItem {
 
     static QuickLinkItem fromJson(const nlohmann::json& value);
     nlohmann::json toJson() const;
+    // The same, written straight into `out`. Throws JsonEncodeError for a text over its limit.
+    void write(JsonSink& out) const;
 
     // New ids and the current time on every call.
     static QList<QuickLinkItem> defaultItems();

@@ -1,5 +1,6 @@
 #include "core/Storage/StagedFile.hpp"
 
+#include "core/Storage/BackgroundClose.hpp"
 #include "core/Storage/PrivateFiles.hpp"
 
 #include <QFile>
@@ -95,9 +96,14 @@ std::variant<StagedFile, QString> StagedFile::write(const QString& target, const
 
 std::optional<QString> StagedFile::moveIntoPlace()
 {
-    if (::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0)
+    const QByteArray target = QFile::encodeName(target_);
+    // The file replaced stays open across the rename and is let go beside the caller: freeing
+    // its blocks may wait for the disk as long as the flush did.
+    FileDescriptor replaced(::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (::rename(QFile::encodeName(temporary_).constData(), target.constData()) != 0)
         return PrivateFiles::systemError(errno);
     temporary_.clear();
+    BackgroundClose::close(std::move(replaced));
     return std::nullopt;
 }
 

@@ -1,6 +1,9 @@
 #include "core/Storage/VersionedPayload.hpp"
 
+#include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/JsonSink.hpp"
+#include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
 #include "core/Storage/QuickNotePage.hpp"
 #include "core/Storage/TesselPreset.hpp"
@@ -37,6 +40,27 @@ template <class T> nlohmann::json VersionedPayload<T>::toJson() const
     json::addMember(object, "schema_version", schemaVersion);
     json::addMember(object, "updated_at", json::fromDate(updatedAt));
     return object;
+}
+
+template <class T> bool VersionedPayload<T>::write(JsonSink& out) const
+{
+    out.beginObject();
+    out.key("items");
+    out.beginArray();
+    for (const T& item : items) {
+        if constexpr (requires { item.write(out); }) {
+            item.write(out);
+        } else if (!JsonWriter::writeTree(item.toJson(), out)) {
+            return false;
+        }
+    }
+    out.endArray();
+    out.key("schema_version");
+    out.integer(schemaVersion);
+    out.key("updated_at");
+    out.utf8(IsoDate::formatUtf8(updatedAt));
+    out.endObject();
+    return true;
 }
 
 template struct VersionedPayload<TesselPreset>;

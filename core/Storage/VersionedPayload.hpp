@@ -8,6 +8,8 @@
 
 namespace qm {
 
+class JsonSink;
+
 // The envelope of every list file: {"schema_version", "updated_at", "items"}, all three
 // required. One item its record rejects fails the whole list. Defined for the six list
 // records only (VersionedPayload.cpp).
@@ -20,6 +22,9 @@ template <class T> struct VersionedPayload {
     static VersionedPayload fromJson(const nlohmann::json& value);
     // Throws JsonEncodeError when an item breaks a text limit.
     nlohmann::json toJson() const;
+    // The same document written into `out` (records that write themselves straight in); false at a
+    // number that is not finite. Throws as toJson().
+    bool write(JsonSink& out) const;
 
     bool operator==(const VersionedPayload&) const = default;
 };

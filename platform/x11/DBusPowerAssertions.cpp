@@ -73,19 +73,27 @@ bool isMissingService(const QDBusMessage& reply)
 
 } // namespace
 
-DBusPowerAssertions::DBusPowerAssertions(QDBusConnection session, QDBusConnection system)
-    : session_(std::move(session)), system_(std::move(system))
+DBusPowerAssertions::DBusPowerAssertions(BusConnector session, BusConnector system)
+    : connectSession_(std::move(session)), connectSystem_(std::move(system))
 { }
+
+QDBusConnection& DBusPowerAssertions::connected(std::optional<QDBusConnection>& bus, const BusConnector& connect)
+{
+    if (!bus)
+        bus = connect();
+    return *bus;
+}
 
 PowerAssertionResult DBusPowerAssertions::preventIdleSystemSleep(const QString& reason)
 {
-    if (!system_.isConnected())
+    QDBusConnection& system = connected(system_, connectSystem_);
+    if (!system.isConnected())
         return PowerAssertionError{QStringLiteral("there is no system bus to reach logind")};
     QDBusMessage call =
         QDBusMessage::createMethodCall(logindService, logindPath, logindInterface, QStringLiteral("Inhibit"));
     // "idle" only: a "sleep" block would also hold off a suspend the user asks for.
     call << QStringLiteral("idle") << AppBrand::displayName << reason << QStringLiteral("block");
-    const QDBusMessage reply = system_.call(call, QDBus::Block, callTimeoutMs);
+    const QDBusMessage reply = system.call(call, QDBus::Block, callTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         if (isMissingService(reply))
             return PowerAssertionError{QStringLiteral("logind is not running")};
@@ -104,17 +112,18 @@ PowerAssertionResult DBusPowerAssertions::preventIdleSystemSleep(const QString& 
 
 PowerAssertionResult DBusPowerAssertions::preventIdleDisplaySleep(const QString& reason)
 {
-    if (!session_.isConnected())
+    QDBusConnection& session = connected(session_, connectSession_);
+    if (!session.isConnected())
         return suspendXScreenSaver();
     QDBusMessage call = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath, screenSaverInterface,
                                                        QStringLiteral("Inhibit"));
     call << AppBrand::displayName << reason;
-    const QDBusMessage reply = session_.call(call, QDBus::Block, callTimeoutMs);
+    const QDBusMessage reply = session.call(call, QDBus::Block, callTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage) {
         const QVariant cookie = reply.arguments().value(0);
         if (cookie.metaType() != QMetaType::fromType<uint>())
             return PowerAssertionError{QStringLiteral("the screen saver gave no cookie")};
-        return std::make_unique<ScreenSaverInhibition>(session_, cookie.toUInt());
+        return std::make_unique<ScreenSaverInhibition>(session, cookie.toUInt());
     }
     if (isMissingService(reply))
         return suspendXScreenSaver();

@@ -1,55 +1,104 @@
 #include "platform/x11/GioLaunch.hpp"
 
+// GLib's headers before any of Qt's, which defines "signals".
 #include <gio/gdesktopappinfo.h>
+
+#include "platform/SharedLibrary.hpp"
+
 #include <memory>
 
 namespace qm::gio {
 
 namespace {
 
-struct ObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
+// GIO and what it needs (GObject, libmount, SELinux...) are loaded by the first launch.
+struct Functions {
+    decltype(&g_desktop_app_info_new_from_filename) newFromFilename = nullptr;
+    decltype(&g_app_info_launch_uris) launchUris = nullptr;
+    decltype(&g_app_info_launch_default_for_uri) launchDefaultForUri = nullptr;
+    decltype(&g_spawn_async) spawnAsync = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+    decltype(&g_error_free) errorFree = nullptr;
 };
-struct ErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-using Error = std::unique_ptr<GError, ErrorFree>;
 
-LaunchResult failure(LaunchResult::Status status, GError* raw)
+std::optional<QString> loadGio(std::vector<SharedLibrary>& libraries, Functions& f)
 {
-    const Error error(raw);
-    return {status, error ? error->message : "unknown error"};
+    auto opened = SharedLibrary::open(QStringLiteral("libgio-2.0.so.0"));
+    if (auto* problem = std::get_if<QString>(&opened))
+        return *problem;
+    SharedLibrary& gio = libraries.emplace_back(std::move(std::get<SharedLibrary>(opened)));
+    gio.resolve(f.newFromFilename, "g_desktop_app_info_new_from_filename");
+    gio.resolve(f.launchUris, "g_app_info_launch_uris");
+    gio.resolve(f.launchDefaultForUri, "g_app_info_launch_default_for_uri");
+    gio.resolve(f.spawnAsync, "g_spawn_async");
+    gio.resolve(f.objectUnref, "g_object_unref");
+    gio.resolve(f.errorFree, "g_error_free");
+    return gio.error();
+}
+
+// The functions, or nothing with `unloaded` saying why.
+const Functions* gioFunctions(LaunchResult& unloaded)
+{
+    static LazyLibraryFunctions<Functions> library(&loadGio);
+    const auto loaded = library.load();
+    if (const auto* problem = std::get_if<QString>(&loaded)) {
+        unloaded = {LaunchResult::Status::failed, problem->toStdString()};
+        return nullptr;
+    }
+    return std::get<const Functions*>(loaded);
+}
+
+LaunchResult failure(const Functions& f, LaunchResult::Status status, GError* error)
+{
+    LaunchResult result{status, error ? error->message : "unknown error"};
+    if (error)
+        f.errorFree(error);
+    return result;
 }
 
 } // namespace
 
 LaunchResult launchDesktopFile(const std::string& path)
 {
-    const std::unique_ptr<GDesktopAppInfo, ObjectUnref> info(g_desktop_app_info_new_from_filename(path.c_str()));
+    LaunchResult unloaded;
+    const Functions* f = gioFunctions(unloaded);
+    if (!f)
+        return unloaded;
+    const auto unref = [f](GDesktopAppInfo* info) { f->objectUnref(info); };
+    const std::unique_ptr<GDesktopAppInfo, decltype(unref)> info(f->newFromFilename(path.c_str()), unref);
     if (!info)
         return {LaunchResult::Status::unusable, "the desktop entry cannot be started"};
     GError* error = nullptr;
-    if (!g_app_info_launch_uris(G_APP_INFO(info.get()), nullptr, nullptr, &error))
-        return failure(LaunchResult::Status::failed, error);
+    // A desktop entry's info is a GAppInfo (G_APP_INFO without its type check).
+    if (!f->launchUris(reinterpret_cast<GAppInfo*>(info.get()), nullptr, nullptr, &error))
+        return failure(*f, LaunchResult::Status::failed, error);
     return {};
 }
 
 LaunchResult startProgram(const std::string& path, const std::string& folder)
 {
+    LaunchResult unloaded;
+    const Functions* f = gioFunctions(unloaded);
+    if (!f)
+        return unloaded;
     std::string program = path;
     char* argv[] = {program.data(), nullptr};
     GError* error = nullptr;
-    if (!g_spawn_async(folder.c_str(), argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error))
-        return failure(LaunchResult::Status::failed, error);
+    if (!f->spawnAsync(folder.c_str(), argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error))
+        return failure(*f, LaunchResult::Status::failed, error);
     return {};
 }
 
 LaunchResult openURI(const std::string& uri)
 {
+    LaunchResult unloaded;
+    const Functions* f = gioFunctions(unloaded);
+    if (!f)
+        return unloaded;
     GError* error = nullptr;
-    if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error))
+    if (f->launchDefaultForUri(uri.c_str(), nullptr, &error))
         return {};
-    return failure(LaunchResult::Status::failed, error);
+    return failure(*f, LaunchResult::Status::failed, error);
 }
 
 } // namespace qm::gio

@@ -2,8 +2,8 @@
 
 #include <string>
 
-// GIO's desktop-entry launching, kept apart from Qt: GLib's headers use the word
-// "signals", which Qt defines as a macro.
+// GIO's desktop-entry launching (GIO is loaded by the first launch), kept apart from
+// Qt: GLib's headers use the word "signals", which Qt defines as a macro.
 namespace qm::gio {
 
 struct LaunchResult {

@@ -21,6 +21,7 @@ public:
 
     std::optional<HotkeyGrabRefusal> grab(std::uint32_t id, std::uint32_t keyCode, std::uint32_t modifiers) override;
     void release(std::uint32_t id) override;
+    void abandonGrabs() override { grabs_.clear(); }
     void setSuspended(bool suspended) override;
     bool isSuspended() const override { return suspended_; }
     std::optional<std::uint32_t> keyCodeForNativeScanCode(std::uint32_t nativeScanCode) const override;

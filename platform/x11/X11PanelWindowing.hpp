@@ -27,6 +27,7 @@ public:
     QWidget* keyboardGrabWindow() const override { return grabWindow_; }
     bool grabPointer(QWidget* window) override;
     void releasePointer(QWidget* window) override;
+    void prepareWatching() override { (void)openPressConnection(); }
     void setWatchingPointerPresses(bool watching) override;
     void showOnAllDesktops(QWidget* window) override;
     void flushRequests() override;

@@ -447,7 +447,13 @@ namespace {
 
 // _NET_WM_ICON holds (width, height, width × height ARGB pixels) repeated; the smallest
 // image that is at least `edge` wide is the sharpest to scale down, else the largest.
-QImage iconFrom(const std::vector<std::uint32_t>& data, int edge)
+// Where its width, height and pixels start; nullopt when there is none.
+struct IconImage {
+    std::size_t pixels;
+    int width;
+    int height;
+};
+std::optional<IconImage> chooseIcon(const std::vector<std::uint32_t>& data, int edge)
 {
     std::size_t best = data.size();
     std::uint32_t bestWidth = 0;
@@ -468,21 +474,32 @@ QImage iconFrom(const std::vector<std::uint32_t>& data, int edge)
         at += 2 + count;
     }
     if (best == data.size()) {
-        return {};
+        return std::nullopt;
     }
-    const int w = static_cast<int>(data[best]);
-    const int h = static_cast<int>(data[best + 1]);
+    return IconImage{best + 2, static_cast<int>(data[best]), static_cast<int>(data[best + 1])};
+}
+
+QImage iconFrom(const std::vector<std::uint32_t>& data, const IconImage& chosen, int edge)
+{
+    const int w = chosen.width;
+    const int h = chosen.height;
     QImage image(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            line[x] = data[best + 2 + static_cast<std::size_t>(y) * w + x];
+            line[x] = data[chosen.pixels + static_cast<std::size_t>(y) * w + x];
         }
     }
     if (w == edge && h == edge) {
         return image;
     }
     return image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage iconFrom(const std::vector<std::uint32_t>& data, int edge)
+{
+    const auto chosen = chooseIcon(data, edge);
+    return chosen ? iconFrom(data, *chosen, edge) : QImage();
 }
 
 constexpr std::uint32_t iconLongs = 1u << 20;
@@ -517,9 +534,28 @@ QList<QImage> X11WindowServer::icons(const QList<WindowID>& windows, int edge) c
     }
     xcb_flush(connection_->xcb);
     images.reserve(windows.size());
+    // Windows of one application share their icon, and a listing again scales none twice:
+    // the icons of this listing are kept, by their pixels, for the next one.
+    std::lock_guard lock(iconsMutex_);
+    QHash<ScaledIconKey, QImage> kept;
     for (auto& request : pending) {
-        images << (request ? iconFrom(request->values32(), edge) : QImage());
+        const std::vector<std::uint32_t> data = request ? request->values32() : std::vector<std::uint32_t>();
+        const auto chosen = chooseIcon(data, edge);
+        if (!chosen) {
+            images << QImage();
+            continue;
+        }
+        const std::size_t count = static_cast<std::size_t>(chosen->width) * chosen->height;
+        const ScaledIconKey key{qHashBits(data.data() + chosen->pixels, count * sizeof(std::uint32_t)), chosen->width,
+                                chosen->height, edge};
+        auto found = kept.constFind(key);
+        if (found == kept.constEnd()) {
+            const auto earlier = scaledIcons_.constFind(key);
+            found = kept.insert(key, earlier != scaledIcons_.constEnd() ? *earlier : iconFrom(data, *chosen, edge));
+        }
+        images << *found;
     }
+    scaledIcons_ = std::move(kept);
     return images;
 }
 

@@ -4,6 +4,9 @@
 #include "platform/x11/X11Connection.hpp"
 
 #include <QAbstractNativeEventFilter>
+#include <QHash>
+#include <QImage>
+#include <mutex>
 
 namespace qm {
 
@@ -64,6 +67,20 @@ private:
     bool moveResize(WindowID window, std::optional<QPoint> frameTopLeft, std::optional<QSize> clientSize);
 
     std::optional<x11::Connection> connection_;
+    // The last listing's icons, as scaled, by their pixels and edge.
+    struct ScaledIconKey {
+        std::size_t pixels;
+        int width;
+        int height;
+        int edge;
+        friend bool operator==(const ScaledIconKey&, const ScaledIconKey&) = default;
+        friend std::size_t qHash(const ScaledIconKey& key, std::size_t seed = 0)
+        {
+            return qHashMulti(seed, key.pixels, key.width, key.height, key.edge);
+        }
+    };
+    mutable std::mutex iconsMutex_;
+    mutable QHash<ScaledIconKey, QImage> scaledIcons_;
 };
 
 } // namespace qm

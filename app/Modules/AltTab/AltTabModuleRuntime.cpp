@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 namespace qm {
@@ -260,6 +261,30 @@ void AltTabModuleRuntime::start()
     registerBackwardHotkey();
     setRunning(true);
     followLiveThumbnails();
+    QTimer::singleShot(0, this, &AltTabModuleRuntime::rehearseOpening);
+}
+
+void AltTabModuleRuntime::rehearseOpening()
+{
+    // Once, on the first idle turn after the start: the panel's window, the connection that
+    // watches presses, and the fonts, glyphs and styles of a switcher drawn off screen over a
+    // stand-in window. The first Alt+Tab then costs what every later one does.
+    if (!isRunning_ || sessionOpen_ || panelController_->panel()) {
+        return;
+    }
+    panelController_->prepare(panelSize(1));
+    AltTabWindowEntry::Fields standIn;
+    standIn.appName = standIn.windowTitle = moduleTitle();
+    standIn.isMinimized = true;
+    const AltTabWindowList listed =
+        std::exchange(windows_, AltTabWindowList{std::make_shared<AltTabWindowEntry>(standIn)});
+    {
+        AltTabSwitcherView view(*this, context_.permissionManager().isScreenRecordingGranted(), {});
+        view.resize(panelSize(1).toSize());
+        QImage picture(view.size(), QImage::Format_ARGB32_Premultiplied);
+        view.render(&picture);
+    }
+    windows_ = listed;
 }
 
 void AltTabModuleRuntime::stop()

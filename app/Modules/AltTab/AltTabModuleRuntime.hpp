@@ -125,6 +125,7 @@ private:
     void startThumbnails();
     void cancelThumbnails();
     void followLiveThumbnails();
+    void rehearseOpening();
     bool hasAccessibility();
     void showAccessibilityToast();
     Qt::KeyboardModifiers heldModifiers() const;

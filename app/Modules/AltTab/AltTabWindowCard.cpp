@@ -1,5 +1,6 @@
 #include "app/Modules/AltTab/AltTabWindowCard.hpp"
 
+#include "app/UI/DesignSystem/PaintCache.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
@@ -32,28 +33,49 @@ QPainterPath rounded(const QRectF& r, double radius)
 } // namespace
 
 AltTabWindowCard::AltTabWindowCard(std::shared_ptr<AltTabWindowEntry> entry, QWidget* parent)
-    : QWidget(parent)
-    , entry_(std::move(entry))
-    , minimize_(
-          new PlainSymbolButton(QStringLiteral("minus.circle.fill"), controlSize, &QuietAppearance::secondary, this))
-    , close_(new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), controlSize, &QuietAppearance::secondary, this))
+    : QWidget(parent), entry_(std::move(entry))
 {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
-    minimize_->setFocusPolicy(Qt::NoFocus);
-    close_->setFocusPolicy(Qt::NoFocus);
-    minimize_->setToolTip(QStringLiteral("Minimize (M)"));
-    close_->setToolTip(QStringLiteral("Close (Q)"));
-    connect(minimize_, &QAbstractButton::clicked, this, &AltTabWindowCard::minimizeRequested);
-    connect(close_, &QAbstractButton::clicked, this, &AltTabWindowCard::closeRequested);
     connect(entry_.get(), &AltTabWindowEntry::thumbnailChanged, this, [this] {
         fittedFor_ = QSize();
         update();
     });
     connect(entry_.get(), &AltTabWindowEntry::isMinimizedChanged, this, qOverload<>(&QWidget::update));
     setFixedHeight(height);
-    updateControls();
+}
+
+PlainSymbolButton* AltTabWindowCard::minimizeButton()
+{
+    ensureControls();
+    return minimize_;
+}
+
+PlainSymbolButton* AltTabWindowCard::closeButton()
+{
+    ensureControls();
+    return close_;
+}
+
+void AltTabWindowCard::ensureControls()
+{
+    // Made when first shown: a grid of cards shows them on one card at a time.
+    if (minimize_) {
+        return;
+    }
+    minimize_ =
+        new PlainSymbolButton(QStringLiteral("minus.circle.fill"), controlSize, &QuietAppearance::secondary, this);
+    close_ = new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), controlSize, &QuietAppearance::secondary, this);
+    for (PlainSymbolButton* button : {minimize_, close_}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->hide();
+    }
+    minimize_->setToolTip(QStringLiteral("Minimize (M)"));
+    close_->setToolTip(QStringLiteral("Close (Q)"));
+    connect(minimize_, &QAbstractButton::clicked, this, &AltTabWindowCard::minimizeRequested);
+    connect(close_, &QAbstractButton::clicked, this, &AltTabWindowCard::closeRequested);
+    placeControls();
 }
 
 void AltTabWindowCard::setSelected(bool selected)
@@ -69,6 +91,11 @@ bool AltTabWindowCard::showsControls() const { return hovering_ || selected_; }
 
 void AltTabWindowCard::updateControls()
 {
+    if (showsControls()) {
+        ensureControls();
+    } else if (!minimize_) {
+        return;
+    }
     minimize_->setVisible(showsControls());
     close_->setVisible(showsControls());
 }
@@ -100,6 +127,9 @@ QRect AltTabWindowCard::mirrored(const QRect& r) const
 
 void AltTabWindowCard::placeControls()
 {
+    if (!minimize_) {
+        return;
+    }
     const QSize m = minimize_->sizeHint();
     const QSize c = close_->sizeHint();
     const QRect well = wellRect();
@@ -165,7 +195,6 @@ void AltTabWindowCard::paintWell(QPainter& painter)
 {
     const QPalette& pal = palette();
     const QRect well = wellRect();
-    painter.fillPath(rounded(well, 9), QuietAppearance::primaryAt(pal, 0.055));
     switch (wellContent()) {
     case WellContent::thumbnail: {
         const QRect area = well.adjusted(4, 4, -4, -4);
@@ -250,9 +279,19 @@ void AltTabWindowCard::paintEvent(QPaintEvent*)
         selected_ ? QuietAppearance::withOpacity(QuietPalette::accent(pal), 0.16) : QuietPalette::tileSurface(pal);
     const QColor edge =
         selected_ ? QuietAppearance::withOpacity(QuietPalette::accent(pal), 0.85) : QuietPalette::hairlineBorder(pal);
-    painter.fillPath(rounded(chrome, 12), fill);
-    painter.setPen(QPen(edge, border));
-    painter.drawPath(rounded(chrome, 12));
+    const QColor wellFill = QuietAppearance::primaryAt(pal, 0.055);
+    // Every card of a grid draws the same shapes: drawn once, then copied.
+    const QString key = QStringLiteral("alttab.card/%1/%2/%3/%4")
+                            .arg(fill.rgba())
+                            .arg(edge.rgba())
+                            .arg(wellFill.rgba())
+                            .arg(border);
+    drawSharedPicture(painter, QPoint(0, 0), size(), key, [&](QPainter& shapes) {
+        shapes.fillPath(rounded(chrome, 12), fill);
+        shapes.setPen(QPen(edge, border));
+        shapes.drawPath(rounded(chrome, 12));
+        shapes.fillPath(rounded(wellRect(), 9), wellFill);
+    });
     paintWell(painter);
     paintTitle(painter);
 }

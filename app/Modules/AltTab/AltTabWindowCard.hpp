@@ -30,8 +30,8 @@ public:
     bool isHovering() const { return hovering_; }
     // Shown while hovering or selected.
     bool showsControls() const;
-    PlainSymbolButton* minimizeButton() const { return minimize_; }
-    PlainSymbolButton* closeButton() const { return close_; }
+    PlainSymbolButton* minimizeButton();
+    PlainSymbolButton* closeButton();
 
     // What the well shows now.
     enum class WellContent : std::uint8_t {
@@ -65,6 +65,7 @@ protected:
 private:
     QRect wellRect() const;
     QRect mirrored(const QRect& r) const;
+    void ensureControls();
     void placeControls();
     void updateControls();
     void paintWell(QPainter& painter);
@@ -72,8 +73,8 @@ private:
     const QPixmap& fittedThumbnail(const QRect& area);
 
     std::shared_ptr<AltTabWindowEntry> entry_;
-    PlainSymbolButton* minimize_;
-    PlainSymbolButton* close_;
+    PlainSymbolButton* minimize_ = nullptr;
+    PlainSymbolButton* close_ = nullptr;
     bool selected_ = false;
     bool hovering_ = false;
     QPixmap fitted_; // the thumbnail scaled for the well, made once per size

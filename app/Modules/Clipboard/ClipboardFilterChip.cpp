@@ -56,9 +56,12 @@ void ClipboardFilterChip::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette palette = QuietAppearance::appearancePalette(this);
     const QRectF body(rect());
-    QPainterPath capsule;
-    capsule.addRoundedRect(body, body.height() / 2, body.height() / 2);
-    painter.fillPath(capsule, selected_ ? QuietPalette::accent(palette) : QuietAppearance::primaryAt(palette, 0.05));
+    const QColor fill = selected_ ? QuietPalette::accent(palette) : QuietAppearance::primaryAt(palette, 0.05);
+    capsule_.draw(painter, QPoint(0, 0), size(), fill, [&](QPainter& capsule) {
+        QPainterPath shape;
+        shape.addRoundedRect(body, body.height() / 2, body.height() / 2);
+        capsule.fillPath(shape, fill);
+    });
 
     const QColor ink = selected_ ? QColor(Qt::white) : QuietAppearance::secondary(palette);
     const int symbol = QuietSymbol::pixelSize(fontSize);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/Modules/Clipboard/ClipboardFilterKind.hpp"
+#include "app/UI/DesignSystem/PaintCache.hpp"
 
 #include <QAbstractButton>
+#include <QColor>
 
 namespace qm {
 
@@ -28,6 +30,7 @@ private:
 
     ClipboardFilterKind kind_;
     bool selected_ = false;
+    PaintCache<QColor> capsule_;
 };
 
 } // namespace qm

@@ -121,16 +121,24 @@ void ClipboardItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     painter->setLayoutDirection(Qt::LayoutDirectionAuto);
     const QRect rowRect = option.rect.adjusted(0, 0, 0, -rowGap);
     const QRectF row(rowRect);
-    QPainterPath shape;
-    shape.addRoundedRect(row, cornerRadius, cornerRadius);
     const QColor accent = QuietPalette::accent(palette);
+    const QRectF area(QPointF(0, 0), row.size());
     if (selected) {
-        painter->fillPath(shape, QuietAppearance::withOpacity(accent, 0.14));
-        QPainterPath edge;
-        edge.addRoundedRect(row.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
-        painter->strokePath(edge, QPen(QuietAppearance::withOpacity(accent, 0.3), 1.0));
+        selectedShape_.draw(*painter, rowRect.topLeft(), rowRect.size(), accent, [&](QPainter& shape) {
+            QPainterPath fill;
+            fill.addRoundedRect(area, cornerRadius, cornerRadius);
+            shape.fillPath(fill, QuietAppearance::withOpacity(accent, 0.14));
+            QPainterPath edge;
+            edge.addRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
+            shape.strokePath(edge, QPen(QuietAppearance::withOpacity(accent, 0.3), 1.0));
+        });
     } else if (hovered) {
-        painter->fillPath(shape, QuietPalette::hoverFill(palette));
+        const QColor fill = QuietPalette::hoverFill(palette);
+        hoveredShape_.draw(*painter, rowRect.topLeft(), rowRect.size(), fill, [&](QPainter& shape) {
+            QPainterPath path;
+            path.addRoundedRect(area, cornerRadius, cornerRadius);
+            shape.fillPath(path, fill);
+        });
     }
 
     const QRectF content = row.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/UI/DesignSystem/PaintCache.hpp"
+
+#include <QColor>
 #include <QStyledItemDelegate>
 #include <QUuid>
 #include <optional>
@@ -35,6 +38,9 @@ private:
     const ClipboardHistoryModel& model_;
     ClipboardImageLoader& images_;
     std::optional<QUuid> selectedID_;
+    // The selected row's and the hovered row's shapes, by accent and hover colour.
+    mutable PaintCache<QColor> selectedShape_;
+    mutable PaintCache<QColor> hoveredShape_;
 };
 
 } // namespace qm

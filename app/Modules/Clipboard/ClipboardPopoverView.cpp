@@ -168,11 +168,19 @@ void ClipboardPopoverView::render()
     count_->setText(QString::number(count) + QStringLiteral(" items"));
     for (ClipboardFilterChip* chip : std::as_const(chips_))
         chip->setSelected(chip->kind() == store_.selectedFilter());
+    showSelection();
+    keepSelectionInView();
+}
+
+void ClipboardPopoverView::showSelection()
+{
     const auto selected = store_.selectedItem();
     delegate_->setSelectedID(selected ? std::optional(selected->id) : std::nullopt);
-    preview_->setItem(selected);
+    // Hidden behind the empty state, the preview keeps its entry: typing back to a listed
+    // one then costs no new preview.
+    if (selected)
+        preview_->setItem(selected);
     list_->viewport()->update();
-    keepSelectionInView();
 }
 
 void ClipboardPopoverView::keepSelectionInView()
@@ -188,10 +196,7 @@ void ClipboardPopoverView::keepSelectionInView()
 
 void ClipboardPopoverView::selectionChanged()
 {
-    const auto selected = store_.selectedItem();
-    delegate_->setSelectedID(selected ? std::optional(selected->id) : std::nullopt);
-    preview_->setItem(selected);
-    list_->viewport()->update();
+    showSelection();
     if (store_.selectedItemID())
         scrollToSelection(true);
 }

@@ -62,6 +62,7 @@ protected:
 private:
     void render();
     void selectionChanged();
+    void showSelection();
     void chooseFilter(ClipboardFilterChip* chip);
     bool handleKey(QKeyEvent* key);
     bool handleListPress(QMouseEvent* press);

@@ -4,6 +4,7 @@
 #include "app/Modules/Clipboard/ClipboardItemRow.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
 #include "app/Modules/Clipboard/HexColor.hpp"
+#include "app/UI/DesignSystem/PaintCache.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <cmath>
+#include <utility>
 
 namespace qm {
 
@@ -65,16 +67,20 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
         const QPalette palette = QuietAppearance::appearancePalette(this);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
-        painter.fillPath(shape, QuietPalette::cardSurface(palette));
-        painter.strokePath(shape, QPen(QuietPalette::hairlineBorder(palette), 1.0));
+        const QColor fill = QuietPalette::cardSurface(palette);
+        const QColor border = QuietPalette::hairlineBorder(palette);
+        picture_.draw(painter, QPoint(0, 0), size(), {fill, border}, [&](QPainter& card) {
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
+            card.fillPath(shape, fill);
+            card.strokePath(shape, QPen(border, 1.0));
+        });
     }
 
 private:
     double radius_;
+    PaintCache<std::pair<QColor, QColor>> picture_; // fill, border
 };
 
 class Swatch final : public QWidget {
@@ -258,7 +264,10 @@ void ClipboardPreviewPane::setItem(const std::optional<ClipboardItem>& item)
 
 void ClipboardPreviewPane::rebuild()
 {
-    if (content_) {
+    // A text after a text keeps its card where it is: hiding and showing it again would lay
+    // the pane out anew and ask the X server where the pointer is.
+    const bool keepsTextCard = content_ && content_ == textCard_ && item_ && item_->kind == ClipboardItemKind::text;
+    if (content_ && !keepsTextCard) {
         content_->hide();
         contentSlot_->removeWidget(content_);
         if (content_ != textCard_)
@@ -289,6 +298,10 @@ void ClipboardPreviewPane::rebuild()
     if (isVisible())
         ageTimer_.start();
 
+    if (keepsTextCard) {
+        buildText();
+        return;
+    }
     switch (item_->kind) {
     case ClipboardItemKind::text:
         content_ = buildText();

@@ -3,8 +3,10 @@
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
 #include "core/Storage/ClipboardDB.hpp"
+#include "platform/FreedMemory.hpp"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace qm {
 
@@ -29,6 +31,11 @@ void ClipboardRecorder::submit(Job job, ClipboardDB& database, ClipboardStore& s
 {
     QPointer<ClipboardRecorder> self(this);
     pool_.start([self, job = std::move(job), &database, &store, recorded = std::move(recorded)] {
+        // A copied image was decoded, converted and hashed here.
+        const auto imageDone = qScopeGuard([&job] {
+            if (job.content.kind == ClipboardItemKind::image)
+                FreedMemory::returnSoon();
+        });
         Recorded result;
         {
             std::lock_guard lock(store.historyWriteMutex());

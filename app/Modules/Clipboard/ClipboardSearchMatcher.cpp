@@ -1,8 +1,12 @@
 #include "app/Modules/Clipboard/ClipboardSearchMatcher.hpp"
 
+#include "app/Modules/Clipboard/ClipboardSearchIndex.hpp"
 #include "app/Modules/Clipboard/ClipboardTextDigests.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/ClipboardSearchQuery.hpp"
+
+#include <algorithm>
+#include <iterator>
 
 namespace qm {
 
@@ -103,6 +107,50 @@ bool ClipboardSearchMatcher::matches(const ClipboardItem& item, const ClipboardT
         stored = storedURLs_.insert(item.contentHash, ClipboardDB::storedFileURLs(item.fileURLs));
     return containsFolded(QByteArrayView(*stored), QByteArrayView(storedURLNeedle_))
         || containsFolded(QByteArrayView(*stored), QByteArrayView(encodedURLNeedle_));
+}
+
+QList<qsizetype> ClipboardSearchMatcher::matchingRows(const QList<ClipboardItem>& items,
+                                                     const ClipboardSearchIndex& index,
+                                                     const QList<qsizetype>* candidates,
+                                                     const ClipboardTextDigests* digests) const
+{
+    const QString folded = ClipboardSearchIndex::folded(needle_);
+    if (needle_.isEmpty() || !ClipboardSearchIndex::canFind(folded))
+        return matchingOneByOne(items, candidates, digests);
+    // Whatever the index finds lies among the candidates: a narrower query matches less.
+    const QList<qsizetype> found = index.find(folded);
+    QList<qsizetype> others;
+    const QList<qsizetype>& listed = index.otherRows();
+    if (candidates) {
+        std::set_intersection(listed.begin(), listed.end(), candidates->begin(), candidates->end(),
+                              std::back_inserter(others));
+    } else {
+        others = listed;
+    }
+    others.removeIf([&](qsizetype row) { return !matches(items.at(row), digests); });
+    QList<qsizetype> rows;
+    rows.reserve(found.size() + others.size());
+    std::set_union(found.begin(), found.end(), others.begin(), others.end(), std::back_inserter(rows));
+    return rows;
+}
+
+QList<qsizetype> ClipboardSearchMatcher::matchingOneByOne(const QList<ClipboardItem>& items,
+                                                         const QList<qsizetype>* candidates,
+                                                         const ClipboardTextDigests* digests) const
+{
+    QList<qsizetype> rows;
+    auto consider = [&](qsizetype row) {
+        if (matches(items.at(row), digests))
+            rows.append(row);
+    };
+    if (candidates) {
+        for (qsizetype row : *candidates)
+            consider(row);
+    } else {
+        for (qsizetype row = 0; row < items.size(); ++row)
+            consider(row);
+    }
+    return rows;
 }
 
 bool ClipboardSearchMatcher::textMayMatch(const ClipboardItem& item, const ClipboardTextDigests* digests) const

@@ -8,6 +8,7 @@
 
 namespace qm {
 
+class ClipboardSearchIndex;
 class ClipboardTextDigests;
 
 // Whether a history entry matches a search text, decided as the history database's own
@@ -23,6 +24,11 @@ public:
     const QString& needle() const { return needle_; }
     // With `digests`, a large text whose digest rules the query out is not scanned.
     bool matches(const ClipboardItem& item, const ClipboardTextDigests* digests = nullptr) const;
+    // The rows of `items` this matches, ascending: their short fields through `index` (made
+    // of `items`), the other rows one by one. `candidates`, when given, are ascending and hold
+    // every row that can match.
+    QList<qsizetype> matchingRows(const QList<ClipboardItem>& items, const ClipboardSearchIndex& index,
+                                  const QList<qsizetype>* candidates, const ClipboardTextDigests* digests) const;
     // Every entry this matches is matched by `broader` too (its query holds broader's).
     bool narrows(const ClipboardSearchMatcher& broader) const;
 
@@ -32,6 +38,8 @@ public:
 
 private:
     bool textMayMatch(const ClipboardItem& item, const ClipboardTextDigests* digests) const;
+    QList<qsizetype> matchingOneByOne(const QList<ClipboardItem>& items, const QList<qsizetype>* candidates,
+                                      const ClipboardTextDigests* digests) const;
 
     QString needle_;
     QByteArray storedURLNeedle_;

@@ -91,6 +91,7 @@ void ClipboardStore::setSelectedItemID(std::optional<QUuid> id)
     if (selectedItemID_ == id)
         return;
     selectedItemID_ = id;
+    selectedPlace_.reset();
     emit selectedItemIDChanged();
 }
 
@@ -103,9 +104,13 @@ QList<qsizetype> ClipboardStore::allRows(qsizetype count)
 
 void ClipboardStore::setRows(QList<ClipboardItem> source, QList<qsizetype> rows)
 {
+    // Places in one and the same list are compared as numbers, without reading the rows.
+    const bool sameSource = source.constData() == source_.constData();
     const bool same = rows.size() == rows_.size()
-        && std::equal(rows.begin(), rows.end(), rows_.begin(),
-                      [&](qsizetype a, qsizetype b) { return sameRow(source.at(a), source_.at(b)); });
+        && (sameSource ? rows == rows_
+                       : std::equal(rows.begin(), rows.end(), rows_.begin(), [&](qsizetype a, qsizetype b) {
+                             return sameRow(source.at(a), source_.at(b));
+                         }));
     source_ = std::move(source);
     rows_ = std::move(rows);
     if (same) {
@@ -142,6 +147,7 @@ void ClipboardStore::refilter(bool notify)
                 filteredRows_.append(row);
     }
     filtered_.reset();
+    selectedPlace_.reset();
     if (notify)
         emit filteredItemsChanged();
 }
@@ -166,12 +172,21 @@ std::optional<qsizetype> ClipboardStore::selectedIndex() const
 {
     if (filteredRows_.isEmpty())
         return std::nullopt;
-    if (selectedItemID_) {
-        for (qsizetype i = 0; i < filteredRows_.size(); ++i)
-            if (filteredItem(i).id == *selectedItemID_)
-                return i;
+    return selectedPlace().value_or(0);
+}
+
+std::optional<qsizetype> ClipboardStore::selectedPlace() const
+{
+    if (!selectedPlace_) {
+        selectedPlace_.emplace();
+        for (qsizetype i = 0; selectedItemID_ && i < filteredRows_.size(); ++i) {
+            if (filteredItem(i).id == *selectedItemID_) {
+                selectedPlace_->emplace(i);
+                break;
+            }
+        }
     }
-    return 0;
+    return *selectedPlace_;
 }
 
 std::optional<ClipboardItem> ClipboardStore::selectedItem() const
@@ -218,6 +233,7 @@ void ClipboardStore::setSnapshot(QList<ClipboardItem> rows, bool complete)
     snapshot_ = std::move(rows);
     snapshotComplete_ = complete;
     searches_.clear();
+    index_.reset();
     digests_.prepare(snapshot_);
     qsizetype stored = snapshot_.size();
     // Rarely so: pinned rows beyond the limit.
@@ -262,40 +278,37 @@ QList<qsizetype> ClipboardStore::searchSnapshot(const QString& query)
 {
     constexpr qsizetype kRememberedSearches = 8;
     const ClipboardSearchMatcher matcher(query);
-    // A longer query matches a subset of a shorter one it holds: typing on only looks
-    // through what the last search found.
-    QList<qsizetype> candidates;
-    bool narrowed = false;
-    for (const CachedSearch& earlier : std::as_const(searches_)) {
-        if (earlier.needle == matcher.needle()) {
-            candidates = earlier.rows;
-            narrowed = true;
-            break;
-        }
-        if (matcher.narrows(ClipboardSearchMatcher(earlier.needle))
-            && (!narrowed || earlier.rows.size() < candidates.size())) {
-            candidates = earlier.rows;
-            narrowed = true;
-        }
-    }
     QList<qsizetype> rows;
-    auto consider = [&](qsizetype index) {
-        if (matcher.matches(snapshot_.at(index), &digests_))
-            rows.append(index);
-    };
-    if (narrowed) {
-        for (qsizetype index : std::as_const(candidates))
-            consider(index);
+    const auto same = std::find_if(searches_.begin(), searches_.end(),
+                                   [&](const CachedSearch& earlier) { return earlier.needle == matcher.needle(); });
+    if (same != searches_.end()) {
+        // Typed back to an earlier query: its answer stands while the snapshot does.
+        rows = same->rows;
+        searches_.move(std::distance(searches_.begin(), same), 0);
     } else {
-        for (qsizetype index = 0; index < snapshot_.size(); ++index)
-            consider(index);
+        rows = freshSearch(matcher);
+        searches_.prepend(CachedSearch{matcher.needle(), rows});
+        if (searches_.size() > kRememberedSearches)
+            searches_.removeLast();
     }
-    searches_.prepend(CachedSearch{matcher.needle(), rows});
-    if (searches_.size() > kRememberedSearches)
-        searches_.removeLast();
     if (rows.size() > historyLimit_)
         rows.resize(historyLimit_);
     return rows;
+}
+
+QList<qsizetype> ClipboardStore::freshSearch(const ClipboardSearchMatcher& matcher)
+{
+    // A longer query matches a subset of a shorter one it holds: typing on only looks
+    // through what the last search found.
+    const QList<qsizetype>* candidates = nullptr;
+    for (const CachedSearch& earlier : std::as_const(searches_)) {
+        if (matcher.narrows(ClipboardSearchMatcher(earlier.needle))
+            && (!candidates || earlier.rows.size() < candidates->size()))
+            candidates = &earlier.rows;
+    }
+    if (!index_)
+        index_.emplace(snapshot_);
+    return matcher.matchingRows(snapshot_, *index_, candidates, &digests_);
 }
 
 namespace {
@@ -323,6 +336,7 @@ bool ClipboardStore::removeFromSnapshot(const QUuid& id)
         }
     }
     searches_.clear();
+    index_.reset();
     setStoredCount(snapshot_.size());
     return true;
 }
@@ -340,12 +354,7 @@ bool ClipboardStore::placeInSnapshot(const ClipboardItem& item)
 
 void ClipboardStore::repairSelection()
 {
-    if (filteredRows_.isEmpty())
-        return;
-    const bool listed = selectedItemID_ && std::any_of(filteredRows_.begin(), filteredRows_.end(), [&](qsizetype row) {
-                            return source_.at(row).id == *selectedItemID_;
-                        });
-    if (!listed)
+    if (!filteredRows_.isEmpty() && !selectedPlace())
         setSelectedItemID(filteredItem(0).id);
 }
 

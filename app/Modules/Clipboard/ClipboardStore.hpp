@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Modules/Clipboard/ClipboardFilterKind.hpp"
+#include "app/Modules/Clipboard/ClipboardSearchIndex.hpp"
 #include "app/Modules/Clipboard/ClipboardTextDigests.hpp"
 #include "core/Storage/ClipboardItem.hpp"
 
@@ -18,6 +19,7 @@
 namespace qm {
 
 class ClipboardDB;
+class ClipboardSearchMatcher;
 class ModuleContext;
 
 // The clipboard history as the panel and the settings page see it: the rows last read,
@@ -128,6 +130,7 @@ private:
     void setSnapshot(QList<ClipboardItem> rows, bool complete);
     void setStoredCount(qsizetype count);
     QList<qsizetype> searchSnapshot(const QString& query);
+    QList<qsizetype> freshSearch(const ClipboardSearchMatcher& matcher);
     // Puts a row changed by an edit into the snapshot at its place; false when the
     // snapshot cannot say (it does not hold every row).
     bool placeInSnapshot(const ClipboardItem& item);
@@ -136,6 +139,8 @@ private:
     void setHistoryLimitValue(std::int64_t limit);
     void refilter(bool notify);
     void repairSelection();
+    // The selected row's place in the filtered rows; nullopt when it is not listed.
+    std::optional<qsizetype> selectedPlace() const;
     void saveExcludedApps();
     // Removes the image files that no remaining row names; nothing when the rows cannot
     // be read.
@@ -151,6 +156,8 @@ private:
     QString searchQuery_;
     ClipboardFilterKind selectedFilter_ = ClipboardFilterKind::all;
     std::optional<QUuid> selectedItemID_;
+    // Worked out once for each list and selection.
+    mutable std::optional<std::optional<qsizetype>> selectedPlace_;
     QStringList excludedApps_;
     std::int64_t historyLimit_ = 500;
     QList<ClipboardItem> snapshot_;
@@ -162,6 +169,8 @@ private:
         QList<qsizetype> rows;
     };
     QList<CachedSearch> searches_;
+    // The snapshot's short fields for searching, made at the first search after a change.
+    std::optional<ClipboardSearchIndex> index_;
     ClipboardTextDigests digests_;
     std::mutex historyWriteMutex_;
     std::atomic<std::uint64_t> editSerial_{0};

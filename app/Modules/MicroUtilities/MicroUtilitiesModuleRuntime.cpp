@@ -9,6 +9,7 @@
 #include "app/Modules/MicroUtilities/SampledColorRecord.hpp"
 #include "app/Modules/MicroUtilities/ScreenColorSampler.hpp"
 #include "app/Modules/MicroUtilities/UtilityStudioView.hpp"
+#include "core/Engines/MathCurrencyEngine.hpp"
 #include "platform/PanelWindowing.hpp"
 
 #include <QPointer>
@@ -53,6 +54,13 @@ MicroUtilitiesModuleRuntime::MicroUtilitiesModuleRuntime(ModuleContext& context,
     clock_.setInterval(clockPeriodMs);
     clock_.setTimerType(Qt::PreciseTimer);
     connect(&clock_, &QTimer::timeout, this, [this] { store_->setNow(QDateTime::currentDateTimeUtc()); });
+    staleRatesRefresh_.setSingleShot(true);
+    staleRatesRefresh_.setInterval(staleRatesRefreshDelay);
+    connect(&staleRatesRefresh_, &QTimer::timeout, store_.get(), &MicroUtilitiesStore::refreshFrankfurterRates);
+    connect(store_.get(), &MicroUtilitiesStore::isRefreshingRatesChanged, this, [this] {
+        if (store_->isRefreshingRates())
+            dropRatesRefresh();
+    });
     panel_->onDismiss = weakly(this, [](MicroUtilitiesModuleRuntime& self) { self.stopClockLoop(); });
     connect(panel_.get(), &FloatingPanelController::dismissed, this,
             &MicroUtilitiesModuleRuntime::controlCenterStateChanged);
@@ -69,6 +77,7 @@ MicroUtilitiesModuleRuntime::~MicroUtilitiesModuleRuntime()
     disconnect(samplingAfterDismissal_);
     panel_->onDismiss = nullptr;
     stopClockLoop();
+    dropRatesRefresh();
 }
 
 std::optional<ControlCenterModuleState> MicroUtilitiesModuleRuntime::controlCenterState() const
@@ -85,12 +94,29 @@ void MicroUtilitiesModuleRuntime::start()
 {
     isRunning_ = true;
     store_->reloadZones();
-    store_->refreshFrankfurterRates();
+    planRatesRefresh();
+}
+
+void MicroUtilitiesModuleRuntime::planRatesRefresh()
+{
+    if (store_->ratesAreStale(QDateTime::currentDateTimeUtc()))
+        staleRatesRefresh_.start();
+    // From the converting thread: the refresh itself runs here.
+    context_.mathEngine().notifyAtNextConversion([this] {
+        QMetaObject::invokeMethod(store_.get(), &MicroUtilitiesStore::refreshFrankfurterRates, Qt::QueuedConnection);
+    });
+}
+
+void MicroUtilitiesModuleRuntime::dropRatesRefresh()
+{
+    staleRatesRefresh_.stop();
+    context_.mathEngine().notifyAtNextConversion({});
 }
 
 void MicroUtilitiesModuleRuntime::stop()
 {
     isRunning_ = false;
+    dropRatesRefresh();
     disconnect(samplingAfterDismissal_);
     studioToRestore_.reset();
     sampler_->cancel();

@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QSizeF>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,9 @@ public:
     static constexpr int clockPeriodMs = 1000;
     static constexpr int recentColorsLimit = 8;
     static constexpr double failureToastSeconds = 3.0;
+    // Stale rates are fetched this long after a start: at login the network is often not
+    // up yet, and nothing shows them before.
+    static constexpr std::chrono::milliseconds staleRatesRefreshDelay{60'000};
 
     // The rates come from RatesServiceAddress::configured(). The context outlives the runtime.
     explicit MicroUtilitiesModuleRuntime(ModuleContext& context, QObject* parent = nullptr);
@@ -62,6 +66,9 @@ public:
     ScreenColorSampler& colorSampler() const { return *sampler_; }
     ModuleContext& context() const { return context_; }
     bool isClockRunning() const { return clock_.isActive(); }
+    // Whether stale rates wait for their refresh, and how long (for tests).
+    bool isStaleRatesRefreshPending() const { return staleRatesRefresh_.isActive(); }
+    void setStaleRatesRefreshDelay(std::chrono::milliseconds delay) { staleRatesRefresh_.setInterval(delay); }
 
 private:
     void openStudio(UtilityStudioTab tab, bool bypassPrecheck);
@@ -70,6 +77,10 @@ private:
     void beginSampling(std::optional<UtilityStudioTab> studioToRestore);
     void finishSampling(const ScreenColorSampler::Result& result);
     void recordSample(const QColor& color);
+    // Once per start the rates are fetched: when stale, a while after the start; else
+    // when a conversion first shows them. Any refresh meanwhile counts.
+    void planRatesRefresh();
+    void dropRatesRefresh();
 
     ModuleContext& context_;
     bool isRunning_ = false;
@@ -77,6 +88,7 @@ private:
     std::unique_ptr<FloatingPanelController> panel_;
     std::unique_ptr<ScreenColorSampler> sampler_;
     QTimer clock_;
+    QTimer staleRatesRefresh_;
     // Starts the sampler once the studio has faded out of the way.
     QMetaObject::Connection samplingAfterDismissal_;
     // The tab the studio showed before it stepped aside for the sampler.

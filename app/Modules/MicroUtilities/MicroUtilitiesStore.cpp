@@ -6,10 +6,9 @@
 #include "core/Engines/MathCurrencyEngine.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "platform/HttpGet.hpp"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QtGlobal>
 #include <algorithm>
 
 namespace qm {
@@ -27,12 +26,6 @@ QList<WorldClockZone> sortedBySortOrder(QList<WorldClockZone> zones)
     return zones;
 }
 
-std::optional<int> httpStatus(const QNetworkReply& reply)
-{
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return status.isValid() ? std::optional(status.toInt()) : std::nullopt;
-}
-
 } // namespace
 
 MicroUtilitiesStore::MicroUtilitiesStore(ModuleContext& context, QString ratesAddress, int deadlineMs,
@@ -44,24 +37,9 @@ MicroUtilitiesStore::MicroUtilitiesStore(ModuleContext& context, QString ratesAd
     , ratesUpdatedAt_(context.mathEngine().currentCurrencyCache().updatedAt)
     , zones_(sortedBySortOrder(context.storage().loadWorldClockZones()))
     , now_(QDateTime::currentDateTimeUtc())
-{
-    // The transfer time-out only counts silence: a reply that trickles in would never end.
-    deadline_.setSingleShot(true);
-    connect(&deadline_, &QTimer::timeout, this, [this] {
-        if (reply_ && reply_->isRunning()) {
-            pastDeadline_ = true;
-            reply_->abort();
-        }
-    });
-}
+{ }
 
-MicroUtilitiesStore::~MicroUtilitiesStore()
-{
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-    }
-}
+MicroUtilitiesStore::~MicroUtilitiesStore() = default;
 
 // ------------------------------------------------------------------ plain properties
 
@@ -263,6 +241,15 @@ QStringList MicroUtilitiesStore::availableCurrencies() const
 
 QString MicroUtilitiesStore::ratesHostName() const { return RatesServiceAddress::hostName(ratesAddress_); }
 
+bool MicroUtilitiesStore::ratesAreStale(const QDateTime& now) const
+{
+    const CurrencyCache table = context_.mathEngine().currentCurrencyCache();
+    if (table.updatedAt == CurrencyCache::offlineFallback().updatedAt || !table.updatedAt.isValid())
+        return true;
+    const qint64 age = table.updatedAt.secsTo(now);
+    return age < 0 || age > ratesStaleAfterSecs;
+}
+
 void MicroUtilitiesStore::refreshFrankfurterRates()
 {
     if (isRefreshingRates_) {
@@ -275,50 +262,24 @@ void MicroUtilitiesStore::refreshFrankfurterRates()
         setIsRefreshingRates(false);
         return;
     }
-    if (!network_) {
-        network_ = std::make_unique<QNetworkAccessManager>();
-    }
-    QNetworkRequest request(*url);
-    request.setTransferTimeout(transferTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    replyTooLarge_ = false;
-    redirectRefused_ = false;
-    pastDeadline_ = false;
-    QNetworkReply* reply = network_->get(request);
-    reply_ = reply;
-    watchReply(reply);
-    deadline_.start(deadlineMs_);
-}
-
-void MicroUtilitiesStore::watchReply(QNetworkReply* reply)
-{
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-        // An error status is all there is to know: its body is not read. A declared
-        // length over the cap is not waited for.
-        const bool failed = httpStatus(*reply).value_or(200) >= 400;
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        replyTooLarge_ = replyTooLarge_ || (length.isValid() && length.toLongLong() > FrankfurterPayload::maxBodyBytes);
-        if ((failed || replyTooLarge_) && reply->isRunning()) {
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
-        if (received > FrankfurterPayload::maxBodyBytes && reply->isRunning()) {
-            replyTooLarge_ = true;
-            reply->abort();
-        }
-    });
-    const QUrl asked = reply->url();
-    connect(reply, &QNetworkReply::redirected, this, [this, reply, asked](const QUrl& target) {
+    HttpGet::Request request{
+        .url = *url,
+        .transferTimeoutMs = transferTimeoutMs,
+        .deadlineMs = deadlineMs_,
+        .maxBodyBytes = FrankfurterPayload::maxBodyBytes,
         // Another origin could serve anything as rates.
-        if (RatesServiceAddress::isSameService(target, asked)) {
-            emit reply->redirectAllowed();
-            return;
-        }
-        redirectRefused_ = true;
-        reply->abort();
+        .followRedirect = [asked = *url](const QUrl& to) { return RatesServiceAddress::isSameService(to, asked); },
+    };
+    auto started = HttpGet::start(std::move(request), [this, asked = *url](HttpGet::Result result) {
+        transfer_.release()->deleteLater();
+        finishRefresh(result, asked);
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finishRefresh(reply); });
+    if (auto* problem = std::get_if<QString>(&started)) {
+        qWarning("The exchange rates cannot be fetched: %s", qPrintable(*problem));
+        failRefresh(offlineFallbackNote);
+        return;
+    }
+    transfer_ = std::move(std::get<std::unique_ptr<QObject>>(started));
 }
 
 void MicroUtilitiesStore::failRefresh(std::optional<QString> note)
@@ -328,38 +289,29 @@ void MicroUtilitiesStore::failRefresh(std::optional<QString> note)
     setIsRefreshingRates(false);
 }
 
-void MicroUtilitiesStore::finishRefresh(QNetworkReply* reply)
+void MicroUtilitiesStore::finishRefresh(const HttpGet::Result& result, const QUrl& asked)
 {
-    reply->deleteLater();
-    if (reply != reply_) {
-        return;
-    }
-    reply_ = nullptr;
-    // Its thread goes with it: a refresh is rare.
-    network_.release()->deleteLater();
-    deadline_.stop();
-    if (pastDeadline_ || reply->error() == QNetworkReply::TimeoutError) {
+    if (result.timedOut) {
         failRefresh(timedOutNote);
         return;
     }
-    if (redirectRefused_ || !RatesServiceAddress::isSameService(reply->url(), reply->request().url())) {
+    if (result.redirectRefused || !RatesServiceAddress::isSameService(result.url, asked)) {
         failRefresh(offlineFallbackNote);
         return;
     }
-    if (const std::optional<int> status = httpStatus(*reply); status && (*status < 200 || *status > 299)) {
-        failRefresh(QStringLiteral("Offline cache (HTTP %1)").arg(*status));
+    if (result.status && (*result.status < 200 || *result.status > 299)) {
+        failRefresh(QStringLiteral("Offline cache (HTTP %1)").arg(*result.status));
         return;
     }
-    if (reply->error() != QNetworkReply::NoError && !replyTooLarge_ && !httpStatus(*reply)) {
+    if (result.failed && !result.tooLarge && !result.status) {
         failRefresh(noConnectionNote);
         return;
     }
-    if (reply->error() != QNetworkReply::NoError || replyTooLarge_) {
+    if (result.failed) {
         failRefresh(offlineFallbackNote);
         return;
     }
-    const std::optional<FrankfurterPayload> payload =
-        FrankfurterPayload::decode(reply->read(FrankfurterPayload::maxBodyBytes + 1));
+    const std::optional<FrankfurterPayload> payload = FrankfurterPayload::decode(result.body);
     if (!payload) {
         failRefresh(offlineFallbackNote);
         return;

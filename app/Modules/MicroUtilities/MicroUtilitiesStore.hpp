@@ -10,14 +10,14 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace qm {
+
+namespace HttpGet {
+struct Result;
+}
 
 class ModuleContext;
 
@@ -41,6 +41,8 @@ public:
     // A refresh ends when nothing arrives for this long, and in any case after the deadline.
     static constexpr int transferTimeoutMs = 10'000;
     static constexpr int refreshDeadlineMs = 15'000;
+    // The service publishes once a working day.
+    static constexpr qint64 ratesStaleAfterSecs = 12 * 60 * 60;
 
     // `ratesAddress` is the rate service's base address (RatesServiceAddress). The context
     // outlives the store.
@@ -94,6 +96,9 @@ public:
     // only within the service's own origin. The outcome arrives later through the rate
     // properties; a failure changes neither the engine's table nor the stored file.
     void refreshFrankfurterRates();
+    // The table in use was fetched longer than ratesStaleAfterSecs before `now` (or is
+    // the built-in one, or dated ahead of it).
+    bool ratesAreStale(const QDateTime& now) const;
     // The service's host, for the source caption.
     QString ratesHostName() const;
 
@@ -123,19 +128,13 @@ private:
     void setIsLiveRates(bool live);
     void setRatesUpdatedAt(const QDateTime& when);
     void setRateStatusNote(std::optional<QString> note);
-    void watchReply(QNetworkReply* reply);
-    void finishRefresh(QNetworkReply* reply);
+    void finishRefresh(const HttpGet::Result& result, const QUrl& asked);
     void failRefresh(std::optional<QString> note);
 
     ModuleContext& context_;
     const QString ratesAddress_;
     const int deadlineMs_;
-    std::unique_ptr<QNetworkAccessManager> network_;
-    QPointer<QNetworkReply> reply_;
-    QTimer deadline_;
-    bool replyTooLarge_ = false;
-    bool redirectRefused_ = false;
-    bool pastDeadline_ = false;
+    std::unique_ptr<QObject> transfer_; // the fetch in flight
 
     UtilityStudioTab selectedTab_ = UtilityStudioTab::calculator;
     QString mathInput_;

@@ -1,7 +1,9 @@
 #include "app/Modules/MicroUtilities/RatesServiceAddress.hpp"
 
-#include <QHostAddress>
 #include <QUrlQuery>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 namespace qm::RatesServiceAddress {
 
@@ -12,8 +14,14 @@ bool isLoopback(const QString& host)
     if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) {
         return true;
     }
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    const QByteArray text = host.toLatin1();
+    in_addr v4{};
+    if (::inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (::inet_pton(AF_INET6, text.constData(), &v6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+    return false;
 }
 
 bool isAcceptable(const QUrl& url)

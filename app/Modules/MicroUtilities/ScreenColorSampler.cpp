@@ -1,6 +1,7 @@
 #include "app/Modules/MicroUtilities/ScreenColorSampler.hpp"
 
 #include "app/Modules/MicroUtilities/ColorSamplerOverlay.hpp"
+#include "platform/FreedMemory.hpp"
 #include "platform/PanelWindowing.hpp"
 #include "platform/ScreenCapture.hpp"
 
@@ -141,7 +142,11 @@ void ScreenColorSampler::teardown()
     // Taken out first: hiding an overlay may run events that come back here.
     auto gone = std::move(overlays_);
     overlays_.clear();
-    gone.clear();
+    if (!gone.empty()) {
+        gone.clear();
+        // The screens' pictures the overlays showed.
+        FreedMemory::returnSoon();
+    }
 }
 
 } // namespace qm

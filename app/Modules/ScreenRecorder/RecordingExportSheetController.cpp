@@ -9,6 +9,7 @@
 #include "app/Modules/ScreenRecorder/ScreenRecordingExporter.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/FileDialogs.hpp"
+#include "platform/FreedMemory.hpp"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -219,6 +220,8 @@ void RecordingExportSheetController::finishExport(const std::shared_ptr<ExportTa
             }
         }
     }
+    // The decoded frames and the encoder's buffers.
+    FreedMemory::returnSoon();
     emit exportFinished();
 }
 

@@ -13,6 +13,7 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/AppSettings.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "platform/FreedMemory.hpp"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -393,6 +394,8 @@ void ScreenRecorderModuleRuntime::awaitStop(std::shared_ptr<ScreenRecordingSessi
                       } else {
                           self->toastWarning(std::get<ScreenRecordingError>(result).description());
                       }
+                      // The captured frames and the encoder's buffers.
+                      FreedMemory::returnSoon();
                       emit self->sessionSettled();
                   });
 }

@@ -12,6 +12,7 @@
 #include "app/Modules/Screenshot/VisionOCRService.hpp"
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "platform/FreedMemory.hpp"
 
 #include <QKeyEvent>
 #include <QPainterPath>
@@ -164,6 +165,8 @@ void AnnotationCanvasWindowController::close()
         window_->hide();
         closedWindow_ = std::move(window_);
     }
+    // The capture and every layer drawn over it.
+    FreedMemory::returnSoon();
     if (onClose_) {
         onClose_();
     }

@@ -2,6 +2,7 @@
 
 #include "app/App/ModuleContext.hpp"
 #include "app/Modules/Screenshot/PinnedImagePanel.hpp"
+#include "platform/FreedMemory.hpp"
 #include "platform/PanelWindowing.hpp"
 
 #include <QPointer>
@@ -13,6 +14,7 @@ void PinnedImageManager::LaterDeleter::operator()(PinnedImagePanel* panel) const
     // A pin closes itself from its own key and menu handlers.
     panel->hide();
     panel->deleteLater();
+    FreedMemory::returnSoon();
 }
 
 PinnedImageManager::PinnedImageManager(ModuleContext& context, VisionOCRService& ocr, QObject* parent)

@@ -7,6 +7,7 @@
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "core/Engines/UnicodeText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "platform/FreedMemory.hpp"
 
 #include <QPointer>
 
@@ -107,6 +108,8 @@ void VisionOCRService::deliver(std::uint64_t request, const RecognitionOutcome& 
     if (onComplete) {
         onComplete(found);
     }
+    // The recognition's buffers and the picture prepared for it.
+    FreedMemory::returnSoon();
     emit requestFinished(request);
 }
 

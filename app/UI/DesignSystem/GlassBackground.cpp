@@ -106,27 +106,37 @@ void GlassBackground::paintEvent(QPaintEvent*)
     if (!paintsMaterial())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect());
-    QPainterPath shape;
-    if (cornerRadius_ > 0)
-        shape.addRoundedRect(area, cornerRadius_, cornerRadius_);
-    else
-        shape.addRect(area);
-    painter.fillPath(shape, fillColor());
-
-    // A faint sheen towards the top edge, as light falls on glass.
-    QLinearGradient sheen(area.topLeft(), QPointF(area.left(), area.top() + std::min(area.height(), 120.0)));
     const bool dark = QuietAppearance::isDark(this);
-    sheen.setColorAt(0, QColor(255, 255, 255, dark ? 10 : 40));
-    sheen.setColorAt(1, QColor(255, 255, 255, 0));
-    painter.fillPath(shape, sheen);
+    const QColor fill = fillColor();
+    const QColor border = QuietPalette::hairlineBorder(QuietAppearance::appearancePalette(this));
+    const double radius = cornerRadius_;
+    const QRectF area = QRectF(rect());
+    picture_.draw(painter, QPoint(0, 0), size(), {fill, border, radius, dark}, [&](QPainter& glass) {
+        QPainterPath shape;
+        if (radius > 0)
+            shape.addRoundedRect(area, radius, radius);
+        else
+            shape.addRect(area);
+        glass.fillPath(shape, fill);
 
-    if (cornerRadius_ > 0) {
-        QPainterPath edge;
-        edge.addRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius_ - 0.5, cornerRadius_ - 0.5);
-        painter.strokePath(edge, QPen(QuietPalette::hairlineBorder(QuietAppearance::appearancePalette(this)), 1.0));
-    }
+        // A faint sheen towards the top edge, as light falls on glass.
+        QLinearGradient sheen(area.topLeft(), QPointF(area.left(), area.top() + std::min(area.height(), 120.0)));
+        sheen.setColorAt(0, QColor(255, 255, 255, dark ? 10 : 40));
+        sheen.setColorAt(1, QColor(255, 255, 255, 0));
+        glass.fillPath(shape, sheen);
+
+        if (radius > 0) {
+            QPainterPath edge;
+            edge.addRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+            glass.strokePath(edge, QPen(border, 1.0));
+        }
+    });
+}
+
+void GlassBackground::hideEvent(QHideEvent* event)
+{
+    picture_.clear();
+    QWidget::hideEvent(event);
 }
 
 } // namespace qm

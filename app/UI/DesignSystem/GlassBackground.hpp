@@ -1,7 +1,11 @@
 #pragma once
 
+#include "app/UI/DesignSystem/PaintCache.hpp"
+
+#include <QColor>
 #include <QWidget>
 #include <cstdint>
+#include <tuple>
 
 namespace qm {
 
@@ -52,6 +56,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void apply();
@@ -60,6 +65,8 @@ private:
     BlendingMode blendingMode_;
     State state_;
     double cornerRadius_ = 0;
+    // Fill, edge, corner radius, dark appearance.
+    PaintCache<std::tuple<QColor, QColor, double, bool>> picture_;
 };
 
 } // namespace qm

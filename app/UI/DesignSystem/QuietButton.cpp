@@ -162,16 +162,25 @@ void QuietButton::paintEvent(QPaintEvent*)
 
     const QRectF body = QRectF(rect());
     const double radius = style_.isCapsule() ? body.height() / 2.0 : QuietButtonStyle::cornerRadius;
-    QPainterPath shape;
-    shape.addRoundedRect(body, radius, radius);
     // A disabled button does not light up under the pointer.
     const double hover = isEnabled() ? hover_->value() : 0.0;
-    painter.fillPath(shape, QuietAppearance::mix(style_.fill(palette, false), style_.fill(palette, true), hover));
-    if (const auto border = style_.border(palette)) {
-        QPainterPath edge;
-        edge.addRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-        painter.strokePath(edge, QPen(*border, 1.0));
-    }
+    const QColor fill = QuietAppearance::mix(style_.fill(palette, false), style_.fill(palette, true), hover);
+    const auto border = style_.border(palette);
+    auto paintBody = [&](QPainter& target) {
+        QPainterPath shape;
+        shape.addRoundedRect(body, radius, radius);
+        target.fillPath(shape, fill);
+        if (border) {
+            QPainterPath edge;
+            edge.addRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+            target.strokePath(edge, QPen(*border, 1.0));
+        }
+    };
+    // Pressed, it is drawn scaled, as it is.
+    if (scale == 1.0)
+        body_.draw(painter, QPoint(0, 0), size(), {fill, border, radius}, paintBody);
+    else
+        paintBody(painter);
     if (keyboardFocus_ && hasFocus()) {
         QPainterPath ring;
         ring.addRoundedRect(body.adjusted(1, 1, -1, -1), radius - 1, radius - 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/UI/DesignSystem/PaintCache.hpp"
 #include "app/UI/DesignSystem/QuietButtonStyle.hpp"
 
 #include <QAbstractButton>
@@ -7,6 +8,7 @@
 #include <QFont>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace qm {
 
@@ -72,6 +74,8 @@ private:
     bool keyboardFocus_ = false;
     SpringValue* hover_;
     SpringValue* press_;
+    // Fill, border, corner radius.
+    PaintCache<std::tuple<QColor, std::optional<QColor>, double>> body_;
 };
 
 } // namespace qm

@@ -19,15 +19,31 @@ QImage filled(const QImage& shape, const QColor& colour)
     return out;
 }
 
-} // namespace
+// The outline's width at `edge`: the glyph is inset by it on every side.
+int insetAt(int edge) { return std::max(1, edge / 24); }
 
-QImage outlinedImage(const QIcon& symbol, int edge)
+// Four rounded squares filling `edge` with a little air around them.
+QImage gridShape(int edge)
 {
-    // The glyph inset by the outline's width on every side.
-    const int inset = std::max(1, edge / 24);
-    const int glyphEdge = edge - 2 * inset;
-    const QImage shape =
-        symbol.pixmap(QSize(glyphEdge, glyphEdge)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage shape(edge, edge, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    QPainter p(&shape);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    const qreal margin = edge * 0.08;
+    const qreal gap = edge * 0.14;
+    const qreal cell = (edge - 2 * margin - gap) / 2;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            p.drawRoundedRect(QRectF(margin + column * (cell + gap), margin + row * (cell + gap), cell, cell),
+                              cell * 0.28, cell * 0.28);
+    return shape;
+}
+
+QImage outlinedShape(const QImage& shape, int edge)
+{
+    const int inset = insetAt(edge);
     const QImage dark = filled(shape, QColor(20, 20, 24, 235));
     const QImage light = filled(shape, QColor(248, 248, 248));
 
@@ -42,11 +58,33 @@ QImage outlinedImage(const QIcon& symbol, int edge)
     return art;
 }
 
+constexpr int iconEdges[] = {16, 22, 24, 32, 48, 64};
+
+} // namespace
+
+QImage outlinedImage(const QIcon& symbol, int edge)
+{
+    const int glyphEdge = edge - 2 * insetAt(edge);
+    return outlinedShape(
+        symbol.pixmap(QSize(glyphEdge, glyphEdge)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+        edge);
+}
+
 QIcon outlined(const QIcon& symbol)
 {
     QIcon icon;
-    for (int edge : {16, 22, 24, 32, 48, 64})
+    for (int edge : iconEdges)
         icon.addPixmap(QPixmap::fromImage(outlinedImage(symbol, edge)));
+    return icon;
+}
+
+QImage programImage(int edge) { return outlinedShape(gridShape(edge - 2 * insetAt(edge)), edge); }
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int edge : iconEdges)
+        icon.addPixmap(QPixmap::fromImage(programImage(edge)));
     return icon;
 }
 

@@ -11,4 +11,9 @@ QIcon outlined(const QIcon& symbol);
 // One size of it.
 QImage outlinedImage(const QIcon& symbol, int edge);
 
+// The program's own tray glyph, a 2 × 2 grid of rounded squares, outlined the same way.
+// Painted, not looked up in an icon theme: start-up shows it before anything else.
+QIcon programIcon();
+QImage programImage(int edge);
+
 } // namespace qm::TrayIconArt

@@ -47,6 +47,27 @@ TEST_F(AltTabRuntime, TheHotkeyOpensTheWindowsFrontToBackWithTheOneBehindSelecte
     EXPECT_EQ(desk.h.panelWindowing->keyboardGrabWindow(), desk.panel().panel());
 }
 
+// What the first opening would do while the user waits is done once on the first idle turn
+// after the start, out of sight: the hidden panel, its window and a switcher drawn off screen.
+TEST_F(AltTabRuntime, TheFirstIdleTurnAfterTheStartReadiesTheSwitcherOutOfSight)
+{
+    addWindows(2);
+    int listings = 0;
+    QObject::connect(&desk.runtime(), &AltTabModuleRuntime::windowsChanged, [&] { ++listings; });
+    EXPECT_EQ(desk.panel().panel(), nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_NE(desk.panel().panel(), nullptr);
+    EXPECT_FALSE(desk.panel().panel()->isVisible());
+    EXPECT_TRUE(desk.runtime().windows().isEmpty());
+    EXPECT_EQ(listings, 0);
+    EXPECT_TRUE(desk.h.windows->requests().empty());
+    EXPECT_EQ(toast(), QString());
+
+    openWithHotkey();
+    EXPECT_EQ(desk.windowTitles(), (QStringList{QStringLiteral("W2"), QStringLiteral("W1")}));
+    EXPECT_EQ(desk.view()->cards().size(), 2);
+}
+
 TEST_F(AltTabRuntime, PanelSizeFollowsTheWindowCount)
 {
     const std::pair<int, QSizeF> cases[] = {{0, {440, 268}}, {1, {440, 268}}, {2, {468, 268}}, {3, {680, 268}},

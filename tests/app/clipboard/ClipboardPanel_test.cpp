@@ -288,7 +288,7 @@ TEST_F(ClipboardPreviewTest, HeaderActionsAndTheAbsentImage)
     big.textContent = whole;
     pane().setItem(text);
     pane().setItem(big);
-    pane().setItem(text); // while the big one is still going in
+    pane().setItem(text); // the kept view shows only the latest
     QCoreApplication::processEvents();
     EXPECT_EQ(pane().textView()->toPlainText(), "line one\nline two") << "no piece of the earlier text follows";
     EXPECT_EQ(pane().pinButton()->text(), "Pin");

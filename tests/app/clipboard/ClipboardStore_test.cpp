@@ -246,6 +246,11 @@ TEST_F(ClipboardStoreTest, SearchingMemoryGivesTheDatabasesAnswers)
     colour.colorHex = colour.text = QStringLiteral("#ABCDEF");
     colour.sourceAppBundleID = QStringLiteral("org.gnome.ColorPicker");
     desk.insert(colour, 15);
+    // Long texts are matched apart from the short fields.
+    ClipboardDB::NewItem longText;
+    longText.text = QString(20000, QLatin1Char('z')) + QStringLiteral(" Needle");
+    longText.sourceAppBundleID = QStringLiteral("org.example.Long");
+    desk.insert(longText, 25);
     ClipboardStore& store = desk.store();
     const QStringList queries = {
         "a",         "ap",   "app",    "APPLE",
@@ -255,7 +260,9 @@ TEST_F(ClipboardStoreTest, SearchingMemoryGivesTheDatabasesAnswers)
         " a b c ",   "/tmp", "/tmp/",  "report 100",
         "report%20", "ä",    "%C3%A4", "#ab",
         "gnome.col", "xyz",  "deploy", QStringLiteral("de") + QChar(0) + QStringLiteral("ploy"),
-        "   "};
+        "   ",       "needle", "zzz Need", "example.lo",
+        // across the end of one field or row and the start of the next
+        "ef#ab",     "eforg",  "piesnake", "needleorg"};
     for (const QString& query : queries) {
         store.setSearchQuery(query);
         store.refresh();

@@ -118,14 +118,53 @@ TEST_F(UtilitiesRuntimeTest, PaletteRowsFilterByTitleSubtitleAndKeywords)
     EXPECT_EQ(runtime().commandPaletteItems(QString())[2].subtitle, QStringLiteral("Live Frankfurter ECB rates"));
 }
 
-TEST_F(UtilitiesRuntimeTest, StartingRefreshesTheRatesOnceAndOpensNothing)
+// Stale rates (here the built-in table) are fetched a while after the start, without the
+// user doing anything; nothing opens.
+TEST_F(UtilitiesRuntimeTest, StartingWithStaleRatesFetchesThemAWhileLaterAndOpensNothing)
 {
     make();
     runtime().start();
+    EXPECT_TRUE(runtime().isStaleRatesRefreshPending());
+    EXPECT_FALSE(store().isRefreshingRates()) << "not during the start";
+    runtime().stop();
+    EXPECT_FALSE(runtime().isStaleRatesRefreshPending()) << "a stopped module fetches nothing";
+
+    runtime().setStaleRatesRefreshDelay(std::chrono::milliseconds(10));
+    runtime().start();
     EXPECT_FALSE(panel().isVisible());
-    ASSERT_TRUE(refreshDone());
-    EXPECT_EQ(server.requestCount(), 1);
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1 && !store().isRefreshingRates(); }, 5000));
     EXPECT_TRUE(store().isLiveRates());
+}
+
+// Rates fetched lately are fetched again once per start, when a conversion first shows them
+// (the palette's, the studio's), not before.
+TEST_F(UtilitiesRuntimeTest, FreshRatesAreFetchedWhenAConversionFirstShowsThem)
+{
+    h.prepare = [](CoordinatorHarness& harness) {
+        CurrencyCache lately = CurrencyCache::offlineFallback();
+        lately.updatedAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        ASSERT_FALSE(harness.seed.saveCurrencyCache(lately).has_value());
+    };
+    make();
+    runtime().start();
+    EXPECT_FALSE(runtime().isStaleRatesRefreshPending());
+    EXPECT_FALSE(engine().evaluate(QStringLiteral("2 + 2"))->currency());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(store().isRefreshingRates()) << "arithmetic shows no rate";
+    EXPECT_EQ(server.requestCount(), 0);
+
+    ASSERT_TRUE(engine().evaluate(QStringLiteral("100 usd to eur"))->currency());
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1 && !store().isRefreshingRates(); }, 5000));
+    EXPECT_TRUE(store().isLiveRates());
+    (void)engine().evaluate(QStringLiteral("5 eur to usd"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(store().isRefreshingRates()) << "once per start";
+
+    runtime().stop();
+    runtime().start();
+    runtime().openStudio(UtilityStudioTab::currency);
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 2 && !store().isRefreshingRates(); }, 5000))
+        << "the studio's conversion after the next start";
 }
 
 TEST_F(UtilitiesRuntimeTest, AnUnreadableOrTakenShortcutLeavesTheStudioWithoutOneAndSaysNothing)

@@ -306,6 +306,26 @@ TEST(MathCurrencyEngineCurrency, LiveRatesSwapWithTheirFlag)
     EXPECT_EQ(engine.evaluate(u"100 usd to eur"), currencyResult(100, "USD", "EUR", 92, "92.00 EUR", false));
 }
 
+// Whoever fetches rates hears of the next conversion that shows them: once, and only of
+// a conversion that reads the table.
+TEST(MathCurrencyEngineCurrency, TheNextConversionIsToldOnce)
+{
+    MathCurrencyEngine engine(CurrencyCache::offlineFallback());
+    int told = 0;
+    engine.notifyAtNextConversion([&told] { ++told; });
+    for (const char* other : {"2 + 2", "paris time", "100 usd to xyz", "usd to eur"})
+        (void)engine.evaluate(QString::fromLatin1(other));
+    EXPECT_EQ(told, 0) << "no conversion yet";
+    EXPECT_TRUE(engine.evaluate(u"100 usd to eur"));
+    EXPECT_TRUE(engine.evaluate(u"€5 in jpy"));
+    EXPECT_EQ(told, 1);
+
+    engine.notifyAtNextConversion([&told] { ++told; });
+    engine.notifyAtNextConversion({});
+    EXPECT_TRUE(engine.evaluate(u"100 usd to eur"));
+    EXPECT_EQ(told, 1) << "cleared";
+}
+
 TEST(MathCurrencyEngineCurrency, ConcurrentReadersSeeTableAndFlagTogether)
 {
     MathCurrencyEngine engine(CurrencyCache::offlineFallback());

@@ -1,6 +1,9 @@
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/JsonTextSink.hpp"
 #include "core/Storage/JsonWriter.hpp"
+#include "core/Storage/QuickLinkItem.hpp"
+#include "core/Storage/VersionedPayload.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,6 +31,36 @@ TEST(JsonWriter, NumbersAndRefusals)
     bool ok = true;
     JsonWriter::compact(nlohmann::json(std::numeric_limits<double>::infinity()), &ok);
     EXPECT_FALSE(ok);
+}
+
+// Records written straight into the text give the very bytes their tree gives.
+TEST(JsonTextSink, WritesWhatTheTreeWriterWrites)
+{
+    QList<QuickLinkItem> links;
+    const QStringList titles = {QStringLiteral("Plain"), QStringLiteral("Straße \u65e5\u672c \U0001F600"),
+                                QStringLiteral("quote \" back\\ slash/ tab\t nl\n bell\x07"), QString()};
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        QuickLinkItem link;
+        link.id = QUuid::createUuid();
+        link.title = titles[i];
+        link.target = QStringLiteral("https://example.org/search?q={query}&n=%1").arg(i);
+        link.category = QStringLiteral("Web");
+        if (i % 2)
+            link.hotkey = QStringLiteral("\u2303\u2325K");
+        link.isSearchTemplate = i % 2 == 0;
+        link.updatedAt = IsoDate::nowUtc();
+        links << link;
+    }
+    const QDateTime stamp = IsoDate::nowUtc();
+    for (const bool pretty : {true, false}) {
+        for (const QList<QuickLinkItem>& items : {links, QList<QuickLinkItem>()}) {
+            const VersionedPayload<QuickLinkItem> payload{1, stamp, items};
+            JsonTextSink text(pretty);
+            ASSERT_TRUE(payload.write(text));
+            const nlohmann::json tree = payload.toJson();
+            EXPECT_EQ(text.text(), pretty ? JsonWriter::pretty(tree) : JsonWriter::compact(tree));
+        }
+    }
 }
 
 TEST(JsonReader, StrictTypes)

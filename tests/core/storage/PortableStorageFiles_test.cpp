@@ -1,11 +1,14 @@
 #include "SampleData.hpp"
 
+#include "core/Storage/BackgroundClose.hpp"
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "support/TempDataHome.hpp"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +16,8 @@
 #include <functional>
 #include <limits>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace qm;
 using Json = nlohmann::json;
@@ -387,4 +392,38 @@ TEST_F(PortableStorageFiles, ConcurrentSavesAndLoadsNeverSeeAPartialFile)
         thread.join();
     EXPECT_EQ(badLoads, 0);
     EXPECT_FALSE(QFileInfo::exists(storage.filePath("quick_links.json.corrupt")));
+}
+
+// The file a save replaces is let go beside the caller, and let go for good.
+TEST_F(PortableStorageFiles, ASaveLetsTheReplacedFileGo)
+{
+    const QuillmoorBackup sample = test::sampleBackup();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_FALSE(storage.saveQuickLinks(sample.quickLinks));
+    BackgroundClose::waitForDone();
+    QStringList held;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        if (fd.symLinkTarget().contains(QStringLiteral("quick_links.json")))
+            held << fd.symLinkTarget();
+    EXPECT_TRUE(held.isEmpty()) << held.join(u' ').toStdString();
+    EXPECT_EQ(storage.loadQuickLinks(), sample.quickLinks);
+}
+
+TEST(BackgroundClose, EveryDescriptorHandedOverIsClosedAlsoAfterAPause)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<FileDescriptor> readEnds;
+        for (int i = 0; i < 3; ++i) {
+            int ends[2];
+            ASSERT_EQ(::pipe(ends), 0);
+            readEnds.emplace_back(ends[0]);
+            BackgroundClose::close(FileDescriptor(ends[1]));
+        }
+        BackgroundClose::waitForDone();
+        for (const FileDescriptor& end : readEnds) {
+            char byte = 0;
+            EXPECT_EQ(::read(end.get(), &byte, 1), 0) << "the writing end is closed";
+        }
+    }
 }

@@ -23,6 +23,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include "../DesktopTools.hpp"
+
 // Xlib last: its macros clash with Qt names.
 #include "../tessel/TesselE2E.hpp"
 
@@ -191,6 +193,7 @@ TEST_F(Switcher, AltTabTabAndReleaseActivatesTheThirdOfTheListedWindows)
     EXPECT_EQ(desk.runtime().selectedIndex(), 1);
     // The user's window keeps the focus while the switcher shows.
     EXPECT_EQ(x.activeWindow(), first.window());
+    saveScreen(QStringLiteral("alttab-switcher.png"));
 
     key("Tab");
     ASSERT_TRUE(waitUntil([&] { return desk.runtime().selectedIndex() == 2; }));

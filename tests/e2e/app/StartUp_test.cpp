@@ -1,6 +1,6 @@
-// What a start costs before the tray icon: the heavy libraries of single features wait for
-// their first use, and a second start hands over to the running one before it opens
-// anything of its own.
+// What a start costs before the tray icon: the heavy libraries of single features (the
+// network stack among them) wait for their first use, and a second start hands over to
+// the running one before it opens anything of its own.
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +32,7 @@ TEST(StartUp, HeavyLibrariesWaitForTheirFirstUse)
     const QByteArray maps = mapsOf(program.pid());
     ASSERT_TRUE(maps.contains("libQt6Core")) << "the program's own map was read";
     for (const char* library : {"libavcodec", "libavformat", "libavfilter", "libswscale", "libx264", "libtesseract",
-                                "liblept"})
+                                "liblept", "libQt6Network", "libssl", "libcrypto", "libgio-2.0"})
         EXPECT_FALSE(maps.contains(library)) << library << " is mapped at start";
     EXPECT_EQ(program.terminate(), 0);
 }
@@ -62,7 +62,7 @@ TEST(StartUp, ASecondStartHandsOverBeforeItOpensTheDisplayOrTheHistory)
         bool withDisplay;
     } starts[] = {{"on the desktop", true}, {"without a display", false}};
     for (const auto& start : starts) {
-        Program second(home, {.adjust = [&](QProcessEnvironment& env) {
+        Program second(home, {.environment = {}, .captureErrors = false, .adjust = [&](QProcessEnvironment& env) {
                                if (!start.withDisplay)
                                    env.remove(QStringLiteral("DISPLAY"));
                            }});

@@ -162,6 +162,43 @@ TEST(X11DesktopLauncher, ShowInFolderAsksTheFileManagerThenOpensTheFolderElseSay
     }
 }
 
+// Icons are scaled once for the windows sharing them; a window's new icon is read anew.
+TEST(X11WindowServer, IconsOfAListingFollowEachWindowsOwnPixels)
+{
+    OtherClient x;
+    auto setIcon = [&](Window window, unsigned long argb) {
+        std::vector<long> icon{16, 16};
+        icon.resize(2 + 16 * 16, static_cast<long>(argb));
+        XChangeProperty(x.display(), window, XInternAtom(x.display(), "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
+                        static_cast<int>(icon.size()));
+        XSync(x.display(), False);
+    };
+    std::vector<Window> made;
+    for (int i = 0; i < 3; ++i)
+        made.push_back(XCreateSimpleWindow(x.display(), x.root(), 0, 0, 50, 50, 0, 0, 0));
+    setIcon(made[0], 0xffff0000);
+    setIcon(made[1], 0xffff0000);
+    setIcon(made[2], 0xff0000ff);
+    const QList<WindowID> ids{made[0], made[1], made[2]};
+    X11WindowServer server;
+    const QList<QImage> first = server.icons(ids, 32);
+    ASSERT_EQ(first.size(), 3);
+    EXPECT_EQ(first[0].size(), QSize(32, 32));
+    EXPECT_EQ(first[0].pixelColor(16, 16), QColor(Qt::red));
+    EXPECT_EQ(first[1], first[0]);
+    EXPECT_EQ(first[2].pixelColor(16, 16), QColor(Qt::blue));
+
+    setIcon(made[0], 0xff00ff00);
+    const QList<QImage> second = server.icons(ids, 32);
+    EXPECT_EQ(second[0].pixelColor(16, 16), QColor(Qt::green));
+    EXPECT_EQ(second[1].pixelColor(16, 16), QColor(Qt::red));
+    EXPECT_EQ(server.icons(ids, 20)[2].size(), QSize(20, 20)) << "another edge, another scaling";
+    for (Window window : made)
+        XDestroyWindow(x.display(), window);
+    XSync(x.display(), False);
+}
+
 TEST(X11Clipboard, OwnWritesAndOtherClientsChangesAreCounted)
 {
     X11Clipboard clipboard;

@@ -1,5 +1,6 @@
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "app/UI/DesignSystem/HoverRowButton.hpp"
+#include "app/UI/DesignSystem/PaintCache.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -187,6 +189,53 @@ TEST(GlassBackground, SettersKeepTheOtherFieldsAndOpaqueWindowsGetAnOpaqueFill)
     GlassBackground translucent;
     translucent.setAttribute(Qt::WA_TranslucentBackground);
     EXPECT_LT(translucent.fillColor().alpha(), 255);
+}
+
+// A kept picture is drawn again exactly when what it shows changes.
+TEST(PaintCache, DrawsAgainOnlyForANewSizeOrKey)
+{
+    PaintCache<QColor> cache;
+    int drawings = 0;
+    QImage target(40, 40, QImage::Format_ARGB32_Premultiplied);
+    auto draw = [&](QSize size, QColor colour) {
+        target.fill(Qt::transparent);
+        QPainter painter(&target);
+        cache.draw(painter, QPoint(0, 0), size, colour, [&](QPainter& picture) {
+            ++drawings;
+            picture.fillRect(QRect(QPoint(0, 0), size), colour);
+        });
+    };
+    draw({20, 20}, Qt::red);
+    draw({20, 20}, Qt::red);
+    EXPECT_EQ(drawings, 1);
+    EXPECT_EQ(target.pixelColor(10, 10), QColor(Qt::red));
+    draw({20, 20}, Qt::blue);
+    EXPECT_EQ(drawings, 2);
+    EXPECT_EQ(target.pixelColor(10, 10), QColor(Qt::blue));
+    draw({30, 30}, Qt::blue);
+    EXPECT_EQ(drawings, 3);
+    EXPECT_EQ(target.pixelColor(25, 25), QColor(Qt::blue));
+    cache.clear();
+    draw({30, 30}, Qt::blue);
+    EXPECT_EQ(drawings, 4);
+}
+
+TEST(GlassBackground, ANewAppearanceOrCornerIsDrawnAtOnce)
+{
+    GlassBackground glass;
+    glass.resize(120, 80);
+    const QImage first = glass.grab().toImage();
+    glass.setCornerRadius(16);
+    const QImage rounded = glass.grab().toImage();
+    EXPECT_NE(rounded, first);
+    QPalette dark = glass.palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 32));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    glass.setPalette(dark);
+    EXPECT_NE(glass.grab().toImage(), rounded) << "the dark glass is drawn";
+    glass.setPalette(QPalette());
+    glass.setCornerRadius(0);
+    EXPECT_EQ(glass.grab().toImage(), first);
 }
 
 TEST(SymbolIcons, EveryKnownSymbolHasAThemedIconAndUnknownNamesAFallback)

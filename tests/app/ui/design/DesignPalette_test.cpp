@@ -139,21 +139,22 @@ TEST(QuietAppearance, MixingStaysBetweenTheTwoColoursWhenASpringOvershoots)
 
 TEST(TrayIconArt, TheTrayGlyphReadsOnDarkAndOnLightPanels)
 {
-    for (int edge : {16, 22, 24}) {
-        const QImage art = TrayIconArt::outlinedImage(symbolIcon(QStringLiteral("square.grid.2x2")), edge);
-        ASSERT_EQ(art.size(), QSize(edge, edge));
-        // Against either panel some opaque pixel stands well apart from it.
-        float brightest = 0;
-        float darkest = 1;
-        for (int y = 0; y < edge; ++y)
-            for (int x = 0; x < edge; ++x) {
-                const QColor c = art.pixelColor(x, y);
-                if (c.alphaF() < 0.9)
-                    continue;
-                brightest = std::max(brightest, c.lightnessF());
-                darkest = std::min(darkest, c.lightnessF());
-            }
-        EXPECT_GT(brightest, 0.9) << edge << ": shows on a black panel";
-        EXPECT_LT(darkest, 0.2) << edge << ": shows on a white panel";
-    }
+    const QIcon symbol = symbolIcon(QStringLiteral("square.grid.2x2"));
+    for (int edge : {16, 22, 24})
+        for (const QImage& art : {TrayIconArt::outlinedImage(symbol, edge), TrayIconArt::programImage(edge)}) {
+            ASSERT_EQ(art.size(), QSize(edge, edge));
+            // Against either panel some opaque pixel stands well apart from it.
+            float brightest = 0;
+            float darkest = 1;
+            for (int y = 0; y < edge; ++y)
+                for (int x = 0; x < edge; ++x) {
+                    const QColor c = art.pixelColor(x, y);
+                    if (c.alphaF() < 0.9)
+                        continue;
+                    brightest = std::max(brightest, c.lightnessF());
+                    darkest = std::min(darkest, c.lightnessF());
+                }
+            EXPECT_GT(brightest, 0.9) << edge << ": shows on a black panel";
+            EXPECT_LT(darkest, 0.2) << edge << ": shows on a white panel";
+        }
 }
