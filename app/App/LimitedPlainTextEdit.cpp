@@ -41,16 +41,14 @@ void LimitedPlainTextEdit::insertFromMimeData(const QMimeData* source)
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
+    // Read once: the clipboard's data is fetched again at each read, and a later read may
+    // bring what the first (timed out on a busy desktop) did not.
     const QString text = source->text();
     const qsizetype fits = fitting(text);
-    if (fits == text.size()) {
-        QPlainTextEdit::insertFromMimeData(source);
-        return;
-    }
     if (fits == 0)
         return;
     QMimeData kept;
-    kept.setText(text.first(fits));
+    kept.setText(fits == text.size() ? text : text.first(fits));
     QPlainTextEdit::insertFromMimeData(&kept);
 }
 

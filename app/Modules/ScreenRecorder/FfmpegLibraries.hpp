@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <variant>
 
 extern "C" {
@@ -95,5 +96,10 @@ std::variant<const FfmpegFunctions*, QString> loadFfmpeg();
 
 // The loaded functions: only after loadFfmpeg() succeeded.
 const FfmpegFunctions& ffmpeg();
+
+struct FfmpegFrameDeleter {
+    void operator()(AVFrame* frame) const { ffmpeg().av_frame_free(&frame); }
+};
+using FfmpegFrame = std::unique_ptr<AVFrame, FfmpegFrameDeleter>;
 
 } // namespace qm

@@ -20,18 +20,13 @@ namespace {
 
 using Outcome = std::optional<ScreenRecordingError>;
 
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { ffmpeg().av_frame_free(&frame); }
-};
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
-
 struct ScalerDeleter {
     void operator()(SwsContext* context) const { ffmpeg().sws_freeContext(context); }
 };
 
-FramePtr makeFrame(AVPixelFormat format, QSize size)
+FfmpegFrame makeFrame(AVPixelFormat format, QSize size)
 {
-    FramePtr frame(ffmpeg().av_frame_alloc());
+    FfmpegFrame frame(ffmpeg().av_frame_alloc());
     if (!frame) {
         return nullptr;
     }
@@ -127,7 +122,7 @@ Outcome reencode(const RecordedClipInfo& clip, const QString& part, double scale
         return failure(*problem);
     }
     H264Mp4Writer& writer = *std::get<std::unique_ptr<H264Mp4Writer>>(made);
-    FramePtr scaled = makeFrame(AV_PIX_FMT_YUV420P, size);
+    FfmpegFrame scaled = makeFrame(AV_PIX_FMT_YUV420P, size);
     if (!scaled) {
         return failure(QStringLiteral("Out of memory."));
     }
@@ -260,7 +255,7 @@ Outcome forEachPlannedFrame(const QString& path, const RecordingMath::GifFramePl
         return failure(*problem);
     }
     ClipDecoder& decoder = *std::get<std::unique_ptr<ClipDecoder>>(opened);
-    FramePtr shown = makeFrame(AV_PIX_FMT_BGRA, size);
+    FfmpegFrame shown = makeFrame(AV_PIX_FMT_BGRA, size);
     if (!shown) {
         return failure(QStringLiteral("Out of memory."));
     }
@@ -349,7 +344,7 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
         return failure(QStringLiteral("GIF encoding failed."));
     }
     if (auto problem = forEachPlannedFrame(clip.rawVideoPath, plan, size, cancel, [&](int, AVFrame* frame) -> Outcome {
-            FramePtr copy(ffmpeg().av_frame_clone(frame));
+            FfmpegFrame copy(ffmpeg().av_frame_clone(frame));
             if (!copy || ffmpeg().av_buffersrc_add_frame(gen->input, copy.get()) < 0) {
                 return failure(QStringLiteral("GIF encoding failed."));
             }
@@ -357,7 +352,7 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
         })) {
         return problem;
     }
-    FramePtr palette(ffmpeg().av_frame_alloc());
+    FfmpegFrame palette(ffmpeg().av_frame_alloc());
     if (ffmpeg().av_buffersrc_add_frame(gen->input, nullptr) < 0 || !palette
         || ffmpeg().av_buffersink_get_frame(gen->output, palette.get()) < 0) {
         return failure(QStringLiteral("GIF encoding failed."));
@@ -402,7 +397,7 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
     ffmpeg().av_dict_free(&options);
 
     std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(ffmpeg().av_packet_alloc(), [](AVPacket* p) { ffmpeg().av_packet_free(&p); });
-    FramePtr mapped(ffmpeg().av_frame_alloc());
+    FfmpegFrame mapped(ffmpeg().av_frame_alloc());
     std::vector<long long> starts(static_cast<std::size_t>(plan.frameCount), 0);
     for (int i = 1; i < plan.frameCount; ++i) {
         starts[static_cast<std::size_t>(i)] =
@@ -452,7 +447,7 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
     };
     if (auto problem =
             forEachPlannedFrame(clip.rawVideoPath, plan, size, cancel, [&](int index, AVFrame* frame) -> Outcome {
-                FramePtr copy(ffmpeg().av_frame_clone(frame));
+                FfmpegFrame copy(ffmpeg().av_frame_clone(frame));
                 if (!copy) {
                     return failure(QStringLiteral("Out of memory."));
                 }

@@ -24,11 +24,6 @@ double now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 } // namespace
 
 struct ScreenRecordingSession::State {
-    // Of a type with linkage: State's members may not use one local to this file.
-    struct FrameDeleter {
-        void operator()(AVFrame* frame) const { ffmpeg().av_frame_free(&frame); }
-    };
-
     State(std::unique_ptr<RecordingSource> s, QSize size, QString path, Options o)
         : source(std::move(s)), encodedSize(size), rawVideoPath(std::move(path)), options(o)
     { }
@@ -75,7 +70,7 @@ struct ScreenRecordingSession::State {
     std::condition_variable endChanged;
 
     // --- owned by the threads
-    std::vector<std::unique_ptr<AVFrame, FrameDeleter>> frames;
+    std::vector<FfmpegFrame> frames;
     std::unique_ptr<H264Mp4Writer> writer;
     SwsContext* scaler = nullptr; // capture thread
     std::thread captureThread;
@@ -310,7 +305,7 @@ std::optional<ScreenRecordingError> ScreenRecordingSession::start()
     // Files of a recording are the user's alone.
     QFile::setPermissions(s.rawVideoPath, QFile::ReadOwner | QFile::WriteOwner);
     for (int i = 0; i < std::max(1, s.options.queueDepth); ++i) {
-        std::unique_ptr<AVFrame, State::FrameDeleter> frame(ffmpeg().av_frame_alloc());
+        FfmpegFrame frame(ffmpeg().av_frame_alloc());
         if (!frame) {
             return ScreenRecordingError::failedToCreateWriter();
         }

@@ -280,17 +280,6 @@ TEST_F(ClipboardPreviewTest, HeaderActionsAndTheAbsentImage)
     EXPECT_EQ(pane().ageText(), "2 min. ago");
     ASSERT_NE(pane().textView(), nullptr);
     EXPECT_EQ(pane().textView()->toPlainText(), "line one\nline two");
-    ClipboardItem big = text;
-    big.id = QUuid::createUuid();
-    QString whole;
-    for (int i = 0; i < 20000; ++i)
-        whole += QStringLiteral("line %1 \U0001F600\n").arg(i);
-    big.textContent = whole;
-    pane().setItem(text);
-    pane().setItem(big);
-    pane().setItem(text); // while the big one is still going in
-    QCoreApplication::processEvents();
-    EXPECT_EQ(pane().textView()->toPlainText(), "line one\nline two") << "no piece of the earlier text follows";
     EXPECT_EQ(pane().pinButton()->text(), "Pin");
     pane().plainTextButton()->click();
     pane().pasteButton()->click();

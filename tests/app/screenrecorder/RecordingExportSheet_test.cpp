@@ -61,7 +61,8 @@ struct SheetTest : ::testing::Test {
     QString out(const char* name) const { return outDir.filePath(QString::fromLatin1(name)); }
     bool exportSettles()
     {
-        return waitUntil([&] { return !sheet().hasActiveExport(); }, 10000);
+        // A sanitizer build on a loaded machine takes several times as long.
+        return waitUntil([&] { return !sheet().hasActiveExport(); }, 30000);
     }
 
     RecorderHarness h;

@@ -146,4 +146,30 @@ TEST(TextEntryLimit, ALineFieldSetFromOutsideIsCutToo)
     EXPECT_TRUE(field.told());
 }
 
+// Clipboard data is fetched anew at each read; on a busy desktop the first read can come
+// back empty and a later one whole. The editor inserts what it measured, nothing else.
+TEST(TextEntryLimit, AnEditorPastesOnlyTheTextItMeasured)
+{
+    class EmptyAtFirstRead : public QMimeData {
+    public:
+        QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+
+    protected:
+        QVariant retrieveData(const QString& type, QMetaType) const override
+        {
+            if (type != QLatin1String("text/plain"))
+                return {};
+            return reads_++ == 0 ? QString() : QString(3 * limit, u'x');
+        }
+
+    private:
+        mutable int reads_ = 0;
+    };
+    Field field(true, "");
+    field.widget()->show();
+    QApplication::clipboard()->setMimeData(new EmptyAtFirstRead);
+    field.editor->paste();
+    EXPECT_LE(field.text().size(), limit);
+}
+
 } // namespace

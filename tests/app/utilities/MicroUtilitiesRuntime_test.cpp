@@ -163,7 +163,7 @@ protected:
     {
         UtilitiesRuntimeTest::SetUp();
         const auto previous = h.prepare;
-        h.prepare = [this, previous](CoordinatorHarness& harness) {
+        h.prepare = [previous](CoordinatorHarness& harness) {
             previous(harness);
             harness.screenCapture->setDisplays(
                 {CaptureDisplay{1, QStringLiteral("DP-1"), QRect(0, 0, 1440, 900), QRect(0, 0, 1440, 900), 1}});

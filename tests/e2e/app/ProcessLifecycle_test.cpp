@@ -91,7 +91,7 @@ TEST_F(ProcessLifecycle, EveryStartMakesItsQtObjectsOnTheMainThreadAndItsHotKeys
     for (int start = 0; start < 3; ++start) {
         SCOPED_TRACE(start);
         Program program(dir.path(),
-                        {.environment = {QStringLiteral("LD_PRELOAD=" QM_EARLY_WORKER_FIRST)}, .captureErrors = true});
+                        {.environment = {QStringLiteral("LD_PRELOAD=" QM_EARLY_WORKER_FIRST)}, .captureErrors = true, .adjust = {}});
         ASSERT_TRUE(waitFor([&] { return program.trayIcon(x).has_value(); })) << program.errors().toStdString();
         EXPECT_FALSE(program.errors().contains(QStringLiteral("main() thread"))) << program.errors().toStdString();
         std::optional<Window> welcome;

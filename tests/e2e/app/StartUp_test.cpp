@@ -62,7 +62,7 @@ TEST(StartUp, ASecondStartHandsOverBeforeItOpensTheDisplayOrTheHistory)
         bool withDisplay;
     } starts[] = {{"on the desktop", true}, {"without a display", false}};
     for (const auto& start : starts) {
-        Program second(home, {.adjust = [&](QProcessEnvironment& env) {
+        Program second(home, {.environment = {}, .captureErrors = false, .adjust = [&](QProcessEnvironment& env) {
                                if (!start.withDisplay)
                                    env.remove(QStringLiteral("DISPLAY"));
                            }});

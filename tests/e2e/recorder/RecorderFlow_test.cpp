@@ -210,8 +210,15 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
     QWidget* sheetWindow = sheet.view()->window();
     ASSERT_TRUE(waitFor([&] { return x.focusWindow() == static_cast<Window>(sheetWindow->winId()); }))
         << "the sheet takes the focus";
-    ASSERT_TRUE(clickAt(format.mapToGlobal(format.segmentRect(mp4).center())));
-    ASSERT_TRUE(waitFor([&] { return model.selectedFormat() == RecorderExportFormat::mp4; }));
+    // The segment's place is read again for each try: on a loaded desktop the sheet may
+    // still be laid out anew after it took the focus.
+    const auto mp4Chosen = [&] { return model.selectedFormat() == RecorderExportFormat::mp4; };
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return mp4Chosen()
+                || (clickAt(format.mapToGlobal(format.segmentRect(mp4).center())) && waitFor(mp4Chosen, 2000));
+        },
+        20000));
 
     const QString folder = home.path(QStringLiteral("exports"));
     ASSERT_TRUE(QDir().mkpath(folder));
