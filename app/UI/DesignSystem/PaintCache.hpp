@@ -26,7 +26,8 @@ template <class Paint> QPixmap paintedPicture(QSize size, qreal ratio, Paint&& p
 // pixmap while its size, device pixel ratio and `Key` (what else the drawing depends on:
 // colours, radius, state) stay the same. Filling a large antialiased shape hands its spans
 // to worker threads, which costs a repaint more than everything else in it; a kept
-// picture is copied in one go.
+// picture is copied in one go. A drawing is kept from its second time on: one made only
+// once (a panel shown and closed) is not worth the fresh memory a picture takes.
 template <class Key> class PaintCache {
 public:
     // Draws `paint`'s picture of `size` with its top-left corner at `at`; `paint` draws
@@ -36,12 +37,21 @@ public:
         if (size.isEmpty())
             return;
         const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        if (pixmap_.isNull() || size != size_ || ratio != ratio_ || key != key_) {
-            pixmap_ = paintedPicture(size, ratio, std::forward<Paint>(paint));
+        const bool same = size == size_ && ratio == ratio_ && key == key_;
+        if (!same) {
+            pixmap_ = QPixmap();
             size_ = size;
             ratio_ = ratio;
             key_ = key;
+            painter.save();
+            painter.translate(at);
+            painter.setRenderHint(QPainter::Antialiasing);
+            std::forward<Paint>(paint)(painter);
+            painter.restore();
+            return;
         }
+        if (pixmap_.isNull())
+            pixmap_ = paintedPicture(size, ratio, std::forward<Paint>(paint));
         painter.drawPixmap(at, pixmap_);
     }
 
