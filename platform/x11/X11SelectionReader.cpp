@@ -91,7 +91,7 @@ bool X11SelectionReader::setUp()
                  static_cast<long long>(ownerPollInterval.count()));
         Reply<xcb_get_selection_owner_reply_t> owner(
             xcb_get_selection_owner_reply(xcb_, xcb_get_selection_owner(xcb_, clipboard_), nullptr));
-        lastOwner_ = owner ? owner->owner : XCB_WINDOW_NONE;
+        lastOwner_ = owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
         nextOwnerCheck_ = Clock::now() + ownerPollInterval;
     }
     xcb_flush(xcb_);
