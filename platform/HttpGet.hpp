@@ -9,9 +9,9 @@
 #include <optional>
 #include <variant>
 
-// One HTTP GET. The network stack (Qt Network and TLS) lives in a library of its own,
-// libquillmoor_http.so beside the program, which the first request loads: a run that
-// fetches nothing never maps it.
+// One HTTP GET, done by `quillmoor-fetch` beside the program, a process of its own: the
+// network stack (Qt Network, TLS, the proxy lookup and its thread) is never mapped into
+// the long-running program, and all of it goes when the fetch is over.
 namespace qm::HttpGet {
 
 struct Request {
@@ -19,8 +19,8 @@ struct Request {
     int transferTimeoutMs = 10'000; // this long without a byte ends the transfer
     int deadlineMs = 15'000;        // ends it in any case
     qint64 maxBodyBytes = 0;        // a longer body, declared or received, ends it
-    // Asked at each redirect; no ends the transfer there.
-    std::function<bool(const QUrl& target)> followRedirect;
+    // Redirects are followed only to the same scheme, host and port; else none.
+    bool sameOriginRedirects = false;
 };
 
 // What happened, as found; what it means is the caller's to say.
@@ -32,16 +32,22 @@ struct Result {
     std::optional<int> status; // the HTTP status, when one arrived
     QUrl url;                  // where the reply came from, after redirects
     QByteArray body;           // unless failed: at most maxBodyBytes + 1 bytes
+
+    // What the fetching process writes: one line of facts, then the body.
+    QByteArray encoded() const;
+    // Nothing when the bytes are not of that form.
+    static std::optional<Result> decoded(const QByteArray& bytes);
 };
 
-// Starts `request` on this thread's event loop. `done` runs once, later, on this thread,
-// unless the transfer is destroyed first, which ends it (from `done`: deleteLater()).
-// Else why the network library cannot be loaded.
+// Starts `request` in its own process. `done` runs once, later, on this thread, unless
+// the transfer is destroyed first, which ends it (from `done`: deleteLater()). Else why
+// the fetching program cannot be started.
 std::variant<std::unique_ptr<QObject>, QString> start(Request request, std::function<void(Result)> done);
 
-// What the library exports: the same, without the loading.
-using StartFunction = QObject* (*)(const Request& request, std::function<void(Result)> done);
-inline constexpr const char* startSymbol = "qm_http_get_start";
-inline constexpr const char* libraryName = "libquillmoor_http.so";
+// The fetching program's file name, and its arguments for `request`.
+inline constexpr const char* programName = "quillmoor-fetch";
+QStringList arguments(const Request& request);
+// Back from the arguments; nothing when they are not of that form.
+std::optional<Request> request(const QStringList& arguments);
 
 } // namespace qm::HttpGet

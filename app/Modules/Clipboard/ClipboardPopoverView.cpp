@@ -309,6 +309,8 @@ bool ClipboardPopoverView::eventFilter(QObject* watched, QEvent* event)
 void ClipboardPopoverView::showEvent(QShowEvent* event)
 {
     GlassBackground::showEvent(event);
+    // The first keystroke then finds the history ready to search.
+    store_.prepareSearch();
     // Only now has the list its height: the row kept selected from an earlier opening may
     // lie far down.
     keepSelectionInView();

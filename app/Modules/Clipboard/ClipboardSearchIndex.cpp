@@ -43,10 +43,27 @@ void ClipboardSearchIndex::append(const std::optional<QString>& field)
         const qsizetype start = text_.size();
         text_.append(*field);
         char16_t* data = reinterpret_cast<char16_t*>(text_.data()) + start;
-        for (qsizetype i = 0; i < field->size(); ++i)
+        for (qsizetype i = 0; i < field->size(); ++i) {
             data[i] = foldedChar(data[i]);
+            if (data[i] < asciiCounts_.size())
+                ++asciiCounts_[data[i]];
+        }
     }
     text_.append(QChar(separator));
+}
+
+qsizetype ClipboardSearchIndex::rarestPlace(QStringView needle) const
+{
+    qsizetype rarest = 0;
+    for (qsizetype i = 0; i < needle.size(); ++i) {
+        const char16_t c = needle[i].unicode();
+        // Anything beyond ASCII is rare enough.
+        if (c >= asciiCounts_.size())
+            return i;
+        if (asciiCounts_[c] < asciiCounts_[needle[rarest].unicode()])
+            rarest = i;
+    }
+    return rarest;
 }
 
 QString ClipboardSearchIndex::folded(QStringView text)
@@ -64,22 +81,24 @@ QList<qsizetype> ClipboardSearchIndex::find(QStringView foldedNeedle) const
     if (foldedNeedle.isEmpty() || ends_.isEmpty())
         return rows;
     const QStringView all(text_);
-    const QChar first = foldedNeedle.front();
-    const QStringView rest = foldedNeedle.sliced(1);
+    // The needle's rarest character is looked for with the vectorised single-character
+    // search; only where it stands is the whole needle compared. Once a row matches, the
+    // search goes on at the next row.
+    const qsizetype anchorAt = rarestPlace(foldedNeedle);
+    const QChar anchor = foldedNeedle[anchorAt];
     const qsizetype last = all.size() - foldedNeedle.size();
     qsizetype row = 0;
     qsizetype from = 0;
-    // The first character with the vectorised single-character search; only there the rest
-    // is compared. Once a row matches, the search goes on at the next row.
     while (from <= last) {
-        const qsizetype at = all.indexOf(first, from);
-        if (at < 0 || at > last)
+        const qsizetype at = all.indexOf(anchor, from + anchorAt);
+        if (at < 0 || at - anchorAt > last)
             break;
-        if (all.sliced(at + 1, rest.size()) != rest) {
-            from = at + 1;
+        const qsizetype start = at - anchorAt;
+        if (all.sliced(start, foldedNeedle.size()) != foldedNeedle) {
+            from = start + 1;
             continue;
         }
-        while (ends_.at(row) <= at)
+        while (ends_.at(row) <= start)
             ++row;
         rows.append(row);
         from = ends_.at(row);

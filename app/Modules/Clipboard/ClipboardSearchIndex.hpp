@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <array>
 
 namespace qm {
 
@@ -30,10 +31,13 @@ public:
 
 private:
     void append(const std::optional<QString>& field);
+    // The place in `needle` of its character least often met in the fields.
+    qsizetype rarestPlace(QStringView needle) const;
 
     QString text_;
     QList<qsizetype> ends_; // where each row's fields end in `text_`
     QList<qsizetype> otherRows_;
+    std::array<qsizetype, 128> asciiCounts_{};
 };
 
 } // namespace qm

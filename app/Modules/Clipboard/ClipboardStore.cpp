@@ -296,6 +296,12 @@ QList<qsizetype> ClipboardStore::searchSnapshot(const QString& query)
     return rows;
 }
 
+void ClipboardStore::prepareSearch()
+{
+    if (!index_ && snapshotComplete_)
+        index_.emplace(snapshot_);
+}
+
 QList<qsizetype> ClipboardStore::freshSearch(const ClipboardSearchMatcher& matcher)
 {
     // A longer query matches a subset of a shorter one it holds: typing on only looks
@@ -306,8 +312,7 @@ QList<qsizetype> ClipboardStore::freshSearch(const ClipboardSearchMatcher& match
             && (!candidates || earlier.rows.size() < candidates->size()))
             candidates = &earlier.rows;
     }
-    if (!index_)
-        index_.emplace(snapshot_);
+    prepareSearch();
     return matcher.matchingRows(snapshot_, *index_, candidates, &digests_);
 }
 

@@ -73,6 +73,8 @@ public:
     // Its place in `filteredItems`; nullopt for an empty list.
     std::optional<qsizetype> selectedIndex() const;
 
+    // Makes ready what the first search of the snapshot needs (the panel calls it as it shows).
+    void prepareSearch();
     // Reads the snapshot from the database, then `refresh()`.
     void reload();
     // A non-blank search text searches, else the newest rows, pinned first; at most the

@@ -268,7 +268,7 @@ void MicroUtilitiesStore::refreshFrankfurterRates()
         .deadlineMs = deadlineMs_,
         .maxBodyBytes = FrankfurterPayload::maxBodyBytes,
         // Another origin could serve anything as rates.
-        .followRedirect = [asked = *url](const QUrl& to) { return RatesServiceAddress::isSameService(to, asked); },
+        .sameOriginRedirects = true,
     };
     auto started = HttpGet::start(std::move(request), [this, asked = *url](HttpGet::Result result) {
         transfer_.release()->deleteLater();

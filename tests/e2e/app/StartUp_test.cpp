@@ -9,6 +9,7 @@
 
 #include "e2e/QuillmoorProgram.hpp"
 #include "e2e/X11TestClient.hpp"
+#include "support/RateServer.hpp"
 
 #include <cstdio>
 
@@ -34,6 +35,35 @@ TEST(StartUp, HeavyLibrariesWaitForTheirFirstUse)
     for (const char* library : {"libavcodec", "libavformat", "libavfilter", "libswscale", "libx264", "libtesseract",
                                 "liblept", "libQt6Network", "libssl", "libcrypto", "libgio-2.0"})
         EXPECT_FALSE(maps.contains(library)) << library << " is mapped at start";
+    EXPECT_EQ(program.terminate(), 0);
+}
+
+// Rates fetched for a conversion in the palette: the network stack does the fetch in a
+// process of its own, so the program never maps it, also once the rates are in.
+TEST(StartUp, FetchingRatesMapsNoNetworkLibraryIntoTheProgram)
+{
+    QTemporaryDir dir;
+    OtherClient x;
+    ASSERT_TRUE(dir.isValid());
+    qm::test::RateServer server;
+    server.setJson(qm::test::RateServer::sampleReply());
+    Program program(dir.path(), {.environment = {QStringLiteral("QUILLMOOR_RATES_URL=") + server.address()},
+                                 .captureErrors = false,
+                                 .adjust = {}});
+    ASSERT_TRUE(waitFor([&] { return program.trayIcon(x).has_value(); })) << "no tray icon";
+    std::optional<Window> welcome;
+    ASSERT_TRUE(waitFor([&] { return (welcome = program.windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
+    ASSERT_TRUE(closeWindow(x, *welcome));
+    ASSERT_TRUE(xdotool({"key", "alt+space"}));
+    ASSERT_TRUE(waitFor([&] { return program.viewableOfSize(x, QSize(620, 420)).has_value(); }));
+    ASSERT_TRUE(xdotool({"type", "--delay", "5", "--", "100 usd to eur"}));
+
+    const QString stored = dir.path() + "/data/Quillmoor/currency_cache.json";
+    ASSERT_TRUE(waitFor([&] { return readFile(stored).contains("\"EUR\" : 0.9"); }, 15000)) << "the rates arrived";
+    EXPECT_EQ(server.requestCount(), 1);
+    const QByteArray maps = mapsOf(program.pid());
+    for (const char* library : {"libQt6Network", "libssl", "libcrypto"})
+        EXPECT_FALSE(maps.contains(library)) << library << " is mapped";
     EXPECT_EQ(program.terminate(), 0);
 }
 

@@ -191,8 +191,8 @@ TEST(GlassBackground, SettersKeepTheOtherFieldsAndOpaqueWindowsGetAnOpaqueFill)
     EXPECT_LT(translucent.fillColor().alpha(), 255);
 }
 
-// A kept picture is drawn again exactly when what it shows changes.
-TEST(PaintCache, DrawsAgainOnlyForANewSizeOrKey)
+// A drawing asked for again is kept and copied; a new size or key is drawn afresh.
+TEST(PaintCache, KeepsADrawingFromItsSecondTimeUntilItsSizeOrKeyChanges)
 {
     PaintCache<QColor> cache;
     int drawings = 0;
@@ -200,42 +200,52 @@ TEST(PaintCache, DrawsAgainOnlyForANewSizeOrKey)
     auto draw = [&](QSize size, QColor colour) {
         target.fill(Qt::transparent);
         QPainter painter(&target);
-        cache.draw(painter, QPoint(0, 0), size, colour, [&](QPainter& picture) {
+        cache.draw(painter, QPoint(5, 5), size, colour, [&](QPainter& picture) {
             ++drawings;
             picture.fillRect(QRect(QPoint(0, 0), size), colour);
         });
     };
-    draw({20, 20}, Qt::red);
-    draw({20, 20}, Qt::red);
-    EXPECT_EQ(drawings, 1);
-    EXPECT_EQ(target.pixelColor(10, 10), QColor(Qt::red));
-    draw({20, 20}, Qt::blue);
-    EXPECT_EQ(drawings, 2);
-    EXPECT_EQ(target.pixelColor(10, 10), QColor(Qt::blue));
-    draw({30, 30}, Qt::blue);
-    EXPECT_EQ(drawings, 3);
-    EXPECT_EQ(target.pixelColor(25, 25), QColor(Qt::blue));
+    struct Step {
+        QSize size;
+        QColor colour;
+        int drawings;
+    };
+    const Step steps[] = {
+        {{20, 20}, Qt::red, 1},  {{20, 20}, Qt::red, 2},  {{20, 20}, Qt::red, 2},   {{20, 20}, Qt::blue, 3},
+        {{30, 30}, Qt::blue, 4}, {{30, 30}, Qt::blue, 5}, {{30, 30}, Qt::blue, 5},
+    };
+    for (const Step& step : steps) {
+        draw(step.size, step.colour);
+        EXPECT_EQ(drawings, step.drawings);
+        EXPECT_EQ(target.pixelColor(4 + step.size.width(), 4 + step.size.height()), step.colour);
+        EXPECT_EQ(target.pixelColor(5 + step.size.width(), 5), QColor(Qt::transparent)) << "at its place";
+    }
     cache.clear();
     draw({30, 30}, Qt::blue);
-    EXPECT_EQ(drawings, 4);
+    EXPECT_EQ(drawings, 6);
 }
 
 TEST(GlassBackground, ANewAppearanceOrCornerIsDrawnAtOnce)
 {
     GlassBackground glass;
     glass.resize(120, 80);
-    const QImage first = glass.grab().toImage();
+    // Drawn twice: the second time from the kept picture.
+    auto look = [&] {
+        (void)glass.grab();
+        return glass.grab().toImage();
+    };
+    const QImage first = look();
     glass.setCornerRadius(16);
-    const QImage rounded = glass.grab().toImage();
+    const QImage rounded = look();
     EXPECT_NE(rounded, first);
     QPalette dark = glass.palette();
     dark.setColor(QPalette::Window, QColor(30, 30, 32));
     dark.setColor(QPalette::WindowText, Qt::white);
     glass.setPalette(dark);
-    EXPECT_NE(glass.grab().toImage(), rounded) << "the dark glass is drawn";
+    EXPECT_NE(look(), rounded) << "the dark glass is drawn";
     glass.setPalette(QPalette());
     glass.setCornerRadius(0);
-    EXPECT_EQ(glass.grab().toImage(), first);
+    EXPECT_EQ(look(), first);
 }
 
 TEST(SymbolIcons, EveryKnownSymbolHasAThemedIconAndUnknownNamesAFallback)

@@ -1,16 +1,21 @@
-// The network library behind HttpGet (libquillmoor_http.so): Qt Network, and through it
-// TLS, are mapped only once a request loads it.
+// `quillmoor-fetch`: one HTTP GET for the tray application, its outcome on standard output
+// (HttpGet::Result's form). The network stack lives here, in a process that ends with the
+// fetch, and never in the long-running program.
 #include "platform/HttpGet.hpp"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 
-namespace qm::HttpGet {
+#include <cstdio>
 
 namespace {
+
+using qm::HttpGet::Request;
+using qm::HttpGet::Result;
 
 std::optional<int> httpStatus(const QNetworkReply& reply)
 {
@@ -18,12 +23,17 @@ std::optional<int> httpStatus(const QNetworkReply& reply)
     return status.isValid() ? std::optional(status.toInt()) : std::nullopt;
 }
 
-// One request with its own access manager: a request is rare, and the manager's thread
-// goes with it.
+bool isSameOrigin(const QUrl& a, const QUrl& b)
+{
+    const auto port = [](const QUrl& url) { return url.port(url.scheme() == u"https" ? 443 : 80); };
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+}
+
+// The request, watched from its reply's first bytes to its end.
 class Transfer final : public QObject {
 public:
-    Transfer(const Request& request, std::function<void(Result)> done)
-        : maxBodyBytes_(request.maxBodyBytes), followRedirect_(request.followRedirect), done_(std::move(done))
+    explicit Transfer(const Request& request) : request_(request)
     {
         QNetworkRequest wanted(request.url);
         wanted.setTransferTimeout(request.transferTimeoutMs);
@@ -41,14 +51,6 @@ public:
         deadline_.start(request.deadlineMs);
     }
 
-    ~Transfer() override
-    {
-        if (reply_) {
-            reply_->disconnect(this);
-            reply_->abort();
-        }
-    }
-
 private:
     void watch(QNetworkReply* reply)
     {
@@ -57,18 +59,19 @@ private:
             // length over the cap is not waited for.
             const bool failed = httpStatus(*reply).value_or(200) >= 400;
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            result_.tooLarge = result_.tooLarge || (length.isValid() && length.toLongLong() > maxBodyBytes_);
+            result_.tooLarge =
+                result_.tooLarge || (length.isValid() && length.toLongLong() > request_.maxBodyBytes);
             if ((failed || result_.tooLarge) && reply->isRunning())
                 reply->abort();
         });
         connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
-            if (received > maxBodyBytes_ && reply->isRunning()) {
+            if (received > request_.maxBodyBytes && reply->isRunning()) {
                 result_.tooLarge = true;
                 reply->abort();
             }
         });
         connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
-            if (followRedirect_ && followRedirect_(target)) {
+            if (request_.sameOriginRedirects && isSameOrigin(target, request_.url)) {
                 emit reply->redirectAllowed();
                 return;
             }
@@ -80,21 +83,20 @@ private:
 
     void finish(QNetworkReply* reply)
     {
-        reply->deleteLater();
-        reply_ = nullptr;
         deadline_.stop();
         result_.timedOut = result_.timedOut || reply->error() == QNetworkReply::TimeoutError;
         result_.failed = reply->error() != QNetworkReply::NoError || result_.tooLarge || result_.redirectRefused;
         result_.status = httpStatus(*reply);
         result_.url = reply->url();
         if (!result_.failed)
-            result_.body = reply->read(maxBodyBytes_ + 1);
-        std::exchange(done_, {})(std::move(result_));
+            result_.body = reply->read(request_.maxBodyBytes + 1);
+        const QByteArray out = result_.encoded();
+        const bool written = std::fwrite(out.constData(), 1, out.size(), stdout) == std::size_t(out.size())
+            && std::fflush(stdout) == 0;
+        QCoreApplication::exit(written ? 0 : 1);
     }
 
-    const qint64 maxBodyBytes_;
-    const std::function<bool(const QUrl&)> followRedirect_;
-    std::function<void(Result)> done_;
+    const Request request_;
     QNetworkAccessManager network_;
     QPointer<QNetworkReply> reply_;
     QTimer deadline_;
@@ -103,10 +105,15 @@ private:
 
 } // namespace
 
-} // namespace qm::HttpGet
-
-extern "C" QObject* qm_http_get_start(const qm::HttpGet::Request& request,
-                                      std::function<void(qm::HttpGet::Result)> done)
+int main(int argc, char* argv[])
 {
-    return new qm::HttpGet::Transfer(request, std::move(done));
+    QCoreApplication app(argc, argv);
+    const std::optional<Request> request = qm::HttpGet::request(QCoreApplication::arguments().mid(1));
+    if (!request) {
+        std::fprintf(stderr, "usage: %s <url> <transfer-timeout-ms> <deadline-ms> <max-body-bytes> "
+                             "same-origin|none\n", argv[0]);
+        return 2;
+    }
+    Transfer transfer(*request);
+    return QCoreApplication::exec();
 }
