@@ -16,12 +16,17 @@
 #include <QApplication>
 #include <QIcon>
 #include <QSystemTrayIcon>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+
+namespace {
+constexpr int idlePoolThreadExpiryMs = 1000;
+}
 
 // A tray application: no main window; the tray icon, its popover, the command palette
 // and the settings and onboarding windows come and go, and the process runs until it
@@ -41,6 +46,9 @@ int main(int argc, char* argv[])
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    // Qt scales and converts large images on its shared pool; those threads then wait
+    // 30 s for more. Work here comes in bursts a user starts, so they go after a second.
+    QThreadPool::globalInstance()->setExpiryTimeout(idlePoolThreadExpiryMs);
 
     // One per session: a second start shows the running one's settings and ends. The
     // launcher has usually decided this already and handed its lock on.

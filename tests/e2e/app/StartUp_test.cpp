@@ -2,6 +2,7 @@
 // network stack among them) wait for their first use, and a second start hands over to
 // the running one before it opens anything of its own.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -35,6 +36,35 @@ TEST(StartUp, HeavyLibrariesWaitForTheirFirstUse)
     for (const char* library : {"libavcodec", "libavformat", "libavfilter", "libswscale", "libx264", "libtesseract",
                                 "liblept", "libQt6Network", "libssl", "libcrypto", "libgio-2.0"})
         EXPECT_FALSE(maps.contains(library)) << library << " is mapped at start";
+    EXPECT_EQ(program.terminate(), 0);
+}
+
+QStringList threadNamesOf(qint64 pid)
+{
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        names << QString::fromUtf8(readFile(tasks.filePath(task) + "/comm")).trimmed();
+    return names;
+}
+
+// The threads Qt lends for drawing at start do not wait half a minute for more work.
+TEST(StartUp, ThreadsLentForStartUpWorkEndSoonAfter)
+{
+    QTemporaryDir dir;
+    OtherClient x;
+    ASSERT_TRUE(dir.isValid());
+    Program program(dir.path());
+    ASSERT_TRUE(waitFor([&] { return program.trayIcon(x).has_value(); })) << "no tray icon";
+    ASSERT_TRUE(waitFor([&] { return program.windowNamed(x, "Welcome to Quillmoor").has_value(); }));
+    QStringList names;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            names = threadNamesOf(program.pid());
+            return !names.isEmpty() && !names.contains(QStringLiteral("Thread (pooled)"));
+        },
+        10000))
+        << qPrintable(names.join(", "));
     EXPECT_EQ(program.terminate(), 0);
 }
 
