@@ -33,6 +33,8 @@ constexpr int idlePoolThreadExpiryMs = 1000;
 // is told to end (SIGTERM, SIGINT).
 int main(int argc, char* argv[])
 {
+    // A session ending while this starts ends it cleanly, once the watcher below exists.
+    qm::UnixSignalWatcher::holdUntilWatched({SIGTERM, SIGINT});
     // A big capture or clipboard image leaves nothing behind once it is gone.
     qm::FreedMemory::handBackLargeBlocksWhenFreed();
     // Before any other Qt object, on this thread: Qt takes the thread that makes the first

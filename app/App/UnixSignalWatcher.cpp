@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,7 +24,22 @@ void onSignal(int number)
     errno = saved;
 }
 
+sigset_t setOf(std::initializer_list<int> signalNumbers)
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : signalNumbers)
+        sigaddset(&set, number);
+    return set;
+}
+
 } // namespace
+
+void UnixSignalWatcher::holdUntilWatched(std::initializer_list<int> signalNumbers)
+{
+    const sigset_t set = setOf(signalNumbers);
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
 
 UnixSignalWatcher::UnixSignalWatcher(std::initializer_list<int> signalNumbers, QObject* parent) : QObject(parent)
 {
@@ -41,6 +57,9 @@ UnixSignalWatcher::UnixSignalWatcher(std::initializer_list<int> signalNumbers, Q
         if (::sigaction(number, &action, nullptr) == 0)
             watched_.append(number);
     }
+    // A signal held since start arrives now, through the pipe.
+    const sigset_t set = setOf(signalNumbers);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 UnixSignalWatcher::~UnixSignalWatcher()

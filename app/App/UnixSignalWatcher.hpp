@@ -14,6 +14,10 @@ class UnixSignalWatcher final : public QObject {
     Q_OBJECT
 
 public:
+    // Call first thing in main, before any thread starts: until a watcher for them exists
+    // on this thread, these signals wait instead of ending the program half-started.
+    static void holdUntilWatched(std::initializer_list<int> signalNumbers);
+
     explicit UnixSignalWatcher(std::initializer_list<int> signalNumbers, QObject* parent = nullptr);
     ~UnixSignalWatcher() override;
     UnixSignalWatcher(const UnixSignalWatcher&) = delete;

@@ -66,6 +66,17 @@ TEST(UnixSignalWatcher, DeliversASignalThroughTheEventLoop)
     EXPECT_EQ(spy.takeFirst().at(0).toInt(), SIGUSR1);
 }
 
+// A signal sent while the program is still starting ends it cleanly once it is watched.
+TEST(UnixSignalWatcher, ASignalHeldSinceStartArrivesOnceWatched)
+{
+    UnixSignalWatcher::holdUntilWatched({SIGUSR2});
+    ::raise(SIGUSR2);
+    UnixSignalWatcher watcher({SIGUSR2});
+    QSignalSpy spy(&watcher, &UnixSignalWatcher::signalReceived);
+    ASSERT_TRUE(spy.wait(2000));
+    EXPECT_EQ(spy.takeFirst().at(0).toInt(), SIGUSR2);
+}
+
 TEST(ShellSymbolIcons, TheTraySymbolHasThemedNamesAndUnknownNamesHaveNone)
 {
     EXPECT_EQ(symbolIconNames(QStringLiteral("square.grid.2x2")).first(), "view-app-grid-symbolic");
