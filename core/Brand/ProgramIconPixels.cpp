@@ -27,7 +27,9 @@ float roundedSquareCoverage(float x, float y, float left, float top, float size,
     const float half = size / 2;
     const float qx = std::abs(x - (left + half)) - (half - radius);
     const float qy = std::abs(y - (top + half)) - (half - radius);
-    const float outside = std::hypot(std::max(qx, 0.0F), std::max(qy, 0.0F));
+    const float ox = std::max(qx, 0.0F);
+    const float oy = std::max(qy, 0.0F);
+    const float outside = std::sqrt(ox * ox + oy * oy);
     const float distance = outside + std::min(std::max(qx, qy), 0.0F) - radius;
     return std::clamp(0.5F - distance, 0.0F, 1.0F);
 }
@@ -63,7 +65,7 @@ void blendOver(Colour& under, const Colour& top, float coverage)
              a + under.a * keep};
 }
 
-std::uint32_t channel(float value) { return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0F, 1.0F) * 255)); }
+std::uint32_t channel(float value) { return static_cast<std::uint32_t>(std::clamp(value, 0.0F, 1.0F) * 255 + 0.5F); }
 
 std::uint32_t packed(const Colour& c)
 {
