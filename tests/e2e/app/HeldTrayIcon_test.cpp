@@ -107,6 +107,88 @@ std::optional<Window> programIcon(const OtherClient& x, const Program& program)
     return std::nullopt;
 }
 
+// tint2 as the test desktop starts it, left running for the rest of the desktop's life.
+bool startTrayHost()
+{
+    QProcess tint2;
+    tint2.setProgram(QStringLiteral("tint2"));
+    tint2.setArguments({QStringLiteral("-c"), QStringLiteral(QT_TESTCASE_SOURCEDIR "/e2e/desktop/tint2rc")});
+    tint2.setStandardOutputFile(QProcess::nullDevice());
+    tint2.setStandardErrorFile(QProcess::nullDevice());
+    return tint2.startDetached();
+}
+
+// A tray of our own that offers a 32-bit visual, as trays under a compositor do: it takes
+// the tray selection, announces itself and embeds the first icon that asks.
+class ArgbTray {
+public:
+    ArgbTray() : display_(XOpenDisplay(nullptr))
+    {
+        if (!display_ || !XMatchVisualInfo(display_, DefaultScreen(display_), 32, TrueColor, &visual_))
+            return;
+        const Window root = DefaultRootWindow(display_);
+        manager_ = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+        const auto id = static_cast<long>(visual_.visualid);
+        XChangeProperty(display_, manager_, XInternAtom(display_, "_NET_SYSTEM_TRAY_VISUAL", False), XA_VISUALID, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&id), 1);
+        const Atom selection = XInternAtom(display_, "_NET_SYSTEM_TRAY_S0", False);
+        XSetSelectionOwner(display_, selection, manager_, CurrentTime);
+        XEvent announce{};
+        announce.xclient.type = ClientMessage;
+        announce.xclient.window = root;
+        announce.xclient.message_type = XInternAtom(display_, "MANAGER", False);
+        announce.xclient.format = 32;
+        announce.xclient.data.l[0] = CurrentTime;
+        announce.xclient.data.l[1] = static_cast<long>(selection);
+        announce.xclient.data.l[2] = static_cast<long>(manager_);
+        XSendEvent(display_, root, False, StructureNotifyMask, &announce);
+        XFlush(display_);
+    }
+    ~ArgbTray()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+
+    // The icon that asked to dock, embedded in a 32-bit frame; nothing before one asks.
+    std::optional<Window> embedded()
+    {
+        while (display_ && manager_ && XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == ClientMessage
+                && event.xclient.message_type == XInternAtom(display_, "_NET_SYSTEM_TRAY_OPCODE", False)
+                && event.xclient.data.l[1] == 0 && !icon_)
+                embed(static_cast<Window>(event.xclient.data.l[2]));
+        }
+        return icon_;
+    }
+
+private:
+    void embed(Window icon)
+    {
+        XSetWindowAttributes attributes{};
+        attributes.colormap = XCreateColormap(display_, DefaultRootWindow(display_), visual_.visual, AllocNone);
+        attributes.border_pixel = 0;
+        attributes.background_pixel = 0;
+        attributes.override_redirect = True;
+        const Window frame = XCreateWindow(display_, DefaultRootWindow(display_), 100, 100, 22, 22, 0, 32, InputOutput,
+                                           visual_.visual,
+                                           CWColormap | CWBorderPixel | CWBackPixel | CWOverrideRedirect, &attributes);
+        XReparentWindow(display_, icon, frame, 0, 0);
+        XResizeWindow(display_, icon, 22, 22);
+        XMapWindow(display_, icon);
+        XMapWindow(display_, frame);
+        XFlush(display_);
+        icon_ = icon;
+    }
+
+    Display* display_;
+    XVisualInfo visual_{};
+    Window manager_ = 0;
+    std::optional<Window> icon_;
+};
+
 class HeldTrayIcon : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -193,12 +275,7 @@ TEST_F(HeldTrayIcon, ComesBackWhenTheTrayRestarts)
     ::kill(static_cast<pid_t>(*tray), SIGTERM);
     ASSERT_TRUE(waitFor([&] { return !isAlive(*tray) && program.trayIcons(x).empty(); }));
     // Left running for the rest of the desktop's life, as the first one was.
-    QProcess tint2;
-    tint2.setProgram(QStringLiteral("tint2"));
-    tint2.setArguments({QStringLiteral("-c"), QStringLiteral(QT_TESTCASE_SOURCEDIR "/e2e/desktop/tint2rc")});
-    tint2.setStandardOutputFile(QProcess::nullDevice());
-    tint2.setStandardErrorFile(QProcess::nullDevice());
-    ASSERT_TRUE(tint2.startDetached());
+    ASSERT_TRUE(startTrayHost());
 
     std::optional<Window> icon;
     EXPECT_TRUE(waitFor([&] { return program.trayIcons(x).size() == docked; }, 15000))
@@ -206,6 +283,45 @@ TEST_F(HeldTrayIcon, ComesBackWhenTheTrayRestarts)
     ASSERT_TRUE(waitFor([&] { return (icon = programIcon(x, program)).has_value(); }));
     ASSERT_TRUE(holderOf(program.pid())) << "the holder ended with the tray";
     expectIconTogglesThePopover(x, program, *icon);
+    EXPECT_EQ(program.terminate(), 0);
+}
+
+// Drawn with an alpha channel where the tray offers one: a clear corner, an opaque light
+// cell; and back in tint2 once it returns.
+TEST_F(HeldTrayIcon, TakesTheTraysArgbVisualWhenOffered)
+{
+    ASSERT_TRUE(dir.isValid());
+    Program program(dir.path());
+    ASSERT_TRUE(startedIcon(program));
+    const auto tray = trayHostPid();
+    ASSERT_TRUE(tray);
+    ::kill(static_cast<pid_t>(*tray), SIGTERM);
+    ASSERT_TRUE(waitFor([&] { return !isAlive(*tray); }));
+    {
+        ArgbTray argb;
+        std::optional<Window> icon;
+        ASSERT_TRUE(waitFor([&] { return (icon = argb.embedded()).has_value() && x.isViewable(*icon); }))
+            << "the icon did not dock in the new tray";
+        const auto pids = x.windowList(*icon, "_NET_WM_PID");
+        ASSERT_FALSE(pids.empty());
+        EXPECT_EQ(static_cast<qint64>(pids.front()), program.pid());
+        XWindowAttributes attributes{};
+        ASSERT_TRUE(XGetWindowAttributes(x.display(), *icon, &attributes));
+        EXPECT_EQ(attributes.depth, 32);
+        const auto pixelAt = [&](int px, int py) -> unsigned long {
+            XImage* image = XGetImage(x.display(), *icon, px, py, 1, 1, AllPlanes, ZPixmap);
+            if (!image)
+                return 0;
+            const unsigned long pixel = XGetPixel(image, 0, 0);
+            XDestroyImage(image);
+            return pixel;
+        };
+        EXPECT_TRUE(waitFor([&] { return pixelAt(5, 5) >> 24 == 0xff && (pixelAt(5, 5) & 0xff) > 200; }))
+            << std::hex << "cell " << pixelAt(5, 5);
+        EXPECT_EQ(pixelAt(0, 0) >> 24, 0U) << "the corner is not clear";
+    }
+    ASSERT_TRUE(startTrayHost());
+    EXPECT_TRUE(waitFor([&] { return programIcon(x, program).has_value(); }, 15000)) << "not back in tint2";
     EXPECT_EQ(program.terminate(), 0);
 }
 
