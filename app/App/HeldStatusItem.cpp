@@ -26,7 +26,7 @@ namespace {
 // A Unix stream socket, the only thing the launcher leaves there.
 bool isStreamSocket(int fd)
 {
-    struct stat status {};
+    struct stat status { };
     if (::fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode))
         return false;
     int value = 0;
@@ -65,8 +65,7 @@ HeldStatusItem::HeldStatusItem(int socket, QObject* parent) : StatusItem(parent)
     notifier_ = std::make_unique<QSocketNotifier>(socket_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &HeldStatusItem::readMessages);
     toolTipDelay_.setSingleShot(true);
-    connect(&toolTipDelay_, &QTimer::timeout, this,
-            [] { QToolTip::showText(QCursor::pos(), AppBrand::displayName); });
+    connect(&toolTipDelay_, &QTimer::timeout, this, [] { QToolTip::showText(QCursor::pos(), AppBrand::displayName); });
 }
 
 HeldStatusItem::~HeldStatusItem()
@@ -126,7 +125,7 @@ void HeldStatusItem::handle(const HeldTrayIconMessage& message)
         QToolTip::hideText();
         // As Qt's tray icon: the second press of a double click is no new click.
         const bool doubleClick = message.button == lastButton_ && lastPress_.isValid()
-                                 && lastPress_.elapsed() < QApplication::doubleClickInterval();
+            && lastPress_.elapsed() < QApplication::doubleClickInterval();
         lastButton_ = message.button;
         lastPress_.start();
         if (doubleClick) {

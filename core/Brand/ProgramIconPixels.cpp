@@ -47,11 +47,11 @@ std::vector<float> gridShape(int edge)
             float covered = 0;
             for (int row = 0; row < 2; ++row)
                 for (int column = 0; column < 2; ++column)
-                    covered = std::max(covered, roundedSquareCoverage(static_cast<float>(x) + 0.5F,
-                                                                      static_cast<float>(y) + 0.5F,
-                                                                      margin + static_cast<float>(column) * (cell + gap),
-                                                                      margin + static_cast<float>(row) * (cell + gap),
-                                                                      cell, radius));
+                    covered =
+                        std::max(covered,
+                                 roundedSquareCoverage(static_cast<float>(x) + 0.5F, static_cast<float>(y) + 0.5F,
+                                                       margin + static_cast<float>(column) * (cell + gap),
+                                                       margin + static_cast<float>(row) * (cell + gap), cell, radius));
             shape[static_cast<std::size_t>(y * edge + x)] = covered;
         }
     return shape;

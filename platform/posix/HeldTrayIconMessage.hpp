@@ -10,10 +10,15 @@ namespace qm {
 // application about it: one line of text per pointer event on the icon, with the icon's
 // place on the screen at that moment. No Qt: the launcher writes these before Qt exists.
 struct HeldTrayIconMessage {
-    enum class Kind { press, release, enter, leave };
+    enum class Kind {
+        press,
+        release,
+        enter,
+        leave
+    };
 
     Kind kind = Kind::press;
-    int button = 0; // 1 left, 2 middle, 3 right; 0 for enter and leave
+    int button = 0;                          // 1 left, 2 middle, 3 right; 0 for enter and leave
     int x = 0, y = 0, width = 0, height = 0; // the icon, in root coordinates
 
     // The environment variable through which the launcher hands the program its end of

@@ -157,7 +157,7 @@ QList<X11TrayHider::TrayIcon> X11TrayHider::trayIcons(const TrayTree& tree) cons
         icon.icon.frame = QRect(position->dst_x, position->dst_y, geometry->width, geometry->height);
         // Ours too: the program's icon that the launcher's child holds on our behalf.
         const bool heldForUs = pid && pid->format == 32 && xcb_get_property_value_length(pid.get()) >= 4
-                               && *static_cast<const std::uint32_t*>(xcb_get_property_value(pid.get())) == ownPid;
+            && *static_cast<const std::uint32_t*>(xcb_get_property_value(pid.get())) == ownPid;
         icon.icon.own = clientOf(candidates[i]) == ownClient || heldForUs;
         icon.shown = (values[1] & xembedMapped) && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
         icons << icon;

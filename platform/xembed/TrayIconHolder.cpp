@@ -22,12 +22,10 @@ namespace {
 constexpr std::uint32_t requestDockOpcode = 0;
 constexpr std::uint32_t xembedMapped = 1;
 
-template <typename Reply>
-struct Freed {
+template <typename Reply> struct Freed {
     void operator()(Reply* reply) const { std::free(reply); }
 };
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, Freed<Reply>>;
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, Freed<Reply>>;
 
 // The depth of `visual` on `screen`; 0 when the screen has no such visual.
 std::uint8_t depthOf(xcb_screen_t* screen, xcb_visualid_t visual)
@@ -94,8 +92,14 @@ bool TrayIconHolder::connect()
         return false;
 
     const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(screenNumber_);
-    const char* names[] = {selection.c_str(), "_NET_SYSTEM_TRAY_OPCODE", "_NET_SYSTEM_TRAY_VISUAL", "_XEMBED_INFO",
-                           "_NET_WM_PID", "MANAGER", "_NET_WM_NAME", "UTF8_STRING"};
+    const char* names[] = {selection.c_str(),
+                           "_NET_SYSTEM_TRAY_OPCODE",
+                           "_NET_SYSTEM_TRAY_VISUAL",
+                           "_XEMBED_INFO",
+                           "_NET_WM_PID",
+                           "MANAGER",
+                           "_NET_WM_NAME",
+                           "UTF8_STRING"};
     constexpr std::size_t count = sizeof(Atoms) / sizeof(std::uint32_t);
     static_assert(std::size(names) == count);
     xcb_intern_atom_cookie_t cookies[count];
@@ -142,9 +146,8 @@ bool TrayIconHolder::findManager()
 bool TrayIconHolder::makeWindow()
 {
     window_ = xcb_generate_id(xcb_);
-    const std::uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY
-                                 | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE
-                                 | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
+    const std::uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_BUTTON_PRESS
+        | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
     xcb_void_cookie_t made;
     if (argb_) {
         if (colormap_)
@@ -301,8 +304,8 @@ void TrayIconHolder::tell(int kind, int button)
     message.button = button;
     message.width = width_;
     message.height = height_;
-    ReplyPtr<xcb_translate_coordinates_reply_t> place(xcb_translate_coordinates_reply(
-        xcb_, xcb_translate_coordinates(xcb_, window_, screen_->root, 0, 0), nullptr));
+    ReplyPtr<xcb_translate_coordinates_reply_t> place(
+        xcb_translate_coordinates_reply(xcb_, xcb_translate_coordinates(xcb_, window_, screen_->root, 0, 0), nullptr));
     if (place) {
         message.x = place->dst_x;
         message.y = place->dst_y;
@@ -335,12 +338,12 @@ void TrayIconHolder::paint()
     // No alpha channel: the art laid over what the tray shows behind the icon.
     const std::size_t count = static_cast<std::size_t>(edge) * static_cast<std::size_t>(edge);
     std::vector<std::uint32_t> over(count, 0xff000000U);
-    ReplyPtr<xcb_get_image_reply_t> behind(xcb_get_image_reply(
-        xcb_,
-        xcb_get_image(xcb_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, static_cast<std::int16_t>(left),
-                      static_cast<std::int16_t>(top), static_cast<std::uint16_t>(edge),
-                      static_cast<std::uint16_t>(edge), ~0U),
-        nullptr));
+    ReplyPtr<xcb_get_image_reply_t> behind(
+        xcb_get_image_reply(xcb_,
+                            xcb_get_image(xcb_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, static_cast<std::int16_t>(left),
+                                          static_cast<std::int16_t>(top), static_cast<std::uint16_t>(edge),
+                                          static_cast<std::uint16_t>(edge), ~0U),
+                            nullptr));
     if (behind && static_cast<std::size_t>(xcb_get_image_data_length(behind.get())) >= count * 4)
         std::memcpy(over.data(), xcb_get_image_data(behind.get()), count * 4);
     for (std::size_t i = 0; i < count; ++i)
@@ -351,7 +354,7 @@ void TrayIconHolder::paint()
 void TrayIconHolder::drawPixels(int x, int y, int width, int height, const std::uint32_t* pixels)
 {
     const bool swap = (xcb_get_setup(xcb_)->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST)
-                      != (std::endian::native == std::endian::big);
+        != (std::endian::native == std::endian::big);
     std::vector<std::uint32_t> swapped;
     if (swap) {
         swapped.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));

@@ -14,7 +14,7 @@ namespace qm {
 class TrayIconHolder {
 public:
     struct Identity {
-        std::uint32_t pid = 0;  // _NET_WM_PID: the process the user started
+        std::uint32_t pid = 0;    // _NET_WM_PID: the process the user started
         std::string instanceName; // WM_CLASS, as the program's own windows carry it
         std::string className;
     };

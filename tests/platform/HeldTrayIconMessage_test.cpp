@@ -33,10 +33,22 @@ TEST(HeldTrayIconMessage, WhatIsFormattedParsesBackTheSame)
 
 TEST(HeldTrayIconMessage, MalformedLinesAreIgnored)
 {
-    const std::string lines[] = {"", "press", "press ", "press 1 2 3 4", "press 1 2 3 4 5 6", "click 1 2 3 4 5",
-                             "PRESS 1 2 3 4 5", "press 1 2 3 4 x", "press 1 2 3 4 5x", "press 1 2 3 -4 5",
-                             "press 256 2 3 4 5", "press 1 99999999999 3 4 5", "press 1 2 3 4 5\n",
-                             "press 1 2 3 4 5 ", "press 1  2 3 4 5x", std::string(500, 'p')};
+    const std::string lines[] = {"",
+                                 "press",
+                                 "press ",
+                                 "press 1 2 3 4",
+                                 "press 1 2 3 4 5 6",
+                                 "click 1 2 3 4 5",
+                                 "PRESS 1 2 3 4 5",
+                                 "press 1 2 3 4 x",
+                                 "press 1 2 3 4 5x",
+                                 "press 1 2 3 -4 5",
+                                 "press 256 2 3 4 5",
+                                 "press 1 99999999999 3 4 5",
+                                 "press 1 2 3 4 5\n",
+                                 "press 1 2 3 4 5 ",
+                                 "press 1  2 3 4 5x",
+                                 std::string(500, 'p')};
     for (const std::string& line : lines)
         EXPECT_FALSE(HeldTrayIconMessage::parse(line).has_value()) << '"' << line << '"';
 }

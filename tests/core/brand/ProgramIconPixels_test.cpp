@@ -36,7 +36,9 @@ TEST_P(ProgramIconPixelsAtEdge, FourLightCellsInADarkOutlineOnAClearGround)
     // Each cell's centre is opaque near white; walking out of the cell towards the icon's
     // edge the light gives way to the dark outline before the ground.
     const int quarter = edge / 4;
-    for (const auto& [cx, cy] : {std::pair{quarter, quarter}, {edge - 1 - quarter, quarter}, {quarter, edge - 1 - quarter},
+    for (const auto& [cx, cy] : {std::pair{quarter, quarter},
+                                 {edge - 1 - quarter, quarter},
+                                 {quarter, edge - 1 - quarter},
                                  {edge - 1 - quarter, edge - 1 - quarter}}) {
         const IconPixel centre = iconPixelAt(pixels, edge, cx, cy);
         EXPECT_EQ(centre.a, 255) << "cell at " << cx << "," << cy;
@@ -88,7 +90,8 @@ TEST(ProgramIconPixels, OverAnOpaqueBackground)
         {0x80000000U, 0xffffffffU, 0xff7f7f7fU}, // half-covered black over white
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ProgramIconPixels::over(c.art, c.background), c.expected) << std::hex << c.art << " over " << c.background;
+        EXPECT_EQ(ProgramIconPixels::over(c.art, c.background), c.expected)
+            << std::hex << c.art << " over " << c.background;
 }
 
 } // namespace

@@ -172,9 +172,9 @@ private:
         attributes.border_pixel = 0;
         attributes.background_pixel = 0;
         attributes.override_redirect = True;
-        const Window frame = XCreateWindow(display_, DefaultRootWindow(display_), 100, 100, 22, 22, 0, 32, InputOutput,
-                                           visual_.visual,
-                                           CWColormap | CWBorderPixel | CWBackPixel | CWOverrideRedirect, &attributes);
+        const Window frame =
+            XCreateWindow(display_, DefaultRootWindow(display_), 100, 100, 22, 22, 0, 32, InputOutput, visual_.visual,
+                          CWColormap | CWBorderPixel | CWBackPixel | CWOverrideRedirect, &attributes);
         XReparentWindow(display_, icon, frame, 0, 0);
         XResizeWindow(display_, icon, 22, 22);
         XMapWindow(display_, icon);

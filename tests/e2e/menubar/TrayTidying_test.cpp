@@ -164,7 +164,7 @@ TEST_F(TrayTidying, AnIconHeldForTheProgramIsOursAndStaysShown)
     std::optional<Window> foreignIcon;
     ASSERT_TRUE(waitFor([&] {
         return (heldIcon = held.window(x)) && (foreignIcon = foreign.window(x)) && x.isViewable(*heldIcon)
-               && x.isViewable(*foreignIcon);
+            && x.isViewable(*foreignIcon);
     }));
 
     toggle();
