@@ -1,6 +1,7 @@
 // The tray icon the launcher puts up before Qt is loaded, held by a child of the program:
-// it is in tint2, drawn, and opens the popover; it goes with the program, the program
-// keeps a working icon when the holder goes, and it comes back when the tray restarts.
+// it is in tint2, drawn, opens the popover and shows its name on hover; it goes with the
+// program, the program keeps a working icon when the holder goes, it comes back when the
+// tray restarts, and it takes a tray's 32-bit visual.
 
 #include <QDir>
 #include <QFile>
@@ -218,6 +219,24 @@ TEST_F(HeldTrayIcon, IsInTheTrayDrawnAndOpensThePopover)
     EXPECT_TRUE(waitFor([&] { return (seen = cellCentre(x, *icon)).lightness() > 200; }))
         << "the icon's cell is " << qPrintable(seen.name());
     expectIconTogglesThePopover(x, program, *icon);
+
+    // Resting the pointer on it shows the program's name in a tooltip above it; leaving
+    // takes the tooltip away.
+    const QRect area = x.rootGeometry(*icon);
+    const auto toolTip = [&]() -> std::optional<Window> {
+        for (Window w : program.windows(x)) {
+            const auto types = x.windowList(w, "_NET_WM_WINDOW_TYPE");
+            if (x.isViewable(w) && !types.empty() && types.front() == x.atom("_NET_WM_WINDOW_TYPE_TOOLTIP"))
+                return w;
+        }
+        return std::nullopt;
+    };
+    movePointerTo(area.center() + QPoint(1, 0));
+    std::optional<Window> tip;
+    ASSERT_TRUE(waitFor([&] { return (tip = toolTip()).has_value(); })) << "no tooltip";
+    EXPECT_LT(x.rootGeometry(*tip).top(), area.top());
+    movePointerTo(QPoint(area.left() - 300, area.top() - 300));
+    EXPECT_TRUE(waitFor([&] { return !toolTip(); })) << "the tooltip stays";
     EXPECT_EQ(program.terminate(), 0);
 }
 
