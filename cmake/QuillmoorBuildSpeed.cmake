@@ -14,6 +14,13 @@ set(CMAKE_UNITY_BUILD_BATCH_SIZE 32)
 set(CMAKE_AUTOMOC OFF)
 set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 
+# clang records the time of every header in a precompiled header, and ccache will not
+# serve one whose headers (cmake_pch.hxx, written anew in every build tree) have a new
+# time, nor anything compiled with it: without this a fresh clone compiled all again.
+if(QUILLMOOR_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
+
 set(QM_PCH_CORE
   <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <functional> <limits> <map>
   <memory> <mutex> <optional> <string> <string_view> <utility> <variant> <vector>
