@@ -22,6 +22,18 @@ std::string baseName(const char* path)
     return whole.substr(whole.rfind('/') + 1);
 }
 
+// Every descriptor but `a` and `b` (both open, neither negative).
+void closeAllBut(int a, int b)
+{
+    unsigned next = 0;
+    for (const int keep : {std::min(a, b), std::max(a, b)}) {
+        if (static_cast<unsigned>(keep) > next)
+            ::close_range(next, static_cast<unsigned>(keep) - 1, 0);
+        next = static_cast<unsigned>(keep) + 1;
+    }
+    ::close_range(next, ~0U, 0);
+}
+
 // The child that keeps the icon: it ends with the program (its parent after exec) or
 // when the program closes its end of the socket, and keeps nothing else of the parent's.
 [[noreturn]] void holdTrayIcon(qm::TrayIconHolder& holder, int socket, pid_t program)
@@ -29,12 +41,7 @@ std::string baseName(const char* path)
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != program)
         std::_Exit(0);
-    const int connection = holder.connectionDescriptor();
-    const int keep[] = {std::min(connection, socket), std::max(connection, socket)};
-    ::close_range(0, static_cast<unsigned>(keep[0]) - 1, 0);
-    if (keep[1] > keep[0] + 1)
-        ::close_range(static_cast<unsigned>(keep[0]) + 1, static_cast<unsigned>(keep[1]) - 1, 0);
-    ::close_range(static_cast<unsigned>(keep[1]) + 1, ~0U, 0);
+    closeAllBut(holder.connectionDescriptor(), socket);
     std::_Exit(holder.serve(socket));
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <sys/socket.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -40,7 +41,8 @@ std::uint8_t depthOf(xcb_screen_t* screen, xcb_visualid_t visual)
 bool writeAll(int fd, const char* data, std::size_t length)
 {
     while (length > 0) {
-        const ssize_t written = ::write(fd, data, length);
+        // No SIGPIPE once the program has gone: its end of file ends us anyway.
+        const ssize_t written = ::send(fd, data, length, MSG_NOSIGNAL);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
