@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
-#include <sys/socket.h>
 #include <string>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
