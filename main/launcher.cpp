@@ -1,13 +1,89 @@
+#include "platform/posix/HeldTrayIconMessage.hpp"
 #include "platform/posix/InstanceLock.hpp"
+#include "platform/xembed/TrayIconHolder.hpp"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+namespace {
+
+constexpr const char* heldTrayIconVariable = qm::HeldTrayIconMessage::descriptorVariable;
+
+std::string baseName(const char* path)
+{
+    const std::string whole = path ? path : "";
+    return whole.substr(whole.rfind('/') + 1);
+}
+
+// Every descriptor but `a` and `b` (both open, neither negative).
+void closeAllBut(int a, int b)
+{
+    unsigned next = 0;
+    for (const int keep : {std::min(a, b), std::max(a, b)}) {
+        if (static_cast<unsigned>(keep) > next)
+            ::close_range(next, static_cast<unsigned>(keep) - 1, 0);
+        next = static_cast<unsigned>(keep) + 1;
+    }
+    ::close_range(next, ~0U, 0);
+}
+
+// The child that keeps the icon: it ends with the program (its parent after exec) or
+// when the program closes its end of the socket, and keeps nothing else of the parent's.
+[[noreturn]] void holdTrayIcon(qm::TrayIconHolder& holder, int socket, pid_t program)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != program)
+        std::_Exit(0);
+    closeAllBut(holder.connectionDescriptor(), socket);
+    std::_Exit(holder.serve(socket));
+}
+
+// The tray icon before Qt is loaded: docked here, then held by a child of this process
+// while this one becomes the program. Nothing happens without a tray, and the program
+// then makes its own icon.
+void showTrayIconFirst(const char* argv0)
+{
+    // Our windows are named as the program's own: by the name it is started under.
+    const char* resourceName = std::getenv("RESOURCE_NAME");
+    auto holder = qm::TrayIconHolder::dock({.pid = static_cast<std::uint32_t>(::getpid()),
+                                            .instanceName = resourceName ? resourceName : baseName(argv0),
+                                            .className = "Quillmoor"});
+    if (!holder)
+        return;
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return;
+    const pid_t self = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        holdTrayIcon(*holder, ends[1], self);
+    }
+    ::close(ends[1]);
+    if (child < 0) {
+        ::close(ends[0]);
+        return; // the holder's destructor takes the window away
+    }
+    // The program's end survives exec; the program reads and clears the variable.
+    ::fcntl(ends[0], F_SETFD, 0);
+    ::setenv(heldTrayIconVariable, std::to_string(ends[0]).c_str(), 1);
+    ::fcntl(holder->connectionDescriptor(), F_SETFD, FD_CLOEXEC);
+    holder->leaveToChild();
+}
+
+} // namespace
 
 // The program a user starts. It links nothing heavy, so a second start of the session
 // finds the lock held, asks the running Quillmoor to show itself and ends at once; a
-// first one keeps the lock and becomes the tray application (quillmoor-app beside it),
-// which takes the lock over.
+// first one keeps the lock, puts the tray icon up and becomes the tray application
+// (quillmoor-app beside it), which takes the lock over.
 int main(int, char* argv[])
 {
     qm::InstanceLock lock = qm::InstanceLock::claim();
@@ -28,6 +104,8 @@ int main(int, char* argv[])
     }
     self.resize(static_cast<std::size_t>(length));
     const std::string program = self.substr(0, self.rfind('/') + 1) + "quillmoor-app";
+    ::unsetenv(heldTrayIconVariable);
+    showTrayIconFirst(argv[0]);
     ::execv(program.c_str(), argv);
     std::perror(("quillmoor: cannot start " + program).c_str());
     return 127;

@@ -3,6 +3,7 @@
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/App/SingleInstance.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/StatusItem.hpp"
 #include "app/App/UnixSignalWatcher.hpp"
 #include "app/Modules/ModuleFactories.hpp"
 #include "core/Brand/AppBrand.hpp"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QSystemTrayIcon>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
     // The tray icon first, sent to the tray host at once: it needs nothing but the
     // application object, and everything else (platform, coordinator, popover, palette,
     // modules) is made while the tray host takes it in.
-    std::unique_ptr<QSystemTrayIcon> statusItem = qm::QuillmoorAppDelegate::makeStatusItem();
+    std::unique_ptr<qm::StatusItem> statusItem = qm::QuillmoorAppDelegate::makeStatusItem();
     QGuiApplication::sync();
 
     // A signal is seen once the event loop runs (the program ends there, below).

@@ -3,12 +3,13 @@
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/ControlCenterPopoverWindow.hpp"
 #include "app/App/FloatingPanelController.hpp"
+#include "app/App/HeldStatusItem.hpp"
 #include "app/App/HotkeyManager.hpp"
+#include "app/App/QtStatusItem.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/SystemLifecycleObserver.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/ControlCenterPopover.hpp"
-#include "app/UI/DesignSystem/TrayIconArt.hpp"
 #include "app/UI/OnboardingPermissionsView.hpp"
 #include "app/UI/SettingsWindowView.hpp"
 #include "core/Brand/AppBrand.hpp"
@@ -18,7 +19,6 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -90,16 +90,14 @@ void QuillmoorAppDelegate::applicationWillTerminate()
     coordinator_.shutdownAllModules();
 }
 
-std::unique_ptr<QSystemTrayIcon> QuillmoorAppDelegate::makeStatusItem()
+std::unique_ptr<StatusItem> QuillmoorAppDelegate::makeStatusItem()
 {
-    auto item = std::make_unique<QSystemTrayIcon>();
-    item->setIcon(TrayIconArt::programIcon());
-    item->setToolTip(AppBrand::displayName);
-    item->show();
-    return item;
+    if (auto held = HeldStatusItem::fromEnvironment())
+        return held;
+    return std::make_unique<QtStatusItem>();
 }
 
-void QuillmoorAppDelegate::adoptStatusItem(std::unique_ptr<QSystemTrayIcon> item)
+void QuillmoorAppDelegate::adoptStatusItem(std::unique_ptr<StatusItem> item)
 {
     if (statusItem_ || !item)
         return;
@@ -107,10 +105,7 @@ void QuillmoorAppDelegate::adoptStatusItem(std::unique_ptr<QSystemTrayIcon> item
     statusItem_->setParent(this);
     // No context menu: both buttons toggle the control centre. A click made before this
     // waits in the event queue.
-    connect(statusItem_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
-            toggleControlCenterPopover();
-    });
+    connect(statusItem_, &StatusItem::activated, this, &QuillmoorAppDelegate::toggleControlCenterPopover);
 }
 
 void QuillmoorAppDelegate::showStatusItem()

@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <memory>
 
-class QSystemTrayIcon;
 class QWidget;
 
 namespace qm {
@@ -14,6 +13,7 @@ namespace qm {
 class AppCoordinator;
 class ControlCenterPopoverWindow;
 class FloatingPanelController;
+class StatusItem;
 class SystemLifecycleObserver;
 
 // Turns the coordinator into a running tray application and owns every surface of the
@@ -36,11 +36,12 @@ public:
     ~QuillmoorAppDelegate() override;
 
     // The tray icon alone, shown at once: start-up shows it before anything else is made
-    // (it needs only the application object) and hands it to the delegate.
-    static std::unique_ptr<QSystemTrayIcon> makeStatusItem();
+    // (it needs only the application object) and hands it to the delegate. The one the
+    // launcher already put up when it did, else Qt's.
+    static std::unique_ptr<StatusItem> makeStatusItem();
     // Takes over the icon start-up showed; without one, applicationDidFinishLaunching
     // makes its own.
-    void adoptStatusItem(std::unique_ptr<QSystemTrayIcon> item);
+    void adoptStatusItem(std::unique_ptr<StatusItem> item);
     // Once, when the event loop runs: tray icon (unless shown already), popover, palette,
     // callbacks, observers, modules and the palette hot key, then onboarding on a first run.
     void applicationDidFinishLaunching();
@@ -53,7 +54,7 @@ public:
     void showSettingsWindow();
     void showOnboardingWindow();
 
-    QSystemTrayIcon* statusItem() const { return statusItem_; }
+    StatusItem* statusItem() const { return statusItem_; }
     QWidget* controlCenterPopover() const;
     FloatingPanelController* commandPalettePanel() const { return commandPalettePanel_.get(); }
     QWidget* settingsWindow() const { return settingsWindow_; }
@@ -77,7 +78,7 @@ private:
     bool isPaletteShortcut(QObject* receiver, QEvent* event) const;
 
     AppCoordinator& coordinator_;
-    QSystemTrayIcon* statusItem_ = nullptr;
+    StatusItem* statusItem_ = nullptr;
     ControlCenterPopoverWindow* controlCenterPopover_ = nullptr;
     std::unique_ptr<FloatingPanelController> commandPalettePanel_;
     QPointer<QWidget> settingsWindow_;

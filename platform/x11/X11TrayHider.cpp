@@ -124,8 +124,11 @@ QList<X11TrayHider::TrayIcon> X11TrayHider::trayIcons(const TrayTree& tree) cons
     const QList<xcb_window_t>& candidates = tree.candidates;
 
     const xcb_atom_t xembedInfo = x11::atom(xcb, "_XEMBED_INFO");
+    const xcb_atom_t wmPid = x11::atom(xcb, "_NET_WM_PID");
+    const auto ownPid = static_cast<std::uint32_t>(QCoreApplication::applicationPid());
     struct Pending {
         xcb_get_property_cookie_t info;
+        xcb_get_property_cookie_t pid;
         xcb_get_window_attributes_cookie_t attributes;
         xcb_get_geometry_cookie_t geometry;
         xcb_translate_coordinates_cookie_t position;
@@ -134,12 +137,14 @@ QList<X11TrayHider::TrayIcon> X11TrayHider::trayIcons(const TrayTree& tree) cons
     pending.reserve(static_cast<std::size_t>(candidates.size()));
     for (xcb_window_t window : std::as_const(candidates))
         pending.push_back({xcb_get_property(xcb, 0, window, xembedInfo, XCB_ATOM_ANY, 0, 2),
+                           xcb_get_property(xcb, 0, window, wmPid, XCB_ATOM_CARDINAL, 0, 1),
                            xcb_get_window_attributes(xcb, window), xcb_get_geometry(xcb, window),
                            xcb_translate_coordinates(xcb, window, connection_->root, 0, 0)});
     QList<TrayIcon> icons;
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         const Pending& p = pending[static_cast<std::size_t>(i)];
         auto info = fetch<xcb_get_property_reply_t>(xcb, p.info, xcb_get_property_reply);
+        auto pid = fetch<xcb_get_property_reply_t>(xcb, p.pid, xcb_get_property_reply);
         auto attributes = fetch<xcb_get_window_attributes_reply_t>(xcb, p.attributes, xcb_get_window_attributes_reply);
         auto geometry = fetch<xcb_get_geometry_reply_t>(xcb, p.geometry, xcb_get_geometry_reply);
         auto position = fetch<xcb_translate_coordinates_reply_t>(xcb, p.position, xcb_translate_coordinates_reply);
@@ -150,7 +155,10 @@ QList<X11TrayHider::TrayIcon> X11TrayHider::trayIcons(const TrayTree& tree) cons
         TrayIcon icon;
         icon.icon.window = candidates[i];
         icon.icon.frame = QRect(position->dst_x, position->dst_y, geometry->width, geometry->height);
-        icon.icon.own = clientOf(candidates[i]) == ownClient;
+        // Ours too: the program's icon that the launcher's child holds on our behalf.
+        const bool heldForUs = pid && pid->format == 32 && xcb_get_property_value_length(pid.get()) >= 4
+            && *static_cast<const std::uint32_t*>(xcb_get_property_value(pid.get())) == ownPid;
+        icon.icon.own = clientOf(candidates[i]) == ownClient || heldForUs;
         icon.shown = (values[1] & xembedMapped) && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
         icons << icon;
     }

@@ -94,6 +94,60 @@ inline QString windowClass(Display* display, Window window)
     return result;
 }
 
+// A process's windows anywhere in the tree (mapped or not), by _NET_WM_PID.
+inline std::vector<Window> windowsOf(const OtherClient& x, qint64 pid)
+{
+    std::vector<Window> found;
+    std::function<void(Window)> walk = [&](Window parent) {
+        Window root = 0, up = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x.display(), parent, &root, &up, &children, &count))
+            return;
+        for (unsigned i = 0; i < count; ++i) {
+            const auto pids = x.windowList(children[i], "_NET_WM_PID");
+            if (!pids.empty() && static_cast<qint64>(pids.front()) == pid)
+                found.push_back(children[i]);
+            walk(children[i]);
+        }
+        if (children)
+            XFree(children);
+    };
+    walk(x.root());
+    return found;
+}
+
+// A process's viewable windows embedded in the tray host (one of their ancestors belongs
+// to tint2), left to right.
+inline std::vector<Window> trayIconsOf(const OtherClient& x, qint64 pid)
+{
+    std::vector<Window> found;
+    for (Window w : windowsOf(x, pid)) {
+        if (!x.isViewable(w))
+            continue;
+        Window current = w;
+        for (;;) {
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(x.display(), current, &root, &parent, &children, &count))
+                break;
+            if (children)
+                XFree(children);
+            if (parent == root || parent == 0)
+                break;
+            current = parent;
+            if (windowClass(x.display(), current).contains(QStringLiteral("tint2"), Qt::CaseInsensitive)) {
+                found.push_back(w);
+                break;
+            }
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [&x](Window a, Window b) { return x.rootGeometry(a).x() < x.rootGeometry(b).x(); });
+    return found;
+}
+
 // The program, started on fresh XDG folders that outlive one run so a second run sees them.
 class Program {
 public:
@@ -145,27 +199,7 @@ public:
     }
 
     // Our windows anywhere in the tree (mapped or not), by _NET_WM_PID.
-    std::vector<Window> windows(const OtherClient& x) const
-    {
-        std::vector<Window> found;
-        std::function<void(Window)> walk = [&](Window parent) {
-            Window root = 0, up = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(x.display(), parent, &root, &up, &children, &count))
-                return;
-            for (unsigned i = 0; i < count; ++i) {
-                const auto pids = x.windowList(children[i], "_NET_WM_PID");
-                if (!pids.empty() && static_cast<qint64>(pids.front()) == pid())
-                    found.push_back(children[i]);
-                walk(children[i]);
-            }
-            if (children)
-                XFree(children);
-        };
-        walk(x.root());
-        return found;
-    }
+    std::vector<Window> windows(const OtherClient& x) const { return windowsOf(x, pid()); }
 
     // A viewable window of ours with this size.
     std::optional<Window> viewableOfSize(const OtherClient& x, QSize size) const
@@ -176,36 +210,9 @@ public:
         return std::nullopt;
     }
 
-    // Our windows embedded in the tray host (one of their ancestors belongs to tint2),
-    // left to right: the shell's own icon comes first, made before any module's.
-    std::vector<Window> trayIcons(const OtherClient& x) const
-    {
-        std::vector<Window> found;
-        for (Window w : windows(x)) {
-            if (!x.isViewable(w))
-                continue;
-            Window current = w;
-            for (;;) {
-                Window root = 0, parent = 0;
-                Window* children = nullptr;
-                unsigned count = 0;
-                if (!XQueryTree(x.display(), current, &root, &parent, &children, &count))
-                    break;
-                if (children)
-                    XFree(children);
-                if (parent == root || parent == 0)
-                    break;
-                current = parent;
-                if (windowClass(x.display(), current).contains(QStringLiteral("tint2"), Qt::CaseInsensitive)) {
-                    found.push_back(w);
-                    break;
-                }
-            }
-        }
-        std::sort(found.begin(), found.end(),
-                  [&x](Window a, Window b) { return x.rootGeometry(a).x() < x.rootGeometry(b).x(); });
-        return found;
-    }
+    // Our windows embedded in the tray host, left to right: the shell's own icon comes
+    // first, made before any module's.
+    std::vector<Window> trayIcons(const OtherClient& x) const { return trayIconsOf(x, pid()); }
 
     // The shell's own tray icon.
     std::optional<Window> trayIcon(const OtherClient& x) const

@@ -1,7 +1,10 @@
 #include "app/UI/DesignSystem/TrayIconArt.hpp"
 
+#include "core/Brand/ProgramIconPixels.hpp"
+
 #include <QPainter>
 #include <QPixmap>
+#include <cstring>
 
 namespace qm::TrayIconArt {
 
@@ -21,25 +24,6 @@ QImage filled(const QImage& shape, const QColor& colour)
 
 // The outline's width at `edge`: the glyph is inset by it on every side.
 int insetAt(int edge) { return std::max(1, edge / 24); }
-
-// Four rounded squares filling `edge` with a little air around them.
-QImage gridShape(int edge)
-{
-    QImage shape(edge, edge, QImage::Format_ARGB32_Premultiplied);
-    shape.fill(Qt::transparent);
-    QPainter p(&shape);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    const qreal margin = edge * 0.08;
-    const qreal gap = edge * 0.14;
-    const qreal cell = (edge - 2 * margin - gap) / 2;
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 2; ++column)
-            p.drawRoundedRect(QRectF(margin + column * (cell + gap), margin + row * (cell + gap), cell, cell),
-                              cell * 0.28, cell * 0.28);
-    return shape;
-}
 
 QImage outlinedShape(const QImage& shape, int edge)
 {
@@ -78,7 +62,16 @@ QIcon outlined(const QIcon& symbol)
     return icon;
 }
 
-QImage programImage(int edge) { return outlinedShape(gridShape(edge - 2 * insetAt(edge)), edge); }
+// The launcher draws the same pixels before Qt is loaded.
+QImage programImage(int edge)
+{
+    const std::vector<std::uint32_t> pixels = ProgramIconPixels::render(edge);
+    QImage image(edge, edge, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < edge; ++y)
+        std::memcpy(image.scanLine(y), pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(edge),
+                    static_cast<std::size_t>(edge) * sizeof(std::uint32_t));
+    return image;
+}
 
 QIcon programIcon()
 {

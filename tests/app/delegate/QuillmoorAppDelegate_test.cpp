@@ -7,6 +7,7 @@
 
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/App/StatusItem.hpp"
 #include "app/App/SystemLifecycleObserver.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/OnboardingPermissionsView.hpp"
@@ -38,8 +39,10 @@ TEST_F(DelegateTest, LaunchingStartsTheModulesRegistersThePaletteAndShowsOnboard
 {
     launch();
     ASSERT_NE(delegate->statusItem(), nullptr);
-    EXPECT_EQ(delegate->statusItem()->contextMenu(), nullptr);
-    EXPECT_FALSE(delegate->statusItem()->icon().isNull());
+    QSystemTrayIcon* icon = delegate->statusItem()->trayIcon();
+    ASSERT_NE(icon, nullptr) << "Qt's own tray icon when the launcher put none up";
+    EXPECT_EQ(icon->contextMenu(), nullptr);
+    EXPECT_FALSE(icon->icon().isNull());
     for (ModuleRuntimeProtocol* rt : c.runtimes())
         EXPECT_TRUE(rt->isRunning());
     EXPECT_TRUE(h.registered("global.commandPalette"));

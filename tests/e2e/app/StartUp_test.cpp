@@ -31,6 +31,8 @@ TEST(StartUp, HeavyLibrariesWaitForTheirFirstUse)
     ASSERT_TRUE(dir.isValid());
     Program program(dir.path());
     ASSERT_TRUE(waitFor([&] { return program.trayIcon(x).has_value(); })) << "no tray icon";
+    // The icon is up before Qt is loaded; the start is over once the first run's window shows.
+    ASSERT_TRUE(waitFor([&] { return program.windowNamed(x, "Welcome to Quillmoor").has_value(); }));
     const QByteArray maps = mapsOf(program.pid());
     ASSERT_TRUE(maps.contains("libQt6Core")) << "the program's own map was read";
     for (const char* library : {"libavcodec", "libavformat", "libavfilter", "libswscale", "libx264", "libtesseract",

@@ -25,10 +25,13 @@ namespace {
 // The foreign icon: its own process, ended by pid.
 class ForeignIcon {
 public:
-    explicit ForeignIcon(const QString& name) : name_(name)
+    // With `pid`, the icon carries it as the one the launcher's child holds for the program.
+    explicit ForeignIcon(const QString& name, qint64 pid = 0) : name_(name)
     {
         process_.setProgram(QCoreApplication::applicationFilePath());
         process_.setArguments({QStringLiteral("--tray-icon"), name});
+        if (pid > 0)
+            process_.setArguments(process_.arguments() << QString::number(pid));
         process_.start();
         process_.waitForStarted(5000);
     }
@@ -145,6 +148,31 @@ TEST_F(TrayTidying, ACollapseHidesTheForeignIconBeyondTheSeparatorAndAnExpandSho
     toggle();
     EXPECT_TRUE(waitFor([&] { return x.isViewable(*icon); })) << "expand shows it";
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(record()); })) << "and forgets the record";
+    EXPECT_EQ(program.terminate(), 0);
+}
+
+// The program's own icon, held by a process of its own (the launcher's child), is never
+// hidden either, wherever the tray puts it.
+TEST_F(TrayTidying, AnIconHeldForTheProgramIsOursAndStaysShown)
+{
+    ASSERT_TRUE(dir.isValid());
+    Program program(home());
+    ASSERT_TRUE(waitFor([&] { return ourIconsShown(program); }));
+    ForeignIcon held(QStringLiteral("zz-held"), program.pid());
+    ForeignIcon foreign(QStringLiteral("zz-foreign"));
+    std::optional<Window> heldIcon;
+    std::optional<Window> foreignIcon;
+    ASSERT_TRUE(waitFor([&] {
+        return (heldIcon = held.window(x)) && (foreignIcon = foreign.window(x)) && x.isViewable(*heldIcon)
+            && x.isViewable(*foreignIcon);
+    }));
+
+    toggle();
+    EXPECT_TRUE(waitFor([&] { return !x.isViewable(*foreignIcon); })) << "collapse hides the foreign one";
+    EXPECT_TRUE(x.isViewable(*heldIcon)) << "the program's held icon was hidden";
+    EXPECT_FALSE(isTakenOut(*heldIcon));
+    toggle();
+    EXPECT_TRUE(waitFor([&] { return x.isViewable(*foreignIcon); }));
     EXPECT_EQ(program.terminate(), 0);
 }
 

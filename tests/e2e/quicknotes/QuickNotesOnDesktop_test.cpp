@@ -10,6 +10,7 @@
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/StatusItem.hpp"
 #include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/QuickNotes/OneThingPill.hpp"
@@ -202,7 +203,7 @@ TEST_F(QuickNotesOnDesktop, TheOneThingSetInTheControlCentreGetsItsOwnTrayIcon)
 {
     Program program(base);
     QuickNotesModuleRuntime& notes = program.notes();
-    QSystemTrayIcon* mainIcon = program.delegate->statusItem();
+    qm::StatusItem* mainIcon = program.delegate->statusItem();
     ASSERT_TRUE(e2e::waitWithEvents([&] { return embeddedTrayIcons() == 1 && mainIcon->geometry().isValid(); }))
         << "only the program's own icon at first";
 
