@@ -38,6 +38,9 @@ void closeAllBut(int a, int b)
 // when the program closes its end of the socket, and keeps nothing else of the parent's.
 [[noreturn]] void holdTrayIcon(qm::TrayIconHolder& holder, int socket, pid_t program)
 {
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != program)
         std::_Exit(0);
@@ -92,6 +95,13 @@ int main(int, char* argv[])
             std::fprintf(stderr, "Quillmoor is already running but did not answer.\n");
         return 0;
     }
+    // From here on this process is the program: a SIGTERM or SIGINT waits until the
+    // program watches for them (the mask survives exec) rather than ending it half-started.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    ::sigprocmask(SIG_BLOCK, &stops, nullptr);
     // A lock not handed on closes at exec, and the program claims it itself.
     if (lock.role() == qm::InstanceLock::Role::primary)
         (void)lock.handOverAcrossExec();

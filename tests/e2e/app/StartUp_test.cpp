@@ -41,6 +41,18 @@ TEST(StartUp, HeavyLibrariesWaitForTheirFirstUse)
     EXPECT_EQ(program.terminate(), 0);
 }
 
+// A session that ends while the program is still starting (the icon is up before Qt
+// is loaded) ends it cleanly, not by the signal's default.
+TEST(StartUp, ASigtermAsSoonAsTheIconShowsEndsTheProgramCleanly)
+{
+    QTemporaryDir dir;
+    OtherClient x;
+    ASSERT_TRUE(dir.isValid());
+    Program program(dir.path());
+    ASSERT_TRUE(waitFor([&] { return program.trayIcon(x).has_value(); })) << "no tray icon";
+    EXPECT_EQ(program.terminate(), 0);
+}
+
 QStringList threadNamesOf(qint64 pid)
 {
     QStringList names;
