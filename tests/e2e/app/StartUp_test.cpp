@@ -120,9 +120,11 @@ TEST(StartUp, ASecondStartHandsOverBeforeItOpensTheDisplayOrTheHistory)
     ASSERT_TRUE(dir.isValid());
     const QString home = dir.path();
     Program first(home);
-    ASSERT_TRUE(waitFor([&] { return first.trayIcon(x).has_value(); }));
+    // The icon is up before the program is: wait for its first window and its history's
+    // write-ahead log, which is there once the history is open.
+    ASSERT_TRUE(waitFor([&] { return first.windowNamed(x, "Welcome to Quillmoor").has_value(); }));
     const QString history = home + "/data/Quillmoor/clipboard.sqlite3";
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(history); }));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(history + "-wal"); }));
     {
         QFile garbage(history + ".new");
         ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
