@@ -256,10 +256,14 @@ bool TrayIconHolder::handle(const xcb_generic_event_t& event)
         }
         break;
     }
-    case XCB_BUTTON_PRESS:
-        tell(static_cast<int>(HeldTrayIconMessage::Kind::press),
-             reinterpret_cast<const xcb_button_press_event_t&>(event).detail);
+    case XCB_BUTTON_PRESS: {
+        // The press grabbed the pointer for this process; the popover the program opens
+        // needs the grab to close on a click elsewhere.
+        const auto& press = reinterpret_cast<const xcb_button_press_event_t&>(event);
+        xcb_ungrab_pointer(xcb_, press.time);
+        tell(static_cast<int>(HeldTrayIconMessage::Kind::press), press.detail);
         break;
+    }
     case XCB_BUTTON_RELEASE:
         tell(static_cast<int>(HeldTrayIconMessage::Kind::release),
              reinterpret_cast<const xcb_button_release_event_t&>(event).detail);

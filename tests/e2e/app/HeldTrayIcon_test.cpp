@@ -1,7 +1,8 @@
 // The tray icon the launcher puts up before Qt is loaded, held by a child of the program:
 // it is in tint2, drawn, opens the popover and shows its name on hover; it goes with the
-// program, the program keeps a working icon when the holder goes, it comes back when the
-// tray restarts, and it takes a tray's 32-bit visual.
+// program, a popover it opened closes on a click elsewhere, the program keeps a working
+// icon when the holder goes, it comes back when the tray restarts, and it takes a tray's
+// 32-bit visual.
 
 #include <QDir>
 #include <QFile>
@@ -238,6 +239,24 @@ TEST_F(HeldTrayIcon, IsInTheTrayDrawnAndOpensThePopover)
     movePointerTo(QPoint(area.left() - 300, area.top() - 300));
     EXPECT_TRUE(waitFor([&] { return !toolTip(); })) << "the tooltip stays";
     EXPECT_EQ(program.terminate(), 0);
+}
+
+// A press held on the icon opens the popover, which then closes on a click elsewhere as
+// a popup does: the holder does not keep the pointer the press grabbed.
+TEST_F(HeldTrayIcon, APressHeldOnTheIconOpensAPopoverThatAClickElsewhereCloses)
+{
+    ASSERT_TRUE(dir.isValid());
+    Program program(dir.path());
+    const auto icon = startedIcon(program);
+    ASSERT_TRUE(icon) << "no tray icon in tint2";
+    const QPoint centre = x.rootGeometry(*icon).center();
+    xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
+    xdotool({"mousedown", "1"});
+    EXPECT_TRUE(waitFor([&] { return program.viewableOfSize(x, popoverSize).has_value(); })) << "no popover";
+    xdotool({"mouseup", "1"});
+    xdotool({"mousemove", "200", "200"});
+    xdotool({"click", "1"});
+    EXPECT_TRUE(waitFor([&] { return !program.viewableOfSize(x, popoverSize); })) << "the popover stays";
 }
 
 TEST_F(HeldTrayIcon, GoesWithTheProgramAndTheNextStartPutsItUpAgain)
