@@ -221,6 +221,27 @@ public:
         return icons.empty() ? std::nullopt : std::optional(icons.front());
     }
 
+    // Where `icon` is once our icons in the tray stop moving: the modules' icons dock beside
+    // the program's own while it starts, and the tray moves the others for each. Empty when
+    // they never settle.
+    QRect settledGeometry(const OtherClient& x, Window icon) const
+    {
+        QRect last;
+        std::size_t count = 0;
+        QElapsedTimer still;
+        const bool settled = waitFor([&] {
+            const QRect now = x.rootGeometry(icon);
+            const std::size_t icons = trayIcons(x).size();
+            if (now != last || icons != count || !still.isValid()) {
+                last = now;
+                count = icons;
+                still.start();
+            }
+            return still.elapsed() >= 500;
+        });
+        return settled ? last : QRect();
+    }
+
     std::optional<Window> windowNamed(const OtherClient& x, const QString& title) const
     {
         for (Window w : windows(x)) {

@@ -69,9 +69,9 @@ QColor cellCentre(const OtherClient& x, Window icon)
                   static_cast<int>(pixel & 0xff));
 }
 
-void clickOn(const OtherClient& x, Window icon)
+void clickOn(const OtherClient& x, const Program& program, Window icon)
 {
-    const QPoint centre = x.rootGeometry(icon).center();
+    const QPoint centre = program.settledGeometry(x, icon).center();
     xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
     xdotool({"click", "1"});
 }
@@ -79,9 +79,9 @@ void clickOn(const OtherClient& x, Window icon)
 // A click on the icon opens the popover, the next one closes it.
 void expectIconTogglesThePopover(const OtherClient& x, const Program& program, Window icon)
 {
-    clickOn(x, icon);
+    clickOn(x, program, icon);
     EXPECT_TRUE(waitFor([&] { return program.viewableOfSize(x, popoverSize).has_value(); })) << "no popover";
-    clickOn(x, icon);
+    clickOn(x, program, icon);
     EXPECT_TRUE(waitFor([&] { return !program.viewableOfSize(x, popoverSize); })) << "the popover stays";
 }
 
@@ -249,7 +249,7 @@ TEST_F(HeldTrayIcon, APressHeldOnTheIconOpensAPopoverThatAClickElsewhereCloses)
     Program program(dir.path());
     const auto icon = startedIcon(program);
     ASSERT_TRUE(icon) << "no tray icon in tint2";
-    const QPoint centre = x.rootGeometry(*icon).center();
+    const QPoint centre = program.settledGeometry(x, *icon).center();
     xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
     xdotool({"mousedown", "1"});
     EXPECT_TRUE(waitFor([&] { return program.viewableOfSize(x, popoverSize).has_value(); })) << "no popover";

@@ -77,7 +77,7 @@ TEST_F(TrayApplication, RunsFromTheTrayAndEndsCleanly)
         // A click on the tray icon opens the popover above it, a second one closes it;
         // the right button does the same.
         for (int button : {1, 3}) {
-            const QRect iconArea = x.rootGeometry(*icon);
+            const QRect iconArea = program.settledGeometry(x, *icon);
             click(iconArea, button);
             std::optional<Window> shown;
             ASSERT_TRUE(waitFor([&] { return (shown = program.viewableOfSize(x, popover)).has_value(); }))
@@ -126,7 +126,7 @@ TEST_F(TrayApplication, ExportsAndImportsABackupThroughTheSettingsWindow)
     ASSERT_TRUE(closeWindow(x, *onboarding));
 
     // The popover's settings button (top right of its header) opens the settings window.
-    click(x.rootGeometry(*icon), 1);
+    click(program.settledGeometry(x, *icon), 1);
     std::optional<Window> shown;
     ASSERT_TRUE(waitFor([&] { return (shown = program.viewableOfSize(x, popover)).has_value(); }));
     const QRect at = x.rootGeometry(*shown);
