@@ -100,7 +100,8 @@ TEST_F(ProcessLifecycle, EveryStartMakesItsQtObjectsOnTheMainThreadAndItsHotKeys
                 waitFor([&] { return (welcome = program.windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
             ASSERT_TRUE(closeWindow(x, *welcome));
         }
-        ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_space, Mod1Mask); })) << "Alt+Space taken";
+        // The icon is up before the program is, and the preload holds its start back.
+        ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_space, Mod1Mask); }, 20000)) << "Alt+Space taken";
         xdotool({"key", "alt+space"});
         EXPECT_TRUE(waitFor([&] { return program.viewableOfSize(x, paletteSize).has_value(); }))
             << "Alt+Space opens the palette";
