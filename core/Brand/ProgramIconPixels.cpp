@@ -17,9 +17,6 @@ Colour premultiplied(int r, int g, int b, int a)
     return {r / 255.0F * alpha, g / 255.0F * alpha, b / 255.0F * alpha, alpha};
 }
 
-// The outline's width at `edge`: the glyph is inset by it on every side.
-int insetAt(int edge) { return std::max(1, edge / 24); }
-
 // How much of the pixel at (x, y) a rounded square covers, from the distance of the
 // pixel's centre to its edge.
 float roundedSquareCoverage(float x, float y, float left, float top, float size, float radius)
@@ -74,11 +71,13 @@ std::uint32_t packed(const Colour& c)
 
 } // namespace
 
+int outlineWidth(int edge) { return std::max(1, edge / 24); }
+
 std::vector<std::uint32_t> render(int edge)
 {
     if (edge <= 0)
         return {};
-    const int inset = insetAt(edge);
+    const int inset = outlineWidth(edge);
     const int glyph = edge - 2 * inset;
     if (glyph <= 0)
         return std::vector<std::uint32_t>(static_cast<std::size_t>(edge) * static_cast<std::size_t>(edge), 0);

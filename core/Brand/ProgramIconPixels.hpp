@@ -11,6 +11,10 @@ namespace qm::ProgramIconPixels {
 // square, anti-aliased by coverage. Premultiplied ARGB32 (0xAARRGGBB), row by row.
 std::vector<std::uint32_t> render(int edge);
 
+// The dark outline's width at `edge`, the same for every outlined tray symbol: the glyph
+// is inset by it on every side.
+int outlineWidth(int edge);
+
 // `art` (premultiplied) laid over an opaque `background` pixel: for trays without an
 // alpha channel, where the icon is drawn over what the tray shows behind it.
 std::uint32_t over(std::uint32_t art, std::uint32_t background);

@@ -329,16 +329,14 @@ void TrayIconHolder::paint()
     if (edge <= 0)
         return;
     if (edge != artEdge_) {
-        const std::vector<std::uint32_t> pixels = ProgramIconPixels::render(edge);
-        art_ = std::make_unique<std::uint32_t[]>(pixels.size());
-        std::copy(pixels.begin(), pixels.end(), art_.get());
+        art_ = ProgramIconPixels::render(edge);
         artEdge_ = edge;
     }
     const int left = (width_ - edge) / 2;
     const int top = (height_ - edge) / 2;
     xcb_clear_area(xcb_, 0, window_, 0, 0, 0, 0);
     if (argb_) {
-        drawPixels(left, top, edge, edge, art_.get());
+        drawPixels(left, top, edge, edge, art_.data());
         return;
     }
     // No alpha channel: the art laid over what the tray shows behind the icon.

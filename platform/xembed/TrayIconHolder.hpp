@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -63,7 +64,7 @@ private:
     int width_ = 22;
     int height_ = 22;
     int artEdge_ = 0;
-    std::unique_ptr<std::uint32_t[]> art_;
+    std::vector<std::uint32_t> art_;
     struct Atoms {
         std::uint32_t selection, opcode, trayVisual, xembedInfo, wmPid, manager, netWmName, utf8;
     } atoms_{};

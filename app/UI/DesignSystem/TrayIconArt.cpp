@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QPixmap>
-#include <cstring>
 
 namespace qm::TrayIconArt {
 
@@ -22,12 +21,9 @@ QImage filled(const QImage& shape, const QColor& colour)
     return out;
 }
 
-// The outline's width at `edge`: the glyph is inset by it on every side.
-int insetAt(int edge) { return std::max(1, edge / 24); }
-
 QImage outlinedShape(const QImage& shape, int edge)
 {
-    const int inset = insetAt(edge);
+    const int inset = ProgramIconPixels::outlineWidth(edge);
     const QImage dark = filled(shape, QColor(20, 20, 24, 235));
     const QImage light = filled(shape, QColor(248, 248, 248));
 
@@ -48,7 +44,7 @@ constexpr int iconEdges[] = {16, 22, 24, 32, 48, 64};
 
 QImage outlinedImage(const QIcon& symbol, int edge)
 {
-    const int glyphEdge = edge - 2 * insetAt(edge);
+    const int glyphEdge = edge - 2 * ProgramIconPixels::outlineWidth(edge);
     return outlinedShape(
         symbol.pixmap(QSize(glyphEdge, glyphEdge)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
         edge);
@@ -66,11 +62,8 @@ QIcon outlined(const QIcon& symbol)
 QImage programImage(int edge)
 {
     const std::vector<std::uint32_t> pixels = ProgramIconPixels::render(edge);
-    QImage image(edge, edge, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < edge; ++y)
-        std::memcpy(image.scanLine(y), pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(edge),
-                    static_cast<std::size_t>(edge) * sizeof(std::uint32_t));
-    return image;
+    return QImage(reinterpret_cast<const uchar*>(pixels.data()), edge, edge, QImage::Format_ARGB32_Premultiplied)
+        .copy();
 }
 
 QIcon programIcon()
