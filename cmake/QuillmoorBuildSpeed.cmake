@@ -33,8 +33,9 @@ set(QM_PCH_WIDGETS ${QM_PCH_CORE}
 set(QM_PCH_TESTS ${QM_PCH_WIDGETS} <QSignalSpy> <QTemporaryDir> <QTest> <gmock/gmock.h> <gtest/gtest.h>)
 
 # quillmoor_precompiled_headers(<target> <kind>): the target precompiles the headers of
-# <kind> (CORE, WIDGETS, TESTS) itself; later targets with the same compile options take
-# them over with quillmoor_shared_headers.
+# <kind> (CORE, WIDGETS, TESTS) itself; later targets take them over with
+# quillmoor_shared_headers when their compile options differ at most by macros those
+# headers never read (QT_DBUS_LIB). Each GCC copy is some 190 MB on disk.
 function(quillmoor_precompiled_headers target kind)
   if(QUILLMOOR_PRECOMPILED_HEADERS)
     target_precompile_headers(${target} PRIVATE ${QM_PCH_${kind}})
