@@ -14,6 +14,7 @@
 #include "e2e/X11TestClient.hpp"
 
 #include "e2e/Xlib.hpp"
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <csignal>
 
@@ -121,7 +122,8 @@ bool startTrayHost()
 }
 
 // A tray of our own that offers a 32-bit visual, as trays under a compositor do: it takes
-// the tray selection, announces itself and embeds the first icon that asks.
+// the tray selection, announces itself and embeds every icon that asks, the modules' as
+// well as the held one, in whichever order they come.
 class ArgbTray {
 public:
     ArgbTray() : display_(XOpenDisplay(nullptr))
@@ -152,43 +154,49 @@ public:
             XCloseDisplay(display_);
     }
 
-    // The icon that asked to dock, embedded in a 32-bit frame; nothing before one asks.
-    std::optional<Window> embedded()
+    // The embedded icon made by the same X client as `sibling` (window ids carry their
+    // client's id base); nothing before that client asks.
+    std::optional<Window> embeddedFromClientOf(Window sibling)
     {
         while (display_ && manager_ && XPending(display_)) {
             XEvent event;
             XNextEvent(display_, &event);
             if (event.type == ClientMessage
                 && event.xclient.message_type == XInternAtom(display_, "_NET_SYSTEM_TRAY_OPCODE", False)
-                && event.xclient.data.l[1] == 0 && !icon_)
+                && event.xclient.data.l[1] == 0)
                 embed(static_cast<Window>(event.xclient.data.l[2]));
         }
-        return icon_;
+        const auto clientBits = ~static_cast<Window>(xcb_get_setup(XGetXCBConnection(display_))->resource_id_mask);
+        for (Window icon : icons_)
+            if ((icon & clientBits) == (sibling & clientBits))
+                return icon;
+        return std::nullopt;
     }
 
 private:
     void embed(Window icon)
     {
+        const int left = 100 + 30 * static_cast<int>(icons_.size());
         XSetWindowAttributes attributes{};
         attributes.colormap = XCreateColormap(display_, DefaultRootWindow(display_), visual_.visual, AllocNone);
         attributes.border_pixel = 0;
         attributes.background_pixel = 0;
         attributes.override_redirect = True;
         const Window frame =
-            XCreateWindow(display_, DefaultRootWindow(display_), 100, 100, 22, 22, 0, 32, InputOutput, visual_.visual,
+            XCreateWindow(display_, DefaultRootWindow(display_), left, 100, 22, 22, 0, 32, InputOutput, visual_.visual,
                           CWColormap | CWBorderPixel | CWBackPixel | CWOverrideRedirect, &attributes);
         XReparentWindow(display_, icon, frame, 0, 0);
         XResizeWindow(display_, icon, 22, 22);
         XMapWindow(display_, icon);
         XMapWindow(display_, frame);
         XFlush(display_);
-        icon_ = icon;
+        icons_.push_back(icon);
     }
 
     Display* display_;
     XVisualInfo visual_{};
     Window manager_ = 0;
-    std::optional<Window> icon_;
+    std::vector<Window> icons_;
 };
 
 class HeldTrayIcon : public ::testing::Test {
@@ -330,7 +338,8 @@ TEST_F(HeldTrayIcon, TakesTheTraysArgbVisualWhenOffered)
 {
     ASSERT_TRUE(dir.isValid());
     Program program(dir.path());
-    ASSERT_TRUE(startedIcon(program));
+    const auto held = startedIcon(program);
+    ASSERT_TRUE(held);
     const auto tray = trayHostPid();
     ASSERT_TRUE(tray);
     ::kill(static_cast<pid_t>(*tray), SIGTERM);
@@ -338,7 +347,7 @@ TEST_F(HeldTrayIcon, TakesTheTraysArgbVisualWhenOffered)
     {
         ArgbTray argb;
         std::optional<Window> icon;
-        ASSERT_TRUE(waitFor([&] { return (icon = argb.embedded()).has_value() && x.isViewable(*icon); }))
+        ASSERT_TRUE(waitFor([&] { return (icon = argb.embeddedFromClientOf(*held)).has_value() && x.isViewable(*icon); }))
             << "the icon did not dock in the new tray";
         const auto pids = x.windowList(*icon, "_NET_WM_PID");
         ASSERT_FALSE(pids.empty());
