@@ -4,9 +4,9 @@
 #include "app/Modules/ScreenRecorder/RecordingExportView.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
-#include "core/I18n/LocalizationManager.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/SpinningIndicator.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakeDesktopLauncher.hpp"
 #include "tests/app/screenrecorder/RecorderHarness.hpp"
 
@@ -120,9 +120,8 @@ TEST_F(SheetTest, ClosingWhileExportingKeepsTheSheetForTheOutcome)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        // Long enough to be still running when the close comes back on the next turn.
-        const RecordedClipInfo recording =
-            writeClip(h.recordingsFolder(), QStringLiteral("raw-D.mp4"), {640, 360}, 120);
+        // Its export runs for many turns of the event loop, in every build.
+        const RecordedClipInfo recording = writeClip(h.recordingsFolder(), QStringLiteral("raw-D.mp4"));
         sheet().present(recording, RecorderExportFormat::gif, 24);
         h.dialogs->saveAnswers.push_back(out("kept.gif"));
         sheet().performExport();
@@ -268,7 +267,8 @@ TEST_F(SheetTest, EveryPartFitsTheSheetWithAnErrorShowing)
         EXPECT_TRUE(part->isVisible()) << part->metaObject()->className();
         EXPECT_TRUE(view.rect().contains(r)) << part->metaObject()->className() << " " << r.y() << "+" << r.height();
         EXPECT_GE(r.top(), bottom) << part->metaObject()->className();
-        EXPECT_GE(r.height(), part->hasHeightForWidth() ? part->heightForWidth(r.width()) : part->minimumSizeHint().height())
+        EXPECT_GE(r.height(),
+                  part->hasHeightForWidth() ? part->heightForWidth(r.width()) : part->minimumSizeHint().height())
             << part->metaObject()->className();
         bottom = r.bottom();
     }
@@ -289,8 +289,8 @@ TEST_F(SheetTest, ViewFollowsTheModel)
         const char* label;
     };
     const Case cases[] = {
-        {0, 0, "959 × 539 px"},   {0, 1, "1280 × 719 px"},  {0, 2, "1280 × 719 px"},
-        {1, 0, "958 × 538 px"},   {1, 1, "1438 × 808 px"},  {1, 2, "1918 × 1078 px"},
+        {0, 0, "959 × 539 px"}, {0, 1, "1280 × 719 px"}, {0, 2, "1280 × 719 px"},
+        {1, 0, "958 × 538 px"}, {1, 1, "1438 × 808 px"}, {1, 2, "1918 × 1078 px"},
     };
     for (const Case& c : cases) {
         emit view.formatPicker()->segmentChosen(c.format);

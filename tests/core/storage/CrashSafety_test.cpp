@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -217,16 +218,27 @@ TEST(CrashSafety, KilledWhileSavingLeavesAWholeFile)
         ASSERT_FALSE(storage.saveAppSettings(bulkySettings(0)));
     }
 
+    // Made before the children start, so that the slice after a tick is spent saving.
+    const std::array<AppSettings, 3> variants{bulkySettings(0), bulkySettings(1), bulkySettings(2)};
+    // The slice reaches to the end of a save however long saves take in this build: with
+    // a fixed one, no kill landed inside a save in the sanitizer build.
+    const auto saveStart = std::chrono::steady_clock::now();
+    {
+        PortableStorage storage(base);
+        ASSERT_FALSE(storage.saveAppSettings(variants[2]));
+    }
+    const auto saveMicros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - saveStart);
     std::mt19937 random(20260131);
     std::uniform_int_distribution<int> savesBeforeKill(0, 2);
-    std::uniform_int_distribution<int> extraMicros(0, 3000);
+    std::uniform_int_distribution<int> extraMicros(0, static_cast<int>(saveMicros.count()) * 5 / 4);
     int leftBehind = 0;
     constexpr int kRounds = 200;
     for (int round = 0; round < kRounds; ++round) {
         // A random number of completed saves, then a random slice into the next one.
-        const auto saveForever = [&base](int tickFd) {
+        const auto saveForever = [&base, &variants](int tickFd) {
             PortableStorage storage(base);
-            for (int n = 0; !storage.saveAppSettings(bulkySettings(n % 3)); ++n)
+            for (int n = 0; !storage.saveAppSettings(variants[static_cast<std::size_t>(n % 3)]); ++n)
                 tick(tickFd);
         };
         ASSERT_NO_FATAL_FAILURE(

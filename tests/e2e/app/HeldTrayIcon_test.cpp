@@ -347,8 +347,9 @@ TEST_F(HeldTrayIcon, TakesTheTraysArgbVisualWhenOffered)
     {
         ArgbTray argb;
         std::optional<Window> icon;
-        ASSERT_TRUE(waitFor([&] { return (icon = argb.embeddedFromClientOf(*held)).has_value() && x.isViewable(*icon); }))
-            << "the icon did not dock in the new tray";
+        ASSERT_TRUE(waitFor([&] {
+            return (icon = argb.embeddedFromClientOf(*held)).has_value() && x.isViewable(*icon);
+        })) << "the icon did not dock in the new tray";
         const auto pids = x.windowList(*icon, "_NET_WM_PID");
         ASSERT_FALSE(pids.empty());
         EXPECT_EQ(static_cast<qint64>(pids.front()), program.pid());
