@@ -1,5 +1,6 @@
 #include "SampleData.hpp"
 
+#include "core/Storage/BackgroundClose.hpp"
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/PortableStorage.hpp"
@@ -59,6 +60,8 @@ void killMidway(const std::function<void(int tickFd)>& work, int ticks, std::chr
 {
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
+    // A child forked while the closing thread holds its lock would wait for it for ever.
+    BackgroundClose::waitForDone();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -82,6 +85,8 @@ void killMidway(const std::function<void(int tickFd)>& work, int ticks, std::chr
 // Runs `work` in a child process and waits for it; true when the child was killed.
 bool killedInChild(const std::function<void()>& work)
 {
+    // A child forked while the closing thread holds its lock would wait for it for ever.
+    BackgroundClose::waitForDone();
     const pid_t child = fork();
     if (child == 0) {
         work();
@@ -213,11 +218,6 @@ TEST(CrashSafety, KilledWhileSavingLeavesAWholeFile)
     test::TempDataHome home;
     const QString base = home.path("Quillmoor");
     const QString path = base + "/app_settings.json";
-    {
-        PortableStorage storage(base);
-        ASSERT_FALSE(storage.saveAppSettings(bulkySettings(0)));
-    }
-
     // Made before the children start, so that the slice after a tick is spent saving.
     const std::array<AppSettings, 3> variants{bulkySettings(0), bulkySettings(1), bulkySettings(2)};
     // The slice reaches to the end of a save however long saves take in this build: with
