@@ -13,7 +13,7 @@ bash "$root/scripts/build-san.sh"
 # One half of a target (seed 1 or 2): its corpus copied to a scratch folder, the log
 # shown only on failure.
 fuzz_one() {
-  local target=$1 seed=$2 name work runs=$((QUILLMOOR_FUZZ_RUNS / 2))
+  local target=$1 seed=$2 name work runs=$(((QUILLMOOR_FUZZ_RUNS + 1) / 2))
   name=$(basename "$target")
   work=$(mktemp -d)
   local corpus="$QUILLMOOR_ROOT/fuzz/corpus/${name%_fuzz}"
