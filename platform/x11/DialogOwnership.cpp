@@ -64,8 +64,24 @@ bool DialogOwnership::unmanagedOwnerShows() const
 
 void DialogOwnership::dialogClosing()
 {
-    if (unmanagedOwnerShows()) {
-        owner_->activateWindow();
+    if (!unmanagedOwnerShows()) {
+        return;
+    }
+    owner_->activateWindow();
+    // Qt asks with the time of the last event it read. The window manager's focus on the
+    // dialog may be newer: the request is then refused, and once the dialog is gone the
+    // window manager gives the keys to another application. The keys are the dialog's, so
+    // they go to its owner as of now.
+    const auto connection = x11::qtConnection();
+    if (!connection) {
+        return;
+    }
+    xcb_connection_t* xcb = connection->xcb;
+    std::unique_ptr<xcb_get_input_focus_reply_t, FreeDeleter> focus(
+        xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
+    if (focus && focus->focus == static_cast<xcb_window_t>(dialog_.winId())) {
+        xcb_set_input_focus(xcb, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(owner_->winId()), XCB_CURRENT_TIME);
+        xcb_flush(xcb);
     }
 }
 

@@ -8,11 +8,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace qm::e2e {
 
@@ -56,6 +58,25 @@ inline QString runTool(const QString& program, const QStringList& arguments)
         return QStringLiteral("<did not start>");
     waitWithEvents([&] { return process.state() == QProcess::NotRunning; }, 10000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The pid of this desktop's process named `name` (tint2, openbox): the one with that name
+// and this test's display in its environment.
+inline std::optional<qint64> desktopProcess(const QByteArray& name)
+{
+    const auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray display = "DISPLAY=" + qgetenv("DISPLAY");
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number && contents(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == name
+            && contents(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0').contains(display))
+            return pid;
+    }
+    return std::nullopt;
 }
 
 } // namespace qm::e2e

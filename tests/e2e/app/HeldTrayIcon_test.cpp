@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "e2e/DesktopTools.hpp"
 #include "e2e/QuillmoorProgram.hpp"
 #include "e2e/X11TestClient.hpp"
 
@@ -84,20 +85,6 @@ void expectIconTogglesThePopover(const OtherClient& x, const Program& program, W
     EXPECT_TRUE(waitFor([&] { return program.viewableOfSize(x, popoverSize).has_value(); })) << "no popover";
     clickOn(x, program, icon);
     EXPECT_TRUE(waitFor([&] { return !program.viewableOfSize(x, popoverSize); })) << "the popover stays";
-}
-
-// The tray host of this desktop: the tint2 started with our display.
-std::optional<qint64> trayHostPid()
-{
-    const QByteArray display = "DISPLAY=" + qgetenv("DISPLAY");
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (number && readFile(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == "tint2"
-            && readFile(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0').contains(display))
-            return pid;
-    }
-    return std::nullopt;
 }
 
 // The program's own icon among its icons in the tray (the modules' come and go beside it):
@@ -315,7 +302,7 @@ TEST_F(HeldTrayIcon, ComesBackWhenTheTrayRestarts)
     Program program(dir.path());
     ASSERT_TRUE(startedIcon(program));
     const std::size_t docked = program.trayIcons(x).size();
-    const auto tray = trayHostPid();
+    const auto tray = desktopProcess("tint2");
     ASSERT_TRUE(tray) << "no tint2 on this display";
 
     ::kill(static_cast<pid_t>(*tray), SIGTERM);
@@ -340,7 +327,7 @@ TEST_F(HeldTrayIcon, TakesTheTraysArgbVisualWhenOffered)
     Program program(dir.path());
     const auto held = startedIcon(program);
     ASSERT_TRUE(held);
-    const auto tray = trayHostPid();
+    const auto tray = desktopProcess("tint2");
     ASSERT_TRUE(tray);
     ::kill(static_cast<pid_t>(*tray), SIGTERM);
     ASSERT_TRUE(waitFor([&] { return !isAlive(*tray); }));

@@ -27,9 +27,11 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <sys/stat.h>
 #include <vector>
 
@@ -317,6 +319,9 @@ TEST(FileShelfOnDesktop, AddFilesOpensInFrontOfTheShelfWhichStaysInFrontOfTheOth
     const auto window = d.openShelfUnderAnActivatedApplication();
     ASSERT_TRUE(window);
     const QString staged = d.userFile("added.txt");
+    const auto windowManager = desktopProcess("openbox");
+    ASSERT_TRUE(windowManager) << "no openbox on this display";
+    const auto resume = qScopeGuard([&] { ::kill(static_cast<pid_t>(*windowManager), SIGCONT); });
 
     const WId shelfWindow = d.panel().panel()->winId();
     const auto place = [&](Window top) { return d.stackPlace(top); };
@@ -344,11 +349,15 @@ TEST(FileShelfOnDesktop, AddFilesOpensInFrontOfTheShelfWhichStaysInFrontOfTheOth
             return false;
         }
         saveScreen(QStringLiteral("shelf-add-files.png"));
+        // A window manager held up by a loaded machine: it handles the dialog's going only
+        // after the program is done with it.
+        ::kill(static_cast<pid_t>(*windowManager), SIGSTOP);
         name->setText(staged);
         static_cast<QDialog*>(dialog)->accept();
         return true;
     });
     d.panel().presentOpenFilePicker();
+    ::kill(static_cast<pid_t>(*windowManager), SIGCONT);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(dialogAboveShelf);
     EXPECT_TRUE(shelfAboveOther) << "the shelf never sinks behind other windows";
