@@ -60,20 +60,23 @@ inline QString runTool(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// A file's whole contents; empty when it cannot be read.
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The pid of this desktop's process named `name` (tint2, openbox): the one with that name
 // and this test's display in its environment.
 inline std::optional<qint64> desktopProcess(const QByteArray& name)
 {
-    const auto contents = [](const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
     const QByteArray display = "DISPLAY=" + qgetenv("DISPLAY");
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
-        if (number && contents(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == name
-            && contents(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0').contains(display))
+        if (number && readFile(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == name
+            && readFile(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0').contains(display))
             return pid;
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 // The real program, started by end-to-end tests on fresh XDG folders that outlive one run
 // (so a second run sees them), and its windows as another X client sees them.
 
+#include "e2e/DesktopTools.hpp"
 #include "e2e/X11TestClient.hpp"
 
 #include <QCoreApplication>
@@ -28,13 +29,6 @@ inline QString programPath()
     if (!given.isEmpty())
         return given;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../main/quillmoor"));
-}
-
-// A file's whole contents; empty when it cannot be read.
-inline QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 8000)
