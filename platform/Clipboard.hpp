@@ -63,10 +63,18 @@ public:
     // Replaces the contents with files (ClipboardContents::ofFileURLs).
     virtual void writeFileURLs(const QList<QUrl>& urls) = 0;
 
+    // How often another application has fetched data of what we wrote (a paste into it,
+    // say). Asking only which types we offer does not count. X applications fetch a paste
+    // when they get to it, which may be long after the key that asked for it.
+    virtual std::uint64_t servedCount() const = 0;
+
 signals:
     // The change count went up. It comes on a later turn of the event loop, never inside
     // a write, and changes close together may come as one.
     void changed();
+    // The served count went up. It comes on a later turn of the event loop, never while
+    // the request is being answered.
+    void served();
 };
 
 } // namespace qm

@@ -45,6 +45,12 @@ void FakeClipboard::replace(ClipboardContents contents)
     countChange();
 }
 
+void FakeClipboard::serve()
+{
+    ++served_;
+    QMetaObject::invokeMethod(this, &Clipboard::served, Qt::QueuedConnection);
+}
+
 void FakeClipboard::setContents(ClipboardContents contents) { replace(std::move(contents)); }
 
 void FakeClipboard::write(const ClipboardContents& contents)

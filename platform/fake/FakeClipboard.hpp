@@ -21,12 +21,15 @@ public:
     void writeText(const QString& text) override;
     void writeImage(const QImage& image) override;
     void writeFileURLs(const QList<QUrl>& urls) override;
+    std::uint64_t servedCount() const override { return served_; }
 
     // --- another application
     // Took the clipboard with these contents.
     void setContents(ClipboardContents contents);
     // Took the clipboard (the contents stay as they are).
     void changeElsewhere() { countChange(); }
+    // Fetched what we wrote (pasted it).
+    void serve();
     // The next reads fail with this error.
     void failReads(std::optional<ClipboardReadError> error) { failure_ = error; }
 
@@ -42,6 +45,7 @@ private:
     void replace(ClipboardContents contents);
 
     std::uint64_t changeCount_ = 0;
+    std::uint64_t served_ = 0;
     ClipboardContents contents_;
     std::optional<ClipboardReadError> failure_;
     int reads_ = 0;

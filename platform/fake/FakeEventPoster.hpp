@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <functional>
 
 namespace qm {
 
@@ -14,13 +15,22 @@ public:
     explicit FakeEventPoster(QObject* parent = nullptr) : EventPoster(parent) { clock_.start(); }
 
     bool isAvailable() const override { return available_; }
-    bool postPaste() override { return post(QStringLiteral("paste")); }
+    bool postPaste() override
+    {
+        if (!post(QStringLiteral("paste")))
+            return false;
+        if (onPaste)
+            onPaste();
+        return true;
+    }
     bool postBackspaces(int count) override
     {
         return count > 0 && post(QStringLiteral("backspace×") + QString::number(count));
     }
 
     void setAvailable(bool available) { available_ = available; }
+    // The focused application's answer to a paste (makeFakePlatform: it fetches the clipboard).
+    std::function<void()> onPaste;
     const QStringList& posted() const { return posted_; }
     // Milliseconds since the fake was made, one per posted chord.
     const QList<qint64>& postedAt() const { return postedAt_; }

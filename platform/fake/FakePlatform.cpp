@@ -1,5 +1,7 @@
 #include "platform/fake/FakePlatform.hpp"
 
+#include <QPointer>
+
 namespace qm {
 
 namespace {
@@ -35,6 +37,10 @@ FakePlatform makeFakePlatform()
     fake.screenCapture = install<FakeScreenCapture>(s.screenCapture);
     fake.powerAssertions = install<FakePowerAssertions>(s.powerAssertions);
     fake.trayHider = install<FakeTrayHider>(s.trayHider);
+    fake.eventPoster->onPaste = [clipboard = QPointer<FakeClipboard>(fake.clipboard)] {
+        if (clipboard)
+            clipboard->serve();
+    };
     return fake;
 }
 

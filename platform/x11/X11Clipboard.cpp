@@ -11,6 +11,27 @@
 
 namespace qm {
 
+namespace {
+
+// Qt asks the contents for the data of every request it answers for us; the list of
+// offered types comes from formats() and is not a fetch.
+class ServedMimeData final : public QMimeData {
+public:
+    explicit ServedMimeData(std::function<void()> onFetch) : onFetch_(std::move(onFetch)) {}
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType preferred) const override
+    {
+        onFetch_();
+        return QMimeData::retrieveData(type, preferred);
+    }
+
+private:
+    std::function<void()> onFetch_;
+};
+
+} // namespace
+
 X11Clipboard::X11Clipboard(QObject* parent) : Clipboard(parent)
 {
     const auto qt = x11::qtConnection();
@@ -66,6 +87,24 @@ void X11Clipboard::read(ClipboardTypePicker pick, QObject* context, std::functio
     reader_->enqueue(std::move(pick), std::move(deliver));
 }
 
+QMimeData* X11Clipboard::makeContents()
+{
+    // Qt keeps the contents, and may still answer a clipboard manager after we are gone.
+    QPointer<X11Clipboard> self(this);
+    return new ServedMimeData([self] {
+        if (self) {
+            self->countServed();
+        }
+    });
+}
+
+void X11Clipboard::countServed()
+{
+    ++served_;
+    // Not from inside Qt's answer: a listener may write new contents.
+    QMetaObject::invokeMethod(this, [this] { emit served(); }, Qt::QueuedConnection);
+}
+
 void X11Clipboard::put(QMimeData* data)
 {
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
@@ -92,7 +131,7 @@ bool isTextTarget(const QString& type)
 
 void X11Clipboard::write(const ClipboardContents& contents)
 {
-    auto* data = new QMimeData;
+    QMimeData* data = makeContents();
     if (const auto text = contents.text()) {
         data->setText(*text);
     }
@@ -108,7 +147,7 @@ void X11Clipboard::writeText(const QString& text) { write(ClipboardContents::ofT
 
 void X11Clipboard::writeImage(const QImage& image)
 {
-    auto* data = new QMimeData;
+    QMimeData* data = makeContents();
     data->setImageData(image);
     put(data);
 }

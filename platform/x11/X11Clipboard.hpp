@@ -29,15 +29,20 @@ public:
     void writeText(const QString& text) override;
     void writeImage(const QImage& image) override;
     void writeFileURLs(const QList<QUrl>& urls) override;
+    std::uint64_t servedCount() const override { return served_; }
 
 private:
+    // Contents whose fetches we count.
+    QMimeData* makeContents();
     void put(QMimeData* data);
     // Any thread.
     void announceChange();
+    void countServed();
 
     std::atomic<bool> announcing_{false}; // before the reader, whose thread sets it
     std::unique_ptr<x11::X11SelectionReader> reader_;
     std::uint64_t ownChanges_ = 0; // without a reader
+    std::uint64_t served_ = 0;
 };
 
 } // namespace qm

@@ -20,11 +20,11 @@ SnippetExpander::SnippetExpander(Clipboard& clipboard, EventPoster& poster, Clip
     qRegisterMetaType<Failure>();
     pasteTimer_.setSingleShot(true);
     restoreTimer_.setSingleShot(true);
-    restoreTimer_.setInterval(restoreDelayMs);
     pasteTimer_.setTimerType(Qt::PreciseTimer);
     restoreTimer_.setTimerType(Qt::PreciseTimer);
     connect(&pasteTimer_, &QTimer::timeout, this, &SnippetExpander::paste);
-    connect(&restoreTimer_, &QTimer::timeout, this, &SnippetExpander::restore);
+    connect(&restoreTimer_, &QTimer::timeout, this, &SnippetExpander::restoreWhenDue);
+    connect(&clipboard_, &Clipboard::served, this, &SnippetExpander::restoreWhenDue);
 }
 
 SnippetExpander::~SnippetExpander()
@@ -168,9 +168,27 @@ void SnippetExpander::paste()
     poster_.postBackspaces(job.backspaces);
     clipboard_.write(transientText(text));
     expectedCount_ = clipboard_.changeCount();
-    poster_.postPaste();
+    servedBeforePaste_ = clipboard_.servedCount();
+    pastePosted_ = poster_.postPaste();
+    pastedAt_.start();
     stage_ = Stage::pasted;
-    restoreTimer_.start();
+    restoreTimer_.start(restoreDelayMs);
+}
+
+void SnippetExpander::restoreWhenDue()
+{
+    if (stage_ != Stage::pasted) {
+        return;
+    }
+    // Fetched, or nobody will fetch it: no posted paste, or the clipboard is no longer ours.
+    const bool settled = !pastePosted_ || clipboard_.servedCount() != servedBeforePaste_
+        || clipboard_.changeCount() != expectedCount_;
+    const qint64 since = pastedAt_.elapsed();
+    if (since >= fetchDeadlineMs || (settled && since >= restoreDelayMs)) {
+        restore();
+        return;
+    }
+    restoreTimer_.start(static_cast<int>((settled ? restoreDelayMs : fetchDeadlineMs) - since));
 }
 
 void SnippetExpander::restore()

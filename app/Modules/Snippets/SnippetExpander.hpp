@@ -18,13 +18,17 @@ class EventPoster;
 // Puts a text into the application that has the keyboard focus the way a person would
 // paste it: the clipboard is read first, the text goes onto it marked as transient (so
 // no clipboard history records it), a paste is posted, and 0.22 s later the user's own
-// clipboard is written back, unless someone else has written it meanwhile. Jobs run one
-// after another, so a job never reads another job's text as the user's clipboard.
+// clipboard is written back, unless someone else has written it meanwhile. An X
+// application fetches the paste only when it gets to the key, so the user's clipboard
+// waits for that fetch, up to 2 s. Jobs run one after another, so a job never reads
+// another job's text as the user's clipboard.
 // Main thread only.
 class SnippetExpander final : public QObject {
     Q_OBJECT
 public:
     static constexpr int restoreDelayMs = 220;
+    // The longest the user's clipboard waits for the application to fetch the paste.
+    static constexpr int fetchDeadlineMs = 2000;
     static constexpr int manualPasteDelayMs = 80;
     // Limits of what the clipboard's copy keeps of each type (exact sizes are kept).
     static constexpr qsizetype tiffLimit = 8'388'608;
@@ -83,6 +87,7 @@ private:
     void read();
     void snapshotRead(const ClipboardReadResult& result);
     void paste();
+    void restoreWhenDue();
     void restore();
     void finishJob();
     void setBusy(bool busy);
@@ -98,6 +103,9 @@ private:
     bool prefetching_ = false;
     ClipboardContents snapshot_;
     std::uint64_t expectedCount_ = 0;
+    std::uint64_t servedBeforePaste_ = 0;
+    bool pastePosted_ = false;
+    QElapsedTimer pastedAt_;
     QTimer pasteTimer_;
     QTimer restoreTimer_;
 };

@@ -4,6 +4,10 @@
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 
+#include <QElapsedTimer>
+#include <QTimer>
+#include <optional>
+
 namespace qm {
 namespace {
 
@@ -83,6 +87,47 @@ TEST_F(SnippetsTest, ACopyMadeDuringTheRestoreDelayStays)
     EXPECT_EQ(h.clipboard->writes().size(), 1);
     EXPECT_FALSE(h.coordinator->clipboardCaptureGate().isSuppressing());
     (void)rt;
+}
+
+// An X application fetches a paste when it gets to the key; until then the snippet's
+// text has to stay on the clipboard.
+TEST_F(SnippetsTest, TheUsersClipboardWaitsForTheApplicationToFetchThePaste)
+{
+    snippets = {makeSnippet("Addr", ";adr", "1 Main St")};
+    SnippetsModuleRuntime& rt = started();
+    struct Case {
+        const char* name;
+        std::optional<int> fetchAfterMs; // none: the application never fetches it
+        qint64 restoredFromMs;
+        qint64 restoredBeforeMs;
+    };
+    const QList<Case> cases = {
+        {"fetched late", 600, 600, SnippetExpander::fetchDeadlineMs},
+        {"never fetched", std::nullopt, SnippetExpander::fetchDeadlineMs, SnippetExpander::fetchDeadlineMs + 1000},
+    };
+    for (const Case& c : cases) {
+        h.clipboard->setContents(ClipboardContents::ofText(QStringLiteral("mine")));
+        QElapsedTimer sincePaste;
+        std::optional<QString> fetched;
+        h.eventPoster->onPaste = [&] {
+            sincePaste.start();
+            if (c.fetchAfterMs) {
+                QTimer::singleShot(*c.fetchAfterMs, h.clipboard, [&] {
+                    fetched = h.clipboard->contents().text();
+                    h.clipboard->serve();
+                });
+            }
+        };
+        rt.insertSnippetManually(snippets[0]);
+        ASSERT_TRUE(expansionDone(SnippetExpander::fetchDeadlineMs + 2000)) << c.name;
+        const qint64 restoredAt = sincePaste.elapsed();
+        EXPECT_GE(restoredAt, c.restoredFromMs) << c.name;
+        EXPECT_LT(restoredAt, c.restoredBeforeMs) << c.name;
+        if (c.fetchAfterMs) {
+            EXPECT_EQ(fetched, QStringLiteral("1 Main St")) << c.name;
+        }
+        EXPECT_EQ(h.clipboard->contents().text(), QStringLiteral("mine")) << c.name;
+    }
 }
 
 TEST_F(SnippetsTest, AClipboardThatCannotBeCopiedIsNeverWrittenOver)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+#include <csignal>
+
 // Last: Xlib's macros (None, Bool, Status) must not reach the headers above.
 #include "SnippetsDesktop.hpp"
 
@@ -147,7 +150,16 @@ TEST_F(SnippetsOnDesktop, ThePickerInsertsIntoTheFieldThatKeptTheFocus)
     ASSERT_TRUE(waitUntil([&] { return desk.runtime().pickerController().isVisible(); }));
     ASSERT_TRUE(xdotool({"type", "--delay", "30", "main"}));
     ASSERT_TRUE(waitUntil([&] { return desk.runtime().store().searchQuery() == QStringLiteral("main"); }));
+
+    // A loaded machine may keep the field from running for a while after the paste: it
+    // fetches the clipboard only when it gets to the key.
+    ::kill(field.processId(), SIGSTOP);
+    const auto resume = qScopeGuard([&] { ::kill(field.processId(), SIGCONT); });
     ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(waitUntil([&] { return desk.runtime().isExpanding(); }));
+    // Far past the 0.22 s after which the user's clipboard would come back unfetched.
+    (void)waitUntil([&] { return !desk.runtime().isExpanding(); }, 1000);
+    ::kill(field.processId(), SIGCONT);
     EXPECT_TRUE(field.waitForText(QStringLiteral("1 Main St"))) << field.text().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !desk.runtime().isExpanding(); }));
     EXPECT_EQ(Xclip::read(), QStringLiteral("mine"));

@@ -87,6 +87,7 @@ public:
     }
 
     bool isReady() const { return window_ != 0 && focused_; }
+    pid_t processId() const { return static_cast<pid_t>(process_.processId()); }
     const QString& text() const { return text_; }
     Window window() const { return window_; }
     bool isFocused() const
