@@ -84,7 +84,28 @@ void X11Clipboard::read(ClipboardTypePicker pick, QObject* context, std::functio
         deliver(ClipboardReadError::unavailable);
         return;
     }
+    if (written_ && changeCount() == writtenCount_) {
+        deliver(readWritten(pick));
+        return;
+    }
     reader_->enqueue(std::move(pick), std::move(deliver));
+}
+
+// As the reader would have it from Qt: of a secret only the types, no type over the limit.
+ClipboardContents X11Clipboard::readWritten(const ClipboardTypePicker& pick) const
+{
+    ClipboardContents answer;
+    answer.types = written_->types;
+    if (answer.isConcealed()) {
+        return answer;
+    }
+    for (const QString& type : pick(answer.types)) {
+        const auto it = written_->data.constFind(type);
+        if (it != written_->data.constEnd() && it->size() <= x11::X11SelectionReader::maxTypeBytes) {
+            answer.data.insert(type, *it);
+        }
+    }
+    return answer;
 }
 
 QMimeData* X11Clipboard::makeContents()
@@ -141,6 +162,8 @@ void X11Clipboard::write(const ClipboardContents& contents)
         }
     }
     put(data);
+    written_ = contents;
+    writtenCount_ = changeCount();
 }
 
 void X11Clipboard::writeText(const QString& text) { write(ClipboardContents::ofText(text)); }
@@ -150,6 +173,7 @@ void X11Clipboard::writeImage(const QImage& image)
     QMimeData* data = makeContents();
     data->setImageData(image);
     put(data);
+    written_.reset(); // Qt converts the image for each type asked for
 }
 
 void X11Clipboard::writeFileURLs(const QList<QUrl>& urls) { write(ClipboardContents::ofFileURLs(urls)); }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QMimeData;
 
@@ -38,11 +39,17 @@ private:
     // Any thread.
     void announceChange();
     void countServed();
+    ClipboardContents readWritten(const ClipboardTypePicker& pick) const;
 
     std::atomic<bool> announcing_{false}; // before the reader, whose thread sets it
     std::unique_ptr<x11::X11SelectionReader> reader_;
     std::uint64_t ownChanges_ = 0; // without a reader
     std::uint64_t served_ = 0;
+    // What we wrote last and the change count it made: while the count stays, a read is
+    // answered from here. Through the X server 8 MiB pass in 32 pieces, each a round trip
+    // through the UI thread, which answers for Qt.
+    std::optional<ClipboardContents> written_;
+    std::uint64_t writtenCount_ = 0;
 };
 
 } // namespace qm

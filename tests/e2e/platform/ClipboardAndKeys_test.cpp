@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTimer>
 #include <atomic>
 #include <mutex>
@@ -229,6 +230,45 @@ TEST(X11ClipboardWrites, OurWriteCountsOnceAndOtherClientsPasteIt)
     clipboard.write(ClipboardContents::ofImage("image/png", png));
     EXPECT_EQ(xclipPaste("image/png"), std::optional<QByteArray>(png));
     EXPECT_EQ(clipboard.changeCount(), start + 3);
+}
+
+// Another application's fetch of what we wrote is counted (a snippet's paste waits for it);
+// our own reads of it come from memory, without a trip through the X server.
+TEST(X11ClipboardWrites, FetchesByOthersAreCountedAndOurOwnReadsStayInTheProcess)
+{
+    X11Clipboard clipboard;
+    QSignalSpy served(&clipboard, &Clipboard::served);
+    ClipboardContents ours = ClipboardContents::ofText("ours");
+    ours.add("image/png", QByteArray(8 * 1024 * 1024, 'p'));
+    clipboard.write(ours);
+    const auto before = clipboard.servedCount();
+
+    const auto own = readNow(clipboard, {"UTF8_STRING", "image/png"});
+    ASSERT_NE(contentsOf(own), nullptr);
+    EXPECT_EQ(contentsOf(own)->data, ours.data);
+    EXPECT_TRUE(xclipPaste("TARGETS").value_or("").contains("image/png"));
+    EXPECT_EQ(clipboard.servedCount(), before) << "neither our read nor a list of types is a fetch";
+
+    EXPECT_EQ(xclipPaste(), std::optional<QByteArray>("ours"));
+    EXPECT_GT(clipboard.servedCount(), before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !served.isEmpty(); }, 2000));
+
+    ClipboardContents secret = ClipboardContents::ofText("hunter2");
+    secret.add(ClipboardContents::passwordManagerHint, "secret");
+    clipboard.write(secret);
+    const auto concealed = readNow(clipboard, {"UTF8_STRING"});
+    ASSERT_NE(contentsOf(concealed), nullptr);
+    EXPECT_TRUE(contentsOf(concealed)->offers("UTF8_STRING"));
+    EXPECT_FALSE(contentsOf(concealed)->data.contains("UTF8_STRING"));
+
+    ASSERT_TRUE(xclipCopy("theirs"));
+    // Once their copy is counted, reads go to them.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto theirs = readNow(clipboard, {"UTF8_STRING"});
+            return contentsOf(theirs) && contentsOf(theirs)->text() == QStringLiteral("theirs");
+        },
+        5000));
 }
 
 TEST(X11EventPoster, ThePasteLandsInTheFocusedWindowWhileShiftIsHeld)
