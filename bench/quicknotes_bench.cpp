@@ -10,6 +10,7 @@
 #include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
 #include "app/Modules/QuickNotes/TextStats.hpp"
 #include "bench/BenchFigures.hpp"
+#include "core/Storage/DebouncedSave.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakePlatform.hpp"
@@ -190,7 +191,8 @@ void BM_TextStatsOfOneMegabyte(benchmark::State& state)
 }
 
 // Keys 60 ms apart, as a quick typist's: the file is replaced (a new inode each time)
-// once, 0.3 s after the last key, never per key.
+// 0.3 s after the last key and, while the typing goes on, at most once per 2 s (so a
+// crash loses little), never per key.
 void BM_WritesWhileTyping(benchmark::State& state)
 {
     QuickNotesModuleRuntime& notes = Fixture::shared().notes();
@@ -203,6 +205,7 @@ void BM_WritesWhileTyping(benchmark::State& state)
         return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
     };
     constexpr int keys = 40;
+    static_assert((keys - 1) * 60 / DebouncedSave::defaultMaxWait.count() == 1, "the label's budget");
     for (auto _ : state) {
         ino_t last = inode();
         int writesWhileTyping = 0;
@@ -220,7 +223,8 @@ void BM_WritesWhileTyping(benchmark::State& state)
         }
         while (inode() == last && sinceLastKey.elapsed() < 2000)
             QApplication::processEvents(QEventLoop::AllEvents, 1);
-        figures()["writes while typing 40 keys (budget: 0)"].samplesMs.push_back(writesWhileTyping);
+        figures()["writes while typing 40 keys, 2.3 s (budget: 1, one per 2 s)"].samplesMs.push_back(
+            writesWhileTyping);
         figures()["the write after the last key, ms (due at 300)"].samplesMs.push_back(
             static_cast<double>(sinceLastKey.elapsed()));
     }

@@ -78,7 +78,7 @@ protected:
 };
 
 struct Figures {
-    std::vector<double> overlayMs, selectorFrameMs, editorFrameMs, commitFrameMs, renderMs, recognitionMs;
+    std::vector<double> overlayMs, overlayAfterOwnWindowMs, selectorFrameMs, editorFrameMs, commitFrameMs, renderMs, recognitionMs;
     bool englishExact = true;
     double chineseErrors = 0;
     double chineseCharacters = 0;
@@ -116,9 +116,19 @@ qm::SelectorCanvasView* beginAndWaitForCanvas(FirstPaint* paint)
     return canvas;
 }
 
+// Arg 0: from a settled screen, as a hot key mostly finds it (the budget). Arg 1: right
+// after a window of ours went (the last capture's overlays, or the palette it was chosen
+// in): the capture then first lets the windows it uncovered redraw, for
+// PanelWindowing::redrawMs, so that nothing of ours is frozen into the still.
 void BM_CaptureToOverlayPainted(benchmark::State& state)
 {
+    const bool settled = state.range(0) == 0;
+    std::vector<double>& samples = settled ? figures.overlayMs : figures.overlayAfterOwnWindowMs;
     for (auto _ : state) {
+        if (settled) {
+            const auto since = Clock::now();
+            spinUntil([&] { return msSince(since) > qm::PanelWindowing::redrawMs; });
+        }
         auto* paint = new FirstPaint;
         const auto start = Clock::now();
         qm::SelectorCanvasView* canvas = beginAndWaitForCanvas(paint);
@@ -127,12 +137,12 @@ void BM_CaptureToOverlayPainted(benchmark::State& state)
             rig().selector.cancel();
             return;
         }
-        figures.overlayMs.push_back(std::chrono::duration<double, std::milli>(*paint->at - start).count());
+        samples.push_back(std::chrono::duration<double, std::milli>(*paint->at - start).count());
         rig().selector.cancel();
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_CaptureToOverlayPainted)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureToOverlayPainted)->Arg(0)->Arg(1)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void BM_SelectorDragFrame(benchmark::State& state)
 {
@@ -362,6 +372,9 @@ int main(int argc, char** argv)
     using qm::bench::median;
     std::printf("capture start to overlay painted (1920x1080): budget <= 150 ms, median: %.1f ms\n",
                 median(figures.overlayMs));
+    std::printf("the same right after a window of ours went (information: waits %d ms for the screen to redraw): "
+                "median: %.1f ms\n",
+                qm::PanelWindowing::redrawMs, median(figures.overlayAfterOwnWindowMs));
     std::printf("selector drag frame: budget <= 16 ms, median: %.2f ms\n", median(figures.selectorFrameMs));
     std::printf("editor drag frame, 500 shapes: budget <= 16 ms, median: %.2f ms\n", median(figures.editorFrameMs));
     std::printf("editor frame after a commit, 500 shapes: budget <= 16 ms, median: %.2f ms\n",
