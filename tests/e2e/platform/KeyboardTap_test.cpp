@@ -167,6 +167,40 @@ TEST(X11KeyboardTap, ButtonsAlwaysAndMotionOnlyWhileADragIsHeld)
     EXPECT_EQ(drags.motions.size(), afterRelease);
 }
 
+TEST(X11KeyboardTap, EveryMoveOfADragArrivesBeforeTheReleaseThatEndsIt)
+{
+    X11KeyboardTap tap;
+    Recorder drags;
+    qsizetype movesAtRelease = -1;
+    KeyboardTap::Handlers handlers = drags.handlers(KeyboardTap::MotionInterest::whileButtonHeld);
+    handlers.button = [&](const TapButtonEvent& event) {
+        if (!event.pressed && event.button == 1) {
+            movesAtRelease = drags.motions.size();
+        }
+    };
+    auto subscription = tap.subscribe(std::move(handlers));
+    ASSERT_TRUE(tap.isListening());
+
+    ASSERT_TRUE(xdotool({"mousemove", "100", "100", "mousedown", "1"}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            xdotool({"mousemove_relative", "--", "7", "3"});
+            return !drags.motions.isEmpty();
+        },
+        timeoutMs));
+    // A quick stroke with the release straight after its last move.
+    QStringList stroke;
+    for (int x = 200; x <= 400; x += 20) {
+        stroke << "mousemove" << QString::number(x) << "300";
+    }
+    stroke << "mouseup"
+           << "1";
+    ASSERT_TRUE(xdotool(stroke));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return movesAtRelease >= 0; }, timeoutMs));
+    ASSERT_GT(movesAtRelease, 0);
+    EXPECT_EQ(drags.motions.at(movesAtRelease - 1).position, QPointF(400, 300));
+}
+
 TEST(X11SecureInputProbe, AnotherClientsKeyboardGrabIsSecureInputOursIsNot)
 {
     QLineEdit field;
