@@ -7,6 +7,7 @@
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/ManagedBlobFolder.hpp"
 #include "core/Storage/PrivateFiles.hpp"
+#include "core/Storage/SqliteMayContain.hpp"
 #include "core/Storage/SqliteStatement.hpp"
 #include "core/Storage/SqliteTransaction.hpp"
 
@@ -114,9 +115,12 @@ constexpr char kTrigramInStep[] =
 // ?1 the query pattern, ?2 and ?3 its stored file-URL forms. LIKE folds ASCII letters
 // itself, exactly as LOWER() does in this SQLite (built without ICU), so the columns are
 // not lower-cased first: copying every 100 KB text for that was half the cost of a search.
-// CAST keeps a BLOB matched as text, as LOWER() would.
+// CAST keeps a BLOB matched as text, as LOWER() would. ?7, the query's longest ASCII run,
+// spares LIKE the texts that cannot match: through 90 KB of common words LIKE takes some
+// 170 us, the quick test 5 us, and a rare phrase of such words has every long text as a
+// trigram candidate.
 #define QM_SEARCH_MATCHES                                                                                              \
-    "(CAST(text_content AS TEXT) LIKE LOWER(?1) ESCAPE '\\' "                                                          \
+    "((qm_may_contain(text_content, ?7) AND CAST(text_content AS TEXT) LIKE LOWER(?1) ESCAPE '\\') "                   \
     "OR CAST(color_hex AS TEXT) LIKE LOWER(?1) ESCAPE '\\' "                                                           \
     "OR CAST(file_urls_json AS TEXT) LIKE LOWER(?2) ESCAPE '\\' "                                                      \
     "OR CAST(file_urls_json AS TEXT) LIKE LOWER(?3) ESCAPE '\\' "                                                      \
@@ -389,6 +393,8 @@ ClipboardDBResult<std::unique_ptr<ClipboardDB>> ClipboardDB::open(std::optional<
     std::unique_ptr<ClipboardDB> db(new ClipboardDB(std::move(databasePath), std::move(blobsPath)));
     std::lock_guard lock(db->mutex_);
     db->connection_ = std::move(std::get<SqliteConnection>(opened));
+    if (!SqliteMayContain::install(db->connection_.handle()))
+        return ClipboardDBError::openFailed(db->connection_.errorMessage());
     const auto damaged = [&db](const ClipboardDBError& error) {
         return db->connection_.lastErrorIsDamage() ? ClipboardDBError::notADatabase(error.message) : error;
     };
@@ -729,6 +735,7 @@ ClipboardDBResult<QList<std::int64_t>> ClipboardDB::searchRowsLocked(const char*
             statement->bindText(index, QByteArrayView(*pattern));
     }
     statement->bindInt(4, limit);
+    statement->bindText(7, QByteArrayView(search.asciiPiece));
     if (sql == kSearchCandidates || sql == kSearchScanCandidates)
         statement->bindText(5, QByteArrayView(search.trigramQuery));
     if (sql == kSearchHead)

@@ -61,6 +61,21 @@ QByteArray trigramConjunction(const QByteArray& utf8)
     return out;
 }
 
+QByteArray longestAsciiRun(const QByteArray& utf8)
+{
+    qsizetype bestStart = 0, bestLength = 0, runStart = 0;
+    for (qsizetype i = 0; i <= utf8.size(); ++i) {
+        if (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80)
+            continue;
+        if (i - runStart > bestLength) {
+            bestStart = runStart;
+            bestLength = i - runStart;
+        }
+        runStart = i + 1;
+    }
+    return utf8.mid(bestStart, bestLength).toLower();
+}
+
 } // namespace
 
 QByteArray ClipboardSearchQuery::likePattern(const QByteArray& utf8)
@@ -98,6 +113,7 @@ ClipboardSearchQuery ClipboardSearchQuery::make(const QString& query)
     result.textPattern = likePattern(result.text);
     result.storedURLPattern = likePattern(stored);
     result.encodedURLPattern = likePattern(encoded);
+    result.asciiPiece = longestAsciiRun(result.text);
 
     QList<QByteArray> forms = {result.text};
     for (const QByteArray& form : {stored, encoded}) {

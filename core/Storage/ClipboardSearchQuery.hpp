@@ -17,6 +17,9 @@ struct ClipboardSearchQuery {
     // FTS5 trigram query that every matching row satisfies (a superset of the matches);
     // empty when the query is too short for trigrams.
     QByteArray trigramQuery;
+    // The longest run of ASCII characters in text, letters lower-case: LIKE matches an
+    // ASCII character only with one byte, so every text it matches holds this run.
+    QByteArray asciiPiece;
 
     bool isEmpty() const { return text.isEmpty(); }
 

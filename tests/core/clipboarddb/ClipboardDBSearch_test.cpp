@@ -174,6 +174,39 @@ TEST(ClipboardDBSearchIndex, SameAnswersAsPlainMatching)
     }
 }
 
+// Long texts, where the words of a query are everywhere but the phrase is in few places:
+// the phrase is found at the start, the end or inside, in any case of its letters, next
+// to other characters, and nowhere else.
+TEST(ClipboardDBSearchIndex, LongTextsSameAnswersAsPlainMatching)
+{
+    auto db = openInMemory();
+    ASSERT_TRUE(db && db->hasTrigramIndex());
+    const QStringList words = {u"invoice"_qs, u"tracking"_qs, u"meeting"_qs, u"the"_qs, u"of"_qs, u"\u00e9t\u00e9"_qs};
+    const QStringList phrases = {u"Invoice TRACKING meeting"_qs, u"\u00e9t\u00e9invoice tracking meeting"_qs,
+                                 u"invoice tracking meetings"_qs, u"invoice tracking\u00e9meeting"_qs};
+    QRandomGenerator random(7);
+    for (int i = 0; i < 60; ++i) {
+        QStringList text;
+        for (int w = 0; w < 600; ++w)
+            text.push_back(words[random.bounded(words.size())]);
+        const int place = random.bounded(4);
+        if (place < 3)
+            text.insert(place == 0 ? 0 : place == 1 ? text.size() : random.bounded(text.size()),
+                        phrases[random.bounded(phrases.size())]);
+        mustInsert(*db, textItem(text.join(i % 2 ? u' ' : u'\n'), i));
+    }
+    const SearchOracle oracle(everything(*db));
+    for (const QString& query : {u"invoice tracking meeting"_qs, u"INVOICE tracking MEETINGS"_qs,
+                                 u"\u00e9invoice tracking"_qs, u"tracking\u00e9meeting"_qs, u"meeting invoice"_qs,
+                                 u"of the of"_qs}) {
+        for (std::int64_t limit : {5, 100}) {
+            auto result = db->search(query, limit);
+            ASSERT_TRUE(result.ok()) << query.toStdString();
+            EXPECT_EQ(*result, oracle.search(query, limit)) << "query: " << query.toStdString() << " limit " << limit;
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -56,4 +56,20 @@ TEST(ClipboardSearchQuery, TrigramQueries)
         EXPECT_EQ(ClipboardSearchQuery::make(query).trigramQuery, expected) << query.toStdString();
 }
 
+// Only ASCII characters match byte for byte under LIKE, so the quick test looks for the
+// query's longest run of them.
+TEST(ClipboardSearchQuery, AsciiPiece)
+{
+    const std::pair<QString, QByteArray> cases[] = {
+        {u"Invoice TRACKING"_qs, "invoice tracking"},
+        {u"r\u00e9sum\u00e9 Final"_qs, " final"},
+        {u"\u00e9t\u00e9"_qs, "t"},
+        {u"\u65e5\u672c\u8a9e"_qs, ""},
+        {u"ab\0cd"_qs, "ab"},
+        {u" 50%_ "_qs, "50%_"},
+    };
+    for (const auto& [query, expected] : cases)
+        EXPECT_EQ(ClipboardSearchQuery::make(query).asciiPiece, expected) << query.toStdString();
+}
+
 } // namespace
