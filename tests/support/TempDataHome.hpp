@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -27,6 +28,7 @@ public:
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             qputenv(kVars[i], QFile::encodeName(path));
         }
+        pointSettingsAt(root_.filePath(QStringLiteral("xdg_config_home")));
     }
     ~TempDataHome()
     {
@@ -36,6 +38,8 @@ public:
             else
                 qunsetenv(kVars[i]);
         }
+        const auto& configHome = saved_[1]; // XDG_CONFIG_HOME
+        pointSettingsAt(configHome ? QFile::decodeName(*configHome) : QDir::homePath() + QStringLiteral("/.config"));
     }
     TempDataHome(const TempDataHome&) = delete;
     TempDataHome& operator=(const TempDataHome&) = delete;
@@ -48,6 +52,14 @@ public:
     QString path(const QString& name) const { return root_.filePath(name); }
 
 private:
+    // QSettings reads XDG_CONFIG_HOME once per process: without this, every later home's
+    // settings went to the first home's folder, made again after it was removed.
+    static void pointSettingsAt(const QString& folder)
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    }
+
     static constexpr std::array<const char*, 4> kVars = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR",
                                                          "TMPDIR"};
     QTemporaryDir root_;
