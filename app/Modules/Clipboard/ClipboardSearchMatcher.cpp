@@ -4,6 +4,7 @@
 #include "app/Modules/Clipboard/ClipboardTextDigests.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/ClipboardSearchQuery.hpp"
+#include "core/Storage/SqliteMayContain.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -17,7 +18,6 @@ char16_t asciiLower(QChar c)
     const char16_t u = c.unicode();
     return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u - u'A' + u'a') : u;
 }
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The text a LIKE pattern of ClipboardSearchQuery stands for: "%" at both ends, and a
 // backslash before every "\", "%" and "_".
@@ -48,8 +48,9 @@ ClipboardSearchMatcher::ClipboardSearchMatcher(const QString& query)
     needle_ = QString::fromUtf8(search.text);
     if (needle_.isEmpty())
         return;
-    storedURLNeedle_ = likeText(search.storedURLPattern);
-    encodedURLNeedle_ = likeText(search.encodedURLPattern);
+    // Lower-case once: the byte search folds only the text's letters.
+    storedURLNeedle_ = likeText(search.storedURLPattern).toLower();
+    encodedURLNeedle_ = likeText(search.encodedURLPattern).toLower();
 }
 
 bool ClipboardSearchMatcher::containsFolded(QStringView haystack, QStringView needle)
@@ -80,16 +81,6 @@ bool ClipboardSearchMatcher::containsFolded(QStringView haystack, QStringView ne
     return false;
 }
 
-bool ClipboardSearchMatcher::containsFolded(QByteArrayView haystack, QByteArrayView needle)
-{
-    if (needle.isEmpty())
-        return true;
-    for (qsizetype at = 0; at + needle.size() <= haystack.size(); ++at)
-        if (asciiLower(haystack[at]) == asciiLower(needle[0]) && matchesAt(haystack, at, needle))
-            return true;
-    return false;
-}
-
 bool ClipboardSearchMatcher::matches(const ClipboardItem& item, const ClipboardTextDigests* digests) const
 {
     if (needle_.isEmpty())
@@ -105,8 +96,8 @@ bool ClipboardSearchMatcher::matches(const ClipboardItem& item, const ClipboardT
     auto stored = storedURLs_.constFind(item.contentHash);
     if (stored == storedURLs_.constEnd())
         stored = storedURLs_.insert(item.contentHash, ClipboardDB::storedFileURLs(item.fileURLs));
-    return containsFolded(QByteArrayView(*stored), QByteArrayView(storedURLNeedle_))
-        || containsFolded(QByteArrayView(*stored), QByteArrayView(encodedURLNeedle_));
+    return SqliteMayContain::contains(*stored, storedURLNeedle_)
+        || SqliteMayContain::contains(*stored, encodedURLNeedle_);
 }
 
 QList<qsizetype> ClipboardSearchMatcher::matchingRows(const QList<ClipboardItem>& items,

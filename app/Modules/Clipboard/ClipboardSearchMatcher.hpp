@@ -34,7 +34,6 @@ public:
 
     // ASCII letters folded, every other character exact.
     static bool containsFolded(QStringView haystack, QStringView needle);
-    static bool containsFolded(QByteArrayView haystack, QByteArrayView needle);
 
 private:
     bool textMayMatch(const ClipboardItem& item, const ClipboardTextDigests* digests) const;
