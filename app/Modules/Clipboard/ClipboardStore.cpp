@@ -359,6 +359,13 @@ bool ClipboardStore::placeInSnapshot(const ClipboardItem& item)
 
 void ClipboardStore::repairSelection()
 {
+    // Fixing the first row here would keep the oldest of the copies made since selected.
+    if (!filteredRows_.isEmpty() && selectedItemID_ && !selectedPlace())
+        setSelectedItemID(std::nullopt);
+}
+
+void ClipboardStore::holdSelection()
+{
     if (!filteredRows_.isEmpty() && !selectedPlace())
         setSelectedItemID(filteredItem(0).id);
 }

@@ -68,18 +68,22 @@ public:
     const QList<ClipboardItem>& filteredItems() const;
     qsizetype filteredCount() const { return filteredRows_.size(); }
     const ClipboardItem& filteredItem(qsizetype index) const { return source_.at(filteredRows_.at(index)); }
-    // The filtered row with the selected id, else the first filtered row.
+    // The filtered row with the selected id, else the first filtered row. The store
+    // itself never picks a row: a selected row no longer listed leaves no choice.
     std::optional<ClipboardItem> selectedItem() const;
     // Its place in `filteredItems`; nullopt for an empty list.
     std::optional<qsizetype> selectedIndex() const;
+    // The row shown selected becomes the chosen one (the panel, while it shows): copies
+    // made later leave it selected.
+    void holdSelection();
 
     // Makes ready what the first search of the snapshot needs (the panel calls it as it shows).
     void prepareSearch();
     // Reads the snapshot from the database, then `refresh()`.
     void reload();
     // A non-blank search text searches, else the newest rows, pinned first; at most the
-    // limit. The selection stays on its row while that is listed, else moves to the
-    // first (an empty list leaves it alone).
+    // limit. The selection stays on its row while that is listed, else it is dropped
+    // (an empty list leaves it alone).
     void refresh();
     // A snapshot read beside the UI thread (after a recording): taken when no edit of the
     // store came after `serial`, else the database is read again.
