@@ -6,6 +6,7 @@
 #include "app/Modules/Clipboard/ClipboardItemRowDelegate.hpp"
 #include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
+#include "app/Modules/Clipboard/PinnedLimitNotice.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
@@ -92,6 +93,7 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
     header->setSpacing(10);
     header->addLayout(searchRow);
     header->addLayout(chipRow);
+    header->addWidget(new PinnedLimitNotice(store, localization, 11, this));
 
     // Body: the empty state, or the list beside the preview.
     list_->setModel(model_);

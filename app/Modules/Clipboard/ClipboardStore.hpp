@@ -76,6 +76,8 @@ public:
     // The row shown selected becomes the chosen one (the panel, while it shows): copies
     // made later leave it selected.
     void holdSelection();
+    // Pinned rows alone reach the limit: each new copy is pruned as soon as it is recorded.
+    bool pinnedFillLimit() const { return pinnedFillLimit_; }
 
     // Makes ready what the first search of the snapshot needs (the panel calls it as it shows).
     void prepareSearch();
@@ -125,6 +127,7 @@ signals:
     void selectedItemIDChanged();
     void excludedAppsChanged();
     void historyLimitChanged();
+    void pinnedFillLimitChanged();
     // The store changed the history itself: what the control centre shows is to be read again.
     void historyEdited();
 
@@ -135,6 +138,7 @@ private:
     static QList<qsizetype> allRows(qsizetype count);
     void setSnapshot(QList<ClipboardItem> rows, bool complete);
     void setStoredCount(qsizetype count);
+    void updatePinnedFillLimit();
     QList<qsizetype> searchSnapshot(const QString& query);
     QList<qsizetype> freshSearch(const ClipboardSearchMatcher& matcher);
     // Puts a row changed by an edit into the snapshot at its place; false when the
@@ -169,6 +173,7 @@ private:
     QList<ClipboardItem> snapshot_;
     bool snapshotComplete_ = true;
     qsizetype storedCount_ = 0;
+    bool pinnedFillLimit_ = false;
     // Recent searches over the snapshot: their query and the snapshot rows they found.
     struct CachedSearch {
         QString needle;
