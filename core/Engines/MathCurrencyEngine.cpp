@@ -202,10 +202,8 @@ QString MathCurrencyEngine::formatNumber(double value)
             return QString::number(static_cast<qint64>(nearest));
         }
     }
-    // A double holds 17 significant digits: a longer integer part would show made-up ones.
-    if (magnitude >= 1e17) {
-        return DecimalText::scientific(value, 17);
-    }
+    // Plain digits also for huge values: the shortest ones that read back, then zeros, so
+    // no digit is shown that the double does not hold.
     return DecimalText::fixed(value, 8);
 }
 

@@ -44,8 +44,9 @@ public:
     void notifyAtNextConversion(std::function<void()> observer);
 
     // "0"; below 1e-6 "1.5E-7" (8 significant digits); near an integer below 1e15 the
-    // integer; from 1e17 "1.0715086071862673E301" (the shortest digits that read back);
-    // else up to 8 decimals, halves to even. No grouping, "." as the mark.
+    // integer; else plain digits with up to 8 decimals, halves to even, never more
+    // significant digits than the shortest that read back (2^64 is 18446744073709552000).
+    // No grouping, "." as the mark.
     static QString formatNumber(double value);
     // A typed amount with "," or "." as decimal mark or thousands separator.
     static std::optional<double> parseCurrencyAmount(QStringView text);
