@@ -535,11 +535,10 @@ AppCoordinator::applyPreparedImport(StorageResult<PortableStorage::PreparedImpor
 
 void AppCoordinator::updateModuleHotkey(ModuleID id, const std::optional<HotkeyDescriptor>& descriptor)
 {
+    // A cleared shortcut is kept as the empty text: without an entry the catalogue's
+    // shortcut would come back at the next start and take its key from whoever has it.
     writeSettings([&](AppSettings& settings) {
-        if (descriptor)
-            settings.hotkeys[rawValue(id)] = descriptor->displayString;
-        else
-            settings.hotkeys.erase(rawValue(id));
+        settings.hotkeys[rawValue(id)] = descriptor ? descriptor->displayString : QString();
     });
     ModuleRuntimeProtocol& rt = runtime(id);
     if (descriptor && moduleRegistry_->isEnabled(id))
