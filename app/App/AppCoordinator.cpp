@@ -61,7 +61,7 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
             ? dependencies.preferredLanguages
             : LocalizationManager::PreferredLanguagesProvider(&LocalizationManager::systemPreferredLanguages));
     moduleRegistry_ = std::make_unique<ModuleRegistry>(*storage_);
-    mathEngine_ = std::make_unique<MathCurrencyEngine>(storage_->loadCurrencyCache(), false);
+    mathEngine_ = std::make_unique<MathCurrencyEngine>(storage_->loadCurrencyCache());
     hotkeyManager_ = std::make_unique<HotkeyManager>(*platform_.hotkeys);
     hotkeyManager_->setOwnerNamer([this](const QString& id) { return hotkeyOwnerName(id); });
     // A module's shortcut the desktop takes away later (a keyboard layout change, a
@@ -506,7 +506,7 @@ AppCoordinator::applyPreparedImport(StorageResult<PortableStorage::PreparedImpor
     setCachedSettings(backup->appSettings);
     moduleRegistry_->reload();
     localization_->setLanguage(backup->appSettings.language, false);
-    mathEngine_->updateRates(backup->currencyCache, false);
+    mathEngine_->updateRates(backup->currencyCache);
     setLaunchAtLogin(backup->appSettings.launchAtLogin);
     hotkeyManager_->unregisterAll();
     beginHotkeyReport();

@@ -304,37 +304,27 @@ TEST(MathCurrencyEngineCurrency, LengthLimit)
               std::nullopt);
 }
 
-TEST(MathCurrencyEngineCurrency, LiveRatesSwapWithTheirFlag)
+// A conversion is live only between currencies whose rates the service sent; the others
+// of the table are the built-in ones laid under them.
+TEST(MathCurrencyEngineCurrency, AConversionIsLiveOnlyBetweenCurrenciesTheServiceSent)
 {
     MathCurrencyEngine engine(CurrencyCache::offlineFallback());
+    EXPECT_FALSE(engine.evaluate(u"100 usd to eur")->currency()->isLiveRate) << "a stored table";
     CurrencyCache live = CurrencyCache::offlineFallback();
     live.rates[QStringLiteral("EUR")] = 0.5;
     live.updatedAt = utc("2026-02-01T00:00:00Z");
-    engine.updateRates(live, true);
+    engine.updateRates(live, {QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP")});
     EXPECT_EQ(engine.currentCurrencyCache(), live);
     EXPECT_EQ(engine.evaluate(u"100 usd to eur"), currencyResult(100, "USD", "EUR", 50, "50.00 EUR", true));
-    engine.updateRates(CurrencyCache::offlineFallback(), false);
+    struct Case {
+        const char* query;
+        bool live;
+    };
+    for (const Case& c : {Case{"10 eur to gbp", true}, Case{"10 usd to jpy", false}, Case{"10 jpy to eur", false},
+                          Case{"£10 in usd", true}, Case{"¥10 in usd", false}})
+        EXPECT_EQ(engine.evaluate(QString::fromUtf8(c.query))->currency()->isLiveRate, c.live) << c.query;
+    engine.updateRates(CurrencyCache::offlineFallback());
     EXPECT_EQ(engine.evaluate(u"100 usd to eur"), currencyResult(100, "USD", "EUR", 92, "92.00 EUR", false));
-}
-
-// Whoever fetches rates hears of the next conversion that shows them: once, and only of
-// a conversion that reads the table.
-TEST(MathCurrencyEngineCurrency, TheNextConversionIsToldOnce)
-{
-    MathCurrencyEngine engine(CurrencyCache::offlineFallback());
-    int told = 0;
-    engine.notifyAtNextConversion([&told] { ++told; });
-    for (const char* other : {"2 + 2", "paris time", "100 usd to xyz", "usd to eur"})
-        (void)engine.evaluate(QString::fromLatin1(other));
-    EXPECT_EQ(told, 0) << "no conversion yet";
-    EXPECT_TRUE(engine.evaluate(u"100 usd to eur"));
-    EXPECT_TRUE(engine.evaluate(u"€5 in jpy"));
-    EXPECT_EQ(told, 1);
-
-    engine.notifyAtNextConversion([&told] { ++told; });
-    engine.notifyAtNextConversion({});
-    EXPECT_TRUE(engine.evaluate(u"100 usd to eur"));
-    EXPECT_EQ(told, 1) << "cleared";
 }
 
 TEST(MathCurrencyEngineCurrency, ConcurrentReadersSeeTableAndFlagTogether)
@@ -346,9 +336,9 @@ TEST(MathCurrencyEngineCurrency, ConcurrentReadersSeeTableAndFlagTogether)
     std::thread writer([&] {
         for (int i = 0; !stop; ++i) {
             if (i % 2) {
-                engine.updateRates(live, true);
+                engine.updateRates(live, {QStringLiteral("USD"), QStringLiteral("EUR")});
             } else {
-                engine.updateRates(CurrencyCache::offlineFallback(), false);
+                engine.updateRates(CurrencyCache::offlineFallback());
             }
         }
     });
