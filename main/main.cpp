@@ -136,20 +136,22 @@ int main(int argc, char* argv[])
         databaseWait.start(10);
     }
 
-    // SIGTERM, SIGINT: every module stops and writes its data, what the modules asked of
-    // the X server on their way out is sent, and the process ends there. A session that
-    // sent the signal kills what still runs soon after: events still queued (a window
-    // being drawn) are not worth finishing, nor giving each key grab back (the X server
-    // takes them with the connection), nor taking Qt, the display connection and the
-    // recognition models down object by object. Not quit(): that first asks every window
-    // to close, and an open panel refuses.
-    QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &delegate, [&] {
+    // SIGTERM, SIGINT and Quit end the program by one path: every module stops and writes
+    // its data, what the modules asked of the X server on their way out is sent, and the
+    // process ends there. A session that sent the signal kills what still runs soon after:
+    // events still queued (a window being drawn) are not worth finishing, nor giving each
+    // key grab back (the X server takes them with the connection), nor taking Qt, the
+    // display connection and the recognition models down object by object. Not quit():
+    // that first asks every window to close, and an open panel refuses.
+    const auto endProgram = [&] {
         coordinator.platform().hotkeys->abandonGrabs();
         delegate.applicationWillTerminate();
         coordinator.platform().panelWindowing->flushRequests();
         std::fflush(nullptr);
         std::_Exit(0);
-    });
+    };
+    QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &delegate, endProgram);
+    QObject::connect(&coordinator, &qm::AppCoordinator::quitRequested, &delegate, endProgram);
 
     const int status = QApplication::exec();
     delegate.applicationWillTerminate();

@@ -356,6 +356,8 @@ void AppCoordinator::completeOnboarding()
     setShowingOnboarding(false);
 }
 
+void AppCoordinator::quit() { emit quitRequested(); }
+
 void AppCoordinator::copyToClipboard(const QString& text, bool showHUD)
 {
     platform_.clipboard->writeText(text);

@@ -119,6 +119,9 @@ public:
     void closeControlCenter() override;
     void openOnboarding();
     void completeOnboarding();
+    // Ends the program as SIGTERM does, whatever is open: the process entry hears
+    // `quitRequested` and stops every module on the way out.
+    void quit();
     void copyToClipboard(const QString& text, bool showHUD) override;
     void setLanguage(AppLanguage language);
     void reloadCachedSettings();
@@ -169,6 +172,7 @@ signals:
     void onboardingWindowRequested();
     void commandPaletteToggleRequested();
     void controlCenterCloseRequested();
+    void quitRequested();
 
 private:
     void registerModuleRuntimes(const RuntimeFactory& factory);
