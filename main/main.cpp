@@ -2,7 +2,6 @@
 #include "app/App/ClipboardHistoryNotice.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/App/SingleInstance.hpp"
-#include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/StatusItem.hpp"
 #include "app/App/UnixSignalWatcher.hpp"
 #include "app/Modules/ModuleFactories.hpp"
@@ -145,12 +144,12 @@ int main(int argc, char* argv[])
     dependencies.runtimeFactory = &qm::makeModuleRuntime;
 
     qm::AppCoordinator coordinator(std::move(dependencies));
-    // A history set aside or lost is said once the tray is up, not only in a log.
-    // The log has the paths and reasons (the database's opening logs them).
+    // A history set aside or lost is said once the tray is up, not only in a log, as every
+    // file set aside is. The log has the paths and reasons (the database's opening logs them).
     const auto reportDatabase = [&coordinator](const qm::ClipboardDBResult<qm::ClipboardDB::Opening>& opened) {
-        if (const auto message = qm::clipboardHistoryNotice(opened))
-            QTimer::singleShot(0, &coordinator, [&coordinator, message = *message] {
-                coordinator.toastManager().showMessage(message, QStringLiteral("exclamationmark.triangle"), true, 6.0);
+        if (const auto problem = qm::clipboardHistoryNotice(opened))
+            QTimer::singleShot(0, &coordinator, [&coordinator, problem = *problem] {
+                coordinator.noteStorageProblem(problem);
             });
     };
     qm::QuillmoorAppDelegate delegate(coordinator);

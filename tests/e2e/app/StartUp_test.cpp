@@ -17,6 +17,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 using namespace qm::e2e;
 
 namespace {
@@ -153,6 +155,25 @@ TEST(StartUp, ASecondStartHandsOverBeforeItOpensTheDisplayOrTheHistory)
     EXPECT_TRUE(waitFor([&] { return first.windowNamed(x, "Settings").has_value(); }))
         << "the running one opens its settings";
     EXPECT_EQ(first.terminate(), 0);
+}
+
+// A pipe in the settings file's place is set aside, never opened: the start goes on to its
+// first window and the program ends on SIGTERM.
+TEST(StartUp, APipeInPlaceOfTheSettingsFileDoesNotHoldTheStartUp)
+{
+    QTemporaryDir dir;
+    OtherClient x;
+    ASSERT_TRUE(dir.isValid());
+    const QString settings = dir.path() + "/config/Quillmoor/Quillmoor.conf";
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/config/Quillmoor"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    Program program(dir.path());
+    EXPECT_TRUE(waitFor([&] { return program.windowNamed(x, "Welcome to Quillmoor").has_value(); }, 15000))
+        << "the start is held";
+    EXPECT_EQ(program.terminate(), 0);
+    EXPECT_TRUE(QFileInfo(settings).isFile());
+    EXPECT_FALSE(QFileInfo(settings + ".corrupt").isFile()) << "the pipe is what was set aside";
+    EXPECT_TRUE(QFileInfo::exists(settings + ".corrupt"));
 }
 
 // Qt would abort (a core dump, status 134): the launcher and the program both say in one
