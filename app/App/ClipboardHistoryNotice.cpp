@@ -1,17 +1,22 @@
 #include "app/App/ClipboardHistoryNotice.hpp"
 
+#include "core/Brand/AppBrand.hpp"
+
 #include <QFileInfo>
 
 namespace qm {
 
-std::optional<QString> clipboardHistoryNotice(const ClipboardDBResult<ClipboardDB::Opening>& opened)
+std::optional<StorageProblem> clipboardHistoryNotice(const ClipboardDBResult<ClipboardDB::Opening>& opened)
 {
     if (!opened)
-        return QStringLiteral("Clipboard history is off: its database cannot be opened");
-    if (opened->setAsidePath)
-        return QStringLiteral("Clipboard history was damaged; it is kept as %1")
-            .arg(QFileInfo(*opened->setAsidePath).fileName());
-    return std::nullopt;
+        return StorageProblem{AppBrand::clipboardDatabaseFilename, std::nullopt,
+                              QStringLiteral("Clipboard history is off: its database cannot be opened")};
+    if (!opened->setAsidePath)
+        return std::nullopt;
+    const QString aside = QFileInfo(*opened->setAsidePath).fileName();
+    const QString name = aside.endsWith(ClipboardDB::corruptSuffix) ? aside.chopped(ClipboardDB::corruptSuffix.size())
+                                                                     : AppBrand::clipboardDatabaseFilename;
+    return StorageProblem{name, aside, {}};
 }
 
 } // namespace qm

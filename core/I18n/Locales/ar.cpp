@@ -97,6 +97,10 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"لا يعمل أي مدير نوافذ EWMH، لذا لا يمكن عرض نوافذ التطبيقات الأخرى أو نقلها أو تنشيطها."},
     {u"ui.permissions.problem.screen_unreadable", u"لا يسمح خادم X لـ Quillmoor بقراءة الشاشة."},
+    {u"ui.storage.set_aside", u"تعذّر استخدام {file}؛ تم الاحتفاظ به باسم {copy}"},
+    {u"ui.startup.no_x11_display", u"يحتاج Quillmoor إلى شاشة X11: المتغير DISPLAY غير معيّن."},
+    {u"ui.startup.x11_display_unreachable", u"يحتاج Quillmoor إلى شاشة X11 ولا يمكنه فتح {display}."},
+    {u"ui.startup.platform_not_x11", u"يحتاج Quillmoor إلى شاشة X11؛ المنصة {platform} ليست X11."},
     {u"Finder", u"إظهار في المجلد"},
 };
 

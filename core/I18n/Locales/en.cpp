@@ -96,6 +96,10 @@ constexpr TextEntry kEnTexts[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"No EWMH window manager is running, so other applications' windows cannot be listed, moved or activated."},
     {u"ui.permissions.problem.screen_unreadable", u"The X server does not let Quillmoor read the screen."},
+    {u"ui.storage.set_aside", u"{file} could not be used; it is kept as {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor needs an X11 display: DISPLAY is not set."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor needs an X11 display and cannot open {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor needs an X11 display; the platform {platform} is not X11."},
     {u"Finder", u"Show in Folder"},
 };
 

@@ -101,6 +101,10 @@ constexpr TextEntry kEsTexts[] = {
      u"No se está ejecutando ningún gestor de ventanas EWMH, así que las ventanas de otras aplicaciones no se pueden "
      u"listar, mover ni activar."},
     {u"ui.permissions.problem.screen_unreadable", u"El servidor X no permite que Quillmoor lea la pantalla."},
+    {u"ui.storage.set_aside", u"No se pudo usar {file}; se conserva como {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor necesita una pantalla X11: DISPLAY no está definida."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor necesita una pantalla X11 y no puede abrir {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor necesita una pantalla X11; la plataforma {platform} no es X11."},
     {u"Finder", u"Mostrar en la carpeta"},
 };
 

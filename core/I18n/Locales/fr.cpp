@@ -105,6 +105,10 @@ constexpr TextEntry kFrTexts[] = {
      u"Aucun gestionnaire de fenêtres EWMH n’est lancé : les fenêtres des autres applications ne peuvent être ni "
      u"listées, ni déplacées, ni activées."},
     {u"ui.permissions.problem.screen_unreadable", u"Le serveur X ne permet pas à Quillmoor de lire l’écran."},
+    {u"ui.storage.set_aside", u"{file} était inutilisable ; il est conservé sous le nom {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor a besoin d’un affichage X11 : DISPLAY n’est pas défini."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor a besoin d’un affichage X11 et ne peut pas ouvrir {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor a besoin d’un affichage X11 ; la plateforme {platform} n’est pas X11."},
     {u"Finder", u"Afficher dans le dossier"},
 };
 

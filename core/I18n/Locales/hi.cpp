@@ -97,6 +97,10 @@ constexpr TextEntry kHiTexts[] = {
      u"कोई EWMH विंडो मैनेजर नहीं चल रहा, इसलिए दूसरे ऐप्स की विंडो न सूचीबद्ध हो सकती हैं, न खिसकाई जा सकती हैं, न सक्रिय की जा सकती "
      u"हैं।"},
     {u"ui.permissions.problem.screen_unreadable", u"X सर्वर Quillmoor को स्क्रीन पढ़ने नहीं देता।"},
+    {u"ui.storage.set_aside", u"{file} का उपयोग नहीं हो सका; इसे {copy} के रूप में रखा गया है"},
+    {u"ui.startup.no_x11_display", u"Quillmoor को X11 डिस्प्ले चाहिए: DISPLAY सेट नहीं है।"},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor को X11 डिस्प्ले चाहिए और वह {display} नहीं खोल सकता।"},
+    {u"ui.startup.platform_not_x11", u"Quillmoor को X11 डिस्प्ले चाहिए; प्लेटफ़ॉर्म {platform} X11 नहीं है।"},
     {u"Finder", u"फ़ोल्डर में दिखाएँ"},
 };
 

@@ -99,6 +99,10 @@ constexpr TextEntry kIdTexts[] = {
      u"Tidak ada pengelola jendela EWMH yang berjalan, sehingga jendela aplikasi lain tidak dapat didaftar, "
      u"dipindahkan, atau diaktifkan."},
     {u"ui.permissions.problem.screen_unreadable", u"Server X tidak mengizinkan Quillmoor membaca layar."},
+    {u"ui.storage.set_aside", u"{file} tidak dapat digunakan; disimpan sebagai {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor memerlukan tampilan X11: DISPLAY belum diatur."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor memerlukan tampilan X11 dan tidak dapat membuka {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor memerlukan tampilan X11; platform {platform} bukan X11."},
     {u"Finder", u"Tampilkan di Folder"},
 };
 

@@ -101,6 +101,10 @@ constexpr TextEntry kItTexts[] = {
      u"Nessun gestore delle finestre EWMH è in esecuzione, quindi le finestre delle altre applicazioni non si possono "
      u"elencare, spostare o attivare."},
     {u"ui.permissions.problem.screen_unreadable", u"Il server X non consente a Quillmoor di leggere lo schermo."},
+    {u"ui.storage.set_aside", u"Impossibile usare {file}; è conservato come {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor richiede un display X11: DISPLAY non è impostata."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor richiede un display X11 e non riesce ad aprire {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor richiede un display X11; la piattaforma {platform} non è X11."},
     {u"Finder", u"Mostra nella cartella"},
 };
 

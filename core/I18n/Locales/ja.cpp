@@ -99,6 +99,10 @@ constexpr TextEntry kJaTexts[] = {
      u"EWMH "
      u"対応のウィンドウマネージャーが動作していないため、他のアプリのウィンドウを一覧・移動・アクティブ化できません。"},
     {u"ui.permissions.problem.screen_unreadable", u"X サーバーが Quillmoor による画面の読み取りを許可していません。"},
+    {u"ui.storage.set_aside", u"{file} を使用できなかったため、{copy} として保管しました"},
+    {u"ui.startup.no_x11_display", u"Quillmoor には X11 ディスプレイが必要です: DISPLAY が設定されていません。"},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor には X11 ディスプレイが必要ですが、{display} を開けません。"},
+    {u"ui.startup.platform_not_x11", u"Quillmoor には X11 ディスプレイが必要です。プラットフォーム {platform} は X11 ではありません。"},
     {u"Finder", u"フォルダに表示"},
 };
 

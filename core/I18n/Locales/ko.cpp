@@ -97,6 +97,10 @@ constexpr TextEntry kKoTexts[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"EWMH 창 관리자가 실행 중이 아니어서 다른 앱의 창을 나열하거나 옮기거나 활성화할 수 없습니다."},
     {u"ui.permissions.problem.screen_unreadable", u"X 서버가 Quillmoor의 화면 읽기를 허용하지 않습니다."},
+    {u"ui.storage.set_aside", u"{file}을(를) 사용할 수 없어 {copy}(으)로 보관했습니다"},
+    {u"ui.startup.no_x11_display", u"Quillmoor에는 X11 디스플레이가 필요합니다: DISPLAY가 설정되지 않았습니다."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor에는 X11 디스플레이가 필요하지만 {display}을(를) 열 수 없습니다."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor에는 X11 디스플레이가 필요합니다. 플랫폼 {platform}은(는) X11이 아닙니다."},
     {u"Finder", u"폴더에서 보기"},
 };
 

@@ -100,6 +100,10 @@ constexpr TextEntry kNlTexts[] = {
      u"Er draait geen EWMH-vensterbeheerder, dus vensters van andere apps kunnen niet worden weergegeven, verplaatst "
      u"of geactiveerd."},
     {u"ui.permissions.problem.screen_unreadable", u"De X-server laat Quillmoor het scherm niet lezen."},
+    {u"ui.storage.set_aside", u"{file} was niet bruikbaar; het is bewaard als {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor heeft een X11-scherm nodig: DISPLAY is niet ingesteld."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor heeft een X11-scherm nodig en kan {display} niet openen."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor heeft een X11-scherm nodig; het platform {platform} is geen X11."},
     {u"Finder", u"Weergeven in map"},
 };
 

@@ -100,6 +100,10 @@ constexpr TextEntry kPlTexts[] = {
      u"Nie działa żaden menedżer okien EWMH, więc okien innych aplikacji nie można wyświetlić, przenieść ani "
      u"aktywować."},
     {u"ui.permissions.problem.screen_unreadable", u"Serwer X nie pozwala Quillmoor odczytać ekranu."},
+    {u"ui.storage.set_aside", u"Nie można było użyć pliku {file}; zachowano go jako {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor wymaga ekranu X11: zmienna DISPLAY nie jest ustawiona."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor wymaga ekranu X11 i nie może otworzyć {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor wymaga ekranu X11; platforma {platform} to nie X11."},
     {u"Finder", u"Pokaż w folderze"},
 };
 

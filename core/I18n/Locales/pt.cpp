@@ -102,6 +102,10 @@ constexpr TextEntry kPtTexts[] = {
      u"Não está a correr nenhum gestor de janelas EWMH, por isso as janelas de outras aplicações não podem ser "
      u"listadas, movidas nem ativadas."},
     {u"ui.permissions.problem.screen_unreadable", u"O servidor X não deixa o Quillmoor ler o ecrã."},
+    {u"ui.storage.set_aside", u"Não foi possível usar {file}; foi guardado como {copy}"},
+    {u"ui.startup.no_x11_display", u"O Quillmoor precisa de um ecrã X11: DISPLAY não está definida."},
+    {u"ui.startup.x11_display_unreachable", u"O Quillmoor precisa de um ecrã X11 e não consegue abrir {display}."},
+    {u"ui.startup.platform_not_x11", u"O Quillmoor precisa de um ecrã X11; a plataforma {platform} não é X11."},
     {u"Finder", u"Mostrar na pasta"},
 };
 

@@ -100,6 +100,10 @@ constexpr TextEntry kRuTexts[] = {
      u"Не запущен оконный менеджер с поддержкой EWMH, поэтому окна других приложений нельзя перечислить, переместить "
      u"или активировать."},
     {u"ui.permissions.problem.screen_unreadable", u"X-сервер не позволяет Quillmoor читать экран."},
+    {u"ui.storage.set_aside", u"Не удалось использовать {file}; файл сохранён как {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor нужен дисплей X11: переменная DISPLAY не задана."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor нужен дисплей X11, но открыть {display} не удаётся."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor нужен дисплей X11; платформа {platform} — не X11."},
     {u"Finder", u"Показать в папке"},
 };
 

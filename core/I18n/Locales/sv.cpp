@@ -97,6 +97,10 @@ constexpr TextEntry kSvTexts[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"Ingen EWMH-fönsterhanterare körs, så andra programs fönster kan inte listas, flyttas eller aktiveras."},
     {u"ui.permissions.problem.screen_unreadable", u"X-servern låter inte Quillmoor läsa skärmen."},
+    {u"ui.storage.set_aside", u"{file} kunde inte användas; den sparas som {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor behöver en X11-skärm: DISPLAY är inte satt."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor behöver en X11-skärm och kan inte öppna {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor behöver en X11-skärm; plattformen {platform} är inte X11."},
     {u"Finder", u"Visa i mapp"},
 };
 

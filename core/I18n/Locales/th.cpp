@@ -96,6 +96,10 @@ constexpr TextEntry kThTexts[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"ไม่มีตัวจัดการหน้าต่าง EWMH ทำงานอยู่ จึงแสดงรายการ ย้าย หรือเรียกใช้หน้าต่างของแอปอื่นไม่ได้"},
     {u"ui.permissions.problem.screen_unreadable", u"เซิร์ฟเวอร์ X ไม่อนุญาตให้ Quillmoor อ่านหน้าจอ"},
+    {u"ui.storage.set_aside", u"ใช้ {file} ไม่ได้ จึงเก็บไว้เป็น {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor ต้องใช้จอแสดงผล X11: ไม่ได้ตั้งค่า DISPLAY"},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor ต้องใช้จอแสดงผล X11 และไม่สามารถเปิด {display} ได้"},
+    {u"ui.startup.platform_not_x11", u"Quillmoor ต้องใช้จอแสดงผล X11 แต่แพลตฟอร์ม {platform} ไม่ใช่ X11"},
     {u"Finder", u"แสดงในโฟลเดอร์"},
 };
 

@@ -102,6 +102,10 @@ constexpr TextEntry kTrTexts[] = {
      u"Çalışan bir EWMH pencere yöneticisi yok, bu yüzden diğer uygulamaların pencereleri listelenemez, taşınamaz veya "
      u"etkinleştirilemez."},
     {u"ui.permissions.problem.screen_unreadable", u"X sunucusu Quillmoor'un ekranı okumasına izin vermiyor."},
+    {u"ui.storage.set_aside", u"{file} kullanılamadı; {copy} olarak saklanıyor"},
+    {u"ui.startup.no_x11_display", u"Quillmoor bir X11 ekranına ihtiyaç duyar: DISPLAY ayarlı değil."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor bir X11 ekranına ihtiyaç duyar ve {display} açılamıyor."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor bir X11 ekranına ihtiyaç duyar; {platform} platformu X11 değil."},
     {u"Finder", u"Klasörde göster"},
 };
 

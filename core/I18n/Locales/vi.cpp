@@ -99,6 +99,10 @@ constexpr TextEntry kViTexts[] = {
      u"Không có trình quản lý cửa sổ EWMH nào đang chạy, nên không thể liệt kê, di chuyển hay kích hoạt cửa sổ của ứng "
      u"dụng khác."},
     {u"ui.permissions.problem.screen_unreadable", u"Máy chủ X không cho phép Quillmoor đọc màn hình."},
+    {u"ui.storage.set_aside", u"Không thể dùng {file}; tệp được giữ lại dưới tên {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor cần một màn hình X11: DISPLAY chưa được đặt."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor cần một màn hình X11 và không mở được {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor cần một màn hình X11; nền tảng {platform} không phải X11."},
     {u"Finder", u"Hiển thị trong thư mục"},
 };
 

@@ -93,6 +93,10 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"没有运行 EWMH 窗口管理器，因此无法列出、移动或激活其他应用的窗口。"},
     {u"ui.permissions.problem.screen_unreadable", u"X 服务器不允许 Quillmoor 读取屏幕。"},
+    {u"ui.storage.set_aside", u"无法使用 {file}，已保留为 {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor 需要 X11 显示器：未设置 DISPLAY。"},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor 需要 X11 显示器，但无法打开 {display}。"},
+    {u"ui.startup.platform_not_x11", u"Quillmoor 需要 X11 显示器；平台 {platform} 不是 X11。"},
     {u"Finder", u"在文件夹中显示"},
 };
 

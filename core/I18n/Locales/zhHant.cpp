@@ -94,6 +94,10 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"沒有執行 EWMH 視窗管理器，因此無法列出、移動或啟用其他 App 的視窗。"},
     {u"ui.permissions.problem.screen_unreadable", u"X 伺服器不允許 Quillmoor 讀取螢幕。"},
+    {u"ui.storage.set_aside", u"無法使用 {file}，已保留為 {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor 需要 X11 顯示器：未設定 DISPLAY。"},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor 需要 X11 顯示器，但無法開啟 {display}。"},
+    {u"ui.startup.platform_not_x11", u"Quillmoor 需要 X11 顯示器；平台 {platform} 不是 X11。"},
     {u"Finder", u"在資料夾中顯示"},
 };
 

@@ -93,6 +93,10 @@ const QStringList kAllKeys = {
     "ui.permissions.problem.no_xtest",
     "ui.permissions.problem.no_window_manager",
     "ui.permissions.problem.screen_unreadable",
+    "ui.storage.set_aside",
+    "ui.startup.no_x11_display",
+    "ui.startup.x11_display_unreachable",
+    "ui.startup.platform_not_x11",
     "Finder",
 };
 
@@ -118,13 +122,13 @@ QString toQString(std::u16string_view text)
 
 TEST(QuillmoorLocales, EveryMergedTableHoldsExactlyTheSameKeys)
 {
-    ASSERT_EQ(kAllKeys.size(), 82);
+    ASSERT_EQ(kAllKeys.size(), 86);
     const QSet<QString> expected(kAllKeys.cbegin(), kAllKeys.cend());
-    ASSERT_EQ(expected.size(), 82);
+    ASSERT_EQ(expected.size(), 86);
     for (AppLanguage language : allAppLanguages) {
         SCOPED_TRACE(name(language).toStdString());
         const TextTable& table = QuillmoorLocales::table(language);
-        EXPECT_EQ(table.size(), 82);
+        EXPECT_EQ(table.size(), 86);
         const auto keys = table.keys();
         EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()), expected);
     }
@@ -142,7 +146,7 @@ TEST(QuillmoorLocales, ChannelListsCarryOnlyTheOnboardingSubtitle)
         SCOPED_TRACE(name(language).toStdString());
         const TextEntries base = QuillmoorLocales::baseEntries(language);
         const TextEntries channel = QuillmoorLocales::channelEntries(language);
-        EXPECT_EQ(base.size(), 81u);
+        EXPECT_EQ(base.size(), 85u);
         ASSERT_EQ(channel.size(), 1u);
         EXPECT_EQ(toQString(channel[0].key), kChannelKey);
         QSet<QString> seen;
