@@ -36,15 +36,6 @@ FloatingPanelConfiguration sheetConfiguration()
     };
 }
 
-QString withSuffix(QString path, RecorderExportFormat format)
-{
-    const QString suffix = format == RecorderExportFormat::mp4 ? QStringLiteral(".mp4") : QStringLiteral(".gif");
-    if (!path.endsWith(suffix, Qt::CaseInsensitive)) {
-        path += suffix;
-    }
-    return path;
-}
-
 } // namespace
 
 RecordingExportSheetController::RecordingExportSheetController(ModuleContext& context, QObject* parent)
@@ -154,11 +145,13 @@ void RecordingExportSheetController::performExport()
     request.suggestedName = RecordingMath::saveFileName(QDateTime::currentDateTime(), format);
     request.nameFilters = {format == RecorderExportFormat::mp4 ? QStringLiteral("MPEG-4 movie (*.mp4)")
                                                                : QStringLiteral("GIF image (*.gif)")};
+    // Added by the dialog, before it asks whether to replace a file of that name.
+    request.requiredSuffix = rawValue(format);
     const std::optional<QString> chosen = context_.fileDialogs().chooseSaveLocation(request);
     if (!chosen || chosen->isEmpty() || !model_ || model_->isExporting()) {
         return;
     }
-    const QString destination = withSuffix(*chosen, format);
+    const QString destination = *chosen;
     const RecordedClipInfo clip = model_->clip();
     if (ScreenRecordingExporter::isSameFile(destination, clip.rawVideoPath)) {
         model_->setErrorMessage(QStringLiteral("The recording cannot be exported over itself. Choose another file."));

@@ -79,6 +79,8 @@ TEST_F(SheetTest, ExportsThroughTheSaveDialogThenDoneDeletesOnlyTheClip)
     h.dialogs->saveAnswers.push_back(out("movie")); // the dialog gave no suffix
     sheet().performExport();
     ASSERT_EQ(h.dialogs->saveRequests.size(), 1);
+    // The dialog adds it before it asks whether to replace a file of that name.
+    EXPECT_EQ(h.dialogs->saveRequests.front().requiredSuffix, QStringLiteral("gif"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Quillmoor-Recording-\\d{8}-\\d{6}\\.gif$"))
                     .match(h.dialogs->saveRequests.front().suggestedName)
                     .hasMatch());

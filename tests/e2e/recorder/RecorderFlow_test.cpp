@@ -36,6 +36,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -270,6 +271,47 @@ TEST_F(RecorderFlow, TheSheetShowsEveryPartInEachState)
     EXPECT_TRUE(inside(sheet.view()->showInFolderButton()));
     EXPECT_TRUE(inside(sheet.view()->doneButton()));
     EXPECT_TRUE(saveScreen(QStringLiteral("recorder-sheet-exported-german.png")));
+    sheet.dismissAndCleanup(true);
+}
+
+// A name typed without its extension is asked about as the file that will be written:
+// "movie" in a folder holding movie.gif, and the answer "No" leaves movie.gif as it was.
+TEST_F(RecorderFlow, ANameTypedWithoutItsExtensionIsAskedAboutBeforeAFileIsReplaced)
+{
+    const QString folder = home.path(QStringLiteral("exports"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString existing = QDir(folder).filePath(QStringLiteral("movie.gif"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+    file.close();
+    RecordingExportSheetController& sheet = runtime().exportSheet();
+    sheet.present(RecordedClipInfo{home.path(QStringLiteral("never-read.mp4")), 2, 60, {320, 180}},
+                  RecorderExportFormat::gif, 15);
+    ASSERT_TRUE(waitFor([&] { return sheet.view() && viewable(sheet.view()->window()); }));
+
+    SeenDialog seen;
+    answerSaveDialog(QDir(folder).filePath(QStringLiteral("movie")), *sheet.view()->window(), seen);
+    // Then the question: its text is noted and answered "No"; then the dialog is cancelled.
+    QString question;
+    test::whileModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+            return false;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog && !question.isEmpty()) {
+            dialog->reject();
+            return true;
+        }
+        return false;
+    });
+    sheet.performExport();
+    EXPECT_TRUE(question.contains(QStringLiteral("movie.gif"))) << question.toStdString();
+    EXPECT_FALSE(sheet.model()->isExporting()) << "nothing is written after a No";
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("kept"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("movie.gif")});
     sheet.dismissAndCleanup(true);
 }
 
