@@ -335,7 +335,7 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
         }
     }
     const RecordingMath::GifFramePlan plan = RecordingMath::gifFramePlan(duration, fps);
-    const QSize size = RecordingMath::gifBoundingSize(clip.pixelSize, scale);
+    const QSize size = RecordingMath::gifFrameSize(clip.pixelSize, scale);
     const GifPaletteSettings& settings = info(quality).gif;
 
     // Pass 1: one palette for the whole animation.

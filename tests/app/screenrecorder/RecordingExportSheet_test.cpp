@@ -284,14 +284,14 @@ TEST_F(SheetTest, ViewFollowsTheModel)
     sheet().present(wide, RecorderExportFormat::gif, 15);
     RecordingExportView& view = *sheet().view();
     view.show();
-    // The size of the file the choices write: a GIF is held to 1280 on its longest side.
+    // The size of the file the choices write: a GIF keeps its shape inside 1280 on its longest side.
     struct Case {
         int format;
         int scale;
         const char* label;
     };
     const Case cases[] = {
-        {0, 0, "959 × 539 px"}, {0, 1, "1280 × 719 px"}, {0, 2, "1280 × 719 px"},
+        {0, 0, "959 × 539 px"}, {0, 1, "1279 × 719 px"}, {0, 2, "1279 × 719 px"},
         {1, 0, "958 × 538 px"}, {1, 1, "1438 × 808 px"}, {1, 2, "1918 × 1078 px"},
     };
     for (const Case& c : cases) {

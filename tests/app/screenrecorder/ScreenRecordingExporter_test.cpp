@@ -214,7 +214,7 @@ TEST_F(ExporterTest, GifFollowsTheFramePlanAndLoopsForEver)
         const double duration = test::ClipProbe::of(clip.rawVideoPath).durationSeconds;
         const RecordingMath::GifFramePlan plan = RecordingMath::gifFramePlan(duration, c.fps);
         EXPECT_EQ(probe.codec, AV_CODEC_ID_GIF);
-        EXPECT_EQ(probe.size, RecordingMath::gifBoundingSize(clip.pixelSize, c.scale));
+        EXPECT_EQ(probe.size, RecordingMath::gifFrameSize(clip.pixelSize, c.scale));
         EXPECT_EQ(static_cast<int>(probe.packetTimes.size()), plan.frameCount) << c.fps;
         EXPECT_EQ(gifLoopCount(target), 0);
         EXPECT_NEAR(probe.packetTimes.back() + plan.delaysCentiseconds.back() / 100.0, plan.durationSeconds, 0.011);
@@ -228,7 +228,7 @@ TEST_F(ExporterTest, VeryShortClipGivesAtLeastOneGifFrame)
     const QString target = out("tiny.gif");
     ASSERT_FALSE(exportGIF(tiny, target, 5, 0.5, RecorderQualityPreset::compact, cancel));
     const test::ClipProbe probe = test::ClipProbe::of(target);
-    EXPECT_EQ(probe.size, QSize(150, 32));
+    EXPECT_EQ(probe.size, QSize(150, 10)) << "inside the 150 × 32 bound, not stretched to it";
     EXPECT_EQ(probe.packetTimes.size(), 1u);
 }
 

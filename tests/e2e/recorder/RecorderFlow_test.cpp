@@ -253,7 +253,7 @@ TEST_F(RecorderFlow, TheSheetShowsEveryPartInEachState)
     sheet.model()->setExporting(true);
     EXPECT_TRUE(inside(sheet.view()->progressIndicator()));
     EXPECT_TRUE(sheet.view()->progressIndicator()->isSpinning());
-    EXPECT_EQ(sheet.view()->outputSizeValue()->text(), QStringLiteral("1280 × 719 px"));
+    EXPECT_EQ(sheet.view()->outputSizeValue()->text(), QStringLiteral("1279 × 719 px"));
     EXPECT_TRUE(saveScreen(QStringLiteral("recorder-sheet-exporting.png")));
     sheet.model()->setExporting(false);
     sheet.model()->setErrorMessage(QStringLiteral("The export could not be written: the folder it was meant for "
