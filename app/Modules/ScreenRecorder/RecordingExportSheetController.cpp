@@ -96,6 +96,10 @@ void RecordingExportSheetController::present(const RecordedClipInfo& clip, Recor
     auto view = std::make_unique<RecordingExportView>(*model, std::move(callbacks), context_.localization());
     view_ = view.get();
     panelController_->setContent(std::move(view));
+    // A managed window: window lists and switchers name it by this.
+    panelController_->prepare(size);
+    panelController_->panel()->setWindowTitle(
+        context_.localization().string(QStringLiteral("module.recorder.export_title")));
     panelController_->showCentered(size, verticalRatio);
 }
 
