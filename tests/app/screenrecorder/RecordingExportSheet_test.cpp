@@ -1,5 +1,6 @@
 #include "app/App/FloatingPanelController.hpp"
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
+#include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
 #include "app/Modules/ScreenRecorder/RecorderSegmentedPicker.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportView.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
@@ -305,6 +306,26 @@ TEST_F(SheetTest, ViewFollowsTheModel)
     EXPECT_FALSE(view.frameRateRow()->isVisible());
     EXPECT_EQ(view.exportButton()->text(), QStringLiteral("Export MP4"));
     EXPECT_EQ(sheet().model()->formattedDuration(), QStringLiteral("62:05"));
+}
+
+// The module stopping (the program ending, by Quit or SIGTERM) while an export runs: once
+// stop returns, no partial file is left in the user's folder and none is noted.
+TEST_F(SheetTest, StoppingWhileExportingLeavesNoPartialFile)
+{
+    // Long enough that the export still runs when the module stops, in every build.
+    const RecordedClipInfo recording =
+        writeClip(h.recordingsFolder(), QStringLiteral("raw-long.mp4"), {640, 360}, 240);
+    sheet().present(recording, RecorderExportFormat::gif, 24);
+    h.dialogs->saveAnswers.push_back(out("stopped.gif"));
+    sheet().performExport();
+    const QString part = out("stopped.gif.part");
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(part); }));
+    ASSERT_TRUE(sheet().hasActiveExport());
+    h.recorder().stop();
+    EXPECT_FALSE(QFile::exists(part));
+    EXPECT_FALSE(QFile::exists(out("stopped.gif"))) << "cancelled, not finished";
+    EXPECT_TRUE(h.recorder().partialExports().notedPaths().isEmpty());
+    EXPECT_FALSE(QFile::exists(h.recorder().partialExports().path()));
 }
 
 } // namespace
