@@ -134,7 +134,7 @@ void QuickNotesModuleRuntime::triggerPrimaryAction()
         store_->reload();
     panelController_->setContent(std::make_unique<QuickNotesScratchpadView>(*this));
     panelController_->showCentered(panelSize, panelVerticalRatio);
-    // A managed window: the taskbar lists it by this name.
+    // A managed window: window lists and switchers name it by this.
     panelController_->panel()->setWindowTitle(
         context_.localization().string(QStringLiteral("module.quicknotes.title")));
     announceStateChange();

@@ -44,6 +44,7 @@ const QStringList kAllKeys = {
     "module.utilities.subtitle",
     "module.recorder.title",
     "module.recorder.subtitle",
+    "module.recorder.export_title",
     "ui.control_center.title",
     "ui.control_center.active_modules",
     "ui.control_center.enable_all",
@@ -122,13 +123,13 @@ QString toQString(std::u16string_view text)
 
 TEST(QuillmoorLocales, EveryMergedTableHoldsExactlyTheSameKeys)
 {
-    ASSERT_EQ(kAllKeys.size(), 86);
+    ASSERT_EQ(kAllKeys.size(), 87);
     const QSet<QString> expected(kAllKeys.cbegin(), kAllKeys.cend());
-    ASSERT_EQ(expected.size(), 86);
+    ASSERT_EQ(expected.size(), 87);
     for (AppLanguage language : allAppLanguages) {
         SCOPED_TRACE(name(language).toStdString());
         const TextTable& table = QuillmoorLocales::table(language);
-        EXPECT_EQ(table.size(), 86);
+        EXPECT_EQ(table.size(), 87);
         const auto keys = table.keys();
         EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()), expected);
     }
@@ -146,7 +147,7 @@ TEST(QuillmoorLocales, ChannelListsCarryOnlyTheOnboardingSubtitle)
         SCOPED_TRACE(name(language).toStdString());
         const TextEntries base = QuillmoorLocales::baseEntries(language);
         const TextEntries channel = QuillmoorLocales::channelEntries(language);
-        EXPECT_EQ(base.size(), 85u);
+        EXPECT_EQ(base.size(), 86u);
         ASSERT_EQ(channel.size(), 1u);
         EXPECT_EQ(toQString(channel[0].key), kChannelKey);
         QSet<QString> seen;
