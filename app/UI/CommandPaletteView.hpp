@@ -56,6 +56,8 @@ public:
     bool isSearching() const;
     // Return was pressed and waits for a search.
     bool isReturnWaiting() const { return returnWaiting_; }
+    // The palette is closing: a Return still waiting for a search runs nothing.
+    void cancelWaitingReturn() { returnWaiting_ = false; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
