@@ -36,6 +36,29 @@ void appendPlain(QString& out, QStringView part)
             *it = u'\n';
 }
 
+// Hands each piece of each line of `plain` (LF its only break) to `take`, in order, with
+// whether the piece starts its line.
+template <typename Take> void forEachPiece(QStringView plain, Take&& take)
+{
+    qsizetype lineStart = 0;
+    while (true) {
+        qsizetype lineEnd = plain.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = plain.size();
+        QStringView rest = plain.sliced(lineStart, lineEnd - lineStart);
+        bool startsLine = true;
+        do {
+            const qsizetype length = pieceEnd(rest);
+            take(rest.first(length), startsLine);
+            rest = rest.sliced(length);
+            startsLine = false;
+        } while (!rest.isEmpty());
+        if (lineEnd == plain.size())
+            return;
+        lineStart = lineEnd + 1;
+    }
+}
+
 } // namespace
 
 bool continuesLine(const QTextBlock& block) { return block.isValid() && block.blockFormat().boolProperty(joinMark); }
@@ -122,28 +145,20 @@ qsizetype joinsBetween(const QTextDocument& document, int from, int to)
 QString blocksOf(QStringView text, QList<int>& continuingStarts)
 {
     const QString plain = withPlainBreaks(text);
-    const QStringView all(plain);
     QString blocks;
     blocks.reserve(plain.size() + plain.size() / pieceLength + 1);
-    qsizetype lineStart = 0;
-    while (true) {
-        qsizetype lineEnd = all.indexOf(u'\n', lineStart);
-        if (lineEnd < 0)
-            lineEnd = all.size();
-        QStringView line = all.sliced(lineStart, lineEnd - lineStart);
-        while (line.size() > pieceLength) {
-            const qsizetype end = pieceEnd(line);
-            blocks += line.first(end);
+    bool first = true;
+    forEachPiece(plain, [&](QStringView piece, bool startsLine) {
+        if (!startsLine) {
             blocks += QChar::ParagraphSeparator;
             continuingStarts.append(static_cast<int>(blocks.size()));
-            line = line.sliced(end);
+        } else if (!first) {
+            blocks += u'\n';
         }
-        blocks += line;
-        if (lineEnd == all.size())
-            return blocks;
-        blocks += u'\n';
-        lineStart = lineEnd + 1;
-    }
+        blocks += piece;
+        first = false;
+    });
+    return blocks;
 }
 
 void markContinuing(QTextDocument& document, const QList<int>& continuingStarts)
@@ -185,31 +200,18 @@ void insert(QTextCursor& cursor, QStringView text)
     cursor.removeSelectedText();
     int caret = -1;
     qsizetype written = 0;
-    const QStringView all(region);
-    qsizetype lineStart = 0;
-    while (true) {
-        qsizetype lineEnd = all.indexOf(u'\n', lineStart);
-        if (lineEnd < 0)
-            lineEnd = all.size();
-        QStringView rest = all.sliced(lineStart, lineEnd - lineStart);
-        bool firstPiece = true;
-        do {
-            const qsizetype length = pieceEnd(rest);
-            if (!firstPiece)
-                cursor.insertBlock(joinFormat);
-            if (caret < 0 && caretInRegion <= written + length)
-                caret = cursor.position() + static_cast<int>(caretInRegion - written);
-            cursor.insertText(rest.first(length).toString());
-            written += length;
-            rest = rest.sliced(length);
-            firstPiece = false;
-        } while (!rest.isEmpty());
-        if (lineEnd == all.size())
-            break;
-        cursor.insertBlock(lineFormat);
-        ++written;
-        lineStart = lineEnd + 1;
-    }
+    bool firstPiece = true;
+    forEachPiece(region, [&](QStringView piece, bool startsLine) {
+        if (!firstPiece) {
+            cursor.insertBlock(startsLine ? lineFormat : joinFormat);
+            written += startsLine ? 1 : 0; // the line break
+        }
+        if (caret < 0 && caretInRegion <= written + piece.size())
+            caret = cursor.position() + static_cast<int>(caretInRegion - written);
+        cursor.insertText(piece.toString());
+        written += piece.size();
+        firstPiece = false;
+    });
     cursor.endEditBlock();
     cursor.setPosition(caret);
 }
