@@ -255,6 +255,7 @@ void FloatingPanelController::dismiss()
     const std::uint64_t generation = ++animationGeneration_;
     wantsKeyboard_ = false;
     windowing_.releaseKeyboard(panel_.get());
+    emit dismissing();
     if (animation_) {
         animation_->stop();
     }
