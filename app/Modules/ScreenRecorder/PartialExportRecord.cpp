@@ -43,7 +43,9 @@ std::uint64_t toNumber(const json::Json& value, const char* key)
 
 } // namespace
 
-PartialExportRecord::PartialExportRecord(QString path) : path_(std::move(path)) { }
+PartialExportRecord::PartialExportRecord(QString path, SetAsideObserver setAside)
+    : path_(std::move(path)), setAside_(std::move(setAside))
+{ }
 
 void PartialExportRecord::noteUpcoming(const QString& partPath)
 {
@@ -168,9 +170,16 @@ void PartialExportRecord::loadLocked()
     } catch (const JsonDecodeError& error) {
         // Kept for a look and never read again; what it named stays where it is.
         const QString aside = path_ + QStringLiteral(".corrupt");
-        std::rename(native(path_).constData(), native(aside).constData());
+        if (std::rename(native(path_).constData(), native(aside).constData()) != 0) {
+            qCWarning(lcPartialExports) << "Could not set aside the unreadable record of partial exports" << path_
+                                        << "-" << error.what();
+            return;
+        }
         qCWarning(lcPartialExports) << "Set aside the unreadable record of partial exports as" << aside << "-"
                                     << error.what();
+        if (setAside_) {
+            setAside_(QFileInfo(path_).fileName());
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -18,7 +19,9 @@ namespace qm {
 // threads.
 class PartialExportRecord {
 public:
-    explicit PartialExportRecord(QString path);
+    // Told the record's file name when it was set aside; from whichever thread read it.
+    using SetAsideObserver = std::function<void(const QString& filename)>;
+    explicit PartialExportRecord(QString path, SetAsideObserver setAside = {});
 
     const QString& path() const { return path_; }
 
@@ -58,6 +61,7 @@ private:
     static bool removeIfOurs(const Entry& entry);
 
     const QString path_;
+    const SetAsideObserver setAside_;
     mutable std::mutex mutex_;
     bool loaded_ = false;
     QList<Entry> entries_;

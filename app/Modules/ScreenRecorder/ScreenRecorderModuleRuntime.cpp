@@ -49,8 +49,9 @@ ScreenRecorderModuleRuntime::ScreenRecorderModuleRuntime(ModuleContext& context,
     selector_ = std::make_unique<CaptureRegionSelector>(*platform.screenCapture, *platform.panelWindowing,
                                                         platform.windowServer.get());
     pill_ = std::make_unique<RecordingPillPanelController>(*platform.screens, *platform.panelWindowing);
-    partialExports_ =
-        std::make_shared<PartialExportRecord>(context.storage().filePath(partialExportsFilename));
+    partialExports_ = std::make_shared<PartialExportRecord>(
+        context.storage().filePath(partialExportsFilename),
+        [&storage = context.storage()](const QString& filename) { storage.reportSetAside(filename); });
     exportSheet_ = std::make_unique<RecordingExportSheetController>(context, partialExports_);
     connect(pill_.get(), &RecordingPillPanelController::elapsedChanged, this,
             &ModuleRuntimeProtocol::controlCenterStateChanged);

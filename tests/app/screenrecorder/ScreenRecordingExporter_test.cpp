@@ -322,6 +322,28 @@ TEST_F(ExporterTest, LeftoversGoOnlyWhileStillTheFilesWeMade)
     EXPECT_TRUE(QFile::exists(out("its folder now a link to another holding that name-other/movie.gif.part")));
 }
 
+TEST_F(ExporterTest, AnUnreadableRecordIsSetAsideAndSaidAndRemovesNothing)
+{
+    const QString recordPath = out("data/partial_exports.json");
+    const QString part = out("movie.gif.part");
+    {
+        PartialExportRecord killed(recordPath);
+        killed.noteUpcoming(part);
+        ASSERT_FALSE(killed.createNoted(part));
+    }
+    QFile record(recordPath);
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    record.write("{\"parts\" : [");
+    record.close();
+
+    QStringList said;
+    PartialExportRecord next(recordPath, [&](const QString& filename) { said.append(filename); });
+    next.removeLeftovers();
+    EXPECT_TRUE(QFile::exists(part)) << "what an unreadable record names stays";
+    EXPECT_TRUE(QFile::exists(recordPath + ".corrupt"));
+    EXPECT_EQ(said, QStringList{"partial_exports.json"});
+}
+
 // Exports killed at random moments, again and again: each next start removes what the
 // kill left, and never a file of the user's that merely looks like one of ours.
 TEST_F(ExporterTest, AStartAfterAKilledExportRemovesWhatItLeft)
