@@ -5,6 +5,7 @@
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/TextLimits.hpp"
+#include "support/DecodeFromText.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QLocale>
@@ -144,7 +145,7 @@ TEST_F(BackupTest, ExportFromAnEmptyFolderCarriesTheDefaults)
     EXPECT_EQ(doc.size(), 12u);
     EXPECT_EQ(doc["schema_version"], 1);
     EXPECT_EQ(doc["platform"], "linux");
-    const QuillmoorBackup b = QuillmoorBackup::fromJson(doc);
+    const QuillmoorBackup b = test::decode<QuillmoorBackup>(doc);
     EXPECT_EQ(QFileInfo(path).fileName(), PortableStorage::defaultBackupFilename(b.exportedAt));
     EXPECT_EQ(b.appSettings.enabledModules.size(), 13u);
     EXPECT_EQ(b.tesselPresets.size(), 4);
@@ -184,7 +185,7 @@ TEST_F(BackupTest, ExportSetsAsideAnUndecodableFileAndCarriesTheDefault)
     const auto result = storage.exportBackup(home.path("b.json"));
     ASSERT_TRUE(std::holds_alternative<QString>(result));
     EXPECT_EQ(test::readFile(storage.filePath("quick_links.json.corrupt")), "{\"items\": [");
-    const QuillmoorBackup b = QuillmoorBackup::fromJson(*json::parse(test::readFile(home.path("b.json"))));
+    const QuillmoorBackup b = test::decode<QuillmoorBackup>(*json::parse(test::readFile(home.path("b.json"))));
     ASSERT_EQ(b.quickLinks.size(), 3);
     EXPECT_EQ(b.quickLinks[0].title, "Google Search");
 }
