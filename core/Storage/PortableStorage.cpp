@@ -243,7 +243,10 @@ const std::array<QString, 9>& PortableStorage::dataFilenames()
 qint64 PortableStorage::fileSizeLimit(const QString& filename)
 {
     // Far above what use makes of each (a thousand quick links take 300 KB), and all nine
-    // together, a backup of them all stays under the backup limit.
+    // together, a backup of them all stays under the backup limit. The One Thing and the
+    // seven note pages hold whatever their fields take, even at six bytes a character (a
+    // control character is written "\u0001"); the lists have no set length, so their
+    // editors refuse a change that would pass the limit (fitsInFile).
     if (filename == oneThingFilename)
         return 64 * 1024;
     if (filename == appSettingsFilename || filename == currencyCacheFilename)
@@ -252,7 +255,9 @@ qint64 PortableStorage::fileSizeLimit(const QString& filename)
         return 2 * kMegabyte;
     if (filename == quickLinksFilename || filename == workspacesFilename)
         return 8 * kMegabyte;
-    return 16 * kMegabyte; // snippets and notes, whose texts may be long
+    if (filename == quickNotesFilename)
+        return 48 * kMegabyte;
+    return 16 * kMegabyte; // snippets, whose texts may be long
 }
 
 QString PortableStorage::filePath(const QString& filename) const
@@ -432,6 +437,27 @@ template <class T> std::optional<StorageError> PortableStorage::saveList(const Q
                                                std::nullopt});
     return observed(filename, writeFile(filename, std::get<QByteArray>(bytes)));
 }
+
+template <class Content> bool PortableStorage::fitsInFile(const QString& filename, const Content& content) const
+{
+    const qint64 limit = fileSizeLimit(filename);
+    std::variant<QByteArray, EncodeFailure> bytes;
+    if constexpr (requires { typename Content::value_type; }) {
+        const VersionedPayload<typename Content::value_type> payload{1, IsoDate::nowUtc(), content};
+        bytes = encodeText(limit, [&](JsonSink& out) { return payload.write(out); });
+    } else {
+        bytes = encodeFile(limit, [&] { return singleDocument(content); });
+    }
+    const auto* failure = std::get_if<EncodeFailure>(&bytes);
+    return !failure || failure->kind != StorageError::Kind::tooLarge;
+}
+
+template bool PortableStorage::fitsInFile(const QString&, const AppSettings&) const;
+template bool PortableStorage::fitsInFile(const QString&, const QList<TesselPreset>&) const;
+template bool PortableStorage::fitsInFile(const QString&, const QList<QuickLinkItem>&) const;
+template bool PortableStorage::fitsInFile(const QString&, const QList<TextSnippet>&) const;
+template bool PortableStorage::fitsInFile(const QString&, const QList<WorkspaceProfile>&) const;
+template bool PortableStorage::fitsInFile(const QString&, const QList<WorldClockZone>&) const;
 
 std::optional<StorageError> PortableStorage::observed(const QString& filename, std::optional<StorageError> result)
 {

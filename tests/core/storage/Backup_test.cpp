@@ -301,7 +301,7 @@ TEST_F(BackupTest, RejectedDocumentsChangeNothing)
     EXPECT_EQ(test::snapshot(base), before);
 }
 
-// A backup file above 64 MB is refused before it is read; one within it whose records break
+// A backup file above 96 MB is refused before it is read; one within it whose records break
 // a text limit, or whose files would exceed their size limits, is refused whole.
 TEST_F(BackupTest, OversizedBackupsChangeNothing)
 {
@@ -315,7 +315,7 @@ TEST_F(BackupTest, OversizedBackupsChangeNothing)
     const StorageError huge = importFails(home.path("huge.json"));
     EXPECT_EQ(huge.kind, StorageError::Kind::tooLarge);
     EXPECT_EQ(huge.description,
-              "The backup could not be imported (the file is larger than 64 MB, the most a backup may "
+              "The backup could not be imported (the file is larger than 96 MB, the most a backup may "
               "hold)."
                   + unchanged);
 
@@ -327,7 +327,7 @@ TEST_F(BackupTest, OversizedBackupsChangeNothing)
         << decoding.description.toStdString();
 
     Json manyNotes = importable();
-    for (int i = 0; i < 17; ++i) {
+    for (int i = 0; i < 49; ++i) {
         Json page = manyNotes["quick_notes"][0];
         page["content"] = std::string(TextLimits::longText, 'x');
         manyNotes["quick_notes"].push_back(page);
@@ -335,7 +335,7 @@ TEST_F(BackupTest, OversizedBackupsChangeNothing)
     const StorageError notes = importFails(writeDocument("notes.json", manyNotes));
     EXPECT_EQ(notes.kind, StorageError::Kind::tooLarge);
     EXPECT_EQ(notes.description,
-              "The backup could not be imported (quick_notes.json: it would be larger than 16 MB)." + unchanged);
+              "The backup could not be imported (quick_notes.json: it would be larger than 48 MB)." + unchanged);
     EXPECT_EQ(test::snapshot(base), before);
 
     // Exactly at the limit is still a backup.
