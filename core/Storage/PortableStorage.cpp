@@ -260,6 +260,8 @@ qint64 PortableStorage::fileSizeLimit(const QString& filename)
     return 16 * kMegabyte; // snippets, whose texts may be long
 }
 
+QString PortableStorage::fileSizeLimitText(const QString& filename) { return sizeText(fileSizeLimit(filename)); }
+
 QString PortableStorage::filePath(const QString& filename) const
 {
     return QDir::cleanPath(baseURL_ + QLatin1Char('/') + filename);

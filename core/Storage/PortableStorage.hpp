@@ -68,6 +68,8 @@ public:
 
     // The largest a data file may be, in bytes; together they fit in one backup.
     static qint64 fileSizeLimit(const QString& filename);
+    // The same as a text for the user: "16 MB".
+    static QString fileSizeLimitText(const QString& filename);
     // The largest backup file an import reads and an export writes.
     static constexpr qint64 backupSizeLimit = 96 * 1024 * 1024;
     // Whether a save of `content` (a record, or the items of a list file) would stay within

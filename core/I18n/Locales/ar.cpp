@@ -75,6 +75,7 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.backup.import", u"استيراد نسخة احتياطية"},
     {u"ui.backup.export_success", u"تم حفظ النسخة الاحتياطية بنجاح"},
     {u"ui.backup.import_success", u"تمت استعادة النسخة الاحتياطية بنجاح"},
+    {u"ui.storage.no_room", u"لا مساحة لهذا في {file}: لا يتسع لأكثر من {size}. اختصره أو احذف شيئًا أولًا."},
     {u"ui.hud.copied_to_clipboard", u"تم النسخ إلى الحافظة"},
     {u"ui.settings.shortcut_in_use", u"{shortcut} غير مفعّل: تستخدمه {module}"},
     {u"ui.settings.shortcut_refused_advice",

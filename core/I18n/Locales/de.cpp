@@ -77,6 +77,8 @@ constexpr TextEntry kDeTexts[] = {
     {u"ui.backup.import", u"Sicherung importieren"},
     {u"ui.backup.export_success", u"Sicherung erfolgreich gespeichert"},
     {u"ui.backup.import_success", u"Sicherung erfolgreich wiederhergestellt"},
+    {u"ui.storage.no_room",
+     u"{file} hat keinen Platz dafür: Die Datei fasst höchstens {size}. Kürze den Text oder entferne zuerst etwas."},
     {u"ui.hud.copied_to_clipboard", u"In die Zwischenablage kopiert"},
     {u"ui.settings.shortcut_in_use", u"{shortcut} ist nicht aktiv: {module} verwendet das Kürzel"},
     {u"ui.settings.shortcut_refused_advice",

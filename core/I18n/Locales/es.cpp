@@ -76,6 +76,8 @@ constexpr TextEntry kEsTexts[] = {
     {u"ui.backup.import", u"Importar copia de seguridad"},
     {u"ui.backup.export_success", u"Copia de seguridad guardada correctamente"},
     {u"ui.backup.import_success", u"Copia de seguridad restaurada correctamente"},
+    {u"ui.storage.no_room",
+     u"{file} no tiene espacio para esto: admite como máximo {size}. Acórtalo o elimina algo primero."},
     {u"ui.hud.copied_to_clipboard", u"Copiado al portapapeles"},
     {u"ui.settings.shortcut_in_use", u"{shortcut} no está activo: lo usa {module}"},
     {u"ui.settings.shortcut_refused_advice",

@@ -80,6 +80,9 @@ constexpr TextEntry kFrTexts[] = {
     {u"ui.backup.import", u"Importer une sauvegarde"},
     {u"ui.backup.export_success", u"Sauvegarde enregistrée avec succès"},
     {u"ui.backup.import_success", u"Sauvegarde restaurée avec succès"},
+    {u"ui.storage.no_room",
+     u"{file} n’a pas la place pour ceci : il contient au plus {size}. Raccourcissez-le ou supprimez d’abord quelque "
+     u"chose."},
     {u"ui.hud.copied_to_clipboard", u"Copié dans le presse-papiers"},
     {u"ui.settings.shortcut_in_use", u"{shortcut} n’est pas actif : {module} l’utilise"},
     {u"ui.settings.shortcut_refused_advice",

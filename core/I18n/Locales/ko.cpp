@@ -74,6 +74,9 @@ constexpr TextEntry kKoTexts[] = {
     {u"ui.backup.import", u"백업 가져오기"},
     {u"ui.backup.export_success", u"백업을 저장했습니다"},
     {u"ui.backup.import_success", u"백업을 복원했습니다"},
+    {u"ui.storage.no_room",
+     u"{file}에 이 내용을 저장할 공간이 없습니다. 최대 {size}까지 저장할 수 있습니다. 내용을 줄이거나 먼저 다른 항목을 "
+     u"삭제하세요."},
     {u"ui.hud.copied_to_clipboard", u"클립보드에 복사됨"},
     {u"ui.settings.shortcut_in_use", u"{shortcut}이(가) 활성화되지 않았습니다: {module}에서 사용 중입니다"},
     {u"ui.settings.shortcut_refused_advice",

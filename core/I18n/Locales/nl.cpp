@@ -76,6 +76,8 @@ constexpr TextEntry kNlTexts[] = {
     {u"ui.backup.import", u"Back-up importeren"},
     {u"ui.backup.export_success", u"Back-up succesvol opgeslagen"},
     {u"ui.backup.import_success", u"Back-up succesvol hersteld"},
+    {u"ui.storage.no_room",
+     u"{file} heeft hier geen ruimte voor: het bevat hoogstens {size}. Maak het korter of verwijder eerst iets."},
     {u"ui.hud.copied_to_clipboard", u"Gekopieerd naar klembord"},
     {u"ui.settings.shortcut_in_use", u"{shortcut} is niet actief: {module} gebruikt deze"},
     {u"ui.settings.shortcut_refused_advice",

@@ -74,6 +74,7 @@ constexpr TextEntry kThTexts[] = {
     {u"ui.backup.import", u"นำเข้าข้อมูลสำรอง"},
     {u"ui.backup.export_success", u"บันทึกข้อมูลสำรองเรียบร้อยแล้ว"},
     {u"ui.backup.import_success", u"กู้คืนข้อมูลสำรองเรียบร้อยแล้ว"},
+    {u"ui.storage.no_room", u"{file} ไม่มีพื้นที่พอสำหรับรายการนี้: เก็บได้สูงสุด {size} โปรดทำให้สั้นลงหรือลบบางอย่างออกก่อน"},
     {u"ui.hud.copied_to_clipboard", u"คัดลอกไปยังคลิปบอร์ดแล้ว"},
     {u"ui.settings.shortcut_in_use", u"{shortcut} ไม่ทำงาน: {module} ใช้อยู่"},
     {u"ui.settings.shortcut_refused_advice",

@@ -73,6 +73,7 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"ui.backup.import", u"匯入備份"},
     {u"ui.backup.export_success", u"已成功儲存備份"},
     {u"ui.backup.import_success", u"已成功還原備份"},
+    {u"ui.storage.no_room", u"{file} 沒有空間儲存此項：最多只能容納 {size}。請先縮短內容或刪除其他內容。"},
     {u"ui.hud.copied_to_clipboard", u"已複製到剪貼簿"},
     {u"ui.settings.shortcut_in_use", u"{shortcut} 未生效：{module} 正在使用"},
     {u"ui.settings.shortcut_refused_advice",

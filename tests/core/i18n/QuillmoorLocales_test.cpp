@@ -80,6 +80,7 @@ const QStringList kAllKeys = {
     "ui.backup.import",
     "ui.backup.export_success",
     "ui.backup.import_success",
+    "ui.storage.no_room",
     "ui.hud.copied_to_clipboard",
     "ui.settings.shortcut_in_use",
     "ui.settings.shortcut_refused_advice",
@@ -117,13 +118,13 @@ QString toQString(std::u16string_view text)
 
 TEST(QuillmoorLocales, EveryMergedTableHoldsExactlyTheSameKeys)
 {
-    ASSERT_EQ(kAllKeys.size(), 81);
+    ASSERT_EQ(kAllKeys.size(), 82);
     const QSet<QString> expected(kAllKeys.cbegin(), kAllKeys.cend());
-    ASSERT_EQ(expected.size(), 81);
+    ASSERT_EQ(expected.size(), 82);
     for (AppLanguage language : allAppLanguages) {
         SCOPED_TRACE(name(language).toStdString());
         const TextTable& table = QuillmoorLocales::table(language);
-        EXPECT_EQ(table.size(), 81);
+        EXPECT_EQ(table.size(), 82);
         const auto keys = table.keys();
         EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()), expected);
     }
@@ -141,7 +142,7 @@ TEST(QuillmoorLocales, ChannelListsCarryOnlyTheOnboardingSubtitle)
         SCOPED_TRACE(name(language).toStdString());
         const TextEntries base = QuillmoorLocales::baseEntries(language);
         const TextEntries channel = QuillmoorLocales::channelEntries(language);
-        EXPECT_EQ(base.size(), 80u);
+        EXPECT_EQ(base.size(), 81u);
         ASSERT_EQ(channel.size(), 1u);
         EXPECT_EQ(toQString(channel[0].key), kChannelKey);
         QSet<QString> seen;
