@@ -1,3 +1,5 @@
+#include "SampleData.hpp"
+
 #include "core/Storage/PortableStorage.hpp"
 #include "support/FullestFiles.hpp"
 #include "support/TempDataHome.hpp"
@@ -29,14 +31,7 @@ TEST(FileLimits, EverythingTheEditorsLetInIsSavedAndReadBack)
     full.currencyCache = storage.loadCurrencyCache();
     full.worldClockZones = fullest(storage, PortableStorage::worldClockZonesFilename, costliestZone());
 
-    ASSERT_FALSE(storage.saveAppSettings(full.appSettings));
-    ASSERT_FALSE(storage.saveTesselPresets(full.tesselPresets));
-    ASSERT_FALSE(storage.saveQuickLinks(full.quickLinks));
-    ASSERT_FALSE(storage.saveSnippets(full.snippets));
-    ASSERT_FALSE(storage.saveWorkspaces(full.workspaces));
-    ASSERT_FALSE(storage.saveQuickNotes(full.quickNotes));
-    ASSERT_FALSE(storage.saveOneThing(full.oneThing));
-    ASSERT_FALSE(storage.saveWorldClockZones(full.worldClockZones));
+    ASSERT_NO_FATAL_FAILURE(test::saveAll(storage, full));
     // The export reads every file back.
     const auto exported = storage.exportBackup(home.path("full.quillmoor-backup.json"));
     ASSERT_TRUE(std::holds_alternative<QString>(exported))
