@@ -54,9 +54,15 @@ JsonValue JsonObject::valueOf(const Member& member) const
 
 std::optional<JsonValue> JsonObject::find(std::string_view name) const
 {
+    const std::string_view text = object_.text();
     std::string buffer;
     for (auto it = members_.crbegin(); it != members_.crend(); ++it) {
-        if (nameOf(*it, buffer) == name)
+        // A name without escapes is its bytes up to the closing quote.
+        const std::size_t start = (it->name & ~escapedName) + 1;
+        const bool same = (it->name & escapedName)
+            ? nameOf(*it, buffer) == name
+            : text.compare(start, name.size(), name) == 0 && text[start + name.size()] == '"';
+        if (same)
             return valueOf(*it);
     }
     return std::nullopt;

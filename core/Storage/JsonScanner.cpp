@@ -384,6 +384,14 @@ void JsonScanner::skipCheckedValue()
         const char c = *p_++;
         if (c == '"') {
             // To the first quote after an even run of backslashes (an odd one escapes it).
+            // Most strings are short: a plain loop finds their end before a call would.
+            const char* shortEnd = p_ + std::min<std::ptrdiff_t>(end_ - p_, 32);
+            while (p_ != shortEnd && *p_ != '"' && *p_ != '\\')
+                ++p_;
+            if (p_ != shortEnd && *p_ == '"') {
+                ++p_;
+                continue;
+            }
             for (;;) {
                 const char* quote = static_cast<const char*>(std::memchr(p_, '"', static_cast<std::size_t>(end_ - p_)));
                 const char* run = quote;
