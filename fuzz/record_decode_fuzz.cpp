@@ -1,6 +1,7 @@
 // Any item a record accepts must be written in a form that reads back to the same record:
 // otherwise a stored file would become unreadable after its next save.
 #include "core/Storage/CurrencyCache.hpp"
+#include "core/Storage/JsonDocument.hpp"
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/OneThingState.hpp"
@@ -19,7 +20,7 @@
 
 namespace {
 
-template <typename Record> void checkRoundTrip(const nlohmann::json& item)
+template <typename Record> void checkRoundTrip(const qm::JsonValue& item)
 {
     Record record;
     try {
@@ -31,18 +32,18 @@ template <typename Record> void checkRoundTrip(const nlohmann::json& item)
     const QByteArray text = qm::JsonWriter::pretty(record.toJson(), &ok);
     if (!ok)
         std::abort();
-    const auto parsed = qm::json::parse(text);
-    if (!parsed)
+    qm::JsonDocument parsed(text);
+    if (!parsed.isValid())
         std::abort();
     try {
-        if (!(Record::fromJson(*parsed) == record))
+        if (!(Record::fromJson(parsed.root()) == record))
             std::abort();
     } catch (const qm::JsonDecodeError&) {
         std::abort();
     }
 }
 
-void checkAll(const nlohmann::json& item)
+void checkAll(const qm::JsonValue& item)
 {
     checkRoundTrip<qm::TesselPreset>(item);
     checkRoundTrip<qm::QuickLinkItem>(item);
@@ -59,12 +60,12 @@ void checkAll(const nlohmann::json& item)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto doc = qm::json::parse(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    if (!doc)
+    qm::JsonDocument doc(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    if (!doc.isValid())
         return 0;
-    checkAll(*doc);
-    if (doc->is_array()) {
-        for (const auto& element : *doc)
+    checkAll(doc.root());
+    if (doc.root().kind() == qm::JsonValue::Kind::array) {
+        for (const qm::JsonValue& element : qm::JsonArray(doc.root()))
             checkAll(element);
     }
     return 0;

@@ -16,6 +16,7 @@
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "platform/FreedMemory.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -499,6 +500,8 @@ void AppCoordinator::importBackupViaPanel(QWidget* owner)
                 if (!self)
                     return;
                 const auto result = self->applyPreparedImport(std::move(*prepared));
+                // What reading and checking it took goes back to the system, taken or refused.
+                FreedMemory::returnSoon();
                 if (const auto* error = std::get_if<StorageError>(&result))
                     self->setBackupStatus(error->description, true);
                 else

@@ -51,35 +51,35 @@ double sanitizedGap(double gap) { return (!std::isfinite(gap) || gap < 0) ? 0.0 
 // Reads one member into `field` when it is present and not null.
 class Reader {
 public:
-    explicit Reader(const Json& object) : object_(object) { }
+    explicit Reader(const JsonValue& value) : object_(json::requireObject(value, "app_settings")) { }
 
-    const Json* member(Key key) const { return json::optionalMember(object_, AppSettings::keyName(key)); }
+    std::optional<JsonValue> member(Key key) const { return json::optionalMember(object_, AppSettings::keyName(key)); }
 
     void readInt(Key key, std::int64_t& field) const
     {
-        if (const Json* v = member(key))
+        if (const auto v = member(key))
             field = json::toInt64(*v, AppSettings::keyName(key));
     }
     void readBool(Key key, bool& field) const
     {
-        if (const Json* v = member(key))
+        if (const auto v = member(key))
             field = json::toBool(*v, AppSettings::keyName(key));
     }
     void readWord(Key key, QString& field) const
     {
-        if (const Json* v = member(key))
+        if (const auto v = member(key))
             field = json::toString(*v, AppSettings::keyName(key), TextLimits::name);
     }
 
 private:
-    const Json& object_;
+    const JsonObject object_;
 };
 
-std::set<ModuleID> decodeModules(const Json& value)
+std::set<ModuleID> decodeModules(const JsonValue& value)
 {
     const char* key = AppSettings::keyName(Key::enabledModules);
     std::set<ModuleID> modules;
-    for (const Json& item : json::requireArray(value, key)) {
+    for (const JsonValue& item : json::requireList(value, key, json::leastListTextBytes)) {
         const QString raw = json::toString(item, key, TextLimits::name);
         const auto id = moduleIDFromRaw(raw);
         if (!id)
@@ -89,20 +89,23 @@ std::set<ModuleID> decodeModules(const Json& value)
     return modules;
 }
 
-AppSettings::HotkeyMap decodeHotkeys(const Json& value)
+AppSettings::HotkeyMap decodeHotkeys(const JsonValue& value)
 {
     const char* key = AppSettings::keyName(Key::hotkeys);
     AppSettings::HotkeyMap map;
-    const Json& object = json::requireObject(value, key);
-    for (auto it = object.begin(); it != object.end(); ++it)
-        map[json::toKeyText(it.key(), key, TextLimits::name)] = json::toString(it.value(), key, TextLimits::shortcut);
+    json::requireMap(value, key, AppSettings::leastHotkeyBytes)
+        .forEachMember([&](const std::string& name, const JsonValue& text) {
+            map[json::toKeyText(name, key, TextLimits::name)] = json::toString(text, key, TextLimits::shortcut);
+        });
     return map;
 }
 
-QStringList decodeTargets(const Json& value, const char* key)
+QStringList decodeTargets(const JsonValue& value, const char* key)
 {
+    const JsonArray items = json::requireList(value, key, json::leastListTextBytes);
     QStringList list;
-    for (const Json& item : json::requireArray(value, key))
+    list.reserve(items.size());
+    for (const JsonValue& item : items)
         list.append(json::toString(item, key, TextLimits::target));
     return list;
 }
@@ -172,35 +175,34 @@ void AppSettings::applyClamps()
     recorderDefaultGIFFPS = clampRange(recorderDefaultGIFFPS, 5, 60);
 }
 
-AppSettings AppSettings::fromJson(const nlohmann::json& value)
+AppSettings AppSettings::fromJson(const JsonValue& value)
 {
-    json::requireObject(value, "app_settings");
     const Reader in(value);
     AppSettings s;
 
     // Fields in key order, so the first bad value is the one reported. Defaults already hold
     // for absent keys, and clamping a default changes nothing, so clamps run once at the end.
     in.readInt(Key::schemaVersion, s.schemaVersion);
-    if (const Json* v = in.member(Key::updatedAt))
+    if (const auto v = in.member(Key::updatedAt))
         s.updatedAt = json::toDate(*v, keyName(Key::updatedAt));
-    if (const Json* v = in.member(Key::enabledModules))
+    if (const auto v = in.member(Key::enabledModules))
         s.enabledModules = decodeModules(*v);
-    if (const Json* v = in.member(Key::language)) {
+    if (const auto v = in.member(Key::language)) {
         const QString raw = json::toString(*v, keyName(Key::language), TextLimits::name);
         const auto language = appLanguageFromRaw(raw);
         if (!language)
             throw JsonDecodeError("Unknown language \"" + raw.toStdString() + "\"");
         s.language = *language;
     }
-    if (const Json* v = in.member(Key::hotkeys))
+    if (const auto v = in.member(Key::hotkeys))
         s.hotkeys = decodeHotkeys(*v);
     in.readInt(Key::tesselGridRows, s.tesselGridRows);
     in.readInt(Key::tesselGridCols, s.tesselGridCols);
     in.readInt(Key::clipboardMaxItems, s.clipboardMaxItems);
     in.readBool(Key::launchAtLogin, s.launchAtLogin);
-    if (const Json* v = in.member(Key::clipboardExcludedApps))
+    if (const auto v = in.member(Key::clipboardExcludedApps))
         s.clipboardExcludedApps = decodeTargets(*v, keyName(Key::clipboardExcludedApps));
-    if (const Json* v = in.member(Key::tesselWindowGap))
+    if (const auto v = in.member(Key::tesselWindowGap))
         s.tesselWindowGap = json::toDouble(*v, keyName(Key::tesselWindowGap));
     in.readWord(Key::tesselDragMode, s.tesselDragMode);
     in.readBool(Key::altTabReleaseOption, s.altTabReleaseOption);

@@ -2,6 +2,7 @@
 
 #include "core/I18n/AppLanguage.hpp"
 #include "core/Modules/ModuleID.hpp"
+#include "core/Storage/JsonValue.hpp"
 
 #include <QDateTime>
 #include <QString>
@@ -88,8 +89,10 @@ struct AppSettings {
                 bool fileShelfShakeEnabled, bool keepAwakePreventDisplaySleep, QString keepAwakeDefaultPreset,
                 bool recorderIncludeCursor, QString recorderDefaultFormat, std::int64_t recorderDefaultGIFFPS);
 
+    // The fewest bytes a hot key takes in the settings file (`"x" : ""` on a line of its own).
+    static constexpr qint64 leastHotkeyBytes = 12;
     // Throws JsonDecodeError; never yields a partial record.
-    static AppSettings fromJson(const nlohmann::json& value);
+    static AppSettings fromJson(const JsonValue& value);
     // All 23 keys, values as held. A non-finite gap is kept as such; the writer refuses it.
     nlohmann::json toJson() const;
 

@@ -41,21 +41,21 @@ std::string unusableRateText(const QString& code, double rate)
 
 bool CurrencyCache::isUsableRate(double rate) { return rate > 0 && std::isnormal(rate) && std::isnormal(1.0 / rate); }
 
-CurrencyCache CurrencyCache::fromJson(const nlohmann::json& value)
+CurrencyCache CurrencyCache::fromJson(const JsonValue& value)
 {
     const auto& object = json::requireObject(value, "currency cache");
     CurrencyCache cache;
     cache.schemaVersion = json::toInt64(json::requiredMember(object, "schema_version"), "schema_version");
     cache.baseCurrency =
         json::toString(json::requiredMember(object, "base_currency"), "base_currency", TextLimits::name);
-    const auto& rates = json::requireObject(json::requiredMember(object, "rates"), "rates");
-    for (auto it = rates.begin(); it != rates.end(); ++it) {
-        const QString code = json::toKeyText(it.key(), "rates", TextLimits::name);
-        const double rate = json::toDouble(it.value(), "rates");
+    const JsonObject rates = json::requireMap(json::requiredMember(object, "rates"), "rates", leastRateBytes);
+    rates.forEachMember([&](const std::string& name, const JsonValue& value) {
+        const QString code = json::toKeyText(name, "rates", TextLimits::name);
+        const double rate = json::toDouble(value, "rates");
         if (!isUsableRate(rate))
             throw JsonDecodeError(unusableRateText(code, rate));
         cache.rates.insert(code, rate);
-    }
+    });
     cache.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");
     return cache;
 }

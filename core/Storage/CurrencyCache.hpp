@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Storage/JsonValue.hpp"
+
 #include <QDateTime>
 #include <QMap>
 #include <QString>
@@ -25,10 +27,12 @@ struct CurrencyCache {
     // overflows nor underflows. Refuses zero, negatives, NaN, infinities, denormals and
     // rates so large that their inverse is denormal (1e308).
     static bool isUsableRate(double rate);
+    // The fewest bytes a rate takes in a stored file (`"X" : 1` on a line of its own).
+    static constexpr qint64 leastRateBytes = 11;
 
     // A table holding a rate that is not usable is refused whole (JsonDecodeError,
     // JsonEncodeError), like any other value out of its range.
-    static CurrencyCache fromJson(const nlohmann::json& value);
+    static CurrencyCache fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 
     bool operator==(const CurrencyCache&) const = default;

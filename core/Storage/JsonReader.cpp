@@ -2,6 +2,7 @@
 
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonParser.hpp"
+#include "core/Storage/JsonRoom.hpp"
 
 #include <cmath>
 #include <limits>
@@ -142,6 +143,67 @@ QUuid toUuid(const Json& value, const char* key)
         fail(key, "a UUID");
     return id;
 }
+
+JsonObject requireObject(const JsonValue& value, const char* what)
+{
+    if (value.kind() != JsonValue::Kind::object)
+        fail(what, "an object");
+    return JsonObject(value);
+}
+
+JsonArray requireArray(const JsonValue& value, const char* what)
+{
+    if (value.kind() != JsonValue::Kind::array)
+        fail(what, "an array");
+    return JsonArray(value);
+}
+
+JsonArray requireList(const JsonValue& value, const char* key, qint64 leastBytes)
+{
+    JsonArray list = requireArray(value, key);
+    if (JsonRoom* room = value.room())
+        room->take(list.size(), leastBytes, key);
+    return list;
+}
+
+JsonObject requireMap(const JsonValue& value, const char* key, qint64 leastBytes)
+{
+    JsonObject map = requireObject(value, key);
+    if (JsonRoom* room = value.room())
+        room->take(map.size(), leastBytes, key);
+    return map;
+}
+
+std::optional<JsonValue> optionalMember(const JsonObject& object, const char* key)
+{
+    auto member = object.find(key);
+    if (member && member->isNull())
+        return std::nullopt;
+    return member;
+}
+
+JsonValue requiredMember(const JsonObject& object, const char* key)
+{
+    auto member = optionalMember(object, key);
+    if (!member)
+        throw JsonDecodeError(std::string("Missing key \"") + key + "\"");
+    return *member;
+}
+
+std::int64_t toInt64(const JsonValue& value, const char* key) { return toInt64(value.scalar(), key); }
+
+double toDouble(const JsonValue& value, const char* key) { return toDouble(value.scalar(), key); }
+
+bool toBool(const JsonValue& value, const char* key) { return toBool(value.scalar(), key); }
+
+QString toString(const JsonValue& value, const char* key, qsizetype maxLength)
+{
+    return toString(value.scalar(), key, maxLength);
+}
+
+QDateTime toDate(const JsonValue& value, const char* key) { return toDate(value.scalar(), key); }
+
+QUuid toUuid(const JsonValue& value, const char* key) { return toUuid(value.scalar(), key); }
 
 void addMember(Json& object, const char* key, Json value)
 {

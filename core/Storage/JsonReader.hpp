@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/Storage/JsonArray.hpp"
+#include "core/Storage/JsonObject.hpp"
+#include "core/Storage/JsonValue.hpp"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -58,6 +62,28 @@ QString toString(const Json& value, const char* key, qsizetype maxLength);
 QString toKeyText(const std::string& name, const char* key, qsizetype maxLength);
 QDateTime toDate(const Json& value, const char* key);
 QUuid toUuid(const Json& value, const char* key);
+
+// The same readers over a value read in place (JsonDocument), with the same rules and
+// errors: the data files are decoded this way.
+JsonObject requireObject(const JsonValue& value, const char* what);
+JsonArray requireArray(const JsonValue& value, const char* what);
+// The elements of an array each charged `leastBytes` of the value's room (JsonRoom), all
+// at once before any is read.
+JsonArray requireList(const JsonValue& value, const char* key, qint64 leastBytes);
+// The members of an object, each charged `leastBytes` likewise.
+JsonObject requireMap(const JsonValue& value, const char* key, qint64 leastBytes);
+std::optional<JsonValue> optionalMember(const JsonObject& object, const char* key);
+JsonValue requiredMember(const JsonObject& object, const char* key);
+std::int64_t toInt64(const JsonValue& value, const char* key);
+double toDouble(const JsonValue& value, const char* key);
+bool toBool(const JsonValue& value, const char* key);
+QString toString(const JsonValue& value, const char* key, qsizetype maxLength);
+QDateTime toDate(const JsonValue& value, const char* key);
+QUuid toUuid(const JsonValue& value, const char* key);
+
+// The fewest bytes a text takes as an element of a list in a stored file: indentation,
+// its quotes and the line's end.
+inline constexpr qint64 leastListTextBytes = 7;
 
 // Writers of the same forms.
 // Adds a member to an object; cheapest when members come in ascending key order.

@@ -4,70 +4,84 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 
 namespace qm {
 
 namespace {
 
-// The bytes that need escaping: quotes, backslashes, slashes and control characters.
-constexpr std::array<bool, 256> kEscaped = [] {
-    std::array<bool, 256> table{};
+// What each byte adds when written inside a string: nothing for most; one for a quote,
+// a backslash, a slash and the control characters with a short escape ("\n"); five for
+// the other control characters ("\u0001").
+constexpr std::array<std::uint8_t, 256> kExtraBytes = [] {
+    std::array<std::uint8_t, 256> table{};
     for (int c = 0; c < 0x20; ++c)
-        table[static_cast<std::size_t>(c)] = true;
-    table['"'] = table['\\'] = table['/'] = true;
+        table[static_cast<std::size_t>(c)] = 5;
+    for (const char c : {'"', '\\', '/', '\b', '\f', '\n', '\r', '\t'})
+        table[static_cast<unsigned char>(c)] = 1;
     return table;
 }();
 
-void appendEscaped(std::string& out, char c)
+char* putEscaped(char* at, unsigned char c)
 {
+    static constexpr char kHex[] = "0123456789abcdef";
+    *at++ = '\\';
     switch (c) {
     case '"':
-        out += "\\\"";
-        break;
     case '\\':
-        out += "\\\\";
-        break;
     case '/':
-        out += "\\/";
-        break;
+        *at++ = static_cast<char>(c);
+        return at;
     case '\b':
-        out += "\\b";
-        break;
+        *at++ = 'b';
+        return at;
     case '\f':
-        out += "\\f";
-        break;
+        *at++ = 'f';
+        return at;
     case '\n':
-        out += "\\n";
-        break;
+        *at++ = 'n';
+        return at;
     case '\r':
-        out += "\\r";
-        break;
+        *at++ = 'r';
+        return at;
     case '\t':
-        out += "\\t";
-        break;
-    default: {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
-        out += buf;
+        *at++ = 't';
+        return at;
+    default:
+        *at++ = 'u';
+        *at++ = '0';
+        *at++ = '0';
+        *at++ = kHex[c >> 4];
+        *at++ = kHex[c & 0xF];
+        return at;
     }
+}
+
+// Appends the quoted, escaped form of `size` bytes that `byteAt(i)` gives: measured first,
+// then written in place, so that a text of a million escapes costs two passes, not a
+// million appends.
+template <class ByteAt> void appendQuoted(std::string& out, std::size_t size, ByteAt byteAt)
+{
+    std::size_t extra = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        extra += kExtraBytes[byteAt(i)];
+    const std::size_t start = out.size();
+    out.resize(start + size + extra + 2);
+    char* at = out.data() + start;
+    *at++ = '"';
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char c = byteAt(i);
+        if (kExtraBytes[c] == 0)
+            *at++ = static_cast<char>(c);
+        else
+            at = putEscaped(at, c);
     }
+    *at = '"';
 }
 
 void appendString(std::string& out, std::string_view text)
 {
-    out.push_back('"');
-    // Copy runs of plain bytes in one go.
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!kEscaped[static_cast<unsigned char>(text[i])])
-            continue;
-        out.append(text.data() + run, i - run);
-        run = i + 1;
-        appendEscaped(out, text[i]);
-    }
-    out.append(text.data() + run, text.size() - run);
-    out.push_back('"');
+    appendQuoted(out, text.size(), [text](std::size_t i) { return static_cast<unsigned char>(text[i]); });
 }
 
 template <class Integer> void appendInteger(std::string& out, Integer value)
@@ -149,15 +163,9 @@ void JsonTextSink::string(QStringView text)
         appendString(out_, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return;
     }
-    out_.push_back('"');
-    for (const QChar c : text) {
-        const char byte = static_cast<char>(c.unicode());
-        if (kEscaped[static_cast<unsigned char>(byte)])
-            appendEscaped(out_, byte);
-        else
-            out_.push_back(byte);
-    }
-    out_.push_back('"');
+    appendQuoted(out_, static_cast<std::size_t>(text.size()), [text](std::size_t i) {
+        return static_cast<unsigned char>(text[static_cast<qsizetype>(i)].unicode());
+    });
 }
 
 void JsonTextSink::utf8(std::string_view text)

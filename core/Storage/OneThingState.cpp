@@ -7,7 +7,7 @@
 
 namespace qm {
 
-OneThingState OneThingState::fromJson(const nlohmann::json& value)
+OneThingState OneThingState::fromJson(const JsonValue& value)
 {
     const auto& object = json::requireObject(value, "one thing");
     OneThingState state;

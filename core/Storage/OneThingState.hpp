@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Storage/JsonValue.hpp"
+
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -15,7 +17,7 @@ struct OneThingState {
     bool isCompleted = false;
     QDateTime updatedAt;
 
-    static OneThingState fromJson(const nlohmann::json& value);
+    static OneThingState fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 
     bool operator==(const OneThingState&) const = default;

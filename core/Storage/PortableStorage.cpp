@@ -5,6 +5,7 @@
 #include "core/Storage/AtomicFileSet.hpp"
 #include "core/Storage/FileDescriptor.hpp"
 #include "core/Storage/IsoDate.hpp"
+#include "core/Storage/JsonDocument.hpp"
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonTextSink.hpp"
 #include "core/Storage/JsonWriter.hpp"
@@ -153,11 +154,11 @@ StorageError importError(StorageError::Kind kind, const QString& reason)
 }
 
 // The document's declared version when it is an object with an integer "schema_version".
-std::optional<std::int64_t> declaredVersion(const Json& document)
+std::optional<std::int64_t> declaredVersion(const JsonValue& document)
 {
-    if (!document.is_object())
+    if (document.kind() != JsonValue::Kind::object)
         return std::nullopt;
-    const Json* version = json::optionalMember(document, "schema_version");
+    const auto version = json::optionalMember(JsonObject(document), "schema_version");
     if (!version)
         return std::nullopt;
     try {
@@ -181,11 +182,51 @@ template <class T> Json singleDocument(const T& record)
     return copy.toJson();
 }
 
-template <class T> Json listDocument(const QList<T>& items, const QDateTime& stamp)
+// Writes a list file's document straight into the text, without a tree of the whole list.
+template <class T> auto listWriter(const QList<T>& items, const QDateTime& stamp)
 {
-    return VersionedPayload<T>{1, stamp, items}.toJson();
+    return [&items, stamp](JsonSink& out) { return VersionedPayload<T>{1, stamp, items}.write(out); };
 }
 
+template <class T> auto singleWriter(const T& record)
+{
+    return [&record](JsonSink& out) { return JsonWriter::writeTree(singleDocument(record), out); };
+}
+
+// The backup at `source`, read in place and checked whole.
+StorageResult<QuillmoorBackup> readBackup(const QString& source)
+{
+    // The user chose the file: a link to it is followed.
+    FileRead read = readBounded(source, PortableStorage::backupSizeLimit, true);
+    if (read.outcome == FileRead::Outcome::tooLarge)
+        return importError(StorageError::Kind::tooLarge,
+                           QStringLiteral("the file is larger than %1, the most a backup may hold")
+                               .arg(sizeText(PortableStorage::backupSizeLimit)));
+    if (read.outcome != FileRead::Outcome::read)
+        return StorageError::fromBackup(PortableStorageError::unreadableBackupFile());
+    JsonDocument document(std::move(read.bytes));
+    if (!document.isValid())
+        return StorageError{StorageError::Kind::decoding,
+                            QStringLiteral("The backup file could not be decoded: it is not a JSON document."),
+                            std::nullopt};
+    // A document of another version may well have another shape: name the version, not the
+    // first key that does not fit.
+    if (const auto version = declaredVersion(document.root()); version && *version != 1)
+        return StorageError::fromBackup(PortableStorageError::unsupportedSchemaVersion(*version));
+
+    QuillmoorBackup backup;
+    try {
+        backup = QuillmoorBackup::fromJson(document.root());
+    } catch (const std::exception& error) {
+        return StorageError{
+            StorageError::Kind::decoding,
+            QStringLiteral("The backup file could not be decoded: %1").arg(QString::fromUtf8(error.what())),
+            std::nullopt};
+    }
+    if (backup.schemaVersion != 1)
+        return StorageError::fromBackup(PortableStorageError::unsupportedSchemaVersion(backup.schemaVersion));
+    return backup;
+}
 } // namespace
 
 PortableStorage::PortableStorage(QString baseURL) : baseURL_(std::move(baseURL)) { }
@@ -202,7 +243,10 @@ const std::array<QString, 9>& PortableStorage::dataFilenames()
 qint64 PortableStorage::fileSizeLimit(const QString& filename)
 {
     // Far above what use makes of each (a thousand quick links take 300 KB), and all nine
-    // together, a backup of them all stays under the backup limit.
+    // together, a backup of them all stays under the backup limit. The One Thing and the
+    // seven note pages hold whatever their fields take, even at six bytes a character (a
+    // control character is written "\u0001"); the lists have no set length, so their
+    // editors refuse a change that would pass the limit (fitsInFile).
     if (filename == oneThingFilename)
         return 64 * 1024;
     if (filename == appSettingsFilename || filename == currencyCacheFilename)
@@ -211,8 +255,12 @@ qint64 PortableStorage::fileSizeLimit(const QString& filename)
         return 2 * kMegabyte;
     if (filename == quickLinksFilename || filename == workspacesFilename)
         return 8 * kMegabyte;
-    return 16 * kMegabyte; // snippets and notes, whose texts may be long
+    if (filename == quickNotesFilename)
+        return 48 * kMegabyte;
+    return 16 * kMegabyte; // snippets, whose texts may be long
 }
+
+QString PortableStorage::fileSizeLimitText(const QString& filename) { return sizeText(fileSizeLimit(filename)); }
 
 QString PortableStorage::filePath(const QString& filename) const
 {
@@ -354,14 +402,15 @@ std::optional<QByteArray> PortableStorage::readLocked(const QString& filename) c
 template <class Decode> auto PortableStorage::loadDocument(const QString& filename, Decode decode) const
 {
     std::lock_guard guard(lock_);
-    using Value = decltype(decode(Json()));
+    using Value = decltype(decode(std::declval<JsonValue>()));
     const std::optional<QByteArray> bytes = readLocked(filename);
     if (!bytes)
         return std::optional<Value>();
     QString reason;
-    if (const std::optional<Json> document = json::parse(*bytes)) {
+    // Read in place: what a file holds is built as records, never as a tree of it.
+    if (JsonDocument document(*bytes, fileSizeLimit(filename)); document.isValid()) {
         try {
-            return std::optional<Value>(decode(*document));
+            return std::optional<Value>(decode(document.root()));
         } catch (const JsonDecodeError& error) {
             reason = QString::fromStdString(error.what());
         } catch (const nlohmann::json::exception& error) {
@@ -377,12 +426,13 @@ template <class Decode> auto PortableStorage::loadDocument(const QString& filena
 
 template <class T> std::optional<T> PortableStorage::loadSingle(const QString& filename) const
 {
-    return loadDocument(filename, [](const Json& document) { return T::fromJson(document); });
+    return loadDocument(filename, [](const JsonValue& document) { return T::fromJson(document); });
 }
 
 template <class T> std::optional<QList<T>> PortableStorage::loadList(const QString& filename) const
 {
-    return loadDocument(filename, [](const Json& document) { return VersionedPayload<T>::fromJson(document).items; });
+    return loadDocument(filename,
+                        [](const JsonValue& document) { return VersionedPayload<T>::fromJson(document).items; });
 }
 
 template <class T> std::optional<StorageError> PortableStorage::saveSingle(const QString& filename, const T& record)
@@ -406,6 +456,27 @@ template <class T> std::optional<StorageError> PortableStorage::saveList(const Q
                                                std::nullopt});
     return observed(filename, writeFile(filename, std::get<QByteArray>(bytes)));
 }
+
+template <class Content> bool PortableStorage::fitsInFile(const QString& filename, const Content& content) const
+{
+    const qint64 limit = fileSizeLimit(filename);
+    std::variant<QByteArray, EncodeFailure> bytes;
+    if constexpr (requires { typename Content::value_type; }) {
+        const VersionedPayload<typename Content::value_type> payload{1, IsoDate::nowUtc(), content};
+        bytes = encodeText(limit, [&](JsonSink& out) { return payload.write(out); });
+    } else {
+        bytes = encodeFile(limit, [&] { return singleDocument(content); });
+    }
+    const auto* failure = std::get_if<EncodeFailure>(&bytes);
+    return !failure || failure->kind != StorageError::Kind::tooLarge;
+}
+
+template bool PortableStorage::fitsInFile(const QString&, const AppSettings&) const;
+template bool PortableStorage::fitsInFile(const QString&, const QList<TesselPreset>&) const;
+template bool PortableStorage::fitsInFile(const QString&, const QList<QuickLinkItem>&) const;
+template bool PortableStorage::fitsInFile(const QString&, const QList<TextSnippet>&) const;
+template bool PortableStorage::fitsInFile(const QString&, const QList<WorkspaceProfile>&) const;
+template bool PortableStorage::fitsInFile(const QString&, const QList<WorldClockZone>&) const;
 
 std::optional<StorageError> PortableStorage::observed(const QString& filename, std::optional<StorageError> result)
 {
@@ -603,53 +674,29 @@ StorageResult<QuillmoorBackup> PortableStorage::importBackup(const QString& sour
 
 StorageResult<PortableStorage::PreparedImport> PortableStorage::prepareImport(const QString& source) const
 {
-    // The user chose the file: a link to it is followed.
-    const FileRead read = readBounded(source, backupSizeLimit, true);
-    if (read.outcome == FileRead::Outcome::tooLarge)
-        return importError(
-            StorageError::Kind::tooLarge,
-            QStringLiteral("the file is larger than %1, the most a backup may hold").arg(sizeText(backupSizeLimit)));
-    if (read.outcome != FileRead::Outcome::read)
-        return StorageError::fromBackup(PortableStorageError::unreadableBackupFile());
-    const std::optional<Json> document = json::parse(read.bytes);
-    if (!document)
-        return StorageError{StorageError::Kind::decoding,
-                            QStringLiteral("The backup file could not be decoded: it is not a JSON document."),
-                            std::nullopt};
-    // A document of another version may well have another shape: name the version, not the
-    // first key that does not fit.
-    if (const auto version = declaredVersion(*document); version && *version != 1)
-        return StorageError::fromBackup(PortableStorageError::unsupportedSchemaVersion(*version));
-
-    QuillmoorBackup backup;
-    try {
-        backup = QuillmoorBackup::fromJson(*document);
-    } catch (const std::exception& error) {
-        return StorageError{
-            StorageError::Kind::decoding,
-            QStringLiteral("The backup file could not be decoded: %1").arg(QString::fromUtf8(error.what())),
-            std::nullopt};
-    }
-    if (backup.schemaVersion != 1)
-        return StorageError::fromBackup(PortableStorageError::unsupportedSchemaVersion(backup.schemaVersion));
+    // The file's bytes go before the nine files are encoded.
+    StorageResult<QuillmoorBackup> read = readBackup(source);
+    if (auto* error = std::get_if<StorageError>(&read))
+        return *error;
+    const QuillmoorBackup& backup = std::get<QuillmoorBackup>(read);
 
     // Encode all nine files, each within its limit, before touching any.
     const QDateTime stamp = IsoDate::nowUtc();
-    const std::array<std::function<Json()>, 9> documents = {
-        [&] { return singleDocument(backup.appSettings); },
-        [&] { return listDocument(backup.tesselPresets, stamp); },
-        [&] { return listDocument(backup.quickLinks, stamp); },
-        [&] { return listDocument(backup.snippets, stamp); },
-        [&] { return listDocument(backup.workspaces, stamp); },
-        [&] { return listDocument(backup.quickNotes, stamp); },
-        [&] { return singleDocument(backup.oneThing); },
-        [&] { return singleDocument(backup.currencyCache); },
-        [&] { return listDocument(backup.worldClockZones, stamp); },
+    const std::array<std::function<bool(JsonSink&)>, 9> documents = {
+        singleWriter(backup.appSettings),
+        listWriter(backup.tesselPresets, stamp),
+        listWriter(backup.quickLinks, stamp),
+        listWriter(backup.snippets, stamp),
+        listWriter(backup.workspaces, stamp),
+        listWriter(backup.quickNotes, stamp),
+        singleWriter(backup.oneThing),
+        singleWriter(backup.currencyCache),
+        listWriter(backup.worldClockZones, stamp),
     };
     const auto& names = dataFilenames();
     AtomicFileSet files(filePath(importJournalFilename), importRename_);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        auto bytes = encodeFile(fileSizeLimit(names[i]), documents[i]);
+        auto bytes = encodeText(fileSizeLimit(names[i]), documents[i]);
         if (auto* failure = std::get_if<EncodeFailure>(&bytes))
             return importError(failure->kind, QStringLiteral("%1: %2").arg(names[i], failure->reason));
         files.add(filePath(names[i]), std::get<QByteArray>(bytes));
@@ -659,7 +706,7 @@ StorageResult<PortableStorage::PreparedImport> PortableStorage::prepareImport(co
         return folderError(QStringLiteral("%1 Your existing data was left unchanged.").arg(*failure));
     if (auto failure = files.stage())
         return importError(StorageError::Kind::write, *failure);
-    return PreparedImport{std::move(backup), std::move(files)};
+    return PreparedImport{std::move(std::get<QuillmoorBackup>(read)), std::move(files)};
 }
 
 StorageResult<QuillmoorBackup> PortableStorage::commitImport(PreparedImport prepared)

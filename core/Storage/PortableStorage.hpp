@@ -69,8 +69,14 @@ public:
 
     // The largest a data file may be, in bytes; together they fit in one backup.
     static qint64 fileSizeLimit(const QString& filename);
+    // The same as a text for the user: "16 MB".
+    static QString fileSizeLimitText(const QString& filename);
     // The largest backup file an import reads and an export writes.
-    static constexpr qint64 backupSizeLimit = 64 * 1024 * 1024;
+    static constexpr qint64 backupSizeLimit = 96 * 1024 * 1024;
+    // Whether a save of `content` (a record, or the items of a list file) would stay within
+    // the file's size limit, without writing anything: editors ask before they make a change
+    // to a list of no set length, and refuse, saying so, one the file could not hold.
+    template <class Content> bool fitsInFile(const QString& filename, const Content& content) const;
 
     // Bare records: a save writes schema version 1 and the record's own updatedAt.
     AppSettings loadAppSettings() const;

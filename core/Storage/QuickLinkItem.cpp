@@ -11,7 +11,7 @@
 
 namespace qm {
 
-QuickLinkItem QuickLinkItem::fromJson(const nlohmann::json& value)
+QuickLinkItem QuickLinkItem::fromJson(const JsonValue& value)
 {
     const auto& object = json::requireObject(value, "quick link");
     QuickLinkItem item;
@@ -21,7 +21,7 @@ QuickLinkItem QuickLinkItem::fromJson(const nlohmann::json& value)
     item.target = json::toString(json::requiredMember(object, "target"), "target", TextLimits::target);
     item.iconName = json::toString(json::requiredMember(object, "icon_name"), "icon_name", TextLimits::name);
     item.category = json::toString(json::requiredMember(object, "category"), "category", TextLimits::name);
-    if (const auto* hotkey = json::optionalMember(object, "hotkey"))
+    if (const auto hotkey = json::optionalMember(object, "hotkey"))
         item.hotkey = json::toString(*hotkey, "hotkey", TextLimits::shortcut);
     item.isSearchTemplate = json::toBool(json::requiredMember(object, "is_search_template"), "is_search_template");
     item.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");

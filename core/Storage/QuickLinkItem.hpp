@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Storage/JsonValue.hpp"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -25,7 +27,9 @@ struct QuickLinkItem {
     bool isSearchTemplate = false;
     QDateTime updatedAt;
 
-    static QuickLinkItem fromJson(const nlohmann::json& value);
+    // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
+    static constexpr qint64 leastFileBytes = 256;
+    static QuickLinkItem fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
     // The same, written straight into `out`. Throws JsonEncodeError for a text over its limit.
     void write(JsonSink& out) const;

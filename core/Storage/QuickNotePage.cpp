@@ -18,7 +18,7 @@ const QStringList& QuickNotePage::defaultPaletteHexes()
     return palette;
 }
 
-QuickNotePage QuickNotePage::fromJson(const nlohmann::json& value)
+QuickNotePage QuickNotePage::fromJson(const JsonValue& value)
 {
     const auto& object = json::requireObject(value, "quick note page");
     QuickNotePage page;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Storage/JsonValue.hpp"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -24,7 +26,9 @@ struct QuickNotePage {
     // The seven dot colours, in dot order.
     static const QStringList& defaultPaletteHexes();
 
-    static QuickNotePage fromJson(const nlohmann::json& value);
+    // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
+    static constexpr qint64 leastFileBytes = 220;
+    static QuickNotePage fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 
     // Seven empty pages, one per dot; new ids and the current time on every call.

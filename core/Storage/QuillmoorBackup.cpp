@@ -1,6 +1,8 @@
 #include "core/Storage/QuillmoorBackup.hpp"
 
 #include "core/Storage/JsonReader.hpp"
+#include "core/Storage/JsonRoom.hpp"
+#include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/TextLimits.hpp"
 
 #include <nlohmann/json.hpp>
@@ -10,15 +12,19 @@ namespace {
 
 using Json = nlohmann::json;
 
-template <class T> QList<T> decodeList(const Json& object, const char* key)
+// A list of the backup goes into one data file: it has that file's room.
+template <class T> QList<T> decodeList(const JsonObject& object, const char* key, JsonRoom& room)
 {
-    const Json& array = json::requireArray(json::requiredMember(object, key), key);
+    const JsonArray array = json::requireList(json::requiredMember(object, key).within(room), key, T::leastFileBytes);
     QList<T> items;
-    items.reserve(static_cast<qsizetype>(array.size()));
-    for (const Json& item : array)
+    items.reserve(array.size());
+    for (const JsonValue& item : array)
         items.append(T::fromJson(item));
     return items;
 }
+
+// The room of the data file a part of the backup goes into.
+JsonRoom roomOf(const QString& filename) { return JsonRoom(PortableStorage::fileSizeLimit(filename)); }
 
 template <class T> Json encodeList(const QList<T>& items)
 {
@@ -30,22 +36,28 @@ template <class T> Json encodeList(const QList<T>& items)
 
 } // namespace
 
-QuillmoorBackup QuillmoorBackup::fromJson(const nlohmann::json& value)
+QuillmoorBackup QuillmoorBackup::fromJson(const JsonValue& value)
 {
-    const Json& object = json::requireObject(value, "backup");
+    const JsonObject object = json::requireObject(value, "backup");
+    using Files = PortableStorage;
+    JsonRoom settings = roomOf(Files::appSettingsFilename), presets = roomOf(Files::tesselPresetsFilename),
+             links = roomOf(Files::quickLinksFilename), snippets = roomOf(Files::snippetsFilename),
+             workspaces = roomOf(Files::workspacesFilename), notes = roomOf(Files::quickNotesFilename),
+             oneThing = roomOf(Files::oneThingFilename), rates = roomOf(Files::currencyCacheFilename),
+             zones = roomOf(Files::worldClockZonesFilename);
     QuillmoorBackup backup;
     backup.schemaVersion = json::toInt64(json::requiredMember(object, "schema_version"), "schema_version");
     backup.exportedAt = json::toDate(json::requiredMember(object, "exported_at"), "exported_at");
     backup.platform = json::toString(json::requiredMember(object, "platform"), "platform", TextLimits::name);
-    backup.appSettings = AppSettings::fromJson(json::requiredMember(object, "app_settings"));
-    backup.tesselPresets = decodeList<TesselPreset>(object, "tessel_presets");
-    backup.quickLinks = decodeList<QuickLinkItem>(object, "quick_links");
-    backup.snippets = decodeList<TextSnippet>(object, "snippets");
-    backup.workspaces = decodeList<WorkspaceProfile>(object, "workspaces");
-    backup.quickNotes = decodeList<QuickNotePage>(object, "quick_notes");
-    backup.oneThing = OneThingState::fromJson(json::requiredMember(object, "one_thing"));
-    backup.currencyCache = CurrencyCache::fromJson(json::requiredMember(object, "currency_cache"));
-    backup.worldClockZones = decodeList<WorldClockZone>(object, "world_clock_zones");
+    backup.appSettings = AppSettings::fromJson(json::requiredMember(object, "app_settings").within(settings));
+    backup.tesselPresets = decodeList<TesselPreset>(object, "tessel_presets", presets);
+    backup.quickLinks = decodeList<QuickLinkItem>(object, "quick_links", links);
+    backup.snippets = decodeList<TextSnippet>(object, "snippets", snippets);
+    backup.workspaces = decodeList<WorkspaceProfile>(object, "workspaces", workspaces);
+    backup.quickNotes = decodeList<QuickNotePage>(object, "quick_notes", notes);
+    backup.oneThing = OneThingState::fromJson(json::requiredMember(object, "one_thing").within(oneThing));
+    backup.currencyCache = CurrencyCache::fromJson(json::requiredMember(object, "currency_cache").within(rates));
+    backup.worldClockZones = decodeList<WorldClockZone>(object, "world_clock_zones", zones);
     return backup;
 }
 

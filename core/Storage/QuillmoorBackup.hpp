@@ -2,6 +2,7 @@
 
 #include "core/Storage/AppSettings.hpp"
 #include "core/Storage/CurrencyCache.hpp"
+#include "core/Storage/JsonValue.hpp"
 #include "core/Storage/OneThingState.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
 #include "core/Storage/QuickNotePage.hpp"
@@ -40,7 +41,7 @@ struct QuillmoorBackup {
     static inline const QString currentPlatform = QStringLiteral("linux");
 
     // Throws JsonDecodeError.
-    static QuillmoorBackup fromJson(const nlohmann::json& value);
+    static QuillmoorBackup fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 
     bool operator==(const QuillmoorBackup&) const = default;

@@ -11,9 +11,9 @@
 namespace qm {
 namespace {
 
-std::optional<double> optionalDouble(const nlohmann::json& object, const char* key)
+std::optional<double> optionalDouble(const JsonObject& object, const char* key)
 {
-    if (const auto* member = json::optionalMember(object, key))
+    if (const auto member = json::optionalMember(object, key))
         return json::toDouble(*member, key);
     return std::nullopt;
 }
@@ -49,12 +49,12 @@ TesselPreset TesselPreset::makeFreeform(QUuid id, std::int64_t schemaVersion, QS
     return preset;
 }
 
-TesselPreset TesselPreset::fromJson(const nlohmann::json& value)
+TesselPreset TesselPreset::fromJson(const JsonValue& value)
 {
     const auto& object = json::requireObject(value, "tessel preset");
     TesselPreset preset;
     preset.id = json::toUuid(json::requiredMember(object, "id"), "id");
-    if (const auto* version = json::optionalMember(object, "schema_version"))
+    if (const auto version = json::optionalMember(object, "schema_version"))
         preset.schemaVersion = json::toInt64(*version, "schema_version");
     preset.name = json::toString(json::requiredMember(object, "name"), "name", TextLimits::name);
     preset.col = json::toInt64(json::requiredMember(object, "col"), "col");
@@ -63,13 +63,13 @@ TesselPreset TesselPreset::fromJson(const nlohmann::json& value)
     preset.rowSpan = json::toInt64(json::requiredMember(object, "row_span"), "row_span");
     preset.totalCols = json::toInt64(json::requiredMember(object, "total_cols"), "total_cols");
     preset.totalRows = json::toInt64(json::requiredMember(object, "total_rows"), "total_rows");
-    if (const auto* freeform = json::optionalMember(object, "is_freeform"))
+    if (const auto freeform = json::optionalMember(object, "is_freeform"))
         preset.isFreeform = json::toBool(*freeform, "is_freeform");
     preset.freeformX = optionalDouble(object, "freeform_x");
     preset.freeformY = optionalDouble(object, "freeform_y");
     preset.freeformWidth = optionalDouble(object, "freeform_width");
     preset.freeformHeight = optionalDouble(object, "freeform_height");
-    if (const auto* hotkey = json::optionalMember(object, "hotkey"))
+    if (const auto hotkey = json::optionalMember(object, "hotkey"))
         preset.hotkey = json::toString(*hotkey, "hotkey", TextLimits::shortcut);
     preset.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");
     return preset;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Storage/JsonValue.hpp"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -36,7 +38,9 @@ struct TesselPreset {
     static TesselPreset makeFreeform(QUuid id, std::int64_t schemaVersion, QString name, double x, double y,
                                      double width, double height, std::optional<QString> hotkey, QDateTime updatedAt);
 
-    static TesselPreset fromJson(const nlohmann::json& value);
+    // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
+    static constexpr qint64 leastFileBytes = 300;
+    static TesselPreset fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 
     // New ids and the current time on every call.

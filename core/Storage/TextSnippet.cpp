@@ -10,7 +10,7 @@
 
 namespace qm {
 
-TextSnippet TextSnippet::fromJson(const nlohmann::json& value)
+TextSnippet TextSnippet::fromJson(const JsonValue& value)
 {
     const auto& object = json::requireObject(value, "text snippet");
     TextSnippet snippet;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Storage/JsonValue.hpp"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -20,7 +22,9 @@ struct TextSnippet {
     bool isEnabled = true;
     QDateTime updatedAt;
 
-    static TextSnippet fromJson(const nlohmann::json& value);
+    // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
+    static constexpr qint64 leastFileBytes = 224;
+    static TextSnippet fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 
     // New ids and the current time on every call.

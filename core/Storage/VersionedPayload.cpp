@@ -15,15 +15,15 @@
 
 namespace qm {
 
-template <class T> VersionedPayload<T> VersionedPayload<T>::fromJson(const nlohmann::json& value)
+template <class T> VersionedPayload<T> VersionedPayload<T>::fromJson(const JsonValue& value)
 {
-    json::requireObject(value, "envelope");
+    const JsonObject object = json::requireObject(value, "envelope");
     VersionedPayload payload;
-    payload.schemaVersion = json::toInt64(json::requiredMember(value, "schema_version"), "schema_version");
-    payload.updatedAt = json::toDate(json::requiredMember(value, "updated_at"), "updated_at");
-    const nlohmann::json& items = json::requireArray(json::requiredMember(value, "items"), "items");
-    payload.items.reserve(static_cast<qsizetype>(items.size()));
-    for (const nlohmann::json& item : items)
+    payload.schemaVersion = json::toInt64(json::requiredMember(object, "schema_version"), "schema_version");
+    payload.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");
+    const JsonArray items = json::requireList(json::requiredMember(object, "items"), "items", T::leastFileBytes);
+    payload.items.reserve(items.size());
+    for (const JsonValue& item : items)
         payload.items.append(T::fromJson(item));
     return payload;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Storage/JsonValue.hpp"
+
 #include <QDateTime>
 #include <QList>
 #include <nlohmann/json_fwd.hpp>
@@ -19,7 +21,7 @@ template <class T> struct VersionedPayload {
     QList<T> items;
 
     // Throws JsonDecodeError.
-    static VersionedPayload fromJson(const nlohmann::json& value);
+    static VersionedPayload fromJson(const JsonValue& value);
     // Throws JsonEncodeError when an item breaks a text limit.
     nlohmann::json toJson() const;
     // The same document written into `out` (records that write themselves straight in); false at a

@@ -8,11 +8,11 @@
 namespace qm {
 namespace {
 
-QStringList readTargets(const nlohmann::json& object, const char* key)
+QStringList readTargets(const JsonObject& object, const char* key)
 {
-    const auto& array = json::requireArray(json::requiredMember(object, key), key);
+    const JsonArray array = json::requireList(json::requiredMember(object, key), key, json::leastListTextBytes);
     QStringList strings;
-    strings.reserve(static_cast<qsizetype>(array.size()));
+    strings.reserve(array.size());
     for (const auto& element : array)
         strings.push_back(json::toString(element, key, TextLimits::target));
     return strings;
@@ -28,7 +28,7 @@ nlohmann::json writeTargets(const QStringList& strings, const char* key)
 
 } // namespace
 
-WorkspaceProfile WorkspaceProfile::fromJson(const nlohmann::json& value)
+WorkspaceProfile WorkspaceProfile::fromJson(const JsonValue& value)
 {
     const auto& object = json::requireObject(value, "workspace profile");
     WorkspaceProfile profile;
@@ -38,11 +38,12 @@ WorkspaceProfile WorkspaceProfile::fromJson(const nlohmann::json& value)
     profile.apps = readTargets(object, "apps");
     profile.urls = readTargets(object, "urls");
     profile.files = readTargets(object, "files");
-    const auto& layouts = json::requireArray(json::requiredMember(object, "window_layouts"), "window_layouts");
-    profile.windowLayouts.reserve(static_cast<qsizetype>(layouts.size()));
-    for (const auto& layout : layouts)
+    const JsonArray layouts = json::requireList(json::requiredMember(object, "window_layouts"), "window_layouts",
+                                                WorkspaceWindowLayout::leastFileBytes);
+    profile.windowLayouts.reserve(layouts.size());
+    for (const JsonValue& layout : layouts)
         profile.windowLayouts.push_back(WorkspaceWindowLayout::fromJson(layout));
-    if (const auto* hotkey = json::optionalMember(object, "hotkey"))
+    if (const auto hotkey = json::optionalMember(object, "hotkey"))
         profile.hotkey = json::toString(*hotkey, "hotkey", TextLimits::shortcut);
     profile.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");
     return profile;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Storage/JsonValue.hpp"
 #include "core/Storage/WorkspaceWindowLayout.hpp"
 
 #include <QDateTime>
@@ -27,7 +28,9 @@ struct WorkspaceProfile {
     std::optional<QString> hotkey; // display text; "" is kept as an (empty) shortcut text
     QDateTime updatedAt;
 
-    static WorkspaceProfile fromJson(const nlohmann::json& value);
+    // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
+    static constexpr qint64 leastFileBytes = 236;
+    static WorkspaceProfile fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 
     bool operator==(const WorkspaceProfile&) const = default;

@@ -13,7 +13,7 @@ bool WorkspaceWindowLayout::isNormalized() const
     return x >= 0 && x <= 1 && y >= 0 && y <= 1 && width > 0 && width <= 1 && height > 0 && height <= 1;
 }
 
-WorkspaceWindowLayout WorkspaceWindowLayout::fromJson(const nlohmann::json& value)
+WorkspaceWindowLayout WorkspaceWindowLayout::fromJson(const JsonValue& value)
 {
     const auto& object = json::requireObject(value, "window layout");
     WorkspaceWindowLayout layout;
@@ -23,7 +23,7 @@ WorkspaceWindowLayout WorkspaceWindowLayout::fromJson(const nlohmann::json& valu
     layout.y = json::toDouble(json::requiredMember(object, "y"), "y");
     layout.width = json::toDouble(json::requiredMember(object, "width"), "width");
     layout.height = json::toDouble(json::requiredMember(object, "height"), "height");
-    if (const auto* display = json::optionalMember(object, "display_id")) {
+    if (const auto display = json::optionalMember(object, "display_id")) {
         const std::int64_t number = json::toInt64(*display, "display_id");
         if (number < 0 || number > std::numeric_limits<std::uint32_t>::max())
             throw JsonDecodeError("Expected an unsigned 32-bit integer for key \"display_id\"");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Storage/JsonValue.hpp"
+
 #include <QString>
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
@@ -20,7 +22,9 @@ struct WorkspaceWindowLayout {
 
     bool isNormalized() const;
 
-    static WorkspaceWindowLayout fromJson(const nlohmann::json& value);
+    // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
+    static constexpr qint64 leastFileBytes = 128;
+    static WorkspaceWindowLayout fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 
     bool operator==(const WorkspaceWindowLayout&) const = default;

@@ -10,7 +10,7 @@
 
 namespace qm {
 
-WorldClockZone WorldClockZone::fromJson(const nlohmann::json& value)
+WorldClockZone WorldClockZone::fromJson(const JsonValue& value)
 {
     const auto& object = json::requireObject(value, "world clock zone");
     WorldClockZone zone;

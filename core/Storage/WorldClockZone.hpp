@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Storage/JsonValue.hpp"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -19,7 +21,9 @@ struct WorldClockZone {
     std::int64_t sortOrder = 0; // the clock lists zones by this, not by list position
     QDateTime updatedAt;
 
-    static WorldClockZone fromJson(const nlohmann::json& value);
+    // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
+    static constexpr qint64 leastFileBytes = 216;
+    static WorldClockZone fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 
     // New ids and the current time on every call.

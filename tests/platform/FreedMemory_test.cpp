@@ -1,4 +1,5 @@
 #include "platform/FreedMemory.hpp"
+#include "support/MemoryUse.hpp"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -9,15 +10,6 @@
 #include <vector>
 
 using namespace qm;
-
-// The sanitizer's allocator keeps freed memory in quarantine: nothing here applies to it.
-#if defined(__SANITIZE_ADDRESS__)
-#define QM_SANITIZED_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QM_SANITIZED_ALLOCATOR 1
-#endif
-#endif
 
 namespace {
 

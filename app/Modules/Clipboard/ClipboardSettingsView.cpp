@@ -134,8 +134,9 @@ QWidget* ClipboardSettingsView::buildPrivacyCard()
             [this](const QString& text) { add_->setEnabled(!text.trimmed().isEmpty()); });
     // Only the button adds; Return in the field just ends the edit.
     connect(add_, &QuietButton::clicked, this, [this] {
-        store_.addExcludedApp(entry_->text());
-        entry_->clear();
+        // A name the settings file has no room for stays in the field.
+        if (store_.addExcludedApp(entry_->text()))
+            entry_->clear();
     });
     connect(choose_, &QuietButton::clicked, this, &ClipboardSettingsView::pickExcludedApp);
     entryRow->addWidget(entry_, 1);

@@ -1,6 +1,7 @@
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
 
 #include "app/App/ModuleContext.hpp"
+#include "app/App/NoRoomNotice.hpp"
 #include "app/Modules/Clipboard/ClipboardSearchMatcher.hpp"
 #include "core/Storage/AppSettings.hpp"
 #include "core/Storage/ClipboardDB.hpp"
@@ -488,13 +489,20 @@ void ClipboardStore::saveExcludedApps()
     context_.writeSettings([&apps](AppSettings& settings) { settings.clipboardExcludedApps = apps; });
 }
 
-void ClipboardStore::addExcludedApp(const QString& text)
+bool ClipboardStore::addExcludedApp(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || excludedApps_.contains(trimmed, Qt::CaseInsensitive))
-        return;
-    setExcludedApps(excludedApps_ + QStringList{trimmed});
+        return true;
+    AppSettings next = context_.cachedSettings();
+    next.clipboardExcludedApps = excludedApps_ + QStringList{trimmed};
+    if (!context_.storage().fitsInFile(PortableStorage::appSettingsFilename, next)) {
+        NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::appSettingsFilename);
+        return false;
+    }
+    setExcludedApps(std::move(next.clipboardExcludedApps));
     saveExcludedApps();
+    return true;
 }
 
 void ClipboardStore::removeExcludedApp(const QString& text)

@@ -103,8 +103,9 @@ public:
     void clearHistory(bool keepPinned);
     // Clamped to 50...5000, stored, and the history pruned to it at once.
     void setHistoryLimit(std::int64_t value);
-    // Trimmed; a blank text or one already listed (ignoring case) changes nothing.
-    void addExcludedApp(const QString& text);
+    // Trimmed; a blank text or one already listed (ignoring case) changes nothing. False,
+    // and nothing changed, when the settings file has no room for it (the toast says so).
+    bool addExcludedApp(const QString& text);
     // Every entry exactly equal to `text` goes; the list is saved either way.
     void removeExcludedApp(const QString& text);
 

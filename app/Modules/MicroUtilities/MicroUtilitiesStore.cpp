@@ -1,6 +1,7 @@
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
 
 #include "app/App/ModuleContext.hpp"
+#include "app/App/NoRoomNotice.hpp"
 #include "app/Modules/MicroUtilities/FrankfurterPayload.hpp"
 #include "app/Modules/MicroUtilities/RatesServiceAddress.hpp"
 #include "core/Engines/MathCurrencyEngine.hpp"
@@ -159,7 +160,7 @@ void MicroUtilitiesStore::saveZones() { (void)context_.storage().saveWorldClockZ
 
 void MicroUtilitiesStore::reloadZones() { setZones(sortedBySortOrder(context_.storage().loadWorldClockZones())); }
 
-void MicroUtilitiesStore::addZone(const QString& cityName, const QString& identifier)
+bool MicroUtilitiesStore::addZone(const QString& cityName, const QString& identifier)
 {
     std::int64_t largest = -1;
     for (const WorldClockZone& zone : zones_) {
@@ -174,8 +175,13 @@ void MicroUtilitiesStore::addZone(const QString& cityName, const QString& identi
     zone.updatedAt = IsoDate::nowUtc();
     QList<WorldClockZone> zones = zones_;
     zones.append(std::move(zone));
+    if (!context_.storage().fitsInFile(PortableStorage::worldClockZonesFilename, zones)) {
+        NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::worldClockZonesFilename);
+        return false;
+    }
     setZones(std::move(zones));
     saveZones();
+    return true;
 }
 
 void MicroUtilitiesStore::renumberAndSaveZones(QList<WorldClockZone> zones)

@@ -74,7 +74,9 @@ public:
 
     // --- zones; each change is saved at once (a failed save keeps the change in memory)
     void reloadZones();
-    void addZone(const QString& cityName, const QString& identifier);
+    // False, and nothing changed, when the world-clock file has no room for another (the
+    // toast says so).
+    bool addZone(const QString& cityName, const QString& identifier);
     // Every zone with that id goes; the rest are renumbered 0…n−1 and saved, also when
     // nothing matched.
     void removeZone(const QUuid& id);

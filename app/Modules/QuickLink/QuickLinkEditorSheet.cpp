@@ -249,9 +249,9 @@ void QuickLinkEditorSheet::save()
 {
     if (finished_ || draft_.title.trimmed().isEmpty() || draft_.target.trimmed().isEmpty())
         return;
+    if (onSave_ && !onSave_(cleaned(draft_)))
+        return;
     finished_ = true;
-    if (onSave_)
-        onSave_(cleaned(draft_));
     QDialog::accept();
 }
 

@@ -24,7 +24,8 @@ class SoftWarningToastManager;
 class QuickLinkEditorSheet final : public QDialog {
     Q_OBJECT
 public:
-    using SaveHandler = std::function<void(const QuickLinkItem&)>;
+    // False when the link could not be stored: the sheet then stays open.
+    using SaveHandler = std::function<bool(const QuickLinkItem&)>;
 
     // The icon choices, in picker order.
     static const QStringList& symbolChoices();

@@ -4,6 +4,7 @@
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/ModuleContext.hpp"
+#include "app/App/NoRoomNotice.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/QuickLink/QuickLinkLauncherView.hpp"
 #include "app/Modules/QuickLink/QuickLinkSettingsView.hpp"
@@ -45,6 +46,9 @@ QuickLinkModuleRuntime::QuickLinkModuleRuntime(ModuleContext& context, QObject* 
         inspector_.clear();
         emit controlCenterStateChanged();
         emit commandPaletteItemsChanged();
+    });
+    connect(&store_, &QuickLinkStore::noRoomForChange, this, [this] {
+        NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::quickLinksFilename);
     });
     connect(&context, &ModuleContext::controlCenterRefreshRequested, this,
             [this] { setPinnedQuickLinks(context_.storage().loadQuickLinks()); });

@@ -270,12 +270,11 @@ void QuickLinkSettingsView::openSheet(const QuickLinkItem& item, bool isNew)
         context.toastManager(),
         [runtime, isNew](const QuickLinkItem& saved) {
             if (!runtime)
-                return;
-            if (isNew)
-                runtime->store().add(saved);
-            else
-                runtime->store().update(saved);
+                return true;
+            if (!(isNew ? runtime->store().add(saved) : runtime->store().update(saved)))
+                return false; // not stored (the toast says why): the sheet stays open with what was typed
             runtime->registerItemHotkeys();
+            return true;
         },
         [runtime] {
             // A shortcut cleared in the sheet lost its registration at once: give it back.

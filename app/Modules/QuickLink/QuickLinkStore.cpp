@@ -69,15 +69,14 @@ void QuickLinkStore::setItems(QList<QuickLinkItem> items)
 
 void QuickLinkStore::reload() { setItems(storage_.loadQuickLinks()); }
 
-void QuickLinkStore::add(const QuickLinkItem& item)
+bool QuickLinkStore::add(const QuickLinkItem& item)
 {
     QList<QuickLinkItem> list = items_;
     list.append(item);
-    setItems(std::move(list));
-    persist();
+    return commit(std::move(list));
 }
 
-void QuickLinkStore::update(const QuickLinkItem& item)
+bool QuickLinkStore::update(const QuickLinkItem& item)
 {
     QList<QuickLinkItem> list = items_;
     for (QuickLinkItem& stored : list) {
@@ -85,10 +84,20 @@ void QuickLinkStore::update(const QuickLinkItem& item)
             continue;
         stored = item;
         stored.updatedAt = IsoDate::nowUtc();
-        setItems(std::move(list));
-        persist();
-        return;
+        return commit(std::move(list));
     }
+    return true;
+}
+
+bool QuickLinkStore::commit(QList<QuickLinkItem> items)
+{
+    if (!storage_.fitsInFile(PortableStorage::quickLinksFilename, items)) {
+        emit noRoomForChange();
+        return false;
+    }
+    setItems(std::move(items));
+    persist();
+    return true;
 }
 
 void QuickLinkStore::remove(const QUuid& id)

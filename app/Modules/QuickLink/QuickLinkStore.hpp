@@ -41,10 +41,12 @@ public:
     // The stored list again (a missing or unreadable file gives the built-in links).
     void reload();
     // Appended as given.
-    void add(const QuickLinkItem& item);
+    bool add(const QuickLinkItem& item);
     // Replaces the first item with its id, stamped now; an id no longer stored changes
     // nothing and saves nothing.
-    void update(const QuickLinkItem& item);
+    bool update(const QuickLinkItem& item);
+    // (Both give false, and change nothing, when the quick-links file has no room for the
+    // change: its save would fail. noRoomForChange says so.)
     // Removes every item with the id and saves, also when none was removed.
     void remove(const QUuid& id);
     // The built-in links, with new ids.
@@ -59,9 +61,13 @@ signals:
     void selectedCategoryChanged();
     // A save was attempted; what is on disk may differ from items() after a failure.
     void persisted();
+    // A change was not made: the file had no room for it.
+    void noRoomForChange();
 
 private:
     void setItems(QList<QuickLinkItem> items);
+    // Makes and saves a change the file has room for.
+    bool commit(QList<QuickLinkItem> items);
     void persist();
 
     PortableStorage& storage_;

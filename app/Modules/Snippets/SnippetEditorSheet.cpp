@@ -47,7 +47,7 @@ QVBoxLayout* group(QWidget* label, QWidget* field)
 } // namespace
 
 SnippetEditorSheet::SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher& matcher, bool isNew,
-                                       std::function<void(const TextSnippet&)> onSave, std::function<void()> onCancel,
+                                       std::function<bool(const TextSnippet&)> onSave, std::function<void()> onCancel,
                                        SoftWarningToastManager& toast, QWidget* parent)
     : QDialog(parent), draft_(draft), matcher_(matcher), onSave_(std::move(onSave)), onCancel_(std::move(onCancel))
 {
@@ -135,9 +135,9 @@ SnippetEditorSheet::SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher&
     });
     connect(cancel_, &QAbstractButton::clicked, this, &SnippetEditorSheet::reject);
     connect(save_, &QAbstractButton::clicked, this, [this] {
+        // An owner that could not store it keeps the sheet open.
         if (canSave(draft_) && onSave_) {
-            finished_ = true;
-            onSave_(saved(draft_));
+            finished_ = onSave_(saved(draft_));
         }
     });
     draftChanged();

@@ -19,13 +19,14 @@ class SoftWarningToastManager;
 
 // The dialog in which one snippet is written: title, trigger and expansion template
 // (with buttons that append the tokens) over a live preview of the expanded text. It
-// stores nothing: Save hands the trimmed draft to its owner, who closes it.
+// stores nothing: Save hands the trimmed draft to its owner, who closes it once stored (an
+// owner that could not store it says so and leaves the sheet open).
 class SnippetEditorSheet final : public QDialog {
     Q_OBJECT
 public:
     // `toast` says when a field's limit leaves typed or pasted text out.
     SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher& matcher, bool isNew,
-                       std::function<void(const TextSnippet&)> onSave, std::function<void()> onCancel,
+                       std::function<bool(const TextSnippet&)> onSave, std::function<void()> onCancel,
                        SoftWarningToastManager& toast, QWidget* parent = nullptr);
 
     const TextSnippet& draft() const { return draft_; }
@@ -56,7 +57,7 @@ private:
 
     TextSnippet draft_;
     SnippetMatcher& matcher_;
-    std::function<void(const TextSnippet&)> onSave_;
+    std::function<bool(const TextSnippet&)> onSave_;
     std::function<void()> onCancel_;
     QuietLabel* heading_ = nullptr;
     QLineEdit* title_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/ModuleContext.hpp"
+#include "app/App/NoRoomNotice.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/Snippets/SnippetEditorSheet.hpp"
@@ -10,6 +11,7 @@
 #include "app/Modules/Snippets/SnippetTexts.hpp"
 #include "app/Modules/Snippets/SnippetsSettingsView.hpp"
 #include "app/Modules/Snippets/SnippetsStore.hpp"
+#include "core/Storage/PortableStorage.hpp"
 #include "platform/Clipboard.hpp"
 #include "platform/EventPoster.hpp"
 #include "platform/PanelWindowing.hpp"
@@ -64,6 +66,9 @@ SnippetsModuleRuntime::SnippetsModuleRuntime(ModuleContext& context, QObject* pa
 {
     matcher_.setSnippets(store_->snippets());
     connect(store_.get(), &SnippetsStore::snippetsChanged, this, &SnippetsModuleRuntime::snippetsChanged);
+    connect(store_.get(), &SnippetsStore::noRoomForChange, this, [this] {
+        NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::snippetsFilename);
+    });
     expansionTimer_.setSingleShot(true);
     expansionTimer_.setInterval(expansionDelayMs);
     expansionTimer_.setTimerType(Qt::PreciseTimer);

@@ -222,9 +222,9 @@ QWidget* SnippetsSettingsView::buildRow(const TextSnippet& snippet, Row& row)
     line->setSpacing(12);
     row.toggle = new QuietSwitch(surface);
     row.toggle->setChecked(snippet.isEnabled);
-    connect(row.toggle, &QAbstractButton::clicked, this, [this, snippet] {
-        if (runtime_) {
-            runtime_->store().toggleEnabled(snippet);
+    connect(row.toggle, &QAbstractButton::clicked, this, [this, snippet, toggle = row.toggle] {
+        if (runtime_ && !runtime_->store().toggleEnabled(snippet)) {
+            toggle->setChecked(snippet.isEnabled);
         }
     });
     line->addWidget(row.toggle, 0, Qt::AlignVCenter);
@@ -323,14 +323,11 @@ void SnippetsSettingsView::openEditor(const TextSnippet& snippet, bool isNew)
     editor_ = new SnippetEditorSheet(
         snippet, runtime_->matcher(), isNew,
         [this](const TextSnippet& saved) {
-            if (runtime_) {
-                if (editorIsNew_) {
-                    runtime_->store().add(saved);
-                } else {
-                    runtime_->store().update(saved);
-                }
+            if (runtime_ && !(editorIsNew_ ? runtime_->store().add(saved) : runtime_->store().update(saved))) {
+                return false; // not stored (the toast says why): the sheet stays open with what was typed
             }
             closeEditor();
+            return true;
         },
         [this] { QTimer::singleShot(0, this, [this] { closeEditor(); }); }, runtime_->context().toastManager(), this);
     connect(runtime_, &SnippetsModuleRuntime::clipboardTextChanged, editor_, &SnippetEditorSheet::refreshPreview);

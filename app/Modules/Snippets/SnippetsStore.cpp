@@ -60,35 +60,33 @@ void SnippetsStore::reload()
     }
 }
 
-void SnippetsStore::add(const TextSnippet& snippet)
+bool SnippetsStore::add(const TextSnippet& snippet)
 {
     QList<TextSnippet> next = snippets_;
     next << snippet;
-    setSnippets(std::move(next));
-    persist();
+    return commit(std::move(next));
 }
 
-void SnippetsStore::update(const TextSnippet& snippet)
+bool SnippetsStore::update(const TextSnippet& snippet)
 {
     const qsizetype index = indexOf(snippet.id);
     if (index < 0) {
-        return;
+        return true;
     }
     // `snippet` may be one of ours: it is copied before the list changes.
     TextSnippet stored = snippet;
     stored.updatedAt = QDateTime::currentDateTimeUtc();
     QList<TextSnippet> next = snippets_;
     next[index] = std::move(stored);
-    setSnippets(std::move(next));
-    persist();
+    return commit(std::move(next));
 }
 
-void SnippetsStore::toggleEnabled(const TextSnippet& snippet)
+bool SnippetsStore::toggleEnabled(const TextSnippet& snippet)
 {
     TextSnippet flipped = snippet;
     flipped.isEnabled = !snippet.isEnabled;
     flipped.updatedAt = QDateTime::currentDateTimeUtc();
-    update(flipped);
+    return update(flipped);
 }
 
 void SnippetsStore::deleteSnippet(const QUuid& id)
@@ -112,6 +110,17 @@ void SnippetsStore::setSnippets(QList<TextSnippet> snippets)
     }
     snippets_ = std::move(snippets);
     emit snippetsChanged();
+}
+
+bool SnippetsStore::commit(QList<TextSnippet> snippets)
+{
+    if (storage_ && !storage_->fitsInFile(PortableStorage::snippetsFilename, snippets)) {
+        emit noRoomForChange();
+        return false;
+    }
+    setSnippets(std::move(snippets));
+    persist();
+    return true;
 }
 
 void SnippetsStore::persist()

@@ -33,11 +33,13 @@ public:
     // Reads the file again (a backup import may have replaced it).
     void reload();
     // Appends the snippet as given.
-    void add(const TextSnippet& snippet);
+    bool add(const TextSnippet& snippet);
     // Replaces the snippet with the same id, stamped now; an unknown id changes nothing.
-    void update(const TextSnippet& snippet);
+    bool update(const TextSnippet& snippet);
     // Stores this copy with the flag flipped (its other fields as given).
-    void toggleEnabled(const TextSnippet& snippet);
+    bool toggleEnabled(const TextSnippet& snippet);
+    // (Each of the three gives false, and changes nothing, when the snippets file has no
+    // room for the change: its save would fail. noRoomForChange says so.)
     // Removes every snippet with the id; the file is written even when none was there.
     void deleteSnippet(const QUuid& id);
     void resetToDefaults();
@@ -45,10 +47,14 @@ public:
 signals:
     void snippetsChanged();
     void searchQueryChanged();
+    // A change was not made: the file had no room for it.
+    void noRoomForChange();
 
 private:
     qsizetype indexOf(const QUuid& id) const;
     void setSnippets(QList<TextSnippet> snippets);
+    // Makes and saves a change the file has room for.
+    bool commit(QList<TextSnippet> snippets);
     void persist();
 
     PortableStorage* storage_;

@@ -3,6 +3,7 @@
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/ModuleContext.hpp"
+#include "app/App/NoRoomNotice.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/TargetAppTracker.hpp"
@@ -420,8 +421,18 @@ QList<CommandPaletteItem> TesselModuleRuntime::commandPaletteItems(const QString
 
 // ------------------------------------------------------------------ presets
 
+bool TesselModuleRuntime::hasRoomFor(const QList<TesselPreset>& presets)
+{
+    if (context_.storage().fitsInFile(PortableStorage::tesselPresetsFilename, presets))
+        return true;
+    NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::tesselPresetsFilename);
+    return false;
+}
+
 bool TesselModuleRuntime::savePresets(const QList<TesselPreset>& presets)
 {
+    if (!hasRoomFor(presets))
+        return false;
     setPresets(presets);
     const auto error = context_.storage().saveTesselPresets(presets);
     if (error) {

@@ -84,8 +84,11 @@ public:
     void updateDragMode(TesselDragMode mode);
 
     // --- presets
-    // False when the file could not be written (the list holds for this run; a toast says so).
+    // False when the file could not be written (the list holds for this run; a toast says so),
+    // or has no room for the list (nothing changes; the toast says so).
     bool savePresets(const QList<TesselPreset>& presets);
+    // Whether the presets file has room for the list; when it has not, the toast says so.
+    bool hasRoomFor(const QList<TesselPreset>& presets);
     bool addPreset(const TesselPreset& preset);
     void updatePresetHotkey(const QUuid& id, const std::optional<HotkeyDescriptor>& descriptor);
     void deletePreset(const QUuid& id);

@@ -487,13 +487,15 @@ void WorkspaceEditorSheet::save()
 {
     if (finished_)
         return;
+    WorkspaceProfile saved = draft_;
+    saved.name = saved.name.trimmed();
+    if (saved.name.isEmpty())
+        saved.name = QStringLiteral("Workspace");
+    saved.hotkey = hotkeyDisplay_.isEmpty() ? std::nullopt : std::optional(hotkeyDisplay_);
+    if (onSave_ && !onSave_(saved))
+        return;
     finished_ = true;
-    draft_.name = draft_.name.trimmed();
-    if (draft_.name.isEmpty())
-        draft_.name = QStringLiteral("Workspace");
-    draft_.hotkey = hotkeyDisplay_.isEmpty() ? std::nullopt : std::optional(hotkeyDisplay_);
-    if (onSave_)
-        onSave_(draft_);
+    draft_ = std::move(saved);
     QDialog::accept();
 }
 

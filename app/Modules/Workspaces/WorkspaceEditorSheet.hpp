@@ -47,7 +47,8 @@ public:
         QString name;
         bool operator==(const RunningAppChoice&) const = default;
     };
-    using SaveHandler = std::function<void(const WorkspaceProfile&)>;
+    // False when the profile could not be stored: the sheet then stays open.
+    using SaveHandler = std::function<bool(const WorkspaceProfile&)>;
 
     // The twelve cell ranges of a 6 × 4 grid, in menu order.
     static const QList<LayoutTemplate>& layoutTemplates();

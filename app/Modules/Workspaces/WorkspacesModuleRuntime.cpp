@@ -3,6 +3,7 @@
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/ModuleContext.hpp"
+#include "app/App/NoRoomNotice.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/WindowTiler.hpp"
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
@@ -287,7 +288,7 @@ void WorkspacesModuleRuntime::saveProfiles(const QList<WorkspaceProfile>& profil
         registerProfileHotkeys();
 }
 
-void WorkspacesModuleRuntime::upsertProfile(const WorkspaceProfile& profile)
+bool WorkspacesModuleRuntime::upsertProfile(const WorkspaceProfile& profile)
 {
     WorkspaceProfile stamped = profile;
     stamped.updatedAt = IsoDate::nowUtc();
@@ -298,7 +299,12 @@ void WorkspacesModuleRuntime::upsertProfile(const WorkspaceProfile& profile)
         list.append(stamped);
     else
         *it = stamped;
+    if (!context_.storage().fitsInFile(PortableStorage::workspacesFilename, list)) {
+        NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::workspacesFilename);
+        return false;
+    }
     saveProfiles(list);
+    return true;
 }
 
 void WorkspacesModuleRuntime::deleteProfile(const QUuid& id)

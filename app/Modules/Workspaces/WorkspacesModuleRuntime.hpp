@@ -60,8 +60,9 @@ public:
     // Stores the whole list (a failed save keeps it in memory and says so) and, while
     // running, registers the profile hot keys again.
     void saveProfiles(const QList<WorkspaceProfile>& profiles);
-    // Replaces the profile with its id in place, else appends it; stamped now.
-    void upsertProfile(const WorkspaceProfile& profile);
+    // Replaces the profile with its id in place, else appends it; stamped now. False, and
+    // nothing changed, when the workspaces file has no room for it (and the toast says so).
+    bool upsertProfile(const WorkspaceProfile& profile);
     void deleteProfile(const QUuid& id);
     // Moves by `offset` places; nothing (and no save) when that leaves the list.
     void moveProfile(const QUuid& id, int offset);

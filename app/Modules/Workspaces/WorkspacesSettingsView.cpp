@@ -316,10 +316,7 @@ void WorkspacesSettingsView::edit(const WorkspaceProfile& profile)
         WorkspaceEditorSheet::Services{context.hotkeyManager(), context.fileDialogs(),
                                        context.platform().launcher->applications(), *context.platform().launcher,
                                        QDir::homePath(), context.toastManager()},
-        [runtime](const WorkspaceProfile& saved) {
-            if (runtime)
-                runtime->upsertProfile(saved);
-        },
+        [runtime](const WorkspaceProfile& saved) { return !runtime || runtime->upsertProfile(saved); },
         [runtime] {
             // A shortcut cleared in the sheet lost its registration at once: give it back.
             if (runtime && runtime->isRunning())

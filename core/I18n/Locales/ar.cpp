@@ -76,6 +76,7 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.backup.import", u"استيراد نسخة احتياطية"},
     {u"ui.backup.export_success", u"تم حفظ النسخة الاحتياطية بنجاح"},
     {u"ui.backup.import_success", u"تمت استعادة النسخة الاحتياطية بنجاح"},
+    {u"ui.storage.no_room", u"لا مساحة لهذا في {file}: لا يتسع لأكثر من {size}. اختصره أو احذف شيئًا أولًا."},
     {u"ui.hud.copied_to_clipboard", u"تم النسخ إلى الحافظة"},
     {u"ui.clipboard.pinned_fill_limit",
      u"العناصر المثبّتة تملأ حدّ السجل: لن تُحفظ النسخ الجديدة حتى ترفع الحدّ أو تلغي تثبيت بعض العناصر."},

@@ -78,6 +78,8 @@ constexpr TextEntry kDeTexts[] = {
     {u"ui.backup.import", u"Sicherung importieren"},
     {u"ui.backup.export_success", u"Sicherung erfolgreich gespeichert"},
     {u"ui.backup.import_success", u"Sicherung erfolgreich wiederhergestellt"},
+    {u"ui.storage.no_room",
+     u"{file} hat keinen Platz dafür: Die Datei fasst höchstens {size}. Kürze den Text oder entferne zuerst etwas."},
     {u"ui.hud.copied_to_clipboard", u"In die Zwischenablage kopiert"},
     {u"ui.clipboard.pinned_fill_limit",
      u"Angeheftete Einträge füllen das Verlaufslimit: Neue Kopien werden erst wieder behalten, wenn Sie das "

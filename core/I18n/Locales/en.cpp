@@ -75,6 +75,8 @@ constexpr TextEntry kEnTexts[] = {
     {u"ui.backup.import", u"Import Backup"},
     {u"ui.backup.export_success", u"Backup saved successfully"},
     {u"ui.backup.import_success", u"Backup restored successfully"},
+    {u"ui.storage.no_room",
+     u"{file} has no room for this: it holds at most {size}. Shorten it or remove something first."},
     {u"ui.hud.copied_to_clipboard", u"Copied to Clipboard"},
     {u"ui.clipboard.pinned_fill_limit",
      u"Pinned items fill the history limit: new copies are not kept until you raise the limit or unpin items."},

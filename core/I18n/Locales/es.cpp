@@ -77,6 +77,8 @@ constexpr TextEntry kEsTexts[] = {
     {u"ui.backup.import", u"Importar copia de seguridad"},
     {u"ui.backup.export_success", u"Copia de seguridad guardada correctamente"},
     {u"ui.backup.import_success", u"Copia de seguridad restaurada correctamente"},
+    {u"ui.storage.no_room",
+     u"{file} no tiene espacio para esto: admite como máximo {size}. Acórtalo o elimina algo primero."},
     {u"ui.hud.copied_to_clipboard", u"Copiado al portapapeles"},
     {u"ui.clipboard.pinned_fill_limit",
      u"Los elementos fijados llenan el límite del historial: las copias nuevas no se guardan hasta que "

@@ -81,6 +81,9 @@ constexpr TextEntry kFrTexts[] = {
     {u"ui.backup.import", u"Importer une sauvegarde"},
     {u"ui.backup.export_success", u"Sauvegarde enregistrée avec succès"},
     {u"ui.backup.import_success", u"Sauvegarde restaurée avec succès"},
+    {u"ui.storage.no_room",
+     u"{file} n’a pas la place pour ceci : il contient au plus {size}. Raccourcissez-le ou supprimez d’abord quelque "
+     u"chose."},
     {u"ui.hud.copied_to_clipboard", u"Copié dans le presse-papiers"},
     {u"ui.clipboard.pinned_fill_limit",
      u"Les éléments épinglés remplissent la limite de l’historique : les nouvelles copies ne sont pas "

@@ -74,6 +74,7 @@ constexpr TextEntry kHiTexts[] = {
     {u"ui.backup.import", u"बैकअप आयात करें"},
     {u"ui.backup.export_success", u"बैकअप सफलतापूर्वक सहेजा गया"},
     {u"ui.backup.import_success", u"बैकअप सफलतापूर्वक पुनर्स्थापित किया गया"},
+    {u"ui.storage.no_room", u"{file} में इसके लिए जगह नहीं है: इसमें अधिकतम {size} आ सकता है। इसे छोटा करें या पहले कुछ हटाएँ।"},
     {u"ui.hud.copied_to_clipboard", u"क्लिपबोर्ड पर कॉपी किया गया"},
     {u"ui.clipboard.pinned_fill_limit",
      u"पिन किए गए आइटम इतिहास की सीमा भर चुके हैं: जब तक आप सीमा नहीं बढ़ाते या आइटम अनपिन नहीं करते, नई "

@@ -76,6 +76,9 @@ constexpr TextEntry kIdTexts[] = {
     {u"ui.backup.import", u"Impor Cadangan"},
     {u"ui.backup.export_success", u"Cadangan berhasil disimpan"},
     {u"ui.backup.import_success", u"Cadangan berhasil dipulihkan"},
+    {u"ui.storage.no_room",
+     u"{file} tidak punya ruang untuk ini: berkas ini memuat paling banyak {size}. Persingkat atau hapus sesuatu "
+     u"terlebih dahulu."},
     {u"ui.hud.copied_to_clipboard", u"Disalin ke Papan Klip"},
     {u"ui.clipboard.pinned_fill_limit",
      u"Item yang disematkan memenuhi batas riwayat: salinan baru tidak disimpan sampai Anda menaikkan batas "

@@ -77,6 +77,8 @@ constexpr TextEntry kItTexts[] = {
     {u"ui.backup.import", u"Importa backup"},
     {u"ui.backup.export_success", u"Backup salvato correttamente"},
     {u"ui.backup.import_success", u"Backup ripristinato correttamente"},
+    {u"ui.storage.no_room",
+     u"{file} non ha spazio per questo: contiene al massimo {size}. Accorcialo o rimuovi prima qualcosa."},
     {u"ui.hud.copied_to_clipboard", u"Copiato negli appunti"},
     {u"ui.clipboard.pinned_fill_limit",
      u"Gli elementi fissati riempiono il limite della cronologia: le nuove copie non vengono conservate "

@@ -76,6 +76,8 @@ constexpr TextEntry kJaTexts[] = {
     {u"ui.backup.import", u"バックアップを読み込む"},
     {u"ui.backup.export_success", u"バックアップを保存しました"},
     {u"ui.backup.import_success", u"バックアップを復元しました"},
+    {u"ui.storage.no_room",
+     u"{file} にはこれを保存する空きがありません（上限は {size}）。短くするか、先に何かを削除してください。"},
     {u"ui.hud.copied_to_clipboard", u"クリップボードにコピーしました"},
     {u"ui.clipboard.pinned_fill_limit",
      u"ピン留めした項目が履歴の上限に達しています。"

@@ -75,6 +75,9 @@ constexpr TextEntry kKoTexts[] = {
     {u"ui.backup.import", u"백업 가져오기"},
     {u"ui.backup.export_success", u"백업을 저장했습니다"},
     {u"ui.backup.import_success", u"백업을 복원했습니다"},
+    {u"ui.storage.no_room",
+     u"{file}에 이 내용을 저장할 공간이 없습니다. 최대 {size}까지 저장할 수 있습니다. 내용을 줄이거나 먼저 다른 항목을 "
+     u"삭제하세요."},
     {u"ui.hud.copied_to_clipboard", u"클립보드에 복사됨"},
     {u"ui.clipboard.pinned_fill_limit",
      u"고정된 항목이 기록 한도를 채웠습니다. 한도를 늘리거나 항목 고정을 해제할 때까지 새 복사본은 보관되지 않습니다."},

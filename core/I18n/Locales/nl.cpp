@@ -77,6 +77,8 @@ constexpr TextEntry kNlTexts[] = {
     {u"ui.backup.import", u"Back-up importeren"},
     {u"ui.backup.export_success", u"Back-up succesvol opgeslagen"},
     {u"ui.backup.import_success", u"Back-up succesvol hersteld"},
+    {u"ui.storage.no_room",
+     u"{file} heeft hier geen ruimte voor: het bevat hoogstens {size}. Maak het korter of verwijder eerst iets."},
     {u"ui.hud.copied_to_clipboard", u"Gekopieerd naar klembord"},
     {u"ui.clipboard.pinned_fill_limit",
      u"Vastgemaakte items vullen de geschiedenislimiet: nieuwe kopieën worden pas weer bewaard als je de "

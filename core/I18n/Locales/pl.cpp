@@ -77,6 +77,8 @@ constexpr TextEntry kPlTexts[] = {
     {u"ui.backup.import", u"Importuj kopię zapasową"},
     {u"ui.backup.export_success", u"Kopia zapasowa została zapisana"},
     {u"ui.backup.import_success", u"Kopia zapasowa została przywrócona"},
+    {u"ui.storage.no_room",
+     u"W pliku {file} nie ma na to miejsca: mieści on najwyżej {size}. Skróć tekst lub najpierw coś usuń."},
     {u"ui.hud.copied_to_clipboard", u"Skopiowano do schowka"},
     {u"ui.clipboard.pinned_fill_limit",
      u"Przypięte elementy wypełniają limit historii: nowe kopie nie są zachowywane, dopóki nie zwiększysz "

@@ -78,6 +78,8 @@ constexpr TextEntry kPtTexts[] = {
     {u"ui.backup.import", u"Importar backup"},
     {u"ui.backup.export_success", u"Backup salvo com sucesso"},
     {u"ui.backup.import_success", u"Backup restaurado com sucesso"},
+    {u"ui.storage.no_room",
+     u"{file} não tem espaço para isto: comporta no máximo {size}. Encurte-o ou remova algo primeiro."},
     {u"ui.hud.copied_to_clipboard", u"Copiado para a área de transferência"},
     {u"ui.clipboard.pinned_fill_limit",
      u"Os itens afixados preenchem o limite do histórico: as novas cópias não são guardadas até que aumente "

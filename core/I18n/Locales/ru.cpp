@@ -77,6 +77,8 @@ constexpr TextEntry kRuTexts[] = {
     {u"ui.backup.import", u"Импорт резервной копии"},
     {u"ui.backup.export_success", u"Резервная копия успешно сохранена"},
     {u"ui.backup.import_success", u"Резервная копия успешно восстановлена"},
+    {u"ui.storage.no_room",
+     u"В {file} нет места для этого: файл вмещает не более {size}. Сократите текст или сначала удалите что-нибудь."},
     {u"ui.hud.copied_to_clipboard", u"Скопировано в буфер обмена"},
     {u"ui.clipboard.pinned_fill_limit",
      u"Закреплённые элементы заполнили лимит истории: новые копии не сохраняются, пока вы не увеличите "

@@ -75,6 +75,8 @@ constexpr TextEntry kSvTexts[] = {
     {u"ui.backup.import", u"Importera säkerhetskopia"},
     {u"ui.backup.export_success", u"Säkerhetskopian har sparats"},
     {u"ui.backup.import_success", u"Säkerhetskopian har återställts"},
+    {u"ui.storage.no_room",
+     u"{file} har inte plats för detta: filen rymmer högst {size}. Korta ner det eller ta bort något först."},
     {u"ui.hud.copied_to_clipboard", u"Kopierat till urklipp"},
     {u"ui.clipboard.pinned_fill_limit",
      u"Fästa objekt fyller historikgränsen: nya kopior sparas inte förrän du höjer gränsen eller lossar "

@@ -75,6 +75,7 @@ constexpr TextEntry kThTexts[] = {
     {u"ui.backup.import", u"นำเข้าข้อมูลสำรอง"},
     {u"ui.backup.export_success", u"บันทึกข้อมูลสำรองเรียบร้อยแล้ว"},
     {u"ui.backup.import_success", u"กู้คืนข้อมูลสำรองเรียบร้อยแล้ว"},
+    {u"ui.storage.no_room", u"{file} ไม่มีพื้นที่พอสำหรับรายการนี้: เก็บได้สูงสุด {size} โปรดทำให้สั้นลงหรือลบบางอย่างออกก่อน"},
     {u"ui.hud.copied_to_clipboard", u"คัดลอกไปยังคลิปบอร์ดแล้ว"},
     {u"ui.clipboard.pinned_fill_limit",
      u"รายการที่ปักหมุดไว้เต็มขีดจำกัดของประวัติแล้ว: "

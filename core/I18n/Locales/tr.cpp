@@ -78,6 +78,8 @@ constexpr TextEntry kTrTexts[] = {
     {u"ui.backup.import", u"Yedeği İçe Aktar"},
     {u"ui.backup.export_success", u"Yedek başarıyla kaydedildi"},
     {u"ui.backup.import_success", u"Yedek başarıyla geri yüklendi"},
+    {u"ui.storage.no_room",
+     u"{file} içinde buna yer yok: en fazla {size} tutabilir. Kısaltın ya da önce bir şey silin."},
     {u"ui.hud.copied_to_clipboard", u"Panoya Kopyalandı"},
     {u"ui.clipboard.pinned_fill_limit",
      u"Sabitlenmiş öğeler geçmiş sınırını dolduruyor: sınırı yükseltene veya öğelerin sabitlemesini "

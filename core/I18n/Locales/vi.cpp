@@ -77,6 +77,8 @@ constexpr TextEntry kViTexts[] = {
     {u"ui.backup.import", u"Nhập bản sao lưu"},
     {u"ui.backup.export_success", u"Đã lưu bản sao lưu thành công"},
     {u"ui.backup.import_success", u"Đã khôi phục bản sao lưu thành công"},
+    {u"ui.storage.no_room",
+     u"{file} không còn chỗ cho mục này: tệp chỉ chứa tối đa {size}. Hãy rút ngắn hoặc xóa bớt thứ gì đó trước."},
     {u"ui.hud.copied_to_clipboard", u"Đã sao chép vào bộ nhớ tạm"},
     {u"ui.clipboard.pinned_fill_limit",
      u"Các mục đã ghim chiếm hết giới hạn lịch sử: bản sao mới sẽ không được giữ lại cho đến khi bạn tăng "

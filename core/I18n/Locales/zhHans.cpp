@@ -74,6 +74,7 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"ui.backup.import", u"导入备份"},
     {u"ui.backup.export_success", u"备份已成功保存"},
     {u"ui.backup.import_success", u"备份已成功恢复"},
+    {u"ui.storage.no_room", u"{file} 没有空间保存此项：最多只能容纳 {size}。请先缩短内容或删除其他内容。"},
     {u"ui.hud.copied_to_clipboard", u"已复制到剪贴板"},
     {u"ui.clipboard.pinned_fill_limit",
      u"已固定的项目占满了历史记录上限：在提高上限或取消固定项目之前，新复制的内容不会保留。"},

@@ -74,6 +74,7 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"ui.backup.import", u"匯入備份"},
     {u"ui.backup.export_success", u"已成功儲存備份"},
     {u"ui.backup.import_success", u"已成功還原備份"},
+    {u"ui.storage.no_room", u"{file} 沒有空間儲存此項：最多只能容納 {size}。請先縮短內容或刪除其他內容。"},
     {u"ui.hud.copied_to_clipboard", u"已複製到剪貼簿"},
     {u"ui.clipboard.pinned_fill_limit",
      u"已釘選的項目佔滿了歷史記錄上限：在提高上限或取消釘選項目之前，新複製的內容不會保留。"},

@@ -305,6 +305,28 @@ TEST_F(SnippetsSettingsPageTest, TheEditorAddsLastEditsInPlaceAndCancelKeepsTheS
     EXPECT_EQ(rt.store().snippets()[0].title, QStringLiteral("First"));
 }
 
+// An owner that cannot store the snippet (its file has no room) leaves the sheet open
+// with what was typed; the sheet is then still cancelled as any other.
+TEST_F(SnippetsSettingsPageTest, ASheetItsOwnerCouldNotStoreStaysOpenAndCanBeCancelled)
+{
+    SnippetsModuleRuntime& rt = started();
+    int offered = 0, cancelled = 0;
+    SnippetEditorSheet sheet(
+        makeSnippet("Title", ";t", "text"), rt.matcher(), true,
+        [&](const TextSnippet&) {
+            ++offered;
+            return false;
+        },
+        [&] { ++cancelled; }, h.coordinator->toastManager());
+    sheet.show();
+    sheet.saveButton()->click();
+    EXPECT_EQ(offered, 1);
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.draft().expansion, QStringLiteral("text"));
+    sheet.cancelButton()->click();
+    EXPECT_EQ(cancelled, 1);
+}
+
 TEST(SnippetEditorRules, SaveNeedsATrimmedTitleAndTriggerAndAnyExpansion)
 {
     struct Case {

@@ -34,7 +34,11 @@ protected:
                                            h.coordinator->platform().launcher->applications(),
                                            *h.coordinator->platform().launcher, h.home.path("home"),
                                            h.coordinator->toastManager()},
-            [this](const WorkspaceProfile& p) { saved = p; }, [this] { ++cancelled; });
+            [this](const WorkspaceProfile& p) {
+                saved = p;
+                return true;
+            },
+            [this] { ++cancelled; });
         return *sheet;
     }
 

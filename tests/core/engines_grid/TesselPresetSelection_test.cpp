@@ -1,6 +1,7 @@
 #include "core/Engines/TesselFreeformSelection.hpp"
 #include "core/Engines/TesselGridSelection.hpp"
 #include "core/Storage/TesselPreset.hpp"
+#include "support/DecodeFromText.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -114,5 +115,5 @@ TEST(TesselPresetSelection, SelectionSurvivesAFreeformPreset)
         TesselPreset::makeFreeform(QUuid::createUuid(), 1, QStringLiteral("Saved"), s.x(), s.y(), s.width(), s.height(),
                                    std::nullopt, QDateTime::currentDateTimeUtc());
     EXPECT_EQ(TesselFreeformSelection::fromPreset(p), s);
-    EXPECT_EQ(TesselFreeformSelection::fromPreset(TesselPreset::fromJson(p.toJson())), s);
+    EXPECT_EQ(TesselFreeformSelection::fromPreset(test::decode<TesselPreset>(p.toJson())), s);
 }

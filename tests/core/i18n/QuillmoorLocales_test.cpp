@@ -81,6 +81,7 @@ const QStringList kAllKeys = {
     "ui.backup.import",
     "ui.backup.export_success",
     "ui.backup.import_success",
+    "ui.storage.no_room",
     "ui.hud.copied_to_clipboard",
     "ui.clipboard.pinned_fill_limit",
     "ui.settings.shortcut_in_use",
@@ -123,13 +124,13 @@ QString toQString(std::u16string_view text)
 
 TEST(QuillmoorLocales, EveryMergedTableHoldsExactlyTheSameKeys)
 {
-    ASSERT_EQ(kAllKeys.size(), 87);
+    ASSERT_EQ(kAllKeys.size(), 88);
     const QSet<QString> expected(kAllKeys.cbegin(), kAllKeys.cend());
-    ASSERT_EQ(expected.size(), 87);
+    ASSERT_EQ(expected.size(), 88);
     for (AppLanguage language : allAppLanguages) {
         SCOPED_TRACE(name(language).toStdString());
         const TextTable& table = QuillmoorLocales::table(language);
-        EXPECT_EQ(table.size(), 87);
+        EXPECT_EQ(table.size(), 88);
         const auto keys = table.keys();
         EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()), expected);
     }
@@ -147,7 +148,7 @@ TEST(QuillmoorLocales, ChannelListsCarryOnlyTheOnboardingSubtitle)
         SCOPED_TRACE(name(language).toStdString());
         const TextEntries base = QuillmoorLocales::baseEntries(language);
         const TextEntries channel = QuillmoorLocales::channelEntries(language);
-        EXPECT_EQ(base.size(), 86u);
+        EXPECT_EQ(base.size(), 87u);
         ASSERT_EQ(channel.size(), 1u);
         EXPECT_EQ(toQString(channel[0].key), kChannelKey);
         QSet<QString> seen;

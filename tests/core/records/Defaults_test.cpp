@@ -4,6 +4,7 @@
 
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonWriter.hpp"
+#include "support/DecodeFromText.hpp"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ template <typename Record> void expectStorable(const QList<Record>& list)
         bool ok = false;
         const auto parsed = json::parse(JsonWriter::pretty(record.toJson(), &ok));
         ASSERT_TRUE(ok && parsed);
-        EXPECT_EQ(Record::fromJson(*parsed), record);
+        EXPECT_EQ(test::decode<Record>(*parsed), record);
     }
 }
 

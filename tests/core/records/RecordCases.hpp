@@ -16,6 +16,7 @@
 #include "core/Storage/WorkspaceProfile.hpp"
 #include "core/Storage/WorkspaceWindowLayout.hpp"
 #include "core/Storage/WorldClockZone.hpp"
+#include "support/DecodeFromText.hpp"
 
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -47,7 +48,7 @@ template <typename Record> Record throughFile(const Record& record)
     EXPECT_TRUE(ok);
     const auto parsed = json::parse(text);
     EXPECT_TRUE(parsed);
-    return Record::fromJson(*parsed);
+    return test::decode<Record>(*parsed);
 }
 
 enum class Presence {

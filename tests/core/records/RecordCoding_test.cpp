@@ -4,6 +4,7 @@
 
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonWriter.hpp"
+#include "support/DecodeFromText.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TYPED_TEST(RecordCoding, SampleDecodesAndWritesBackTheSameItem)
 {
     using Record = typename TypeParam::Record;
     const Json sample = TypeParam::sample();
-    const Record record = Record::fromJson(sample);
+    const Record record = test::decode<Record>(sample);
     EXPECT_EQ(record.toJson(), sample);
     EXPECT_EQ(throughFile(record), record);
 }
@@ -31,20 +32,20 @@ TYPED_TEST(RecordCoding, UnknownKeysAreIgnored)
     using Record = typename TypeParam::Record;
     Json withExtra = TypeParam::sample();
     withExtra["future_field"] = Json::array({1, 2});
-    EXPECT_EQ(Record::fromJson(withExtra), Record::fromJson(TypeParam::sample()));
+    EXPECT_EQ(test::decode<Record>(withExtra), test::decode<Record>(TypeParam::sample()));
 }
 
 TYPED_TEST(RecordCoding, NonObjectFails)
 {
     using Record = typename TypeParam::Record;
     for (const Json& bad : {Json(), Json::array(), Json("text"), Json(1)})
-        EXPECT_THROW(Record::fromJson(bad), JsonDecodeError) << bad.dump();
+        EXPECT_THROW(test::decode<Record>(bad), JsonDecodeError) << bad.dump();
 }
 
 TYPED_TEST(RecordCoding, MissingOrNullKeys)
 {
     using Record = typename TypeParam::Record;
-    const Record full = Record::fromJson(TypeParam::sample());
+    const Record full = test::decode<Record>(TypeParam::sample());
     for (const KeyRule& rule : TypeParam::rules()) {
         SCOPED_TRACE(rule.key);
         Json missing = TypeParam::sample();
@@ -52,12 +53,12 @@ TYPED_TEST(RecordCoding, MissingOrNullKeys)
         Json null = TypeParam::sample();
         null[rule.key] = nullptr;
         if (rule.presence == Presence::Required) {
-            EXPECT_THROW(Record::fromJson(missing), JsonDecodeError);
-            EXPECT_THROW(Record::fromJson(null), JsonDecodeError);
+            EXPECT_THROW(test::decode<Record>(missing), JsonDecodeError);
+            EXPECT_THROW(test::decode<Record>(null), JsonDecodeError);
             continue;
         }
-        const Record fromMissing = Record::fromJson(missing);
-        EXPECT_EQ(Record::fromJson(null), fromMissing);
+        const Record fromMissing = test::decode<Record>(missing);
+        EXPECT_EQ(test::decode<Record>(null), fromMissing);
         EXPECT_NE(fromMissing, full);
         if (rule.presence == Presence::Optional) {
             // Never written as null: the key is simply left out.
@@ -76,7 +77,7 @@ TYPED_TEST(RecordCoding, WrongTypesFail)
         for (const Json& wrong : rule.wrongValues) {
             Json item = TypeParam::sample();
             item[rule.key] = wrong;
-            EXPECT_THROW(Record::fromJson(item), JsonDecodeError) << rule.key << " = " << wrong.dump();
+            EXPECT_THROW(test::decode<Record>(item), JsonDecodeError) << rule.key << " = " << wrong.dump();
         }
     }
 }
@@ -85,7 +86,7 @@ TYPED_TEST(RecordCoding, EqualityCoversEveryKey)
 {
     using Record = typename TypeParam::Record;
     const Json sample = TypeParam::sample();
-    const Record base = Record::fromJson(sample);
+    const Record base = test::decode<Record>(sample);
     for (const KeyRule& rule : TypeParam::rules()) {
         // Change one value to another of the same type and expect a different record.
         Json changed = sample;
@@ -104,7 +105,7 @@ TYPED_TEST(RecordCoding, EqualityCoversEveryKey)
             value.erase(value.begin());
         else if (value.is_object())
             value.erase(value.begin());
-        EXPECT_NE(Record::fromJson(changed), base) << rule.key;
+        EXPECT_NE(test::decode<Record>(changed), base) << rule.key;
     }
 }
 
@@ -125,9 +126,9 @@ TYPED_TEST(RecordCoding, TextsAreHeldToTheirLimits)
             item[rule.key] = list ? Json::array({"short", text}) : Json(text);
             return item;
         };
-        const Record longest = Record::fromJson(withText(rule.maxLength));
+        const Record longest = test::decode<Record>(withText(rule.maxLength));
         EXPECT_EQ(throughFile(longest), longest);
-        EXPECT_THROW(Record::fromJson(withText(rule.maxLength + 1)), JsonDecodeError);
+        EXPECT_THROW(test::decode<Record>(withText(rule.maxLength + 1)), JsonDecodeError);
     }
 }
 
@@ -146,8 +147,8 @@ TYPED_TEST(StampedRecordCoding, DatesKeepWholeSecondsAndAcceptAnOffset)
     using Record = typename TypeParam::Record;
     Json item = TypeParam::sample();
     item["updated_at"] = "2026-01-31T10:05:09+02:00";
-    const Record record = Record::fromJson(item);
-    EXPECT_EQ(record, Record::fromJson(TypeParam::sample()));
+    const Record record = test::decode<Record>(item);
+    EXPECT_EQ(record, test::decode<Record>(TypeParam::sample()));
     EXPECT_EQ(record.toJson()["updated_at"], kDate);
 
     // A fraction in memory is dropped on writing, so the copy read back differs.
@@ -163,11 +164,11 @@ TYPED_TEST(IdentifiedRecordCoding, UuidsReadInAnyCaseAndWriteUpperCase)
     using Record = typename TypeParam::Record;
     Json item = TypeParam::sample();
     item["id"] = kUuidLower;
-    const Record lower = Record::fromJson(item);
-    EXPECT_EQ(lower, Record::fromJson(TypeParam::sample()));
+    const Record lower = test::decode<Record>(item);
+    EXPECT_EQ(lower, test::decode<Record>(TypeParam::sample()));
     EXPECT_EQ(lower.toJson()["id"], kUuidUpper);
     item["id"] = "6f9619FF-8b86-D011-b42d-00C04fc964FF";
-    EXPECT_EQ(Record::fromJson(item), lower);
+    EXPECT_EQ(test::decode<Record>(item), lower);
 }
 
 } // namespace

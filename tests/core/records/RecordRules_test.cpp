@@ -5,6 +5,7 @@
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonWriter.hpp"
+#include "support/DecodeFromText.hpp"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -22,7 +23,7 @@ TEST(TesselPresetRules, OldItemGetsVersionOneAndGridAndWritesBothKeys)
     for (const char* key :
          {"schema_version", "is_freeform", "freeform_x", "freeform_y", "freeform_width", "freeform_height", "hotkey"})
         item.erase(key);
-    const TesselPreset preset = TesselPreset::fromJson(item);
+    const TesselPreset preset = test::decode<TesselPreset>(item);
     EXPECT_EQ(preset.schemaVersion, 1);
     EXPECT_FALSE(preset.isFreeform);
     EXPECT_FALSE(preset.hotkey);
@@ -73,7 +74,7 @@ TEST(TesselPresetRules, ValuesAreKeptWithoutRangeChecks)
     item["freeform_height"] = -0.5;
     item.erase("freeform_width"); // a freeform preset missing a fraction is still a record
     item["col_span"] = std::numeric_limits<std::int64_t>::max();
-    const TesselPreset preset = TesselPreset::fromJson(item);
+    const TesselPreset preset = test::decode<TesselPreset>(item);
     EXPECT_EQ(preset.col, -3);
     EXPECT_EQ(preset.totalRows, 0);
     EXPECT_EQ(preset.freeformX, 1.75);
@@ -91,7 +92,7 @@ TEST(TesselPresetRules, WholeNumberFractionsReadBack)
 
 TEST(TesselPresetRules, NonFiniteFractionCannotBeWritten)
 {
-    TesselPreset preset = TesselPreset::fromJson(TesselPresetCase::sample());
+    TesselPreset preset = test::decode<TesselPreset>(TesselPresetCase::sample());
     for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         preset.freeformWidth = bad;
         bool ok = true;
@@ -111,13 +112,13 @@ TYPED_TEST(ShortcutTextRecord, EmptyTextIsNotAbsent)
     using Record = typename TypeParam::Record;
     Json item = TypeParam::sample();
     item["hotkey"] = "";
-    const Record withEmpty = Record::fromJson(item);
+    const Record withEmpty = test::decode<Record>(item);
     ASSERT_TRUE(withEmpty.hotkey);
     EXPECT_TRUE(withEmpty.hotkey->isEmpty());
     EXPECT_EQ(withEmpty.toJson()["hotkey"], "");
 
     item.erase("hotkey");
-    const Record withNone = Record::fromJson(item);
+    const Record withNone = test::decode<Record>(item);
     EXPECT_FALSE(withNone.hotkey);
     EXPECT_NE(withEmpty, withNone);
 }
@@ -128,7 +129,7 @@ TYPED_TEST(ShortcutTextRecord, DisplayTextIsNotInterpreted)
     for (const char* text : {"Auto", " ⌃⌥T ", "not a shortcut", "⌘⌘⌘"}) {
         Json item = TypeParam::sample();
         item["hotkey"] = text;
-        const Record record = Record::fromJson(item);
+        const Record record = test::decode<Record>(item);
         EXPECT_EQ(record.hotkey, QString::fromUtf8(text));
         EXPECT_EQ(record.toJson(), item);
     }
@@ -143,7 +144,7 @@ TEST(QuickLinkRules, TextsAreStoredAsSupplied)
     item["target"] = "  https://example.org/no-placeholder  ";
     item["category"] = " Padded ";
     item["is_search_template"] = true; // a template without "{query}" is not corrected
-    const QuickLinkItem link = QuickLinkItem::fromJson(item);
+    const QuickLinkItem link = test::decode<QuickLinkItem>(item);
     EXPECT_EQ(link.target, "  https://example.org/no-placeholder  ");
     EXPECT_EQ(link.category, " Padded ");
     EXPECT_EQ(link.toJson(), item);
@@ -151,11 +152,11 @@ TEST(QuickLinkRules, TextsAreStoredAsSupplied)
 
 TEST(QuickLinkRules, SlashesAreEscapedInTheFileAndReadEitherWay)
 {
-    const QuickLinkItem link = QuickLinkItem::fromJson(QuickLinkItemCase::sample());
+    const QuickLinkItem link = test::decode<QuickLinkItem>(QuickLinkItemCase::sample());
     const QByteArray text = JsonWriter::pretty(link.toJson());
     EXPECT_TRUE(text.contains(R"("https:\/\/example.org\/search?q={query}")"));
     const QByteArray plain = QByteArray(text).replace("\\/", "/");
-    EXPECT_EQ(QuickLinkItem::fromJson(*json::parse(plain)), link);
+    EXPECT_EQ(test::decode<QuickLinkItem>(*json::parse(plain)), link);
 }
 
 TEST(TextSnippetRules, DisabledSnippetIsAnOrdinaryRecord)
@@ -163,7 +164,7 @@ TEST(TextSnippetRules, DisabledSnippetIsAnOrdinaryRecord)
     Json item = TextSnippetCase::sample();
     for (bool enabled : {false, true}) {
         item["is_enabled"] = enabled;
-        const TextSnippet snippet = TextSnippet::fromJson(item);
+        const TextSnippet snippet = test::decode<TextSnippet>(item);
         EXPECT_EQ(snippet.isEnabled, enabled);
         EXPECT_EQ(snippet.toJson(), item);
     }
@@ -174,7 +175,7 @@ TEST(TextSnippetRules, TriggerAndExpansionKeepEveryCharacter)
     Json item = TextSnippetCase::sample();
     item["trigger"] = " ;sig ";
     item["expansion"] = "Grüße,\r\n\t{{date}} 😀 {{unknown}}";
-    const TextSnippet snippet = TextSnippet::fromJson(item);
+    const TextSnippet snippet = test::decode<TextSnippet>(item);
     EXPECT_EQ(snippet.trigger, " ;sig ");
     EXPECT_EQ(snippet.expansion, QString::fromUtf8("Grüße,\r\n\t{{date}} 😀 {{unknown}}"));
     EXPECT_EQ(throughFile(snippet), snippet);
@@ -187,7 +188,7 @@ TEST(WorkspaceRules, EmptyListsRoundTrip)
     Json item = WorkspaceProfileCase::sample();
     for (const char* key : {"apps", "urls", "files", "window_layouts"})
         item[key] = Json::array();
-    const WorkspaceProfile profile = WorkspaceProfile::fromJson(item);
+    const WorkspaceProfile profile = test::decode<WorkspaceProfile>(item);
     EXPECT_TRUE(profile.apps.isEmpty() && profile.urls.isEmpty() && profile.files.isEmpty());
     EXPECT_TRUE(profile.windowLayouts.isEmpty());
     EXPECT_EQ(profile.toJson(), item);
@@ -198,17 +199,17 @@ TEST(WorkspaceRules, OneBadLayoutFailsTheProfile)
 {
     Json item = WorkspaceProfileCase::sample();
     item["window_layouts"][1]["height"] = "600";
-    EXPECT_THROW(WorkspaceProfile::fromJson(item), JsonDecodeError);
+    EXPECT_THROW(test::decode<WorkspaceProfile>(item), JsonDecodeError);
     item = WorkspaceProfileCase::sample();
     item["window_layouts"][0].erase("app_bundle_id");
-    EXPECT_THROW(WorkspaceProfile::fromJson(item), JsonDecodeError);
+    EXPECT_THROW(test::decode<WorkspaceProfile>(item), JsonDecodeError);
 }
 
 TEST(WorkspaceRules, ListsKeepOrderAndDuplicates)
 {
     Json item = WorkspaceProfileCase::sample();
     item["apps"] = {"b", "a", "a", ""};
-    const WorkspaceProfile profile = WorkspaceProfile::fromJson(item);
+    const WorkspaceProfile profile = test::decode<WorkspaceProfile>(item);
     EXPECT_EQ(profile.apps, QStringList({"b", "a", "a", ""}));
     EXPECT_EQ(profile.toJson(), item);
 
@@ -232,7 +233,7 @@ TEST(WorkspaceRules, DisplayIdentifier)
     for (const Case& c : cases) {
         Json item = WorkspaceWindowLayoutCase::sample();
         item["display_id"] = c.value;
-        const WorkspaceWindowLayout layout = WorkspaceWindowLayout::fromJson(item);
+        const WorkspaceWindowLayout layout = test::decode<WorkspaceWindowLayout>(item);
         EXPECT_EQ(layout.displayID, c.expected) << c.value.dump();
         EXPECT_EQ(layout.toJson().contains("display_id"), c.expected.has_value());
         if (c.expected) {
@@ -262,7 +263,7 @@ TEST(WorkspaceRules, NormalisedOrAbsoluteByValuesAlone)
 
 TEST(WorkspaceRules, NonFiniteLayoutNumberCannotBeWritten)
 {
-    WorkspaceProfile profile = WorkspaceProfile::fromJson(WorkspaceProfileCase::sample());
+    WorkspaceProfile profile = test::decode<WorkspaceProfile>(WorkspaceProfileCase::sample());
     profile.windowLayouts[1].x = std::numeric_limits<double>::infinity();
     bool ok = true;
     JsonWriter::pretty(profile.toJson(), &ok);
@@ -277,7 +278,7 @@ TEST(QuickNotePageRules, OutOfRangeDotAndOddColourAreKept)
     item["dot_index"] = 9;
     item["color_hex"] = "teal";
     item["title"] = "";
-    const QuickNotePage page = QuickNotePage::fromJson(item);
+    const QuickNotePage page = test::decode<QuickNotePage>(item);
     EXPECT_EQ(page.dotIndex, 9);
     EXPECT_EQ(page.colorHex, "teal");
     EXPECT_EQ(page.toJson(), item);
@@ -287,19 +288,19 @@ TEST(QuickNotePageRules, EmptyPageNeedsItsContentKey)
 {
     Json item = QuickNotePageCase::sample();
     item["content"] = "";
-    EXPECT_EQ(QuickNotePage::fromJson(item).content, "");
+    EXPECT_EQ(test::decode<QuickNotePage>(item).content, "");
     item.erase("content");
-    EXPECT_THROW(QuickNotePage::fromJson(item), JsonDecodeError);
+    EXPECT_THROW(test::decode<QuickNotePage>(item), JsonDecodeError);
 }
 
 TEST(OneThingRules, CompletionFlagMustBeABoolean)
 {
     Json item = OneThingStateCase::sample();
-    EXPECT_NO_THROW(OneThingState::fromJson(item));
+    EXPECT_NO_THROW(test::decode<OneThingState>(item));
     item["is_completed"] = "true";
-    EXPECT_THROW(OneThingState::fromJson(item), JsonDecodeError);
+    EXPECT_THROW(test::decode<OneThingState>(item), JsonDecodeError);
     item.erase("is_completed");
-    EXPECT_THROW(OneThingState::fromJson(item), JsonDecodeError);
+    EXPECT_THROW(test::decode<OneThingState>(item), JsonDecodeError);
 }
 
 TEST(OneThingRules, TextIsStoredUntrimmed)
@@ -313,14 +314,14 @@ TEST(CurrencyCacheRules, RatesReadAsNumbersOfAnyForm)
 {
     Json item = CurrencyCacheCase::sample();
     item["rates"] = {{"KRW", 1390}, {"BTC", 1.5e-5}, {"XYZ", 2}};
-    const CurrencyCache cache = CurrencyCache::fromJson(item);
+    const CurrencyCache cache = test::decode<CurrencyCache>(item);
     EXPECT_EQ(cache.rates.value("KRW"), 1390.0);
     EXPECT_EQ(cache.rates.value("BTC"), 1.5e-5);
     EXPECT_EQ(cache.rates.size(), 3);
     EXPECT_EQ(throughFile(cache), cache);
 
     item["rates"] = Json::object();
-    EXPECT_TRUE(CurrencyCache::fromJson(item).rates.isEmpty());
+    EXPECT_TRUE(test::decode<CurrencyCache>(item).rates.isEmpty());
 }
 
 TEST(CurrencyCacheRules, FallbackSurvivesTheFile)
@@ -333,7 +334,7 @@ TEST(WorldClockRules, ZoneIdentifierIsKeptAsText)
     Json item = WorldClockZoneCase::sample();
     for (const char* zone : {"Etc/GMT+5", "Not/AZone", "", "UTC"}) {
         item["time_zone_identifier"] = zone;
-        const WorldClockZone clock = WorldClockZone::fromJson(item);
+        const WorldClockZone clock = test::decode<WorldClockZone>(item);
         EXPECT_EQ(clock.timeZoneIdentifier, QString::fromUtf8(zone));
         EXPECT_EQ(clock.toJson(), item);
     }
@@ -343,7 +344,7 @@ TEST(WorldClockRules, SortOrderIsKeptAsGiven)
 {
     Json item = WorldClockZoneCase::sample();
     item["sort_order"] = -4;
-    EXPECT_EQ(WorldClockZone::fromJson(item).sortOrder, -4);
+    EXPECT_EQ(test::decode<WorldClockZone>(item).sortOrder, -4);
 }
 
 } // namespace

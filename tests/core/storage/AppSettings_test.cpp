@@ -3,6 +3,7 @@
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonWriter.hpp"
+#include "support/DecodeFromText.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,7 +22,7 @@ AppSettings decode(const char* text)
     const auto doc = json::parse(QByteArray(text));
     if (!doc)
         throw JsonDecodeError("not JSON");
-    return AppSettings::fromJson(*doc);
+    return test::decode<AppSettings>(*doc);
 }
 
 } // namespace
@@ -222,11 +223,11 @@ TEST(AppSettings, EncodesAll23KeysAndReadsBackEqual)
     EXPECT_EQ(out["updated_at"], "2026-03-04T05:06:07Z");
     EXPECT_EQ(out["enabled_modules"], Json::array({"tessel", "recorder"}));
     EXPECT_EQ(out["language"], "ja");
-    EXPECT_EQ(AppSettings::fromJson(out), s);
+    EXPECT_EQ(test::decode<AppSettings>(out), s);
 
     const QByteArray text = JsonWriter::pretty(out);
     EXPECT_TRUE(text.contains(R"("tessel_drag_mode" : "x\/y")")) << text.toStdString();
-    EXPECT_EQ(AppSettings::fromJson(*json::parse(text)), s);
+    EXPECT_EQ(test::decode<AppSettings>(*json::parse(text)), s);
 
     // A non-finite gap set in memory cannot be written.
     s.tesselWindowGap = std::numeric_limits<double>::infinity();

@@ -5,6 +5,7 @@
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/TextLimits.hpp"
+#include "support/DecodeFromText.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QLocale>
@@ -144,7 +145,7 @@ TEST_F(BackupTest, ExportFromAnEmptyFolderCarriesTheDefaults)
     EXPECT_EQ(doc.size(), 12u);
     EXPECT_EQ(doc["schema_version"], 1);
     EXPECT_EQ(doc["platform"], "linux");
-    const QuillmoorBackup b = QuillmoorBackup::fromJson(doc);
+    const QuillmoorBackup b = test::decode<QuillmoorBackup>(doc);
     EXPECT_EQ(QFileInfo(path).fileName(), PortableStorage::defaultBackupFilename(b.exportedAt));
     EXPECT_EQ(b.appSettings.enabledModules.size(), 13u);
     EXPECT_EQ(b.tesselPresets.size(), 4);
@@ -184,7 +185,7 @@ TEST_F(BackupTest, ExportSetsAsideAnUndecodableFileAndCarriesTheDefault)
     const auto result = storage.exportBackup(home.path("b.json"));
     ASSERT_TRUE(std::holds_alternative<QString>(result));
     EXPECT_EQ(test::readFile(storage.filePath("quick_links.json.corrupt")), "{\"items\": [");
-    const QuillmoorBackup b = QuillmoorBackup::fromJson(*json::parse(test::readFile(home.path("b.json"))));
+    const QuillmoorBackup b = test::decode<QuillmoorBackup>(*json::parse(test::readFile(home.path("b.json"))));
     ASSERT_EQ(b.quickLinks.size(), 3);
     EXPECT_EQ(b.quickLinks[0].title, "Google Search");
 }
@@ -300,7 +301,7 @@ TEST_F(BackupTest, RejectedDocumentsChangeNothing)
     EXPECT_EQ(test::snapshot(base), before);
 }
 
-// A backup file above 64 MB is refused before it is read; one within it whose records break
+// A backup file above 96 MB is refused before it is read; one within it whose records break
 // a text limit, or whose files would exceed their size limits, is refused whole.
 TEST_F(BackupTest, OversizedBackupsChangeNothing)
 {
@@ -314,7 +315,7 @@ TEST_F(BackupTest, OversizedBackupsChangeNothing)
     const StorageError huge = importFails(home.path("huge.json"));
     EXPECT_EQ(huge.kind, StorageError::Kind::tooLarge);
     EXPECT_EQ(huge.description,
-              "The backup could not be imported (the file is larger than 64 MB, the most a backup may "
+              "The backup could not be imported (the file is larger than 96 MB, the most a backup may "
               "hold)."
                   + unchanged);
 
@@ -326,7 +327,7 @@ TEST_F(BackupTest, OversizedBackupsChangeNothing)
         << decoding.description.toStdString();
 
     Json manyNotes = importable();
-    for (int i = 0; i < 17; ++i) {
+    for (int i = 0; i < 49; ++i) {
         Json page = manyNotes["quick_notes"][0];
         page["content"] = std::string(TextLimits::longText, 'x');
         manyNotes["quick_notes"].push_back(page);
@@ -334,7 +335,7 @@ TEST_F(BackupTest, OversizedBackupsChangeNothing)
     const StorageError notes = importFails(writeDocument("notes.json", manyNotes));
     EXPECT_EQ(notes.kind, StorageError::Kind::tooLarge);
     EXPECT_EQ(notes.description,
-              "The backup could not be imported (quick_notes.json: it would be larger than 16 MB)." + unchanged);
+              "The backup could not be imported (quick_notes.json: it would be larger than 48 MB)." + unchanged);
     EXPECT_EQ(test::snapshot(base), before);
 
     // Exactly at the limit is still a backup.

@@ -5,6 +5,7 @@
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/StagedFile.hpp"
+#include "support/DecodeFromText.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QDir>
@@ -248,7 +249,7 @@ TEST(CrashSafety, KilledWhileSavingLeavesAWholeFile)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "round " << round;
         const auto document = json::parse(file.readAll());
         ASSERT_TRUE(document) << "torn file in round " << round;
-        const AppSettings s = AppSettings::fromJson(*document);
+        const AppSettings s = test::decode<AppSettings>(*document);
         const auto apps = s.clipboardExcludedApps.size();
         ASSERT_TRUE(apps == 1500 || apps == 2000 || apps == 2500) << apps;
         leftBehind += folderEntries(base).size() > 1;

@@ -1,3 +1,4 @@
+#include "core/Storage/JsonDocument.hpp"
 #include "core/Storage/JsonParser.hpp"
 #include "support/SameJson.hpp"
 
@@ -26,7 +27,7 @@ std::string nested(std::size_t depth, const std::string& open, const std::string
 
 // The parser stands in for nlohmann::json::parse: what one takes the other takes, as the
 // same value, and what one refuses the other refuses (the json_parse fuzzer tries the rest),
-// but for the depth rule, which only ours has.
+// but for the depth rule, which only ours has. The check of a document read in place agrees.
 TEST(JsonParser, ReadsExactlyWhatTheReferenceParserReads)
 {
     const std::string cases[] = {
@@ -100,6 +101,7 @@ TEST(JsonParser, ReadsExactlyWhatTheReferenceParserReads)
             !reference.is_discarded() && test::nestingDepth(reference, JsonParser::maxDepth) <= JsonParser::maxDepth;
         const auto ours = JsonParser::parse(text);
         ASSERT_EQ(ours.has_value(), takes);
+        EXPECT_EQ(JsonDocument(QByteArray::fromStdString(text)).isValid(), takes);
         if (ours) {
             EXPECT_TRUE(test::sameJson(*ours, reference)) << ours->dump() << " vs " << reference.dump();
         }
@@ -130,6 +132,7 @@ TEST(JsonParser, NestingBeyondTheLimitIsRefused)
         SCOPED_TRACE(c.name);
         const auto parsed = JsonParser::parse(c.text);
         EXPECT_EQ(parsed.has_value(), c.read);
+        EXPECT_EQ(JsonDocument(QByteArray::fromStdString(c.text)).isValid(), c.read);
         if (parsed) {
             EXPECT_EQ(test::nestingDepth(*parsed, JsonParser::maxDepth + 1), JsonParser::maxDepth);
         }

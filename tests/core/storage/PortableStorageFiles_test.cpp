@@ -60,7 +60,7 @@ std::vector<FileKind> fileKinds()
          }},
         {"workspace_profiles.json", true, 8 << 20, [](S s, B b) { return s.loadWorkspaces() == b.workspaces; },
          [](S s) { return s.loadWorkspaces().isEmpty(); }},
-        {"quick_notes.json", true, 16 << 20, [](S s, B b) { return s.loadQuickNotes() == b.quickNotes; },
+        {"quick_notes.json", true, 48 << 20, [](S s, B b) { return s.loadQuickNotes() == b.quickNotes; },
          [](S s) {
              const auto l = s.loadQuickNotes();
              return l.size() == 7 && l[6].title == "Note 7";
@@ -331,17 +331,17 @@ TEST_F(PortableStorageFiles, SavesRefuseWhatALoadWouldRefuse)
              return storage.saveWorkspaces(workspaces);
          },
          "\"urls\" is longer than 8192"},
-        {"notes beyond 16 MB in all",
+        {"notes beyond 48 MB in all",
          [&] {
              QList<QuickNotePage> pages;
-             for (int i = 0; i < 17; ++i) {
+             for (int i = 0; i < 49; ++i) {
                  QuickNotePage page = sample.quickNotes[0];
                  page.content = longText(TextLimits::longText);
                  pages.append(page);
              }
              return storage.saveQuickNotes(pages);
          },
-         "quick_notes.json could not be saved: it would be larger than 16 MB."},
+         "quick_notes.json could not be saved: it would be larger than 48 MB."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

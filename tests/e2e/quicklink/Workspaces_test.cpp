@@ -151,7 +151,7 @@ TEST_F(WorkspacesOnTheDesktop, TheRunningAppsMenuOffersOnlyWhatCanBeStartedAgain
                                WorkspaceEditorSheet::Services{c.hotkeyManager(), c.fileDialogs(),
                                                               c.platform().launcher->applications(),
                                                               *c.platform().launcher, fixtureRoot(), c.toastManager()},
-                               [](const WorkspaceProfile&) {}, [] {});
+                               [](const WorkspaceProfile&) { return true; }, [] {});
     using Choice = WorkspaceEditorSheet::RunningAppChoice;
     const QList<Choice> offered = sheet.runningRegularApps();
     EXPECT_TRUE(offered.contains(Choice{"org.quillmoor.FixtureA", "Fixture A"}));

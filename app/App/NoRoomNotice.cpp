@@ -1,0 +1,27 @@
+#include "app/App/NoRoomNotice.hpp"
+
+#include "app/App/SoftWarningToastManager.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+#include "core/Storage/PortableStorage.hpp"
+
+namespace qm {
+
+namespace {
+
+constexpr double noRoomToastSeconds = 6.0;
+
+} // namespace
+
+QString NoRoomNotice::message(const LocalizationManager& texts, const QString& filename)
+{
+    return texts.string(QStringLiteral("ui.storage.no_room"),
+                        {{QStringLiteral("file"), texts.leftToRight(filename)},
+                         {QStringLiteral("size"), PortableStorage::fileSizeLimitText(filename)}});
+}
+
+void NoRoomNotice::show(SoftWarningToastManager& toast, const LocalizationManager& texts, const QString& filename)
+{
+    toast.showMessage(message(texts, filename), QStringLiteral("exclamationmark.triangle"), true, noRoomToastSeconds);
+}
+
+} // namespace qm
