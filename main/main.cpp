@@ -108,7 +108,7 @@ int main(int argc, char* argv[])
     // A history set aside or lost is said once the tray is up, not only in a log.
     // The log has the paths and reasons (the database's opening logs them).
     const auto reportDatabase = [&coordinator](const qm::ClipboardDBResult<qm::ClipboardDB::Opening>& opened) {
-        if (const auto message = qm::clipboardHistoryNotice(opened))
+        if (const auto message = qm::clipboardHistoryNotice(opened, coordinator.localization()))
             QTimer::singleShot(0, &coordinator, [&coordinator, message = *message] {
                 coordinator.toastManager().showMessage(message, QStringLiteral("exclamationmark.triangle"), true, 6.0);
             });

@@ -78,7 +78,8 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
     permissionManager_->setExplanationPresenter([this](PermissionKind kind, const PermissionStatus& status) {
         PermissionExplanationBox::show(kind, status, *localization_);
     });
-    toastManager_ = std::make_unique<SoftWarningToastManager>(*platform_.screens, *platform_.panelWindowing);
+    toastManager_ =
+        std::make_unique<SoftWarningToastManager>(*platform_.screens, *platform_.panelWindowing, *localization_);
     targetAppTracker_ = std::make_unique<TargetAppTracker>(platform_.windowServer.get());
     windowTiler_ = std::make_unique<WindowTiler>(platform_.windowServer.get(), platform_.screens.get(),
                                                  platform_.permissionProbe.get(), targetAppTracker_.get(),
@@ -401,7 +402,8 @@ void AppCoordinator::noteSave(const std::optional<StorageError>& error)
     if (saveFailureShown_)
         return;
     saveFailureShown_ = true;
-    toastManager_->showMessage(error->description + QStringLiteral(" The change holds until Quillmoor quits."),
+    toastManager_->showMessage(localization_->string(QStringLiteral("ui.settings.change_kept_until_quit"),
+                                                     {{QStringLiteral("problem"), error->description}}),
                                QStringLiteral("exclamationmark.triangle"), true, kWarningToastSeconds);
 }
 
@@ -414,8 +416,8 @@ void AppCoordinator::applyAutostart(bool enabled)
     if (error)
         problem = error->message;
     else if (actual != enabled)
-        problem = enabled ? QStringLiteral("The autostart entry could not be created.")
-                          : QStringLiteral("The autostart entry could not be removed.");
+        problem = localization_->string(enabled ? QStringLiteral("ui.settings.autostart_not_created")
+                                                : QStringLiteral("ui.settings.autostart_not_removed"));
     setLaunchAtLoginState(actual, problem);
     if (problem)
         toastManager_->showMessage(*problem, QStringLiteral("exclamationmark.triangle"), true, kWarningToastSeconds);

@@ -1,16 +1,19 @@
 #include "app/App/ClipboardHistoryNotice.hpp"
 
+#include "core/I18n/LocalizationManager.hpp"
+
 #include <QFileInfo>
 
 namespace qm {
 
-std::optional<QString> clipboardHistoryNotice(const ClipboardDBResult<ClipboardDB::Opening>& opened)
+std::optional<QString> clipboardHistoryNotice(const ClipboardDBResult<ClipboardDB::Opening>& opened,
+                                              const LocalizationManager& texts)
 {
     if (!opened)
-        return QStringLiteral("Clipboard history is off: its database cannot be opened");
+        return texts.string(QStringLiteral("ui.clipboard_history.off"));
     if (opened->setAsidePath)
-        return QStringLiteral("Clipboard history was damaged; it is kept as %1")
-            .arg(QFileInfo(*opened->setAsidePath).fileName());
+        return texts.string(QStringLiteral("ui.clipboard_history.set_aside"),
+                            {{QStringLiteral("file"), QFileInfo(*opened->setAsidePath).fileName()}});
     return std::nullopt;
 }
 

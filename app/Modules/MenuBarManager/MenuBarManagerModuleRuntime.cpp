@@ -337,7 +337,10 @@ bool MenuBarManagerModuleRuntime::canHideIcons() const
 std::optional<ControlCenterModuleState> MenuBarManagerModuleRuntime::controlCenterState() const
 {
     return ControlCenterModuleState{
-        !isCollapsed_, isCollapsed_ ? QStringLiteral("Collapsed") : QStringLiteral("Expanded"), std::nullopt};
+        !isCollapsed_,
+        context_.localization().string(isCollapsed_ ? QStringLiteral("module.menubar.state.collapsed")
+                                                    : QStringLiteral("module.menubar.state.expanded")),
+        std::nullopt};
 }
 
 void MenuBarManagerModuleRuntime::start()

@@ -90,7 +90,9 @@ std::optional<ControlCenterModuleState> QuickNotesModuleRuntime::controlCenterSt
 {
     return ControlCenterModuleState{
         .isActive = !isOneThingBlank() || isScratchpadVisible(),
-        .statusText = QStringLiteral("%1/7 notes").arg(store_->nonEmptyPageCount()),
+        .statusText =
+            context_.localization().string(QStringLiteral("module.quicknotes.filled_pages"),
+                                           {{QStringLiteral("count"), QString::number(store_->nonEmptyPageCount())}}),
         .remainingSeconds = std::nullopt,
     };
 }

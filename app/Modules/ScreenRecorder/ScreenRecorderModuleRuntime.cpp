@@ -46,7 +46,7 @@ ScreenRecorderModuleRuntime::ScreenRecorderModuleRuntime(ModuleContext& context,
 {
     PlatformServices& platform = context.platform();
     selector_ = std::make_unique<CaptureRegionSelector>(*platform.screenCapture, *platform.panelWindowing,
-                                                        platform.windowServer.get());
+                                                        platform.windowServer.get(), context.localization());
     pill_ = std::make_unique<RecordingPillPanelController>(*platform.screens, *platform.panelWindowing);
     exportSheet_ = std::make_unique<RecordingExportSheetController>(context);
     connect(pill_.get(), &RecordingPillPanelController::elapsedChanged, this,

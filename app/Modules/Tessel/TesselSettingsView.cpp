@@ -468,8 +468,9 @@ void TesselSettingsView::rebuildPresetRows()
 
         const QUuid id = preset.id;
         QPointer<TesselModuleRuntime> runtime = runtime_;
+        // Rows exist only with a runtime, hence with its context.
         auto* recorder = new HotkeyRecorderView(
-            TesselPresets::hotkeyID(preset), preset.hotkey.value_or(QString()), manager,
+            context_->localization(), TesselPresets::hotkeyID(preset), preset.hotkey.value_or(QString()), manager,
             [runtime, id](const std::optional<HotkeyDescriptor>& descriptor) {
                 if (runtime) {
                     runtime->updatePresetHotkey(id, descriptor);

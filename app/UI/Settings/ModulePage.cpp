@@ -47,7 +47,7 @@ ModulePage::ModulePage(AppCoordinator& coordinator, ModuleID moduleID, QWidget* 
                                           &QuietAppearance::primary, shortcutCard),
                            1);
     recorder_ = new HotkeyRecorderView(
-        registrationID(), coordinator.hotkeyDisplay(moduleID), &coordinator.hotkeyManager(),
+        texts, registrationID(), coordinator.hotkeyDisplay(moduleID), &coordinator.hotkeyManager(),
         [this](const std::optional<HotkeyDescriptor>& descriptor) { commit(descriptor); }, shortcutCard);
     shortcutRow->addWidget(recorder_, 0, Qt::AlignVCenter);
     shortcutColumn->addLayout(shortcutRow);

@@ -95,6 +95,68 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"لا يعمل أي مدير نوافذ EWMH، لذا لا يمكن عرض نوافذ التطبيقات الأخرى أو نقلها أو تنشيطها."},
     {u"ui.permissions.problem.screen_unreadable", u"لا يسمح خادم X لـ Quillmoor بقراءة الشاشة."},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"جارٍ استيراد النسخة الاحتياطية…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} يبقى التغيير ساريًا حتى إنهاء Quillmoor."},
+    {u"ui.settings.autostart_not_created", u"تعذّر إنشاء مُدخل التشغيل التلقائي."},
+    {u"ui.settings.autostart_not_removed", u"تعذّرت إزالة مُدخل التشغيل التلقائي."},
+    {u"ui.settings.link_not_opened", u"تعذّر فتح {link}: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"سجل الحافظة متوقف: تعذّر فتح قاعدة بياناته"},
+    {u"ui.clipboard_history.set_aside", u"كان سجل الحافظة تالفًا؛ حُفظ باسم {file}"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"مركز تحكم Quillmoor"},
+    {u"ui.capture.window_title", u"التقاط Quillmoor"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"اضغط الاختصار…"},
+    {u"ui.hotkey_recorder.accessible_name", u"الاختصار {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"اسحب لتحديد منطقة · Esc للإلغاء"},
+    {u"ui.capture.too_small", u"اسحب منطقة أكبر (8×8 pt على الأقل) أو اضغط Esc للإلغاء"},
+    {u"ui.capture.hover_window", u"مرّر المؤشر فوق نافذة"},
+    {u"ui.capture.window_hint", u"{window} · انقر للالتقاط · Esc للإلغاء"},
+    {u"ui.capture.dimensions", u"{width} × {height} بكسل"},
+    {u"ui.capture.mode_region", u"منطقة"},
+    {u"ui.capture.mode_window", u"نافذة (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.zero", u"لا يتسع هذا الحقل لأي حرف ({limit})؛ حُذف الباقي."},
+    {u"ui.text_limit.cut.one", u"يتسع هذا الحقل لحرف واحد فقط ({limit})؛ حُذف الباقي."},
+    {u"ui.text_limit.cut.two", u"يتسع هذا الحقل لحرفين فقط ({limit})؛ حُذف الباقي."},
+    {u"ui.text_limit.cut.few", u"يتسع هذا الحقل لـ {limit} أحرف فقط؛ حُذف الباقي."},
+    {u"ui.text_limit.cut.many", u"يتسع هذا الحقل لـ {limit} حرفًا فقط؛ حُذف الباقي."},
+    {u"ui.text_limit.cut.other", u"يتسع هذا الحقل لـ {limit} حرف فقط؛ حُذف الباقي."},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"مطويّ"},
+    {u"module.menubar.state.expanded", u"موسَّع"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 ملاحظات"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"ابحث في {link} عن «{query}»"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.zero", u"{count} تطبيق"},
+    {u"module.workspaces.count.apps.one", u"{count} تطبيق"},
+    {u"module.workspaces.count.apps.two", u"{count} تطبيقان"},
+    {u"module.workspaces.count.apps.few", u"{count} تطبيقات"},
+    {u"module.workspaces.count.apps.many", u"{count} تطبيقًا"},
+    {u"module.workspaces.count.apps.other", u"{count} تطبيق"},
+    {u"module.workspaces.count.urls.zero", u"{count} رابط"},
+    {u"module.workspaces.count.urls.one", u"{count} رابط"},
+    {u"module.workspaces.count.urls.two", u"{count} رابطان"},
+    {u"module.workspaces.count.urls.few", u"{count} روابط"},
+    {u"module.workspaces.count.urls.many", u"{count} رابطًا"},
+    {u"module.workspaces.count.urls.other", u"{count} رابط"},
+    {u"module.workspaces.count.files.zero", u"{count} ملف"},
+    {u"module.workspaces.count.files.one", u"{count} ملف"},
+    {u"module.workspaces.count.files.two", u"{count} ملفان"},
+    {u"module.workspaces.count.files.few", u"{count} ملفات"},
+    {u"module.workspaces.count.files.many", u"{count} ملفًا"},
+    {u"module.workspaces.count.files.other", u"{count} ملف"},
+    {u"module.workspaces.count.layouts.zero", u"{count} تخطيط"},
+    {u"module.workspaces.count.layouts.one", u"{count} تخطيط"},
+    {u"module.workspaces.count.layouts.two", u"{count} تخطيطان"},
+    {u"module.workspaces.count.layouts.few", u"{count} تخطيطات"},
+    {u"module.workspaces.count.layouts.many", u"{count} تخطيطًا"},
+    {u"module.workspaces.count.layouts.other", u"{count} تخطيط"},
     {u"Finder", u"إظهار في المجلد"},
 };
 

@@ -98,6 +98,48 @@ constexpr TextEntry kDeTexts[] = {
      u"Es läuft kein EWMH-Fenstermanager, daher können die Fenster anderer Anwendungen nicht aufgelistet, verschoben "
      u"oder aktiviert werden."},
     {u"ui.permissions.problem.screen_unreadable", u"Der X-Server erlaubt Quillmoor nicht, den Bildschirm zu lesen."},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"Sicherung wird importiert …"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} Die Änderung gilt, bis Quillmoor beendet wird."},
+    {u"ui.settings.autostart_not_created", u"Der Autostart-Eintrag konnte nicht angelegt werden."},
+    {u"ui.settings.autostart_not_removed", u"Der Autostart-Eintrag konnte nicht entfernt werden."},
+    {u"ui.settings.link_not_opened", u"{link} konnte nicht geöffnet werden: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"Der Zwischenablageverlauf ist aus: seine Datenbank lässt sich nicht öffnen"},
+    {u"ui.clipboard_history.set_aside", u"Der Zwischenablageverlauf war beschädigt; er wird als {file} aufbewahrt"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Quillmoor-Kontrollzentrum"},
+    {u"ui.capture.window_title", u"Quillmoor-Aufnahme"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"Tastenkürzel drücken …"},
+    {u"ui.hotkey_recorder.accessible_name", u"Tastenkürzel {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"Ziehen, um einen Bereich zu wählen · Esc zum Abbrechen"},
+    {u"ui.capture.too_small", u"Einen größeren Bereich ziehen (mindestens 8×8 pt) oder Esc zum Abbrechen"},
+    {u"ui.capture.hover_window", u"Auf ein Fenster zeigen"},
+    {u"ui.capture.window_hint", u"{window} · Klicken zum Aufnehmen · Esc zum Abbrechen"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"Bereich"},
+    {u"ui.capture.mode_window", u"Fenster (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.one", u"Hier passt nur {limit} Zeichen; der Rest wurde weggelassen."},
+    {u"ui.text_limit.cut.other", u"Hier passen nur {limit} Zeichen; der Rest wurde weggelassen."},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"Eingeklappt"},
+    {u"module.menubar.state.expanded", u"Ausgeklappt"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 Notizen"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"„{query}“ auf {link} suchen"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.one", u"{count} App"},
+    {u"module.workspaces.count.apps.other", u"{count} Apps"},
+    {u"module.workspaces.count.urls.one", u"{count} URL"},
+    {u"module.workspaces.count.urls.other", u"{count} URLs"},
+    {u"module.workspaces.count.files.one", u"{count} Datei"},
+    {u"module.workspaces.count.files.other", u"{count} Dateien"},
+    {u"module.workspaces.count.layouts.one", u"{count} Anordnung"},
+    {u"module.workspaces.count.layouts.other", u"{count} Anordnungen"},
     {u"Finder", u"Im Ordner anzeigen"},
 };
 

@@ -94,6 +94,48 @@ constexpr TextEntry kEnTexts[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"No EWMH window manager is running, so other applications' windows cannot be listed, moved or activated."},
     {u"ui.permissions.problem.screen_unreadable", u"The X server does not let Quillmoor read the screen."},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"Importing the backup…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} The change holds until Quillmoor quits."},
+    {u"ui.settings.autostart_not_created", u"The autostart entry could not be created."},
+    {u"ui.settings.autostart_not_removed", u"The autostart entry could not be removed."},
+    {u"ui.settings.link_not_opened", u"Could not open {link}: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"Clipboard history is off: its database cannot be opened"},
+    {u"ui.clipboard_history.set_aside", u"Clipboard history was damaged; it is kept as {file}"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Quillmoor Control Center"},
+    {u"ui.capture.window_title", u"Quillmoor Capture"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"Press shortcut…"},
+    {u"ui.hotkey_recorder.accessible_name", u"Shortcut {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"Drag to select region · Esc to cancel"},
+    {u"ui.capture.too_small", u"Drag a larger region (at least 8×8 pt) or press Esc to cancel"},
+    {u"ui.capture.hover_window", u"Hover a window"},
+    {u"ui.capture.window_hint", u"{window} · Click to capture · Esc to cancel"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"Region"},
+    {u"ui.capture.mode_window", u"Window (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.one", u"Only {limit} character fits here; the rest was left out."},
+    {u"ui.text_limit.cut.other", u"Only {limit} characters fit here; the rest was left out."},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"Collapsed"},
+    {u"module.menubar.state.expanded", u"Expanded"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 notes"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"Search {link} for \"{query}\""},
+    // Workspaces.
+    {u"module.workspaces.count.apps.one", u"{count} app"},
+    {u"module.workspaces.count.apps.other", u"{count} apps"},
+    {u"module.workspaces.count.urls.one", u"{count} URL"},
+    {u"module.workspaces.count.urls.other", u"{count} URLs"},
+    {u"module.workspaces.count.files.one", u"{count} file"},
+    {u"module.workspaces.count.files.other", u"{count} files"},
+    {u"module.workspaces.count.layouts.one", u"{count} layout"},
+    {u"module.workspaces.count.layouts.other", u"{count} layouts"},
     {u"Finder", u"Show in Folder"},
 };
 

@@ -98,6 +98,54 @@ constexpr TextEntry kEsTexts[] = {
      u"No se está ejecutando ningún gestor de ventanas EWMH, así que las ventanas de otras aplicaciones no se pueden "
      u"listar, mover ni activar."},
     {u"ui.permissions.problem.screen_unreadable", u"El servidor X no permite que Quillmoor lea la pantalla."},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"Importando la copia de seguridad…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} El cambio se mantiene hasta que Quillmoor se cierre."},
+    {u"ui.settings.autostart_not_created", u"No se pudo crear la entrada de inicio automático."},
+    {u"ui.settings.autostart_not_removed", u"No se pudo quitar la entrada de inicio automático."},
+    {u"ui.settings.link_not_opened", u"No se pudo abrir {link}: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off",
+     u"El historial del portapapeles está desactivado: no se puede abrir su base de datos"},
+    {u"ui.clipboard_history.set_aside", u"El historial del portapapeles estaba dañado; se conserva como {file}"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Centro de control de Quillmoor"},
+    {u"ui.capture.window_title", u"Captura de Quillmoor"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"Pulsa el atajo…"},
+    {u"ui.hotkey_recorder.accessible_name", u"Atajo {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"Arrastra para seleccionar una región · Esc para cancelar"},
+    {u"ui.capture.too_small", u"Arrastra una región mayor (al menos 8×8 pt) o pulsa Esc para cancelar"},
+    {u"ui.capture.hover_window", u"Pasa el puntero sobre una ventana"},
+    {u"ui.capture.window_hint", u"{window} · Haz clic para capturar · Esc para cancelar"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"Región"},
+    {u"ui.capture.mode_window", u"Ventana (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.one", u"Aquí solo cabe {limit} carácter; el resto se ha omitido."},
+    {u"ui.text_limit.cut.many", u"Aquí solo caben {limit} de caracteres; el resto se ha omitido."},
+    {u"ui.text_limit.cut.other", u"Aquí solo caben {limit} caracteres; el resto se ha omitido."},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"Contraído"},
+    {u"module.menubar.state.expanded", u"Expandido"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 notas"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"Buscar «{query}» en {link}"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.one", u"{count} app"},
+    {u"module.workspaces.count.apps.many", u"{count} de apps"},
+    {u"module.workspaces.count.apps.other", u"{count} apps"},
+    {u"module.workspaces.count.urls.one", u"{count} URL"},
+    {u"module.workspaces.count.urls.many", u"{count} de URL"},
+    {u"module.workspaces.count.urls.other", u"{count} URL"},
+    {u"module.workspaces.count.files.one", u"{count} archivo"},
+    {u"module.workspaces.count.files.many", u"{count} de archivos"},
+    {u"module.workspaces.count.files.other", u"{count} archivos"},
+    {u"module.workspaces.count.layouts.one", u"{count} diseño"},
+    {u"module.workspaces.count.layouts.many", u"{count} de diseños"},
+    {u"module.workspaces.count.layouts.other", u"{count} diseños"},
     {u"Finder", u"Mostrar en la carpeta"},
 };
 

@@ -102,6 +102,57 @@ constexpr TextEntry kFrTexts[] = {
      u"Aucun gestionnaire de fenêtres EWMH n’est lancé : les fenêtres des autres applications ne peuvent être ni "
      u"listées, ni déplacées, ni activées."},
     {u"ui.permissions.problem.screen_unreadable", u"Le serveur X ne permet pas à Quillmoor de lire l’écran."},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"Importation de la sauvegarde…"},
+    {u"ui.settings.change_kept_until_quit",
+     u"{problem} La modification reste valable jusqu’à la fermeture de Quillmoor."},
+    {u"ui.settings.autostart_not_created", u"Impossible de créer l’entrée de démarrage automatique."},
+    {u"ui.settings.autostart_not_removed", u"Impossible de supprimer l’entrée de démarrage automatique."},
+    {u"ui.settings.link_not_opened", u"Impossible d’ouvrir {link} : {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off",
+     u"L’historique du presse-papiers est désactivé : sa base de données ne peut pas être ouverte"},
+    {u"ui.clipboard_history.set_aside",
+     u"L’historique du presse-papiers était endommagé ; il est conservé sous {file}"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Centre de contrôle Quillmoor"},
+    {u"ui.capture.window_title", u"Capture Quillmoor"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"Appuyez sur le raccourci…"},
+    {u"ui.hotkey_recorder.accessible_name", u"Raccourci {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"Faites glisser pour choisir une zone · Échap pour annuler"},
+    {u"ui.capture.too_small",
+     u"Faites glisser une zone plus grande (au moins 8×8 pt) ou appuyez sur Échap pour annuler"},
+    {u"ui.capture.hover_window", u"Survolez une fenêtre"},
+    {u"ui.capture.window_hint", u"{window} · Cliquez pour capturer · Échap pour annuler"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"Zone"},
+    {u"ui.capture.mode_window", u"Fenêtre (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.one", u"Seul {limit} caractère tient ici ; le reste a été omis."},
+    {u"ui.text_limit.cut.many", u"Seuls {limit} de caractères tiennent ici ; le reste a été omis."},
+    {u"ui.text_limit.cut.other", u"Seuls {limit} caractères tiennent ici ; le reste a été omis."},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"Replié"},
+    {u"module.menubar.state.expanded", u"Déplié"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 notes"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"Rechercher « {query} » sur {link}"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.one", u"{count} app"},
+    {u"module.workspaces.count.apps.many", u"{count} d’apps"},
+    {u"module.workspaces.count.apps.other", u"{count} apps"},
+    {u"module.workspaces.count.urls.one", u"{count} URL"},
+    {u"module.workspaces.count.urls.many", u"{count} d’URL"},
+    {u"module.workspaces.count.urls.other", u"{count} URL"},
+    {u"module.workspaces.count.files.one", u"{count} fichier"},
+    {u"module.workspaces.count.files.many", u"{count} de fichiers"},
+    {u"module.workspaces.count.files.other", u"{count} fichiers"},
+    {u"module.workspaces.count.layouts.one", u"{count} disposition"},
+    {u"module.workspaces.count.layouts.many", u"{count} de dispositions"},
+    {u"module.workspaces.count.layouts.other", u"{count} dispositions"},
     {u"Finder", u"Afficher dans le dossier"},
 };
 

@@ -94,6 +94,48 @@ constexpr TextEntry kHiTexts[] = {
      u"कोई EWMH विंडो मैनेजर नहीं चल रहा, इसलिए दूसरे ऐप्स की विंडो न सूचीबद्ध हो सकती हैं, न खिसकाई जा सकती हैं, न सक्रिय की जा सकती "
      u"हैं।"},
     {u"ui.permissions.problem.screen_unreadable", u"X सर्वर Quillmoor को स्क्रीन पढ़ने नहीं देता।"},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"बैकअप इम्पोर्ट हो रहा है…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} यह बदलाव Quillmoor बंद होने तक लागू रहेगा।"},
+    {u"ui.settings.autostart_not_created", u"ऑटोस्टार्ट प्रविष्टि नहीं बनाई जा सकी।"},
+    {u"ui.settings.autostart_not_removed", u"ऑटोस्टार्ट प्रविष्टि हटाई नहीं जा सकी।"},
+    {u"ui.settings.link_not_opened", u"{link} नहीं खोला जा सका: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"क्लिपबोर्ड इतिहास बंद है: उसका डेटाबेस नहीं खुल रहा"},
+    {u"ui.clipboard_history.set_aside", u"क्लिपबोर्ड इतिहास खराब हो गया था; उसे {file} के रूप में रखा गया है"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Quillmoor कंट्रोल सेंटर"},
+    {u"ui.capture.window_title", u"Quillmoor कैप्चर"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"शॉर्टकट दबाएँ…"},
+    {u"ui.hotkey_recorder.accessible_name", u"शॉर्टकट {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"क्षेत्र चुनने के लिए खींचें · रद्द करने के लिए Esc"},
+    {u"ui.capture.too_small", u"बड़ा क्षेत्र खींचें (कम से कम 8×8 pt) या रद्द करने के लिए Esc दबाएँ"},
+    {u"ui.capture.hover_window", u"किसी विंडो पर पॉइंटर ले जाएँ"},
+    {u"ui.capture.window_hint", u"{window} · कैप्चर के लिए क्लिक करें · रद्द करने के लिए Esc"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"क्षेत्र"},
+    {u"ui.capture.mode_window", u"विंडो (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.one", u"यहाँ केवल {limit} वर्ण आ सकता है; बाकी छोड़ दिया गया।"},
+    {u"ui.text_limit.cut.other", u"यहाँ केवल {limit} वर्ण आ सकते हैं; बाकी छोड़ दिया गया।"},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"समेटा हुआ"},
+    {u"module.menubar.state.expanded", u"फैला हुआ"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 नोट"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"{link} पर “{query}” खोजें"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.one", u"{count} ऐप"},
+    {u"module.workspaces.count.apps.other", u"{count} ऐप"},
+    {u"module.workspaces.count.urls.one", u"{count} URL"},
+    {u"module.workspaces.count.urls.other", u"{count} URL"},
+    {u"module.workspaces.count.files.one", u"{count} फ़ाइल"},
+    {u"module.workspaces.count.files.other", u"{count} फ़ाइलें"},
+    {u"module.workspaces.count.layouts.one", u"{count} लेआउट"},
+    {u"module.workspaces.count.layouts.other", u"{count} लेआउट"},
     {u"Finder", u"फ़ोल्डर में दिखाएँ"},
 };
 

@@ -96,6 +96,43 @@ constexpr TextEntry kIdTexts[] = {
      u"Tidak ada pengelola jendela EWMH yang berjalan, sehingga jendela aplikasi lain tidak dapat didaftar, "
      u"dipindahkan, atau diaktifkan."},
     {u"ui.permissions.problem.screen_unreadable", u"Server X tidak mengizinkan Quillmoor membaca layar."},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"Mengimpor cadangan…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} Perubahan berlaku hingga Quillmoor ditutup."},
+    {u"ui.settings.autostart_not_created", u"Entri mulai otomatis tidak dapat dibuat."},
+    {u"ui.settings.autostart_not_removed", u"Entri mulai otomatis tidak dapat dihapus."},
+    {u"ui.settings.link_not_opened", u"Tidak dapat membuka {link}: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"Riwayat papan klip nonaktif: basis datanya tidak dapat dibuka"},
+    {u"ui.clipboard_history.set_aside", u"Riwayat papan klip rusak; disimpan sebagai {file}"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Pusat Kontrol Quillmoor"},
+    {u"ui.capture.window_title", u"Tangkapan Quillmoor"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"Tekan pintasan…"},
+    {u"ui.hotkey_recorder.accessible_name", u"Pintasan {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"Seret untuk memilih area · Esc untuk batal"},
+    {u"ui.capture.too_small", u"Seret area yang lebih besar (minimal 8×8 pt) atau tekan Esc untuk batal"},
+    {u"ui.capture.hover_window", u"Arahkan ke sebuah jendela"},
+    {u"ui.capture.window_hint", u"{window} · Klik untuk menangkap · Esc untuk batal"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"Area"},
+    {u"ui.capture.mode_window", u"Jendela (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.other", u"Hanya {limit} karakter yang muat di sini; sisanya dihilangkan."},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"Diciutkan"},
+    {u"module.menubar.state.expanded", u"Diperluas"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 catatan"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"Cari “{query}” di {link}"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.other", u"{count} aplikasi"},
+    {u"module.workspaces.count.urls.other", u"{count} URL"},
+    {u"module.workspaces.count.files.other", u"{count} berkas"},
+    {u"module.workspaces.count.layouts.other", u"{count} tata letak"},
     {u"Finder", u"Tampilkan di Folder"},
 };
 

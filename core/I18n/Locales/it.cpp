@@ -98,6 +98,53 @@ constexpr TextEntry kItTexts[] = {
      u"Nessun gestore delle finestre EWMH è in esecuzione, quindi le finestre delle altre applicazioni non si possono "
      u"elencare, spostare o attivare."},
     {u"ui.permissions.problem.screen_unreadable", u"Il server X non consente a Quillmoor di leggere lo schermo."},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"Importazione del backup…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} La modifica resta valida fino alla chiusura di Quillmoor."},
+    {u"ui.settings.autostart_not_created", u"Impossibile creare la voce di avvio automatico."},
+    {u"ui.settings.autostart_not_removed", u"Impossibile rimuovere la voce di avvio automatico."},
+    {u"ui.settings.link_not_opened", u"Impossibile aprire {link}: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"La cronologia degli appunti è disattivata: impossibile aprirne il database"},
+    {u"ui.clipboard_history.set_aside", u"La cronologia degli appunti era danneggiata; è conservata come {file}"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Centro di controllo di Quillmoor"},
+    {u"ui.capture.window_title", u"Cattura di Quillmoor"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"Premi la scorciatoia…"},
+    {u"ui.hotkey_recorder.accessible_name", u"Scorciatoia {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"Trascina per selezionare l’area · Esc per annullare"},
+    {u"ui.capture.too_small", u"Trascina un’area più grande (almeno 8×8 pt) o premi Esc per annullare"},
+    {u"ui.capture.hover_window", u"Passa sopra una finestra"},
+    {u"ui.capture.window_hint", u"{window} · Fai clic per catturare · Esc per annullare"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"Area"},
+    {u"ui.capture.mode_window", u"Finestra (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.one", u"Qui entra solo {limit} carattere; il resto è stato omesso."},
+    {u"ui.text_limit.cut.many", u"Qui entrano solo {limit} di caratteri; il resto è stato omesso."},
+    {u"ui.text_limit.cut.other", u"Qui entrano solo {limit} caratteri; il resto è stato omesso."},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"Compresso"},
+    {u"module.menubar.state.expanded", u"Espanso"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 note"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"Cerca «{query}» su {link}"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.one", u"{count} app"},
+    {u"module.workspaces.count.apps.many", u"{count} di app"},
+    {u"module.workspaces.count.apps.other", u"{count} app"},
+    {u"module.workspaces.count.urls.one", u"{count} URL"},
+    {u"module.workspaces.count.urls.many", u"{count} di URL"},
+    {u"module.workspaces.count.urls.other", u"{count} URL"},
+    {u"module.workspaces.count.files.one", u"{count} file"},
+    {u"module.workspaces.count.files.many", u"{count} di file"},
+    {u"module.workspaces.count.files.other", u"{count} file"},
+    {u"module.workspaces.count.layouts.one", u"{count} layout"},
+    {u"module.workspaces.count.layouts.many", u"{count} di layout"},
+    {u"module.workspaces.count.layouts.other", u"{count} layout"},
     {u"Finder", u"Mostra nella cartella"},
 };
 

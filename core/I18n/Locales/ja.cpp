@@ -96,6 +96,43 @@ constexpr TextEntry kJaTexts[] = {
      u"EWMH "
      u"対応のウィンドウマネージャーが動作していないため、他のアプリのウィンドウを一覧・移動・アクティブ化できません。"},
     {u"ui.permissions.problem.screen_unreadable", u"X サーバーが Quillmoor による画面の読み取りを許可していません。"},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"バックアップを読み込んでいます…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} この変更は Quillmoor を終了するまで有効です。"},
+    {u"ui.settings.autostart_not_created", u"自動起動の項目を作成できませんでした。"},
+    {u"ui.settings.autostart_not_removed", u"自動起動の項目を削除できませんでした。"},
+    {u"ui.settings.link_not_opened", u"{link} を開けませんでした：{reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"クリップボード履歴はオフです：データベースを開けません"},
+    {u"ui.clipboard_history.set_aside", u"クリップボード履歴が破損していたため、{file} として保管しました"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Quillmoor コントロールセンター"},
+    {u"ui.capture.window_title", u"Quillmoor キャプチャ"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"ショートカットを押してください…"},
+    {u"ui.hotkey_recorder.accessible_name", u"ショートカット {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"ドラッグして範囲を選択 · Esc でキャンセル"},
+    {u"ui.capture.too_small", u"もっと大きな範囲をドラッグするか（8×8 pt 以上）、Esc でキャンセル"},
+    {u"ui.capture.hover_window", u"ウインドウにポインタを合わせてください"},
+    {u"ui.capture.window_hint", u"{window} · クリックでキャプチャ · Esc でキャンセル"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"範囲"},
+    {u"ui.capture.mode_window", u"ウインドウ（Tab）"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.other", u"ここには {limit} 文字までしか入りません。残りは省きました。"},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"折りたたみ中"},
+    {u"module.menubar.state.expanded", u"展開中"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 件のメモ"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"{link} で「{query}」を検索"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.other", u"{count} 個のアプリ"},
+    {u"module.workspaces.count.urls.other", u"{count} 件の URL"},
+    {u"module.workspaces.count.files.other", u"{count} 個のファイル"},
+    {u"module.workspaces.count.layouts.other", u"{count} 個のレイアウト"},
     {u"Finder", u"フォルダに表示"},
 };
 

@@ -95,6 +95,43 @@ constexpr TextEntry kKoTexts[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"EWMH 창 관리자가 실행 중이 아니어서 다른 앱의 창을 나열하거나 옮기거나 활성화할 수 없습니다."},
     {u"ui.permissions.problem.screen_unreadable", u"X 서버가 Quillmoor의 화면 읽기를 허용하지 않습니다."},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"백업을 가져오는 중…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} 이 변경 사항은 Quillmoor를 종료할 때까지 유지됩니다."},
+    {u"ui.settings.autostart_not_created", u"자동 시작 항목을 만들 수 없습니다."},
+    {u"ui.settings.autostart_not_removed", u"자동 시작 항목을 제거할 수 없습니다."},
+    {u"ui.settings.link_not_opened", u"{link}을(를) 열 수 없습니다: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"클립보드 기록이 꺼져 있습니다: 데이터베이스를 열 수 없습니다"},
+    {u"ui.clipboard_history.set_aside", u"클립보드 기록이 손상되어 {file}(으)로 보관했습니다"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Quillmoor 제어 센터"},
+    {u"ui.capture.window_title", u"Quillmoor 캡처"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"단축키를 누르세요…"},
+    {u"ui.hotkey_recorder.accessible_name", u"단축키 {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"드래그하여 영역 선택 · Esc로 취소"},
+    {u"ui.capture.too_small", u"더 큰 영역을 드래그하거나(최소 8×8 pt) Esc로 취소하세요"},
+    {u"ui.capture.hover_window", u"창 위에 포인터를 올리세요"},
+    {u"ui.capture.window_hint", u"{window} · 클릭하여 캡처 · Esc로 취소"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"영역"},
+    {u"ui.capture.mode_window", u"창(Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.other", u"여기에는 {limit}자까지만 들어갑니다. 나머지는 제외했습니다."},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"접힘"},
+    {u"module.menubar.state.expanded", u"펼침"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"메모 {count}/7개"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"{link}에서 “{query}” 검색"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.other", u"앱 {count}개"},
+    {u"module.workspaces.count.urls.other", u"URL {count}개"},
+    {u"module.workspaces.count.files.other", u"파일 {count}개"},
+    {u"module.workspaces.count.layouts.other", u"레이아웃 {count}개"},
     {u"Finder", u"폴더에서 보기"},
 };
 

@@ -97,6 +97,48 @@ constexpr TextEntry kNlTexts[] = {
      u"Er draait geen EWMH-vensterbeheerder, dus vensters van andere apps kunnen niet worden weergegeven, verplaatst "
      u"of geactiveerd."},
     {u"ui.permissions.problem.screen_unreadable", u"De X-server laat Quillmoor het scherm niet lezen."},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"Back-up wordt geïmporteerd…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} De wijziging geldt tot Quillmoor wordt afgesloten."},
+    {u"ui.settings.autostart_not_created", u"Het autostartitem kon niet worden gemaakt."},
+    {u"ui.settings.autostart_not_removed", u"Het autostartitem kon niet worden verwijderd."},
+    {u"ui.settings.link_not_opened", u"Kan {link} niet openen: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"Klembordgeschiedenis staat uit: de database kan niet worden geopend"},
+    {u"ui.clipboard_history.set_aside", u"De klembordgeschiedenis was beschadigd; bewaard als {file}"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Quillmoor-bedieningspaneel"},
+    {u"ui.capture.window_title", u"Quillmoor-opname"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"Druk op de sneltoets…"},
+    {u"ui.hotkey_recorder.accessible_name", u"Sneltoets {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"Sleep om een gebied te kiezen · Esc om te annuleren"},
+    {u"ui.capture.too_small", u"Sleep een groter gebied (minstens 8×8 pt) of druk op Esc om te annuleren"},
+    {u"ui.capture.hover_window", u"Wijs een venster aan"},
+    {u"ui.capture.window_hint", u"{window} · Klik om vast te leggen · Esc om te annuleren"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"Gebied"},
+    {u"ui.capture.mode_window", u"Venster (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.one", u"Hier past maar {limit} teken; de rest is weggelaten."},
+    {u"ui.text_limit.cut.other", u"Hier passen maar {limit} tekens; de rest is weggelaten."},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"Ingeklapt"},
+    {u"module.menubar.state.expanded", u"Uitgeklapt"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 notities"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"Zoek “{query}” op {link}"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.one", u"{count} app"},
+    {u"module.workspaces.count.apps.other", u"{count} apps"},
+    {u"module.workspaces.count.urls.one", u"{count} URL"},
+    {u"module.workspaces.count.urls.other", u"{count} URL’s"},
+    {u"module.workspaces.count.files.one", u"{count} bestand"},
+    {u"module.workspaces.count.files.other", u"{count} bestanden"},
+    {u"module.workspaces.count.layouts.one", u"{count} indeling"},
+    {u"module.workspaces.count.layouts.other", u"{count} indelingen"},
     {u"Finder", u"Weergeven in map"},
 };
 

@@ -97,6 +97,58 @@ constexpr TextEntry kPlTexts[] = {
      u"Nie działa żaden menedżer okien EWMH, więc okien innych aplikacji nie można wyświetlić, przenieść ani "
      u"aktywować."},
     {u"ui.permissions.problem.screen_unreadable", u"Serwer X nie pozwala Quillmoor odczytać ekranu."},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"Importowanie kopii zapasowej…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} Zmiana obowiązuje do zamknięcia Quillmoor."},
+    {u"ui.settings.autostart_not_created", u"Nie udało się utworzyć wpisu autostartu."},
+    {u"ui.settings.autostart_not_removed", u"Nie udało się usunąć wpisu autostartu."},
+    {u"ui.settings.link_not_opened", u"Nie można otworzyć {link}: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"Historia schowka jest wyłączona: nie można otworzyć jej bazy danych"},
+    {u"ui.clipboard_history.set_aside", u"Historia schowka była uszkodzona; zachowano ją jako {file}"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Centrum sterowania Quillmoor"},
+    {u"ui.capture.window_title", u"Przechwytywanie Quillmoor"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"Naciśnij skrót…"},
+    {u"ui.hotkey_recorder.accessible_name", u"Skrót {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"Przeciągnij, aby zaznaczyć obszar · Esc, aby anulować"},
+    {u"ui.capture.too_small", u"Przeciągnij większy obszar (co najmniej 8×8 pt) lub naciśnij Esc, aby anulować"},
+    {u"ui.capture.hover_window", u"Wskaż okno"},
+    {u"ui.capture.window_hint", u"{window} · Kliknij, aby przechwycić · Esc, aby anulować"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"Obszar"},
+    {u"ui.capture.mode_window", u"Okno (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.one", u"Zmieści się tu tylko {limit} znak; resztę pominięto."},
+    {u"ui.text_limit.cut.few", u"Zmieszczą się tu tylko {limit} znaki; resztę pominięto."},
+    {u"ui.text_limit.cut.many", u"Zmieści się tu tylko {limit} znaków; resztę pominięto."},
+    {u"ui.text_limit.cut.other", u"Zmieści się tu tylko {limit} znaku; resztę pominięto."},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"Zwinięte"},
+    {u"module.menubar.state.expanded", u"Rozwinięte"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 notatek"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"Szukaj „{query}” w {link}"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.one", u"{count} aplikacja"},
+    {u"module.workspaces.count.apps.few", u"{count} aplikacje"},
+    {u"module.workspaces.count.apps.many", u"{count} aplikacji"},
+    {u"module.workspaces.count.apps.other", u"{count} aplikacji"},
+    {u"module.workspaces.count.urls.one", u"{count} adres URL"},
+    {u"module.workspaces.count.urls.few", u"{count} adresy URL"},
+    {u"module.workspaces.count.urls.many", u"{count} adresów URL"},
+    {u"module.workspaces.count.urls.other", u"{count} adresu URL"},
+    {u"module.workspaces.count.files.one", u"{count} plik"},
+    {u"module.workspaces.count.files.few", u"{count} pliki"},
+    {u"module.workspaces.count.files.many", u"{count} plików"},
+    {u"module.workspaces.count.files.other", u"{count} pliku"},
+    {u"module.workspaces.count.layouts.one", u"{count} układ"},
+    {u"module.workspaces.count.layouts.few", u"{count} układy"},
+    {u"module.workspaces.count.layouts.many", u"{count} układów"},
+    {u"module.workspaces.count.layouts.other", u"{count} układu"},
     {u"Finder", u"Pokaż w folderze"},
 };
 

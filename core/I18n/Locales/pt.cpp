@@ -99,6 +99,55 @@ constexpr TextEntry kPtTexts[] = {
      u"Não está a correr nenhum gestor de janelas EWMH, por isso as janelas de outras aplicações não podem ser "
      u"listadas, movidas nem ativadas."},
     {u"ui.permissions.problem.screen_unreadable", u"O servidor X não deixa o Quillmoor ler o ecrã."},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"Importando o backup…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} A alteração vale até o Quillmoor ser encerrado."},
+    {u"ui.settings.autostart_not_created", u"Não foi possível criar a entrada de início automático."},
+    {u"ui.settings.autostart_not_removed", u"Não foi possível remover a entrada de início automático."},
+    {u"ui.settings.link_not_opened", u"Não foi possível abrir {link}: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off",
+     u"O histórico da área de transferência está desativado: não é possível abrir o banco de dados"},
+    {u"ui.clipboard_history.set_aside",
+     u"O histórico da área de transferência estava danificado; foi guardado como {file}"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Central de Controle do Quillmoor"},
+    {u"ui.capture.window_title", u"Captura do Quillmoor"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"Pressione o atalho…"},
+    {u"ui.hotkey_recorder.accessible_name", u"Atalho {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"Arraste para selecionar a região · Esc para cancelar"},
+    {u"ui.capture.too_small", u"Arraste uma região maior (pelo menos 8×8 pt) ou pressione Esc para cancelar"},
+    {u"ui.capture.hover_window", u"Passe o ponteiro sobre uma janela"},
+    {u"ui.capture.window_hint", u"{window} · Clique para capturar · Esc para cancelar"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"Região"},
+    {u"ui.capture.mode_window", u"Janela (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.one", u"Só cabe {limit} caractere aqui; o restante foi omitido."},
+    {u"ui.text_limit.cut.many", u"Só cabem {limit} de caracteres aqui; o restante foi omitido."},
+    {u"ui.text_limit.cut.other", u"Só cabem {limit} caracteres aqui; o restante foi omitido."},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"Recolhido"},
+    {u"module.menubar.state.expanded", u"Expandido"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 notas"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"Pesquisar “{query}” em {link}"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.one", u"{count} app"},
+    {u"module.workspaces.count.apps.many", u"{count} de apps"},
+    {u"module.workspaces.count.apps.other", u"{count} apps"},
+    {u"module.workspaces.count.urls.one", u"{count} URL"},
+    {u"module.workspaces.count.urls.many", u"{count} de URLs"},
+    {u"module.workspaces.count.urls.other", u"{count} URLs"},
+    {u"module.workspaces.count.files.one", u"{count} arquivo"},
+    {u"module.workspaces.count.files.many", u"{count} de arquivos"},
+    {u"module.workspaces.count.files.other", u"{count} arquivos"},
+    {u"module.workspaces.count.layouts.one", u"{count} layout"},
+    {u"module.workspaces.count.layouts.many", u"{count} de layouts"},
+    {u"module.workspaces.count.layouts.other", u"{count} layouts"},
     {u"Finder", u"Mostrar na pasta"},
 };
 

@@ -97,6 +97,58 @@ constexpr TextEntry kRuTexts[] = {
      u"Не запущен оконный менеджер с поддержкой EWMH, поэтому окна других приложений нельзя перечислить, переместить "
      u"или активировать."},
     {u"ui.permissions.problem.screen_unreadable", u"X-сервер не позволяет Quillmoor читать экран."},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"Импорт резервной копии…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} Изменение действует до выхода из Quillmoor."},
+    {u"ui.settings.autostart_not_created", u"Не удалось создать запись автозапуска."},
+    {u"ui.settings.autostart_not_removed", u"Не удалось удалить запись автозапуска."},
+    {u"ui.settings.link_not_opened", u"Не удалось открыть {link}: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"История буфера обмена отключена: не удаётся открыть её базу данных"},
+    {u"ui.clipboard_history.set_aside", u"История буфера обмена была повреждена; она сохранена как {file}"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Пункт управления Quillmoor"},
+    {u"ui.capture.window_title", u"Снимок Quillmoor"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"Нажмите сочетание…"},
+    {u"ui.hotkey_recorder.accessible_name", u"Сочетание клавиш {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"Выделите область мышью · Esc — отмена"},
+    {u"ui.capture.too_small", u"Выделите область побольше (не меньше 8×8 pt) или нажмите Esc для отмены"},
+    {u"ui.capture.hover_window", u"Наведите на окно"},
+    {u"ui.capture.window_hint", u"{window} · Щёлкните для снимка · Esc — отмена"},
+    {u"ui.capture.dimensions", u"{width} × {height} пикс."},
+    {u"ui.capture.mode_region", u"Область"},
+    {u"ui.capture.mode_window", u"Окно (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.one", u"Здесь помещается только {limit} символ; остальное не вошло."},
+    {u"ui.text_limit.cut.few", u"Здесь помещается только {limit} символа; остальное не вошло."},
+    {u"ui.text_limit.cut.many", u"Здесь помещается только {limit} символов; остальное не вошло."},
+    {u"ui.text_limit.cut.other", u"Здесь помещается только {limit} символа; остальное не вошло."},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"Свёрнуто"},
+    {u"module.menubar.state.expanded", u"Развёрнуто"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 заметок"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"Искать «{query}» в {link}"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.one", u"{count} приложение"},
+    {u"module.workspaces.count.apps.few", u"{count} приложения"},
+    {u"module.workspaces.count.apps.many", u"{count} приложений"},
+    {u"module.workspaces.count.apps.other", u"{count} приложения"},
+    {u"module.workspaces.count.urls.one", u"{count} ссылка"},
+    {u"module.workspaces.count.urls.few", u"{count} ссылки"},
+    {u"module.workspaces.count.urls.many", u"{count} ссылок"},
+    {u"module.workspaces.count.urls.other", u"{count} ссылки"},
+    {u"module.workspaces.count.files.one", u"{count} файл"},
+    {u"module.workspaces.count.files.few", u"{count} файла"},
+    {u"module.workspaces.count.files.many", u"{count} файлов"},
+    {u"module.workspaces.count.files.other", u"{count} файла"},
+    {u"module.workspaces.count.layouts.one", u"{count} раскладка"},
+    {u"module.workspaces.count.layouts.few", u"{count} раскладки"},
+    {u"module.workspaces.count.layouts.many", u"{count} раскладок"},
+    {u"module.workspaces.count.layouts.other", u"{count} раскладки"},
     {u"Finder", u"Показать в папке"},
 };
 

@@ -94,6 +94,48 @@ constexpr TextEntry kSvTexts[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"Ingen EWMH-fönsterhanterare körs, så andra programs fönster kan inte listas, flyttas eller aktiveras."},
     {u"ui.permissions.problem.screen_unreadable", u"X-servern låter inte Quillmoor läsa skärmen."},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"Importerar säkerhetskopian …"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} Ändringen gäller tills Quillmoor avslutas."},
+    {u"ui.settings.autostart_not_created", u"Autostartposten kunde inte skapas."},
+    {u"ui.settings.autostart_not_removed", u"Autostartposten kunde inte tas bort."},
+    {u"ui.settings.link_not_opened", u"Det gick inte att öppna {link}: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"Urklippshistoriken är av: dess databas kan inte öppnas"},
+    {u"ui.clipboard_history.set_aside", u"Urklippshistoriken var skadad; den sparas som {file}"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Quillmoor kontrollcenter"},
+    {u"ui.capture.window_title", u"Quillmoor-fångst"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"Tryck på kortkommandot …"},
+    {u"ui.hotkey_recorder.accessible_name", u"Kortkommando {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"Dra för att markera ett område · Esc för att avbryta"},
+    {u"ui.capture.too_small", u"Dra ett större område (minst 8×8 pt) eller tryck på Esc för att avbryta"},
+    {u"ui.capture.hover_window", u"Håll pekaren över ett fönster"},
+    {u"ui.capture.window_hint", u"{window} · Klicka för att fånga · Esc för att avbryta"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"Område"},
+    {u"ui.capture.mode_window", u"Fönster (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.one", u"Bara {limit} tecken får plats här; resten utelämnades."},
+    {u"ui.text_limit.cut.other", u"Bara {limit} tecken får plats här; resten utelämnades."},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"Hopfälld"},
+    {u"module.menubar.state.expanded", u"Utfälld"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 anteckningar"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"Sök efter ”{query}” på {link}"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.one", u"{count} app"},
+    {u"module.workspaces.count.apps.other", u"{count} appar"},
+    {u"module.workspaces.count.urls.one", u"{count} URL"},
+    {u"module.workspaces.count.urls.other", u"{count} URL:er"},
+    {u"module.workspaces.count.files.one", u"{count} fil"},
+    {u"module.workspaces.count.files.other", u"{count} filer"},
+    {u"module.workspaces.count.layouts.one", u"{count} layout"},
+    {u"module.workspaces.count.layouts.other", u"{count} layouter"},
     {u"Finder", u"Visa i mapp"},
 };
 

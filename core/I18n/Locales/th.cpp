@@ -93,6 +93,43 @@ constexpr TextEntry kThTexts[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"ไม่มีตัวจัดการหน้าต่าง EWMH ทำงานอยู่ จึงแสดงรายการ ย้าย หรือเรียกใช้หน้าต่างของแอปอื่นไม่ได้"},
     {u"ui.permissions.problem.screen_unreadable", u"เซิร์ฟเวอร์ X ไม่อนุญาตให้ Quillmoor อ่านหน้าจอ"},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"กำลังนำเข้าข้อมูลสำรอง…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} การเปลี่ยนแปลงนี้มีผลจนกว่าจะปิด Quillmoor"},
+    {u"ui.settings.autostart_not_created", u"ไม่สามารถสร้างรายการเริ่มอัตโนมัติได้"},
+    {u"ui.settings.autostart_not_removed", u"ไม่สามารถลบรายการเริ่มอัตโนมัติได้"},
+    {u"ui.settings.link_not_opened", u"ไม่สามารถเปิด {link}: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"ประวัติคลิปบอร์ดปิดอยู่: ไม่สามารถเปิดฐานข้อมูลได้"},
+    {u"ui.clipboard_history.set_aside", u"ประวัติคลิปบอร์ดเสียหาย เก็บไว้เป็น {file}"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"ศูนย์ควบคุม Quillmoor"},
+    {u"ui.capture.window_title", u"จับภาพ Quillmoor"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"กดปุ่มลัด…"},
+    {u"ui.hotkey_recorder.accessible_name", u"ปุ่มลัด {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"ลากเพื่อเลือกพื้นที่ · Esc เพื่อยกเลิก"},
+    {u"ui.capture.too_small", u"ลากพื้นที่ให้ใหญ่ขึ้น (อย่างน้อย 8×8 pt) หรือกด Esc เพื่อยกเลิก"},
+    {u"ui.capture.hover_window", u"ชี้เมาส์ไปที่หน้าต่าง"},
+    {u"ui.capture.window_hint", u"{window} · คลิกเพื่อจับภาพ · Esc เพื่อยกเลิก"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"พื้นที่"},
+    {u"ui.capture.mode_window", u"หน้าต่าง (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.other", u"ช่องนี้ใส่ได้เพียง {limit} อักขระ ส่วนที่เหลือถูกตัดออก"},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"ยุบอยู่"},
+    {u"module.menubar.state.expanded", u"ขยายอยู่"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 โน้ต"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"ค้นหา “{query}” ใน {link}"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.other", u"{count} แอป"},
+    {u"module.workspaces.count.urls.other", u"{count} URL"},
+    {u"module.workspaces.count.files.other", u"{count} ไฟล์"},
+    {u"module.workspaces.count.layouts.other", u"{count} เลย์เอาต์"},
     {u"Finder", u"แสดงในโฟลเดอร์"},
 };
 

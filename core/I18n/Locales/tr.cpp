@@ -99,6 +99,48 @@ constexpr TextEntry kTrTexts[] = {
      u"Çalışan bir EWMH pencere yöneticisi yok, bu yüzden diğer uygulamaların pencereleri listelenemez, taşınamaz veya "
      u"etkinleştirilemez."},
     {u"ui.permissions.problem.screen_unreadable", u"X sunucusu Quillmoor'un ekranı okumasına izin vermiyor."},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"Yedek içe aktarılıyor…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} Değişiklik, Quillmoor kapatılana kadar geçerlidir."},
+    {u"ui.settings.autostart_not_created", u"Otomatik başlatma girdisi oluşturulamadı."},
+    {u"ui.settings.autostart_not_removed", u"Otomatik başlatma girdisi kaldırılamadı."},
+    {u"ui.settings.link_not_opened", u"{link} açılamadı: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"Pano geçmişi kapalı: veritabanı açılamıyor"},
+    {u"ui.clipboard_history.set_aside", u"Pano geçmişi bozulmuştu; {file} olarak saklandı"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Quillmoor Denetim Merkezi"},
+    {u"ui.capture.window_title", u"Quillmoor Yakalama"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"Kısayola basın…"},
+    {u"ui.hotkey_recorder.accessible_name", u"Kısayol {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"Bölge seçmek için sürükleyin · İptal için Esc"},
+    {u"ui.capture.too_small", u"Daha büyük bir bölge sürükleyin (en az 8×8 pt) ya da iptal için Esc'ye basın"},
+    {u"ui.capture.hover_window", u"Bir pencerenin üzerine gelin"},
+    {u"ui.capture.window_hint", u"{window} · Yakalamak için tıklayın · İptal için Esc"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"Bölge"},
+    {u"ui.capture.mode_window", u"Pencere (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.one", u"Buraya yalnızca {limit} karakter sığar; gerisi alınmadı."},
+    {u"ui.text_limit.cut.other", u"Buraya yalnızca {limit} karakter sığar; gerisi alınmadı."},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"Daraltıldı"},
+    {u"module.menubar.state.expanded", u"Genişletildi"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 not"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"{link} içinde “{query}” ara"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.one", u"{count} uygulama"},
+    {u"module.workspaces.count.apps.other", u"{count} uygulama"},
+    {u"module.workspaces.count.urls.one", u"{count} URL"},
+    {u"module.workspaces.count.urls.other", u"{count} URL"},
+    {u"module.workspaces.count.files.one", u"{count} dosya"},
+    {u"module.workspaces.count.files.other", u"{count} dosya"},
+    {u"module.workspaces.count.layouts.one", u"{count} yerleşim"},
+    {u"module.workspaces.count.layouts.other", u"{count} yerleşim"},
     {u"Finder", u"Klasörde göster"},
 };
 

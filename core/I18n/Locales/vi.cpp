@@ -96,6 +96,43 @@ constexpr TextEntry kViTexts[] = {
      u"Không có trình quản lý cửa sổ EWMH nào đang chạy, nên không thể liệt kê, di chuyển hay kích hoạt cửa sổ của ứng "
      u"dụng khác."},
     {u"ui.permissions.problem.screen_unreadable", u"Máy chủ X không cho phép Quillmoor đọc màn hình."},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"Đang nhập bản sao lưu…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} Thay đổi có hiệu lực cho đến khi thoát Quillmoor."},
+    {u"ui.settings.autostart_not_created", u"Không thể tạo mục tự khởi động."},
+    {u"ui.settings.autostart_not_removed", u"Không thể xóa mục tự khởi động."},
+    {u"ui.settings.link_not_opened", u"Không thể mở {link}: {reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"Lịch sử bộ nhớ tạm đã tắt: không thể mở cơ sở dữ liệu"},
+    {u"ui.clipboard_history.set_aside", u"Lịch sử bộ nhớ tạm bị hỏng; đã được giữ lại dưới tên {file}"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Trung tâm điều khiển Quillmoor"},
+    {u"ui.capture.window_title", u"Chụp Quillmoor"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"Nhấn phím tắt…"},
+    {u"ui.hotkey_recorder.accessible_name", u"Phím tắt {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"Kéo để chọn vùng · Esc để hủy"},
+    {u"ui.capture.too_small", u"Kéo vùng lớn hơn (tối thiểu 8×8 pt) hoặc nhấn Esc để hủy"},
+    {u"ui.capture.hover_window", u"Di chuột lên một cửa sổ"},
+    {u"ui.capture.window_hint", u"{window} · Nhấp để chụp · Esc để hủy"},
+    {u"ui.capture.dimensions", u"{width} × {height} px"},
+    {u"ui.capture.mode_region", u"Vùng"},
+    {u"ui.capture.mode_window", u"Cửa sổ (Tab)"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.other", u"Chỉ chứa được {limit} ký tự ở đây; phần còn lại đã bị bỏ."},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"Đã thu gọn"},
+    {u"module.menubar.state.expanded", u"Đã mở rộng"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 ghi chú"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"Tìm “{query}” trên {link}"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.other", u"{count} ứng dụng"},
+    {u"module.workspaces.count.urls.other", u"{count} URL"},
+    {u"module.workspaces.count.files.other", u"{count} tệp"},
+    {u"module.workspaces.count.layouts.other", u"{count} bố cục"},
     {u"Finder", u"Hiển thị trong thư mục"},
 };
 

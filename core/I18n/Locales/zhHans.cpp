@@ -91,6 +91,43 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"没有运行 EWMH 窗口管理器，因此无法列出、移动或激活其他应用的窗口。"},
     {u"ui.permissions.problem.screen_unreadable", u"X 服务器不允许 Quillmoor 读取屏幕。"},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"正在导入备份…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} 此更改在 Quillmoor 退出前有效。"},
+    {u"ui.settings.autostart_not_created", u"无法创建自动启动项。"},
+    {u"ui.settings.autostart_not_removed", u"无法移除自动启动项。"},
+    {u"ui.settings.link_not_opened", u"无法打开 {link}：{reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"剪贴板历史已关闭：无法打开其数据库"},
+    {u"ui.clipboard_history.set_aside", u"剪贴板历史已损坏，已保留为 {file}"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Quillmoor 控制中心"},
+    {u"ui.capture.window_title", u"Quillmoor 截取"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"按下快捷键…"},
+    {u"ui.hotkey_recorder.accessible_name", u"快捷键 {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"拖动以选择区域 · 按 Esc 取消"},
+    {u"ui.capture.too_small", u"请拖出更大的区域（至少 8×8 pt），或按 Esc 取消"},
+    {u"ui.capture.hover_window", u"将指针移到窗口上"},
+    {u"ui.capture.window_hint", u"{window} · 点按以截取 · 按 Esc 取消"},
+    {u"ui.capture.dimensions", u"{width} × {height} 像素"},
+    {u"ui.capture.mode_region", u"区域"},
+    {u"ui.capture.mode_window", u"窗口（Tab）"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.other", u"此处最多只能容纳 {limit} 个字符，其余部分已略去。"},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"已收起"},
+    {u"module.menubar.state.expanded", u"已展开"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 条笔记"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"在 {link} 搜索“{query}”"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.other", u"{count} 个应用"},
+    {u"module.workspaces.count.urls.other", u"{count} 个网址"},
+    {u"module.workspaces.count.files.other", u"{count} 个文件"},
+    {u"module.workspaces.count.layouts.other", u"{count} 个布局"},
     {u"Finder", u"在文件夹中显示"},
 };
 

@@ -92,6 +92,43 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"ui.permissions.problem.no_window_manager",
      u"沒有執行 EWMH 視窗管理器，因此無法列出、移動或啟用其他 App 的視窗。"},
     {u"ui.permissions.problem.screen_unreadable", u"X 伺服器不允許 Quillmoor 讀取螢幕。"},
+    // Shell: settings, backup, launch at login, links.
+    {u"ui.settings.importing_backup", u"正在匯入備份…"},
+    {u"ui.settings.change_kept_until_quit", u"{problem} 此變更在 Quillmoor 結束前有效。"},
+    {u"ui.settings.autostart_not_created", u"無法建立自動啟動項目。"},
+    {u"ui.settings.autostart_not_removed", u"無法移除自動啟動項目。"},
+    {u"ui.settings.link_not_opened", u"無法開啟 {link}：{reason}"},
+    // Shell: clipboard history database.
+    {u"ui.clipboard_history.off", u"剪貼簿歷史記錄已關閉：無法開啟其資料庫"},
+    {u"ui.clipboard_history.set_aside", u"剪貼簿歷史記錄已損毀，已保留為 {file}"},
+    // Shell: window titles.
+    {u"ui.control_center.window_title", u"Quillmoor 控制中心"},
+    {u"ui.capture.window_title", u"Quillmoor 擷取"},
+    // Shell: shortcut recorder.
+    {u"ui.hotkey_recorder.prompt", u"按下快速鍵…"},
+    {u"ui.hotkey_recorder.accessible_name", u"快速鍵 {shortcut}"},
+    // Shell: region and window selector.
+    {u"ui.capture.region_hint", u"拖移以選取區域 · 按 Esc 取消"},
+    {u"ui.capture.too_small", u"請拖移出更大的區域（至少 8×8 pt），或按 Esc 取消"},
+    {u"ui.capture.hover_window", u"將指標移到視窗上"},
+    {u"ui.capture.window_hint", u"{window} · 按一下以擷取 · 按 Esc 取消"},
+    {u"ui.capture.dimensions", u"{width} × {height} 像素"},
+    {u"ui.capture.mode_region", u"區域"},
+    {u"ui.capture.mode_window", u"視窗（Tab）"},
+    // Shell: text fields at their limit.
+    {u"ui.text_limit.cut.other", u"這裡最多只能容納 {limit} 個字元，其餘部分已略去。"},
+    // Menu bar tidy.
+    {u"module.menubar.state.collapsed", u"已收合"},
+    {u"module.menubar.state.expanded", u"已展開"},
+    // Quick notes.
+    {u"module.quicknotes.filled_pages", u"{count}/7 則筆記"},
+    // Command palette links.
+    {u"module.quicklink.search_for", u"在 {link} 搜尋「{query}」"},
+    // Workspaces.
+    {u"module.workspaces.count.apps.other", u"{count} 個 App"},
+    {u"module.workspaces.count.urls.other", u"{count} 個網址"},
+    {u"module.workspaces.count.files.other", u"{count} 個檔案"},
+    {u"module.workspaces.count.layouts.other", u"{count} 個版面配置"},
     {u"Finder", u"在資料夾中顯示"},
 };
 

@@ -47,6 +47,15 @@ TEST_F(MenuBar, CollapsingHidesTheForeignIconsBeyondTheSeparatorAndNeverOurs)
     EXPECT_EQ(rt.contextMenu()->actions().at(0)->text(), "Collapse Icons");
 }
 
+TEST_F(MenuBar, TheTileSpeaksTheUILanguage)
+{
+    MenuBarManagerModuleRuntime& rt = make();
+    m.h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    EXPECT_EQ(rt.controlCenterState()->statusText, QStringLiteral("موسَّع"));
+    rt.triggerPrimaryAction();
+    EXPECT_EQ(rt.controlCenterState()->statusText, QStringLiteral("مطويّ"));
+}
+
 TEST_F(MenuBar, IconsThatDockWhileCollapsedAreHiddenAsTheyCome)
 {
     MenuBarManagerModuleRuntime& rt = make();

@@ -237,6 +237,14 @@ TEST_F(QuickNotesRuntimeTest, TheTileCountsTheNotesInUse)
     EXPECT_TRUE(notes.controlCenterState()->isActive);
 }
 
+TEST_F(QuickNotesRuntimeTest, TheTileSpeaksTheUILanguage)
+{
+    h.storePages({QuickNotesHarness::page(0, "a"), QuickNotesHarness::page(2, "c")});
+    QuickNotesModuleRuntime& notes = h.started();
+    h.coordinator->localization().setLanguage(AppLanguage::de, false);
+    EXPECT_EQ(notes.controlCenterState()->statusText, QStringLiteral("2/7 Notizen"));
+}
+
 TEST_F(QuickNotesRuntimeTest, PaletteRowsAndTheirFilter)
 {
     QuickNotePage untitled = QuickNotesHarness::page(2, "x");

@@ -1,6 +1,7 @@
 #include "app/App/ClipboardHistoryNotice.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/SoftWarningToastPill.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
@@ -27,17 +28,22 @@ TEST(ClipboardHistoryNotice, NamesTheFileSetAsideAndFitsTheToast)
 {
     const QString deep = QStringLiteral("/home/someone-with-a-long-name/.local/share/profiles/work/Quillmoor/"
                                         "clipboard.sqlite3.corrupt");
-    const auto setAside = clipboardHistoryNotice(ClipboardDB::Opening{nullptr, deep});
-    ASSERT_TRUE(setAside);
-    EXPECT_TRUE(setAside->contains(QStringLiteral("clipboard.sqlite3.corrupt")));
-    EXPECT_FALSE(setAside->contains(u'/'));
-    EXPECT_EQ(shownInToast(*setAside), *setAside);
+    for (AppLanguage language : {AppLanguage::en, AppLanguage::de, AppLanguage::ar}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        const LocalizationManager texts(language);
+        const auto setAside = clipboardHistoryNotice(ClipboardDB::Opening{nullptr, deep}, texts);
+        ASSERT_TRUE(setAside);
+        EXPECT_TRUE(setAside->contains(QStringLiteral("clipboard.sqlite3.corrupt")));
+        EXPECT_FALSE(setAside->contains(u'/'));
+        EXPECT_EQ(shownInToast(*setAside), *setAside);
 
-    const auto off = clipboardHistoryNotice(
-        ClipboardDBError::fileSystemFailed(QStringLiteral("/home/someone/.local/share/Quillmoor: Permission denied")));
-    ASSERT_TRUE(off);
-    EXPECT_FALSE(off->contains(u'/'));
-    EXPECT_EQ(shownInToast(*off), *off);
+        const auto off = clipboardHistoryNotice(ClipboardDBError::fileSystemFailed(QStringLiteral(
+                                                    "/home/someone/.local/share/Quillmoor: Permission denied")),
+                                                texts);
+        ASSERT_TRUE(off);
+        EXPECT_FALSE(off->contains(u'/'));
+        EXPECT_EQ(shownInToast(*off), *off);
 
-    EXPECT_FALSE(clipboardHistoryNotice(ClipboardDB::Opening{nullptr, std::nullopt}));
+        EXPECT_FALSE(clipboardHistoryNotice(ClipboardDB::Opening{nullptr, std::nullopt}, texts));
+    }
 }

@@ -269,7 +269,8 @@ TEST_F(SettingsViewTest, ThePresetNameKeepsWithinWhatTheStoreTakesAndTheSheetIts
     const QSize before = sheet->size();
     test::pasteOver(sheet->nameField(), test::pastLimit(TextLimits::name, u'p'));
     EXPECT_EQ(sheet->nameField()->text().size(), TextLimits::name);
-    EXPECT_EQ(h.coordinator->toastManager().currentMessage(), TextEntryLimit::cutMessage(TextLimits::name));
+    EXPECT_EQ(h.coordinator->toastManager().currentMessage(),
+              TextEntryLimit::cutMessage(TextLimits::name, h.coordinator->localization()));
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet->size(), before);
     sheet->saveButton()->click();

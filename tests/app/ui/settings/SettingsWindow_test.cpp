@@ -207,6 +207,22 @@ TEST_F(Settings, BackupStatusLineShowsTheLastOutcome)
     EXPECT_EQ(status->currentColor(), QuietPalette::positive(window->palette()));
 }
 
+TEST_F(Settings, TheImportUnderWaySpeaksTheUILanguage)
+{
+    open();
+    coordinator->localization().setLanguage(AppLanguage::de, false);
+    coordinator->openSettings(SettingsDestination::general());
+    const QString broken = ui.home.path(QStringLiteral("broken.quillmoor-backup.json"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ not json");
+    file.close();
+    ui.dialogs->openAnswers.push_back(broken);
+    page<GeneralPage>()->importButton()->click();
+    EXPECT_EQ(page<GeneralPage>()->backupStatus()->message(), QStringLiteral("Sicherung wird importiert …"));
+    ASSERT_TRUE(waitUntil([this] { return !coordinator->isImportingBackup(); }, 10000));
+}
+
 TEST_F(Settings, LaunchAtLoginFailureIsShownOnTheGeneralPage)
 {
     open();
