@@ -129,7 +129,7 @@ constexpr TextEntry kArTexts[] = {
     {u"module.menubar.state.collapsed", u"مطويّ"},
     {u"module.menubar.state.expanded", u"موسَّع"},
     // Quick notes.
-    {u"module.quicknotes.filled_pages", u"{count}/7 ملاحظات"},
+    {u"module.quicknotes.filled_pages", u"⁦{count}/7⁩ ملاحظات"},
     // Command palette links.
     {u"module.quicklink.search_for", u"ابحث في {link} عن «{query}»"},
     // Workspaces.
