@@ -24,6 +24,8 @@ public:
 
     QString text() const { return text_; }
     void setText(const QString& text);
+    // What the empty state says, in the UI language.
+    void setEmptyTexts(const QString& title, const QString& detail);
 
     bool showsEmptyState() const;
     QTextEdit* view() const { return view_; }
