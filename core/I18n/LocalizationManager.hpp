@@ -55,6 +55,8 @@ public:
     QString plural(const QString& key, long long count, const Replacements& replacements = {}) const;
     // A number as the resolved language groups its digits ("1,048,576", "1.048.576").
     QString number(long long value) const { return m_locale.toString(value); }
+    // What separates the whole part of a number from its fraction (".", ",").
+    QString decimalSeparator() const { return m_locale.decimalPoint(); }
     // A file name or shortcut shown on its own, kept whole in a right-to-left language.
     QString leftToRight(const QString& run) const;
 

@@ -14,6 +14,8 @@ class QPlainTextEdit;
 
 namespace qm {
 
+class LocalizationManager;
+
 class QuietLabel;
 
 // The shelf's own preview of staged files: an image fitted to the window, the text of a
@@ -34,7 +36,8 @@ public:
     static constexpr int windowWidth = 720;
     static constexpr int windowHeight = 520;
 
-    explicit FileShelfPreviewWindow(bool compositing);
+    // `texts` outlives the window.
+    FileShelfPreviewWindow(bool compositing, const LocalizationManager& texts);
 
     // Shows these files, starting at `index` (clamped to the list).
     void setItems(const QStringList& paths, int index);
@@ -64,11 +67,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QString text(const char* key) const;
     void closeFromInside();
     void load();
     void loadImage(const QString& path, QStringList& details);
     void loadText(const QString& path, QStringList& details);
 
+    const LocalizationManager& texts_;
     QuietLabel* title_;
     QuietLabel* counter_;
     QAbstractButton* previous_;
