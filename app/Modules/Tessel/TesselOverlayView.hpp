@@ -62,7 +62,7 @@ public:
         TesselDragMode dragMode = TesselDragMode::gridSnap;
         std::optional<TesselGridSelection> activeSelection;
         std::optional<TesselFreeformSelection> activeFreeform;
-        // Texts and layout direction; none: English left to right.
+        // Texts and layout direction; never null, outlives the view.
         const LocalizationManager* localization = nullptr;
         // Where the drag mode goes when there is no drag-mode callback.
         PreferenceStore* preferences = nullptr;
@@ -118,7 +118,7 @@ private:
     void refresh();
     void setDragMode(TesselDragMode mode);
     void clearPreviews();
-    QString text(const char* key, const char* english) const;
+    QString text(const char* key) const;
 
     Inputs inputs_;
     TesselDragMode dragMode_;

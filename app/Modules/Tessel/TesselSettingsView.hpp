@@ -15,6 +15,8 @@ class QVBoxLayout;
 
 namespace qm {
 
+class LocalizationManager;
+
 class ModuleContext;
 class HotkeyRecorderView;
 class QuietButton;
@@ -75,6 +77,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QString text(const char* key) const;
     QWidget* buildAccessibilityCard();
     QWidget* buildPlaygroundCard();
     QWidget* buildGridCard();
@@ -88,6 +91,7 @@ private:
 
     QPointer<TesselModuleRuntime> runtime_;
     QPointer<ModuleContext> context_;
+    const LocalizationManager& texts_; // outlives the runtime
     TesselDragMode playgroundMode_;
     TesselAddPresetState addPreset_;
     QPointer<TesselAddPresetSheet> sheet_;

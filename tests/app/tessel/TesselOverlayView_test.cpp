@@ -4,6 +4,7 @@
 #include "app/Modules/Tessel/TesselPresets.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakePreferenceStore.hpp"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@ namespace {
 
 // The overlay with every callback recorded.
 struct OverlayRig {
+    LocalizationManager texts{AppLanguage::en};
     explicit OverlayRig(QList<TesselPreset> presets = {}, int screenCount = 1,
                         std::function<void(TesselOverlayView::Inputs&)> adjust = {})
     {
@@ -46,6 +48,7 @@ struct OverlayRig {
         };
         in.onCancel = [this] { ++cancels; };
         in.preferences = &defaults;
+        in.localization = &texts;
         if (adjust) {
             adjust(in);
         }

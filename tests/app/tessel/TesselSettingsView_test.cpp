@@ -87,6 +87,16 @@ TEST_F(SettingsViewTest, ThePlaygroundStartsInTheStoredDragModeAndStoresChangesO
     EXPECT_EQ(runtime().dragMode(), TesselDragMode::gridSnap);
 }
 
+TEST_F(SettingsViewTest, ThePageSpeaksTheUILanguageButTheReadoutNever)
+{
+    h.writeSettings([](AppSettings& s) { s.language = AppLanguage::de; });
+    h.make();
+    auto view = page();
+    EXPECT_EQ(view->columnStepper()->text(), QStringLiteral("Spalten: 8"));
+    // The range texts are the same in every language.
+    EXPECT_EQ(view->playgroundReadout(), QStringLiteral("Drag across cells (or hold Alt / Shift for Free Drag)."));
+}
+
 TEST_F(SettingsViewTest, GridSizeButtonsSteppersAndSpacing)
 {
     h.writeSettings([](AppSettings& s) { s.tesselWindowGap = 5; });
