@@ -51,6 +51,7 @@ public:
     QAbstractButton* historyCopyButton(int row) const;
 
 private:
+    QString text(const char* key) const;
     QWidget* buildInputCard();
     void refreshAnswer();
     void rebuildHistory();
