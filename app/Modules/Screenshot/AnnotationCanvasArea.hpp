@@ -7,6 +7,8 @@ class QLineEdit;
 
 namespace qm {
 
+class LocalizationManager;
+
 class AnnotationDrawingView;
 class AnnotationSessionModel;
 
@@ -16,7 +18,7 @@ class AnnotationSessionModel;
 class AnnotationCanvasArea final : public QWidget {
     Q_OBJECT
 public:
-    explicit AnnotationCanvasArea(AnnotationSessionModel& model, QWidget* parent = nullptr);
+    AnnotationCanvasArea(AnnotationSessionModel& model, const LocalizationManager& texts, QWidget* parent = nullptr);
 
     // The scale at which an image of `imageSize` points fits an area of `areaSize` (14 px
     // free left and right, 12 above and below); not capped at 1.

@@ -6,6 +6,7 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
 #include "core/Engines/ShortcutText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -163,7 +164,8 @@ QuietButton* historyButton(const QString& symbol, const QString& tip, QWidget* p
 
 } // namespace
 
-AnnotationToolbar::AnnotationToolbar(AnnotationSessionModel& model, QWidget* parent) : QWidget(parent), model_(model)
+AnnotationToolbar::AnnotationToolbar(AnnotationSessionModel& model, const LocalizationManager& texts, QWidget* parent)
+    : QWidget(parent), model_(model)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 14, 10);
@@ -208,9 +210,13 @@ AnnotationToolbar::AnnotationToolbar(AnnotationSessionModel& model, QWidget* par
     row->addStretch(1);
 
     undo_ = historyButton(QStringLiteral("arrow.uturn.backward"),
-                          QStringLiteral("Undo (%1)").arg(ShortcutText::forDisplay(u"⌃Z")), this);
+                          texts.string(QStringLiteral("module.screenshot.editor.undo"),
+                                       {{QStringLiteral("shortcut"), ShortcutText::forDisplay(u"⌃Z")}}),
+                          this);
     redo_ = historyButton(QStringLiteral("arrow.uturn.forward"),
-                          QStringLiteral("Redo (%1)").arg(ShortcutText::forDisplay(u"⌃⇧Z")), this);
+                          texts.string(QStringLiteral("module.screenshot.editor.redo"),
+                                       {{QStringLiteral("shortcut"), ShortcutText::forDisplay(u"⌃⇧Z")}}),
+                          this);
     connect(undo_, &QAbstractButton::clicked, &model_, &AnnotationSessionModel::undo);
     connect(redo_, &QAbstractButton::clicked, &model_, &AnnotationSessionModel::redo);
     auto* history = new QHBoxLayout;

@@ -7,6 +7,8 @@ class QAbstractButton;
 
 namespace qm {
 
+class LocalizationManager;
+
 class AnnotationCanvasArea;
 class AnnotationSessionModel;
 class AnnotationToolbar;
@@ -25,7 +27,9 @@ public:
         std::function<void()> onClose;
     };
 
-    AnnotationWindowRootView(AnnotationSessionModel& model, bool isRTL, Actions actions, QWidget* parent = nullptr);
+    // `texts` outlives the view.
+    AnnotationWindowRootView(AnnotationSessionModel& model, const LocalizationManager& texts, Actions actions,
+                             QWidget* parent = nullptr);
 
     AnnotationToolbar* toolbar() const { return toolbar_; }
     AnnotationCanvasArea* canvasArea() const { return canvasArea_; }
@@ -38,6 +42,7 @@ private:
     QWidget* makeActionBar();
 
     AnnotationSessionModel& model_;
+    const LocalizationManager& texts_;
     Actions actions_;
     AnnotationToolbar* toolbar_;
     AnnotationCanvasArea* canvasArea_;

@@ -68,6 +68,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QString text(const char* key) const;
     void resizeForZoom();
 
     QUuid id_;

@@ -6,8 +6,11 @@
 
 namespace qm {
 
+// Why nothing could be read: a text key of the UI tables and what fills its "{reason}"
+// (the recognizer runs on a worker thread, which looks up no texts).
 struct RecognitionFailure {
-    QString description; // shown to the user as it stands
+    QString key;
+    QString reason = {};
     bool operator==(const RecognitionFailure&) const = default;
 };
 

@@ -19,6 +19,7 @@
 #include "app/Modules/Screenshot/VisionOCRService.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
 #include "core/Engines/HotkeyDescriptor.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
 #include "support/MouseEvents.hpp"
 
@@ -59,7 +60,7 @@ public:
             gate_->acquire();
         }
         if (image.width() == failingWidth) {
-            return RecognitionFailure{QStringLiteral("Text recognition failed")};
+            return RecognitionFailure{QStringLiteral("module.screenshot.ocr.failed")};
         }
         return texts_.value(image.width());
     }
@@ -170,8 +171,10 @@ TEST_F(CaptureModuleTest, ADraggedRegionIsPinnedAtItsBottomLeftAndCountsInTheTil
     EXPECT_EQ(pin->geometry().bottomLeft() + QPoint(0, 1), QPoint(100, 320));
     ASSERT_TRUE(runtime->controlCenterState().has_value());
     EXPECT_EQ(runtime->controlCenterState()->statusText, std::optional(QStringLiteral("1 pinned")));
-    EXPECT_EQ(runtime->commandPaletteItems({}).last().subtitle,
-              std::optional(QStringLiteral("1 active floating pins")));
+    EXPECT_EQ(runtime->commandPaletteItems({}).last().subtitle, std::optional(QStringLiteral("1 active floating pin")));
+    harness.coordinator->localization().setLanguage(AppLanguage::de, false);
+    EXPECT_EQ(runtime->controlCenterState()->statusText, std::optional(QStringLiteral("1 angeheftet")));
+    EXPECT_EQ(runtime->commandPaletteItems({}).last().title, QStringLiteral("Alle angehefteten Aufnahmen schließen"));
 
     runtime->closeAllPins();
     EXPECT_EQ(runtime->activePinCount(), 0);
@@ -189,7 +192,7 @@ TEST_F(CaptureModuleTest, WithoutAStillTheDisplayIsReadAfreshAndAFailedReadSaysS
         ASSERT_NE(canvas, nullptr);
         drag(canvas, {10, 10}, {110, 60});
         if (readFails) {
-            ASSERT_TRUE(waitUntil([&] { return toast() == ScreenshotModuleRuntime::captureFailedMessage; }));
+            ASSERT_TRUE(waitUntil([&] { return toast() == QStringLiteral("Screen capture failed"); }));
             EXPECT_TRUE(toastIsWarning());
             EXPECT_EQ(runtime->activeAnnotationController(), nullptr);
         } else {
@@ -369,7 +372,7 @@ TEST_F(AnnotationEditorTest, AFailedRenderExportsNothingAndKeepsTheEditorOpen)
     for (const auto& action : actions) {
         harness.coordinator->toastManager().dismiss();
         action();
-        EXPECT_EQ(toast(), AnnotationCanvasWindowController::renderFailedMessage);
+        EXPECT_EQ(toast(), QStringLiteral("Could not draw the annotations onto the capture"));
         EXPECT_TRUE(toastIsWarning());
     }
     EXPECT_TRUE(harness.clipboard->writtenImages().isEmpty());
@@ -601,8 +604,8 @@ TEST_F(CaptureModuleTest, RecognisedTextGoesToTheClipboardThenTheToastThenThePan
         QString message;
         bool warning;
     } outcomes[] = {
-        {50, VisionOCRService::noTextMessage, false},
-        {ScriptedRecognizer::failingWidth, QStringLiteral("Text recognition failed"), true},
+        {50, QStringLiteral("No text detected"), false},
+        {ScriptedRecognizer::failingWidth, QStringLiteral("Text recognition failed."), true},
     };
     for (const auto& o : outcomes) {
         harness.coordinator->toastManager().dismiss();
