@@ -4,7 +4,6 @@
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeSettingsView.hpp"
 #include "core/Engines/CountdownText.hpp"
-#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/AppSettings.hpp"
 #include "platform/PowerAssertions.hpp"
 
@@ -133,7 +132,7 @@ std::optional<QString> KeepAwakeModuleRuntime::recreateAssertions(std::optional<
     releaseAssertions();
     PowerAssertions* power = context_.platform().powerAssertions.get();
     if (!power)
-        return context_.localization().string(QStringLiteral("module.keepawake.no_power_service"));
+        return QStringLiteral("this desktop offers no power service");
     auto system = power->preventIdleSystemSleep(assertionReason);
     if (auto* error = std::get_if<PowerAssertionError>(&system))
         return error->message;
@@ -167,15 +166,13 @@ void KeepAwakeModuleRuntime::releaseAssertions()
 void KeepAwakeModuleRuntime::failActivation(const QString& reason)
 {
     deactivate(false);
-    toast(context_.localization().string(QStringLiteral("module.keepawake.could_not_start"),
-                                         {{QStringLiteral("reason"), reason}}),
-          QStringLiteral("exclamationmark.triangle"), true, problemToastSeconds);
+    toast(QStringLiteral("Keep Awake could not start: ") + reason, QStringLiteral("exclamationmark.triangle"), true,
+          problemToastSeconds);
 }
 
 void KeepAwakeModuleRuntime::warnDisplayNotHeld(const QString& reason)
 {
-    toast(context_.localization().string(QStringLiteral("module.keepawake.display_may_sleep"),
-                                         {{QStringLiteral("reason"), reason}}),
+    toast(QStringLiteral("Keep Awake is on, but the display may still sleep: ") + reason,
           QStringLiteral("exclamationmark.triangle"), true, problemToastSeconds);
 }
 
@@ -204,7 +201,7 @@ void KeepAwakeModuleRuntime::activate(KeepAwakePreset preset)
     if (displayProblem)
         warnDisplayNotHeld(*displayProblem);
     else
-        toast(moduleTitle() + QStringLiteral(" · ") + KeepAwakePresets::fullLabel(preset, context_.localization()),
+        toast(QStringLiteral("Keep Awake · ") + KeepAwakePresets::fullLabel(preset),
               QStringLiteral("cup.and.saucer.fill"), false, activatedToastSeconds);
 }
 
@@ -217,8 +214,7 @@ void KeepAwakeModuleRuntime::deactivate(bool showToast)
     setRemainingPresetSeconds(std::nullopt);
     setActive(false);
     if (showToast && wasActive)
-        toast(context_.localization().string(QStringLiteral("module.keepawake.off")), QStringLiteral("cup.and.saucer"),
-              false, offToastSeconds);
+        toast(QStringLiteral("Keep Awake Off"), QStringLiteral("cup.and.saucer"), false, offToastSeconds);
 }
 
 void KeepAwakeModuleRuntime::catchUpWithClock()
@@ -228,16 +224,11 @@ void KeepAwakeModuleRuntime::catchUpWithClock()
     const std::int64_t remaining = secondsUntil(*presetEndMsecs_, options_.now());
     if (remaining <= 0) {
         deactivate(false);
-        toast(context_.localization().string(QStringLiteral("module.keepawake.completed")),
-              QStringLiteral("checkmark.circle"), false, completedToastSeconds);
+        toast(QStringLiteral("Keep Awake timer completed"), QStringLiteral("checkmark.circle"), false,
+              completedToastSeconds);
         return;
     }
     setRemainingPresetSeconds(remaining);
-}
-
-QString KeepAwakeModuleRuntime::moduleTitle() const
-{
-    return context_.localization().string(QStringLiteral("module.keepawake.title"));
 }
 
 QString KeepAwakeModuleRuntime::formatDuration(std::int64_t seconds) { return CountdownText::format(seconds); }
@@ -254,9 +245,7 @@ std::optional<ControlCenterModuleState> KeepAwakeModuleRuntime::controlCenterSta
     if (!isActive_)
         return ControlCenterModuleState{false, std::nullopt, std::nullopt};
     return ControlCenterModuleState{
-        true,
-        remainingPresetSeconds_ ? formatDuration(*remainingPresetSeconds_)
-                                : KeepAwakePresets::fullLabel(KeepAwakePreset::indefinite, context_.localization()),
+        true, remainingPresetSeconds_ ? formatDuration(*remainingPresetSeconds_) : QStringLiteral("Indefinite"),
         remainingPresetSeconds_};
 }
 
@@ -304,20 +293,19 @@ QList<CommandPaletteItem> KeepAwakeModuleRuntime::commandPaletteItems(const QStr
 {
     QPointer<KeepAwakeModuleRuntime> self(this);
     QList<CommandPaletteItem> rows;
-    const LocalizationManager& texts = context_.localization();
 
     CommandPaletteItem toggle;
     toggle.id = QStringLiteral("keepawake.toggle");
     toggle.moduleID = ModuleID::keepawake;
     if (isActive_) {
-        toggle.title = texts.string(QStringLiteral("module.keepawake.palette.turn_off"));
-        toggle.subtitle = remainingPresetSeconds_ ? formatDuration(*remainingPresetSeconds_)
-                                                  : KeepAwakePresets::fullLabel(KeepAwakePreset::indefinite, texts);
+        toggle.title = QStringLiteral("Turn Off Keep Awake");
+        toggle.subtitle =
+            remainingPresetSeconds_ ? formatDuration(*remainingPresetSeconds_) : QStringLiteral("Indefinite");
         toggle.sfSymbol = QStringLiteral("cup.and.saucer.fill");
     } else {
-        toggle.title = texts.string(QStringLiteral("module.keepawake.palette.turn_on"),
-                                    {{QStringLiteral("duration"), KeepAwakePresets::title(selectedPreset_, texts)}});
-        toggle.subtitle = texts.string(QStringLiteral("module.keepawake.palette.prevent"));
+        toggle.title =
+            QStringLiteral("Turn On Keep Awake (") + KeepAwakePresets::title(selectedPreset_) + QStringLiteral(")");
+        toggle.subtitle = QStringLiteral("Prevent display & system sleep");
         toggle.sfSymbol = QStringLiteral("cup.and.saucer");
     }
     toggle.badge = context_.hotkeyDisplay(ModuleID::keepawake);
@@ -330,15 +318,15 @@ QList<CommandPaletteItem> KeepAwakeModuleRuntime::commandPaletteItems(const QStr
     rows << toggle;
 
     for (KeepAwakePreset preset : KeepAwakePresets::all) {
-        const QString label = KeepAwakePresets::fullLabel(preset, texts);
+        const QString label = KeepAwakePresets::fullLabel(preset);
         CommandPaletteItem row;
         row.id = QStringLiteral("keepawake.preset.") + KeepAwakePresets::rawValue(preset);
-        row.title = moduleTitle() + QStringLiteral(" · ") + label;
-        row.subtitle = KeepAwakePresets::activationSentence(preset, texts);
+        row.title = QStringLiteral("Keep Awake · ") + label;
+        row.subtitle = QStringLiteral("Activate sleep prevention for ") + label.toLower();
         row.sfSymbol = QStringLiteral("timer");
         row.moduleID = ModuleID::keepawake;
         row.keywords = {QStringLiteral("keepawake"), QStringLiteral("awake"), QStringLiteral("timer"),
-                        KeepAwakePresets::title(preset, texts), label};
+                        KeepAwakePresets::title(preset), label};
         row.action = [self, preset] {
             if (self)
                 self->activate(preset);

@@ -84,7 +84,6 @@ signals:
     void preventDisplaySleepChanged(bool prevent);
 
 private:
-    QString moduleTitle() const;
     void setRunning(bool running);
     void setActive(bool active);
     void setRemainingPresetSeconds(std::optional<std::int64_t> seconds);

@@ -1,24 +1,21 @@
 #include "app/Modules/KeepAwake/KeepAwakePreset.hpp"
 
-#include "core/I18n/LocalizationManager.hpp"
-
 namespace qm::KeepAwakePresets {
 
 namespace {
 
 struct Row {
-    const char16_t* raw;  // also names its texts: "module.keepawake.preset.<raw>.short"
+    const char16_t* raw;
+    const char16_t* title;
+    const char16_t* fullLabel;
     std::int64_t seconds; // 0: indefinite
 };
 
 constexpr Row rows[] = {
-    {u"min15", 900}, {u"min30", 1800}, {u"hour1", 3600}, {u"hour2", 7200}, {u"hour4", 14400}, {u"indefinite", 0},
+    {u"min15", u"15m", u"15 Minutes", 900}, {u"min30", u"30m", u"30 Minutes", 1800},
+    {u"hour1", u"1h", u"1 Hour", 3600},     {u"hour2", u"2h", u"2 Hours", 7200},
+    {u"hour4", u"4h", u"4 Hours", 14400},   {u"indefinite", u"Indefinite", u"Indefinite", 0},
 };
-
-QString text(KeepAwakePreset preset, QStringView form, const LocalizationManager& texts)
-{
-    return texts.string(QStringLiteral("module.keepawake.preset.") + rawValue(preset) + u'.' + form.toString());
-}
 
 const Row& row(KeepAwakePreset preset) { return rows[static_cast<std::size_t>(preset)]; }
 
@@ -34,14 +31,9 @@ std::optional<KeepAwakePreset> fromRawValue(QStringView raw)
     return std::nullopt;
 }
 
-QString title(KeepAwakePreset preset, const LocalizationManager& texts) { return text(preset, u"short", texts); }
+QString title(KeepAwakePreset preset) { return QString::fromUtf16(row(preset).title); }
 
-QString fullLabel(KeepAwakePreset preset, const LocalizationManager& texts) { return text(preset, u"full", texts); }
-
-QString activationSentence(KeepAwakePreset preset, const LocalizationManager& texts)
-{
-    return text(preset, u"activate", texts);
-}
+QString fullLabel(KeepAwakePreset preset) { return QString::fromUtf16(row(preset).fullLabel); }
 
 std::optional<std::int64_t> durationSeconds(KeepAwakePreset preset)
 {

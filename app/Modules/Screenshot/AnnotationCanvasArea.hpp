@@ -7,8 +7,6 @@ class QLineEdit;
 
 namespace qm {
 
-class LocalizationManager;
-
 class AnnotationDrawingView;
 class AnnotationSessionModel;
 
@@ -18,7 +16,7 @@ class AnnotationSessionModel;
 class AnnotationCanvasArea final : public QWidget {
     Q_OBJECT
 public:
-    AnnotationCanvasArea(AnnotationSessionModel& model, const LocalizationManager& texts, QWidget* parent = nullptr);
+    explicit AnnotationCanvasArea(AnnotationSessionModel& model, QWidget* parent = nullptr);
 
     // The scale at which an image of `imageSize` points fits an area of `areaSize` (14 px
     // free left and right, 12 above and below); not capped at 1.

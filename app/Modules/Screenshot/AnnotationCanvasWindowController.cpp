@@ -36,14 +36,14 @@ int rounded(double value) { return static_cast<int>(std::round(value)); }
 
 // ------------------------------------------------------------------ the window
 
-AnnotationHostingWindow::AnnotationHostingWindow(bool translucent, const QString& title)
+AnnotationHostingWindow::AnnotationHostingWindow(bool translucent)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , glass_(new GlassBackground(GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow,
                                  GlassBackground::State::active, this))
     , grip_(new QSizeGrip(this))
 {
     setAttribute(Qt::WA_TranslucentBackground, translucent);
-    setWindowTitle(title);
+    setWindowTitle(QStringLiteral("Quick Capture"));
     setMinimumSize(minimumEditorSize);
     static_cast<GlassBackground*>(glass_)->setCornerRadius(cornerRadius);
     auto* layout = new QVBoxLayout(this);
@@ -134,9 +134,7 @@ void AnnotationCanvasWindowController::show()
     const QRectF visible =
         ScreenPlacement::visibleFrameUnderPointer(*context_.platform().screens).value_or(fallbackVisibleFrame);
     const Sizing size = sizing(model_->imagePointSize(), visible);
-    window_ = std::make_unique<AnnotationHostingWindow>(
-        context_.platform().panelWindowing->isCompositing(),
-        context_.localization().string(QStringLiteral("module.screenshot.title")));
+    window_ = std::make_unique<AnnotationHostingWindow>(context_.platform().panelWindowing->isCompositing());
     QPointer<AnnotationCanvasWindowController> self(this);
     window_->onKeyAction = [self](AnnotationKeyAction action) { return self && self->handleKeyAction(action); };
     const auto call = [self](void (AnnotationCanvasWindowController::*action)()) {
@@ -150,7 +148,7 @@ void AnnotationCanvasWindowController::show()
         call(&AnnotationCanvasWindowController::performCopy), call(&AnnotationCanvasWindowController::performSave),
         call(&AnnotationCanvasWindowController::performPin), call(&AnnotationCanvasWindowController::performOCR),
         call(&AnnotationCanvasWindowController::close)};
-    auto* root = new AnnotationWindowRootView(*model_, context_.localization(), std::move(actions));
+    auto* root = new AnnotationWindowRootView(*model_, context_.localization().isRTL(), std::move(actions));
     rootView_ = root;
     window_->setContent(root);
     window_->setGeometry(QRect(size.topLeft, size.panelSize));
@@ -215,7 +213,7 @@ std::optional<QImage> AnnotationCanvasWindowController::finishedImage()
     model_->commitPendingText();
     std::optional<QImage> image = model_->renderFinalImage();
     if (!image) {
-        warn(context_.localization().string(QStringLiteral("module.screenshot.editor.render_failed")));
+        warn(renderFailedMessage);
     }
     return image;
 }
@@ -237,9 +235,8 @@ void AnnotationCanvasWindowController::performSave()
     if (!image) {
         return;
     }
-    const std::optional<QString> path =
-        PngExport::choosePath(context_.fileDialogs(), window_.get(), QStringLiteral("Quillmoor-Capture-"),
-                              QDateTime::currentDateTime(), context_.localization());
+    const std::optional<QString> path = PngExport::choosePath(
+        context_.fileDialogs(), window_.get(), QStringLiteral("Quillmoor-Capture-"), QDateTime::currentDateTime());
     if (!path) {
         return;
     }

@@ -35,7 +35,7 @@ class AnnotationHostingWindow final : public QWidget {
 public:
     static constexpr QSize minimumEditorSize{640, 340};
 
-    AnnotationHostingWindow(bool translucent, const QString& title);
+    explicit AnnotationHostingWindow(bool translucent);
 
     // True when the action was taken.
     std::function<bool(AnnotationKeyAction)> onKeyAction;
@@ -60,6 +60,8 @@ private:
 class AnnotationCanvasWindowController final : public QObject {
     Q_OBJECT
 public:
+    static inline const QString renderFailedMessage = QStringLiteral("Could not draw the annotations onto the capture");
+
     struct Sizing {
         QSize panelSize;
         QPoint topLeft;

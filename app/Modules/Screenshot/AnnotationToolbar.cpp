@@ -6,7 +6,6 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
 #include "core/Engines/ShortcutText.hpp"
-#include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -164,8 +163,7 @@ QuietButton* historyButton(const QString& symbol, const QString& tip, QWidget* p
 
 } // namespace
 
-AnnotationToolbar::AnnotationToolbar(AnnotationSessionModel& model, const LocalizationManager& texts, QWidget* parent)
-    : QWidget(parent), model_(model)
+AnnotationToolbar::AnnotationToolbar(AnnotationSessionModel& model, QWidget* parent) : QWidget(parent), model_(model)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 14, 10);
@@ -210,13 +208,9 @@ AnnotationToolbar::AnnotationToolbar(AnnotationSessionModel& model, const Locali
     row->addStretch(1);
 
     undo_ = historyButton(QStringLiteral("arrow.uturn.backward"),
-                          texts.string(QStringLiteral("module.screenshot.editor.undo"),
-                                       {{QStringLiteral("shortcut"), ShortcutText::forDisplay(u"⌃Z")}}),
-                          this);
+                          QStringLiteral("Undo (%1)").arg(ShortcutText::forDisplay(u"⌃Z")), this);
     redo_ = historyButton(QStringLiteral("arrow.uturn.forward"),
-                          texts.string(QStringLiteral("module.screenshot.editor.redo"),
-                                       {{QStringLiteral("shortcut"), ShortcutText::forDisplay(u"⌃⇧Z")}}),
-                          this);
+                          QStringLiteral("Redo (%1)").arg(ShortcutText::forDisplay(u"⌃⇧Z")), this);
     connect(undo_, &QAbstractButton::clicked, &model_, &AnnotationSessionModel::undo);
     connect(redo_, &QAbstractButton::clicked, &model_, &AnnotationSessionModel::redo);
     auto* history = new QHBoxLayout;

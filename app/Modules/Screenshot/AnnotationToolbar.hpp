@@ -8,8 +8,6 @@
 
 namespace qm {
 
-class LocalizationManager;
-
 class AnnotationSessionModel;
 class QuietButton;
 
@@ -20,7 +18,7 @@ class AnnotationToolbar final : public QWidget {
 public:
     static constexpr double widths[] = {2, 4, 7};
 
-    AnnotationToolbar(AnnotationSessionModel& model, const LocalizationManager& texts, QWidget* parent = nullptr);
+    explicit AnnotationToolbar(AnnotationSessionModel& model, QWidget* parent = nullptr);
 
     QAbstractButton* toolButton(AnnotationTool tool) const;
     const QList<QAbstractButton*>& colorButtons() const { return colorButtons_; }

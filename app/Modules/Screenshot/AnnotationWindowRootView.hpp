@@ -7,8 +7,6 @@ class QAbstractButton;
 
 namespace qm {
 
-class LocalizationManager;
-
 class AnnotationCanvasArea;
 class AnnotationSessionModel;
 class AnnotationToolbar;
@@ -27,9 +25,7 @@ public:
         std::function<void()> onClose;
     };
 
-    // `texts` outlives the view.
-    AnnotationWindowRootView(AnnotationSessionModel& model, const LocalizationManager& texts, Actions actions,
-                             QWidget* parent = nullptr);
+    AnnotationWindowRootView(AnnotationSessionModel& model, bool isRTL, Actions actions, QWidget* parent = nullptr);
 
     AnnotationToolbar* toolbar() const { return toolbar_; }
     AnnotationCanvasArea* canvasArea() const { return canvasArea_; }
@@ -42,7 +38,6 @@ private:
     QWidget* makeActionBar();
 
     AnnotationSessionModel& model_;
-    const LocalizationManager& texts_;
     Actions actions_;
     AnnotationToolbar* toolbar_;
     AnnotationCanvasArea* canvasArea_;

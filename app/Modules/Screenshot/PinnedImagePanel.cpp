@@ -37,11 +37,11 @@ constexpr double pinDoneSeconds = 1.8;
 
 int roundedPixels(double value) { return static_cast<int>(std::round(value)); }
 
-QWidget* opacityRow(PinnedImagePanel* pin, const QString& title, QWidget* parent)
+QWidget* opacityRow(PinnedImagePanel* pin, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     row->setFixedSize(196, 34);
-    auto* label = new QLabel(title, row);
+    auto* label = new QLabel(QStringLiteral("Opacity"), row);
     label->setFont(QuietAppearance::font(12, QFont::Medium));
     label->setGeometry(14, 8, 52, 18);
     auto* slider = new QSlider(Qt::Horizontal, row);
@@ -84,7 +84,7 @@ PinnedImagePanel::PinnedImagePanel(QUuid id, QImage image, QSizeF pointSize, con
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground, context.platform().panelWindowing->isCompositing());
-    setWindowTitle(text("module.screenshot.pin.window_title"));
+    setWindowTitle(QStringLiteral("Quillmoor Pin"));
     const Placement place =
         placement(pointSize, ScreenPlacement::visibleFrameUnderPointer(*context.platform().screens), bottomLeft);
     baseSize_ = place.baseSize;
@@ -218,20 +218,20 @@ std::unique_ptr<QMenu> PinnedImagePanel::buildContextMenu()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    add(text("module.screenshot.pin.copy_image"), QStringLiteral("doc.on.doc"), QKeySequence(Qt::CTRL | Qt::Key_C),
+    add(QStringLiteral("Copy Image"), QStringLiteral("doc.on.doc"), QKeySequence(Qt::CTRL | Qt::Key_C),
         &PinnedImagePanel::copyImage);
-    add(text("module.screenshot.ocr_text"), QStringLiteral("text.viewfinder"), QKeySequence(),
+    add(QStringLiteral("OCR Text"), QStringLiteral("text.viewfinder"), QKeySequence(),
         &PinnedImagePanel::recognizeText);
-    add(text("module.screenshot.pin.save"), QStringLiteral("square.and.arrow.down"), QKeySequence(Qt::CTRL | Qt::Key_S),
+    add(QStringLiteral("Save PNG..."), QStringLiteral("square.and.arrow.down"), QKeySequence(Qt::CTRL | Qt::Key_S),
         &PinnedImagePanel::saveImage);
     menu->addSeparator();
     auto* opacity = new QWidgetAction(menu.get());
-    opacity->setDefaultWidget(opacityRow(this, text("module.screenshot.pin.opacity"), menu.get()));
+    opacity->setDefaultWidget(opacityRow(this, menu.get()));
     menu->addAction(opacity);
-    add(text("module.screenshot.pin.reset_zoom"), QStringLiteral("arrow.up.left.and.arrow.down.right"),
+    add(QStringLiteral("Reset Zoom (100%)"), QStringLiteral("arrow.up.left.and.arrow.down.right"),
         QKeySequence(Qt::CTRL | Qt::Key_0), [this] { applyZoom(1); });
     menu->addSeparator();
-    add(text("module.screenshot.pin.close"), QStringLiteral("xmark.circle"), QKeySequence(Qt::CTRL | Qt::Key_W),
+    add(QStringLiteral("Close Pin"), QStringLiteral("xmark.circle"), QKeySequence(Qt::CTRL | Qt::Key_W),
         &PinnedImagePanel::closePin);
     return menu;
 }
@@ -246,9 +246,8 @@ void PinnedImagePanel::recognizeText() { ocr_.recognizeAndPresent(image_); }
 
 void PinnedImagePanel::saveImage()
 {
-    const std::optional<QString> path =
-        PngExport::choosePath(context_.fileDialogs(), this, QStringLiteral("Quillmoor-Pin-"),
-                              QDateTime::currentDateTime(), context_.localization());
+    const std::optional<QString> path = PngExport::choosePath(
+        context_.fileDialogs(), this, QStringLiteral("Quillmoor-Pin-"), QDateTime::currentDateTime());
     if (!path) {
         return;
     }
@@ -258,18 +257,12 @@ void PinnedImagePanel::saveImage()
             toast.showMessage(QStringLiteral("Failed to encode PNG"), QStringLiteral("exclamationmark.triangle"), true,
                               pinWarningSeconds);
         } else {
-            toast.showMessage(context_.localization().string(QStringLiteral("module.screenshot.pin.save_failed"),
-                                                             {{QStringLiteral("reason"), error->description}}),
+            toast.showMessage(QStringLiteral("Save failed: ") + error->description,
                               QStringLiteral("exclamationmark.triangle"), true, pinWarningSeconds);
         }
         return;
     }
     toast.showMessage(QStringLiteral("Saved PNG"), QStringLiteral("checkmark.circle"), false, pinDoneSeconds);
-}
-
-QString PinnedImagePanel::text(const char* key) const
-{
-    return context_.localization().string(QString::fromLatin1(key));
 }
 
 void PinnedImagePanel::closePin()

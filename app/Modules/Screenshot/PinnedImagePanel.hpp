@@ -68,7 +68,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QString text(const char* key) const;
     void resizeForZoom();
 
     QUuid id_;

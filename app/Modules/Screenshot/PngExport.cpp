@@ -1,6 +1,5 @@
 #include "app/Modules/Screenshot/PngExport.hpp"
 
-#include "core/I18n/LocalizationManager.hpp"
 #include "platform/FileDialogs.hpp"
 
 #include <QBuffer>
@@ -23,14 +22,13 @@ QString startFolder()
     return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
-std::optional<QString> choosePath(FileDialogs& dialogs, QWidget* owner, const QString& prefix, const QDateTime& now,
-                                  const LocalizationManager& texts)
+std::optional<QString> choosePath(FileDialogs& dialogs, QWidget* owner, const QString& prefix, const QDateTime& now)
 {
     SaveFileRequest request;
-    request.title = texts.string(QStringLiteral("module.screenshot.save_png"));
+    request.title = QStringLiteral("Save PNG");
     request.directory = startFolder();
     request.suggestedName = suggestedName(prefix, now);
-    request.nameFilters = {texts.string(QStringLiteral("module.screenshot.png_filter"))};
+    request.nameFilters = {QStringLiteral("PNG image (*.png)")};
     request.requiredSuffix = QStringLiteral("png");
     request.owner = owner;
     std::optional<QString> path = dialogs.chooseSaveLocation(request);

@@ -1,7 +1,6 @@
 #include "app/Modules/Screenshot/RecognizedText.hpp"
 
 #include "core/Engines/UnicodeText.hpp"
-#include "core/I18n/LocalizationManager.hpp"
 
 #include <QStringList>
 #include <algorithm>
@@ -56,13 +55,9 @@ int lineCount(const QString& text) { return static_cast<int>(text.count(u'\n')) 
 
 int characterCount(const QString& text) { return static_cast<int>(UnicodeText::graphemeCount(text)); }
 
-QString countsLine(const QString& text, const LocalizationManager& texts)
+QString countsLine(const QString& text)
 {
-    return texts.string(
-        QStringLiteral("module.screenshot.ocr.counts"),
-        {{QStringLiteral("lines"), texts.plural(QStringLiteral("module.screenshot.ocr.lines"), lineCount(text))},
-         {QStringLiteral("characters"),
-          texts.plural(QStringLiteral("module.quicknotes.stats.characters"), characterCount(text))}});
+    return QStringLiteral("%1 lines · %2 chars · Copied").arg(lineCount(text)).arg(characterCount(text));
 }
 
 } // namespace qm::RecognizedText

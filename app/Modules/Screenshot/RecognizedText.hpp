@@ -4,8 +4,6 @@
 
 namespace qm {
 
-class LocalizationManager;
-
 // What is done with recognised text before anyone sees it, and how it is counted.
 namespace RecognizedText {
 
@@ -20,7 +18,7 @@ int lineCount(const QString& text);
 // User-perceived characters ("Total\n合计" is 8).
 int characterCount(const QString& text);
 // "2 lines · 8 chars · Copied"; the words stay plural for one.
-QString countsLine(const QString& text, const LocalizationManager& texts);
+QString countsLine(const QString& text);
 
 } // namespace RecognizedText
 } // namespace qm

@@ -63,16 +63,14 @@ QWidget* ScreenshotSettingsView::buildCaptureCard()
         QuietButtonStyle::Variant variant;
         void (ScreenshotModuleRuntime::*action)();
     } captures[] = {
-        {"module.screenshot.settings.annotate", "camera.viewfinder", QuietButtonStyle::Variant::primary,
+        {"Capture & Annotate", "camera.viewfinder", QuietButtonStyle::Variant::primary,
          &ScreenshotModuleRuntime::captureRegion},
-        {"module.screenshot.settings.ocr", "text.viewfinder", QuietButtonStyle::Variant::secondary,
+        {"Capture & OCR", "text.viewfinder", QuietButtonStyle::Variant::secondary,
          &ScreenshotModuleRuntime::captureAndOCR},
-        {"module.screenshot.settings.pin", "pin", QuietButtonStyle::Variant::secondary,
-         &ScreenshotModuleRuntime::captureAndPin},
+        {"Capture & Pin", "pin", QuietButtonStyle::Variant::secondary, &ScreenshotModuleRuntime::captureAndPin},
     };
     for (const auto& c : captures) {
-        auto* button =
-            new QuietButton(c.variant, runtime_.context().localization().string(QString::fromLatin1(c.title)), card);
+        auto* button = new QuietButton(c.variant, QString::fromUtf8(c.title), card);
         button->setSymbol(QString::fromLatin1(c.symbol), 12);
         connect(button, &QAbstractButton::clicked, this, [this, action = c.action] { (runtime_.*action)(); });
         ModuleActionGate::guard(button, runtime_.context().moduleRegistry(), ModuleID::screenshot);
@@ -95,9 +93,10 @@ QWidget* ScreenshotSettingsView::buildStatusCard()
     recognition->addWidget(rowSymbol(QStringLiteral("text.viewfinder"), &QuietPalette::slateBlue, card));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new QuietLabel(localization.string(QStringLiteral("module.screenshot.settings.ocr_title")), 13,
-                                    QFont::Medium, &QuietAppearance::primary, card));
-    auto* languages = new QuietLabel(localization.string(QStringLiteral("module.screenshot.settings.ocr_languages")),
+    texts->addWidget(
+        new QuietLabel(QStringLiteral("Offline Tesseract OCR"), 13, QFont::Medium, &QuietAppearance::primary, card));
+    auto* languages = new QuietLabel(QStringLiteral("Languages: Traditional Chinese (chi_tra), Simplified Chinese "
+                                                    "(chi_sim), English (eng)"),
                                      11.5, QFont::Normal, &QuietAppearance::secondary, card);
     languages->setWordWrap(true);
     texts->addWidget(languages);
@@ -108,13 +107,12 @@ QWidget* ScreenshotSettingsView::buildStatusCard()
     auto* pins = new QHBoxLayout;
     pins->setSpacing(10);
     pins->addWidget(rowSymbol(QStringLiteral("pin"), &QuietPalette::accent, card));
-    pins->addWidget(new QuietLabel(localization.string(QStringLiteral("module.screenshot.settings.active_pins")), 13,
-                                   QFont::Medium, &QuietAppearance::primary, card));
+    pins->addWidget(new QuietLabel(QStringLiteral("Active Pinned Screenshots"), 13, QFont::Medium,
+                                   &QuietAppearance::primary, card));
     pins->addStretch(1);
     pinCount_ = new QuietLabel(QString(), 12, QFont::DemiBold, &QuietAppearance::secondary, card);
     pins->addWidget(pinCount_);
-    closeAll_ = new QuietButton(QuietButtonStyle::Variant::subtle,
-                                localization.string(QStringLiteral("module.screenshot.settings.close_all")), card);
+    closeAll_ = new QuietButton(QuietButtonStyle::Variant::subtle, QStringLiteral("Close All"), card);
     connect(closeAll_, &QAbstractButton::clicked, this, [this] { runtime_.pinManager().closeAll(); });
     pins->addWidget(closeAll_);
     buttons_.append(closeAll_);

@@ -6,11 +6,8 @@
 
 namespace qm {
 
-// Why nothing could be read: a text key of the UI tables and what fills its "{reason}"
-// (the recognizer runs on a worker thread, which looks up no texts).
 struct RecognitionFailure {
-    QString key;
-    QString reason = {};
+    QString description; // shown to the user as it stands
     bool operator==(const RecognitionFailure&) const = default;
 };
 

@@ -25,6 +25,8 @@ class OCRResultPopoverView;
 class VisionOCRService final : public QObject {
     Q_OBJECT
 public:
+    static inline const QString unreadableMessage = QStringLiteral("Unable to read image for OCR");
+    static inline const QString noTextMessage = QStringLiteral("No text detected");
     static constexpr double resultVerticalRatio = 0.62;
 
     // The context outlives the service.

@@ -2,7 +2,6 @@
 
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
-#include "core/I18n/LocalizationManager.hpp"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -41,33 +40,17 @@ TEST(KeepAwakePresets, SixPresetsWithTheirTextsAndDurations)
         {KeepAwakePreset::indefinite, "indefinite", "Indefinite", "Indefinite", std::nullopt},
     };
     ASSERT_EQ(std::size(cases), KeepAwakePresets::all.size());
-    const LocalizationManager english(AppLanguage::en);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         EXPECT_EQ(KeepAwakePresets::all[i], c.preset);
         EXPECT_EQ(KeepAwakePresets::rawValue(c.preset), c.raw);
         EXPECT_EQ(KeepAwakePresets::fromRawValue(QString::fromLatin1(c.raw)), c.preset);
-        EXPECT_EQ(KeepAwakePresets::title(c.preset, english), c.title);
-        EXPECT_EQ(KeepAwakePresets::fullLabel(c.preset, english), c.fullLabel);
+        EXPECT_EQ(KeepAwakePresets::title(c.preset), c.title);
+        EXPECT_EQ(KeepAwakePresets::fullLabel(c.preset), c.fullLabel);
         EXPECT_EQ(KeepAwakePresets::durationSeconds(c.preset), c.seconds);
     }
     for (const char* other : {"", "Hour1", "hour1 ", "hour3", "forever"})
         EXPECT_FALSE(KeepAwakePresets::fromRawValue(QString::fromLatin1(other))) << other;
-}
-
-TEST(KeepAwakePresets, EveryLanguageNamesEveryPreset)
-{
-    for (AppLanguage language : supportedLanguages()) {
-        const LocalizationManager texts(language);
-        for (KeepAwakePreset preset : KeepAwakePresets::all) {
-            for (const QString& text :
-                 {KeepAwakePresets::title(preset, texts), KeepAwakePresets::fullLabel(preset, texts),
-                  KeepAwakePresets::activationSentence(preset, texts)})
-                EXPECT_FALSE(text.startsWith(QStringLiteral("module."))) << text.toStdString();
-        }
-    }
-    const LocalizationManager german(AppLanguage::de);
-    EXPECT_EQ(KeepAwakePresets::fullLabel(KeepAwakePreset::hour2, german), QStringLiteral("2 Stunden"));
 }
 
 TEST(KeepAwakeLoading, AStoredPresetThatNamesNoneReadsAsOneHourAndLoadingWritesAndTakesNothing)

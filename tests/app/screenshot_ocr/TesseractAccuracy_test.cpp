@@ -35,7 +35,7 @@ QString read(TesseractTextRecognizer& recognizer, const QImage& image)
 {
     const RecognitionOutcome outcome = recognizer.recognize(image);
     const auto* text = std::get_if<QString>(&outcome);
-    return text ? *text : QStringLiteral("<failed: %1>").arg(std::get<RecognitionFailure>(outcome).key);
+    return text ? *text : QStringLiteral("<failed: %1>").arg(std::get<RecognitionFailure>(outcome).description);
 }
 
 TEST(TesseractAccuracy, EnglishComesBackExactlyAtEverySizeDarkOnLightAndLightOnDark)
