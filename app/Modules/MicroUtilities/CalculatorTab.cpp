@@ -141,13 +141,14 @@ QString CalculatorTab::answerText(const MathCurrencyResult& result)
     return result.timezone()->targetTime;
 }
 
-QString CalculatorTab::evaluationSubtitle(const MathCurrencyResult& result)
+QString CalculatorTab::evaluationSubtitle(const MathCurrencyResult& result, const LocalizationManager& texts)
 {
     if (const auto* math = result.math()) {
         return math->expression;
     }
     if (const auto* currency = result.currency()) {
-        return currency->conversionLine();
+        return currency->conversionLine(texts.string(QStringLiteral("ui.math_result.live")),
+                                        texts.string(QStringLiteral("ui.math_result.offline")));
     }
     const auto* zone = result.timezone();
     return zone->summary + QStringLiteral(" · ") + zone->zoneIdentifier;
@@ -160,7 +161,7 @@ void CalculatorTab::refreshAnswer()
     prompt_->setVisible(!answer_.has_value());
     if (answer_) {
         answerLabel_->setText(answerText(*answer_));
-        subtitleLabel_->setText(evaluationSubtitle(*answer_));
+        subtitleLabel_->setText(evaluationSubtitle(*answer_, store_.texts()));
     }
 }
 

@@ -473,6 +473,9 @@ constexpr TextEntry kArTexts[] = {
     {u"module.utilities.rates.timed_out", u"فشل التحديث (انتهت المهلة) · تُستخدم أسعار احتياطية دون اتصال"},
     {u"module.utilities.rates.http_status", u"ذاكرة مخزّنة دون اتصال (HTTP {value})"},
     {u"module.utilities.rates.live", u"مباشر · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"مباشر"},
+    {u"ui.math_result.offline", u"دون اتصال"},
     {u"Finder", u"إظهار في المجلد"},
 };
 

@@ -453,6 +453,9 @@ constexpr TextEntry kDeTexts[] = {
      u"Aktualisierung fehlgeschlagen (Zeitüberschreitung) · Offline-Ersatzkurse werden verwendet"},
     {u"module.utilities.rates.http_status", u"Offline-Speicher (HTTP {value})"},
     {u"module.utilities.rates.live", u"Aktuell · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"Live"},
+    {u"ui.math_result.offline", u"Offline"},
     {u"Finder", u"Im Ordner anzeigen"},
 };
 

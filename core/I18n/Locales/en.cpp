@@ -431,6 +431,9 @@ constexpr TextEntry kEnTexts[] = {
     {u"module.utilities.rates.timed_out", u"Refresh failed (timed out) · Using offline fallback rates"},
     {u"module.utilities.rates.http_status", u"Offline cache (HTTP {value})"},
     {u"module.utilities.rates.live", u"Live · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"Live"},
+    {u"ui.math_result.offline", u"Offline"},
     {u"Finder", u"Show in Folder"},
 };
 

@@ -462,6 +462,9 @@ constexpr TextEntry kEsTexts[] = {
      u"Error al actualizar (tiempo agotado) · Usando tipos de respaldo sin conexión"},
     {u"module.utilities.rates.http_status", u"Caché sin conexión (HTTP {value})"},
     {u"module.utilities.rates.live", u"En vivo · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"En vivo"},
+    {u"ui.math_result.offline", u"Sin conexión"},
     {u"Finder", u"Mostrar en la carpeta"},
 };
 

@@ -476,6 +476,9 @@ constexpr TextEntry kFrTexts[] = {
      u"Échec de l’actualisation (délai dépassé) · Taux de secours hors ligne utilisés"},
     {u"module.utilities.rates.http_status", u"Cache hors ligne (HTTP {value})"},
     {u"module.utilities.rates.live", u"En direct · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"En direct"},
+    {u"ui.math_result.offline", u"Hors ligne"},
     {u"Finder", u"Afficher dans le dossier"},
 };
 

@@ -419,6 +419,9 @@ constexpr TextEntry kHiTexts[] = {
     {u"module.utilities.rates.timed_out", u"रीफ़्रेश विफल (समय समाप्त) · ऑफ़लाइन बैकअप दरें इस्तेमाल हो रही हैं"},
     {u"module.utilities.rates.http_status", u"ऑफ़लाइन कैश (HTTP {value})"},
     {u"module.utilities.rates.live", u"लाइव · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"लाइव"},
+    {u"ui.math_result.offline", u"ऑफ़लाइन"},
     {u"Finder", u"फ़ोल्डर में दिखाएँ"},
 };
 

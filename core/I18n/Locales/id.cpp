@@ -426,6 +426,9 @@ constexpr TextEntry kIdTexts[] = {
     {u"module.utilities.rates.timed_out", u"Gagal menyegarkan (waktu habis) · Memakai kurs cadangan luring"},
     {u"module.utilities.rates.http_status", u"Cache luring (HTTP {value})"},
     {u"module.utilities.rates.live", u"Langsung · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"Langsung"},
+    {u"ui.math_result.offline", u"Luring"},
     {u"Finder", u"Tampilkan di Folder"},
 };
 

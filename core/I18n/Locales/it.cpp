@@ -463,6 +463,9 @@ constexpr TextEntry kItTexts[] = {
      u"Aggiornamento non riuscito (tempo scaduto) · Uso dei tassi di riserva offline"},
     {u"module.utilities.rates.http_status", u"Cache offline (HTTP {value})"},
     {u"module.utilities.rates.live", u"In tempo reale · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"In tempo reale"},
+    {u"ui.math_result.offline", u"Offline"},
     {u"Finder", u"Mostra nella cartella"},
 };
 

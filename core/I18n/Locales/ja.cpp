@@ -424,6 +424,9 @@ constexpr TextEntry kJaTexts[] = {
     {u"module.utilities.rates.timed_out", u"更新に失敗しました（タイムアウト）· オフラインの予備レートを使用中"},
     {u"module.utilities.rates.http_status", u"オフラインキャッシュ（HTTP {value}）"},
     {u"module.utilities.rates.live", u"ライブ · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"ライブ"},
+    {u"ui.math_result.offline", u"オフライン"},
     {u"Finder", u"フォルダに表示"},
 };
 

@@ -415,6 +415,9 @@ constexpr TextEntry kKoTexts[] = {
     {u"module.utilities.rates.timed_out", u"새로 고침 실패(시간 초과) · 오프라인 대체 환율 사용 중"},
     {u"module.utilities.rates.http_status", u"오프라인 캐시(HTTP {value})"},
     {u"module.utilities.rates.live", u"실시간 · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"실시간"},
+    {u"ui.math_result.offline", u"오프라인"},
     {u"Finder", u"폴더에서 보기"},
 };
 

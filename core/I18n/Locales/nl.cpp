@@ -445,6 +445,9 @@ constexpr TextEntry kNlTexts[] = {
     {u"module.utilities.rates.timed_out", u"Vernieuwen mislukt (time-out) · Offline reservekoersen in gebruik"},
     {u"module.utilities.rates.http_status", u"Offline cache (HTTP {value})"},
     {u"module.utilities.rates.live", u"Actueel · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"Live"},
+    {u"ui.math_result.offline", u"Offline"},
     {u"Finder", u"Weergeven in map"},
 };
 

@@ -466,6 +466,9 @@ constexpr TextEntry kPlTexts[] = {
      u"Odświeżanie nie powiodło się (przekroczono czas) · Używane są zapasowe kursy offline"},
     {u"module.utilities.rates.http_status", u"Pamięć offline (HTTP {value})"},
     {u"module.utilities.rates.live", u"Na żywo · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"Na żywo"},
+    {u"ui.math_result.offline", u"Offline"},
     {u"Finder", u"Pokaż w folderze"},
 };
 

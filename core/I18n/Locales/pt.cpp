@@ -458,6 +458,9 @@ constexpr TextEntry kPtTexts[] = {
     {u"module.utilities.rates.timed_out", u"Falha ao atualizar (tempo esgotado) · Usando cotações de reserva offline"},
     {u"module.utilities.rates.http_status", u"Cache offline (HTTP {value})"},
     {u"module.utilities.rates.live", u"Ao vivo · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"Ao vivo"},
+    {u"ui.math_result.offline", u"Offline"},
     {u"Finder", u"Mostrar na pasta"},
 };
 

@@ -464,6 +464,9 @@ constexpr TextEntry kRuTexts[] = {
      u"Не удалось обновить (истекло время) · Используются резервные курсы без сети"},
     {u"module.utilities.rates.http_status", u"Офлайн-кэш (HTTP {value})"},
     {u"module.utilities.rates.live", u"Актуально · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"Онлайн"},
+    {u"ui.math_result.offline", u"Офлайн"},
     {u"Finder", u"Показать в папке"},
 };
 

@@ -434,6 +434,9 @@ constexpr TextEntry kSvTexts[] = {
      u"Uppdateringen misslyckades (tidsgränsen nåddes) · Reservkurser offline används"},
     {u"module.utilities.rates.http_status", u"Offlinecache (HTTP {value})"},
     {u"module.utilities.rates.live", u"Aktuellt · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"Live"},
+    {u"ui.math_result.offline", u"Offline"},
     {u"Finder", u"Visa i mapp"},
 };
 

@@ -402,6 +402,9 @@ constexpr TextEntry kThTexts[] = {
     {u"module.utilities.rates.timed_out", u"รีเฟรชไม่สำเร็จ (หมดเวลา) · กำลังใช้อัตราสำรองแบบออฟไลน์"},
     {u"module.utilities.rates.http_status", u"แคชออฟไลน์ (HTTP {value})"},
     {u"module.utilities.rates.live", u"สด · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"สด"},
+    {u"ui.math_result.offline", u"ออฟไลน์"},
     {u"Finder", u"แสดงในโฟลเดอร์"},
 };
 

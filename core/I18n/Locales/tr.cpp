@@ -442,6 +442,9 @@ constexpr TextEntry kTrTexts[] = {
     {u"module.utilities.rates.timed_out", u"Yenileme başarısız (zaman aşımı) · Çevrimdışı yedek kurlar kullanılıyor"},
     {u"module.utilities.rates.http_status", u"Çevrimdışı önbellek (HTTP {value})"},
     {u"module.utilities.rates.live", u"Canlı · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"Canlı"},
+    {u"ui.math_result.offline", u"Çevrimdışı"},
     {u"Finder", u"Klasörde göster"},
 };
 

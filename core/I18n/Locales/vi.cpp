@@ -417,6 +417,9 @@ constexpr TextEntry kViTexts[] = {
     {u"module.utilities.rates.timed_out", u"Làm mới thất bại (hết thời gian) · Đang dùng tỷ giá dự phòng ngoại tuyến"},
     {u"module.utilities.rates.http_status", u"Bộ nhớ đệm ngoại tuyến (HTTP {value})"},
     {u"module.utilities.rates.live", u"Trực tiếp · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"Trực tiếp"},
+    {u"ui.math_result.offline", u"Ngoại tuyến"},
     {u"Finder", u"Hiển thị trong thư mục"},
 };
 

@@ -397,6 +397,9 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"module.utilities.rates.timed_out", u"刷新失败（超时）· 正在使用离线备用汇率"},
     {u"module.utilities.rates.http_status", u"离线缓存（HTTP {value}）"},
     {u"module.utilities.rates.live", u"实时 · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"实时"},
+    {u"ui.math_result.offline", u"离线"},
     {u"Finder", u"在文件夹中显示"},
 };
 

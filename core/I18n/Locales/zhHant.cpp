@@ -398,6 +398,9 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"module.utilities.rates.timed_out", u"重新整理失敗（逾時）· 正在使用離線備用匯率"},
     {u"module.utilities.rates.http_status", u"離線快取（HTTP {value}）"},
     {u"module.utilities.rates.live", u"即時 · {value}"},
+    // Math answers: the kind of rate a conversion used
+    {u"ui.math_result.live", u"即時"},
+    {u"ui.math_result.offline", u"離線"},
     {u"Finder", u"在資料夾中顯示"},
 };
 

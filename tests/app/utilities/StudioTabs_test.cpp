@@ -143,9 +143,12 @@ TEST_F(StudioViewTest, CalculatorSubtitlesNameTheConversionAndTheZone)
     const MathCurrencyResult zone{MathCurrencyResult::Timezone{QStringLiteral("09:00 LONDON = 18:00 tokyo"),
                                                                QStringLiteral("18:00"), QStringLiteral("Asia/Tokyo")}};
     EXPECT_EQ(CalculatorTab::answerText(zone), u"18:00");
-    EXPECT_EQ(CalculatorTab::evaluationSubtitle(zone), u"09:00 LONDON = 18:00 tokyo · Asia/Tokyo");
+    const LocalizationManager english(AppLanguage::en);
+    EXPECT_EQ(CalculatorTab::evaluationSubtitle(zone, english), u"09:00 LONDON = 18:00 tokyo · Asia/Tokyo");
     const MathCurrencyResult large{MathCurrencyResult::Currency{1e16, "USD", "EUR", 9.2e15, "x", false}};
-    EXPECT_EQ(CalculatorTab::evaluationSubtitle(large), u"1e+16 USD → EUR (Offline)");
+    EXPECT_EQ(CalculatorTab::evaluationSubtitle(large, english), u"1e+16 USD → EUR (Offline)");
+    EXPECT_EQ(CalculatorTab::evaluationSubtitle(large, LocalizationManager(AppLanguage::fr)),
+              u"1e+16 USD → EUR (Hors ligne)");
 }
 
 TEST_F(StudioViewTest, TheCurrencyTabConvertsEveryTypedAmountAndCopiesTheNumberAlone)
