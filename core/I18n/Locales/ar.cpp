@@ -476,6 +476,21 @@ constexpr TextEntry kArTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"مباشر"},
     {u"ui.math_result.offline", u"دون اتصال"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"البحث في:"},
+    {u"ui.file_dialog.file_name", u"اسم الملف:"},
+    {u"ui.file_dialog.file_type", u"نوع الملفات:"},
+    {u"ui.file_dialog.save", u"حفظ"},
+    {u"ui.file_dialog.open", u"فتح"},
+    {u"ui.file_dialog.choose", u"اختيار"},
+    {u"ui.file_dialog.cancel", u"إلغاء"},
+    {u"ui.file_dialog.ok", u"حسنًا"},
+    {u"ui.file_dialog.yes", u"نعم"},
+    {u"ui.file_dialog.no", u"لا"},
+    {u"ui.file_dialog.filter_applications", u"تصفية التطبيقات"},
+    {u"ui.file_dialog.not_replaceable", u"«{name}» ليس ملفًا يمكن استبداله. اختر اسمًا آخر."},
+    {u"ui.file_dialog.folder_refuses", u"لا يمكن حفظ أي شيء في «{folder}». اختر مجلدًا آخر."},
+    {u"ui.file_dialog.replace_question", u"{name} موجود بالفعل.\nهل تريد استبداله؟"},
     {u"Finder", u"إظهار في المجلد"},
 };
 

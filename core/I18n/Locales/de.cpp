@@ -456,6 +456,22 @@ constexpr TextEntry kDeTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"Live"},
     {u"ui.math_result.offline", u"Offline"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"Suchen in:"},
+    {u"ui.file_dialog.file_name", u"Dateiname:"},
+    {u"ui.file_dialog.file_type", u"Dateityp:"},
+    {u"ui.file_dialog.save", u"Sichern"},
+    {u"ui.file_dialog.open", u"Öffnen"},
+    {u"ui.file_dialog.choose", u"Auswählen"},
+    {u"ui.file_dialog.cancel", u"Abbrechen"},
+    {u"ui.file_dialog.ok", u"OK"},
+    {u"ui.file_dialog.yes", u"Ja"},
+    {u"ui.file_dialog.no", u"Nein"},
+    {u"ui.file_dialog.filter_applications", u"Programme filtern"},
+    {u"ui.file_dialog.not_replaceable",
+     u"„{name}“ ist keine Datei, die ersetzt werden kann. Wählen Sie einen anderen Namen."},
+    {u"ui.file_dialog.folder_refuses", u"In „{folder}“ kann nichts gesichert werden. Wählen Sie einen anderen Ordner."},
+    {u"ui.file_dialog.replace_question", u"{name} existiert bereits.\nMöchten Sie die Datei ersetzen?"},
     {u"Finder", u"Im Ordner anzeigen"},
 };
 

@@ -434,6 +434,21 @@ constexpr TextEntry kEnTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"Live"},
     {u"ui.math_result.offline", u"Offline"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"Look in:"},
+    {u"ui.file_dialog.file_name", u"File name:"},
+    {u"ui.file_dialog.file_type", u"Files of type:"},
+    {u"ui.file_dialog.save", u"Save"},
+    {u"ui.file_dialog.open", u"Open"},
+    {u"ui.file_dialog.choose", u"Choose"},
+    {u"ui.file_dialog.cancel", u"Cancel"},
+    {u"ui.file_dialog.ok", u"OK"},
+    {u"ui.file_dialog.yes", u"Yes"},
+    {u"ui.file_dialog.no", u"No"},
+    {u"ui.file_dialog.filter_applications", u"Filter applications"},
+    {u"ui.file_dialog.not_replaceable", u"“{name}” is not a file that can be replaced. Choose another name."},
+    {u"ui.file_dialog.folder_refuses", u"Nothing can be saved in “{folder}”. Choose another folder."},
+    {u"ui.file_dialog.replace_question", u"{name} already exists.\nDo you want to replace it?"},
     {u"Finder", u"Show in Folder"},
 };
 

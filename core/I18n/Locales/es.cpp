@@ -465,6 +465,21 @@ constexpr TextEntry kEsTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"En vivo"},
     {u"ui.math_result.offline", u"Sin conexión"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"Buscar en:"},
+    {u"ui.file_dialog.file_name", u"Nombre del archivo:"},
+    {u"ui.file_dialog.file_type", u"Archivos de tipo:"},
+    {u"ui.file_dialog.save", u"Guardar"},
+    {u"ui.file_dialog.open", u"Abrir"},
+    {u"ui.file_dialog.choose", u"Elegir"},
+    {u"ui.file_dialog.cancel", u"Cancelar"},
+    {u"ui.file_dialog.ok", u"Aceptar"},
+    {u"ui.file_dialog.yes", u"Sí"},
+    {u"ui.file_dialog.no", u"No"},
+    {u"ui.file_dialog.filter_applications", u"Filtrar aplicaciones"},
+    {u"ui.file_dialog.not_replaceable", u"«{name}» no es un archivo que se pueda reemplazar. Elige otro nombre."},
+    {u"ui.file_dialog.folder_refuses", u"No se puede guardar nada en «{folder}». Elige otra carpeta."},
+    {u"ui.file_dialog.replace_question", u"{name} ya existe.\n¿Quieres reemplazarlo?"},
     {u"Finder", u"Mostrar en la carpeta"},
 };
 

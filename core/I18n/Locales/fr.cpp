@@ -479,6 +479,22 @@ constexpr TextEntry kFrTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"En direct"},
     {u"ui.math_result.offline", u"Hors ligne"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"Regarder dans :"},
+    {u"ui.file_dialog.file_name", u"Nom du fichier :"},
+    {u"ui.file_dialog.file_type", u"Type de fichier :"},
+    {u"ui.file_dialog.save", u"Enregistrer"},
+    {u"ui.file_dialog.open", u"Ouvrir"},
+    {u"ui.file_dialog.choose", u"Choisir"},
+    {u"ui.file_dialog.cancel", u"Annuler"},
+    {u"ui.file_dialog.ok", u"OK"},
+    {u"ui.file_dialog.yes", u"Oui"},
+    {u"ui.file_dialog.no", u"Non"},
+    {u"ui.file_dialog.filter_applications", u"Filtrer les applications"},
+    {u"ui.file_dialog.not_replaceable",
+     u"« {name} » n’est pas un fichier qui peut être remplacé. Choisissez un autre nom."},
+    {u"ui.file_dialog.folder_refuses", u"Rien ne peut être enregistré dans « {folder} ». Choisissez un autre dossier."},
+    {u"ui.file_dialog.replace_question", u"{name} existe déjà.\nVoulez-vous le remplacer ?"},
     {u"Finder", u"Afficher dans le dossier"},
 };
 

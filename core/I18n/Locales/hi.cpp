@@ -422,6 +422,21 @@ constexpr TextEntry kHiTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"लाइव"},
     {u"ui.math_result.offline", u"ऑफ़लाइन"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"इसमें देखें:"},
+    {u"ui.file_dialog.file_name", u"फ़ाइल का नाम:"},
+    {u"ui.file_dialog.file_type", u"फ़ाइल प्रकार:"},
+    {u"ui.file_dialog.save", u"सहेजें"},
+    {u"ui.file_dialog.open", u"खोलें"},
+    {u"ui.file_dialog.choose", u"चुनें"},
+    {u"ui.file_dialog.cancel", u"रद्द करें"},
+    {u"ui.file_dialog.ok", u"ठीक है"},
+    {u"ui.file_dialog.yes", u"हाँ"},
+    {u"ui.file_dialog.no", u"नहीं"},
+    {u"ui.file_dialog.filter_applications", u"ऐप्स फ़िल्टर करें"},
+    {u"ui.file_dialog.not_replaceable", u"“{name}” ऐसी फ़ाइल नहीं है जिसे बदला जा सके। कोई दूसरा नाम चुनें।"},
+    {u"ui.file_dialog.folder_refuses", u"“{folder}” में कुछ भी सहेजा नहीं जा सकता। कोई दूसरा फ़ोल्डर चुनें।"},
+    {u"ui.file_dialog.replace_question", u"{name} पहले से मौजूद है।\nक्या आप इसे बदलना चाहते हैं?"},
     {u"Finder", u"फ़ोल्डर में दिखाएँ"},
 };
 

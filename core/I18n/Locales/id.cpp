@@ -429,6 +429,21 @@ constexpr TextEntry kIdTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"Langsung"},
     {u"ui.math_result.offline", u"Luring"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"Lihat di:"},
+    {u"ui.file_dialog.file_name", u"Nama berkas:"},
+    {u"ui.file_dialog.file_type", u"Jenis berkas:"},
+    {u"ui.file_dialog.save", u"Simpan"},
+    {u"ui.file_dialog.open", u"Buka"},
+    {u"ui.file_dialog.choose", u"Pilih"},
+    {u"ui.file_dialog.cancel", u"Batal"},
+    {u"ui.file_dialog.ok", u"OK"},
+    {u"ui.file_dialog.yes", u"Ya"},
+    {u"ui.file_dialog.no", u"Tidak"},
+    {u"ui.file_dialog.filter_applications", u"Saring aplikasi"},
+    {u"ui.file_dialog.not_replaceable", u"“{name}” bukan berkas yang dapat diganti. Pilih nama lain."},
+    {u"ui.file_dialog.folder_refuses", u"Tidak ada yang dapat disimpan di “{folder}”. Pilih folder lain."},
+    {u"ui.file_dialog.replace_question", u"{name} sudah ada.\nGanti berkas ini?"},
     {u"Finder", u"Tampilkan di Folder"},
 };
 

@@ -466,6 +466,21 @@ constexpr TextEntry kItTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"In tempo reale"},
     {u"ui.math_result.offline", u"Offline"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"Cerca in:"},
+    {u"ui.file_dialog.file_name", u"Nome file:"},
+    {u"ui.file_dialog.file_type", u"File di tipo:"},
+    {u"ui.file_dialog.save", u"Salva"},
+    {u"ui.file_dialog.open", u"Apri"},
+    {u"ui.file_dialog.choose", u"Scegli"},
+    {u"ui.file_dialog.cancel", u"Annulla"},
+    {u"ui.file_dialog.ok", u"OK"},
+    {u"ui.file_dialog.yes", u"Sì"},
+    {u"ui.file_dialog.no", u"No"},
+    {u"ui.file_dialog.filter_applications", u"Filtra applicazioni"},
+    {u"ui.file_dialog.not_replaceable", u"«{name}» non è un file che si possa sostituire. Scegli un altro nome."},
+    {u"ui.file_dialog.folder_refuses", u"Non è possibile salvare nulla in «{folder}». Scegli un’altra cartella."},
+    {u"ui.file_dialog.replace_question", u"{name} esiste già.\nVuoi sostituirlo?"},
     {u"Finder", u"Mostra nella cartella"},
 };
 

@@ -427,6 +427,22 @@ constexpr TextEntry kJaTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"ライブ"},
     {u"ui.math_result.offline", u"オフライン"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"場所："},
+    {u"ui.file_dialog.file_name", u"ファイル名："},
+    {u"ui.file_dialog.file_type", u"ファイルの種類："},
+    {u"ui.file_dialog.save", u"保存"},
+    {u"ui.file_dialog.open", u"開く"},
+    {u"ui.file_dialog.choose", u"選択"},
+    {u"ui.file_dialog.cancel", u"キャンセル"},
+    {u"ui.file_dialog.ok", u"OK"},
+    {u"ui.file_dialog.yes", u"はい"},
+    {u"ui.file_dialog.no", u"いいえ"},
+    {u"ui.file_dialog.filter_applications", u"アプリを絞り込む"},
+    {u"ui.file_dialog.not_replaceable",
+     u"「{name}」は置き換えられるファイルではありません。別の名前を選んでください。"},
+    {u"ui.file_dialog.folder_refuses", u"「{folder}」には保存できません。別のフォルダを選んでください。"},
+    {u"ui.file_dialog.replace_question", u"{name} はすでに存在します。\n置き換えますか？"},
     {u"Finder", u"フォルダに表示"},
 };
 

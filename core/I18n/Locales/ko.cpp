@@ -418,6 +418,21 @@ constexpr TextEntry kKoTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"실시간"},
     {u"ui.math_result.offline", u"오프라인"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"찾는 위치:"},
+    {u"ui.file_dialog.file_name", u"파일 이름:"},
+    {u"ui.file_dialog.file_type", u"파일 형식:"},
+    {u"ui.file_dialog.save", u"저장"},
+    {u"ui.file_dialog.open", u"열기"},
+    {u"ui.file_dialog.choose", u"선택"},
+    {u"ui.file_dialog.cancel", u"취소"},
+    {u"ui.file_dialog.ok", u"확인"},
+    {u"ui.file_dialog.yes", u"예"},
+    {u"ui.file_dialog.no", u"아니요"},
+    {u"ui.file_dialog.filter_applications", u"앱 필터"},
+    {u"ui.file_dialog.not_replaceable", u"“{name}”은(는) 대체할 수 있는 파일이 아닙니다. 다른 이름을 선택하세요."},
+    {u"ui.file_dialog.folder_refuses", u"“{folder}”에는 저장할 수 없습니다. 다른 폴더를 선택하세요."},
+    {u"ui.file_dialog.replace_question", u"{name}이(가) 이미 있습니다.\n대체하시겠습니까?"},
     {u"Finder", u"폴더에서 보기"},
 };
 

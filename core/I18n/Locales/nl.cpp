@@ -448,6 +448,21 @@ constexpr TextEntry kNlTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"Live"},
     {u"ui.math_result.offline", u"Offline"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"Zoeken in:"},
+    {u"ui.file_dialog.file_name", u"Bestandsnaam:"},
+    {u"ui.file_dialog.file_type", u"Bestandstype:"},
+    {u"ui.file_dialog.save", u"Bewaren"},
+    {u"ui.file_dialog.open", u"Openen"},
+    {u"ui.file_dialog.choose", u"Kiezen"},
+    {u"ui.file_dialog.cancel", u"Annuleren"},
+    {u"ui.file_dialog.ok", u"OK"},
+    {u"ui.file_dialog.yes", u"Ja"},
+    {u"ui.file_dialog.no", u"Nee"},
+    {u"ui.file_dialog.filter_applications", u"Apps filteren"},
+    {u"ui.file_dialog.not_replaceable", u"‘{name}’ is geen bestand dat kan worden vervangen. Kies een andere naam."},
+    {u"ui.file_dialog.folder_refuses", u"In ‘{folder}’ kan niets worden bewaard. Kies een andere map."},
+    {u"ui.file_dialog.replace_question", u"{name} bestaat al.\nWilt u het vervangen?"},
     {u"Finder", u"Weergeven in map"},
 };
 

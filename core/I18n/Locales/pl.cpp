@@ -469,6 +469,21 @@ constexpr TextEntry kPlTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"Na żywo"},
     {u"ui.math_result.offline", u"Offline"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"Szukaj w:"},
+    {u"ui.file_dialog.file_name", u"Nazwa pliku:"},
+    {u"ui.file_dialog.file_type", u"Typ plików:"},
+    {u"ui.file_dialog.save", u"Zapisz"},
+    {u"ui.file_dialog.open", u"Otwórz"},
+    {u"ui.file_dialog.choose", u"Wybierz"},
+    {u"ui.file_dialog.cancel", u"Anuluj"},
+    {u"ui.file_dialog.ok", u"OK"},
+    {u"ui.file_dialog.yes", u"Tak"},
+    {u"ui.file_dialog.no", u"Nie"},
+    {u"ui.file_dialog.filter_applications", u"Filtruj aplikacje"},
+    {u"ui.file_dialog.not_replaceable", u"„{name}” nie jest plikiem, który można zastąpić. Wybierz inną nazwę."},
+    {u"ui.file_dialog.folder_refuses", u"W „{folder}” nie można niczego zapisać. Wybierz inny folder."},
+    {u"ui.file_dialog.replace_question", u"{name} już istnieje.\nCzy chcesz go zastąpić?"},
     {u"Finder", u"Pokaż w folderze"},
 };
 

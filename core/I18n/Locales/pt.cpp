@@ -461,6 +461,21 @@ constexpr TextEntry kPtTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"Ao vivo"},
     {u"ui.math_result.offline", u"Offline"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"Procurar em:"},
+    {u"ui.file_dialog.file_name", u"Nome do arquivo:"},
+    {u"ui.file_dialog.file_type", u"Arquivos do tipo:"},
+    {u"ui.file_dialog.save", u"Salvar"},
+    {u"ui.file_dialog.open", u"Abrir"},
+    {u"ui.file_dialog.choose", u"Escolher"},
+    {u"ui.file_dialog.cancel", u"Cancelar"},
+    {u"ui.file_dialog.ok", u"OK"},
+    {u"ui.file_dialog.yes", u"Sim"},
+    {u"ui.file_dialog.no", u"Não"},
+    {u"ui.file_dialog.filter_applications", u"Filtrar aplicativos"},
+    {u"ui.file_dialog.not_replaceable", u"“{name}” não é um arquivo que possa ser substituído. Escolha outro nome."},
+    {u"ui.file_dialog.folder_refuses", u"Não é possível salvar nada em “{folder}”. Escolha outra pasta."},
+    {u"ui.file_dialog.replace_question", u"{name} já existe.\nDeseja substituí-lo?"},
     {u"Finder", u"Mostrar na pasta"},
 };
 

@@ -467,6 +467,21 @@ constexpr TextEntry kRuTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"Онлайн"},
     {u"ui.math_result.offline", u"Офлайн"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"Папка:"},
+    {u"ui.file_dialog.file_name", u"Имя файла:"},
+    {u"ui.file_dialog.file_type", u"Тип файлов:"},
+    {u"ui.file_dialog.save", u"Сохранить"},
+    {u"ui.file_dialog.open", u"Открыть"},
+    {u"ui.file_dialog.choose", u"Выбрать"},
+    {u"ui.file_dialog.cancel", u"Отмена"},
+    {u"ui.file_dialog.ok", u"ОК"},
+    {u"ui.file_dialog.yes", u"Да"},
+    {u"ui.file_dialog.no", u"Нет"},
+    {u"ui.file_dialog.filter_applications", u"Фильтр приложений"},
+    {u"ui.file_dialog.not_replaceable", u"«{name}» — это не файл, который можно заменить. Выберите другое имя."},
+    {u"ui.file_dialog.folder_refuses", u"В «{folder}» ничего нельзя сохранить. Выберите другую папку."},
+    {u"ui.file_dialog.replace_question", u"{name} уже существует.\nЗаменить его?"},
     {u"Finder", u"Показать в папке"},
 };
 

@@ -437,6 +437,21 @@ constexpr TextEntry kSvTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"Live"},
     {u"ui.math_result.offline", u"Offline"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"Leta i:"},
+    {u"ui.file_dialog.file_name", u"Filnamn:"},
+    {u"ui.file_dialog.file_type", u"Filtyp:"},
+    {u"ui.file_dialog.save", u"Spara"},
+    {u"ui.file_dialog.open", u"Öppna"},
+    {u"ui.file_dialog.choose", u"Välj"},
+    {u"ui.file_dialog.cancel", u"Avbryt"},
+    {u"ui.file_dialog.ok", u"OK"},
+    {u"ui.file_dialog.yes", u"Ja"},
+    {u"ui.file_dialog.no", u"Nej"},
+    {u"ui.file_dialog.filter_applications", u"Filtrera program"},
+    {u"ui.file_dialog.not_replaceable", u"”{name}” är ingen fil som kan ersättas. Välj ett annat namn."},
+    {u"ui.file_dialog.folder_refuses", u"Ingenting kan sparas i ”{folder}”. Välj en annan mapp."},
+    {u"ui.file_dialog.replace_question", u"{name} finns redan.\nVill du ersätta den?"},
     {u"Finder", u"Visa i mapp"},
 };
 

@@ -405,6 +405,21 @@ constexpr TextEntry kThTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"สด"},
     {u"ui.math_result.offline", u"ออฟไลน์"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"ค้นหาใน:"},
+    {u"ui.file_dialog.file_name", u"ชื่อไฟล์:"},
+    {u"ui.file_dialog.file_type", u"ชนิดไฟล์:"},
+    {u"ui.file_dialog.save", u"บันทึก"},
+    {u"ui.file_dialog.open", u"เปิด"},
+    {u"ui.file_dialog.choose", u"เลือก"},
+    {u"ui.file_dialog.cancel", u"ยกเลิก"},
+    {u"ui.file_dialog.ok", u"ตกลง"},
+    {u"ui.file_dialog.yes", u"ใช่"},
+    {u"ui.file_dialog.no", u"ไม่"},
+    {u"ui.file_dialog.filter_applications", u"กรองแอป"},
+    {u"ui.file_dialog.not_replaceable", u"“{name}” ไม่ใช่ไฟล์ที่แทนที่ได้ โปรดเลือกชื่ออื่น"},
+    {u"ui.file_dialog.folder_refuses", u"ไม่สามารถบันทึกสิ่งใดลงใน “{folder}” ได้ โปรดเลือกโฟลเดอร์อื่น"},
+    {u"ui.file_dialog.replace_question", u"{name} มีอยู่แล้ว\nต้องการแทนที่หรือไม่"},
     {u"Finder", u"แสดงในโฟลเดอร์"},
 };
 

@@ -445,6 +445,21 @@ constexpr TextEntry kTrTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"Canlı"},
     {u"ui.math_result.offline", u"Çevrimdışı"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"Bak:"},
+    {u"ui.file_dialog.file_name", u"Dosya adı:"},
+    {u"ui.file_dialog.file_type", u"Dosya türü:"},
+    {u"ui.file_dialog.save", u"Kaydet"},
+    {u"ui.file_dialog.open", u"Aç"},
+    {u"ui.file_dialog.choose", u"Seç"},
+    {u"ui.file_dialog.cancel", u"İptal"},
+    {u"ui.file_dialog.ok", u"Tamam"},
+    {u"ui.file_dialog.yes", u"Evet"},
+    {u"ui.file_dialog.no", u"Hayır"},
+    {u"ui.file_dialog.filter_applications", u"Uygulamaları süz"},
+    {u"ui.file_dialog.not_replaceable", u"“{name}” değiştirilebilecek bir dosya değil. Başka bir ad seçin."},
+    {u"ui.file_dialog.folder_refuses", u"“{folder}” içine hiçbir şey kaydedilemez. Başka bir klasör seçin."},
+    {u"ui.file_dialog.replace_question", u"{name} zaten var.\nDeğiştirmek istiyor musunuz?"},
     {u"Finder", u"Klasörde göster"},
 };
 

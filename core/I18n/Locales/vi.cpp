@@ -420,6 +420,21 @@ constexpr TextEntry kViTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"Trực tiếp"},
     {u"ui.math_result.offline", u"Ngoại tuyến"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"Tìm trong:"},
+    {u"ui.file_dialog.file_name", u"Tên tệp:"},
+    {u"ui.file_dialog.file_type", u"Loại tệp:"},
+    {u"ui.file_dialog.save", u"Lưu"},
+    {u"ui.file_dialog.open", u"Mở"},
+    {u"ui.file_dialog.choose", u"Chọn"},
+    {u"ui.file_dialog.cancel", u"Hủy"},
+    {u"ui.file_dialog.ok", u"OK"},
+    {u"ui.file_dialog.yes", u"Có"},
+    {u"ui.file_dialog.no", u"Không"},
+    {u"ui.file_dialog.filter_applications", u"Lọc ứng dụng"},
+    {u"ui.file_dialog.not_replaceable", u"“{name}” không phải là tệp có thể thay thế. Hãy chọn tên khác."},
+    {u"ui.file_dialog.folder_refuses", u"Không thể lưu gì vào “{folder}”. Hãy chọn thư mục khác."},
+    {u"ui.file_dialog.replace_question", u"{name} đã tồn tại.\nBạn có muốn thay thế không?"},
     {u"Finder", u"Hiển thị trong thư mục"},
 };
 

@@ -400,6 +400,21 @@ constexpr TextEntry kZhHansTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"实时"},
     {u"ui.math_result.offline", u"离线"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"查找范围："},
+    {u"ui.file_dialog.file_name", u"文件名："},
+    {u"ui.file_dialog.file_type", u"文件类型："},
+    {u"ui.file_dialog.save", u"保存"},
+    {u"ui.file_dialog.open", u"打开"},
+    {u"ui.file_dialog.choose", u"选择"},
+    {u"ui.file_dialog.cancel", u"取消"},
+    {u"ui.file_dialog.ok", u"好"},
+    {u"ui.file_dialog.yes", u"是"},
+    {u"ui.file_dialog.no", u"否"},
+    {u"ui.file_dialog.filter_applications", u"筛选应用"},
+    {u"ui.file_dialog.not_replaceable", u"“{name}”不是可替换的文件。请选择其他名称。"},
+    {u"ui.file_dialog.folder_refuses", u"无法在“{folder}”中保存任何内容。请选择其他文件夹。"},
+    {u"ui.file_dialog.replace_question", u"{name} 已存在。\n要替换它吗？"},
     {u"Finder", u"在文件夹中显示"},
 };
 

@@ -401,6 +401,21 @@ constexpr TextEntry kZhHantTexts[] = {
     // Math answers: the kind of rate a conversion used
     {u"ui.math_result.live", u"即時"},
     {u"ui.math_result.offline", u"離線"},
+    // File dialogs
+    {u"ui.file_dialog.look_in", u"查詢位置："},
+    {u"ui.file_dialog.file_name", u"檔案名稱："},
+    {u"ui.file_dialog.file_type", u"檔案類型："},
+    {u"ui.file_dialog.save", u"儲存"},
+    {u"ui.file_dialog.open", u"開啟"},
+    {u"ui.file_dialog.choose", u"選擇"},
+    {u"ui.file_dialog.cancel", u"取消"},
+    {u"ui.file_dialog.ok", u"好"},
+    {u"ui.file_dialog.yes", u"是"},
+    {u"ui.file_dialog.no", u"否"},
+    {u"ui.file_dialog.filter_applications", u"篩選應用程式"},
+    {u"ui.file_dialog.not_replaceable", u"「{name}」不是可取代的檔案。請選擇其他名稱。"},
+    {u"ui.file_dialog.folder_refuses", u"無法在「{folder}」中儲存任何內容。請選擇其他資料夾。"},
+    {u"ui.file_dialog.replace_question", u"{name} 已經存在。\n要取代它嗎？"},
     {u"Finder", u"在資料夾中顯示"},
 };
 
