@@ -1,5 +1,6 @@
 // Every text key the code names has a text in every language, with each plural form the
-// language needs; and no language holds a text the English table lacks.
+// language needs; no language holds a text the English table lacks; and no widget is
+// handed a text written in the code.
 #include "I18nTestPrinters.hpp"
 #include "core/I18n/PluralRule.hpp"
 #include "core/I18n/QuillmoorLocales.hpp"
@@ -11,6 +12,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 using namespace qm;
@@ -29,11 +32,9 @@ struct KeyUse {
 
 QString checkoutRoot() { return qEnvironmentVariable("QM_SOURCE_DIR"); }
 
-std::vector<KeyUse> keysNamedInCode()
+// Calls `see` with each line of code (not a comment) of the sources, and where it is.
+void forEachSourceLine(const std::function<void(const QString& line, const QString& where)>& see)
 {
-    static const QRegularExpression literal(
-        QStringLiteral(R"re("((?:ui|module|category|app)\.[A-Za-z0-9_.]*[A-Za-z0-9_])")re"));
-    std::vector<KeyUse> uses;
     for (const char* folder : {"app", "core", "platform", "main"}) {
         QDirIterator files(checkoutRoot() + u'/' + QLatin1String(folder),
                            {QStringLiteral("*.cpp"), QStringLiteral("*.hpp")}, QDir::Files,
@@ -49,16 +50,24 @@ std::vector<KeyUse> keysNamedInCode()
             while (!file.atEnd()) {
                 const QString line = QString::fromUtf8(file.readLine());
                 ++number;
-                if (line.trimmed().startsWith(QLatin1String("//")))
-                    continue;
-                for (const auto& match : literal.globalMatch(line)) {
-                    if (!kIdentifiersThatLookLikeKeys.contains(match.captured(1)))
-                        uses.push_back(
-                            {match.captured(1), path.mid(checkoutRoot().size() + 1) + u':' + QString::number(number)});
-                }
+                if (!line.trimmed().startsWith(QLatin1String("//")))
+                    see(line, path.mid(checkoutRoot().size() + 1) + u':' + QString::number(number));
             }
         }
     }
+}
+
+std::vector<KeyUse> keysNamedInCode()
+{
+    static const QRegularExpression literal(
+        QStringLiteral(R"re("((?:ui|module|category|app)\.[A-Za-z0-9_.]*[A-Za-z0-9_])")re"));
+    std::vector<KeyUse> uses;
+    forEachSourceLine([&uses](const QString& line, const QString& where) {
+        for (const auto& match : literal.globalMatch(line)) {
+            if (!kIdentifiersThatLookLikeKeys.contains(match.captured(1)))
+                uses.push_back({match.captured(1), where});
+        }
+    });
     return uses;
 }
 
@@ -121,6 +130,33 @@ TEST(LocaleCoverage, EveryKeyTheCodeNamesHasATextInEveryLanguage)
                     << rawValue(language).toStdString();
         }
     }
+}
+
+TEST(LocaleCoverage, NoWidgetIsHandedATextWrittenInTheCode)
+{
+    // A text with a letter given straight to a label, button, field, menu, window or toast.
+    static const QRegularExpression shown(QStringLiteral(
+        R"re(\b(?:setText|setToolTip|setPlaceholderText|setWindowTitle|setAccessibleName|setAccessibleDescription|)re"
+        R"re(setStatusTip|setLabelText|setTitle|addAction|addMenu|showMessage|QLabel|QPushButton|QCheckBox|)re"
+        R"re(QRadioButton|QAction|QMenu)\(\s*(?:QStringLiteral|QLatin1String|QString::fromUtf8|)re"
+        R"re(QString|tr)?\(?u?"[^"]*\p{L})re"));
+    // Modules whose texts are still being moved into the tables.
+    static const QStringList notYetMoved = {
+        QStringLiteral("app/Modules/Clipboard/"),  QStringLiteral("app/Modules/KeepAwake/"),
+        QStringLiteral("app/Modules/QuickLink/"),  QStringLiteral("app/Modules/ScreenRecorder/"),
+        QStringLiteral("app/Modules/Screenshot/"), QStringLiteral("app/Modules/Workspaces/"),
+    };
+    int seen = 0;
+    forEachSourceLine([&seen](const QString& line, const QString& where) {
+        ++seen;
+        if (!shown.match(line).hasMatch())
+            return;
+        const bool pending = std::any_of(notYetMoved.cbegin(), notYetMoved.cend(),
+                                         [&where](const QString& folder) { return where.startsWith(folder); });
+        if (!pending)
+            ADD_FAILURE() << where.toStdString() << ": " << line.trimmed().toStdString();
+    });
+    EXPECT_GT(seen, 10000) << "the sources are read";
 }
 
 TEST(LocaleCoverage, ModuleAndCategoryNamesHaveTexts)
