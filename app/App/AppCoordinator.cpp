@@ -32,6 +32,23 @@ constexpr double kProblemToastSeconds = 6.0;
 constexpr double kHotkeyConflictToastSeconds = 2.2;
 constexpr double kHotkeyConflictsToastSeconds = 4.0;
 
+QString autostartProblem(const AutostartError& error, const LocalizationManager& texts)
+{
+    const LocalizationManager::Replacements where = {{QStringLiteral("path"), error.path},
+                                                     {QStringLiteral("reason"), error.reason}};
+    switch (error.kind) {
+    case AutostartError::Kind::cannotRemove:
+        return texts.string(QStringLiteral("ui.settings.autostart_error.remove"), where);
+    case AutostartError::Kind::programUnknown:
+        return texts.string(QStringLiteral("ui.settings.autostart_error.program_unknown"));
+    case AutostartError::Kind::cannotCreateFolder:
+        return texts.string(QStringLiteral("ui.settings.autostart_error.folder"), where);
+    case AutostartError::Kind::cannotWrite:
+        break;
+    }
+    return texts.string(QStringLiteral("ui.settings.autostart_error.write"), where);
+}
+
 } // namespace
 
 AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
@@ -414,7 +431,7 @@ void AppCoordinator::applyAutostart(bool enabled)
     const bool actual = autostart.isEnabled();
     std::optional<QString> problem;
     if (error)
-        problem = error->message;
+        problem = autostartProblem(*error, *localization_);
     else if (actual != enabled)
         problem = localization_->string(enabled ? QStringLiteral("ui.settings.autostart_not_created")
                                                 : QStringLiteral("ui.settings.autostart_not_removed"));

@@ -491,6 +491,11 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"«{name}» ليس ملفًا يمكن استبداله. اختر اسمًا آخر."},
     {u"ui.file_dialog.folder_refuses", u"لا يمكن حفظ أي شيء في «{folder}». اختر مجلدًا آخر."},
     {u"ui.file_dialog.replace_question", u"{name} موجود بالفعل.\nهل تريد استبداله؟"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"تعذّرت إزالة {path}: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"مسار البرنامج نفسه غير معروف."},
+    {u"ui.settings.autostart_error.folder", u"تعذّر إنشاء المجلد {path}."},
+    {u"ui.settings.autostart_error.write", u"تعذّرت كتابة {path}: {reason}"},
     {u"Finder", u"إظهار في المجلد"},
 };
 

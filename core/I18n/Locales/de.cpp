@@ -472,6 +472,11 @@ constexpr TextEntry kDeTexts[] = {
      u"„{name}“ ist keine Datei, die ersetzt werden kann. Wählen Sie einen anderen Namen."},
     {u"ui.file_dialog.folder_refuses", u"In „{folder}“ kann nichts gesichert werden. Wählen Sie einen anderen Ordner."},
     {u"ui.file_dialog.replace_question", u"{name} existiert bereits.\nMöchten Sie die Datei ersetzen?"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"{path} konnte nicht entfernt werden: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"Der Pfad des Programms selbst ist unbekannt."},
+    {u"ui.settings.autostart_error.folder", u"Der Ordner {path} konnte nicht erstellt werden."},
+    {u"ui.settings.autostart_error.write", u"{path} konnte nicht geschrieben werden: {reason}"},
     {u"Finder", u"Im Ordner anzeigen"},
 };
 

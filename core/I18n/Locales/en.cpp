@@ -449,6 +449,11 @@ constexpr TextEntry kEnTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"“{name}” is not a file that can be replaced. Choose another name."},
     {u"ui.file_dialog.folder_refuses", u"Nothing can be saved in “{folder}”. Choose another folder."},
     {u"ui.file_dialog.replace_question", u"{name} already exists.\nDo you want to replace it?"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"Could not remove {path}: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"The program's own path is unknown."},
+    {u"ui.settings.autostart_error.folder", u"Could not create the folder {path}."},
+    {u"ui.settings.autostart_error.write", u"Could not write {path}: {reason}"},
     {u"Finder", u"Show in Folder"},
 };
 

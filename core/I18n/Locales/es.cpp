@@ -480,6 +480,11 @@ constexpr TextEntry kEsTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"«{name}» no es un archivo que se pueda reemplazar. Elige otro nombre."},
     {u"ui.file_dialog.folder_refuses", u"No se puede guardar nada en «{folder}». Elige otra carpeta."},
     {u"ui.file_dialog.replace_question", u"{name} ya existe.\n¿Quieres reemplazarlo?"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"No se pudo quitar {path}: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"Se desconoce la ruta del propio programa."},
+    {u"ui.settings.autostart_error.folder", u"No se pudo crear la carpeta {path}."},
+    {u"ui.settings.autostart_error.write", u"No se pudo escribir {path}: {reason}"},
     {u"Finder", u"Mostrar en la carpeta"},
 };
 

@@ -495,6 +495,11 @@ constexpr TextEntry kFrTexts[] = {
      u"« {name} » n’est pas un fichier qui peut être remplacé. Choisissez un autre nom."},
     {u"ui.file_dialog.folder_refuses", u"Rien ne peut être enregistré dans « {folder} ». Choisissez un autre dossier."},
     {u"ui.file_dialog.replace_question", u"{name} existe déjà.\nVoulez-vous le remplacer ?"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"Impossible de supprimer {path} : {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"Le chemin du programme lui-même est inconnu."},
+    {u"ui.settings.autostart_error.folder", u"Impossible de créer le dossier {path}."},
+    {u"ui.settings.autostart_error.write", u"Impossible d’écrire {path} : {reason}"},
     {u"Finder", u"Afficher dans le dossier"},
 };
 

@@ -437,6 +437,11 @@ constexpr TextEntry kHiTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"“{name}” ऐसी फ़ाइल नहीं है जिसे बदला जा सके। कोई दूसरा नाम चुनें।"},
     {u"ui.file_dialog.folder_refuses", u"“{folder}” में कुछ भी सहेजा नहीं जा सकता। कोई दूसरा फ़ोल्डर चुनें।"},
     {u"ui.file_dialog.replace_question", u"{name} पहले से मौजूद है।\nक्या आप इसे बदलना चाहते हैं?"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"{path} को हटाया नहीं जा सका: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"प्रोग्राम का अपना पथ अज्ञात है।"},
+    {u"ui.settings.autostart_error.folder", u"फ़ोल्डर {path} बनाया नहीं जा सका।"},
+    {u"ui.settings.autostart_error.write", u"{path} लिखा नहीं जा सका: {reason}"},
     {u"Finder", u"फ़ोल्डर में दिखाएँ"},
 };
 

@@ -444,6 +444,11 @@ constexpr TextEntry kIdTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"“{name}” bukan berkas yang dapat diganti. Pilih nama lain."},
     {u"ui.file_dialog.folder_refuses", u"Tidak ada yang dapat disimpan di “{folder}”. Pilih folder lain."},
     {u"ui.file_dialog.replace_question", u"{name} sudah ada.\nGanti berkas ini?"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"Tidak dapat menghapus {path}: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"Jalur program itu sendiri tidak diketahui."},
+    {u"ui.settings.autostart_error.folder", u"Tidak dapat membuat folder {path}."},
+    {u"ui.settings.autostart_error.write", u"Tidak dapat menulis {path}: {reason}"},
     {u"Finder", u"Tampilkan di Folder"},
 };
 

@@ -481,6 +481,11 @@ constexpr TextEntry kItTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"«{name}» non è un file che si possa sostituire. Scegli un altro nome."},
     {u"ui.file_dialog.folder_refuses", u"Non è possibile salvare nulla in «{folder}». Scegli un’altra cartella."},
     {u"ui.file_dialog.replace_question", u"{name} esiste già.\nVuoi sostituirlo?"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"Impossibile rimuovere {path}: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"Il percorso del programma stesso è sconosciuto."},
+    {u"ui.settings.autostart_error.folder", u"Impossibile creare la cartella {path}."},
+    {u"ui.settings.autostart_error.write", u"Impossibile scrivere {path}: {reason}"},
     {u"Finder", u"Mostra nella cartella"},
 };
 

@@ -443,6 +443,11 @@ constexpr TextEntry kJaTexts[] = {
      u"「{name}」は置き換えられるファイルではありません。別の名前を選んでください。"},
     {u"ui.file_dialog.folder_refuses", u"「{folder}」には保存できません。別のフォルダを選んでください。"},
     {u"ui.file_dialog.replace_question", u"{name} はすでに存在します。\n置き換えますか？"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"{path} を削除できませんでした：{reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"プログラム自身のパスが不明です。"},
+    {u"ui.settings.autostart_error.folder", u"フォルダ {path} を作成できませんでした。"},
+    {u"ui.settings.autostart_error.write", u"{path} に書き込めませんでした：{reason}"},
     {u"Finder", u"フォルダに表示"},
 };
 

@@ -433,6 +433,11 @@ constexpr TextEntry kKoTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"“{name}”은(는) 대체할 수 있는 파일이 아닙니다. 다른 이름을 선택하세요."},
     {u"ui.file_dialog.folder_refuses", u"“{folder}”에는 저장할 수 없습니다. 다른 폴더를 선택하세요."},
     {u"ui.file_dialog.replace_question", u"{name}이(가) 이미 있습니다.\n대체하시겠습니까?"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"{path}을(를) 제거할 수 없습니다: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"프로그램 자체의 경로를 알 수 없습니다."},
+    {u"ui.settings.autostart_error.folder", u"폴더 {path}을(를) 만들 수 없습니다."},
+    {u"ui.settings.autostart_error.write", u"{path}에 쓸 수 없습니다: {reason}"},
     {u"Finder", u"폴더에서 보기"},
 };
 

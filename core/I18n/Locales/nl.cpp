@@ -463,6 +463,11 @@ constexpr TextEntry kNlTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"‘{name}’ is geen bestand dat kan worden vervangen. Kies een andere naam."},
     {u"ui.file_dialog.folder_refuses", u"In ‘{folder}’ kan niets worden bewaard. Kies een andere map."},
     {u"ui.file_dialog.replace_question", u"{name} bestaat al.\nWilt u het vervangen?"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"Kan {path} niet verwijderen: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"Het pad van het programma zelf is onbekend."},
+    {u"ui.settings.autostart_error.folder", u"Kan de map {path} niet aanmaken."},
+    {u"ui.settings.autostart_error.write", u"Kan {path} niet schrijven: {reason}"},
     {u"Finder", u"Weergeven in map"},
 };
 

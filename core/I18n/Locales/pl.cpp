@@ -484,6 +484,11 @@ constexpr TextEntry kPlTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"„{name}” nie jest plikiem, który można zastąpić. Wybierz inną nazwę."},
     {u"ui.file_dialog.folder_refuses", u"W „{folder}” nie można niczego zapisać. Wybierz inny folder."},
     {u"ui.file_dialog.replace_question", u"{name} już istnieje.\nCzy chcesz go zastąpić?"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"Nie można usunąć {path}: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"Ścieżka samego programu jest nieznana."},
+    {u"ui.settings.autostart_error.folder", u"Nie można utworzyć folderu {path}."},
+    {u"ui.settings.autostart_error.write", u"Nie można zapisać {path}: {reason}"},
     {u"Finder", u"Pokaż w folderze"},
 };
 

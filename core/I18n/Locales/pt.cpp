@@ -476,6 +476,11 @@ constexpr TextEntry kPtTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"“{name}” não é um arquivo que possa ser substituído. Escolha outro nome."},
     {u"ui.file_dialog.folder_refuses", u"Não é possível salvar nada em “{folder}”. Escolha outra pasta."},
     {u"ui.file_dialog.replace_question", u"{name} já existe.\nDeseja substituí-lo?"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"Não foi possível remover {path}: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"O caminho do próprio programa é desconhecido."},
+    {u"ui.settings.autostart_error.folder", u"Não foi possível criar a pasta {path}."},
+    {u"ui.settings.autostart_error.write", u"Não foi possível gravar {path}: {reason}"},
     {u"Finder", u"Mostrar na pasta"},
 };
 

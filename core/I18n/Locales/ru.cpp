@@ -482,6 +482,11 @@ constexpr TextEntry kRuTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"«{name}» — это не файл, который можно заменить. Выберите другое имя."},
     {u"ui.file_dialog.folder_refuses", u"В «{folder}» ничего нельзя сохранить. Выберите другую папку."},
     {u"ui.file_dialog.replace_question", u"{name} уже существует.\nЗаменить его?"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"Не удалось удалить {path}: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"Путь к самой программе неизвестен."},
+    {u"ui.settings.autostart_error.folder", u"Не удалось создать папку {path}."},
+    {u"ui.settings.autostart_error.write", u"Не удалось записать {path}: {reason}"},
     {u"Finder", u"Показать в папке"},
 };
 

@@ -452,6 +452,11 @@ constexpr TextEntry kSvTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"”{name}” är ingen fil som kan ersättas. Välj ett annat namn."},
     {u"ui.file_dialog.folder_refuses", u"Ingenting kan sparas i ”{folder}”. Välj en annan mapp."},
     {u"ui.file_dialog.replace_question", u"{name} finns redan.\nVill du ersätta den?"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"Det gick inte att ta bort {path}: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"Programmets egen sökväg är okänd."},
+    {u"ui.settings.autostart_error.folder", u"Det gick inte att skapa mappen {path}."},
+    {u"ui.settings.autostart_error.write", u"Det gick inte att skriva {path}: {reason}"},
     {u"Finder", u"Visa i mapp"},
 };
 

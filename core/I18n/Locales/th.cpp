@@ -420,6 +420,11 @@ constexpr TextEntry kThTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"“{name}” ไม่ใช่ไฟล์ที่แทนที่ได้ โปรดเลือกชื่ออื่น"},
     {u"ui.file_dialog.folder_refuses", u"ไม่สามารถบันทึกสิ่งใดลงใน “{folder}” ได้ โปรดเลือกโฟลเดอร์อื่น"},
     {u"ui.file_dialog.replace_question", u"{name} มีอยู่แล้ว\nต้องการแทนที่หรือไม่"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"ไม่สามารถลบ {path}: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"ไม่ทราบพาธของโปรแกรมเอง"},
+    {u"ui.settings.autostart_error.folder", u"ไม่สามารถสร้างโฟลเดอร์ {path}"},
+    {u"ui.settings.autostart_error.write", u"ไม่สามารถเขียน {path}: {reason}"},
     {u"Finder", u"แสดงในโฟลเดอร์"},
 };
 

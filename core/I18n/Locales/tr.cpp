@@ -460,6 +460,11 @@ constexpr TextEntry kTrTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"“{name}” değiştirilebilecek bir dosya değil. Başka bir ad seçin."},
     {u"ui.file_dialog.folder_refuses", u"“{folder}” içine hiçbir şey kaydedilemez. Başka bir klasör seçin."},
     {u"ui.file_dialog.replace_question", u"{name} zaten var.\nDeğiştirmek istiyor musunuz?"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"{path} kaldırılamadı: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"Programın kendi yolu bilinmiyor."},
+    {u"ui.settings.autostart_error.folder", u"{path} klasörü oluşturulamadı."},
+    {u"ui.settings.autostart_error.write", u"{path} yazılamadı: {reason}"},
     {u"Finder", u"Klasörde göster"},
 };
 

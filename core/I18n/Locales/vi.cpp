@@ -435,6 +435,11 @@ constexpr TextEntry kViTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"“{name}” không phải là tệp có thể thay thế. Hãy chọn tên khác."},
     {u"ui.file_dialog.folder_refuses", u"Không thể lưu gì vào “{folder}”. Hãy chọn thư mục khác."},
     {u"ui.file_dialog.replace_question", u"{name} đã tồn tại.\nBạn có muốn thay thế không?"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"Không thể xóa {path}: {reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"Không rõ đường dẫn của chính chương trình."},
+    {u"ui.settings.autostart_error.folder", u"Không thể tạo thư mục {path}."},
+    {u"ui.settings.autostart_error.write", u"Không thể ghi {path}: {reason}"},
     {u"Finder", u"Hiển thị trong thư mục"},
 };
 

@@ -415,6 +415,11 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"“{name}”不是可替换的文件。请选择其他名称。"},
     {u"ui.file_dialog.folder_refuses", u"无法在“{folder}”中保存任何内容。请选择其他文件夹。"},
     {u"ui.file_dialog.replace_question", u"{name} 已存在。\n要替换它吗？"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"无法移除 {path}：{reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"程序自身的路径未知。"},
+    {u"ui.settings.autostart_error.folder", u"无法创建文件夹 {path}。"},
+    {u"ui.settings.autostart_error.write", u"无法写入 {path}：{reason}"},
     {u"Finder", u"在文件夹中显示"},
 };
 

@@ -416,6 +416,11 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"ui.file_dialog.not_replaceable", u"「{name}」不是可取代的檔案。請選擇其他名稱。"},
     {u"ui.file_dialog.folder_refuses", u"無法在「{folder}」中儲存任何內容。請選擇其他資料夾。"},
     {u"ui.file_dialog.replace_question", u"{name} 已經存在。\n要取代它嗎？"},
+    // Settings: starting at login, when the desktop refuses
+    {u"ui.settings.autostart_error.remove", u"無法移除 {path}：{reason}"},
+    {u"ui.settings.autostart_error.program_unknown", u"程式本身的路徑不明。"},
+    {u"ui.settings.autostart_error.folder", u"無法建立資料夾 {path}。"},
+    {u"ui.settings.autostart_error.write", u"無法寫入 {path}：{reason}"},
     {u"Finder", u"在資料夾中顯示"},
 };
 

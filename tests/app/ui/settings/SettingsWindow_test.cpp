@@ -227,7 +227,8 @@ TEST_F(Settings, LaunchAtLoginFailureIsShownOnTheGeneralPage)
 {
     open();
     coordinator->openSettings(SettingsDestination::general());
-    ui.autostart->failNext(AutostartError{QStringLiteral("The autostart folder is read-only.")});
+    ui.autostart->failNext(AutostartError{AutostartError::Kind::cannotWrite, QStringLiteral("/x/quillmoor.desktop"),
+                                          QStringLiteral("The autostart folder is read-only.")});
     page<GeneralPage>()->launchAtLoginRow()->toggle()->click();
     StatusLine* status = page<GeneralPage>()->launchAtLoginStatus();
     ASSERT_TRUE(status->isVisibleTo(window.get()));
