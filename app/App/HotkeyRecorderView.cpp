@@ -121,7 +121,8 @@ void HotkeyRecorderView::showRefusal()
         return;
     }
     setConflictLabel(conflictText(refused->displayString,
-                                  refused->heldBy ? hotkeyManager_->ownerName(*refused->heldBy) : refused->reason),
+                                  refused->heldBy ? hotkeyManager_->ownerName(*refused->heldBy)
+                                                  : HotkeyManager::refusalReason(refused->status, texts_)),
                      true);
 }
 

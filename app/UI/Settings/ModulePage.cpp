@@ -103,8 +103,7 @@ void ModulePage::showRefusal()
     } else {
         message = texts.string(QStringLiteral("ui.settings.shortcut_not_registered"),
                                {{QStringLiteral("shortcut"), shortcut}});
-        if (!refused->reason.isEmpty())
-            message += QStringLiteral(" (") + refused->reason + QLatin1Char(')');
+        message += QStringLiteral(" (") + HotkeyManager::refusalReason(refused->status, texts) + QLatin1Char(')');
         // A line of its own: each language ends its sentences in its own way.
         message += QChar(QChar::LineSeparator) + texts.string(QStringLiteral("ui.settings.shortcut_refused_advice"));
     }

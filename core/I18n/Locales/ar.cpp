@@ -496,6 +496,13 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"مسار البرنامج نفسه غير معروف."},
     {u"ui.settings.autostart_error.folder", u"تعذّر إنشاء المجلد {path}."},
     {u"ui.settings.autostart_error.write", u"تعذّرت كتابة {path}: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"مستخدم من تطبيق آخر"},
+    {u"ui.hotkey_refusal.not_on_layout", u"غير موجود في تخطيط لوحة المفاتيح الحالي"},
+    {u"ui.hotkey_refusal.no_display", u"يتطلب جلسة X11"},
+    {u"ui.hotkey_refusal.unknown_key", u"غير قابل للاستخدام على مستوى النظام"},
+    {u"ui.hotkey_refusal.unavailable", u"غير متاح"},
+    {u"ui.hotkey_refusal.x_error", u"رفضه خادم X، الخطأ {code}"},
     {u"Finder", u"إظهار في المجلد"},
 };
 

@@ -477,6 +477,13 @@ constexpr TextEntry kDeTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"Der Pfad des Programms selbst ist unbekannt."},
     {u"ui.settings.autostart_error.folder", u"Der Ordner {path} konnte nicht erstellt werden."},
     {u"ui.settings.autostart_error.write", u"{path} konnte nicht geschrieben werden: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"von einem anderen Programm belegt"},
+    {u"ui.hotkey_refusal.not_on_layout", u"nicht auf der aktuellen Tastaturbelegung"},
+    {u"ui.hotkey_refusal.no_display", u"erfordert eine X11-Sitzung"},
+    {u"ui.hotkey_refusal.unknown_key", u"nicht systemweit nutzbar"},
+    {u"ui.hotkey_refusal.unavailable", u"nicht verfügbar"},
+    {u"ui.hotkey_refusal.x_error", u"vom X-Server abgelehnt, Fehler {code}"},
     {u"Finder", u"Im Ordner anzeigen"},
 };
 

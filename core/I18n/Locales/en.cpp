@@ -454,6 +454,13 @@ constexpr TextEntry kEnTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"The program's own path is unknown."},
     {u"ui.settings.autostart_error.folder", u"Could not create the folder {path}."},
     {u"ui.settings.autostart_error.write", u"Could not write {path}: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"used by another application"},
+    {u"ui.hotkey_refusal.not_on_layout", u"not on the current keyboard layout"},
+    {u"ui.hotkey_refusal.no_display", u"needs an X11 session"},
+    {u"ui.hotkey_refusal.unknown_key", u"not usable system-wide"},
+    {u"ui.hotkey_refusal.unavailable", u"unavailable"},
+    {u"ui.hotkey_refusal.x_error", u"refused by the X server, error {code}"},
     {u"Finder", u"Show in Folder"},
 };
 

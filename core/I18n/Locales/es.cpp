@@ -485,6 +485,13 @@ constexpr TextEntry kEsTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"Se desconoce la ruta del propio programa."},
     {u"ui.settings.autostart_error.folder", u"No se pudo crear la carpeta {path}."},
     {u"ui.settings.autostart_error.write", u"No se pudo escribir {path}: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"en uso por otra aplicación"},
+    {u"ui.hotkey_refusal.not_on_layout", u"no está en la distribución de teclado actual"},
+    {u"ui.hotkey_refusal.no_display", u"requiere una sesión X11"},
+    {u"ui.hotkey_refusal.unknown_key", u"no se puede usar en todo el sistema"},
+    {u"ui.hotkey_refusal.unavailable", u"no disponible"},
+    {u"ui.hotkey_refusal.x_error", u"rechazado por el servidor X, error {code}"},
     {u"Finder", u"Mostrar en la carpeta"},
 };
 

@@ -500,6 +500,13 @@ constexpr TextEntry kFrTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"Le chemin du programme lui-même est inconnu."},
     {u"ui.settings.autostart_error.folder", u"Impossible de créer le dossier {path}."},
     {u"ui.settings.autostart_error.write", u"Impossible d’écrire {path} : {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"utilisé par une autre application"},
+    {u"ui.hotkey_refusal.not_on_layout", u"absent de la disposition de clavier actuelle"},
+    {u"ui.hotkey_refusal.no_display", u"nécessite une session X11"},
+    {u"ui.hotkey_refusal.unknown_key", u"inutilisable dans tout le système"},
+    {u"ui.hotkey_refusal.unavailable", u"indisponible"},
+    {u"ui.hotkey_refusal.x_error", u"refusé par le serveur X, erreur {code}"},
     {u"Finder", u"Afficher dans le dossier"},
 };
 

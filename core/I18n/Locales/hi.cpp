@@ -442,6 +442,13 @@ constexpr TextEntry kHiTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"प्रोग्राम का अपना पथ अज्ञात है।"},
     {u"ui.settings.autostart_error.folder", u"फ़ोल्डर {path} बनाया नहीं जा सका।"},
     {u"ui.settings.autostart_error.write", u"{path} लिखा नहीं जा सका: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"किसी अन्य ऐप द्वारा उपयोग में"},
+    {u"ui.hotkey_refusal.not_on_layout", u"मौजूदा कीबोर्ड लेआउट में नहीं"},
+    {u"ui.hotkey_refusal.no_display", u"X11 सत्र आवश्यक है"},
+    {u"ui.hotkey_refusal.unknown_key", u"पूरे सिस्टम में उपयोग योग्य नहीं"},
+    {u"ui.hotkey_refusal.unavailable", u"अनुपलब्ध"},
+    {u"ui.hotkey_refusal.x_error", u"X सर्वर ने अस्वीकार किया, त्रुटि {code}"},
     {u"Finder", u"फ़ोल्डर में दिखाएँ"},
 };
 

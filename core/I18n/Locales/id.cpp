@@ -449,6 +449,13 @@ constexpr TextEntry kIdTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"Jalur program itu sendiri tidak diketahui."},
     {u"ui.settings.autostart_error.folder", u"Tidak dapat membuat folder {path}."},
     {u"ui.settings.autostart_error.write", u"Tidak dapat menulis {path}: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"dipakai aplikasi lain"},
+    {u"ui.hotkey_refusal.not_on_layout", u"tidak ada di tata letak papan ketik saat ini"},
+    {u"ui.hotkey_refusal.no_display", u"memerlukan sesi X11"},
+    {u"ui.hotkey_refusal.unknown_key", u"tidak dapat dipakai di seluruh sistem"},
+    {u"ui.hotkey_refusal.unavailable", u"tidak tersedia"},
+    {u"ui.hotkey_refusal.x_error", u"ditolak server X, galat {code}"},
     {u"Finder", u"Tampilkan di Folder"},
 };
 

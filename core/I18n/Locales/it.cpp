@@ -486,6 +486,13 @@ constexpr TextEntry kItTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"Il percorso del programma stesso è sconosciuto."},
     {u"ui.settings.autostart_error.folder", u"Impossibile creare la cartella {path}."},
     {u"ui.settings.autostart_error.write", u"Impossibile scrivere {path}: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"usato da un’altra applicazione"},
+    {u"ui.hotkey_refusal.not_on_layout", u"non presente nel layout di tastiera attuale"},
+    {u"ui.hotkey_refusal.no_display", u"richiede una sessione X11"},
+    {u"ui.hotkey_refusal.unknown_key", u"non utilizzabile in tutto il sistema"},
+    {u"ui.hotkey_refusal.unavailable", u"non disponibile"},
+    {u"ui.hotkey_refusal.x_error", u"rifiutato dal server X, errore {code}"},
     {u"Finder", u"Mostra nella cartella"},
 };
 

@@ -448,6 +448,13 @@ constexpr TextEntry kJaTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"プログラム自身のパスが不明です。"},
     {u"ui.settings.autostart_error.folder", u"フォルダ {path} を作成できませんでした。"},
     {u"ui.settings.autostart_error.write", u"{path} に書き込めませんでした：{reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"別のアプリが使用中"},
+    {u"ui.hotkey_refusal.not_on_layout", u"現在のキーボード配列にありません"},
+    {u"ui.hotkey_refusal.no_display", u"X11 セッションが必要"},
+    {u"ui.hotkey_refusal.unknown_key", u"システム全体では使用できません"},
+    {u"ui.hotkey_refusal.unavailable", u"利用不可"},
+    {u"ui.hotkey_refusal.x_error", u"X サーバーが拒否、エラー {code}"},
     {u"Finder", u"フォルダに表示"},
 };
 

@@ -438,6 +438,13 @@ constexpr TextEntry kKoTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"프로그램 자체의 경로를 알 수 없습니다."},
     {u"ui.settings.autostart_error.folder", u"폴더 {path}을(를) 만들 수 없습니다."},
     {u"ui.settings.autostart_error.write", u"{path}에 쓸 수 없습니다: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"다른 앱에서 사용 중"},
+    {u"ui.hotkey_refusal.not_on_layout", u"현재 키보드 배열에 없음"},
+    {u"ui.hotkey_refusal.no_display", u"X11 세션 필요"},
+    {u"ui.hotkey_refusal.unknown_key", u"시스템 전체에서 사용할 수 없음"},
+    {u"ui.hotkey_refusal.unavailable", u"사용할 수 없음"},
+    {u"ui.hotkey_refusal.x_error", u"X 서버가 거부함, 오류 {code}"},
     {u"Finder", u"폴더에서 보기"},
 };
 

@@ -468,6 +468,13 @@ constexpr TextEntry kNlTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"Het pad van het programma zelf is onbekend."},
     {u"ui.settings.autostart_error.folder", u"Kan de map {path} niet aanmaken."},
     {u"ui.settings.autostart_error.write", u"Kan {path} niet schrijven: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"in gebruik door een ander programma"},
+    {u"ui.hotkey_refusal.not_on_layout", u"niet op de huidige toetsenbordindeling"},
+    {u"ui.hotkey_refusal.no_display", u"vereist een X11-sessie"},
+    {u"ui.hotkey_refusal.unknown_key", u"niet systeembreed bruikbaar"},
+    {u"ui.hotkey_refusal.unavailable", u"niet beschikbaar"},
+    {u"ui.hotkey_refusal.x_error", u"geweigerd door de X-server, fout {code}"},
     {u"Finder", u"Weergeven in map"},
 };
 

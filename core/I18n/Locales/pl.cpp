@@ -489,6 +489,13 @@ constexpr TextEntry kPlTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"Ścieżka samego programu jest nieznana."},
     {u"ui.settings.autostart_error.folder", u"Nie można utworzyć folderu {path}."},
     {u"ui.settings.autostart_error.write", u"Nie można zapisać {path}: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"używany przez inną aplikację"},
+    {u"ui.hotkey_refusal.not_on_layout", u"brak w bieżącym układzie klawiatury"},
+    {u"ui.hotkey_refusal.no_display", u"wymaga sesji X11"},
+    {u"ui.hotkey_refusal.unknown_key", u"nie działa w całym systemie"},
+    {u"ui.hotkey_refusal.unavailable", u"niedostępny"},
+    {u"ui.hotkey_refusal.x_error", u"odrzucony przez serwer X, błąd {code}"},
     {u"Finder", u"Pokaż w folderze"},
 };
 

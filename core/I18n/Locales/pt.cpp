@@ -481,6 +481,13 @@ constexpr TextEntry kPtTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"O caminho do próprio programa é desconhecido."},
     {u"ui.settings.autostart_error.folder", u"Não foi possível criar a pasta {path}."},
     {u"ui.settings.autostart_error.write", u"Não foi possível gravar {path}: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"em uso por outro aplicativo"},
+    {u"ui.hotkey_refusal.not_on_layout", u"não está no layout de teclado atual"},
+    {u"ui.hotkey_refusal.no_display", u"requer uma sessão X11"},
+    {u"ui.hotkey_refusal.unknown_key", u"não pode ser usado em todo o sistema"},
+    {u"ui.hotkey_refusal.unavailable", u"indisponível"},
+    {u"ui.hotkey_refusal.x_error", u"recusado pelo servidor X, erro {code}"},
     {u"Finder", u"Mostrar na pasta"},
 };
 

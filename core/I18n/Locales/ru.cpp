@@ -487,6 +487,13 @@ constexpr TextEntry kRuTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"Путь к самой программе неизвестен."},
     {u"ui.settings.autostart_error.folder", u"Не удалось создать папку {path}."},
     {u"ui.settings.autostart_error.write", u"Не удалось записать {path}: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"используется другим приложением"},
+    {u"ui.hotkey_refusal.not_on_layout", u"нет в текущей раскладке клавиатуры"},
+    {u"ui.hotkey_refusal.no_display", u"нужен сеанс X11"},
+    {u"ui.hotkey_refusal.unknown_key", u"нельзя использовать во всей системе"},
+    {u"ui.hotkey_refusal.unavailable", u"недоступно"},
+    {u"ui.hotkey_refusal.x_error", u"отклонено X-сервером, ошибка {code}"},
     {u"Finder", u"Показать в папке"},
 };
 

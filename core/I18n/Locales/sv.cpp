@@ -457,6 +457,13 @@ constexpr TextEntry kSvTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"Programmets egen sökväg är okänd."},
     {u"ui.settings.autostart_error.folder", u"Det gick inte att skapa mappen {path}."},
     {u"ui.settings.autostart_error.write", u"Det gick inte att skriva {path}: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"används av ett annat program"},
+    {u"ui.hotkey_refusal.not_on_layout", u"finns inte i den aktuella tangentbordslayouten"},
+    {u"ui.hotkey_refusal.no_display", u"kräver en X11-session"},
+    {u"ui.hotkey_refusal.unknown_key", u"kan inte användas i hela systemet"},
+    {u"ui.hotkey_refusal.unavailable", u"inte tillgängligt"},
+    {u"ui.hotkey_refusal.x_error", u"nekades av X-servern, fel {code}"},
     {u"Finder", u"Visa i mapp"},
 };
 

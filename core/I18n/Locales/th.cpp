@@ -425,6 +425,13 @@ constexpr TextEntry kThTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"ไม่ทราบพาธของโปรแกรมเอง"},
     {u"ui.settings.autostart_error.folder", u"ไม่สามารถสร้างโฟลเดอร์ {path}"},
     {u"ui.settings.autostart_error.write", u"ไม่สามารถเขียน {path}: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"ถูกใช้โดยแอปอื่น"},
+    {u"ui.hotkey_refusal.not_on_layout", u"ไม่มีในแป้นพิมพ์รูปแบบปัจจุบัน"},
+    {u"ui.hotkey_refusal.no_display", u"ต้องใช้เซสชัน X11"},
+    {u"ui.hotkey_refusal.unknown_key", u"ใช้ทั้งระบบไม่ได้"},
+    {u"ui.hotkey_refusal.unavailable", u"ใช้ไม่ได้"},
+    {u"ui.hotkey_refusal.x_error", u"เซิร์ฟเวอร์ X ปฏิเสธ ข้อผิดพลาด {code}"},
     {u"Finder", u"แสดงในโฟลเดอร์"},
 };
 

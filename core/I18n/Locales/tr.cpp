@@ -465,6 +465,13 @@ constexpr TextEntry kTrTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"Programın kendi yolu bilinmiyor."},
     {u"ui.settings.autostart_error.folder", u"{path} klasörü oluşturulamadı."},
     {u"ui.settings.autostart_error.write", u"{path} yazılamadı: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"başka bir uygulama kullanıyor"},
+    {u"ui.hotkey_refusal.not_on_layout", u"geçerli klavye düzeninde yok"},
+    {u"ui.hotkey_refusal.no_display", u"X11 oturumu gerekir"},
+    {u"ui.hotkey_refusal.unknown_key", u"sistem genelinde kullanılamaz"},
+    {u"ui.hotkey_refusal.unavailable", u"kullanılamıyor"},
+    {u"ui.hotkey_refusal.x_error", u"X sunucusu reddetti, hata {code}"},
     {u"Finder", u"Klasörde göster"},
 };
 

@@ -440,6 +440,13 @@ constexpr TextEntry kViTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"Không rõ đường dẫn của chính chương trình."},
     {u"ui.settings.autostart_error.folder", u"Không thể tạo thư mục {path}."},
     {u"ui.settings.autostart_error.write", u"Không thể ghi {path}: {reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"đang được ứng dụng khác sử dụng"},
+    {u"ui.hotkey_refusal.not_on_layout", u"không có trong bố cục bàn phím hiện tại"},
+    {u"ui.hotkey_refusal.no_display", u"cần phiên X11"},
+    {u"ui.hotkey_refusal.unknown_key", u"không dùng được trên toàn hệ thống"},
+    {u"ui.hotkey_refusal.unavailable", u"không khả dụng"},
+    {u"ui.hotkey_refusal.x_error", u"bị máy chủ X từ chối, lỗi {code}"},
     {u"Finder", u"Hiển thị trong thư mục"},
 };
 

@@ -420,6 +420,13 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"程序自身的路径未知。"},
     {u"ui.settings.autostart_error.folder", u"无法创建文件夹 {path}。"},
     {u"ui.settings.autostart_error.write", u"无法写入 {path}：{reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"已被其他应用使用"},
+    {u"ui.hotkey_refusal.not_on_layout", u"不在当前键盘布局上"},
+    {u"ui.hotkey_refusal.no_display", u"需要 X11 会话"},
+    {u"ui.hotkey_refusal.unknown_key", u"无法在全系统使用"},
+    {u"ui.hotkey_refusal.unavailable", u"不可用"},
+    {u"ui.hotkey_refusal.x_error", u"被 X 服务器拒绝，错误 {code}"},
     {u"Finder", u"在文件夹中显示"},
 };
 

@@ -421,6 +421,13 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"ui.settings.autostart_error.program_unknown", u"程式本身的路徑不明。"},
     {u"ui.settings.autostart_error.folder", u"無法建立資料夾 {path}。"},
     {u"ui.settings.autostart_error.write", u"無法寫入 {path}：{reason}"},
+    // Shortcuts the desktop refused: why, after the shortcut in parentheses
+    {u"ui.hotkey_refusal.taken", u"已被其他應用程式使用"},
+    {u"ui.hotkey_refusal.not_on_layout", u"不在目前的鍵盤配置上"},
+    {u"ui.hotkey_refusal.no_display", u"需要 X11 工作階段"},
+    {u"ui.hotkey_refusal.unknown_key", u"無法在整個系統中使用"},
+    {u"ui.hotkey_refusal.unavailable", u"無法使用"},
+    {u"ui.hotkey_refusal.x_error", u"被 X 伺服器拒絕，錯誤 {code}"},
     {u"Finder", u"在資料夾中顯示"},
 };
 
