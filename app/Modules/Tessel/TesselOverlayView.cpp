@@ -367,10 +367,13 @@ QString TesselOverlayView::footerHint() const { return hint_ && hint_->isVisible
 
 QList<QAbstractButton*> TesselOverlayView::presetChips() const { return chips_; }
 
+QString TesselOverlayView::shownReadout() const { return readout_->text(); }
+
 void TesselOverlayView::refresh()
 {
-    readout_->setText(selectionReadout());
     const bool hasRange = activeSelection() || activeFreeform();
+    // A range reads the same in every language, so left to right in every language.
+    readout_->setText(hasRange ? inputs_.localization->leftToRight(selectionReadout()) : selectionReadout());
     const bool showSave = saveButton_ && hasRange;
     // Only what changed: a drag calls this at every step, and relayouts are not free.
     if (saveButton_) {

@@ -88,6 +88,7 @@ public:
     QAbstractButton* saveButton() const;
     QAbstractButton* grantButton() const;
     QString footerHint() const; // empty while the save button shows
+    QString shownReadout() const;
     bool showsAccessibilityPill() const { return accessibilityPill_ != nullptr; }
     // One per preset, in list order; none without presets.
     QList<QAbstractButton*> presetChips() const;

@@ -203,9 +203,12 @@ QString TesselSettingsView::playgroundReadout() const
                                           playgroundMode_ == TesselDragMode::freeDrag);
 }
 
+QString TesselSettingsView::shownPlaygroundReadout() const { return playgroundReadoutLabel_->text(); }
+
 void TesselSettingsView::refreshPlayground()
 {
-    playgroundReadoutLabel_->setText(playgroundReadout());
+    // The same text in every language, so it reads left to right in every language.
+    playgroundReadoutLabel_->setText(texts_.leftToRight(playgroundReadout()));
     const bool hasRange = playgroundGridSelection() || playgroundFreeformSelection();
     savePlayground_->setEnabled(hasRange);
     snapWindow_->setEnabled(hasRange);

@@ -47,6 +47,7 @@ public:
     bool showsAccessibilityWarning() const;
     TesselInteractiveCanvas* playgroundCanvas() const { return playgroundCanvas_; }
     TesselModeSegmentedPill* playgroundPill() const { return playgroundPill_; }
+    QString shownPlaygroundReadout() const;
     QAbstractButton* savePlaygroundButton() const;
     QAbstractButton* snapWindowButton() const;
     TesselStepper* columnStepper() const { return columnStepper_; }

@@ -201,6 +201,18 @@ TEST(TesselOverlayView, EscapeCancels)
     EXPECT_EQ(rig.cancels, 1);
 }
 
+TEST(TesselOverlayView, InARightToLeftLanguageTheReadoutStillReadsLeftToRight)
+{
+    const LocalizationManager arabic(AppLanguage::ar);
+    const QList<TesselPreset> presets = gridPresets(1);
+    OverlayRig rig(presets, 1, [&arabic](TesselOverlayView::Inputs& in) { in.localization = &arabic; });
+    // Without a range the caption is in Arabic and keeps its own direction.
+    EXPECT_EQ(rig.view->shownReadout(), rig.view->selectionReadout());
+    rig.view->hoverPreset(presets[0]);
+    ASSERT_TRUE(rig.view->activeSelection());
+    EXPECT_EQ(rig.view->shownReadout(), QChar(0x2066) + rig.view->selectionReadout() + QChar(0x2069));
+}
+
 TEST(TesselOverlayView, ReadoutsAndSavedPresetNames)
 {
     OverlayRig rig({}, 1, [](TesselOverlayView::Inputs& in) { in.savedFeedbackMs = 10; });

@@ -95,6 +95,16 @@ TEST_F(SettingsViewTest, ThePageSpeaksTheUILanguageButTheReadoutNever)
     EXPECT_EQ(view->columnStepper()->text(), QStringLiteral("Spalten: 8"));
     // The range texts are the same in every language.
     EXPECT_EQ(view->playgroundReadout(), QStringLiteral("Drag across cells (or hold Alt / Shift for Free Drag)."));
+    EXPECT_EQ(view->shownPlaygroundReadout(), view->playgroundReadout());
+}
+
+TEST_F(SettingsViewTest, InARightToLeftLanguageTheReadoutStillReadsLeftToRight)
+{
+    h.writeSettings([](AppSettings& s) { s.language = AppLanguage::ar; });
+    h.make();
+    auto view = page();
+    EXPECT_EQ(view->shownPlaygroundReadout(),
+              QStringLiteral("\u2066Drag across cells (or hold Alt / Shift for Free Drag).\u2069"));
 }
 
 TEST_F(SettingsViewTest, GridSizeButtonsSteppersAndSpacing)
