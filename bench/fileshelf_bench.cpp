@@ -10,6 +10,7 @@
 #include "app/Modules/FileShelf/FileShelfWindow.hpp"
 #include "app/Modules/FileShelf/MouseShakeDetector.hpp"
 #include "app/Modules/ModuleFactories.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakePlatform.hpp"
@@ -122,7 +123,8 @@ void BM_PreviewOf1MiBText(benchmark::State& state)
         }
         file.write(text);
     }
-    qm::FileShelfPreviewWindow preview(false);
+    const qm::LocalizationManager texts(qm::AppLanguage::en);
+    qm::FileShelfPreviewWindow preview(false, texts);
     preview.show();
     for (auto _ : state) {
         state.PauseTiming();

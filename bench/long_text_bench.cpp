@@ -174,7 +174,8 @@ void BM_SnippetEditor(benchmark::State& state)
 {
     const Kind& kind = kinds().at(state.range(0));
     SnippetMatcher matcher(16);
-    SnippetEditorSheet sheet(TextSnippet{}, matcher, true, {}, {}, Fixture::shared().coordinator().toastManager());
+    SnippetEditorSheet sheet(TextSnippet{}, matcher, true, {}, {}, Fixture::shared().coordinator().toastManager(),
+                             Fixture::shared().coordinator().localization());
     sheet.show();
     QApplication::processEvents();
     for (auto _ : state) {
@@ -205,7 +206,7 @@ void BM_Previews(benchmark::State& state)
     if (!out.open(QIODevice::WriteOnly) || out.write(kind.text.toUtf8()) < 0)
         state.SkipWithError("cannot write the shelved file");
     out.close();
-    FileShelfPreviewWindow shelf(false);
+    FileShelfPreviewWindow shelf(false, Fixture::shared().coordinator().localization());
     shelf.resize(FileShelfPreviewWindow::windowWidth, FileShelfPreviewWindow::windowHeight);
     shelf.show();
     QApplication::processEvents();

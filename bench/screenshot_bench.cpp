@@ -15,6 +15,7 @@
 #include "app/Modules/Screenshot/AnnotationDrawingView.hpp"
 #include "app/Modules/Screenshot/AnnotationSessionModel.hpp"
 #include "app/Modules/Screenshot/TesseractTextRecognizer.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11ScreenCapture.hpp"
 #include "platform/x11/X11WindowServer.hpp"
@@ -88,7 +89,8 @@ struct X11Rig {
     qm::X11ScreenCapture capture;
     qm::X11PanelWindowing windowing;
     qm::X11WindowServer windows;
-    qm::CaptureRegionSelector selector{capture, windowing, &windows};
+    qm::LocalizationManager texts{qm::AppLanguage::en};
+    qm::CaptureRegionSelector selector{capture, windowing, &windows, texts};
 };
 
 X11Rig& rig()

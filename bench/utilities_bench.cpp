@@ -141,7 +141,7 @@ void BM_SamplerLoupeFollowsThePointer(benchmark::State& state)
     display.name = QStringLiteral("bench");
     display.frame = QRect(QPoint(0, 0), size);
     display.pixelFrame = display.frame;
-    ColorSamplerOverlay overlay(display, busyStill(size));
+    ColorSamplerOverlay overlay(display, busyStill(size), QStringLiteral("bench"));
     overlay.setGeometry(display.frame);
     overlay.show();
     QApplication::processEvents();

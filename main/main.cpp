@@ -140,10 +140,13 @@ int main(int argc, char* argv[])
             dependencies.clipboardDB = std::move((*openedEarly)->database);
     }
     dependencies.platform = qm::makeX11Platform();
-    dependencies.fileDialogs = std::make_unique<qm::QtFileDialogs>();
+    auto fileDialogs = std::make_unique<qm::QtFileDialogs>();
+    qm::QtFileDialogs& dialogs = *fileDialogs;
+    dependencies.fileDialogs = std::move(fileDialogs);
     dependencies.runtimeFactory = &qm::makeModuleRuntime;
 
     qm::AppCoordinator coordinator(std::move(dependencies));
+    dialogs.useTexts(coordinator.localization());
     // A history set aside or lost is said once the tray is up, not only in a log, as every
     // file set aside is. The log has the paths and reasons (the database's opening logs them).
     const auto reportDatabase = [&coordinator](const qm::ClipboardDBResult<qm::ClipboardDB::Opening>& opened) {

@@ -5,8 +5,17 @@
 
 namespace qm {
 
+// What went wrong, for the program to say in the UI language.
 struct AutostartError {
-    QString message;
+    enum class Kind {
+        cannotRemove,       // the entry at `path` stays
+        programUnknown,     // the program's own path is unknown
+        cannotCreateFolder, // the folder at `path`
+        cannotWrite,        // the entry at `path`
+    };
+    Kind kind;
+    QString path = {};
+    QString reason = {}; // the system's words, when it gave any
 };
 
 // Starting the program when the user logs in.

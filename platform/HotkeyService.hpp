@@ -9,9 +9,11 @@ namespace qm {
 
 // Why the desktop refused a system-wide key grab. `status` is the X error code
 // (BadAccess, 10, when another client already holds the key) or one of the
-// negative codes below; `reason` is a short English phrase that fits after the
-// shortcut in parentheses ("used by another application").
+// negative codes below; `reason` is a short English phrase for logs ("used by
+// another application"); the program says it from `status` in the UI language.
 struct HotkeyGrabRefusal {
+    static constexpr std::int32_t badAccess = 10;      // another client holds the key
+    static constexpr std::int32_t noService = -4;      // there is no hot-key service at all
     static constexpr std::int32_t noKeyOnLayout = -1;  // the key is not on the current keyboard layout
     static constexpr std::int32_t noDisplay = -2;      // no X11 display (e.g. a Wayland session)
     static constexpr std::int32_t unknownKeyCode = -3; // a key code with no known key position

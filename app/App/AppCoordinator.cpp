@@ -34,6 +34,23 @@ constexpr double kProblemToastSeconds = 6.0;
 constexpr double kHotkeyConflictToastSeconds = 2.2;
 constexpr double kHotkeyConflictsToastSeconds = 4.0;
 
+QString autostartProblem(const AutostartError& error, const LocalizationManager& texts)
+{
+    const LocalizationManager::Replacements where = {{QStringLiteral("path"), error.path},
+                                                     {QStringLiteral("reason"), error.reason}};
+    switch (error.kind) {
+    case AutostartError::Kind::cannotRemove:
+        return texts.string(QStringLiteral("ui.settings.autostart_error.remove"), where);
+    case AutostartError::Kind::programUnknown:
+        return texts.string(QStringLiteral("ui.settings.autostart_error.program_unknown"));
+    case AutostartError::Kind::cannotCreateFolder:
+        return texts.string(QStringLiteral("ui.settings.autostart_error.folder"), where);
+    case AutostartError::Kind::cannotWrite:
+        break;
+    }
+    return texts.string(QStringLiteral("ui.settings.autostart_error.write"), where);
+}
+
 } // namespace
 
 AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
@@ -76,7 +93,8 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
     permissionManager_->setExplanationPresenter([this](PermissionKind kind, const PermissionStatus& status) {
         PermissionExplanationBox::show(kind, status, *localization_);
     });
-    toastManager_ = std::make_unique<SoftWarningToastManager>(*platform_.screens, *platform_.panelWindowing);
+    toastManager_ =
+        std::make_unique<SoftWarningToastManager>(*platform_.screens, *platform_.panelWindowing, *localization_);
     connect(toastManager_.get(), &SoftWarningToastManager::currentMessageChanged, this, [this] {
         if (shownStorageProblem_ && toastManager_->currentMessage() != shownStorageProblem_) {
             shownStorageProblem_.reset();
@@ -424,7 +442,8 @@ void AppCoordinator::noteSave(const std::optional<StorageError>& error)
     if (saveFailureShown_)
         return;
     saveFailureShown_ = true;
-    toastManager_->showMessage(error->description + QStringLiteral(" The change holds until Quillmoor quits."),
+    toastManager_->showMessage(localization_->string(QStringLiteral("ui.settings.change_kept_until_quit"),
+                                                     {{QStringLiteral("problem"), error->description}}),
                                QStringLiteral("exclamationmark.triangle"), true, kWarningToastSeconds);
 }
 
@@ -435,10 +454,10 @@ void AppCoordinator::applyAutostart(bool enabled)
     const bool actual = autostart.isEnabled();
     std::optional<QString> problem;
     if (error)
-        problem = error->message;
+        problem = autostartProblem(*error, *localization_);
     else if (actual != enabled)
-        problem = enabled ? QStringLiteral("The autostart entry could not be created.")
-                          : QStringLiteral("The autostart entry could not be removed.");
+        problem = localization_->string(enabled ? QStringLiteral("ui.settings.autostart_not_created")
+                                                : QStringLiteral("ui.settings.autostart_not_removed"));
     setLaunchAtLoginState(actual, problem);
     if (problem)
         toastManager_->showMessage(*problem, QStringLiteral("exclamationmark.triangle"), true, kWarningToastSeconds);

@@ -46,11 +46,12 @@ void CaptureRegionSelector::LaterDeleter::operator()(QObject* object) const
 }
 
 CaptureRegionSelector::CaptureRegionSelector(ScreenCapture& capture, PanelWindowing& windowing, WindowServer* windows,
-                                             QObject* parent)
+                                             const LocalizationManager& texts, QObject* parent)
     : QObject(parent)
     , capture_(capture)
     , windowing_(windowing)
     , windowServer_(windows)
+    , texts_(texts)
     , grab_(windowing, grabAttempts, grabRetryMs)
 { }
 
@@ -153,6 +154,7 @@ void CaptureRegionSelector::present(CaptureSelectorMode mode, const QList<Captur
         setup.allowWindowMode = allowWindowMode_;
         setup.translucent = translucent && setup.backdrop.isNull();
         setup.windows = windows_;
+        setup.texts = &texts_;
         auto overlay = std::unique_ptr<SelectorOverlayWindow, LaterDeleter>(new SelectorOverlayWindow(setup));
         SelectorOverlayWindow* raw = overlay.get();
         SelectorCanvasView* canvas = raw->canvas();

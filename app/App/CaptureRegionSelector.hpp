@@ -14,6 +14,7 @@
 
 namespace qm {
 
+class LocalizationManager;
 class PanelWindowing;
 class ScreenCapture;
 class SelectorOverlayWindow;
@@ -33,10 +34,10 @@ public:
     static constexpr int grabAttempts = 25;
     static constexpr int grabRetryMs = 20;
 
-    // `capture` and `windowing` outlive the selector; without `windows` no window is
-    // offered.
+    // `capture`, `windowing` and `texts` outlive the selector; without `windows` no window
+    // is offered.
     CaptureRegionSelector(ScreenCapture& capture, PanelWindowing& windowing, WindowServer* windows,
-                          QObject* parent = nullptr);
+                          const LocalizationManager& texts, QObject* parent = nullptr);
     ~CaptureRegionSelector() override;
 
     // Returns at once; the overlays appear on a later turn of the event loop, once no
@@ -84,6 +85,7 @@ private:
     ScreenCapture& capture_;
     PanelWindowing& windowing_;
     WindowServer* windowServer_;
+    const LocalizationManager& texts_;
     std::vector<std::unique_ptr<SelectorOverlayWindow, LaterDeleter>> overlays_;
     SelectorOverlayWindow* keyOverlay_ = nullptr;
     OverlayGrab grab_;

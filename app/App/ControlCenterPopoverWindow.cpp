@@ -16,7 +16,6 @@ ControlCenterPopoverWindow::ControlCenterPopoverWindow(QWidget* content, QSize s
     : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("controlCenterPopover"));
-    setWindowTitle(QStringLiteral("Quillmoor Control Center"));
     setFixedSize(size);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "app/App/HotkeyManager.hpp"
 #include "core/Engines/ShortcutText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 namespace qm {
 
@@ -62,7 +63,7 @@ std::optional<HotkeyRegistrationError> HotkeyManager::registerHotkey(const QStri
     if (const auto holder = hasConflict(shortcut, id)) {
         setLastConflictMessage(ShortcutText::forDisplay(shortcut.displayString) + QStringLiteral(" conflicts with ")
                                + ownerName(*holder));
-        setRefusal(id, Refusal{shortcut.displayString, {}, *holder});
+        setRefusal(id, Refusal{shortcut.displayString, 0, *holder});
         return HotkeyConflict{*holder, shortcut.displayString};
     }
     // Re-registering replaces: the old grab goes first, even for the same shortcut.
@@ -70,11 +71,11 @@ std::optional<HotkeyRegistrationError> HotkeyManager::registerHotkey(const QStri
 
     const std::uint32_t n = takeNumericID();
     if (!service_) {
-        refuse(id, shortcut.displayString, QStringLiteral("unavailable"));
+        refuse(id, shortcut.displayString, HotkeyGrabRefusal::noService);
         return HotkeyRegistrationFailed{0};
     }
     if (const auto refusal = service_->grab(n, shortcut.keyCode, shortcut.modifiers)) {
-        refuse(id, shortcut.displayString, refusal->reason);
+        refuse(id, shortcut.displayString, refusal->status);
         return HotkeyRegistrationFailed{refusal->status};
     }
     forgetRefusal(id);
@@ -102,10 +103,29 @@ QString HotkeyManager::ownerName(const QString& id) const
     return name.isEmpty() ? id : name;
 }
 
-void HotkeyManager::refuse(const QString& id, const QString& displayString, const QString& reason)
+void HotkeyManager::refuse(const QString& id, const QString& displayString, std::int32_t status)
 {
-    setRefusal(id, Refusal{displayString, reason, std::nullopt});
-    emit registrationRefused(id, displayString, reason);
+    setRefusal(id, Refusal{displayString, status, std::nullopt});
+    emit registrationRefused(id, displayString);
+}
+
+QString HotkeyManager::refusalReason(std::int32_t status, const LocalizationManager& texts)
+{
+    switch (status) {
+    case HotkeyGrabRefusal::badAccess:
+        return texts.string(QStringLiteral("ui.hotkey_refusal.taken"));
+    case HotkeyGrabRefusal::noKeyOnLayout:
+        return texts.string(QStringLiteral("ui.hotkey_refusal.not_on_layout"));
+    case HotkeyGrabRefusal::noDisplay:
+        return texts.string(QStringLiteral("ui.hotkey_refusal.no_display"));
+    case HotkeyGrabRefusal::unknownKeyCode:
+        return texts.string(QStringLiteral("ui.hotkey_refusal.unknown_key"));
+    case HotkeyGrabRefusal::noService:
+        return texts.string(QStringLiteral("ui.hotkey_refusal.unavailable"));
+    default:
+        return texts.string(QStringLiteral("ui.hotkey_refusal.x_error"),
+                            {{QStringLiteral("code"), QString::number(status)}});
+    }
 }
 
 void HotkeyManager::setRefusal(const QString& id, Refusal refusal)
@@ -194,7 +214,7 @@ void HotkeyManager::handleGrabLost(std::uint32_t numericID, const HotkeyGrabRefu
     stringIDByNumericID_.erase(idIt);
     registeredShortcuts_.remove(id);
     emit registeredShortcutsChanged();
-    refuse(id, display, refusal.reason);
+    refuse(id, display, refusal.status);
 }
 
 HotkeyManager::Suspension HotkeyManager::suspendGrabs()

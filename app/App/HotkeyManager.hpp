@@ -15,6 +15,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 // Every system-wide shortcut of the program, under the callers' string identifiers
 // ("module.clipboard", "global.commandPalette", ...). Refuses a shortcut another
 // identifier already holds, runs a pressed shortcut's handler on the main thread, and
@@ -50,15 +52,19 @@ public:
     // What to call the holder of an identifier in a message: its owner's name, else the id.
     QString ownerName(const QString& id) const;
 
-    // Why an identifier's last registration failed: the desktop refused it (`reason`), or
-    // another of our identifiers holds the shortcut (`heldBy`). Kept until the identifier
-    // registers or is released, so a view opened later can still say why it is not in force.
+    // Why an identifier's last registration failed: the desktop refused it (`status`, a
+    // HotkeyGrabRefusal status), or another of our identifiers holds the shortcut
+    // (`heldBy`). Kept until the identifier registers or is released, so a view opened
+    // later can still say why it is not in force.
     struct Refusal {
         QString displayString;
-        QString reason;
+        std::int32_t status = 0;
         std::optional<QString> heldBy;
         bool operator==(const Refusal&) const = default;
     };
+    // A refusal's status as a short phrase in the UI language, to follow the shortcut in
+    // parentheses ("used by another application").
+    static QString refusalReason(std::int32_t status, const LocalizationManager& texts);
     std::optional<Refusal> refusal(const QString& id) const;
     const std::map<QString, Refusal>& refusals() const { return refusals_; }
     const std::optional<QString>& lastConflictMessage() const { return lastConflictMessage_; }
@@ -94,8 +100,8 @@ signals:
     // The table of refusals changed (one added, or gone with a registration or a release).
     void refusalsChanged();
     // The desktop refused `id`'s shortcut, now or later (a grab lost after a keyboard
-    // layout change); `reason` is a short phrase ("used by another application").
-    void registrationRefused(const QString& id, const QString& displayString, const QString& reason);
+    // layout change).
+    void registrationRefused(const QString& id, const QString& displayString);
 
 private:
     struct Entry {
@@ -109,7 +115,7 @@ private:
     void handleActivation(std::uint32_t numericID);
     void handleGrabLost(std::uint32_t numericID, const HotkeyGrabRefusal& refusal);
     void releaseSuspension();
-    void refuse(const QString& id, const QString& displayString, const QString& reason);
+    void refuse(const QString& id, const QString& displayString, std::int32_t status);
     void setRefusal(const QString& id, Refusal refusal);
     void forgetRefusal(const QString& id);
 

@@ -5,6 +5,7 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
 #include "core/Engines/ShortcutText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/KeyPositions.hpp"
 
 #include <QApplication>
@@ -45,9 +46,11 @@ bool isModifierKey(int key)
 
 } // namespace
 
-HotkeyRecorderView::HotkeyRecorderView(QString registrationID, QString shortcutDisplay, HotkeyManager* hotkeyManager,
-                                       CommitHandler onCommit, QWidget* parent)
+HotkeyRecorderView::HotkeyRecorderView(const LocalizationManager& texts, QString registrationID,
+                                       QString shortcutDisplay, HotkeyManager* hotkeyManager, CommitHandler onCommit,
+                                       QWidget* parent)
     : QWidget(parent)
+    , texts_(texts)
     , registrationID_(std::move(registrationID))
     , shortcutDisplay_(std::move(shortcutDisplay))
     , hotkeyManager_(hotkeyManager)
@@ -94,6 +97,7 @@ HotkeyRecorderView::HotkeyRecorderView(QString registrationID, QString shortcutD
         connect(hotkeyManager_, &HotkeyManager::refusalsChanged, this, &HotkeyRecorderView::showRefusal);
         showRefusal();
     }
+    connect(&texts_, &LocalizationManager::resolvedLanguageChanged, this, &HotkeyRecorderView::refresh);
     refresh();
 }
 
@@ -117,7 +121,8 @@ void HotkeyRecorderView::showRefusal()
         return;
     }
     setConflictLabel(conflictText(refused->displayString,
-                                  refused->heldBy ? hotkeyManager_->ownerName(*refused->heldBy) : refused->reason),
+                                  refused->heldBy ? hotkeyManager_->ownerName(*refused->heldBy)
+                                                  : HotkeyManager::refusalReason(refused->status, texts_)),
                      true);
 }
 
@@ -141,7 +146,7 @@ void HotkeyRecorderView::setShortcutDisplay(const QString& text)
 QString HotkeyRecorderView::buttonText() const
 {
     if (isRecording_) {
-        return QStringLiteral("Press shortcut\u2026");
+        return texts_.string(QStringLiteral("ui.hotkey_recorder.prompt"));
     }
     return shortcutDisplay_.isEmpty() ? QStringLiteral("\u2014") : ShortcutText::forDisplay(shortcutDisplay_);
 }
@@ -155,7 +160,9 @@ void HotkeyRecorderView::refresh()
 {
     button_->setText(buttonText());
     button_->setRecording(isRecording_);
-    button_->setAccessibleName(QStringLiteral("Shortcut ") + ShortcutText::forDisplay(shortcutDisplay_));
+    button_->setAccessibleName(
+        texts_.string(QStringLiteral("ui.hotkey_recorder.accessible_name"),
+                      {{QStringLiteral("shortcut"), ShortcutText::forDisplay(shortcutDisplay_)}}));
     button_->updateGeometry();
 
     const QPalette pal = QuietAppearance::appearancePalette(this);

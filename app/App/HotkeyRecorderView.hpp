@@ -13,6 +13,7 @@ class QToolButton;
 namespace qm {
 
 class HotkeyRecorderButton;
+class LocalizationManager;
 
 // The control that sets or clears one shortcut: a click starts recording, the next key
 // with at least one modifier becomes the shortcut unless another identifier holds it.
@@ -24,8 +25,9 @@ class HotkeyRecorderView final : public QWidget {
 public:
     using CommitHandler = std::function<void(const std::optional<HotkeyDescriptor>&)>;
 
-    HotkeyRecorderView(QString registrationID, QString shortcutDisplay, HotkeyManager* hotkeyManager = nullptr,
-                       CommitHandler onCommit = {}, QWidget* parent = nullptr);
+    // `texts` outlives the view.
+    HotkeyRecorderView(const LocalizationManager& texts, QString registrationID, QString shortcutDisplay,
+                       HotkeyManager* hotkeyManager = nullptr, CommitHandler onCommit = {}, QWidget* parent = nullptr);
     ~HotkeyRecorderView() override;
 
     const QString& registrationID() const { return registrationID_; }
@@ -71,6 +73,7 @@ private:
     void beep();
     void refresh();
 
+    const LocalizationManager& texts_;
     const QString registrationID_;
     QString shortcutDisplay_;
     QPointer<HotkeyManager> hotkeyManager_;

@@ -118,6 +118,7 @@ void QuillmoorAppDelegate::setupControlCenterPopover()
 {
     controlCenterPopover_ =
         new ControlCenterPopoverWindow(new ControlCenterPopover(coordinator_), QSize(popoverWidth, popoverHeight));
+    retitleWindows();
 }
 
 void QuillmoorAppDelegate::setupCommandPalettePanel()
@@ -180,6 +181,8 @@ void QuillmoorAppDelegate::observeLanguageTitleUpdates()
 void QuillmoorAppDelegate::retitleWindows()
 {
     LocalizationManager& texts = coordinator_.localization();
+    if (controlCenterPopover_)
+        controlCenterPopover_->setWindowTitle(texts.string(QStringLiteral("ui.control_center.window_title")));
     if (settingsWindow_)
         settingsWindow_->setWindowTitle(texts.string(QStringLiteral("ui.settings.title")));
     if (onboardingWindow_)

@@ -2,6 +2,7 @@
 
 #include "app/App/SelectorPainting.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QCursor>
 #include <QFontMetricsF>
@@ -57,9 +58,21 @@ std::optional<QRectF> SelectorCanvasView::selectionRect() const
 
 QString SelectorCanvasView::windowHintText() const
 {
-    const QString name = hover_ && !hover_->window.applicationName.isEmpty() ? hover_->window.applicationName
-                                                                             : QStringLiteral("Hover a window");
-    return name + QStringLiteral(" · Click to capture · Esc to cancel");
+    const LocalizationManager& texts = *setup_.texts;
+    const QString name = hover_ && !hover_->window.applicationName.isEmpty()
+        ? hover_->window.applicationName
+        : texts.string(QStringLiteral("ui.capture.hover_window"));
+    return texts.string(QStringLiteral("ui.capture.window_hint"), {{QStringLiteral("window"), name}});
+}
+
+QString SelectorCanvasView::regionHint() const
+{
+    return setup_.texts->string(QStringLiteral("ui.capture.region_hint"));
+}
+
+QString SelectorCanvasView::tooSmallHint() const
+{
+    return setup_.texts->string(QStringLiteral("ui.capture.too_small"));
 }
 
 QRectF SelectorCanvasView::modePillRect(const QRectF& bounds) { return QRectF(bounds.center().x() - 125, 30, 250, 34); }
@@ -76,11 +89,11 @@ QRectF SelectorCanvasView::dimensionPillRect(const QRectF& selection, double pil
     return QRectF(left, top, pillWidth, height);
 }
 
-QString SelectorCanvasView::dimensionText(const QRectF& selection, qreal pixelRatio)
+QString SelectorCanvasView::dimensionText(const QRectF& selection, qreal pixelRatio, const LocalizationManager& texts)
 {
-    return QStringLiteral("%1 × %2 px")
-        .arg(static_cast<qint64>(std::round(selection.width() * pixelRatio)))
-        .arg(static_cast<qint64>(std::round(selection.height() * pixelRatio)));
+    return texts.string(QStringLiteral("ui.capture.dimensions"),
+                        {{QStringLiteral("width"), QString::number(std::llround(selection.width() * pixelRatio))},
+                         {QStringLiteral("height"), QString::number(std::llround(selection.height() * pixelRatio))}});
 }
 
 QPointF SelectorCanvasView::clamped(QPointF local) const
@@ -203,7 +216,7 @@ void SelectorCanvasView::mouseReleaseEvent(QMouseEvent* event)
         }
         return;
     }
-    hint_ = tooSmallHint;
+    hint_ = tooSmallHint();
     update();
 }
 
@@ -250,7 +263,7 @@ void SelectorCanvasView::paintEvent(QPaintEvent*)
         if (setup_.showsLoupe && !setup_.backdrop.isNull()) {
             SelectorPainting::drawLoupe(painter, cursor_, bounds, setup_.backdrop);
         } else {
-            SelectorPainting::drawCentredStatusPill(painter, bounds, hint_.value_or(regionHint));
+            SelectorPainting::drawCentredStatusPill(painter, bounds, hint_.value_or(regionHint()));
         }
     }
     if (setup_.allowWindowMode) {
@@ -270,7 +283,7 @@ void SelectorCanvasView::drawSelection(QPainter& painter, const QRectF& selectio
 
 void SelectorCanvasView::drawDimensionPill(QPainter& painter, const QRectF& selection) const
 {
-    const QString text = dimensionText(selection, setup_.display.pixelRatio);
+    const QString text = dimensionText(selection, setup_.display.pixelRatio, *setup_.texts);
     const QFont font = QuietAppearance::font(11.5, QFont::DemiBold);
     const QRectF pill = dimensionPillRect(selection, QFontMetricsF(font).horizontalAdvance(text) + 20, QRectF(rect()));
     SelectorPainting::drawGlassPill(painter, pill);
@@ -311,8 +324,8 @@ void SelectorCanvasView::drawModePill(QPainter& painter) const
         painter.setPen(active ? QColor(Qt::white) : QColor::fromRgbF(1, 1, 1, 0.75f));
         painter.drawText(box, Qt::AlignCenter, text);
     };
-    label(left, QStringLiteral("Region"), !windowMode_);
-    label(right, QStringLiteral("Window (Tab)"), windowMode_);
+    label(left, setup_.texts->string(QStringLiteral("ui.capture.mode_region")), !windowMode_);
+    label(right, setup_.texts->string(QStringLiteral("ui.capture.mode_window")), windowMode_);
     painter.restore();
 }
 

@@ -11,6 +11,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 // What covers one monitor during a selection: the dimmed screen with the selection cut
 // out, its outline and size in pixels, a dashed crosshair, the loupe over a frozen still,
 // and pills with help and the region/window switch. Turns mouse input into one of four
@@ -30,6 +32,8 @@ public:
         bool translucent = false;
         // Topmost first.
         QList<SelectableWindow> windows;
+        // The hints' language; never null, outlives the canvas.
+        const LocalizationManager* texts = nullptr;
     };
     struct Hover {
         SelectableWindow window;
@@ -37,9 +41,6 @@ public:
     };
 
     static constexpr double minimumSide = 8;
-    static inline const QString tooSmallHint =
-        QStringLiteral("Drag a larger region (at least 8×8 pt) or press Esc to cancel");
-    static inline const QString regionHint = QStringLiteral("Drag to select region · Esc to cancel");
 
     explicit SelectorCanvasView(Setup setup, QWidget* parent = nullptr);
 
@@ -60,6 +61,9 @@ public:
     const std::optional<QString>& transientHint() const { return hint_; }
     // The text of the bottom pill in window mode.
     QString windowHintText() const;
+    // The bottom pill's text while dragging, and after a drag too small to take.
+    QString regionHint() const;
+    QString tooSmallHint() const;
     // The selection drawn now: the hovered window's part in window mode, else the drag.
     std::optional<QRectF> selectionRect() const;
 
@@ -67,7 +71,7 @@ public:
     static QRectF modePillRect(const QRectF& bounds);
     static QRectF dimensionPillRect(const QRectF& selection, double pillWidth, const QRectF& bounds);
     // "2560 × 1440 px" for a selection at a pixel ratio.
-    static QString dimensionText(const QRectF& selection, qreal pixelRatio);
+    static QString dimensionText(const QRectF& selection, qreal pixelRatio, const LocalizationManager& texts);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,7 @@
 #include "app/App/SelectorOverlayWindow.hpp"
 
+#include "core/I18n/LocalizationManager.hpp"
+
 #include <QVBoxLayout>
 
 namespace qm {
@@ -14,7 +16,7 @@ SelectorOverlayWindow::SelectorOverlayWindow(SelectorCanvasView::Setup setup)
     const QRect frame = setup.display.frame;
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground, translucent);
-    setWindowTitle(QStringLiteral("Quillmoor Capture"));
+    setWindowTitle(setup.texts->string(QStringLiteral("ui.capture.window_title")));
     canvas_ = new SelectorCanvasView(std::move(setup), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -25,8 +25,9 @@ FloatingPanelConfiguration SoftWarningToastManager::configuration()
                                       /*animatesScaleAndFade*/ true};
 }
 
-SoftWarningToastManager::SoftWarningToastManager(Screens& screens, PanelWindowing& windowing, QObject* parent)
-    : QObject(parent), screens_(screens), panelController_(configuration(), screens, windowing)
+SoftWarningToastManager::SoftWarningToastManager(Screens& screens, PanelWindowing& windowing,
+                                                 const LocalizationManager& texts, QObject* parent)
+    : QObject(parent), screens_(screens), texts_(texts), panelController_(configuration(), screens, windowing)
 {
     dismissTimer_.setSingleShot(true);
     dismissTimer_.setTimerType(Qt::PreciseTimer);

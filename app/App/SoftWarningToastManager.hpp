@@ -17,7 +17,9 @@ class LocalizationManager;
 class SoftWarningToastManager final : public QObject {
     Q_OBJECT
 public:
-    SoftWarningToastManager(Screens& screens, PanelWindowing& windowing, QObject* parent = nullptr);
+    // `texts` (the UI language of the toast's own texts) outlives the manager.
+    SoftWarningToastManager(Screens& screens, PanelWindowing& windowing, const LocalizationManager& texts,
+                            QObject* parent = nullptr);
 
     void showMessage(const QString& message, const QString& sfSymbol, bool isWarning, double durationSeconds);
     // "Copied to Clipboard" with a check mark, for 1.8 seconds.
@@ -29,6 +31,7 @@ public:
     const QString& currentSymbol() const { return currentSymbol_; }
     bool isWarning() const { return isWarning_; }
     FloatingPanelController& panelController() { return panelController_; }
+    const LocalizationManager& texts() const { return texts_; }
     bool hasPendingDismiss() const { return dismissTimer_.isActive(); }
 
     // The pill's width for a message whose text measures `measuredWidth` points; a
@@ -48,6 +51,7 @@ private:
     QString currentSymbol_ = QStringLiteral("info.circle");
     bool isWarning_ = false;
     Screens& screens_;
+    const LocalizationManager& texts_;
     FloatingPanelController panelController_;
     QTimer dismissTimer_;
 };

@@ -8,9 +8,9 @@ namespace qm {
 
 class ModuleContext;
 
-// Stands in for a module that has no runtime of its own: a working tile, one palette
-// row and a settings page; starting and stopping only flip the running flag. A module
-// whose runtime keeps only part of its behaviour so far builds on it.
+// Stands in where a factory makes no runtime (test harnesses that script a few modules;
+// every module of the product has its own): a working tile, one palette row and a
+// settings page; starting and stopping only flip the running flag.
 class StubModuleRuntime : public ModuleRuntimeProtocol {
     Q_OBJECT
 

@@ -1,10 +1,10 @@
 #include "app/App/TextEntryLimit.hpp"
 
 #include "app/App/SoftWarningToastManager.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 
 #include <QLineEdit>
-#include <QLocale>
 #include <QValidator>
 
 #include <algorithm>
@@ -54,15 +54,15 @@ void TextEntryLimit::apply(QLineEdit& field, qsizetype limit, SoftWarningToastMa
     field.setValidator(new LimitValidator(limit, toast, &field));
 }
 
-QString TextEntryLimit::cutMessage(qsizetype limit)
+QString TextEntryLimit::cutMessage(qsizetype limit, const LocalizationManager& texts)
 {
-    return QStringLiteral("Only %1 characters fit here; the rest was left out.")
-        .arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(limit)));
+    return texts.plural(QStringLiteral("ui.text_limit.cut"), limit, {{QStringLiteral("limit"), texts.number(limit)}});
 }
 
 void TextEntryLimit::tellCut(SoftWarningToastManager& toast, qsizetype limit)
 {
-    toast.showMessage(cutMessage(limit), QStringLiteral("exclamationmark.triangle"), true, cutToastSeconds);
+    toast.showMessage(cutMessage(limit, toast.texts()), QStringLiteral("exclamationmark.triangle"), true,
+                      cutToastSeconds);
 }
 
 } // namespace qm

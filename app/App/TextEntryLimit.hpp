@@ -7,6 +7,7 @@ class QLineEdit;
 
 namespace qm {
 
+class LocalizationManager;
 class SoftWarningToastManager;
 
 // The one way a text field keeps within the limit of the stored field it feeds
@@ -20,7 +21,7 @@ namespace TextEntryLimit {
 void apply(QLineEdit& field, qsizetype limit, SoftWarningToastManager& toast);
 // Says that text was left out of a field that holds at most `limit` characters.
 void tellCut(SoftWarningToastManager& toast, qsizetype limit);
-QString cutMessage(qsizetype limit);
+QString cutMessage(qsizetype limit, const LocalizationManager& texts);
 
 } // namespace TextEntryLimit
 } // namespace qm

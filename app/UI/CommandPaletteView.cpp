@@ -195,7 +195,7 @@ void CommandPaletteView::render()
     model_->setHighlightedRow(hasRows ? highlightedIndex() : -1);
 
     if (mathResult_)
-        card_->setDescription(MathResultDescription::describe(*mathResult_),
+        card_->setDescription(MathResultDescription::describe(*mathResult_, coordinator_.localization()),
                               paletteText(coordinator_, "ui.command_palette.hint_enter"));
     cardRow_->setVisible(mathResult_.has_value());
     list_->setVisible(hasRows);
@@ -323,7 +323,7 @@ void CommandPaletteView::copyMathResult()
 {
     if (!mathResult_)
         return;
-    const QString value = MathResultDescription::describe(*mathResult_).copyValue;
+    const QString value = MathResultDescription::describe(*mathResult_, coordinator_.localization()).copyValue;
     const std::function<void()> dismiss = onDismiss_;
     coordinator_.copyToClipboard(value, true);
     if (dismiss)

@@ -158,11 +158,10 @@ ControlCenterPopover::ControlCenterPopover(AppCoordinator& coordinator, QWidget*
     QuietScrollBar::install(scroll_);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The bar takes its width from the right margin, so the tiles keep theirs.
-    QScrollBar* bar = scroll_->verticalScrollBar();
-    connect(bar, &QScrollBar::rangeChanged, this, [sections, bar](int, int maximum) {
-        sections->setContentsMargins(16, 2, maximum > 0 ? std::max(16 - bar->sizeHint().width(), 0) : 16, 2);
-    });
+    // The bar takes its width from the margin on its side (the left one in a right-to-left
+    // language), so the tiles keep theirs.
+    sectionsLayout_ = sections;
+    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ControlCenterPopover::fitMarginsToBar);
     scroll_->setMaximumHeight(scrollMaxHeight);
     scroll_->viewport()->setAutoFillBackground(false);
     scroll_->setAutoFillBackground(false);
@@ -256,9 +255,20 @@ void ControlCenterPopover::tapTile(ModuleID id)
         weak->runtime(id).triggerPrimaryAction();
 }
 
+void ControlCenterPopover::fitMarginsToBar()
+{
+    const QScrollBar* bar = scroll_->verticalScrollBar();
+    const int barSide = bar->maximum() > 0 ? std::max(16 - bar->sizeHint().width(), 0) : 16;
+    if (layoutDirection() == Qt::RightToLeft)
+        sectionsLayout_->setContentsMargins(barSide, 2, 16, 2);
+    else
+        sectionsLayout_->setContentsMargins(16, 2, barSide, 2);
+}
+
 void ControlCenterPopover::applyTexts()
 {
     setLayoutDirection(coordinator_.localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    fitMarginsToBar();
     appName_->setText(text(coordinator_, "app.name"));
     subtitle_->setText(text(coordinator_, "ui.control_center.title"));
     paletteButton_->setText(ShortcutText::forDisplay(coordinator_.commandPaletteShortcut().value_or(QString())));

@@ -8,6 +8,7 @@
 
 class QGridLayout;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace qm {
 
@@ -56,6 +57,7 @@ private:
     void refreshTiles();
     void refreshSections();
     void applyTexts();
+    void fitMarginsToBar();
     void watchRuntimes();
     void rebuildSections();
     void tapTile(ModuleID id);
@@ -75,6 +77,7 @@ private:
     QList<CompactActionTile*> actionTiles_;
     QWidget* bottomSections_;
     QList<ModuleSectionHost*> sections_;
+    QVBoxLayout* sectionsLayout_ = nullptr; // the scrolled column
     QuietEmptyState* invitation_;
     QuietLabel* count_;
     QuietButton* quitButton_;

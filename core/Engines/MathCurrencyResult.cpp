@@ -4,10 +4,13 @@
 
 namespace qm {
 
-QString MathCurrencyResult::Currency::conversionLine() const
+QString MathCurrencyResult::Currency::conversionLine(QStringView liveWord, QStringView offlineWord) const
 {
-    return DecimalText::shortestWithFraction(amount) + u' ' + from + QStringLiteral(" → ") + to + QStringLiteral(" (")
-        + (isLiveRate ? QStringLiteral("Live") : QStringLiteral("Offline")) + u')';
+    QString line =
+        DecimalText::shortestWithFraction(amount) + u' ' + from + QStringLiteral(" → ") + to + QStringLiteral(" (");
+    line += isLiveRate ? liveWord : offlineWord;
+    line += u')';
+    return line;
 }
 
 } // namespace qm

@@ -23,8 +23,9 @@ struct MathCurrencyResult {
         bool isLiveRate = false;
         bool operator==(const Currency&) const = default;
 
-        // What was converted and from which rates: "100.0 USD → EUR (Live)".
-        QString conversionLine() const;
+        // What was converted and from which rates: "100.0 USD → EUR (Live)", with the
+        // words for a live and an offline rate given in the UI language.
+        QString conversionLine(QStringView liveWord, QStringView offlineWord) const;
     };
     struct Timezone {
         QString summary;    // "21:00 PST = 14:00 tokyo"

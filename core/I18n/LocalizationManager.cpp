@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QVarLengthArray>
 
 namespace qm {
 namespace {
@@ -30,6 +31,20 @@ bool containsAny(const QString& tag, std::initializer_list<QStringView> needles)
     return false;
 }
 
+QLocale numberLocale(AppLanguage language)
+{
+    switch (language) {
+    case AppLanguage::system:
+    case AppLanguage::en:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    case AppLanguage::ar:
+        // Latin digits, as in every other Arabic text of ours.
+        return QLocale(QLocale::Arabic, QLocale::UnitedArabEmirates);
+    default:
+        return QLocale(rawValue(language));
+    }
+}
+
 } // namespace
 
 QStringList LocalizationManager::systemPreferredLanguages() { return QLocale::system().uiLanguages(); }
@@ -43,7 +58,7 @@ LocalizationManager::LocalizationManager(std::optional<AppLanguage> language, Po
     , m_english(&QuillmoorLocales::table(AppLanguage::en))
 {
     m_resolvedLanguage = resolve(m_currentLanguage, m_preferredLanguages ? m_preferredLanguages() : QStringList());
-    m_table = &QuillmoorLocales::table(m_resolvedLanguage);
+    adoptResolvedLanguage();
 }
 
 void LocalizationManager::setCurrentLanguage(AppLanguage language)
@@ -80,11 +95,29 @@ QString LocalizationManager::string(const QString& key, const Replacements& repl
     QString text = string(key);
     // QMap iterates by name, so a value that itself holds "{other}" gives the same result
     // on every run.
-    const bool rtl = isRTL();
     for (auto it = replacements.cbegin(); it != replacements.cend(); ++it)
-        text.replace(u'{' + it.key() + u'}', rtl ? BidiIsolate::firstStrong(it.value()) : it.value(),
-                     Qt::CaseSensitive);
+        fill(text, it.key(), it.value());
     return text;
+}
+
+QString LocalizationManager::plural(const QString& key, long long count, const Replacements& replacements) const
+{
+    const QString* form = lookupPlural(key, count);
+    QString text = form ? *form : key;
+    fill(text, QStringLiteral("count"), QString::number(count));
+    for (auto it = replacements.cbegin(); it != replacements.cend(); ++it)
+        fill(text, it.key(), it.value());
+    return text;
+}
+
+void LocalizationManager::fill(QString& text, const QString& name, const QString& value) const
+{
+    QVarLengthArray<QChar, 64> placeholder;
+    placeholder.append(u'{');
+    placeholder.append(name.constData(), name.size());
+    placeholder.append(u'}');
+    const QString shown = isRTL() ? BidiIsolate::firstStrong(value) : value;
+    text.replace(placeholder.constData(), placeholder.size(), shown.constData(), shown.size(), Qt::CaseSensitive);
 }
 
 QString LocalizationManager::leftToRight(const QString& run) const
@@ -122,6 +155,36 @@ const QString* LocalizationManager::lookup(const QString& key) const
     return nullptr;
 }
 
+const QString* LocalizationManager::lookupPlural(const QString& key, long long count) const
+{
+    // Each form's key is put together on the stack, so a lookup allocates nothing.
+    QVarLengthArray<QChar, 128> formKey;
+    auto find = [&](const TextTable& table, PluralCategory category) -> const QString* {
+        const std::u16string_view name = pluralCategoryName(category);
+        formKey.clear();
+        formKey.append(key.constData(), key.size());
+        formKey.append(u'.');
+        formKey.append(reinterpret_cast<const QChar*>(name.data()), static_cast<qsizetype>(name.size()));
+        const auto it = table.constFind(QString::fromRawData(formKey.constData(), formKey.size()));
+        return it == table.cend() ? nullptr : &it.value();
+    };
+    const PluralCategory category = m_plurals->select(count);
+    if (const QString* text = find(*m_table, category))
+        return text;
+    if (const QString* text = find(*m_table, PluralCategory::other))
+        return text;
+    if (const QString* text = find(*m_english, PluralRule::of(AppLanguage::en).select(count)))
+        return text;
+    return find(*m_english, PluralCategory::other);
+}
+
+void LocalizationManager::adoptResolvedLanguage()
+{
+    m_table = &QuillmoorLocales::table(m_resolvedLanguage);
+    m_plurals = &PluralRule::of(m_resolvedLanguage);
+    m_locale = numberLocale(m_resolvedLanguage);
+}
+
 void LocalizationManager::recomputeResolvedLanguage()
 {
     const AppLanguage resolved =
@@ -129,7 +192,7 @@ void LocalizationManager::recomputeResolvedLanguage()
     if (resolved == m_resolvedLanguage)
         return;
     m_resolvedLanguage = resolved;
-    m_table = &QuillmoorLocales::table(resolved);
+    adoptResolvedLanguage();
     emit resolvedLanguageChanged(resolved);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/I18n/AppLanguage.hpp"
+#include "core/I18n/PluralRule.hpp"
 #include "core/I18n/QuillmoorLocales.hpp"
 
+#include <QLocale>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -46,6 +48,15 @@ public:
     // Fills "{name}" placeholders one name at a time in name order; a placeholder without
     // an entry stays as it is. In a right-to-left language each value is an isolated run.
     QString string(const QString& key, const Replacements& replacements) const;
+    // The text for `count` things: the form of "<key>.<plural category>" the resolved
+    // language uses for the count ("{count} app", "{count} apps"), else its "other" form,
+    // else the English ones, else the key. "{count}" is the number; the other placeholders
+    // are filled as above.
+    QString plural(const QString& key, long long count, const Replacements& replacements = {}) const;
+    // A number as the resolved language groups its digits ("1,048,576", "1.048.576").
+    QString number(long long value) const { return m_locale.toString(value); }
+    // What separates the whole part of a number from its fraction (".", ",").
+    QString decimalSeparator() const { return m_locale.decimalPoint(); }
     // A file name or shortcut shown on its own, kept whole in a right-to-left language.
     QString leftToRight(const QString& run) const;
 
@@ -63,7 +74,10 @@ signals:
 
 private:
     const QString* lookup(const QString& key) const;
+    const QString* lookupPlural(const QString& key, long long count) const;
+    void fill(QString& text, const QString& name, const QString& value) const;
     void recomputeResolvedLanguage();
+    void adoptResolvedLanguage();
 
     AppLanguage m_currentLanguage = AppLanguage::system;
     AppLanguage m_resolvedLanguage = AppLanguage::en;
@@ -71,6 +85,8 @@ private:
     PreferredLanguagesProvider m_preferredLanguages;
     const TextTable* m_table = nullptr;   // merged table of the resolved language
     const TextTable* m_english = nullptr; // fallback
+    const PluralRule* m_plurals = nullptr; // of the resolved language
+    QLocale m_locale;                      // of the resolved language, for numbers
 };
 
 } // namespace qm

@@ -1,5 +1,6 @@
 #include "platform/x11/QtFileDialogs.hpp"
 
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/DesktopIcons.hpp"
 #include "platform/x11/DialogOwnership.hpp"
 
@@ -100,6 +101,19 @@ private:
     QPointer<Owned<Dialog>> dialog_;
 };
 
+QString text(const LocalizationManager& texts, const char* key) { return texts.string(QString::fromLatin1(key)); }
+
+// Qt's labels and buttons in the UI language; `acceptKey` names the accepting button.
+void speak(QFileDialog& dialog, const LocalizationManager& texts, const char* acceptKey)
+{
+    dialog.setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    dialog.setLabelText(QFileDialog::LookIn, text(texts, "ui.file_dialog.look_in"));
+    dialog.setLabelText(QFileDialog::FileName, text(texts, "ui.file_dialog.file_name"));
+    dialog.setLabelText(QFileDialog::FileType, text(texts, "ui.file_dialog.file_type"));
+    dialog.setLabelText(QFileDialog::Accept, text(texts, acceptKey));
+    dialog.setLabelText(QFileDialog::Reject, text(texts, "ui.file_dialog.cancel"));
+}
+
 // Qt's own dialog in multi-file mode, except that "Open" also takes selected folders
 // instead of entering them (a double click still enters one).
 class ItemsDialog : public QFileDialog {
@@ -127,6 +141,7 @@ public:
     using QFileDialog::QFileDialog;
 
     SaveFileRequest request;
+    const LocalizationManager* texts = nullptr;
     QString chosenPath; // once accepted
 
     void accept() override
@@ -137,29 +152,39 @@ public:
             return;
         }
         const QString path = request.withRequiredSuffix(chosen.constFirst());
-        if (const auto problem = QtFileDialogs::saveLocationProblem(path)) {
+        if (const auto problem = QtFileDialogs::saveLocationProblem(path, *texts)) {
             QMessageBox::warning(this, windowTitle(), *problem);
             return;
         }
         const QFileInfo target(path);
-        if (target.exists()
-            && QMessageBox::warning(
-                   this, windowTitle(),
-                   QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(target.fileName()),
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                != QMessageBox::Yes) {
+        if (target.exists() && !confirmReplacing(target.fileName())) {
             return;
         }
         chosenPath = path;
         QDialog::accept();
     }
+
+private:
+    bool confirmReplacing(const QString& name)
+    {
+        QMessageBox question(
+            QMessageBox::Warning, windowTitle(),
+            texts->string(QStringLiteral("ui.file_dialog.replace_question"), {{QStringLiteral("name"), name}}),
+            QMessageBox::Yes | QMessageBox::No, this);
+        question.setDefaultButton(QMessageBox::No);
+        question.button(QMessageBox::Yes)->setText(text(*texts, "ui.file_dialog.yes"));
+        question.button(QMessageBox::No)->setText(text(*texts, "ui.file_dialog.no"));
+        return question.exec() == QMessageBox::Yes;
+    }
 };
 
-std::optional<QStringList> runOpenDialog(const OpenFileRequest& request, QFileDialog::FileMode mode)
+std::optional<QStringList> runOpenDialog(const OpenFileRequest& request, QFileDialog::FileMode mode,
+                                         const LocalizationManager& texts)
 {
     OneDialog<QFileDialog> dialog(request.owner, request.title, request.directory);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(mode);
+    speak(*dialog, texts, mode == QFileDialog::Directory ? "ui.file_dialog.choose" : "ui.file_dialog.open");
     dialog->setNameFilters(request.nameFilters);
     if (mode == QFileDialog::Directory)
         dialog->setOption(QFileDialog::ShowDirsOnly, true);
@@ -176,19 +201,26 @@ std::optional<QStringList> runOpenDialog(const OpenFileRequest& request, QFileDi
 
 } // namespace
 
-std::optional<QString> QtFileDialogs::saveLocationProblem(const QString& path)
+const LocalizationManager& QtFileDialogs::texts() const
+{
+    static const LocalizationManager english(AppLanguage::en);
+    return texts_ ? *texts_ : english;
+}
+
+std::optional<QString> QtFileDialogs::saveLocationProblem(const QString& path, const LocalizationManager& texts)
 {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile()) {
-        return QStringLiteral("“%1” is not a file that can be replaced. Choose another name.").arg(target.fileName());
+        return texts.string(QStringLiteral("ui.file_dialog.not_replaceable"),
+                            {{QStringLiteral("name"), target.fileName()}});
     }
     // Every writer saves beside the target and renames over it, so the folder must take
     // a new file; asking it is the only sure test (a root user passes every access check
     // on /proc).
     QTemporaryFile probe(QDir(target.absolutePath()).filePath(QStringLiteral(".quillmoor-XXXXXX")));
     if (!probe.open()) {
-        return QStringLiteral("Nothing can be saved in “%1”. Choose another folder.")
-            .arg(QDir::toNativeSeparators(target.absolutePath()));
+        return texts.string(QStringLiteral("ui.file_dialog.folder_refuses"),
+                            {{QStringLiteral("folder"), QDir::toNativeSeparators(target.absolutePath())}});
     }
     return std::nullopt;
 }
@@ -200,6 +232,8 @@ std::optional<QString> QtFileDialogs::chooseSaveLocation(const SaveFileRequest& 
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters(request.nameFilters);
     dialog->request = request;
+    dialog->texts = &texts();
+    speak(*dialog, texts(), "ui.file_dialog.save");
     dialog->selectFile(request.suggestedName);
     if (!dialog.run() || dialog->chosenPath.isEmpty())
         return std::nullopt;
@@ -211,6 +245,7 @@ std::optional<QStringList> QtFileDialogs::chooseItemsToOpen(const OpenItemsReque
     OneDialog<ItemsDialog> dialog(request.owner, request.title, request.directory);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFiles);
+    speak(*dialog, texts(), "ui.file_dialog.open");
     if (!dialog.run() || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     return dialog->selectedFiles();
@@ -218,18 +253,18 @@ std::optional<QStringList> QtFileDialogs::chooseItemsToOpen(const OpenItemsReque
 
 std::optional<QString> QtFileDialogs::chooseFileToOpen(const OpenFileRequest& request)
 {
-    const auto files = runOpenDialog(request, QFileDialog::ExistingFile);
+    const auto files = runOpenDialog(request, QFileDialog::ExistingFile, texts());
     return files ? std::optional(files->constFirst()) : std::nullopt;
 }
 
 std::optional<QStringList> QtFileDialogs::chooseFilesToOpen(const OpenFileRequest& request)
 {
-    return runOpenDialog(request, QFileDialog::ExistingFiles);
+    return runOpenDialog(request, QFileDialog::ExistingFiles, texts());
 }
 
 std::optional<QString> QtFileDialogs::chooseFolder(const OpenFileRequest& request)
 {
-    const auto folders = runOpenDialog(request, QFileDialog::Directory);
+    const auto folders = runOpenDialog(request, QFileDialog::Directory, texts());
     return folders ? std::optional(folders->constFirst()) : std::nullopt;
 }
 
@@ -238,10 +273,11 @@ std::optional<QStringList> QtFileDialogs::chooseApplications(const ApplicationCh
     OneDialog<QDialog> holder(request.owner);
     QDialog& dialog = *holder;
     dialog.setWindowTitle(request.title);
+    dialog.setLayoutDirection(texts().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     dialog.resize(420, 480);
     auto* column = new QVBoxLayout(&dialog);
     auto* filter = new QLineEdit(&dialog);
-    filter->setPlaceholderText(QStringLiteral("Filter applications"));
+    filter->setPlaceholderText(text(texts(), "ui.file_dialog.filter_applications"));
     filter->setClearButtonEnabled(true);
     auto* list = new QListWidget(&dialog);
     list->setIconSize(QSize(24, 24));
@@ -255,6 +291,8 @@ std::optional<QStringList> QtFileDialogs::chooseApplications(const ApplicationCh
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setText(text(texts(), "ui.file_dialog.ok"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(text(texts(), "ui.file_dialog.cancel"));
     ok->setEnabled(false);
     QObject::connect(list, &QListWidget::itemSelectionChanged, ok,
                      [list, ok] { ok->setEnabled(!list->selectedItems().isEmpty()); });

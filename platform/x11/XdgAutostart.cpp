@@ -41,15 +41,15 @@ std::optional<AutostartError> XdgAutostart::setEnabled(bool enabled)
     if (!enabled) {
         QFile file(path);
         if (file.exists() && !file.remove()) {
-            return AutostartError{QStringLiteral("Could not remove %1: %2").arg(path, file.errorString())};
+            return AutostartError{AutostartError::Kind::cannotRemove, path, file.errorString()};
         }
         return std::nullopt;
     }
     if (executable_.isEmpty()) {
-        return AutostartError{QStringLiteral("The program's own path is unknown.")};
+        return AutostartError{AutostartError::Kind::programUnknown};
     }
     if (!QDir().mkpath(directory_)) {
-        return AutostartError{QStringLiteral("Could not create the folder %1.").arg(directory_)};
+        return AutostartError{AutostartError::Kind::cannotCreateFolder, directory_};
     }
     const QString contents = QStringLiteral("[Desktop Entry]\n"
                                             "Type=Application\n"
@@ -62,11 +62,11 @@ std::optional<AutostartError> XdgAutostart::setEnabled(bool enabled)
                                  .arg(DesktopEntry::escapeValue(DesktopEntry::quoteExecArgument(executable_)));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return AutostartError{QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
+        return AutostartError{AutostartError::Kind::cannotWrite, path, file.errorString()};
     }
     file.write(contents.toUtf8());
     if (!file.commit()) {
-        return AutostartError{QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
+        return AutostartError{AutostartError::Kind::cannotWrite, path, file.errorString()};
     }
     return std::nullopt;
 }

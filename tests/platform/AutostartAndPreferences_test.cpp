@@ -92,7 +92,8 @@ TEST_F(AutostartLoginItems, FailuresAreReportedAndTheStateStaysTrue)
     XdgAutostart items({}, "/usr/bin/quillmoor");
     const auto error = items.setEnabled(true);
     ASSERT_TRUE(error);
-    EXPECT_FALSE(error->message.isEmpty());
+    EXPECT_EQ(error->kind, AutostartError::Kind::cannotCreateFolder);
+    EXPECT_EQ(error->path, dir.path() + "/autostart");
     EXPECT_FALSE(items.isEnabled());
 }
 

@@ -1,11 +1,15 @@
 // Qt's file dialogs as the program runs them: nothing in them reads a file to learn its
 // type, a save dialog adds the required suffix before it asks about replacing a file, and
-// a place nothing can be saved to is refused.
+// a place nothing can be saved to is refused; every label, button and message is in the UI
+// language.
 
 #include "platform/x11/QtFileDialogs.hpp"
 
+#include "core/I18n/LocalizationManager.hpp"
+
 #include <QAbstractFileIconProvider>
 #include <QBuffer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -96,7 +100,8 @@ TEST(QtFileDialogs, ASaveLocationIsARegularFileInAFolderThatTakesNewFiles)
         {QStringLiteral("/proc/new.png"), false},
     };
     for (const auto& c : cases) {
-        const std::optional<QString> problem = QtFileDialogs::saveLocationProblem(c.path);
+        const std::optional<QString> problem =
+            QtFileDialogs::saveLocationProblem(c.path, LocalizationManager(AppLanguage::en));
         EXPECT_EQ(!problem.has_value(), c.accepted)
             << c.path.toStdString() << ": " << problem.value_or("").toStdString();
     }
@@ -157,6 +162,77 @@ TEST(QtFileDialogs, TheRequiredSuffixIsAddedBeforeTheQuestionAboutReplacingAFile
     EXPECT_EQ(dialogs.chooseSaveLocation(request), std::nullopt);
     EXPECT_TRUE(refused.contains(QStringLiteral("missing"))) << refused.toStdString();
     EXPECT_EQ(nameAfter, QStringLiteral("missing/shot"));
+}
+
+TEST(QtFileDialogs, EveryDialogSpeaksTheUiLanguage)
+{
+    QTemporaryDir dir;
+    const LocalizationManager german(AppLanguage::de);
+    const auto text = [&german](const char* key) { return german.string(QString::fromLatin1(key)); };
+    QtFileDialogs dialogs;
+    dialogs.useTexts(german);
+    const struct {
+        std::function<void()> open;
+        const char* acceptKey;
+    } fileDialogs[] = {
+        {[&] {
+             dialogs.chooseSaveLocation({QStringLiteral("Save"), dir.path(), {}, {}, {}, nullptr});
+         },
+         "ui.file_dialog.save"},
+        {[&] {
+             dialogs.chooseFileToOpen({QStringLiteral("Open"), dir.path(), {}, {}, nullptr});
+         },
+         "ui.file_dialog.open"},
+        {[&] {
+             dialogs.chooseFilesToOpen({QStringLiteral("Open"), dir.path(), {}, {}, nullptr});
+         },
+         "ui.file_dialog.open"},
+        {[&] {
+             dialogs.chooseItemsToOpen({QStringLiteral("Add"), dir.path(), nullptr});
+         },
+         "ui.file_dialog.open"},
+        {[&] {
+             dialogs.chooseFolder({QStringLiteral("Folder"), dir.path(), {}, {}, nullptr});
+         },
+         "ui.file_dialog.choose"},
+    };
+    for (const auto& c : fileDialogs) {
+        QStringList labels;
+        whileModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return false;
+            for (auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Accept,
+                               QFileDialog::Reject})
+                labels << dialog->labelText(label);
+            dialog->reject();
+            return true;
+        });
+        c.open();
+        EXPECT_EQ(labels,
+                  (QStringList{text("ui.file_dialog.look_in"), text("ui.file_dialog.file_name"),
+                               text("ui.file_dialog.file_type"), text(c.acceptKey), text("ui.file_dialog.cancel")}));
+    }
+
+    QStringList chooserTexts;
+    whileModal([&](QWidget* modal) {
+        auto* buttons = modal->findChild<QDialogButtonBox*>();
+        if (!buttons)
+            return false;
+        chooserTexts << modal->findChild<QLineEdit*>()->placeholderText()
+                     << buttons->button(QDialogButtonBox::Ok)->text()
+                     << buttons->button(QDialogButtonBox::Cancel)->text();
+        buttons->button(QDialogButtonBox::Cancel)->click();
+        return true;
+    });
+    dialogs.chooseApplications({QStringLiteral("Apps"), {}, false, nullptr});
+    EXPECT_EQ(chooserTexts,
+              (QStringList{text("ui.file_dialog.filter_applications"), text("ui.file_dialog.ok"),
+                           text("ui.file_dialog.cancel")}));
+
+    EXPECT_EQ(QtFileDialogs::saveLocationProblem(dir.filePath(QStringLiteral("missing/new.png")), german),
+              german.string(QStringLiteral("ui.file_dialog.folder_refuses"),
+                            {{QStringLiteral("folder"), dir.filePath(QStringLiteral("missing"))}}));
 }
 
 } // namespace

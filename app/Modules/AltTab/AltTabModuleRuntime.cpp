@@ -92,7 +92,7 @@ AltTabModuleRuntime::AltTabModuleRuntime(ModuleContext& context, QObject* parent
 {
     PlatformServices& platform = context.platform();
     if (platform.windowServer) {
-        enumerator_.emplace(*platform.windowServer, applications_);
+        enumerator_.emplace(*platform.windowServer, applications_, context_.localization());
     }
     panelController_ =
         std::make_unique<FloatingPanelController>(switcherConfiguration(), *platform.screens, *platform.panelWindowing);
@@ -406,11 +406,13 @@ QList<CommandPaletteItem> AltTabModuleRuntime::commandPaletteItems(const QString
             continue;
         }
         items << CommandPaletteItem{QStringLiteral("alttab.window.") + QString::number(entry->windowID()),
-                                    QStringLiteral("Switch to ") + entry->appName(),
+                                    context_.localization().string(QStringLiteral("module.alttab.palette.switch_to"),
+                                                                   {{QStringLiteral("app"), entry->appName()}}),
                                     entry->windowTitle(),
                                     QStringLiteral("macwindow"),
                                     ModuleID::alttab,
-                                    entry->isMinimized() ? std::optional<QString>(QStringLiteral("Minimized"))
+                                    entry->isMinimized() ? std::optional<QString>(
+                                        context_.localization().string(QStringLiteral("module.alttab.minimized")))
                                                          : std::nullopt,
                                     {entry->appName().toLower(), QStringLiteral("window"), QStringLiteral("switch")},
                                     [self, entry] {
@@ -436,8 +438,8 @@ void AltTabModuleRuntime::open(Opening opening)
     AltTabWindowList listed =
         enumerator_ ? enumerator_->listWindows(includeMinimizedWindows_, true) : AltTabWindowList{};
     if (listed.isEmpty()) {
-        context_.toastManager().showMessage(noWindowsMessage, QStringLiteral("macwindow.on.rectangle"), false,
-                                            noWindowsToastSeconds);
+        context_.toastManager().showMessage(context_.localization().string(QStringLiteral("module.alttab.no_windows")),
+                                            QStringLiteral("macwindow.on.rectangle"), false, noWindowsToastSeconds);
         return;
     }
     cancelThumbnails();

@@ -31,7 +31,6 @@ public:
     static constexpr double noWindowsToastSeconds = 1.8;
     static constexpr double accessibilityToastSeconds = 2.5;
     static constexpr int paletteWindowLimit = 12;
-    static inline const QString noWindowsMessage = QStringLiteral("No open windows available to switch");
     static inline const QString backwardHotkeyID = QStringLiteral("alttab.backward");
     static inline const QString legacyReleaseOptionKey = QStringLiteral("com.quillmoor.alttab.releaseOption.v1");
     static inline const QString legacyIncludeMinimizedKey = QStringLiteral("com.quillmoor.alttab.includeMinimized.v1");

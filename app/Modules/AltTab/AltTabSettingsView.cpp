@@ -86,13 +86,13 @@ QuietCard* AltTabSettingsView::buildPermissionCard()
 {
     auto* card = new QuietCard(14, 10, this);
     auto* column = card->vertical(10);
-    accessibilityRow_ = permissionRow(QStringLiteral("hand.raised"),
-                                      QStringLiteral("Window & Input Control enables raising, minimizing, and "
-                                                     "closing windows."),
-                                      true, card);
+    const LocalizationManager& texts = runtime_.context().localization();
+    accessibilityRow_ =
+        permissionRow(QStringLiteral("hand.raised"),
+                      texts.string(QStringLiteral("module.alttab.settings.accessibility_sentence")), true, card);
     screenRecordingRow_ =
         permissionRow(QStringLiteral("rectangle.dashed.badge.record"),
-                      QStringLiteral("Screen Recording enables live window thumbnail previews."), false, card);
+                      texts.string(QStringLiteral("module.alttab.settings.screen_recording_sentence")), false, card);
     column->addWidget(accessibilityRow_);
     column->addWidget(screenRecordingRow_);
     return card;
@@ -110,18 +110,17 @@ QuietCard* AltTabSettingsView::buildPreferencesCard()
 {
     auto* card = new QuietCard(14, 10, this);
     auto* column = card->vertical(10);
-    releaseRow_ = new QuietToggleRow(QStringLiteral("option"), QStringLiteral("Release Alt Key to Switch"),
-                                     QStringLiteral("Automatically focus the selected window when releasing Alt "
-                                                    "after Alt+Tab."),
-                                     runtime_.releaseOptionToSwitch(), card);
-    minimizedRow_ =
-        new QuietToggleRow(QStringLiteral("rectangle.compress.vertical"), QStringLiteral("Include Minimized Windows"),
-                           QStringLiteral("Show minimized windows in the switcher and restore them on select."),
-                           runtime_.includeMinimizedWindows(), card);
-    thumbnailsRow_ = new QuietToggleRow(QStringLiteral("photo.on.rectangle"), QStringLiteral("Live Window Thumbnails"),
-                                        QStringLiteral("Capture window previews via XComposite (uses app icons when "
-                                                       "Screen Recording is off)."),
-                                        runtime_.showLiveThumbnails(), card);
+    const LocalizationManager& texts = runtime_.context().localization();
+    const auto text = [&texts](const char* key) { return texts.string(QString::fromLatin1(key)); };
+    releaseRow_ =
+        new QuietToggleRow(QStringLiteral("option"), text("module.alttab.settings.release.title"),
+                           text("module.alttab.settings.release.detail"), runtime_.releaseOptionToSwitch(), card);
+    minimizedRow_ = new QuietToggleRow(
+        QStringLiteral("rectangle.compress.vertical"), text("module.alttab.settings.minimized.title"),
+        text("module.alttab.settings.minimized.detail"), runtime_.includeMinimizedWindows(), card);
+    thumbnailsRow_ =
+        new QuietToggleRow(QStringLiteral("photo.on.rectangle"), text("module.alttab.settings.thumbnails.title"),
+                           text("module.alttab.settings.thumbnails.detail"), runtime_.showLiveThumbnails(), card);
     connect(releaseRow_, &QuietToggleRow::toggled, &runtime_, &AltTabModuleRuntime::setReleaseOptionToSwitch);
     connect(minimizedRow_, &QuietToggleRow::toggled, &runtime_, &AltTabModuleRuntime::setIncludeMinimizedWindows);
     connect(thumbnailsRow_, &QuietToggleRow::toggled, &runtime_, &AltTabModuleRuntime::setShowLiveThumbnails);
@@ -135,7 +134,7 @@ QuietCard* AltTabSettingsView::buildPreferencesCard()
     sentence_ = new QuietLabel({}, 12, QFont::Normal, &QuietAppearance::secondary, card);
     sentence_->setWordWrap(true);
     open->addWidget(sentence_, 1);
-    auto* button = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Open Switcher"), card);
+    auto* button = new QuietButton(QuietButtonStyle::Variant::primary, text("module.alttab.settings.open"), card);
     connect(button, &QAbstractButton::clicked, this, [this] { runtime_.openSwitcher(true); });
     ModuleActionGate::guard(button, runtime_.context().moduleRegistry(), ModuleID::alttab);
     openButton_ = button;
@@ -148,8 +147,9 @@ QString AltTabSettingsView::openSentence() const { return sentence_->text(); }
 
 void AltTabSettingsView::refreshSentence()
 {
-    sentence_->setText(QStringLiteral("Press %1 to open anywhere.")
-                           .arg(ShortcutText::forDisplay(runtime_.context().hotkeyDisplay(ModuleID::alttab))));
+    sentence_->setText(runtime_.context().localization().string(
+        QStringLiteral("module.alttab.settings.open_sentence"),
+        {{QStringLiteral("shortcut"), ShortcutText::forDisplay(runtime_.context().hotkeyDisplay(ModuleID::alttab))}}));
 }
 
 } // namespace qm

@@ -111,7 +111,8 @@ QWidget* AltTabSwitcherView::buildHeader()
     count_ = new CountBadge(header);
     row->addWidget(count_, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    prompt_ = new QuietButton(QuietButtonStyle::Variant::subtle, QStringLiteral("Enable Live Previews"), header);
+    prompt_ = new QuietButton(QuietButtonStyle::Variant::subtle,
+                              texts.string(QStringLiteral("module.alttab.switcher.enable_previews")), header);
     prompt_->setSymbol(QStringLiteral("rectangle.dashed.badge.record"), 11);
     prompt_->setLabelFont(QuietAppearance::font(11, QFont::Medium));
     prompt_->setFocusPolicy(Qt::NoFocus);
@@ -135,11 +136,10 @@ QWidget* AltTabSwitcherView::buildFooter()
     selected_ = new QuietLabel({}, 11.5, QFont::Medium, &QuietAppearance::secondary, footer);
     selected_->setElideMode(Qt::ElideMiddle);
     row->addWidget(selected_, 1);
-    const QString keys =
-        QStringLiteral("\u2190/\u2192 Navigate \u00B7 %1 Switch \u00B7 M Minimize \u00B7 Q Close \u00B7 %2 ")
-            .arg(ShortcutText::forDisplay(u"↩"), ShortcutText::forDisplay(u"⎋"));
-    hints_ = new QuietLabel(keys + texts.string(QStringLiteral("ui.command_palette.hint_esc")), 10.5, QFont::Normal,
-                            &QuietAppearance::tertiary, footer);
+    const QString keys = texts.string(QStringLiteral("module.alttab.switcher.keys"),
+                                      {{QStringLiteral("return"), ShortcutText::forDisplay(u"↩")},
+                                       {QStringLiteral("escape"), ShortcutText::forDisplay(u"⎋")}});
+    hints_ = new QuietLabel(keys, 10.5, QFont::Normal, &QuietAppearance::tertiary, footer);
     row->addWidget(hints_, 0);
     return footer;
 }
@@ -162,7 +162,7 @@ void AltTabSwitcherView::rebuildCards()
             card = *it;
             cards_.erase(it);
         } else {
-            card = new AltTabWindowCard(entry, content_);
+            card = new AltTabWindowCard(entry, runtime_.context().localization(), content_);
             card->setLayoutDirection(layoutDirection());
             connect(card, &AltTabWindowCard::selected, this, [this, card] {
                 if (actions_.commit) {

@@ -5,6 +5,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -21,7 +22,6 @@ constexpr int titleSpacing = 7;
 constexpr int controlsInset = 6;
 constexpr int controlsSpacing = 4;
 constexpr double controlSize = 13;
-const QString minimizedMark = QStringLiteral("\u00B7 Minimized");
 
 QPainterPath rounded(const QRectF& r, double radius)
 {
@@ -32,8 +32,13 @@ QPainterPath rounded(const QRectF& r, double radius)
 
 } // namespace
 
-AltTabWindowCard::AltTabWindowCard(std::shared_ptr<AltTabWindowEntry> entry, QWidget* parent)
-    : QWidget(parent), entry_(std::move(entry))
+AltTabWindowCard::AltTabWindowCard(std::shared_ptr<AltTabWindowEntry> entry, const LocalizationManager& texts,
+                                   QWidget* parent)
+    : QWidget(parent)
+    , entry_(std::move(entry))
+    , minimizedMark_(texts.string(QStringLiteral("module.alttab.minimized_mark")))
+    , minimizeTip_(texts.string(QStringLiteral("module.alttab.card.minimize")))
+    , closeTip_(texts.string(QStringLiteral("module.alttab.card.close")))
 {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
@@ -71,8 +76,8 @@ void AltTabWindowCard::ensureControls()
         button->setFocusPolicy(Qt::NoFocus);
         button->hide();
     }
-    minimize_->setToolTip(QStringLiteral("Minimize (M)"));
-    close_->setToolTip(QStringLiteral("Close (Q)"));
+    minimize_->setToolTip(minimizeTip_);
+    close_->setToolTip(closeTip_);
     connect(minimize_, &QAbstractButton::clicked, this, &AltTabWindowCard::minimizeRequested);
     connect(close_, &QAbstractButton::clicked, this, &AltTabWindowCard::closeRequested);
     placeControls();
@@ -112,7 +117,7 @@ double AltTabWindowCard::iconOpacity() const { return entry_->isMinimized() ? 0.
 
 QString AltTabWindowCard::subtitleText() const
 {
-    return entry_->isMinimized() ? entry_->appName() + QLatin1Char(' ') + minimizedMark : entry_->appName();
+    return entry_->isMinimized() ? entry_->appName() + QLatin1Char(' ') + minimizedMark_ : entry_->appName();
 }
 
 QRect AltTabWindowCard::wellRect() const { return QRect(padding, padding, width() - 2 * padding, wellHeight); }
@@ -251,7 +256,7 @@ void AltTabWindowCard::paintTitle(QPainter& painter)
     const int appTop = top + titleMetrics.height() + 1;
     int markWidth = 0;
     if (entry_->isMinimized()) {
-        markWidth = QFontMetrics(markFont).horizontalAdvance(minimizedMark) + 4;
+        markWidth = QFontMetrics(markFont).horizontalAdvance(minimizedMark_) + 4;
     }
     const int appWidth = std::max(0, textWidth - markWidth);
     const QString app = appMetrics.elidedText(entry_->appName(), Qt::ElideRight, appWidth);
@@ -262,7 +267,7 @@ void AltTabWindowCard::paintTitle(QPainter& painter)
         const int markX = x + appMetrics.horizontalAdvance(app) + 4;
         painter.setFont(markFont);
         painter.setPen(QuietPalette::warning(pal));
-        painter.drawText(mirrored(QRect(markX, appTop, markWidth, appMetrics.height())), align, minimizedMark);
+        painter.drawText(mirrored(QRect(markX, appTop, markWidth, appMetrics.height())), align, minimizedMark_);
     }
 }
 

@@ -9,6 +9,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 class PlainSymbolButton;
 
 // One window in the switcher's grid: a preview well (the thumbnail, else the
@@ -22,7 +24,9 @@ public:
     static constexpr int wellHeight = 112;
     static constexpr int height = 167;
 
-    explicit AltTabWindowCard(std::shared_ptr<AltTabWindowEntry> entry, QWidget* parent = nullptr);
+    // `texts` outlives the card.
+    AltTabWindowCard(std::shared_ptr<AltTabWindowEntry> entry, const LocalizationManager& texts,
+                     QWidget* parent = nullptr);
 
     const std::shared_ptr<AltTabWindowEntry>& entry() const { return entry_; }
     bool isSelected() const { return selected_; }
@@ -73,6 +77,9 @@ private:
     const QPixmap& fittedThumbnail(const QRect& area);
 
     std::shared_ptr<AltTabWindowEntry> entry_;
+    QString minimizedMark_; // "· Minimized" in the UI language
+    QString minimizeTip_;
+    QString closeTip_;
     PlainSymbolButton* minimize_ = nullptr;
     PlainSymbolButton* close_ = nullptr;
     bool selected_ = false;

@@ -1,5 +1,7 @@
 #include "app/Modules/AltTab/AltTabWindowEnumerator.hpp"
 
+#include "core/I18n/LocalizationManager.hpp"
+
 #include "app/Modules/AltTab/AltTabApplications.hpp"
 #include "platform/WindowServer.hpp"
 
@@ -18,8 +20,9 @@ const QSet<QString>& AltTabWindowEnumerator::ignoredApplicationIDs()
     return ids;
 }
 
-AltTabWindowEnumerator::AltTabWindowEnumerator(WindowServer& windows, AltTabApplications& applications)
-    : windows_(windows), applications_(applications)
+AltTabWindowEnumerator::AltTabWindowEnumerator(WindowServer& windows, AltTabApplications& applications,
+                                               const LocalizationManager& texts)
+    : windows_(windows), applications_(applications), texts_(texts)
 { }
 
 namespace {
@@ -85,7 +88,8 @@ AltTabWindowList AltTabWindowEnumerator::listWindows(bool includeMinimized, bool
         fields.windowID = d.id;
         fields.ownerPID = d.pid;
         fields.bundleID = application.id;
-        fields.appName = application.name.isEmpty() ? fallbackAppName : application.name;
+        fields.appName =
+            application.name.isEmpty() ? texts_.string(QStringLiteral("module.alttab.fallback_app")) : application.name;
         const QString title = d.title.trimmed();
         fields.windowTitle = title.isEmpty() ? fields.appName : title;
         fields.bounds = snapshot.frame;

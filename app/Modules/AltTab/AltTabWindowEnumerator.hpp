@@ -7,6 +7,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 class AltTabApplications;
 class WindowServer;
 
@@ -18,13 +20,13 @@ public:
     static constexpr int minimumEdge = 60;               // smaller frames are not listed
     static constexpr double maximumHiddenOpacity = 0.05; // windows this transparent are not listed
     static constexpr int iconEdge = 64;
-    static inline const QString fallbackAppName = QStringLiteral("Application");
     // Desktop furniture that shows ordinary windows; matched against the application id
     // and both WM_CLASS parts, ignoring case.
     static const QSet<QString>& ignoredApplicationIDs();
 
-    // Both must outlive the enumerator.
-    AltTabWindowEnumerator(WindowServer& windows, AltTabApplications& applications);
+    // All three must outlive the enumerator; `texts` names a window whose application is
+    // unknown.
+    AltTabWindowEnumerator(WindowServer& windows, AltTabApplications& applications, const LocalizationManager& texts);
 
     // The windows of other applications, front to back: on this desktop, and with
     // `includeMinimized` also the minimised ones and those on other desktops. Icons (the
@@ -43,6 +45,7 @@ public:
 private:
     WindowServer& windows_;
     AltTabApplications& applications_;
+    const LocalizationManager& texts_;
 };
 
 } // namespace qm

@@ -4,6 +4,9 @@
 
 namespace qm {
 
-QString FileShelfItem::formattedSize() const { return ByteCountText::fileSize(byteSize); }
+QString FileShelfItem::formattedSize(const LocalizationManager& texts) const
+{
+    return ByteCountText::fileSize(byteSize, texts);
+}
 
 } // namespace qm

@@ -8,6 +8,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 enum class ShelfItemKind : std::uint8_t {
     file,
     image,
@@ -26,7 +28,7 @@ struct FileShelfItem {
     QIcon icon;
 
     QUrl url() const { return QUrl::fromLocalFile(path); }
-    QString formattedSize() const;
+    QString formattedSize(const LocalizationManager& texts) const;
 };
 
 } // namespace qm

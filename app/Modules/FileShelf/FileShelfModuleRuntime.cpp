@@ -217,7 +217,10 @@ std::optional<ControlCenterModuleState> FileShelfModuleRuntime::controlCenterSta
     }
     ControlCenterModuleState state;
     state.isActive = true;
-    state.statusText = count > 0 ? QString::number(count) + QStringLiteral(" staged") : QStringLiteral("Open");
+    const LocalizationManager& texts = context_.localization();
+    state.statusText = count > 0 ? texts.string(QStringLiteral("module.fileshelf.state.staged"),
+                                                {{QStringLiteral("count"), QString::number(count)}})
+                                 : texts.string(QStringLiteral("module.fileshelf.state.open"));
     return state;
 }
 
@@ -229,14 +232,17 @@ std::unique_ptr<QWidget> FileShelfModuleRuntime::makeSettingsView()
 QList<CommandPaletteItem> FileShelfModuleRuntime::commandPaletteItems(const QString& query)
 {
     const QString shortcut = shortcutText();
-    const QString shown = shortcut.isEmpty() ? QStringLiteral("Control Center") : ShortcutText::forDisplay(shortcut);
+    const LocalizationManager& texts = context_.localization();
+    const QString shown = shortcut.isEmpty() ? texts.string(QStringLiteral("ui.control_center.title"))
+                                             : ShortcutText::forDisplay(shortcut);
     const int count = stagedItemCount();
     QPointer<FileShelfModuleRuntime> self(this);
     QList<CommandPaletteItem> rows;
     rows << CommandPaletteItem{
         .id = QStringLiteral("fileshelf.toggle"),
         .title = context_.localization().string(QStringLiteral("module.fileshelf.title")),
-        .subtitle = QStringLiteral("Toggle floating drop tray (") + shown + QLatin1Char(')'),
+        .subtitle = texts.string(QStringLiteral("module.fileshelf.palette.toggle_subtitle"),
+                                 {{QStringLiteral("shortcut"), shown}}),
         .sfSymbol = QStringLiteral("tray.and.arrow.down"),
         .moduleID = ModuleID::fileshelf,
         .badge = shortcut.isEmpty() ? std::nullopt : std::optional<QString>(shortcut),
@@ -252,8 +258,8 @@ QList<CommandPaletteItem> FileShelfModuleRuntime::commandPaletteItems(const QStr
     if (count > 0) {
         rows << CommandPaletteItem{
             .id = QStringLiteral("fileshelf.quicklook"),
-            .title = QStringLiteral("Quick Look Staged Files"),
-            .subtitle = QString::number(count) + QStringLiteral(" items on File Shelf"),
+            .title = texts.string(QStringLiteral("module.fileshelf.palette.quick_look")),
+            .subtitle = texts.plural(QStringLiteral("module.fileshelf.palette.items_on_shelf"), count),
             .sfSymbol = QStringLiteral("eye"),
             .moduleID = ModuleID::fileshelf,
             .badge = std::nullopt,
@@ -268,8 +274,8 @@ QList<CommandPaletteItem> FileShelfModuleRuntime::commandPaletteItems(const QStr
         };
         rows << CommandPaletteItem{
             .id = QStringLiteral("fileshelf.clear"),
-            .title = QStringLiteral("Clear File Shelf"),
-            .subtitle = QStringLiteral("Remove all ") + QString::number(count) + QStringLiteral(" staged items"),
+            .title = texts.string(QStringLiteral("module.fileshelf.palette.clear")),
+            .subtitle = texts.plural(QStringLiteral("module.fileshelf.palette.clear_subtitle"), count),
             .sfSymbol = QStringLiteral("trash"),
             .moduleID = ModuleID::fileshelf,
             .badge = std::nullopt,

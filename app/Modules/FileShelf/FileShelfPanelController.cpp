@@ -116,7 +116,7 @@ void FileShelfPanelController::ensurePanel()
 
     // Title and direction are read once, when the panel is built.
     const LocalizationManager& texts = context_.localization();
-    auto* tray = new FileShelfTrayView(*store_, texts.string(QStringLiteral("module.fileshelf.title")), texts.isRTL());
+    auto* tray = new FileShelfTrayView(*store_, texts);
     tray->onQuickLook = [self](std::optional<QUuid> id) {
         if (self) {
             self->triggerQuickLook(id);
@@ -324,9 +324,10 @@ void FileShelfPanelController::reportUnusableFolder()
     // Only a folder that failed its safety check is worth a word; other failures of a
     // temporary file are left silent.
     if (const auto* problem = std::get_if<RuntimeFolderError>(&store_->tempDirectory())) {
-        context_.toastManager().showMessage(QStringLiteral("File Shelf cannot keep images or text: ")
-                                                + problem->message,
-                                            QStringLiteral("exclamationmark.triangle"), true, 3.0);
+        context_.toastManager().showMessage(
+            context_.localization().string(QStringLiteral("module.fileshelf.cannot_keep"),
+                                           {{QStringLiteral("reason"), problem->message}}),
+            QStringLiteral("exclamationmark.triangle"), true, 3.0);
     }
 }
 
@@ -334,7 +335,9 @@ void FileShelfPanelController::presentOpenFilePicker()
 {
     const bool wasVisible = isVisible();
     const auto chosen = context_.fileDialogs().chooseItemsToOpen(
-        OpenItemsRequest{QStringLiteral("Add Files"), {}, wasVisible ? panel_.get() : nullptr});
+        OpenItemsRequest{context_.localization().string(QStringLiteral("module.fileshelf.add_files_dialog")),
+                         {},
+                         wasVisible ? panel_.get() : nullptr});
     if (wasVisible && panel_ && isVisible()) {
         panel_->makeKey();
     }
@@ -358,7 +361,8 @@ void FileShelfPanelController::ensurePreview()
     if (preview_) {
         return;
     }
-    preview_ = std::make_unique<FileShelfPreviewWindow>(context_.platform().panelWindowing->isCompositing());
+    preview_ = std::make_unique<FileShelfPreviewWindow>(context_.platform().panelWindowing->isCompositing(),
+                                                        context_.localization());
     QPointer<FileShelfPanelController> self(this);
     preview_->onCloseRequested = [self] {
         if (self) {

@@ -7,6 +7,7 @@
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "core/Engines/ByteCountText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QDateTime>
 #include <QFile>
@@ -105,7 +106,8 @@ QString modified(const QFileInfo& info)
 
 } // namespace
 
-FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing) : ShelfFloatingWindow(compositing, previewCornerRadius)
+FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing, const LocalizationManager& texts)
+    : ShelfFloatingWindow(compositing, previewCornerRadius), texts_(texts)
 {
     setFixedSize(windowWidth, windowHeight);
     GlassBackground* surface = glass();
@@ -120,15 +122,16 @@ FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing) : ShelfFloating
     header->addWidget(title_, 1);
     counter_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, surface);
     header->addWidget(counter_);
-    auto* previous = previewHeaderButton(QStringLiteral("chevron.left"), QStringLiteral("Previous (←)"), surface);
+    auto* previous =
+        previewHeaderButton(QStringLiteral("chevron.left"), text("module.fileshelf.preview.previous"), surface);
     connect(previous, &QAbstractButton::clicked, this, &FileShelfPreviewWindow::showPrevious);
     previous_ = previous;
     header->addWidget(previous);
-    auto* next = previewHeaderButton(QStringLiteral("chevron.right"), QStringLiteral("Next (→)"), surface);
+    auto* next = previewHeaderButton(QStringLiteral("chevron.right"), text("module.fileshelf.preview.next"), surface);
     connect(next, &QAbstractButton::clicked, this, &FileShelfPreviewWindow::showNext);
     next_ = next;
     header->addWidget(next);
-    auto* close = previewHeaderButton(QStringLiteral("xmark"), QStringLiteral("Close (Space)"), surface);
+    auto* close = previewHeaderButton(QStringLiteral("xmark"), text("module.fileshelf.preview.close"), surface);
     connect(close, &QAbstractButton::clicked, this, &FileShelfPreviewWindow::closeFromInside);
     header->addWidget(close);
     column->addLayout(header);
@@ -213,7 +216,10 @@ void FileShelfPreviewWindow::load()
     const QString path = currentPath();
     const QFileInfo info(path);
     title_->setText(info.fileName());
-    counter_->setText(paths_.size() > 1 ? QStringLiteral("%1 of %2").arg(current_ + 1).arg(paths_.size()) : QString());
+    counter_->setText(paths_.size() > 1 ? texts_.string(QStringLiteral("module.fileshelf.preview.position"),
+                                                        {{QStringLiteral("index"), QString::number(current_ + 1)},
+                                                         {QStringLiteral("count"), QString::number(paths_.size())}})
+                                        : QString());
     previous_->setEnabled(current_ > 0);
     next_->setEnabled(current_ + 1 < paths_.size());
     place_->setText(info.absolutePath());
@@ -224,10 +230,10 @@ void FileShelfPreviewWindow::load()
         // Nothing to show.
     } else if (info.isDir()) {
         content_ = Content::other;
-        details << QStringLiteral("Folder");
+        details << text("module.fileshelf.preview.folder");
     } else {
         const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-        details << type.comment() << ByteCountText::fileSize(info.size());
+        details << type.comment() << ByteCountText::fileSize(info.size(), texts_);
         if (type.name().startsWith(u"image/")) {
             loadImage(path, details);
         }
@@ -237,7 +243,8 @@ void FileShelfPreviewWindow::load()
         if (content_ == Content::none) {
             content_ = Content::other;
         }
-        details << QStringLiteral("Modified ") + modified(info);
+        details << texts_.string(QStringLiteral("module.fileshelf.preview.modified"),
+                                 {{QStringLiteral("date"), modified(info)}});
     }
     if (content_ == Content::other) {
         static_cast<IconView*>(iconView_)->setFile(path);
@@ -269,7 +276,9 @@ void FileShelfPreviewWindow::loadImage(const QString& path, QStringList& details
     image_ = std::move(image);
     content_ = Content::image;
     if (natural.isValid()) {
-        details << QStringLiteral("%1 × %2 pixels").arg(natural.width()).arg(natural.height());
+        details << texts_.string(QStringLiteral("module.fileshelf.preview.pixels"),
+                                 {{QStringLiteral("width"), QString::number(natural.width())},
+                                  {QStringLiteral("height"), QString::number(natural.height())}});
     }
 }
 
@@ -277,7 +286,7 @@ void FileShelfPreviewWindow::loadText(const QString& path, QStringList& details)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        details << QStringLiteral("Cannot be read");
+        details << text("module.fileshelf.preview.unreadable");
         return;
     }
     const QByteArray bytes = file.read(textLimitBytes);
@@ -305,9 +314,11 @@ void FileShelfPreviewWindow::loadText(const QString& path, QStringList& details)
     textView_->setText(text);
     content_ = Content::text;
     if (truncated_) {
-        details << QStringLiteral("First 1 MB shown");
+        details << texts_.string(QStringLiteral("module.fileshelf.preview.truncated"));
     }
 }
+
+QString FileShelfPreviewWindow::text(const char* key) const { return texts_.string(QString::fromLatin1(key)); }
 
 void FileShelfPreviewWindow::closeFromInside()
 {

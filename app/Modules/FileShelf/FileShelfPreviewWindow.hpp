@@ -13,6 +13,7 @@ class QAbstractButton;
 
 namespace qm {
 
+class LocalizationManager;
 class PiecedPlainTextEdit;
 class QuietLabel;
 
@@ -34,7 +35,8 @@ public:
     static constexpr int windowWidth = 720;
     static constexpr int windowHeight = 520;
 
-    explicit FileShelfPreviewWindow(bool compositing);
+    // `texts` outlives the window.
+    FileShelfPreviewWindow(bool compositing, const LocalizationManager& texts);
 
     // Shows these files, starting at `index` (clamped to the list).
     void setItems(const QStringList& paths, int index);
@@ -64,11 +66,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QString text(const char* key) const;
     void closeFromInside();
     void load();
     void loadImage(const QString& path, QStringList& details);
     void loadText(const QString& path, QStringList& details);
 
+    const LocalizationManager& texts_;
     QuietLabel* title_;
     QuietLabel* counter_;
     QAbstractButton* previous_;

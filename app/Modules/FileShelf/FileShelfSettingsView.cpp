@@ -52,7 +52,9 @@ QWidget* FileShelfSettingsView::buildOpenCard()
     description_->setWordWrap(true);
     texts->addWidget(description_);
     top->addLayout(texts, 1);
-    auto* open = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Open Shelf"), card);
+    const LocalizationManager& strings = runtime_->context().localization();
+    auto* open = new QuietButton(QuietButtonStyle::Variant::primary,
+                                 strings.string(QStringLiteral("module.fileshelf.settings.open")), card);
     open->setSymbol(QStringLiteral("tray.and.arrow.down"), 12);
     connect(open, &QAbstractButton::clicked, this, [this] {
         if (runtime_) {
@@ -63,10 +65,10 @@ QWidget* FileShelfSettingsView::buildOpenCard()
     top->addWidget(open, 0, Qt::AlignVCenter);
     column->addLayout(top);
     column->addWidget(new QuietDivider(0.45, card));
-    shakeRow_ =
-        new QuietToggleRow(QStringLiteral("hand.wave"), QStringLiteral("Shake Cursor While Dragging"),
-                           QStringLiteral("Reveals File Shelf near your cursor when shaking while dragging files"),
-                           runtime_->isShakeToOpenEnabled(), card);
+    shakeRow_ = new QuietToggleRow(QStringLiteral("hand.wave"),
+                                   strings.string(QStringLiteral("module.fileshelf.settings.shake_title")),
+                                   strings.string(QStringLiteral("module.fileshelf.settings.shake_detail")),
+                                   runtime_->isShakeToOpenEnabled(), card);
     connect(shakeRow_, &QuietToggleRow::toggled, this, [this](bool on) {
         if (runtime_) {
             runtime_->setShakeToOpenEnabled(on);
@@ -84,12 +86,14 @@ QWidget* FileShelfSettingsView::buildStagedCard()
         new SymbolView(QStringLiteral("doc.on.doc"), 14, QuietAppearance::colorOf(&QuietPalette::slateBlue), card);
     symbol->setFrameWidth(22);
     row->addWidget(symbol);
-    row->addWidget(
-        new QuietLabel(QStringLiteral("Currently Staged Items"), 13, QFont::Medium, &QuietAppearance::primary, card),
-        1);
+    const LocalizationManager& texts = runtime_->context().localization();
+    row->addWidget(new QuietLabel(texts.string(QStringLiteral("module.fileshelf.settings.staged_title")), 13,
+                                  QFont::Medium, &QuietAppearance::primary, card),
+                   1);
     count_ = new QuietLabel(QString(), 12.5, QFont::DemiBold, &QuietAppearance::secondary, card);
     row->addWidget(count_);
-    auto* clear = new QuietButton(QuietButtonStyle::Variant::subtle, QStringLiteral("Clear All"), card);
+    auto* clear = new QuietButton(QuietButtonStyle::Variant::subtle,
+                                  texts.string(QStringLiteral("module.fileshelf.clear_all")), card);
     connect(clear, &QAbstractButton::clicked, this, [this] {
         if (runtime_) {
             runtime_->clearShelf();
@@ -106,9 +110,11 @@ void FileShelfSettingsView::refreshDescription()
         return;
     }
     const QString shortcut = runtime_->shortcutText();
-    const QString shown = shortcut.isEmpty() ? QStringLiteral("Control Center") : ShortcutText::forDisplay(shortcut);
-    description_->setText(QStringLiteral("Open with ") + shown
-                          + QStringLiteral(", Control Center, or shake cursor while dragging"));
+    const LocalizationManager& texts = runtime_->context().localization();
+    const QString shown = shortcut.isEmpty() ? texts.string(QStringLiteral("ui.control_center.title"))
+                                             : ShortcutText::forDisplay(shortcut);
+    description_->setText(
+        texts.string(QStringLiteral("module.fileshelf.settings.open_with"), {{QStringLiteral("shortcut"), shown}}));
 }
 
 void FileShelfSettingsView::refreshStaged()

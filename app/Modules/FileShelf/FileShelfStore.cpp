@@ -133,13 +133,13 @@ void FileShelfStore::selectFirstIfSelectionLost()
     }
 }
 
-QString FileShelfStore::totalFormattedSize() const
+QString FileShelfStore::totalFormattedSize(const LocalizationManager& texts) const
 {
     std::int64_t total = 0;
     for (const FileShelfItem& item : items_) {
         total += item.byteSize;
     }
-    return ByteCountText::fileSize(total);
+    return ByteCountText::fileSize(total, texts);
 }
 
 // ------------------------------------------------------------------ adding

@@ -16,6 +16,8 @@ class QImage;
 
 namespace qm {
 
+class LocalizationManager;
+
 // What the user has staged on the file shelf, in memory only: files and folders where
 // they lie, and images and texts written as files into the shelf's private folder (the
 // user's runtime folder, 0700, each file 0600). Only files the shelf wrote are ever
@@ -57,7 +59,7 @@ public:
     int pruneMissingFiles();
     // Deletes the files an earlier or this run generated in the folder, nothing else.
     void purgeTempDirectory();
-    QString totalFormattedSize() const;
+    QString totalFormattedSize(const LocalizationManager& texts) const;
 
     // --- the naming and typing rules
     static QString textBaseName(const QString& text);

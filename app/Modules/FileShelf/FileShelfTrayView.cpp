@@ -11,6 +11,7 @@
 #include "app/UI/DesignSystem/QuietScrollBar.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -88,9 +89,9 @@ class DragAllHandle final : public ShelfDragSourceView {
 public:
     using ShelfDragSourceView::ShelfDragSourceView;
 
-    void setCount(qsizetype count)
+    void setText(const QString& text)
     {
-        text_ = QStringLiteral("Drag All (%1)").arg(count);
+        text_ = text;
         updateGeometry();
         update();
     }
@@ -143,15 +144,15 @@ QuietButton* headerButton(const QString& symbol, double size, const QString& too
 
 } // namespace
 
-FileShelfTrayView::FileShelfTrayView(FileShelfStore& store, const QString& title, bool isRTL, QWidget* parent)
-    : QWidget(parent), store_(store)
+FileShelfTrayView::FileShelfTrayView(FileShelfStore& store, const LocalizationManager& texts, QWidget* parent)
+    : QWidget(parent), store_(store), texts_(texts)
 {
     setFixedSize(trayWidth, trayHeight);
-    setLayoutDirection(isRTL ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildHeader(title));
+    column->addWidget(buildHeader());
     column->addWidget(new QuietDivider(0.45, this));
     emptyZone_ = buildEmptyZone();
     column->addWidget(emptyZone_, 1);
@@ -167,8 +168,9 @@ FileShelfTrayView::FileShelfTrayView(FileShelfStore& store, const QString& title
     rebuildRows();
 }
 
-QWidget* FileShelfTrayView::buildHeader(const QString& title)
+QWidget* FileShelfTrayView::buildHeader()
 {
+    const QString title = texts_.string(QStringLiteral("module.fileshelf.title"));
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(14, 11, 14, 11);
@@ -183,7 +185,8 @@ QWidget* FileShelfTrayView::buildHeader(const QString& title)
     headerLine_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::secondary, header);
     texts->addWidget(headerLine_);
     row->addLayout(texts, 1);
-    auto* add = headerButton(QStringLiteral("plus"), 12, QStringLiteral("Add Files…"), header);
+    auto* add = headerButton(QStringLiteral("plus"), 12,
+                             texts_.string(QStringLiteral("module.fileshelf.tray.add_files")), header);
     connect(add, &QAbstractButton::clicked, this, [this] {
         if (onAddFilesPicker) {
             onAddFilesPicker();
@@ -191,7 +194,8 @@ QWidget* FileShelfTrayView::buildHeader(const QString& title)
     });
     addButton_ = add;
     row->addWidget(add);
-    auto* close = headerButton(QStringLiteral("xmark"), 11.5, QStringLiteral("Close (Esc)"), header);
+    auto* close = headerButton(QStringLiteral("xmark"), 11.5,
+                               texts_.string(QStringLiteral("module.fileshelf.tray.close")), header);
     connect(close, &QAbstractButton::clicked, this, [this] {
         if (onClose) {
             onClose();
@@ -222,19 +226,19 @@ QWidget* FileShelfTrayView::buildEmptyZone()
         },
         emptyCard_);
     content->addWidget(arrow, 0, Qt::AlignHCenter);
-    auto* title = new QuietLabel(QStringLiteral("Drop Anything Here"), 13.5, QFont::DemiBold, &QuietAppearance::primary,
-                                 emptyCard_);
+    auto* title = new QuietLabel(texts_.string(QStringLiteral("module.fileshelf.tray.empty_title")), 13.5,
+                                 QFont::DemiBold, &QuietAppearance::primary, emptyCard_);
     title->setAlignment(Qt::AlignHCenter);
     content->addWidget(title);
-    auto* hint = new QuietLabel(
-        QStringLiteral("Gather files from multiple folders, preview with Space, then drag them out together."), 11.5,
-        QFont::Normal, &QuietAppearance::secondary, emptyCard_);
+    auto* hint = new QuietLabel(texts_.string(QStringLiteral("module.fileshelf.tray.empty_detail")), 11.5,
+                                QFont::Normal, &QuietAppearance::secondary, emptyCard_);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignHCenter);
     hint->setMaximumTextWidth(210);
     content->addWidget(hint);
     content->addSpacing(2);
-    auto* choose = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Choose Files…"), emptyCard_);
+    auto* choose = new QuietButton(QuietButtonStyle::Variant::secondary,
+                                   texts_.string(QStringLiteral("module.fileshelf.tray.choose_files")), emptyCard_);
     choose->setFocusPolicy(Qt::NoFocus);
     connect(choose, &QAbstractButton::clicked, this, [this] {
         if (onAddFilesPicker) {
@@ -278,7 +282,8 @@ QWidget* FileShelfTrayView::buildListPage()
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(10);
-    auto* clear = new QuietButton(QuietButtonStyle::Variant::ghost, QStringLiteral("Clear All"), footer);
+    auto* clear = new QuietButton(QuietButtonStyle::Variant::ghost,
+                                  texts_.string(QStringLiteral("module.fileshelf.clear_all")), footer);
     clear->setFocusPolicy(Qt::NoFocus);
     connect(clear, &QAbstractButton::clicked, this, [this] {
         if (onClearAll) {
@@ -315,7 +320,7 @@ void FileShelfTrayView::rebuildRows()
     QList<QUrl> urls;
     urls.reserve(items.size());
     for (const FileShelfItem& item : items) {
-        auto* row = new ShelfItemRow(item, scroll_->widget());
+        auto* row = new ShelfItemRow(item, texts_, scroll_->widget());
         const QUuid id = item.id;
         row->onSelect = [this, id] { store_.setSelectedItemID(id); };
         row->onQuickLook = [this, id] {
@@ -334,7 +339,8 @@ void FileShelfTrayView::rebuildRows()
     }
     dragAll_->setURLs(urls);
     dragAll_->setPreviewIcon(items.isEmpty() ? std::nullopt : std::optional<QIcon>(items.constFirst().icon));
-    static_cast<DragAllHandle*>(dragAll_)->setCount(items.size());
+    static_cast<DragAllHandle*>(dragAll_)->setText(texts_.string(
+        QStringLiteral("module.fileshelf.tray.drag_all"), {{QStringLiteral("count"), QString::number(items.size())}}));
     emptyZone_->setVisible(items.isEmpty());
     listPage_->setVisible(!items.isEmpty());
     updateSelection();
@@ -352,8 +358,10 @@ void FileShelfTrayView::updateSelection()
 void FileShelfTrayView::updateCounters()
 {
     const qsizetype count = store_.items().size();
-    headerLine_->setText(count > 0 ? QStringLiteral("%1 staged · %2").arg(count).arg(store_.totalFormattedSize())
-                                   : QStringLiteral("Drop files, images, or text"));
+    headerLine_->setText(count > 0 ? texts_.string(QStringLiteral("module.fileshelf.tray.counter"),
+                                                   {{QStringLiteral("count"), QString::number(count)},
+                                                    {QStringLiteral("size"), store_.totalFormattedSize(texts_)}})
+                                   : texts_.string(QStringLiteral("module.fileshelf.tray.empty_counter")));
 }
 
 void FileShelfTrayView::updateDropTarget()

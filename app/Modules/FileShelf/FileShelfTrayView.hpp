@@ -12,6 +12,8 @@ class QVBoxLayout;
 
 namespace qm {
 
+class LocalizationManager;
+
 class FileShelfStore;
 class QuietLabel;
 class ShelfDragSourceView;
@@ -27,7 +29,8 @@ public:
     static constexpr int trayWidth = 340;
     static constexpr int trayHeight = 380;
 
-    FileShelfTrayView(FileShelfStore& store, const QString& title, bool isRTL, QWidget* parent = nullptr);
+    // `texts` (the tray's language) outlives the view.
+    FileShelfTrayView(FileShelfStore& store, const LocalizationManager& texts, QWidget* parent = nullptr);
 
     std::function<void(std::optional<QUuid>)> onQuickLook;
     std::function<void()> onAddFilesPicker;
@@ -53,7 +56,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* buildHeader(const QString& title);
+    QWidget* buildHeader();
     QWidget* buildEmptyZone();
     QWidget* buildListPage();
     void rebuildRows();
@@ -75,6 +78,7 @@ private:
     ShelfDragSourceView* dragAll_ = nullptr;
     QWidget* border_ = nullptr;
     QList<ShelfItemRow*> rows_;
+    const LocalizationManager& texts_;
 };
 
 } // namespace qm

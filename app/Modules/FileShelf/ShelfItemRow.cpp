@@ -4,6 +4,7 @@
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -22,8 +23,8 @@ constexpr double sizeSize = 10.5;
 // Icon, name and size, painted; the row's drag source.
 class RowContent final : public ShelfDragSourceView {
 public:
-    RowContent(const FileShelfItem& item, QWidget* parent)
-        : ShelfDragSourceView(parent), icon_(item.icon), name_(item.displayName), size_(item.formattedSize())
+    RowContent(const FileShelfItem& item, const LocalizationManager& texts, QWidget* parent)
+        : ShelfDragSourceView(parent), icon_(item.icon), name_(item.displayName), size_(item.formattedSize(texts))
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
@@ -76,14 +77,15 @@ private:
 
 } // namespace
 
-ShelfItemRow::ShelfItemRow(const FileShelfItem& item, QWidget* parent) : QWidget(parent), itemID_(item.id)
+ShelfItemRow::ShelfItemRow(const FileShelfItem& item, const LocalizationManager& texts, QWidget* parent)
+    : QWidget(parent), itemID_(item.id)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 7, 10, 7);
     row->setSpacing(10);
 
-    auto* content = new RowContent(item, this);
+    auto* content = new RowContent(item, texts, this);
     content->setURLs({item.url()});
     content->setPreviewIcon(item.icon);
     content->onTap = [this] {
@@ -96,7 +98,7 @@ ShelfItemRow::ShelfItemRow(const FileShelfItem& item, QWidget* parent) : QWidget
 
     auto* quickLook = new PlainSymbolButton(QStringLiteral("eye"), 11.5, &QuietAppearance::secondary, this);
     quickLook->setFixedSize(22, 22);
-    quickLook->setToolTip(QStringLiteral("Quick Look (Space)"));
+    quickLook->setToolTip(texts.string(QStringLiteral("module.fileshelf.row.quick_look")));
     connect(quickLook, &QAbstractButton::clicked, this, [this] {
         if (onQuickLook) {
             onQuickLook();
@@ -107,7 +109,7 @@ ShelfItemRow::ShelfItemRow(const FileShelfItem& item, QWidget* parent) : QWidget
 
     auto* remove = new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 12.5, &QuietAppearance::tertiary, this);
     remove->setFixedSize(22, 22);
-    remove->setToolTip(QStringLiteral("Remove"));
+    remove->setToolTip(texts.string(QStringLiteral("module.fileshelf.row.remove")));
     connect(remove, &QAbstractButton::clicked, this, [this] {
         if (onRemove) {
             onRemove();

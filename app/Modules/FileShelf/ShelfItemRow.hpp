@@ -9,6 +9,8 @@ class QAbstractButton;
 
 namespace qm {
 
+class LocalizationManager;
+
 class ShelfDragSourceView;
 
 // One staged item in the shelf's list: its icon, its name (shortened in the middle) and
@@ -17,7 +19,8 @@ class ShelfDragSourceView;
 class ShelfItemRow final : public QWidget {
     Q_OBJECT
 public:
-    explicit ShelfItemRow(const FileShelfItem& item, QWidget* parent = nullptr);
+    // `texts` outlives the row.
+    ShelfItemRow(const FileShelfItem& item, const LocalizationManager& texts, QWidget* parent = nullptr);
 
     std::function<void()> onSelect;
     std::function<void()> onQuickLook;

@@ -22,10 +22,6 @@ namespace qm {
 
 namespace {
 
-const QString toggleToolTip = QStringLiteral("Quillmoor Menu Bar Tidy (Click to toggle, Right-click for options)");
-const QString separatorToolTip = QStringLiteral(
-    "Quillmoor Menu Bar Separator — icons beyond this line, away from the chevron, are hidden when collapsed");
-
 // The separator: a thin "|", outlined like the other tray glyphs so that it reads on any
 // panel; nothing at all while collapsed.
 QIcon separatorIcon(bool collapsed)
@@ -44,10 +40,7 @@ QIcon separatorIcon(bool collapsed)
 
 const QList<MenuBarManagerModuleRuntime::AutoCollapseOption>& MenuBarManagerModuleRuntime::autoCollapseOptions()
 {
-    static const QList<AutoCollapseOption> options = {
-        {QStringLiteral("Off"), 0},  {QStringLiteral("5s"), 5},   {QStringLiteral("10s"), 10},
-        {QStringLiteral("15s"), 15}, {QStringLiteral("30s"), 30},
-    };
+    static const QList<AutoCollapseOption> options = {{0}, {5}, {10}, {15}, {30}};
     return options;
 }
 
@@ -68,6 +61,8 @@ MenuBarManagerModuleRuntime::MenuBarManagerModuleRuntime(ModuleContext& context,
         if (isRunning_ && isCollapsed_)
             hideForeignIcons();
     });
+    connect(&context_.localization(), &LocalizationManager::resolvedLanguageChanged, this,
+            &MenuBarManagerModuleRuntime::applyStatusItemPresentation);
     // A run that ended while collapsed, without expanding, left icons hidden.
     if (TrayHider* hider = context_.platform().trayHider.get())
         hider->showHidden();
@@ -190,13 +185,12 @@ void MenuBarManagerModuleRuntime::setupStatusItems()
         if (self)
             self->triggerPrimaryAction();
     });
-    menu_->addAction(QStringLiteral("Menu Bar Tidy Settings…"), this, [self] {
+    menu_->addAction(QString(), this, [self] {
         if (self)
             self->context_.openSettings(SettingsDestination::module(ModuleID::menubar));
     });
 
     toggleItem_ = std::make_unique<QSystemTrayIcon>();
-    toggleItem_->setToolTip(toggleToolTip);
     toggleItem_->setContextMenu(menu_.get());
     connect(toggleItem_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         // The right button opens the menu; any other click toggles.
@@ -204,7 +198,6 @@ void MenuBarManagerModuleRuntime::setupStatusItems()
             triggerPrimaryAction();
     });
     separatorItem_ = std::make_unique<QSystemTrayIcon>();
-    separatorItem_->setToolTip(separatorToolTip);
     applyStatusItemPresentation();
     toggleItem_->show();
     separatorItem_->show();
@@ -219,14 +212,22 @@ void MenuBarManagerModuleRuntime::teardownStatusItems()
 
 void MenuBarManagerModuleRuntime::applyStatusItemPresentation()
 {
-    if (toggleItem_)
+    const LocalizationManager& texts = context_.localization();
+    if (toggleItem_) {
         toggleItem_->setIcon(TrayIconArt::outlined(
             symbolIcon(isCollapsed_ ? QStringLiteral("chevron.left") : QStringLiteral("chevron.right"))));
-    if (separatorItem_)
+        toggleItem_->setToolTip(texts.string(QStringLiteral("module.menubar.toggle_tooltip")));
+    }
+    if (separatorItem_) {
         separatorItem_->setIcon(separatorIcon(isCollapsed_));
-    if (menu_ && !menu_->actions().isEmpty())
-        menu_->actions().constFirst()->setText(isCollapsed_ ? QStringLiteral("Expand Hidden Icons")
-                                                            : QStringLiteral("Collapse Icons"));
+        separatorItem_->setToolTip(texts.string(QStringLiteral("module.menubar.separator_tooltip")));
+    }
+    if (menu_ && menu_->actions().size() == 2) {
+        menu_->actions().constFirst()->setText(texts.string(isCollapsed_
+                                                                ? QStringLiteral("module.menubar.action.expand")
+                                                                : QStringLiteral("module.menubar.action.collapse")));
+        menu_->actions().constLast()->setText(texts.string(QStringLiteral("module.menubar.menu.settings")));
+    }
 }
 
 // ------------------------------------------------------------------ collapsing
@@ -285,7 +286,8 @@ bool MenuBarManagerModuleRuntime::hideForeignIcons()
     }
     setCollapsedValue(false);
     applyStatusItemPresentation();
-    showRefusal(QStringLiteral("Tray icons were not hidden: ") + error->message);
+    showRefusal(context_.localization().string(QStringLiteral("module.menubar.not_hidden"),
+                                               {{QStringLiteral("reason"), error->message}}));
     return false;
 }
 
@@ -310,7 +312,7 @@ void MenuBarManagerModuleRuntime::verifyToggleRemainsVisibleAfterCollapse()
     setCollapsedValue(false);
     applyStatusItemPresentation();
     hider->showHidden();
-    showRefusal(chevronLeftTrayMessage);
+    showRefusal(context_.localization().string(QStringLiteral("module.menubar.chevron_left_tray")));
 }
 
 void MenuBarManagerModuleRuntime::scheduleAutoCollapseIfNeeded()
@@ -337,7 +339,10 @@ bool MenuBarManagerModuleRuntime::canHideIcons() const
 std::optional<ControlCenterModuleState> MenuBarManagerModuleRuntime::controlCenterState() const
 {
     return ControlCenterModuleState{
-        !isCollapsed_, isCollapsed_ ? QStringLiteral("Collapsed") : QStringLiteral("Expanded"), std::nullopt};
+        !isCollapsed_,
+        context_.localization().string(isCollapsed_ ? QStringLiteral("module.menubar.state.collapsed")
+                                                    : QStringLiteral("module.menubar.state.expanded")),
+        std::nullopt};
 }
 
 void MenuBarManagerModuleRuntime::start()
@@ -391,9 +396,12 @@ QList<CommandPaletteItem> MenuBarManagerModuleRuntime::commandPaletteItems(const
     const QString module = moduleTitle();
     CommandPaletteItem row;
     row.id = QStringLiteral("menubar.toggle");
-    row.title = module + (isCollapsed_ ? QStringLiteral(": Expand Hidden Icons") : QStringLiteral(": Collapse Icons"));
-    row.subtitle = isCollapsed_ ? QStringLiteral("Reveal hidden tray icons")
-                                : QStringLiteral("Hide tray icons beyond the separator");
+    const LocalizationManager& texts = context_.localization();
+    row.title = texts.string(isCollapsed_ ? QStringLiteral("module.menubar.palette.expand")
+                                          : QStringLiteral("module.menubar.palette.collapse"),
+                             {{QStringLiteral("module"), module}});
+    row.subtitle = texts.string(isCollapsed_ ? QStringLiteral("module.menubar.palette.expand_subtitle")
+                                             : QStringLiteral("module.menubar.palette.collapse_subtitle"));
     row.sfSymbol = isCollapsed_ ? QStringLiteral("chevron.left.circle") : QStringLiteral("chevron.right.circle");
     row.moduleID = ModuleID::menubar;
     row.badge = context_.hotkeyDisplay(ModuleID::menubar);

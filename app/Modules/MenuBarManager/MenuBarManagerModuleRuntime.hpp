@@ -27,13 +27,10 @@ class MenuBarManagerModuleRuntime final : public ModuleRuntimeProtocol {
 public:
     static inline const QString legacyAutoCollapseKey = QStringLiteral("com.quillmoor.menubar.autoCollapseSeconds.v1");
     static inline const QString legacyStartCollapsedKey = QStringLiteral("com.quillmoor.menubar.startCollapsed.v1");
-    static inline const QString chevronLeftTrayMessage =
-        QStringLiteral("The chevron is not in the system tray, so the hidden icons are shown again");
     static constexpr double refusalToastSeconds = 3.0;
 
     struct AutoCollapseOption {
-        QString label;
-        std::int64_t seconds;
+        std::int64_t seconds; // 0: off
     };
     static const QList<AutoCollapseOption>& autoCollapseOptions();
 

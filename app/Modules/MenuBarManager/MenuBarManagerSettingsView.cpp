@@ -90,9 +90,10 @@ QWidget* MenuBarManagerSettingsView::buildBehaviourCard()
     row->addWidget(timer, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(
-        new QuietLabel(QStringLiteral("Auto-Collapse Timer"), 13, QFont::Medium, &QuietAppearance::primary, card));
-    auto* detail = new QuietLabel(QStringLiteral("Automatically hide revealed icons after a quiet interval."), 11.5,
+    const LocalizationManager& strings = runtime_.context().localization();
+    texts->addWidget(new QuietLabel(strings.string(QStringLiteral("module.menubar.auto_collapse.title")), 13,
+                                    QFont::Medium, &QuietAppearance::primary, card));
+    auto* detail = new QuietLabel(strings.string(QStringLiteral("module.menubar.auto_collapse.detail")), 11.5,
                                   QFont::Normal, &QuietAppearance::secondary, card);
     detail->setWordWrap(true);
     texts->addWidget(detail);
@@ -100,7 +101,11 @@ QWidget* MenuBarManagerSettingsView::buildBehaviourCard()
     auto* choices = new QHBoxLayout;
     choices->setSpacing(6);
     for (const auto& option : std::as_const(options_)) {
-        auto* button = new QuietButton(QuietButtonStyle::Variant::secondary, option.label, card);
+        const QString label = option.seconds == 0
+            ? strings.string(QStringLiteral("module.menubar.auto_collapse.off"))
+            : strings.string(QStringLiteral("module.menubar.auto_collapse.seconds"),
+                             {{QStringLiteral("count"), QString::number(option.seconds)}});
+        auto* button = new QuietButton(QuietButtonStyle::Variant::secondary, label, card);
         button->setLabelFont(QuietAppearance::font(11));
         const std::int64_t seconds = option.seconds;
         connect(button, &QAbstractButton::clicked, this, [this, seconds] { runtime_.setAutoCollapseSeconds(seconds); });
@@ -111,9 +116,9 @@ QWidget* MenuBarManagerSettingsView::buildBehaviourCard()
     column->addLayout(row);
     column->addWidget(new QuietDivider(0.45, card));
 
-    startCollapsedRow_ = new QuietToggleRow(QStringLiteral("eye.slash"), QStringLiteral("Start Collapsed on Launch"),
-                                            QStringLiteral("Keep icons beyond the separator hidden when Quillmoor "
-                                                           "starts."),
+    startCollapsedRow_ = new QuietToggleRow(QStringLiteral("eye.slash"),
+                                            strings.string(QStringLiteral("module.menubar.start_collapsed.title")),
+                                            strings.string(QStringLiteral("module.menubar.start_collapsed.detail")),
                                             runtime_.startCollapsedOnLaunch(), card);
     connect(startCollapsedRow_, &QuietToggleRow::toggled, this,
             [this](bool on) { runtime_.setStartCollapsedOnLaunch(on); });
@@ -128,17 +133,16 @@ QWidget* MenuBarManagerSettingsView::buildGuideCard()
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
     heading->addWidget(new SymbolView(QStringLiteral("hand.point.up.left"), 13, &QuietAppearance::primary, card));
-    heading->addWidget(
-        new QuietLabel(QStringLiteral("How to Organize Icons"), 13, QFont::DemiBold, &QuietAppearance::primary, card));
+    const LocalizationManager& texts = runtime_.context().localization();
+    heading->addWidget(new QuietLabel(texts.string(QStringLiteral("module.menubar.guide.title")), 13, QFont::DemiBold,
+                                      &QuietAppearance::primary, card));
     heading->addStretch(1);
     column->addLayout(heading);
     guide_ = new QuietLabel({}, 12, QFont::Normal, &QuietAppearance::secondary, card);
     guide_->setWordWrap(true);
     column->addWidget(guide_);
-    unsupported_ = new QuietLabel(
-        QStringLiteral("This desktop's tray does not tell where its icons sit (a StatusNotifierItem tray), so no "
-                       "icons can be hidden there: collapsing only turns the chevron."),
-        12, QFont::Normal, QuietAppearance::colorOf(&QuietPalette::warning), card);
+    unsupported_ = new QuietLabel(texts.string(QStringLiteral("module.menubar.unsupported")), 12, QFont::Normal,
+                                  QuietAppearance::colorOf(&QuietPalette::warning), card);
     unsupported_->setWordWrap(true);
     column->addWidget(unsupported_);
     return card;
@@ -152,11 +156,13 @@ void MenuBarManagerSettingsView::refresh()
     const QuietAppearance::ColorFunction base = stateColor(collapsed);
     stateIcon_->setTile(QSize(40, 40), 10,
                         [base](const QPalette& p) { return QuietAppearance::withOpacity(base(p), 0.14); });
-    title_->setText(collapsed ? QStringLiteral("Hidden Icons Collapsed") : QStringLiteral("All Tray Icons Visible"));
-    const QString shortcut = shortcutText();
-    hint_->setText(QStringLiteral("Click the chevron in your system tray or press ") + shortcut
-                   + QStringLiteral(" to toggle."));
-    toggle_->setText(collapsed ? QStringLiteral("Expand") : QStringLiteral("Collapse"));
+    const LocalizationManager& texts = runtime_.context().localization();
+    title_->setText(texts.string(collapsed ? QStringLiteral("module.menubar.status.collapsed")
+                                           : QStringLiteral("module.menubar.status.visible")));
+    const LocalizationManager::Replacements shortcut = {{QStringLiteral("shortcut"), shortcutText()}};
+    hint_->setText(texts.string(QStringLiteral("module.menubar.status.hint"), shortcut));
+    toggle_->setText(texts.string(collapsed ? QStringLiteral("module.menubar.button.expand")
+                                            : QStringLiteral("module.menubar.button.collapse")));
 
     for (qsizetype i = 0; i < optionButtons_.size(); ++i)
         optionButtons_[i]->setVariant(options_[i].seconds == runtime_.autoCollapseSeconds()
@@ -165,11 +171,9 @@ void MenuBarManagerSettingsView::refresh()
     startCollapsedRow_->setOn(runtime_.startCollapsedOnLaunch());
 
     const QChar lineBreak = QChar::LineSeparator;
-    guide_->setText(QStringLiteral("1. Expand the tray so the vertical | separator is visible.") + lineBreak
-                    + QStringLiteral("2. The icons on the far side of | from the chevron are the ones hidden; the "
-                                     "panel decides the order of its icons.")
-                    + lineBreak + QStringLiteral("3. Click the chevron or press ") + shortcut
-                    + QStringLiteral(" to collapse those icons out of sight."));
+    guide_->setText(texts.string(QStringLiteral("module.menubar.guide.step1")) + lineBreak
+                    + texts.string(QStringLiteral("module.menubar.guide.step2")) + lineBreak
+                    + texts.string(QStringLiteral("module.menubar.guide.step3"), shortcut));
     unsupported_->setVisible(runtime_.isRunning() && !runtime_.canHideIcons());
 }
 

@@ -11,6 +11,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "core/Engines/MathCurrencyEngine.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -21,7 +22,8 @@ namespace qm {
 
 namespace {
 
-QWidget* historyRow(const MicroUtilitiesStore::MathHistoryEntry& entry, QAbstractButton*& copy, QWidget* parent)
+QWidget* historyRow(const MicroUtilitiesStore::MathHistoryEntry& entry, const QString& copyTip, QAbstractButton*& copy,
+                    QWidget* parent)
 {
     auto* row = new StudioSurface(8, false, parent);
     auto* line = new QHBoxLayout(row);
@@ -32,13 +34,15 @@ QWidget* historyRow(const MicroUtilitiesStore::MathHistoryEntry& entry, QAbstrac
     line->addWidget(new QuietLabel(entry.result, 12.5, QFont::DemiBold, &QuietAppearance::primary, row));
     auto* button = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), row);
     button->setSymbol(QStringLiteral("doc.on.doc"), 11);
-    button->setToolTip(QStringLiteral("Copy"));
+    button->setToolTip(copyTip);
     line->addWidget(button);
     copy = button;
     return row;
 }
 
 } // namespace
+
+QString CalculatorTab::text(const char* key) const { return store_.texts().string(QString::fromLatin1(key)); }
 
 CalculatorTab::CalculatorTab(MicroUtilitiesStore& store, const MathCurrencyEngine& engine,
                              std::function<void(const QString&)> copyOutput, QWidget* parent)
@@ -49,8 +53,8 @@ CalculatorTab::CalculatorTab(MicroUtilitiesStore& store, const MathCurrencyEngin
     column->setSpacing(14);
     column->addWidget(buildInputCard());
 
-    historyHeading_ =
-        new QuietLabel(QStringLiteral("Recent Calculations"), 11.5, QFont::DemiBold, &QuietAppearance::secondary, this);
+    historyHeading_ = new QuietLabel(text("module.utilities.calculator.recent"), 11.5, QFont::DemiBold,
+                                     &QuietAppearance::secondary, this);
     column->addWidget(historyHeading_);
     historyScroll_ = StudioScroll::vertical(this);
     auto* list = new QWidget(historyScroll_);
@@ -84,7 +88,7 @@ QWidget* CalculatorTab::buildInputCard()
     input_ = new QLineEdit(store_.mathInput(), card);
     input_->setFrame(false);
     input_->setFont(QuietAppearance::font(15));
-    input_->setPlaceholderText(QStringLiteral("Try `245 * 1.15`, `sqrt(144) + 2^5`, `100 USD to HKD`..."));
+    input_->setPlaceholderText(text("module.utilities.calculator.placeholder"));
     input_->setStyleSheet(QStringLiteral("background: transparent"));
     connect(input_, &QLineEdit::textEdited, this, [this](const QString& text) { store_.setMathInput(text); });
     connect(input_, &QLineEdit::returnPressed, this, &CalculatorTab::commit);
@@ -103,15 +107,15 @@ QWidget* CalculatorTab::buildInputCard()
     texts->addWidget(answerLabel_);
     texts->addWidget(subtitleLabel_);
     row->addLayout(texts, 1);
-    auto* copy = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Copy"), answerRow_);
+    auto* copy = new QuietButton(QuietButtonStyle::Variant::primary, text("module.utilities.copy"), answerRow_);
     copy->setSymbol(QStringLiteral("doc.on.doc"), 12);
     connect(copy, &QAbstractButton::clicked, this, &CalculatorTab::commit);
     copyButton_ = copy;
     row->addWidget(copy, 0, Qt::AlignVCenter);
     column->addWidget(answerRow_);
 
-    prompt_ = new QuietLabel(QStringLiteral("Enter a math expression, currency conversion, or timezone query."), 12,
-                             QFont::Normal, &QuietAppearance::tertiary, card);
+    prompt_ =
+        new QuietLabel(text("module.utilities.calculator.prompt"), 12, QFont::Normal, &QuietAppearance::tertiary, card);
     prompt_->setWordWrap(true);
     column->addWidget(prompt_);
     return card;
@@ -137,13 +141,14 @@ QString CalculatorTab::answerText(const MathCurrencyResult& result)
     return result.timezone()->targetTime;
 }
 
-QString CalculatorTab::evaluationSubtitle(const MathCurrencyResult& result)
+QString CalculatorTab::evaluationSubtitle(const MathCurrencyResult& result, const LocalizationManager& texts)
 {
     if (const auto* math = result.math()) {
         return math->expression;
     }
     if (const auto* currency = result.currency()) {
-        return currency->conversionLine();
+        return currency->conversionLine(texts.string(QStringLiteral("ui.math_result.live")),
+                                        texts.string(QStringLiteral("ui.math_result.offline")));
     }
     const auto* zone = result.timezone();
     return zone->summary + QStringLiteral(" · ") + zone->zoneIdentifier;
@@ -156,7 +161,7 @@ void CalculatorTab::refreshAnswer()
     prompt_->setVisible(!answer_.has_value());
     if (answer_) {
         answerLabel_->setText(answerText(*answer_));
-        subtitleLabel_->setText(evaluationSubtitle(*answer_));
+        subtitleLabel_->setText(evaluationSubtitle(*answer_, store_.texts()));
     }
 }
 
@@ -192,7 +197,9 @@ void CalculatorTab::rebuildHistory()
     const QList<MicroUtilitiesStore::MathHistoryEntry>& history = store_.mathHistory();
     for (qsizetype i = 0; i < history.size(); ++i) {
         QAbstractButton* copy = nullptr;
-        historyRows_->insertWidget(static_cast<int>(i), historyRow(history[i], copy, historyRows_->parentWidget()));
+        historyRows_->insertWidget(
+            static_cast<int>(i),
+            historyRow(history[i], text("module.utilities.copy"), copy, historyRows_->parentWidget()));
         const QString result = history[i].result;
         connect(copy, &QAbstractButton::clicked, this, [this, result] {
             if (copyOutput_) {

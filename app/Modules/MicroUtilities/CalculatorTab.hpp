@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace qm {
 
+class LocalizationManager;
 class MathCurrencyEngine;
 class MicroUtilitiesStore;
 class QuietLabel;
@@ -33,8 +34,8 @@ public:
     static std::optional<MathCurrencyResult> evaluate(const MathCurrencyEngine& engine, const QString& input);
     // What is shown large, copied and recorded.
     static QString answerText(const MathCurrencyResult& result);
-    // The line under it.
-    static QString evaluationSubtitle(const MathCurrencyResult& result);
+    // The line under it; a conversion names its rates in the UI language.
+    static QString evaluationSubtitle(const MathCurrencyResult& result, const LocalizationManager& texts);
     // The pair goes first; the list keeps its first twelve. Nothing is merged.
     void appendMathHistory(const QString& expression, const QString& result);
     // Records and copies the current answer; nothing without one.
@@ -51,6 +52,7 @@ public:
     QAbstractButton* historyCopyButton(int row) const;
 
 private:
+    QString text(const char* key) const;
     QWidget* buildInputCard();
     void refreshAnswer();
     void rebuildHistory();

@@ -26,7 +26,7 @@ QString hexText(const QColor& color)
 
 } // namespace
 
-ColorSamplerOverlay::ColorSamplerOverlay(CaptureDisplay display, QImage still)
+ColorSamplerOverlay::ColorSamplerOverlay(CaptureDisplay display, QImage still, const QString& title)
     : QWidget(nullptr,
               Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint
                   | Qt::NoDropShadowWindowHint)
@@ -35,7 +35,7 @@ ColorSamplerOverlay::ColorSamplerOverlay(CaptureDisplay display, QImage still)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setWindowTitle(QStringLiteral("Quillmoor Eyedropper"));
+    setWindowTitle(title);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
     setGeometry(display_.frame);

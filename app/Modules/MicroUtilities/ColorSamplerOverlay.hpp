@@ -17,7 +17,7 @@ namespace qm {
 class ColorSamplerOverlay final : public QWidget {
     Q_OBJECT
 public:
-    ColorSamplerOverlay(CaptureDisplay display, QImage still);
+    ColorSamplerOverlay(CaptureDisplay display, QImage still, const QString& title);
 
     const CaptureDisplay& display() const { return display_; }
     // The still's pixel under a point of this overlay (clamped to the still).

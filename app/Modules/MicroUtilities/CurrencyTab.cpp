@@ -10,12 +10,15 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "core/Engines/DecimalText.hpp"
 #include "core/Engines/MathCurrencyEngine.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace qm {
+
+QString CurrencyTab::text(const char* key) const { return store_.texts().string(QString::fromLatin1(key)); }
 
 CurrencyTab::CurrencyTab(MicroUtilitiesStore& store, const MathCurrencyEngine& engine,
                          std::function<void(const QString&)> copyOutput, QWidget* parent)
@@ -60,7 +63,7 @@ QWidget* CurrencyTab::buildConverterCard()
     auto* inputs = new QHBoxLayout();
     inputs->setSpacing(10);
     amount_ = new QLineEdit(store_.currencyAmountText(), card);
-    amount_->setPlaceholderText(QStringLiteral("Amount"));
+    amount_->setPlaceholderText(text("module.utilities.currency.amount"));
     amount_->setFont(QuietAppearance::font(16, QFont::Medium));
     amount_->setFixedWidth(120);
     connect(amount_, &QLineEdit::textEdited, this, [this](const QString& text) { store_.setCurrencyAmountText(text); });
@@ -71,7 +74,7 @@ QWidget* CurrencyTab::buildConverterCard()
     inputs->addWidget(fromPicker_);
     auto* swap = new QuietButton(QuietButtonStyle::Variant::secondary, QString(), card);
     swap->setSymbol(QStringLiteral("arrow.left.arrow.right"), 12);
-    swap->setToolTip(QStringLiteral("Swap"));
+    swap->setToolTip(text("module.utilities.currency.swap"));
     connect(swap, &QAbstractButton::clicked, this, [this] {
         const QString from = store_.fromCurrency();
         store_.setFromCurrency(store_.toCurrency());
@@ -96,7 +99,7 @@ QWidget* CurrencyTab::buildConverterCard()
     texts->addWidget(converted_);
     texts->addWidget(note_);
     result->addLayout(texts, 1);
-    auto* copy = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Copy"), card);
+    auto* copy = new QuietButton(QuietButtonStyle::Variant::primary, text("module.utilities.copy"), card);
     copy->setSymbol(QStringLiteral("doc.on.doc"), 12);
     connect(copy, &QAbstractButton::clicked, this, [this] {
         if (result_ && copyOutput_) {
@@ -114,11 +117,12 @@ QWidget* CurrencyTab::buildSourceRow()
     auto* row = new QWidget(this);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    source_ = new QuietLabel(QStringLiteral("Source: ") + store_.ratesHostName(), 11, QFont::Normal,
-                             &QuietAppearance::tertiary, row);
+    source_ = new QuietLabel(store_.texts().string(QStringLiteral("module.utilities.currency.source"),
+                                                   {{QStringLiteral("host"), store_.ratesHostName()}}),
+                             11, QFont::Normal, &QuietAppearance::tertiary, row);
     line->addWidget(source_);
     line->addStretch(1);
-    refresh_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Refresh Rates"), row);
+    refresh_ = new QuietButton(QuietButtonStyle::Variant::secondary, text("module.utilities.currency.refresh"), row);
     refresh_->setSymbol(QStringLiteral("arrow.clockwise"), 12);
     connect(refresh_, &QAbstractButton::clicked, this, [this] { store_.refreshFrankfurterRates(); });
     line->addWidget(refresh_);
@@ -140,12 +144,14 @@ QString CurrencyTab::conversionSentence(double amount, const QString& from, cons
     return DecimalText::shortestWithFraction(amount) + u' ' + from + QStringLiteral(" to ") + to;
 }
 
-QString CurrencyTab::noteText(const std::optional<QString>& statusNote, bool isLiveRate)
+QString CurrencyTab::noteText(const std::optional<QString>& statusNote, bool isLiveRate,
+                              const LocalizationManager& texts)
 {
     if (statusNote) {
         return *statusNote;
     }
-    return isLiveRate ? QStringLiteral("Live Frankfurter ECB Rate") : QStringLiteral("Offline Cached Rate");
+    return texts.string(isLiveRate ? QStringLiteral("module.utilities.currency.live_rate")
+                                   : QStringLiteral("module.utilities.currency.offline_rate"));
 }
 
 void CurrencyTab::refreshCodes()
@@ -171,12 +177,12 @@ void CurrencyTab::refreshConversion()
     if (result_) {
         converted_->setText(DecimalText::printfFixed(result_->converted, 2) + u' ' + store_.toCurrency());
         converted_->setColor(&QuietPalette::accent);
-        note_->setText(noteText(store_.rateStatusNote(), result_->isLiveRate));
+        note_->setText(noteText(store_.rateStatusNote(), result_->isLiveRate, store_.texts()));
     } else {
         converted_->setText(QStringLiteral("—"));
         converted_->setColor(&QuietAppearance::primary);
         // A typo must not pass for an amount of zero.
-        note_->setText(QStringLiteral("The amount is not a number"));
+        note_->setText(text("module.utilities.currency.not_a_number"));
     }
     note_->setVisible(result_.has_value() || !typed);
     copy_->setEnabled(result_.has_value());
@@ -185,7 +191,7 @@ void CurrencyTab::refreshConversion()
 void CurrencyTab::refreshRefreshButton()
 {
     const bool refreshing = store_.isRefreshingRates();
-    refresh_->setText(refreshing ? QStringLiteral("Refreshing…") : QStringLiteral("Refresh Rates"));
+    refresh_->setText(text(refreshing ? "module.utilities.refreshing" : "module.utilities.currency.refresh"));
     refresh_->setEnabled(!refreshing);
 }
 

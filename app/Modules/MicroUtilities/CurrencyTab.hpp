@@ -11,6 +11,8 @@ class QLineEdit;
 
 namespace qm {
 
+class LocalizationManager;
+
 class CurrencyPicker;
 class MathCurrencyEngine;
 class MicroUtilitiesStore;
@@ -32,7 +34,8 @@ public:
     // "<amount> <from> to <to>", the amount in its shortest round-trip form ("100.0").
     static QString conversionSentence(double amount, const QString& from, const QString& to);
     // The note under the amount: the store's note, else the kind of rate used.
-    static QString noteText(const std::optional<QString>& statusNote, bool isLiveRate);
+    static QString noteText(const std::optional<QString>& statusNote, bool isLiveRate,
+                            const LocalizationManager& texts);
 
     // --- parts, for tests
     QLineEdit* amountField() const { return amount_; }
@@ -48,6 +51,7 @@ public:
     const std::optional<MathCurrencyResult::Currency>& result() const { return result_; }
 
 private:
+    QString text(const char* key) const;
     QWidget* buildConverterCard();
     QWidget* buildSourceRow();
     void refreshConversion();

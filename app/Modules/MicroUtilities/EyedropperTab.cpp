@@ -8,6 +8,7 @@
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -36,6 +37,8 @@ QString formatOf(const SampledColorRecord& record, int row)
 
 } // namespace
 
+QString EyedropperTab::text(const char* key) const { return store_.texts().string(QString::fromLatin1(key)); }
+
 EyedropperTab::EyedropperTab(MicroUtilitiesStore& store, std::function<void(const QString&)> copyOutput,
                              std::function<void()> pickColor, QWidget* parent)
     : QWidget(parent), store_(store), copyOutput_(std::move(copyOutput))
@@ -50,8 +53,8 @@ EyedropperTab::EyedropperTab(MicroUtilitiesStore& store, std::function<void(cons
     auto* recent = new QVBoxLayout(recentBox_);
     recent->setContentsMargins(0, 0, 0, 0);
     recent->setSpacing(6);
-    recent->addWidget(
-        new QuietLabel(QStringLiteral("Recent Picks"), 11, QFont::DemiBold, &QuietAppearance::secondary, recentBox_));
+    recent->addWidget(new QuietLabel(text("module.utilities.eyedropper.recent"), 11, QFont::DemiBold,
+                                     &QuietAppearance::secondary, recentBox_));
     recentRow_ = new QHBoxLayout();
     recentRow_->setSpacing(8);
     recentRow_->addStretch(1);
@@ -79,7 +82,7 @@ QWidget* EyedropperTab::buildSampleCard(std::function<void()> pickColor)
     texts->addWidget(title_);
     texts->addWidget(subtitle_);
     row->addLayout(texts, 1);
-    auto* pick = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Pick Color"), card);
+    auto* pick = new QuietButton(QuietButtonStyle::Variant::primary, text("module.utilities.eyedropper.pick"), card);
     pick->setSymbol(QStringLiteral("eyedropper"), 12);
     connect(pick, &QAbstractButton::clicked, this, [pickColor = std::move(pickColor)] {
         if (pickColor) {
@@ -108,7 +111,7 @@ QWidget* EyedropperTab::buildFormats()
         auto* value = new QuietLabel(QString(), 12.5, QFont::Normal, &QuietAppearance::primary, row);
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         line->addWidget(value, 1);
-        auto* copy = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Copy"), row);
+        auto* copy = new QuietButton(QuietButtonStyle::Variant::secondary, text("module.utilities.copy"), row);
         copy->setSymbol(QStringLiteral("doc.on.doc"), 12);
         // Exactly the text the row shows.
         connect(copy, &QAbstractButton::clicked, this, [this, value] {
@@ -128,8 +131,8 @@ void EyedropperTab::refreshSample()
 {
     const std::optional<SampledColorRecord>& sample = store_.sampledColor();
     swatch_->setColor(sample ? std::optional(sample->color()) : std::nullopt);
-    title_->setText(sample ? sample->hexString() : QStringLiteral("No color sampled yet"));
-    subtitle_->setText(sample ? sample->rgbString() : QStringLiteral("Use the screen eyedropper to sample any pixel."));
+    title_->setText(sample ? sample->hexString() : text("module.utilities.eyedropper.empty_title"));
+    subtitle_->setText(sample ? sample->rgbString() : text("module.utilities.eyedropper.empty_detail"));
     formats_->setVisible(sample.has_value());
     if (sample) {
         for (int i = 0; i < formatValues_.size(); ++i) {

@@ -35,6 +35,7 @@ public:
     QList<ColorSwatch*> recentSwatches() const { return recent_; }
 
 private:
+    QString text(const char* key) const;
     QWidget* buildSampleCard(std::function<void()> pickColor);
     QWidget* buildFormats();
     void refreshSample();

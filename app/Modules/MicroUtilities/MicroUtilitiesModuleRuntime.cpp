@@ -10,6 +10,7 @@
 #include "app/Modules/MicroUtilities/ScreenColorSampler.hpp"
 #include "app/Modules/MicroUtilities/UtilityStudioView.hpp"
 #include "core/Engines/MathCurrencyEngine.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/PanelWindowing.hpp"
 
 #include <QPointer>
@@ -48,8 +49,8 @@ MicroUtilitiesModuleRuntime::MicroUtilitiesModuleRuntime(ModuleContext& context,
     , store_(std::make_unique<MicroUtilitiesStore>(context, ratesAddress))
     , panel_(std::make_unique<FloatingPanelController>(studioConfiguration(), *context.platform().screens,
                                                        *context.platform().panelWindowing))
-    , sampler_(
-          std::make_unique<ScreenColorSampler>(*context.platform().screenCapture, *context.platform().panelWindowing))
+    , sampler_(std::make_unique<ScreenColorSampler>(*context.platform().screenCapture,
+                                                    *context.platform().panelWindowing, context.localization()))
 {
     clock_.setInterval(clockPeriodMs);
     clock_.setTimerType(Qt::PreciseTimer);
@@ -83,7 +84,7 @@ std::optional<ControlCenterModuleState> MicroUtilitiesModuleRuntime::controlCent
 {
     ControlCenterModuleState state;
     state.isActive = panel_->isVisible();
-    state.statusText = UtilityStudioTabs::title(store_->selectedTab());
+    state.statusText = UtilityStudioTabs::title(store_->selectedTab(), context_.localization());
     return state;
 }
 
@@ -225,11 +226,13 @@ std::unique_ptr<QWidget> MicroUtilitiesModuleRuntime::makeSettingsView()
 QList<CommandPaletteItem> MicroUtilitiesModuleRuntime::commandPaletteItems(const QString& query)
 {
     const QString shortcut = context_.hotkeyDisplay(ModuleID::utilities).trimmed();
+    const LocalizationManager& texts = context_.localization();
+    const auto text = [&texts](const char* key) { return texts.string(QString::fromLatin1(key)); };
     QList<CommandPaletteItem> items;
     items << CommandPaletteItem{
         .id = QStringLiteral("utilities.studio.open"),
-        .title = QStringLiteral("Open Utility Studio"),
-        .subtitle = QStringLiteral("Calculator, Currency, World Clock & Eyedropper"),
+        .title = text("module.utilities.palette.open"),
+        .subtitle = text("module.utilities.palette.open_subtitle"),
         .sfSymbol = QStringLiteral("square.grid.2x2"),
         .moduleID = ModuleID::utilities,
         .badge = shortcut.isEmpty() ? std::nullopt : std::optional(shortcut),
@@ -239,8 +242,8 @@ QList<CommandPaletteItem> MicroUtilitiesModuleRuntime::commandPaletteItems(const
     };
     items << CommandPaletteItem{
         .id = QStringLiteral("utilities.eyedropper.pick"),
-        .title = QStringLiteral("Pick Screen Color (Eyedropper)"),
-        .subtitle = QStringLiteral("Sample any pixel to HEX / RGB / HSL / SwiftUI Color"),
+        .title = text("module.utilities.palette.pick"),
+        .subtitle = text("module.utilities.palette.pick_subtitle"),
         .sfSymbol = QStringLiteral("eyedropper.halffull"),
         .moduleID = ModuleID::utilities,
         .badge = std::nullopt,
@@ -250,9 +253,9 @@ QList<CommandPaletteItem> MicroUtilitiesModuleRuntime::commandPaletteItems(const
     };
     items << CommandPaletteItem{
         .id = QStringLiteral("utilities.currency.open"),
-        .title = QStringLiteral("Currency Converter"),
-        .subtitle = store_->isLiveRates() ? QStringLiteral("Live Frankfurter ECB rates")
-                                          : QStringLiteral("Offline cached rates"),
+        .title = text("module.utilities.palette.currency"),
+        .subtitle = text(store_->isLiveRates() ? "module.utilities.palette.live_rates"
+                                               : "module.utilities.palette.offline_rates"),
         .sfSymbol = QStringLiteral("dollarsign.arrow.circlepath"),
         .moduleID = ModuleID::utilities,
         .badge = std::nullopt,
@@ -262,9 +265,8 @@ QList<CommandPaletteItem> MicroUtilitiesModuleRuntime::commandPaletteItems(const
     };
     items << CommandPaletteItem{
         .id = QStringLiteral("utilities.worldclock.open"),
-        .title = QStringLiteral("World Clock"),
-        // No singular form: "1 pinned time zones".
-        .subtitle = QString::number(store_->zones().size()) + QStringLiteral(" pinned time zones"),
+        .title = text("module.utilities.tab.world_clock"),
+        .subtitle = texts.plural(QStringLiteral("module.utilities.palette.pinned_zones"), store_->zones().size()),
         .sfSymbol = QStringLiteral("globe"),
         .moduleID = ModuleID::utilities,
         .badge = std::nullopt,

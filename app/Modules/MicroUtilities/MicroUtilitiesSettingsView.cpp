@@ -18,7 +18,7 @@
 namespace qm {
 
 MicroUtilitiesSettingsView::MicroUtilitiesSettingsView(MicroUtilitiesModuleRuntime& runtime, QWidget* parent)
-    : QWidget(parent), runtime_(&runtime)
+    : QWidget(parent), runtime_(&runtime), texts_(runtime.context().localization())
 {
     setLayoutDirection(runtime.context().localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* column = new QVBoxLayout(this);
@@ -44,16 +44,15 @@ QWidget* MicroUtilitiesSettingsView::buildLauncherCard()
     auto* card = new QuietCard(14, 10, this);
     auto* column = card->vertical(12);
     column->addWidget(
-        new QuietLabel(QStringLiteral("Utility Studio"), 14, QFont::DemiBold, &QuietAppearance::primary, card));
-    auto* description = new QuietLabel(
-        QStringLiteral(
-            "Quick access to Calculator, Live Currency Converter, World Clock, and Native Screen Eyedropper."),
-        11.5, QFont::Normal, &QuietAppearance::secondary, card);
+        new QuietLabel(text("module.utilities.studio"), 14, QFont::DemiBold, &QuietAppearance::primary, card));
+    auto* description = new QuietLabel(text("module.utilities.settings.studio_detail"), 11.5, QFont::Normal,
+                                       &QuietAppearance::secondary, card);
     description->setWordWrap(true);
     column->addWidget(description);
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(8);
-    auto* open = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Open Studio"), card);
+    auto* open =
+        new QuietButton(QuietButtonStyle::Variant::primary, text("module.utilities.settings.open_studio"), card);
     open->setSymbol(QStringLiteral("square.grid.2x2"), 12);
     connect(open, &QAbstractButton::clicked, this, [this] {
         if (runtime_) {
@@ -63,7 +62,7 @@ QWidget* MicroUtilitiesSettingsView::buildLauncherCard()
     ModuleActionGate::guard(open, runtime_->context().moduleRegistry(), ModuleID::utilities);
     openStudio_ = open;
     buttons->addWidget(open);
-    auto* pick = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Pick Screen Color"), card);
+    auto* pick = new QuietButton(QuietButtonStyle::Variant::secondary, text("module.utilities.settings.pick"), card);
     pick->setSymbol(QStringLiteral("eyedropper"), 12);
     connect(pick, &QAbstractButton::clicked, this, [this] {
         if (runtime_) {
@@ -84,13 +83,14 @@ QWidget* MicroUtilitiesSettingsView::buildRatesCard()
     auto* row = card->horizontal(8);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    texts->addWidget(new QuietLabel(QStringLiteral("Currency Exchange Rates"), 14, QFont::DemiBold,
-                                    &QuietAppearance::primary, card));
+    texts->addWidget(
+        new QuietLabel(text("module.utilities.settings.rates"), 14, QFont::DemiBold, &QuietAppearance::primary, card));
     rateStatus_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, card);
     rateStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     texts->addWidget(rateStatus_);
     row->addLayout(texts, 1);
-    refresh_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Refresh Now"), card);
+    refresh_ =
+        new QuietButton(QuietButtonStyle::Variant::secondary, text("module.utilities.settings.refresh_now"), card);
     refresh_->setSymbol(QStringLiteral("arrow.clockwise"), 12);
     connect(refresh_, &QAbstractButton::clicked, this, [this] {
         if (runtime_) {
@@ -109,7 +109,7 @@ QWidget* MicroUtilitiesSettingsView::buildZonesCard()
     zonesHeading_ = new QuietLabel(QString(), 14, QFont::DemiBold, &QuietAppearance::primary, card);
     header->addWidget(zonesHeading_);
     header->addStretch(1);
-    auto* reset = new QuietButton(QuietButtonStyle::Variant::ghost, QStringLiteral("Reset Defaults"), card);
+    auto* reset = new QuietButton(QuietButtonStyle::Variant::ghost, text("module.utilities.settings.reset"), card);
     connect(reset, &QAbstractButton::clicked, this, [this] {
         if (runtime_) {
             runtime_->store().resetDefaultZones();
@@ -124,14 +124,17 @@ QWidget* MicroUtilitiesSettingsView::buildZonesCard()
     return card;
 }
 
-QString MicroUtilitiesSettingsView::rateStatusText(const std::optional<QString>& note, bool isLiveRates)
+QString MicroUtilitiesSettingsView::rateStatusText(const std::optional<QString>& note, bool isLiveRates,
+                                                   const LocalizationManager& texts)
 {
     if (note) {
         return *note;
     }
-    return isLiveRates ? QStringLiteral("Live rates loaded from Frankfurter API")
-                       : QStringLiteral("Offline fallback cache active");
+    return texts.string(isLiveRates ? QStringLiteral("module.utilities.settings.live_loaded")
+                                    : QStringLiteral("module.utilities.settings.offline_active"));
 }
+
+QString MicroUtilitiesSettingsView::text(const char* key) const { return texts_.string(QString::fromLatin1(key)); }
 
 void MicroUtilitiesSettingsView::refreshRates()
 {
@@ -139,9 +142,9 @@ void MicroUtilitiesSettingsView::refreshRates()
         return;
     }
     const MicroUtilitiesStore& store = runtime_->store();
-    rateStatus_->setText(rateStatusText(store.rateStatusNote(), store.isLiveRates()));
+    rateStatus_->setText(rateStatusText(store.rateStatusNote(), store.isLiveRates(), texts_));
     const bool refreshing = store.isRefreshingRates();
-    refresh_->setText(refreshing ? QStringLiteral("Refreshing…") : QStringLiteral("Refresh Now"));
+    refresh_->setText(text(refreshing ? "module.utilities.refreshing" : "module.utilities.settings.refresh_now"));
     refresh_->setEnabled(!refreshing);
 }
 
@@ -156,7 +159,8 @@ void MicroUtilitiesSettingsView::rebuildZones()
     zoneRowWidgets_.clear();
     zoneDeletes_.clear();
     const QList<WorldClockZone>& zones = runtime_->store().zones();
-    zonesHeading_->setText(QStringLiteral("World Clock Zones (%1)").arg(zones.size()));
+    zonesHeading_->setText(texts_.string(QStringLiteral("module.utilities.settings.zones"),
+                                         {{QStringLiteral("count"), QString::number(zones.size())}}));
     for (const WorldClockZone& zone : zones) {
         auto* row = new QWidget(zoneRows_->parentWidget());
         auto* line = new QHBoxLayout(row);
@@ -167,7 +171,7 @@ void MicroUtilitiesSettingsView::rebuildZones()
         auto* remove = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), row);
         remove->setSymbol(QStringLiteral("trash"), 12);
         remove->setSymbolColor(&QuietPalette::critical);
-        remove->setToolTip(QStringLiteral("Remove"));
+        remove->setToolTip(text("module.utilities.remove"));
         const QUuid id = zone.id;
         connect(remove, &QAbstractButton::clicked, this, [this, id] {
             if (runtime_) {

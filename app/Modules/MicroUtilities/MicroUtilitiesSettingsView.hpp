@@ -9,6 +9,8 @@ class QVBoxLayout;
 
 namespace qm {
 
+class LocalizationManager;
+
 class MicroUtilitiesModuleRuntime;
 class QuietButton;
 class QuietLabel;
@@ -22,7 +24,8 @@ public:
     explicit MicroUtilitiesSettingsView(MicroUtilitiesModuleRuntime& runtime, QWidget* parent = nullptr);
 
     // The store's note, else what kind of table is in use.
-    static QString rateStatusText(const std::optional<QString>& note, bool isLiveRates);
+    static QString rateStatusText(const std::optional<QString>& note, bool isLiveRates,
+                                  const LocalizationManager& texts);
 
     // --- parts, for tests
     QAbstractButton* openStudioButton() const { return openStudio_; }
@@ -35,6 +38,7 @@ public:
     QAbstractButton* zoneDeleteButton(int row) const { return zoneDeletes_.value(row); }
 
 private:
+    QString text(const char* key) const;
     QWidget* buildLauncherCard();
     QWidget* buildRatesCard();
     QWidget* buildZonesCard();
@@ -42,6 +46,7 @@ private:
     void rebuildZones();
 
     QPointer<MicroUtilitiesModuleRuntime> runtime_;
+    const LocalizationManager& texts_; // outlives the runtime
     QAbstractButton* openStudio_ = nullptr;
     QAbstractButton* pickColor_ = nullptr;
     QuietLabel* rateStatus_ = nullptr;

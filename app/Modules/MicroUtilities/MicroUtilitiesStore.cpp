@@ -5,6 +5,7 @@
 #include "app/Modules/MicroUtilities/FrankfurterPayload.hpp"
 #include "app/Modules/MicroUtilities/RatesServiceAddress.hpp"
 #include "core/Engines/MathCurrencyEngine.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/HttpGet.hpp"
@@ -16,9 +17,9 @@ namespace qm {
 
 namespace {
 
-const QString offlineFallbackNote = QStringLiteral("Using offline fallback rates");
-const QString noConnectionNote = QStringLiteral("Refresh failed (no connection) · Using offline fallback rates");
-const QString timedOutNote = QStringLiteral("Refresh failed (timed out) · Using offline fallback rates");
+const char offlineFallbackNote[] = "module.utilities.rates.offline_fallback";
+const char noConnectionNote[] = "module.utilities.rates.no_connection";
+const char timedOutNote[] = "module.utilities.rates.timed_out";
 
 QList<WorldClockZone> sortedBySortOrder(QList<WorldClockZone> zones)
 {
@@ -138,7 +139,16 @@ void MicroUtilitiesStore::setRatesUpdatedAt(const QDateTime& when)
     }
 }
 
-void MicroUtilitiesStore::setRateStatusNote(std::optional<QString> note)
+const LocalizationManager& MicroUtilitiesStore::texts() const { return context_.localization(); }
+
+std::optional<QString> MicroUtilitiesStore::rateStatusNote() const
+{
+    if (!rateStatusNote_)
+        return std::nullopt;
+    return context_.localization().string(rateStatusNote_->key, {{QStringLiteral("value"), rateStatusNote_->value}});
+}
+
+void MicroUtilitiesStore::setRateStatusNote(std::optional<RateNote> note)
 {
     if (rateStatusNote_ != note) {
         rateStatusNote_ = std::move(note);
@@ -273,13 +283,13 @@ void MicroUtilitiesStore::refreshFrankfurterRates()
     });
     if (auto* problem = std::get_if<QString>(&started)) {
         qWarning("The exchange rates cannot be fetched: %s", qPrintable(*problem));
-        failRefresh(offlineFallbackNote);
+        failRefresh(RateNote{QString::fromLatin1(offlineFallbackNote), {}});
         return;
     }
     transfer_ = std::move(std::get<std::unique_ptr<QObject>>(started));
 }
 
-void MicroUtilitiesStore::failRefresh(std::optional<QString> note)
+void MicroUtilitiesStore::failRefresh(std::optional<RateNote> note)
 {
     setIsLiveRates(false);
     setRateStatusNote(std::move(note));
@@ -289,28 +299,28 @@ void MicroUtilitiesStore::failRefresh(std::optional<QString> note)
 void MicroUtilitiesStore::finishRefresh(const HttpGet::Result& result, const QUrl& asked)
 {
     if (result.timedOut) {
-        failRefresh(timedOutNote);
+        failRefresh(RateNote{QString::fromLatin1(timedOutNote), {}});
         return;
     }
     if (result.redirectRefused || !RatesServiceAddress::isSameService(result.url, asked)) {
-        failRefresh(offlineFallbackNote);
+        failRefresh(RateNote{QString::fromLatin1(offlineFallbackNote), {}});
         return;
     }
     if (result.status && (*result.status < 200 || *result.status > 299)) {
-        failRefresh(QStringLiteral("Offline cache (HTTP %1)").arg(*result.status));
+        failRefresh(RateNote{QStringLiteral("module.utilities.rates.http_status"), QString::number(*result.status)});
         return;
     }
     if (result.failed && !result.tooLarge && !result.status) {
-        failRefresh(noConnectionNote);
+        failRefresh(RateNote{QString::fromLatin1(noConnectionNote), {}});
         return;
     }
     if (result.failed) {
-        failRefresh(offlineFallbackNote);
+        failRefresh(RateNote{QString::fromLatin1(offlineFallbackNote), {}});
         return;
     }
     const std::optional<FrankfurterPayload> payload = FrankfurterPayload::decode(result.body);
     if (!payload) {
-        failRefresh(offlineFallbackNote);
+        failRefresh(RateNote{QString::fromLatin1(offlineFallbackNote), {}});
         return;
     }
     const CurrencyCache cache = payload->mergedOverFallback(IsoDate::nowUtc());
@@ -319,7 +329,7 @@ void MicroUtilitiesStore::finishRefresh(const HttpGet::Result& result, const QUr
     emit ratesTableChanged();
     setIsLiveRates(true);
     setRatesUpdatedAt(cache.updatedAt);
-    setRateStatusNote(QStringLiteral("Live · ") + payload->date);
+    setRateStatusNote(RateNote{QStringLiteral("module.utilities.rates.live"), payload->date});
     setIsRefreshingRates(false);
 }
 

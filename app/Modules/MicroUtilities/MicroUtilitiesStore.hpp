@@ -15,6 +15,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 namespace HttpGet {
 struct Result;
 }
@@ -63,7 +65,10 @@ public:
     bool isRefreshingRates() const { return isRefreshingRates_; }
     bool isLiveRates() const { return isLiveRates_; }
     const QDateTime& ratesUpdatedAt() const { return ratesUpdatedAt_; }
-    const std::optional<QString>& rateStatusNote() const { return rateStatusNote_; }
+    // The UI language of everything the studio shows.
+    const LocalizationManager& texts() const;
+    // What the last refresh came to, in the UI language; none while refreshing or before.
+    std::optional<QString> rateStatusNote() const;
     const QList<WorldClockZone>& zones() const { return zones_; }
     const QDateTime& now() const { return now_; }
     void setNow(const QDateTime& now);
@@ -118,15 +123,21 @@ signals:
     void ratesTableChanged();
 
 private:
+    // The note's text key and the value filled into it.
+    struct RateNote {
+        QString key;
+        QString value;
+        bool operator==(const RateNote&) const = default;
+    };
     void setZones(QList<WorldClockZone> zones);
     void renumberAndSaveZones(QList<WorldClockZone> zones);
     void saveZones();
     void setIsRefreshingRates(bool refreshing);
     void setIsLiveRates(bool live);
     void setRatesUpdatedAt(const QDateTime& when);
-    void setRateStatusNote(std::optional<QString> note);
+    void setRateStatusNote(std::optional<RateNote> note);
     void finishRefresh(const HttpGet::Result& result, const QUrl& asked);
-    void failRefresh(std::optional<QString> note);
+    void failRefresh(std::optional<RateNote> note);
 
     ModuleContext& context_;
     const QString ratesAddress_;
@@ -142,7 +153,7 @@ private:
     bool isRefreshingRates_ = false;
     bool isLiveRates_ = false;
     QDateTime ratesUpdatedAt_;
-    std::optional<QString> rateStatusNote_;
+    std::optional<RateNote> rateStatusNote_;
     QList<WorldClockZone> zones_;
     QDateTime now_;
     std::optional<SampledColorRecord> sampledColor_;

@@ -1,6 +1,7 @@
 #include "app/Modules/MicroUtilities/ScreenColorSampler.hpp"
 
 #include "app/Modules/MicroUtilities/ColorSamplerOverlay.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/FreedMemory.hpp"
 #include "platform/PanelWindowing.hpp"
 #include "platform/ScreenCapture.hpp"
@@ -20,8 +21,9 @@ void ScreenColorSampler::LaterDeleter::operator()(ColorSamplerOverlay* overlay) 
     overlay->deleteLater();
 }
 
-ScreenColorSampler::ScreenColorSampler(ScreenCapture& capture, PanelWindowing& windowing, QObject* parent)
-    : QObject(parent), capture_(capture), grab_(windowing, grabAttempts, grabRetryMs)
+ScreenColorSampler::ScreenColorSampler(ScreenCapture& capture, PanelWindowing& windowing,
+                                       const LocalizationManager& texts, QObject* parent)
+    : QObject(parent), capture_(capture), texts_(texts), grab_(windowing, grabAttempts, grabRetryMs)
 { }
 
 ScreenColorSampler::~ScreenColorSampler()
@@ -77,12 +79,13 @@ void ScreenColorSampler::present(std::uint64_t generation)
         }
     }
     if (stills.empty()) {
-        finish(Failed{QStringLiteral("The screen could not be read, so no colour can be picked.")});
+        finish(Failed{texts_.string(QStringLiteral("module.utilities.sampler.unreadable"))});
         return;
     }
     QPointer<ScreenColorSampler> self(this);
     for (auto& [display, still] : stills) {
-        std::unique_ptr<ColorSamplerOverlay, LaterDeleter> overlay(new ColorSamplerOverlay(display, std::move(still)));
+        std::unique_ptr<ColorSamplerOverlay, LaterDeleter> overlay(new ColorSamplerOverlay(
+            display, std::move(still), texts_.string(QStringLiteral("module.utilities.sampler.window_title"))));
         overlay->onPick = [self](QColor color) {
             if (self) {
                 self->finish(color);
@@ -101,10 +104,8 @@ void ScreenColorSampler::present(std::uint64_t generation)
     qApp->installEventFilter(this);
     filtering_ = true;
     // Without the grabs a click would reach the application underneath.
-    grab_.take(keyOverlay_, [this] {
-        finish(Failed{QStringLiteral("Another program holds the keyboard or the mouse, so the eyedropper could "
-                                     "not start.")});
-    });
+    grab_.take(keyOverlay_,
+               [this] { finish(Failed{texts_.string(QStringLiteral("module.utilities.sampler.grab_failed"))}); });
 }
 
 bool ScreenColorSampler::eventFilter(QObject* watched, QEvent* event)

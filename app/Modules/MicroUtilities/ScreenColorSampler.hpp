@@ -13,6 +13,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 class ColorSamplerOverlay;
 class PanelWindowing;
 class ScreenCapture;
@@ -39,8 +41,9 @@ public:
     static constexpr int grabAttempts = 10;
     static constexpr int grabRetryMs = 30;
 
-    // Both services outlive the sampler.
-    ScreenColorSampler(ScreenCapture& capture, PanelWindowing& windowing, QObject* parent = nullptr);
+    // The services and `texts` outlive the sampler.
+    ScreenColorSampler(ScreenCapture& capture, PanelWindowing& windowing, const LocalizationManager& texts,
+                       QObject* parent = nullptr);
     ~ScreenColorSampler() override;
 
     // Shows the sampler; `completion` runs exactly once, on the main thread. A sampler
@@ -68,6 +71,7 @@ private:
     void teardown();
 
     ScreenCapture& capture_;
+    const LocalizationManager& texts_;
     std::vector<std::unique_ptr<ColorSamplerOverlay, LaterDeleter>> overlays_;
     ColorSamplerOverlay* keyOverlay_ = nullptr;
     OverlayGrab grab_;

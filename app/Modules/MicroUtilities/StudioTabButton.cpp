@@ -24,10 +24,10 @@ QFont titleFont(bool selected) { return QuietAppearance::font(titleSize, selecte
 
 } // namespace
 
-StudioTabButton::StudioTabButton(UtilityStudioTab tab, QWidget* parent)
+StudioTabButton::StudioTabButton(UtilityStudioTab tab, const QString& title, QWidget* parent)
     : QAbstractButton(parent), tab_(tab), selection_(new SpringValue(this, 0))
 {
-    setText(UtilityStudioTabs::title(tab));
+    setText(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

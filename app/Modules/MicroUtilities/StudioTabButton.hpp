@@ -14,7 +14,7 @@ class SpringValue;
 class StudioTabButton final : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit StudioTabButton(UtilityStudioTab tab, QWidget* parent = nullptr);
+    StudioTabButton(UtilityStudioTab tab, const QString& title, QWidget* parent = nullptr);
 
     UtilityStudioTab tab() const { return tab_; }
     bool isSelected() const { return selected_; }

@@ -1,4 +1,5 @@
 #include "app/Modules/MicroUtilities/UtilityStudioTab.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 namespace qm::UtilityStudioTabs {
 
@@ -27,17 +28,17 @@ std::optional<UtilityStudioTab> fromRawValue(const QString& raw)
     return std::nullopt;
 }
 
-QString title(UtilityStudioTab tab)
+QString title(UtilityStudioTab tab, const LocalizationManager& texts)
 {
     switch (tab) {
     case UtilityStudioTab::calculator:
-        return QStringLiteral("Calculator");
+        return texts.string(QStringLiteral("module.utilities.tab.calculator"));
     case UtilityStudioTab::currency:
-        return QStringLiteral("Currency");
+        return texts.string(QStringLiteral("module.utilities.tab.currency"));
     case UtilityStudioTab::worldClock:
-        return QStringLiteral("World Clock");
+        return texts.string(QStringLiteral("module.utilities.tab.world_clock"));
     case UtilityStudioTab::eyedropper:
-        return QStringLiteral("Eyedropper");
+        return texts.string(QStringLiteral("module.utilities.tab.eyedropper"));
     }
     return {};
 }

@@ -7,6 +7,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 // The studio's four tools, in the order of its tab row.
 enum class UtilityStudioTab : std::uint8_t {
     calculator,
@@ -24,7 +26,7 @@ inline constexpr std::array<UtilityStudioTab, 4> allCases = {UtilityStudioTab::c
 QString rawValue(UtilityStudioTab tab); // also its id: "calculator", "worldClock", ...
 // Exactly the four raw values, letter case included.
 std::optional<UtilityStudioTab> fromRawValue(const QString& raw);
-QString title(UtilityStudioTab tab);
+QString title(UtilityStudioTab tab, const LocalizationManager& texts);
 QString sfSymbol(UtilityStudioTab tab);
 
 } // namespace UtilityStudioTabs

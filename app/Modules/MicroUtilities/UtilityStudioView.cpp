@@ -60,13 +60,13 @@ QWidget* UtilityStudioView::buildTopBlock()
     auto* header = new QHBoxLayout();
     header->setSpacing(6);
     header->addWidget(new SymbolView(QStringLiteral("eyedropper.halffull"), 13.5, &QuietAppearance::primary, block));
-    header->addWidget(
-        new QuietLabel(QStringLiteral("Utility Studio"), 13.5, QFont::DemiBold, &QuietAppearance::primary, block));
+    header->addWidget(new QuietLabel(store_.texts().string(QStringLiteral("module.utilities.studio")), 13.5,
+                                     QFont::DemiBold, &QuietAppearance::primary, block));
     header->addStretch(1);
     auto* close = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), block);
     close->setSymbol(QStringLiteral("xmark"), 11);
     close->setLabelFrame(QSize(24, 24));
-    close->setToolTip(QStringLiteral("Close"));
+    close->setToolTip(store_.texts().string(QStringLiteral("module.utilities.close")));
     connect(close, &QAbstractButton::clicked, this, [this] {
         if (actions_.close) {
             actions_.close();
@@ -80,7 +80,7 @@ QWidget* UtilityStudioView::buildTopBlock()
     tabs->setSpacing(6);
     for (std::size_t i = 0; i < UtilityStudioTabs::allCases.size(); ++i) {
         const UtilityStudioTab tab = UtilityStudioTabs::allCases[i];
-        auto* button = new StudioTabButton(tab, block);
+        auto* button = new StudioTabButton(tab, UtilityStudioTabs::title(tab, store_.texts()), block);
         connect(button, &QAbstractButton::clicked, this, [this, tab] { store_.setSelectedTab(tab); });
         tabs->addWidget(button, 1);
         tabButtons_[i] = button;

@@ -5,6 +5,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "core/Engines/DecimalText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -53,9 +54,9 @@ QuietButton* iconButton(const QString& symbol, QWidget* parent)
 
 } // namespace
 
-WorldClockRow::WorldClockRow(const WorldClockZone& zone, const QDateTime& now, std::function<void()> onCopy,
-                             std::function<void()> onDelete, QWidget* parent)
-    : StudioSurface(10, true, parent), zone_(zone), timeZone_(timeZone(zone.timeZoneIdentifier))
+WorldClockRow::WorldClockRow(const WorldClockZone& zone, const QDateTime& now, const LocalizationManager& strings,
+                             std::function<void()> onCopy, std::function<void()> onDelete, QWidget* parent)
+    : StudioSurface(10, true, parent), zone_(zone), timeZone_(timeZone(zone.timeZoneIdentifier)), texts_(strings)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 9, 12, 9);
@@ -76,11 +77,11 @@ WorldClockRow::WorldClockRow(const WorldClockZone& zone, const QDateTime& now, s
     time_ = new QuietLabel(QString(), 18, QFont::DemiBold, &QuietAppearance::primary, this);
     row->addWidget(time_);
     copy_ = iconButton(QStringLiteral("doc.on.doc"), this);
-    copy_->setToolTip(QStringLiteral("Copy"));
+    copy_->setToolTip(texts_.string(QStringLiteral("module.utilities.copy")));
     row->addWidget(copy_);
     auto* remove = iconButton(QStringLiteral("trash"), this);
     remove->setSymbolColor(&QuietPalette::critical);
-    remove->setToolTip(QStringLiteral("Remove"));
+    remove->setToolTip(texts_.string(QStringLiteral("module.utilities.remove")));
     delete_ = remove;
     row->addWidget(remove);
     connect(copy_, &QAbstractButton::clicked, this, [onCopy = std::move(onCopy)] {
@@ -98,7 +99,7 @@ WorldClockRow::WorldClockRow(const WorldClockZone& zone, const QDateTime& now, s
 
 void WorldClockRow::setNow(const QDateTime& now)
 {
-    offset_->setText(formatOffset(timeZone_, now));
+    offset_->setText(formatOffset(timeZone_, now, texts_));
     detail_->setText(formatDate(timeZone_, now) + QStringLiteral(" · ") + zone_.timeZoneIdentifier);
     time_->setText(formatTime(timeZone_, now));
 }
@@ -119,19 +120,23 @@ QString WorldClockRow::formatDate(const QTimeZone& zone, const QDateTime& moment
     return QLocale::c().toString(moment.toTimeZone(zone), QStringLiteral("ddd, MMM d"));
 }
 
-QString WorldClockRow::formatOffset(const QTimeZone& zone, const QDateTime& moment, const QTimeZone& local)
+QString WorldClockRow::formatOffset(const QTimeZone& zone, const QDateTime& moment, const LocalizationManager& texts,
+                                    const QTimeZone& local)
 {
     const int seconds = zone.offsetFromUtc(moment) - local.offsetFromUtc(moment);
     if (seconds == 0) {
-        return QStringLiteral("Local");
+        return texts.string(QStringLiteral("module.utilities.clock.local"));
     }
     const double hours = seconds / 3600.0;
     const double whole = std::round(hours);
+    QString value;
     if (std::fabs(hours - whole) >= 0.01) {
-        return (hours > 0 ? QStringLiteral("+") : QString()) + DecimalText::printfFixed(hours, 1) + u'h';
+        value = (hours > 0 ? QStringLiteral("+") : QString()) + DecimalText::printfFixed(hours, 1);
+    } else {
+        const auto n = static_cast<long long>(whole);
+        value = (n >= 1 ? QStringLiteral("+") : QString()) + QString::number(n);
     }
-    const auto n = static_cast<long long>(whole);
-    return (n >= 1 ? QStringLiteral("+") : QString()) + QString::number(n) + u'h';
+    return texts.string(QStringLiteral("module.utilities.clock.hours"), {{QStringLiteral("value"), value}});
 }
 
 QString WorldClockRow::shownTime() const { return time_->text(); }

@@ -11,6 +11,8 @@ class QAbstractButton;
 
 namespace qm {
 
+class LocalizationManager;
+
 class QuietLabel;
 
 // One pinned city: its name with the offset from this machine's zone, the date and the
@@ -18,8 +20,9 @@ class QuietLabel;
 class WorldClockRow final : public StudioSurface {
     Q_OBJECT
 public:
-    WorldClockRow(const WorldClockZone& zone, const QDateTime& now, std::function<void()> onCopy,
-                  std::function<void()> onDelete, QWidget* parent = nullptr);
+    // `texts` outlives the row.
+    WorldClockRow(const WorldClockZone& zone, const QDateTime& now, const LocalizationManager& texts,
+                  std::function<void()> onCopy, std::function<void()> onDelete, QWidget* parent = nullptr);
 
     // Redraws the texts for another moment.
     void setNow(const QDateTime& now);
@@ -30,8 +33,8 @@ public:
     static QString formatTime(const QTimeZone& zone, const QDateTime& moment);
     static QString formatDate(const QTimeZone& zone, const QDateTime& moment);
     // Against `local` (not GMT): "Local", "+8h", "-5h", or one decimal off the whole hour
-    // ("+5.5h", "-3.5h").
-    static QString formatOffset(const QTimeZone& zone, const QDateTime& moment,
+    // ("+5.5h", "-3.5h"), in the UI language.
+    static QString formatOffset(const QTimeZone& zone, const QDateTime& moment, const LocalizationManager& texts,
                                 const QTimeZone& local = QTimeZone::systemTimeZone());
 
     // --- parts, for tests
@@ -45,6 +48,7 @@ public:
 private:
     WorldClockZone zone_;
     QTimeZone timeZone_;
+    const LocalizationManager& texts_;
     QuietLabel* offset_ = nullptr;
     QuietLabel* detail_ = nullptr;
     QuietLabel* time_ = nullptr;

@@ -9,6 +9,7 @@
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -57,6 +58,8 @@ QString WorldClockTab::copyText(const WorldClockZone& zone, const QDateTime& mom
         + WorldClockRow::formatTime(WorldClockRow::timeZone(zone.timeZoneIdentifier), moment);
 }
 
+QString WorldClockTab::text(const char* key) const { return store_.texts().string(QString::fromLatin1(key)); }
+
 WorldClockTab::WorldClockTab(MicroUtilitiesStore& store, std::function<void(const QString&)> copyOutput,
                              QWidget* parent)
     : QWidget(parent), store_(store), copyOutput_(std::move(copyOutput))
@@ -66,10 +69,10 @@ WorldClockTab::WorldClockTab(MicroUtilitiesStore& store, std::function<void(cons
     column->setSpacing(12);
 
     auto* header = new QHBoxLayout();
-    header->addWidget(
-        new QuietLabel(QStringLiteral("Pinned Time Zones"), 12.5, QFont::DemiBold, &QuietAppearance::secondary, this));
+    header->addWidget(new QuietLabel(text("module.utilities.clock.pinned"), 12.5, QFont::DemiBold,
+                                     &QuietAppearance::secondary, this));
     header->addStretch(1);
-    auto* add = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Add City"), this);
+    auto* add = new QuietButton(QuietButtonStyle::Variant::secondary, text("module.utilities.clock.add_city"), this);
     add->setSymbol(QStringLiteral("plus"), 12);
     connect(add, &QAbstractButton::clicked, this, [this] { setAddPanelShown(!showsAddPanel()); });
     addCity_ = add;
@@ -82,8 +85,8 @@ WorldClockTab::WorldClockTab(MicroUtilitiesStore& store, std::function<void(cons
     emptyColumn->setContentsMargins(0, 0, 0, 0);
     emptyColumn->addStretch(1);
     empty_ = new QuietEmptyState(
-        QStringLiteral("globe"), QStringLiteral("No World Clocks"),
-        QStringLiteral("Pin cities to track global times at a glance."), QStringLiteral("Restore Defaults"),
+        QStringLiteral("globe"), text("module.utilities.clock.empty_title"),
+        text("module.utilities.clock.empty_detail"), text("module.utilities.restore"),
         [this] { store_.resetDefaultZones(); }, emptyBox_);
     emptyColumn->addWidget(empty_);
     emptyColumn->addStretch(1);
@@ -109,7 +112,7 @@ QWidget* WorldClockTab::buildAddPanel()
     addPanel_ = new QuietCard(10, 10, this);
     auto* column = addPanel_->vertical(8);
     filter_ = new QLineEdit(addPanel_);
-    filter_->setPlaceholderText(QStringLiteral("Filter city or identifier..."));
+    filter_->setPlaceholderText(text("module.utilities.clock.filter"));
     connect(filter_, &QLineEdit::textChanged, this, &WorldClockTab::rebuildCandidates);
     column->addWidget(filter_);
     QScrollArea* scroll = StudioScroll::horizontal(addPanel_);
@@ -167,7 +170,7 @@ void WorldClockTab::rebuildRows()
     for (const WorldClockZone& zone : store_.zones()) {
         const QUuid id = zone.id;
         auto* row = new WorldClockRow(
-            zone, store_.now(),
+            zone, store_.now(), store_.texts(),
             [this, zone] {
                 if (copyOutput_) {
                     copyOutput_(copyText(zone, store_.now()));

@@ -50,6 +50,7 @@ public:
     QuietEmptyState* emptyState() const { return empty_; }
 
 private:
+    QString text(const char* key) const;
     QWidget* buildAddPanel();
     void rebuildCandidates();
     void rebuildRows();

@@ -11,6 +11,7 @@
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
 #include "app/UI/DesignSystem/SymbolIcons.hpp"
 #include "core/Engines/DesktopEntryIndex.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "platform/FileDialogs.hpp"
 
@@ -75,11 +76,12 @@ QuickLinkItem QuickLinkEditorSheet::cleaned(QuickLinkItem item)
 
 QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, HotkeyManager& hotkeys,
                                            FileDialogs& dialogs, const DesktopEntryIndex& applications,
-                                           SoftWarningToastManager& toast, SaveHandler onSave,
-                                           std::function<void()> onCancel, QWidget* parent)
+                                           SoftWarningToastManager& toast, const LocalizationManager& texts,
+                                           SaveHandler onSave, std::function<void()> onCancel, QWidget* parent)
     : QDialog(parent)
     , draft_(std::move(draft))
     , isNew_(isNew)
+    , texts_(texts)
     , dialogs_(dialogs)
     , applications_(applications)
     , onSave_(std::move(onSave))
@@ -159,7 +161,7 @@ QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, Hotk
         new QuietLabel(QStringLiteral("Shortcut"), 11.5, QFont::Medium, &QuietAppearance::secondary, this));
     shortcutRow->addStretch(1);
     recorder_ = new HotkeyRecorderView(
-        QuickLinkModuleRuntime::itemHotkeyID(draft_), draft_.hotkey.value_or(QString()), &hotkeys,
+        texts_, QuickLinkModuleRuntime::itemHotkeyID(draft_), draft_.hotkey.value_or(QString()), &hotkeys,
         [this](const std::optional<HotkeyDescriptor>& descriptor) {
             draft_.hotkey = descriptor ? std::optional(descriptor->displayString) : std::nullopt;
         },

@@ -13,6 +13,7 @@ namespace qm {
 class DesktopEntryIndex;
 class FileDialogs;
 class HotkeyManager;
+class LocalizationManager;
 class HotkeyRecorderView;
 class QuietButton;
 class QuietSwitch;
@@ -34,8 +35,9 @@ public:
 
     // The services outlive the sheet; `toast` says when a field's limit leaves text out.
     QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, HotkeyManager& hotkeys, FileDialogs& dialogs,
-                         const DesktopEntryIndex& applications, SoftWarningToastManager& toast, SaveHandler onSave,
-                         std::function<void()> onCancel, QWidget* parent = nullptr);
+                         const DesktopEntryIndex& applications, SoftWarningToastManager& toast,
+                         const LocalizationManager& texts, SaveHandler onSave, std::function<void()> onCancel,
+                         QWidget* parent = nullptr);
 
     const QuickLinkItem& draft() const { return draft_; }
 
@@ -66,6 +68,7 @@ private:
 
     QuickLinkItem draft_;
     bool isNew_;
+    const LocalizationManager& texts_;
     FileDialogs& dialogs_;
     const DesktopEntryIndex& applications_;
     SaveHandler onSave_;

@@ -10,6 +10,7 @@
 #include "app/Modules/QuickLink/QuickLinkSettingsView.hpp"
 #include "app/Modules/QuickLink/QuickLinksSection.hpp"
 #include "core/Engines/QuickLinkResolver.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/DesktopLauncher.hpp"
 #include "platform/PlatformServices.hpp"
@@ -308,7 +309,9 @@ QList<CommandPaletteItem> QuickLinkModuleRuntime::commandPaletteItems(const QStr
             continue;
         rows.append(CommandPaletteItem{
             QStringLiteral("quicklink.runtime.template.") + item.id.toString(QUuid::WithoutBraces).toUpper(),
-            QStringLiteral("Search ") + item.title + QStringLiteral(" for \"") + trimmed + u'"',
+            context_.localization().string(QStringLiteral("module.quicklink.search_for"),
+                                           // The query is filled last, so braces the user typed stay as typed.
+                                           {{QStringLiteral("link"), item.title}, {QStringLiteral("query"), trimmed}}),
             item.target,
             item.iconName.isEmpty() ? QStringLiteral("magnifyingglass") : item.iconName,
             ModuleID::quicklink,

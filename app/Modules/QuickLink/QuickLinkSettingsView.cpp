@@ -267,7 +267,7 @@ void QuickLinkSettingsView::openSheet(const QuickLinkItem& item, bool isNew)
     ModuleContext& context = runtime_.context();
     sheet_ = new QuickLinkEditorSheet(
         item, isNew, context.hotkeyManager(), context.fileDialogs(), context.platform().launcher->applications(),
-        context.toastManager(),
+        context.toastManager(), context.localization(),
         [runtime, isNew](const QuickLinkItem& saved) {
             if (!runtime)
                 return true;

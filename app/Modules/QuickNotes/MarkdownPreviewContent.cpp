@@ -17,8 +17,7 @@ namespace qm {
 MarkdownPreviewContent::MarkdownPreviewContent(QWidget* parent)
     : QWidget(parent)
     , stack_(new QStackedLayout(this))
-    , empty_(new QuietEmptyState(QStringLiteral("doc.richtext"), QStringLiteral("Empty Note"),
-                                 QStringLiteral("Switch back to Edit mode to start writing Markdown.")))
+    , empty_(new QuietEmptyState(QStringLiteral("doc.richtext"), QString(), QString()))
     , view_(new QTextEdit)
 {
     // The empty state sits at the top, like a short stack would.
@@ -45,6 +44,11 @@ MarkdownPreviewContent::MarkdownPreviewContent(QWidget* parent)
             layingOut_.stop();
     });
     render();
+}
+
+void MarkdownPreviewContent::setEmptyTexts(const QString& title, const QString& detail)
+{
+    empty_->setTexts(title, detail, std::nullopt);
 }
 
 bool MarkdownPreviewContent::showsEmptyState() const { return stack_->currentIndex() == 0; }

@@ -30,6 +30,8 @@ public:
 
     QString text() const { return text_; }
     void setText(const QString& text);
+    // What the empty state says, in the UI language.
+    void setEmptyTexts(const QString& title, const QString& detail);
 
     bool showsEmptyState() const;
     // Lines of the note are still being added.

@@ -107,7 +107,9 @@ void OneThingPill::refresh()
     const OneThingState& item = runtime_.oneThing();
     const bool completed = item.isCompleted;
     OneThingCompletion::show(*completion_, completed);
-    completion_->setAccessibleName(completed ? QStringLiteral("Completed") : QStringLiteral("Not completed"));
+    completion_->setAccessibleName(texts_.string(completed
+                                                     ? QStringLiteral("module.quicknotes.one_thing.completed")
+                                                     : QStringLiteral("module.quicknotes.one_thing.not_completed")));
 
     const bool empty = item.text.isEmpty();
     text_->setText(empty ? texts_.string(QStringLiteral("module.quicknotes.subtitle")) : item.text);

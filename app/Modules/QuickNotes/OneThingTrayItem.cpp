@@ -4,6 +4,7 @@
 #include "app/UI/DesignSystem/SymbolIcons.hpp"
 #include "app/UI/DesignSystem/TrayIconArt.hpp"
 #include "core/Engines/UnicodeText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -11,16 +12,27 @@
 
 namespace qm {
 
-OneThingTrayItem::OneThingTrayItem(const OneThingState& state, Actions actions, QObject* parent)
+OneThingTrayItem::OneThingTrayItem(const OneThingState& state, Actions actions, const LocalizationManager& texts,
+                                   QObject* parent)
     : QObject(parent), menu_(std::make_unique<QMenu>()), icon_(std::make_unique<QSystemTrayIcon>())
 {
     textRow_ = menu_->addAction(QString());
     textRow_->setEnabled(false);
     menu_->addSeparator();
-    connect(menu_->addAction(QStringLiteral("Toggle Complete")), &QAction::triggered, this, actions.toggle);
-    connect(menu_->addAction(QStringLiteral("Open Quick Notes…")), &QAction::triggered, this, actions.open);
+    QAction* toggle = menu_->addAction(QString());
+    QAction* open = menu_->addAction(QString());
     menu_->addSeparator();
-    connect(menu_->addAction(QStringLiteral("Clear One Thing")), &QAction::triggered, this, actions.clear);
+    QAction* clear = menu_->addAction(QString());
+    connect(toggle, &QAction::triggered, this, actions.toggle);
+    connect(open, &QAction::triggered, this, actions.open);
+    connect(clear, &QAction::triggered, this, actions.clear);
+    const auto applyTexts = [&texts, toggle, open, clear] {
+        toggle->setText(texts.string(QStringLiteral("module.quicknotes.tray.toggle")));
+        open->setText(texts.string(QStringLiteral("module.quicknotes.tray.open")));
+        clear->setText(texts.string(QStringLiteral("module.quicknotes.tray.clear")));
+    };
+    applyTexts();
+    connect(&texts, &LocalizationManager::resolvedLanguageChanged, this, applyTexts);
 
     icon_->setContextMenu(menu_.get());
     // A click on a tray item with a menu opens the menu, whichever button.

@@ -13,6 +13,8 @@ class QSystemTrayIcon;
 
 namespace qm {
 
+class LocalizationManager;
+
 // The One Thing's own tray icon: a circle, or a check once completed (outlined, to read on
 // any panel); the text as its tooltip (cut to 28 characters); a menu that starts with the
 // text and offers "Toggle Complete", "Open Quick Notes…" and "Clear One Thing". Either
@@ -30,7 +32,9 @@ public:
     };
 
     // Shown at once with `state`.
-    OneThingTrayItem(const OneThingState& state, Actions actions, QObject* parent = nullptr);
+    // `texts` outlives the item.
+    OneThingTrayItem(const OneThingState& state, Actions actions, const LocalizationManager& texts,
+                     QObject* parent = nullptr);
     ~OneThingTrayItem() override;
 
     void update(const OneThingState& state);

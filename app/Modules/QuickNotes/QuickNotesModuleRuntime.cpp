@@ -90,7 +90,9 @@ std::optional<ControlCenterModuleState> QuickNotesModuleRuntime::controlCenterSt
 {
     return ControlCenterModuleState{
         .isActive = !isOneThingBlank() || isScratchpadVisible(),
-        .statusText = QStringLiteral("%1/7 notes").arg(store_->nonEmptyPageCount()),
+        .statusText =
+            context_.localization().string(QStringLiteral("module.quicknotes.filled_pages"),
+                                           {{QStringLiteral("count"), QString::number(store_->nonEmptyPageCount())}}),
         .remainingSeconds = std::nullopt,
     };
 }
@@ -137,6 +139,12 @@ void QuickNotesModuleRuntime::triggerPrimaryAction()
     announceStateChange();
 }
 
+QString QuickNotesModuleRuntime::noteName(std::int64_t dotIndex, const LocalizationManager& texts)
+{
+    return texts.string(QStringLiteral("module.quicknotes.note_number"),
+                        {{QStringLiteral("number"), QString::number(dotIndex + 1)}});
+}
+
 std::unique_ptr<QWidget> QuickNotesModuleRuntime::makeSettingsView()
 {
     return std::make_unique<QuickNotesSettingsView>(*this);
@@ -145,11 +153,13 @@ std::unique_ptr<QWidget> QuickNotesModuleRuntime::makeSettingsView()
 QList<CommandPaletteItem> QuickNotesModuleRuntime::commandPaletteItems(const QString& query)
 {
     QPointer<QuickNotesModuleRuntime> self(this);
+    const LocalizationManager& texts = context_.localization();
     QList<CommandPaletteItem> items;
     items << CommandPaletteItem{
         .id = QStringLiteral("quicknotes.open"),
-        .title = QStringLiteral("Open Quick Notes Scratchpad"),
-        .subtitle = QStringLiteral("%1 of 7 notes in use").arg(store_->nonEmptyPageCount()),
+        .title = texts.string(QStringLiteral("module.quicknotes.palette.open")),
+        .subtitle = texts.string(QStringLiteral("module.quicknotes.palette.in_use"),
+                                 {{QStringLiteral("count"), QString::number(store_->nonEmptyPageCount())}}),
         .sfSymbol = QStringLiteral("note.text"),
         .moduleID = ModuleID::quicknotes,
         .badge = context_.hotkeyDisplay(ModuleID::quicknotes),
@@ -168,11 +178,12 @@ QList<CommandPaletteItem> QuickNotesModuleRuntime::commandPaletteItems(const QSt
         const std::int64_t dot = page.dotIndex;
         items << CommandPaletteItem{
             .id = QStringLiteral("quicknotes.page.%1").arg(dot),
-            .title = page.title.isEmpty() ? QStringLiteral("Note %1").arg(dot + 1) : page.title,
+            .title = page.title.isEmpty() ? noteName(dot, texts) : page.title,
             .subtitle = QString(content).replace(u'\n', u' '),
             .sfSymbol = QStringLiteral("circle.fill"),
             .moduleID = ModuleID::quicknotes,
-            .badge = QStringLiteral("Dot %1").arg(dot + 1),
+            .badge = texts.string(QStringLiteral("module.quicknotes.dot_number"),
+                                  {{QStringLiteral("number"), QString::number(dot + 1)}}),
             .keywords = {QStringLiteral("note"), page.title},
             .action =
                 [self, dot] {
@@ -185,8 +196,10 @@ QList<CommandPaletteItem> QuickNotesModuleRuntime::commandPaletteItems(const QSt
         const bool completed = oneThing_.isCompleted;
         items << CommandPaletteItem{
             .id = QStringLiteral("quicknotes.onething.toggle"),
-            .title = QStringLiteral("Toggle One Thing: ") + oneThing_.text,
-            .subtitle = completed ? QStringLiteral("Mark incomplete") : QStringLiteral("Mark complete"),
+            .title = texts.string(QStringLiteral("module.quicknotes.palette.toggle_one_thing"),
+                                  {{QStringLiteral("text"), oneThing_.text}}),
+            .subtitle = texts.string(completed ? QStringLiteral("module.quicknotes.palette.mark_incomplete")
+                                               : QStringLiteral("module.quicknotes.palette.mark_complete")),
             .sfSymbol = OneThingCompletion::symbolName(completed),
             .moduleID = ModuleID::quicknotes,
             .badge = std::nullopt,
@@ -280,7 +293,8 @@ void QuickNotesModuleRuntime::syncTrayItem()
                                                                if (self)
                                                                    self->updateOneThingText({});
                                                            },
-                                                   });
+                                                   },
+                                                   context_.localization());
 }
 
 void QuickNotesModuleRuntime::removeTrayItem()

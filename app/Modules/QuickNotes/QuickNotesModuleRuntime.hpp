@@ -12,6 +12,7 @@
 namespace qm {
 
 class FloatingPanelController;
+class LocalizationManager;
 class ModuleContext;
 class OneThingTrayItem;
 class QuickNotesScratchpadView;
@@ -26,6 +27,9 @@ class QuickNotesModuleRuntime final : public ModuleRuntimeProtocol {
 public:
     static constexpr QSizeF panelSize{440, 500};
     static constexpr double panelVerticalRatio = 0.56;
+
+    // "Note 3": what an untitled page is called.
+    static QString noteName(std::int64_t dotIndex, const LocalizationManager& texts);
 
     // The context outlives the runtime.
     explicit QuickNotesModuleRuntime(ModuleContext& context, QObject* parent = nullptr);

@@ -44,7 +44,6 @@ QuietButton* headerButton(const QString& symbol, double size, const QString& tip
 QuickNotesScratchpadView::QuickNotesScratchpadView(QuickNotesModuleRuntime& runtime, QWidget* parent)
     : QWidget(parent), runtime_(runtime), store_(runtime.store())
 {
-    setLayoutDirection(runtime.context().localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -59,9 +58,9 @@ QuickNotesScratchpadView::QuickNotesScratchpadView(QuickNotesModuleRuntime& runt
     connect(&store_, &QuickNotesStore::selectedDotIndexChanged, this, &QuickNotesScratchpadView::refreshPage);
     connect(&store_, &QuickNotesStore::isMarkdownPreviewChanged, this, &QuickNotesScratchpadView::refreshMode);
     connect(&store_, &QuickNotesStore::isUnsavedChanged, this, &QuickNotesScratchpadView::refreshPlaceholder);
-    refreshPlaceholder();
-    refreshPage();
-    refreshMode();
+    connect(&runtime_.context().localization(), &LocalizationManager::resolvedLanguageChanged, this,
+            &QuickNotesScratchpadView::applyTexts);
+    applyTexts();
 }
 
 QWidget* QuickNotesScratchpadView::buildHeader()
@@ -77,9 +76,9 @@ QWidget* QuickNotesScratchpadView::buildHeader()
     row->addWidget(dotRow_, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
-    previewToggle_ = headerButton(QStringLiteral("eye"), 12.5, QStringLiteral("Markdown Preview"), header);
-    copyAll_ = headerButton(QStringLiteral("doc.on.doc"), 12, QStringLiteral("Copy All"), header);
-    close_ = headerButton(QStringLiteral("xmark"), 11.5, QStringLiteral("Close"), header);
+    previewToggle_ = headerButton(QStringLiteral("eye"), 12.5, QString(), header);
+    copyAll_ = headerButton(QStringLiteral("doc.on.doc"), 12, QString(), header);
+    close_ = headerButton(QStringLiteral("xmark"), 11.5, QString(), header);
     for (QuietButton* button : {previewToggle_, copyAll_, close_})
         row->addWidget(button, 0, Qt::AlignVCenter);
 
@@ -163,9 +162,23 @@ bool QuickNotesScratchpadView::showsPreview() const { return content_->currentWi
 
 QString QuickNotesScratchpadView::editorText() const { return editor_->text(); }
 
-QString QuickNotesScratchpadView::statsText(const TextStats& stats)
+QString QuickNotesScratchpadView::statsText(const TextStats& stats, const LocalizationManager& texts)
 {
-    return QStringLiteral("%1 words · %2 chars").arg(stats.words).arg(stats.characters);
+    return texts.plural(QStringLiteral("module.quicknotes.stats.words"), stats.words) + QStringLiteral(" · ")
+        + texts.plural(QStringLiteral("module.quicknotes.stats.characters"), stats.characters);
+}
+
+void QuickNotesScratchpadView::applyTexts()
+{
+    const LocalizationManager& texts = runtime_.context().localization();
+    setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    copyAll_->setToolTip(texts.string(QStringLiteral("module.quicknotes.scratchpad.copy_all")));
+    close_->setToolTip(texts.string(QStringLiteral("module.quicknotes.scratchpad.close")));
+    preview_->setEmptyTexts(texts.string(QStringLiteral("module.quicknotes.preview.empty_title")),
+                            texts.string(QStringLiteral("module.quicknotes.preview.empty_detail")));
+    refreshPlaceholder();
+    refreshPage();
+    refreshMode();
 }
 
 void QuickNotesScratchpadView::showEvent(QShowEvent* event)
@@ -202,7 +215,7 @@ void QuickNotesScratchpadView::refreshPage()
     const QuickNotePage page = store_.currentPage();
     copyAll_->setEnabled(!page.content.isEmpty());
     title_->setText(page.title);
-    stats_->setText(statsText(TextStats::compute(page.content)));
+    stats_->setText(statsText(TextStats::compute(page.content), runtime_.context().localization()));
     if (!fromEditor_ && editorText() != page.content) {
         fillingEditor_ = true;
         editor_->setText(page.content);
@@ -215,10 +228,9 @@ void QuickNotesScratchpadView::refreshPage()
 void QuickNotesScratchpadView::refreshPlaceholder()
 {
     // "Auto-saved" only while the notes do reach the disk.
-    editor_->setPlaceholderText(store_.isUnsaved()
-                                    ? QStringLiteral("Jot something down… (Markdown supported; not saved: the notes "
-                                                     "file cannot be written)")
-                                    : QStringLiteral("Jot something down… (Markdown supported, auto-saved)"));
+    editor_->setPlaceholderText(runtime_.context().localization().string(
+        store_.isUnsaved() ? QStringLiteral("module.quicknotes.scratchpad.placeholder_unsaved")
+                           : QStringLiteral("module.quicknotes.scratchpad.placeholder")));
 }
 
 void QuickNotesScratchpadView::refreshMode()
@@ -226,7 +238,9 @@ void QuickNotesScratchpadView::refreshMode()
     const bool previewing = store_.isMarkdownPreview();
     previewToggle_->setSymbol(previewing ? QStringLiteral("pencil") : QStringLiteral("eye"), 12.5);
     previewToggle_->setVariant(previewing ? QuietButtonStyle::Variant::subtle : QuietButtonStyle::Variant::ghost);
-    previewToggle_->setToolTip(previewing ? QStringLiteral("Edit Note") : QStringLiteral("Markdown Preview"));
+    previewToggle_->setToolTip(
+        runtime_.context().localization().string(previewing ? QStringLiteral("module.quicknotes.scratchpad.edit")
+                                                            : QStringLiteral("module.quicknotes.scratchpad.preview")));
     if (previewing) {
         preview_->setText(store_.currentPage().content);
         content_->setCurrentWidget(preview_);

@@ -12,6 +12,7 @@ class QStackedLayout;
 
 namespace qm {
 
+class LocalizationManager;
 class MarkdownPreviewContent;
 class NoteDotButton;
 class QuickNotesModuleRuntime;
@@ -46,12 +47,13 @@ public:
     QString editorText() const;
 
     // "12 words · 64 chars"
-    static QString statsText(const TextStats& stats);
+    static QString statsText(const TextStats& stats, const LocalizationManager& texts);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void applyTexts();
     QWidget* buildHeader();
     QWidget* buildContent();
     QWidget* buildFooter();

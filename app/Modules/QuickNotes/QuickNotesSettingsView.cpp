@@ -62,14 +62,16 @@ QWidget* QuickNotesSettingsView::buildOneThingCard()
     auto* header = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(cardTitle(QStringLiteral("Menu Bar One Thing"), card));
-    auto* explanation =
-        new QuietLabel(QStringLiteral("Displays a calm single-line focus reminder in the tray. Leave blank to hide."),
-                       11.5, QFont::Normal, &QuietAppearance::secondary, card);
+    const LocalizationManager& strings = runtime_.context().localization();
+    texts->addWidget(cardTitle(strings.string(QStringLiteral("module.quicknotes.settings.one_thing_title")), card));
+    auto* explanation = new QuietLabel(strings.string(QStringLiteral("module.quicknotes.settings.one_thing_detail")),
+                                       11.5, QFont::Normal, &QuietAppearance::secondary, card);
     explanation->setWordWrap(true);
     texts->addWidget(explanation);
     header->addLayout(texts, 1);
-    openScratchpad_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Open Scratchpad"), card);
+    openScratchpad_ =
+        new QuietButton(QuietButtonStyle::Variant::primary,
+                        strings.string(QStringLiteral("module.quicknotes.settings.open_scratchpad")), card);
     header->addWidget(openScratchpad_, 0, Qt::AlignVCenter);
     body->addLayout(header);
 
@@ -77,10 +79,12 @@ QWidget* QuickNotesSettingsView::buildOneThingCard()
     input->setSpacing(8);
     completion_ = new PlainSymbolButton(QStringLiteral("circle"), 16, {}, card);
     field_ = new QLineEdit(card);
-    field_->setPlaceholderText(QStringLiteral("What is your one focus right now?"));
+    field_->setPlaceholderText(strings.string(QStringLiteral("module.quicknotes.settings.one_thing_placeholder")));
     TextEntryLimit::apply(*field_, TextLimits::oneThing, runtime_.context().toastManager());
-    update_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Update"), card);
-    clear_ = new QuietButton(QuietButtonStyle::Variant::ghost, QStringLiteral("Clear"), card);
+    update_ = new QuietButton(QuietButtonStyle::Variant::secondary,
+                              strings.string(QStringLiteral("module.quicknotes.settings.update")), card);
+    clear_ = new QuietButton(QuietButtonStyle::Variant::ghost,
+                             strings.string(QStringLiteral("module.quicknotes.clear")), card);
     input->addWidget(completion_, 0, Qt::AlignVCenter);
     input->addWidget(field_, 1);
     input->addWidget(update_);
@@ -104,7 +108,8 @@ QWidget* QuickNotesSettingsView::buildPagesCard()
 {
     auto* card = new QuietCard(14, 10, this);
     QVBoxLayout* body = card->vertical(10);
-    body->addWidget(cardTitle(QStringLiteral("7 Colored Scratchpad Dots"), card));
+    body->addWidget(cardTitle(
+        runtime_.context().localization().string(QStringLiteral("module.quicknotes.settings.dots_title")), card));
     rowsLayout_ = new QVBoxLayout;
     rowsLayout_->setSpacing(8);
     body->addLayout(rowsLayout_);
@@ -136,6 +141,7 @@ void QuickNotesSettingsView::rebuildRows()
         delete row.color->parentWidget();
     rows_.clear();
     QuickNotesStore& store = runtime_.store();
+    const LocalizationManager& texts = runtime_.context().localization();
     for (const QuickNotePage& page : store.pages()) {
         PageRow row;
         row.dot = page.dotIndex;
@@ -146,14 +152,15 @@ void QuickNotesSettingsView::rebuildRows()
         row.color = new NoteColorDot(12, line);
         row.title = new QLineEdit(line);
         row.title->setFixedWidth(titleFieldWidth);
-        row.title->setPlaceholderText(QStringLiteral("Note %1").arg(page.dotIndex + 1));
+        row.title->setPlaceholderText(QuickNotesModuleRuntime::noteName(page.dotIndex, texts));
         TextEntryLimit::apply(*row.title, TextLimits::name, runtime_.context().toastManager());
         row.words = new QuietLabel({}, 11.5, QFont::Normal, &QuietAppearance::secondary, line);
-        row.open = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Open"), line);
+        row.open = new QuietButton(QuietButtonStyle::Variant::secondary,
+                                   texts.string(QStringLiteral("module.quicknotes.settings.open")), line);
         row.clear = new QuietButton(QuietButtonStyle::Variant::ghost, {}, line);
         row.clear->setSymbol(QStringLiteral("trash"), 12.5);
         row.clear->setSymbolColor(QuietAppearance::colorOf(&QuietPalette::critical));
-        row.clear->setToolTip(QStringLiteral("Clear"));
+        row.clear->setToolTip(texts.string(QStringLiteral("module.quicknotes.clear")));
         layout->addWidget(row.color, 0, Qt::AlignVCenter);
         layout->addWidget(row.title);
         layout->addWidget(row.words);
@@ -189,7 +196,8 @@ void QuickNotesSettingsView::refreshPages()
         // Only a page whose text changed is counted again (typing reaches here per key).
         if (row.counted.constData() != page.content.constData() || row.counted.size() != page.content.size()) {
             rows_[i].counted = page.content;
-            row.words->setText(QStringLiteral("%1 words").arg(TextStats::compute(page.content).words));
+            row.words->setText(runtime_.context().localization().plural(QStringLiteral("module.quicknotes.stats.words"),
+                                                                        TextStats::compute(page.content).words));
         }
         row.clear->setEnabled(!page.content.isEmpty());
     }

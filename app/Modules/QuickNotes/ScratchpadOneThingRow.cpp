@@ -9,6 +9,7 @@
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 
 #include <QHBoxLayout>
@@ -32,7 +33,9 @@ ScratchpadOneThingRow::ScratchpadOneThingRow(QuickNotesModuleRuntime& runtime, Q
     , display_(new QWidget(this))
     , text_(new QuietLabel({}, 12, QFont::Medium, &QuietAppearance::primary, display_))
     , field_(new QLineEdit(this))
-    , save_(new QuietButton(QuietButtonStyle::Variant::subtle, QStringLiteral("Save"), this))
+    , save_(new QuietButton(QuietButtonStyle::Variant::subtle,
+                            runtime.context().localization().string(QStringLiteral("module.quicknotes.one_thing.save")),
+                            this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 10, 6);
@@ -42,8 +45,9 @@ ScratchpadOneThingRow::ScratchpadOneThingRow(QuickNotesModuleRuntime& runtime, Q
     auto* label = new QHBoxLayout(display_);
     label->setContentsMargins(0, 0, 0, 0);
     label->setSpacing(6);
-    label->addWidget(
-        new QuietLabel(QStringLiteral("One Thing:"), 11, QFont::DemiBold, &QuietAppearance::secondary, display_));
+    const LocalizationManager& texts = runtime_.context().localization();
+    label->addWidget(new QuietLabel(texts.string(QStringLiteral("module.quicknotes.one_thing.label")), 11,
+                                    QFont::DemiBold, &QuietAppearance::secondary, display_));
     label->addWidget(text_, 1);
     display_->setCursor(Qt::PointingHandCursor);
     display_->installEventFilter(this);
@@ -51,7 +55,7 @@ ScratchpadOneThingRow::ScratchpadOneThingRow(QuickNotesModuleRuntime& runtime, Q
 
     field_->setFrame(false);
     field_->setFont(QuietAppearance::font(12, QFont::Medium));
-    field_->setPlaceholderText(QStringLiteral("Menu bar One Thing focus…"));
+    field_->setPlaceholderText(texts.string(QStringLiteral("module.quicknotes.one_thing.field_placeholder")));
     TextEntryLimit::apply(*field_, TextLimits::oneThing, runtime_.context().toastManager());
     QPalette fieldPalette = field_->palette();
     fieldPalette.setColor(QPalette::Base, Qt::transparent);
@@ -110,7 +114,9 @@ void ScratchpadOneThingRow::refresh()
     const OneThingState& item = runtime_.oneThing();
     OneThingCompletion::show(*completion_, item.isCompleted);
     const bool empty = item.text.isEmpty();
-    text_->setText(empty ? QStringLiteral("Set menu bar focus…") : item.text);
+    text_->setText(
+        empty ? runtime_.context().localization().string(QStringLiteral("module.quicknotes.one_thing.set_focus"))
+              : item.text);
     text_->setStrikeOut(item.isCompleted);
     text_->setColor(empty ? &QuietAppearance::tertiary : &QuietAppearance::primary);
     display_->setVisible(!editing_);

@@ -47,7 +47,7 @@ ScreenRecorderModuleRuntime::ScreenRecorderModuleRuntime(ModuleContext& context,
 {
     PlatformServices& platform = context.platform();
     selector_ = std::make_unique<CaptureRegionSelector>(*platform.screenCapture, *platform.panelWindowing,
-                                                        platform.windowServer.get());
+                                                        platform.windowServer.get(), context.localization());
     pill_ = std::make_unique<RecordingPillPanelController>(*platform.screens, *platform.panelWindowing);
     partialExports_ = std::make_shared<PartialExportRecord>(
         context.storage().filePath(partialExportsFilename),

@@ -33,8 +33,9 @@ ScreenshotModuleRuntime::ScreenshotModuleRuntime(ModuleContext& context, std::un
                                                  QObject* parent)
     : ModuleRuntimeProtocol(parent)
     , context_(context)
-    , selector_(std::make_unique<CaptureRegionSelector>(
-          *context.platform().screenCapture, *context.platform().panelWindowing, context.platform().windowServer.get()))
+    , selector_(std::make_unique<CaptureRegionSelector>(*context.platform().screenCapture,
+                                                        *context.platform().panelWindowing,
+                                                        context.platform().windowServer.get(), context.localization()))
     , ocr_(std::make_unique<VisionOCRService>(context, std::move(recognizer)))
     , pins_(std::make_unique<PinnedImageManager>(context, *ocr_))
 {

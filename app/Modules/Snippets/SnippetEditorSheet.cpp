@@ -8,6 +8,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "core/Engines/SnippetMatcher.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 
 #include <QHBoxLayout>
@@ -48,10 +49,12 @@ QVBoxLayout* group(QWidget* label, QWidget* field)
 
 SnippetEditorSheet::SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher& matcher, bool isNew,
                                        std::function<bool(const TextSnippet&)> onSave, std::function<void()> onCancel,
-                                       SoftWarningToastManager& toast, QWidget* parent)
+                                       SoftWarningToastManager& toast, const LocalizationManager& texts,
+                                       QWidget* parent)
     : QDialog(parent), draft_(draft), matcher_(matcher), onSave_(std::move(onSave)), onCancel_(std::move(onCancel))
 {
-    const QString headingText = isNew ? QStringLiteral("New Snippet") : QStringLiteral("Edit Snippet");
+    const auto text = [&texts](const char* key) { return texts.string(QString::fromLatin1(key)); };
+    const QString headingText = text(isNew ? "module.snippets.editor.new" : "module.snippets.editor.edit");
     setWindowTitle(headingText);
     setWindowModality(Qt::WindowModal);
     setFixedWidth(sheetWidth);
@@ -66,16 +69,16 @@ SnippetEditorSheet::SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher&
     auto* form = new QVBoxLayout();
     form->setSpacing(10);
     title_ = new QLineEdit(draft_.title, this);
-    title_->setPlaceholderText(QStringLiteral("e.g. Polite Sign-off"));
+    title_->setPlaceholderText(text("module.snippets.editor.title_placeholder"));
     TextEntryLimit::apply(*title_, TextLimits::name, toast);
-    form->addLayout(group(fieldLabel(QStringLiteral("Title"), this), title_));
+    form->addLayout(group(fieldLabel(text("module.snippets.editor.title"), this), title_));
     trigger_ = new QLineEdit(draft_.trigger, this);
-    trigger_->setPlaceholderText(QStringLiteral("e.g. ;sig"));
+    trigger_->setPlaceholderText(text("module.snippets.editor.trigger_placeholder"));
     TextEntryLimit::apply(*trigger_, TextLimits::trigger, toast);
-    form->addLayout(group(fieldLabel(QStringLiteral("Trigger"), this), trigger_));
+    form->addLayout(group(fieldLabel(text("module.snippets.editor.trigger"), this), trigger_));
 
     auto* expansionHeader = new QHBoxLayout();
-    expansionHeader->addWidget(fieldLabel(QStringLiteral("Expansion Template"), this));
+    expansionHeader->addWidget(fieldLabel(text("module.snippets.editor.expansion"), this));
     expansionHeader->addStretch(1);
     auto* tokenRow = new QHBoxLayout();
     tokenRow->setSpacing(6);
@@ -104,8 +107,8 @@ SnippetEditorSheet::SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher&
     auto* card = new QuietCard(cardPadding, 8, this);
     card->setFixedWidth(sheetWidth - 2 * sheetMargin);
     auto* cardColumn = card->vertical(4);
-    cardColumn->addWidget(
-        new QuietLabel(QStringLiteral("Live Preview"), 10.5, QFont::DemiBold, &QuietAppearance::secondary, card));
+    cardColumn->addWidget(new QuietLabel(text("module.snippets.editor.preview"), 10.5, QFont::DemiBold,
+                                         &QuietAppearance::secondary, card));
     preview_ = new QuietLabel(QString(), 12, QFont::Normal, &QuietAppearance::primary, card);
     preview_->setWordWrap(true, previewLines);
     preview_->setMaximumTextWidth(sheetWidth - 2 * sheetMargin - 2 * cardPadding);
@@ -115,8 +118,8 @@ SnippetEditorSheet::SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher&
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    cancel_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Cancel"), this);
-    save_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Save"), this);
+    cancel_ = new QuietButton(QuietButtonStyle::Variant::secondary, text("module.snippets.editor.cancel"), this);
+    save_ = new QuietButton(QuietButtonStyle::Variant::primary, text("module.snippets.editor.save"), this);
     buttons->addWidget(cancel_);
     buttons->addWidget(save_);
     column->addLayout(buttons);

@@ -12,6 +12,8 @@ class QPlainTextEdit;
 
 namespace qm {
 
+class LocalizationManager;
+
 class QuietButton;
 class QuietLabel;
 class SnippetMatcher;
@@ -27,7 +29,7 @@ public:
     // `toast` says when a field's limit leaves typed or pasted text out.
     SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher& matcher, bool isNew,
                        std::function<bool(const TextSnippet&)> onSave, std::function<void()> onCancel,
-                       SoftWarningToastManager& toast, QWidget* parent = nullptr);
+                       SoftWarningToastManager& toast, const LocalizationManager& texts, QWidget* parent = nullptr);
 
     const TextSnippet& draft() const { return draft_; }
     // Title and trigger not blank, expansion not empty (blanks count).

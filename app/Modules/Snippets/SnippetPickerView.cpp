@@ -91,7 +91,8 @@ SnippetPickerView::SnippetPickerView(SnippetsModuleRuntime& runtime, Insert onIn
     header->addWidget(new SymbolView(QStringLiteral("text.badge.checkmark"), 15, &QuietPalette::accent, this));
     search_ = new QLineEdit(this);
     search_->setFrame(false);
-    search_->setPlaceholderText(QStringLiteral("Search snippets or triggers..."));
+    const LocalizationManager& texts = runtime.context().localization();
+    search_->setPlaceholderText(texts.string(QStringLiteral("module.snippets.picker.search")));
     search_->setFont(QuietAppearance::font(14.5));
     search_->setAttribute(Qt::WA_MacShowFocusRect, false);
     search_->setStyleSheet(QStringLiteral("background: transparent"));
@@ -113,18 +114,20 @@ SnippetPickerView::SnippetPickerView(SnippetsModuleRuntime& runtime, Insert onIn
     listLayout_->setSpacing(4);
     scroll_->setWidget(list_);
     column->addWidget(scroll_, 1);
-    empty_ =
-        new QuietEmptyState(QStringLiteral("text.badge.checkmark"), QStringLiteral("No Matching Snippets"),
-                            QStringLiteral("Add or enable snippets in Quillmoor Settings."), std::nullopt, {}, this);
+    empty_ = new QuietEmptyState(
+        QStringLiteral("text.badge.checkmark"), texts.string(QStringLiteral("module.snippets.picker.empty_title")),
+        texts.string(QStringLiteral("module.snippets.picker.empty_detail")), std::nullopt, {}, this);
     column->addWidget(empty_, 1);
     column->addWidget(new QuietDivider(0.45, this));
 
     auto* footer = new QHBoxLayout();
     footer->setContentsMargins(16, 8, 16, 8);
     footer->setSpacing(12);
-    for (const QString& hint :
-         {ShortcutText::forDisplay(u"↩") + QStringLiteral(" Insert Snippet"), QStringLiteral("↑↓ Select"),
-          ShortcutText::forDisplay(u"⎋") + QStringLiteral(" Close")}) {
+    for (const QString& hint : {texts.string(QStringLiteral("module.snippets.picker.insert_hint"),
+                                             {{QStringLiteral("key"), ShortcutText::forDisplay(u"↩")}}),
+                                texts.string(QStringLiteral("module.snippets.picker.select_hint")),
+                                texts.string(QStringLiteral("module.snippets.picker.close_hint"),
+                                             {{QStringLiteral("key"), ShortcutText::forDisplay(u"⎋")}})}) {
         footer->addWidget(new QuietLabel(hint, 11, QFont::Normal, &QuietAppearance::secondary, this));
     }
     footer->addStretch(1);

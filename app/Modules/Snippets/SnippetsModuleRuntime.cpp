@@ -11,6 +11,7 @@
 #include "app/Modules/Snippets/SnippetTexts.hpp"
 #include "app/Modules/Snippets/SnippetsSettingsView.hpp"
 #include "app/Modules/Snippets/SnippetsStore.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/Clipboard.hpp"
 #include "platform/EventPoster.hpp"
@@ -74,12 +75,11 @@ SnippetsModuleRuntime::SnippetsModuleRuntime(ModuleContext& context, QObject* pa
     expansionTimer_.setTimerType(Qt::PreciseTimer);
     connect(&expansionTimer_, &QTimer::timeout, this, &SnippetsModuleRuntime::performAutoExpansion);
     connect(expander_.get(), &SnippetExpander::failed, this, [this](SnippetExpander::Failure failure) {
-        context_.toastManager().showMessage(failure == SnippetExpander::Failure::clipboardSecret
-                                                ? QStringLiteral("The clipboard holds a secret, so the snippet was "
-                                                                 "not inserted over it.")
-                                                : QStringLiteral("The clipboard did not answer, so the snippet was "
-                                                                 "not inserted."),
-                                            QStringLiteral("exclamationmark.triangle"), true, failureToastSeconds);
+        context_.toastManager().showMessage(
+            context_.localization().string(failure == SnippetExpander::Failure::clipboardSecret
+                                               ? QStringLiteral("module.snippets.clipboard_secret")
+                                               : QStringLiteral("module.snippets.clipboard_silent")),
+            QStringLiteral("exclamationmark.triangle"), true, failureToastSeconds);
     });
     connect(expander_.get(), &SnippetExpander::isBusyChanged, this, [this](bool busy) {
         if (!busy) {
@@ -146,8 +146,11 @@ std::optional<ControlCenterModuleState> SnippetsModuleRuntime::controlCenterStat
 {
     ControlCenterModuleState state;
     state.isActive = isRunning_ && isListenerActive();
-    state.statusText = isListenerActive() ? QString::number(store_->enabledCount()) + QStringLiteral(" active")
-                                          : QStringLiteral("Needs Accessibility");
+    const LocalizationManager& texts = context_.localization();
+    state.statusText = isListenerActive()
+        ? texts.string(QStringLiteral("module.snippets.state.active"),
+                       {{QStringLiteral("count"), QString::number(store_->enabledCount())}})
+        : texts.string(QStringLiteral("module.snippets.state.needs_accessibility"));
     return state;
 }
 
@@ -391,8 +394,9 @@ QList<CommandPaletteItem> SnippetsModuleRuntime::commandPaletteItems(const QStri
     QList<CommandPaletteItem> items;
     items << CommandPaletteItem{
         .id = QStringLiteral("snippets.picker.open"),
-        .title = QStringLiteral("Open Text Snippets"),
-        .subtitle = QString::number(store_->enabledCount()) + QStringLiteral(" enabled triggers"),
+        .title = context_.localization().string(QStringLiteral("module.snippets.palette.open")),
+        .subtitle = context_.localization().plural(QStringLiteral("module.snippets.palette.enabled_triggers"),
+                                                   store_->enabledCount()),
         .sfSymbol = QStringLiteral("text.badge.checkmark"),
         .moduleID = ModuleID::snippets,
         .badge = std::nullopt,

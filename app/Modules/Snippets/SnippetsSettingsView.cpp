@@ -30,12 +30,6 @@ namespace qm {
 
 namespace {
 
-const QString permissionText = QStringLiteral(
-    "Snippets need an X11 session with an EWMH window manager and the XTest extension to listen for triggers and "
-    "type their text.");
-const QString refusedText =
-    QStringLiteral("The X server does not let Quillmoor listen to the keyboard: it lacks the `RECORD` extension.");
-
 // The faint rounded surface of one snippet row.
 class RowSurface final : public QWidget {
 public:
@@ -65,7 +59,7 @@ QuietButton* symbolButton(const QString& symbol, QuietButton::ColorFunction colo
 } // namespace
 
 SnippetsSettingsView::SnippetsSettingsView(SnippetsModuleRuntime& runtime, QWidget* parent)
-    : QWidget(parent), runtime_(&runtime)
+    : QWidget(parent), runtime_(&runtime), texts_(runtime.context().localization())
 {
     setLayoutDirection(runtime.context().localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* column = new QVBoxLayout(this);
@@ -119,12 +113,14 @@ QWidget* SnippetsSettingsView::buildBanner()
     row->addWidget(new SymbolView(QStringLiteral("hand.raised"), 16, &QuietPalette::warning, card));
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    texts->addWidget(new QuietLabel(QStringLiteral("Accessibility Permission Required"), 13, QFont::DemiBold,
-                                    &QuietAppearance::primary, card));
-    bannerDescription_ = new InlineCodeLabel(permissionText, 11.5, &QuietAppearance::secondary, card);
+    texts->addWidget(new QuietLabel(texts_.string(QStringLiteral("module.snippets.settings.permission_title")), 13,
+                                    QFont::DemiBold, &QuietAppearance::primary, card));
+    bannerDescription_ = new InlineCodeLabel(texts_.string(QStringLiteral("module.snippets.settings.permission")), 11.5,
+                                             &QuietAppearance::secondary, card);
     texts->addWidget(bannerDescription_);
     row->addLayout(texts, 1);
-    bannerButton_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Show Requirements"), card);
+    bannerButton_ = new QuietButton(QuietButtonStyle::Variant::secondary,
+                                    texts_.string(QStringLiteral("ui.permissions.grant")), card);
     connect(bannerButton_, &QAbstractButton::clicked, this, [this] {
         if (!runtime_) {
             return;
@@ -145,7 +141,8 @@ void SnippetsSettingsView::refreshBanner()
     const bool granted = runtime_->context().permissionManager().isAccessibilityGranted();
     const bool refused = granted && runtime_->isListenerRefused();
     banner_->setVisible(!granted || refused);
-    bannerDescription_->setSourceText(refused ? refusedText : permissionText);
+    bannerDescription_->setSourceText(texts_.string(refused ? QStringLiteral("module.snippets.settings.refused")
+                                                            : QStringLiteral("module.snippets.settings.permission")));
     bannerButton_->setVisible(!refused);
 }
 
@@ -164,14 +161,13 @@ QWidget* SnippetsSettingsView::buildSnippetCard()
     auto* header = new QHBoxLayout();
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    texts->addWidget(
-        new QuietLabel(QStringLiteral("Text Snippets"), 14, QFont::DemiBold, &QuietAppearance::primary, card));
-    texts->addWidget(new InlineCodeLabel(
-        QStringLiteral("Memory-only trigger matcher. Automatically pauses while another program holds the keyboard, "
-                       "as screen lockers and password prompts do (`XGrabKeyboard`)."),
-        11.5, &QuietAppearance::secondary, card));
+    texts->addWidget(new QuietLabel(texts_.string(QStringLiteral("module.snippets.title")), 14, QFont::DemiBold,
+                                    &QuietAppearance::primary, card));
+    texts->addWidget(new InlineCodeLabel(texts_.string(QStringLiteral("module.snippets.settings.description")), 11.5,
+                                         &QuietAppearance::secondary, card));
     header->addLayout(texts, 1);
-    addButton_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Add Snippet"), card);
+    addButton_ = new QuietButton(QuietButtonStyle::Variant::primary,
+                                 texts_.string(QStringLiteral("module.snippets.settings.add")), card);
     addButton_->setSymbol(QStringLiteral("plus"), 12);
     connect(addButton_, &QAbstractButton::clicked, this, [this] { openEditor(newSnippet(), true); });
     header->addWidget(addButton_, 0, Qt::AlignVCenter);
@@ -179,9 +175,9 @@ QWidget* SnippetsSettingsView::buildSnippetCard()
     column->addWidget(new QuietDivider(0.45, card));
 
     empty_ = new QuietEmptyState(
-        QStringLiteral("text.badge.checkmark"), QStringLiteral("No Snippets Yet"),
-        QStringLiteral("Create a trigger like `;date` or `;sig` to expand templates anywhere."),
-        QStringLiteral("Restore Defaults"),
+        QStringLiteral("text.badge.checkmark"), texts_.string(QStringLiteral("module.snippets.settings.empty_title")),
+        texts_.string(QStringLiteral("module.snippets.settings.empty_detail")),
+        texts_.string(QStringLiteral("module.snippets.settings.restore")),
         [this] {
             if (runtime_) {
                 runtime_->store().resetToDefaults();
@@ -199,10 +195,11 @@ QWidget* SnippetsSettingsView::buildSnippetCard()
     list->addLayout(rowsLayout_);
     auto* footer = new QHBoxLayout();
     footer->setContentsMargins(0, 4, 0, 0);
-    footer->addWidget(new InlineCodeLabel(QStringLiteral("Tokens: `{{date}}` `{{time}}` `{{clipboard}}`"), 11,
+    footer->addWidget(new InlineCodeLabel(texts_.string(QStringLiteral("module.snippets.settings.tokens")), 11,
                                           &QuietAppearance::tertiary, listBox_),
                       1);
-    restoreDefaults_ = new QuietButton(QuietButtonStyle::Variant::ghost, QStringLiteral("Restore Defaults"), listBox_);
+    restoreDefaults_ = new QuietButton(QuietButtonStyle::Variant::ghost,
+                                       texts_.string(QStringLiteral("module.snippets.settings.restore")), listBox_);
     connect(restoreDefaults_, &QAbstractButton::clicked, this, [this] {
         if (runtime_) {
             runtime_->store().resetToDefaults();
@@ -329,7 +326,8 @@ void SnippetsSettingsView::openEditor(const TextSnippet& snippet, bool isNew)
             closeEditor();
             return true;
         },
-        [this] { QTimer::singleShot(0, this, [this] { closeEditor(); }); }, runtime_->context().toastManager(), this);
+        [this] { QTimer::singleShot(0, this, [this] { closeEditor(); }); }, runtime_->context().toastManager(), texts_,
+        this);
     connect(runtime_, &SnippetsModuleRuntime::clipboardTextChanged, editor_, &SnippetEditorSheet::refreshPreview);
     editor_->open();
 }

@@ -11,6 +11,8 @@ class QVBoxLayout;
 
 namespace qm {
 
+class LocalizationManager;
+
 class InlineCodeLabel;
 class QuietButton;
 class QuietEmptyState;
@@ -69,6 +71,7 @@ private:
     void closeEditor();
 
     QPointer<SnippetsModuleRuntime> runtime_;
+    const LocalizationManager& texts_; // outlives the runtime
     QWidget* banner_ = nullptr;
     InlineCodeLabel* bannerDescription_ = nullptr;
     QuietButton* bannerButton_ = nullptr;

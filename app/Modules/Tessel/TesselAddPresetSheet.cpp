@@ -11,6 +11,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 
 #include <QGridLayout>
@@ -55,19 +56,19 @@ void TesselAddPresetState::syncGridSelectionFromSteppers(int cols, int rows)
     grid = TesselGridSelection(col, row, colSpan, rowSpan, cols, rows);
 }
 
-void TesselAddPresetState::applyTemplate(Template which, int cols, int rows)
+void TesselAddPresetState::applyTemplate(Template which, int cols, int rows, const QString& templateName)
 {
     switch (which) {
     case Template::centre70:
         mode = TesselDragMode::freeDrag;
-        name = QStringLiteral("Center 70%");
+        name = templateName;
         grid.reset();
         free = TesselFreeformSelection(0.15, 0.05, 0.7, 0.9, 0.08);
         return;
     case Template::leftTwoThirds: {
         const int w = std::max(1, cols * 2 / 3);
         mode = TesselDragMode::gridSnap;
-        name = QStringLiteral("Left Two-Thirds");
+        name = templateName;
         col = 0;
         colSpan = w;
         row = 0;
@@ -79,7 +80,7 @@ void TesselAddPresetState::applyTemplate(Template which, int cols, int rows)
     case Template::rightThird: {
         const int w = std::max(1, cols / 3);
         mode = TesselDragMode::gridSnap;
-        name = QStringLiteral("Right Third");
+        name = templateName;
         col = cols - w;
         colSpan = w;
         row = 0;
@@ -107,7 +108,9 @@ TesselPreset TesselAddPresetState::buildPreset(int cols, int rows) const
 TesselAddPresetSheet::TesselAddPresetSheet(TesselAddPresetState& state, TesselModuleRuntime& runtime, QWidget* parent)
     : QDialog(parent), state_(state), runtime_(&runtime)
 {
-    setWindowTitle(QStringLiteral("New Tessel Preset"));
+    const LocalizationManager& texts = runtime.context().localization();
+    const auto text = [&texts](const char* key) { return texts.string(QString::fromLatin1(key)); };
+    setWindowTitle(text("module.tessel.sheet.title"));
     setWindowModality(Qt::WindowModal);
     setFixedWidth(470);
     const int cols = runtime.gridCols();
@@ -119,7 +122,7 @@ TesselAddPresetSheet::TesselAddPresetSheet(TesselAddPresetState& state, TesselMo
 
     auto* header = new QHBoxLayout();
     header->addWidget(
-        new QuietLabel(QStringLiteral("New Tessel Preset"), 16, QFont::DemiBold, &QuietAppearance::primary, this));
+        new QuietLabel(text("module.tessel.sheet.title"), 16, QFont::DemiBold, &QuietAppearance::primary, this));
     header->addStretch(1);
     pill_ = new TesselModeSegmentedPill(state_.mode, this);
     connect(pill_, &TesselModeSegmentedPill::modeChanged, this, [this](TesselDragMode mode) {
@@ -130,7 +133,7 @@ TesselAddPresetSheet::TesselAddPresetSheet(TesselAddPresetState& state, TesselMo
     column->addLayout(header);
 
     nameField_ = new QLineEdit(this);
-    nameField_->setPlaceholderText(QStringLiteral("Preset name (e.g. Center 70%)"));
+    nameField_->setPlaceholderText(text("module.tessel.sheet.name_placeholder"));
     nameField_->setText(state_.name);
     TextEntryLimit::apply(*nameField_, TextLimits::name, runtime.context().toastManager());
     connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) { state_.name = text; });
@@ -156,18 +159,19 @@ TesselAddPresetSheet::TesselAddPresetSheet(TesselAddPresetState& state, TesselMo
     auto* templates = new QHBoxLayout();
     templates->setSpacing(8);
     const std::pair<TesselAddPresetState::Template, const char*> names[] = {
-        {TesselAddPresetState::Template::centre70, "Center 70%"},
-        {TesselAddPresetState::Template::leftTwoThirds, "Left Two-Thirds"},
-        {TesselAddPresetState::Template::rightThird, "Right Third"},
+        {TesselAddPresetState::Template::centre70, "module.tessel.sheet.centre70"},
+        {TesselAddPresetState::Template::leftTwoThirds, "module.tessel.sheet.left_two_thirds"},
+        {TesselAddPresetState::Template::rightThird, "module.tessel.sheet.right_third"},
     };
     for (int i = 0; i < 3; ++i) {
-        auto* button = new QuietButton(QuietButtonStyle::Variant::secondary, QString::fromUtf8(names[i].second), this);
+        const QString title = text(names[i].second);
+        auto* button = new QuietButton(QuietButtonStyle::Variant::secondary, title, this);
         const auto which = names[i].first;
-        connect(button, &QAbstractButton::clicked, this, [this, which] {
+        connect(button, &QAbstractButton::clicked, this, [this, which, title] {
             if (!runtime_) {
                 return;
             }
-            state_.applyTemplate(which, runtime_->gridCols(), runtime_->gridRows());
+            state_.applyTemplate(which, runtime_->gridCols(), runtime_->gridRows(), title);
             refresh();
         });
         templates->addWidget(button);
@@ -181,9 +185,10 @@ TesselAddPresetSheet::TesselAddPresetSheet(TesselAddPresetState& state, TesselMo
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(8);
-    const char* titles[] = {"Start Col: ", "Width (Cols): ", "Start Row: ", "Height (Rows): "};
+    const char* titles[] = {"module.tessel.sheet.start_col", "module.tessel.sheet.width",
+                            "module.tessel.sheet.start_row", "module.tessel.sheet.height"};
     for (int i = 0; i < 4; ++i) {
-        steppers_[i] = new TesselStepper(QString::fromUtf8(titles[i]), 12, stepperGrid_);
+        steppers_[i] = new TesselStepper(texts, QString::fromLatin1(titles[i]), 12, stepperGrid_);
         grid->addWidget(steppers_[i], i / 2, i % 2, Qt::AlignLeading);
         connect(steppers_[i], &TesselStepper::valueStepped, this, [this, i](int value) { stepped(i, value); });
     }
@@ -193,8 +198,8 @@ TesselAddPresetSheet::TesselAddPresetSheet(TesselAddPresetState& state, TesselMo
 
     auto* bottom = new QHBoxLayout();
     bottom->addStretch(1);
-    auto* cancel = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Cancel"), this);
-    auto* save = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Save Preset"), this);
+    auto* cancel = new QuietButton(QuietButtonStyle::Variant::secondary, text("module.tessel.sheet.cancel"), this);
+    auto* save = new QuietButton(QuietButtonStyle::Variant::primary, text("module.tessel.sheet.save"), this);
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(save, &QAbstractButton::clicked, this, &TesselAddPresetSheet::save);
     bottom->addWidget(cancel);

@@ -54,7 +54,8 @@ struct TesselAddPresetState {
     // mode, no name.
     void resetFor(int cols, int rows);
     void syncGridSelectionFromSteppers(int cols, int rows);
-    void applyTemplate(Template which, int cols, int rows);
+    // `templateName` (the template's title in the UI language) becomes the preset's name.
+    void applyTemplate(Template which, int cols, int rows, const QString& templateName);
     // The preset "Save Preset" stores: the free range when there is one, else the grid
     // range; a blank name gets the range's default name.
     TesselPreset buildPreset(int cols, int rows) const;

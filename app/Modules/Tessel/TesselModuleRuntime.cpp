@@ -437,8 +437,10 @@ bool TesselModuleRuntime::savePresets(const QList<TesselPreset>& presets)
     const auto error = context_.storage().saveTesselPresets(presets);
     if (error) {
         // The list stays in effect for this run.
-        context_.toastManager().showMessage(QStringLiteral("Presets could not be saved: ") + error->description,
-                                            QStringLiteral("exclamationmark.triangle"), true, guidanceToastSeconds);
+        context_.toastManager().showMessage(
+            context_.localization().string(QStringLiteral("module.tessel.presets_not_saved"),
+                                           {{QStringLiteral("reason"), error->description}}),
+            QStringLiteral("exclamationmark.triangle"), true, guidanceToastSeconds);
     }
     if (isRunning_) {
         registerPresetHotkeys();
@@ -556,7 +558,8 @@ void TesselModuleRuntime::applyDirect(const Apply& frameOn, const std::optional<
         return;
     }
     auto noWindow = [this] {
-        context_.toastManager().showMessage(noWindowMessage, QStringLiteral("macwindow"), false, noWindowToastSeconds);
+        context_.toastManager().showMessage(context_.localization().string(QStringLiteral("module.tessel.no_window")),
+                                            QStringLiteral("macwindow"), false, noWindowToastSeconds);
     };
     WindowServer* windows = context_.platform().windowServer.get();
     const std::optional<TargetApplication> app = targetApp ? targetApp : tracker_->resolveTargetApplication();
@@ -710,9 +713,10 @@ void TesselModuleRuntime::triggerPrimaryAction()
         if (!self || !self->addPreset(preset)) {
             return false;
         }
-        self->context_.toastManager().showMessage(QStringLiteral("Saved preset \"") + preset.name
-                                                      + QStringLiteral("\""),
-                                                  QStringLiteral("checkmark.circle"), false, savedToastSeconds);
+        self->context_.toastManager().showMessage(
+            self->context_.localization().string(QStringLiteral("module.tessel.preset_saved"),
+                                                 {{QStringLiteral("name"), preset.name}}),
+            QStringLiteral("checkmark.circle"), false, savedToastSeconds);
         return true;
     };
     in.onCancel = [self] {

@@ -42,7 +42,6 @@ public:
     static constexpr double panelHeightWithoutAccessibility = 444;
     static constexpr double panelCentreRatio = 0.54;
     static inline const QString legacyWindowGapKey = QStringLiteral("com.quillmoor.tessel.windowGap.v1");
-    static inline const QString noWindowMessage = QStringLiteral("No resizable window found for frontmost app");
 
     // The context outlives the runtime.
     explicit TesselModuleRuntime(ModuleContext& context, QObject* parent = nullptr);

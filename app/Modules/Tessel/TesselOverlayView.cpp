@@ -110,17 +110,15 @@ TesselOverlayView::TesselOverlayView(Inputs inputs, QWidget* parent)
     : QWidget(parent), inputs_(std::move(inputs)), dragMode_(inputs_.dragMode)
 {
     setFocusPolicy(Qt::StrongFocus);
-    if (inputs_.localization) {
-        setLayoutDirection(inputs_.localization->isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
-    }
+    setLayoutDirection(inputs_.localization->isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     build();
 }
 
 TesselOverlayView::~TesselOverlayView() = default;
 
-QString TesselOverlayView::text(const char* key, const char* english) const
+QString TesselOverlayView::text(const char* key) const
 {
-    return inputs_.localization ? inputs_.localization->string(QString::fromLatin1(key)) : QString::fromUtf8(english);
+    return inputs_.localization->string(QString::fromLatin1(key));
 }
 
 void TesselOverlayView::build()
@@ -226,7 +224,7 @@ QWidget* TesselOverlayView::buildHeader()
         displaySwitch_ = new QuietButton(QuietButtonStyle::Variant::secondary, QString(), header);
         displaySwitch_->setSymbol(QStringLiteral("display"), 11);
         displaySwitch_->setLabelFont(QuietAppearance::font(11, QFont::Medium));
-        displaySwitch_->setToolTip(QStringLiteral("Switch target display"));
+        displaySwitch_->setToolTip(text("module.tessel.overlay.switch_display"));
         connect(displaySwitch_, &QAbstractButton::clicked, this, &TesselOverlayView::switchDisplay);
         row->addWidget(displaySwitch_);
     }
@@ -242,11 +240,9 @@ QWidget* TesselOverlayView::buildAccessibilityPill()
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(8);
     row->addWidget(new SymbolView(QStringLiteral("hand.raised"), 11.5, &QuietPalette::warning, pill));
-    row->addWidget(new QuietLabel(QStringLiteral("Preview active \u2014 grant Accessibility to resize windows"), 11,
-                                  QFont::Normal, secondaryOf, pill),
-                   1);
+    row->addWidget(new QuietLabel(text("module.tessel.overlay.preview_only"), 11, QFont::Normal, secondaryOf, pill), 1);
     if (inputs_.onGrantAccessibility) {
-        grantButton_ = new QuietButton(QuietButtonStyle::Variant::subtle, QStringLiteral("Grant"), pill);
+        grantButton_ = new QuietButton(QuietButtonStyle::Variant::subtle, text("module.tessel.overlay.grant"), pill);
         connect(grantButton_, &QAbstractButton::clicked, this, [this] {
             if (inputs_.onGrantAccessibility) {
                 inputs_.onGrantAccessibility();
@@ -330,7 +326,7 @@ QWidget* TesselOverlayView::buildFooter()
     row->setSpacing(10);
     if (inputs_.onSavePreset) {
         saveButton_ =
-            new QuietButton(QuietButtonStyle::Variant::subtle, QStringLiteral("Save Range as Preset"), footer);
+            new QuietButton(QuietButtonStyle::Variant::subtle, text("module.tessel.overlay.save_range"), footer);
         saveButton_->setSymbol(QStringLiteral("plus.square.on.square"), 11);
         saveButton_->setLabelFont(QuietAppearance::font(11, QFont::Medium));
         connect(saveButton_, &QAbstractButton::clicked, this, &TesselOverlayView::saveCurrentRangeAsPreset);
@@ -341,9 +337,9 @@ QWidget* TesselOverlayView::buildFooter()
     row->addStretch(1);
     auto* keys = new QHBoxLayout();
     keys->setSpacing(8);
-    keys->addWidget(new QuietLabel(QStringLiteral("1\u20139 Preset"), 10.5, QFont::Normal, tertiaryOf, footer));
-    keys->addWidget(new QuietLabel(ShortcutText::forDisplay(u"⎋") + u' ' + text("ui.command_palette.hint_esc", "Close"),
-                                   10.5, QFont::Normal, tertiaryOf, footer));
+    keys->addWidget(new QuietLabel(text("module.tessel.overlay.preset_keys"), 10.5, QFont::Normal, tertiaryOf, footer));
+    keys->addWidget(new QuietLabel(ShortcutText::forDisplay(u"⎋") + u' ' + text("ui.command_palette.hint_esc"), 10.5,
+                                   QFont::Normal, tertiaryOf, footer));
     row->addLayout(keys);
     return footer;
 }
@@ -358,7 +354,7 @@ std::optional<TesselFreeformSelection> TesselOverlayView::activeFreeform() const
 QString TesselOverlayView::selectionReadout() const
 {
     return TesselTexts::overlayReadout(activeSelection(), activeFreeform(), dragMode_ == TesselDragMode::freeDrag,
-                                       inputs_.cols, inputs_.rows, text("module.tessel.title", "Tessel Grid"));
+                                       inputs_.cols, inputs_.rows, text("module.tessel.title"));
 }
 
 QAbstractButton* TesselOverlayView::displaySwitch() const { return displaySwitch_; }
@@ -371,10 +367,13 @@ QString TesselOverlayView::footerHint() const { return hint_ && hint_->isVisible
 
 QList<QAbstractButton*> TesselOverlayView::presetChips() const { return chips_; }
 
+QString TesselOverlayView::shownReadout() const { return readout_->text(); }
+
 void TesselOverlayView::refresh()
 {
-    readout_->setText(selectionReadout());
     const bool hasRange = activeSelection() || activeFreeform();
+    // A range reads the same in every language, so left to right in every language.
+    readout_->setText(hasRange ? inputs_.localization->leftToRight(selectionReadout()) : selectionReadout());
     const bool showSave = saveButton_ && hasRange;
     // Only what changed: a drag calls this at every step, and relayouts are not free.
     if (saveButton_) {
@@ -382,7 +381,7 @@ void TesselOverlayView::refresh()
             saveButton_->setVisible(showSave);
         }
         const QString title =
-            savedPresetFeedback_ ? QStringLiteral("Saved Preset") : QStringLiteral("Save Range as Preset");
+            text(savedPresetFeedback_ ? "module.tessel.overlay.saved" : "module.tessel.overlay.save_range");
         if (saveButton_->text() != title) {
             saveButton_->setText(title);
             saveButton_->setSymbol(savedPresetFeedback_ ? QStringLiteral("checkmark.circle.fill")
@@ -393,9 +392,8 @@ void TesselOverlayView::refresh()
     if (hint_->isVisibleTo(this) == showSave) {
         hint_->setVisible(!showSave);
     }
-    hint_->setText(dragMode_ == TesselDragMode::gridSnap
-                       ? QStringLiteral("Drag cells \u00B7 Hold Alt or Shift for Free Drag")
-                       : QStringLiteral("Drag any arbitrary range"));
+    hint_->setText(text(dragMode_ == TesselDragMode::gridSnap ? "module.tessel.overlay.grid_hint"
+                                                              : "module.tessel.overlay.free_hint"));
     if (displaySwitch_) {
         const int index = inputs_.selectedScreenIndex ? inputs_.selectedScreenIndex() : 0;
         const QString label =

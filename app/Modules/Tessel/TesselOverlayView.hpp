@@ -62,7 +62,7 @@ public:
         TesselDragMode dragMode = TesselDragMode::gridSnap;
         std::optional<TesselGridSelection> activeSelection;
         std::optional<TesselFreeformSelection> activeFreeform;
-        // Texts and layout direction; none: English left to right.
+        // Texts and layout direction; never null, outlives the view.
         const LocalizationManager* localization = nullptr;
         // Where the drag mode goes when there is no drag-mode callback.
         PreferenceStore* preferences = nullptr;
@@ -88,6 +88,7 @@ public:
     QAbstractButton* saveButton() const;
     QAbstractButton* grantButton() const;
     QString footerHint() const; // empty while the save button shows
+    QString shownReadout() const;
     bool showsAccessibilityPill() const { return accessibilityPill_ != nullptr; }
     // One per preset, in list order; none without presets.
     QList<QAbstractButton*> presetChips() const;
@@ -118,7 +119,7 @@ private:
     void refresh();
     void setDragMode(TesselDragMode mode);
     void clearPreviews();
-    QString text(const char* key, const char* english) const;
+    QString text(const char* key) const;
 
     Inputs inputs_;
     TesselDragMode dragMode_;

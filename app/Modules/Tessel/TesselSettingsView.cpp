@@ -61,6 +61,7 @@ TesselSettingsView::TesselSettingsView(TesselModuleRuntime* runtime, QWidget* pa
     : QWidget(parent)
     , runtime_(runtime)
     , context_(runtime ? &runtime->context() : nullptr)
+    , texts_(runtime->context().localization())
     , playgroundMode_(initialPlaygroundMode(runtime))
 {
     if (context_) {
@@ -99,6 +100,8 @@ TesselSettingsView::TesselSettingsView(TesselModuleRuntime* runtime, QWidget* pa
 
 TesselSettingsView::~TesselSettingsView() = default;
 
+QString TesselSettingsView::text(const char* key) const { return texts_.string(QString::fromLatin1(key)); }
+
 void TesselSettingsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -121,20 +124,14 @@ QWidget* TesselSettingsView::buildAccessibilityCard()
     row->addWidget(new SymbolView(QStringLiteral("hand.raised.fill"), 16, &QuietPalette::warning, card));
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    const LocalizationManager* loc = context_ ? &context_->localization() : nullptr;
-    auto text = [loc](const char* key, const char* english) {
-        return loc ? loc->string(QString::fromLatin1(key)) : QString::fromUtf8(english);
-    };
-    texts->addWidget(new QuietLabel(text("ui.permissions.accessibility", "Accessibility"), 13, QFont::DemiBold,
-                                    &QuietAppearance::primary, card));
-    auto* description = new QuietLabel(
-        text("ui.permissions.accessibility_desc", "Required for Tessel window resizing, snippets, and global hotkeys"),
-        11.5, QFont::Normal, &QuietAppearance::secondary, card);
+    texts->addWidget(
+        new QuietLabel(text("ui.permissions.accessibility"), 13, QFont::DemiBold, &QuietAppearance::primary, card));
+    auto* description = new QuietLabel(text("ui.permissions.accessibility_desc"), 11.5, QFont::Normal,
+                                       &QuietAppearance::secondary, card);
     description->setWordWrap(true);
     texts->addWidget(description);
     row->addLayout(texts, 1);
-    auto* grant = new QuietButton(QuietButtonStyle::Variant::secondary,
-                                  text("ui.permissions.grant", "Open System Settings"), card);
+    auto* grant = new QuietButton(QuietButtonStyle::Variant::secondary, text("ui.permissions.grant"), card);
     connect(grant, &QAbstractButton::clicked, this, [this] {
         if (context_) {
             context_->permissionManager().requestAccessibilityPrompt();
@@ -161,7 +158,7 @@ QWidget* TesselSettingsView::buildPlaygroundCard()
     auto* column = card->vertical(12);
     auto* header = new QHBoxLayout();
     header->setSpacing(10);
-    header->addWidget(heading(QStringLiteral("Interactive Range Playground"), QStringLiteral("rectangle.dashed"), 13.5,
+    header->addWidget(heading(text("module.tessel.settings.playground"), QStringLiteral("rectangle.dashed"), 13.5,
                               QFont::DemiBold, card));
     header->addStretch(1);
     playgroundPill_ = new TesselModeSegmentedPill(playgroundMode_, card);
@@ -181,8 +178,9 @@ QWidget* TesselSettingsView::buildPlaygroundCard()
     footer->setSpacing(10);
     playgroundReadoutLabel_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, card);
     footer->addWidget(playgroundReadoutLabel_, 1);
-    savePlayground_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Save as Preset"), card);
-    snapWindow_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Snap Window"), card);
+    savePlayground_ =
+        new QuietButton(QuietButtonStyle::Variant::secondary, text("module.tessel.settings.save_preset"), card);
+    snapWindow_ = new QuietButton(QuietButtonStyle::Variant::primary, text("module.tessel.settings.snap_window"), card);
     connect(savePlayground_, &QAbstractButton::clicked, this, &TesselSettingsView::savePlaygroundAsPreset);
     connect(snapWindow_, &QAbstractButton::clicked, this, &TesselSettingsView::snapWindow);
     footer->addWidget(savePlayground_);
@@ -207,9 +205,12 @@ QString TesselSettingsView::playgroundReadout() const
                                           playgroundMode_ == TesselDragMode::freeDrag);
 }
 
+QString TesselSettingsView::shownPlaygroundReadout() const { return playgroundReadoutLabel_->text(); }
+
 void TesselSettingsView::refreshPlayground()
 {
-    playgroundReadoutLabel_->setText(playgroundReadout());
+    // The same text in every language, so it reads left to right in every language.
+    playgroundReadoutLabel_->setText(texts_.leftToRight(playgroundReadout()));
     const bool hasRange = playgroundGridSelection() || playgroundFreeformSelection();
     savePlayground_->setEnabled(hasRange);
     // The one place that decides it: a range to snap to, and a module that acts.
@@ -264,8 +265,7 @@ QWidget* TesselSettingsView::buildGridCard()
     auto* card = new QuietCard(14, 10, this);
     auto* column = card->vertical(12);
     auto* header = new QHBoxLayout();
-    const QString title = context_ ? context_->localization().string(QStringLiteral("ui.settings.grid_size"))
-                                   : QStringLiteral("Tessel Grid Dimensions");
+    const QString title = text("ui.settings.grid_size");
     header->addWidget(heading(title, QStringLiteral("rectangle.split.3x3"), 13.5, QFont::DemiBold, card));
     header->addStretch(1);
     sizeBadge_ = new QuietLabel(QString(), 12, QFont::DemiBold, &QuietPalette::accent, card);
@@ -274,8 +274,8 @@ QWidget* TesselSettingsView::buildGridCard()
 
     auto* sizes = new QHBoxLayout();
     sizes->setSpacing(18);
-    columnStepper_ = new TesselStepper(QStringLiteral("Columns: "), 12.5, card);
-    rowStepper_ = new TesselStepper(QStringLiteral("Rows: "), 12.5, card);
+    columnStepper_ = new TesselStepper(texts_, QStringLiteral("module.tessel.settings.columns"), 12.5, card);
+    rowStepper_ = new TesselStepper(texts_, QStringLiteral("module.tessel.settings.rows"), 12.5, card);
     connect(columnStepper_, &TesselStepper::valueStepped, this, [this](int v) {
         if (runtime_) {
             runtime_->updateGridDimensions(v, runtime_->gridRows());
@@ -310,7 +310,7 @@ QWidget* TesselSettingsView::buildGridCard()
     auto* spacing = new QHBoxLayout();
     spacing->setSpacing(12);
     spacing->addWidget(
-        heading(QStringLiteral("Window Spacing"), QStringLiteral("square.resize"), 12.5, QFont::Medium, card));
+        heading(text("module.tessel.settings.spacing"), QStringLiteral("square.resize"), 12.5, QFont::Medium, card));
     gapSlider_ = new QSlider(Qt::Horizontal, card);
     gapSlider_->setRange(0, static_cast<int>(TesselModuleRuntime::maximumWindowGap));
     gapSlider_->setSingleStep(2);
@@ -332,7 +332,8 @@ QWidget* TesselSettingsView::buildGridCard()
     gapLabel_->setAlignment(Qt::AlignTrailing);
     spacing->addWidget(gapLabel_);
     spacing->addStretch(1);
-    openOverlay_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Open Overlay"), card);
+    openOverlay_ =
+        new QuietButton(QuietButtonStyle::Variant::primary, text("module.tessel.settings.open_overlay"), card);
     connect(openOverlay_, &QAbstractButton::clicked, this, [this] {
         if (runtime_) {
             runtime_->triggerPrimaryAction();
@@ -364,7 +365,9 @@ void TesselSettingsView::refreshGrid()
         const QSignalBlocker quiet(gapSlider_);
         gapSlider_->setValue(static_cast<int>(gap));
     }
-    gapLabel_->setText(QString::number(static_cast<std::int64_t>(std::trunc(gap))) + QStringLiteral(" pt"));
+    gapLabel_->setText(
+        texts_.string(QStringLiteral("module.tessel.settings.points"),
+                      {{QStringLiteral("value"), QString::number(static_cast<std::int64_t>(std::trunc(gap)))}}));
     playgroundCanvas_->setGrid(cols, rows);
     if (sheet_) {
         sheet_->refresh();
@@ -384,25 +387,25 @@ QWidget* TesselSettingsView::buildPresetsCard()
     auto* card = new QuietCard(14, 10, this);
     auto* column = card->vertical(10);
     auto* header = new QHBoxLayout();
-    header->addWidget(heading(QStringLiteral("Window Snap Presets"), QStringLiteral("rectangle.inset.filled"), 13.5,
+    header->addWidget(heading(text("module.tessel.settings.presets"), QStringLiteral("rectangle.inset.filled"), 13.5,
                               QFont::DemiBold, card));
     header->addStretch(1);
-    restoreDefaults_ = new QuietButton(QuietButtonStyle::Variant::ghost, QStringLiteral("Restore Defaults"), card);
+    restoreDefaults_ = new QuietButton(QuietButtonStyle::Variant::ghost, text("module.tessel.settings.restore"), card);
     connect(restoreDefaults_, &QAbstractButton::clicked, this, [this] {
         if (runtime_) {
             runtime_->resetPresetsToDefaults();
         }
     });
     header->addWidget(restoreDefaults_);
-    addPresetButton_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Add Preset"), card);
+    addPresetButton_ =
+        new QuietButton(QuietButtonStyle::Variant::secondary, text("module.tessel.settings.add_preset"), card);
     addPresetButton_->setSymbol(QStringLiteral("plus"), 12);
     connect(addPresetButton_, &QAbstractButton::clicked, this, &TesselSettingsView::openAddPreset);
     header->addWidget(addPresetButton_);
     column->addLayout(header);
     column->addWidget(new QuietDivider(0.45, card));
-    presetEmpty_ = new QuietEmptyState(
-        QStringLiteral("rectangle.split.3x3"), QStringLiteral("No Presets"),
-        QStringLiteral("Create grid or freeform presets for one-keystroke window snapping."), std::nullopt, {}, card);
+    presetEmpty_ = new QuietEmptyState(QStringLiteral("rectangle.split.3x3"), text("module.tessel.settings.no_presets"),
+                                       text("module.tessel.settings.no_presets_detail"), std::nullopt, {}, card);
     column->addWidget(presetEmpty_);
     presetRows_ = new QVBoxLayout();
     presetRows_->setSpacing(10);
@@ -462,7 +465,7 @@ void TesselSettingsView::rebuildPresetRows()
             line->setSpacing(4);
             line->addWidget(
                 new SymbolView(QStringLiteral("exclamationmark.triangle"), 10, &QuietPalette::warning, inactive));
-            line->addWidget(new QuietLabel(QStringLiteral("Shortcut inactive: in use elsewhere"), 10.5, QFont::Medium,
+            line->addWidget(new QuietLabel(text("module.tessel.settings.shortcut_inactive"), 10.5, QFont::Medium,
                                            &QuietPalette::warning, inactive));
             line->addStretch(1);
             texts->addWidget(inactive);
@@ -472,7 +475,7 @@ void TesselSettingsView::rebuildPresetRows()
         const QUuid id = preset.id;
         QPointer<TesselModuleRuntime> runtime = runtime_;
         auto* recorder = new HotkeyRecorderView(
-            TesselPresets::hotkeyID(preset), preset.hotkey.value_or(QString()), manager,
+            texts_, TesselPresets::hotkeyID(preset), preset.hotkey.value_or(QString()), manager,
             [runtime, id](const std::optional<HotkeyDescriptor>& descriptor) {
                 if (runtime) {
                     runtime->updatePresetHotkey(id, descriptor);
@@ -488,7 +491,7 @@ void TesselSettingsView::rebuildPresetRows()
 
         auto* apply = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), row);
         apply->setSymbol(QStringLiteral("play.fill"), 11);
-        apply->setToolTip(QStringLiteral("Snap frontmost window"));
+        apply->setToolTip(text("module.tessel.settings.snap_frontmost"));
         apply->setObjectName(QStringLiteral("apply"));
         connect(apply, &QAbstractButton::clicked, this, [runtime, preset] {
             if (runtime) {
@@ -500,7 +503,7 @@ void TesselSettingsView::rebuildPresetRows()
         auto* remove = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), row);
         remove->setSymbol(QStringLiteral("trash"), 11.5);
         remove->setSymbolColor(&QuietAppearance::secondary);
-        remove->setToolTip(QStringLiteral("Delete preset"));
+        remove->setToolTip(text("module.tessel.settings.delete_preset"));
         remove->setObjectName(QStringLiteral("delete"));
         connect(remove, &QAbstractButton::clicked, this, [runtime, id] {
             if (runtime) {

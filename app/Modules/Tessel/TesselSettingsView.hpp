@@ -15,6 +15,8 @@ class QVBoxLayout;
 
 namespace qm {
 
+class LocalizationManager;
+
 class ModuleContext;
 class HotkeyRecorderView;
 class QuietButton;
@@ -45,6 +47,7 @@ public:
     bool showsAccessibilityWarning() const;
     TesselInteractiveCanvas* playgroundCanvas() const { return playgroundCanvas_; }
     TesselModeSegmentedPill* playgroundPill() const { return playgroundPill_; }
+    QString shownPlaygroundReadout() const;
     QAbstractButton* savePlaygroundButton() const;
     QAbstractButton* snapWindowButton() const;
     TesselStepper* columnStepper() const { return columnStepper_; }
@@ -75,6 +78,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QString text(const char* key) const;
     QWidget* buildAccessibilityCard();
     QWidget* buildPlaygroundCard();
     QWidget* buildGridCard();
@@ -88,6 +92,7 @@ private:
 
     QPointer<TesselModuleRuntime> runtime_;
     QPointer<ModuleContext> context_;
+    const LocalizationManager& texts_; // outlives the runtime
     TesselDragMode playgroundMode_;
     TesselAddPresetState addPreset_;
     QPointer<TesselAddPresetSheet> sheet_;

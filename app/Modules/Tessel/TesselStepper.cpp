@@ -3,15 +3,17 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
 #include <algorithm>
 
 namespace qm {
 
-TesselStepper::TesselStepper(QString title, double fontSize, QWidget* parent)
+TesselStepper::TesselStepper(const LocalizationManager& texts, QString labelKey, double fontSize, QWidget* parent)
     : QWidget(parent)
-    , title_(std::move(title))
+    , texts_(texts)
+    , labelKey_(std::move(labelKey))
     , label_(new QuietLabel(QString(), fontSize, QFont::Normal, &QuietAppearance::primary, this))
 {
     auto* row = new QHBoxLayout(this);
@@ -22,8 +24,8 @@ TesselStepper::TesselStepper(QString title, double fontSize, QWidget* parent)
     auto* plus = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("+"), this);
     minus->setLabelFrame(QSize(10, 14));
     plus->setLabelFrame(QSize(10, 14));
-    minus->setAccessibleName(title_ + QStringLiteral("decrease"));
-    plus->setAccessibleName(title_ + QStringLiteral("increase"));
+    minus->setAccessibleName(texts_.string(QStringLiteral("module.tessel.stepper.decrease")));
+    plus->setAccessibleName(texts_.string(QStringLiteral("module.tessel.stepper.increase")));
     minus_ = minus;
     plus_ = plus;
     auto* buttons = new QHBoxLayout();
@@ -49,7 +51,7 @@ QString TesselStepper::text() const { return label_->text(); }
 
 void TesselStepper::refresh()
 {
-    label_->setText(title_ + QString::number(shown_));
+    label_->setText(texts_.string(labelKey_, {{QStringLiteral("value"), QString::number(shown_)}}));
     minus_->setEnabled(stored_ > lower_);
     plus_->setEnabled(stored_ < upper_);
 }

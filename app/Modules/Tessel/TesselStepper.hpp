@@ -7,6 +7,8 @@ class QAbstractButton;
 
 namespace qm {
 
+class LocalizationManager;
+
 class QuietLabel;
 
 // A title with a number and − / + buttons. The stored value is the owner's and is never
@@ -16,8 +18,9 @@ class QuietLabel;
 class TesselStepper final : public QWidget {
     Q_OBJECT
 public:
-    // `title` gets the shown value appended ("Columns: " → "Columns: 8").
-    TesselStepper(QString title, double fontSize, QWidget* parent = nullptr);
+    // The label is the text of `labelKey` with the shown value as "{value}" ("Columns: 8");
+    // `texts` outlives the stepper.
+    TesselStepper(const LocalizationManager& texts, QString labelKey, double fontSize, QWidget* parent = nullptr);
 
     // The stored value, the allowed range and the value to show (usually the stored one
     // clamped into the range). Emits nothing.
@@ -36,7 +39,8 @@ signals:
 private:
     void refresh();
 
-    QString title_;
+    const LocalizationManager& texts_;
+    QString labelKey_;
     int stored_ = 0;
     int lower_ = 0;
     int upper_ = 0;

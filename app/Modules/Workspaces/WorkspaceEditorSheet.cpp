@@ -16,6 +16,7 @@
 #include "app/UI/DesignSystem/QuietScrollBar.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/DesktopEntryIndex.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "platform/DesktopLauncher.hpp"
 #include "platform/FileDialogs.hpp"
@@ -150,7 +151,7 @@ WorkspaceEditorSheet::WorkspaceEditorSheet(WorkspaceProfile profile, Services se
         new QuietLabel(QStringLiteral("Edit Workspace"), 16, QFont::DemiBold, &QuietAppearance::primary, this));
     header->addStretch(1);
     recorder_ = new HotkeyRecorderView(
-        WorkspacesModuleRuntime::profileHotkeyID(draft_), hotkeyDisplay_, &services_.hotkeys,
+        services_.texts, WorkspacesModuleRuntime::profileHotkeyID(draft_), hotkeyDisplay_, &services_.hotkeys,
         [this](const std::optional<HotkeyDescriptor>& descriptor) {
             draft_.hotkey = descriptor ? std::optional(descriptor->displayString) : std::nullopt;
         },

@@ -18,6 +18,7 @@ class DesktopEntryIndex;
 class DesktopLauncher;
 class FileDialogs;
 class HotkeyManager;
+class LocalizationManager;
 class HotkeyRecorderView;
 class QuietButton;
 class SoftWarningToastManager;
@@ -40,6 +41,7 @@ public:
         const DesktopLauncher& launcher;
         QString homeFolder;
         SoftWarningToastManager& toast; // says when a field's limit leaves text out
+        const LocalizationManager& texts;
     };
     // A running application as the "Add Running App" menu offers it.
     struct RunningAppChoice {

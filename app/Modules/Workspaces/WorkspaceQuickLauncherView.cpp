@@ -29,8 +29,9 @@ constexpr int rowSpacing = 6;
 
 // ------------------------------------------------------------------ row
 
-WorkspaceQuickLauncherRow::WorkspaceQuickLauncherRow(const WorkspaceProfile& profile, int index, QWidget* parent)
-    : QAbstractButton(parent), profile_(profile), index_(index)
+WorkspaceQuickLauncherRow::WorkspaceQuickLauncherRow(const WorkspaceProfile& profile, int index,
+                                                     const LocalizationManager& texts, QWidget* parent)
+    : QAbstractButton(parent), profile_(profile), index_(index), texts_(texts)
 {
     setAccessibleName(profile.name);
     setFocusPolicy(Qt::NoFocus);
@@ -127,7 +128,7 @@ void WorkspaceQuickLauncherRow::paintEvent(QPaintEvent*)
     painter.setFont(countsFont);
     painter.setPen(QuietAppearance::secondary(palette));
     painter.drawText(place(textLeft, textWidth, top + nameMetrics.height() + 2, countsMetrics.height()), leading,
-                     WorkspacesModuleRuntime::countsLine(profile_));
+                     WorkspacesModuleRuntime::countsLine(profile_, texts_));
 }
 
 // ------------------------------------------------------------------ view
@@ -167,7 +168,7 @@ WorkspaceQuickLauncherView::WorkspaceQuickLauncherView(QList<WorkspaceProfile> p
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(rowSpacing);
     for (int i = 0; i < profiles_.size(); ++i) {
-        auto* row = new WorkspaceQuickLauncherRow(profiles_.at(i), i, list);
+        auto* row = new WorkspaceQuickLauncherRow(profiles_.at(i), i, localization, list);
         connect(row, &WorkspaceQuickLauncherRow::hovered, this, [this, i] { setSelectedIndex(i); });
         connect(row, &QAbstractButton::clicked, this, [this, i] { onLaunch_(profiles_.at(i)); });
         rows->addWidget(row);

@@ -18,7 +18,9 @@ class WorkspaceQuickLauncherRow final : public QAbstractButton {
 public:
     static constexpr int rowHeight = 50;
 
-    WorkspaceQuickLauncherRow(const WorkspaceProfile& profile, int index, QWidget* parent = nullptr);
+    // `texts` outlives the row.
+    WorkspaceQuickLauncherRow(const WorkspaceProfile& profile, int index, const LocalizationManager& texts,
+                              QWidget* parent = nullptr);
 
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
@@ -37,6 +39,7 @@ protected:
 private:
     WorkspaceProfile profile_;
     int index_;
+    const LocalizationManager& texts_;
     bool selected_ = false;
 };
 

@@ -179,12 +179,11 @@ double WorkspacesModuleRuntime::panelHeight(qsizetype profileCount)
     return std::min(56.0 * static_cast<double>(profileCount) + 130.0, 440.0);
 }
 
-QString WorkspacesModuleRuntime::countsLine(const WorkspaceProfile& profile)
+QString WorkspacesModuleRuntime::countsLine(const WorkspaceProfile& profile, const LocalizationManager& texts)
 {
-    return QStringLiteral("%1 apps · %2 URLs · %3 files")
-        .arg(profile.apps.size())
-        .arg(profile.urls.size())
-        .arg(profile.files.size());
+    return texts.plural(QStringLiteral("module.workspaces.count.apps"), profile.apps.size()) + QStringLiteral(" · ")
+        + texts.plural(QStringLiteral("module.workspaces.count.urls"), profile.urls.size()) + QStringLiteral(" · ")
+        + texts.plural(QStringLiteral("module.workspaces.count.files"), profile.files.size());
 }
 
 void WorkspacesModuleRuntime::triggerPrimaryAction()
@@ -379,7 +378,7 @@ QList<CommandPaletteItem> WorkspacesModuleRuntime::commandPaletteItems(const QSt
         rows.append(CommandPaletteItem{
             QStringLiteral("workspaces.launch.") + profile.id.toString(QUuid::WithoutBraces).toUpper(),
             rowTitle,
-            countsLine(profile),
+            countsLine(profile, context_.localization()),
             QStringLiteral("play.rectangle.on.rectangle"),
             ModuleID::workspaces,
             profile.hotkey,

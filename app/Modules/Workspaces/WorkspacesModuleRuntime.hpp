@@ -14,6 +14,7 @@
 namespace qm {
 
 class FloatingPanelController;
+class LocalizationManager;
 class ModuleContext;
 class WorkspaceLauncher;
 
@@ -78,7 +79,7 @@ public:
     // min(56 × count + 130, 440).
     static double panelHeight(qsizetype profileCount);
     // "2 apps · 0 URLs · 1 files"
-    static QString countsLine(const WorkspaceProfile& profile);
+    static QString countsLine(const WorkspaceProfile& profile, const LocalizationManager& texts);
 
 signals:
     void isRunningChanged(bool running);

@@ -59,10 +59,10 @@ QuietButton* symbolButton(QuietButtonStyle::Variant variant, const QString& symb
     return button;
 }
 
-QString fullCounts(const WorkspaceProfile& profile)
+QString fullCounts(const WorkspaceProfile& profile, const LocalizationManager& texts)
 {
-    return WorkspacesModuleRuntime::countsLine(profile)
-        + QStringLiteral(" · %1 layouts").arg(profile.windowLayouts.size());
+    return WorkspacesModuleRuntime::countsLine(profile, texts) + QStringLiteral(" · ")
+        + texts.plural(QStringLiteral("module.workspaces.count.layouts"), profile.windowLayouts.size());
 }
 
 } // namespace
@@ -219,7 +219,7 @@ void WorkspacesSettingsView::rebuild()
 QWidget* WorkspacesSettingsView::profileRow(const WorkspaceProfile& profile, int index, int total)
 {
     auto* row = new QWidget(this);
-    const QString counts = fullCounts(profile);
+    const QString counts = fullCounts(profile, runtime_.context().localization());
     row->setProperty("countsLine", counts);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
@@ -315,7 +315,7 @@ void WorkspacesSettingsView::edit(const WorkspaceProfile& profile)
         profile,
         WorkspaceEditorSheet::Services{context.hotkeyManager(), context.fileDialogs(),
                                        context.platform().launcher->applications(), *context.platform().launcher,
-                                       QDir::homePath(), context.toastManager()},
+                                       QDir::homePath(), context.toastManager(), context.localization()},
         [runtime](const WorkspaceProfile& saved) { return !runtime || runtime->upsertProfile(saved); },
         [runtime] {
             // A shortcut cleared in the sheet lost its registration at once: give it back.

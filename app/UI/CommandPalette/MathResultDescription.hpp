@@ -6,6 +6,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 // What the palette's result card shows for an answer of the math engine, and what Return
 // or a click copies.
 struct MathResultDescription {
@@ -14,7 +16,8 @@ struct MathResultDescription {
     QString symbol;
     QString copyValue;
 
-    static MathResultDescription describe(const MathCurrencyResult& result);
+    // A conversion names its rates ("Live", "Offline") in the UI language.
+    static MathResultDescription describe(const MathCurrencyResult& result, const LocalizationManager& texts);
 
     bool operator==(const MathResultDescription&) const = default;
 };

@@ -36,8 +36,12 @@ void CompactActionTile::setTile(const ControlTileModel& tile)
 {
     if (tile == tile_)
         return;
+    // A title in another language may take another number of lines.
+    const bool titleChanged = tile.title != tile_.title;
     tile_ = tile;
     setAccessibleName(tile.title);
+    if (titleChanged)
+        updateGeometry();
     update();
 }
 

@@ -113,7 +113,7 @@ void GeneralPage::refresh()
     import_->setEnabled(!importing);
     if (importing) {
         backupStatus_->show(QStringLiteral("arrow.clockwise"),
-                            QStringLiteral("Importing the backup…"),
+                            coordinator_.localization().string(QStringLiteral("ui.settings.importing_backup")),
                             QuietAppearance::colorOf(&QuietAppearance::secondary));
     } else if (const auto& message = coordinator_.backupStatusMessage()) {
         const bool isError = coordinator_.backupStatusIsError();

@@ -47,7 +47,7 @@ ModulePage::ModulePage(AppCoordinator& coordinator, ModuleID moduleID, QWidget* 
                                           &QuietAppearance::primary, shortcutCard),
                            1);
     recorder_ = new HotkeyRecorderView(
-        registrationID(), coordinator.hotkeyDisplay(moduleID), &coordinator.hotkeyManager(),
+        texts, registrationID(), coordinator.hotkeyDisplay(moduleID), &coordinator.hotkeyManager(),
         [this](const std::optional<HotkeyDescriptor>& descriptor) { commit(descriptor); }, shortcutCard);
     shortcutRow->addWidget(recorder_, 0, Qt::AlignVCenter);
     shortcutColumn->addLayout(shortcutRow);
@@ -102,8 +102,7 @@ void ModulePage::showRefusal()
     } else {
         message = texts.string(QStringLiteral("ui.settings.shortcut_not_registered"),
                                {{QStringLiteral("shortcut"), shortcut}});
-        if (!refused->reason.isEmpty())
-            message += QStringLiteral(" (") + refused->reason + QLatin1Char(')');
+        message += QStringLiteral(" (") + HotkeyManager::refusalReason(refused->status, texts) + QLatin1Char(')');
         // A line of its own: each language ends its sentences in its own way.
         message += QChar(QChar::LineSeparator) + texts.string(QStringLiteral("ui.settings.shortcut_refused_advice"));
     }

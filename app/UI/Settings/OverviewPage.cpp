@@ -29,9 +29,11 @@ void openOrSay(AppCoordinator& coordinator, const QUrl& url)
 {
     const auto error = coordinator.platform().launcher->openURL(url);
     if (error)
-        coordinator.toastManager().showMessage(QStringLiteral("Could not open ") + url.toString() + QStringLiteral(": ")
-                                                   + error->message,
-                                               QStringLiteral("exclamationmark.triangle"), true, 3.0);
+        coordinator.toastManager().showMessage(
+            coordinator.localization().string(
+                QStringLiteral("ui.settings.link_not_opened"),
+                {{QStringLiteral("link"), url.toString()}, {QStringLiteral("reason"), error->message}}),
+            QStringLiteral("exclamationmark.triangle"), true, 3.0);
 }
 
 } // namespace

@@ -244,7 +244,7 @@ TEST_F(AltTabRuntime, NoWindowsShowsAToastInsteadOfThePanel)
 {
     desk.runtime().openSwitcher(true);
     EXPECT_FALSE(desk.panel().isVisible());
-    EXPECT_EQ(toast(), AltTabModuleRuntime::noWindowsMessage);
+    EXPECT_EQ(toast(), QStringLiteral("No open windows available to switch"));
     EXPECT_FALSE(desk.h.coordinator->toastManager().isWarning());
 }
 

@@ -1,4 +1,5 @@
 #include "AltTabDesk.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/PermissionManager.hpp"
@@ -170,6 +171,7 @@ TEST_F(SwitcherView, HoverSelectsOnlyOnceThePointerMovesAndClicksAct)
 
 TEST_F(SwitcherView, CardsShowThumbnailElseIconElseSymbolAndMarkMinimisedWindows)
 {
+    const LocalizationManager texts{AppLanguage::en};
     struct Case {
         bool minimized, icon, thumbnail;
         AltTabWindowCard::WellContent well;
@@ -183,7 +185,7 @@ TEST_F(SwitcherView, CardsShowThumbnailElseIconElseSymbolAndMarkMinimisedWindows
         {true, true, true, W::thumbnail, 0.55},
     };
     for (const Case& c : cases) {
-        AltTabWindowCard card(entry(c.minimized, c.icon, c.thumbnail));
+        AltTabWindowCard card(entry(c.minimized, c.icon, c.thumbnail), texts);
         EXPECT_EQ(card.wellContent(), c.well);
         EXPECT_DOUBLE_EQ(card.iconOpacity(), c.opacity);
         EXPECT_EQ(card.subtitleText(),
@@ -194,7 +196,7 @@ TEST_F(SwitcherView, CardsShowThumbnailElseIconElseSymbolAndMarkMinimisedWindows
     }
     // A card follows its entry: the picture arrives, the window is minimised.
     auto e = entry(false, true, false);
-    AltTabWindowCard card(e);
+    AltTabWindowCard card(e, texts);
     EXPECT_FALSE(card.showsControls());
     card.setSelected(true);
     EXPECT_TRUE(card.showsControls());
@@ -251,7 +253,8 @@ TEST_F(SettingsView, SwitchesWriteThePreferencesAndTheSentenceFollowsTheShortcut
 
     static_cast<QuietButton*>(view->openButton())->click();
     EXPECT_FALSE(desk.runtime().panelController()->isVisible());
-    EXPECT_EQ(desk.h.coordinator->toastManager().currentMessage(), AltTabModuleRuntime::noWindowsMessage);
+    EXPECT_EQ(desk.h.coordinator->toastManager().currentMessage(),
+              QStringLiteral("No open windows available to switch"));
     desk.addWindow(1, QStringLiteral("One"));
     desk.h.panelWindowing->setHeldModifiers(Qt::AltModifier);
     static_cast<QuietButton*>(view->openButton())->click();

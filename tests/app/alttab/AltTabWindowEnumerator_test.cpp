@@ -1,5 +1,6 @@
 #include "app/Modules/AltTab/AltTabApplications.hpp"
 #include "app/Modules/AltTab/AltTabWindowEnumerator.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
 
 #include <QDir>
@@ -53,7 +54,8 @@ protected:
     FakeWindowServer windows;
     QTemporaryDir folder;
     AltTabApplications applications{QStringList{folder.path()}};
-    AltTabWindowEnumerator enumerator{windows, applications};
+    LocalizationManager texts{AppLanguage::en};
+    AltTabWindowEnumerator enumerator{windows, applications, texts};
 };
 
 struct FilterCase {
@@ -111,7 +113,7 @@ TEST_F(Enumerator, ListsOtherApplicationsOrdinaryWindowsOnThisDesktopOrOutOfSigh
         QRect frame(10, 10, 800, 600);
         c.change(d, frame, server);
         server.addWindow(d, frame);
-        AltTabWindowEnumerator e(server, applications);
+        AltTabWindowEnumerator e(server, applications, texts);
         EXPECT_EQ(e.listWindows(c.includeMinimized, false).size(), c.listed ? 1 : 0) << c.name;
     }
 }
@@ -161,8 +163,8 @@ TEST_F(Enumerator, NamesComeFromTheDesktopEntryElseTheClassElseAFixedWord)
 
     const AltTabWindowList list = enumerator.listWindows(true, true);
     ASSERT_EQ(list.size(), 3);
-    EXPECT_EQ(list[0]->appName(), AltTabWindowEnumerator::fallbackAppName);
-    EXPECT_EQ(list[0]->windowTitle(), AltTabWindowEnumerator::fallbackAppName);
+    EXPECT_EQ(list[0]->appName(), QStringLiteral("Application"));
+    EXPECT_EQ(list[0]->windowTitle(), QStringLiteral("Application"));
     EXPECT_FALSE(list[0]->bundleID());
     EXPECT_TRUE(list[0]->appIcon().isNull());
 
@@ -175,6 +177,9 @@ TEST_F(Enumerator, NamesComeFromTheDesktopEntryElseTheClassElseAFixedWord)
     EXPECT_EQ(list[2]->windowTitle(), QStringLiteral("Quill Editor"));
     EXPECT_EQ(list[2]->bundleID(), QStringLiteral("org.example.Editor"));
     EXPECT_EQ(list[2]->appIcon().pixelColor(10, 10), QColor(Qt::green));
+
+    texts.setLanguage(AppLanguage::de, false);
+    EXPECT_EQ(enumerator.listWindows(true, false)[0]->appName(), QStringLiteral("Anwendung")) << "in the UI language";
 }
 
 TEST_F(Enumerator, ActionsReachExactlyTheEntrysWindowEvenWhenFramesAreEqual)

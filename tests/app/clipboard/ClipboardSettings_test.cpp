@@ -164,7 +164,7 @@ TEST_F(ClipboardSettingsTest, AnExclusionKeepsWithinWhatTheSettingsFileTakes)
 {
     qm::test::pasteOver(page().entryField(), qm::test::pastLimit(TextLimits::target, u'e'));
     EXPECT_EQ(page().entryField()->text().size(), TextLimits::target);
-    EXPECT_EQ(desk.toast().currentMessage(), TextEntryLimit::cutMessage(TextLimits::target));
+    EXPECT_EQ(desk.toast().currentMessage(), TextEntryLimit::cutMessage(TextLimits::target, desk.toast().texts()));
     page().addButton()->click();
     EXPECT_EQ(desk.h.settingsOnDisk().clipboardExcludedApps.last().size(), TextLimits::target) << "saved";
 }

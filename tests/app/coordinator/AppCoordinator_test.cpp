@@ -572,17 +572,43 @@ TEST_F(CoordinatorTest, LaunchAtLoginIsSavedAndAppliedToTheDesktop)
 TEST_F(CoordinatorTest, AFailedLaunchAtLoginChangeIsReportedAndTheSwitchShowsTheRealState)
 {
     AppCoordinator& c = h.make();
-    h.autostart->failNext(AutostartError{QStringLiteral("The autostart folder is read-only.")});
+    const AutostartError readOnly{AutostartError::Kind::cannotWrite, QStringLiteral("/x/quillmoor.desktop"),
+                                  QStringLiteral("Read-only file system")};
+    h.autostart->failNext(readOnly);
     c.setLaunchAtLogin(true);
     EXPECT_FALSE(c.launchAtLogin());
     EXPECT_FALSE(h.settingsOnDisk().launchAtLogin);
-    EXPECT_EQ(c.launchAtLoginError(), std::optional<QString>("The autostart folder is read-only."));
+    const QString said = QStringLiteral("Could not write /x/quillmoor.desktop: Read-only file system");
+    EXPECT_EQ(c.launchAtLoginError(), std::optional<QString>(said));
     EXPECT_TRUE(toast().isWarning());
-    EXPECT_EQ(toast().currentMessage(), std::optional<QString>("The autostart folder is read-only."));
+    EXPECT_EQ(toast().currentMessage(), std::optional<QString>(said));
 
     c.setLaunchAtLogin(true);
     EXPECT_TRUE(c.launchAtLogin());
     EXPECT_FALSE(c.launchAtLoginError());
+}
+
+TEST_F(CoordinatorTest, ALaunchAtLoginFailureIsSaidInTheUiLanguage)
+{
+    AppCoordinator& c = h.make();
+    c.setLanguage(AppLanguage::de);
+    const struct {
+        AutostartError error;
+        QString said;
+    } cases[] = {
+        {{AutostartError::Kind::cannotRemove, QStringLiteral("/a/q.desktop"), QStringLiteral("Permission denied")},
+         QStringLiteral("/a/q.desktop konnte nicht entfernt werden: Permission denied")},
+        {{AutostartError::Kind::programUnknown}, QStringLiteral("Der Pfad des Programms selbst ist unbekannt.")},
+        {{AutostartError::Kind::cannotCreateFolder, QStringLiteral("/a")},
+         QStringLiteral("Der Ordner /a konnte nicht erstellt werden.")},
+        {{AutostartError::Kind::cannotWrite, QStringLiteral("/a/q.desktop"), QStringLiteral("Disk full")},
+         QStringLiteral("/a/q.desktop konnte nicht geschrieben werden: Disk full")},
+    };
+    for (const auto& test : cases) {
+        h.autostart->failNext(test.error);
+        c.setLaunchAtLogin(!c.launchAtLogin());
+        EXPECT_EQ(c.launchAtLoginError(), std::optional<QString>(test.said));
+    }
 }
 
 TEST_F(CoordinatorTest, TheSwitchStartsFromTheDesktopsState)

@@ -6,6 +6,7 @@
 #include "app/Modules/FileShelf/FileShelfTrayView.hpp"
 #include "app/Modules/FileShelf/ShelfDragSourceView.hpp"
 #include "app/Modules/FileShelf/ShelfItemRow.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -282,6 +283,20 @@ TEST_F(FileShelfTest, TheOpenDialogStagesFilesAndFolders)
     EXPECT_EQ(store().items().size(), 2);
 }
 
+TEST_F(FileShelfTest, TheTrayAndTheTileSpeakTheUILanguage)
+{
+    make();
+    h.coordinator->localization().setLanguage(AppLanguage::de, false);
+    panel().show(false);
+    store().addFileURLs({userFile("a", 1000), userFile("b", 500)});
+    EXPECT_EQ(panel().tray()->headerLine(), QStringLiteral("2 abgelegt · 1,5 kB"));
+    EXPECT_EQ(panel().tray()->dragAllText(), QStringLiteral("Alle ziehen (2)"));
+    EXPECT_EQ(runtime().controlCenterState()->statusText, QStringLiteral("2 abgelegt"));
+    const QList<CommandPaletteItem> rows = runtime().commandPaletteItems(QString());
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1].subtitle, QStringLiteral("2 Objekte in der Dateiablage"));
+}
+
 TEST_F(FileShelfTest, TheTrayFollowsTheStore)
 {
     make();
@@ -331,7 +346,8 @@ TEST_F(FileShelfTest, AnArabicTrayIsMirrored)
     make();
     store().addFileURLs({userFile(QStringLiteral("a"))});
     for (const bool rtl : {false, true}) {
-        FileShelfTrayView tray(store(), QStringLiteral("File Shelf"), rtl);
+        const LocalizationManager texts(rtl ? AppLanguage::ar : AppLanguage::en);
+        FileShelfTrayView tray(store(), texts);
         tray.resize(340, 380);
         tray.show();
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

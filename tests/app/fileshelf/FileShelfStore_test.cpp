@@ -1,4 +1,5 @@
 #include "app/Modules/FileShelf/FileShelfStore.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QDateTime>
@@ -66,7 +67,7 @@ TEST_F(FileShelfStoreTest, StagesEachFileOnceByItsCleanedAbsolutePath)
     EXPECT_FALSE(first.isTemporaryGeneratedFile);
     EXPECT_FALSE(first.icon.isNull());
     EXPECT_EQ(store.selectedItemID(), first.id); // the first add fills an empty selection
-    EXPECT_EQ(store.totalFormattedSize(), QStringLiteral("20 bytes"));
+    EXPECT_EQ(store.totalFormattedSize(LocalizationManager(AppLanguage::en)), QStringLiteral("20 bytes"));
 }
 
 TEST_F(FileShelfStoreTest, KindsComeFromTheExtensionAndFoldersWeighNothing)

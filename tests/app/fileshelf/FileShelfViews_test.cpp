@@ -5,6 +5,7 @@
 #include "app/Modules/FileShelf/ShelfDragSourceView.hpp"
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
 #include "app/UI/DesignSystem/QuietToggleRow.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -113,7 +114,8 @@ TEST_F(FileShelfTest, ThePreviewShowsTextImagesAndOtherFiles)
     const QString folder = userFolder() + QStringLiteral("/Folder");
     QDir().mkpath(folder);
 
-    FileShelfPreviewWindow preview(false);
+    const LocalizationManager texts(AppLanguage::en);
+    FileShelfPreviewWindow preview(false, texts);
     preview.setItems({note, photoPath, folder}, 0);
     EXPECT_EQ(preview.content(), FileShelfPreviewWindow::Content::text);
     EXPECT_EQ(preview.shownText(), QStringLiteral("Hello shelf\nsecond line\n"));
@@ -160,7 +162,8 @@ TEST_F(FileShelfTest, ThePreviewReadsOnlyTheFirstMebibyteOfALongText)
         text += QStringLiteral("é and more").toUtf8();
         file.write(text);
     }
-    FileShelfPreviewWindow preview(false);
+    const LocalizationManager texts(AppLanguage::en);
+    FileShelfPreviewWindow preview(false, texts);
     preview.setItems({path}, 0);
     EXPECT_EQ(preview.content(), FileShelfPreviewWindow::Content::text);
     EXPECT_TRUE(preview.isTextTruncated());
@@ -185,7 +188,8 @@ TEST_F(FileShelfTest, ThePreviewShowsEveryLineWhateverItsEnding)
         {many, QString::fromLatin1(many)},
     };
     const QString path = userFolder() + QStringLiteral("/lines.txt");
-    FileShelfPreviewWindow preview(false);
+    const LocalizationManager texts(AppLanguage::en);
+    FileShelfPreviewWindow preview(false, texts);
     for (const auto& c : cases) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

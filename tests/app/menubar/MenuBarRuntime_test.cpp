@@ -47,6 +47,19 @@ TEST_F(MenuBar, CollapsingHidesTheForeignIconsBeyondTheSeparatorAndNeverOurs)
     EXPECT_EQ(rt.contextMenu()->actions().at(0)->text(), "Collapse Icons");
 }
 
+TEST_F(MenuBar, TheTileSpeaksTheUILanguage)
+{
+    MenuBarManagerModuleRuntime& rt = make();
+    m.h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    EXPECT_EQ(rt.controlCenterState()->statusText, QStringLiteral("موسَّع"));
+    rt.triggerPrimaryAction();
+    EXPECT_EQ(rt.controlCenterState()->statusText, QStringLiteral("مطويّ"));
+    EXPECT_EQ(rt.contextMenu()->actions().at(0)->text(), QStringLiteral("إظهار الأيقونات المخفية"));
+    const auto rows = rt.commandPaletteItems(QString());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].subtitle, QStringLiteral("إظهار أيقونات علبة النظام المخفية"));
+}
+
 TEST_F(MenuBar, IconsThatDockWhileCollapsedAreHiddenAsTheyCome)
 {
     MenuBarManagerModuleRuntime& rt = make();
@@ -166,7 +179,7 @@ TEST_F(MenuBar, AChevronGoneFromTheTrayAfterACollapseUndoesIt)
     EXPECT_TRUE(rt.isCollapsed()) << "the check runs after the collapse";
     EXPECT_TRUE(waitUntil([&] { return !rt.isCollapsed(); }));
     EXPECT_TRUE(hidden().isEmpty());
-    EXPECT_EQ(m.toast(), MenuBarManagerModuleRuntime::chevronLeftTrayMessage);
+    EXPECT_EQ(m.toast(), QStringLiteral("The chevron is not in the system tray, so the hidden icons are shown again"));
 }
 
 TEST_F(MenuBar, AutomaticCollapseFollowsAnExpandAndEachAssignmentRestartsIt)

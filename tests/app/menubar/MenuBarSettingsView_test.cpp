@@ -109,10 +109,14 @@ TEST_F(MenuBarPage, AnEmptyShortcutLeavesTwoBlanksAndATrayWithoutGeometryIsNamed
     EXPECT_TRUE(view.showsUnsupportedNote());
 }
 
-TEST_F(MenuBarPage, InArabicThePageRunsRightToLeft)
+TEST_F(MenuBarPage, InArabicThePageRunsRightToLeftInArabic)
 {
     auto owned = make([](AppSettings& s) { s.language = AppLanguage::ar; });
     EXPECT_EQ(owned->layoutDirection(), Qt::RightToLeft);
+    MenuBarManagerSettingsView& view = page(owned);
+    EXPECT_EQ(view.statusTitle(), QStringLiteral("كل أيقونات علبة النظام ظاهرة"));
+    ASSERT_FALSE(view.optionButtons().isEmpty());
+    EXPECT_EQ(view.optionButtons().first()->text(), QStringLiteral("إيقاف"));
 }
 
 } // namespace

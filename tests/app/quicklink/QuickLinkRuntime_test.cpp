@@ -131,6 +131,15 @@ TEST_F(QuickLinkTest, PaletteOffersTheLauncherAndASearchPerTemplateWhileTyping)
     EXPECT_EQ(h.launcher->openedURLs()[0], QUrl("https://docs.test/?q=weather"));
 }
 
+TEST_F(QuickLinkTest, TheSearchRowSpeaksTheUILanguageAndKeepsTheQueryAsTyped)
+{
+    make({makeLink("Docs", "https://docs.test/?q={query}", "Search")});
+    h.coordinator->localization().setLanguage(AppLanguage::de, false);
+    const auto rows = runtime().commandPaletteItems(QStringLiteral("{link} weather"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].title, QStringLiteral("„{link} weather“ auf Docs suchen"));
+}
+
 TEST_F(QuickLinkTest, TheTileCountsLinksAndIsActiveOnlyWhileTheLauncherShows)
 {
     make({});

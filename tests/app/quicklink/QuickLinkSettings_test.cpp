@@ -137,7 +137,7 @@ TEST_F(SettingsTest, EveryFieldOfTheSheetKeepsWithinWhatTheStoreTakesAndTheSheet
         SCOPED_TRACE(c.name);
         pasteOver(c.field, pastLimit(c.limit, u'q'));
         EXPECT_EQ(c.field->text().size(), c.limit);
-        EXPECT_EQ(toast(), TextEntryLimit::cutMessage(c.limit));
+        EXPECT_EQ(toast(), TextEntryLimit::cutMessage(c.limit, h.coordinator->localization()));
         h.coordinator->toastManager().dismiss();
     }
     QCoreApplication::processEvents();

@@ -256,6 +256,20 @@ TEST_F(QuickNotesRuntimeTest, TheTileCountsTheNotesInUse)
     EXPECT_TRUE(notes.controlCenterState()->isActive);
 }
 
+TEST_F(QuickNotesRuntimeTest, TheTileSpeaksTheUILanguage)
+{
+    h.storePages({QuickNotesHarness::page(0, "a"), QuickNotesHarness::page(2, "c")});
+    QuickNotesModuleRuntime& notes = h.started();
+    h.coordinator->localization().setLanguage(AppLanguage::de, false);
+    EXPECT_EQ(notes.controlCenterState()->statusText, QStringLiteral("2/7 Notizen"));
+    // Right to left, "2/7" still reads as one fraction, not "7/2".
+    h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    const QChar ltr(0x2066), firstStrong(0x2068), pop(0x2069);
+    EXPECT_EQ(notes.controlCenterState()->statusText,
+              ltr + (firstStrong + QStringLiteral("2") + pop + QStringLiteral("/7")) + pop
+                  + QStringLiteral(" ملاحظات"));
+}
+
 TEST_F(QuickNotesRuntimeTest, PaletteRowsAndTheirFilter)
 {
     QuickNotePage untitled = QuickNotesHarness::page(2, "x");

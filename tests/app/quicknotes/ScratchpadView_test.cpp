@@ -2,6 +2,7 @@
 // page, the preview toggle, Copy All, the One Thing row and the counts.
 
 #include "QuickNotesHarness.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include "app/App/ClipboardCaptureGate.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
@@ -109,6 +110,18 @@ TEST_F(Scratchpad, TheFooterCountsWordsAndCharactersOfThePage)
     EXPECT_EQ(view->statsLabel()->text(), "2 words · 13 chars");
     view->editor()->clear();
     EXPECT_EQ(view->statsLabel()->text(), "0 words · 0 chars");
+}
+
+TEST_F(Scratchpad, TheTextsFollowTheUILanguageWhileItIsOpen)
+{
+    open({QuickNotesHarness::page(0, "one", "Counted")});
+    EXPECT_EQ(view->statsLabel()->text(), "1 word · 3 chars");
+    h.coordinator->localization().setLanguage(AppLanguage::de, false);
+    EXPECT_EQ(view->statsLabel()->text(), QStringLiteral("1 Wort · 3 Zeichen"));
+    EXPECT_EQ(view->editor()->placeholderText(),
+              QStringLiteral("Etwas notieren … (Markdown möglich, wird automatisch gesichert)"));
+    h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    EXPECT_EQ(view->layoutDirection(), Qt::RightToLeft);
 }
 
 TEST_F(Scratchpad, ThePreviewToggleSwitchesModeAndItIsKeptForTheNextOpening)

@@ -148,7 +148,8 @@ TEST_F(SettingsPage, EveryFieldKeepsWithinWhatItsStoredTextMayHoldAndSaves)
         const QString text = pastLimit(c.limit, QChar(letter), c.limit == TextLimits::longText);
         ++letter;
         c.paste(text);
-        EXPECT_EQ(h.coordinator->toastManager().currentMessage(), TextEntryLimit::cutMessage(c.limit));
+        EXPECT_EQ(h.coordinator->toastManager().currentMessage(),
+                  TextEntryLimit::cutMessage(c.limit, h.coordinator->localization()));
         c.commit();
         EXPECT_EQ(c.stored(), text.first(c.limit)) << "stored as shown";
         h.coordinator->toastManager().dismiss();

@@ -4,6 +4,7 @@
 #include "app/App/SelectorOverlayWindow.hpp"
 #include "app/App/SelectorPainting.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
 #include "platform/fake/FakeScreens.hpp"
@@ -93,7 +94,8 @@ protected:
     FakeScreenCapture capture;
     FakePanelWindowing windowing;
     FakeWindowServer windows;
-    CaptureRegionSelector selector{capture, windowing, &windows};
+    LocalizationManager texts{AppLanguage::en};
+    CaptureRegionSelector selector{capture, windowing, &windows, texts};
     QList<CaptureSelectionResult> results;
 };
 
@@ -167,7 +169,7 @@ TEST_F(SelectorTest, TooSmallDragsAreRejectedWithAHintAndDragsAreClampedToTheirM
     SelectorCanvasView* left = canvas(0);
     dragAcross(left, QPointF(100, 100), QPointF(107.9, 300));
     EXPECT_TRUE(results.isEmpty());
-    EXPECT_EQ(left->transientHint(), SelectorCanvasView::tooSmallHint);
+    EXPECT_EQ(left->transientHint(), QStringLiteral("Drag a larger region (at least 8×8 pt) or press Esc to cancel"));
     EXPECT_FALSE(left->dragRect().has_value()) << "the rejected rectangle is gone";
 
     // Past the right edge into the other monitor: the drag stays on this canvas.
@@ -363,6 +365,19 @@ TEST_F(SelectorTest, WindowModeOffersOtherApplicationsWindowsTopFirstAndReportsT
     EXPECT_EQ(chosen.frame, QRectF(1280, 25, 60, 100));
 }
 
+TEST_F(SelectorTest, TheHintsSpeakTheUILanguage)
+{
+    texts.setLanguage(AppLanguage::de, false);
+    begin(CaptureSelectorMode::recorder, true);
+    ASSERT_TRUE(presenting());
+    EXPECT_EQ(canvas(0)->regionHint(), QStringLiteral("Ziehen, um einen Bereich zu wählen · Esc zum Abbrechen"));
+    QTest::keyClick(selector.overlays()[0], Qt::Key_Tab);
+    sendMouse(canvas(0), QEvent::MouseMove, QPointF(900, 700), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(canvas(0)->windowHintText(),
+              QStringLiteral("Auf ein Fenster zeigen · Klicken zum Aufnehmen · Esc zum Abbrechen"));
+    EXPECT_EQ(SelectorCanvasView::dimensionText(QRectF(0, 0, 40, 8), 1, texts), QStringLiteral("40 × 8 px"));
+}
+
 // A window is picked by its whole frame, but what is highlighted and reported is the
 // client window, which is what a recording of it shows.
 TEST_F(SelectorTest, AWindowsContentIsHighlightedWithoutItsDecorations)
@@ -475,9 +490,10 @@ TEST(SelectorCanvasGeometry, PillsAndTheLoupeKeepClearOfTheEdges)
 
 TEST(SelectorCanvasGeometry, TheDimensionPillCountsPixelsRoundedHalfAwayFromZero)
 {
-    EXPECT_EQ(SelectorCanvasView::dimensionText(QRectF(0, 0, 1280, 720), 2), QStringLiteral("2560 × 1440 px"));
-    EXPECT_EQ(SelectorCanvasView::dimensionText(QRectF(0, 0, 100.25, 10.25), 2), QStringLiteral("201 × 21 px"));
-    EXPECT_EQ(SelectorCanvasView::dimensionText(QRectF(0, 0, 40.5, 8), 1), QStringLiteral("41 × 8 px"));
+    const LocalizationManager texts{AppLanguage::en};
+    EXPECT_EQ(SelectorCanvasView::dimensionText(QRectF(0, 0, 1280, 720), 2, texts), QStringLiteral("2560 × 1440 px"));
+    EXPECT_EQ(SelectorCanvasView::dimensionText(QRectF(0, 0, 100.25, 10.25), 2, texts), QStringLiteral("201 × 21 px"));
+    EXPECT_EQ(SelectorCanvasView::dimensionText(QRectF(0, 0, 40.5, 8), 1, texts), QStringLiteral("41 × 8 px"));
 }
 
 TEST(SelectorCanvasGeometry, CropsStayInsideTheStill)

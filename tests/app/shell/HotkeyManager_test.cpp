@@ -1,4 +1,5 @@
 #include "app/App/HotkeyManager.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakeHotkeyService.hpp"
 
 #include <QSignalSpy>
@@ -91,6 +92,24 @@ TEST_F(HotkeyManagerTest, ARefusalByTheDesktopIsNeverASuccess)
     EXPECT_EQ(refused.first().at(0).toString(), "module.clipboard");
     EXPECT_EQ(refused.first().at(1).toString(), "⌃⌥K");
     EXPECT_FALSE(service.press(9, 0x100)) << "the old grab was given back";
+}
+
+TEST(HotkeyRefusalReason, EachRefusalIsSaidInTheUiLanguage)
+{
+    const LocalizationManager german(AppLanguage::de);
+    const struct {
+        std::int32_t status;
+        QString said;
+    } cases[] = {
+        {HotkeyGrabRefusal::badAccess, QStringLiteral("von einem anderen Programm belegt")},
+        {HotkeyGrabRefusal::noKeyOnLayout, QStringLiteral("nicht auf der aktuellen Tastaturbelegung")},
+        {HotkeyGrabRefusal::noDisplay, QStringLiteral("erfordert eine X11-Sitzung")},
+        {HotkeyGrabRefusal::unknownKeyCode, QStringLiteral("nicht systemweit nutzbar")},
+        {HotkeyGrabRefusal::noService, QStringLiteral("nicht verfügbar")},
+        {11, QStringLiteral("vom X-Server abgelehnt, Fehler 11")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HotkeyManager::refusalReason(c.status, german), c.said) << c.status;
 }
 
 TEST_F(HotkeyManagerTest, DisplayTextsParseOrFailWithoutChange)

@@ -1,4 +1,6 @@
+#include "app/App/HotkeyRecorderButton.hpp"
 #include "app/App/HotkeyRecorderView.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakeHotkeyService.hpp"
 
 #include <QLineEdit>
@@ -17,6 +19,7 @@ constexpr auto shiftCommand = Qt::ShiftModifier | Qt::MetaModifier;
 // A settings page in miniature: the recorder beside a text field, and an owner that
 // stores and registers what the recorder reports.
 struct RecorderPage {
+    LocalizationManager texts{AppLanguage::en};
     FakeHotkeyService service;
     HotkeyManager manager{service};
     QWidget window;
@@ -29,7 +32,7 @@ struct RecorderPage {
     {
         auto* layout = new QVBoxLayout(&window);
         field = new QLineEdit(&window);
-        recorder = new HotkeyRecorderView(id, display, withManager, [this, id](const auto& descriptor) {
+        recorder = new HotkeyRecorderView(texts, id, display, withManager, [this, id](const auto& descriptor) {
             commits.push_back(descriptor);
             if (ownerRegisters && descriptor) {
                 (void)manager.registerHotkey(id, *descriptor, [] {});
@@ -67,6 +70,15 @@ TEST_F(Recorder, RecordsAShortcutWithModifiersAndHandsItToTheOwner)
     EXPECT_FALSE(recorder->isRecording());
     EXPECT_FALSE(recorder->isMonitoring());
     EXPECT_EQ(field->text(), "") << "the key went to the recorder only";
+}
+
+TEST_F(Recorder, ThePromptFollowsTheUILanguage)
+{
+    make("⌃⌥G", &manager);
+    recorder->toggleRecording();
+    texts.setLanguage(AppLanguage::de, false);
+    EXPECT_EQ(recorder->buttonText(), QStringLiteral("Tastenkürzel drücken …"));
+    EXPECT_EQ(recorder->findChild<HotkeyRecorderButton*>()->text(), recorder->buttonText()) << "shown at once";
 }
 
 TEST_F(Recorder, AKeyWithoutModifiersBeepsAndEscapeEndsWithoutChange)

@@ -5,6 +5,7 @@
 #include "app/App/LimitedPlainTextEdit.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/TextPieces.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakeScreens.hpp"
@@ -27,7 +28,8 @@ constexpr qsizetype piece = TextPieces::pieceLength;
 struct Toast {
     FakeScreens screens;
     FakePanelWindowing windowing;
-    SoftWarningToastManager manager{screens, windowing};
+    LocalizationManager texts{AppLanguage::en};
+    SoftWarningToastManager manager{screens, windowing, texts};
     Toast() { screens.setScreens({ScreenInfo{"screen", {0, 0, 1280, 800}, {0, 0, 1280, 800}}}); }
 };
 

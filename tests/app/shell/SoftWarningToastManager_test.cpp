@@ -19,9 +19,10 @@ const ScreenInfo laptopScreen{"laptop", {0, 0, 1440, 900}, {0, 0, 1440, 875}};
 const ScreenInfo externalScreen{"external", {1440, 0, 1920, 1080}, {1440, 30, 1920, 1050}};
 
 struct ToastFixture : ::testing::Test {
+    LocalizationManager texts{AppLanguage::en};
     FakeScreens screens;
     FakePanelWindowing windowing;
-    SoftWarningToastManager toast{screens, windowing};
+    SoftWarningToastManager toast{screens, windowing, texts};
     void SetUp() override
     {
         screens.setScreens({laptopScreen, externalScreen});

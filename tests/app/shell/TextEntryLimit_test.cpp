@@ -5,6 +5,7 @@
 #include "app/App/LimitedPlainTextEdit.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/TextEntryLimit.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakeScreens.hpp"
 
@@ -27,9 +28,10 @@ constexpr qsizetype limit = 10;
 
 // One field of either kind over a toast of its own.
 struct Field {
+    LocalizationManager texts{AppLanguage::en};
     FakeScreens screens;
     FakePanelWindowing windowing;
-    SoftWarningToastManager toast{screens, windowing};
+    SoftWarningToastManager toast{screens, windowing, texts};
     std::unique_ptr<QLineEdit> line;
     std::unique_ptr<LimitedPlainTextEdit> editor;
 
@@ -70,7 +72,7 @@ struct Field {
         else
             editor->paste();
     }
-    bool told() const { return toast.currentMessage() == TextEntryLimit::cutMessage(limit); }
+    bool told() const { return toast.currentMessage() == TextEntryLimit::cutMessage(limit, toast.texts()); }
 };
 
 TEST(TextEntryLimit, TypingStopsAtTheLimitAndAPasteIsCutThereInEveryKindOfField)
@@ -173,3 +175,23 @@ TEST(TextEntryLimit, AnEditorPastesOnlyTheTextItMeasured)
 }
 
 } // namespace
+
+TEST(TextEntryLimit, TheMessageSpeaksTheUILanguageWithItsNumbers)
+{
+    struct Row {
+        AppLanguage language;
+        qsizetype limit;
+        QString expected;
+    };
+    const Row rows[] = {
+        {AppLanguage::en, 1048576, "Only 1,048,576 characters fit here; the rest was left out."},
+        {AppLanguage::de, 1048576, "Hier passen nur 1.048.576 Zeichen; der Rest wurde weggelassen."},
+        {AppLanguage::ru, 64, "Здесь помещается только 64 символа; остальное не вошло."},
+        {AppLanguage::ru, 1000, "Здесь помещается только 1 000 символов; остальное не вошло."},
+    };
+    for (const Row& row : rows) {
+        const LocalizationManager texts(row.language);
+        EXPECT_EQ(TextEntryLimit::cutMessage(row.limit, texts).replace(QChar(0xA0), u' '), row.expected)
+            << rawValue(row.language).toStdString();
+    }
+}

@@ -1,4 +1,5 @@
 #include "SnippetsHarness.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include "app/App/ClipboardCaptureGate.hpp"
 #include "app/App/FloatingPanelController.hpp"
@@ -210,6 +211,18 @@ TEST_F(SnippetsTest, ADesktopThatRefusesListeningLeavesTheListenerOffAndSaysWhy)
     rt.refreshEventTap();
     EXPECT_TRUE(rt.isListenerActive());
     EXPECT_FALSE(rt.isListenerRefused());
+}
+
+TEST_F(SnippetsTest, TheTileAndTheOpenerSpeakTheUILanguage)
+{
+    snippets = {makeSnippet("Greeting", ";hi", "Hello")};
+    SnippetsModuleRuntime& rt = make();
+    rt.context().localization().setLanguage(AppLanguage::de, false);
+    EXPECT_EQ(rt.controlCenterState()->statusText, QStringLiteral("Eingabesteuerung nötig"));
+    const QList<CommandPaletteItem> rows = rt.commandPaletteItems(QString());
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows[0].title, QStringLiteral("Textbausteine öffnen"));
+    EXPECT_EQ(rows[0].subtitle, QStringLiteral("1 aktiver Auslöser"));
 }
 
 // ---------------------------------------------------------------- palette

@@ -244,7 +244,8 @@ TEST_F(SnippetsSettingsPageTest, TheEditorKeepsItsSizeAndEveryFieldWithinWhatThe
         c.paste();
         settle();
         EXPECT_EQ(c.shown().size(), c.limit);
-        EXPECT_EQ(h.coordinator->toastManager().currentMessage(), TextEntryLimit::cutMessage(c.limit));
+        EXPECT_EQ(h.coordinator->toastManager().currentMessage(),
+                  TextEntryLimit::cutMessage(c.limit, h.coordinator->localization()));
         EXPECT_EQ(sheet->width(), 460) << "the preview wraps, the sheet keeps its width";
         EXPECT_LE(sheet->height(), empty.height() + 4 * QFontMetrics(QuietAppearance::font(12)).lineSpacing())
             << "and grows by at most the preview's few lines";
@@ -317,7 +318,7 @@ TEST_F(SnippetsSettingsPageTest, ASheetItsOwnerCouldNotStoreStaysOpenAndCanBeCan
             ++offered;
             return false;
         },
-        [&] { ++cancelled; }, h.coordinator->toastManager());
+        [&] { ++cancelled; }, h.coordinator->toastManager(), h.coordinator->localization());
     sheet.show();
     sheet.saveButton()->click();
     EXPECT_EQ(offered, 1);

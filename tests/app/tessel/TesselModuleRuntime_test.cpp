@@ -441,7 +441,7 @@ TEST_F(TesselRuntimeTest, ACommitWhoseApplicationQuitSaysThereIsNoWindow)
     runtime().triggerPrimaryAction();
     h.windows->endProcess(editorPid);
     overlay()->commitPresetAtPosition(1);
-    EXPECT_EQ(toast(), std::optional(TesselModuleRuntime::noWindowMessage));
+    EXPECT_EQ(toast(), std::optional(QStringLiteral("No resizable window found for frontmost app")));
     EXPECT_FALSE(h.coordinator->toastManager().isWarning());
     EXPECT_EQ(h.coordinator->toastManager().currentSymbol(), QStringLiteral("macwindow"));
     // The public operations answer false and show nothing.

@@ -4,6 +4,7 @@
 #include "app/Modules/Tessel/TesselPresets.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakePreferenceStore.hpp"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@ namespace {
 
 // The overlay with every callback recorded.
 struct OverlayRig {
+    LocalizationManager texts{AppLanguage::en};
     explicit OverlayRig(QList<TesselPreset> presets = {}, int screenCount = 1,
                         std::function<void(TesselOverlayView::Inputs&)> adjust = {})
     {
@@ -46,6 +48,7 @@ struct OverlayRig {
         };
         in.onCancel = [this] { ++cancels; };
         in.preferences = &defaults;
+        in.localization = &texts;
         if (adjust) {
             adjust(in);
         }
@@ -196,6 +199,18 @@ TEST(TesselOverlayView, EscapeCancels)
     OverlayRig rig;
     EXPECT_TRUE(rig.key(Qt::Key_Escape));
     EXPECT_EQ(rig.cancels, 1);
+}
+
+TEST(TesselOverlayView, InARightToLeftLanguageTheReadoutStillReadsLeftToRight)
+{
+    const LocalizationManager arabic(AppLanguage::ar);
+    const QList<TesselPreset> presets = gridPresets(1);
+    OverlayRig rig(presets, 1, [&arabic](TesselOverlayView::Inputs& in) { in.localization = &arabic; });
+    // Without a range the caption is in Arabic and keeps its own direction.
+    EXPECT_EQ(rig.view->shownReadout(), rig.view->selectionReadout());
+    rig.view->hoverPreset(presets[0]);
+    ASSERT_TRUE(rig.view->activeSelection());
+    EXPECT_EQ(rig.view->shownReadout(), QChar(0x2066) + rig.view->selectionReadout() + QChar(0x2069));
 }
 
 TEST(TesselOverlayView, ReadoutsAndSavedPresetNames)

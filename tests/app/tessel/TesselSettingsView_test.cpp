@@ -87,6 +87,26 @@ TEST_F(SettingsViewTest, ThePlaygroundStartsInTheStoredDragModeAndStoresChangesO
     EXPECT_EQ(runtime().dragMode(), TesselDragMode::gridSnap);
 }
 
+TEST_F(SettingsViewTest, ThePageSpeaksTheUILanguageButTheReadoutNever)
+{
+    h.writeSettings([](AppSettings& s) { s.language = AppLanguage::de; });
+    h.make();
+    auto view = page();
+    EXPECT_EQ(view->columnStepper()->text(), QStringLiteral("Spalten: 8"));
+    // The range texts are the same in every language.
+    EXPECT_EQ(view->playgroundReadout(), QStringLiteral("Drag across cells (or hold Alt / Shift for Free Drag)."));
+    EXPECT_EQ(view->shownPlaygroundReadout(), view->playgroundReadout());
+}
+
+TEST_F(SettingsViewTest, InARightToLeftLanguageTheReadoutStillReadsLeftToRight)
+{
+    h.writeSettings([](AppSettings& s) { s.language = AppLanguage::ar; });
+    h.make();
+    auto view = page();
+    EXPECT_EQ(view->shownPlaygroundReadout(),
+              QStringLiteral("\u2066Drag across cells (or hold Alt / Shift for Free Drag).\u2069"));
+}
+
 TEST_F(SettingsViewTest, GridSizeButtonsSteppersAndSpacing)
 {
     h.writeSettings([](AppSettings& s) { s.tesselWindowGap = 5; });
@@ -289,7 +309,8 @@ TEST_F(SettingsViewTest, ThePresetNameKeepsWithinWhatTheStoreTakesAndTheSheetIts
     const QSize before = sheet->size();
     test::pasteOver(sheet->nameField(), test::pastLimit(TextLimits::name, u'p'));
     EXPECT_EQ(sheet->nameField()->text().size(), TextLimits::name);
-    EXPECT_EQ(h.coordinator->toastManager().currentMessage(), TextEntryLimit::cutMessage(TextLimits::name));
+    EXPECT_EQ(h.coordinator->toastManager().currentMessage(),
+              TextEntryLimit::cutMessage(TextLimits::name, h.coordinator->localization()));
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet->size(), before);
     sheet->saveButton()->click();

@@ -5,6 +5,7 @@
 #include "app/Modules/MicroUtilities/ColorSamplerOverlay.hpp"
 #include "app/Modules/MicroUtilities/ScreenColorSampler.hpp"
 #include "app/Modules/MicroUtilities/WorldClockTab.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "support/PaletteRowIds.hpp"
 
 #include <QTest>
@@ -108,7 +109,7 @@ TEST_F(UtilitiesRuntimeTest, PaletteRowsFilterByTitleSubtitleAndKeywords)
 
     const QList<CommandPaletteItem> items = runtime().commandPaletteItems(QString());
     EXPECT_EQ(items[0].badge, QStringLiteral("⌃⌥U"));
-    EXPECT_EQ(items[3].subtitle, QStringLiteral("1 pinned time zones"));
+    EXPECT_EQ(items[3].subtitle, QStringLiteral("1 pinned time zone"));
     EXPECT_EQ(items[2].subtitle, QStringLiteral("Offline cached rates"));
     store().removeZone(store().zones().front().id);
     EXPECT_EQ(runtime().commandPaletteItems(QString())[3].subtitle, QStringLiteral("0 pinned time zones"));
@@ -116,6 +117,12 @@ TEST_F(UtilitiesRuntimeTest, PaletteRowsFilterByTitleSubtitleAndKeywords)
     store().refreshFrankfurterRates();
     ASSERT_TRUE(refreshDone());
     EXPECT_EQ(runtime().commandPaletteItems(QString())[2].subtitle, QStringLiteral("Live Frankfurter ECB rates"));
+
+    h.coordinator->localization().setLanguage(AppLanguage::de, false);
+    const QList<CommandPaletteItem> german = runtime().commandPaletteItems(QString());
+    EXPECT_EQ(german[0].title, QStringLiteral("Werkzeug-Studio öffnen"));
+    EXPECT_EQ(german[3].subtitle, QStringLiteral("0 angeheftete Zeitzonen"));
+    EXPECT_EQ(store().rateStatusNote(), QStringLiteral("Aktuell · 2026-03-02")) << "the last refresh, said again";
 }
 
 // Every start asks for the rates once, as soon as the start is over, also when the stored

@@ -1,5 +1,6 @@
 #include "app/Modules/MicroUtilities/SampledColorRecord.hpp"
 #include "app/Modules/MicroUtilities/UtilityStudioTab.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -80,9 +81,10 @@ TEST(UtilityStudioTab, TabsKnowTheirTextsAndOnlyTheExactRawValuesReadBack)
 {
     const QStringList titles = {QStringLiteral("Calculator"), QStringLiteral("Currency"), QStringLiteral("World Clock"),
                                 QStringLiteral("Eyedropper")};
+    const LocalizationManager english(AppLanguage::en);
     for (std::size_t i = 0; i < UtilityStudioTabs::allCases.size(); ++i) {
         const UtilityStudioTab tab = UtilityStudioTabs::allCases[i];
-        EXPECT_EQ(UtilityStudioTabs::title(tab), titles[static_cast<qsizetype>(i)]);
+        EXPECT_EQ(UtilityStudioTabs::title(tab, english), titles[static_cast<qsizetype>(i)]);
         EXPECT_EQ(UtilityStudioTabs::fromRawValue(UtilityStudioTabs::rawValue(tab)), tab);
     }
     EXPECT_EQ(UtilityStudioTabs::rawValue(UtilityStudioTab::worldClock), u"worldClock");

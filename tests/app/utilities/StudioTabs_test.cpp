@@ -11,6 +11,7 @@
 #include "app/Modules/MicroUtilities/WorldClockTab.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -147,9 +148,12 @@ TEST_F(StudioViewTest, CalculatorSubtitlesNameTheConversionAndTheZone)
     const MathCurrencyResult zone{MathCurrencyResult::Timezone{QStringLiteral("09:00 LONDON = 18:00 tokyo"),
                                                                QStringLiteral("18:00"), QStringLiteral("Asia/Tokyo")}};
     EXPECT_EQ(CalculatorTab::answerText(zone), u"18:00");
-    EXPECT_EQ(CalculatorTab::evaluationSubtitle(zone), u"09:00 LONDON = 18:00 tokyo · Asia/Tokyo");
+    const LocalizationManager english(AppLanguage::en);
+    EXPECT_EQ(CalculatorTab::evaluationSubtitle(zone, english), u"09:00 LONDON = 18:00 tokyo · Asia/Tokyo");
     const MathCurrencyResult large{MathCurrencyResult::Currency{1e16, "USD", "EUR", 9.2e15, "x", false}};
-    EXPECT_EQ(CalculatorTab::evaluationSubtitle(large), u"1e+16 USD → EUR (Offline)");
+    EXPECT_EQ(CalculatorTab::evaluationSubtitle(large, english), u"1e+16 USD → EUR (Offline)");
+    EXPECT_EQ(CalculatorTab::evaluationSubtitle(large, LocalizationManager(AppLanguage::fr)),
+              u"1e+16 USD → EUR (Hors ligne)");
 }
 
 TEST_F(StudioViewTest, TheCurrencyTabConvertsEveryTypedAmountAndCopiesTheNumberAlone)
@@ -211,7 +215,8 @@ TEST_F(StudioViewTest, TheRateNoteComesFirstAndTheRefreshButtonWaitsForTheRefres
     store().refreshFrankfurterRates();
     ASSERT_TRUE(refreshDone());
     EXPECT_EQ(fx->shownNote(), u"Live · 2026-03-02");
-    EXPECT_EQ(CurrencyTab::noteText(std::nullopt, true), u"Live Frankfurter ECB Rate");
+    EXPECT_EQ(CurrencyTab::noteText(std::nullopt, true, LocalizationManager(AppLanguage::en)),
+              u"Live Frankfurter ECB Rate");
 }
 
 TEST_F(StudioViewTest, CurrencyPickersListTheTableAndChooseInsideThePanel)
@@ -257,11 +262,15 @@ TEST(WorldClockRow, OffsetsAreAgainstTheLocalZoneWithOneDecimalOffTheHour)
         {"Asia/Kolkata", "+5.5h"},   {"America/St_Johns", "-3.5h"}, {"Asia/Tokyo", "+9h"},
         {"Asia/Kathmandu", "+5.8h"}, {"Nowhere/Atlantis", "Local"},
     };
+    const LocalizationManager english(AppLanguage::en);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);
         const QTimeZone zone = WorldClockRow::timeZone(QString::fromLatin1(c.zone));
-        EXPECT_EQ(WorldClockRow::formatOffset(zone, winterNoonUtc, london), QLatin1String(c.offset));
+        EXPECT_EQ(WorldClockRow::formatOffset(zone, winterNoonUtc, english, london), QLatin1String(c.offset));
     }
+    const LocalizationManager russian(AppLanguage::ru);
+    EXPECT_EQ(WorldClockRow::formatOffset(QTimeZone("Asia/Tokyo"), winterNoonUtc, russian, london), u"+9 ч");
+    EXPECT_EQ(WorldClockRow::formatOffset(london, winterNoonUtc, russian, london), u"Местное");
     const QTimeZone tokyo("Asia/Tokyo");
     EXPECT_EQ(WorldClockRow::formatTime(tokyo, winterNoonUtc), u"21:00:05");
     EXPECT_EQ(WorldClockRow::formatDate(tokyo, winterNoonUtc), u"Thu, Jan 15");

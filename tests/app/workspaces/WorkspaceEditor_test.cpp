@@ -33,7 +33,7 @@ protected:
             WorkspaceEditorSheet::Services{h.coordinator->hotkeyManager(), h.coordinator->fileDialogs(),
                                            h.coordinator->platform().launcher->applications(),
                                            *h.coordinator->platform().launcher, h.home.path("home"),
-                                           h.coordinator->toastManager()},
+                                           h.coordinator->toastManager(), h.coordinator->localization()},
             [this](const WorkspaceProfile& p) {
                 saved = p;
                 return true;
@@ -176,10 +176,10 @@ TEST_F(WorkspaceEditorTest, TheNameAndAddressesKeepWithinWhatTheStoreTakesAndThe
     SoftWarningToastManager& toast = h.coordinator->toastManager();
     test::pasteOver(s.nameField(), test::pastLimit(TextLimits::name, u'n'));
     EXPECT_EQ(s.nameField()->text().size(), TextLimits::name);
-    EXPECT_EQ(toast.currentMessage(), TextEntryLimit::cutMessage(TextLimits::name));
+    EXPECT_EQ(toast.currentMessage(), TextEntryLimit::cutMessage(TextLimits::name, toast.texts()));
     test::pasteOver(s.urlField(), QStringLiteral("https://example.org/") + test::pastLimit(TextLimits::target, u'u'));
     EXPECT_EQ(s.urlField()->text().size(), TextLimits::target);
-    EXPECT_EQ(toast.currentMessage(), TextEntryLimit::cutMessage(TextLimits::target));
+    EXPECT_EQ(toast.currentMessage(), TextEntryLimit::cutMessage(TextLimits::target, toast.texts()));
     s.appendURL();
     QCoreApplication::processEvents();
     EXPECT_EQ(s.width(), before.width()) << "the long address is shortened, the sheet stays as wide";
@@ -268,7 +268,7 @@ TEST_F(WorkspacesSettingsPageTest, RowsReorderWithinTheirEndsAndShowTheirContent
     const auto c = makeProfile("C", {}, {"c.test"});
     WorkspacesSettingsView& v = page({a, b, c});
     ASSERT_EQ(v.rowCount(), 3);
-    EXPECT_EQ(v.rowCountsText(0), QStringLiteral("2 apps · 0 URLs · 1 files · 2 layouts"));
+    EXPECT_EQ(v.rowCountsText(0), QStringLiteral("2 apps · 0 URLs · 1 file · 2 layouts"));
     EXPECT_EQ(v.rowHotkeyText(0), QStringLiteral("Ctrl+Alt+A"));
     EXPECT_EQ(v.rowHotkeyText(1), QString()) << "an empty shortcut shows no capsule";
     EXPECT_FALSE(v.rowButton(0, QStringLiteral("chevron.up"))->isEnabled());
@@ -277,7 +277,7 @@ TEST_F(WorkspacesSettingsPageTest, RowsReorderWithinTheirEndsAndShowTheirContent
 
     v.rowButton(1, QStringLiteral("chevron.up"))->click();
     EXPECT_EQ(h.seed.loadWorkspaces().first().name, QStringLiteral("B"));
-    ASSERT_TRUE(waitUntil([&] { return v.rowCountsText(0).startsWith(QStringLiteral("0 apps · 1 URLs")); }));
+    ASSERT_TRUE(waitUntil([&] { return v.rowCountsText(0).startsWith(QStringLiteral("0 apps · 1 URL")); }));
     v.rowButton(2, QStringLiteral("trash"))->click();
     EXPECT_EQ(runtime().profiles().size(), 2);
     EXPECT_TRUE(waitUntil([&] { return v.rowCount() == 2; }));

@@ -2,6 +2,7 @@
 
 #include "app/App/HotkeyManager.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "support/PaletteRowIds.hpp"
 
 #include <QTest>
@@ -132,7 +133,7 @@ TEST_F(WorkspacesTest, PaletteRowsMatchTheirTextsInLowerCase)
     const auto rows = runtime().commandPaletteItems(QString());
     EXPECT_EQ(rows[0].subtitle, QStringLiteral("Open Workspace Launcher (2 profiles)"));
     EXPECT_EQ(rows[1].title, QStringLiteral("Launch Workspace: Deep Work"));
-    EXPECT_EQ(rows[1].subtitle, QStringLiteral("1 apps · 0 URLs · 2 files"));
+    EXPECT_EQ(rows[1].subtitle, QStringLiteral("1 app · 0 URLs · 2 files"));
     EXPECT_EQ(rows[1].badge, QStringLiteral("⌃⌥D"));
     EXPECT_FALSE(rows[2].badge);
 }
@@ -190,4 +191,36 @@ TEST_F(WorkspacesTest, ASnapshotListsEachCapturedApplicationOnceInOrder)
     EXPECT_DOUBLE_EQ(p.windowLayouts[2].y, 0.5);
     EXPECT_FALSE(p.hotkey);
     EXPECT_TRUE(h.seed.loadWorkspaces().isEmpty()) << "not stored";
+}
+
+TEST(WorkspaceCounts, EachLanguageCountsInItsOwnForms)
+{
+    const QChar isolate(0x2068), pop(0x2069);
+    const auto arabic = [&](int n) { return isolate + QString::number(n) + pop; };
+    struct Row {
+        AppLanguage language;
+        int apps, urls, files;
+        QString expected;
+    };
+    const Row rows[] = {
+        {AppLanguage::en, 1, 1, 1, "1 app · 1 URL · 1 file"},
+        {AppLanguage::en, 2, 0, 3, "2 apps · 0 URLs · 3 files"},
+        {AppLanguage::ru, 1, 2, 5, "1 приложение · 2 ссылки · 5 файлов"},
+        {AppLanguage::ru, 21, 22, 11, "21 приложение · 22 ссылки · 11 файлов"},
+        {AppLanguage::pl, 1, 3, 12, "1 aplikacja · 3 adresy URL · 12 plików"},
+        {AppLanguage::ar, 0, 2, 11, arabic(0) + " تطبيق · " + arabic(2) + " رابطان · " + arabic(11) + " ملفًا"},
+        {AppLanguage::ja, 1, 2, 3, "1 個のアプリ · 2 件の URL · 3 個のファイル"},
+    };
+    for (const Row& row : rows) {
+        const LocalizationManager texts(row.language);
+        WorkspaceProfile profile;
+        for (int i = 0; i < row.apps; ++i)
+            profile.apps << QStringLiteral("app%1").arg(i);
+        for (int i = 0; i < row.urls; ++i)
+            profile.urls << QStringLiteral("https://%1.test").arg(i);
+        for (int i = 0; i < row.files; ++i)
+            profile.files << QStringLiteral("/f%1").arg(i);
+        EXPECT_EQ(WorkspacesModuleRuntime::countsLine(profile, texts), row.expected)
+            << rawValue(row.language).toStdString();
+    }
 }

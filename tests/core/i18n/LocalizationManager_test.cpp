@@ -226,3 +226,56 @@ TEST(LocalizationManager, FillsPlaceholdersInNameOrder)
         EXPECT_EQ(manager.string("{k0}", many), manager.string("{k0}", LocalizationManager::Replacements(many)));
     }
 }
+
+TEST(LocalizationManager, CountsInTheFormsOfTheResolvedLanguage)
+{
+    const QChar isolate(0x2068), pop(0x2069);
+    struct Row {
+        AppLanguage language;
+        long long count;
+        QString expected;
+    };
+    const Row rows[] = {
+        {AppLanguage::en, 0, "0 files"},
+        {AppLanguage::en, 1, "1 file"},
+        {AppLanguage::en, 2, "2 files"},
+        {AppLanguage::ru, 1, "1 файл"},
+        {AppLanguage::ru, 3, "3 файла"},
+        {AppLanguage::ru, 11, "11 файлов"},
+        {AppLanguage::pl, 22, "22 pliki"},
+        {AppLanguage::pl, 25, "25 plików"},
+        {AppLanguage::fr, 0, "0 fichier"},
+        {AppLanguage::fr, 1000000, "1000000 de fichiers"},
+        {AppLanguage::ja, 1, "1 個のファイル"},
+        {AppLanguage::zhHans, 1, "1 个文件"},
+        {AppLanguage::ar, 2, isolate + QString("2") + pop + " ملفان"},
+        {AppLanguage::ar, 100, isolate + QString("100") + pop + " ملف"},
+    };
+    for (const Row& row : rows) {
+        const LocalizationManager manager(row.language, nullptr, fixed({}));
+        EXPECT_EQ(manager.plural("module.workspaces.count.files", row.count), row.expected)
+            << rawValue(row.language).toStdString() << " " << row.count;
+    }
+}
+
+TEST(LocalizationManager, APluralKeyNoTableHoldsComesBackWithItsPlaceholdersFilled)
+{
+    const LocalizationManager manager(AppLanguage::de, nullptr, fixed({}));
+    EXPECT_EQ(manager.plural("no.such.{count}.{name}", 3, {{"name", "x"}}), "no.such.3.x");
+}
+
+TEST(LocalizationManager, NumbersAreGroupedTheWayTheLanguageWritesThem)
+{
+    struct Row {
+        AppLanguage language;
+        QString expected;
+    };
+    const Row rows[] = {
+        {AppLanguage::en, "1,048,576"}, {AppLanguage::system, "1,048,576"}, {AppLanguage::de, "1.048.576"},
+        {AppLanguage::ar, "1,048,576"}, {AppLanguage::hi, "10,48,576"},     {AppLanguage::zhHant, "1,048,576"},
+    };
+    for (const Row& row : rows) {
+        const LocalizationManager manager(row.language, nullptr, fixed({}));
+        EXPECT_EQ(manager.number(1048576), row.expected) << rawValue(row.language).toStdString();
+    }
+}

@@ -122,17 +122,17 @@ QString toQString(std::u16string_view text)
 
 } // namespace
 
-TEST(QuillmoorLocales, EveryMergedTableHoldsExactlyTheSameKeys)
+TEST(QuillmoorLocales, EveryMergedTableHoldsTheListedKeys)
 {
+    // Later texts join these; that every language has each of them is LocaleCoverage's.
     ASSERT_EQ(kAllKeys.size(), 88);
     const QSet<QString> expected(kAllKeys.cbegin(), kAllKeys.cend());
     ASSERT_EQ(expected.size(), 88);
     for (AppLanguage language : allAppLanguages) {
         SCOPED_TRACE(name(language).toStdString());
         const TextTable& table = QuillmoorLocales::table(language);
-        EXPECT_EQ(table.size(), 88);
-        const auto keys = table.keys();
-        EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()), expected);
+        for (const QString& key : kAllKeys)
+            EXPECT_TRUE(table.contains(key)) << key.toStdString();
     }
 }
 
@@ -148,8 +148,8 @@ TEST(QuillmoorLocales, ChannelListsCarryOnlyTheOnboardingSubtitle)
         SCOPED_TRACE(name(language).toStdString());
         const TextEntries base = QuillmoorLocales::baseEntries(language);
         const TextEntries channel = QuillmoorLocales::channelEntries(language);
-        EXPECT_EQ(base.size(), 87u);
         ASSERT_EQ(channel.size(), 1u);
+        EXPECT_EQ(base.size() + channel.size(), static_cast<size_t>(QuillmoorLocales::table(language).size()));
         EXPECT_EQ(toQString(channel[0].key), kChannelKey);
         QSet<QString> seen;
         for (const TextEntry& entry : base) {
@@ -177,10 +177,16 @@ TEST(QuillmoorLocales, NoTextIsEmptyOrPadded)
 TEST(QuillmoorLocales, TranslationsKeepTheEnglishPlaceholders)
 {
     const TextTable& english = QuillmoorLocales::table(AppLanguage::en);
+    // A plural form English lacks ("few") holds what the English "other" form holds.
+    const auto englishText = [&english](const QString& key) {
+        if (english.contains(key))
+            return english.value(key);
+        return english.value(key.left(key.lastIndexOf(u'.')) + QStringLiteral(".other"));
+    };
     for (AppLanguage language : supportedLanguages()) {
         const TextTable& table = QuillmoorLocales::table(language);
-        for (auto it = english.cbegin(); it != english.cend(); ++it) {
-            EXPECT_EQ(placeholders(table.value(it.key())), placeholders(it.value()))
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            EXPECT_EQ(placeholders(it.value()), placeholders(englishText(it.key())))
                 << name(language).toStdString() << " " << it.key().toStdString();
         }
     }

@@ -147,11 +147,11 @@ TEST_F(WorkspacesOnTheDesktop, TheRunningAppsMenuOffersOnlyWhatCanBeStartedAgain
 
     AppCoordinator& c = desk.make();
     c.startEnabledModules();
-    WorkspaceEditorSheet sheet(makeProfile("P"),
-                               WorkspaceEditorSheet::Services{c.hotkeyManager(), c.fileDialogs(),
-                                                              c.platform().launcher->applications(),
-                                                              *c.platform().launcher, fixtureRoot(), c.toastManager()},
-                               [](const WorkspaceProfile&) { return true; }, [] {});
+    WorkspaceEditorSheet sheet(
+        makeProfile("P"),
+        WorkspaceEditorSheet::Services{c.hotkeyManager(), c.fileDialogs(), c.platform().launcher->applications(),
+                                       *c.platform().launcher, fixtureRoot(), c.toastManager(), c.localization()},
+        [](const WorkspaceProfile&) { return true; }, [] {});
     using Choice = WorkspaceEditorSheet::RunningAppChoice;
     const QList<Choice> offered = sheet.runningRegularApps();
     EXPECT_TRUE(offered.contains(Choice{"org.quillmoor.FixtureA", "Fixture A"}));

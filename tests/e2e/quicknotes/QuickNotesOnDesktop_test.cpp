@@ -180,7 +180,7 @@ TEST_F(QuickNotesOnDesktop, APastePastAPagesLimitIsCutThereAndEveryLaterEditIsSa
         ASSERT_TRUE(e2e::waitWithEvents([&] { return !notes.store().pages()[0].content.isEmpty(); }, 20000));
         EXPECT_EQ(notes.store().pages()[0].content.size(), TextLimits::longText) << "cut at the page's limit";
         EXPECT_EQ(program.coordinator->toastManager().currentMessage(),
-                  TextEntryLimit::cutMessage(TextLimits::longText))
+                  TextEntryLimit::cutMessage(TextLimits::longText, program.coordinator->localization()))
             << "and says so";
         screenshot("quicknotes-paste-cut");
 

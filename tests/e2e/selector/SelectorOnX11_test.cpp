@@ -6,6 +6,7 @@
 
 #include "app/App/CaptureRegionSelector.hpp"
 #include "app/App/SelectorOverlayWindow.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "e2e/DesktopTools.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11ScreenCapture.hpp"
@@ -102,7 +103,8 @@ protected:
     X11ScreenCapture capture;
     X11PanelWindowing windowing;
     X11WindowServer windows;
-    CaptureRegionSelector selector{capture, windowing, &windows};
+    LocalizationManager texts{AppLanguage::en};
+    CaptureRegionSelector selector{capture, windowing, &windows, texts};
     QList<CaptureSelectionResult> results;
 };
 

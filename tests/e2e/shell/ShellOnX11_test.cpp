@@ -2,6 +2,7 @@
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/x11/X11HotkeyService.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11Screens.hpp"
@@ -132,7 +133,8 @@ TEST_F(WithTerminal, APressOutsideThePaletteClosesIt)
 
 TEST_F(WithTerminal, TheToastShowsAtTheTopAndGoesAwayByItself)
 {
-    SoftWarningToastManager toast(screens, windowing);
+    LocalizationManager texts{AppLanguage::en};
+    SoftWarningToastManager toast(screens, windowing, texts);
     ASSERT_TRUE(xdotool({"mousemove", "640", "400"}));
     QTest::qWait(50);
     toast.showMessage("⇧⌘V conflicts with module.clipboard", "exclamationmark.triangle", true, 0.8);
@@ -181,11 +183,12 @@ TEST_F(Desktop, TheRecorderReceivesARegisteredShortcutWhileRecordingAndGivesItBa
     int runs = 0;
     ASSERT_FALSE(manager.registerHotkey("module.clipboard", QStringLiteral("⇧⌘V"), [&] { ++runs; }));
 
+    LocalizationManager texts{AppLanguage::en};
     QWidget settings;
     settings.setWindowTitle("settings");
     auto* layout = new QVBoxLayout(&settings);
     std::vector<std::optional<HotkeyDescriptor>> commits;
-    auto* recorder = new HotkeyRecorderView("module.clipboard", "⇧⌘V", &manager, [&](const auto& descriptor) {
+    auto* recorder = new HotkeyRecorderView(texts, "module.clipboard", "⇧⌘V", &manager, [&](const auto& descriptor) {
         commits.push_back(descriptor);
         if (descriptor) {
             (void)manager.registerHotkey("module.clipboard", *descriptor, [&] { ++runs; });

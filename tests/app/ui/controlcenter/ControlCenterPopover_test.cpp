@@ -13,6 +13,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/ui/support/UiHarness.hpp"
+#include "core/Modules/ModuleCatalog.hpp"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -314,4 +315,43 @@ TEST_F(Popover, ArabicMirrorsTheWholePopover)
     EXPECT_TRUE(waitUntil([&] {
         return popover->paletteButton()->mapTo(popover.get(), QPoint()).x() < popover->width() / 2;
     })) << "the header's buttons move to the left";
+}
+
+TEST_F(Popover, EveryTileShowsWholeInEveryLanguage)
+{
+    std::set<ModuleID> all;
+    for (const ModuleDescriptor& module : ModuleCatalog::allDescriptors())
+        all.insert(module.id);
+    open(all);
+    for (AppLanguage language : {AppLanguage::en, AppLanguage::de, AppLanguage::ru, AppLanguage::ar}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        coordinator->setLanguage(language);
+        QList<QAbstractButton*> tiles;
+        for (QAbstractButton* tile : popover->quickTiles())
+            tiles << tile;
+        for (QAbstractButton* tile : popover->actionTiles())
+            tiles << tile;
+        ASSERT_GE(tiles.size(), 10);
+        QWidget* column = popover->scrollArea()->viewport();
+        // Laid out on the next pass of the event loop.
+        EXPECT_TRUE(waitUntil([&] {
+            return std::all_of(tiles.begin(), tiles.end(), [&](QAbstractButton* tile) {
+                const QRect frame(tile->mapTo(column, QPoint()), tile->size());
+                const QRect onPopover(tile->mapTo(popover.get(), QPoint()), tile->size());
+                return tile->height() >= tile->heightForWidth(tile->width()) && frame.left() >= 0
+                    && frame.right() < column->width() && onPopover.left() >= 16
+                    && onPopover.right() < popover->width() - 16;
+            });
+        }));
+        for (QAbstractButton* tile : tiles) {
+            const QRect frame(tile->mapTo(column, QPoint()), tile->size());
+            EXPECT_GE(tile->height(), tile->heightForWidth(tile->width())) << tile->accessibleName().toStdString();
+            EXPECT_GE(frame.left(), 0) << tile->accessibleName().toStdString();
+            EXPECT_LT(frame.right(), column->width()) << tile->accessibleName().toStdString();
+            // The same margin on both sides, the scroll bar's side included, whichever it is.
+            const QRect onPopover(tile->mapTo(popover.get(), QPoint()), tile->size());
+            EXPECT_GE(onPopover.left(), 16) << tile->accessibleName().toStdString();
+            EXPECT_LT(onPopover.right(), popover->width() - 16) << tile->accessibleName().toStdString();
+        }
+    }
 }

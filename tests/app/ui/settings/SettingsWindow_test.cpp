@@ -207,11 +207,28 @@ TEST_F(Settings, BackupStatusLineShowsTheLastOutcome)
     EXPECT_EQ(status->currentColor(), QuietPalette::positive(window->palette()));
 }
 
+TEST_F(Settings, TheImportUnderWaySpeaksTheUILanguage)
+{
+    open();
+    coordinator->localization().setLanguage(AppLanguage::de, false);
+    coordinator->openSettings(SettingsDestination::general());
+    const QString broken = ui.home.path(QStringLiteral("broken.quillmoor-backup.json"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ not json");
+    file.close();
+    ui.dialogs->openAnswers.push_back(broken);
+    page<GeneralPage>()->importButton()->click();
+    EXPECT_EQ(page<GeneralPage>()->backupStatus()->message(), QStringLiteral("Sicherung wird importiert …"));
+    ASSERT_TRUE(waitUntil([this] { return !coordinator->isImportingBackup(); }, 10000));
+}
+
 TEST_F(Settings, LaunchAtLoginFailureIsShownOnTheGeneralPage)
 {
     open();
     coordinator->openSettings(SettingsDestination::general());
-    ui.autostart->failNext(AutostartError{QStringLiteral("The autostart folder is read-only.")});
+    ui.autostart->failNext(AutostartError{AutostartError::Kind::cannotWrite, QStringLiteral("/x/quillmoor.desktop"),
+                                          QStringLiteral("The autostart folder is read-only.")});
     page<GeneralPage>()->launchAtLoginRow()->toggle()->click();
     StatusLine* status = page<GeneralPage>()->launchAtLoginStatus();
     ASSERT_TRUE(status->isVisibleTo(window.get()));
