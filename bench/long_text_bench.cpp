@@ -7,25 +7,22 @@
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
 #include "app/Modules/FileShelf/FileShelfPreviewWindow.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/QuickNotes/MarkdownPreviewContent.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
 #include "app/Modules/Snippets/SnippetEditorSheet.hpp"
 #include "app/UI/CommandPaletteView.hpp"
-#include "bench/BenchFigures.hpp"
+#include "bench/BenchCoordinator.hpp"
+#include "bench/WidgetBenchMain.hpp"
 #include "core/Engines/SnippetMatcher.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/TextLimits.hpp"
-#include "platform/fake/FakeFileDialogs.hpp"
-#include "platform/fake/FakePlatform.hpp"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
@@ -80,50 +77,16 @@ std::string figure(const char* what, const Kind& kind) { return std::string(what
 
 class Fixture {
 public:
-    static Fixture& shared()
-    {
-        if (!slot())
-            slot().reset(new Fixture);
-        return *slot();
-    }
-    static void release() { slot().reset(); }
-    AppCoordinator& coordinator() { return *coordinator_; }
-    QuickNotesModuleRuntime& notes()
-    {
-        return dynamic_cast<QuickNotesModuleRuntime&>(coordinator_->runtime(ModuleID::quicknotes));
-    }
-    ClipboardModuleRuntime& clipboard()
-    {
-        return dynamic_cast<ClipboardModuleRuntime&>(coordinator_->runtime(ModuleID::clipboard));
-    }
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    Fixture() { desk_.coordinator().startEnabledModules(); }
+    static Fixture& shared() { return bench::Shared<Fixture>::get(); }
+    static void release() { bench::Shared<Fixture>::release(); }
+    AppCoordinator& coordinator() { return desk_.coordinator(); }
+    QuickNotesModuleRuntime& notes() { return desk_.runtime<QuickNotesModuleRuntime>(ModuleID::quicknotes); }
+    ClipboardModuleRuntime& clipboard() { return desk_.runtime<ClipboardModuleRuntime>(ModuleID::clipboard); }
+    QString path(const QString& name) const { return desk_.path(name); }
 
 private:
-    static std::unique_ptr<Fixture>& slot()
-    {
-        static std::unique_ptr<Fixture> fixture;
-        return fixture;
-    }
-
-    Fixture()
-    {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
-        FakePlatform fake = makeFakePlatform();
-        fake.screens->setScreens(
-            {ScreenInfo{QStringLiteral("bench"), QRectF(0, 0, 1280, 800), QRectF(0, 30, 1280, 770)}});
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(dir_.filePath(QStringLiteral("Quillmoor")));
-        d.platform = std::move(fake.services);
-        d.fileDialogs = std::make_unique<FakeFileDialogs>();
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &makeModuleRuntime;
-        coordinator_ = std::make_unique<AppCoordinator>(std::move(d));
-        coordinator_->startEnabledModules();
-    }
-
-    QTemporaryDir dir_;
-    std::unique_ptr<AppCoordinator> coordinator_;
+    bench::BenchCoordinator desk_;
 };
 
 void BM_NoteEditor(benchmark::State& state)
@@ -262,12 +225,5 @@ BENCHMARK(BM_PaletteOverSevenSuchNotes)->DenseRange(0, 3)->Iterations(3)->Unit(b
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Fixture::release();
-    return bench::printMedians() == 0 ? 0 : 2;
+    return bench::runWidgetBenchmarks(argc, argv, [] { Fixture::release(); });
 }

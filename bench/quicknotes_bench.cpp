@@ -4,22 +4,19 @@
 // ends as one line: its median against its budget.
 
 #include "app/App/AppCoordinator.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/QuickNotes/MarkdownPreviewContent.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
 #include "app/Modules/QuickNotes/TextStats.hpp"
-#include "bench/BenchFigures.hpp"
+#include "bench/BenchCoordinator.hpp"
+#include "bench/WidgetBenchMain.hpp"
 #include "core/Storage/DebouncedSave.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "platform/fake/FakeFileDialogs.hpp"
-#include "platform/fake/FakePlatform.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -78,53 +75,20 @@ QString megabyteOfText(bool cjkOnly)
 
 class Fixture {
 public:
-    static Fixture& shared()
-    {
-        if (!slot())
-            slot().reset(new Fixture);
-        return *slot();
-    }
-    // Its windows go before the application object does.
-    static void release() { slot().reset(); }
-    QuickNotesModuleRuntime& notes()
-    {
-        return dynamic_cast<QuickNotesModuleRuntime&>(coordinator_->runtime(ModuleID::quicknotes));
-    }
-    QString notesFile() const { return base_ + QStringLiteral("/") + PortableStorage::quickNotesFilename; }
+    Fixture() { desk_.coordinator().startEnabledModules(); }
+    static Fixture& shared() { return bench::Shared<Fixture>::get(); }
+    static void release() { bench::Shared<Fixture>::release(); }
+    QuickNotesModuleRuntime& notes() { return desk_.runtime<QuickNotesModuleRuntime>(ModuleID::quicknotes); }
+    QString notesFile() const { return desk_.dataFolder() + u'/' + PortableStorage::quickNotesFilename; }
 
 private:
-    static std::unique_ptr<Fixture>& slot()
-    {
-        static std::unique_ptr<Fixture> fixture;
-        return fixture;
-    }
-
-    Fixture()
-    {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
-        base_ = dir_.filePath(QStringLiteral("Quillmoor"));
-        PortableStorage seed(base_);
+    // The first page holds a long note before the module reads it.
+    bench::BenchCoordinator desk_{[](const QString& dataFolder) {
+        PortableStorage seed(dataFolder);
         QList<QuickNotePage> pages = QuickNotePage::defaultPages();
         pages[0].content = notePage(pageLines);
         (void)seed.saveQuickNotes(pages);
-
-        FakePlatform fake = makeFakePlatform();
-        fake.screens->setScreens(
-            {ScreenInfo{QStringLiteral("bench"), QRectF(0, 0, 1280, 800), QRectF(0, 30, 1280, 770)}});
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base_);
-        d.platform = std::move(fake.services);
-        d.fileDialogs = std::make_unique<FakeFileDialogs>();
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &makeModuleRuntime;
-        coordinator_ = std::make_unique<AppCoordinator>(std::move(d));
-        coordinator_->startEnabledModules();
-    }
-
-    QTemporaryDir dir_;
-    QString base_;
-    std::unique_ptr<AppCoordinator> coordinator_;
+    }};
 };
 
 void press(QWidget* target, int key, const QString& text)
@@ -240,12 +204,5 @@ BENCHMARK(BM_WritesWhileTyping)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Fixture::release();
-    return bench::printMedians() == 0 ? 0 : 2;
+    return bench::runWidgetBenchmarks(argc, argv, [] { Fixture::release(); });
 }

@@ -11,11 +11,9 @@
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
 #include "app/Modules/MicroUtilities/UtilityStudioView.hpp"
-#include "app/Modules/ModuleFactories.hpp"
-#include "bench/BenchFigures.hpp"
+#include "bench/BenchCoordinator.hpp"
+#include "bench/WidgetBenchMain.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "platform/fake/FakeFileDialogs.hpp"
-#include "platform/fake/FakePlatform.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,7 +21,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -37,17 +34,12 @@ namespace {
 
 class Fixture {
 public:
-    static Fixture& shared()
-    {
-        if (!slot())
-            slot().reset(new Fixture);
-        return *slot();
-    }
-    // Its windows go before the application object does.
-    static void release() { slot().reset(); }
+    Fixture() { desk_.coordinator().setModuleEnabled(true, ModuleID::utilities); }
+    static Fixture& shared() { return bench::Shared<Fixture>::get(); }
+    static void release() { bench::Shared<Fixture>::release(); }
     MicroUtilitiesModuleRuntime& studio()
     {
-        return dynamic_cast<MicroUtilitiesModuleRuntime&>(coordinator_->runtime(ModuleID::utilities));
+        return desk_.runtime<MicroUtilitiesModuleRuntime>(ModuleID::utilities);
     }
     QWidget* panel() { return studio().panelController().panel(); }
     UtilityStudioView* view() { return panel() ? panel()->findChild<UtilityStudioView*>() : nullptr; }
@@ -62,33 +54,8 @@ public:
     }
 
 private:
-    static std::unique_ptr<Fixture>& slot()
-    {
-        static std::unique_ptr<Fixture> fixture;
-        return fixture;
-    }
-
-    Fixture()
-    {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
-        // No network: the rates stay the offline ones.
-        qputenv("QUILLMOOR_RATES_URL", "http://127.0.0.1:9");
-        FakePlatform fake = makeFakePlatform();
-        fake.screens->setScreens(
-            {ScreenInfo{QStringLiteral("bench"), QRectF(0, 0, 1280, 800), QRectF(0, 30, 1280, 770)}});
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(dir_.filePath(QStringLiteral("Quillmoor")));
-        d.platform = std::move(fake.services);
-        d.fileDialogs = std::make_unique<FakeFileDialogs>();
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &makeModuleRuntime;
-        coordinator_ = std::make_unique<AppCoordinator>(std::move(d));
-        coordinator_->setModuleEnabled(true, ModuleID::utilities);
-    }
-
-    QTemporaryDir dir_;
-    std::unique_ptr<AppCoordinator> coordinator_;
+    // No network: the rates stay the offline ones.
+    bench::BenchCoordinator desk_{[](const QString&) { qputenv("QUILLMOOR_RATES_URL", "http://127.0.0.1:9"); }};
 };
 
 void BM_StudioOpenToPainted(benchmark::State& state)
@@ -192,12 +159,5 @@ BENCHMARK(BM_ClockWakeUps)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Fixture::release();
-    return bench::printMedians() == 0 ? 0 : 2;
+    return bench::runWidgetBenchmarks(argc, argv, [] { Fixture::release(); });
 }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/Modules/ModuleFactories.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "platform/fake/FakeFileDialogs.hpp"
+#include "platform/fake/FakePlatform.hpp"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace qm::bench {
+
+// The whole program over the in-memory desktop, its data and settings in a folder of its
+// own: what the widget benches drive. Nothing is started; the bench starts what it times.
+class BenchCoordinator {
+public:
+    // `seed` runs before the coordinator reads anything, with the data folder to fill.
+    explicit BenchCoordinator(const std::function<void(const QString& dataFolder)>& seed = {})
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("data"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
+        if (seed)
+            seed(dataFolder());
+        FakePlatform fake = makeFakePlatform();
+        fake.screens->setScreens(
+            {ScreenInfo{QStringLiteral("bench"), QRectF(0, 0, 1280, 800), QRectF(0, 30, 1280, 770)}});
+        AppCoordinator::Dependencies d;
+        d.storage = std::make_unique<PortableStorage>(dataFolder());
+        d.platform = std::move(fake.services);
+        d.fileDialogs = std::make_unique<FakeFileDialogs>();
+        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
+        d.runtimeFactory = &makeModuleRuntime;
+        coordinator_ = std::make_unique<AppCoordinator>(std::move(d));
+    }
+
+    AppCoordinator& coordinator() { return *coordinator_; }
+    template <typename Runtime>
+    Runtime& runtime(ModuleID id)
+    {
+        return dynamic_cast<Runtime&>(coordinator_->runtime(id));
+    }
+    QString dataFolder() const { return dir_.filePath(QStringLiteral("Quillmoor")); }
+    // A path for the bench's own files, beside the program's.
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<AppCoordinator> coordinator_;
+};
+
+// One fixture a process, made at first use; released while the application object still
+// exists, as its windows must go first.
+template <typename Fixture>
+class Shared {
+public:
+    static Fixture& get()
+    {
+        if (!slot())
+            slot() = std::make_unique<Fixture>();
+        return *slot();
+    }
+    static void release() { slot().reset(); }
+
+private:
+    static std::unique_ptr<Fixture>& slot()
+    {
+        static std::unique_ptr<Fixture> fixture;
+        return fixture;
+    }
+};
+
+} // namespace qm::bench
