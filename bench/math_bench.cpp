@@ -12,7 +12,7 @@ namespace {
 
 const qm::MathCurrencyEngine& engine()
 {
-    static const qm::MathCurrencyEngine instance(qm::CurrencyCache::offlineFallback(), false,
+    static const qm::MathCurrencyEngine instance(qm::CurrencyCache::offlineFallback(),
                                                  [] { return QDateTime::fromSecsSinceEpoch(1768478400, Qt::UTC); });
     return instance;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Engines/DesktopEntryIndex.hpp"
+#include "platform/WindowServer.hpp"
 
 #include <QList>
 #include <QObject>
@@ -71,8 +72,12 @@ public:
     // front instead of being started again.
     virtual std::optional<LaunchError> launchApplication(const QString& entry) = 0;
 
-    // One entry per application with a window, in the window manager's order.
+    // One entry per application with a window a taskbar would list, in the window
+    // manager's order; panels, docks and the desktop are none.
     virtual QList<RunningApplication> runningApplications() const = 0;
+    // The topmost window, of a role an application owns, of another process that runs
+    // `program` (the canonical path its /proc/<pid>/exe names); none when none has one.
+    virtual std::optional<WindowID> programWindow(const QString& program) const = 0;
     // The application of the active window (_NET_ACTIVE_WINDOW); nullopt when nothing
     // is active or the window names no application at all.
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;

@@ -10,6 +10,11 @@ bool WindowDescription::isOnDesktop(std::optional<std::uint32_t> current) const
     return *desktop == allDesktops || *desktop == *current;
 }
 
+bool WindowDescription::isTaskbarWindow() const
+{
+    return (role == WindowRole::standard || role == WindowRole::dialog) && !skipTaskbar;
+}
+
 QList<QImage> WindowServer::icons(const QList<WindowID>& windows, int edge) const
 {
     QList<QImage> images;

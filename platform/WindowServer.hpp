@@ -57,6 +57,9 @@ struct WindowDescription {
     static constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
     // On `current` (nullopt: the window manager has no desktops) or on every desktop.
     bool isOnDesktop(std::optional<std::uint32_t> current) const;
+    // A window a taskbar lists: a normal window or a dialog not kept off the taskbar
+    // (panels, docks, the desktop, menus and palettes are not).
+    bool isTaskbarWindow() const;
 };
 
 // A window's description and outer frame, read together.

@@ -61,7 +61,7 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
             ? dependencies.preferredLanguages
             : LocalizationManager::PreferredLanguagesProvider(&LocalizationManager::systemPreferredLanguages));
     moduleRegistry_ = std::make_unique<ModuleRegistry>(*storage_);
-    mathEngine_ = std::make_unique<MathCurrencyEngine>(storage_->loadCurrencyCache(), false);
+    mathEngine_ = std::make_unique<MathCurrencyEngine>(storage_->loadCurrencyCache());
     hotkeyManager_ = std::make_unique<HotkeyManager>(*platform_.hotkeys);
     hotkeyManager_->setOwnerNamer([this](const QString& id) { return hotkeyOwnerName(id); });
     // A module's shortcut the desktop takes away later (a keyboard layout change, a
@@ -508,7 +508,7 @@ AppCoordinator::applyPreparedImport(StorageResult<PortableStorage::PreparedImpor
     setCachedSettings(backup->appSettings);
     moduleRegistry_->reload();
     localization_->setLanguage(backup->appSettings.language, false);
-    mathEngine_->updateRates(backup->currencyCache, false);
+    mathEngine_->updateRates(backup->currencyCache);
     setLaunchAtLogin(backup->appSettings.launchAtLogin);
     hotkeyManager_->unregisterAll();
     beginHotkeyReport();
@@ -537,11 +537,10 @@ AppCoordinator::applyPreparedImport(StorageResult<PortableStorage::PreparedImpor
 
 void AppCoordinator::updateModuleHotkey(ModuleID id, const std::optional<HotkeyDescriptor>& descriptor)
 {
+    // A cleared shortcut is kept as the empty text: without an entry the catalogue's
+    // shortcut would come back at the next start and take its key from whoever has it.
     writeSettings([&](AppSettings& settings) {
-        if (descriptor)
-            settings.hotkeys[rawValue(id)] = descriptor->displayString;
-        else
-            settings.hotkeys.erase(rawValue(id));
+        settings.hotkeys[rawValue(id)] = descriptor ? descriptor->displayString : QString();
     });
     ModuleRuntimeProtocol& rt = runtime(id);
     if (descriptor && moduleRegistry_->isEnabled(id))

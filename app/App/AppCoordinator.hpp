@@ -129,8 +129,8 @@ public:
     // then put in place and applied on it; the status line says how it went.
     void importBackupViaPanel(QWidget* owner = nullptr);
     StorageResult<QuillmoorBackup> applyImportedBackup(const QString& path);
-    // An absent descriptor removes the module's entry: its catalogue shortcut shows again,
-    // and nothing is registered until a shortcut is recorded or the module starts again.
+    // An absent descriptor clears the shortcut: the empty text is stored, shown and kept
+    // across starts, and nothing is registered until a shortcut is recorded.
     void updateModuleHotkey(ModuleID id, const std::optional<HotkeyDescriptor>& descriptor);
     // The module's name as the user reads it ("Quick Notes").
     QString moduleTitle(ModuleID id) const;

@@ -117,9 +117,11 @@ QList<SelectableWindow> CaptureRegionSelector::listWindows(const QList<CaptureDi
         return list;
     }
     const qint64 ownPid = windowServer_->ownProcessID();
+    // A window of another desktop is still stacked, above what is on the screen too.
+    const std::optional<std::uint32_t> desktop = windowServer_->currentDesktop();
     for (WindowID id : windowServer_->clientWindowsFrontToBack()) {
         const auto description = windowServer_->describe(id);
-        if (!description || description->minimized
+        if (!description || description->minimized || !description->isOnDesktop(desktop)
             || (description->role != WindowRole::standard && description->role != WindowRole::dialog)
             || (description->pid != 0 && description->pid == ownPid)) {
             continue;

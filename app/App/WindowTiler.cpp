@@ -345,6 +345,17 @@ bool WindowTiler::tileWindowForPID(qint64 pid, const TesselFreeformSelection& se
     });
 }
 
+bool WindowTiler::tileWindow(WindowID window, const TesselGridSelection& selection, const ScreenInfo& screen,
+                             double gap) const
+{
+    if (!isAccessibilityGranted()) {
+        return false;
+    }
+    return tile(TargetApplication{{}, {}, {}, window}, screen, [&](const Rect& visible) {
+        return TesselGridMath::targetFrame(selection, visible, GridCoordinateOrigin::bottomLeft, gap);
+    });
+}
+
 QList<TargetApplication> WindowTiler::runningApplications() const
 {
     QList<TargetApplication> apps;
@@ -415,14 +426,19 @@ TargetApplication WindowTiler::named(const TargetApplication& application) const
 QList<WorkspaceWindowLayout> WindowTiler::captureCurrentWindowLayouts() const
 {
     QList<WorkspaceWindowLayout> layouts;
-    if (!isAccessibilityGranted() || !screens_ || screens_->screens().isEmpty()) {
+    if (!isAccessibilityGranted() || !screens_ || screens_->screens().isEmpty() || !launcher_) {
         return layouts;
     }
-    for (const TargetApplication& app : runningApplications()) {
-        if (app.applicationID.isEmpty()) {
+    const qint64 ownPid = windows_->ownProcessID();
+    const QString ownID = windows_->ownApplicationID();
+    for (const RunningApplication& app : launcher_->runningApplications()) {
+        // A workspace opens what it stores: a window class alone could not be started.
+        const auto entry = launcher_->relaunchTarget(app);
+        if (!entry || (app.pid > 0 && app.pid == ownPid) || (!ownID.isEmpty() && app.applicationID == ownID)) {
             continue;
         }
-        const auto window = focusedOrFirstWindow(app);
+        // A client that gives no pid (classic Xt programs) is found by its program.
+        const auto window = app.pid > 0 ? focusedOrFirstWindow(app.pid) : launcher_->programWindow(app.program);
         const auto frame = window ? outerFrame(*window) : std::nullopt;
         if (!frame) {
             continue;
@@ -445,7 +461,7 @@ QList<WorkspaceWindowLayout> WindowTiler::captureCurrentWindowLayouts() const
             continue;
         }
         WorkspaceWindowLayout layout;
-        layout.appBundleID = app.applicationID;
+        layout.appBundleID = *entry;
         layout.x = std::max(0.0, std::min((f.left() - v.left()) / v.width(), 1.0));
         layout.y = std::max(0.0, std::min((f.top() - v.top()) / v.height(), 1.0));
         layout.width = std::max(std::min(f.width() / v.width(), 1 - layout.x), 0.05);

@@ -76,10 +76,13 @@ public:
     bool tileWindowForPID(qint64 pid, const TesselGridSelection& selection, const ScreenInfo& screen, double gap) const;
     bool tileWindowForPID(qint64 pid, const TesselFreeformSelection& selection, const ScreenInfo& screen,
                           double gap) const;
+    // Exactly this window, whatever application it belongs to.
+    bool tileWindow(WindowID window, const TesselGridSelection& selection, const ScreenInfo& screen, double gap) const;
 
-    // One layout per application with a qualifying window of at least 80 × 80 points,
-    // in the window manager's list order, as fractions of its screen's visible frame
-    // measured from the top-left.
+    // One layout per running application of the launcher that can be started again (by
+    // its desktop-entry id, else its program: never by a window class) and has a
+    // qualifying window of at least 80 × 80 points, in the window manager's list order,
+    // as fractions of its screen's visible frame measured from the top-left.
     QList<WorkspaceWindowLayout> captureCurrentWindowLayouts() const;
 
     // Applications with at least one window, in the window manager's list order, each

@@ -122,32 +122,24 @@ bool hasOperatorCharacter(QStringView text)
 
 } // namespace
 
-MathCurrencyEngine::MathCurrencyEngine(CurrencyCache currencyCache, bool isLiveCurrencyCache, Clock dateProvider)
-    : currencyCache_(std::make_shared<const CurrencyCache>(std::move(currencyCache)))
-    , isLiveCurrencyCache_(isLiveCurrencyCache)
+MathCurrencyEngine::MathCurrencyEngine(CurrencyCache currencyCache, Clock dateProvider)
+    : rates_(std::make_shared<const Rates>(Rates{std::move(currencyCache), {}}))
     , dateProvider_(dateProvider ? std::move(dateProvider) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
 { }
 
-void MathCurrencyEngine::updateRates(const CurrencyCache& cache, bool isLive)
+void MathCurrencyEngine::updateRates(const CurrencyCache& cache, QSet<QString> liveCurrencies)
 {
-    auto replacement = std::make_shared<const CurrencyCache>(cache);
+    auto replacement = std::make_shared<const Rates>(Rates{cache, std::move(liveCurrencies)});
     const std::lock_guard guard(lock_);
-    currencyCache_ = std::move(replacement);
-    isLiveCurrencyCache_ = isLive;
+    rates_ = std::move(replacement);
 }
 
-CurrencyCache MathCurrencyEngine::currentCurrencyCache() const { return *rates().cache; }
+CurrencyCache MathCurrencyEngine::currentCurrencyCache() const { return rates()->cache; }
 
-void MathCurrencyEngine::notifyAtNextConversion(std::function<void()> observer)
+std::shared_ptr<const MathCurrencyEngine::Rates> MathCurrencyEngine::rates() const
 {
     const std::lock_guard guard(lock_);
-    conversionObserver_ = std::move(observer);
-}
-
-MathCurrencyEngine::Rates MathCurrencyEngine::rates() const
-{
-    const std::lock_guard guard(lock_);
-    return {currencyCache_, isLiveCurrencyCache_};
+    return rates_;
 }
 
 std::optional<MathCurrencyResult> MathCurrencyEngine::evaluate(QStringView query) const
@@ -202,10 +194,8 @@ QString MathCurrencyEngine::formatNumber(double value)
             return QString::number(static_cast<qint64>(nearest));
         }
     }
-    // A double holds 17 significant digits: a longer integer part would show made-up ones.
-    if (magnitude >= 1e17) {
-        return DecimalText::scientific(value, 17);
-    }
+    // Plain digits also for huge values: the shortest ones that read back, then zeros, so
+    // no digit is shown that the double does not hold.
     return DecimalText::fixed(value, 8);
 }
 
@@ -327,8 +317,8 @@ std::optional<QString> MathCurrencyEngine::symbolToCurrencyCode(QStringView symb
 std::optional<MathCurrencyResult> MathCurrencyEngine::convertCurrency(double amount, const QString& from,
                                                                       const QString& to) const
 {
-    const Rates snapshot = rates();
-    const QMap<QString, double>& table = snapshot.cache->rates;
+    const std::shared_ptr<const Rates> snapshot = rates();
+    const QMap<QString, double>& table = snapshot->cache.rates;
     if (!std::isfinite(amount) || table.isEmpty()) {
         return std::nullopt;
     }
@@ -347,13 +337,8 @@ std::optional<MathCurrencyResult> MathCurrencyEngine::convertCurrency(double amo
         return std::nullopt;
     }
     QString formatted = DecimalText::printfFixed(converted, 2) + u' ' + to;
-    {
-        const std::lock_guard guard(lock_);
-        if (conversionObserver_)
-            std::exchange(conversionObserver_, {})();
-    }
-    return MathCurrencyResult{
-        MathCurrencyResult::Currency{amount, from, to, converted, std::move(formatted), snapshot.isLive}};
+    const bool isLive = snapshot->liveCurrencies.contains(from) && snapshot->liveCurrencies.contains(to);
+    return MathCurrencyResult{MathCurrencyResult::Currency{amount, from, to, converted, std::move(formatted), isLive}};
 }
 
 std::optional<MathCurrencyResult> MathCurrencyEngine::evaluateTimezone(QStringView query) const

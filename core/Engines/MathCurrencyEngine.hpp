@@ -4,6 +4,7 @@
 #include "core/Storage/CurrencyCache.hpp"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QTimeZone>
 #include <functional>
@@ -17,13 +18,14 @@ namespace qm {
 // time-zone question ("9:30 pm london to tokyo", "paris time", "time in sydney") or
 // arithmetic ("2^10 / 3"). Never throws: what does not resolve gives no result, and
 // no result is ever infinite or not-a-number. Any thread may call it; the rate table
-// and its live flag sit under one lock and are swapped together.
+// and the currencies the rate service sent for it are swapped together.
 class MathCurrencyEngine final {
 public:
     using Clock = std::function<QDateTime()>;
 
-    // Without a clock the system clock is used.
-    explicit MathCurrencyEngine(CurrencyCache currencyCache, bool isLiveCurrencyCache = false, Clock dateProvider = {});
+    // A stored or built-in table: no conversion is live. Without a clock the system clock
+    // is used.
+    explicit MathCurrencyEngine(CurrencyCache currencyCache, Clock dateProvider = {});
     MathCurrencyEngine(const MathCurrencyEngine&) = delete;
     MathCurrencyEngine& operator=(const MathCurrencyEngine&) = delete;
 
@@ -36,16 +38,15 @@ public:
 
     static std::optional<QTimeZone> resolveTimeZone(QStringView place);
 
-    void updateRates(const CurrencyCache& cache, bool isLive);
+    // `liveCurrencies`: the codes whose rates the rate service has just sent; a conversion
+    // is live only between two of them. None for a stored or built-in table.
+    void updateRates(const CurrencyCache& cache, QSet<QString> liveCurrencies = {});
     CurrencyCache currentCurrencyCache() const;
-    // Runs `observer` once, at the next conversion that reads the rate table: on the
-    // converting thread, under the engine's lock, so it must not call the engine. An
-    // empty one clears it.
-    void notifyAtNextConversion(std::function<void()> observer);
 
     // "0"; below 1e-6 "1.5E-7" (8 significant digits); near an integer below 1e15 the
-    // integer; from 1e17 "1.0715086071862673E301" (the shortest digits that read back);
-    // else up to 8 decimals, halves to even. No grouping, "." as the mark.
+    // integer; else plain digits with up to 8 decimals, halves to even, never more
+    // significant digits than the shortest that read back (2^64 is 18446744073709552000).
+    // No grouping, "." as the mark.
     static QString formatNumber(double value);
     // A typed amount with "," or "." as decimal mark or thousands separator.
     static std::optional<double> parseCurrencyAmount(QStringView text);
@@ -55,20 +56,18 @@ public:
 
 private:
     struct Rates {
-        std::shared_ptr<const CurrencyCache> cache;
-        bool isLive = false;
+        CurrencyCache cache;
+        QSet<QString> liveCurrencies;
     };
 
-    Rates rates() const;
+    std::shared_ptr<const Rates> rates() const;
     std::optional<MathCurrencyResult> convertCurrency(double amount, const QString& from, const QString& to) const;
     static std::optional<QString> symbolToCurrencyCode(QStringView symbol);
     std::optional<MathCurrencyResult> timeBetweenPlaces(QStringView text, bool& stop) const;
     std::optional<MathCurrencyResult> timeAtPlace(QStringView place) const;
 
     mutable std::mutex lock_;
-    std::shared_ptr<const CurrencyCache> currencyCache_;
-    bool isLiveCurrencyCache_ = false;
-    mutable std::function<void()> conversionObserver_;
+    std::shared_ptr<const Rates> rates_;
     const Clock dateProvider_;
 };
 

@@ -22,11 +22,18 @@ public:
     // Answers at once.
     void showInFolder(const QString& path, ShowInFolderDone done) override;
     QList<RunningApplication> runningApplications() const override { return running_; }
+    std::optional<WindowID> programWindow(const QString& program) const override
+    {
+        const auto it = programWindows_.constFind(program);
+        return it != programWindows_.constEnd() ? std::optional(*it) : std::nullopt;
+    }
     std::optional<RunningApplication> frontmostApplication() const override { return frontmost_; }
 
     // An application the fake knows as installed, by the id or path it is launched with.
     void install(const QString& entry) { installed_.insert(entry); }
     void setRunning(QList<RunningApplication> apps) { running_ = std::move(apps); }
+    // The window programWindow() finds for a program.
+    void setProgramWindow(const QString& program, WindowID window) { programWindows_.insert(program, window); }
     void setFrontmost(std::optional<RunningApplication> app) { frontmost_ = std::move(app); }
     // The next open, show or launch fails with this error.
     void failNext(LaunchError error) { nextError_ = std::move(error); }
@@ -44,6 +51,7 @@ private:
 
     QSet<QString> installed_;
     QList<RunningApplication> running_;
+    QHash<QString, WindowID> programWindows_;
     std::optional<RunningApplication> frontmost_;
     std::optional<LaunchError> nextError_;
     QList<QUrl> urls_;

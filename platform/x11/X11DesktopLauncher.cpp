@@ -178,15 +178,21 @@ std::optional<LaunchError> X11DesktopLauncher::launchProgram(const QString& path
     if (const auto* error = std::get_if<LaunchError>(&found))
         return *error;
     const QString& program = std::get<QString>(found);
-    const auto window = firstWindow([&](std::uint32_t w, const WindowDescription& d) {
-        const auto c = x11::qtConnection();
-        return readProcessExecutable(processOf(c->xcb, w, d.pid)) == program;
-    });
-    if (window && windows_->activate(*window))
+    if (const auto window = programWindow(program); window && windows_->activate(*window))
         return std::nullopt;
     return launchError(gio::startProgram(QFile::encodeName(program).toStdString(),
                                          QFile::encodeName(QDir::homePath()).toStdString()),
                        program);
+}
+
+std::optional<WindowID> X11DesktopLauncher::programWindow(const QString& program) const
+{
+    if (program.isEmpty())
+        return std::nullopt;
+    return firstWindow([&](std::uint32_t window, const WindowDescription& d) {
+        const auto c = x11::qtConnection();
+        return readProcessExecutable(processOf(c->xcb, window, d.pid)) == program;
+    });
 }
 
 std::optional<WindowID> X11DesktopLauncher::runningWindow(const DesktopEntry& entry) const
@@ -241,14 +247,16 @@ RunningApplication X11DesktopLauncher::describeWindow(std::uint32_t window) cons
 QList<RunningApplication> X11DesktopLauncher::runningApplications() const
 {
     QList<RunningApplication> apps;
-    const auto c = x11::qtConnection();
-    if (!c) {
+    if (!windows_ || !x11::qtConnection()) {
         return apps;
     }
     QSet<QString> seen;
-    for (std::uint32_t window :
-         x11::property32(c->xcb, c->root, x11::atom(c->xcb, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
-        RunningApplication app = describeWindow(window);
+    for (const WindowSnapshot& snapshot : windows_->snapshots(windows_->clientWindows())) {
+        // Panels, docks and the desktop are no applications one could add or place.
+        if (!snapshot.description.isTaskbarWindow()) {
+            continue;
+        }
+        RunningApplication app = describeWindow(static_cast<std::uint32_t>(snapshot.description.id));
         // Programs without an entry may share a window class.
         const QString key = app.program.isEmpty() ? app.applicationID : app.program;
         if (app.applicationID.isEmpty() || seen.contains(key)) {

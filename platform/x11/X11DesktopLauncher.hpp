@@ -31,6 +31,7 @@ public:
     // without an answer, the folder through GIO.
     void showInFolder(const QString& path, ShowInFolderDone done) override;
     QList<RunningApplication> runningApplications() const override;
+    std::optional<WindowID> programWindow(const QString& program) const override;
     std::optional<RunningApplication> frontmostApplication() const override;
 
     // A client window of the application's running process, topmost first.

@@ -55,7 +55,7 @@ AltTabWindowList AltTabWindowEnumerator::listWindows(bool includeMinimized, bool
         if (d.pid != 0 && d.pid == ownPid) {
             continue;
         }
-        if ((d.role != WindowRole::standard && d.role != WindowRole::dialog) || d.skipTaskbar) {
+        if (!d.isTaskbarWindow()) {
             continue;
         }
         if (d.pid > 0) {

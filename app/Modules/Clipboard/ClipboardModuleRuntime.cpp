@@ -237,7 +237,8 @@ void ClipboardModuleRuntime::triggerPrimaryAction()
 
 std::unique_ptr<QWidget> ClipboardModuleRuntime::makeSettingsView()
 {
-    return std::make_unique<ClipboardSettingsView>(store_, context_.fileDialogs(), context_.toastManager());
+    return std::make_unique<ClipboardSettingsView>(store_, context_.fileDialogs(), context_.toastManager(),
+                                                   context_.localization());
 }
 
 QList<CommandPaletteItem> ClipboardModuleRuntime::commandPaletteItems(const QString& query)

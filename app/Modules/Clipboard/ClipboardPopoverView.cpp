@@ -6,6 +6,7 @@
 #include "app/Modules/Clipboard/ClipboardItemRowDelegate.hpp"
 #include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
+#include "app/Modules/Clipboard/PinnedLimitNotice.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
@@ -92,6 +93,7 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
     header->setSpacing(10);
     header->addLayout(searchRow);
     header->addLayout(chipRow);
+    header->addWidget(new PinnedLimitNotice(store, localization, 11, this));
 
     // Body: the empty state, or the list beside the preview.
     list_->setModel(model_);
@@ -163,6 +165,8 @@ ClipboardPopoverView::~ClipboardPopoverView() = default;
 
 void ClipboardPopoverView::render()
 {
+    if (isVisible())
+        store_.holdSelection();
     const qsizetype count = store_.filteredCount();
     body_->setCurrentIndex(count == 0 ? 0 : 1);
     count_->setText(QString::number(count) + QStringLiteral(" items"));
@@ -196,6 +200,11 @@ void ClipboardPopoverView::keepSelectionInView()
 
 void ClipboardPopoverView::selectionChanged()
 {
+    // While shown, the highlighted row is the chosen one: a dropped choice moves to the first.
+    if (isVisible() && !store_.selectedItemID() && store_.filteredCount() > 0) {
+        store_.holdSelection(); // back here with its id
+        return;
+    }
     showSelection();
     if (store_.selectedItemID())
         scrollToSelection(true);
@@ -311,6 +320,8 @@ void ClipboardPopoverView::showEvent(QShowEvent* event)
     GlassBackground::showEvent(event);
     // The first keystroke then finds the history ready to search.
     store_.prepareSearch();
+    // The row shown selected stays so across the copies made until the next opening.
+    store_.holdSelection();
     // Only now has the list its height: the row kept selected from an earlier opening may
     // lie far down.
     keepSelectionInView();

@@ -24,11 +24,13 @@ class PlainSymbolButton;
 class QuietEmptyState;
 class QuietLabel;
 
-// The history panel's content (680 x 440): the search field and the filter chips, the
-// list of entries beside the selected entry's preview, and the key hints with the number
-// of entries listed. It works on the store directly; pasting and closing go through the
-// two callbacks. Keys act while the caret is in the search field: Up and Down move the
-// selection (wrapping), Return pastes it (Shift+Return as plain text), Escape closes.
+// The history panel's content (680 x 440): the search field and the filter chips (and a
+// word when pinned entries leave no room for new copies), the list of entries beside the
+// selected entry's preview, and the key hints with the number of entries listed. It works
+// on the store directly; pasting and closing go through the two callbacks. Keys act while
+// the caret is in the search field: Up and Down move the selection (wrapping), Return
+// pastes it (Shift+Return as plain text), Escape closes. The row shown selected is the
+// chosen one: copies made until the next opening leave it selected.
 // Texts are the program's own English texts.
 class ClipboardPopoverView final : public GlassBackground {
     Q_OBJECT

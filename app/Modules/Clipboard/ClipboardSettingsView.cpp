@@ -3,6 +3,7 @@
 #include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
 #include "app/Modules/Clipboard/HistoryLimitPicker.hpp"
+#include "app/Modules/Clipboard/PinnedLimitNotice.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
@@ -46,13 +47,14 @@ protected:
 } // namespace
 
 ClipboardSettingsView::ClipboardSettingsView(ClipboardStore& store, FileDialogs& dialogs,
-                                             SoftWarningToastManager& toast, QWidget* parent)
+                                             SoftWarningToastManager& toast, const LocalizationManager& localization,
+                                             QWidget* parent)
     : QWidget(parent), store_(store), dialogs_(dialogs), toast_(toast)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    column->addWidget(buildHistoryCard());
+    column->addWidget(buildHistoryCard(localization));
     column->addWidget(buildPrivacyCard());
     column->addStretch(1);
 
@@ -64,7 +66,7 @@ ClipboardSettingsView::ClipboardSettingsView(ClipboardStore& store, FileDialogs&
     rebuildExclusions();
 }
 
-QWidget* ClipboardSettingsView::buildHistoryCard()
+QWidget* ClipboardSettingsView::buildHistoryCard(const LocalizationManager& localization)
 {
     auto* card = new QuietCard(14, 10, this);
     auto* column = card->vertical(12);
@@ -83,6 +85,7 @@ QWidget* ClipboardSettingsView::buildHistoryCard()
     connect(picker_, &HistoryLimitPicker::chosen, this, [this](std::int64_t value) { store_.setHistoryLimit(value); });
     limitRow->addWidget(picker_, 0, Qt::AlignVCenter);
     column->addLayout(limitRow);
+    column->addWidget(new PinnedLimitNotice(store_, localization, 11.5, card));
     column->addWidget(new QuietDivider(0.45, card));
 
     auto* clearRow = new QHBoxLayout;

@@ -13,23 +13,25 @@ namespace qm {
 class ClipboardStore;
 class FileDialogs;
 class HistoryLimitPicker;
+class LocalizationManager;
 class QuietButton;
 class QuietLabel;
 class SoftWarningToastManager;
 
-// The clipboard module's settings page: how many entries the history keeps, clearing it
-// (all, or all but the pinned entries) with the number stored, and the applications whose
-// copies are never recorded, typed or chosen among the installed applications. Every
-// change goes through the store at once. Texts are the program's own English texts.
+// The clipboard module's settings page: how many entries the history keeps (and a word
+// when pinned entries leave no room for new copies), clearing it (all, or all but the
+// pinned entries) with the number stored, and the applications whose copies are never
+// recorded, typed or chosen among the installed applications. Every change goes through
+// the store at once. Texts are the program's own English texts.
 class ClipboardSettingsView final : public QWidget {
     Q_OBJECT
 public:
     static inline const QList<std::int64_t> limitOptions = {100, 250, 500, 1000, 2000};
 
-    // Both outlive the page.
+    // All outlive the page.
     // `toast` says when the exclusion field's limit leaves text out.
     ClipboardSettingsView(ClipboardStore& store, FileDialogs& dialogs, SoftWarningToastManager& toast,
-                          QWidget* parent = nullptr);
+                          const LocalizationManager& localization, QWidget* parent = nullptr);
 
     // Opens the chooser over the desktop entries and adds the chosen application's id.
     void pickExcludedApp();
@@ -53,7 +55,7 @@ public:
     QString privacyText() const;
 
 private:
-    QWidget* buildHistoryCard();
+    QWidget* buildHistoryCard(const LocalizationManager& localization);
     QWidget* buildPrivacyCard();
     void rebuildExclusions();
     void refreshCount();

@@ -241,6 +241,17 @@ void ClipboardStore::setSnapshot(QList<ClipboardItem> rows, bool complete)
         if (const auto total = database->count(); total.ok())
             stored = static_cast<qsizetype>(total.value());
     setStoredCount(stored);
+    updatePinnedFillLimit();
+}
+
+void ClipboardStore::updatePinnedFillLimit()
+{
+    // The snapshot lists pinned rows first, up to the limit: all pinned, they fill it.
+    const bool full = snapshot_.size() >= historyLimit_ && !snapshot_.isEmpty() && snapshot_.constLast().isPinned;
+    if (pinnedFillLimit_ == full)
+        return;
+    pinnedFillLimit_ = full;
+    emit pinnedFillLimitChanged();
 }
 
 void ClipboardStore::setStoredCount(qsizetype count)
@@ -343,6 +354,7 @@ bool ClipboardStore::removeFromSnapshot(const QUuid& id)
     searches_.clear();
     index_.reset();
     setStoredCount(snapshot_.size());
+    updatePinnedFillLimit();
     return true;
 }
 
@@ -354,10 +366,18 @@ bool ClipboardStore::placeInSnapshot(const ClipboardItem& item)
                                  [&](const ClipboardItem& row) { return listedBefore(item, row); });
     snapshot_.insert(at, item);
     setStoredCount(snapshot_.size());
+    updatePinnedFillLimit();
     return true;
 }
 
 void ClipboardStore::repairSelection()
+{
+    // Fixing the first row here would keep the oldest of the copies made since selected.
+    if (!filteredRows_.isEmpty() && selectedItemID_ && !selectedPlace())
+        setSelectedItemID(std::nullopt);
+}
+
+void ClipboardStore::holdSelection()
 {
     if (!filteredRows_.isEmpty() && !selectedPlace())
         setSelectedItemID(filteredItem(0).id);

@@ -68,18 +68,24 @@ public:
     const QList<ClipboardItem>& filteredItems() const;
     qsizetype filteredCount() const { return filteredRows_.size(); }
     const ClipboardItem& filteredItem(qsizetype index) const { return source_.at(filteredRows_.at(index)); }
-    // The filtered row with the selected id, else the first filtered row.
+    // The filtered row with the selected id, else the first filtered row. The store
+    // itself never picks a row: a selected row no longer listed leaves no choice.
     std::optional<ClipboardItem> selectedItem() const;
     // Its place in `filteredItems`; nullopt for an empty list.
     std::optional<qsizetype> selectedIndex() const;
+    // The row shown selected becomes the chosen one (the panel, while it shows): copies
+    // made later leave it selected.
+    void holdSelection();
+    // Pinned rows alone reach the limit: each new copy is pruned as soon as it is recorded.
+    bool pinnedFillLimit() const { return pinnedFillLimit_; }
 
     // Makes ready what the first search of the snapshot needs (the panel calls it as it shows).
     void prepareSearch();
     // Reads the snapshot from the database, then `refresh()`.
     void reload();
     // A non-blank search text searches, else the newest rows, pinned first; at most the
-    // limit. The selection stays on its row while that is listed, else moves to the
-    // first (an empty list leaves it alone).
+    // limit. The selection stays on its row while that is listed, else it is dropped
+    // (an empty list leaves it alone).
     void refresh();
     // A snapshot read beside the UI thread (after a recording): taken when no edit of the
     // store came after `serial`, else the database is read again.
@@ -121,6 +127,7 @@ signals:
     void selectedItemIDChanged();
     void excludedAppsChanged();
     void historyLimitChanged();
+    void pinnedFillLimitChanged();
     // The store changed the history itself: what the control centre shows is to be read again.
     void historyEdited();
 
@@ -131,6 +138,7 @@ private:
     static QList<qsizetype> allRows(qsizetype count);
     void setSnapshot(QList<ClipboardItem> rows, bool complete);
     void setStoredCount(qsizetype count);
+    void updatePinnedFillLimit();
     QList<qsizetype> searchSnapshot(const QString& query);
     QList<qsizetype> freshSearch(const ClipboardSearchMatcher& matcher);
     // Puts a row changed by an edit into the snapshot at its place; false when the
@@ -165,6 +173,7 @@ private:
     QList<ClipboardItem> snapshot_;
     bool snapshotComplete_ = true;
     qsizetype storedCount_ = 0;
+    bool pinnedFillLimit_ = false;
     // Recent searches over the snapshot: their query and the snapshot rows they found.
     struct CachedSearch {
         QString needle;

@@ -1,6 +1,5 @@
 #include "app/Modules/FileShelf/FileShelfSettingsView.hpp"
 
-#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
 #include "app/Modules/FileShelf/FileShelfStore.hpp"
@@ -60,7 +59,6 @@ QWidget* FileShelfSettingsView::buildOpenCard()
             runtime_->openShelf(false);
         }
     });
-    ModuleActionGate::guard(open, runtime_->context().moduleRegistry(), ModuleID::fileshelf);
     openShelf_ = open;
     top->addWidget(open, 0, Qt::AlignVCenter);
     column->addLayout(top);

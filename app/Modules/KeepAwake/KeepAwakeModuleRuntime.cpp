@@ -180,9 +180,8 @@ void KeepAwakeModuleRuntime::warnDisplayNotHeld(const QString& reason)
 
 void KeepAwakeModuleRuntime::activate(KeepAwakePreset preset)
 {
-    // Stopped, nothing would ever let the inhibitors go, and no tile would show them.
-    if (!isRunning_)
-        return;
+    // Also while the module is stopped (from its settings page): the countdown and the
+    // page's Turn Off end it, and only the wake watch waits for start().
     setSelectedPreset(preset);
     std::optional<QString> displayProblem;
     if (const auto failure = recreateAssertions(displayProblem)) {

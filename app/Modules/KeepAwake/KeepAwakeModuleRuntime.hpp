@@ -69,7 +69,7 @@ public:
 
     // --- turning on and off
     // On, or started again, for the preset's full time; the preset becomes the stored default.
-    // Nothing while the module is stopped.
+    // Whether or not the module runs.
     void activate(KeepAwakePreset preset);
     // "Keep Awake Off" only when asked and it was on.
     void deactivate(bool showToast);

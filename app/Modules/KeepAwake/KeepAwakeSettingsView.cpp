@@ -1,9 +1,7 @@
 #include "app/Modules/KeepAwake/KeepAwakeSettingsView.hpp"
 
-#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
-#include "core/Modules/ModuleRegistry.hpp"
 #include "app/Modules/KeepAwake/KeepAwakePresetChip.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
@@ -73,7 +71,6 @@ QWidget* KeepAwakeSettingsView::buildStatusRow()
         else
             runtime_.activate(runtime_.selectedPreset());
     });
-    ModuleActionGate::guard(toggle_, runtime_.context().moduleRegistry(), ModuleID::keepawake);
     row->addWidget(toggle_, 0, Qt::AlignVCenter);
     return box;
 }
@@ -91,7 +88,6 @@ QWidget* KeepAwakeSettingsView::buildPresets()
     for (KeepAwakePreset preset : KeepAwakePresets::all) {
         auto* chip = new KeepAwakePresetChip(KeepAwakePresets::title(preset), box);
         connect(chip, &QAbstractButton::clicked, this, [this, preset] { runtime_.activate(preset); });
-        ModuleActionGate::guard(chip, runtime_.context().moduleRegistry(), ModuleID::keepawake);
         row->addWidget(chip);
         chips_ << chip;
     }

@@ -55,20 +55,33 @@ std::optional<FrankfurterPayload> FrankfurterPayload::decode(const QByteArray& b
     }
 }
 
+QMap<QString, double> FrankfurterPayload::usableRates() const
+{
+    QMap<QString, double> usable;
+    for (const auto& [code, rate] : rates) {
+        if (isCurrencyCode(code) && CurrencyCache::isUsableRate(rate)) {
+            usable.insert(code.toUpper(), rate);
+        }
+    }
+    usable.insert(base, 1.0);
+    return usable;
+}
+
 CurrencyCache FrankfurterPayload::mergedOverFallback(const QDateTime& now) const
 {
     CurrencyCache cache;
     cache.schemaVersion = 1;
     cache.baseCurrency = base;
     cache.rates = CurrencyCache::offlineFallback().rates;
-    for (const auto& [code, rate] : rates) {
-        if (isCurrencyCode(code) && CurrencyCache::isUsableRate(rate)) {
-            cache.rates.insert(code.toUpper(), rate);
-        }
-    }
-    cache.rates.insert(base, 1.0);
+    cache.rates.insert(usableRates());
     cache.updatedAt = now;
     return cache;
+}
+
+QSet<QString> FrankfurterPayload::sentCurrencies() const
+{
+    const QList<QString> codes = usableRates().keys();
+    return QSet<QString>(codes.cbegin(), codes.cend());
 }
 
 } // namespace qm

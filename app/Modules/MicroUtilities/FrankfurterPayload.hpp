@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -33,6 +35,12 @@ struct FrankfurterPayload {
     // is not three letters, keeps the built-in value (or stays out): no conversion can divide
     // by it.
     CurrencyCache mergedOverFallback(const QDateTime& now) const;
+    // The codes whose rates the reply gave for that table, the base among them.
+    QSet<QString> sentCurrencies() const;
+
+private:
+    // The reply's rates that the table takes, under upper-cased codes, and the base at 1.
+    QMap<QString, double> usableRates() const;
 };
 
 } // namespace qm

@@ -54,12 +54,12 @@ MicroUtilitiesModuleRuntime::MicroUtilitiesModuleRuntime(ModuleContext& context,
     clock_.setInterval(clockPeriodMs);
     clock_.setTimerType(Qt::PreciseTimer);
     connect(&clock_, &QTimer::timeout, this, [this] { store_->setNow(QDateTime::currentDateTimeUtc()); });
-    staleRatesRefresh_.setSingleShot(true);
-    staleRatesRefresh_.setInterval(staleRatesRefreshDelay);
-    connect(&staleRatesRefresh_, &QTimer::timeout, store_.get(), &MicroUtilitiesStore::refreshFrankfurterRates);
+    startRatesRefresh_.setSingleShot(true);
+    startRatesRefresh_.setInterval(0);
+    connect(&startRatesRefresh_, &QTimer::timeout, store_.get(), &MicroUtilitiesStore::refreshFrankfurterRates);
     connect(store_.get(), &MicroUtilitiesStore::isRefreshingRatesChanged, this, [this] {
         if (store_->isRefreshingRates())
-            dropRatesRefresh();
+            startRatesRefresh_.stop();
     });
     panel_->onDismiss = weakly(this, [](MicroUtilitiesModuleRuntime& self) { self.stopClockLoop(); });
     connect(panel_.get(), &FloatingPanelController::dismissed, this,
@@ -77,7 +77,6 @@ MicroUtilitiesModuleRuntime::~MicroUtilitiesModuleRuntime()
     disconnect(samplingAfterDismissal_);
     panel_->onDismiss = nullptr;
     stopClockLoop();
-    dropRatesRefresh();
 }
 
 std::optional<ControlCenterModuleState> MicroUtilitiesModuleRuntime::controlCenterState() const
@@ -94,29 +93,14 @@ void MicroUtilitiesModuleRuntime::start()
 {
     isRunning_ = true;
     store_->reloadZones();
-    planRatesRefresh();
-}
-
-void MicroUtilitiesModuleRuntime::planRatesRefresh()
-{
-    if (store_->ratesAreStale(QDateTime::currentDateTimeUtc()))
-        staleRatesRefresh_.start();
-    // From the converting thread: the refresh itself runs here.
-    context_.mathEngine().notifyAtNextConversion([this] {
-        QMetaObject::invokeMethod(store_.get(), &MicroUtilitiesStore::refreshFrankfurterRates, Qt::QueuedConnection);
-    });
-}
-
-void MicroUtilitiesModuleRuntime::dropRatesRefresh()
-{
-    staleRatesRefresh_.stop();
-    context_.mathEngine().notifyAtNextConversion({});
+    startRatesRefresh_.start();
 }
 
 void MicroUtilitiesModuleRuntime::stop()
 {
     isRunning_ = false;
-    dropRatesRefresh();
+    // One not yet begun is not asked; one in flight ends into the store.
+    startRatesRefresh_.stop();
     disconnect(samplingAfterDismissal_);
     studioToRestore_.reset();
     sampler_->cancel();

@@ -8,7 +8,6 @@
 #include <QMetaObject>
 #include <QSizeF>
 #include <QTimer>
-#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -30,9 +29,6 @@ public:
     static constexpr int clockPeriodMs = 1000;
     static constexpr int recentColorsLimit = 8;
     static constexpr double failureToastSeconds = 3.0;
-    // Stale rates are fetched this long after a start: at login the network is often not
-    // up yet, and nothing shows them before.
-    static constexpr std::chrono::milliseconds staleRatesRefreshDelay{60'000};
 
     // The rates come from RatesServiceAddress::configured(). The context outlives the runtime.
     explicit MicroUtilitiesModuleRuntime(ModuleContext& context, QObject* parent = nullptr);
@@ -66,9 +62,8 @@ public:
     ScreenColorSampler& colorSampler() const { return *sampler_; }
     ModuleContext& context() const { return context_; }
     bool isClockRunning() const { return clock_.isActive(); }
-    // Whether stale rates wait for their refresh, and how long (for tests).
-    bool isStaleRatesRefreshPending() const { return staleRatesRefresh_.isActive(); }
-    void setStaleRatesRefreshDelay(std::chrono::milliseconds delay) { staleRatesRefresh_.setInterval(delay); }
+    // Whether this start's rate refresh waits to begin.
+    bool isRatesRefreshPending() const { return startRatesRefresh_.isActive(); }
 
 private:
     void openStudio(UtilityStudioTab tab, bool bypassPrecheck);
@@ -77,10 +72,6 @@ private:
     void beginSampling(std::optional<UtilityStudioTab> studioToRestore);
     void finishSampling(const ScreenColorSampler::Result& result);
     void recordSample(const QColor& color);
-    // Once per start the rates are fetched: when stale, a while after the start; else
-    // when a conversion first shows them. Any refresh meanwhile counts.
-    void planRatesRefresh();
-    void dropRatesRefresh();
 
     ModuleContext& context_;
     bool isRunning_ = false;
@@ -88,7 +79,9 @@ private:
     std::unique_ptr<FloatingPanelController> panel_;
     std::unique_ptr<ScreenColorSampler> sampler_;
     QTimer clock_;
-    QTimer staleRatesRefresh_;
+    // Each start asks for the rates once, as soon as the start is over: beside the
+    // program (HttpGet), so nothing of it slows the start. Any refresh meanwhile counts.
+    QTimer startRatesRefresh_;
     // Starts the sampler once the studio has faded out of the way.
     QMetaObject::Connection samplingAfterDismissal_;
     // The tab the studio showed before it stepped aside for the sampler.

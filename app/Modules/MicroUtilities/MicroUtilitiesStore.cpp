@@ -229,7 +229,7 @@ void MicroUtilitiesStore::reloadConfiguration()
     reloadZones();
     const CurrencyCache cache = context_.storage().loadCurrencyCache();
     setRatesUpdatedAt(cache.updatedAt);
-    context_.mathEngine().updateRates(cache, false);
+    context_.mathEngine().updateRates(cache);
     emit ratesTableChanged();
 }
 
@@ -240,15 +240,6 @@ QStringList MicroUtilitiesStore::availableCurrencies() const
 }
 
 QString MicroUtilitiesStore::ratesHostName() const { return RatesServiceAddress::hostName(ratesAddress_); }
-
-bool MicroUtilitiesStore::ratesAreStale(const QDateTime& now) const
-{
-    const CurrencyCache table = context_.mathEngine().currentCurrencyCache();
-    if (table.updatedAt == CurrencyCache::offlineFallback().updatedAt || !table.updatedAt.isValid())
-        return true;
-    const qint64 age = table.updatedAt.secsTo(now);
-    return age < 0 || age > ratesStaleAfterSecs;
-}
 
 void MicroUtilitiesStore::refreshFrankfurterRates()
 {
@@ -318,7 +309,7 @@ void MicroUtilitiesStore::finishRefresh(const HttpGet::Result& result, const QUr
     }
     const CurrencyCache cache = payload->mergedOverFallback(IsoDate::nowUtc());
     (void)context_.storage().saveCurrencyCache(cache);
-    context_.mathEngine().updateRates(cache, true);
+    context_.mathEngine().updateRates(cache, payload->sentCurrencies());
     emit ratesTableChanged();
     setIsLiveRates(true);
     setRatesUpdatedAt(cache.updatedAt);

@@ -41,8 +41,6 @@ public:
     // A refresh ends when nothing arrives for this long, and in any case after the deadline.
     static constexpr int transferTimeoutMs = 10'000;
     static constexpr int refreshDeadlineMs = 15'000;
-    // The service publishes once a working day.
-    static constexpr qint64 ratesStaleAfterSecs = 12 * 60 * 60;
 
     // `ratesAddress` is the rate service's base address (RatesServiceAddress). The context
     // outlives the store.
@@ -96,9 +94,6 @@ public:
     // only within the service's own origin. The outcome arrives later through the rate
     // properties; a failure changes neither the engine's table nor the stored file.
     void refreshFrankfurterRates();
-    // The table in use was fetched longer than ratesStaleAfterSecs before `now` (or is
-    // the built-in one, or dated ahead of it).
-    bool ratesAreStale(const QDateTime& now) const;
     // The service's host, for the source caption.
     QString ratesHostName() const;
 

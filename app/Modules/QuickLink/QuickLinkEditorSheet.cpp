@@ -36,6 +36,15 @@ QVBoxLayout* labeledField(const QString& label, QWidget* control, QWidget* paren
     return column;
 }
 
+// A chosen file's or folder's name less its extension; a leading dot starts no
+// extension (".config" stays).
+QString titleOf(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
 } // namespace
 
 const QStringList& QuickLinkEditorSheet::symbolChoices()
@@ -212,7 +221,7 @@ void QuickLinkEditorSheet::pickFile()
     request.owner = this;
     const auto path = dialogs_.chooseFileToOpen(request);
     if (path)
-        takeLocalTarget(*path, QFileInfo(*path).completeBaseName(), QStringLiteral("doc"), QString());
+        takeLocalTarget(*path, titleOf(*path), QStringLiteral("doc"), QString());
 }
 
 void QuickLinkEditorSheet::pickFolder()
@@ -222,7 +231,7 @@ void QuickLinkEditorSheet::pickFolder()
     request.owner = this;
     const auto path = dialogs_.chooseFolder(request);
     if (path)
-        takeLocalTarget(*path, QFileInfo(*path).fileName(), QStringLiteral("folder"), QStringLiteral("Folders"));
+        takeLocalTarget(*path, titleOf(*path), QStringLiteral("folder"), QStringLiteral("Folders"));
 }
 
 void QuickLinkEditorSheet::pickApplication()

@@ -1,6 +1,5 @@
 #include "app/Modules/QuickLink/QuickLinkSettingsView.hpp"
 
-#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/Modules/QuickLink/QuickLinkEditorSheet.hpp"
 #include "app/Modules/QuickLink/QuickLinkInspection.hpp"
@@ -225,7 +224,6 @@ QWidget* QuickLinkSettingsView::makeRow(const QuickLinkItem& item)
         if (runtime)
             runtime->runItemAction(item);
     });
-    ModuleActionGate::guard(launch, runtime_.context().moduleRegistry(), ModuleID::quicklink);
     auto* edit = iconButton(QStringLiteral("pencil"), QStringLiteral("Edit"), row);
     connect(edit, &QAbstractButton::clicked, this, [this, item] { this->edit(item); });
     auto* remove = iconButton(QStringLiteral("trash"), QStringLiteral("Delete"), row);

@@ -1,6 +1,5 @@
 #include "app/Modules/Screenshot/ScreenshotSettingsView.hpp"
 
-#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/Modules/Screenshot/PinnedImageManager.hpp"
@@ -73,7 +72,6 @@ QWidget* ScreenshotSettingsView::buildCaptureCard()
         auto* button = new QuietButton(c.variant, QString::fromUtf8(c.title), card);
         button->setSymbol(QString::fromLatin1(c.symbol), 12);
         connect(button, &QAbstractButton::clicked, this, [this, action = c.action] { (runtime_.*action)(); });
-        ModuleActionGate::guard(button, runtime_.context().moduleRegistry(), ModuleID::screenshot);
         row->addWidget(button);
         buttons_.append(button);
     }

@@ -292,14 +292,14 @@ void SnippetsModuleRuntime::performAutoExpansion()
 void SnippetsModuleRuntime::insertSnippetManually(const TextSnippet& snippet)
 {
     picker_->dismiss();
+    const QString expansion = snippet.expansion;
     if (!context_.permissionManager().isAccessibilityGranted()) {
-        // Nothing can be pasted for the user: the text waits on the clipboard.
-        refreshClipboardText();
-        context_.copyToClipboard(matcher_.expandTokens(snippet.expansion), true);
+        // Nothing can be pasted for the user: the text waits on the clipboard, made from
+        // what the clipboard holds now, not from what was read last.
+        readClipboardText([this, expansion] { context_.copyToClipboard(matcher_.expandTokens(expansion), true); });
         return;
     }
     setExpanding(true);
-    const QString expansion = snippet.expansion;
     expander_->insert([this, expansion](const std::optional<QString>& clipboardText) {
         clipboardText_ = clipboardText;
         return matcher_.expandTokens(expansion);
@@ -308,14 +308,18 @@ void SnippetsModuleRuntime::insertSnippetManually(const TextSnippet& snippet)
 
 // ------------------------------------------------------------------ clipboard text
 
-void SnippetsModuleRuntime::refreshClipboardText()
+void SnippetsModuleRuntime::refreshClipboardText() { readClipboardText({}); }
+
+void SnippetsModuleRuntime::readClipboardText(std::function<void()> then)
 {
     Clipboard* clipboard = context_.platform().clipboard.get();
     if (!clipboard || clipboardTextCount_ == clipboard->changeCount()) {
+        if (then) {
+            then();
+        }
         return;
     }
     const std::uint64_t count = clipboard->changeCount();
-    QPointer<SnippetsModuleRuntime> self(this);
     clipboard->read(
         [](const QStringList& offered) {
             QStringList wanted;
@@ -327,7 +331,7 @@ void SnippetsModuleRuntime::refreshClipboardText()
             return wanted;
         },
         this,
-        [this, count](ClipboardReadResult result) {
+        [this, count, then = std::move(then)](ClipboardReadResult result) {
             clipboardTextCount_ = count;
             std::optional<QString> text;
             if (const auto* contents = std::get_if<ClipboardContents>(&result)) {
@@ -336,6 +340,9 @@ void SnippetsModuleRuntime::refreshClipboardText()
             if (clipboardText_ != text) {
                 clipboardText_ = text;
                 emit clipboardTextChanged();
+            }
+            if (then) {
+                then();
             }
         });
 }

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -87,6 +88,8 @@ private:
     void setListener(std::unique_ptr<KeyboardTap::Subscription> listener);
     void setExpanding(bool expanding);
     void snippetsChanged();
+    // `then` runs once the clipboard's text is read (at once when it has not changed since).
+    void readClipboardText(std::function<void()> then);
 
     ModuleContext& context_;
     bool isRunning_ = false;

@@ -20,6 +20,7 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "core/Modules/ModuleRegistry.hpp"
 #include "platform/PreferenceStore.hpp"
 
 #include <QHBoxLayout>
@@ -87,6 +88,8 @@ TesselSettingsView::TesselSettingsView(TesselModuleRuntime* runtime, QWidget* pa
     if (context_) {
         connect(&context_->permissionManager(), &PermissionManager::isAccessibilityGrantedChanged, this,
                 &TesselSettingsView::refreshAccessibility);
+        connect(&context_->moduleRegistry(), &ModuleRegistry::enabledModulesChanged, this,
+                &TesselSettingsView::refreshPlayground);
     }
     refreshAccessibility();
     refreshGrid();
@@ -182,7 +185,6 @@ QWidget* TesselSettingsView::buildPlaygroundCard()
     snapWindow_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Snap Window"), card);
     connect(savePlayground_, &QAbstractButton::clicked, this, &TesselSettingsView::savePlaygroundAsPreset);
     connect(snapWindow_, &QAbstractButton::clicked, this, &TesselSettingsView::snapWindow);
-    ModuleActionGate::guard(snapWindow_, runtime_->context().moduleRegistry(), ModuleID::tessel);
     footer->addWidget(savePlayground_);
     footer->addWidget(snapWindow_);
     column->addLayout(footer);
@@ -210,7 +212,8 @@ void TesselSettingsView::refreshPlayground()
     playgroundReadoutLabel_->setText(playgroundReadout());
     const bool hasRange = playgroundGridSelection() || playgroundFreeformSelection();
     savePlayground_->setEnabled(hasRange);
-    snapWindow_->setEnabled(hasRange);
+    // The one place that decides it: a range to snap to, and a module that acts.
+    snapWindow_->setEnabled(hasRange && context_ && context_->moduleRegistry().isEnabled(ModuleID::tessel));
 }
 
 void TesselSettingsView::setPlaygroundMode(TesselDragMode mode)

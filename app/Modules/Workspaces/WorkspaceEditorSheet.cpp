@@ -5,6 +5,7 @@
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
 #include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
+#include "app/UI/DesignSystem/ContentHeightScrollArea.hpp"
 #include "app/UI/DesignSystem/MiniGridGlyph.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
@@ -36,6 +37,7 @@ namespace qm {
 namespace {
 
 constexpr int sheetWidth = 560;
+constexpr int sheetMargin = 20;
 constexpr int scrollMaximumHeight = 360;
 constexpr double labelTolerance = 0.02;
 
@@ -139,8 +141,10 @@ WorkspaceEditorSheet::WorkspaceEditorSheet(WorkspaceProfile profile, Services se
     setFixedWidth(sheetWidth);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
+    column->setContentsMargins(sheetMargin, sheetMargin, sheetMargin, sheetMargin);
     column->setSpacing(14);
+    // The sheet's height follows its content; the width stays.
+    column->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* header = new QHBoxLayout;
     header->addWidget(
@@ -171,15 +175,13 @@ WorkspaceEditorSheet::WorkspaceEditorSheet(WorkspaceProfile profile, Services se
     cardColumn->addWidget(buildURLsCard());
     cardColumn->addWidget(buildFilesCard());
     cardColumn->addStretch(1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(cards);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QuietScrollBar::install(scroll);
-    scroll->setMaximumHeight(scrollMaximumHeight);
-    scroll->setMinimumHeight(scrollMaximumHeight);
-    column->addWidget(scroll);
+    scroll_ = new ContentHeightScrollArea(sheetWidth - 2 * sheetMargin, scrollMaximumHeight, this);
+    scroll_->setWidget(cards);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QuietScrollBar::install(scroll_);
+    column->addWidget(scroll_);
     column->addWidget(new QuietDivider(0.45, this));
 
     auto* buttons = new QHBoxLayout;

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace qm {
@@ -88,6 +89,7 @@ public:
     HotkeyRecorderView* recorder() const { return recorder_; }
     QuietButton* saveButton() const { return save_; }
     QuietButton* cancelButton() const { return cancel_; }
+    QScrollArea* list() const { return scroll_; }
     // The layout menu's title of each application row, in order.
     QStringList layoutMenuTitles() const;
 
@@ -106,6 +108,7 @@ private:
     std::function<void()> onCancel_;
     bool finished_ = false;
 
+    QScrollArea* scroll_ = nullptr;
     QLineEdit* name_ = nullptr;
     QLineEdit* url_ = nullptr;
     HotkeyRecorderView* recorder_ = nullptr;

@@ -17,6 +17,7 @@ namespace qm {
 struct WorkspaceLauncher::TileTask {
     WorkspaceWindowLayout layout;
     QString applicationID;
+    QString program; // a program without an entry: its windows are those of its processes
     ScreenInfo screen;
     int attempts = 0;
 };
@@ -173,7 +174,9 @@ void WorkspaceLauncher::placeWindows(const WorkspaceProfile& profile)
             QTimer::singleShot(0, this, [this] { finishTile(false); });
             continue;
         }
-        auto task = std::make_shared<TileTask>(TileTask{layout, app.bundleID.value_or(layout.appBundleID), *screen});
+        const QString program = app.bundleID ? QString() : app.appURL.value_or(QString());
+        auto task =
+            std::make_shared<TileTask>(TileTask{layout, app.bundleID.value_or(layout.appBundleID), program, *screen});
         QTimer::singleShot(0, this, [this, task] { attempt(task); });
     }
 }
@@ -196,25 +199,28 @@ void WorkspaceLauncher::attempt(const std::shared_ptr<TileTask>& task)
     QTimer::singleShot(tileIntervalMs, Qt::PreciseTimer, this, [this, task] { attempt(task); });
 }
 
+std::optional<WindowID> WorkspaceLauncher::windowOf(const TileTask& task) const
+{
+    if (!task.program.isEmpty())
+        return launcher_.programWindow(task.program);
+    // Only the first running instance is tried.
+    for (const TargetApplication& app : tiler_.runningApplications()) {
+        if (app.applicationID == task.applicationID)
+            return tiler_.focusedOrFirstWindow(app);
+    }
+    return std::nullopt;
+}
+
 bool WorkspaceLauncher::tryOnce(const TileTask& task) const
 {
-    std::optional<TargetApplication> first;
-    for (const TargetApplication& app : tiler_.runningApplications()) {
-        if (app.applicationID == task.applicationID) {
-            first = app;
-            break;
-        }
-    }
-    if (!first)
+    const auto window = windowOf(task);
+    if (!window)
         return false;
     if (task.layout.isNormalized()) {
-        return tiler_.tileWindowForPID(first->process.pid,
-                                       WorkspaceLayoutGrid::asTesselGridSelection(task.layout, layoutResolution),
-                                       task.screen, 0);
+        return tiler_.tileWindow(*window, WorkspaceLayoutGrid::asTesselGridSelection(task.layout, layoutResolution),
+                                 task.screen, 0);
     }
-    const auto window = tiler_.focusedOrFirstWindow(*first);
-    return window
-        && tiler_.applyBottomLeftFrame(Rect{task.layout.x, task.layout.y, task.layout.width, task.layout.height},
+    return tiler_.applyBottomLeftFrame(Rect{task.layout.x, task.layout.y, task.layout.width, task.layout.height},
                                        *window);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Storage/WorkspaceProfile.hpp"
 #include "platform/Screens.hpp"
+#include "platform/WindowServer.hpp"
 
 #include <QIcon>
 #include <QList>
@@ -84,6 +85,7 @@ private:
     void openFiles(const WorkspaceProfile& profile);
     void placeWindows(const WorkspaceProfile& profile);
     void attempt(const std::shared_ptr<TileTask>& task);
+    std::optional<WindowID> windowOf(const TileTask& task) const;
     bool tryOnce(const TileTask& task) const;
     void finishTile(bool placed);
     QString expandedHome(const QString& path) const;

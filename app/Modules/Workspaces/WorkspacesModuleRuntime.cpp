@@ -255,15 +255,18 @@ void WorkspacesModuleRuntime::launchFinished(const WorkspaceProfile& profile, co
     lastReport_ = report;
     setLaunching(false);
     SoftWarningToastManager& toasts = context_.toastManager();
+    const bool unplaced = report.missingAccessibility && !profile.windowLayouts.isEmpty();
+    const QString accessibilityWarning = QStringLiteral(" \u2014 grant Accessibility to tile windows");
     if (!report.notOpened.isEmpty()) {
+        // One toast at a time: the windows left where they are are said in the same one.
         toasts.showMessage(QStringLiteral("Workspace ") + quoted(profile.name) + QStringLiteral(": could not open ")
-                               + report.notOpened.join(QStringLiteral(", ")),
+                               + report.notOpened.join(QStringLiteral(", "))
+                               + (unplaced ? accessibilityWarning : QString()),
                            QStringLiteral("exclamationmark.triangle"), true, notOpenedToastSeconds);
         return;
     }
-    if (report.missingAccessibility && !profile.windowLayouts.isEmpty()) {
-        toasts.showMessage(QStringLiteral("Opened ") + profile.name
-                               + QStringLiteral(" \u2014 grant Accessibility to tile windows"),
+    if (unplaced) {
+        toasts.showMessage(QStringLiteral("Opened ") + profile.name + accessibilityWarning,
                            QStringLiteral("hand.raised"), true, accessibilityToastSeconds);
         return;
     }

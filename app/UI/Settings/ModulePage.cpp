@@ -79,8 +79,7 @@ void ModulePage::storeText(const QString& text)
 
 void ModulePage::commit(const std::optional<HotkeyDescriptor>& descriptor)
 {
-    // Cleared: the entry goes and the catalogue's shortcut shows again, registered only
-    // when the module next starts.
+    // Cleared: the empty text is stored and shown, and nothing is registered for it.
     coordinator_.updateModuleHotkey(moduleID_, descriptor);
     showStoredText();
 }

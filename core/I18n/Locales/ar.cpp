@@ -76,6 +76,8 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.backup.export_success", u"تم حفظ النسخة الاحتياطية بنجاح"},
     {u"ui.backup.import_success", u"تمت استعادة النسخة الاحتياطية بنجاح"},
     {u"ui.hud.copied_to_clipboard", u"تم النسخ إلى الحافظة"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"العناصر المثبّتة تملأ حدّ السجل: لن تُحفظ النسخ الجديدة حتى ترفع الحدّ أو تلغي تثبيت بعض العناصر."},
     {u"ui.settings.shortcut_in_use", u"{shortcut} غير مفعّل: تستخدمه {module}"},
     {u"ui.settings.shortcut_refused_advice",
      u"يحتفظ به برنامج آخر، غالبًا مدير النوافذ. حرّره هناك (يبيّن ملف README الطريقة في المديرين الشائعين)، ثم أوقف "

@@ -78,6 +78,9 @@ constexpr TextEntry kDeTexts[] = {
     {u"ui.backup.export_success", u"Sicherung erfolgreich gespeichert"},
     {u"ui.backup.import_success", u"Sicherung erfolgreich wiederhergestellt"},
     {u"ui.hud.copied_to_clipboard", u"In die Zwischenablage kopiert"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"Angeheftete Einträge füllen das Verlaufslimit: Neue Kopien werden erst wieder behalten, wenn Sie das "
+     u"Limit erhöhen oder Einträge lösen."},
     {u"ui.settings.shortcut_in_use", u"{shortcut} ist nicht aktiv: {module} verwendet das Kürzel"},
     {u"ui.settings.shortcut_refused_advice",
      u"Ein anderes Programm belegt es, oft der Fenstermanager. Geben Sie es dort frei (die README zeigt, wie das bei "

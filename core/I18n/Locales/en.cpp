@@ -75,6 +75,8 @@ constexpr TextEntry kEnTexts[] = {
     {u"ui.backup.export_success", u"Backup saved successfully"},
     {u"ui.backup.import_success", u"Backup restored successfully"},
     {u"ui.hud.copied_to_clipboard", u"Copied to Clipboard"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"Pinned items fill the history limit: new copies are not kept until you raise the limit or unpin items."},
     {u"ui.settings.shortcut_in_use", u"{shortcut} is not active: {module} uses it"},
     {u"ui.settings.shortcut_refused_advice",
      u"Another program holds it, often the window manager. Free it there (the README shows how for common ones), then "

@@ -77,6 +77,9 @@ constexpr TextEntry kEsTexts[] = {
     {u"ui.backup.export_success", u"Copia de seguridad guardada correctamente"},
     {u"ui.backup.import_success", u"Copia de seguridad restaurada correctamente"},
     {u"ui.hud.copied_to_clipboard", u"Copiado al portapapeles"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"Los elementos fijados llenan el límite del historial: las copias nuevas no se guardan hasta que "
+     u"subas el límite o desfijes elementos."},
     {u"ui.settings.shortcut_in_use", u"{shortcut} no está activo: lo usa {module}"},
     {u"ui.settings.shortcut_refused_advice",
      u"Otro programa lo tiene, a menudo el gestor de ventanas. Libéralo allí (el README explica cómo en los más "

@@ -81,6 +81,9 @@ constexpr TextEntry kFrTexts[] = {
     {u"ui.backup.export_success", u"Sauvegarde enregistrée avec succès"},
     {u"ui.backup.import_success", u"Sauvegarde restaurée avec succès"},
     {u"ui.hud.copied_to_clipboard", u"Copié dans le presse-papiers"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"Les éléments épinglés remplissent la limite de l’historique : les nouvelles copies ne sont pas "
+     u"conservées tant que vous n’augmentez pas la limite ou ne désépinglez pas d’éléments."},
     {u"ui.settings.shortcut_in_use", u"{shortcut} n’est pas actif : {module} l’utilise"},
     {u"ui.settings.shortcut_refused_advice",
      u"Un autre programme le détient, souvent le gestionnaire de fenêtres. Libérez-le là (le README explique comment "

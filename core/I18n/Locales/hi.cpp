@@ -74,6 +74,9 @@ constexpr TextEntry kHiTexts[] = {
     {u"ui.backup.export_success", u"बैकअप सफलतापूर्वक सहेजा गया"},
     {u"ui.backup.import_success", u"बैकअप सफलतापूर्वक पुनर्स्थापित किया गया"},
     {u"ui.hud.copied_to_clipboard", u"क्लिपबोर्ड पर कॉपी किया गया"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"पिन किए गए आइटम इतिहास की सीमा भर चुके हैं: जब तक आप सीमा नहीं बढ़ाते या आइटम अनपिन नहीं करते, नई "
+     u"कॉपियाँ नहीं रखी जाएँगी।"},
     {u"ui.settings.shortcut_in_use", u"{shortcut} सक्रिय नहीं है: इसे {module} इस्तेमाल करता है"},
     {u"ui.settings.shortcut_refused_advice",
      u"कोई दूसरा प्रोग्राम इसे पकड़े हुए है, अक्सर विंडो मैनेजर। इसे वहाँ मुक्त करें (आम विंडो मैनेजरों का तरीका README में है), फिर मॉड्यूल को "

@@ -76,6 +76,9 @@ constexpr TextEntry kIdTexts[] = {
     {u"ui.backup.export_success", u"Cadangan berhasil disimpan"},
     {u"ui.backup.import_success", u"Cadangan berhasil dipulihkan"},
     {u"ui.hud.copied_to_clipboard", u"Disalin ke Papan Klip"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"Item yang disematkan memenuhi batas riwayat: salinan baru tidak disimpan sampai Anda menaikkan batas "
+     u"atau melepas sematan item."},
     {u"ui.settings.shortcut_in_use", u"{shortcut} tidak aktif: dipakai oleh {module}"},
     {u"ui.settings.shortcut_refused_advice",
      u"Program lain memegangnya, sering kali pengelola jendela. Lepaskan di sana (README menunjukkan caranya untuk "

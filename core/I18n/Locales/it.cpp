@@ -77,6 +77,9 @@ constexpr TextEntry kItTexts[] = {
     {u"ui.backup.export_success", u"Backup salvato correttamente"},
     {u"ui.backup.import_success", u"Backup ripristinato correttamente"},
     {u"ui.hud.copied_to_clipboard", u"Copiato negli appunti"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"Gli elementi fissati riempiono il limite della cronologia: le nuove copie non vengono conservate "
+     u"finché non alzi il limite o non rimuovi il fissaggio da alcuni elementi."},
     {u"ui.settings.shortcut_in_use", u"{shortcut} non è attivo: lo usa {module}"},
     {u"ui.settings.shortcut_refused_advice",
      u"Un altro programma lo occupa, spesso il gestore delle finestre. Liberalo lì (il README spiega come per i più "

@@ -76,6 +76,9 @@ constexpr TextEntry kJaTexts[] = {
     {u"ui.backup.export_success", u"バックアップを保存しました"},
     {u"ui.backup.import_success", u"バックアップを復元しました"},
     {u"ui.hud.copied_to_clipboard", u"クリップボードにコピーしました"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"ピン留めした項目が履歴の上限に達しています。"
+     u"上限を上げるか項目のピン留めを外すまで、新しいコピーは保存されません。"},
     {u"ui.settings.shortcut_in_use", u"{shortcut} は有効ではありません：{module} が使用しています"},
     {u"ui.settings.shortcut_refused_advice",
      u"別のプログラム（多くはウィンドウマネージャー）が使っています。そちらで解除し（主なものの手順は README "

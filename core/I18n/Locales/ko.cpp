@@ -75,6 +75,8 @@ constexpr TextEntry kKoTexts[] = {
     {u"ui.backup.export_success", u"백업을 저장했습니다"},
     {u"ui.backup.import_success", u"백업을 복원했습니다"},
     {u"ui.hud.copied_to_clipboard", u"클립보드에 복사됨"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"고정된 항목이 기록 한도를 채웠습니다. 한도를 늘리거나 항목 고정을 해제할 때까지 새 복사본은 보관되지 않습니다."},
     {u"ui.settings.shortcut_in_use", u"{shortcut}이(가) 활성화되지 않았습니다: {module}에서 사용 중입니다"},
     {u"ui.settings.shortcut_refused_advice",
      u"다른 프로그램(대개 창 관리자)이 사용 중입니다. 그곳에서 해제한 뒤(주요 창 관리자의 방법은 README에 있습니다) "

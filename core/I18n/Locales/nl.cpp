@@ -77,6 +77,9 @@ constexpr TextEntry kNlTexts[] = {
     {u"ui.backup.export_success", u"Back-up succesvol opgeslagen"},
     {u"ui.backup.import_success", u"Back-up succesvol hersteld"},
     {u"ui.hud.copied_to_clipboard", u"Gekopieerd naar klembord"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"Vastgemaakte items vullen de geschiedenislimiet: nieuwe kopieën worden pas weer bewaard als je de "
+     u"limiet verhoogt of items losmaakt."},
     {u"ui.settings.shortcut_in_use", u"{shortcut} is niet actief: {module} gebruikt deze"},
     {u"ui.settings.shortcut_refused_advice",
      u"Een ander programma houdt hem vast, vaak de vensterbeheerder. Geef hem daar vrij (de README laat zien hoe bij "

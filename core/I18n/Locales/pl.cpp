@@ -77,6 +77,9 @@ constexpr TextEntry kPlTexts[] = {
     {u"ui.backup.export_success", u"Kopia zapasowa została zapisana"},
     {u"ui.backup.import_success", u"Kopia zapasowa została przywrócona"},
     {u"ui.hud.copied_to_clipboard", u"Skopiowano do schowka"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"Przypięte elementy wypełniają limit historii: nowe kopie nie są zachowywane, dopóki nie zwiększysz "
+     u"limitu lub nie odepniesz elementów."},
     {u"ui.settings.shortcut_in_use", u"{shortcut} nie jest aktywny: używa go {module}"},
     {u"ui.settings.shortcut_refused_advice",
      u"Zajmuje go inny program, często menedżer okien. Zwolnij go tam (README pokazuje, jak w popularnych), a potem "

@@ -78,6 +78,9 @@ constexpr TextEntry kPtTexts[] = {
     {u"ui.backup.export_success", u"Backup salvo com sucesso"},
     {u"ui.backup.import_success", u"Backup restaurado com sucesso"},
     {u"ui.hud.copied_to_clipboard", u"Copiado para a área de transferência"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"Os itens afixados preenchem o limite do histórico: as novas cópias não são guardadas até que aumente "
+     u"o limite ou desafixe itens."},
     {u"ui.settings.shortcut_in_use", u"{shortcut} não está ativo: {module} usa-o"},
     {u"ui.settings.shortcut_refused_advice",
      u"Outro programa ocupa-o, muitas vezes o gestor de janelas. Liberte-o aí (o README mostra como nos mais comuns), "

@@ -77,6 +77,9 @@ constexpr TextEntry kRuTexts[] = {
     {u"ui.backup.export_success", u"Резервная копия успешно сохранена"},
     {u"ui.backup.import_success", u"Резервная копия успешно восстановлена"},
     {u"ui.hud.copied_to_clipboard", u"Скопировано в буфер обмена"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"Закреплённые элементы заполнили лимит истории: новые копии не сохраняются, пока вы не увеличите "
+     u"лимит или не открепите элементы."},
     {u"ui.settings.shortcut_in_use", u"{shortcut} не активно: его использует {module}"},
     {u"ui.settings.shortcut_refused_advice",
      u"Его занимает другая программа, часто оконный менеджер. Освободите его там (в README показано, как это сделать в "

@@ -75,6 +75,9 @@ constexpr TextEntry kSvTexts[] = {
     {u"ui.backup.export_success", u"Säkerhetskopian har sparats"},
     {u"ui.backup.import_success", u"Säkerhetskopian har återställts"},
     {u"ui.hud.copied_to_clipboard", u"Kopierat till urklipp"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"Fästa objekt fyller historikgränsen: nya kopior sparas inte förrän du höjer gränsen eller lossar "
+     u"objekt."},
     {u"ui.settings.shortcut_in_use", u"{shortcut} är inte aktivt: {module} använder det"},
     {u"ui.settings.shortcut_refused_advice",
      u"Ett annat program håller det, ofta fönsterhanteraren. Frigör det där (README visar hur för de vanliga), slå "

@@ -75,6 +75,9 @@ constexpr TextEntry kThTexts[] = {
     {u"ui.backup.export_success", u"บันทึกข้อมูลสำรองเรียบร้อยแล้ว"},
     {u"ui.backup.import_success", u"กู้คืนข้อมูลสำรองเรียบร้อยแล้ว"},
     {u"ui.hud.copied_to_clipboard", u"คัดลอกไปยังคลิปบอร์ดแล้ว"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"รายการที่ปักหมุดไว้เต็มขีดจำกัดของประวัติแล้ว: "
+     u"สำเนาใหม่จะไม่ถูกเก็บไว้จนกว่าคุณจะเพิ่มขีดจำกัดหรือเลิกปักหมุดรายการ"},
     {u"ui.settings.shortcut_in_use", u"{shortcut} ไม่ทำงาน: {module} ใช้อยู่"},
     {u"ui.settings.shortcut_refused_advice",
      u"โปรแกรมอื่นจับปุ่มลัดนี้ไว้ ส่วนมากคือตัวจัดการหน้าต่าง ให้ปลดจากที่นั่น (README บอกวิธีสำหรับตัวที่ใช้กันทั่วไป) แล้วปิดและเปิดโมดูลใหม่ "

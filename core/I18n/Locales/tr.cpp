@@ -78,6 +78,9 @@ constexpr TextEntry kTrTexts[] = {
     {u"ui.backup.export_success", u"Yedek başarıyla kaydedildi"},
     {u"ui.backup.import_success", u"Yedek başarıyla geri yüklendi"},
     {u"ui.hud.copied_to_clipboard", u"Panoya Kopyalandı"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"Sabitlenmiş öğeler geçmiş sınırını dolduruyor: sınırı yükseltene veya öğelerin sabitlemesini "
+     u"kaldırana kadar yeni kopyalar saklanmaz."},
     {u"ui.settings.shortcut_in_use", u"{shortcut} etkin değil: {module} kullanıyor"},
     {u"ui.settings.shortcut_refused_advice",
      u"Başka bir program tutuyor, çoğu zaman pencere yöneticisi. Orada serbest bırakın (README yaygın olanlarda nasıl "

@@ -77,6 +77,9 @@ constexpr TextEntry kViTexts[] = {
     {u"ui.backup.export_success", u"Đã lưu bản sao lưu thành công"},
     {u"ui.backup.import_success", u"Đã khôi phục bản sao lưu thành công"},
     {u"ui.hud.copied_to_clipboard", u"Đã sao chép vào bộ nhớ tạm"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"Các mục đã ghim chiếm hết giới hạn lịch sử: bản sao mới sẽ không được giữ lại cho đến khi bạn tăng "
+     u"giới hạn hoặc bỏ ghim mục."},
     {u"ui.settings.shortcut_in_use", u"{shortcut} chưa hoạt động: {module} đang dùng phím tắt này"},
     {u"ui.settings.shortcut_refused_advice",
      u"Một chương trình khác đang giữ nó, thường là trình quản lý cửa sổ. Hãy giải phóng nó ở đó (README chỉ cách làm "

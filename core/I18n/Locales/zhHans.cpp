@@ -74,6 +74,8 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"ui.backup.export_success", u"备份已成功保存"},
     {u"ui.backup.import_success", u"备份已成功恢复"},
     {u"ui.hud.copied_to_clipboard", u"已复制到剪贴板"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"已固定的项目占满了历史记录上限：在提高上限或取消固定项目之前，新复制的内容不会保留。"},
     {u"ui.settings.shortcut_in_use", u"{shortcut} 未生效：{module} 正在使用"},
     {u"ui.settings.shortcut_refused_advice",
      u"另一个程序（通常是窗口管理器）占用了它。请在那里释放它（常见窗口管理器的做法见 "

@@ -74,6 +74,8 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"ui.backup.export_success", u"已成功儲存備份"},
     {u"ui.backup.import_success", u"已成功還原備份"},
     {u"ui.hud.copied_to_clipboard", u"已複製到剪貼簿"},
+    {u"ui.clipboard.pinned_fill_limit",
+     u"已釘選的項目佔滿了歷史記錄上限：在提高上限或取消釘選項目之前，新複製的內容不會保留。"},
     {u"ui.settings.shortcut_in_use", u"{shortcut} 未生效：{module} 正在使用"},
     {u"ui.settings.shortcut_refused_advice",
      u"另一個程式（通常是視窗管理器）佔用了它。請在那裡釋放它（常見視窗管理器的做法見 "

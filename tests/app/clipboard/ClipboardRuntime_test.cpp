@@ -244,6 +244,28 @@ TEST_F(ClipboardRuntimeTest, ReopeningResetsSearchAndFilterButKeepsTheSelection)
     EXPECT_EQ(desk.store().selectedItem()->id, second.id);
 }
 
+TEST_F(ClipboardRuntimeTest, WithoutAChoiceMadeInThePanelReturnPastesTheLastCopy)
+{
+    desk.make();
+    ClipboardModuleRuntime& rt = desk.runtime();
+    auto copiesThenReturn = [&](const QStringList& copies) {
+        for (const QString& text : copies)
+            desk.copyElsewhere(ClipboardContents::ofText(text));
+        rt.triggerPrimaryAction();
+        auto* content = qobject_cast<ClipboardPopoverView*>(
+            static_cast<QuillmoorFloatingPanel*>(rt.panelController().panel())->contentWidget());
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(content->searchField(), &key);
+        ASSERT_TRUE(
+            waitUntil([&] { return !rt.panelController().isVisible() && !rt.panelController().isDismissing(); }));
+    };
+    copiesThenReturn({"first copy", "second copy", "third copy"});
+    EXPECT_EQ(desk.h.clipboard->contents().text(), "third copy") << "the first opening";
+    desk.store().clearHistory(false);
+    copiesThenReturn({"fourth copy", "fifth copy"});
+    EXPECT_EQ(desk.h.clipboard->contents().text(), "fifth copy") << "the row selected last time is gone";
+}
+
 TEST_F(ClipboardRuntimeTest, PaletteHistoryRowsPasteTheirItem)
 {
     desk.make();

@@ -2,11 +2,13 @@
 
 #include "ClipboardDesk.hpp"
 
+#include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/Clipboard/ClipboardSettingsView.hpp"
 #include "app/Modules/Clipboard/HistoryLimitPicker.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "support/PastedPastLimit.hpp"
 
@@ -27,7 +29,8 @@ protected:
         if (!page_) {
             if (!desk.h.coordinator)
                 desk.make();
-            page_ = std::make_unique<ClipboardSettingsView>(desk.store(), *desk.h.dialogs, desk.toast());
+            page_ = std::make_unique<ClipboardSettingsView>(desk.store(), *desk.h.dialogs, desk.toast(),
+                                                            desk.h.coordinator->localization());
             page_->show();
         }
         return *page_;
@@ -89,6 +92,47 @@ TEST_F(ClipboardSettingsTest, ASearchInThePanelLeavesTheStoredCountAlone)
     for (int i = 0; i < ClipboardStore::minimumHistoryLimit; ++i)
         desk.insertText(QStringLiteral("pinned %1").arg(i), 10, true);
     EXPECT_EQ(page().storedCountText(), QStringLiteral("%1 stored").arg(ClipboardStore::minimumHistoryLimit + 2));
+}
+
+TEST_F(ClipboardSettingsTest, WhilePinnedEntriesFillTheLimitThePageAndThePanelSayNewCopiesAreNotKept)
+{
+    const QString notice = QStringLiteral(
+        "Pinned items fill the history limit: new copies are not kept until you raise the limit or unpin items.");
+    auto says = [&](QWidget* view) {
+        const auto labels = view->findChildren<QuietLabel*>();
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](QuietLabel* label) { return label->text() == notice && label->isVisibleTo(view); });
+    };
+    desk.make();
+    const std::int64_t limit = ClipboardStore::minimumHistoryLimit;
+    desk.store().setHistoryLimit(limit);
+    QList<ClipboardItem> pinned;
+    for (int i = 0; i < limit - 1; ++i)
+        pinned << desk.insertText(QStringLiteral("pinned %1").arg(i), 100 + i, true);
+    const ClipboardItem loose = desk.insertText("loose", 50);
+    EXPECT_FALSE(says(&page())) << "one unpinned entry is still kept";
+
+    desk.store().togglePin(loose);
+    EXPECT_TRUE(says(&page()));
+    desk.runtime().triggerPrimaryAction();
+    QWidget* panel = static_cast<QuillmoorFloatingPanel*>(desk.runtime().panelController().panel())->contentWidget();
+    EXPECT_TRUE(says(panel));
+    desk.copyElsewhere(ClipboardContents::ofText("new copy"));
+    EXPECT_EQ(desk.rowCount(), limit) << "recorded, then pruned at once: the rule holds";
+    EXPECT_TRUE(says(panel));
+
+    desk.insertText("one pinned beyond the limit", 0, true);
+    EXPECT_TRUE(says(&page()));
+    desk.store().togglePin(pinned[0]);
+    desk.store().togglePin(pinned[1]);
+    EXPECT_FALSE(says(&page())) << "unpinned entries";
+    EXPECT_FALSE(says(panel));
+    desk.store().togglePin(pinned[0]);
+    ASSERT_TRUE(says(&page()));
+    desk.store().setHistoryLimit(2 * limit);
+    EXPECT_FALSE(says(&page())) << "the limit raised";
+    desk.copyElsewhere(ClipboardContents::ofText("kept copy"));
+    EXPECT_EQ(desk.rowCount(), limit + 2);
 }
 
 TEST_F(ClipboardSettingsTest, AddTrimsRefusesCaseDuplicatesAndAlwaysEmptiesTheField)

@@ -276,34 +276,37 @@ TEST_F(CoordinatorTest, ACachedCopyIsRefreshedOnlyByTheCoordinatorsOwnWriters)
     EXPECT_EQ(c.hotkeyDisplay(ModuleID::tessel), "⌃⌥T");
 }
 
-TEST_F(CoordinatorTest, ClearingAShortcutRemovesItsEntryAndRegistersNothingUntilTheModuleStartsAgain)
+TEST_F(CoordinatorTest, AClearedShortcutIsStoredEmptyAndStaysClearedAcrossStarts)
 {
     AppCoordinator& c = h.make();
     c.startEnabledModules();
-    c.updateModuleHotkey(ModuleID::keepawake, HotkeyDescriptor::parse(u"⌃⌥J"));
     ASSERT_TRUE(h.registered("module.keepawake"));
+    ASSERT_TRUE(h.registered(kPalette));
 
     QSignalSpy spy(&c, &AppCoordinator::cachedSettingsChanged);
     c.updateModuleHotkey(ModuleID::keepawake, std::nullopt);
     EXPECT_EQ(spy.count(), 1);
     EXPECT_FALSE(h.registered("module.keepawake"));
-    EXPECT_EQ(h.settingsOnDisk().hotkeys.count("keepawake"), 0u) << "the entry is gone, not an empty text";
-    EXPECT_EQ(c.hotkeyDisplay(ModuleID::keepawake), "⌃⌥K") << "the catalogue's shortcut shows again";
-    EXPECT_EQ(c.hotkeyDisplay(ModuleID::snippets), "Auto");
-
+    EXPECT_EQ(h.settingsOnDisk().hotkeys.at("keepawake"), "") << "the empty text, not a removed entry";
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::keepawake), "");
     c.updateModuleHotkey(ModuleID::quicklink, std::nullopt);
     EXPECT_FALSE(h.registered(kPalette));
-    EXPECT_EQ(c.hotkeyDisplay(ModuleID::quicklink), "⌥Space");
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::quicklink), "");
 
-    // Off and on again, the module takes the catalogue's shortcut; so does the next start.
+    // Its old key goes to another module, which keeps it: off and on again, and after
+    // the next start, the cleared module registers nothing.
+    c.updateModuleHotkey(ModuleID::utilities, HotkeyDescriptor::parse(u"⌃⌥K"));
     c.setModuleEnabled(false, ModuleID::keepawake);
     c.setModuleEnabled(true, ModuleID::keepawake);
-    ASSERT_TRUE(h.registered("module.keepawake"));
-    EXPECT_EQ(h.registered("module.keepawake")->displayString, "⌃⌥K");
+    EXPECT_FALSE(h.registered("module.keepawake"));
     AppCoordinator& again = h.make();
     again.startEnabledModules();
-    ASSERT_TRUE(h.registered(kPalette));
-    EXPECT_EQ(h.registered(kPalette)->displayString, "⌥Space");
+    EXPECT_EQ(again.hotkeyDisplay(ModuleID::keepawake), "");
+    EXPECT_FALSE(h.registered("module.keepawake"));
+    EXPECT_FALSE(h.registered(kPalette));
+    ASSERT_TRUE(h.registered("module.utilities"));
+    EXPECT_EQ(h.registered("module.utilities")->displayString, "⌃⌥K");
+    EXPECT_EQ(again.toastManager().currentMessage(), std::nullopt) << "no conflict to tell";
 }
 
 TEST_F(CoordinatorTest, EveryModuleSaysWhenItsShortcutIsRefusedAsItIsEnabled)

@@ -1,8 +1,11 @@
-// A disabled module acts on nothing: its settings page shows what it would do, but every
-// control that would act on the desktop waits until the module is enabled.
+// A disabled module's settings page shows what it would do, and its controls that act
+// wait until the module is enabled, except those that work whether or not it runs.
 #include "CoordinatorHarness.hpp"
 
+#include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
+#include "app/Modules/FileShelf/FileShelfPanelController.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
+#include "app/Modules/KeepAwake/KeepAwakeSettingsView.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
@@ -23,25 +26,27 @@ QAbstractButton* buttonNamed(QWidget& page, const QString& name)
     return nullptr;
 }
 
-TEST(DisabledModuleActions, ASettingsPageActsOnlyWhileItsModuleIsEnabled)
+TEST(DisabledModuleActions, ASettingsPageActsWhileItsModuleIsEnabledOrWhereItsActionsNeedNoneRunning)
 {
     struct Case {
         ModuleID module;
         QStringList actions;
+        bool worksWhileOff;
     };
     const Case cases[] = {
-        {ModuleID::tessel, {QStringLiteral("Open Overlay"), QStringLiteral("Snap Window"), QStringLiteral("apply")}},
-        {ModuleID::quicklink, {QStringLiteral("Launch")}},
+        {ModuleID::tessel, {QStringLiteral("Open Overlay"), QStringLiteral("apply")}, false},
+        {ModuleID::workspaces, {QStringLiteral("Launch")}, false},
+        {ModuleID::menubar, {QStringLiteral("Collapse")}, false},
+        {ModuleID::alttab, {QStringLiteral("Open Switcher")}, false},
+        {ModuleID::quicknotes, {QStringLiteral("Open Scratchpad"), QStringLiteral("Open")}, false},
+        {ModuleID::utilities, {QStringLiteral("Open Studio"), QStringLiteral("Pick Screen Color")}, false},
+        {ModuleID::recorder, {QStringLiteral("Start Recording")}, false},
+        {ModuleID::keepawake, {QStringLiteral("Activate"), QStringLiteral("1h")}, true},
+        {ModuleID::fileshelf, {QStringLiteral("Open Shelf")}, true},
         {ModuleID::screenshot,
-         {QStringLiteral("Capture & Annotate"), QStringLiteral("Capture & OCR"), QStringLiteral("Capture & Pin")}},
-        {ModuleID::fileshelf, {QStringLiteral("Open Shelf")}},
-        {ModuleID::workspaces, {QStringLiteral("Launch")}},
-        {ModuleID::menubar, {QStringLiteral("Collapse")}},
-        {ModuleID::alttab, {QStringLiteral("Open Switcher")}},
-        {ModuleID::keepawake, {QStringLiteral("Activate"), QStringLiteral("1h")}},
-        {ModuleID::quicknotes, {QStringLiteral("Open Scratchpad"), QStringLiteral("Open")}},
-        {ModuleID::utilities, {QStringLiteral("Open Studio"), QStringLiteral("Pick Screen Color")}},
-        {ModuleID::recorder, {QStringLiteral("Start Recording")}},
+         {QStringLiteral("Capture & Annotate"), QStringLiteral("Capture & OCR"), QStringLiteral("Capture & Pin")},
+         true},
+        {ModuleID::quicklink, {QStringLiteral("Launch")}, true},
     };
     CoordinatorHarness h;
     h.writeSettings([](AppSettings& s) { s.enabledModules.clear(); });
@@ -63,37 +68,50 @@ TEST(DisabledModuleActions, ASettingsPageActsOnlyWhileItsModuleIsEnabled)
         const std::string name = rawValue(test.module).toStdString();
         const std::unique_ptr<QWidget> page = c.runtime(test.module).makeSettingsView();
         ASSERT_TRUE(page) << name;
-        for (const QString& action : test.actions) {
-            QAbstractButton* button = buttonNamed(*page, action);
-            ASSERT_TRUE(button) << name << " " << action.toStdString();
-            EXPECT_FALSE(button->isEnabled()) << name << " " << action.toStdString();
-        }
+        const auto expect = [&](bool enabled) {
+            for (const QString& action : test.actions) {
+                QAbstractButton* button = buttonNamed(*page, action);
+                ASSERT_TRUE(button) << name << " " << action.toStdString();
+                EXPECT_EQ(button->isEnabled(), enabled) << name << " " << action.toStdString();
+            }
+        };
+        expect(test.worksWhileOff);
         c.setModuleEnabled(true, test.module);
-        for (const QString& action : test.actions)
-            EXPECT_TRUE(buttonNamed(*page, action)->isEnabled()) << name << " " << action.toStdString();
+        expect(true);
         c.setModuleEnabled(false, test.module);
-        for (const QString& action : test.actions)
-            EXPECT_FALSE(buttonNamed(*page, action)->isEnabled()) << name << " " << action.toStdString();
+        expect(test.worksWhileOff);
     }
 }
 
-TEST(DisabledModuleActions, KeepAwakeTakesNoInhibitorWhileTheModuleIsOff)
+TEST(DisabledModuleActions, KeepAwakeAndTheShelfWorkFromTheirPagesWhileTheModuleIsOff)
 {
     CoordinatorHarness h;
-    h.writeSettings([](AppSettings& s) { s.enabledModules.erase(ModuleID::keepawake); });
+    h.writeSettings([](AppSettings& s) { s.enabledModules.clear(); });
     AppCoordinator& c = h.make();
     c.startEnabledModules();
     auto& keepAwake = static_cast<KeepAwakeModuleRuntime&>(c.runtime(ModuleID::keepawake));
-    keepAwake.activate(keepAwake.selectedPreset());
-    EXPECT_FALSE(keepAwake.isActive());
-    EXPECT_FALSE(keepAwake.holdsSystemAssertion());
-    EXPECT_EQ(h.powerAssertions->held(FakePowerAssertions::Kind::system), 0);
-    EXPECT_EQ(h.powerAssertions->held(FakePowerAssertions::Kind::display), 0);
+    ASSERT_FALSE(keepAwake.isRunning());
+    const std::unique_ptr<QWidget> page = keepAwake.makeSettingsView();
+    auto* view = qobject_cast<KeepAwakeSettingsView*>(page.get());
+    ASSERT_TRUE(view);
 
-    c.setModuleEnabled(true, ModuleID::keepawake);
-    keepAwake.activate(keepAwake.selectedPreset());
+    buttonNamed(*page, QStringLiteral("15m"))->click();
     EXPECT_TRUE(keepAwake.isActive());
-    EXPECT_TRUE(keepAwake.holdsSystemAssertion());
+    EXPECT_TRUE(keepAwake.isTicking()) << "the countdown runs";
+    EXPECT_EQ(h.powerAssertions->held(FakePowerAssertions::Kind::system), 1);
+    EXPECT_EQ(view->titleText(), QStringLiteral("Keep Awake · Active"));
+    EXPECT_EQ(view->detailText(), QStringLiteral("15:00"));
+    buttonNamed(*page, QStringLiteral("Turn Off"))->click();
+    EXPECT_FALSE(keepAwake.isActive());
+    EXPECT_EQ(h.powerAssertions->held(FakePowerAssertions::Kind::system), 0);
+    buttonNamed(*page, QStringLiteral("Activate"))->click();
+    EXPECT_TRUE(keepAwake.isActive());
+
+    auto& shelf = static_cast<FileShelfModuleRuntime&>(c.runtime(ModuleID::fileshelf));
+    const std::unique_ptr<QWidget> shelfPage = shelf.makeSettingsView();
+    buttonNamed(*shelfPage, QStringLiteral("Open Shelf"))->click();
+    EXPECT_TRUE(shelf.panelController().isVisible());
+    EXPECT_FALSE(shelf.isRunning());
 }
 
 } // namespace

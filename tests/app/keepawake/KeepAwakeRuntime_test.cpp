@@ -275,11 +275,19 @@ TEST_F(KeepAwake, AWakeBringsTheCountdownInLineAtOnce)
     EXPECT_EQ(slow.toast(), "Keep Awake timer completed");
     EXPECT_EQ(slow.power().held(Kind::system), 0);
 
-    // Stopped, the module acts on nothing: no activation, so nothing for a wake to end.
+    // Stopped, an activation still takes hold and counts down, but no wake is heard
+    // until the module starts.
     r.stop();
     r.activate(KeepAwakePreset::min15);
-    EXPECT_FALSE(r.isActive());
-    EXPECT_EQ(slow.power().held(Kind::system), 0);
+    EXPECT_TRUE(r.isActive());
+    EXPECT_TRUE(r.isTicking());
+    EXPECT_EQ(slow.power().held(Kind::system), 1);
+    slow.advanceSeconds(600.2);
+    slow.h.coordinator->noteSystemWake();
+    EXPECT_EQ(r.remainingPresetSeconds(), 900);
+    r.start();
+    slow.h.coordinator->noteSystemWake();
+    EXPECT_EQ(r.remainingPresetSeconds(), 300);
 }
 
 TEST_F(KeepAwake, PaletteRowsAndTheirFilter)

@@ -217,6 +217,36 @@ TEST_F(SettingsTest, BrowseFillsTheTargetFromAFileAFolderOrAnApplication)
     EXPECT_EQ(s.draft().target, notes) << "a cancelled dialog changes nothing";
 }
 
+TEST_F(SettingsTest, AChosenFileOrFolderIsTitledWithoutItsExtension)
+{
+    struct Case {
+        const char* name;
+        bool folder;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"Photos.2024", true, "Photos"},          {"Projects", true, "Projects"},  {".config", true, ".config"},
+        {"archive.tar.gz", false, "archive.tar"}, {".profile", false, ".profile"},
+    };
+    QuickLinkSettingsView& v = page({});
+    for (const Case& c : cases) {
+        const QString path = h.home.path(c.name);
+        if (c.folder)
+            QDir().mkpath(path);
+        else
+            file(c.name);
+        v.addButton()->click();
+        QuickLinkEditorSheet& s = sheet();
+        h.dialogs->openAnswers.push_back(path);
+        if (c.folder)
+            s.pickFolder();
+        else
+            s.pickFile();
+        EXPECT_EQ(s.draft().title, QString::fromUtf8(c.title)) << c.name;
+        s.reject();
+    }
+}
+
 TEST_F(SettingsTest, AShortcutClearedInTheSheetComesBackWhenTheSheetIsCancelled)
 {
     const QuickLinkItem keyed = makeLink("Keyed", "https://k.test", "Web", QStringLiteral("⌃⌥K"));

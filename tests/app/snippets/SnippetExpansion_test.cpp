@@ -203,12 +203,18 @@ TEST_F(SnippetsTest, AManualInsertionPastesAfterThePickerHasGone)
 TEST_F(SnippetsTest, WithoutAccessibilityAManualInsertionOnlyCopies)
 {
     accessibility = false;
-    snippets = {makeSnippet("Sign", ";sig", "Regards")};
+    snippets = {makeSnippet("Sign", ";sig", "Regards {{clipboard}}")};
     SnippetsModuleRuntime& rt = started();
+    h.clipboard->setContents(ClipboardContents::ofText(QStringLiteral("Ann")));
+    rt.refreshClipboardText();
+    ASSERT_TRUE(waitUntil([&] { return rt.clipboardText() == QStringLiteral("Ann"); }));
+    h.clipboard->setContents(ClipboardContents::ofText(QStringLiteral("Bob")));
     rt.insertSnippetManually(snippets[0]);
     EXPECT_FALSE(rt.isExpanding());
+    EXPECT_TRUE(waitUntil([&] { return h.clipboard->contents().text() == QStringLiteral("Regards Bob"); }))
+        << "the clipboard's text of the moment, not the one read before: "
+        << h.clipboard->contents().text().value_or(QString()).toStdString();
     EXPECT_TRUE(h.eventPoster->posted().isEmpty());
-    EXPECT_EQ(h.clipboard->contents().text(), QStringLiteral("Regards"));
     EXPECT_FALSE(h.clipboard->contents().isConcealed());
     EXPECT_EQ(h.coordinator->toastManager().currentMessage(), QStringLiteral("Copied to Clipboard"));
 }

@@ -144,6 +144,26 @@ TEST_F(SettingsViewTest, ThePlaygroundReadsSnapsAndSavesItsRange)
     EXPECT_TRUE(runtime().presets().last().isFreeform);
 }
 
+// Snap Window follows both the drawn range and the module, whatever else is switched.
+TEST_F(SettingsViewTest, SnapWindowWaitsForARangeAndTheModule)
+{
+    AppCoordinator& c = h.make();
+    auto view = page();
+    QAbstractButton* snap = view->snapWindowButton();
+    c.setModuleEnabled(false, ModuleID::keepawake);
+    c.setModuleEnabled(false, ModuleID::tessel);
+    c.setModuleEnabled(true, ModuleID::tessel);
+    EXPECT_FALSE(snap->isEnabled()) << "no range";
+
+    view->playgroundCanvas()->dragEnded({2, 2}, {view->playgroundCanvas()->width() / 2.0 - 3, 170});
+    EXPECT_TRUE(snap->isEnabled());
+    c.setModuleEnabled(false, ModuleID::tessel);
+    EXPECT_FALSE(snap->isEnabled()) << "module off";
+    view->playgroundCanvas()->setActiveGridSelection(std::nullopt);
+    c.setModuleEnabled(true, ModuleID::tessel);
+    EXPECT_FALSE(snap->isEnabled()) << "the range is gone";
+}
+
 // ---------------------------------------------------------------- presets card
 
 TEST_F(SettingsViewTest, RestoreDefaultsAddAndDeleteRows)

@@ -354,13 +354,14 @@ TEST(WindowTiler, CaptureRecordsFractionsOfTheVisibleFrame)
         TesselDesk desk;
         desk.screens.setScreens({screenAt(QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900), QRectF(0, 100, 1440, 800))});
         desk.addWindow(1, editorPid, c.x11Window);
+        desk.launcher.setRunning({RunningApplication{"Editor", "Editor", editorPid, "/opt/editor/editor"}});
         const auto layouts = desk.tiler->captureCurrentWindowLayouts();
         ASSERT_EQ(layouts.size(), c.captured ? 1 : 0) << c.name;
         if (!c.captured) {
             continue;
         }
         const WorkspaceWindowLayout& l = layouts.first();
-        EXPECT_EQ(l.appBundleID, QStringLiteral("Editor")) << c.name;
+        EXPECT_EQ(l.appBundleID, QStringLiteral("/opt/editor/editor")) << c.name;
         EXPECT_NEAR(l.x, c.x, 1e-9) << c.name;
         EXPECT_NEAR(l.y, c.y, 1e-9) << c.name;
         EXPECT_NEAR(l.width, c.width, 1e-9) << c.name;
@@ -377,10 +378,13 @@ TEST(WindowTiler, CaptureListsEveryApplicationOnceInListOrderAndLeavesUsOut)
     desk.addWindow(3, 300, QRect(0, 0, 400, 400), WindowRole::standard, QStringLiteral("B"));
     desk.addWindow(4, TesselDesk::ownPid, QRect(0, 0, 400, 400), WindowRole::standard, QStringLiteral("Quillmoor"));
     desk.addWindow(5, 400, QRect(0, 0, 400, 400), WindowRole::other, QStringLiteral("Dock"), false);
+    desk.launcher.setRunning({RunningApplication{"B", "B", 300, "/opt/b"}, RunningApplication{"A", "A", 200, "/opt/a"},
+                              RunningApplication{"Quillmoor", "Quillmoor", TesselDesk::ownPid, "/opt/quillmoor"},
+                              RunningApplication{"Dock", "Dock", 400, "/opt/dock"}});
     const auto layouts = desk.tiler->captureCurrentWindowLayouts();
     ASSERT_EQ(layouts.size(), 2);
-    EXPECT_EQ(layouts[0].appBundleID, QStringLiteral("B"));
-    EXPECT_EQ(layouts[1].appBundleID, QStringLiteral("A"));
+    EXPECT_EQ(layouts[0].appBundleID, QStringLiteral("/opt/b"));
+    EXPECT_EQ(layouts[1].appBundleID, QStringLiteral("/opt/a"));
 
     desk.probe.setAccessibility(PermissionStatus{false, QStringLiteral("no")});
     EXPECT_TRUE(desk.tiler->captureCurrentWindowLayouts().isEmpty());

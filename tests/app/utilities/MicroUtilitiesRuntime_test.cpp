@@ -118,53 +118,37 @@ TEST_F(UtilitiesRuntimeTest, PaletteRowsFilterByTitleSubtitleAndKeywords)
     EXPECT_EQ(runtime().commandPaletteItems(QString())[2].subtitle, QStringLiteral("Live Frankfurter ECB rates"));
 }
 
-// Stale rates (here the built-in table) are fetched a while after the start, without the
-// user doing anything; nothing opens.
-TEST_F(UtilitiesRuntimeTest, StartingWithStaleRatesFetchesThemAWhileLaterAndOpensNothing)
+// Every start asks for the rates once, as soon as the start is over, also when the stored
+// ones are recent; nothing opens, and a conversion asks nothing more. A conversion reads
+// live only between currencies the service sent.
+TEST_F(UtilitiesRuntimeTest, EachStartAsksForTheRatesOnceAfterTheStart)
 {
-    make();
-    runtime().start();
-    EXPECT_TRUE(runtime().isStaleRatesRefreshPending());
-    EXPECT_FALSE(store().isRefreshingRates()) << "not during the start";
-    runtime().stop();
-    EXPECT_FALSE(runtime().isStaleRatesRefreshPending()) << "a stopped module fetches nothing";
-
-    runtime().setStaleRatesRefreshDelay(std::chrono::milliseconds(10));
-    runtime().start();
-    EXPECT_FALSE(panel().isVisible());
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1 && !store().isRefreshingRates(); }, 5000));
-    EXPECT_TRUE(store().isLiveRates());
-}
-
-// Rates fetched lately are fetched again once per start, when a conversion first shows them
-// (the palette's, the studio's), not before.
-TEST_F(UtilitiesRuntimeTest, FreshRatesAreFetchedWhenAConversionFirstShowsThem)
-{
-    h.prepare = [](CoordinatorHarness& harness) {
+    const auto screens = h.prepare;
+    h.prepare = [screens](CoordinatorHarness& harness) {
+        screens(harness);
         CurrencyCache lately = CurrencyCache::offlineFallback();
-        lately.updatedAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        lately.updatedAt = QDateTime::currentDateTimeUtc().addSecs(-60);
         ASSERT_FALSE(harness.seed.saveCurrencyCache(lately).has_value());
     };
     make();
     runtime().start();
-    EXPECT_FALSE(runtime().isStaleRatesRefreshPending());
-    EXPECT_FALSE(engine().evaluate(QStringLiteral("2 + 2"))->currency());
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(store().isRefreshingRates()) << "arithmetic shows no rate";
-    EXPECT_EQ(server.requestCount(), 0);
-
-    ASSERT_TRUE(engine().evaluate(QStringLiteral("100 usd to eur"))->currency());
+    EXPECT_FALSE(store().isRefreshingRates()) << "not during the start";
+    EXPECT_TRUE(runtime().isRatesRefreshPending());
     ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1 && !store().isRefreshingRates(); }, 5000));
     EXPECT_TRUE(store().isLiveRates());
-    (void)engine().evaluate(QStringLiteral("5 eur to usd"));
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_TRUE(engine().evaluate(QStringLiteral("100 usd to eur"))->currency()->isLiveRate);
+    EXPECT_FALSE(engine().evaluate(QStringLiteral("100 usd to gbp"))->currency()->isLiveRate) << "not in the reply";
+    runtime().openStudio(UtilityStudioTab::currency);
     QCoreApplication::processEvents();
     EXPECT_FALSE(store().isRefreshingRates()) << "once per start";
 
     runtime().stop();
     runtime().start();
-    runtime().openStudio(UtilityStudioTab::currency);
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 2 && !store().isRefreshingRates(); }, 5000))
-        << "the studio's conversion after the next start";
+    runtime().stop();
+    EXPECT_FALSE(runtime().isRatesRefreshPending()) << "a stopped module asks nothing";
+    runtime().start();
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 2 && !store().isRefreshingRates(); }, 5000));
 }
 
 TEST_F(UtilitiesRuntimeTest, AnUnreadableOrTakenShortcutLeavesTheStudioWithoutOneAndSaysNothing)

@@ -112,6 +112,11 @@ TEST_F(StudioViewTest, TheCalculatorAnswersWhileTypingAndKeepsTwelveCommitsNewes
     EXPECT_EQ(store().mathHistory().front(), (MicroUtilitiesStore::MathHistoryEntry{" 2 + 3 ", "5"}))
         << "the line as typed";
     EXPECT_EQ(calc->inputField()->text(), u" 2 + 3 ");
+    type(calc->inputField(), QStringLiteral("10^20"));
+    EXPECT_EQ(calc->shownAnswer(), u"100000000000000000000");
+    copied.clear();
+    QTest::mouseClick(calc->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(copied, QStringList{"100000000000000000000"});
 
     for (int i = 0; i < 12; ++i) {
         type(calc->inputField(), QString::number(i) + QStringLiteral("*2"));

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace qm;
@@ -177,13 +178,42 @@ TEST_F(WorkspaceEditorTest, TheNameAndAddressesKeepWithinWhatTheStoreTakesAndThe
     EXPECT_EQ(toast.currentMessage(), TextEntryLimit::cutMessage(TextLimits::target, toast.texts()));
     s.appendURL();
     QCoreApplication::processEvents();
-    EXPECT_EQ(s.size(), before);
+    EXPECT_EQ(s.width(), before.width()) << "the long address is shortened, the sheet stays as wide";
     s.saveButton()->click();
     ASSERT_TRUE(saved);
     WorkspacesModuleRuntime& rt = runtime();
     rt.upsertProfile(*saved);
     ASSERT_FALSE(h.seed.loadWorkspaces().isEmpty()) << "the store takes it";
     EXPECT_EQ(h.seed.loadWorkspaces().last().urls.value(0).size(), TextLimits::target);
+}
+
+TEST_F(WorkspaceEditorTest, TheListGrowsWithItsContentUpTo360High)
+{
+    make();
+    WorkspaceEditorSheet& s = edit(makeProfile("P"));
+    s.show();
+    // Nothing to scroll and no space left over.
+    ASSERT_TRUE(waitUntil([&] { return s.list()->height() == s.list()->widget()->sizeHint().height(); }));
+    const int empty = s.list()->height();
+    const int sheet = s.height();
+    EXPECT_LT(empty, 360);
+    const auto addURLs = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            s.urlField()->setText(QStringLiteral("a%1.test").arg(i));
+            s.appendURL();
+        }
+    };
+    addURLs(0, 3);
+    ASSERT_TRUE(waitUntil([&] { return s.height() > sheet; })) << "the sheet follows its list";
+    const int three = s.list()->height();
+    EXPECT_EQ(s.height() - sheet, three - empty);
+    EXPECT_EQ(s.width(), 560);
+    addURLs(3, 30);
+    ASSERT_TRUE(waitUntil([&] { return s.list()->height() == 360; }));
+    EXPECT_GT(s.list()->widget()->height(), 360) << "the rest scrolls";
+    for (int i = 3; i < 30; ++i)
+        s.removeURL(QStringLiteral("a%1.test").arg(i));
+    EXPECT_TRUE(waitUntil([&] { return s.list()->height() == three; })) << "and shrinks back";
 }
 
 // ---------------------------------------------------------------- the settings page

@@ -4,6 +4,7 @@
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
 #include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
 
+#include <QFileInfo>
 #include <QTimer>
 #include <cmath>
 #include <limits>
@@ -156,6 +157,16 @@ TEST_F(LauncherTest, LayoutsPlaceTheirWindowsAlsoOnesThatAppearLater)
     const QRect absolute = x11(Rect{100, 100, 500, 400});
     EXPECT_TRUE(frameOf(10) == right || frameOf(10) == absolute);
     EXPECT_EQ(right, QRect(720, 0, 720, 870));
+}
+
+TEST_F(LauncherTest, AProgramsLayoutPlacesAWindowOfAProcessRunningIt)
+{
+    make();
+    addProgramWindow(30, QFileInfo(QStringLiteral("/usr/bin/true")).canonicalFilePath());
+    const auto report = run(makeProfile("P", {"/usr/bin/true"}, {}, {}, {makeLayout("/usr/bin/true", 0.5, 0, 0.5, 1)}));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->windowsTiled, 1);
+    EXPECT_EQ(frameOf(30), x11(expected(0.5, 0, 0.5, 1)));
 }
 
 TEST_F(LauncherTest, AnUnknownDisplayFallsBackToTheMainScreen)

@@ -109,6 +109,13 @@ TEST_F(WorkspacesTest, WithoutWindowControlTheLaunchSaysWhatIsMissing)
     EXPECT_EQ(toast(), QStringLiteral("Opened Desk \u2014 grant Accessibility to tile windows"));
     EXPECT_TRUE(h.coordinator->toastManager().isWarning());
     EXPECT_EQ(h.coordinator->toastManager().currentSymbol(), QStringLiteral("hand.raised"));
+
+    // What could not be opened does not hide the windows left where they are.
+    runtime().launchWorkspace(makeProfile("Mixed", {"org.example.Missing"}, {}, {}, {makeLayout("x", 0, 0, 1, 1)}));
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }));
+    EXPECT_EQ(toast(),
+              QStringLiteral("Workspace \"Mixed\": could not open Missing \u2014 grant Accessibility to tile windows"));
+    EXPECT_TRUE(h.coordinator->toastManager().isWarning());
 }
 
 TEST_F(WorkspacesTest, PaletteRowsMatchTheirTextsInLowerCase)
@@ -164,14 +171,24 @@ TEST_F(WorkspacesTest, TheListChangesInPlaceAndMovesWithinItsEnds)
 TEST_F(WorkspacesTest, ASnapshotListsEachCapturedApplicationOnceInOrder)
 {
     make();
+    installApp("org.zed.Editor", "Editor");
+    installApp("org.alpha.Term", "Term");
     addWindow(10, 200, "org.zed.Editor", QRect(0, 0, 720, 870));
     addWindow(11, 300, "org.alpha.Term", QRect(720, 0, 720, 435));
     addWindow(12, 400, "tiny", QRect(0, 0, 50, 50));
+    // A window class alone names nothing a launch could open again.
+    addWindow(13, 500, "QmClassOnly", QRect(0, 0, 400, 400));
+    // A program without an entry, whose window gives no pid, goes by its program.
+    addProgramWindow(14, QStringLiteral("/usr/bin/xlogo"), QRect(0, 435, 720, 435));
+    running.append(RunningApplication{"XLogo", "XLogo", 0, "/usr/bin/xlogo"});
+    h.launcher->setRunning(running);
     const WorkspaceProfile p = runtime().captureSnapshotProfile(QStringLiteral("Workspace 1"));
     EXPECT_EQ(p.name, QStringLiteral("Workspace 1"));
-    EXPECT_EQ(p.apps, (QStringList{"org.alpha.Term", "org.zed.Editor"}));
-    ASSERT_EQ(p.windowLayouts.size(), 2);
+    EXPECT_EQ(p.apps, (QStringList{"/usr/bin/xlogo", "org.alpha.Term", "org.zed.Editor"}));
+    ASSERT_EQ(p.windowLayouts.size(), 3);
     EXPECT_EQ(p.windowLayouts[0].appBundleID, QStringLiteral("org.zed.Editor")) << "layouts keep the capture order";
+    EXPECT_EQ(p.windowLayouts[2].appBundleID, QStringLiteral("/usr/bin/xlogo"));
+    EXPECT_DOUBLE_EQ(p.windowLayouts[2].y, 0.5);
     EXPECT_FALSE(p.hotkey);
     EXPECT_TRUE(h.seed.loadWorkspaces().isEmpty()) << "not stored";
 }

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace qm::test {
@@ -71,6 +72,19 @@ protected:
         h.windows->addWindow(d, frame);
         running.append(RunningApplication{applicationID, applicationID, pid});
         h.launcher->setRunning(running);
+        return id;
+    }
+    // A window of a client that gives no pid (classic Xt programs): the launcher finds it
+    // by the program its process runs.
+    WindowID addProgramWindow(WindowID id, const QString& program, QRect frame = QRect(50, 50, 400, 300))
+    {
+        WindowDescription d;
+        d.id = id;
+        d.wmClass = QFileInfo(program).fileName();
+        d.role = WindowRole::standard;
+        d.resizable = true;
+        h.windows->addWindow(d, frame);
+        h.launcher->setProgramWindow(program, id);
         return id;
     }
     QString file(const QString& relative, const QByteArray& contents = "x")

@@ -48,7 +48,7 @@ inline QDateTime utc(const char* iso)
 // An engine on the built-in rates whose clock always says `now`.
 inline std::unique_ptr<qm::MathCurrencyEngine> engineAt(const QDateTime& now)
 {
-    return std::make_unique<qm::MathCurrencyEngine>(qm::CurrencyCache::offlineFallback(), false, [now] { return now; });
+    return std::make_unique<qm::MathCurrencyEngine>(qm::CurrencyCache::offlineFallback(), [now] { return now; });
 }
 
 inline qm::MathCurrencyResult mathResult(const char* expression, double value, const char* formatted)

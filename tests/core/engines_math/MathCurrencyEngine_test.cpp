@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
 
 using namespace qm;
@@ -23,7 +24,7 @@ TEST(MathCurrencyEngineFormat, FormatNumber)
 {
     struct Case {
         double value;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
         {0.0, "0"},
@@ -41,15 +42,25 @@ TEST(MathCurrencyEngineFormat, FormatNumber)
         {-3, "-3"},
         {0.99999999999, "1"},
         {999999999999999, "999999999999999"},
+        {-999999999999999, "-999999999999999"},
+        {999999999999999.5, "999999999999999.5"},
+        {999999999999999.9, "999999999999999.9"},
         {1e15, "1000000000000000"},
-        // No more digits than a double holds: scientific once the integer part passes 17.
-        {1e20, "1E20"},
-        {-1e20, "-1E20"},
-        {12345678901234568, "12345678901234568"},
-        {1e17, "1E17"},
-        {std::ldexp(1.0, 1000), "1.0715086071862673E301"},
-        {1.7976931348623157e308, "1.7976931348623157E308"},
+        {-1e15, "-1000000000000000"},
+        {1.5e15, "1500000000000000"},
         {1e15 + 0.5, "1000000000000000.5"},
+        {-(1e15 + 0.5), "-1000000000000000.5"},
+        {1e15 + 0.3, "1000000000000000.2"}, // the double is ...000.25
+        // Plain digits, but no more significant ones than the double holds.
+        {18446744073709551616.0, "18446744073709552000"},
+        {1e20, "100000000000000000000"},
+        {-1e20, "-100000000000000000000"},
+        {12345678901234568, "12345678901234568"},
+        {1e17, "100000000000000000"},
+        {1e300, "1" + std::string(300, '0')},
+        {-1e300, "-1" + std::string(300, '0')},
+        {std::ldexp(1.0, 1000), "10715086071862673" + std::string(285, '0')},
+        {1.7976931348623157e308, "17976931348623157" + std::string(292, '0')},
         {0.1 + 0.2, "0.3"},
         {3.141592653589793, "3.14159265"},
         {2.0 / 3.0, "0.66666667"},
@@ -293,37 +304,27 @@ TEST(MathCurrencyEngineCurrency, LengthLimit)
               std::nullopt);
 }
 
-TEST(MathCurrencyEngineCurrency, LiveRatesSwapWithTheirFlag)
+// A conversion is live only between currencies whose rates the service sent; the others
+// of the table are the built-in ones laid under them.
+TEST(MathCurrencyEngineCurrency, AConversionIsLiveOnlyBetweenCurrenciesTheServiceSent)
 {
     MathCurrencyEngine engine(CurrencyCache::offlineFallback());
+    EXPECT_FALSE(engine.evaluate(u"100 usd to eur")->currency()->isLiveRate) << "a stored table";
     CurrencyCache live = CurrencyCache::offlineFallback();
     live.rates[QStringLiteral("EUR")] = 0.5;
     live.updatedAt = utc("2026-02-01T00:00:00Z");
-    engine.updateRates(live, true);
+    engine.updateRates(live, {QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP")});
     EXPECT_EQ(engine.currentCurrencyCache(), live);
     EXPECT_EQ(engine.evaluate(u"100 usd to eur"), currencyResult(100, "USD", "EUR", 50, "50.00 EUR", true));
-    engine.updateRates(CurrencyCache::offlineFallback(), false);
+    struct Case {
+        const char* query;
+        bool live;
+    };
+    for (const Case& c : {Case{"10 eur to gbp", true}, Case{"10 usd to jpy", false}, Case{"10 jpy to eur", false},
+                          Case{"£10 in usd", true}, Case{"¥10 in usd", false}})
+        EXPECT_EQ(engine.evaluate(QString::fromUtf8(c.query))->currency()->isLiveRate, c.live) << c.query;
+    engine.updateRates(CurrencyCache::offlineFallback());
     EXPECT_EQ(engine.evaluate(u"100 usd to eur"), currencyResult(100, "USD", "EUR", 92, "92.00 EUR", false));
-}
-
-// Whoever fetches rates hears of the next conversion that shows them: once, and only of
-// a conversion that reads the table.
-TEST(MathCurrencyEngineCurrency, TheNextConversionIsToldOnce)
-{
-    MathCurrencyEngine engine(CurrencyCache::offlineFallback());
-    int told = 0;
-    engine.notifyAtNextConversion([&told] { ++told; });
-    for (const char* other : {"2 + 2", "paris time", "100 usd to xyz", "usd to eur"})
-        (void)engine.evaluate(QString::fromLatin1(other));
-    EXPECT_EQ(told, 0) << "no conversion yet";
-    EXPECT_TRUE(engine.evaluate(u"100 usd to eur"));
-    EXPECT_TRUE(engine.evaluate(u"€5 in jpy"));
-    EXPECT_EQ(told, 1);
-
-    engine.notifyAtNextConversion([&told] { ++told; });
-    engine.notifyAtNextConversion({});
-    EXPECT_TRUE(engine.evaluate(u"100 usd to eur"));
-    EXPECT_EQ(told, 1) << "cleared";
 }
 
 TEST(MathCurrencyEngineCurrency, ConcurrentReadersSeeTableAndFlagTogether)
@@ -335,9 +336,9 @@ TEST(MathCurrencyEngineCurrency, ConcurrentReadersSeeTableAndFlagTogether)
     std::thread writer([&] {
         for (int i = 0; !stop; ++i) {
             if (i % 2) {
-                engine.updateRates(live, true);
+                engine.updateRates(live, {QStringLiteral("USD"), QStringLiteral("EUR")});
             } else {
-                engine.updateRates(CurrencyCache::offlineFallback(), false);
+                engine.updateRates(CurrencyCache::offlineFallback());
             }
         }
     });

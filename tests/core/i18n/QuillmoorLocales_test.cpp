@@ -81,6 +81,7 @@ const QStringList kAllKeys = {
     "ui.backup.export_success",
     "ui.backup.import_success",
     "ui.hud.copied_to_clipboard",
+    "ui.clipboard.pinned_fill_limit",
     "ui.settings.shortcut_in_use",
     "ui.settings.shortcut_refused_advice",
     "ui.hotkey.conflict_toast",
@@ -118,9 +119,9 @@ QString toQString(std::u16string_view text)
 TEST(QuillmoorLocales, EveryMergedTableHoldsTheListedKeys)
 {
     // Later texts join these; that every language has each of them is LocaleCoverage's.
-    ASSERT_EQ(kAllKeys.size(), 81);
+    ASSERT_EQ(kAllKeys.size(), 82);
     const QSet<QString> expected(kAllKeys.cbegin(), kAllKeys.cend());
-    ASSERT_EQ(expected.size(), 81);
+    ASSERT_EQ(expected.size(), 82);
     for (AppLanguage language : allAppLanguages) {
         SCOPED_TRACE(name(language).toStdString());
         const TextTable& table = QuillmoorLocales::table(language);

@@ -82,8 +82,9 @@ TEST(StartUp, ThreadsLentForStartUpWorkEndSoonAfter)
     EXPECT_EQ(program.terminate(), 0);
 }
 
-// Rates fetched for a conversion in the palette: the network stack does the fetch in a
-// process of its own, so the program never maps it, also once the rates are in.
+// Rates fetched at the start and shown by a conversion in the palette: the network stack
+// does the fetch in a process of its own, so the program never maps it, also once the
+// rates are in.
 TEST(StartUp, FetchingRatesMapsNoNetworkLibraryIntoTheProgram)
 {
     QTemporaryDir dir;

@@ -156,10 +156,13 @@ TEST_F(WorkspacesOnTheDesktop, TheRunningAppsMenuOffersOnlyWhatCanBeStartedAgain
     const QList<Choice> offered = sheet.runningRegularApps();
     EXPECT_TRUE(offered.contains(Choice{"org.quillmoor.FixtureA", "Fixture A"}));
     EXPECT_TRUE(offered.contains(Choice{"/usr/bin/xlogo", "XLogo"}));
+    ASSERT_FALSE(windowsOfClass(x, "Tint2").empty()) << "the test desktop's panel";
     for (const Choice& choice : offered) {
         EXPECT_TRUE(choice.entry.startsWith(u'/') || c.platform().launcher->applications().entry(choice.entry))
             << choice.entry.toStdString() << " cannot be started";
         EXPECT_NE(choice.entry, replaced);
+        EXPECT_FALSE(choice.entry.contains(QStringLiteral("tint2"), Qt::CaseInsensitive))
+            << "a panel is no application";
     }
 
     // What the menu offers starts again: the running one comes to the front.
@@ -168,6 +171,33 @@ TEST_F(WorkspacesOnTheDesktop, TheRunningAppsMenuOffersOnlyWhatCanBeStartedAgain
     EXPECT_EQ(runtime().lastReport()->appsOpened, 1);
     EXPECT_EQ(desk.coordinator->toastManager().currentMessage(), QStringLiteral("Workspace \"Again\" launched"));
     EXPECT_EQ(windowsOfClass(x, "XLogo").size(), 2u);
+}
+
+TEST_F(WorkspacesOnTheDesktop, AProgramWithoutAnEntryIsCapturedByItsProgramAndPlacedAgain)
+{
+    ClassKiller xlogos(x, "XLogo");
+    StartedApplication logo(QStringLiteral("/usr/bin/xlogo"),
+                            {QStringLiteral("-geometry"), QStringLiteral("300x300+40+60")});
+    const auto window = logo.waitForWindowOfClass(x, QStringLiteral("XLogo"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return x.windowList(*window, "_NET_FRAME_EXTENTS").size() == 4; }));
+    desk.make().startEnabledModules();
+
+    // Stored by what starts it again, never by its window class.
+    WorkspaceProfile captured = runtime().captureSnapshotProfile(QStringLiteral("Workspace 1"));
+    EXPECT_TRUE(captured.apps.contains(QStringLiteral("/usr/bin/xlogo"))) << captured.apps.join(u' ').toStdString();
+    EXPECT_FALSE(captured.apps.contains(QStringLiteral("XLogo")));
+    const auto stored = std::find_if(captured.windowLayouts.cbegin(), captured.windowLayouts.cend(),
+                                     [](const WorkspaceWindowLayout& l) { return l.appBundleID == "/usr/bin/xlogo"; });
+    ASSERT_NE(stored, captured.windowLayouts.cend());
+
+    const WorkspaceWindowLayout right = makeLayout("/usr/bin/xlogo", 0.5, 0, 0.5, 1);
+    runtime().launchWorkspace(makeProfile("Logo", {"/usr/bin/xlogo"}, {}, {}, {right}));
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 10000));
+    EXPECT_EQ(*runtime().lastReport(), (WorkspaceLaunchReport{1, 0, 0, 1, false}));
+    EXPECT_EQ(desk.coordinator->toastManager().currentMessage(), QStringLiteral("Workspace \"Logo\" launched"));
+    EXPECT_TRUE(waitUntil([&] { return outerFrame(x, *window) == expectedFrame(right); }));
+    EXPECT_EQ(windowsOfClass(x, "XLogo").size(), 1u) << "the running one was brought forward";
 }
 
 TEST_F(WorkspacesOnTheDesktop, TheHotKeyOpensTheQuickLauncherAndADigitLaunches)

@@ -180,5 +180,50 @@ TEST_F(SelectorOnX11, TabPicksTheWindowUnderThePointer)
     EXPECT_EQ(chosen->frame, QRectF(client)) << "what a recording of it shows";
 }
 
+TEST_F(SelectorOnX11, WindowModeOffersOnlyWindowsOfTheDesktopOnScreen)
+{
+    ASSERT_TRUE(ready);
+    const QRect client = x.rootGeometry(window);
+    ASSERT_TRUE(xdotool({QStringLiteral("set_num_desktops"), QStringLiteral("2")}));
+    struct OneDesktopAgain {
+        ~OneDesktopAgain() { xdotool({QStringLiteral("set_num_desktops"), QStringLiteral("1")}); }
+    } restore;
+    // A window of the second desktop, made after the pattern and so stacked above it.
+    StartedApplication logo(
+        QStringLiteral("/usr/bin/xlogo"),
+        {QStringLiteral("-geometry"),
+         QStringLiteral("300x300+%1+%2").arg(client.center().x() - 150).arg(client.center().y() - 150)});
+    const auto hidden = logo.waitForWindowOfClass(x, QStringLiteral("XLogo"));
+    ASSERT_TRUE(hidden);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.isViewable(*hidden); }, 5000));
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop_for_window"), QString::number(*hidden), QStringLiteral("1")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !x.isViewable(*hidden); }, 5000));
+    const auto stacking = x.windowList(x.root(), "_NET_CLIENT_LIST_STACKING");
+    ASSERT_GT(std::find(stacking.begin(), stacking.end(), *hidden),
+              std::find(stacking.begin(), stacking.end(), window));
+
+    begin(CaptureSelectorMode::recorder, true);
+    ASSERT_TRUE(presenting());
+    // The overlay of the test before went on the press of its click; a whole click here
+    // (too small for a region) lets Qt know the button is up again.
+    ASSERT_TRUE(movePointerTo(client.topLeft() - QPoint(40, 40)));
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return selector.overlays().value(0)->canvas()->transientHint().has_value(); }, 3000));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selector.isWindowMode(); }, 3000));
+    ASSERT_TRUE(movePointerTo(client.center()));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return selector.overlays().value(0)->canvas()->hoveredWindow().has_value(); }, 3000));
+    EXPECT_EQ(selector.overlays().value(0)->canvas()->hoveredWindow()->window.id, window);
+    for (const SelectableWindow& offered : selector.selectableWindows())
+        EXPECT_NE(offered.id, *hidden);
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    const auto* chosen = std::get_if<SelectedWindow>(&results[0]);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->window.id, window) << "the window on the screen, not the one of the other desktop";
+}
+
 } // namespace
 } // namespace qm::e2e

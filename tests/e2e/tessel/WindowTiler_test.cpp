@@ -1,10 +1,13 @@
 #include "app/App/TargetAppTracker.hpp"
 #include "app/App/WindowTiler.hpp"
 #include "core/Engines/TesselGridMath.hpp"
+#include "platform/x11/X11DesktopLauncher.hpp"
 #include "platform/x11/X11PermissionProbe.hpp"
 #include "platform/x11/X11Screens.hpp"
 #include "platform/x11/X11WindowServer.hpp"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <variant>
 
@@ -16,7 +19,7 @@ namespace {
 
 class WindowTilerOnX11 : public ::testing::Test {
 protected:
-    WindowTilerOnX11() : tracker(&windows), tiler(&windows, &screens, &probe, &tracker) { }
+    WindowTilerOnX11() : tracker(&windows), tiler(&windows, &screens, &probe, &tracker, &launcher) { }
 
     // The frame `selection` should give on the window's screen, as X11 sees it.
     template <typename Selection> QRect expectedFrame(const Selection& selection, double gap, int screenIndex = 0)
@@ -43,6 +46,8 @@ protected:
     X11WindowServer windows;
     X11Screens screens;
     X11PermissionProbe probe;
+    // No application folders: the test windows are programs without an entry.
+    X11DesktopLauncher launcher{std::make_shared<DesktopEntryIndex>(QStringList{}), &windows};
     TargetAppTracker tracker;
     WindowTiler tiler;
 };
@@ -160,10 +165,12 @@ TEST_F(WindowTilerOnX11, TheTrackerFollowsActivationsAndTheTilerFindsTheWindow)
     ASSERT_TRUE(target);
     EXPECT_EQ(target->applicationID, QStringLiteral("QmTileF"));
     EXPECT_EQ(tiler.focusedOrFirstWindow(*target), second.window());
-    // Captured at its real place, on the one screen.
+    // Captured by the program that starts it again, not by its window class.
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     bool found = false;
     for (const WorkspaceWindowLayout& layout : tiler.captureCurrentWindowLayouts()) {
-        found = found || layout.appBundleID == QStringLiteral("QmTileF");
+        found = found || layout.appBundleID == program;
+        EXPECT_NE(layout.appBundleID, QStringLiteral("QmTileF"));
     }
     EXPECT_TRUE(found);
     tracker.stopObserving();

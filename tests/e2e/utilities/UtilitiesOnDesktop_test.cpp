@@ -92,9 +92,8 @@ TEST_F(UtilitiesOnDesktop, TheCurrencyTabShowsLiveRatesAndNoBadReplyGivesAWrongC
 {
     Program program(base);
     MicroUtilitiesStore& store = program.store();
-    EXPECT_EQ(server.requestCount(), 0) << "the start fetches nothing";
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return store.isLiveRates(); })) << "the start asks for the rates";
     program.studio().openStudio(UtilityStudioTab::currency);
-    ASSERT_TRUE(e2e::waitWithEvents([&] { return store.isLiveRates(); })) << "the studio's conversion fetches the rates";
     ASSERT_EQ(server.requestCount(), 1);
     EXPECT_TRUE(server.requests().first().startsWith("GET /latest?from=USD ")) << server.requests().first().data();
     EXPECT_TRUE(storedCache().contains(QStringLiteral("\"HKD\" : 7.8"))) << storedCache().toStdString();

@@ -84,6 +84,7 @@ TEST_F(PaletteView, KeysAndReturn)
         {"nothing at all: Return does nothing", "zzzz", {}, {}, std::nullopt},
         {"arrows with no rows change nothing", "zzzz", {Qt::Key_Down, Qt::Key_Up}, {}, std::nullopt},
         {"result and no rows: Return copies", "7*6", {}, {"dismiss"}, QStringLiteral("42")},
+        {"a huge result is copied in plain digits", "2^64", {}, {"dismiss"}, QStringLiteral("18446744073709552000")},
         {"spaces only: Return runs the first row", "   ", {}, {"dismiss", "tessel.a:run"}, std::nullopt},
     };
     for (const Case& c : cases) {

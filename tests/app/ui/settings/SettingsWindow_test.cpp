@@ -319,29 +319,35 @@ TEST_F(Shortcuts, AShortcutHeldByAnotherModuleIsRefusedByTheRecorder)
     EXPECT_EQ(registered(QStringLiteral("module.clipboard"))->displayString, QStringLiteral("⇧⌘V"));
 }
 
-TEST_F(Shortcuts, ClearingShowsTheCatalogueShortcutAndRegistersNothingUntilTheModuleStartsAgain)
+TEST_F(Shortcuts, AClearedShortcutStaysClearedOnThePageAfterTheNextStart)
 {
     ModulePage* tessel = moduleAt(ModuleID::tessel);
     record(tessel, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(registered(QStringLiteral("module.tessel"))->displayString, QStringLiteral("⌃⌥T"));
     tessel->recorder()->clear();
-    EXPECT_EQ(tessel->recorder()->shortcutDisplay(), QStringLiteral("⌃⌥G"));
-    EXPECT_EQ(coordinator->hotkeyDisplay(ModuleID::tessel), QStringLiteral("⌃⌥G"));
-    EXPECT_FALSE(ui.seed.loadAppSettings().hotkeys.contains(QStringLiteral("tessel")));
+    EXPECT_EQ(tessel->recorder()->shortcutDisplay(), QString());
+    EXPECT_EQ(tessel->recorder()->buttonText(), QStringLiteral("\u2014"));
+    EXPECT_EQ(ui.seed.loadAppSettings().hotkeys.at(QStringLiteral("tessel")), QString());
     EXPECT_FALSE(registered(QStringLiteral("module.tessel")));
     EXPECT_FALSE(tessel->shortcutWarning()->isVisibleTo(window.get())) << "nothing failed";
-    coordinator->setModuleEnabled(false, ModuleID::tessel);
-    coordinator->setModuleEnabled(true, ModuleID::tessel);
-    ASSERT_TRUE(registered(QStringLiteral("module.tessel")));
-    EXPECT_EQ(registered(QStringLiteral("module.tessel"))->displayString, QStringLiteral("⌃⌥G"));
+    // The catalogue's key goes to the palette and stays there.
+    record(moduleAt(ModuleID::quicklink), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
 
-    // A module without a shortcut of its own shows "Auto" again.
+    window.reset();
+    open();
+    tessel = moduleAt(ModuleID::tessel);
+    EXPECT_EQ(tessel->recorder()->shortcutDisplay(), QString());
+    EXPECT_FALSE(registered(QStringLiteral("module.tessel")));
+    ASSERT_TRUE(registered(QStringLiteral("global.commandPalette")));
+    EXPECT_EQ(registered(QStringLiteral("global.commandPalette"))->displayString, QStringLiteral("⌃⌥G"));
+    EXPECT_FALSE(tessel->shortcutWarning()->isVisibleTo(window.get()));
+
+    // Likewise a module whose catalogue shortcut is "Auto".
     ModulePage* snippets = moduleAt(ModuleID::snippets);
     record(snippets, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(snippets->recorder()->shortcutDisplay(), QStringLiteral("⌃⌥E"));
     snippets->recorder()->clear();
-    EXPECT_EQ(snippets->recorder()->shortcutDisplay(), QStringLiteral("Auto"));
-    EXPECT_EQ(snippets->recorder()->buttonText(), QStringLiteral("Auto"));
+    EXPECT_EQ(snippets->recorder()->shortcutDisplay(), QString());
 }
 
 TEST_F(Shortcuts, ARegistrationTheDesktopRefusesIsShownAndTheTextKept)

@@ -1,0 +1,30 @@
+#include "app/UI/DesignSystem/ContentHeightScrollArea.hpp"
+
+#include <QEvent>
+#include <algorithm>
+
+namespace qm {
+
+ContentHeightScrollArea::ContentHeightScrollArea(int width, int maximumHeight, QWidget* parent)
+    : QScrollArea(parent), width_(width), maximumHeight_(maximumHeight)
+{
+    setFixedWidth(width);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize ContentHeightScrollArea::sizeHint() const
+{
+    const int content = widget() ? widget()->sizeHint().height() : 0;
+    return QSize(width_, std::min(content, maximumHeight_));
+}
+
+bool ContentHeightScrollArea::viewportEvent(QEvent* event)
+{
+    // The content asks its parent, the viewport, to lay out again whenever its own size
+    // hint may have changed; the scroll area's own hint changes with it.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::viewportEvent(event);
+}
+
+} // namespace qm
