@@ -2,16 +2,17 @@
 #include "app/App/ClipboardHistoryNotice.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/App/SingleInstance.hpp"
-#include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/StatusItem.hpp"
 #include "app/App/UnixSignalWatcher.hpp"
 #include "app/Modules/ModuleFactories.hpp"
 #include "core/Brand/AppBrand.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/FreedMemory.hpp"
 #include "platform/PanelWindowing.hpp"
 #include "platform/x11/QtFileDialogs.hpp"
+#include "platform/x11/X11DisplayRequirement.hpp"
 #include "platform/x11/X11Platform.hpp"
 
 #include <QApplication>
@@ -23,23 +24,61 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace {
+
 constexpr int idlePoolThreadExpiryMs = 1000;
+
+// Says in one line, in the system's language, why there is no X11 display; the exit status.
+int sayDisplayIsMissing(const qm::X11DisplayRequirement::Problem& problem)
+{
+    using Kind = qm::X11DisplayRequirement::Problem::Kind;
+    const qm::LocalizationManager localization(qm::AppLanguage::system);
+    const QString name = QString::fromLocal8Bit(problem.name);
+    QString line;
+    switch (problem.kind) {
+    case Kind::otherPlatform:
+        line = localization.string(QStringLiteral("ui.startup.platform_not_x11"), {{QStringLiteral("platform"), name}});
+        break;
+    case Kind::noDisplay:
+        line = localization.string(QStringLiteral("ui.startup.no_x11_display"));
+        break;
+    case Kind::unreachable:
+        line = localization.string(QStringLiteral("ui.startup.x11_display_unreachable"),
+                                   {{QStringLiteral("display"), name}});
+        break;
+    }
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    return 1;
 }
+
+} // namespace
 
 // A tray application: no main window; the tray icon, its popover, the command palette
 // and the settings and onboarding windows come and go, and the process runs until it
-// is told to end (SIGTERM, SIGINT).
+// is told to end (SIGTERM, SIGINT, Quit).
 int main(int argc, char* argv[])
 {
     // A session ending while this starts ends it cleanly, once the watcher below exists.
     qm::UnixSignalWatcher::holdUntilWatched({SIGTERM, SIGINT});
     // A big capture or clipboard image leaves nothing behind once it is gone.
     qm::FreedMemory::handBackLargeBlocksWhenFreed();
+    // Qt aborts without its display: that is said in one line instead.
+    const auto display = qm::X11DisplayRequirement::check(argc, argv);
+    if (const auto* problem = std::get_if<qm::X11DisplayRequirement::Problem>(&display))
+        return sayDisplayIsMissing(*problem);
+    std::vector<std::string> qtArguments = std::get<qm::X11DisplayRequirement::Start>(display).qtArguments;
+    std::vector<char*> qtArgv;
+    for (std::string& argument : qtArguments)
+        qtArgv.push_back(argument.data());
+    int qtArgc = static_cast<int>(qtArgv.size());
+    qtArgv.push_back(nullptr);
     // Before any other Qt object, on this thread: Qt takes the thread that makes the first
     // one for the main thread.
-    QApplication app(argc, argv);
+    QApplication app(qtArgc, qtArgv.data());
     QApplication::setOrganizationName(QStringLiteral("Quillmoor"));
     QApplication::setApplicationName(QStringLiteral("Quillmoor"));
     // Window titles are exactly the views' own texts ("Settings"), with no " — Quillmoor".
@@ -105,12 +144,12 @@ int main(int argc, char* argv[])
     dependencies.runtimeFactory = &qm::makeModuleRuntime;
 
     qm::AppCoordinator coordinator(std::move(dependencies));
-    // A history set aside or lost is said once the tray is up, not only in a log.
-    // The log has the paths and reasons (the database's opening logs them).
+    // A history set aside or lost is said once the tray is up, not only in a log, as every
+    // file set aside is. The log has the paths and reasons (the database's opening logs them).
     const auto reportDatabase = [&coordinator](const qm::ClipboardDBResult<qm::ClipboardDB::Opening>& opened) {
-        if (const auto message = qm::clipboardHistoryNotice(opened, coordinator.localization()))
-            QTimer::singleShot(0, &coordinator, [&coordinator, message = *message] {
-                coordinator.toastManager().showMessage(message, QStringLiteral("exclamationmark.triangle"), true, 6.0);
+        if (const auto problem = qm::clipboardHistoryNotice(opened))
+            QTimer::singleShot(0, &coordinator, [&coordinator, problem = *problem] {
+                coordinator.noteStorageProblem(problem);
             });
     };
     qm::QuillmoorAppDelegate delegate(coordinator);
@@ -136,20 +175,22 @@ int main(int argc, char* argv[])
         databaseWait.start(10);
     }
 
-    // SIGTERM, SIGINT: every module stops and writes its data, what the modules asked of
-    // the X server on their way out is sent, and the process ends there. A session that
-    // sent the signal kills what still runs soon after: events still queued (a window
-    // being drawn) are not worth finishing, nor giving each key grab back (the X server
-    // takes them with the connection), nor taking Qt, the display connection and the
-    // recognition models down object by object. Not quit(): that first asks every window
-    // to close, and an open panel refuses.
-    QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &delegate, [&] {
+    // SIGTERM, SIGINT and Quit end the program by one path: every module stops and writes
+    // its data, what the modules asked of the X server on their way out is sent, and the
+    // process ends there. A session that sent the signal kills what still runs soon after:
+    // events still queued (a window being drawn) are not worth finishing, nor giving each
+    // key grab back (the X server takes them with the connection), nor taking Qt, the
+    // display connection and the recognition models down object by object. Not quit():
+    // that first asks every window to close, and an open panel refuses.
+    const auto endProgram = [&] {
         coordinator.platform().hotkeys->abandonGrabs();
         delegate.applicationWillTerminate();
         coordinator.platform().panelWindowing->flushRequests();
         std::fflush(nullptr);
         std::_Exit(0);
-    });
+    };
+    QObject::connect(&stopSignals, &qm::UnixSignalWatcher::signalReceived, &delegate, endProgram);
+    QObject::connect(&coordinator, &qm::AppCoordinator::quitRequested, &delegate, endProgram);
 
     const int status = QApplication::exec();
     delegate.applicationWillTerminate();

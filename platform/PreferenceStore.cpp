@@ -1,5 +1,7 @@
 #include "platform/PreferenceStore.hpp"
 
+#include <utility>
+
 namespace qm {
 
 bool PreferenceStore::boolValue(const QString& key) const
@@ -13,6 +15,26 @@ bool PreferenceStore::boolValue(const QString& key) const
         return v.toString() == QLatin1String("true");
     }
     return false;
+}
+
+} // namespace qm
+
+namespace qm {
+
+void PreferenceStore::setProblemObserver(ProblemObserver observer)
+{
+    problemObserver_ = std::move(observer);
+    if (problemObserver_)
+        for (const StorageProblem& problem : std::exchange(unreported_, {}))
+            problemObserver_(problem);
+}
+
+void PreferenceStore::reportProblem(const StorageProblem& problem)
+{
+    if (problemObserver_)
+        problemObserver_(problem);
+    else
+        unreported_.append(problem);
 }
 
 } // namespace qm

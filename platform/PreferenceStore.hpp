@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/Storage/StorageProblem.hpp"
+
+#include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
 
 namespace qm {
 
@@ -19,6 +24,18 @@ public:
 
     // Absent or not a Boolean reads as false.
     bool boolValue(const QString& key) const;
+
+    // Told of a file of the store's that could not be used as it was found. Problems found
+    // before an observer is set (at construction) are told to it when it is set.
+    using ProblemObserver = std::function<void(const StorageProblem& problem)>;
+    void setProblemObserver(ProblemObserver observer);
+
+protected:
+    void reportProblem(const StorageProblem& problem);
+
+private:
+    ProblemObserver problemObserver_;
+    QList<StorageProblem> unreported_;
 };
 
 } // namespace qm

@@ -4,6 +4,7 @@
 #include "app/App/PermissionExplanationBox.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/StorageProblemNotice.hpp"
 #include "app/App/StubModuleRuntime.hpp"
 #include "app/App/TargetAppTracker.hpp"
 #include "app/App/WindowTiler.hpp"
@@ -45,16 +46,12 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
                              : QuickLinkResolver())
 {
     Q_ASSERT(storage_ && fileDialogs_);
-    // A data file found unusable (from the first load on) is said once the tray is up.
-    storage_->setProblemObserver([this](const QString& description) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, description] {
-                toastManager_->showMessage(description, QStringLiteral("exclamationmark.triangle"), true,
-                                           kProblemToastSeconds);
-            },
-            Qt::QueuedConnection);
-    });
+    // A file found unusable (from the first load on) is said once the tray is up.
+    const auto noteLater = [this](const StorageProblem& problem) {
+        QMetaObject::invokeMethod(this, [this, problem] { noteStorageProblem(problem); }, Qt::QueuedConnection);
+    };
+    storage_->setProblemObserver(noteLater);
+    platform_.preferences->setProblemObserver(noteLater);
     localization_ = std::make_unique<LocalizationManager>(
         std::nullopt, storage_.get(),
         dependencies.preferredLanguages
@@ -80,6 +77,12 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
     });
     toastManager_ =
         std::make_unique<SoftWarningToastManager>(*platform_.screens, *platform_.panelWindowing, *localization_);
+    connect(toastManager_.get(), &SoftWarningToastManager::currentMessageChanged, this, [this] {
+        if (shownStorageProblem_ && toastManager_->currentMessage() != shownStorageProblem_) {
+            shownStorageProblem_.reset();
+            showNextStorageProblem();
+        }
+    });
     targetAppTracker_ = std::make_unique<TargetAppTracker>(platform_.windowServer.get());
     windowTiler_ = std::make_unique<WindowTiler>(platform_.windowServer.get(), platform_.screens.get(),
                                                  platform_.permissionProbe.get(), targetAppTracker_.get(),
@@ -103,6 +106,23 @@ AppCoordinator::~AppCoordinator()
     runtimes_.clear();
     storage_->setSaveObserver({});
     storage_->setProblemObserver({});
+    platform_.preferences->setProblemObserver({});
+}
+
+void AppCoordinator::noteStorageProblem(const StorageProblem& problem)
+{
+    waitingStorageProblems_.append(storageProblemNotice(*localization_, problem));
+    if (!shownStorageProblem_)
+        showNextStorageProblem();
+}
+
+void AppCoordinator::showNextStorageProblem()
+{
+    if (waitingStorageProblems_.isEmpty())
+        return;
+    shownStorageProblem_ = waitingStorageProblems_.takeFirst();
+    toastManager_->showMessage(*shownStorageProblem_, QStringLiteral("exclamationmark.triangle"), true,
+                               kProblemToastSeconds);
 }
 
 void AppCoordinator::attachClipboardDatabase(std::unique_ptr<ClipboardDB> database)
@@ -356,6 +376,8 @@ void AppCoordinator::completeOnboarding()
     platform_.preferences->setValue(onboardingCompletedKey, true);
     setShowingOnboarding(false);
 }
+
+void AppCoordinator::quit() { emit quitRequested(); }
 
 void AppCoordinator::copyToClipboard(const QString& text, bool showHUD)
 {

@@ -88,6 +88,9 @@ public:
     ClipboardCaptureGate& clipboardCaptureGate() override { return clipboardCaptureGate_; }
     // For a database that was still opening when the coordinator was built: taken only
     // while there is none.
+    // A file that could not be used as it was found, said in a warning toast once the
+    // tray is up; several said at once take their turns.
+    void noteStorageProblem(const StorageProblem& problem);
     void attachClipboardDatabase(std::unique_ptr<ClipboardDB> database);
 
     // --- module runtimes
@@ -119,6 +122,9 @@ public:
     void closeControlCenter() override;
     void openOnboarding();
     void completeOnboarding();
+    // Ends the program as SIGTERM does, whatever is open: the process entry hears
+    // `quitRequested` and stops every module on the way out.
+    void quit();
     void copyToClipboard(const QString& text, bool showHUD) override;
     void setLanguage(AppLanguage language);
     void reloadCachedSettings();
@@ -169,6 +175,7 @@ signals:
     void onboardingWindowRequested();
     void commandPaletteToggleRequested();
     void controlCenterCloseRequested();
+    void quitRequested();
 
 private:
     void registerModuleRuntimes(const RuntimeFactory& factory);
@@ -197,6 +204,7 @@ private:
     void setCachedSettings(AppSettings settings);
     // One warning per burst of failed saves; a save that works ends the burst.
     void noteSave(const std::optional<StorageError>& error);
+    void showNextStorageProblem();
     // Applies the autostart entry and reads its real state back.
     void applyAutostart(bool enabled);
     QString backupsFolder() const;
@@ -228,6 +236,8 @@ private:
     std::optional<QString> launchAtLoginError_;
     AppSettings cachedSettings_;
     bool saveFailureShown_ = false;
+    QStringList waitingStorageProblems_;
+    std::optional<QString> shownStorageProblem_;
     bool registeringModuleHotkey_ = false;
     int hotkeyReportDepth_ = 0;
     std::vector<std::pair<ModuleID, QString>> hotkeyReport_;

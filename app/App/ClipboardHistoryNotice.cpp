@@ -1,20 +1,22 @@
 #include "app/App/ClipboardHistoryNotice.hpp"
 
-#include "core/I18n/LocalizationManager.hpp"
+#include "core/Brand/AppBrand.hpp"
 
 #include <QFileInfo>
 
 namespace qm {
 
-std::optional<QString> clipboardHistoryNotice(const ClipboardDBResult<ClipboardDB::Opening>& opened,
-                                              const LocalizationManager& texts)
+std::optional<StorageProblem> clipboardHistoryNotice(const ClipboardDBResult<ClipboardDB::Opening>& opened)
 {
     if (!opened)
-        return texts.string(QStringLiteral("ui.clipboard_history.off"));
-    if (opened->setAsidePath)
-        return texts.string(QStringLiteral("ui.clipboard_history.set_aside"),
-                            {{QStringLiteral("file"), QFileInfo(*opened->setAsidePath).fileName()}});
-    return std::nullopt;
+        return StorageProblem{AppBrand::clipboardDatabaseFilename, std::nullopt,
+                              QStringLiteral("Clipboard history is off: its database cannot be opened")};
+    if (!opened->setAsidePath)
+        return std::nullopt;
+    const QString aside = QFileInfo(*opened->setAsidePath).fileName();
+    const QString name = aside.endsWith(ClipboardDB::corruptSuffix) ? aside.chopped(ClipboardDB::corruptSuffix.size())
+                                                                     : AppBrand::clipboardDatabaseFilename;
+    return StorageProblem{name, aside, {}};
 }
 
 } // namespace qm

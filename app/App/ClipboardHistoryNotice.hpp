@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Storage/ClipboardDB.hpp"
+#include "core/Storage/StorageProblem.hpp"
 
-#include <QString>
 #include <optional>
 
 namespace qm {
@@ -10,9 +10,8 @@ namespace qm {
 class LocalizationManager;
 
 // What the user is told, once the tray is up, about how the clipboard history opened:
-// nothing when it simply opened. Short enough for the toast to show whole, so it names
-// files, never folders; the log has the full paths and the reasons.
-std::optional<QString> clipboardHistoryNotice(const ClipboardDBResult<ClipboardDB::Opening>& opened,
-                                              const LocalizationManager& texts);
+// nothing when it simply opened. It names files, never folders; the log has the full
+// paths and the reasons.
+std::optional<StorageProblem> clipboardHistoryNotice(const ClipboardDBResult<ClipboardDB::Opening>& opened);
 
 } // namespace qm

@@ -15,7 +15,6 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -170,7 +169,7 @@ ControlCenterPopover::ControlCenterPopover(AppCoordinator& coordinator, QWidget*
     // Footer.
     quitButton_->setSymbol(QStringLiteral("power"), 11);
     quitButton_->setLabelFrame(QSize(24, 22));
-    connect(quitButton_, &QuietButton::clicked, this, [] { QCoreApplication::quit(); });
+    connect(quitButton_, &QuietButton::clicked, &coordinator_, &AppCoordinator::quit);
     auto* footerRow = new QHBoxLayout;
     footerRow->setContentsMargins(16, 0, 16, 0);
     footerRow->setSpacing(8);

@@ -283,7 +283,7 @@ void PortableStorage::setAsideLinkLocked(const QString& filename) const
         return;
     }
     qCWarning(lcStorage) << "Set aside the symbolic link" << path << "as" << aside;
-    reportLocked(filename, QStringLiteral("%1 was a link; kept as %2").arg(filename, filename + corruptSuffix));
+    reportSetAsideLocked(filename);
 }
 
 void PortableStorage::reportLocked(const QString& key, const QString& description) const
@@ -292,7 +292,16 @@ void PortableStorage::reportLocked(const QString& key, const QString& descriptio
         return;
     reported_.insert(key);
     if (problemObserver_)
-        problemObserver_(description);
+        problemObserver_(StorageProblem{key, std::nullopt, description});
+}
+
+void PortableStorage::reportSetAsideLocked(const QString& filename) const
+{
+    if (reported_.contains(filename))
+        return;
+    reported_.insert(filename);
+    if (problemObserver_)
+        problemObserver_(StorageProblem{filename, filename + corruptSuffix, {}});
 }
 
 void PortableStorage::setProblemObserver(ProblemObserver observer) { problemObserver_ = std::move(observer); }
@@ -314,6 +323,8 @@ std::optional<QByteArray> PortableStorage::readLocked(const QString& filename) c
         qCWarning(lcStorage) << "Setting aside" << filename << "- larger than" << sizeText(fileSizeLimit(filename));
         if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + corruptSuffix).constData()) != 0)
             qCWarning(lcStorage) << "Could not set aside" << filename << "-" << PrivateFiles::systemError(errno);
+        else
+            reportSetAsideLocked(filename);
         break;
     case Outcome::link:
         setAsideLinkLocked(filename);
@@ -416,6 +427,8 @@ void PortableStorage::setAsideLocked(const QString& filename, const QByteArray& 
 {
     if (auto failure = AtomicFile::write(filePath(filename + corruptSuffix), bytes))
         qCWarning(lcStorage) << "Could not set aside" << filename << "-" << *failure;
+    else
+        reportSetAsideLocked(filename);
 }
 
 // ---- the nine files

@@ -8,6 +8,7 @@
 #include "core/Storage/QuickNotePage.hpp"
 #include "core/Storage/QuillmoorBackup.hpp"
 #include "core/Storage/StorageError.hpp"
+#include "core/Storage/StorageProblem.hpp"
 #include "core/Storage/TesselPreset.hpp"
 #include "core/Storage/TextSnippet.hpp"
 #include "core/Storage/WorkspaceProfile.hpp"
@@ -30,7 +31,7 @@ namespace qm {
 // a missing or unreadable file gives the built-in default, an undecodable one is first
 // copied aside verbatim as "<name>.corrupt" (the original stays until the next save), and
 // one above its size limit is moved aside under that name unread. No symbolic link is
-// followed: a link in a data file's place is moved aside under that name. A link set
+// followed: a link in a data file's place is moved aside under that name. Every file set
 // aside, and a data file that is a folder or that its permissions keep us from reading, is
 // reported to the problem observer. Saves replace the whole file atomically and refuse what
 // a load would refuse (a text over its limit, a file over its size), and never replace a
@@ -79,9 +80,9 @@ public:
     void setSaveObserver(SaveObserver observer);
 
     // Told, once per file and run, of a data file the store could not use as it found it
-    // (and of the folder): a short text for the user; the log has the details. Set once,
-    // before the store is shared; called under the store's lock, so it must not call back.
-    using ProblemObserver = std::function<void(const QString& description)>;
+    // (and of the folder); the log has the details. Set once, before the store is shared;
+    // called under the store's lock, so it must not call back.
+    using ProblemObserver = std::function<void(const StorageProblem& problem)>;
     void setProblemObserver(ProblemObserver observer);
 
     [[nodiscard]] std::optional<StorageError> saveAppSettings(const AppSettings& settings);
@@ -146,6 +147,7 @@ private:
     void setAsideLocked(const QString& filename, const QByteArray& bytes) const;
     void setAsideLinkLocked(const QString& filename) const;
     void reportLocked(const QString& key, const QString& description) const;
+    void reportSetAsideLocked(const QString& filename) const;
     void checkFolderLocked() const;
     void prepareLocked() const;
 

@@ -14,6 +14,8 @@ public:
     void remove(const QString& key) override { values_.remove(key); }
 
     const QVariantMap& values() const { return values_; }
+    // As the real store reports a settings file it set aside.
+    using PreferenceStore::reportProblem;
 
 private:
     QVariantMap values_;

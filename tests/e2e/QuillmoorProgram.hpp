@@ -142,6 +142,39 @@ inline std::vector<Window> trayIconsOf(const OtherClient& x, qint64 pid)
     return found;
 }
 
+// The process's children, from their /proc/<pid>/stat.
+inline QList<qint64> childrenOf(qint64 parent)
+{
+    QList<qint64> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+        // "pid (comm) state ppid ...": the name may hold spaces, so from its closing bracket.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[0] != "Z" && fields[1].toLongLong() == parent)
+            found << pid;
+    }
+    return found;
+}
+
+inline bool isAlive(qint64 pid)
+{
+    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    return !stat.isEmpty() && stat.mid(stat.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+// The child that holds the program's icon: the launcher forked it, so it keeps its name.
+inline std::optional<qint64> holderOf(qint64 program)
+{
+    for (qint64 child : childrenOf(program))
+        if (readFile(QStringLiteral("/proc/%1/comm").arg(child)).trimmed() == "quillmoor")
+            return child;
+    return std::nullopt;
+}
+
 // The program, started on fresh XDG folders that outlive one run so a second run sees them.
 class Program {
 public:

@@ -1,6 +1,7 @@
 #include "core/Engines/DesktopEntry.hpp"
 #include "platform/x11/QSettingsPreferenceStore.hpp"
 #include "platform/x11/XdgAutostart.hpp"
+#include "support/FileContents.hpp"
 #include "support/FileStates.hpp"
 
 #include <QDir>
@@ -8,6 +9,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -104,9 +111,8 @@ TEST_F(AutostartLoginItems, EntriesTheUserTurnedOffReadAsOff)
 
 using UserDefaultsTest = ConfigHome;
 
-// QSettings reads its folder once per process: this is the one test that uses it. The
-// folder and file are private from their first write under the usual umask, and ones an
-// earlier version left open are closed.
+// The folder and file are private from their first write under the usual umask, and ones
+// an earlier version left open are closed.
 TEST_F(UserDefaultsTest, ValuesPersistUnderTheDocumentedKeys)
 {
     using test::modeOf;
@@ -114,6 +120,7 @@ TEST_F(UserDefaultsTest, ValuesPersistUnderTheDocumentedKeys)
     const QString folder = dir.path() + "/Quillmoor";
     const QString file = folder + "/Quillmoor.conf";
     const QString key = "com.quillmoor.onboarding.completed.v1";
+    EXPECT_EQ(QSettingsPreferenceStore::defaultFilePath(), file);
     {
         QSettingsPreferenceStore defaults;
         EXPECT_FALSE(defaults.contains(key));
@@ -136,4 +143,93 @@ TEST_F(UserDefaultsTest, ValuesPersistUnderTheDocumentedKeys)
     EXPECT_EQ(modeOf(folder), 0700);
     EXPECT_EQ(modeOf(file), 0600);
     ::umask(previousMask);
+}
+
+namespace {
+
+// Runs `work` on a thread of its own: false when it has not ended within five seconds (a
+// pipe holds it; it is left blocked, so that the test run goes on).
+bool endsInTime(std::function<void()> work)
+{
+    auto ended = std::make_shared<std::promise<void>>();
+    std::future<void> done = ended->get_future();
+    std::thread([work = std::move(work), ended] {
+        work();
+        ended->set_value();
+    }).detach();
+    return done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+}
+
+} // namespace
+
+// The settings file is never used through a link nor opened when it is a pipe: what stands
+// in its place is moved aside as Quillmoor.conf.corrupt (at start, or when it appears before
+// a write) and reported; what the link points to is neither read, written nor created, and
+// the values go to a private file of our own.
+TEST_F(UserDefaultsTest, WhatStandsInTheSettingsFilesPlaceIsSetAsideNeverFollowed)
+{
+    enum class Stand {
+        linkToAnotherFile,
+        danglingLink,
+        fifo,
+        linkAfterStart
+    };
+    const struct {
+        const char* name;
+        Stand stand;
+    } cases[] = {
+        {"a link to another program's file", Stand::linkToAnotherFile},
+        {"a link to nothing", Stand::danglingLink},
+        {"a pipe", Stand::fifo},
+        {"a link appearing before a write", Stand::linkAfterStart},
+    };
+    const QString file = dir.path() + "/Quillmoor/Quillmoor.conf";
+    const QString target = dir.path() + "/other/program.conf";
+    const QByteArray theirs = "[General]\ntheirs=1\n";
+    const QString key = "com.quillmoor.onboarding.completed.v1";
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/Quillmoor"));
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/other"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        QFile::remove(file + ".corrupt");
+        QFile::remove(target);
+        if (c.stand != Stand::danglingLink)
+            test::writeFile(target, theirs);
+        if (c.stand == Stand::fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else if (c.stand != Stand::linkAfterStart) {
+            ASSERT_TRUE(test::makeLink(target, file));
+        }
+
+        struct Outcome {
+            QList<StorageProblem> reported;
+            bool readBack = false;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        const bool ended = endsInTime([outcome, file, target, key, later = c.stand == Stand::linkAfterStart] {
+            QSettingsPreferenceStore store(file);
+            store.setProblemObserver([outcome](const StorageProblem& problem) { outcome->reported << problem; });
+            if (later) {
+                QFile::remove(file);
+                test::makeLink(target, file);
+            }
+            store.setValue(key, true);
+            outcome->readBack = QSettingsPreferenceStore(file).boolValue(key);
+        });
+        ASSERT_TRUE(ended) << "the store blocked";
+        EXPECT_EQ(outcome->reported,
+                  (QList<StorageProblem>{{"Quillmoor.conf", "Quillmoor.conf.corrupt", {}}}));
+        EXPECT_TRUE(outcome->readBack);
+        EXPECT_FALSE(test::isLink(file));
+        EXPECT_EQ(test::modeOf(file), 0600);
+        if (c.stand == Stand::fifo)
+            EXPECT_TRUE(QFileInfo(file + ".corrupt").exists() && !QFileInfo(file + ".corrupt").isFile());
+        else
+            EXPECT_TRUE(test::isLink(file + ".corrupt"));
+        if (c.stand == Stand::danglingLink)
+            EXPECT_FALSE(QFileInfo::exists(target)) << "nothing is made through a link";
+        else
+            EXPECT_EQ(test::readFile(target), theirs);
+    }
 }

@@ -193,6 +193,10 @@ constexpr TextEntry kArTexts[] = {
     {u"module.menubar.guide.step2",
      u"2. الأيقونات المخفية هي الواقعة على الجانب البعيد من | عن السهم؛ واللوحة هي التي تحدّد ترتيب أيقوناتها."},
     {u"module.menubar.guide.step3", u"3. انقر السهم أو اضغط {shortcut} لطيّ تلك الأيقونات بعيدًا عن النظر."},
+    {u"ui.storage.set_aside", u"تعذّر استخدام {file}؛ تم الاحتفاظ به باسم {copy}"},
+    {u"ui.startup.no_x11_display", u"يحتاج Quillmoor إلى شاشة X11: المتغير DISPLAY غير معيّن."},
+    {u"ui.startup.x11_display_unreachable", u"يحتاج Quillmoor إلى شاشة X11 ولا يمكنه فتح {display}."},
+    {u"ui.startup.platform_not_x11", u"يحتاج Quillmoor إلى شاشة X11؛ المنصة {platform} ليست X11."},
     {u"Finder", u"إظهار في المجلد"},
 };
 

@@ -183,6 +183,10 @@ constexpr TextEntry kDeTexts[] = {
      u"Reihenfolge ihrer Symbole."},
     {u"module.menubar.guide.step3",
      u"3. Klicken Sie auf den Pfeil oder drücken Sie {shortcut}, um diese Symbole wegzuklappen."},
+    {u"ui.storage.set_aside", u"{file} war nicht verwendbar; es bleibt als {copy} erhalten"},
+    {u"ui.startup.no_x11_display", u"Quillmoor braucht eine X11-Anzeige: DISPLAY ist nicht gesetzt."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor braucht eine X11-Anzeige und kann {display} nicht öffnen."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor braucht eine X11-Anzeige; die Plattform {platform} ist kein X11."},
     {u"Finder", u"Im Ordner anzeigen"},
 };
 

@@ -173,6 +173,10 @@ constexpr TextEntry kEnTexts[] = {
      u"2. The icons on the far side of | from the chevron are the ones hidden; the panel decides the order of its "
      u"icons."},
     {u"module.menubar.guide.step3", u"3. Click the chevron or press {shortcut} to collapse those icons out of sight."},
+    {u"ui.storage.set_aside", u"{file} could not be used; it is kept as {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor needs an X11 display: DISPLAY is not set."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor needs an X11 display and cannot open {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor needs an X11 display; the platform {platform} is not X11."},
     {u"Finder", u"Show in Folder"},
 };
 

@@ -188,6 +188,10 @@ constexpr TextEntry kEsTexts[] = {
     {u"module.menubar.guide.step2",
      u"2. Se ocultan los iconos del lado de | opuesto al chevrón; el panel decide el orden de sus iconos."},
     {u"module.menubar.guide.step3", u"3. Haz clic en el chevrón o pulsa {shortcut} para ocultar esos iconos."},
+    {u"ui.storage.set_aside", u"No se pudo usar {file}; se conserva como {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor necesita una pantalla X11: DISPLAY no está definida."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor necesita una pantalla X11 y no puede abrir {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor necesita una pantalla X11; la plataforma {platform} no es X11."},
     {u"Finder", u"Mostrar en la carpeta"},
 };
 

@@ -198,6 +198,10 @@ constexpr TextEntry kFrTexts[] = {
      u"de ses icônes."},
     {u"module.menubar.guide.step3",
      u"3. Cliquez sur le chevron ou appuyez sur {shortcut} pour replier ces icônes hors de vue."},
+    {u"ui.storage.set_aside", u"{file} était inutilisable ; il est conservé sous le nom {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor a besoin d’un affichage X11 : DISPLAY n’est pas défini."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor a besoin d’un affichage X11 et ne peut pas ouvrir {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor a besoin d’un affichage X11 ; la plateforme {platform} n’est pas X11."},
     {u"Finder", u"Afficher dans le dossier"},
 };
 

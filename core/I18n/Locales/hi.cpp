@@ -171,6 +171,10 @@ constexpr TextEntry kHiTexts[] = {
     {u"module.menubar.guide.step1", u"1. ट्रे फैलाएँ ताकि खड़ा | विभाजक दिखे।"},
     {u"module.menubar.guide.step2", u"2. | के उस पार वाले आइकन छिपते हैं जो शेवरॉन से दूर हैं; आइकनों का क्रम पैनल तय करता है।"},
     {u"module.menubar.guide.step3", u"3. उन आइकनों को नज़र से हटाने के लिए शेवरॉन पर क्लिक करें या {shortcut} दबाएँ।"},
+    {u"ui.storage.set_aside", u"{file} का उपयोग नहीं हो सका; इसे {copy} के रूप में रखा गया है"},
+    {u"ui.startup.no_x11_display", u"Quillmoor को X11 डिस्प्ले चाहिए: DISPLAY सेट नहीं है।"},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor को X11 डिस्प्ले चाहिए और वह {display} नहीं खोल सकता।"},
+    {u"ui.startup.platform_not_x11", u"Quillmoor को X11 डिस्प्ले चाहिए; प्लेटफ़ॉर्म {platform} X11 नहीं है।"},
     {u"Finder", u"फ़ोल्डर में दिखाएँ"},
 };
 

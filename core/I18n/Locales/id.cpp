@@ -171,6 +171,10 @@ constexpr TextEntry kIdTexts[] = {
      u"2. Ikon di sisi | yang jauh dari chevron-lah yang disembunyikan; panel menentukan urutan ikonnya."},
     {u"module.menubar.guide.step3",
      u"3. Klik chevron atau tekan {shortcut} untuk menciutkan ikon-ikon itu dari pandangan."},
+    {u"ui.storage.set_aside", u"{file} tidak dapat digunakan; disimpan sebagai {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor memerlukan tampilan X11: DISPLAY belum diatur."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor memerlukan tampilan X11 dan tidak dapat membuka {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor memerlukan tampilan X11; platform {platform} bukan X11."},
     {u"Finder", u"Tampilkan di Folder"},
 };
 

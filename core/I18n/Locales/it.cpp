@@ -187,6 +187,10 @@ constexpr TextEntry kItTexts[] = {
     {u"module.menubar.guide.step2",
      u"2. Vengono nascoste le icone dal lato di | opposto alla freccia; l’ordine delle icone lo decide il pannello."},
     {u"module.menubar.guide.step3", u"3. Fai clic sulla freccia o premi {shortcut} per nascondere quelle icone."},
+    {u"ui.storage.set_aside", u"Impossibile usare {file}; è conservato come {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor richiede un display X11: DISPLAY non è impostata."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor richiede un display X11 e non riesce ad aprire {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor richiede un display X11; la piattaforma {platform} non è X11."},
     {u"Finder", u"Mostra nella cartella"},
 };
 

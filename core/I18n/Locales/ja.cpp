@@ -170,6 +170,10 @@ constexpr TextEntry kJaTexts[] = {
      u"2. | を挟んでシェブロンと反対側のアイコンが隠れます。アイコンの並び順はパネルが決めます。"},
     {u"module.menubar.guide.step3",
      u"3. シェブロンをクリックするか {shortcut} を押すと、それらのアイコンが折りたたまれて見えなくなります。"},
+    {u"ui.storage.set_aside", u"{file} を使用できなかったため、{copy} として保管しました"},
+    {u"ui.startup.no_x11_display", u"Quillmoor には X11 ディスプレイが必要です: DISPLAY が設定されていません。"},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor には X11 ディスプレイが必要ですが、{display} を開けません。"},
+    {u"ui.startup.platform_not_x11", u"Quillmoor には X11 ディスプレイが必要です。プラットフォーム {platform} は X11 ではありません。"},
     {u"Finder", u"フォルダに表示"},
 };
 

@@ -168,6 +168,10 @@ constexpr TextEntry kKoTexts[] = {
      u"2. | 을 기준으로 갈매기표 반대쪽에 있는 아이콘이 숨겨집니다. 아이콘 순서는 패널이 정합니다."},
     {u"module.menubar.guide.step3",
      u"3. 갈매기표를 클릭하거나 {shortcut}을(를) 누르면 해당 아이콘이 접혀 보이지 않게 됩니다."},
+    {u"ui.storage.set_aside", u"{file}을(를) 사용할 수 없어 {copy}(으)로 보관했습니다"},
+    {u"ui.startup.no_x11_display", u"Quillmoor에는 X11 디스플레이가 필요합니다: DISPLAY가 설정되지 않았습니다."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor에는 X11 디스플레이가 필요하지만 {display}을(를) 열 수 없습니다."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor에는 X11 디스플레이가 필요합니다. 플랫폼 {platform}은(는) X11이 아닙니다."},
     {u"Finder", u"폴더에서 보기"},
 };
 

@@ -180,6 +180,10 @@ constexpr TextEntry kNlTexts[] = {
      u"volgorde van zijn pictogrammen."},
     {u"module.menubar.guide.step3",
      u"3. Klik op de punthaak of druk op {shortcut} om die pictogrammen uit het zicht te klappen."},
+    {u"ui.storage.set_aside", u"{file} was niet bruikbaar; het is bewaard als {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor heeft een X11-scherm nodig: DISPLAY is niet ingesteld."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor heeft een X11-scherm nodig en kan {display} niet openen."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor heeft een X11-scherm nodig; het platform {platform} is geen X11."},
     {u"Finder", u"Weergeven in map"},
 };
 

@@ -189,6 +189,10 @@ constexpr TextEntry kPlTexts[] = {
     {u"module.menubar.guide.step2",
      u"2. Ukrywane są ikony po drugiej stronie | niż strzałka; kolejność ikon ustala panel."},
     {u"module.menubar.guide.step3", u"3. Kliknij strzałkę lub naciśnij {shortcut}, aby zwinąć te ikony."},
+    {u"ui.storage.set_aside", u"Nie można było użyć pliku {file}; zachowano go jako {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor wymaga ekranu X11: zmienna DISPLAY nie jest ustawiona."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor wymaga ekranu X11 i nie może otworzyć {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor wymaga ekranu X11; platforma {platform} to nie X11."},
     {u"Finder", u"Pokaż w folderze"},
 };
 

@@ -189,6 +189,10 @@ constexpr TextEntry kPtTexts[] = {
     {u"module.menubar.guide.step2",
      u"2. Os ícones do lado de | oposto à divisa são os ocultados; o painel decide a ordem dos ícones."},
     {u"module.menubar.guide.step3", u"3. Clique na divisa ou pressione {shortcut} para recolher esses ícones."},
+    {u"ui.storage.set_aside", u"Não foi possível usar {file}; foi guardado como {copy}"},
+    {u"ui.startup.no_x11_display", u"O Quillmoor precisa de um ecrã X11: DISPLAY não está definida."},
+    {u"ui.startup.x11_display_unreachable", u"O Quillmoor precisa de um ecrã X11 e não consegue abrir {display}."},
+    {u"ui.startup.platform_not_x11", u"O Quillmoor precisa de um ecrã X11; a plataforma {platform} não é X11."},
     {u"Finder", u"Mostrar na pasta"},
 };
 

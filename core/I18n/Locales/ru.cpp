@@ -187,6 +187,10 @@ constexpr TextEntry kRuTexts[] = {
     {u"module.menubar.guide.step2",
      u"2. Скрываются значки по ту сторону |, что дальше от стрелки; порядок значков определяет панель."},
     {u"module.menubar.guide.step3", u"3. Щёлкните стрелку или нажмите {shortcut}, чтобы убрать эти значки."},
+    {u"ui.storage.set_aside", u"Не удалось использовать {file}; файл сохранён как {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor нужен дисплей X11: переменная DISPLAY не задана."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor нужен дисплей X11, но открыть {display} не удаётся."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor нужен дисплей X11; платформа {platform} — не X11."},
     {u"Finder", u"Показать в папке"},
 };
 

@@ -172,6 +172,10 @@ constexpr TextEntry kSvTexts[] = {
     {u"module.menubar.guide.step2",
      u"2. Det är ikonerna på andra sidan av | från vinkeln som döljs; panelen bestämmer ordningen på sina ikoner."},
     {u"module.menubar.guide.step3", u"3. Klicka på vinkeln eller tryck på {shortcut} för att fälla ihop de ikonerna."},
+    {u"ui.storage.set_aside", u"{file} kunde inte användas; den sparas som {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor behöver en X11-skärm: DISPLAY är inte satt."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor behöver en X11-skärm och kan inte öppna {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor behöver en X11-skärm; plattformen {platform} är inte X11."},
     {u"Finder", u"Visa i mapp"},
 };
 

@@ -163,6 +163,10 @@ constexpr TextEntry kThTexts[] = {
     {u"module.menubar.guide.step1", u"1. ขยายถาดระบบจนมองเห็นตัวคั่นแนวตั้ง |"},
     {u"module.menubar.guide.step2", u"2. ไอคอนที่อยู่อีกฝั่งของ | ห่างจากลูกศรคือไอคอนที่ถูกซ่อน แผงจะเป็นผู้กำหนดลำดับไอคอน"},
     {u"module.menubar.guide.step3", u"3. คลิกลูกศรหรือกด {shortcut} เพื่อยุบไอคอนเหล่านั้นให้พ้นสายตา"},
+    {u"ui.storage.set_aside", u"ใช้ {file} ไม่ได้ จึงเก็บไว้เป็น {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor ต้องใช้จอแสดงผล X11: ไม่ได้ตั้งค่า DISPLAY"},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor ต้องใช้จอแสดงผล X11 และไม่สามารถเปิด {display} ได้"},
+    {u"ui.startup.platform_not_x11", u"Quillmoor ต้องใช้จอแสดงผล X11 แต่แพลตฟอร์ม {platform} ไม่ใช่ X11"},
     {u"Finder", u"แสดงในโฟลเดอร์"},
 };
 

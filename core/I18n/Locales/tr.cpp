@@ -181,6 +181,10 @@ constexpr TextEntry kTrTexts[] = {
      u"2. Gizlenen simgeler, | ayırıcısının oktan uzak tarafındakilerdir; simgelerin sırasını panel belirler."},
     {u"module.menubar.guide.step3",
      u"3. Bu simgeleri gözden kaldırmak için oka tıklayın veya {shortcut} tuşlarına basın."},
+    {u"ui.storage.set_aside", u"{file} kullanılamadı; {copy} olarak saklanıyor"},
+    {u"ui.startup.no_x11_display", u"Quillmoor bir X11 ekranına ihtiyaç duyar: DISPLAY ayarlı değil."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor bir X11 ekranına ihtiyaç duyar ve {display} açılamıyor."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor bir X11 ekranına ihtiyaç duyar; {platform} platformu X11 değil."},
     {u"Finder", u"Klasörde göster"},
 };
 

@@ -170,6 +170,10 @@ constexpr TextEntry kViTexts[] = {
     {u"module.menubar.guide.step2",
      u"2. Các biểu tượng ở phía bên kia | so với mũi tên sẽ bị ẩn; bảng điều khiển quyết định thứ tự biểu tượng."},
     {u"module.menubar.guide.step3", u"3. Nhấp mũi tên hoặc nhấn {shortcut} để thu gọn các biểu tượng đó."},
+    {u"ui.storage.set_aside", u"Không thể dùng {file}; tệp được giữ lại dưới tên {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor cần một màn hình X11: DISPLAY chưa được đặt."},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor cần một màn hình X11 và không mở được {display}."},
+    {u"ui.startup.platform_not_x11", u"Quillmoor cần một màn hình X11; nền tảng {platform} không phải X11."},
     {u"Finder", u"Hiển thị trong thư mục"},
 };
 

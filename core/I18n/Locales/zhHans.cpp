@@ -160,6 +160,10 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"module.menubar.guide.step1", u"1. 展开托盘，让竖直的 | 分隔线显示出来。"},
     {u"module.menubar.guide.step2", u"2. 位于 | 另一侧（远离箭头）的图标会被隐藏；图标的顺序由面板决定。"},
     {u"module.menubar.guide.step3", u"3. 点按箭头或按 {shortcut}，即可收起这些图标。"},
+    {u"ui.storage.set_aside", u"无法使用 {file}，已保留为 {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor 需要 X11 显示器：未设置 DISPLAY。"},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor 需要 X11 显示器，但无法打开 {display}。"},
+    {u"ui.startup.platform_not_x11", u"Quillmoor 需要 X11 显示器；平台 {platform} 不是 X11。"},
     {u"Finder", u"在文件夹中显示"},
 };
 

@@ -161,6 +161,10 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"module.menubar.guide.step1", u"1. 展開系統匣，讓垂直的 | 分隔線顯示出來。"},
     {u"module.menubar.guide.step2", u"2. 位於 | 另一側（遠離箭頭）的圖示會被隱藏；圖示的順序由面板決定。"},
     {u"module.menubar.guide.step3", u"3. 按一下箭頭或按 {shortcut}，即可收合這些圖示。"},
+    {u"ui.storage.set_aside", u"無法使用 {file}，已保留為 {copy}"},
+    {u"ui.startup.no_x11_display", u"Quillmoor 需要 X11 顯示器：未設定 DISPLAY。"},
+    {u"ui.startup.x11_display_unreachable", u"Quillmoor 需要 X11 顯示器，但無法開啟 {display}。"},
+    {u"ui.startup.platform_not_x11", u"Quillmoor 需要 X11 顯示器；平台 {platform} 不是 X11。"},
     {u"Finder", u"在資料夾中顯示"},
 };
 

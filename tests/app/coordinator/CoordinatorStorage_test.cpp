@@ -2,6 +2,7 @@
 
 #include "app/App/SoftWarningToastPill.hpp"
 #include "core/Storage/IsoDate.hpp"
+#include "support/FileContents.hpp"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -29,8 +30,9 @@ QString shownInToast(const SoftWarningToastManager& toast)
 
 } // namespace
 
-// A data file the store could not use as it found it is said in a warning the toast shows
-// whole, also for the longest file name, and from the first load on.
+// A file that could not be used as it was found is said in a warning the toast shows
+// whole, also for the longest file name, and from the first load on; every file set aside
+// (a link, an undecodable data file, the settings file) in the same words.
 TEST(CoordinatorStorage, ADataFileTheStoreCannotUseIsShownInTheToast)
 {
     struct Case {
@@ -43,7 +45,17 @@ TEST(CoordinatorStorage, ADataFileTheStoreCannotUseIsShownInTheToast)
          [](CoordinatorHarness& h) {
              ASSERT_EQ(::symlink("/nowhere", QFile::encodeName(h.base + "/world_clock_zones.json").constData()), 0);
          },
-         "world_clock_zones.json was a link; kept as world_clock_zones.json.corrupt"},
+         "world_clock_zones.json could not be used; it is kept as world_clock_zones.json.corrupt"},
+        {"an undecodable file",
+         [](CoordinatorHarness& h) { test::writeFile(h.base + "/quick_notes.json", "{"); },
+         "quick_notes.json could not be used; it is kept as quick_notes.json.corrupt"},
+        {"the settings file set aside",
+         [](CoordinatorHarness& h) {
+             h.prepare = [](CoordinatorHarness& made) {
+                 made.preferences->reportProblem({"Quillmoor.conf", "Quillmoor.conf.corrupt", {}});
+             };
+         },
+         "Quillmoor.conf could not be used; it is kept as Quillmoor.conf.corrupt"},
         {"a folder", [](CoordinatorHarness& h) { ASSERT_TRUE(QDir().mkpath(h.base + "/app_settings.json")); },
          "app_settings.json is not a file; its defaults are in use"},
         {"an unreadable file",
@@ -70,6 +82,28 @@ TEST(CoordinatorStorage, ADataFileTheStoreCannotUseIsShownInTheToast)
         coordinator.shutdownAllModules();
         ::chmod(QFile::encodeName(h.base).constData(), 0700);
     }
+}
+
+// Files set aside together are each said in turn, none replacing another unseen.
+TEST(CoordinatorStorage, FilesSetAsideTogetherAreSaidInTurn)
+{
+    CoordinatorHarness h;
+    ASSERT_TRUE(QDir().mkpath(h.base));
+    test::writeFile(h.base + "/app_settings.json", "");
+    h.prepare = [](CoordinatorHarness& made) {
+        made.preferences->reportProblem({"Quillmoor.conf", "Quillmoor.conf.corrupt", {}});
+    };
+    AppCoordinator& coordinator = h.make();
+    SoftWarningToastManager& toast = coordinator.toastManager();
+    QStringList seen;
+    for (int turn = 0; turn < 2; ++turn) {
+        ASSERT_TRUE(waitUntil([&] { return toast.currentMessage() && !seen.contains(*toast.currentMessage()); }));
+        seen << *toast.currentMessage();
+        toast.dismiss();
+    }
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{"Quillmoor.conf could not be used; it is kept as Quillmoor.conf.corrupt",
+                                 "app_settings.json could not be used; it is kept as app_settings.json.corrupt"}));
 }
 
 // The import is read and checked off the UI thread: when the call returns nothing has

@@ -1,6 +1,7 @@
 #include "app/App/ClipboardHistoryNotice.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/SoftWarningToastPill.hpp"
+#include "app/App/StorageProblemNotice.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
 #include <QFontMetricsF>
@@ -22,27 +23,26 @@ QString shownInToast(const QString& message)
 
 } // namespace
 
-// The toast names the file set aside and shows its whole text, however deep the data
-// folder lies; a history that opened needs no word.
+// The toast names the file set aside, in the words every file set aside gets, and shows its
+// whole text, however deep the data folder lies; a history that opened needs no word.
 TEST(ClipboardHistoryNotice, NamesTheFileSetAsideAndFitsTheToast)
 {
+    const LocalizationManager english(AppLanguage::en);
     const QString deep = QStringLiteral("/home/someone-with-a-long-name/.local/share/profiles/work/Quillmoor/"
                                         "clipboard.sqlite3.corrupt");
-    for (AppLanguage language : {AppLanguage::en, AppLanguage::de, AppLanguage::ar}) {
-        SCOPED_TRACE(rawValue(language).toStdString());
-        const LocalizationManager texts(language);
-        const auto setAside = clipboardHistoryNotice(ClipboardDB::Opening{nullptr, deep}, texts);
-        ASSERT_TRUE(setAside);
-        EXPECT_TRUE(setAside->contains(QStringLiteral("clipboard.sqlite3.corrupt")));
-        EXPECT_FALSE(setAside->contains(u'/'));
-        EXPECT_EQ(shownInToast(*setAside), *setAside);
+    const auto setAside = clipboardHistoryNotice(ClipboardDB::Opening{nullptr, deep});
+    ASSERT_TRUE(setAside);
+    EXPECT_EQ(*setAside, (StorageProblem{"clipboard.sqlite3", "clipboard.sqlite3.corrupt", {}}));
+    const QString setAsideText = storageProblemNotice(english, *setAside);
+    EXPECT_EQ(setAsideText, "clipboard.sqlite3 could not be used; it is kept as clipboard.sqlite3.corrupt");
+    EXPECT_EQ(shownInToast(setAsideText), setAsideText);
 
-        const auto off = clipboardHistoryNotice(ClipboardDBError::fileSystemFailed(QStringLiteral(
-                                                    "/home/someone/.local/share/Quillmoor: Permission denied")),
-                                                texts);
-        ASSERT_TRUE(off);
-        EXPECT_FALSE(off->contains(u'/'));
-        EXPECT_EQ(shownInToast(*off), *off);
+    const auto off = clipboardHistoryNotice(
+        ClipboardDBError::fileSystemFailed(QStringLiteral("/home/someone/.local/share/Quillmoor: Permission denied")));
+    ASSERT_TRUE(off);
+    const QString offText = storageProblemNotice(english, *off);
+    EXPECT_FALSE(offText.contains(u'/'));
+    EXPECT_EQ(shownInToast(offText), offText);
 
         EXPECT_FALSE(clipboardHistoryNotice(ClipboardDB::Opening{nullptr, std::nullopt}, texts));
     }

@@ -93,6 +93,10 @@ const QStringList kAllKeys = {
     "ui.permissions.problem.no_xtest",
     "ui.permissions.problem.no_window_manager",
     "ui.permissions.problem.screen_unreadable",
+    "ui.storage.set_aside",
+    "ui.startup.no_x11_display",
+    "ui.startup.x11_display_unreachable",
+    "ui.startup.platform_not_x11",
     "Finder",
 };
 
@@ -119,9 +123,9 @@ QString toQString(std::u16string_view text)
 TEST(QuillmoorLocales, EveryMergedTableHoldsTheListedKeys)
 {
     // Later texts join these; that every language has each of them is LocaleCoverage's.
-    ASSERT_EQ(kAllKeys.size(), 82);
+    ASSERT_EQ(kAllKeys.size(), 86);
     const QSet<QString> expected(kAllKeys.cbegin(), kAllKeys.cend());
-    ASSERT_EQ(expected.size(), 82);
+    ASSERT_EQ(expected.size(), 86);
     for (AppLanguage language : allAppLanguages) {
         SCOPED_TRACE(name(language).toStdString());
         const TextTable& table = QuillmoorLocales::table(language);

@@ -16,6 +16,12 @@ namespace {
 
 void setMode(const QString& path, int mode) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); }
 
+// A problem as a line: "<file> -> <name set aside>", else its description.
+QString said(const StorageProblem& problem)
+{
+    return problem.setAsideAs ? problem.filename + " -> " + *problem.setAsideAs : problem.description;
+}
+
 // A store in a folder that exists, with every problem it reports kept in order.
 class HostileFiles : public ::testing::Test {
 protected:
@@ -23,7 +29,7 @@ protected:
     {
         previousMask_ = ::umask(022);
         ASSERT_TRUE(QDir().mkpath(base));
-        storage.setProblemObserver([this](const QString& description) { problems << description; });
+        storage.setProblemObserver([this](const StorageProblem& problem) { problems << said(problem); });
     }
     void TearDown() override
     {
@@ -69,7 +75,7 @@ TEST_F(HostileFiles, ALinkInPlaceOfADataFileIsSetAsideNeverFollowed)
         SCOPED_TRACE(c.name);
         PortableStorage fresh(base);
         QStringList reported;
-        fresh.setProblemObserver([&reported](const QString& description) { reported << description; });
+        fresh.setProblemObserver([&reported](const StorageProblem& problem) { reported << said(problem); });
         QFile::remove(path);
         QFile::remove(path + ".corrupt");
         const QString target = outside + "/target.json";
@@ -83,7 +89,7 @@ TEST_F(HostileFiles, ALinkInPlaceOfADataFileIsSetAsideNeverFollowed)
         EXPECT_EQ(fresh.loadQuickLinks(), QuickLinkItem::defaultItems());
         EXPECT_TRUE(isLink(path + ".corrupt")) << "the link itself is what moves aside";
         EXPECT_FALSE(QFileInfo::exists(path));
-        EXPECT_EQ(reported, QStringList{"quick_links.json was a link; kept as quick_links.json.corrupt"});
+        EXPECT_EQ(reported, QStringList{"quick_links.json -> quick_links.json.corrupt"});
 
         ASSERT_FALSE(fresh.saveQuickLinks(sample));
         EXPECT_EQ(fresh.loadQuickLinks(), sample);
@@ -93,6 +99,39 @@ TEST_F(HostileFiles, ALinkInPlaceOfADataFileIsSetAsideNeverFollowed)
             EXPECT_EQ(readFile(target), kForeign);
         else
             EXPECT_FALSE(QFileInfo::exists(target)) << "nothing is created through a dangling link";
+    }
+}
+
+// Every file set aside is said, once a run, with the name its copy has beside it: one that
+// does not decode (the original stays until a save), an empty one, and one above its size
+// limit (moved, unread), as a link is.
+TEST_F(HostileFiles, EveryFileSetAsideIsReportedWithTheNameOfItsCopy)
+{
+    const QString name = PortableStorage::oneThingFilename;
+    const QString path = storage.filePath(name);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool stays;
+    } cases[] = {
+        {"undecodable", "{\"text\": ", true},
+        {"empty", "", true},
+        {"a record of the wrong shape", "[]", true},
+        {"above its size limit", QByteArray(PortableStorage::fileSizeLimit(name) + 1, ' '), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortableStorage fresh(base);
+        QStringList reported;
+        fresh.setProblemObserver([&reported](const StorageProblem& problem) { reported << said(problem); });
+        QFile::remove(path + ".corrupt");
+        writeFile(path, c.bytes);
+
+        EXPECT_EQ(fresh.loadOneThing().text, QString());
+        EXPECT_EQ(fresh.loadOneThing().text, QString());
+        EXPECT_EQ(reported, QStringList{"one_thing.json -> one_thing.json.corrupt"}) << "once, naming the copy";
+        EXPECT_EQ(readFile(path + ".corrupt"), c.bytes);
+        EXPECT_EQ(QFileInfo::exists(path), c.stays);
     }
 }
 
@@ -139,7 +178,7 @@ TEST_F(HostileFiles, OwnerBitsTheUserRemovedStayRemoved)
 
     PortableStorage restarted(base);
     QStringList reported;
-    restarted.setProblemObserver([&reported](const QString& description) { reported << description; });
+    restarted.setProblemObserver([&reported](const StorageProblem& problem) { reported << said(problem); });
     EXPECT_EQ(restarted.loadAppSettings(), sample.appSettings);
     EXPECT_EQ(restarted.loadQuickLinks(), sample.quickLinks);
     EXPECT_EQ(modeOf(base), 0500);

@@ -1,10 +1,13 @@
 // What a start costs before the tray icon: the heavy libraries of single features (the
 // network stack among them) wait for their first use, and a second start hands over to
-// the running one before it opens anything of its own.
+// the running one before it opens anything of its own. Without an X11 display a start
+// says so in one line and ends with status 1.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,6 +16,8 @@
 #include "support/RateServer.hpp"
 
 #include <cstdio>
+
+#include <sys/stat.h>
 
 using namespace qm::e2e;
 
@@ -151,6 +156,78 @@ TEST(StartUp, ASecondStartHandsOverBeforeItOpensTheDisplayOrTheHistory)
     EXPECT_TRUE(waitFor([&] { return first.windowNamed(x, "Settings").has_value(); }))
         << "the running one opens its settings";
     EXPECT_EQ(first.terminate(), 0);
+}
+
+// A pipe in the settings file's place is set aside, never opened: the start goes on to its
+// first window and the program ends on SIGTERM.
+TEST(StartUp, APipeInPlaceOfTheSettingsFileDoesNotHoldTheStartUp)
+{
+    QTemporaryDir dir;
+    OtherClient x;
+    ASSERT_TRUE(dir.isValid());
+    const QString settings = dir.path() + "/config/Quillmoor/Quillmoor.conf";
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/config/Quillmoor"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    Program program(dir.path());
+    EXPECT_TRUE(waitFor([&] { return program.windowNamed(x, "Welcome to Quillmoor").has_value(); }, 15000))
+        << "the start is held";
+    EXPECT_EQ(program.terminate(), 0);
+    EXPECT_TRUE(QFileInfo(settings).isFile());
+    EXPECT_FALSE(QFileInfo(settings + ".corrupt").isFile()) << "the pipe is what was set aside";
+    EXPECT_TRUE(QFileInfo::exists(settings + ".corrupt"));
+}
+
+// Qt would abort (a core dump, status 134): the launcher and the program both say in one
+// line what is missing and end with status 1.
+TEST(StartUp, WithoutAnX11DisplayAStartSaysSoInOneLineAndEndsWithStatusOne)
+{
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        bool withDisplay;
+        QString said;
+    };
+    const std::vector<Case> cases = {
+        {"no DISPLAY", {}, false, QStringLiteral("Quillmoor needs an X11 display: DISPLAY is not set.")},
+        {"a display with nothing behind it",
+         {QStringLiteral("-display"), QStringLiteral(":4711")},
+         true,
+         QStringLiteral("Quillmoor needs an X11 display and cannot open :4711.")},
+        {"a platform that is not X11",
+         {QStringLiteral("-platform"), QStringLiteral("nosuch")},
+         true,
+         QStringLiteral("Quillmoor needs an X11 display; the platform nosuch is not X11.")},
+    };
+    const QString launcher = programPath();
+    const QString program = QFileInfo(launcher).dir().filePath(QStringLiteral("quillmoor-app"));
+    for (const QString& started : {launcher, program}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(qPrintable(QFileInfo(started).fileName() + QStringLiteral(": ") + QString::fromUtf8(c.name)));
+            QTemporaryDir home;
+            ASSERT_TRUE(home.isValid());
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            for (const char* folder : {"data", "config", "runtime"})
+                QDir().mkpath(home.filePath(QString::fromLatin1(folder)));
+            env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+            QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+            env.remove(QStringLiteral("LANGUAGE"));
+            env.remove(QStringLiteral("LC_ALL"));
+            env.remove(QStringLiteral("LC_MESSAGES"));
+            if (!c.withDisplay)
+                env.remove(QStringLiteral("DISPLAY"));
+            QProcess process;
+            process.setProcessEnvironment(env);
+            process.start(started, c.arguments);
+            ASSERT_TRUE(process.waitForFinished(10000)) << "still running";
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 1);
+            EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()), c.said + QLatin1Char('\n'));
+        }
+    }
 }
 
 } // namespace

@@ -179,6 +179,16 @@ TEST_F(Popover, HeaderButtons)
     EXPECT_EQ(coordinator->selectedSettingsDestination(), SettingsDestination::overview());
 }
 
+// Quit ends the program the way SIGTERM does (the process entry hears the request), not by
+// asking every window to close, which an open panel refuses.
+TEST_F(Popover, QuitAsksForTheEndOfTheProgram)
+{
+    open({ModuleID::quicknotes});
+    QObject::connect(coordinator, &AppCoordinator::quitRequested, [this] { ui.log << QStringLiteral("quit"); });
+    popover->quitButton()->click();
+    EXPECT_EQ(ui.log, QStringList{QStringLiteral("quit")});
+}
+
 TEST_F(Popover, QuickLinksListTheFirstThreeAndLaunchAfterClosing)
 {
     QList<QuickLinkItem> links;
