@@ -105,7 +105,6 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.settings.link_not_opened", u"تعذّر فتح {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"سجل الحافظة متوقف: تعذّر فتح قاعدة بياناته"},
-    {u"ui.clipboard_history.set_aside", u"كان سجل الحافظة تالفًا؛ حُفظ باسم {file}"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"مركز تحكم Quillmoor"},
     {u"ui.capture.window_title", u"التقاط Quillmoor"},
@@ -197,6 +196,10 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.startup.no_x11_display", u"يحتاج Quillmoor إلى شاشة X11: المتغير DISPLAY غير معيّن."},
     {u"ui.startup.x11_display_unreachable", u"يحتاج Quillmoor إلى شاشة X11 ولا يمكنه فتح {display}."},
     {u"ui.startup.platform_not_x11", u"يحتاج Quillmoor إلى شاشة X11؛ المنصة {platform} ليست X11."},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} ليس ملفًا؛ تُستخدم قيمه الافتراضية"},
+    {u"ui.storage.unreadable", u"تتعذّر قراءة {file}؛ تُستخدم قيمه الافتراضية"},
+    {u"ui.storage.folder_not_writable", u"تتعذّر الكتابة في مجلد بيانات Quillmoor: لن تُحفظ التغييرات"},
     {u"Finder", u"إظهار في المجلد"},
 };
 

@@ -109,7 +109,6 @@ constexpr TextEntry kDeTexts[] = {
     {u"ui.settings.link_not_opened", u"{link} konnte nicht geöffnet werden: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Der Zwischenablageverlauf ist aus: seine Datenbank lässt sich nicht öffnen"},
-    {u"ui.clipboard_history.set_aside", u"Der Zwischenablageverlauf war beschädigt; er wird als {file} aufbewahrt"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor-Kontrollzentrum"},
     {u"ui.capture.window_title", u"Quillmoor-Aufnahme"},
@@ -187,6 +186,11 @@ constexpr TextEntry kDeTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor braucht eine X11-Anzeige: DISPLAY ist nicht gesetzt."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor braucht eine X11-Anzeige und kann {display} nicht öffnen."},
     {u"ui.startup.platform_not_x11", u"Quillmoor braucht eine X11-Anzeige; die Plattform {platform} ist kein X11."},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} ist keine Datei; ihre Standardwerte werden verwendet"},
+    {u"ui.storage.unreadable", u"{file} kann nicht gelesen werden; ihre Standardwerte werden verwendet"},
+    {u"ui.storage.folder_not_writable",
+     u"In den Datenordner von Quillmoor kann nicht geschrieben werden: Änderungen werden nicht gespeichert"},
     {u"Finder", u"Im Ordner anzeigen"},
 };
 

@@ -104,7 +104,6 @@ constexpr TextEntry kEnTexts[] = {
     {u"ui.settings.link_not_opened", u"Could not open {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Clipboard history is off: its database cannot be opened"},
-    {u"ui.clipboard_history.set_aside", u"Clipboard history was damaged; it is kept as {file}"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor Control Center"},
     {u"ui.capture.window_title", u"Quillmoor Capture"},
@@ -177,6 +176,10 @@ constexpr TextEntry kEnTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor needs an X11 display: DISPLAY is not set."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor needs an X11 display and cannot open {display}."},
     {u"ui.startup.platform_not_x11", u"Quillmoor needs an X11 display; the platform {platform} is not X11."},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} is not a file; its defaults are in use"},
+    {u"ui.storage.unreadable", u"{file} cannot be read; its defaults are in use"},
+    {u"ui.storage.folder_not_writable", u"Quillmoor's data folder cannot be written: changes are not saved"},
     {u"Finder", u"Show in Folder"},
 };
 

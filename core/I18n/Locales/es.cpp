@@ -110,7 +110,6 @@ constexpr TextEntry kEsTexts[] = {
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off",
      u"El historial del portapapeles está desactivado: no se puede abrir su base de datos"},
-    {u"ui.clipboard_history.set_aside", u"El historial del portapapeles estaba dañado; se conserva como {file}"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Centro de control de Quillmoor"},
     {u"ui.capture.window_title", u"Captura de Quillmoor"},
@@ -192,6 +191,11 @@ constexpr TextEntry kEsTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor necesita una pantalla X11: DISPLAY no está definida."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor necesita una pantalla X11 y no puede abrir {display}."},
     {u"ui.startup.platform_not_x11", u"Quillmoor necesita una pantalla X11; la plataforma {platform} no es X11."},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} no es un archivo; se usan sus valores predeterminados"},
+    {u"ui.storage.unreadable", u"No se puede leer {file}; se usan sus valores predeterminados"},
+    {u"ui.storage.folder_not_writable",
+     u"No se puede escribir en la carpeta de datos de Quillmoor: los cambios no se guardan"},
     {u"Finder", u"Mostrar en la carpeta"},
 };
 

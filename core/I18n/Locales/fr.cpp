@@ -115,8 +115,6 @@ constexpr TextEntry kFrTexts[] = {
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off",
      u"L’historique du presse-papiers est désactivé : sa base de données ne peut pas être ouverte"},
-    {u"ui.clipboard_history.set_aside",
-     u"L’historique du presse-papiers était endommagé ; il est conservé sous {file}"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Centre de contrôle Quillmoor"},
     {u"ui.capture.window_title", u"Capture Quillmoor"},
@@ -201,7 +199,13 @@ constexpr TextEntry kFrTexts[] = {
     {u"ui.storage.set_aside", u"{file} était inutilisable ; il est conservé sous le nom {copy}"},
     {u"ui.startup.no_x11_display", u"Quillmoor a besoin d’un affichage X11 : DISPLAY n’est pas défini."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor a besoin d’un affichage X11 et ne peut pas ouvrir {display}."},
-    {u"ui.startup.platform_not_x11", u"Quillmoor a besoin d’un affichage X11 ; la plateforme {platform} n’est pas X11."},
+    {u"ui.startup.platform_not_x11",
+     u"Quillmoor a besoin d’un affichage X11 ; la plateforme {platform} n’est pas X11."},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} n’est pas un fichier ; ses valeurs par défaut sont utilisées"},
+    {u"ui.storage.unreadable", u"Impossible de lire {file} ; ses valeurs par défaut sont utilisées"},
+    {u"ui.storage.folder_not_writable",
+     u"Impossible d’écrire dans le dossier de données de Quillmoor : les modifications ne sont pas enregistrées"},
     {u"Finder", u"Afficher dans le dossier"},
 };
 

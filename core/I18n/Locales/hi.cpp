@@ -105,7 +105,6 @@ constexpr TextEntry kHiTexts[] = {
     {u"ui.settings.link_not_opened", u"{link} नहीं खोला जा सका: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"क्लिपबोर्ड इतिहास बंद है: उसका डेटाबेस नहीं खुल रहा"},
-    {u"ui.clipboard_history.set_aside", u"क्लिपबोर्ड इतिहास खराब हो गया था; उसे {file} के रूप में रखा गया है"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor कंट्रोल सेंटर"},
     {u"ui.capture.window_title", u"Quillmoor कैप्चर"},
@@ -175,6 +174,10 @@ constexpr TextEntry kHiTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor को X11 डिस्प्ले चाहिए: DISPLAY सेट नहीं है।"},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor को X11 डिस्प्ले चाहिए और वह {display} नहीं खोल सकता।"},
     {u"ui.startup.platform_not_x11", u"Quillmoor को X11 डिस्प्ले चाहिए; प्लेटफ़ॉर्म {platform} X11 नहीं है।"},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} फ़ाइल नहीं है; इसके डिफ़ॉल्ट मान उपयोग में हैं"},
+    {u"ui.storage.unreadable", u"{file} पढ़ी नहीं जा सकती; इसके डिफ़ॉल्ट मान उपयोग में हैं"},
+    {u"ui.storage.folder_not_writable", u"Quillmoor के डेटा फ़ोल्डर में लिखा नहीं जा सकता: बदलाव सहेजे नहीं जाते"},
     {u"Finder", u"फ़ोल्डर में दिखाएँ"},
 };
 

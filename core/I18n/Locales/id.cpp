@@ -107,7 +107,6 @@ constexpr TextEntry kIdTexts[] = {
     {u"ui.settings.link_not_opened", u"Tidak dapat membuka {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Riwayat papan klip nonaktif: basis datanya tidak dapat dibuka"},
-    {u"ui.clipboard_history.set_aside", u"Riwayat papan klip rusak; disimpan sebagai {file}"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Pusat Kontrol Quillmoor"},
     {u"ui.capture.window_title", u"Tangkapan Quillmoor"},
@@ -175,6 +174,10 @@ constexpr TextEntry kIdTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor memerlukan tampilan X11: DISPLAY belum diatur."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor memerlukan tampilan X11 dan tidak dapat membuka {display}."},
     {u"ui.startup.platform_not_x11", u"Quillmoor memerlukan tampilan X11; platform {platform} bukan X11."},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} bukan file; nilai bawaannya digunakan"},
+    {u"ui.storage.unreadable", u"{file} tidak dapat dibaca; nilai bawaannya digunakan"},
+    {u"ui.storage.folder_not_writable", u"Folder data Quillmoor tidak dapat ditulisi: perubahan tidak disimpan"},
     {u"Finder", u"Tampilkan di Folder"},
 };
 

@@ -109,7 +109,6 @@ constexpr TextEntry kItTexts[] = {
     {u"ui.settings.link_not_opened", u"Impossibile aprire {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"La cronologia degli appunti è disattivata: impossibile aprirne il database"},
-    {u"ui.clipboard_history.set_aside", u"La cronologia degli appunti era danneggiata; è conservata come {file}"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Centro di controllo di Quillmoor"},
     {u"ui.capture.window_title", u"Cattura di Quillmoor"},
@@ -191,6 +190,11 @@ constexpr TextEntry kItTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor richiede un display X11: DISPLAY non è impostata."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor richiede un display X11 e non riesce ad aprire {display}."},
     {u"ui.startup.platform_not_x11", u"Quillmoor richiede un display X11; la piattaforma {platform} non è X11."},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} non è un file; sono in uso i valori predefiniti"},
+    {u"ui.storage.unreadable", u"Impossibile leggere {file}; sono in uso i valori predefiniti"},
+    {u"ui.storage.folder_not_writable",
+     u"Impossibile scrivere nella cartella dati di Quillmoor: le modifiche non vengono salvate"},
     {u"Finder", u"Mostra nella cartella"},
 };
 

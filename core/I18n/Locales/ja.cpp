@@ -107,7 +107,6 @@ constexpr TextEntry kJaTexts[] = {
     {u"ui.settings.link_not_opened", u"{link} を開けませんでした：{reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"クリップボード履歴はオフです：データベースを開けません"},
-    {u"ui.clipboard_history.set_aside", u"クリップボード履歴が破損していたため、{file} として保管しました"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor コントロールセンター"},
     {u"ui.capture.window_title", u"Quillmoor キャプチャ"},
@@ -173,7 +172,12 @@ constexpr TextEntry kJaTexts[] = {
     {u"ui.storage.set_aside", u"{file} を使用できなかったため、{copy} として保管しました"},
     {u"ui.startup.no_x11_display", u"Quillmoor には X11 ディスプレイが必要です: DISPLAY が設定されていません。"},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor には X11 ディスプレイが必要ですが、{display} を開けません。"},
-    {u"ui.startup.platform_not_x11", u"Quillmoor には X11 ディスプレイが必要です。プラットフォーム {platform} は X11 ではありません。"},
+    {u"ui.startup.platform_not_x11",
+     u"Quillmoor には X11 ディスプレイが必要です。プラットフォーム {platform} は X11 ではありません。"},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} はファイルではないため、既定値を使用しています"},
+    {u"ui.storage.unreadable", u"{file} を読み込めないため、既定値を使用しています"},
+    {u"ui.storage.folder_not_writable", u"Quillmoor のデータフォルダに書き込めません：変更は保存されません"},
     {u"Finder", u"フォルダに表示"},
 };
 

@@ -105,7 +105,6 @@ constexpr TextEntry kKoTexts[] = {
     {u"ui.settings.link_not_opened", u"{link}을(를) 열 수 없습니다: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"클립보드 기록이 꺼져 있습니다: 데이터베이스를 열 수 없습니다"},
-    {u"ui.clipboard_history.set_aside", u"클립보드 기록이 손상되어 {file}(으)로 보관했습니다"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor 제어 센터"},
     {u"ui.capture.window_title", u"Quillmoor 캡처"},
@@ -170,8 +169,14 @@ constexpr TextEntry kKoTexts[] = {
      u"3. 갈매기표를 클릭하거나 {shortcut}을(를) 누르면 해당 아이콘이 접혀 보이지 않게 됩니다."},
     {u"ui.storage.set_aside", u"{file}을(를) 사용할 수 없어 {copy}(으)로 보관했습니다"},
     {u"ui.startup.no_x11_display", u"Quillmoor에는 X11 디스플레이가 필요합니다: DISPLAY가 설정되지 않았습니다."},
-    {u"ui.startup.x11_display_unreachable", u"Quillmoor에는 X11 디스플레이가 필요하지만 {display}을(를) 열 수 없습니다."},
-    {u"ui.startup.platform_not_x11", u"Quillmoor에는 X11 디스플레이가 필요합니다. 플랫폼 {platform}은(는) X11이 아닙니다."},
+    {u"ui.startup.x11_display_unreachable",
+     u"Quillmoor에는 X11 디스플레이가 필요하지만 {display}을(를) 열 수 없습니다."},
+    {u"ui.startup.platform_not_x11",
+     u"Quillmoor에는 X11 디스플레이가 필요합니다. 플랫폼 {platform}은(는) X11이 아닙니다."},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file}은(는) 파일이 아니어서 기본값을 사용합니다"},
+    {u"ui.storage.unreadable", u"{file}을(를) 읽을 수 없어 기본값을 사용합니다"},
+    {u"ui.storage.folder_not_writable", u"Quillmoor 데이터 폴더에 쓸 수 없습니다: 변경 사항이 저장되지 않습니다"},
     {u"Finder", u"폴더에서 보기"},
 };
 

@@ -108,7 +108,6 @@ constexpr TextEntry kNlTexts[] = {
     {u"ui.settings.link_not_opened", u"Kan {link} niet openen: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Klembordgeschiedenis staat uit: de database kan niet worden geopend"},
-    {u"ui.clipboard_history.set_aside", u"De klembordgeschiedenis was beschadigd; bewaard als {file}"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor-bedieningspaneel"},
     {u"ui.capture.window_title", u"Quillmoor-opname"},
@@ -184,6 +183,11 @@ constexpr TextEntry kNlTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor heeft een X11-scherm nodig: DISPLAY is niet ingesteld."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor heeft een X11-scherm nodig en kan {display} niet openen."},
     {u"ui.startup.platform_not_x11", u"Quillmoor heeft een X11-scherm nodig; het platform {platform} is geen X11."},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} is geen bestand; de standaardwaarden worden gebruikt"},
+    {u"ui.storage.unreadable", u"{file} kan niet worden gelezen; de standaardwaarden worden gebruikt"},
+    {u"ui.storage.folder_not_writable",
+     u"Er kan niet in de gegevensmap van Quillmoor worden geschreven: wijzigingen worden niet bewaard"},
     {u"Finder", u"Weergeven in map"},
 };
 

@@ -108,7 +108,6 @@ constexpr TextEntry kPlTexts[] = {
     {u"ui.settings.link_not_opened", u"Nie można otworzyć {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Historia schowka jest wyłączona: nie można otworzyć jej bazy danych"},
-    {u"ui.clipboard_history.set_aside", u"Historia schowka była uszkodzona; zachowano ją jako {file}"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Centrum sterowania Quillmoor"},
     {u"ui.capture.window_title", u"Przechwytywanie Quillmoor"},
@@ -193,6 +192,10 @@ constexpr TextEntry kPlTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor wymaga ekranu X11: zmienna DISPLAY nie jest ustawiona."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor wymaga ekranu X11 i nie może otworzyć {display}."},
     {u"ui.startup.platform_not_x11", u"Quillmoor wymaga ekranu X11; platforma {platform} to nie X11."},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} nie jest plikiem; używane są wartości domyślne"},
+    {u"ui.storage.unreadable", u"Nie można odczytać pliku {file}; używane są wartości domyślne"},
+    {u"ui.storage.folder_not_writable", u"Nie można zapisywać w folderze danych Quillmoor: zmiany nie są zachowywane"},
     {u"Finder", u"Pokaż w folderze"},
 };
 

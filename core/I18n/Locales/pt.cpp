@@ -111,8 +111,6 @@ constexpr TextEntry kPtTexts[] = {
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off",
      u"O histórico da área de transferência está desativado: não é possível abrir o banco de dados"},
-    {u"ui.clipboard_history.set_aside",
-     u"O histórico da área de transferência estava danificado; foi guardado como {file}"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Central de Controle do Quillmoor"},
     {u"ui.capture.window_title", u"Captura do Quillmoor"},
@@ -193,6 +191,11 @@ constexpr TextEntry kPtTexts[] = {
     {u"ui.startup.no_x11_display", u"O Quillmoor precisa de um ecrã X11: DISPLAY não está definida."},
     {u"ui.startup.x11_display_unreachable", u"O Quillmoor precisa de um ecrã X11 e não consegue abrir {display}."},
     {u"ui.startup.platform_not_x11", u"O Quillmoor precisa de um ecrã X11; a plataforma {platform} não é X11."},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} não é um arquivo; os valores padrão estão em uso"},
+    {u"ui.storage.unreadable", u"Não é possível ler {file}; os valores padrão estão em uso"},
+    {u"ui.storage.folder_not_writable",
+     u"Não é possível gravar na pasta de dados do Quillmoor: as alterações não são salvas"},
     {u"Finder", u"Mostrar na pasta"},
 };
 

@@ -108,7 +108,6 @@ constexpr TextEntry kRuTexts[] = {
     {u"ui.settings.link_not_opened", u"Не удалось открыть {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"История буфера обмена отключена: не удаётся открыть её базу данных"},
-    {u"ui.clipboard_history.set_aside", u"История буфера обмена была повреждена; она сохранена как {file}"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Пункт управления Quillmoor"},
     {u"ui.capture.window_title", u"Снимок Quillmoor"},
@@ -191,6 +190,10 @@ constexpr TextEntry kRuTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor нужен дисплей X11: переменная DISPLAY не задана."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor нужен дисплей X11, но открыть {display} не удаётся."},
     {u"ui.startup.platform_not_x11", u"Quillmoor нужен дисплей X11; платформа {platform} — не X11."},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} не является файлом; используются значения по умолчанию"},
+    {u"ui.storage.unreadable", u"Не удаётся прочитать {file}; используются значения по умолчанию"},
+    {u"ui.storage.folder_not_writable", u"Невозможно записать в папку данных Quillmoor: изменения не сохраняются"},
     {u"Finder", u"Показать в папке"},
 };
 

@@ -105,7 +105,6 @@ constexpr TextEntry kSvTexts[] = {
     {u"ui.settings.link_not_opened", u"Det gick inte att öppna {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Urklippshistoriken är av: dess databas kan inte öppnas"},
-    {u"ui.clipboard_history.set_aside", u"Urklippshistoriken var skadad; den sparas som {file}"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor kontrollcenter"},
     {u"ui.capture.window_title", u"Quillmoor-fångst"},
@@ -176,6 +175,10 @@ constexpr TextEntry kSvTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor behöver en X11-skärm: DISPLAY är inte satt."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor behöver en X11-skärm och kan inte öppna {display}."},
     {u"ui.startup.platform_not_x11", u"Quillmoor behöver en X11-skärm; plattformen {platform} är inte X11."},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} är ingen fil; dess standardvärden används"},
+    {u"ui.storage.unreadable", u"{file} kan inte läsas; dess standardvärden används"},
+    {u"ui.storage.folder_not_writable", u"Quillmoors datamapp går inte att skriva till: ändringar sparas inte"},
     {u"Finder", u"Visa i mapp"},
 };
 

@@ -104,7 +104,6 @@ constexpr TextEntry kThTexts[] = {
     {u"ui.settings.link_not_opened", u"ไม่สามารถเปิด {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"ประวัติคลิปบอร์ดปิดอยู่: ไม่สามารถเปิดฐานข้อมูลได้"},
-    {u"ui.clipboard_history.set_aside", u"ประวัติคลิปบอร์ดเสียหาย เก็บไว้เป็น {file}"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"ศูนย์ควบคุม Quillmoor"},
     {u"ui.capture.window_title", u"จับภาพ Quillmoor"},
@@ -167,6 +166,10 @@ constexpr TextEntry kThTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor ต้องใช้จอแสดงผล X11: ไม่ได้ตั้งค่า DISPLAY"},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor ต้องใช้จอแสดงผล X11 และไม่สามารถเปิด {display} ได้"},
     {u"ui.startup.platform_not_x11", u"Quillmoor ต้องใช้จอแสดงผล X11 แต่แพลตฟอร์ม {platform} ไม่ใช่ X11"},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} ไม่ใช่ไฟล์ จึงใช้ค่าเริ่มต้นแทน"},
+    {u"ui.storage.unreadable", u"อ่าน {file} ไม่ได้ จึงใช้ค่าเริ่มต้นแทน"},
+    {u"ui.storage.folder_not_writable", u"เขียนลงโฟลเดอร์ข้อมูลของ Quillmoor ไม่ได้ การเปลี่ยนแปลงจะไม่ถูกบันทึก"},
     {u"Finder", u"แสดงในโฟลเดอร์"},
 };
 

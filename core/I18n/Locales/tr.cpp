@@ -110,7 +110,6 @@ constexpr TextEntry kTrTexts[] = {
     {u"ui.settings.link_not_opened", u"{link} açılamadı: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Pano geçmişi kapalı: veritabanı açılamıyor"},
-    {u"ui.clipboard_history.set_aside", u"Pano geçmişi bozulmuştu; {file} olarak saklandı"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor Denetim Merkezi"},
     {u"ui.capture.window_title", u"Quillmoor Yakalama"},
@@ -185,6 +184,10 @@ constexpr TextEntry kTrTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor bir X11 ekranına ihtiyaç duyar: DISPLAY ayarlı değil."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor bir X11 ekranına ihtiyaç duyar ve {display} açılamıyor."},
     {u"ui.startup.platform_not_x11", u"Quillmoor bir X11 ekranına ihtiyaç duyar; {platform} platformu X11 değil."},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} bir dosya değil; varsayılan değerleri kullanılıyor"},
+    {u"ui.storage.unreadable", u"{file} okunamıyor; varsayılan değerleri kullanılıyor"},
+    {u"ui.storage.folder_not_writable", u"Quillmoor'un veri klasörüne yazılamıyor: değişiklikler kaydedilmiyor"},
     {u"Finder", u"Klasörde göster"},
 };
 

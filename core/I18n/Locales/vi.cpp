@@ -107,7 +107,6 @@ constexpr TextEntry kViTexts[] = {
     {u"ui.settings.link_not_opened", u"Không thể mở {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Lịch sử bộ nhớ tạm đã tắt: không thể mở cơ sở dữ liệu"},
-    {u"ui.clipboard_history.set_aside", u"Lịch sử bộ nhớ tạm bị hỏng; đã được giữ lại dưới tên {file}"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Trung tâm điều khiển Quillmoor"},
     {u"ui.capture.window_title", u"Chụp Quillmoor"},
@@ -174,6 +173,11 @@ constexpr TextEntry kViTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor cần một màn hình X11: DISPLAY chưa được đặt."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor cần một màn hình X11 và không mở được {display}."},
     {u"ui.startup.platform_not_x11", u"Quillmoor cần một màn hình X11; nền tảng {platform} không phải X11."},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} không phải là tệp; đang dùng giá trị mặc định"},
+    {u"ui.storage.unreadable", u"Không thể đọc {file}; đang dùng giá trị mặc định"},
+    {u"ui.storage.folder_not_writable",
+     u"Không thể ghi vào thư mục dữ liệu của Quillmoor: các thay đổi sẽ không được lưu"},
     {u"Finder", u"Hiển thị trong thư mục"},
 };
 

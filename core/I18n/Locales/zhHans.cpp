@@ -101,7 +101,6 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"ui.settings.link_not_opened", u"无法打开 {link}：{reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"剪贴板历史已关闭：无法打开其数据库"},
-    {u"ui.clipboard_history.set_aside", u"剪贴板历史已损坏，已保留为 {file}"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor 控制中心"},
     {u"ui.capture.window_title", u"Quillmoor 截取"},
@@ -164,6 +163,10 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor 需要 X11 显示器：未设置 DISPLAY。"},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor 需要 X11 显示器，但无法打开 {display}。"},
     {u"ui.startup.platform_not_x11", u"Quillmoor 需要 X11 显示器；平台 {platform} 不是 X11。"},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} 不是文件，正在使用其默认值"},
+    {u"ui.storage.unreadable", u"无法读取 {file}，正在使用其默认值"},
+    {u"ui.storage.folder_not_writable", u"无法写入 Quillmoor 的数据文件夹：更改不会保存"},
     {u"Finder", u"在文件夹中显示"},
 };
 

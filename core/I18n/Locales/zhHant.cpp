@@ -102,7 +102,6 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"ui.settings.link_not_opened", u"無法開啟 {link}：{reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"剪貼簿歷史記錄已關閉：無法開啟其資料庫"},
-    {u"ui.clipboard_history.set_aside", u"剪貼簿歷史記錄已損毀，已保留為 {file}"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor 控制中心"},
     {u"ui.capture.window_title", u"Quillmoor 擷取"},
@@ -165,6 +164,10 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor 需要 X11 顯示器：未設定 DISPLAY。"},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor 需要 X11 顯示器，但無法開啟 {display}。"},
     {u"ui.startup.platform_not_x11", u"Quillmoor 需要 X11 顯示器；平台 {platform} 不是 X11。"},
+    // Data files that could not be used.
+    {u"ui.storage.not_a_file", u"{file} 不是檔案，正在使用其預設值"},
+    {u"ui.storage.unreadable", u"無法讀取 {file}，正在使用其預設值"},
+    {u"ui.storage.folder_not_writable", u"無法寫入 Quillmoor 的資料檔案夾：變更不會儲存"},
     {u"Finder", u"在資料夾中顯示"},
 };
 
