@@ -60,7 +60,6 @@ private:
 class AnnotationCanvasWindowController final : public QObject {
     Q_OBJECT
 public:
-
     struct Sizing {
         QSize panelSize;
         QPoint topLeft;

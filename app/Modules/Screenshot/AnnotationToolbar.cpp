@@ -214,10 +214,10 @@ AnnotationToolbar::AnnotationToolbar(AnnotationSessionModel& model, const Locali
     const auto tip = [&texts](const QString& key, QStringView shortcut) {
         return texts.string(key, {{QStringLiteral("shortcut"), ShortcutText::forDisplay(shortcut)}});
     };
-    undo_ = historyButton(QStringLiteral("arrow.uturn.backward"), tip(QStringLiteral("module.screenshot.editor.undo"), u"⌃Z"),
-                          this);
-    redo_ = historyButton(QStringLiteral("arrow.uturn.forward"), tip(QStringLiteral("module.screenshot.editor.redo"), u"⌃⇧Z"),
-                          this);
+    undo_ = historyButton(QStringLiteral("arrow.uturn.backward"),
+                          tip(QStringLiteral("module.screenshot.editor.undo"), u"⌃Z"), this);
+    redo_ = historyButton(QStringLiteral("arrow.uturn.forward"),
+                          tip(QStringLiteral("module.screenshot.editor.redo"), u"⌃⇧Z"), this);
     connect(undo_, &QAbstractButton::clicked, &model_, &AnnotationSessionModel::undo);
     connect(redo_, &QAbstractButton::clicked, &model_, &AnnotationSessionModel::redo);
     auto* history = new QHBoxLayout;

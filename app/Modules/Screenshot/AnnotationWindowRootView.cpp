@@ -91,8 +91,7 @@ QWidget* AnnotationWindowRootView::makeActionBar()
         {"module.screenshot.editor.cancel", nullptr, QuietButtonStyle::Variant::ghost, &Actions::onClose},
         {"module.screenshot.ocr_text", "text.viewfinder", QuietButtonStyle::Variant::secondary, &Actions::onOCR},
         {"module.screenshot.editor.pin", "pin", QuietButtonStyle::Variant::secondary, &Actions::onPin},
-        {"module.screenshot.save_png", "square.and.arrow.down", QuietButtonStyle::Variant::secondary,
-         &Actions::onSave},
+        {"module.screenshot.save_png", "square.and.arrow.down", QuietButtonStyle::Variant::secondary, &Actions::onSave},
         {"module.screenshot.copy", "doc.on.doc", QuietButtonStyle::Variant::primary, &Actions::onCopy},
     };
     for (const auto& b : buttons) {

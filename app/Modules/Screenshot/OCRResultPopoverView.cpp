@@ -37,8 +37,7 @@ protected:
 } // namespace
 
 OCRResultPopoverView::OCRResultPopoverView(const QString& text, const LocalizationManager& texts,
-                                           std::function<void()> onCopy,
-                                           std::function<void()> onClose, QWidget* parent)
+                                           std::function<void()> onCopy, std::function<void()> onClose, QWidget* parent)
     : QWidget(parent)
 {
     setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);

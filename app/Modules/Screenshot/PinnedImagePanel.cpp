@@ -228,22 +228,23 @@ std::unique_ptr<QMenu> PinnedImagePanel::buildContextMenu()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    add(texts.string(QStringLiteral("module.screenshot.pin.copy_image")), QStringLiteral("doc.on.doc"), QKeySequence(Qt::CTRL | Qt::Key_C),
-        &PinnedImagePanel::copyImage);
+    add(texts.string(QStringLiteral("module.screenshot.pin.copy_image")), QStringLiteral("doc.on.doc"),
+        QKeySequence(Qt::CTRL | Qt::Key_C), &PinnedImagePanel::copyImage);
     add(texts.string(QStringLiteral("module.screenshot.ocr_text")), QStringLiteral("text.viewfinder"), QKeySequence(),
         &PinnedImagePanel::recognizeText);
-    add(texts.string(QStringLiteral("module.screenshot.pin.save")), QStringLiteral("square.and.arrow.down"), QKeySequence(Qt::CTRL | Qt::Key_S),
-        &PinnedImagePanel::saveImage);
+    add(texts.string(QStringLiteral("module.screenshot.pin.save")), QStringLiteral("square.and.arrow.down"),
+        QKeySequence(Qt::CTRL | Qt::Key_S), &PinnedImagePanel::saveImage);
     menu->addSeparator();
     auto* opacity = new QWidgetAction(menu.get());
     opacity->setDefaultWidget(
         opacityRow(this, texts.string(QStringLiteral("module.screenshot.pin.opacity")), menu.get()));
     menu->addAction(opacity);
-    add(texts.string(QStringLiteral("module.screenshot.pin.reset_zoom")), QStringLiteral("arrow.up.left.and.arrow.down.right"),
-        QKeySequence(Qt::CTRL | Qt::Key_0), [this] { applyZoom(1); });
+    add(texts.string(QStringLiteral("module.screenshot.pin.reset_zoom")),
+        QStringLiteral("arrow.up.left.and.arrow.down.right"), QKeySequence(Qt::CTRL | Qt::Key_0),
+        [this] { applyZoom(1); });
     menu->addSeparator();
-    add(texts.string(QStringLiteral("module.screenshot.pin.close")), QStringLiteral("xmark.circle"), QKeySequence(Qt::CTRL | Qt::Key_W),
-        &PinnedImagePanel::closePin);
+    add(texts.string(QStringLiteral("module.screenshot.pin.close")), QStringLiteral("xmark.circle"),
+        QKeySequence(Qt::CTRL | Qt::Key_W), &PinnedImagePanel::closePin);
     return menu;
 }
 
@@ -258,8 +259,8 @@ void PinnedImagePanel::recognizeText() { ocr_.recognizeAndPresent(image_); }
 void PinnedImagePanel::saveImage()
 {
     const LocalizationManager& texts = context_.localization();
-    const std::optional<QString> path = PngExport::choosePath(context_.fileDialogs(), this, texts,
-                                                              QStringLiteral("Quillmoor-Pin-"), QDateTime::currentDateTime());
+    const std::optional<QString> path = PngExport::choosePath(
+        context_.fileDialogs(), this, texts, QStringLiteral("Quillmoor-Pin-"), QDateTime::currentDateTime());
     if (!path) {
         return;
     }

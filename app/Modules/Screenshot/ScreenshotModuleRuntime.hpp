@@ -26,7 +26,6 @@ class VisionOCRService;
 class ScreenshotModuleRuntime final : public ModuleRuntimeProtocol {
     Q_OBJECT
 public:
-
     // The context outlives the runtime.
     explicit ScreenshotModuleRuntime(ModuleContext& context, QObject* parent = nullptr);
     // With a recognizer of the caller's choosing (tests).

@@ -63,11 +63,12 @@ QWidget* ScreenshotSettingsView::buildCaptureCard()
         QuietButtonStyle::Variant variant;
         void (ScreenshotModuleRuntime::*action)();
     } captures[] = {
-        {texts.string(QStringLiteral("module.screenshot.settings.capture_annotate")), "camera.viewfinder", QuietButtonStyle::Variant::primary,
-         &ScreenshotModuleRuntime::captureRegion},
-        {texts.string(QStringLiteral("module.screenshot.settings.capture_ocr")), "text.viewfinder", QuietButtonStyle::Variant::secondary,
-         &ScreenshotModuleRuntime::captureAndOCR},
-        {texts.string(QStringLiteral("module.screenshot.settings.capture_pin")), "pin", QuietButtonStyle::Variant::secondary, &ScreenshotModuleRuntime::captureAndPin},
+        {texts.string(QStringLiteral("module.screenshot.settings.capture_annotate")), "camera.viewfinder",
+         QuietButtonStyle::Variant::primary, &ScreenshotModuleRuntime::captureRegion},
+        {texts.string(QStringLiteral("module.screenshot.settings.capture_ocr")), "text.viewfinder",
+         QuietButtonStyle::Variant::secondary, &ScreenshotModuleRuntime::captureAndOCR},
+        {texts.string(QStringLiteral("module.screenshot.settings.capture_pin")), "pin",
+         QuietButtonStyle::Variant::secondary, &ScreenshotModuleRuntime::captureAndPin},
     };
     for (const auto& c : captures) {
         auto* button = new QuietButton(c.variant, c.title, card);
