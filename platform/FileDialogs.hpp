@@ -21,6 +21,10 @@ struct SaveFileRequest {
     QStringList nameFilters; // e.g. "JSON (*.json)"
     QString requiredSuffix;  // e.g. "png": added to a name that does not end in it
     QWidget* owner = nullptr;
+
+    // `path` as it is written: with ".<requiredSuffix>" added unless it ends in it
+    // already, in any letter case.
+    QString withRequiredSuffix(const QString& path) const;
 };
 
 struct OpenFileRequest {
@@ -45,7 +49,9 @@ struct ApplicationChoiceRequest {
 };
 
 // The desktop's save and open dialogs, run modally. nullopt when the user cancels. A save
-// location is a regular file, new or to be replaced, in a folder that takes new files.
+// location is a regular file, new or to be replaced, in a folder that takes new files; it
+// ends in the request's required suffix, and the question about replacing a file is asked
+// about that name.
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;

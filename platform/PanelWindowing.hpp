@@ -51,6 +51,10 @@ public:
 
     // Keeps a managed top-level window on every virtual desktop; call before it is shown.
     virtual void showOnAllDesktops(QWidget* window) = 0;
+    // Keeps a managed top-level window out of the taskbar and the pager, as a panel is:
+    // called before it is shown, the window says so itself; called once it is shown, the
+    // window manager is asked. The window manager forgets it whenever the window is hidden.
+    virtual void keepOutOfTaskbar(QWidget* window) = 0;
 
     // Sends the window system every request made so far (a move of one of our windows)
     // without waiting for the event loop to get round to it.

@@ -177,7 +177,16 @@ void FloatingPanelController::show(QSizeF size, std::optional<QPointF> origin, s
         animation_->stop();
     }
     panel_->setWindowOpacity(configuration_.animatesScaleAndFade ? 0.0 : 1.0);
+    const bool mapping = configuration_.managedWindow && !panel_->isVisible();
+    if (mapping) {
+        windowing_.keepOutOfTaskbar(panel_.get());
+    }
     panel_->show();
+    if (mapping) {
+        // Asked again of the window manager: one that has not yet let go of the window
+        // hidden a moment ago drops what the window said before it was mapped.
+        windowing_.keepOutOfTaskbar(panel_.get());
+    }
     panel_->raise();
     // A managed panel takes the input focus the ordinary way instead of grabbing the keyboard.
     wantsKeyboard_ = key && !configuration_.managedWindow;
@@ -246,6 +255,7 @@ void FloatingPanelController::dismiss()
     const std::uint64_t generation = ++animationGeneration_;
     wantsKeyboard_ = false;
     windowing_.releaseKeyboard(panel_.get());
+    emit dismissing();
     if (animation_) {
         animation_->stop();
     }

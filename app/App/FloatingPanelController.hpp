@@ -78,6 +78,8 @@ public:
     static std::optional<QRectF> clampedFrame(const QRectF& frame, const QList<ScreenInfo>& screens);
 
 signals:
+    // A dismissal begins: from now on the panel is going, though it may still fade out.
+    void dismissing();
     void dismissed();
     // The panel now holds the keyboard (at a show, or a moment later after a retry).
     void keyboardTaken();

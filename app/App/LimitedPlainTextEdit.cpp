@@ -9,20 +9,25 @@
 namespace qm {
 
 LimitedPlainTextEdit::LimitedPlainTextEdit(qsizetype limit, SoftWarningToastManager& toast, QWidget* parent)
-    : QPlainTextEdit(parent), limit_(limit), toast_(toast)
+    : PiecedPlainTextEdit(parent), limit_(limit), toast_(toast)
 { }
 
-qsizetype LimitedPlainTextEdit::room() const
+qsizetype LimitedPlainTextEdit::room(qsizetype wanted) const
 {
-    // The document counts one separator after its last block.
-    const qsizetype length = document()->characterCount() - 1;
+    // The document counts one separator after its last block. The joins of a long line's
+    // pieces are no characters of the text, but counting them walks every block: only a
+    // text near the limit needs it.
+    const qsizetype blocksLength = document()->characterCount() - 1;
     const QTextCursor cursor = textCursor();
-    return limit_ - (length - (cursor.selectionEnd() - cursor.selectionStart()));
+    const qsizetype least = limit_ - (blocksLength - (cursor.selectionEnd() - cursor.selectionStart()));
+    if (least >= wanted)
+        return least;
+    return limit_ - (textLength() - selectedLength());
 }
 
 qsizetype LimitedPlainTextEdit::fitting(const QString& text)
 {
-    const qsizetype fits = TextLimits::fittingLength(text, room());
+    const qsizetype fits = TextLimits::fittingLength(text, room(text.size()));
     if (fits < text.size())
         TextEntryLimit::tellCut(toast_, limit_);
     return fits;
@@ -32,24 +37,21 @@ void LimitedPlainTextEdit::insertWithinLimit(const QString& text)
 {
     const qsizetype fits = fitting(text);
     if (fits > 0)
-        insertPlainText(text.first(fits));
+        insertText(text.first(fits));
 }
 
 void LimitedPlainTextEdit::insertFromMimeData(const QMimeData* source)
 {
     if (!source || !source->hasText()) {
-        QPlainTextEdit::insertFromMimeData(source);
+        PiecedPlainTextEdit::insertFromMimeData(source);
         return;
     }
     // Read once: the clipboard's data is fetched again at each read, and a later read may
     // bring what the first (timed out on a busy desktop) did not.
     const QString text = source->text();
     const qsizetype fits = fitting(text);
-    if (fits == 0)
-        return;
-    QMimeData kept;
-    kept.setText(fits == text.size() ? text : text.first(fits));
-    QPlainTextEdit::insertFromMimeData(&kept);
+    if (fits > 0)
+        insertText(fits == text.size() ? text : text.first(fits));
 }
 
 void LimitedPlainTextEdit::keyPressEvent(QKeyEvent* event)
@@ -66,24 +68,24 @@ void LimitedPlainTextEdit::keyPressEvent(QKeyEvent* event)
         else if (first.isPrint() || first.category() == QChar::Other_Format)
             adds = text.size();
     }
-    if (adds > 0 && adds > room() && !isReadOnly()) {
+    if (adds > 0 && adds > room(adds) && !isReadOnly()) {
         TextEntryLimit::tellCut(toast_, limit_);
         event->accept();
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    PiecedPlainTextEdit::keyPressEvent(event);
 }
 
 void LimitedPlainTextEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     const QString commit = event->commitString();
-    if (commit.isEmpty() || commit.size() <= room()) {
-        QPlainTextEdit::inputMethodEvent(event);
+    if (commit.isEmpty() || commit.size() <= room(commit.size())) {
+        PiecedPlainTextEdit::inputMethodEvent(event);
         return;
     }
     QInputMethodEvent cut(event->preeditString(), event->attributes());
     cut.setCommitString(commit.first(fitting(commit)), event->replacementStart(), event->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&cut);
+    PiecedPlainTextEdit::inputMethodEvent(&cut);
 }
 
 } // namespace qm

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "app/App/PiecedPlainTextEdit.hpp"
 
 namespace qm {
 
@@ -10,7 +10,7 @@ class SoftWarningToastManager;
 // the stored field counts them): a key that would pass it is refused and a paste, drop
 // or input-method text is cut at a character boundary, each with the toast of
 // `TextEntryLimit`.
-class LimitedPlainTextEdit final : public QPlainTextEdit {
+class LimitedPlainTextEdit final : public PiecedPlainTextEdit {
     Q_OBJECT
 
 public:
@@ -26,8 +26,9 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
-    // Units an insertion at the cursor may add (the selection goes with it).
-    qsizetype room() const;
+    // Units an insertion at the cursor may add (the selection goes with it), exact at least
+    // as far as `wanted`.
+    qsizetype room(qsizetype wanted) const;
     // How much of `text` may go in; tells the user when that is not all of it.
     qsizetype fitting(const QString& text);
 

@@ -247,7 +247,11 @@ void QuillmoorAppDelegate::toggleCommandPalette()
     closeControlCenterPopover();
     FloatingPanelController* panel = commandPalettePanel_.get();
     // A fresh view each time: the query and the selection start empty.
-    panel->setContent(std::make_unique<CommandPaletteView>(coordinator_, [panel] { panel->dismiss(); }));
+    auto view = std::make_unique<CommandPaletteView>(coordinator_, [panel] { panel->dismiss(); });
+    // However the palette closes (Escape, a click outside, the hot key), a Return waiting
+    // for the history search must not paste into the window behind it.
+    connect(panel, &FloatingPanelController::dismissing, view.get(), &CommandPaletteView::cancelWaitingReturn);
+    panel->setContent(std::move(view));
     panel->showCentered(QSizeF(paletteWidth, paletteHeight), paletteVerticalRatio);
     // The panel holds the keyboard while shown, so the palette's own shortcut reaches it
     // as an ordinary key press instead of the system hot key.

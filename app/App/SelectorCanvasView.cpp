@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qm {
 
@@ -135,10 +136,11 @@ void SelectorCanvasView::updateHoveredWindow(QPointF local)
 void SelectorCanvasView::mousePressEvent(QMouseEvent* event)
 {
     const QPointF p = event->position();
+    if (endingPress_) {
+        return;
+    }
     if (event->button() == Qt::RightButton) {
-        if (onCancel) {
-            onCancel();
-        }
+        endingPress_ = EndingPress{Qt::RightButton, std::nullopt};
         return;
     }
     if (event->button() != Qt::LeftButton) {
@@ -159,8 +161,20 @@ void SelectorCanvasView::mousePressEvent(QMouseEvent* event)
         return;
     }
     updateHoveredWindow(p);
-    if (hover_ && onWindowSelected) {
-        onWindowSelected(hover_->window, hover_->localRect.translated(setup_.display.frame.topLeft()));
+    if (hover_) {
+        endingPress_ = EndingPress{Qt::LeftButton, hover_};
+    }
+    update();
+}
+
+void SelectorCanvasView::reportEndingPress(const EndingPress& press)
+{
+    if (!press.window) {
+        if (onCancel) {
+            onCancel();
+        }
+    } else if (onWindowSelected) {
+        onWindowSelected(press.window->window, press.window->localRect.translated(setup_.display.frame.topLeft()));
     }
 }
 
@@ -172,7 +186,8 @@ void SelectorCanvasView::mouseMoveEvent(QMouseEvent* event)
         cursor_ = *dragCurrent_;
     } else {
         cursor_ = p;
-        if (windowMode_) {
+        // The pressed window stays highlighted until its release picks it.
+        if (windowMode_ && !endingPress_) {
             updateHoveredWindow(p);
         }
     }
@@ -181,6 +196,11 @@ void SelectorCanvasView::mouseMoveEvent(QMouseEvent* event)
 
 void SelectorCanvasView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (endingPress_ && event->button() == endingPress_->button) {
+        const EndingPress press = *std::exchange(endingPress_, std::nullopt);
+        reportEndingPress(press);
+        return;
+    }
     if (event->button() != Qt::LeftButton || windowMode_ || !dragStart_) {
         return;
     }

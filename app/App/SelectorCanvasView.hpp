@@ -81,6 +81,15 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // A press that ends the selection (on a window in window mode, or with the right
+    // button) is reported when that button comes up: until then the overlay has to stay,
+    // or the release would go to the application underneath.
+    struct EndingPress {
+        Qt::MouseButton button;
+        std::optional<Hover> window; // none: a cancel
+    };
+
+    void reportEndingPress(const EndingPress& press);
     void updateHoveredWindow(QPointF local);
     QPointF clamped(QPointF local) const;
     // The pointer never gets past the last pixel of a monitor: there it stands for the
@@ -98,6 +107,7 @@ private:
     std::optional<QPointF> dragCurrent_;
     QPointF cursor_;
     std::optional<Hover> hover_;
+    std::optional<EndingPress> endingPress_;
     std::optional<QString> hint_;
 };
 

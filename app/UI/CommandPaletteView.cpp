@@ -3,6 +3,7 @@
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/CommandPaletteSearch.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/UI/CommandPalette/CommandPaletteModel.hpp"
 #include "app/UI/CommandPalette/CommandPaletteRows.hpp"
 #include "app/UI/CommandPalette/MathResultCard.hpp"
@@ -73,6 +74,7 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     fieldPalette.setColor(QPalette::Base, Qt::transparent);
     query_->setPalette(fieldPalette);
     query_->installEventFilter(this);
+    TextEntryLimit::apply(*query_, queryLimit, coordinator_.toastManager());
     clear_->setVisible(false);
     clear_->setFocusPolicy(Qt::NoFocus);
 

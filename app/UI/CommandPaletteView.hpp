@@ -3,6 +3,7 @@
 #include "app/App/CommandPaletteItem.hpp"
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "core/Engines/MathCurrencyResult.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <QList>
 #include <functional>
@@ -31,6 +32,9 @@ class CommandPaletteView final : public GlassBackground {
     Q_OBJECT
 
 public:
+    // The longest query: as long as the longest text a row is found by, a link's address.
+    static constexpr qsizetype queryLimit = TextLimits::target;
+
     CommandPaletteView(AppCoordinator& coordinator, std::function<void()> onDismiss, QWidget* parent = nullptr);
     ~CommandPaletteView() override;
 
@@ -56,6 +60,8 @@ public:
     bool isSearching() const;
     // Return was pressed and waits for a search.
     bool isReturnWaiting() const { return returnWaiting_; }
+    // The palette is closing: a Return still waiting for a search runs nothing.
+    void cancelWaitingReturn() { returnWaiting_ = false; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

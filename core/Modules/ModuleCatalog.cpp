@@ -33,7 +33,7 @@ const std::vector<ModuleDescriptor>& allDescriptors()
         ModuleDescriptor::make(M::utilities, C::desktopEfficiency, QStringLiteral("eyedropper.halffull"),
                                QStringLiteral("⌃⌥U"), {ModuleTile::Kind::action, 5, {}}),
         ModuleDescriptor::make(M::recorder, C::screenAndCapture, QStringLiteral("record.circle"), QStringLiteral("⌃⌥R"),
-                               {ModuleTile::Kind::action, 4, {}}),
+                               {ModuleTile::Kind::action, 4, {}, true}),
     };
     return all;
 }

@@ -17,6 +17,9 @@ struct ModuleTile {
     Kind kind = Kind::none;
     int order = 0;  // position within its grid
     QString symbol; // empty: the module's own symbol
+    // An action tile that shows the module's status text while the module is active (a
+    // recording's running time), and its shortcut otherwise.
+    bool showsStatusWhileActive = false;
 
     bool operator==(const ModuleTile&) const = default;
 };

@@ -307,6 +307,12 @@ void PortableStorage::reportSetAsideLocked(const QString& filename) const
 
 void PortableStorage::setProblemObserver(ProblemObserver observer) { problemObserver_ = std::move(observer); }
 
+void PortableStorage::reportSetAside(const QString& filename) const
+{
+    std::lock_guard guard(lock_);
+    reportSetAsideLocked(filename);
+}
+
 // ---- generic load and save
 
 std::optional<QByteArray> PortableStorage::readLocked(const QString& filename) const

@@ -84,6 +84,9 @@ public:
     // called under the store's lock, so it must not call back.
     using ProblemObserver = std::function<void(const StorageProblem& problem)>;
     void setProblemObserver(ProblemObserver observer);
+    // A file of a module's own in the data folder (not one of the store's) that was set
+    // aside as "<filename>.corrupt": said as the store's own are, once per run. Any thread.
+    void reportSetAside(const QString& filename) const;
 
     [[nodiscard]] std::optional<StorageError> saveAppSettings(const AppSettings& settings);
     OneThingState loadOneThing() const;

@@ -22,10 +22,15 @@ public:
     QList<OpenItemsRequest> openItemsRequests;
     QList<ApplicationChoiceRequest> applicationRequests;
 
+    // A typed name ends in the required suffix, as the real dialog makes it.
     std::optional<QString> chooseSaveLocation(const SaveFileRequest& request) override
     {
         saveRequests.append(request);
-        return next(saveAnswers);
+        std::optional<QString> answer = next(saveAnswers);
+        if (answer && !answer->isEmpty()) {
+            *answer = request.withRequiredSuffix(*answer);
+        }
+        return answer;
     }
     std::optional<QString> chooseFileToOpen(const OpenFileRequest& request) override
     {

@@ -48,6 +48,8 @@ public:
     void setWatchingPointerPresses(bool watching) override { watching_ = watching; }
     void showOnAllDesktops(QWidget* window) override { onAllDesktops_.append(window); }
     bool isOnAllDesktops(QWidget* window) const { return onAllDesktops_.contains(window); }
+    void keepOutOfTaskbar(QWidget* window) override { outOfTaskbar_.append(window); }
+    bool isOutOfTaskbar(QWidget* window) const { return outOfTaskbar_.contains(window); }
     Qt::KeyboardModifiers heldModifiers() const override { return held_; }
 
     void setCompositing(bool on) { compositing_ = on; }
@@ -73,6 +75,7 @@ private:
     QPointer<QWidget> grabbed_;
     QPointer<QWidget> pointerGrabbed_;
     QList<QPointer<QWidget>> onAllDesktops_;
+    QList<QPointer<QWidget>> outOfTaskbar_;
 };
 
 } // namespace qm

@@ -126,7 +126,7 @@ class SaveDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
-    QString requiredSuffix;
+    SaveFileRequest request;
     QString chosenPath; // once accepted
 
     void accept() override
@@ -136,10 +136,7 @@ public:
             QFileDialog::accept(); // enters the folder
             return;
         }
-        QString path = chosen.constFirst();
-        if (!requiredSuffix.isEmpty() && !path.endsWith(QLatin1Char('.') + requiredSuffix, Qt::CaseInsensitive)) {
-            path += QLatin1Char('.') + requiredSuffix;
-        }
+        const QString path = request.withRequiredSuffix(chosen.constFirst());
         if (const auto problem = QtFileDialogs::saveLocationProblem(path)) {
             QMessageBox::warning(this, windowTitle(), *problem);
             return;
@@ -202,7 +199,7 @@ std::optional<QString> QtFileDialogs::chooseSaveLocation(const SaveFileRequest& 
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters(request.nameFilters);
-    dialog->requiredSuffix = request.requiredSuffix;
+    dialog->request = request;
     dialog->selectFile(request.suggestedName);
     if (!dialog.run() || dialog->chosenPath.isEmpty())
         return std::nullopt;

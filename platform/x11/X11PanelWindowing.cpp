@@ -188,11 +188,50 @@ void X11PanelWindowing::showOnAllDesktops(QWidget* window)
     const std::uint32_t allDesktops = 0xFFFFFFFF;
     xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, id, x11::atom(xcb, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
                         &allDesktops);
-    const xcb_atom_t state = x11::atom(xcb, "_NET_WM_STATE");
-    const xcb_atom_t sticky = x11::atom(xcb, "_NET_WM_STATE_STICKY");
-    const std::vector<std::uint32_t> states = x11::property32(xcb, id, state, XCB_ATOM_ATOM);
-    if (std::find(states.begin(), states.end(), sticky) == states.end()) {
-        xcb_change_property(xcb, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &sticky);
+    addStatesBeforeMapping(window, {"_NET_WM_STATE_STICKY"});
+}
+
+void X11PanelWindowing::keepOutOfTaskbar(QWidget* window)
+{
+    if (!connection_ || !window) {
+        return;
+    }
+    if (!window->isVisible()) {
+        addStatesBeforeMapping(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+        return;
+    }
+    // Mapped: only the window manager changes the states now (EWMH).
+    xcb_connection_t* xcb = connection_->xcb;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window->winId());
+    event.type = x11::atom(xcb, "_NET_WM_STATE");
+    constexpr std::uint32_t add = 1;
+    constexpr std::uint32_t fromApplication = 1;
+    event.data.data32[0] = add;
+    event.data.data32[1] = x11::atom(xcb, "_NET_WM_STATE_SKIP_TASKBAR");
+    event.data.data32[2] = x11::atom(xcb, "_NET_WM_STATE_SKIP_PAGER");
+    event.data.data32[3] = fromApplication;
+    xcb_send_event(xcb, 0, connection_->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(xcb);
+}
+
+void X11PanelWindowing::addStatesBeforeMapping(QWidget* window, std::initializer_list<const char*> names)
+{
+    if (!connection_ || !window) {
+        return;
+    }
+    xcb_connection_t* xcb = connection_->xcb;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t property = x11::atom(xcb, "_NET_WM_STATE");
+    const std::vector<std::uint32_t> present = x11::property32(xcb, id, property, XCB_ATOM_ATOM);
+    for (const char* name : names) {
+        const xcb_atom_t state = x11::atom(xcb, name);
+        if (std::find(present.begin(), present.end(), state) == present.end()) {
+            xcb_change_property(xcb, XCB_PROP_MODE_APPEND, id, property, XCB_ATOM_ATOM, 32, 1, &state);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -30,12 +31,16 @@ public:
     void prepareWatching() override { (void)openPressConnection(); }
     void setWatchingPointerPresses(bool watching) override;
     void showOnAllDesktops(QWidget* window) override;
+    void keepOutOfTaskbar(QWidget* window) override;
     void flushRequests() override;
     void syncRequests() override;
     // The core keyboard state of the server (QueryPointer's mask).
     Qt::KeyboardModifiers heldModifiers() const override;
 
 private:
+    // Adds each state to the window's _NET_WM_STATE that it lacks. Qt keeps what it finds
+    // there when it maps the window, and the window manager reads it then.
+    void addStatesBeforeMapping(QWidget* window, std::initializer_list<const char*> names);
     bool openPressConnection();
     void readPressEvents();
 

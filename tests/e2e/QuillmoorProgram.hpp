@@ -4,6 +4,7 @@
 // (so a second run sees them), and its windows as another X client sees them.
 
 #include "e2e/DesktopTools.hpp"
+#include "e2e/WaitFor.hpp"
 #include "e2e/X11TestClient.hpp"
 
 #include <QCoreApplication>
@@ -29,18 +30,6 @@ inline QString programPath()
     if (!given.isEmpty())
         return given;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../main/quillmoor"));
-}
-
-inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 8000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(25);
-    }
-    return true;
 }
 
 // Asks a window to close as its close button would (WM_DELETE_WINDOW).

@@ -1,5 +1,6 @@
 #include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
 
+#include "app/App/PiecedPlainTextEdit.hpp"
 #include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
 #include "app/Modules/Clipboard/ClipboardItemRow.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <cmath>
@@ -354,7 +354,7 @@ QWidget* ClipboardPreviewPane::buildText()
         textCard_ = new CardFrame(10, detail_);
         auto* inset = new QVBoxLayout(textCard_);
         inset->setContentsMargins(12, 12, 12, 12);
-        textEdit_ = new QPlainTextEdit(textCard_);
+        textEdit_ = new PiecedPlainTextEdit(textCard_);
         textEdit_->setReadOnly(true);
         textEdit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         textEdit_->setFocusPolicy(Qt::NoFocus);
@@ -367,7 +367,7 @@ QWidget* ClipboardPreviewPane::buildText()
         inset->addWidget(textEdit_);
     }
     text_ = textEdit_;
-    text_->setPlainText(shownText(item_->textContent.value_or(QString())));
+    text_->setText(shownText(item_->textContent.value_or(QString())));
     textCard_->show();
     return textCard_;
 }

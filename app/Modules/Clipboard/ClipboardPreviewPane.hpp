@@ -9,7 +9,6 @@
 #include <optional>
 
 class QAbstractButton;
-class QPlainTextEdit;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -20,6 +19,7 @@ class LocalizationManager;
 
 class ClipboardImageLoader;
 class ClipboardStore;
+class PiecedPlainTextEdit;
 class QuietButton;
 class QuietEmptyState;
 class QuietLabel;
@@ -53,7 +53,7 @@ public:
     bool showsLoadedImage() const;
     // "Image Unavailable": no file, or one that gives no image.
     bool showsImageUnavailable() const;
-    QPlainTextEdit* textView() const { return text_; }
+    PiecedPlainTextEdit* textView() const { return text_; }
     QuietButton* pinButton() const { return pin_; }
     QuietButton* deleteButton() const { return delete_; }
     QuietButton* plainTextButton() const { return plainText_; }
@@ -98,8 +98,8 @@ private:
     // Made once and kept: a new text view with its style sheet at every selection of a
     // text would cost a keystroke in the search field more than its search.
     QWidget* textCard_ = nullptr;
-    QPlainTextEdit* textEdit_ = nullptr;
-    QPlainTextEdit* text_ = nullptr; // textEdit_ while a text is shown
+    PiecedPlainTextEdit* textEdit_ = nullptr;
+    PiecedPlainTextEdit* text_ = nullptr; // textEdit_ while a text is shown
     QuietLabel* hex_ = nullptr;
     QuietLabel* rgb_ = nullptr;
     QuietLabel* imageSize_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/Modules/FileShelf/FileShelfPreviewWindow.hpp"
 
+#include "app/App/PiecedPlainTextEdit.hpp"
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
@@ -18,7 +19,6 @@
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
@@ -136,7 +136,7 @@ FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing) : ShelfFloating
 
     imageView_ = new ImageView(image_, surface);
     column->addWidget(imageView_, 1);
-    textView_ = new QPlainTextEdit(surface);
+    textView_ = new PiecedPlainTextEdit(surface);
     textView_->setReadOnly(true);
     textView_->setUndoRedoEnabled(false);
     textView_->setFrameShape(QFrame::NoFrame);
@@ -200,7 +200,7 @@ QString FileShelfPreviewWindow::counter() const { return counter_->text(); }
 
 QString FileShelfPreviewWindow::shownText() const
 {
-    return content_ == Content::text ? textView_->toPlainText() : QString();
+    return content_ == Content::text ? textView_->text() : QString();
 }
 
 QString FileShelfPreviewWindow::details() const { return details_->text(); }
@@ -302,7 +302,7 @@ void FileShelfPreviewWindow::loadText(const QString& path, QStringList& details)
             inBlock = 0;
         }
     }
-    textView_->setPlainText(text);
+    textView_->setText(text);
     content_ = Content::text;
     if (truncated_) {
         details << QStringLiteral("First 1 MB shown");

@@ -10,10 +10,10 @@
 #include <optional>
 
 class QAbstractButton;
-class QPlainTextEdit;
 
 namespace qm {
 
+class PiecedPlainTextEdit;
 class QuietLabel;
 
 // The shelf's own preview of staged files: an image fitted to the window, the text of a
@@ -74,7 +74,7 @@ private:
     QAbstractButton* previous_;
     QAbstractButton* next_;
     QWidget* imageView_;
-    QPlainTextEdit* textView_;
+    PiecedPlainTextEdit* textView_;
     QWidget* iconView_;
     QuietLabel* details_;
     QuietLabel* place_;

@@ -39,6 +39,11 @@ MarkdownPreviewContent::MarkdownPreviewContent(QWidget* parent)
 
     stack_->addWidget(emptyPage);
     stack_->addWidget(view_);
+    layingOut_.setInterval(0);
+    connect(&layingOut_, &QTimer::timeout, this, [this] {
+        if (builder_.proceed(slice))
+            layingOut_.stop();
+    });
     render();
 }
 
@@ -61,6 +66,7 @@ void MarkdownPreviewContent::changeEvent(QEvent* event)
 
 void MarkdownPreviewContent::render()
 {
+    layingOut_.stop();
     if (UnicodeText::trimmed(text_).isEmpty()) {
         stack_->setCurrentIndex(0);
         view_->document()->clear();
@@ -73,12 +79,16 @@ void MarkdownPreviewContent::render()
         .link = QuietPalette::accent(palette),
         .direction = layoutDirection(),
     };
-    // Built before the view lays it out, so the layout runs once (and only as far as shown).
+    // Its start is in before the view first lays it out; the rest follows on later turns
+    // of the event loop.
     auto* document = new QTextDocument(view_);
     document->setDocumentMargin(padding);
-    builder_.build(*document, text_, look);
+    builder_.begin(*document, text_, look);
+    const bool whole = builder_.proceed(slice);
     view_->setDocument(document); // the previous one, also the view's, goes
     stack_->setCurrentIndex(1);
+    if (!whole)
+        layingOut_.start();
 }
 
 } // namespace qm

@@ -100,7 +100,7 @@ std::optional<ControlCenterModuleState> QuickNotesModuleRuntime::controlCenterSt
 void QuickNotesModuleRuntime::start()
 {
     isRunning_ = true;
-    store_->reload();
+    store_->reloadKeepingUnsaved();
     refreshOneThing();
     syncTrayItem();
 }
@@ -129,14 +129,11 @@ void QuickNotesModuleRuntime::triggerPrimaryAction()
         return;
     }
     // A dismissal still fading out never reaches its flush once this opening supersedes
-    // it, and the reload below would drop the waiting edit: write it first. Pages the
-    // file could not take stay as they are rather than give way to its older content.
-    store_->flushPendingSave();
-    if (!store_->isUnsaved())
-        store_->reload();
+    // it: the reload writes the waiting edit first.
+    store_->reloadKeepingUnsaved();
     panelController_->setContent(std::make_unique<QuickNotesScratchpadView>(*this));
     panelController_->showCentered(panelSize, panelVerticalRatio);
-    // A managed window: the taskbar lists it by this name.
+    // A managed window: window lists and switchers name it by this.
     panelController_->panel()->setWindowTitle(
         context_.localization().string(QStringLiteral("module.quicknotes.title")));
     announceStateChange();

@@ -161,16 +161,7 @@ void QuickNotesScratchpadView::selectDot(std::int64_t dot) { store_.setSelectedD
 
 bool QuickNotesScratchpadView::showsPreview() const { return content_->currentWidget() == preview_; }
 
-QString QuickNotesScratchpadView::editorText() const
-{
-    // The document keeps its paragraph and line separators; everything else (no-break
-    // spaces too) stays exactly as typed.
-    QString text = editor_->document()->toRawText();
-    for (QChar& c : text)
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
-    return text;
-}
+QString QuickNotesScratchpadView::editorText() const { return editor_->text(); }
 
 QString QuickNotesScratchpadView::statsText(const TextStats& stats)
 {
@@ -214,7 +205,7 @@ void QuickNotesScratchpadView::refreshPage()
     stats_->setText(statsText(TextStats::compute(page.content)));
     if (!fromEditor_ && editorText() != page.content) {
         fillingEditor_ = true;
-        editor_->setPlainText(page.content);
+        editor_->setText(page.content);
         fillingEditor_ = false;
     }
     if (showsPreview())

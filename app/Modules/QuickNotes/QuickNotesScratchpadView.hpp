@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/App/LimitedPlainTextEdit.hpp"
 #include "app/Modules/QuickNotes/TextStats.hpp"
 
 #include <QList>
 #include <QWidget>
 #include <cstdint>
 
-class QPlainTextEdit;
 class QShortcut;
 class QStackedLayout;
 
@@ -36,7 +36,7 @@ public:
     QuietButton* previewToggle() const { return previewToggle_; }
     QuietButton* copyAllButton() const { return copyAll_; }
     QuietButton* closeButton() const { return close_; }
-    QPlainTextEdit* editor() const { return editor_; }
+    LimitedPlainTextEdit* editor() const { return editor_; }
     MarkdownPreviewContent* preview() const { return preview_; }
     ScratchpadOneThingRow* oneThingRow() const { return oneThing_; }
     QuietLabel* titleLabel() const { return title_; }
@@ -72,7 +72,7 @@ private:
     QuietButton* copyAll_ = nullptr;
     QuietButton* close_ = nullptr;
     QStackedLayout* content_ = nullptr;
-    QPlainTextEdit* editor_ = nullptr;
+    LimitedPlainTextEdit* editor_ = nullptr;
     MarkdownPreviewContent* preview_ = nullptr;
     ScratchpadOneThingRow* oneThing_ = nullptr;
     QuietLabel* title_ = nullptr;

@@ -90,6 +90,13 @@ void QuickNotesStore::reload()
         setSelectedDotIndex(0);
 }
 
+void QuickNotesStore::reloadKeepingUnsaved()
+{
+    flushPendingSave();
+    if (!unsaved_)
+        reload();
+}
+
 QuickNotePage* QuickNotesStore::pageForDot(std::int64_t dot)
 {
     const auto it =

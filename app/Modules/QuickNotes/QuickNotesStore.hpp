@@ -43,6 +43,9 @@ public:
     // Replaces the pages from the file (sorted by dot, filled up to seven, cut to seven);
     // a waiting save is dropped.
     void reload();
+    // Writes a waiting edit, then reads the file again unless the pages hold edits the
+    // file could not take: those stay rather than give way to its older content.
+    void reloadKeepingUnsaved();
     // Each addresses the first page with that dot; nothing without one.
     void updateContent(const QString& text, std::int64_t dot); // equal text: nothing
     void updateTitle(const QString& title, std::int64_t dot);  // always stamps and saves

@@ -3,6 +3,7 @@
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportModel.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportView.hpp"
 #include "app/Modules/ScreenRecorder/RecordingMath.hpp"
@@ -36,19 +37,12 @@ FloatingPanelConfiguration sheetConfiguration()
     };
 }
 
-QString withSuffix(QString path, RecorderExportFormat format)
-{
-    const QString suffix = format == RecorderExportFormat::mp4 ? QStringLiteral(".mp4") : QStringLiteral(".gif");
-    if (!path.endsWith(suffix, Qt::CaseInsensitive)) {
-        path += suffix;
-    }
-    return path;
-}
-
 } // namespace
 
-RecordingExportSheetController::RecordingExportSheetController(ModuleContext& context, QObject* parent)
-    : QObject(parent), context_(context)
+RecordingExportSheetController::RecordingExportSheetController(ModuleContext& context,
+                                                               std::shared_ptr<PartialExportRecord> record,
+                                                               QObject* parent)
+    : QObject(parent), context_(context), record_(std::move(record))
 { }
 
 RecordingExportSheetController::~RecordingExportSheetController() { dismissAndCleanup(true); }
@@ -105,6 +99,10 @@ void RecordingExportSheetController::present(const RecordedClipInfo& clip, Recor
     auto view = std::make_unique<RecordingExportView>(*model, std::move(callbacks), context_.localization());
     view_ = view.get();
     panelController_->setContent(std::move(view));
+    // A managed window: window lists and switchers name it by this.
+    panelController_->prepare(size);
+    panelController_->panel()->setWindowTitle(
+        context_.localization().string(QStringLiteral("module.recorder.export_title")));
     panelController_->showCentered(size, verticalRatio);
 }
 
@@ -131,6 +129,21 @@ void RecordingExportSheetController::dismissAndCleanup(bool force)
     cleanupTempClip();
 }
 
+void RecordingExportSheetController::endRunningExports(std::chrono::milliseconds wait)
+{
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (const std::shared_ptr<ExportTask>& task : running_) {
+        task->cancel = true;
+    }
+    for (const std::shared_ptr<ExportTask>& task : running_) {
+        std::unique_lock lock(task->mutex);
+        if (!task->returned.wait_until(lock, deadline, [&] { return task->hasReturned; })) {
+            // Still encoding: what it has written so far goes now, while it finishes alone.
+            record_->removeAbandoned(task->partialPath);
+        }
+    }
+}
+
 void RecordingExportSheetController::cleanupTempClip()
 {
     if (model_) {
@@ -154,11 +167,13 @@ void RecordingExportSheetController::performExport()
     request.suggestedName = RecordingMath::saveFileName(QDateTime::currentDateTime(), format);
     request.nameFilters = {format == RecorderExportFormat::mp4 ? QStringLiteral("MPEG-4 movie (*.mp4)")
                                                                : QStringLiteral("GIF image (*.gif)")};
+    // Added by the dialog, before it asks whether to replace a file of that name.
+    request.requiredSuffix = rawValue(format);
     const std::optional<QString> chosen = context_.fileDialogs().chooseSaveLocation(request);
     if (!chosen || chosen->isEmpty() || !model_ || model_->isExporting()) {
         return;
     }
-    const QString destination = withSuffix(*chosen, format);
+    const QString destination = *chosen;
     const RecordedClipInfo clip = model_->clip();
     if (ScreenRecordingExporter::isSameFile(destination, clip.rawVideoPath)) {
         model_->setErrorMessage(QStringLiteral("The recording cannot be exported over itself. Choose another file."));
@@ -174,13 +189,20 @@ void RecordingExportSheetController::performExport()
     }
     auto task = std::make_shared<ExportTask>();
     task->clipPath = clip.rawVideoPath;
+    task->partialPath = ScreenRecordingExporter::partialPath(destination);
     activeTask_ = task;
+    running_.push_back(task);
     QPointer<RecordingExportSheetController> self(this);
     QPointer<RecordingExportModel> model(model_.get());
-    std::thread([task, clip, destination, format, fps, scale, quality, self, model] {
+    std::thread([task, record = record_, clip, destination, format, fps, scale, quality, self, model] {
         const std::optional<ScreenRecordingError> outcome = format == RecorderExportFormat::mp4
-            ? ScreenRecordingExporter::exportMP4(clip, destination, scale, quality, task->cancel)
-            : ScreenRecordingExporter::exportGIF(clip, destination, fps, scale, quality, task->cancel);
+            ? ScreenRecordingExporter::exportMP4(clip, destination, scale, quality, task->cancel, record.get())
+            : ScreenRecordingExporter::exportGIF(clip, destination, fps, scale, quality, task->cancel, record.get());
+        {
+            const std::lock_guard lock(task->mutex);
+            task->hasReturned = true;
+        }
+        task->returned.notify_all();
         // Back on the main thread; the pointers and the flags the sheet sets are read there.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -201,6 +223,7 @@ void RecordingExportSheetController::finishExport(const std::shared_ptr<ExportTa
                                                   const std::optional<ScreenRecordingError>& outcome,
                                                   const QString& destination, RecorderExportFormat format)
 {
+    std::erase(running_, task);
     // A task that was replaced or abandoned changes nothing of the sheet now shown.
     const bool current = activeTask_ == task && !task->cancel;
     if (activeTask_ == task) {

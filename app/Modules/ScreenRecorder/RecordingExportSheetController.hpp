@@ -9,13 +9,18 @@
 #include <QPointer>
 #include <QSizeF>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace qm {
 
 class FloatingPanelController;
 class ModuleContext;
+class PartialExportRecord;
 class RecordingExportModel;
 
 // The export sheet of a finished recording: presents it, asks for a destination, runs
@@ -28,7 +33,12 @@ public:
     static constexpr QSizeF size{440, 390};
     static constexpr double verticalRatio = 0.55;
 
-    explicit RecordingExportSheetController(ModuleContext& context, QObject* parent = nullptr);
+    // How long the end of the program waits for the exports it cancels.
+    static constexpr std::chrono::milliseconds endingWait{2000};
+
+    // Exports note their partial files in `record`.
+    RecordingExportSheetController(ModuleContext& context, std::shared_ptr<PartialExportRecord> record,
+                                   QObject* parent = nullptr);
     ~RecordingExportSheetController() override;
 
     // Closes any sheet still open (forced) and shows one for `clip`.
@@ -36,6 +46,10 @@ public:
     // Closes the sheet and deletes its clip; while an export runs only when forced, which
     // cancels it (the clip then goes once the exporter has returned).
     void dismissAndCleanup(bool force);
+    // Cancels every export still running, this sheet's and any it gave up on, and waits a
+    // while for them to return; the partial file of one still running then is removed
+    // here. For the end of the module or the program, whose exit would leave it behind.
+    void endRunningExports(std::chrono::milliseconds wait = endingWait);
 
     // The view's actions.
     void performExport();
@@ -58,6 +72,11 @@ private:
         std::atomic<bool> cancel{false};
         std::atomic<bool> deleteClipWhenDone{false};
         QString clipPath;
+        QString partialPath;
+        // Set by the export's thread once the exporter has returned.
+        std::mutex mutex;
+        std::condition_variable returned;
+        bool hasReturned = false;
     };
 
     void cleanupTempClip();
@@ -66,10 +85,13 @@ private:
                       RecorderExportFormat format);
 
     ModuleContext& context_;
+    const std::shared_ptr<PartialExportRecord> record_;
     std::unique_ptr<FloatingPanelController> panelController_;
     std::unique_ptr<RecordingExportModel> model_;
     QPointer<RecordingExportView> view_;
     std::shared_ptr<ExportTask> activeTask_;
+    // Every export whose outcome has not come back yet, abandoned ones too.
+    std::vector<std::shared_ptr<ExportTask>> running_;
 };
 
 } // namespace qm

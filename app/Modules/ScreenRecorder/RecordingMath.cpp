@@ -107,10 +107,30 @@ QSize gifBoundingSize(QSize pixels, double scale)
     return {width, height};
 }
 
+QSize gifFrameSize(QSize pixels, double scale)
+{
+    const QSize box = gifBoundingSize(pixels, scale);
+    if (pixels.width() <= 0 || pixels.height() <= 0) {
+        return box;
+    }
+    if (pixels.width() <= box.width() && pixels.height() <= box.height()) {
+        return pixels;
+    }
+    // The side that meets its edge of the box first takes it; the other keeps the shape.
+    const auto fitted = [](int side, int limit, int along, int alongLimit) {
+        const double exact = static_cast<double>(side) * alongLimit / along;
+        return std::clamp(static_cast<int>(std::round(exact)), 1, limit);
+    };
+    if (std::int64_t{pixels.width()} * box.height() >= std::int64_t{pixels.height()} * box.width()) {
+        return {box.width(), fitted(pixels.height(), box.height(), pixels.width(), box.width())};
+    }
+    return {fitted(pixels.width(), box.width(), pixels.height(), box.height()), box.height()};
+}
+
 QSize exportedSize(QSize pixels, RecorderExportFormat format, double scale, RecorderQualityPreset quality)
 {
     if (format == RecorderExportFormat::gif) {
-        return gifBoundingSize(pixels, scale);
+        return gifFrameSize(pixels, scale);
     }
     return isPlainCopy(scale, quality) ? pixels : exportSize(pixels, scale);
 }

@@ -41,12 +41,15 @@ struct GifFramePlan {
     double frameTime(int index) const { return index * delaySeconds; }
 };
 GifFramePlan gifFramePlan(double durationSeconds, int fps);
-// The GIF's pixel size: ⌊side × scale⌋ (at least 32); a longest side over 1280 brings
-// both down in proportion (1920 × 1080 → 1280 × 720), again at least 32.
+// The box a GIF's frames must fit in: ⌊side × scale⌋ (at least 32); a longest side over
+// 1280 brings both down in proportion (1920 × 1080 → 1280 × 720), again at least 32.
 QSize gifBoundingSize(QSize pixels, double scale);
+// A GIF frame's pixel size: the recording brought down, never up, to fit inside
+// gifBoundingSize with its shape kept (300 × 20 at 0.5 → 150 × 10 inside 150 × 32).
+QSize gifFrameSize(QSize pixels, double scale);
 
 // The pixel size of the file an export writes: the recording's own for a plain copy,
-// exportSize for an MP4 re-encode, gifBoundingSize for a GIF.
+// exportSize for an MP4 re-encode, gifFrameSize for a GIF.
 QSize exportedSize(QSize pixels, RecorderExportFormat format, double scale, RecorderQualityPreset quality);
 // "W × H px".
 QString dimensionsLabel(QSize pixels);

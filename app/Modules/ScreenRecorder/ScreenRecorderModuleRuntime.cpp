@@ -4,6 +4,7 @@
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportSheetController.hpp"
 #include "app/Modules/ScreenRecorder/RecordingMath.hpp"
 #include "app/Modules/ScreenRecorder/RecordingPillPanelController.hpp"
@@ -48,7 +49,10 @@ ScreenRecorderModuleRuntime::ScreenRecorderModuleRuntime(ModuleContext& context,
     selector_ = std::make_unique<CaptureRegionSelector>(*platform.screenCapture, *platform.panelWindowing,
                                                         platform.windowServer.get(), context.localization());
     pill_ = std::make_unique<RecordingPillPanelController>(*platform.screens, *platform.panelWindowing);
-    exportSheet_ = std::make_unique<RecordingExportSheetController>(context);
+    partialExports_ = std::make_shared<PartialExportRecord>(
+        context.storage().filePath(partialExportsFilename),
+        [&storage = context.storage()](const QString& filename) { storage.reportSetAside(filename); });
+    exportSheet_ = std::make_unique<RecordingExportSheetController>(context, partialExports_);
     connect(pill_.get(), &RecordingPillPanelController::elapsedChanged, this,
             &ModuleRuntimeProtocol::controlCenterStateChanged);
     loadPreferences();
@@ -78,6 +82,8 @@ void ScreenRecorderModuleRuntime::start()
     isRunning_ = true;
     loadPreferences();
     RecordingTempFolder::purge();
+    // What exports killed with the program left in the user's folders.
+    partialExports_->removeLeftovers();
 }
 
 void ScreenRecorderModuleRuntime::stop()
@@ -89,6 +95,8 @@ void ScreenRecorderModuleRuntime::stop()
     selector_->cancel();
     discardActiveRecording();
     exportSheet_->dismissAndCleanup(true);
+    // The program may end right after: nothing half written stays in the user's folders.
+    exportSheet_->endRunningExports();
     RecordingTempFolder::purge();
 }
 

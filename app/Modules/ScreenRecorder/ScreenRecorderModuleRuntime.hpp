@@ -15,6 +15,7 @@ namespace qm {
 
 class CaptureRegionSelector;
 class ModuleContext;
+class PartialExportRecord;
 class RecordingExportSheetController;
 class RecordingPillPanelController;
 class ScreenRecordingSession;
@@ -65,6 +66,10 @@ public:
     CaptureRegionSelector& selector() const { return *selector_; }
     RecordingPillPanelController& pill() const { return *pill_; }
     RecordingExportSheetController& exportSheet() const { return *exportSheet_; }
+    PartialExportRecord& partialExports() const { return *partialExports_; }
+
+    // Where the partial files of exports are noted, in the data folder.
+    static inline const QString partialExportsFilename = QStringLiteral("partial_exports.json");
 
 signals:
     void isRecordingChanged();
@@ -83,6 +88,7 @@ private:
     void toastWarning(const QString& text);
 
     ModuleContext& context_;
+    std::shared_ptr<PartialExportRecord> partialExports_;
     std::unique_ptr<CaptureRegionSelector> selector_;
     std::unique_ptr<RecordingPillPanelController> pill_;
     std::unique_ptr<RecordingExportSheetController> exportSheet_;

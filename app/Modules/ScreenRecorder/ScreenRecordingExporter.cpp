@@ -3,6 +3,7 @@
 #include "app/Modules/ScreenRecorder/ClipDecoder.hpp"
 #include "app/Modules/ScreenRecorder/FfmpegLibraries.hpp"
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
+#include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
 #include "app/Modules/ScreenRecorder/RecordingMath.hpp"
 
 #include <QFile>
@@ -42,11 +43,19 @@ FfmpegFrame makeFrame(AVPixelFormat format, QSize size)
 ScreenRecordingError failure(const QString& text) { return ScreenRecordingError::exportFailed(text); }
 
 // Runs `write` into the partial file, then renames it over the destination; the partial
-// file never outlives a failure.
-Outcome writeThenRename(const QString& destination, const std::function<Outcome(const QString&)>& write)
+// file never outlives a failure, and the record knows of it while it exists.
+Outcome writeThenRename(const QString& destination, PartialExportRecord* record,
+                        const std::function<Outcome(const QString&)>& write)
 {
     const QString part = partialPath(destination);
     QFile::remove(part);
+    if (record) {
+        record->noteUpcoming(part);
+        if (const auto problem = record->createNoted(part)) {
+            record->forget(part); // nothing of ours is there
+            return failure(*problem);
+        }
+    }
     Outcome outcome = write(part);
     if (!outcome && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(destination).constData()) != 0) {
         outcome = failure(QStringLiteral("%1 could not be written.").arg(destination));
@@ -54,11 +63,14 @@ Outcome writeThenRename(const QString& destination, const std::function<Outcome(
     if (outcome) {
         QFile::remove(part);
     }
+    if (record) {
+        record->forget(part);
+    }
     return outcome;
 }
 
-// Byte for byte into a new file: it takes the user's umask, as any file they save does,
-// not the private mode of the recording.
+// Byte for byte into the partial file, made new for this export: it takes the user's
+// umask, as any file they save does, not the private mode of the recording.
 Outcome copyRecording(const QString& source, const QString& part, const std::atomic<bool>& cancel)
 {
     QFile in(source);
@@ -66,7 +78,7 @@ Outcome copyRecording(const QString& source, const QString& part, const std::ato
         return failure(in.errorString());
     }
     QFile out(part);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return failure(out.errorString());
     }
     constexpr qint64 chunk = 1 << 20;
@@ -335,7 +347,7 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
         }
     }
     const RecordingMath::GifFramePlan plan = RecordingMath::gifFramePlan(duration, fps);
-    const QSize size = RecordingMath::gifBoundingSize(clip.pixelSize, scale);
+    const QSize size = RecordingMath::gifFrameSize(clip.pixelSize, scale);
     const GifPaletteSettings& settings = info(quality).gif;
 
     // Pass 1: one palette for the whole animation.
@@ -490,12 +502,12 @@ bool isSameFile(const QString& destination, const QString& rawVideoPath)
 }
 
 Outcome exportMP4(const RecordedClipInfo& clip, const QString& destination, double scale, RecorderQualityPreset quality,
-                  const std::atomic<bool>& cancel)
+                  const std::atomic<bool>& cancel, PartialExportRecord* record)
 {
     if (auto refused = checkDestination(clip, destination)) {
         return refused;
     }
-    return writeThenRename(destination, [&](const QString& part) -> Outcome {
+    return writeThenRename(destination, record, [&](const QString& part) -> Outcome {
         if (RecordingMath::isPlainCopy(scale, quality)) {
             return copyRecording(clip.rawVideoPath, part, cancel);
         }
@@ -504,13 +516,14 @@ Outcome exportMP4(const RecordedClipInfo& clip, const QString& destination, doub
 }
 
 Outcome exportGIF(const RecordedClipInfo& clip, const QString& destination, int fps, double scale,
-                  RecorderQualityPreset quality, const std::atomic<bool>& cancel)
+                  RecorderQualityPreset quality, const std::atomic<bool>& cancel, PartialExportRecord* record)
 {
     if (auto refused = checkDestination(clip, destination)) {
         return refused;
     }
-    return writeThenRename(destination,
-                           [&](const QString& part) { return encodeGIF(clip, part, fps, scale, quality, cancel); });
+    return writeThenRename(destination, record, [&](const QString& part) {
+        return encodeGIF(clip, part, fps, scale, quality, cancel);
+    });
 }
 
 } // namespace qm::ScreenRecordingExporter

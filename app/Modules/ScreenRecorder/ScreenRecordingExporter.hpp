@@ -10,20 +10,25 @@
 
 namespace qm {
 
+class PartialExportRecord;
+
 // Turns a finished recording into the file the user chose: an MP4 (a plain copy at scale
 // 1 and balanced quality, else decoded, scaled and encoded again with libx264) or a GIF
 // that loops for ever (palettegen and paletteuse, the gif muxer). Blocking: run off the
 // main thread. Everything is written to "<destination>.part" and renamed over the
 // destination only when complete; a failure or a cancellation removes the partial file
 // and leaves an existing destination untouched. `cancel` is read before every frame.
-// The recording itself is only read.
+// The partial file is noted in `record` (when given) before it is made and forgotten once
+// it is gone, so that a start after a crash can remove it. The recording itself is only
+// read.
 namespace ScreenRecordingExporter {
 
 std::optional<ScreenRecordingError> exportMP4(const RecordedClipInfo& clip, const QString& destination, double scale,
-                                              RecorderQualityPreset quality, const std::atomic<bool>& cancel);
+                                              RecorderQualityPreset quality, const std::atomic<bool>& cancel,
+                                              PartialExportRecord* record = nullptr);
 std::optional<ScreenRecordingError> exportGIF(const RecordedClipInfo& clip, const QString& destination, int fps,
                                               double scale, RecorderQualityPreset quality,
-                                              const std::atomic<bool>& cancel);
+                                              const std::atomic<bool>& cancel, PartialExportRecord* record = nullptr);
 
 // "<destination>.part", where an export writes before the rename.
 QString partialPath(const QString& destination);

@@ -153,6 +153,7 @@ void AnnotationCanvasWindowController::show()
     window_->setContent(root);
     window_->setGeometry(QRect(size.topLeft, size.panelSize));
     context_.platform().panelWindowing->showOnAllDesktops(window_.get());
+    context_.platform().panelWindowing->keepOutOfTaskbar(window_.get());
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -33,6 +33,7 @@ QUuid PinnedImageManager::pin(const QImage& image, QSizeF pointSize, std::option
         }
     }));
     context_.platform().panelWindowing->showOnAllDesktops(panel.get());
+    context_.platform().panelWindowing->keepOutOfTaskbar(panel.get());
     panel->show();
     panel->raise();
     panels_.emplace(id, std::move(panel));

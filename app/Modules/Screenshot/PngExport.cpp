@@ -37,9 +37,6 @@ std::optional<QString> choosePath(FileDialogs& dialogs, QWidget* owner, const Lo
     if (!path || path->isEmpty()) {
         return std::nullopt;
     }
-    if (!path->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
-        path->append(QStringLiteral(".png"));
-    }
     return path;
 }
 

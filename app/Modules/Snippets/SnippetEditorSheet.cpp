@@ -88,7 +88,7 @@ SnippetEditorSheet::SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher&
     }
     expansionHeader->addLayout(tokenRow);
     expansion_ = new LimitedPlainTextEdit(TextLimits::longText, toast, this);
-    expansion_->setPlainText(draft_.expansion);
+    expansion_->setText(draft_.expansion);
     expansion_->setFont(QuietAppearance::font(12.5));
     expansion_->setFixedHeight(96);
     expansion_->setTabChangesFocus(true);
@@ -130,7 +130,7 @@ SnippetEditorSheet::SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher&
         draftChanged();
     });
     connect(expansion_, &QPlainTextEdit::textChanged, this, [this] {
-        draft_.expansion = expansion_->toPlainText();
+        draft_.expansion = expansion_->text();
         draftChanged();
     });
     connect(cancel_, &QAbstractButton::clicked, this, &SnippetEditorSheet::reject);

@@ -38,7 +38,7 @@ public:
     QString heading() const;
     QLineEdit* titleField() const { return title_; }
     QLineEdit* triggerField() const { return trigger_; }
-    QPlainTextEdit* expansionEditor() const { return expansion_; }
+    LimitedPlainTextEdit* expansionEditor() const { return expansion_; }
     QAbstractButton* tokenButton(int index) const; // {{date}}, {{time}}, {{clipboard}}
     QAbstractButton* saveButton() const;
     QAbstractButton* cancelButton() const;

@@ -64,9 +64,12 @@ QList<ControlTileModel> buildActionTiles(AppCoordinator& coordinator)
     for (const ModuleDescriptor& descriptor : tilesOf(ModuleTile::Kind::action, coordinator)) {
         const std::optional<ControlCenterModuleState> state = coordinator.runtime(descriptor.id).controlCenterState();
         ControlTileModel tile = baseTile(descriptor, coordinator);
-        tile.subtitle =
-            coordinator.localization().leftToRight(ShortcutText::forDisplay(coordinator.hotkeyDisplay(descriptor.id)));
         tile.isActive = state ? state->isActive : false;
+        if (descriptor.tile.showsStatusWhileActive && tile.isActive && state->statusText)
+            tile.subtitle = *state->statusText;
+        else
+            tile.subtitle = coordinator.localization().leftToRight(
+                ShortcutText::forDisplay(coordinator.hotkeyDisplay(descriptor.id)));
         tiles.append(std::move(tile));
     }
     return tiles;

@@ -38,6 +38,7 @@ constexpr TextEntry kArTexts[] = {
     {u"module.utilities.subtitle", u"منتقي الألوان ومسطرة الشاشة ومساعدات سريعة للنظام"},
     {u"module.recorder.title", u"مسجّل الشاشة"},
     {u"module.recorder.subtitle", u"تسجيل سلس لمنطقة أو للشاشة كاملة بصيغة MP4 أو GIF"},
+    {u"module.recorder.export_title", u"تصدير التسجيل"},
     {u"ui.control_center.title", u"مركز التحكم"},
     {u"ui.control_center.active_modules", u"الوحدات النشطة"},
     {u"ui.control_center.enable_all", u"تفعيل الكل"},

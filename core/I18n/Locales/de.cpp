@@ -37,6 +37,7 @@ constexpr TextEntry kDeTexts[] = {
     {u"module.utilities.subtitle", u"Farbpipette, Bildschirmlineal und schnelle Systemhelfer"},
     {u"module.recorder.title", u"Bildschirmrekorder"},
     {u"module.recorder.subtitle", u"Flüssige Aufnahme eines Bereichs oder Bildschirms als MP4 oder GIF"},
+    {u"module.recorder.export_title", u"Aufnahme exportieren"},
     {u"ui.control_center.title", u"Kontrollzentrum"},
     {u"ui.control_center.active_modules", u"Aktive Module"},
     {u"ui.control_center.enable_all", u"Alle aktivieren"},

@@ -37,6 +37,7 @@ constexpr TextEntry kEnTexts[] = {
     {u"module.utilities.subtitle", u"Color picker, screen ruler, and quick system helpers"},
     {u"module.recorder.title", u"Screen Recorder"},
     {u"module.recorder.subtitle", u"Smooth region or display recording to MP4 or GIF"},
+    {u"module.recorder.export_title", u"Export Recording"},
     {u"ui.control_center.title", u"Control Center"},
     {u"ui.control_center.active_modules", u"Active Modules"},
     {u"ui.control_center.enable_all", u"Enable All"},

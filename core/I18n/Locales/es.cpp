@@ -38,6 +38,7 @@ constexpr TextEntry kEsTexts[] = {
     {u"module.utilities.subtitle", u"Selector de color, regla de pantalla y ayudantes rápidos del sistema"},
     {u"module.recorder.title", u"Grabador de pantalla"},
     {u"module.recorder.subtitle", u"Grabación fluida de una región o de la pantalla en MP4 o GIF"},
+    {u"module.recorder.export_title", u"Exportar grabación"},
     {u"ui.control_center.title", u"Centro de control"},
     {u"ui.control_center.active_modules", u"Módulos activos"},
     {u"ui.control_center.enable_all", u"Activar todo"},

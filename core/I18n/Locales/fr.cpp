@@ -42,6 +42,7 @@ constexpr TextEntry kFrTexts[] = {
     {u"module.utilities.subtitle", u"Pipette à couleurs, règle d'écran et outils système rapides"},
     {u"module.recorder.title", u"Enregistreur d'écran"},
     {u"module.recorder.subtitle", u"Enregistrement fluide d'une zone ou d'un écran en MP4 ou GIF"},
+    {u"module.recorder.export_title", u"Exporter l'enregistrement"},
     {u"ui.control_center.title", u"Centre de contrôle"},
     {u"ui.control_center.active_modules", u"Modules actifs"},
     {u"ui.control_center.enable_all", u"Tout activer"},

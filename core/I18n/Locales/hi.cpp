@@ -37,6 +37,7 @@ constexpr TextEntry kHiTexts[] = {
     {u"module.utilities.subtitle", u"कलर पिकर, स्क्रीन रूलर और त्वरित सिस्टम सहायक"},
     {u"module.recorder.title", u"स्क्रीन रिकॉर्डर"},
     {u"module.recorder.subtitle", u"किसी क्षेत्र या पूरे डिस्प्ले की MP4 या GIF में सहज रिकॉर्डिंग"},
+    {u"module.recorder.export_title", u"रिकॉर्डिंग निर्यात करें"},
     {u"ui.control_center.title", u"कंट्रोल सेंटर"},
     {u"ui.control_center.active_modules", u"सक्रिय मॉड्यूल"},
     {u"ui.control_center.enable_all", u"सभी सक्षम करें"},

@@ -37,6 +37,7 @@ constexpr TextEntry kIdTexts[] = {
     {u"module.utilities.subtitle", u"Pemilih warna, penggaris layar, dan pembantu sistem cepat"},
     {u"module.recorder.title", u"Perekam Layar"},
     {u"module.recorder.subtitle", u"Perekaman area atau layar yang mulus ke MP4 atau GIF"},
+    {u"module.recorder.export_title", u"Ekspor Rekaman"},
     {u"ui.control_center.title", u"Pusat Kontrol"},
     {u"ui.control_center.active_modules", u"Modul Aktif"},
     {u"ui.control_center.enable_all", u"Aktifkan Semua"},

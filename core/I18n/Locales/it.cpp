@@ -38,6 +38,7 @@ constexpr TextEntry kItTexts[] = {
     {u"module.utilities.subtitle", u"Selettore colore, righello per lo schermo e rapidi aiuti di sistema"},
     {u"module.recorder.title", u"Registratore schermo"},
     {u"module.recorder.subtitle", u"Registrazione fluida di un'area o dello schermo in MP4 o GIF"},
+    {u"module.recorder.export_title", u"Esporta registrazione"},
     {u"ui.control_center.title", u"Centro di controllo"},
     {u"ui.control_center.active_modules", u"Moduli attivi"},
     {u"ui.control_center.enable_all", u"Attiva tutti"},

@@ -37,6 +37,7 @@ constexpr TextEntry kJaTexts[] = {
     {u"module.utilities.subtitle", u"カラーピッカー、スクリーンルーラー、手軽なシステムヘルパー"},
     {u"module.recorder.title", u"スクリーンレコーダー"},
     {u"module.recorder.subtitle", u"範囲やディスプレイを MP4 または GIF に滑らかに録画"},
+    {u"module.recorder.export_title", u"録画を書き出す"},
     {u"ui.control_center.title", u"コントロールセンター"},
     {u"ui.control_center.active_modules", u"有効なモジュール"},
     {u"ui.control_center.enable_all", u"すべて有効にする"},

@@ -37,6 +37,7 @@ constexpr TextEntry kKoTexts[] = {
     {u"module.utilities.subtitle", u"색상 선택기, 화면 눈금자, 빠른 시스템 도우미"},
     {u"module.recorder.title", u"화면 녹화기"},
     {u"module.recorder.subtitle", u"영역 또는 디스플레이를 MP4나 GIF로 부드럽게 녹화"},
+    {u"module.recorder.export_title", u"녹화 내보내기"},
     {u"ui.control_center.title", u"제어 센터"},
     {u"ui.control_center.active_modules", u"활성 모듈"},
     {u"ui.control_center.enable_all", u"모두 활성화"},

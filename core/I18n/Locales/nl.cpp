@@ -38,6 +38,7 @@ constexpr TextEntry kNlTexts[] = {
     {u"module.utilities.subtitle", u"Kleurkiezer, schermliniaal en snelle systeemhulpjes"},
     {u"module.recorder.title", u"Schermrecorder"},
     {u"module.recorder.subtitle", u"Vloeiende opname van een gebied of scherm naar MP4 of GIF"},
+    {u"module.recorder.export_title", u"Opname exporteren"},
     {u"ui.control_center.title", u"Bedieningscentrum"},
     {u"ui.control_center.active_modules", u"Actieve modules"},
     {u"ui.control_center.enable_all", u"Alles inschakelen"},

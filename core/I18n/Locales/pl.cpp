@@ -39,6 +39,7 @@ constexpr TextEntry kPlTexts[] = {
     {u"module.utilities.subtitle", u"Próbnik kolorów, linijka ekranowa i szybkie narzędzia systemowe"},
     {u"module.recorder.title", u"Rejestrator ekranu"},
     {u"module.recorder.subtitle", u"Płynne nagrywanie obszaru lub ekranu do MP4 lub GIF"},
+    {u"module.recorder.export_title", u"Eksportuj nagranie"},
     {u"ui.control_center.title", u"Centrum sterowania"},
     {u"ui.control_center.active_modules", u"Aktywne moduły"},
     {u"ui.control_center.enable_all", u"Włącz wszystkie"},

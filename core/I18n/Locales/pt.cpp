@@ -38,6 +38,7 @@ constexpr TextEntry kPtTexts[] = {
     {u"module.utilities.subtitle", u"Seletor de cores, régua de tela e ajudantes rápidos do sistema"},
     {u"module.recorder.title", u"Gravador de tela"},
     {u"module.recorder.subtitle", u"Gravação suave de uma região ou da tela em MP4 ou GIF"},
+    {u"module.recorder.export_title", u"Exportar gravação"},
     {u"ui.control_center.title", u"Central de controle"},
     {u"ui.control_center.active_modules", u"Módulos ativos"},
     {u"ui.control_center.enable_all", u"Ativar todos"},

@@ -39,6 +39,7 @@ constexpr TextEntry kRuTexts[] = {
     {u"module.utilities.subtitle", u"Пипетка, экранная линейка и быстрые системные помощники"},
     {u"module.recorder.title", u"Запись экрана"},
     {u"module.recorder.subtitle", u"Плавная запись области или всего экрана в MP4 или GIF"},
+    {u"module.recorder.export_title", u"Экспорт записи"},
     {u"ui.control_center.title", u"Центр управления"},
     {u"ui.control_center.active_modules", u"Активные модули"},
     {u"ui.control_center.enable_all", u"Включить все"},

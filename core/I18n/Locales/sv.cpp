@@ -37,6 +37,7 @@ constexpr TextEntry kSvTexts[] = {
     {u"module.utilities.subtitle", u"Färgväljare, skärmlinjal och snabba systemhjälpare"},
     {u"module.recorder.title", u"Skärminspelare"},
     {u"module.recorder.subtitle", u"Smidig inspelning av ett område eller en skärm till MP4 eller GIF"},
+    {u"module.recorder.export_title", u"Exportera inspelning"},
     {u"ui.control_center.title", u"Kontrollcenter"},
     {u"ui.control_center.active_modules", u"Aktiva moduler"},
     {u"ui.control_center.enable_all", u"Aktivera alla"},

@@ -37,6 +37,7 @@ constexpr TextEntry kThTexts[] = {
     {u"module.utilities.subtitle", u"ตัวเลือกสี ไม้บรรทัดบนหน้าจอ และตัวช่วยระบบแบบด่วน"},
     {u"module.recorder.title", u"ตัวบันทึกหน้าจอ"},
     {u"module.recorder.subtitle", u"บันทึกบางส่วนหรือทั้งจอภาพอย่างลื่นไหลเป็น MP4 หรือ GIF"},
+    {u"module.recorder.export_title", u"ส่งออกการบันทึก"},
     {u"ui.control_center.title", u"ศูนย์ควบคุม"},
     {u"ui.control_center.active_modules", u"โมดูลที่ใช้งานอยู่"},
     {u"ui.control_center.enable_all", u"เปิดใช้ทั้งหมด"},

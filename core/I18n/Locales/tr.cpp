@@ -39,6 +39,7 @@ constexpr TextEntry kTrTexts[] = {
     {u"module.utilities.subtitle", u"Renk seçici, ekran cetveli ve hızlı sistem yardımcıları"},
     {u"module.recorder.title", u"Ekran Kaydedici"},
     {u"module.recorder.subtitle", u"Bir bölgeyi veya ekranı MP4 ya da GIF olarak akıcı biçimde kaydedin"},
+    {u"module.recorder.export_title", u"Kaydı dışa aktar"},
     {u"ui.control_center.title", u"Denetim Merkezi"},
     {u"ui.control_center.active_modules", u"Etkin Modüller"},
     {u"ui.control_center.enable_all", u"Tümünü Etkinleştir"},

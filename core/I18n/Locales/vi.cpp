@@ -39,6 +39,7 @@ constexpr TextEntry kViTexts[] = {
     {u"module.utilities.subtitle", u"Bộ chọn màu, thước đo màn hình và trợ thủ hệ thống nhanh"},
     {u"module.recorder.title", u"Trình ghi màn hình"},
     {u"module.recorder.subtitle", u"Ghi mượt một vùng hoặc cả màn hình ra MP4 hoặc GIF"},
+    {u"module.recorder.export_title", u"Xuất bản ghi"},
     {u"ui.control_center.title", u"Trung tâm điều khiển"},
     {u"ui.control_center.active_modules", u"Mô-đun đang hoạt động"},
     {u"ui.control_center.enable_all", u"Bật tất cả"},

@@ -37,6 +37,7 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"module.utilities.subtitle", u"取色器、屏幕标尺和快捷系统助手"},
     {u"module.recorder.title", u"录屏工具"},
     {u"module.recorder.subtitle", u"流畅录制区域或整个显示器为 MP4 或 GIF"},
+    {u"module.recorder.export_title", u"导出录制"},
     {u"ui.control_center.title", u"控制中心"},
     {u"ui.control_center.active_modules", u"已启用模块"},
     {u"ui.control_center.enable_all", u"全部启用"},

@@ -37,6 +37,7 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"module.utilities.subtitle", u"取色器、螢幕尺規與快速系統小幫手"},
     {u"module.recorder.title", u"螢幕錄影器"},
     {u"module.recorder.subtitle", u"流暢地將區域或整個顯示器錄製為 MP4 或 GIF"},
+    {u"module.recorder.export_title", u"匯出錄製"},
     {u"ui.control_center.title", u"控制中心"},
     {u"ui.control_center.active_modules", u"啟用中的模組"},
     {u"ui.control_center.enable_all", u"全部啟用"},

@@ -2,6 +2,7 @@
 
 #include "ClipboardDesk.hpp"
 
+#include "app/App/PiecedPlainTextEdit.hpp"
 #include "app/Modules/Clipboard/ClipboardFilterChip.hpp"
 #include "app/Modules/Clipboard/ClipboardHistoryModel.hpp"
 #include "app/Modules/Clipboard/ClipboardItemRow.hpp"
@@ -291,7 +292,7 @@ TEST_F(ClipboardPreviewTest, HeaderActionsAndTheAbsentImage)
     EXPECT_EQ(pane().sourceText(), "TextEditor");
     EXPECT_EQ(pane().ageText(), "2 min. ago");
     ASSERT_NE(pane().textView(), nullptr);
-    EXPECT_EQ(pane().textView()->toPlainText(), "line one\nline two");
+    EXPECT_EQ(pane().textView()->text(), "line one\nline two");
     ClipboardItem big = text;
     big.id = QUuid::createUuid();
     QString whole;
@@ -302,7 +303,7 @@ TEST_F(ClipboardPreviewTest, HeaderActionsAndTheAbsentImage)
     pane().setItem(big);
     pane().setItem(text); // the kept view shows only the latest
     QCoreApplication::processEvents();
-    EXPECT_EQ(pane().textView()->toPlainText(), "line one\nline two") << "no piece of the earlier text follows";
+    EXPECT_EQ(pane().textView()->text(), "line one\nline two") << "no piece of the earlier text follows";
     EXPECT_EQ(pane().pinButton()->text(), "Pin");
     pane().plainTextButton()->click();
     pane().pasteButton()->click();
@@ -348,9 +349,9 @@ TEST_F(ClipboardPreviewTest, ALargeTextShowsItsHeadAtOnceAndNothingMore)
         item.textContent = c.text;
         pane().setItem(item);
         ASSERT_NE(pane().textView(), nullptr);
-        EXPECT_EQ(pane().textView()->toPlainText(), c.shown);
+        EXPECT_EQ(pane().textView()->text(), c.shown);
         QCoreApplication::processEvents();
-        EXPECT_EQ(pane().textView()->toPlainText().size(), c.shown.size()) << "and stays so";
+        EXPECT_EQ(pane().textView()->text().size(), c.shown.size()) << "and stays so";
     }
 }
 

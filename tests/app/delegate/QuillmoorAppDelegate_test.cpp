@@ -12,9 +12,11 @@
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/OnboardingPermissionsView.hpp"
 #include "app/UI/SettingsWindowView.hpp"
+#include "core/Storage/ClipboardDB.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -156,6 +158,62 @@ TEST_F(DelegateTest, ThePaletteTogglesAndIsBuiltAfreshAtEachOpening)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(second->queryField(), &escape);
     EXPECT_TRUE(waitUntil([&] { return !c.isShowingCommandPalette(); }));
+}
+
+TEST_F(DelegateTest, AReturnWaitingForTheHistorySearchRunsNothingOnceThePaletteCloses)
+{
+    auto opened = ClipboardDB::open(std::nullopt, true);
+    ASSERT_TRUE(opened.ok());
+    for (const char* text : {"zebra one", "zebra two", "zebra three"}) {
+        ClipboardDB::NewItem clip;
+        clip.kind = ClipboardItemKind::text;
+        clip.text = QString::fromLatin1(text);
+        clip.createdAt = QDateTime::currentDateTimeUtc();
+        ASSERT_TRUE(opened.value()->insert(clip).ok());
+    }
+    c.attachClipboardDatabase(std::move(opened.value()));
+    launch();
+    // No row (a link's web search) comes before the history's: Return waits for it.
+    c.setModuleEnabled(false, ModuleID::quicklink);
+    FloatingPanelController* panel = delegate->commandPalettePanel();
+    ASSERT_TRUE(panel);
+    h.screens->setCursorLocation(QPointF(2, 2)); // outside the palette
+    const auto key = [](QWidget* to, Qt::Key code) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(to, &press);
+    };
+    struct Way {
+        const char* name;
+        const char* query; // each its own, so that no search has answered it yet
+        std::function<void(CommandPaletteView&)> close;
+    };
+    const Way ways[] = {
+        {"Escape", "zebra one", [&](CommandPaletteView& view) { key(view.queryField(), Qt::Key_Escape); }},
+        {"a click outside", "zebra two",
+         [&](CommandPaletteView&) {
+             h.panelWindowing->pressPointer();
+             QCoreApplication::sendPostedEvents(panel, QEvent::MetaCall); // the press, not the search
+         }},
+        {"the hot key", "zebra three", [&](CommandPaletteView&) { c.toggleCommandPalette(); }},
+    };
+    QPointer<CommandPaletteView> view;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        c.toggleCommandPalette();
+        ASSERT_TRUE(waitUntil([&] { return view.isNull(); })) << "the last opening's view goes";
+        view = panel->panel()->findChild<CommandPaletteView*>();
+        ASSERT_TRUE(view);
+        view->queryField()->setText(QString::fromLatin1(way.query));
+        ASSERT_TRUE(view->isSearching()) << "no event has run since the query";
+        key(view->queryField(), Qt::Key_Return);
+        ASSERT_TRUE(view->isReturnWaiting());
+        way.close(*view);
+        EXPECT_FALSE(panel->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); }));
+        EXPECT_TRUE(h.clipboard->writes().isEmpty()) << "nothing pasted into the window behind";
+        EXPECT_TRUE(h.eventPoster->posted().isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return !c.isShowingCommandPalette(); }));
+    }
 }
 
 TEST_F(DelegateTest, ThePopoverTogglesRefreshesItsDataAndClosesForThePalette)

@@ -1,12 +1,14 @@
 // The preview: which line is what, inline Markdown inside a line only, and the laid-out
 // document the view shows.
 
+#include "app/App/TextPieces.hpp"
 #include "app/Modules/QuickNotes/MarkdownInlineRenderer.hpp"
 #include "app/Modules/QuickNotes/MarkdownLine.hpp"
 #include "app/Modules/QuickNotes/MarkdownPreviewContent.hpp"
 #include "app/Modules/QuickNotes/MarkdownPreviewDocument.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -14,6 +16,8 @@
 #include <QTextEdit>
 #include <QTextFragment>
 #include <gtest/gtest.h>
+
+#include "support/WaitUntil.hpp"
 
 using namespace qm;
 using Style = MarkdownLine::Style;
@@ -275,6 +279,29 @@ TEST(MarkdownPreviewContent, ABlankNoteShowsTheEmptyStateAndTextShowsTheDocument
     EXPECT_TRUE(preview.view()->textInteractionFlags() & Qt::TextSelectableByMouse);
     preview.setText({});
     EXPECT_TRUE(preview.showsEmptyState());
+}
+
+TEST(MarkdownPreviewContent, ALongLineShowsAtOnceAndItsPiecesFollow)
+{
+    // A minified file: one line, marks everywhere.
+    const QString code =
+        QStringLiteral("function f_1(a,b){return a*b+c[d]||`x`<y&&z~w;}var _q=[1,2]*3;").repeated(4'096);
+    MarkdownPreviewContent preview;
+    preview.resize(440, 400);
+    preview.show();
+    QElapsedTimer clock;
+    clock.start();
+    preview.setText(code);
+    preview.repaint();
+    EXPECT_LT(clock.elapsed(), 1000) << "shown";
+    EXPECT_TRUE(preview.isLayingOut());
+    ASSERT_TRUE(qm::test::waitUntil([&] { return !preview.isLayingOut(); }, 60'000));
+    const QTextDocument& document = *preview.view()->document();
+    EXPECT_GT(document.blockCount(), 1);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        EXPECT_LE(block.length() - 1, TextPieces::pieceLength);
+        EXPECT_EQ(TextPieces::continuesLine(block), block != document.begin()) << "one line";
+    }
 }
 
 } // namespace

@@ -220,6 +220,25 @@ TEST_F(QuickNotesRuntimeTest, PagesTheFileCouldNotTakeStayAndTheScratchpadStopsS
     EXPECT_TRUE(placeholder().contains(QStringLiteral("auto-saved")));
 }
 
+TEST_F(QuickNotesRuntimeTest, PagesTheFileCouldNotTakeOutliveTurningTheModuleOffAndOn)
+{
+    QuickNotesModuleRuntime& notes = h.started();
+    notes.triggerPrimaryAction();
+    QDir(h.base).removeRecursively();
+    QFile blocker(h.base); // a plain file where the data folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    type("unsaved");
+    h.coordinator->setModuleEnabled(false, ModuleID::quicknotes);
+    ASSERT_TRUE(panelGone());
+    ASSERT_TRUE(notes.store().isUnsaved());
+    h.coordinator->setModuleEnabled(true, ModuleID::quicknotes);
+    ASSERT_TRUE(notes.isRunning());
+    EXPECT_EQ(notes.store().pages()[0].content, "unsaved");
+    notes.triggerPrimaryAction();
+    EXPECT_EQ(notes.scratchpad()->editorText(), "unsaved");
+}
+
 TEST_F(QuickNotesRuntimeTest, TheTileCountsTheNotesInUse)
 {
     h.storePages(

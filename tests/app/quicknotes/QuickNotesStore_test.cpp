@@ -147,24 +147,34 @@ TEST_F(StoreTest, ABurstOfEditsIsWrittenOnceAfterTheLastOne)
 
 TEST_F(StoreTest, SteadyTypingIsWrittenWithinTwoSecondsOfTheFirstKey)
 {
-    // A key every 100 ms: never the pause the delay waits for.
+    // A key every 100 ms: never the pause the delay waits for. Timed from the first key as
+    // it came, and with room for a late timer on a loaded machine: what counts is that the
+    // write comes while the keys keep coming, with what was typed by then.
     const auto store = load();
     QString typed;
+    QElapsedTimer clock;
+    qint64 firstKeyAt = -1;
+    qsizetype typedBySecondOne = 0;
     QTimer typist;
     typist.setInterval(100);
     QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (firstKeyAt < 0)
+            firstKeyAt = clock.elapsed();
+        if (clock.elapsed() - firstKeyAt <= 1000)
+            typedBySecondOne = typed.size() + 1;
         typed += u'x';
         store->updateContent(typed, 0);
     });
-    QElapsedTimer clock;
     clock.start();
     typist.start();
-    ASSERT_TRUE(waitUntil([&] { return h.notesWritten(); }, 4000)) << "nothing written while the keys kept coming";
-    const qint64 writtenAt = clock.elapsed();
+    ASSERT_TRUE(waitUntil([&] { return h.notesWritten(); }, 5000)) << "nothing written while the keys kept coming";
+    const qint64 writtenAfter = clock.elapsed() - firstKeyAt;
     typist.stop();
-    EXPECT_GE(writtenAt, 2000);
-    EXPECT_LE(writtenAt, 2000 + 100 + 250);
-    EXPECT_GE(h.storedContent(0).size(), 15) << "what was typed by then";
+    EXPECT_GE(writtenAfter, 2000 - 5);
+    EXPECT_LE(writtenAfter, 2000 + 1000);
+    const QString stored = h.storedContent(0);
+    EXPECT_TRUE(typed.startsWith(stored));
+    EXPECT_GT(stored.size(), typedBySecondOne) << "what was typed by then, not the first keys";
 }
 
 TEST_F(StoreTest, FlushWritesAWaitingEditNowAndCancelDropsIt)

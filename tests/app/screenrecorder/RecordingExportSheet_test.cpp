@@ -1,5 +1,6 @@
 #include "app/App/FloatingPanelController.hpp"
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
+#include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
 #include "app/Modules/ScreenRecorder/RecorderSegmentedPicker.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportView.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
@@ -79,6 +80,8 @@ TEST_F(SheetTest, ExportsThroughTheSaveDialogThenDoneDeletesOnlyTheClip)
     h.dialogs->saveAnswers.push_back(out("movie")); // the dialog gave no suffix
     sheet().performExport();
     ASSERT_EQ(h.dialogs->saveRequests.size(), 1);
+    // The dialog adds it before it asks whether to replace a file of that name.
+    EXPECT_EQ(h.dialogs->saveRequests.front().requiredSuffix, QStringLiteral("gif"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Quillmoor-Recording-\\d{8}-\\d{6}\\.gif$"))
                     .match(h.dialogs->saveRequests.front().suggestedName)
                     .hasMatch());
@@ -282,14 +285,14 @@ TEST_F(SheetTest, ViewFollowsTheModel)
     sheet().present(wide, RecorderExportFormat::gif, 15);
     RecordingExportView& view = *sheet().view();
     view.show();
-    // The size of the file the choices write: a GIF is held to 1280 on its longest side.
+    // The size of the file the choices write: a GIF keeps its shape inside 1280 on its longest side.
     struct Case {
         int format;
         int scale;
         const char* label;
     };
     const Case cases[] = {
-        {0, 0, "959 × 539 px"}, {0, 1, "1280 × 719 px"}, {0, 2, "1280 × 719 px"},
+        {0, 0, "959 × 539 px"}, {0, 1, "1279 × 719 px"}, {0, 2, "1279 × 719 px"},
         {1, 0, "958 × 538 px"}, {1, 1, "1438 × 808 px"}, {1, 2, "1918 × 1078 px"},
     };
     for (const Case& c : cases) {
@@ -303,6 +306,26 @@ TEST_F(SheetTest, ViewFollowsTheModel)
     EXPECT_FALSE(view.frameRateRow()->isVisible());
     EXPECT_EQ(view.exportButton()->text(), QStringLiteral("Export MP4"));
     EXPECT_EQ(sheet().model()->formattedDuration(), QStringLiteral("62:05"));
+}
+
+// The module stopping (the program ending, by Quit or SIGTERM) while an export runs: once
+// stop returns, no partial file is left in the user's folder and none is noted.
+TEST_F(SheetTest, StoppingWhileExportingLeavesNoPartialFile)
+{
+    // Long enough that the export still runs when the module stops, in every build.
+    const RecordedClipInfo recording =
+        writeClip(h.recordingsFolder(), QStringLiteral("raw-long.mp4"), {640, 360}, 240);
+    sheet().present(recording, RecorderExportFormat::gif, 24);
+    h.dialogs->saveAnswers.push_back(out("stopped.gif"));
+    sheet().performExport();
+    const QString part = out("stopped.gif.part");
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(part); }));
+    ASSERT_TRUE(sheet().hasActiveExport());
+    h.recorder().stop();
+    EXPECT_FALSE(QFile::exists(part));
+    EXPECT_FALSE(QFile::exists(out("stopped.gif"))) << "cancelled, not finished";
+    EXPECT_TRUE(h.recorder().partialExports().notedPaths().isEmpty());
+    EXPECT_FALSE(QFile::exists(h.recorder().partialExports().path()));
 }
 
 } // namespace

@@ -80,12 +80,12 @@ TEST(RecordingMath, ExportedSizeIsWhatTheFileWillBe)
         {{1918, 1078}, mp4, 1, balanced, {1918, 1078}},
         {{1918, 1078}, mp4, 1, high, {1918, 1078}},
         {{40, 40}, mp4, 0.25, balanced, {16, 16}},
-        // GIF: the longest side held at 1280.
-        {{1918, 1078}, gif, 1, balanced, {1280, 719}},
+        // GIF: the frames' shape kept inside a box whose longest side is at most 1280.
+        {{1918, 1078}, gif, 1, balanced, {1279, 719}},
         {{1920, 1080}, gif, 0.75, high, {1280, 720}},
         {{1920, 1080}, gif, 0.5, compact, {960, 540}},
         {{1441, 901}, gif, 0.5, balanced, {720, 450}},
-        {{300, 20}, gif, 0.5, balanced, {150, 32}},
+        {{300, 20}, gif, 0.5, balanced, {150, 10}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(exportedSize(c.pixels, c.format, c.scale, c.quality), c.expected)
@@ -131,19 +131,26 @@ TEST(RecordingMath, GifFramePlan)
     }
 }
 
-TEST(RecordingMath, GifBoundingSize)
+// Each frame is brought down to fit inside the bounding size with its shape kept, never
+// stretched to it and never enlarged.
+TEST(RecordingMath, GifFramesFitInsideTheirBoundingSize)
 {
     struct Case {
         QSize pixels;
         double scale;
-        QSize expected;
+        QSize bound;
+        QSize frame;
     };
     const Case cases[] = {
-        {{1920, 1080}, 1, {1280, 720}},  {{3024, 1964}, 1, {1280, 831}}, {{300, 20}, 0.5, {150, 32}},
-        {{1920, 1080}, 0.5, {960, 540}}, {{1080, 3000}, 1, {460, 1280}}, {{40, 40}, 0.5, {32, 32}},
+        {{1920, 1080}, 1, {1280, 720}, {1280, 720}}, {{3024, 1964}, 1, {1280, 831}, {1280, 831}},
+        {{300, 20}, 0.5, {150, 32}, {150, 10}},      {{20, 300}, 0.5, {32, 150}, {10, 150}},
+        {{1920, 1080}, 0.5, {960, 540}, {960, 540}}, {{1080, 3000}, 1, {460, 1280}, {460, 1278}},
+        {{40, 40}, 0.5, {32, 32}, {32, 32}},         {{16, 16}, 0.5, {32, 32}, {16, 16}},
+        {{1918, 1078}, 1, {1280, 719}, {1279, 719}}, {{1441, 901}, 0.5, {720, 450}, {720, 450}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(gifBoundingSize(c.pixels, c.scale), c.expected);
+        EXPECT_EQ(gifBoundingSize(c.pixels, c.scale), c.bound) << c.pixels.width() << "×" << c.pixels.height();
+        EXPECT_EQ(gifFrameSize(c.pixels, c.scale), c.frame) << c.pixels.width() << "×" << c.pixels.height();
     }
 }
 

@@ -1,6 +1,8 @@
+#include "app/UI/ControlCenter/ControlTileModel.hpp"
 #include "tests/app/screenrecorder/RecorderHarness.hpp"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace qm {
 namespace {
@@ -83,10 +85,22 @@ TEST(RecorderRuntime, RecordingShowsPillTileAndStopRowThenStopOpensTheSheet)
     ASSERT_TRUE(recorder.controlCenterState().has_value());
     EXPECT_TRUE(recorder.controlCenterState()->statusText->startsWith(QStringLiteral("Recording · ")));
     EXPECT_EQ(recorder.commandPaletteItems(QStringLiteral("stop")).front().id, QStringLiteral("recorder.stop"));
+    // The tile shows the recording, with the pill's time, in place of the shortcut.
+    const auto recorderTile = [&] {
+        for (const ControlTileModel& tile : ControlCenterTiles::buildActionTiles(*h.coordinator))
+            if (tile.moduleID == ModuleID::recorder)
+                return tile;
+        return ControlTileModel{};
+    };
+    EXPECT_EQ(recorderTile().subtitle, QStringLiteral("Recording · ") + recorder.pill().currentFormattedElapsed());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Recording · \\d\\d:\\d\\d$")).match(recorderTile().subtitle).hasMatch());
+    EXPECT_TRUE(recorderTile().isActive);
 
     recorder.triggerPrimaryAction();
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_FALSE(recorder.pill().isVisible());
+    EXPECT_EQ(recorderTile().subtitle, QStringLiteral("Ctrl+Alt+R"));
+    EXPECT_FALSE(recorderTile().isActive);
     ASSERT_TRUE(waitUntil([&] { return h.sheetOpen(); }, 5000));
     const RecordedClipInfo clip = recorder.exportSheet().model()->clip();
     EXPECT_EQ(clip.pixelSize, QSize(200, 120));

@@ -1,15 +1,24 @@
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
+#include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
 #include "app/Modules/ScreenRecorder/RecordingMath.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecordingExporter.hpp"
 #include "tests/app/screenrecorder/ClipProbe.hpp"
 
+#include "core/Storage/BackgroundClose.hpp"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <functional>
+#include <iostream>
 #include <numeric>
+#include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -94,16 +103,19 @@ TEST_F(ExporterTest, Mp4AtScaleOneAndBalancedIsAByteCopy)
 TEST_F(ExporterTest, ExportsFollowTheUsersUmask)
 {
     ASSERT_TRUE(QFile::setPermissions(clip.rawVideoPath, QFile::ReadOwner | QFile::WriteOwner));
+    // Through the record of partial files, as the export sheet runs them.
+    PartialExportRecord record(out("data/partial_exports.json"));
     struct Case {
         const char* name;
         std::function<std::optional<ScreenRecordingError>(const QString&)> run;
     };
     const Case cases[] = {
-        {"copy.mp4", [&](const QString& t) { return exportMP4(clip, t, 1, RecorderQualityPreset::balanced, cancel); }},
+        {"copy.mp4",
+         [&](const QString& t) { return exportMP4(clip, t, 1, RecorderQualityPreset::balanced, cancel, &record); }},
         {"smaller.mp4",
-         [&](const QString& t) { return exportMP4(clip, t, 0.5, RecorderQualityPreset::compact, cancel); }},
+         [&](const QString& t) { return exportMP4(clip, t, 0.5, RecorderQualityPreset::compact, cancel, &record); }},
         {"loop.gif",
-         [&](const QString& t) { return exportGIF(clip, t, 10, 0.5, RecorderQualityPreset::compact, cancel); }},
+         [&](const QString& t) { return exportGIF(clip, t, 10, 0.5, RecorderQualityPreset::compact, cancel, &record); }},
     };
     for (const mode_t mask : {mode_t{022}, mode_t{027}}) {
         const mode_t previous = ::umask(mask);
@@ -214,7 +226,7 @@ TEST_F(ExporterTest, GifFollowsTheFramePlanAndLoopsForEver)
         const double duration = test::ClipProbe::of(clip.rawVideoPath).durationSeconds;
         const RecordingMath::GifFramePlan plan = RecordingMath::gifFramePlan(duration, c.fps);
         EXPECT_EQ(probe.codec, AV_CODEC_ID_GIF);
-        EXPECT_EQ(probe.size, RecordingMath::gifBoundingSize(clip.pixelSize, c.scale));
+        EXPECT_EQ(probe.size, RecordingMath::gifFrameSize(clip.pixelSize, c.scale));
         EXPECT_EQ(static_cast<int>(probe.packetTimes.size()), plan.frameCount) << c.fps;
         EXPECT_EQ(gifLoopCount(target), 0);
         EXPECT_NEAR(probe.packetTimes.back() + plan.delaysCentiseconds.back() / 100.0, plan.durationSeconds, 0.011);
@@ -228,8 +240,173 @@ TEST_F(ExporterTest, VeryShortClipGivesAtLeastOneGifFrame)
     const QString target = out("tiny.gif");
     ASSERT_FALSE(exportGIF(tiny, target, 5, 0.5, RecorderQualityPreset::compact, cancel));
     const test::ClipProbe probe = test::ClipProbe::of(target);
-    EXPECT_EQ(probe.size, QSize(150, 32));
+    EXPECT_EQ(probe.size, QSize(150, 10)) << "inside the 150 × 32 bound, not stretched to it";
     EXPECT_EQ(probe.packetTimes.size(), 1u);
+}
+
+// A partial file noted, then left by a kill, is removed at the next start only while the
+// path still holds the very file we made (or, when the kill came before we knew which
+// that was, an empty file); whatever else is there stays, and a link is never followed.
+TEST_F(ExporterTest, LeftoversGoOnlyWhileStillTheFilesWeMade)
+{
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    struct Case {
+        const char* name;
+        bool made;                                      // which file it is was noted
+        std::function<bool(const QString& part)> after; // what happened to it after the kill
+        bool removed;
+    };
+    const Case cases[] = {
+        {"half written", true, [&](const QString& part) { return write(part, "half a GIF"); }, true},
+        {"made, not yet known which, empty", false, [&](const QString& part) { return write(part, {}); }, true},
+        {"not yet known which, holding data", false, [&](const QString& part) { return write(part, "data"); },
+         false},
+        {"replaced by another file", true,
+         [&](const QString& part) {
+             return write(part + ".new", "theirs") && std::rename(QFile::encodeName(part + ".new").constData(),
+                                                                  QFile::encodeName(part).constData()) == 0;
+         },
+         false},
+        {"a link in its place", true,
+         [&](const QString& part) {
+             return write(part + ".target", "theirs") && QFile::remove(part)
+                 && QFile::link(part + ".target", part);
+         },
+         false},
+        {"a folder in its place", true, [&](const QString& part) { return QFile::remove(part) && QDir().mkdir(part); },
+         false},
+        {"its folder now a link to another holding that name", true,
+         [&](const QString& part) {
+             const QFileInfo at(part);
+             const QString folder = at.absolutePath();
+             return QDir().rename(folder, folder + "-moved") && QDir().mkpath(folder + "-other")
+                 && write(folder + "-other/" + at.fileName(), "theirs") && QFile::link(folder + "-other", folder);
+         },
+         false},
+        {"gone already", true, [&](const QString& part) { return QFile::remove(part); }, true},
+    };
+    const QString recordPath = out("data/partial_exports.json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = out(c.name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString part = folder + "/movie.gif.part";
+        {
+            PartialExportRecord killed(recordPath);
+            killed.noteUpcoming(part);
+            if (c.made) {
+                ASSERT_FALSE(killed.createNoted(part));
+            }
+            struct stat info {};
+            ASSERT_EQ(::stat(QFile::encodeName(recordPath).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << "private to the user";
+        }
+        ASSERT_TRUE(c.after(part));
+        const QFileInfo before(part);
+        PartialExportRecord next(recordPath);
+        next.removeLeftovers();
+        const QFileInfo now(part);
+        EXPECT_EQ(!now.exists() && !now.isSymLink(), c.removed);
+        if (!c.removed && before.exists()) {
+            EXPECT_EQ(now.isSymLink(), before.isSymLink());
+            EXPECT_EQ(now.isDir(), before.isDir());
+            EXPECT_EQ(now.size(), before.size());
+        }
+        EXPECT_TRUE(next.notedPaths().isEmpty()) << "forgotten either way";
+        EXPECT_FALSE(QFile::exists(recordPath));
+    }
+    EXPECT_TRUE(QFile::exists(out("a link in its place/movie.gif.part.target")));
+    EXPECT_TRUE(QFile::exists(out("its folder now a link to another holding that name-other/movie.gif.part")));
+}
+
+TEST_F(ExporterTest, AnUnreadableRecordIsSetAsideAndSaidAndRemovesNothing)
+{
+    const QString recordPath = out("data/partial_exports.json");
+    const QString part = out("movie.gif.part");
+    {
+        PartialExportRecord killed(recordPath);
+        killed.noteUpcoming(part);
+        ASSERT_FALSE(killed.createNoted(part));
+    }
+    QFile record(recordPath);
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    record.write("{\"parts\" : [");
+    record.close();
+
+    QStringList said;
+    PartialExportRecord next(recordPath, [&](const QString& filename) { said.append(filename); });
+    next.removeLeftovers();
+    EXPECT_TRUE(QFile::exists(part)) << "what an unreadable record names stays";
+    EXPECT_TRUE(QFile::exists(recordPath + ".corrupt"));
+    EXPECT_EQ(said, QStringList{"partial_exports.json"});
+}
+
+// Exports killed at random moments, again and again: each next start removes what the
+// kill left, and never a file of the user's that merely looks like one of ours.
+TEST_F(ExporterTest, AStartAfterAKilledExportRemovesWhatItLeft)
+{
+    const QString recordPath = out("data/partial_exports.json");
+    QFile users(out("users.gif.part"));
+    ASSERT_TRUE(users.open(QIODevice::WriteOnly) && users.write("the user's") > 0);
+    users.close();
+    const auto partials = [&] {
+        QStringList names = leftovers();
+        names.removeAll(QStringLiteral("users.gif.part"));
+        return names;
+    };
+    // A short clip: many exports, each killed anywhere inside it, in a few seconds.
+    const RecordedClipInfo shortClip = makeClip(out("short.mp4"), {64, 48}, 12);
+    // One export's time, so that the kills land anywhere inside one.
+    const auto start = std::chrono::steady_clock::now();
+    {
+        PartialExportRecord record(recordPath);
+        ASSERT_FALSE(exportGIF(shortClip, out("timed.gif"), 10, 0.5, RecorderQualityPreset::compact, cancel, &record));
+    }
+    const auto exportMicros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    std::mt19937 random(20260214);
+    std::uniform_int_distribution<long long> slice(0, exportMicros * 2);
+    constexpr int rounds = 8;
+    int leftBehind = 0;
+    for (int round = 0; round < rounds; ++round) {
+        // A child forked while the closing thread holds its lock would wait for it for ever.
+        BackgroundClose::waitForDone();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PartialExportRecord record(recordPath);
+            const std::atomic<bool> never{false};
+            for (int n = 0;; ++n) {
+                const QString target = out("export") + QString::number(n % 2) + (n % 2 ? ".mp4" : ".gif");
+                const auto outcome = n % 2
+                    ? exportMP4(shortClip, target, 0.5, RecorderQualityPreset::compact, never, &record)
+                    : exportGIF(shortClip, target, 10, 0.5, RecorderQualityPreset::compact, never, &record);
+                if (outcome) {
+                    ::_exit(3);
+                }
+            }
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(slice(random));
+        while (std::chrono::steady_clock::now() < until) { }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+        leftBehind += !partials().isEmpty();
+
+        PartialExportRecord(recordPath).removeLeftovers();
+        EXPECT_EQ(partials(), QStringList()) << "round " << round;
+        EXPECT_FALSE(QFile::exists(recordPath)) << "round " << round;
+        EXPECT_EQ(QDir(out("data")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList())
+            << "round " << round << ": nothing of the record's own left either";
+    }
+    std::cout << "[ figures  ] " << leftBehind << " of " << rounds
+              << " kills left a partial file, each removed at the next start\n";
+    ASSERT_TRUE(users.open(QIODevice::ReadOnly));
+    EXPECT_EQ(users.readAll(), QByteArray("the user's"));
 }
 
 } // namespace

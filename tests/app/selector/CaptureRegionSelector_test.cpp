@@ -418,6 +418,42 @@ TEST_F(SelectorTest, TheRecorderNeverCutsAStill)
     EXPECT_TRUE(std::get<SelectedRegion>(results[0]).croppedImage.isNull()) << "the still is only for show";
 }
 
+// The overlay stays over the screen until the button that ends the selection comes up,
+// so that its release reaches no other application; the press alone decides.
+TEST_F(SelectorTest, APickOrARightClickEndsTheSelectionWhenItsButtonComesUp)
+{
+    windows.setProcess(200, 1);
+    addWindow(1, 200, WindowRole::standard, QRect(100, 100, 400, 300));
+    const struct {
+        Qt::MouseButton button;
+        bool picks;
+    } presses[] = {{Qt::LeftButton, true}, {Qt::RightButton, false}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.picks ? "pick" : "right click");
+        results.clear();
+        begin(CaptureSelectorMode::recorder, true);
+        ASSERT_TRUE(presenting());
+        QTest::keyClick(selector.overlays()[0], Qt::Key_Tab);
+        sendMouse(canvas(0), QEvent::MouseMove, QPointF(200, 200), Qt::NoButton, Qt::NoButton);
+        sendMouse(canvas(0), QEvent::MouseButtonPress, QPointF(200, 200), press.button, press.button);
+        ASSERT_TRUE(results.isEmpty());
+        EXPECT_EQ(windowing.pointerGrabWindow(), selector.overlays().value(0));
+        // Off the window before letting go.
+        sendMouse(canvas(0), QEvent::MouseMove, QPointF(900, 700), Qt::NoButton, press.button);
+        ASSERT_TRUE(canvas(0)->hoveredWindow().has_value()) << "the pressed window stays highlighted";
+        EXPECT_EQ(canvas(0)->hoveredWindow()->window.id, 1u);
+
+        sendMouse(canvas(0), QEvent::MouseButtonRelease, QPointF(900, 700), press.button, Qt::NoButton);
+        ASSERT_EQ(results.size(), 1);
+        if (press.picks) {
+            EXPECT_EQ(std::get<SelectedWindow>(results[0]).window.id, 1u);
+        } else {
+            EXPECT_TRUE(std::holds_alternative<SelectionCancelled>(results[0]));
+        }
+        EXPECT_TRUE(selector.overlays().isEmpty());
+    }
+}
+
 TEST(SelectorCanvasGeometry, PillsAndTheLoupeKeepClearOfTheEdges)
 {
     const QRectF bounds(0, 0, 1280, 800);

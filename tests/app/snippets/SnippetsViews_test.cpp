@@ -236,7 +236,7 @@ TEST_F(SnippetsSettingsPageTest, TheEditorKeepsItsSizeAndEveryFieldWithinWhatThe
         {"trigger", pasteInto(sheet->triggerField(), trigger), [&] { return sheet->triggerField()->text(); },
          TextLimits::trigger},
         {"expansion", pasteInto(sheet->expansionEditor(), words),
-         [&] { return sheet->expansionEditor()->toPlainText(); }, TextLimits::longText},
+         [&] { return sheet->expansionEditor()->text(); }, TextLimits::longText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -44,6 +44,7 @@ const QStringList kAllKeys = {
     "module.utilities.subtitle",
     "module.recorder.title",
     "module.recorder.subtitle",
+    "module.recorder.export_title",
     "ui.control_center.title",
     "ui.control_center.active_modules",
     "ui.control_center.enable_all",
@@ -123,9 +124,9 @@ QString toQString(std::u16string_view text)
 TEST(QuillmoorLocales, EveryMergedTableHoldsTheListedKeys)
 {
     // Later texts join these; that every language has each of them is LocaleCoverage's.
-    ASSERT_EQ(kAllKeys.size(), 86);
+    ASSERT_EQ(kAllKeys.size(), 87);
     const QSet<QString> expected(kAllKeys.cbegin(), kAllKeys.cend());
-    ASSERT_EQ(expected.size(), 86);
+    ASSERT_EQ(expected.size(), 87);
     for (AppLanguage language : allAppLanguages) {
         SCOPED_TRACE(name(language).toStdString());
         const TextTable& table = QuillmoorLocales::table(language);

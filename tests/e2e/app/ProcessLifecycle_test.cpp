@@ -210,8 +210,10 @@ TEST_F(ProcessLifecycle, SignalsAndQuitEndTheProgramAtOnceWhateverIsOpenWithTheE
             ASSERT_TRUE(waitFor([&] { return program.trayIcon(x).has_value(); })) << "no tray icon";
         else
             ASSERT_NO_FATAL_FAILURE(startedAndWelcomed(program));
-        const std::optional<qint64> iconHolder = holderOf(program.pid());
-        ASSERT_TRUE(iconHolder) << "the launcher's child holds the tray icon";
+        // The icon may show before the launcher has forked the child that keeps it.
+        std::optional<qint64> iconHolder;
+        ASSERT_TRUE(waitFor([&] { return (iconHolder = holderOf(program.pid())).has_value(); }))
+            << "the launcher's child holds the tray icon";
         const QString notes = home.path() + "/data/Quillmoor/quick_notes.json";
         const QString recordings = home.path() + "/runtime/quillmoor/recordings";
         const QString typed = QStringLiteral("kept words %1 %2").arg(c.signal).arg(static_cast<int>(c.open));

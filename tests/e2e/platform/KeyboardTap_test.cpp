@@ -70,6 +70,7 @@ public:
     void releasePointer(QWidget*) override { }
     void setWatchingPointerPresses(bool) override { }
     void showOnAllDesktops(QWidget*) override { }
+    void keepOutOfTaskbar(QWidget*) override { }
     QWidget* holder = nullptr;
 };
 

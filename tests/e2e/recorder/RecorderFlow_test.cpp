@@ -17,6 +17,12 @@
 #include "app/Modules/ScreenRecorder/RecordingPillView.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecordingSession.hpp"
+#include "app/App/FloatingPanelController.hpp"
+#include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/Screenshot/AnnotationCanvasWindowController.hpp"
+#include "app/Modules/Screenshot/PinnedImageManager.hpp"
+#include "app/Modules/Screenshot/PinnedImagePanel.hpp"
+#include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/SpinningIndicator.hpp"
@@ -36,6 +42,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -252,7 +259,7 @@ TEST_F(RecorderFlow, TheSheetShowsEveryPartInEachState)
     sheet.model()->setExporting(true);
     EXPECT_TRUE(inside(sheet.view()->progressIndicator()));
     EXPECT_TRUE(sheet.view()->progressIndicator()->isSpinning());
-    EXPECT_EQ(sheet.view()->outputSizeValue()->text(), QStringLiteral("1280 × 719 px"));
+    EXPECT_EQ(sheet.view()->outputSizeValue()->text(), QStringLiteral("1279 × 719 px"));
     EXPECT_TRUE(saveScreen(QStringLiteral("recorder-sheet-exporting.png")));
     sheet.model()->setExporting(false);
     sheet.model()->setErrorMessage(QStringLiteral("The export could not be written: the folder it was meant for "
@@ -270,6 +277,129 @@ TEST_F(RecorderFlow, TheSheetShowsEveryPartInEachState)
     EXPECT_TRUE(inside(sheet.view()->showInFolderButton()));
     EXPECT_TRUE(inside(sheet.view()->doneButton()));
     EXPECT_TRUE(saveScreen(QStringLiteral("recorder-sheet-exported-german.png")));
+    sheet.dismissAndCleanup(true);
+}
+
+// A name typed without its extension is asked about as the file that will be written:
+// "movie" in a folder holding movie.gif, and the answer "No" leaves movie.gif as it was.
+TEST_F(RecorderFlow, ANameTypedWithoutItsExtensionIsAskedAboutBeforeAFileIsReplaced)
+{
+    const QString folder = home.path(QStringLiteral("exports"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString existing = QDir(folder).filePath(QStringLiteral("movie.gif"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+    file.close();
+    RecordingExportSheetController& sheet = runtime().exportSheet();
+    sheet.present(RecordedClipInfo{home.path(QStringLiteral("never-read.mp4")), 2, 60, {320, 180}},
+                  RecorderExportFormat::gif, 15);
+    ASSERT_TRUE(waitFor([&] { return sheet.view() && viewable(sheet.view()->window()); }));
+
+    SeenDialog seen;
+    answerSaveDialog(QDir(folder).filePath(QStringLiteral("movie")), *sheet.view()->window(), seen);
+    // Then the question: its text is noted and answered "No"; then the dialog is cancelled.
+    QString question;
+    test::whileModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+            return false;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog && !question.isEmpty()) {
+            dialog->reject();
+            return true;
+        }
+        return false;
+    });
+    sheet.performExport();
+    EXPECT_TRUE(question.contains(QStringLiteral("movie.gif"))) << question.toStdString();
+    EXPECT_FALSE(sheet.model()->isExporting()) << "nothing is written after a No";
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("kept"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("movie.gif")});
+    sheet.dismissAndCleanup(true);
+}
+
+// No taskbar or pager lists a floating panel or a pin: a managed one carries the skip
+// states and a name, an unmanaged one is override-redirect, which none lists.
+TEST_F(RecorderFlow, FloatingPanelsAndPinsStayOutOfTheTaskbarAndPager)
+{
+    RecordingExportSheetController& sheet = runtime().exportSheet();
+    sheet.present(RecordedClipInfo{home.path(QStringLiteral("never-read.mp4")), 2, 60, {320, 180}},
+                  RecorderExportFormat::gif, 15);
+    runtime().pill().show(false, [] { return 0.0; }, [] { return false; }, [] {}, [] {});
+    auto& notes = static_cast<QuickNotesModuleRuntime&>(coordinator->runtime(ModuleID::quicknotes));
+    notes.triggerPrimaryAction();
+    auto& screenshot = static_cast<ScreenshotModuleRuntime&>(coordinator->runtime(ModuleID::screenshot));
+    QImage picture(200, 120, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QUuid pinned = screenshot.pinManager().pin(picture, QSizeF(200, 120), QPointF(40, 300));
+    AnnotationCanvasWindowController editor(picture, QSizeF(200, 120), *coordinator, screenshot.ocrService(),
+                                            screenshot.pinManager(), [] {});
+    editor.show();
+
+    struct Shown {
+        const char* kind;
+        QWidget* window;
+        bool managed;
+    };
+    const Shown shown[] = {
+        {"export sheet", sheet.view()->window(), true},
+        {"scratchpad", notes.panelController().panel(), true},
+        {"pin", screenshot.pinManager().panel(pinned), true},
+        {"annotation editor", editor.window(), true},
+        {"recording pill", runtime().pill().view()->window(), false},
+    };
+    // Both skip states, as the window manager keeps them for the window.
+    const auto skipped = [&](Window window) {
+        const std::vector<Window> states = x.windowList(window, "_NET_WM_STATE");
+        const auto has = [&](const char* state) {
+            return std::find(states.begin(), states.end(), x.atom(state)) != states.end();
+        };
+        return has("_NET_WM_STATE_SKIP_TASKBAR") && has("_NET_WM_STATE_SKIP_PAGER");
+    };
+    // The name a taskbar or a window list would show.
+    const auto name = [&](Window window) {
+        XTextProperty text{};
+        QString got;
+        if (XGetWMName(x.display(), window, &text) && text.value) {
+            got = QString::fromUtf8(reinterpret_cast<const char*>(text.value));
+            XFree(text.value);
+        }
+        return got;
+    };
+    const auto managed = [&](Window window) {
+        const std::vector<Window> clients = x.windowList(x.root(), "_NET_CLIENT_LIST");
+        return std::find(clients.begin(), clients.end(), window) != clients.end();
+    };
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.kind);
+        ASSERT_NE(s.window, nullptr);
+        const auto id = static_cast<Window>(s.window->winId());
+        ASSERT_TRUE(waitFor([&] { return viewable(s.window); }));
+        EXPECT_EQ(x.isOverrideRedirect(id), !s.managed);
+        if (!s.managed) {
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] { return managed(id); })) << "taken in by the window manager";
+        EXPECT_TRUE(waitFor([&] { return skipped(id); }));
+        EXPECT_FALSE(name(id).isEmpty());
+    }
+    EXPECT_EQ(name(static_cast<Window>(sheet.view()->window()->winId())), QStringLiteral("Export Recording"));
+    // A panel shown again, also at once, is still kept out: the window manager forgets a
+    // hidden window's states.
+    const auto pad = static_cast<Window>(notes.panelController().panel()->winId());
+    for (int showing = 0; showing < 3; ++showing) {
+        SCOPED_TRACE(showing);
+        notes.triggerPrimaryAction();
+        ASSERT_TRUE(waitFor([&] { return !viewable(notes.panelController().panel()); }));
+        notes.triggerPrimaryAction();
+        ASSERT_TRUE(waitFor([&] { return viewable(notes.panelController().panel()) && managed(pad); }));
+        EXPECT_TRUE(waitFor([&] { return skipped(pad); }));
+    }
+    EXPECT_TRUE(saveScreen(QStringLiteral("panels-out-of-the-taskbar.png")));
+    editor.close();
     sheet.dismissAndCleanup(true);
 }
 

@@ -13,15 +13,13 @@
 #include "support/TempDataHome.hpp"
 
 #include "e2e/DesktopTools.hpp"
+#include "e2e/WaitFor.hpp"
 
 #include <QTest>
 #include <functional>
 #include <memory>
 
 namespace qm::e2e {
-
-// Runs the event loop until `done` holds; false on time-out.
-inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 8000) { return QTest::qWaitFor(done, timeoutMs); }
 
 struct ScreenshotDesktop {
     test::TempDataHome home;

@@ -1,7 +1,8 @@
 // The region selector on the real desktop: overlays over the screen, a drag with the
 // real pointer, the keyboard and pointer grabs, and window mode over another
-// application's window. With QM_SCREENSHOT_DIR set, the overlay is saved there as
-// selector-region.png and selector-window.png for a look by eye.
+// application's window, which no click that ends a selection reaches. With
+// QM_SCREENSHOT_DIR set, the overlay is saved there as selector-region.png and
+// selector-window.png for a look by eye.
 
 #include "app/App/CaptureRegionSelector.hpp"
 #include "app/App/SelectorOverlayWindow.hpp"
@@ -13,13 +14,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QProcess>
 #include <gtest/gtest.h>
 
 #include "e2e/PatternWindow.hpp"
 
 // Xlib last: its macros clash with Qt names.
-#include "e2e/X11TestClient.hpp"
+#include "e2e/ButtonRecordingWindow.hpp"
 
 namespace qm::e2e {
 namespace {
@@ -60,6 +62,38 @@ protected:
         return QTest::qWaitFor(
             [&] { return selector.grabWindow() && x.isViewable(static_cast<Window>(selector.grabWindow()->winId())); },
             5000);
+    }
+
+    // Moves the pointer and waits until the overlay has seen it get there: moves made
+    // while the event loop waits for xdotool reach Qt as one.
+    bool pointerMovedTo(QPoint p)
+    {
+        return movePointerTo(p)
+            && QTest::qWaitFor(
+                   [&] {
+                       const SelectorCanvasView* canvas = selector.overlays().value(0)->canvas();
+                       return canvas->cursorLocation() + canvas->display().frame.topLeft() == QPointF(p);
+                   },
+                   3000);
+    }
+
+    // Begins a selection that may pick windows, turns window mode on with Tab and brings
+    // the pointer to `p` with moves the overlay sees: the hover follows moves only.
+    bool windowModeWithPointerAt(QPoint p)
+    {
+        begin(CaptureSelectorMode::recorder, true);
+        return presenting() && xdotool({QStringLiteral("key"), QStringLiteral("Tab")})
+            && QTest::qWaitFor([&] { return selector.isWindowMode(); }, 3000) && pointerMovedTo(p - QPoint(20, 20))
+            && pointerMovedTo(p);
+    }
+    bool hovers(Window hovered)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const auto& hover = selector.overlays().value(0)->canvas()->hoveredWindow();
+                return hover && hover->window.id == hovered;
+            },
+            3000);
     }
 
     OtherClient x;
@@ -157,18 +191,9 @@ TEST_F(SelectorOnX11, EscapeAndARightClickCancel)
 TEST_F(SelectorOnX11, TabPicksTheWindowUnderThePointer)
 {
     ASSERT_TRUE(ready);
-    begin(CaptureSelectorMode::recorder, true);
-    ASSERT_TRUE(presenting());
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return selector.isWindowMode(); }, 3000));
     const QRect client = x.rootGeometry(window);
-    ASSERT_TRUE(movePointerTo(client.center()));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto& hover = selector.overlays().value(0)->canvas()->hoveredWindow();
-            return hover && hover->window.id == window;
-        },
-        3000));
+    ASSERT_TRUE(windowModeWithPointerAt(client.center()));
+    ASSERT_TRUE(hovers(window));
     EXPECT_EQ(selector.overlays().value(0)->canvas()->hoveredWindow()->localRect, QRectF(client))
         << "the window without openbox's decorations is highlighted";
     EXPECT_TRUE(saveScreen(QStringLiteral("selector-window.png")));
@@ -178,6 +203,50 @@ TEST_F(SelectorOnX11, TabPicksTheWindowUnderThePointer)
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->window.id, window);
     EXPECT_EQ(chosen->frame, QRectF(client)) << "what a recording of it shows";
+}
+
+// A press that ends the selection leaves neither itself nor its release to the window
+// underneath, and Qt sees the button come up.
+TEST_F(SelectorOnX11, APickOrARightClickLetsNoButtonThroughToTheWindowUnderneath)
+{
+    ASSERT_TRUE(ready);
+    ButtonRecordingWindow under(x, QRect(700, 120, 420, 320));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return x.isViewable(under.window()) && x.windowList(under.window(), "_NET_FRAME_EXTENTS").size() == 4; },
+        5000));
+    const QRect client = x.rootGeometry(under.window());
+    // A quick click is released before we read its press; a slow one after.
+    const struct {
+        Qt::MouseButton qtButton;
+        const char* button;
+        bool quick;
+        bool picks;
+    } clicks[] = {
+        {Qt::LeftButton, "1", true, true}, {Qt::LeftButton, "1", false, true}, {Qt::RightButton, "3", false, false}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(testing::Message() << "button " << click.button << (click.quick ? " quick" : " slow"));
+        results.clear();
+        ASSERT_TRUE(windowModeWithPointerAt(client.center()));
+        ASSERT_TRUE(hovers(under.window()));
+        const QString button = QString::fromLatin1(click.button);
+        if (click.quick) {
+            ASSERT_TRUE(xdotool({QStringLiteral("click"), button}));
+        } else {
+            ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), button}));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::mouseButtons() & click.qtButton; }, 3000));
+            ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), button}));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+        if (click.picks) {
+            const auto* chosen = std::get_if<SelectedWindow>(&results[0]);
+            ASSERT_NE(chosen, nullptr);
+            EXPECT_EQ(chosen->window.id, under.window());
+        } else {
+            EXPECT_TRUE(std::holds_alternative<SelectionCancelled>(results[0]));
+        }
+        EXPECT_TRUE(under.buttonEvents().empty());
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton) << "the next selection starts with none held";
+    }
 }
 
 TEST_F(SelectorOnX11, WindowModeOffersOnlyWindowsOfTheDesktopOnScreen)
@@ -202,20 +271,8 @@ TEST_F(SelectorOnX11, WindowModeOffersOnlyWindowsOfTheDesktopOnScreen)
     ASSERT_GT(std::find(stacking.begin(), stacking.end(), *hidden),
               std::find(stacking.begin(), stacking.end(), window));
 
-    begin(CaptureSelectorMode::recorder, true);
-    ASSERT_TRUE(presenting());
-    // The overlay of the test before went on the press of its click; a whole click here
-    // (too small for a region) lets Qt know the button is up again.
-    ASSERT_TRUE(movePointerTo(client.topLeft() - QPoint(40, 40)));
-    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return selector.overlays().value(0)->canvas()->transientHint().has_value(); }, 3000));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return selector.isWindowMode(); }, 3000));
-    ASSERT_TRUE(movePointerTo(client.center()));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return selector.overlays().value(0)->canvas()->hoveredWindow().has_value(); }, 3000));
-    EXPECT_EQ(selector.overlays().value(0)->canvas()->hoveredWindow()->window.id, window);
+    ASSERT_TRUE(windowModeWithPointerAt(client.center()));
+    ASSERT_TRUE(hovers(window));
     for (const SelectableWindow& offered : selector.selectableWindows())
         EXPECT_NE(offered.id, *hidden);
     ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));

@@ -1,4 +1,5 @@
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/UI/CommandPalette/MathResultCard.hpp"
 #include "app/UI/CommandPalette/PaletteFooter.hpp"
 #include "app/UI/CommandPaletteView.hpp"
@@ -7,6 +8,7 @@
 #include "core/Engines/ShortcutText.hpp"
 #include "app/ui/support/UiHarness.hpp"
 
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -212,6 +214,15 @@ TEST_F(PaletteView, SpacesShowTheClearButton)
     view->clearButton()->click();
     EXPECT_TRUE(view->queryField()->text().isEmpty());
     EXPECT_FALSE(view->clearButton()->isVisibleTo(view.get()));
+}
+
+TEST_F(PaletteView, TheQueryStopsAtItsOwnLimitAndSaysSo)
+{
+    QApplication::clipboard()->setText(QString(40'000, u'q'));
+    view->queryField()->paste();
+    EXPECT_EQ(view->queryField()->text().size(), CommandPaletteView::queryLimit);
+    EXPECT_EQ(coordinator->toastManager().currentMessage(),
+              TextEntryLimit::cutMessage(CommandPaletteView::queryLimit, coordinator->localization()));
 }
 
 TEST_F(PaletteView, ArabicMirrorsThePalette)

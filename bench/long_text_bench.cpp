@@ -1,0 +1,273 @@
+// The editors and previews with a megabyte of text, offscreen on the in-memory desktop:
+// one line of 1.5 MB (a data URL, as a minified file would be), the same in Chinese, and
+// as many short lines. Each figure runs from the action to the window painted, and the
+// program must answer within a second.
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
+#include "app/Modules/FileShelf/FileShelfPreviewWindow.hpp"
+#include "app/Modules/ModuleFactories.hpp"
+#include "app/Modules/QuickNotes/MarkdownPreviewContent.hpp"
+#include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
+#include "app/Modules/Snippets/SnippetEditorSheet.hpp"
+#include "app/UI/CommandPaletteView.hpp"
+#include "bench/BenchFigures.hpp"
+#include "core/Engines/SnippetMatcher.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "core/Storage/TextLimits.hpp"
+#include "platform/fake/FakeFileDialogs.hpp"
+#include "platform/fake/FakePlatform.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QKeyEvent>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+using namespace qm;
+using qm::bench::record;
+
+namespace {
+
+constexpr double budgetMs = 1000;
+constexpr qsizetype pasted = 1'500'000;
+
+struct Kind {
+    const char* name;
+    QString text; // 1.5 million units, cut to the limit by the editors
+};
+
+const std::array<Kind, 4>& kinds()
+{
+    static const std::array<Kind, 4> all = [] {
+        const QString base64 =
+            QStringLiteral("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg");
+        QString dataUrl = QStringLiteral("data:image/png;base64,");
+        while (dataUrl.size() < pasted)
+            dataUrl += base64;
+        const QString chinese = QStringLiteral("快速笔记把想法留在这里稍后再整理").repeated(pasted / 16 + 1);
+        const QString code =
+            QStringLiteral("function f_1(a,b){return a*b+c[d]||`x`<y&&z~w;}var _q=[1,2]*3;").repeated(pasted / 64 + 1);
+        const QString lines = (QString(63, u'm') + u'\n').repeated(pasted / 64 + 1);
+        return std::array<Kind, 4>{Kind{"one line", dataUrl.first(pasted)},
+                                   Kind{"one line of minified code", code.first(pasted)},
+                                   Kind{"one line of Chinese", chinese.first(pasted)},
+                                   Kind{"short lines", lines.first(pasted)}};
+    }();
+    return all;
+}
+
+QString kept(const QString& text) { return text.first(TextLimits::fittingLength(text, TextLimits::longText)); }
+
+void press(QWidget* target, int key, const QString& text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &up);
+}
+
+std::string figure(const char* what, const Kind& kind) { return std::string(what) + ", " + kind.name; }
+
+class Fixture {
+public:
+    static Fixture& shared()
+    {
+        if (!slot())
+            slot().reset(new Fixture);
+        return *slot();
+    }
+    static void release() { slot().reset(); }
+    AppCoordinator& coordinator() { return *coordinator_; }
+    QuickNotesModuleRuntime& notes()
+    {
+        return dynamic_cast<QuickNotesModuleRuntime&>(coordinator_->runtime(ModuleID::quicknotes));
+    }
+    ClipboardModuleRuntime& clipboard()
+    {
+        return dynamic_cast<ClipboardModuleRuntime&>(coordinator_->runtime(ModuleID::clipboard));
+    }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    static std::unique_ptr<Fixture>& slot()
+    {
+        static std::unique_ptr<Fixture> fixture;
+        return fixture;
+    }
+
+    Fixture()
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("data"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
+        FakePlatform fake = makeFakePlatform();
+        fake.screens->setScreens(
+            {ScreenInfo{QStringLiteral("bench"), QRectF(0, 0, 1280, 800), QRectF(0, 30, 1280, 770)}});
+        AppCoordinator::Dependencies d;
+        d.storage = std::make_unique<PortableStorage>(dir_.filePath(QStringLiteral("Quillmoor")));
+        d.platform = std::move(fake.services);
+        d.fileDialogs = std::make_unique<FakeFileDialogs>();
+        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
+        d.runtimeFactory = &makeModuleRuntime;
+        coordinator_ = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator_->startEnabledModules();
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<AppCoordinator> coordinator_;
+};
+
+void BM_NoteEditor(benchmark::State& state)
+{
+    const Kind& kind = kinds().at(state.range(0));
+    QuickNotesModuleRuntime& notes = Fixture::shared().notes();
+    notes.store().setSelectedDotIndex(0);
+    notes.store().setMarkdownPreview(false);
+    notes.triggerPrimaryAction();
+    QuickNotesScratchpadView* view = notes.scratchpad();
+    LimitedPlainTextEdit* editor = view->editor();
+    QWidget* panel = view->window();
+    QApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        // A new text each time: the preview keeps what it built for the same one.
+        const QChar key(u'a' + i++ % 26);
+        editor->setText({});
+        panel->repaint();
+        QApplication::clipboard()->setText(kind.text);
+        record(figure("note: a paste of 1.5 MB to painted", kind), budgetMs, [&] {
+            editor->paste();
+            panel->repaint();
+        });
+        // The paste fills the note to its limit: a character goes, another comes.
+        record(figure("note: Backspace and a key at its end to painted", kind), budgetMs, [&] {
+            press(editor, Qt::Key_Backspace, {});
+            press(editor, Qt::Key_A + (key.unicode() - u'a'), QString(key));
+            panel->repaint();
+        });
+        QElapsedTimer whole;
+        whole.start();
+        record(figure("note: its Markdown preview to painted", kind), budgetMs, [&] {
+            notes.store().setMarkdownPreview(true);
+            panel->repaint();
+        });
+        // The rest of a long note follows a slice at a time, the program answering between.
+        bench::spinUntil([&] { return !view->preview()->isLayingOut(); }, 120'000);
+        bench::figures()[figure("note: its Markdown preview laid out whole (information)", kind)].samplesMs.push_back(
+            static_cast<double>(whole.elapsed()));
+        notes.store().setMarkdownPreview(false);
+    }
+    notes.store().cancelPendingSave();
+    notes.closeScratchpad();
+}
+
+void BM_SnippetEditor(benchmark::State& state)
+{
+    const Kind& kind = kinds().at(state.range(0));
+    SnippetMatcher matcher(16);
+    SnippetEditorSheet sheet(TextSnippet{}, matcher, true, {}, {}, Fixture::shared().coordinator().toastManager());
+    sheet.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        sheet.expansionEditor()->setText({});
+        sheet.repaint();
+        QApplication::clipboard()->setText(kind.text);
+        record(figure("snippet editor: a paste of 1.5 MB to painted", kind), budgetMs, [&] {
+            sheet.expansionEditor()->paste();
+            sheet.repaint();
+        });
+    }
+}
+
+void BM_Previews(benchmark::State& state)
+{
+    const Kind& kind = kinds().at(state.range(0));
+    ClipboardModuleRuntime& clipboard = Fixture::shared().clipboard();
+    ClipboardPreviewPane pane(clipboard.store(), clipboard.images(), Fixture::shared().coordinator().localization(),
+                              [](const ClipboardItem&, bool) { });
+    pane.resize(360, 360);
+    pane.show();
+    ClipboardItem item;
+    item.kind = ClipboardItemKind::text;
+    item.textContent = kind.text;
+    item.createdAt = QDateTime::currentDateTimeUtc();
+
+    const QString file = Fixture::shared().path(QStringLiteral("shelved.txt"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(kind.text.toUtf8()) < 0)
+        state.SkipWithError("cannot write the shelved file");
+    out.close();
+    FileShelfPreviewWindow shelf(false);
+    shelf.resize(FileShelfPreviewWindow::windowWidth, FileShelfPreviewWindow::windowHeight);
+    shelf.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        pane.setItem(std::nullopt);
+        item.id = QUuid::createUuid();
+        record(figure("clipboard preview of 1.5 MB to painted", kind), budgetMs, [&] {
+            pane.setItem(item);
+            pane.repaint();
+        });
+        shelf.setItems({}, 0);
+        record(figure("file shelf preview of its first MB to painted", kind), budgetMs, [&] {
+            shelf.setItems({file}, 0);
+            shelf.repaint();
+        });
+    }
+}
+
+void BM_PaletteOverSevenSuchNotes(benchmark::State& state)
+{
+    const Kind& kind = kinds().at(state.range(0));
+    AppCoordinator& coordinator = Fixture::shared().coordinator();
+    QuickNotesStore& store = Fixture::shared().notes().store();
+    const QString note = kept(kind.text);
+    for (const QuickNotePage& page : QList<QuickNotePage>(store.pages()))
+        store.updateContent(note, page.dotIndex);
+    store.cancelPendingSave();
+    CommandPaletteView palette(coordinator, [] { });
+    palette.show();
+    QApplication::processEvents();
+    const QString keys = QStringLiteral("note");
+    int i = 0;
+    for (auto _ : state) {
+        palette.queryField()->clear();
+        palette.repaint();
+        record(figure("palette: a key with seven such notes to painted", kind), budgetMs, [&] {
+            const QChar letter = keys.at(i++ % keys.size());
+            press(palette.queryField(), Qt::Key_A + (letter.unicode() - u'a'), QString(letter));
+            palette.repaint();
+        });
+    }
+    for (const QuickNotePage& page : QList<QuickNotePage>(store.pages()))
+        store.updateContent({}, page.dotIndex);
+    store.cancelPendingSave();
+}
+
+BENCHMARK(BM_NoteEditor)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnippetEditor)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Previews)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaletteOverSevenSuchNotes)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Fixture::release();
+    return bench::printMedians() == 0 ? 0 : 2;
+}

@@ -1,0 +1,188 @@
+// Editors and viewers of user text hold a long line in pieces: they answer at once
+// whatever one line holds, and the pieces' joins are nothing the user can see, type
+// over or copy.
+
+#include "app/App/LimitedPlainTextEdit.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/TextPieces.hpp"
+#include "core/Storage/TextLimits.hpp"
+#include "platform/fake/FakePanelWindowing.hpp"
+#include "platform/fake/FakeScreens.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace qm;
+
+namespace {
+
+constexpr qsizetype piece = TextPieces::pieceLength;
+
+struct Toast {
+    LocalizationManager texts{AppLanguage::en};
+    FakeScreens screens;
+    FakePanelWindowing windowing;
+    SoftWarningToastManager manager{screens, windowing, texts};
+    Toast() { screens.setScreens({ScreenInfo{"screen", {0, 0, 1280, 800}, {0, 0, 1280, 800}}}); }
+};
+
+qint64 millisecondsOf(const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.elapsed();
+}
+
+qsizetype longestBlock(const QTextDocument& document)
+{
+    qsizetype longest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        longest = std::max<qsizetype>(longest, block.length() - 1);
+    return longest;
+}
+
+// "abc…z" over and over: whatever a key removes or where it types shows.
+QString letters(qsizetype length)
+{
+    QString text(length, Qt::Uninitialized);
+    for (qsizetype i = 0; i < length; ++i)
+        text[i] = QChar(char16_t(u'a' + i % 26));
+    return text;
+}
+
+TEST(PiecedPlainTextEdit, AMegabyteOnOneLineLeavesTheEditorAnsweringWithinASecond)
+{
+    const QString dataUrl = QStringLiteral("data:image/png;base64,")
+        + QStringLiteral("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg")
+              .repeated(16'000);
+    const QString chinese = QStringLiteral("快速笔记把想法留在这里稍后再整理").repeated(100'000);
+    const QString lines = (QString(63, u'm') + u'\n').repeated(24'000);
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {{"a data URL", dataUrl}, {"a line of Chinese", chinese}, {"many short lines", lines}};
+    Toast toast;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.text.size(), TextLimits::longText);
+        const QString kept = c.text.first(TextLimits::fittingLength(c.text, TextLimits::longText));
+
+        LimitedPlainTextEdit editor(TextLimits::longText, toast.manager);
+        editor.resize(440, 400);
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        QApplication::clipboard()->setText(c.text);
+        EXPECT_LT(millisecondsOf([&] {
+                      editor.paste();
+                      editor.repaint();
+                  }),
+                  1000)
+            << "pasted";
+        EXPECT_LT(millisecondsOf([&] {
+                      QTest::keyClick(&editor, Qt::Key_Backspace);
+                      QTest::keyClick(&editor, Qt::Key_X);
+                      editor.repaint();
+                  }),
+                  1000)
+            << "a key at its end";
+        EXPECT_EQ(editor.text(), kept.chopped(1) + u'x');
+        EXPECT_LE(longestBlock(*editor.document()), piece);
+
+        PiecedPlainTextEdit viewer;
+        viewer.setReadOnly(true);
+        viewer.resize(440, 400);
+        viewer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+        EXPECT_LT(millisecondsOf([&] {
+                      viewer.setText(c.text);
+                      viewer.repaint();
+                  }),
+                  1000)
+            << "shown";
+        EXPECT_EQ(viewer.text(), c.text);
+    }
+}
+
+TEST(PiecedPlainTextEdit, AJoinIsNoCharacterToKeysPastesOrCopies)
+{
+    // Two and a half pieces of letters, no space: each piece is exactly full.
+    const QString line = letters(piece * 5 / 2);
+    const int join = static_cast<int>(piece); // the first piece's end; its join follows
+    const int afterJoin = join + 1;           // the second piece's start
+    const auto keys = [](std::vector<Qt::Key> keys) {
+        return [keys](PiecedPlainTextEdit& editor) {
+            for (const Qt::Key key : keys)
+                QTest::keyClick(&editor, key);
+        };
+    };
+    struct Case {
+        const char* name;
+        int at;
+        int selectedTo;
+        std::function<void(PiecedPlainTextEdit&)> act;
+        QString expected;
+    };
+    const QString x = QStringLiteral("x");
+    const Case cases[] = {
+        {"Backspace at a piece's start takes the character before it", afterJoin, -1, keys({Qt::Key_Backspace}),
+         QString(line).remove(join - 1, 1)},
+        {"Delete at a piece's end takes the character after it", join, -1, keys({Qt::Key_Delete}),
+         QString(line).remove(join, 1)},
+        {"Right at a piece's end steps over one character", join, -1, keys({Qt::Key_Right, Qt::Key_X}),
+         QString(line).insert(join + 1, x)},
+        {"Left at a piece's start steps back over one", afterJoin, -1, keys({Qt::Key_Left, Qt::Key_X}),
+         QString(line).insert(join - 1, x)},
+        {"Return in a later piece breaks the line once", afterJoin + 10, -1, keys({Qt::Key_Return}),
+         QString(line).insert(join + 10, u'\n')},
+        {"typing into a full piece keeps every piece short", join, -1, keys({Qt::Key_X}),
+         QString(line).insert(join, x)},
+        {"a paste over a join replaces what it covers", join - 5, afterJoin + 5,
+         [](PiecedPlainTextEdit& editor) {
+             QApplication::clipboard()->setText(QStringLiteral("--"));
+             editor.paste();
+         },
+         QString(line).replace(join - 5, 10, QStringLiteral("--"))},
+        {"emptying a piece leaves no blank line", afterJoin, afterJoin + static_cast<int>(piece),
+         keys({Qt::Key_Delete}), QString(line).remove(join, piece)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PiecedPlainTextEdit editor;
+        editor.setText(line);
+        ASSERT_EQ(editor.document()->blockCount(), 3);
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(c.at);
+        if (c.selectedTo >= 0)
+            cursor.setPosition(c.selectedTo, QTextCursor::KeepAnchor);
+        editor.setTextCursor(cursor);
+        c.act(editor);
+        EXPECT_EQ(editor.text(), c.expected);
+        EXPECT_LE(longestBlock(*editor.document()), piece);
+        for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())
+            EXPECT_FALSE(block.length() == 1 && TextPieces::continuesLine(block)) << "an empty piece";
+        editor.undo();
+        EXPECT_EQ(editor.text(), line) << "one undo step";
+    }
+
+    // A copy across a join has exactly the characters selected.
+    PiecedPlainTextEdit viewer;
+    viewer.setReadOnly(true);
+    viewer.setText(line);
+    QTextCursor selection = viewer.textCursor();
+    selection.setPosition(join - 2);
+    selection.setPosition(afterJoin + 2, QTextCursor::KeepAnchor);
+    viewer.setTextCursor(selection);
+    viewer.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), line.mid(join - 2, 4));
+}
+
+} // namespace

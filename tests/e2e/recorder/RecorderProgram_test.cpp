@@ -1,0 +1,126 @@
+// The recorder in the real program on the test desktop: a GIF export that SIGTERM cuts
+// short leaves no partial file in the user's folder, and nothing noted for the next start.
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "BarcodeWindow.hpp"
+#include "e2e/QuillmoorProgram.hpp"
+#include "e2e/X11TestClient.hpp"
+
+#include <csignal>
+
+namespace qm::e2e {
+namespace {
+
+const QSize pillSize{248, 42};
+const QSize sheetSize{440, 390};
+
+// A digest of what a part of a window shows now.
+QByteArray shownIn(const OtherClient& x, Window window, const QRect& part)
+{
+    XImage* image = XGetImage(x.display(), window, part.x(), part.y(), static_cast<unsigned>(part.width()),
+                              static_cast<unsigned>(part.height()), AllPlanes, ZPixmap);
+    if (!image) {
+        return {};
+    }
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArrayView(image->data, qsizetype(image->bytes_per_line) * image->height), QCryptographicHash::Sha1);
+    XDestroyImage(image);
+    return digest;
+}
+
+bool clickAtPoint(QPoint p)
+{
+    return movePointerTo(p) && xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+TEST(RecorderProgram, SigtermDuringAnExportLeavesNoPartialFile)
+{
+    OtherClient x;
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    StartedApplication barcode(QCoreApplication::applicationFilePath(), {QStringLiteral("--barcode-window")});
+    ASSERT_TRUE(barcode.waitForWindow(x).has_value());
+
+    Program program(home.path());
+    // A panel of ours this wide and at least this high: a panel grows downwards where its
+    // rows need more (fonts with tall lines).
+    const auto panelOfSize = [&](QSize size) -> std::optional<Window> {
+        for (Window w : program.windows(x)) {
+            const QSize at = x.rootGeometry(w).size();
+            if (x.isViewable(w) && at.width() == size.width() && at.height() >= size.height()
+                && at.height() < size.height() + 40) {
+                return w;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitFor([&] { return program.trayIcon(x).has_value(); })) << "no tray icon";
+    std::optional<Window> welcome;
+    ASSERT_TRUE(waitFor([&] { return (welcome = program.windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
+    ASSERT_TRUE(closeWindow(x, *welcome));
+
+    // A large region over the changing window, so that its GIF takes a while to encode.
+    ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_r, ControlMask | Mod1Mask); }, 20000));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+r")}));
+    ASSERT_TRUE(waitFor([&] { return program.viewableOfSize(x, QSize(1280, 800)).has_value(); })) << "the selector";
+    const QPoint from(40, 40);
+    const QPoint to(1240, 700);
+    ASSERT_TRUE(movePointerTo(from) && xdotool({QStringLiteral("mousedown"), QStringLiteral("1")})
+                && movePointerTo((from + to) / 2) && movePointerTo(to)
+                && xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    std::optional<Window> pill;
+    ASSERT_TRUE(waitFor([&] { return (pill = panelOfSize(pillSize)).has_value(); })) << "the pill";
+    // Two seconds recorded: the pill's clock, beside its pulsing dot, changes twice.
+    const QRect clock(38, 0, 46, pillSize.height());
+    QByteArray shown = shownIn(x, *pill, clock);
+    for (int tick = 0; tick < 2; ++tick) {
+        ASSERT_TRUE(waitFor([&] {
+            const QByteArray now = shownIn(x, *pill, clock);
+            return now != shown && !(shown = now).isEmpty();
+        }));
+    }
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+r")})) << "stops and opens the sheet";
+
+    std::optional<Window> sheet;
+    ASSERT_TRUE(waitFor([&] { return (sheet = panelOfSize(sheetSize)).has_value(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return x.focusWindow() == *sheet; })) << "the sheet takes the focus";
+    // The export button, at the right end of the footer.
+    const QRect frame = x.rootGeometry(*sheet);
+    ASSERT_TRUE(clickAtPoint(frame.topLeft() + QPoint(frame.width() - 18 - 30, frame.height() - 18 - 14)));
+
+    // The save dialog: the name typed over the proposed one.
+    std::optional<Window> dialog;
+    ASSERT_TRUE(waitFor([&] {
+        for (Window w : program.windows(x)) {
+            if (w != *sheet && x.isViewable(w) && x.focusWindow() == w) {
+                dialog = w;
+                return true;
+            }
+        }
+        return false;
+    })) << "the save dialog has the keyboard";
+    const QString folder = home.path() + QStringLiteral("/home/Videos");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString movie = folder + QStringLiteral("/cut.gif");
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), movie});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(movie + QStringLiteral(".part")); }, 30000))
+        << "the export runs";
+    ::kill(static_cast<pid_t>(program.pid()), SIGTERM);
+    ASSERT_TRUE(program.process().waitForFinished(5000)) << "still running after 5 s";
+    EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process().exitCode(), 0);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing half written is left";
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/data/Quillmoor/partial_exports.json")))
+        << "and nothing is noted for the next start";
+}
+
+} // namespace
+} // namespace qm::e2e
