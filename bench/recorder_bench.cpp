@@ -11,6 +11,7 @@
 #include "app/Modules/ScreenRecorder/RecordingMath.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecordingExporter.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecordingSession.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -81,6 +82,7 @@ double bitrateOf(const QString& path, double duration) { return QFileInfo(path).
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const LocalizationManager english(AppLanguage::en);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const bool recordOnly = app.arguments().contains(QStringLiteral("--record-only"));
     QTemporaryDir dir;
@@ -98,14 +100,14 @@ int main(int argc, char** argv)
     options.preset = preset.constData();
     ScreenRecordingSession session(std::make_unique<AnimatedSource>(size), size, raw, options);
     if (auto error = session.start()) {
-        std::printf("recording failed to start: %s\n", qPrintable(error->description()));
+        std::printf("recording failed to start: %s\n", qPrintable(error->description(english)));
         return 1;
     }
     std::this_thread::sleep_for(std::chrono::seconds(10));
     const RecordingStats stats = session.stats();
     auto result = session.stop();
     if (!std::holds_alternative<RecordedClipInfo>(result)) {
-        std::printf("recording failed: %s\n", qPrintable(std::get<ScreenRecordingError>(result).description()));
+        std::printf("recording failed: %s\n", qPrintable(std::get<ScreenRecordingError>(result).description(english)));
         return 1;
     }
     const RecordedClipInfo clip = std::get<RecordedClipInfo>(result);
@@ -128,7 +130,7 @@ int main(int argc, char** argv)
     const std::int64_t target = RecordingMath::exportBitrate({960, 540}, RecorderQualityPreset::compact);
     auto start = Clock::now();
     if (auto error = ScreenRecordingExporter::exportMP4(clip, ours, 0.5, RecorderQualityPreset::compact, cancel)) {
-        std::printf("re-encode failed: %s\n", qPrintable(error->description()));
+        std::printf("re-encode failed: %s\n", qPrintable(error->description(english)));
         return 1;
     }
     const double ourTime = seconds(start);
@@ -150,7 +152,7 @@ int main(int argc, char** argv)
         const QString ourGif = dir.filePath(QStringLiteral("ours.gif"));
         start = Clock::now();
         if (auto error = ScreenRecordingExporter::exportGIF(clip, ourGif, 15, 1, quality, cancel)) {
-            std::printf("GIF failed: %s\n", qPrintable(error->description()));
+            std::printf("GIF failed: %s\n", qPrintable(error->description(english)));
             return 1;
         }
         const double gifTime = seconds(start);

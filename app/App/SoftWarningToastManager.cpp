@@ -61,7 +61,9 @@ void SoftWarningToastManager::showMessage(const QString& message, const QString&
         isWarning_ = isWarning;
         emit isWarningChanged();
     }
-    panelController_.setContent(std::make_unique<SoftWarningToastPill>(message, sfSymbol, isWarning));
+    auto pill = std::make_unique<SoftWarningToastPill>(message, sfSymbol, isWarning);
+    pill->setLayoutDirection(texts_.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    panelController_.setContent(std::move(pill));
 
     const double width = pillWidth(QFontMetricsF(SoftWarningToastPill::textFont()).horizontalAdvance(message));
     const auto lines = SoftWarningToastPill::linesFor(message, static_cast<int>(width)).size();

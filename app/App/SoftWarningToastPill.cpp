@@ -73,19 +73,27 @@ void SoftWarningToastPill::paintEvent(QPaintEvent*)
     for (const QString& line : lines)
         textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
     const qreal contentWidth = symbolSize + pillSpacing + textWidth;
-    qreal x = (width() - contentWidth) / 2.0;
+    const qreal left = (width() - contentWidth) / 2.0;
     const qreal midY = height() / 2.0;
+    // The symbol leads: on the right of a right-to-left text.
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    const qreal symbolX = rightToLeft ? left + textWidth + pillSpacing : left;
+    const qreal textX = rightToLeft ? left : left + symbolSize + pillSpacing;
 
-    QuietSymbol::paint(p, QRectF(x, midY - symbolSize / 2.0, symbolSize, symbolSize), sfSymbol_, symbolFontSize,
-                       symbolColor, layoutDirection());
-    x += symbolSize + pillSpacing;
+    QuietSymbol::paint(p, QRectF(symbolX, midY - symbolSize / 2.0, symbolSize, symbolSize), sfSymbol_,
+                       symbolFontSize, symbolColor, layoutDirection());
 
     p.setFont(font);
     p.setPen(QuietAppearance::primary(pal));
+    // Each line is a paragraph in the language's direction, so the file name or shortcut
+    // it holds stands where the sentence puts it.
+    QTextOption option(Qt::AlignVCenter | Qt::AlignLeading);
+    option.setTextDirection(layoutDirection());
+    option.setWrapMode(QTextOption::NoWrap);
     const qreal step = lineStep();
     qreal top = midY - step * lines.size() / 2.0;
     for (const QString& line : lines) {
-        p.drawText(QRectF(x, top, textWidth + 1, step), Qt::AlignVCenter | Qt::AlignLeft, line);
+        p.drawText(QRectF(textX, top, textWidth + 1, step), line, option);
         top += step;
     }
 

@@ -7,7 +7,8 @@
 namespace qm {
 
 // The toast's pill: a symbol and the text, centred, on the panel's glass, with a hairline
-// border. A text too long for one line wraps onto the next, up to `maxLines`.
+// border. A text too long for one line wraps onto the next, up to `maxLines`. The text
+// runs in the widget's layout direction, the symbol before it.
 class SoftWarningToastPill final : public QWidget {
     Q_OBJECT
 public:

@@ -8,8 +8,8 @@ namespace qm {
 
 class LocalizationManager;
 
-// The toast's words for a file that could not be used as it was found: for every file set
-// aside the same words, naming it and its copy; otherwise the problem's own description.
+// The toast's words, in the UI language, for a file that could not be used as it was
+// found: for every file set aside the same words, naming it and its copy.
 QString storageProblemNotice(const LocalizationManager& localization, const StorageProblem& problem);
 
 } // namespace qm

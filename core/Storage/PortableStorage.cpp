@@ -316,7 +316,7 @@ void PortableStorage::checkFolderLocked() const
 {
     if (PrivateFiles::ownerDenies(baseURL_, W_OK | X_OK)) {
         qCWarning(lcStorage) << "The data folder" << baseURL_ << "does not let Quillmoor write in it";
-        reportLocked(baseURL_, QStringLiteral("Quillmoor's data folder cannot be written: changes are not saved"));
+        reportLocked(baseURL_, StorageProblem::Kind::folderNotWritable);
     }
 }
 
@@ -334,22 +334,23 @@ void PortableStorage::setAsideLinkLocked(const QString& filename) const
     reportSetAsideLocked(filename);
 }
 
-void PortableStorage::reportLocked(const QString& key, const QString& description) const
+void PortableStorage::reportLocked(const StorageProblem& problem) const
 {
-    if (reported_.contains(key))
+    if (reported_.contains(problem.filename))
         return;
-    reported_.insert(key);
+    reported_.insert(problem.filename);
     if (problemObserver_)
-        problemObserver_(StorageProblem{key, std::nullopt, description});
+        problemObserver_(problem);
+}
+
+void PortableStorage::reportLocked(const QString& key, StorageProblem::Kind kind) const
+{
+    reportLocked(StorageProblem{kind, key});
 }
 
 void PortableStorage::reportSetAsideLocked(const QString& filename) const
 {
-    if (reported_.contains(filename))
-        return;
-    reported_.insert(filename);
-    if (problemObserver_)
-        problemObserver_(StorageProblem{filename, filename + corruptSuffix, {}});
+    reportLocked(StorageProblem::setAside(filename, filename + corruptSuffix));
 }
 
 void PortableStorage::setProblemObserver(ProblemObserver observer) { problemObserver_ = std::move(observer); }
@@ -385,13 +386,13 @@ std::optional<QByteArray> PortableStorage::readLocked(const QString& filename) c
         break;
     case Outcome::notAFile:
         qCWarning(lcStorage) << path << "is not a regular file; the built-in defaults are used";
-        reportLocked(filename, QStringLiteral("%1 is not a file; its defaults are in use").arg(filename));
+        reportLocked(filename, StorageProblem::Kind::notAFile);
         break;
     case Outcome::forbidden:
     case Outcome::failed:
         qCWarning(lcStorage) << path << "cannot be read -" << PrivateFiles::systemError(read.error)
                              << "; the built-in defaults are used and the file is left as it is";
-        reportLocked(filename, QStringLiteral("%1 cannot be read; its defaults are in use").arg(filename));
+        reportLocked(filename, StorageProblem::Kind::unreadable);
         break;
     }
     if (read.outcome != Outcome::read)

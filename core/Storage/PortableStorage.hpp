@@ -155,7 +155,8 @@ private:
     std::optional<StorageError> observed(const QString& filename, std::optional<StorageError> result);
     void setAsideLocked(const QString& filename, const QByteArray& bytes) const;
     void setAsideLinkLocked(const QString& filename) const;
-    void reportLocked(const QString& key, const QString& description) const;
+    void reportLocked(const StorageProblem& problem) const;
+    void reportLocked(const QString& key, StorageProblem::Kind kind) const;
     void reportSetAsideLocked(const QString& filename) const;
     void checkFolderLocked() const;
     void prepareLocked() const;

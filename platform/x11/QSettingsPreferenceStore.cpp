@@ -54,7 +54,7 @@ QSettingsPreferenceStore::Place QSettingsPreferenceStore::claimFile()
         }
         qCWarning(lcPreferences) << "Set aside" << filePath_ << "(not a regular file) as" << filePath_ + corruptSuffix;
         const QString name = QFileInfo(filePath_).fileName();
-        reportProblem(StorageProblem{name, name + corruptSuffix, {}});
+        reportProblem(StorageProblem::setAside(name, name + corruptSuffix));
         PrivateFiles::ensureFile(filePath_);
         return Place::setAside;
     }

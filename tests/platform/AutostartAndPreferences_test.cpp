@@ -220,7 +220,7 @@ TEST_F(UserDefaultsTest, WhatStandsInTheSettingsFilesPlaceIsSetAsideNeverFollowe
         });
         ASSERT_TRUE(ended) << "the store blocked";
         EXPECT_EQ(outcome->reported,
-                  (QList<StorageProblem>{{"Quillmoor.conf", "Quillmoor.conf.corrupt", {}}}));
+                  (QList<StorageProblem>{StorageProblem::setAside("Quillmoor.conf", "Quillmoor.conf.corrupt")}));
         EXPECT_TRUE(outcome->readBack);
         EXPECT_FALSE(test::isLink(file));
         EXPECT_EQ(test::modeOf(file), 0600);

@@ -18,11 +18,11 @@ constexpr double fontSize = 11;
 
 } // namespace
 
-ClipboardFilterChip::ClipboardFilterChip(ClipboardFilterKind kind, QWidget* parent)
+ClipboardFilterChip::ClipboardFilterChip(ClipboardFilterKind kind, const LocalizationManager& texts, QWidget* parent)
     : QAbstractButton(parent), kind_(kind)
 {
-    setText(title(kind));
-    setAccessibleName(title(kind));
+    setText(title(kind, texts));
+    setAccessibleName(text());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus); // the keys stay in the search field
     setCursor(Qt::PointingHandCursor);

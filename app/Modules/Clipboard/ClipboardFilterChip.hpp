@@ -8,12 +8,14 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 // One filter chip of the history panel: the filter's symbol and title on a capsule,
 // filled with the accent colour while it is the chosen filter.
 class ClipboardFilterChip final : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit ClipboardFilterChip(ClipboardFilterKind kind, QWidget* parent = nullptr);
+    ClipboardFilterChip(ClipboardFilterKind kind, const LocalizationManager& texts, QWidget* parent = nullptr);
 
     ClipboardFilterKind kind() const { return kind_; }
     void setSelected(bool selected);

@@ -1,5 +1,7 @@
 #include "app/Modules/Clipboard/ClipboardFilterKind.hpp"
 
+#include "core/I18n/LocalizationManager.hpp"
+
 namespace qm {
 
 namespace {
@@ -7,17 +9,17 @@ namespace {
 struct Row {
     ClipboardFilterKind kind;
     const char* raw;
-    const char* title;
+    const char* title; // text key
     const char* symbol;
 };
 
 constexpr Row kRows[] = {
-    {ClipboardFilterKind::all, "all", "All", "tray.full"},
-    {ClipboardFilterKind::text, "text", "Text", "doc.text"},
-    {ClipboardFilterKind::image, "image", "Images", "photo"},
-    {ClipboardFilterKind::files, "files", "Files", "folder"},
-    {ClipboardFilterKind::color, "color", "Colors", "paintpalette"},
-    {ClipboardFilterKind::pinned, "pinned", "Pinned", "pin"},
+    {ClipboardFilterKind::all, "all", "module.clipboard.filter.all", "tray.full"},
+    {ClipboardFilterKind::text, "text", "module.clipboard.filter.text", "doc.text"},
+    {ClipboardFilterKind::image, "image", "module.clipboard.filter.image", "photo"},
+    {ClipboardFilterKind::files, "files", "module.clipboard.filter.files", "folder"},
+    {ClipboardFilterKind::color, "color", "module.clipboard.filter.color", "paintpalette"},
+    {ClipboardFilterKind::pinned, "pinned", "module.clipboard.filter.pinned", "pin"},
 };
 
 const Row& row(ClipboardFilterKind kind) { return kRows[static_cast<std::size_t>(kind)]; }
@@ -34,7 +36,10 @@ std::optional<ClipboardFilterKind> clipboardFilterKindFromRaw(const QString& raw
     return std::nullopt;
 }
 
-QString title(ClipboardFilterKind kind) { return QString::fromLatin1(row(kind).title); }
+QString title(ClipboardFilterKind kind, const LocalizationManager& texts)
+{
+    return texts.string(QString::fromLatin1(row(kind).title));
+}
 
 QString sfSymbol(ClipboardFilterKind kind) { return QString::fromLatin1(row(kind).symbol); }
 

@@ -9,6 +9,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 // The history panel's filter chips, in their order.
 enum class ClipboardFilterKind : std::uint8_t {
     all,
@@ -28,7 +30,8 @@ QString rawValue(ClipboardFilterKind kind);
 // Exactly the six raw values.
 std::optional<ClipboardFilterKind> clipboardFilterKindFromRaw(const QString& raw);
 // "All", "Text", "Images", "Files", "Colors", "Pinned".
-QString title(ClipboardFilterKind kind);
+// The chip's title in the UI language.
+QString title(ClipboardFilterKind kind, const LocalizationManager& texts);
 QString sfSymbol(ClipboardFilterKind kind);
 // Whether the filter keeps the item.
 bool keeps(ClipboardFilterKind kind, const ClipboardItem& item);

@@ -2,11 +2,13 @@
 
 #include "app/Modules/Clipboard/ClipboardItemRow.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 namespace qm {
 
-ClipboardHistoryModel::ClipboardHistoryModel(const ClipboardStore& store, QObject* parent)
-    : QAbstractListModel(parent), store_(store)
+ClipboardHistoryModel::ClipboardHistoryModel(const ClipboardStore& store, const LocalizationManager& texts,
+                                             QObject* parent)
+    : QAbstractListModel(parent), store_(store), texts_(texts)
 {
     connect(&store_, &ClipboardStore::filteredItemsChanged, this, [this] {
         beginResetModel();
@@ -25,18 +27,18 @@ QVariant ClipboardHistoryModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
         return {};
-    return ClipboardItemRow::title(item(index.row()));
+    return ClipboardItemRow::title(item(index.row()), texts_);
 }
 
 QString ClipboardHistoryModel::subtitle(int row) const
 {
     const ClipboardItem& entry = item(row);
     if (entry.kind != ClipboardItemKind::text)
-        return ClipboardItemRow::subtitle(entry, 0);
+        return ClipboardItemRow::subtitle(entry, 0, texts_);
     auto it = characterCounts_.constFind(entry.contentHash);
     if (it == characterCounts_.constEnd())
         it = characterCounts_.insert(entry.contentHash, ClipboardItemRow::characterCount(entry));
-    return ClipboardItemRow::subtitle(entry, *it);
+    return ClipboardItemRow::subtitle(entry, *it, texts_);
 }
 
 } // namespace qm

@@ -8,6 +8,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 class ClipboardStore;
 
 // The panel's list: the store's filtered rows, read only for the rows on screen. The
@@ -16,7 +18,8 @@ class ClipboardHistoryModel final : public QAbstractListModel {
     Q_OBJECT
 public:
     // The store outlives the model.
-    explicit ClipboardHistoryModel(const ClipboardStore& store, QObject* parent = nullptr);
+    // Both outlive the model.
+    ClipboardHistoryModel(const ClipboardStore& store, const LocalizationManager& texts, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // The row's title (display role); the delegate reads the item itself.
@@ -27,6 +30,7 @@ public:
 
 private:
     const ClipboardStore& store_;
+    const LocalizationManager& texts_;
     mutable QHash<QString, qsizetype> characterCounts_; // by content hash
 };
 

@@ -1,6 +1,7 @@
 #include "app/Modules/Clipboard/ClipboardItemRow.hpp"
 
 #include "core/Engines/GraphemeScanner.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 namespace qm {
 
@@ -14,7 +15,7 @@ QString ClipboardItemRow::fileName(const QUrl& url)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
-QString ClipboardItemRow::title(const ClipboardItem& item)
+QString ClipboardItemRow::title(const ClipboardItem& item, const LocalizationManager& texts)
 {
     switch (item.kind) {
     case ClipboardItemKind::text: {
@@ -31,10 +32,10 @@ QString ClipboardItemRow::title(const ClipboardItem& item)
         return head;
     }
     case ClipboardItemKind::image:
-        return QStringLiteral("Image Capture");
+        return texts.string(QStringLiteral("module.clipboard.row.image_title"));
     case ClipboardItemKind::files:
         if (item.fileURLs.isEmpty())
-            return QStringLiteral("Files");
+            return texts.string(QStringLiteral("module.clipboard.row.files_title"));
         if (item.fileURLs.size() == 1)
             return fileName(item.fileURLs.first());
         return fileName(item.fileURLs.first()) + QStringLiteral(" +") + QString::number(item.fileURLs.size() - 1);
@@ -52,24 +53,25 @@ qsizetype ClipboardItemRow::characterCount(const ClipboardItem& item)
     return scanner.count(*item.textContent);
 }
 
-QString ClipboardItemRow::subtitle(const ClipboardItem& item, qsizetype characterCount)
+QString ClipboardItemRow::subtitle(const ClipboardItem& item, qsizetype characterCount,
+                                   const LocalizationManager& texts)
 {
     switch (item.kind) {
     case ClipboardItemKind::text:
-        return QString::number(characterCount) + QStringLiteral(" chars");
+        return texts.plural(QStringLiteral("module.clipboard.row.chars"), characterCount);
     case ClipboardItemKind::image:
-        return QStringLiteral("PNG Image");
+        return texts.string(QStringLiteral("module.clipboard.row.image_subtitle"));
     case ClipboardItemKind::files:
-        return QString::number(item.fileURLs.size()) + QStringLiteral(" item(s)");
+        return texts.plural(QStringLiteral("module.clipboard.row.files_subtitle"), item.fileURLs.size());
     case ClipboardItemKind::color:
-        return QStringLiteral("Color Swatch");
+        return texts.string(QStringLiteral("module.clipboard.row.color_subtitle"));
     }
     return {};
 }
 
-QString ClipboardItemRow::subtitle(const ClipboardItem& item)
+QString ClipboardItemRow::subtitle(const ClipboardItem& item, const LocalizationManager& texts)
 {
-    return subtitle(item, item.kind == ClipboardItemKind::text ? characterCount(item) : 0);
+    return subtitle(item, item.kind == ClipboardItemKind::text ? characterCount(item) : 0, texts);
 }
 
 QString ClipboardItemRow::kindSymbol(ClipboardItemKind kind)
@@ -87,17 +89,17 @@ QString ClipboardItemRow::kindSymbol(ClipboardItemKind kind)
     return QStringLiteral("doc.text");
 }
 
-QString ClipboardItemRow::kindTitle(ClipboardItemKind kind)
+QString ClipboardItemRow::kindTitle(ClipboardItemKind kind, const LocalizationManager& texts)
 {
     switch (kind) {
     case ClipboardItemKind::text:
-        return QStringLiteral("Text");
+        return texts.string(QStringLiteral("module.clipboard.kind.text"));
     case ClipboardItemKind::image:
-        return QStringLiteral("Image");
+        return texts.string(QStringLiteral("module.clipboard.kind.image"));
     case ClipboardItemKind::files:
-        return QStringLiteral("Files");
+        return texts.string(QStringLiteral("module.clipboard.kind.files"));
     case ClipboardItemKind::color:
-        return QStringLiteral("Color");
+        return texts.string(QStringLiteral("module.clipboard.kind.color"));
     }
     return {};
 }

@@ -6,24 +6,25 @@
 
 namespace qm {
 
-// What one history row shows of an entry, and the preview's labels. Texts are the
-// program's own English texts.
+class LocalizationManager;
+
+// What one history row shows of an entry, and the preview's labels, in the UI language.
 class ClipboardItemRow {
 public:
     // Text: the text trimmed, line feeds as spaces (only its head is looked at: a row is
     // one line); image: "Image Capture"; files: the first file's name, " +" and the number
     // of the others; colour: its hex, else "#000000".
-    static QString title(const ClipboardItem& item);
+    static QString title(const ClipboardItem& item, const LocalizationManager& texts);
     // Text: "<n> chars", n the user-perceived characters of the whole untrimmed text;
-    // "PNG Image"; "<n> item(s)"; "Color Swatch".
-    static QString subtitle(const ClipboardItem& item);
+    // "PNG Image"; "<n> items"; "Color Swatch".
+    static QString subtitle(const ClipboardItem& item, const LocalizationManager& texts);
     // The characters a text entry counts (0 without text).
     static qsizetype characterCount(const ClipboardItem& item);
-    static QString subtitle(const ClipboardItem& item, qsizetype characterCount);
+    static QString subtitle(const ClipboardItem& item, qsizetype characterCount, const LocalizationManager& texts);
     // The symbol of the entry's kind where no picture stands for it.
     static QString kindSymbol(ClipboardItemKind kind);
     // The preview's badge: "Text", "Image", "Files", "Color".
-    static QString kindTitle(ClipboardItemKind kind);
+    static QString kindTitle(ClipboardItemKind kind, const LocalizationManager& texts);
     // The part of an application id after its last ".", all of it without one.
     static QString sourceLabel(const QString& applicationID);
     // The last path component of a URL ("/" for the root).

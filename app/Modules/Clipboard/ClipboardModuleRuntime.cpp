@@ -63,8 +63,10 @@ ClipboardModuleRuntime::~ClipboardModuleRuntime() = default;
 
 std::optional<ControlCenterModuleState> ClipboardModuleRuntime::controlCenterState() const
 {
-    return ControlCenterModuleState{isRunning_, QString::number(store_.storedCount()) + QStringLiteral(" items"),
-                                    std::nullopt};
+    return ControlCenterModuleState{
+        isRunning_,
+        context_.localization().plural(QStringLiteral("module.clipboard.count.items"), store_.storedCount()),
+        std::nullopt};
 }
 
 void ClipboardModuleRuntime::start()
@@ -180,8 +182,8 @@ void ClipboardModuleRuntime::paste(const ClipboardItem& item, bool plainText)
 {
     const ClipboardPayload::Result payload = ClipboardPayload::forItem(item, plainText);
     if (const auto* empty = std::get_if<ClipboardPayload::Empty>(&payload)) {
-        context_.toastManager().showMessage(empty->reason, QStringLiteral("exclamationmark.triangle"), true,
-                                            kWarningToastSeconds);
+        context_.toastManager().showMessage(nothingToPaste(empty->kind), QStringLiteral("exclamationmark.triangle"),
+                                            true, kWarningToastSeconds);
         return;
     }
     Clipboard& clipboard = *context_.platform().clipboard;
@@ -244,11 +246,12 @@ std::unique_ptr<QWidget> ClipboardModuleRuntime::makeSettingsView()
 QList<CommandPaletteItem> ClipboardModuleRuntime::commandPaletteItems(const QString& query)
 {
     QPointer<ClipboardModuleRuntime> self(this);
+    const LocalizationManager& texts = context_.localization();
     QList<CommandPaletteItem> rows{
         CommandPaletteItem{
             .id = QStringLiteral("clipboard.open.history"),
-            .title = QStringLiteral("Open Clipboard History"),
-            .subtitle = QString::number(store_.storedCount()) + QStringLiteral(" saved items"),
+            .title = texts.string(QStringLiteral("module.clipboard.palette.open")),
+            .subtitle = texts.plural(QStringLiteral("module.clipboard.palette.open_subtitle"), store_.storedCount()),
             .sfSymbol = QStringLiteral("doc.on.clipboard"),
             .moduleID = ModuleID::clipboard,
             .badge = ShortcutText::forDisplay(context_.hotkeyDisplay(ModuleID::clipboard)),
@@ -261,8 +264,8 @@ QList<CommandPaletteItem> ClipboardModuleRuntime::commandPaletteItems(const QStr
         },
         CommandPaletteItem{
             .id = QStringLiteral("clipboard.clear.unpinned"),
-            .title = QStringLiteral("Clear Unpinned Clipboard History"),
-            .subtitle = QStringLiteral("Keeps pinned items intact"),
+            .title = texts.string(QStringLiteral("module.clipboard.palette.clear_unpinned")),
+            .subtitle = texts.string(QStringLiteral("module.clipboard.palette.clear_unpinned_subtitle")),
             .sfSymbol = QStringLiteral("trash"),
             .moduleID = ModuleID::clipboard,
             .badge = std::nullopt,
@@ -297,7 +300,23 @@ std::unique_ptr<QWidget> ClipboardModuleRuntime::makeControlCenterSection(Contro
     return std::make_unique<RecentClipboardSection>(*this, context_.localization());
 }
 
-QString ClipboardModuleRuntime::paletteTitle(const ClipboardItem& item)
+QString ClipboardModuleRuntime::nothingToPaste(ClipboardItemKind kind) const
+{
+    const LocalizationManager& texts = context_.localization();
+    switch (kind) {
+    case ClipboardItemKind::text:
+        return texts.string(QStringLiteral("module.clipboard.empty.text"));
+    case ClipboardItemKind::image:
+        return texts.string(QStringLiteral("module.clipboard.empty.image"));
+    case ClipboardItemKind::files:
+        return texts.string(QStringLiteral("module.clipboard.empty.files"));
+    case ClipboardItemKind::color:
+        break;
+    }
+    return texts.string(QStringLiteral("module.clipboard.empty.color"));
+}
+
+QString ClipboardModuleRuntime::paletteTitle(const ClipboardItem& item, const LocalizationManager& texts)
 {
     QString title;
     if (item.textContent) // one line of a row: a large text's head is enough
@@ -307,7 +326,7 @@ QString ClipboardModuleRuntime::paletteTitle(const ClipboardItem& item)
     else if (!item.fileURLs.isEmpty())
         title = ClipboardItemRow::fileName(item.fileURLs.first());
     else
-        title = QStringLiteral("Clipboard Item");
+        title = texts.string(QStringLiteral("module.clipboard.palette.item"));
     title.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return title;
 }
@@ -318,12 +337,12 @@ CommandPaletteItem ClipboardModuleRuntime::paletteRow(const ClipboardItem& item,
     QPointer<ClipboardModuleRuntime> weak(runtime);
     CommandPaletteItem row;
     row.id = QStringLiteral("clip.") + item.id.toString(QUuid::WithoutBraces).toUpper();
-    row.title = paletteTitle(item);
+    row.title = paletteTitle(item, texts);
     row.subtitle = texts.string(QStringLiteral("module.clipboard.title"));
     row.sfSymbol = QStringLiteral("doc.on.clipboard");
     row.moduleID = ModuleID::clipboard;
     if (item.isPinned)
-        row.badge = QStringLiteral("Pinned");
+        row.badge = texts.string(QStringLiteral("module.clipboard.palette.pinned"));
     row.action = [weak, item] {
         if (weak)
             weak->paste(item, false);

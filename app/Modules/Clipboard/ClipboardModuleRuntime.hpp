@@ -84,12 +84,14 @@ public:
                                          ClipboardModuleRuntime* runtime);
     // The text, else the colour, else the first file's name, else "Clipboard Item"; line
     // feeds become spaces.
-    static QString paletteTitle(const ClipboardItem& item);
+    static QString paletteTitle(const ClipboardItem& item, const LocalizationManager& texts);
 
 signals:
     void recentItemsChanged();
 
 private:
+    // Why an item of this kind gave nothing to paste, in the UI language.
+    QString nothingToPaste(ClipboardItemKind kind) const;
     void capture(const ClipboardReadResult& result, const std::optional<QString>& sourceApplicationID);
     void historyChanged();
     void refreshRecentItems();

@@ -8,21 +8,6 @@ namespace qm {
 
 namespace {
 
-ClipboardPayload::Empty empty(ClipboardItemKind kind)
-{
-    switch (kind) {
-    case ClipboardItemKind::text:
-        return {QStringLiteral("This clipboard entry holds no text.")};
-    case ClipboardItemKind::image:
-        return {QStringLiteral("The image of this clipboard entry could not be read.")};
-    case ClipboardItemKind::files:
-        return {QStringLiteral("This clipboard entry holds no files.")};
-    case ClipboardItemKind::color:
-        return {QStringLiteral("This clipboard entry holds no colour.")};
-    }
-    return {};
-}
-
 std::optional<QByteArray> imagePng(const ClipboardItem& item)
 {
     if (!item.imagePath)
@@ -59,7 +44,7 @@ ClipboardPayload::Result ClipboardPayload::forItem(const ClipboardItem& item, bo
     if (plainText) {
         const QString text = plainTextRepresentation(item);
         if (text.isEmpty())
-            return empty(item.kind);
+            return Empty{item.kind};
         return ClipboardContents::ofText(text);
     }
     switch (item.kind) {
@@ -82,7 +67,7 @@ ClipboardPayload::Result ClipboardPayload::forItem(const ClipboardItem& item, bo
         break;
     }
     }
-    return empty(item.kind);
+    return Empty{item.kind};
 }
 
 } // namespace qm

@@ -12,9 +12,9 @@ namespace qm {
 // clipboard is touched: an item with nothing to give leaves the clipboard as it is.
 class ClipboardPayload {
 public:
-    // Why there is nothing to paste, for the user.
+    // Nothing to paste from an item of this kind.
     struct Empty {
-        QString reason;
+        ClipboardItemKind kind;
     };
     using Result = std::variant<ClipboardContents, Empty>;
 

@@ -41,18 +41,19 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
                                            std::function<void()> onDismiss, QWidget* parent)
     : GlassBackground(Material::hudWindow, BlendingMode::behindWindow, State::active, parent)
     , store_(store)
+    , texts_(localization)
     , onPaste_(std::move(onPaste))
     , onDismiss_(std::move(onDismiss))
     , search_(new QLineEdit(this))
     , clear_(new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 13, &QuietAppearance::tertiary, this))
     , body_(new QStackedWidget(this))
-    , empty_(new QuietEmptyState(QStringLiteral("doc.on.clipboard"), QStringLiteral("Clipboard History Empty"),
-                                 QStringLiteral("Copy text, images, files, or hex colors to build your searchable "
-                                                "history.")))
-    , model_(new ClipboardHistoryModel(store, this))
+    , empty_(new QuietEmptyState(QStringLiteral("doc.on.clipboard"),
+                                 localization.string(QStringLiteral("module.clipboard.panel.empty_title")),
+                                 localization.string(QStringLiteral("module.clipboard.panel.empty_detail"))))
+    , model_(new ClipboardHistoryModel(store, localization, this))
     , delegate_(new ClipboardItemRowDelegate(*model_, images, this))
     , list_(new QuietListView)
-    , preview_(new ClipboardPreviewPane(store, images, onPaste_))
+    , preview_(new ClipboardPreviewPane(store, images, localization, onPaste_))
     , count_(new QuietLabel({}, 11, QFont::Normal, &QuietAppearance::tertiary, this))
     , scroll_(new QVariantAnimation(this))
 {
@@ -64,14 +65,14 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
     // Header: search row and chips.
     search_->setFrame(false);
     search_->setFont(QuietAppearance::font(14.5));
-    search_->setPlaceholderText(QStringLiteral("Search clipboard history..."));
+    search_->setPlaceholderText(localization.string(QStringLiteral("module.clipboard.panel.search_placeholder")));
     QPalette fieldPalette = search_->palette();
     fieldPalette.setColor(QPalette::Base, Qt::transparent);
     search_->setPalette(fieldPalette);
     search_->setText(store_.searchQuery());
     search_->installEventFilter(this);
     clear_->setFocusPolicy(Qt::NoFocus);
-    clear_->setAccessibleName(QStringLiteral("Clear"));
+    clear_->setAccessibleName(localization.string(QStringLiteral("module.clipboard.panel.clear_search")));
     auto* searchRow = new QHBoxLayout;
     searchRow->setSpacing(10);
     auto* glass =
@@ -82,7 +83,7 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
     auto* chipRow = new QHBoxLayout;
     chipRow->setSpacing(6);
     for (ClipboardFilterKind kind : allClipboardFilterKinds) {
-        auto* chip = new ClipboardFilterChip(kind, this);
+        auto* chip = new ClipboardFilterChip(kind, localization, this);
         connect(chip, &ClipboardFilterChip::clicked, this, [this, chip] { chooseFilter(chip); });
         chipRow->addWidget(chip);
         chips_ << chip;
@@ -123,10 +124,14 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 8, 16, 8);
     footer->setSpacing(14);
+    const auto footerHint = [&localization](const QString& key, const QString& keys) {
+        return localization.string(key, {{QStringLiteral("keys"), keys}});
+    };
     for (const QString& hint :
-         {ShortcutText::forDisplay(u"↩") + QStringLiteral(" Paste"),
-          ShortcutText::forDisplay(u"⇧↩") + QStringLiteral(" Plain Text"), QStringLiteral("↑↓ Navigate"),
-          ShortcutText::forDisplay(u"⎋") + QStringLiteral(" Close")})
+         {footerHint(QStringLiteral("module.clipboard.panel.hint_paste"), ShortcutText::forDisplay(u"↩")),
+          footerHint(QStringLiteral("module.clipboard.panel.hint_plain"), ShortcutText::forDisplay(u"⇧↩")),
+          footerHint(QStringLiteral("module.clipboard.panel.hint_navigate"), QStringLiteral("↑↓")),
+          footerHint(QStringLiteral("module.clipboard.panel.hint_close"), ShortcutText::forDisplay(u"⎋"))})
         footer->addWidget(new QuietLabel(hint, 11, QFont::Normal, &QuietAppearance::secondary, this));
     footer->addStretch(1);
     footer->addWidget(count_);
@@ -169,7 +174,7 @@ void ClipboardPopoverView::render()
         store_.holdSelection();
     const qsizetype count = store_.filteredCount();
     body_->setCurrentIndex(count == 0 ? 0 : 1);
-    count_->setText(QString::number(count) + QStringLiteral(" items"));
+    count_->setText(texts_.plural(QStringLiteral("module.clipboard.count.items"), count));
     for (ClipboardFilterChip* chip : std::as_const(chips_))
         chip->setSelected(chip->kind() == store_.selectedFilter());
     showSelection();

@@ -75,6 +75,7 @@ private:
     void keepSelectionInView();
 
     ClipboardStore& store_;
+    const LocalizationManager& texts_;
     PasteHandler onPaste_;
     std::function<void()> onDismiss_;
     QLineEdit* search_;

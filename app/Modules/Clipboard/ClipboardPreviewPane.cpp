@@ -13,6 +13,7 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietScrollBar.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -171,24 +172,29 @@ private:
 
 } // namespace
 
-ClipboardPreviewPane::ClipboardPreviewPane(ClipboardStore& store, ClipboardImageLoader& images, PasteHandler onPaste,
-                                           QWidget* parent)
+ClipboardPreviewPane::ClipboardPreviewPane(ClipboardStore& store, ClipboardImageLoader& images,
+                                           const LocalizationManager& texts, PasteHandler onPaste, QWidget* parent)
     : QWidget(parent)
     , store_(store)
     , images_(images)
+    , texts_(texts)
     , onPaste_(std::move(onPaste))
     , pages_(new QStackedWidget(this))
-    , noSelection_(new QuietEmptyState(QStringLiteral("eye"), QStringLiteral("No Selection"),
-                                       QStringLiteral("Select a clipboard item to preview.")))
+    , noSelection_(new QuietEmptyState(QStringLiteral("eye"),
+                                       texts.string(QStringLiteral("module.clipboard.preview.no_selection_title")),
+                                       texts.string(QStringLiteral("module.clipboard.preview.no_selection_detail"))))
     , detail_(new QWidget)
     , badge_(new KindBadge(detail_))
     , source_(new QuietLabel({}, 11, QFont::Normal, &QuietAppearance::secondary, detail_))
     , age_(new QuietLabel({}, 11, QFont::Normal, &QuietAppearance::tertiary, detail_))
     , contentSlot_(new QVBoxLayout)
-    , pin_(new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Pin"), detail_))
+    , pin_(new QuietButton(QuietButtonStyle::Variant::secondary,
+                           texts.string(QStringLiteral("module.clipboard.preview.pin")), detail_))
     , delete_(new QuietButton(QuietButtonStyle::Variant::secondary, {}, detail_))
-    , plainText_(new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Plain Text"), detail_))
-    , paste_(new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Paste"), detail_))
+    , plainText_(new QuietButton(QuietButtonStyle::Variant::secondary,
+                                 texts.string(QStringLiteral("module.clipboard.preview.plain_text")), detail_))
+    , paste_(new QuietButton(QuietButtonStyle::Variant::primary,
+                             texts.string(QStringLiteral("module.clipboard.preview.paste")), detail_))
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -205,8 +211,8 @@ ClipboardPreviewPane::ClipboardPreviewPane(ClipboardStore& store, ClipboardImage
         button->setFocusPolicy(Qt::NoFocus); // the keys stay in the search field
     delete_->setSymbol(QStringLiteral("trash"), 12);
     delete_->setSymbolColor(&QuietPalette::critical);
-    delete_->setToolTip(QStringLiteral("Delete"));
-    delete_->setAccessibleName(QStringLiteral("Delete"));
+    delete_->setToolTip(texts.string(QStringLiteral("module.clipboard.preview.delete")));
+    delete_->setAccessibleName(delete_->toolTip());
 
     auto* column = new QVBoxLayout(detail_);
     column->setContentsMargins(14, 14, 14, 14);
@@ -287,11 +293,12 @@ void ClipboardPreviewPane::rebuild()
         return;
     }
     pages_->setCurrentIndex(1);
-    badge_->setText(ClipboardItemRow::kindTitle(item_->kind));
+    badge_->setText(ClipboardItemRow::kindTitle(item_->kind, texts_));
     badge_->updateGeometry();
     source_->setVisible(item_->sourceAppBundleID.has_value());
     source_->setText(item_->sourceAppBundleID ? ClipboardItemRow::sourceLabel(*item_->sourceAppBundleID) : QString());
-    pin_->setText(item_->isPinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
+    pin_->setText(texts_.string(item_->isPinned ? QStringLiteral("module.clipboard.preview.unpin")
+                                                : QStringLiteral("module.clipboard.preview.pin")));
     pin_->setSymbol(item_->isPinned ? QStringLiteral("pin.slash") : QStringLiteral("pin"), 12);
     pin_->updateGeometry();
     refreshAge();
@@ -338,7 +345,7 @@ void ClipboardPreviewPane::hideEvent(QHideEvent* event)
 void ClipboardPreviewPane::refreshAge()
 {
     if (item_)
-        age_->setText(relativeAge(item_->createdAt, QDateTime::currentDateTimeUtc()));
+        age_->setText(relativeAge(item_->createdAt, QDateTime::currentDateTimeUtc(), texts_));
 }
 
 QWidget* ClipboardPreviewPane::buildText()
@@ -381,9 +388,10 @@ QWidget* ClipboardPreviewPane::buildImage()
     const std::optional<QSize> size =
         item_->imagePath ? ClipboardImageLoader::imageSize(*item_->imagePath) : std::nullopt;
     auto unavailable = [this] {
-        return new QuietEmptyState(QStringLiteral("photo"), QStringLiteral("Image Unavailable"),
-                                   QStringLiteral("The cached image blob could not be loaded."), std::nullopt, {},
-                                   detail_);
+        return new QuietEmptyState(QStringLiteral("photo"),
+                                   texts_.string(QStringLiteral("module.clipboard.preview.image_unavailable_title")),
+                                   texts_.string(QStringLiteral("module.clipboard.preview.image_unavailable_detail")),
+                                   std::nullopt, {}, detail_);
     };
     if (!size)
         return unavailable();
@@ -402,8 +410,10 @@ QWidget* ClipboardPreviewPane::buildImage()
         },
         shown);
     imageView_ = view;
-    imageSize_ = new QuietLabel(QStringLiteral("%1 × %2 px").arg(size->width()).arg(size->height()), 11, QFont::Normal,
-                                &QuietAppearance::secondary, shown);
+    imageSize_ = new QuietLabel(texts_.string(QStringLiteral("module.clipboard.preview.image_size"),
+                                              {{QStringLiteral("width"), QString::number(size->width())},
+                                               {QStringLiteral("height"), QString::number(size->height())}}),
+                                11, QFont::Normal, &QuietAppearance::secondary, shown);
     column->addWidget(view, 1);
     column->addWidget(imageSize_, 0, Qt::AlignHCenter);
     box->addWidget(shown);
@@ -497,27 +507,25 @@ QString ClipboardPreviewPane::rgbLine(const QColor& colour)
         .arg(component(colour.redF()), component(colour.greenF()), component(colour.blueF()));
 }
 
-QString ClipboardPreviewPane::relativeAge(const QDateTime& then, const QDateTime& now)
+QString ClipboardPreviewPane::relativeAge(const QDateTime& then, const QDateTime& now, const LocalizationManager& texts)
 {
     const qint64 seconds = then.secsTo(now);
     if (seconds < 0)
-        return QStringLiteral("now");
+        return texts.string(QStringLiteral("module.clipboard.age.now"));
     struct Unit {
         qint64 seconds;
-        const char* one;
-        const char* many;
+        const char* key;
     };
     static constexpr Unit units[] = {
-        {365 * 86400, "yr.", "yr."}, {30 * 86400, "mo.", "mo."}, {7 * 86400, "wk.", "wk."},
-        {86400, "day", "days"},      {3600, "hr.", "hr."},       {60, "min.", "min."},
+        {365 * 86400, "module.clipboard.age.years"}, {30 * 86400, "module.clipboard.age.months"},
+        {7 * 86400, "module.clipboard.age.weeks"},   {86400, "module.clipboard.age.days"},
+        {3600, "module.clipboard.age.hours"},        {60, "module.clipboard.age.minutes"},
     };
     for (const Unit& unit : units) {
-        if (seconds >= unit.seconds) {
-            const qint64 n = seconds / unit.seconds;
-            return QStringLiteral("%1 %2 ago").arg(n).arg(QLatin1String(n == 1 ? unit.one : unit.many));
-        }
+        if (seconds >= unit.seconds)
+            return texts.plural(QString::fromLatin1(unit.key), seconds / unit.seconds);
     }
-    return QStringLiteral("%1 sec. ago").arg(seconds);
+    return texts.plural(QStringLiteral("module.clipboard.age.seconds"), seconds);
 }
 
 QString ClipboardPreviewPane::kindBadgeText() const { return item_ ? badge_->text() : QString(); }

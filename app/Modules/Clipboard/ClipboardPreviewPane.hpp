@@ -15,6 +15,8 @@ class QVBoxLayout;
 
 namespace qm {
 
+class LocalizationManager;
+
 class ClipboardImageLoader;
 class ClipboardStore;
 class PiecedPlainTextEdit;
@@ -31,8 +33,8 @@ public:
     using PasteHandler = std::function<void(const ClipboardItem& item, bool plainText)>;
 
     // `store` and `images` outlive the pane.
-    ClipboardPreviewPane(ClipboardStore& store, ClipboardImageLoader& images, PasteHandler onPaste,
-                         QWidget* parent = nullptr);
+    ClipboardPreviewPane(ClipboardStore& store, ClipboardImageLoader& images, const LocalizationManager& texts,
+                         PasteHandler onPaste, QWidget* parent = nullptr);
 
     // Rebuilt only when the entry (or its pin) differs from the one shown.
     void setItem(const std::optional<ClipboardItem>& item);
@@ -60,7 +62,7 @@ public:
 
     // "5 sec. ago", "3 min. ago", "2 hr. ago", "1 day ago", "3 wk. ago", "4 mo. ago",
     // "2 yr. ago"; a time ahead of `now` (a clock set back) reads "now".
-    static QString relativeAge(const QDateTime& then, const QDateTime& now);
+    static QString relativeAge(const QDateTime& then, const QDateTime& now, const LocalizationManager& texts);
     // "rgb(255, 0, 128)", each component rounded half away from zero; alpha left out.
     static QString rgbLine(const QColor& colour);
     // A text entry shows at most this many characters of its head, then "…".
@@ -81,6 +83,7 @@ private:
 
     ClipboardStore& store_;
     ClipboardImageLoader& images_;
+    const LocalizationManager& texts_;
     PasteHandler onPaste_;
     std::optional<ClipboardItem> item_;
 

@@ -13,6 +13,7 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/DesktopEntryIndex.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "platform/FileDialogs.hpp"
 
@@ -49,7 +50,7 @@ protected:
 ClipboardSettingsView::ClipboardSettingsView(ClipboardStore& store, FileDialogs& dialogs,
                                              SoftWarningToastManager& toast, const LocalizationManager& localization,
                                              QWidget* parent)
-    : QWidget(parent), store_(store), dialogs_(dialogs), toast_(toast)
+    : QWidget(parent), store_(store), dialogs_(dialogs), toast_(toast), texts_(localization)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -70,18 +71,18 @@ QWidget* ClipboardSettingsView::buildHistoryCard(const LocalizationManager& loca
 {
     auto* card = new QuietCard(14, 10, this);
     auto* column = card->vertical(12);
-    column->addWidget(
-        new QuietLabel(QStringLiteral("History & Storage"), 14, QFont::DemiBold, &QuietAppearance::primary, card));
+    column->addWidget(new QuietLabel(localization.string(QStringLiteral("module.clipboard.settings.history")), 14,
+                                     QFont::DemiBold, &QuietAppearance::primary, card));
 
     auto* limitRow = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(
-        new QuietLabel(QStringLiteral("Maximum History Items"), 13, QFont::Medium, &QuietAppearance::primary, card));
-    texts->addWidget(new QuietLabel(QStringLiteral("Pinned items are never pruned automatically."), 11.5, QFont::Normal,
-                                    &QuietAppearance::secondary, card));
+    texts->addWidget(new QuietLabel(localization.string(QStringLiteral("module.clipboard.settings.limit")), 13,
+                                    QFont::Medium, &QuietAppearance::primary, card));
+    texts->addWidget(new QuietLabel(localization.string(QStringLiteral("module.clipboard.settings.limit_detail")), 11.5,
+                                    QFont::Normal, &QuietAppearance::secondary, card));
     limitRow->addLayout(texts, 1);
-    picker_ = new HistoryLimitPicker(limitOptions, card);
+    picker_ = new HistoryLimitPicker(limitOptions, localization, card);
     connect(picker_, &HistoryLimitPicker::chosen, this, [this](std::int64_t value) { store_.setHistoryLimit(value); });
     limitRow->addWidget(picker_, 0, Qt::AlignVCenter);
     column->addLayout(limitRow);
@@ -90,8 +91,11 @@ QWidget* ClipboardSettingsView::buildHistoryCard(const LocalizationManager& loca
 
     auto* clearRow = new QHBoxLayout;
     clearRow->setSpacing(10);
-    clearUnpinned_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Clear Unpinned"), card);
-    clearAll_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Clear All History"), card);
+    clearUnpinned_ =
+        new QuietButton(QuietButtonStyle::Variant::secondary,
+                        localization.string(QStringLiteral("module.clipboard.settings.clear_unpinned")), card);
+    clearAll_ = new QuietButton(QuietButtonStyle::Variant::secondary,
+                                localization.string(QStringLiteral("module.clipboard.settings.clear_all")), card);
     connect(clearUnpinned_, &QuietButton::clicked, this, [this] { store_.clearHistory(true); });
     connect(clearAll_, &QuietButton::clicked, this, [this] { store_.clearHistory(false); });
     clearRow->addWidget(clearUnpinned_);
@@ -110,25 +114,25 @@ QWidget* ClipboardSettingsView::buildPrivacyCard()
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(new SymbolView(QStringLiteral("lock.shield"), 14, &QuietPalette::positive, card));
-    heading->addWidget(
-        new QuietLabel(QStringLiteral("Privacy Exclusions"), 14, QFont::DemiBold, &QuietAppearance::primary, card));
+    heading->addWidget(new QuietLabel(texts_.string(QStringLiteral("module.clipboard.settings.privacy")), 14,
+                                      QFont::DemiBold, &QuietAppearance::primary, card));
     heading->addStretch(1);
     column->addLayout(heading);
     // What the capture always leaves out, as it holds on Linux.
-    privacy_ = new QuietLabel(QStringLiteral("Concealed and transient clipboard entries, entries password managers "
-                                             "mark as secret, and password managers (1Password, Bitwarden, "
-                                             "KeePassXC, LastPass, Dashlane) are always excluded automatically."),
-                              11.5, QFont::Normal, &QuietAppearance::secondary, card);
+    privacy_ = new QuietLabel(texts_.string(QStringLiteral("module.clipboard.settings.privacy_detail")), 11.5,
+                              QFont::Normal, &QuietAppearance::secondary, card);
     privacy_->setWordWrap(true);
     column->addWidget(privacy_);
 
     auto* entryRow = new QHBoxLayout;
     entryRow->setSpacing(8);
     entry_ = new QLineEdit(card);
-    entry_->setPlaceholderText(QStringLiteral("App name or application ID (e.g. org.gnome.Terminal)"));
+    entry_->setPlaceholderText(texts_.string(QStringLiteral("module.clipboard.settings.exclusion_placeholder")));
     TextEntryLimit::apply(*entry_, TextLimits::target, toast_);
-    add_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Add"), card);
-    choose_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Choose App…"), card);
+    add_ = new QuietButton(QuietButtonStyle::Variant::secondary,
+                           texts_.string(QStringLiteral("module.clipboard.settings.add")), card);
+    choose_ = new QuietButton(QuietButtonStyle::Variant::secondary,
+                              texts_.string(QStringLiteral("module.clipboard.settings.choose_app")), card);
     add_->setEnabled(false);
     connect(entry_, &QLineEdit::textChanged, this,
             [this](const QString& text) { add_->setEnabled(!text.trimmed().isEmpty()); });
@@ -154,7 +158,7 @@ QWidget* ClipboardSettingsView::buildPrivacyCard()
 
 void ClipboardSettingsView::refreshCount()
 {
-    count_->setText(QString::number(store_.storedCount()) + QStringLiteral(" stored"));
+    count_->setText(texts_.plural(QStringLiteral("module.clipboard.settings.stored"), store_.storedCount()));
 }
 
 void ClipboardSettingsView::rebuildExclusions()
@@ -175,7 +179,8 @@ void ClipboardSettingsView::rebuildExclusions()
         auto* label = new QuietLabel(app, 12, QFont::Normal, &QuietAppearance::primary, row);
         layout->addWidget(label, 1);
         auto* remove = new PlainSymbolButton(QStringLiteral("xmark.circle"), 12, &QuietAppearance::secondary, row);
-        remove->setAccessibleName(QStringLiteral("Remove ") + app);
+        remove->setAccessibleName(
+            texts_.string(QStringLiteral("module.clipboard.settings.remove_app"), {{QStringLiteral("app"), app}}));
         connect(remove, &PlainSymbolButton::clicked, this, [this, app] { store_.removeExcludedApp(app); });
         layout->addWidget(remove);
         exclusionRows_->addWidget(row);

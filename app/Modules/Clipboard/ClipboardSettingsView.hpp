@@ -63,6 +63,7 @@ private:
     ClipboardStore& store_;
     FileDialogs& dialogs_;
     SoftWarningToastManager& toast_;
+    const LocalizationManager& texts_;
     HistoryLimitPicker* picker_ = nullptr;
     QuietButton* clearUnpinned_ = nullptr;
     QuietButton* clearAll_ = nullptr;

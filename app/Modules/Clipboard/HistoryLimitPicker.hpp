@@ -9,6 +9,8 @@ class QMenu;
 
 namespace qm {
 
+class LocalizationManager;
+
 // The pop-up of history limits ("1000 items"); a value that is none of the choices shows
 // no choice at all.
 class HistoryLimitPicker final : public QuietButton {
@@ -16,7 +18,8 @@ class HistoryLimitPicker final : public QuietButton {
 public:
     static constexpr int pickerWidth = 130;
 
-    HistoryLimitPicker(QList<std::int64_t> choices, QWidget* parent = nullptr);
+    // `texts` outlives the picker.
+    HistoryLimitPicker(QList<std::int64_t> choices, const LocalizationManager& texts, QWidget* parent = nullptr);
 
     void setValue(std::int64_t value);
     // The choice shown, if the value is one.
@@ -29,8 +32,10 @@ signals:
 
 private:
     void openMenu();
+    QString choiceText(std::int64_t value) const;
 
     QList<std::int64_t> choices_;
+    const LocalizationManager& texts_;
     std::optional<std::int64_t> shown_;
     QMenu* menu_;
 };

@@ -17,7 +17,7 @@
 
 namespace qm {
 
-QString RecentClipboardSection::rowTitle(const ClipboardItem& item)
+QString RecentClipboardSection::rowTitle(const ClipboardItem& item, const LocalizationManager& texts)
 {
     switch (item.kind) {
     case ClipboardItemKind::text: {
@@ -27,11 +27,12 @@ QString RecentClipboardSection::rowTitle(const ClipboardItem& item)
         return text;
     }
     case ClipboardItemKind::image:
-        return QStringLiteral("Image");
+        return ClipboardItemRow::kindTitle(item.kind, texts);
     case ClipboardItemKind::files:
-        return item.fileURLs.isEmpty() ? QStringLiteral("Files") : ClipboardItemRow::fileName(item.fileURLs.first());
+        return item.fileURLs.isEmpty() ? ClipboardItemRow::kindTitle(item.kind, texts)
+                                       : ClipboardItemRow::fileName(item.fileURLs.first());
     case ClipboardItemKind::color:
-        return item.colorHex.value_or(QStringLiteral("Color"));
+        return item.colorHex.value_or(ClipboardItemRow::kindTitle(item.kind, texts));
     }
     return {};
 }
@@ -85,7 +86,7 @@ void RecentClipboardSection::refresh()
                                       row);
         symbol->setFrameWidth(16);
         row->row()->addWidget(symbol);
-        const QString title = rowTitle(item);
+        const QString title = rowTitle(item, texts_);
         row->row()->addWidget(new QuietLabel(title, 12, QFont::Normal, &QuietAppearance::primary, row), 1);
         if (item.isPinned)
             row->row()->addWidget(

@@ -30,7 +30,7 @@ public:
     void refresh();
 
     // The row's title for an item of each kind; of a text, the head that one line shows.
-    static QString rowTitle(const ClipboardItem& item);
+    static QString rowTitle(const ClipboardItem& item, const LocalizationManager& texts);
 
 private:
     ClipboardModuleRuntime& runtime_;

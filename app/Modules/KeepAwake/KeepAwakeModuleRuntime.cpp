@@ -4,6 +4,7 @@
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeSettingsView.hpp"
 #include "core/Engines/CountdownText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/AppSettings.hpp"
 #include "platform/PowerAssertions.hpp"
 
@@ -132,7 +133,7 @@ std::optional<QString> KeepAwakeModuleRuntime::recreateAssertions(std::optional<
     releaseAssertions();
     PowerAssertions* power = context_.platform().powerAssertions.get();
     if (!power)
-        return QStringLiteral("this desktop offers no power service");
+        return context_.localization().string(QStringLiteral("module.keepawake.no_power_service"));
     auto system = power->preventIdleSystemSleep(assertionReason);
     if (auto* error = std::get_if<PowerAssertionError>(&system))
         return error->message;
@@ -166,13 +167,15 @@ void KeepAwakeModuleRuntime::releaseAssertions()
 void KeepAwakeModuleRuntime::failActivation(const QString& reason)
 {
     deactivate(false);
-    toast(QStringLiteral("Keep Awake could not start: ") + reason, QStringLiteral("exclamationmark.triangle"), true,
-          problemToastSeconds);
+    toast(context_.localization().string(QStringLiteral("module.keepawake.toast.not_started"),
+                                         {{QStringLiteral("reason"), reason}}),
+          QStringLiteral("exclamationmark.triangle"), true, problemToastSeconds);
 }
 
 void KeepAwakeModuleRuntime::warnDisplayNotHeld(const QString& reason)
 {
-    toast(QStringLiteral("Keep Awake is on, but the display may still sleep: ") + reason,
+    toast(context_.localization().string(QStringLiteral("module.keepawake.toast.display_may_sleep"),
+                                         {{QStringLiteral("reason"), reason}}),
           QStringLiteral("exclamationmark.triangle"), true, problemToastSeconds);
 }
 
@@ -200,7 +203,7 @@ void KeepAwakeModuleRuntime::activate(KeepAwakePreset preset)
     if (displayProblem)
         warnDisplayNotHeld(*displayProblem);
     else
-        toast(QStringLiteral("Keep Awake · ") + KeepAwakePresets::fullLabel(preset),
+        toast(withDuration(KeepAwakePresets::fullLabel(preset, context_.localization())),
               QStringLiteral("cup.and.saucer.fill"), false, activatedToastSeconds);
 }
 
@@ -213,7 +216,8 @@ void KeepAwakeModuleRuntime::deactivate(bool showToast)
     setRemainingPresetSeconds(std::nullopt);
     setActive(false);
     if (showToast && wasActive)
-        toast(QStringLiteral("Keep Awake Off"), QStringLiteral("cup.and.saucer"), false, offToastSeconds);
+        toast(context_.localization().string(QStringLiteral("module.keepawake.toast.off")),
+              QStringLiteral("cup.and.saucer"), false, offToastSeconds);
 }
 
 void KeepAwakeModuleRuntime::catchUpWithClock()
@@ -223,14 +227,26 @@ void KeepAwakeModuleRuntime::catchUpWithClock()
     const std::int64_t remaining = secondsUntil(*presetEndMsecs_, options_.now());
     if (remaining <= 0) {
         deactivate(false);
-        toast(QStringLiteral("Keep Awake timer completed"), QStringLiteral("checkmark.circle"), false,
-              completedToastSeconds);
+        toast(context_.localization().string(QStringLiteral("module.keepawake.toast.completed")),
+              QStringLiteral("checkmark.circle"), false, completedToastSeconds);
         return;
     }
     setRemainingPresetSeconds(remaining);
 }
 
 QString KeepAwakeModuleRuntime::formatDuration(std::int64_t seconds) { return CountdownText::format(seconds); }
+
+QString KeepAwakeModuleRuntime::remainingText() const
+{
+    return remainingPresetSeconds_ ? formatDuration(*remainingPresetSeconds_)
+                                   : context_.localization().string(QStringLiteral("module.keepawake.indefinite"));
+}
+
+QString KeepAwakeModuleRuntime::withDuration(const QString& duration) const
+{
+    return context_.localization().string(QStringLiteral("module.keepawake.with_duration"),
+                                          {{QStringLiteral("duration"), duration}});
+}
 
 void KeepAwakeModuleRuntime::toast(const QString& text, const QString& symbol, bool warning, double seconds)
 {
@@ -243,9 +259,7 @@ std::optional<ControlCenterModuleState> KeepAwakeModuleRuntime::controlCenterSta
 {
     if (!isActive_)
         return ControlCenterModuleState{false, std::nullopt, std::nullopt};
-    return ControlCenterModuleState{
-        true, remainingPresetSeconds_ ? formatDuration(*remainingPresetSeconds_) : QStringLiteral("Indefinite"),
-        remainingPresetSeconds_};
+    return ControlCenterModuleState{true, remainingText(), remainingPresetSeconds_};
 }
 
 void KeepAwakeModuleRuntime::start()
@@ -293,18 +307,18 @@ QList<CommandPaletteItem> KeepAwakeModuleRuntime::commandPaletteItems(const QStr
     QPointer<KeepAwakeModuleRuntime> self(this);
     QList<CommandPaletteItem> rows;
 
+    const LocalizationManager& texts = context_.localization();
     CommandPaletteItem toggle;
     toggle.id = QStringLiteral("keepawake.toggle");
     toggle.moduleID = ModuleID::keepawake;
     if (isActive_) {
-        toggle.title = QStringLiteral("Turn Off Keep Awake");
-        toggle.subtitle =
-            remainingPresetSeconds_ ? formatDuration(*remainingPresetSeconds_) : QStringLiteral("Indefinite");
+        toggle.title = texts.string(QStringLiteral("module.keepawake.palette.turn_off"));
+        toggle.subtitle = remainingText();
         toggle.sfSymbol = QStringLiteral("cup.and.saucer.fill");
     } else {
-        toggle.title =
-            QStringLiteral("Turn On Keep Awake (") + KeepAwakePresets::title(selectedPreset_) + QStringLiteral(")");
-        toggle.subtitle = QStringLiteral("Prevent display & system sleep");
+        toggle.title = texts.string(QStringLiteral("module.keepawake.palette.turn_on"),
+                                    {{QStringLiteral("preset"), KeepAwakePresets::title(selectedPreset_, texts)}});
+        toggle.subtitle = texts.string(QStringLiteral("module.keepawake.palette.turn_on_subtitle"));
         toggle.sfSymbol = QStringLiteral("cup.and.saucer");
     }
     toggle.badge = context_.hotkeyDisplay(ModuleID::keepawake);
@@ -317,15 +331,15 @@ QList<CommandPaletteItem> KeepAwakeModuleRuntime::commandPaletteItems(const QStr
     rows << toggle;
 
     for (KeepAwakePreset preset : KeepAwakePresets::all) {
-        const QString label = KeepAwakePresets::fullLabel(preset);
+        const QString label = KeepAwakePresets::fullLabel(preset, texts);
         CommandPaletteItem row;
         row.id = QStringLiteral("keepawake.preset.") + KeepAwakePresets::rawValue(preset);
-        row.title = QStringLiteral("Keep Awake · ") + label;
-        row.subtitle = QStringLiteral("Activate sleep prevention for ") + label.toLower();
+        row.title = withDuration(label);
+        row.subtitle = KeepAwakePresets::paletteSubtitle(preset, texts);
         row.sfSymbol = QStringLiteral("timer");
         row.moduleID = ModuleID::keepawake;
         row.keywords = {QStringLiteral("keepawake"), QStringLiteral("awake"), QStringLiteral("timer"),
-                        KeepAwakePresets::title(preset), label};
+                        KeepAwakePresets::title(preset, texts), label};
         row.action = [self, preset] {
             if (self)
                 self->activate(preset);

@@ -75,6 +75,8 @@ public:
     void deactivate(bool showToast);
 
     static QString formatDuration(std::int64_t seconds);
+    // While active: the countdown, or "Indefinite" in the UI language.
+    QString remainingText() const;
 
 signals:
     void isRunningChanged(bool running);
@@ -103,6 +105,8 @@ private:
     // The remaining time from the wall clock; the end of a countdown when none is left.
     void catchUpWithClock();
     void toast(const QString& text, const QString& symbol, bool warning, double seconds);
+    // "Keep Awake · 15 Minutes".
+    QString withDuration(const QString& duration) const;
 
     ModuleContext& context_;
     Options options_;

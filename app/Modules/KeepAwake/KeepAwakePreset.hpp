@@ -8,6 +8,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 // The six keep-awake durations: five timed ones and indefinite. Stored by raw value.
 enum class KeepAwakePreset : std::uint8_t {
     min15,
@@ -28,9 +30,11 @@ QString rawValue(KeepAwakePreset preset);
 // Exactly the six raw values; any other text is no preset.
 std::optional<KeepAwakePreset> fromRawValue(QStringView raw);
 // The chips' short label ("15m", "Indefinite").
-QString title(KeepAwakePreset preset);
+QString title(KeepAwakePreset preset, const LocalizationManager& texts);
 // Toasts and palette rows ("15 Minutes").
-QString fullLabel(KeepAwakePreset preset);
+QString fullLabel(KeepAwakePreset preset, const LocalizationManager& texts);
+// The palette row's subtitle ("Activate sleep prevention for 15 minutes").
+QString paletteSubtitle(KeepAwakePreset preset, const LocalizationManager& texts);
 // None for indefinite.
 std::optional<std::int64_t> durationSeconds(KeepAwakePreset preset);
 

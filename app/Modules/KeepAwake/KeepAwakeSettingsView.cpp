@@ -32,9 +32,9 @@ KeepAwakeSettingsView::KeepAwakeSettingsView(KeepAwakeModuleRuntime& runtime, Lo
     column->addWidget(new QuietDivider(0.45, card));
     column->addWidget(buildPresets());
     column->addWidget(new QuietDivider(0.45, card));
-    displayRow_ = new QuietToggleRow(QStringLiteral("display"), QStringLiteral("Prevent Display Sleep"),
-                                     QStringLiteral("Keep display illuminated in addition to preventing system idle "
-                                                    "sleep"),
+    displayRow_ = new QuietToggleRow(QStringLiteral("display"),
+                                     localization.string(QStringLiteral("module.keepawake.display_sleep.title")),
+                                     localization.string(QStringLiteral("module.keepawake.display_sleep.detail")),
                                      runtime.preventDisplaySleep(), card);
     connect(displayRow_, &QuietToggleRow::toggled, this, [this](bool on) { runtime_.setPreventDisplaySleep(on); });
     column->addWidget(displayRow_);
@@ -81,12 +81,12 @@ QWidget* KeepAwakeSettingsView::buildPresets()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(
-        new QuietLabel(QStringLiteral("Duration Presets"), 12, QFont::DemiBold, &QuietAppearance::secondary, box));
+    column->addWidget(new QuietLabel(localization_.string(QStringLiteral("module.keepawake.presets_heading")), 12,
+                                     QFont::DemiBold, &QuietAppearance::secondary, box));
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     for (KeepAwakePreset preset : KeepAwakePresets::all) {
-        auto* chip = new KeepAwakePresetChip(KeepAwakePresets::title(preset), box);
+        auto* chip = new KeepAwakePresetChip(KeepAwakePresets::title(preset, localization_), box);
         connect(chip, &QAbstractButton::clicked, this, [this, preset] { runtime_.activate(preset); });
         row->addWidget(chip);
         chips_ << chip;
@@ -108,20 +108,22 @@ void KeepAwakeSettingsView::refresh()
                : QuietAppearance::ColorFunction([](const QPalette& p) { return QuietAppearance::primaryAt(p, 0.08); }));
 
     const QString moduleTitle = localization_.string(QStringLiteral("module.keepawake.title"));
-    title_->setText(active ? moduleTitle + QStringLiteral(" · Active") : moduleTitle);
+    title_->setText(active ? localization_.string(QStringLiteral("module.keepawake.status.active"),
+                                                  {{QStringLiteral("module"), moduleTitle}})
+                           : moduleTitle);
     if (active) {
-        const auto remaining = runtime_.remainingPresetSeconds();
-        detail_->setText(remaining ? KeepAwakeModuleRuntime::formatDuration(*remaining) : QStringLiteral("Indefinite"));
+        detail_->setText(runtime_.remainingText());
         detail_->setColor(QuietAppearance::colorOf(&QuietPalette::accent));
         detail_->setFont(QuietAppearance::font(12));
     } else {
-        detail_->setText(QStringLiteral("Select a duration preset or toggle on"));
+        detail_->setText(localization_.string(QStringLiteral("module.keepawake.status.idle_detail")));
         detail_->setColor(&QuietAppearance::secondary);
         detail_->setFont(QuietAppearance::font(11.5));
     }
     detail_->updateGeometry();
 
-    toggle_->setText(active ? QStringLiteral("Turn Off") : QStringLiteral("Activate"));
+    toggle_->setText(localization_.string(active ? QStringLiteral("module.keepawake.button.turn_off")
+                                                 : QStringLiteral("module.keepawake.button.activate")));
     toggle_->setSymbol(active ? QStringLiteral("stop.fill") : QStringLiteral("play.fill"), 11);
     toggle_->setVariant(active ? QuietButtonStyle::Variant::secondary : QuietButtonStyle::Variant::primary);
 

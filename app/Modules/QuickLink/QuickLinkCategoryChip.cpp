@@ -15,13 +15,14 @@ constexpr int verticalPadding = 4;
 
 } // namespace
 
-QuickLinkCategoryChip::QuickLinkCategoryChip(const QString& category, bool selected, QWidget* parent)
-    : QAbstractButton(parent), selected_(selected)
+QuickLinkCategoryChip::QuickLinkCategoryChip(const QString& category, const QString& title, bool selected,
+                                             QWidget* parent)
+    : QAbstractButton(parent), category_(category), selected_(selected)
 {
-    setText(category);
+    setText(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(category);
+    setAccessibleName(title);
 }
 
 void QuickLinkCategoryChip::setSelectedChip(bool selected)

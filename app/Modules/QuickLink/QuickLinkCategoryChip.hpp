@@ -9,7 +9,10 @@ namespace qm {
 class QuickLinkCategoryChip final : public QAbstractButton {
     Q_OBJECT
 public:
-    QuickLinkCategoryChip(const QString& category, bool selected, QWidget* parent = nullptr);
+    // Shows `title`: the category as stored, or "All" in the UI language.
+    QuickLinkCategoryChip(const QString& category, const QString& title, bool selected, QWidget* parent = nullptr);
+
+    const QString& category() const { return category_; }
 
     bool isSelectedChip() const { return selected_; }
     void setSelectedChip(bool selected);
@@ -23,6 +26,7 @@ protected:
 private:
     QFont labelFont() const;
 
+    QString category_;
     bool selected_;
 };
 

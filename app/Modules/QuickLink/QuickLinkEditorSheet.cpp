@@ -99,32 +99,36 @@ QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, Hotk
     auto* form = new QVBoxLayout;
     form->setSpacing(10);
     title_ = new QLineEdit(draft_.title, this);
-    title_->setPlaceholderText(QStringLiteral("e.g. Google Search"));
+    title_->setPlaceholderText(texts_.string(QStringLiteral("module.quicklink.editor.title_placeholder")));
     TextEntryLimit::apply(*title_, TextLimits::name, toast);
     connect(title_, &QLineEdit::textChanged, this, [this](const QString& text) {
         draft_.title = text;
         refresh();
     });
-    form->addLayout(labeledField(QStringLiteral("Title"), title_, this));
+    form->addLayout(labeledField(texts_.string(QStringLiteral("module.quicklink.editor.title")), title_, this));
 
     auto* targetRow = new QWidget(this);
     auto* targetLayout = new QHBoxLayout(targetRow);
     targetLayout->setContentsMargins(0, 0, 0, 0);
     targetLayout->setSpacing(8);
     target_ = new QLineEdit(draft_.target, targetRow);
-    target_->setPlaceholderText(QStringLiteral("https://... or ~/Documents or firefox.desktop"));
+    target_->setPlaceholderText(texts_.string(QStringLiteral("module.quicklink.editor.target_placeholder")));
     TextEntryLimit::apply(*target_, TextLimits::target, toast);
     connect(target_, &QLineEdit::textChanged, this, &QuickLinkEditorSheet::targetEdited);
     targetLayout->addWidget(target_, 1);
-    browse_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Browse…"), targetRow);
+    browse_ = new QuietButton(QuietButtonStyle::Variant::secondary,
+                              texts_.string(QStringLiteral("module.quicklink.editor.browse")), targetRow);
     auto* menu = new QMenu(browse_);
-    menu->addAction(QStringLiteral("File…"), this, &QuickLinkEditorSheet::pickFile);
-    menu->addAction(QStringLiteral("Folder…"), this, &QuickLinkEditorSheet::pickFolder);
-    menu->addAction(QStringLiteral("Application…"), this, &QuickLinkEditorSheet::pickApplication);
+    menu->addAction(texts_.string(QStringLiteral("module.quicklink.editor.file")), this,
+                    &QuickLinkEditorSheet::pickFile);
+    menu->addAction(texts_.string(QStringLiteral("module.quicklink.editor.folder")), this,
+                    &QuickLinkEditorSheet::pickFolder);
+    menu->addAction(texts_.string(QStringLiteral("module.quicklink.editor.application")), this,
+                    &QuickLinkEditorSheet::pickApplication);
     connect(browse_, &QAbstractButton::clicked, this,
             [this, menu] { menu->popup(browse_->mapToGlobal(QPoint(0, browse_->height()))); });
     targetLayout->addWidget(browse_);
-    form->addLayout(labeledField(QStringLiteral("Target URL, Path, or App"), targetRow, this));
+    form->addLayout(labeledField(texts_.string(QStringLiteral("module.quicklink.editor.target")), targetRow, this));
 
     auto* pair = new QHBoxLayout;
     pair->setSpacing(12);
@@ -132,7 +136,8 @@ QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, Hotk
     category_->setPlaceholderText(QuickLinkStore::generalCategory);
     TextEntryLimit::apply(*category_, TextLimits::name, toast);
     connect(category_, &QLineEdit::textChanged, this, [this](const QString& text) { draft_.category = text; });
-    pair->addLayout(labeledField(QStringLiteral("Category"), category_, this), 1);
+    pair->addLayout(labeledField(texts_.string(QStringLiteral("module.quicklink.editor.category")), category_, this),
+                    1);
     icon_ = new QComboBox(this);
     for (const QString& symbol : symbolChoices())
         icon_->addItem(symbolIcon(symbol), symbol, symbol);
@@ -142,7 +147,7 @@ QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, Hotk
     icon_->setCurrentIndex(icon_->findData(draft_.iconName));
     connect(icon_, &QComboBox::activated, this,
             [this](int index) { draft_.iconName = icon_->itemData(index).toString(); });
-    pair->addLayout(labeledField(QStringLiteral("Icon"), icon_, this), 1);
+    pair->addLayout(labeledField(texts_.string(QStringLiteral("module.quicklink.editor.icon")), icon_, this), 1);
     form->addLayout(pair);
 
     auto* switchRow = new QHBoxLayout;
@@ -151,14 +156,14 @@ QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, Hotk
     template_->setChecked(draft_.isSearchTemplate);
     connect(template_, &QAbstractButton::toggled, this, [this](bool on) { draft_.isSearchTemplate = on; });
     switchRow->addWidget(template_);
-    switchRow->addWidget(new InlineCodeLabel(QStringLiteral("Parameterized `{query}` Search Template"), 12.5,
+    switchRow->addWidget(new InlineCodeLabel(texts_.string(QStringLiteral("module.quicklink.editor.template")), 12.5,
                                              &QuietAppearance::primary, this),
                          1);
     form->addLayout(switchRow);
 
     auto* shortcutRow = new QHBoxLayout;
-    shortcutRow->addWidget(
-        new QuietLabel(QStringLiteral("Shortcut"), 11.5, QFont::Medium, &QuietAppearance::secondary, this));
+    shortcutRow->addWidget(new QuietLabel(texts_.string(QStringLiteral("module.quicklink.editor.shortcut")), 11.5,
+                                          QFont::Medium, &QuietAppearance::secondary, this));
     shortcutRow->addStretch(1);
     recorder_ = new HotkeyRecorderView(
         texts_, QuickLinkModuleRuntime::itemHotkeyID(draft_), draft_.hotkey.value_or(QString()), &hotkeys,
@@ -172,8 +177,10 @@ QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, Hotk
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    cancel_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Cancel"), this);
-    save_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Save"), this);
+    cancel_ = new QuietButton(QuietButtonStyle::Variant::secondary,
+                              texts_.string(QStringLiteral("module.quicklink.editor.cancel")), this);
+    save_ = new QuietButton(QuietButtonStyle::Variant::primary,
+                            texts_.string(QStringLiteral("module.quicklink.editor.save")), this);
     connect(cancel_, &QAbstractButton::clicked, this, &QuickLinkEditorSheet::reject);
     connect(save_, &QAbstractButton::clicked, this, &QuickLinkEditorSheet::save);
     buttons->addWidget(cancel_);
@@ -184,7 +191,8 @@ QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, Hotk
 
 QString QuickLinkEditorSheet::heading() const
 {
-    return isNew_ ? QStringLiteral("New Quick Link") : QStringLiteral("Edit Quick Link");
+    return isNew_ ? texts_.string(QStringLiteral("module.quicklink.editor.new_title"))
+                  : texts_.string(QStringLiteral("module.quicklink.editor.edit_title"));
 }
 
 void QuickLinkEditorSheet::refresh()
@@ -217,7 +225,7 @@ void QuickLinkEditorSheet::takeLocalTarget(const QString& path, const QString& t
 void QuickLinkEditorSheet::pickFile()
 {
     OpenFileRequest request;
-    request.title = QStringLiteral("Choose a File");
+    request.title = texts_.string(QStringLiteral("module.quicklink.editor.choose_file"));
     request.owner = this;
     const auto path = dialogs_.chooseFileToOpen(request);
     if (path)
@@ -227,7 +235,7 @@ void QuickLinkEditorSheet::pickFile()
 void QuickLinkEditorSheet::pickFolder()
 {
     OpenFileRequest request;
-    request.title = QStringLiteral("Choose a Folder");
+    request.title = texts_.string(QStringLiteral("module.quicklink.editor.choose_folder"));
     request.owner = this;
     const auto path = dialogs_.chooseFolder(request);
     if (path)
@@ -236,8 +244,9 @@ void QuickLinkEditorSheet::pickFolder()
 
 void QuickLinkEditorSheet::pickApplication()
 {
-    const auto ids = dialogs_.chooseApplications(
-        {QStringLiteral("Choose an Application"), applications_.applications(), false, this});
+    const auto ids =
+        dialogs_.chooseApplications({texts_.string(QStringLiteral("module.quicklink.editor.choose_application")),
+                                     applications_.applications(), false, this});
     if (!ids || ids->isEmpty())
         return;
     const auto entry = applications_.entry(ids->first());

@@ -6,6 +6,7 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
 #include "core/Engines/ShortcutText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -51,8 +52,8 @@ const QFont& trailingFont(QFont::Weight weight)
 } // namespace
 
 QuickLinkLauncherRow::QuickLinkLauncherRow(const QuickLinkLauncherModel& model, QuickLinkInspector& inspector,
-                                           QObject* parent)
-    : QStyledItemDelegate(parent), model_(model), inspector_(inspector)
+                                           const LocalizationManager& texts, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model), inspector_(inspector), texts_(texts)
 { }
 
 int QuickLinkLauncherRow::rowHeight()
@@ -150,7 +151,7 @@ void QuickLinkLauncherRow::paint(QPainter* painter, const QStyleOptionViewItem& 
     QString badge;
     QColor badgeColor;
     if (metadata.isBroken) {
-        badge = QStringLiteral("Missing");
+        badge = texts_.string(QStringLiteral("module.quicklink.launcher.missing"));
         badgeColor = critical;
     } else if (metadata.isParameterized) {
         badge = QStringLiteral("{query}");

@@ -4,6 +4,7 @@
 
 namespace qm {
 
+class LocalizationManager;
 class QuickLinkInspector;
 class QuickLinkLauncherModel;
 
@@ -16,7 +17,9 @@ public:
     // Space between two rows.
     static constexpr int rowSpacing = 4;
 
-    QuickLinkLauncherRow(const QuickLinkLauncherModel& model, QuickLinkInspector& inspector, QObject* parent = nullptr);
+    // All outlive the row.
+    QuickLinkLauncherRow(const QuickLinkLauncherModel& model, QuickLinkInspector& inspector,
+                         const LocalizationManager& texts, QObject* parent = nullptr);
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -26,6 +29,7 @@ public:
 private:
     const QuickLinkLauncherModel& model_;
     QuickLinkInspector& inspector_;
+    const LocalizationManager& texts_;
 };
 
 } // namespace qm

@@ -58,6 +58,7 @@ QuickLinkLauncherView::QuickLinkLauncherView(QuickLinkStore& store, QuickLinkIns
     : GlassBackground(Material::hudWindow, BlendingMode::behindWindow, State::active, parent)
     , store_(store)
     , inspector_(inspector)
+    , texts_(localization)
     , onLaunch_(std::move(onLaunch))
     , onDismiss_(std::move(onDismiss))
 {
@@ -103,7 +104,7 @@ QWidget* QuickLinkLauncherView::buildListMode()
     filterRow->addWidget(
         new SymbolView(QStringLiteral("link"), 16, QuietAppearance::colorOf(&QuietPalette::accent), page));
     filter_ = plainField(15, page);
-    filter_->setPlaceholderText(QStringLiteral("Filter links, apps, folders, or templates..."));
+    filter_->setPlaceholderText(texts_.string(QStringLiteral("module.quicklink.launcher.filter_placeholder")));
     filter_->setText(store_.searchQuery());
     filter_->installEventFilter(this);
     connect(filter_, &QLineEdit::textEdited, &store_, &QuickLinkStore::setSearchQuery);
@@ -128,7 +129,11 @@ QWidget* QuickLinkLauncherView::buildListMode()
     chipScroll->setFocusPolicy(Qt::NoFocus);
     chipScroll->viewport()->setAutoFillBackground(false);
     chips->setAutoFillBackground(false);
-    chipScroll->setFixedHeight(QuickLinkCategoryChip(QStringLiteral("All"), true).sizeHint().height() + 10);
+    chipScroll->setFixedHeight(
+        QuickLinkCategoryChip(QuickLinkStore::allCategory, chipTitle(QuickLinkStore::allCategory), true)
+            .sizeHint()
+            .height()
+        + 10);
     column->addWidget(chipScroll);
     column->addWidget(new QuietDivider(0.45, page));
 
@@ -136,7 +141,7 @@ QWidget* QuickLinkLauncherView::buildListMode()
     auto* list = new LauncherListView(page);
     list_ = list;
     list_->setModel(model_);
-    list_->setItemDelegate(new QuickLinkLauncherRow(*model_, inspector_, this));
+    list_->setItemDelegate(new QuickLinkLauncherRow(*model_, inspector_, texts_, this));
     list_->setUniformItemSizes(true);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setFocusPolicy(Qt::NoFocus);
@@ -159,9 +164,9 @@ QWidget* QuickLinkLauncherView::buildListMode()
     });
     column->addWidget(list_, 1);
 
-    empty_ =
-        new QuietEmptyState(QStringLiteral("link"), QStringLiteral("No matching Quick Links"),
-                            QStringLiteral("Try another keyword or add links in Settings."), std::nullopt, {}, page);
+    empty_ = new QuietEmptyState(
+        QStringLiteral("link"), texts_.string(QStringLiteral("module.quicklink.launcher.empty_title")),
+        texts_.string(QStringLiteral("module.quicklink.launcher.empty_detail")), std::nullopt, {}, page);
     auto* emptyBox = new QWidget(page);
     auto* emptyColumn = new QVBoxLayout(emptyBox);
     emptyColumn->addStretch(1);
@@ -173,8 +178,13 @@ QWidget* QuickLinkLauncherView::buildListMode()
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 9, 16, 9);
     footer->setSpacing(14);
-    for (const QString& hint : {ShortcutText::forDisplay(u"↩") + QStringLiteral(" Launch"), QStringLiteral("↑↓ Select"),
-                                ShortcutText::forDisplay(u"⎋") + QStringLiteral(" Close")})
+    const auto footerHint = [this](const QString& key, const QString& keys) {
+        return texts_.string(key, {{QStringLiteral("keys"), keys}});
+    };
+    for (const QString& hint :
+         {footerHint(QStringLiteral("module.quicklink.launcher.hint_launch"), ShortcutText::forDisplay(u"↩")),
+          footerHint(QStringLiteral("module.quicklink.launcher.hint_select"), QStringLiteral("↑↓")),
+          footerHint(QStringLiteral("module.quicklink.launcher.hint_close"), ShortcutText::forDisplay(u"⎋"))})
         footer->addWidget(new QuietLabel(hint, 11, QFont::Normal, &QuietAppearance::secondary, page));
     footer->addStretch(1);
     count_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::tertiary, page);
@@ -203,7 +213,7 @@ QWidget* QuickLinkLauncherView::buildPromptMode()
     back_->setLabelFont(QuietAppearance::font(13, QFont::DemiBold));
     back_->setFixedSize(28, 28);
     back_->setFocusPolicy(Qt::NoFocus);
-    back_->setAccessibleName(QStringLiteral("Back"));
+    back_->setAccessibleName(texts_.string(QStringLiteral("module.quicklink.launcher.back")));
     connect(back_, &QAbstractButton::clicked, this, &QuickLinkLauncherView::back);
     header->addWidget(back_);
     promptSymbol_ =
@@ -230,10 +240,12 @@ QWidget* QuickLinkLauncherView::buildPromptMode()
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(QuietMetrics::itemSpacing);
-    promptBack_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Back"), page);
+    promptBack_ = new QuietButton(QuietButtonStyle::Variant::secondary,
+                                  texts_.string(QStringLiteral("module.quicklink.launcher.back")), page);
     promptBack_->setFocusPolicy(Qt::NoFocus);
     connect(promptBack_, &QAbstractButton::clicked, this, &QuickLinkLauncherView::back);
-    search_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Search & Open"), page);
+    search_ = new QuietButton(QuietButtonStyle::Variant::primary,
+                              texts_.string(QStringLiteral("module.quicklink.launcher.search_open")), page);
     search_->setFocusPolicy(Qt::NoFocus);
     connect(search_, &QAbstractButton::clicked, this, &QuickLinkLauncherView::launchPrompt);
     buttons->addWidget(promptBack_);
@@ -267,7 +279,7 @@ void QuickLinkLauncherView::render()
     list_->setVisible(any);
     empty_->parentWidget()->setVisible(!any);
     model_->setSelectedRow(any ? effectiveSelection() : -1);
-    count_->setText(QString::number(model_->items().size()) + QStringLiteral(" items"));
+    count_->setText(texts_.plural(QStringLiteral("module.quicklink.launcher.count"), model_->items().size()));
     clear_->setVisible(!store_.searchQuery().isEmpty());
     rebuildChips();
 }
@@ -281,14 +293,20 @@ void QuickLinkLauncherView::rebuildChips()
         chips_.clear();
         chipTitles_ = titles;
         for (const QString& title : titles) {
-            auto* chip = new QuickLinkCategoryChip(title, false, chipRow_->parentWidget());
+            auto* chip = new QuickLinkCategoryChip(title, chipTitle(title), false, chipRow_->parentWidget());
             connect(chip, &QAbstractButton::clicked, this, [this, title] { store_.setSelectedCategory(title); });
             chipRow_->insertWidget(chipRow_->count() - 1, chip);
             chips_.append(chip);
         }
     }
     for (QuickLinkCategoryChip* chip : std::as_const(chips_))
-        chip->setSelectedChip(chip->text() == store_.selectedCategory());
+        chip->setSelectedChip(chip->category() == store_.selectedCategory());
+}
+
+QString QuickLinkLauncherView::chipTitle(const QString& category) const
+{
+    return category == QuickLinkStore::allCategory ? texts_.string(QStringLiteral("module.quicklink.launcher.all"))
+                                                   : category;
 }
 
 void QuickLinkLauncherView::setSelectedIndex(int index)
@@ -323,7 +341,8 @@ void QuickLinkLauncherView::activate(const QuickLinkItem& item)
     promptSymbol_->setSymbolName(metadata.sfSymbol);
     promptTitle_->setText(item.title);
     promptTarget_->setText(item.target);
-    query_->setPlaceholderText(QStringLiteral("Enter query for ") + item.title + QStringLiteral("..."));
+    query_->setPlaceholderText(texts_.string(QStringLiteral("module.quicklink.launcher.query_placeholder"),
+                                             {{QStringLiteral("link"), item.title}}));
     query_->clear();
     refreshPrompt();
     modes_->setCurrentIndex(1);

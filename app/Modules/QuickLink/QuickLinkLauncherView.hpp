@@ -78,6 +78,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QString chipTitle(const QString& category) const;
     QWidget* buildListMode();
     QWidget* buildPromptMode();
     void render();
@@ -89,6 +90,7 @@ private:
 
     QuickLinkStore& store_;
     QuickLinkInspector& inspector_;
+    const LocalizationManager& texts_;
     LaunchHandler onLaunch_;
     std::function<void()> onDismiss_;
 

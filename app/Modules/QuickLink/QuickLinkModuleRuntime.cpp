@@ -111,7 +111,8 @@ std::optional<ControlCenterModuleState> QuickLinkModuleRuntime::controlCenterSta
 {
     ControlCenterModuleState state;
     state.isActive = launcherController_->isVisible();
-    state.statusText = QString::number(store_.items().size()) + QStringLiteral(" links");
+    state.statusText =
+        context_.localization().plural(QStringLiteral("module.quicklink.status.links"), store_.items().size());
     return state;
 }
 
@@ -166,13 +167,14 @@ void QuickLinkModuleRuntime::launch(const QuickLinkItem& item, const std::option
 {
     const auto resolved = context_.quickLinkResolver().resolveRaw(item.target, query);
     if (!resolved) {
-        warn(QStringLiteral("Invalid Quick Link target"));
+        warn(context_.localization().string(QStringLiteral("module.quicklink.invalid_target")));
         return;
     }
     const bool local =
         resolved->kind == ResolvedQuickLink::Kind::localFile || resolved->kind == ResolvedQuickLink::Kind::appBundle;
     if (local && !resolved->exists) {
-        warn(QStringLiteral("Target not found: ") + item.title);
+        warn(context_.localization().string(QStringLiteral("module.quicklink.target_not_found"),
+                                            {{QStringLiteral("link"), item.title}}));
         return;
     }
     launcherController_->dismiss();
@@ -290,8 +292,9 @@ QList<CommandPaletteItem> QuickLinkModuleRuntime::commandPaletteItems(const QStr
     QList<CommandPaletteItem> rows;
     rows.append(CommandPaletteItem{
         QStringLiteral("quicklink.launcher.open"),
-        QStringLiteral("Open Quick Links Launcher"),
-        QString::number(store_.items().size()) + QStringLiteral(" saved links & search templates"),
+        context_.localization().string(QStringLiteral("module.quicklink.palette.open_launcher")),
+        context_.localization().plural(QStringLiteral("module.quicklink.palette.open_launcher_subtitle"),
+                                       store_.items().size()),
         QStringLiteral("link"),
         ModuleID::quicklink,
         std::nullopt, // the module's shortcut opens the palette, not the launcher

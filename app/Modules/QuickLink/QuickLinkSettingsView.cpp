@@ -81,7 +81,8 @@ QuietButton* iconButton(const QString& symbol, const QString& help, QWidget* par
 QuickLinkSettingsView::QuickLinkSettingsView(QuickLinkModuleRuntime& runtime, QWidget* parent)
     : QWidget(parent), runtime_(runtime)
 {
-    setLayoutDirection(runtime.context().localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    const LocalizationManager& texts = runtime.context().localization();
+    setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(14);
@@ -91,15 +92,15 @@ QuickLinkSettingsView::QuickLinkSettingsView(QuickLinkModuleRuntime& runtime, QW
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(new QuietLabel(QStringLiteral("Quick Links & Search Templates"), 14, QFont::DemiBold,
-                                     &QuietAppearance::primary, card));
-    auto* hint =
-        new InlineCodeLabel(QStringLiteral("Add URLs, local files/folders, apps, or `{query}` search templates."), 11.5,
-                            &QuietAppearance::secondary, card);
+    titles->addWidget(new QuietLabel(texts.string(QStringLiteral("module.quicklink.settings.title")), 14,
+                                     QFont::DemiBold, &QuietAppearance::primary, card));
+    auto* hint = new InlineCodeLabel(texts.string(QStringLiteral("module.quicklink.settings.hint")), 11.5,
+                                     &QuietAppearance::secondary, card);
     hint->setWordWrap(true);
     titles->addWidget(hint);
     header->addLayout(titles, 1);
-    add_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Add Link"), card);
+    add_ = new QuietButton(QuietButtonStyle::Variant::primary,
+                           texts.string(QStringLiteral("module.quicklink.settings.add")), card);
     add_->setSymbol(QStringLiteral("plus"), 12);
     connect(add_, &QAbstractButton::clicked, this, &QuickLinkSettingsView::addLink);
     header->addWidget(add_, 0, Qt::AlignVCenter);
@@ -107,9 +108,10 @@ QuickLinkSettingsView::QuickLinkSettingsView(QuickLinkModuleRuntime& runtime, QW
     column->addWidget(new QuietDivider(0.45, card));
 
     empty_ = new QuietEmptyState(
-        QStringLiteral("link"), QStringLiteral("No Quick Links yet"),
-        QStringLiteral("Create your first bookmark, app shortcut, or search template."),
-        QStringLiteral("Restore Defaults"), [this] { restoreDefaults(); }, card);
+        QStringLiteral("link"), texts.string(QStringLiteral("module.quicklink.settings.empty_title")),
+        texts.string(QStringLiteral("module.quicklink.settings.empty_detail")),
+        texts.string(QStringLiteral("module.quicklink.settings.restore_defaults")), [this] { restoreDefaults(); },
+        card);
     column->addWidget(empty_);
 
     listBox_ = new QWidget(card);
@@ -122,7 +124,9 @@ QuickLinkSettingsView::QuickLinkSettingsView(QuickLinkModuleRuntime& runtime, QW
     auto* restoreRow = new QHBoxLayout;
     restoreRow->setContentsMargins(0, 4, 0, 0);
     restoreRow->addStretch(1);
-    restore_ = new QuietButton(QuietButtonStyle::Variant::ghost, QStringLiteral("Restore Default Links"), listBox_);
+    restore_ =
+        new QuietButton(QuietButtonStyle::Variant::ghost,
+                        texts.string(QStringLiteral("module.quicklink.settings.restore_default_links")), listBox_);
     connect(restore_, &QAbstractButton::clicked, this, &QuickLinkSettingsView::restoreDefaults);
     restoreRow->addWidget(restore_);
     list->addLayout(restoreRow);
@@ -184,6 +188,7 @@ void QuickLinkSettingsView::rebuild()
 QWidget* QuickLinkSettingsView::makeRow(const QuickLinkItem& item)
 {
     const QuickLinkVisualMetadata metadata = inspectQuickLink(item, runtime_.context().quickLinkResolver());
+    const LocalizationManager& strings = runtime_.context().localization();
     auto* row = new LinkRow(listBox_);
     row->showsMissing = metadata.isBroken;
     auto* layout = new QHBoxLayout(row);
@@ -210,8 +215,8 @@ QWidget* QuickLinkSettingsView::makeRow(const QuickLinkItem& item)
     first->addWidget(new QuietLabel(item.title, 13, QFont::Medium, &QuietAppearance::primary, row));
     first->addWidget(new CategoryCapsule(item.category, row));
     if (metadata.isBroken) {
-        first->addWidget(new QuietLabel(QStringLiteral("Missing Path"), 10, QFont::Medium,
-                                        QuietAppearance::colorOf(&QuietPalette::critical), row));
+        first->addWidget(new QuietLabel(strings.string(QStringLiteral("module.quicklink.settings.missing_path")), 10,
+                                        QFont::Medium, QuietAppearance::colorOf(&QuietPalette::critical), row));
     }
     first->addStretch(1);
     texts->addLayout(first);
@@ -219,14 +224,17 @@ QWidget* QuickLinkSettingsView::makeRow(const QuickLinkItem& item)
     layout->addLayout(texts, 1);
 
     QPointer<QuickLinkModuleRuntime> runtime(&runtime_);
-    auto* launch = iconButton(QStringLiteral("arrow.up.right.square"), QStringLiteral("Launch"), row);
+    auto* launch = iconButton(QStringLiteral("arrow.up.right.square"),
+                              strings.string(QStringLiteral("module.quicklink.settings.launch")), row);
     connect(launch, &QAbstractButton::clicked, this, [runtime, item] {
         if (runtime)
             runtime->runItemAction(item);
     });
-    auto* edit = iconButton(QStringLiteral("pencil"), QStringLiteral("Edit"), row);
+    auto* edit =
+        iconButton(QStringLiteral("pencil"), strings.string(QStringLiteral("module.quicklink.settings.edit")), row);
     connect(edit, &QAbstractButton::clicked, this, [this, item] { this->edit(item); });
-    auto* remove = iconButton(QStringLiteral("trash"), QStringLiteral("Delete"), row);
+    auto* remove =
+        iconButton(QStringLiteral("trash"), strings.string(QStringLiteral("module.quicklink.settings.delete")), row);
     remove->setSymbolColor(&QuietPalette::critical);
     connect(remove, &QAbstractButton::clicked, this, [runtime, id = item.id] {
         if (!runtime)

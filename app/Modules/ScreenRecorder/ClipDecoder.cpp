@@ -9,35 +9,35 @@
 
 namespace qm {
 
-std::variant<std::unique_ptr<ClipDecoder>, QString> ClipDecoder::open(const QString& path)
+std::variant<std::unique_ptr<ClipDecoder>, ScreenRecordingError> ClipDecoder::open(const QString& path)
 {
     if (auto loaded = loadFfmpeg(); auto* problem = std::get_if<QString>(&loaded)) {
-        return *problem;
+        return ScreenRecordingError::of(ScreenRecordingError::Kind::ffmpegMissing, *problem);
     }
     std::unique_ptr<ClipDecoder> decoder(new ClipDecoder);
     const QByteArray native = QFile::encodeName(path);
     int status = ffmpeg().avformat_open_input(&decoder->format_, native.constData(), nullptr, nullptr);
     if (status < 0) {
-        return QStringLiteral("The recording cannot be read: %1").arg(ffmpegErrorText(status));
+        return ScreenRecordingError::of(ScreenRecordingError::Kind::recordingUnreadable, ffmpegErrorText(status));
     }
     if ((status = ffmpeg().avformat_find_stream_info(decoder->format_, nullptr)) < 0) {
-        return QStringLiteral("The recording cannot be read: %1").arg(ffmpegErrorText(status));
+        return ScreenRecordingError::of(ScreenRecordingError::Kind::recordingUnreadable, ffmpegErrorText(status));
     }
     const AVCodec* codec = nullptr;
     decoder->stream_ = ffmpeg().av_find_best_stream(decoder->format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (decoder->stream_ < 0 || !codec) {
-        return QStringLiteral("Missing video track.");
+        return ScreenRecordingError::of(ScreenRecordingError::Kind::noVideoTrack);
     }
     decoder->codec_ = ffmpeg().avcodec_alloc_context3(codec);
     decoder->packet_ = ffmpeg().av_packet_alloc();
     decoder->frame_ = ffmpeg().av_frame_alloc();
     if (!decoder->codec_ || !decoder->packet_ || !decoder->frame_) {
-        return QStringLiteral("Out of memory.");
+        return ScreenRecordingError::of(ScreenRecordingError::Kind::outOfMemory);
     }
     ffmpeg().avcodec_parameters_to_context(decoder->codec_, decoder->format_->streams[decoder->stream_]->codecpar);
     decoder->codec_->thread_count = 0;
     if ((status = ffmpeg().avcodec_open2(decoder->codec_, codec, nullptr)) < 0) {
-        return QStringLiteral("Cannot read recorded video.");
+        return ScreenRecordingError::of(ScreenRecordingError::Kind::videoUnreadable);
     }
     return decoder;
 }
@@ -50,7 +50,7 @@ ClipDecoder::~ClipDecoder()
     ffmpeg().avformat_close_input(&format_);
 }
 
-std::variant<AVFrame*, ClipDecoder::End, QString> ClipDecoder::next()
+std::variant<AVFrame*, ClipDecoder::End, ScreenRecordingError> ClipDecoder::next()
 {
     for (;;) {
         const int received = ffmpeg().avcodec_receive_frame(codec_, frame_);
@@ -64,7 +64,7 @@ std::variant<AVFrame*, ClipDecoder::End, QString> ClipDecoder::next()
             return End{};
         }
         if (received != AVERROR(EAGAIN)) {
-            return QStringLiteral("Failed to read recorded video.");
+            return ScreenRecordingError::of(ScreenRecordingError::Kind::videoReadFailed);
         }
         if (draining_) {
             return End{};
@@ -76,13 +76,13 @@ std::variant<AVFrame*, ClipDecoder::End, QString> ClipDecoder::next()
             continue;
         }
         if (read < 0) {
-            return QStringLiteral("Failed to read recorded video.");
+            return ScreenRecordingError::of(ScreenRecordingError::Kind::videoReadFailed);
         }
         if (packet_->stream_index == stream_) {
             const int sent = ffmpeg().avcodec_send_packet(codec_, packet_);
             ffmpeg().av_packet_unref(packet_);
             if (sent < 0 && sent != AVERROR(EAGAIN)) {
-                return QStringLiteral("Failed to read recorded video.");
+                return ScreenRecordingError::of(ScreenRecordingError::Kind::videoReadFailed);
             }
         } else {
             ffmpeg().av_packet_unref(packet_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Modules/ScreenRecorder/ScreenRecordingError.hpp"
+
 #include <QString>
 #include <memory>
 #include <optional>
@@ -16,15 +18,15 @@ namespace qm {
 // from the start of the track.
 class ClipDecoder {
 public:
-    // The error text ("Missing video track." when the file has none).
-    static std::variant<std::unique_ptr<ClipDecoder>, QString> open(const QString& path);
+    // The error (noVideoTrack when the file has none).
+    static std::variant<std::unique_ptr<ClipDecoder>, ScreenRecordingError> open(const QString& path);
     ~ClipDecoder();
     ClipDecoder(const ClipDecoder&) = delete;
     ClipDecoder& operator=(const ClipDecoder&) = delete;
 
     struct End { };
     // The next frame (owned by the decoder, valid until the next call), End, or an error.
-    std::variant<AVFrame*, End, QString> next();
+    std::variant<AVFrame*, End, ScreenRecordingError> next();
     double timeOf(const AVFrame* frame) const;
     // The track's duration in seconds, 0 when unknown.
     double durationSeconds() const;

@@ -17,7 +17,7 @@ std::optional<QString> loadFfmpegLibraries(std::vector<SharedLibrary>& libraries
           QM_FFMPEG_SONAME(avfilter, LIBAVFILTER_VERSION_MAJOR)}) {
         auto opened = SharedLibrary::open(QString::fromLatin1(name));
         if (auto* problem = std::get_if<QString>(&opened))
-            return QStringLiteral("Recording needs FFmpeg: %1").arg(*problem);
+            return *problem;
         libraries.push_back(std::move(std::get<SharedLibrary>(opened)));
     }
 #define QM_FFMPEG_RESOLVE(name) library.resolve(f.name, #name);
@@ -44,7 +44,7 @@ std::optional<QString> loadFfmpegLibraries(std::vector<SharedLibrary>& libraries
 #undef QM_FFMPEG_RESOLVE
     for (const SharedLibrary& library : libraries)
         if (auto problem = library.error())
-            return QStringLiteral("Recording needs FFmpeg: %1").arg(*problem);
+            return *problem;
     // FFmpeg's own chatter stays off the program's standard error.
     f.av_log_set_level(AV_LOG_ERROR);
     return std::nullopt;

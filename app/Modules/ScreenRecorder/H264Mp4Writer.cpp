@@ -13,27 +13,28 @@ QString ffmpegErrorText(int code)
     return QString::fromUtf8(text);
 }
 
-std::variant<std::unique_ptr<H264Mp4Writer>, QString> H264Mp4Writer::open(const QString& path,
-                                                                          const H264WriterSettings& settings)
+std::variant<std::unique_ptr<H264Mp4Writer>, ScreenRecordingError>
+H264Mp4Writer::open(const QString& path, const H264WriterSettings& settings)
 {
+    using Kind = ScreenRecordingError::Kind;
     if (auto loaded = loadFfmpeg(); auto* problem = std::get_if<QString>(&loaded)) {
-        return *problem;
+        return ScreenRecordingError::of(Kind::ffmpegMissing, *problem);
     }
     std::unique_ptr<H264Mp4Writer> writer(new H264Mp4Writer);
     const QByteArray native = QFile::encodeName(path);
     int status = ffmpeg().avformat_alloc_output_context2(&writer->format_, nullptr, "mp4", native.constData());
     if (status < 0 || !writer->format_) {
-        return QStringLiteral("MP4 output unavailable: %1").arg(ffmpegErrorText(status));
+        return ScreenRecordingError::of(Kind::mp4Unavailable, ffmpegErrorText(status));
     }
     const AVCodec* codec = ffmpeg().avcodec_find_encoder_by_name("libx264");
     if (!codec) {
-        return QStringLiteral("The H.264 encoder (libx264) is not available.");
+        return ScreenRecordingError::of(Kind::h264EncoderMissing);
     }
     writer->codec_ = ffmpeg().avcodec_alloc_context3(codec);
     writer->packet_ = ffmpeg().av_packet_alloc();
     writer->stream_ = ffmpeg().avformat_new_stream(writer->format_, nullptr);
     if (!writer->codec_ || !writer->packet_ || !writer->stream_) {
-        return QStringLiteral("Out of memory.");
+        return ScreenRecordingError::of(Kind::outOfMemory);
     }
     AVCodecContext* c = writer->codec_;
     c->width = settings.size.width();
@@ -54,15 +55,15 @@ std::variant<std::unique_ptr<H264Mp4Writer>, QString> H264Mp4Writer::open(const 
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
     if ((status = ffmpeg().avcodec_open2(c, codec, nullptr)) < 0) {
-        return QStringLiteral("The H.264 encoder refused the settings: %1").arg(ffmpegErrorText(status));
+        return ScreenRecordingError::of(Kind::encoderRefusedSettings, ffmpegErrorText(status));
     }
     ffmpeg().avcodec_parameters_from_context(writer->stream_->codecpar, c);
     writer->stream_->time_base = c->time_base;
     if ((status = ffmpeg().avio_open(&writer->format_->pb, native.constData(), AVIO_FLAG_WRITE)) < 0) {
-        return QStringLiteral("%1 cannot be written: %2").arg(path, ffmpegErrorText(status));
+        return ScreenRecordingError{Kind::fileNotWritable, ffmpegErrorText(status), path};
     }
     if ((status = ffmpeg().avformat_write_header(writer->format_, nullptr)) < 0) {
-        return QStringLiteral("MP4 header: %1").arg(ffmpegErrorText(status));
+        return ScreenRecordingError::of(Kind::mp4HeaderFailed, ffmpegErrorText(status));
     }
     writer->headerWritten_ = true;
     return writer;
@@ -78,7 +79,7 @@ H264Mp4Writer::~H264Mp4Writer()
     ffmpeg().av_packet_free(&packet_);
 }
 
-std::optional<QString> H264Mp4Writer::drain()
+std::optional<ScreenRecordingError> H264Mp4Writer::drain()
 {
     for (;;) {
         const int status = ffmpeg().avcodec_receive_packet(codec_, packet_);
@@ -86,29 +87,29 @@ std::optional<QString> H264Mp4Writer::drain()
             return std::nullopt;
         }
         if (status < 0) {
-            return QStringLiteral("H.264 encoding failed: %1").arg(ffmpegErrorText(status));
+            return ScreenRecordingError::of(ScreenRecordingError::Kind::encodingFailed, ffmpegErrorText(status));
         }
         ffmpeg().av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
         const int written = ffmpeg().av_interleaved_write_frame(format_, packet_);
         ffmpeg().av_packet_unref(packet_);
         if (written < 0) {
-            return QStringLiteral("Writing the MP4 failed: %1").arg(ffmpegErrorText(written));
+            return ScreenRecordingError::of(ScreenRecordingError::Kind::mp4WriteFailed, ffmpegErrorText(written));
         }
     }
 }
 
-std::optional<QString> H264Mp4Writer::write(AVFrame* frame, std::int64_t pts)
+std::optional<ScreenRecordingError> H264Mp4Writer::write(AVFrame* frame, std::int64_t pts)
 {
     frame->pts = pts;
     const int status = ffmpeg().avcodec_send_frame(codec_, frame);
     if (status < 0) {
-        return QStringLiteral("H.264 encoding failed: %1").arg(ffmpegErrorText(status));
+        return ScreenRecordingError::of(ScreenRecordingError::Kind::encodingFailed, ffmpegErrorText(status));
     }
     return drain();
 }
 
-std::optional<QString> H264Mp4Writer::finish()
+std::optional<ScreenRecordingError> H264Mp4Writer::finish()
 {
     if (finished_) {
         return std::nullopt;
@@ -119,10 +120,10 @@ std::optional<QString> H264Mp4Writer::finish()
         return error;
     }
     if (const int status = ffmpeg().av_write_trailer(format_); status < 0) {
-        return QStringLiteral("Completing the MP4 failed: %1").arg(ffmpegErrorText(status));
+        return ScreenRecordingError::of(ScreenRecordingError::Kind::mp4FinishFailed, ffmpegErrorText(status));
     }
     if (const int status = ffmpeg().avio_closep(&format_->pb); status < 0) {
-        return QStringLiteral("Completing the MP4 failed: %1").arg(ffmpegErrorText(status));
+        return ScreenRecordingError::of(ScreenRecordingError::Kind::mp4FinishFailed, ffmpegErrorText(status));
     }
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Modules/ScreenRecorder/ScreenRecordingError.hpp"
+
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -29,21 +31,21 @@ struct H264WriterSettings {
 // remove.
 class H264Mp4Writer {
 public:
-    static std::variant<std::unique_ptr<H264Mp4Writer>, QString> open(const QString& path,
-                                                                      const H264WriterSettings& settings);
+    static std::variant<std::unique_ptr<H264Mp4Writer>, ScreenRecordingError> open(const QString& path,
+                                                                                   const H264WriterSettings& settings);
     ~H264Mp4Writer();
     H264Mp4Writer(const H264Mp4Writer&) = delete;
     H264Mp4Writer& operator=(const H264Mp4Writer&) = delete;
 
     // A yuv420p frame of the writer's size at `pts` (in the settings' time base). The
-    // error text on failure.
-    std::optional<QString> write(AVFrame* frame, std::int64_t pts);
+    // error on failure.
+    std::optional<ScreenRecordingError> write(AVFrame* frame, std::int64_t pts);
     // Drains the encoder and completes the file.
-    std::optional<QString> finish();
+    std::optional<ScreenRecordingError> finish();
 
 private:
     H264Mp4Writer() = default;
-    std::optional<QString> drain();
+    std::optional<ScreenRecordingError> drain();
 
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/I18n/LocalizationManager.hpp"
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -28,7 +29,7 @@ struct GifPaletteSettings {
 
 struct RecorderQualityInfo {
     const char* rawValue;
-    const char* title;
+    const char* title;   // text key
     int mp4BitsPerPixel; // per second
     GifPaletteSettings gif;
 };
@@ -36,14 +37,18 @@ struct RecorderQualityInfo {
 inline const RecorderQualityInfo& info(RecorderQualityPreset preset)
 {
     static const std::array<RecorderQualityInfo, 3> table{{
-        {"compact", "Compact", 3, {64, "diff", "bayer", 4}},
-        {"balanced", "Balanced", 6, {128, "diff", "bayer", 2}},
-        {"high", "High", 11, {256, "full", "sierra2_4a", 0}},
+        {"compact", "module.recorder.quality.compact", 3, {64, "diff", "bayer", 4}},
+        {"balanced", "module.recorder.quality.balanced", 6, {128, "diff", "bayer", 2}},
+        {"high", "module.recorder.quality.high", 11, {256, "full", "sierra2_4a", 0}},
     }};
     return table[static_cast<std::size_t>(preset)];
 }
 
-inline QString title(RecorderQualityPreset preset) { return QString::fromLatin1(info(preset).title); }
+// The preset's name in the UI language.
+inline QString title(RecorderQualityPreset preset, const LocalizationManager& texts)
+{
+    return texts.string(QString::fromLatin1(info(preset).title));
+}
 
 inline std::optional<RecorderQualityPreset> recorderQualityPresetFromRaw(const QString& raw)
 {

@@ -3,16 +3,32 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextOption>
 
 namespace qm {
 
 RecorderSegmentedPicker::RecorderSegmentedPicker(QStringList titles, int width, QWidget* parent)
     : QWidget(parent), titles_(std::move(titles))
 {
-    setFixedSize(width, 20);
+    const QFontMetrics metrics(titleFont());
+    int widest = 0;
+    for (const QString& title : std::as_const(titles_)) {
+        widest = std::max(widest, metrics.horizontalAdvance(title));
+    }
+    constexpr int segmentPadding = 12;
+    setFixedSize(std::max(width, static_cast<int>(titles_.size()) * (widest + segmentPadding)), 20);
     setCursor(Qt::PointingHandCursor);
+}
+
+QFont RecorderSegmentedPicker::titleFont() const
+{
+    QFont titles = font();
+    titles.setPixelSize(12);
+    titles.setWeight(QFont::Medium);
+    return titles;
 }
 
 void RecorderSegmentedPicker::setSelectedIndex(std::optional<int> index)
@@ -41,10 +57,12 @@ void RecorderSegmentedPicker::paintEvent(QPaintEvent*)
     p.setPen(QPen(QuietPalette::hairlineBorder(pal), 1));
     p.setBrush(QuietPalette::cardSurface(pal));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    QFont font = p.font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    p.setFont(font);
+    p.setFont(titleFont());
+    // A title is a paragraph in the picker's direction: "10 fps" in Arabic puts its number
+    // first, on the right.
+    QTextOption option(Qt::AlignCenter);
+    option.setTextDirection(layoutDirection());
+    option.setWrapMode(QTextOption::NoWrap);
     for (int i = 0; i < titles_.size(); ++i) {
         const QRect r = segmentRect(i);
         const bool on = selected_ == i;
@@ -56,7 +74,7 @@ void RecorderSegmentedPicker::paintEvent(QPaintEvent*)
             p.drawRoundedRect(QRectF(r).adjusted(2, 2, -2, -2), 4.5, 4.5);
         }
         p.setPen(on ? QuietAppearance::primary(pal) : QuietAppearance::secondary(pal));
-        p.drawText(r, Qt::AlignCenter, titles_[i]);
+        p.drawText(QRectF(r), titles_[i], option);
     }
 }
 

@@ -11,6 +11,7 @@ namespace qm {
 class RecorderSegmentedPicker final : public QWidget {
     Q_OBJECT
 public:
+    // `width` unless a title needs more: then every segment is as wide as the widest title.
     RecorderSegmentedPicker(QStringList titles, int width, QWidget* parent = nullptr);
 
     void setSelectedIndex(std::optional<int> index);
@@ -18,6 +19,7 @@ public:
     const QStringList& titles() const { return titles_; }
     // The rectangle of a segment, for clicks in tests.
     QRect segmentRect(int index) const;
+    QFont titleFont() const;
 
 signals:
     void segmentChosen(int index);

@@ -162,11 +162,13 @@ void RecordingExportSheetController::performExport()
     }
     const RecorderExportFormat format = model_->selectedFormat();
     SaveFileRequest request;
-    request.title = QStringLiteral("Export Recording");
+    const LocalizationManager& texts = context_.localization();
+    request.title = texts.string(QStringLiteral("module.recorder.export_title"));
     request.owner = panelController_ ? panelController_->panel() : nullptr;
     request.suggestedName = RecordingMath::saveFileName(QDateTime::currentDateTime(), format);
-    request.nameFilters = {format == RecorderExportFormat::mp4 ? QStringLiteral("MPEG-4 movie (*.mp4)")
-                                                               : QStringLiteral("GIF image (*.gif)")};
+    request.nameFilters = {texts.string(format == RecorderExportFormat::mp4
+                                            ? QStringLiteral("module.recorder.export.filter_mp4")
+                                            : QStringLiteral("module.recorder.export.filter_gif"))};
     // Added by the dialog, before it asks whether to replace a file of that name.
     request.requiredSuffix = rawValue(format);
     const std::optional<QString> chosen = context_.fileDialogs().chooseSaveLocation(request);
@@ -176,7 +178,8 @@ void RecordingExportSheetController::performExport()
     const QString destination = *chosen;
     const RecordedClipInfo clip = model_->clip();
     if (ScreenRecordingExporter::isSameFile(destination, clip.rawVideoPath)) {
-        model_->setErrorMessage(QStringLiteral("The recording cannot be exported over itself. Choose another file."));
+        model_->setErrorMessage(
+            ScreenRecordingError::of(ScreenRecordingError::Kind::exportOverSource).description(texts));
         return;
     }
     model_->setExporting(true);
@@ -233,10 +236,12 @@ void RecordingExportSheetController::finishExport(const std::shared_ptr<ExportTa
         model->setExporting(false);
         if (!outcome) {
             model->setExportedPath(destination);
-            context_.toastManager().showMessage(QStringLiteral("Exported %1").arg(title(format)),
-                                                QStringLiteral("checkmark.circle"), false, 2.0);
+            context_.toastManager().showMessage(
+                context_.localization().string(QStringLiteral("module.recorder.export.exported"),
+                                               {{QStringLiteral("format"), title(format)}}),
+                QStringLiteral("checkmark.circle"), false, 2.0);
         } else {
-            model->setErrorMessage(outcome->description());
+            model->setErrorMessage(outcome->description(context_.localization()));
             if (panelController_ && panelController_->panel()) {
                 panelController_->panel()->raise();
                 panelController_->panel()->activateWindow();

@@ -81,7 +81,7 @@ QuietButton* labelled(QuietButtonStyle::Variant variant, const QString& text, co
 
 RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks callbacks,
                                          const LocalizationManager& localization, QWidget* parent)
-    : QWidget(parent), model_(&model), callbacks_(std::move(callbacks))
+    : QWidget(parent), model_(&model), callbacks_(std::move(callbacks)), texts_(localization)
 {
     setFixedSize(exportSheetWidth, exportSheetHeight);
     setLayoutDirection(localization.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
@@ -101,10 +101,10 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     header->addWidget(badge);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(
-        new QuietLabel(QStringLiteral("Export Recording"), 14.5, QFont::DemiBold, &QuietAppearance::primary, this));
-    titles->addWidget(new QuietLabel(QStringLiteral("Save as animated GIF or crisp H.264 MP4"), 11.5, QFont::Normal,
-                                     &QuietAppearance::secondary, this));
+    titles->addWidget(new QuietLabel(localization.string(QStringLiteral("module.recorder.export_title")), 14.5,
+                                     QFont::DemiBold, &QuietAppearance::primary, this));
+    titles->addWidget(new QuietLabel(localization.string(QStringLiteral("module.recorder.export.subtitle")), 11.5,
+                                     QFont::Normal, &QuietAppearance::secondary, this));
     header->addLayout(titles);
     header->addStretch(1);
     closeButton_ = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), this);
@@ -118,16 +118,20 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     auto* metrics = new QuietCard(12, 10, this);
     auto* metricRow = metrics->horizontal(16);
     sizeValue_ = metricValue(model.outputDimensionsLabel());
-    metricRow->addWidget(metricCell(QStringLiteral("Duration"), metricValue(model.formattedDuration()), metrics), 1);
+    metricRow->addWidget(metricCell(localization.string(QStringLiteral("module.recorder.export.duration")),
+                                    metricValue(model.formattedDuration()), metrics),
+                         1);
     auto* d1 = new QuietDivider(0.45, metrics);
     d1->setFixedSize(1, 26);
     metricRow->addWidget(d1);
-    metricRow->addWidget(metricCell(QStringLiteral("Output Size"), sizeValue_, metrics), 1);
+    metricRow->addWidget(
+        metricCell(localization.string(QStringLiteral("module.recorder.export.output_size")), sizeValue_, metrics), 1);
     auto* d2 = new QuietDivider(0.45, metrics);
     d2->setFixedSize(1, 26);
     metricRow->addWidget(d2);
-    metricRow->addWidget(
-        metricCell(QStringLiteral("Frames"), metricValue(QString::number(model.clip().frameCount)), metrics), 1);
+    metricRow->addWidget(metricCell(localization.string(QStringLiteral("module.recorder.export.frames")),
+                                    metricValue(QString::number(model.clip().frameCount)), metrics),
+                         1);
     stack->addWidget(metrics);
 
     // Options.
@@ -139,24 +143,35 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
         formats << title(f);
     }
     formatPicker_ = new RecorderSegmentedPicker(formats, 150);
-    fpsPicker_ = new RecorderSegmentedPicker(
-        {QStringLiteral("10 fps"), QStringLiteral("15 fps"), QStringLiteral("24 fps")}, 196);
-    scalePicker_ =
-        new RecorderSegmentedPicker({QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%")}, 180);
+    QStringList rates;
+    for (int fps : gifFpsChoices) {
+        rates << localization.string(QStringLiteral("module.recorder.fps"),
+                                     {{QStringLiteral("count"), QString::number(fps)}});
+    }
+    fpsPicker_ = new RecorderSegmentedPicker(rates, 196);
+    QStringList scales;
+    for (double scale : scaleChoices) {
+        scales << localization.string(QStringLiteral("module.recorder.percent"),
+                                      {{QStringLiteral("percent"), QString::number(qRound(scale * 100))}});
+    }
+    scalePicker_ = new RecorderSegmentedPicker(scales, 180);
     QStringList qualities;
     for (RecorderQualityPreset q : allRecorderQualityPresets) {
-        qualities << title(q);
+        qualities << title(q, localization);
     }
     qualityPicker_ = new RecorderSegmentedPicker(qualities, 210);
-    optionStack->addWidget(optionRow(QStringLiteral("Format"), formatPicker_, options));
+    optionStack->addWidget(
+        optionRow(localization.string(QStringLiteral("module.recorder.export.format")), formatPicker_, options));
     fpsDivider_ = new QuietDivider(0.45, options);
     optionStack->addWidget(fpsDivider_);
-    fpsRow_ = optionRow(QStringLiteral("Frame Rate"), fpsPicker_, options);
+    fpsRow_ = optionRow(localization.string(QStringLiteral("module.recorder.export.frame_rate")), fpsPicker_, options);
     optionStack->addWidget(fpsRow_);
     optionStack->addWidget(new QuietDivider(0.45, options));
-    optionStack->addWidget(optionRow(QStringLiteral("Scale"), scalePicker_, options));
+    optionStack->addWidget(
+        optionRow(localization.string(QStringLiteral("module.recorder.export.scale")), scalePicker_, options));
     optionStack->addWidget(new QuietDivider(0.45, options));
-    optionStack->addWidget(optionRow(QStringLiteral("Quality"), qualityPicker_, options));
+    optionStack->addWidget(
+        optionRow(localization.string(QStringLiteral("module.recorder.export.quality")), qualityPicker_, options));
     stack->addWidget(options);
     connect(formatPicker_, &RecorderSegmentedPicker::segmentChosen, this,
             [this](int i) { model_->setSelectedFormat(allRecorderExportFormats[static_cast<std::size_t>(i)]); });
@@ -199,8 +214,10 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
         actions->addWidget(button);
         return button;
     };
-    action(QStringLiteral("Copy File"), QStringLiteral("doc.on.doc"), &Callbacks::onCopyFile);
-    action(QStringLiteral("Copy Path"), QStringLiteral("link"), &Callbacks::onCopyPath);
+    action(localization.string(QStringLiteral("module.recorder.export.copy_file")), QStringLiteral("doc.on.doc"),
+           &Callbacks::onCopyFile);
+    action(localization.string(QStringLiteral("module.recorder.export.copy_path")), QStringLiteral("link"),
+           &Callbacks::onCopyPath);
     // "Finder" is the key of this text in every language table.
     showInFolderButton_ =
         action(localization.string(QStringLiteral("Finder")), QStringLiteral("folder"), &Callbacks::onShowInFolder);
@@ -233,9 +250,11 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     progressLayout->addWidget(progressLabel_);
     footer->addWidget(progress_);
     footer->addStretch(1);
-    discardButton_ = labelled(QuietButtonStyle::Variant::ghost, QStringLiteral("Discard"), {}, this);
+    discardButton_ = labelled(QuietButtonStyle::Variant::ghost,
+                              localization.string(QStringLiteral("module.recorder.export.discard")), {}, this);
     exportButton_ = labelled(QuietButtonStyle::Variant::primary, {}, QStringLiteral("square.and.arrow.down"), this);
-    doneButton_ = labelled(QuietButtonStyle::Variant::primary, QStringLiteral("Done"), {}, this);
+    doneButton_ = labelled(QuietButtonStyle::Variant::primary,
+                           localization.string(QStringLiteral("module.recorder.export.done")), {}, this);
     connect(discardButton_, &QAbstractButton::clicked, this, [this] { callbacks_.onClose(); });
     connect(doneButton_, &QAbstractButton::clicked, this, [this] { callbacks_.onClose(); });
     connect(exportButton_, &QAbstractButton::clicked, this, [this] { callbacks_.onExport(); });
@@ -283,8 +302,9 @@ void RecordingExportView::refresh()
         errorRow_->updateGeometry();
     }
     progress_->setVisible(m.isExporting());
-    progressLabel_->setText(QStringLiteral("Encoding %1…").arg(title(m.selectedFormat())));
-    exportButton_->setText(QStringLiteral("Export %1").arg(title(m.selectedFormat())));
+    const LocalizationManager::Replacements format = {{QStringLiteral("format"), title(m.selectedFormat())}};
+    progressLabel_->setText(texts_.string(QStringLiteral("module.recorder.export.encoding"), format));
+    exportButton_->setText(texts_.string(QStringLiteral("module.recorder.export.export"), format));
     discardButton_->setVisible(!exported);
     exportButton_->setVisible(!exported);
     doneButton_->setVisible(exported);

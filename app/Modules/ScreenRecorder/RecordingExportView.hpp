@@ -32,7 +32,7 @@ public:
         std::function<void()> onClose;
     };
 
-    // `localization` gives the layout direction and the one localised text.
+    // `localization` gives the layout direction and the texts; it outlives the view.
     RecordingExportView(RecordingExportModel& model, Callbacks callbacks, const LocalizationManager& localization,
                         QWidget* parent = nullptr);
 
@@ -64,6 +64,7 @@ private:
 
     QPointer<RecordingExportModel> model_;
     Callbacks callbacks_;
+    const LocalizationManager& texts_;
     QuietLabel* sizeValue_ = nullptr;
     QWidget* options_ = nullptr;
     QWidget* fpsRow_ = nullptr;

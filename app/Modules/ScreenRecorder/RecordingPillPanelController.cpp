@@ -38,7 +38,7 @@ QPointF RecordingPillPanelController::origin(const QRectF& visibleFrame)
     return {visibleFrame.center().x() - size.width() / 2, visibleFrame.top() + topMargin};
 }
 
-void RecordingPillPanelController::show(bool isRTL, std::function<double()> elapsedProvider,
+void RecordingPillPanelController::show(const LocalizationManager& texts, std::function<double()> elapsedProvider,
                                         std::function<bool()> onTogglePause, std::function<void()> onStop,
                                         std::function<void()> onDiscard)
 {
@@ -52,7 +52,7 @@ void RecordingPillPanelController::show(bool isRTL, std::function<double()> elap
         panelController_->dismiss();
     }
     panelController_ = std::make_unique<FloatingPanelController>(pillConfiguration(), screens_, windowing_);
-    auto view = std::make_unique<RecordingPillView>(isRTL);
+    auto view = std::make_unique<RecordingPillView>(texts);
     view_ = view.get();
     QPointer<RecordingPillPanelController> self(this);
     view->onTogglePause = [self] {

@@ -11,6 +11,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 class FloatingPanelController;
 class PanelWindowing;
 class Screens;
@@ -29,8 +31,9 @@ public:
     ~RecordingPillPanelController() override;
 
     // `onTogglePause` flips the pause and returns the new state.
-    void show(bool isRTL, std::function<double()> elapsedProvider, std::function<bool()> onTogglePause,
-              std::function<void()> onStop, std::function<void()> onDiscard);
+    // The pill speaks, and is laid out in, the language of `texts`, which outlives it.
+    void show(const LocalizationManager& texts, std::function<double()> elapsedProvider,
+              std::function<bool()> onTogglePause, std::function<void()> onStop, std::function<void()> onDiscard);
     void dismiss();
     bool isVisible() const;
 

@@ -4,6 +4,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -100,9 +101,9 @@ QFont stopFont() { return QuietAppearance::font(11.5, QFont::DemiBold); }
 
 } // namespace
 
-StopCapsuleButton::StopCapsuleButton(QWidget* parent) : QAbstractButton(parent)
+StopCapsuleButton::StopCapsuleButton(const QString& title, QWidget* parent) : QAbstractButton(parent)
 {
-    setText(QStringLiteral("Stop"));
+    setText(title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
 }
@@ -140,20 +141,21 @@ void StopCapsuleButton::paintEvent(QPaintEvent*)
     p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
-RecordingPillView::RecordingPillView(bool isRTL, QWidget* parent)
+RecordingPillView::RecordingPillView(const LocalizationManager& texts, QWidget* parent)
     : QWidget(parent)
+    , texts_(texts)
     , dot_(new RecordingDot(this))
     , elapsed_(new QuietLabel(QStringLiteral("00:00"), 13, QFont::DemiBold, &QuietAppearance::primary, this))
     , pause_(new PauseCircleButton(this))
-    , stop_(new StopCapsuleButton(this))
+    , stop_(new StopCapsuleButton(texts.string(QStringLiteral("module.recorder.pill.stop")), this))
     , discard_(new PlainSymbolButton(QStringLiteral("xmark"), 10.5, &QuietAppearance::secondary, this))
 {
-    setLayoutDirection(isRTL ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     elapsed_->setMinimumWidth(46);
-    pause_->setToolTip(QStringLiteral("Pause"));
-    stop_->setToolTip(QStringLiteral("Stop & Export"));
+    pause_->setToolTip(texts.string(QStringLiteral("module.recorder.pill.pause")));
+    stop_->setToolTip(texts.string(QStringLiteral("module.recorder.pill.stop_export")));
     discard_->setFrameWidth(22);
-    discard_->setToolTip(QStringLiteral("Discard Recording"));
+    discard_->setToolTip(texts.string(QStringLiteral("module.recorder.pill.discard")));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 8, 14, 8);
@@ -193,7 +195,8 @@ void RecordingPillView::setPaused(bool paused)
     paused_ = paused;
     dot_->setPaused(paused);
     pause_->setSymbol(paused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill"), &QuietAppearance::primary);
-    pause_->setToolTip(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    pause_->setToolTip(texts_.string(paused ? QStringLiteral("module.recorder.pill.resume")
+                                            : QStringLiteral("module.recorder.pill.pause")));
 }
 
 void RecordingPillView::paintEvent(QPaintEvent*)

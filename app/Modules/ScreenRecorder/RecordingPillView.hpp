@@ -8,6 +8,7 @@
 
 namespace qm {
 
+class LocalizationManager;
 class QuietLabel;
 class RecordingDot;
 
@@ -30,7 +31,7 @@ public:
     static constexpr int horizontalPadding = 10;
     static constexpr int verticalPadding = 5;
     static constexpr int spacing = 4;
-    explicit StopCapsuleButton(QWidget* parent = nullptr);
+    explicit StopCapsuleButton(const QString& title, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -43,7 +44,8 @@ protected:
 class RecordingPillView final : public QWidget {
     Q_OBJECT
 public:
-    RecordingPillView(bool isRTL, QWidget* parent = nullptr);
+    // `texts` outlives the pill.
+    explicit RecordingPillView(const LocalizationManager& texts, QWidget* parent = nullptr);
 
     void setElapsedText(const QString& text);
     void setPaused(bool paused);
@@ -66,6 +68,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    const LocalizationManager& texts_;
     RecordingDot* dot_;
     QuietLabel* elapsed_;
     PauseCircleButton* pause_;

@@ -70,8 +70,11 @@ std::optional<ControlCenterModuleState> ScreenRecorderModuleRuntime::controlCent
     if (!isRecording_) {
         return std::nullopt;
     }
-    return ControlCenterModuleState{true, QStringLiteral("Recording · ") + pill_->currentFormattedElapsed(),
-                                    std::nullopt};
+    return ControlCenterModuleState{
+        true,
+        context_.localization().string(QStringLiteral("module.recorder.status.recording"),
+                                       {{QStringLiteral("elapsed"), pill_->currentFormattedElapsed()}}),
+        std::nullopt};
 }
 
 void ScreenRecorderModuleRuntime::start()
@@ -125,8 +128,8 @@ QList<CommandPaletteItem> ScreenRecorderModuleRuntime::commandPaletteItems(const
     if (isRecording_) {
         item = CommandPaletteItem{
             .id = QStringLiteral("recorder.stop"),
-            .title = QStringLiteral("Stop Screen Recording"),
-            .subtitle = QStringLiteral("Finish recording and export to GIF or MP4"),
+            .title = context_.localization().string(QStringLiteral("module.recorder.palette.stop")),
+            .subtitle = context_.localization().string(QStringLiteral("module.recorder.palette.stop_subtitle")),
             .sfSymbol = QStringLiteral("stop.circle.fill"),
             .moduleID = ModuleID::recorder,
             .badge = badge,
@@ -143,7 +146,7 @@ QList<CommandPaletteItem> ScreenRecorderModuleRuntime::commandPaletteItems(const
         item = CommandPaletteItem{
             .id = QStringLiteral("recorder.start"),
             .title = context_.localization().string(QStringLiteral("module.recorder.title")),
-            .subtitle = QStringLiteral("Select region or window to record as MP4 or GIF"),
+            .subtitle = context_.localization().string(QStringLiteral("module.recorder.palette.start_subtitle")),
             .sfSymbol = QStringLiteral("record.circle"),
             .moduleID = ModuleID::recorder,
             .badge = badge,
@@ -325,7 +328,7 @@ void ScreenRecorderModuleRuntime::beginSession(RecordingSourceResult source, QSi
                       if (error) {
                           if (self->activeSession_ == session) {
                               self->discardActiveRecording();
-                              self->toastWarning(error->description());
+                              self->toastWarning(error->description(self->context_.localization()));
                           } else {
                               session->discard();
                           }
@@ -333,7 +336,7 @@ void ScreenRecorderModuleRuntime::beginSession(RecordingSourceResult source, QSi
                           std::weak_ptr<ScreenRecordingSession> weak = session;
                           QPointer<ScreenRecorderModuleRuntime> runtime = self;
                           self->pill_->show(
-                              self->context_.localization().isRTL(),
+                              self->context_.localization(),
                               [weak] {
                                   const auto s = weak.lock();
                                   return s ? s->currentElapsedSeconds() : 0.0;
@@ -396,11 +399,12 @@ void ScreenRecorderModuleRuntime::awaitStop(std::shared_ptr<ScreenRecordingSessi
                           self->exportSheet_->present(*clip, self->defaultFormat_, self->defaultGIFFPS_);
                           if (salvage) {
                               self->context_.toastManager().showMessage(
-                                  QStringLiteral("Capture source ended — recording salvaged"), QStringLiteral("film"),
-                                  false, toastSeconds);
+                                  self->context_.localization().string(QStringLiteral("module.recorder.salvaged")),
+                                  QStringLiteral("film"), false, toastSeconds);
                           }
                       } else {
-                          self->toastWarning(std::get<ScreenRecordingError>(result).description());
+                          self->toastWarning(
+                              std::get<ScreenRecordingError>(result).description(self->context_.localization()));
                       }
                       // The captured frames and the encoder's buffers.
                       FreedMemory::returnSoon();
@@ -439,7 +443,7 @@ void ScreenRecorderModuleRuntime::handleUnexpectedStop(const std::weak_ptr<Scree
     }
     session->discard();
     if (error) {
-        toastWarning(error->description());
+        toastWarning(error->description(context_.localization()));
     }
 }
 

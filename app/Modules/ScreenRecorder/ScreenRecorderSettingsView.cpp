@@ -61,16 +61,20 @@ ScreenRecorderSettingsView::ScreenRecorderSettingsView(ScreenRecorderModuleRunti
     header->addWidget(record_);
     stack->addLayout(header);
     stack->addWidget(new QuietDivider(0.45, card));
-    cursor_ = new QuietToggleRow(QStringLiteral("cursorarrow"), QStringLiteral("Include Mouse Cursor"),
-                                 QStringLiteral("Capture cursor movements inside the recorded region"),
-                                 runtime.includeCursor(), card);
+    const LocalizationManager& texts = runtime.context().localization();
+    cursor_ = new QuietToggleRow(
+        QStringLiteral("cursorarrow"), texts.string(QStringLiteral("module.recorder.settings.cursor")),
+        texts.string(QStringLiteral("module.recorder.settings.cursor_detail")), runtime.includeCursor(), card);
     stack->addWidget(cursor_);
     stack->addWidget(new QuietDivider(0.45, card));
     format_ = new RecorderSegmentedPicker({QStringLiteral("GIF"), QStringLiteral("MP4")}, 150);
-    stack->addWidget(pickerRow(QStringLiteral("Default Export Format"), format_, card));
-    fps_ = new RecorderSegmentedPicker({QStringLiteral("10 fps"), QStringLiteral("15 fps"), QStringLiteral("24 fps")},
-                                       196);
-    stack->addWidget(pickerRow(QStringLiteral("Default GIF Frame Rate"), fps_, card));
+    stack->addWidget(pickerRow(texts.string(QStringLiteral("module.recorder.settings.format")), format_, card));
+    QStringList rates;
+    for (int fps : fpsChoices) {
+        rates << texts.string(QStringLiteral("module.recorder.fps"), {{QStringLiteral("count"), QString::number(fps)}});
+    }
+    fps_ = new RecorderSegmentedPicker(rates, 196);
+    stack->addWidget(pickerRow(texts.string(QStringLiteral("module.recorder.settings.gif_fps")), fps_, card));
     page->addWidget(card);
 
     auto* permission = new QuietCard(14, 10, this);
@@ -153,7 +157,9 @@ void ScreenRecorderSettingsView::refresh()
         return;
     }
     const bool recording = runtime_->isRecording();
-    record_->setText(recording ? QStringLiteral("Stop Recording") : QStringLiteral("Start Recording"));
+    record_->setText(runtime_->context().localization().string(recording
+                                                                   ? QStringLiteral("module.recorder.settings.stop")
+                                                                   : QStringLiteral("module.recorder.settings.start")));
     record_->setSymbol(recording ? QStringLiteral("stop.fill") : QStringLiteral("record.circle"), 12);
     cursor_->setOn(runtime_->includeCursor());
     format_->setSelectedIndex(runtime_->defaultFormat() == RecorderExportFormat::gif ? 0 : 1);

@@ -42,6 +42,8 @@ FfmpegFrame makeFrame(AVPixelFormat format, QSize size)
 
 ScreenRecordingError failure(const QString& text) { return ScreenRecordingError::exportFailed(text); }
 
+ScreenRecordingError failure(ScreenRecordingError::Kind kind) { return ScreenRecordingError::of(kind); }
+
 // Runs `write` into the partial file, then renames it over the destination; the partial
 // file never outlives a failure, and the record knows of it while it exists.
 Outcome writeThenRename(const QString& destination, PartialExportRecord* record,
@@ -58,7 +60,7 @@ Outcome writeThenRename(const QString& destination, PartialExportRecord* record,
     }
     Outcome outcome = write(part);
     if (!outcome && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(destination).constData()) != 0) {
-        outcome = failure(QStringLiteral("%1 could not be written.").arg(destination));
+        outcome = ScreenRecordingError{ScreenRecordingError::Kind::fileNotPlaced, {}, destination};
     }
     if (outcome) {
         QFile::remove(part);
@@ -107,7 +109,7 @@ Outcome copyRecording(const QString& source, const QString& part, const std::ato
 Outcome checkDestination(const RecordedClipInfo& clip, const QString& destination)
 {
     if (isSameFile(destination, clip.rawVideoPath)) {
-        return failure(QStringLiteral("The recording cannot be exported over itself. Choose another file."));
+        return failure(ScreenRecordingError::Kind::exportOverSource);
     }
     return std::nullopt;
 }
@@ -116,8 +118,8 @@ Outcome reencode(const RecordedClipInfo& clip, const QString& part, double scale
                  const std::atomic<bool>& cancel)
 {
     auto opened = ClipDecoder::open(clip.rawVideoPath);
-    if (auto* problem = std::get_if<QString>(&opened)) {
-        return failure(*problem);
+    if (auto* problem = std::get_if<ScreenRecordingError>(&opened)) {
+        return *problem;
     }
     ClipDecoder& decoder = *std::get<std::unique_ptr<ClipDecoder>>(opened);
     const QSize size = RecordingMath::exportSize(clip.pixelSize, scale);
@@ -130,13 +132,13 @@ Outcome reencode(const RecordedClipInfo& clip, const QString& part, double scale
     settings.expectedFps = decoder.averageFps();
     settings.preset = "medium";
     auto made = H264Mp4Writer::open(part, settings);
-    if (auto* problem = std::get_if<QString>(&made)) {
-        return failure(*problem);
+    if (auto* problem = std::get_if<ScreenRecordingError>(&made)) {
+        return *problem;
     }
     H264Mp4Writer& writer = *std::get<std::unique_ptr<H264Mp4Writer>>(made);
     FfmpegFrame scaled = makeFrame(AV_PIX_FMT_YUV420P, size);
     if (!scaled) {
-        return failure(QStringLiteral("Out of memory."));
+        return failure(ScreenRecordingError::Kind::outOfMemory);
     }
     std::unique_ptr<SwsContext, ScalerDeleter> scaler;
     long long lastPts = -1;
@@ -145,8 +147,8 @@ Outcome reencode(const RecordedClipInfo& clip, const QString& part, double scale
             return ScreenRecordingError::cancelled();
         }
         auto next = decoder.next();
-        if (auto* problem = std::get_if<QString>(&next)) {
-            return failure(*problem);
+        if (auto* problem = std::get_if<ScreenRecordingError>(&next)) {
+            return *problem;
         }
         if (std::holds_alternative<ClipDecoder::End>(next)) {
             break;
@@ -156,7 +158,7 @@ Outcome reencode(const RecordedClipInfo& clip, const QString& part, double scale
                                           static_cast<AVPixelFormat>(frame->format), size.width(), size.height(),
                                           AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!scaler || ffmpeg().av_frame_make_writable(scaled.get()) < 0) {
-            return failure(QStringLiteral("Cannot read recorded video."));
+            return failure(ScreenRecordingError::Kind::videoUnreadable);
         }
         ffmpeg().sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, scaled->data, scaled->linesize);
         // Frame times carry over unchanged.
@@ -164,14 +166,14 @@ Outcome reencode(const RecordedClipInfo& clip, const QString& part, double scale
         pts = std::max(pts, lastPts + 1);
         lastPts = pts;
         if (auto problem = writer.write(scaled.get(), pts)) {
-            return failure(*problem);
+            return problem;
         }
     }
     if (lastPts < 0) {
-        return failure(QStringLiteral("MP4 export failed."));
+        return failure(ScreenRecordingError::Kind::mp4ExportFailed);
     }
     if (auto problem = writer.finish()) {
-        return failure(*problem);
+        return problem;
     }
     return std::nullopt;
 }
@@ -263,13 +265,13 @@ Outcome forEachPlannedFrame(const QString& path, const RecordingMath::GifFramePl
                             const std::atomic<bool>& cancel, const std::function<Outcome(int, AVFrame*)>& take)
 {
     auto opened = ClipDecoder::open(path);
-    if (auto* problem = std::get_if<QString>(&opened)) {
-        return failure(*problem);
+    if (auto* problem = std::get_if<ScreenRecordingError>(&opened)) {
+        return *problem;
     }
     ClipDecoder& decoder = *std::get<std::unique_ptr<ClipDecoder>>(opened);
     FfmpegFrame shown = makeFrame(AV_PIX_FMT_BGRA, size);
     if (!shown) {
-        return failure(QStringLiteral("Out of memory."));
+        return failure(ScreenRecordingError::Kind::outOfMemory);
     }
     std::unique_ptr<SwsContext, ScalerDeleter> scaler;
     bool haveShown = false;
@@ -292,8 +294,8 @@ Outcome forEachPlannedFrame(const QString& path, const RecordingMath::GifFramePl
             return ScreenRecordingError::cancelled();
         }
         auto next = decoder.next();
-        if (auto* problem = std::get_if<QString>(&next)) {
-            return failure(*problem);
+        if (auto* problem = std::get_if<ScreenRecordingError>(&next)) {
+            return *problem;
         }
         if (std::holds_alternative<ClipDecoder::End>(next)) {
             break;
@@ -312,13 +314,13 @@ Outcome forEachPlannedFrame(const QString& path, const RecordingMath::GifFramePl
                                           static_cast<AVPixelFormat>(frame->format), size.width(), size.height(),
                                           AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr, nullptr));
         if (!scaler || ffmpeg().av_frame_make_writable(shown.get()) < 0) {
-            return failure(QStringLiteral("GIF encoding failed."));
+            return failure(ScreenRecordingError::Kind::gifEncodingFailed);
         }
         ffmpeg().sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, shown->data, shown->linesize);
         haveShown = true;
     }
     if (!haveShown) {
-        return failure(QStringLiteral("GIF encoding failed."));
+        return failure(ScreenRecordingError::Kind::gifEncodingFailed);
     }
     return emitUpTo(std::numeric_limits<double>::infinity());
 }
@@ -339,8 +341,8 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
     double duration = clip.durationSeconds;
     {
         auto opened = ClipDecoder::open(clip.rawVideoPath);
-        if (auto* problem = std::get_if<QString>(&opened)) {
-            return failure(*problem);
+        if (auto* problem = std::get_if<ScreenRecordingError>(&opened)) {
+            return *problem;
         }
         if (const double d = std::get<std::unique_ptr<ClipDecoder>>(opened)->durationSeconds(); d > 0) {
             duration = d;
@@ -353,12 +355,12 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
     // Pass 1: one palette for the whole animation.
     auto gen = paletteGenGraph(size, settings);
     if (!gen) {
-        return failure(QStringLiteral("GIF encoding failed."));
+        return failure(ScreenRecordingError::Kind::gifEncodingFailed);
     }
     if (auto problem = forEachPlannedFrame(clip.rawVideoPath, plan, size, cancel, [&](int, AVFrame* frame) -> Outcome {
             FfmpegFrame copy(ffmpeg().av_frame_clone(frame));
             if (!copy || ffmpeg().av_buffersrc_add_frame(gen->input, copy.get()) < 0) {
-                return failure(QStringLiteral("GIF encoding failed."));
+                return failure(ScreenRecordingError::Kind::gifEncodingFailed);
             }
             return std::nullopt;
         })) {
@@ -367,19 +369,19 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
     FfmpegFrame palette(ffmpeg().av_frame_alloc());
     if (ffmpeg().av_buffersrc_add_frame(gen->input, nullptr) < 0 || !palette
         || ffmpeg().av_buffersink_get_frame(gen->output, palette.get()) < 0) {
-        return failure(QStringLiteral("GIF encoding failed."));
+        return failure(ScreenRecordingError::Kind::gifEncodingFailed);
     }
 
     // Pass 2: map every frame onto it and write the GIF.
     auto use = paletteUseGraph(size, QSize(palette->width, palette->height), settings);
     if (!use || ffmpeg().av_buffersrc_add_frame(use->palette, palette.get()) < 0
         || ffmpeg().av_buffersrc_add_frame(use->palette, nullptr) < 0) {
-        return failure(QStringLiteral("GIF encoding failed."));
+        return failure(ScreenRecordingError::Kind::gifEncodingFailed);
     }
     AVFormatContext* rawFormat = nullptr;
     const QByteArray native = QFile::encodeName(part);
     if (ffmpeg().avformat_alloc_output_context2(&rawFormat, nullptr, "gif", native.constData()) < 0 || !rawFormat) {
-        return failure(QStringLiteral("Unable to create GIF destination."));
+        return failure(ScreenRecordingError::Kind::gifDestinationFailed);
     }
     std::unique_ptr<AVFormatContext, OutputDeleter> format(rawFormat);
     const AVCodec* codec = ffmpeg().avcodec_find_encoder(AV_CODEC_ID_GIF);
@@ -387,14 +389,14 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
         codec ? ffmpeg().avcodec_alloc_context3(codec) : nullptr, [](AVCodecContext* c) { ffmpeg().avcodec_free_context(&c); });
     AVStream* stream = ffmpeg().avformat_new_stream(format.get(), nullptr);
     if (!encoder || !stream) {
-        return failure(QStringLiteral("Unable to create GIF destination."));
+        return failure(ScreenRecordingError::Kind::gifDestinationFailed);
     }
     encoder->width = size.width();
     encoder->height = size.height();
     encoder->pix_fmt = AV_PIX_FMT_PAL8;
     encoder->time_base = AVRational{1, 100};
     if (ffmpeg().avcodec_open2(encoder.get(), codec, nullptr) < 0) {
-        return failure(QStringLiteral("Unable to create GIF destination."));
+        return failure(ScreenRecordingError::Kind::gifDestinationFailed);
     }
     ffmpeg().avcodec_parameters_from_context(stream->codecpar, encoder.get());
     stream->time_base = encoder->time_base;
@@ -404,7 +406,7 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
     if (ffmpeg().avio_open(&format->pb, native.constData(), AVIO_FLAG_WRITE) < 0
         || ffmpeg().avformat_write_header(format.get(), &options) < 0) {
         ffmpeg().av_dict_free(&options);
-        return failure(QStringLiteral("Unable to create GIF destination."));
+        return failure(ScreenRecordingError::Kind::gifDestinationFailed);
     }
     ffmpeg().av_dict_free(&options);
 
@@ -423,7 +425,7 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
                 return std::nullopt;
             }
             if (status < 0) {
-                return failure(QStringLiteral("GIF encoding failed."));
+                return failure(ScreenRecordingError::Kind::gifEncodingFailed);
             }
             const auto index = std::min<std::size_t>(static_cast<std::size_t>(written), starts.size() - 1);
             packet->pts = packet->dts = starts[index];
@@ -433,7 +435,7 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
             const int ok = ffmpeg().av_interleaved_write_frame(format.get(), packet.get());
             ffmpeg().av_packet_unref(packet.get());
             if (ok < 0) {
-                return failure(QStringLiteral("GIF encoding failed."));
+                return failure(ScreenRecordingError::Kind::gifEncodingFailed);
             }
             ++written;
         }
@@ -445,12 +447,12 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
                 return std::nullopt;
             }
             if (status < 0) {
-                return failure(QStringLiteral("GIF encoding failed."));
+                return failure(ScreenRecordingError::Kind::gifEncodingFailed);
             }
             const int sent = ffmpeg().avcodec_send_frame(encoder.get(), mapped.get());
             ffmpeg().av_frame_unref(mapped.get());
             if (sent < 0) {
-                return failure(QStringLiteral("GIF encoding failed."));
+                return failure(ScreenRecordingError::Kind::gifEncodingFailed);
             }
             if (auto problem = drainEncoder()) {
                 return problem;
@@ -461,18 +463,18 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
             forEachPlannedFrame(clip.rawVideoPath, plan, size, cancel, [&](int index, AVFrame* frame) -> Outcome {
                 FfmpegFrame copy(ffmpeg().av_frame_clone(frame));
                 if (!copy) {
-                    return failure(QStringLiteral("Out of memory."));
+                    return failure(ScreenRecordingError::Kind::outOfMemory);
                 }
                 copy->pts = starts[static_cast<std::size_t>(index)];
                 if (ffmpeg().av_buffersrc_add_frame(use->input, copy.get()) < 0) {
-                    return failure(QStringLiteral("GIF encoding failed."));
+                    return failure(ScreenRecordingError::Kind::gifEncodingFailed);
                 }
                 return drainGraph();
             })) {
         return problem;
     }
     if (ffmpeg().av_buffersrc_add_frame(use->input, nullptr) < 0) {
-        return failure(QStringLiteral("GIF encoding failed."));
+        return failure(ScreenRecordingError::Kind::gifEncodingFailed);
     }
     if (auto problem = drainGraph()) {
         return problem;
@@ -482,7 +484,7 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
         return problem;
     }
     if (written == 0 || ffmpeg().av_write_trailer(format.get()) < 0 || ffmpeg().avio_closep(&format->pb) < 0) {
-        return failure(QStringLiteral("GIF encoding failed."));
+        return failure(ScreenRecordingError::Kind::gifEncodingFailed);
     }
     return std::nullopt;
 }

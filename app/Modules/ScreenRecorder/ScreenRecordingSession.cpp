@@ -65,7 +65,7 @@ struct ScreenRecordingSession::State {
     std::vector<std::pair<int, std::int64_t>> queue;
     bool queueClosed = false;
     bool endRequested = false;
-    std::optional<QString> encoderError;
+    std::optional<ScreenRecordingError> encoderError;
     std::condition_variable queueChanged;
     std::condition_variable endChanged;
 
@@ -182,8 +182,7 @@ struct ScreenRecordingSession::State {
             const double grabbed = now();
             if (outcome == RecordingGrab::gone) {
                 if (unexpectedStop) {
-                    unexpectedStop(ScreenRecordingError::exportFailed(
-                        QStringLiteral("The recorded window or screen is no longer available.")));
+                    unexpectedStop(ScreenRecordingError::of(ScreenRecordingError::Kind::sourceGone));
                 }
                 return;
             }
@@ -239,7 +238,7 @@ struct ScreenRecordingSession::State {
                 queue.erase(queue.begin());
             }
             const double start = now();
-            std::optional<QString> error;
+            std::optional<ScreenRecordingError> error;
             bool failed = false;
             {
                 std::lock_guard guard(lock);
@@ -297,9 +296,9 @@ std::optional<ScreenRecordingError> ScreenRecordingSession::start()
     settings.preset = s.options.preset;
     settings.x264Params = s.options.x264Params;
     auto opened = H264Mp4Writer::open(s.rawVideoPath, settings);
-    if (auto* problem = std::get_if<QString>(&opened)) {
+    if (auto* problem = std::get_if<ScreenRecordingError>(&opened)) {
         QFile::remove(s.rawVideoPath);
-        return ScreenRecordingError::exportFailed(*problem);
+        return *problem;
     }
     s.writer = std::move(std::get<std::unique_ptr<H264Mp4Writer>>(opened));
     // Files of a recording are the user's alone.
@@ -338,7 +337,7 @@ std::variant<RecordedClipInfo, ScreenRecordingError> ScreenRecordingSession::sto
     s.requestEnd();
     s.joinThreads();
     int frameCount = 0;
-    std::optional<QString> encoderError;
+    std::optional<ScreenRecordingError> encoderError;
     {
         std::lock_guard guard(s.lock);
         frameCount = s.encodedFrames;
@@ -355,7 +354,7 @@ std::variant<RecordedClipInfo, ScreenRecordingError> ScreenRecordingSession::sto
     s.writer.reset();
     if (encoderError) {
         QFile::remove(s.rawVideoPath);
-        return ScreenRecordingError::exportFailed(*encoderError);
+        return *encoderError;
     }
     return RecordedClipInfo{s.rawVideoPath, std::max(duration, 0.1), frameCount, s.encodedSize};
 }

@@ -4,6 +4,7 @@
 #include "app/Modules/Screenshot/AnnotationSessionModel.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -20,11 +21,12 @@ constexpr double canvasRadius = 6;
 
 } // namespace
 
-AnnotationCanvasArea::AnnotationCanvasArea(AnnotationSessionModel& model, QWidget* parent)
+AnnotationCanvasArea::AnnotationCanvasArea(AnnotationSessionModel& model, const LocalizationManager& texts,
+                                           QWidget* parent)
     : QWidget(parent), model_(model), view_(new AnnotationDrawingView(model, this)), field_(new QLineEdit(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    field_->setPlaceholderText(QStringLiteral("Type text…"));
+    field_->setPlaceholderText(texts.string(QStringLiteral("module.screenshot.editor.text_placeholder")));
     field_->setFixedWidth(static_cast<int>(fieldWidth));
     field_->setFrame(false);
     field_->hide();

@@ -9,6 +9,7 @@ namespace qm {
 
 class AnnotationDrawingView;
 class AnnotationSessionModel;
+class LocalizationManager;
 
 // The middle of the editor: the capture scaled to fill the area (also enlarged), centred
 // on a darker ground, and the field in which a text annotation is typed, placed at its
@@ -16,7 +17,7 @@ class AnnotationSessionModel;
 class AnnotationCanvasArea final : public QWidget {
     Q_OBJECT
 public:
-    explicit AnnotationCanvasArea(AnnotationSessionModel& model, QWidget* parent = nullptr);
+    AnnotationCanvasArea(AnnotationSessionModel& model, const LocalizationManager& texts, QWidget* parent = nullptr);
 
     // The scale at which an image of `imageSize` points fits an area of `areaSize` (14 px
     // free left and right, 12 above and below); not capped at 1.

@@ -43,7 +43,6 @@ AnnotationHostingWindow::AnnotationHostingWindow(bool translucent)
     , grip_(new QSizeGrip(this))
 {
     setAttribute(Qt::WA_TranslucentBackground, translucent);
-    setWindowTitle(QStringLiteral("Quick Capture"));
     setMinimumSize(minimumEditorSize);
     static_cast<GlassBackground*>(glass_)->setCornerRadius(cornerRadius);
     auto* layout = new QVBoxLayout(this);
@@ -135,6 +134,7 @@ void AnnotationCanvasWindowController::show()
         ScreenPlacement::visibleFrameUnderPointer(*context_.platform().screens).value_or(fallbackVisibleFrame);
     const Sizing size = sizing(model_->imagePointSize(), visible);
     window_ = std::make_unique<AnnotationHostingWindow>(context_.platform().panelWindowing->isCompositing());
+    window_->setWindowTitle(context_.localization().string(QStringLiteral("module.screenshot.title")));
     QPointer<AnnotationCanvasWindowController> self(this);
     window_->onKeyAction = [self](AnnotationKeyAction action) { return self && self->handleKeyAction(action); };
     const auto call = [self](void (AnnotationCanvasWindowController::*action)()) {
@@ -148,7 +148,7 @@ void AnnotationCanvasWindowController::show()
         call(&AnnotationCanvasWindowController::performCopy), call(&AnnotationCanvasWindowController::performSave),
         call(&AnnotationCanvasWindowController::performPin), call(&AnnotationCanvasWindowController::performOCR),
         call(&AnnotationCanvasWindowController::close)};
-    auto* root = new AnnotationWindowRootView(*model_, context_.localization().isRTL(), std::move(actions));
+    auto* root = new AnnotationWindowRootView(*model_, context_.localization(), std::move(actions));
     rootView_ = root;
     window_->setContent(root);
     window_->setGeometry(QRect(size.topLeft, size.panelSize));
@@ -214,7 +214,7 @@ std::optional<QImage> AnnotationCanvasWindowController::finishedImage()
     model_->commitPendingText();
     std::optional<QImage> image = model_->renderFinalImage();
     if (!image) {
-        warn(renderFailedMessage);
+        warn(context_.localization().string(QStringLiteral("module.screenshot.editor.render_failed")));
     }
     return image;
 }
@@ -236,18 +236,20 @@ void AnnotationCanvasWindowController::performSave()
     if (!image) {
         return;
     }
-    const std::optional<QString> path = PngExport::choosePath(
-        context_.fileDialogs(), window_.get(), QStringLiteral("Quillmoor-Capture-"), QDateTime::currentDateTime());
+    const std::optional<QString> path =
+        PngExport::choosePath(context_.fileDialogs(), window_.get(), context_.localization(),
+                              QStringLiteral("Quillmoor-Capture-"), QDateTime::currentDateTime());
     if (!path) {
         return;
     }
     if (const auto error = PngExport::write(*image, *path)) {
-        warn(error->failure == PngExport::Failure::encode ? QStringLiteral("Failed to encode PNG")
-                                                          : QStringLiteral("Failed to write PNG file"));
+        warn(context_.localization().string(error->failure == PngExport::Failure::encode
+                                                ? QStringLiteral("module.screenshot.encode_failed")
+                                                : QStringLiteral("module.screenshot.editor.write_failed")));
         return;
     }
-    context_.toastManager().showMessage(QStringLiteral("Saved PNG"), QStringLiteral("checkmark.circle"), false,
-                                        doneSeconds);
+    context_.toastManager().showMessage(context_.localization().string(QStringLiteral("module.screenshot.saved_png")),
+                                        QStringLiteral("checkmark.circle"), false, doneSeconds);
     close();
 }
 

@@ -60,8 +60,6 @@ private:
 class AnnotationCanvasWindowController final : public QObject {
     Q_OBJECT
 public:
-    static inline const QString renderFailedMessage = QStringLiteral("Could not draw the annotations onto the capture");
-
     struct Sizing {
         QSize panelSize;
         QPoint topLeft;

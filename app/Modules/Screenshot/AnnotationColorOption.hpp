@@ -6,11 +6,12 @@
 
 namespace qm {
 
-// One colour of the editor's palette; names are not translated.
+// One colour of the editor's palette; `name` is the English name, `nameKey` its text key.
 struct AnnotationColorOption {
     QString id;
     QString name;
     QColor color;
+    QString nameKey;
 
     bool operator==(const AnnotationColorOption&) const = default;
 

@@ -1,5 +1,7 @@
 #include "app/Modules/Screenshot/AnnotationTool.hpp"
 
+#include "core/I18n/LocalizationManager.hpp"
+
 namespace qm::AnnotationTools {
 
 namespace {
@@ -7,13 +9,17 @@ namespace {
 struct ToolInfo {
     const char* raw;
     const char* symbol;
-    const char* label;
+    const char16_t* label; // text key
 };
 
 constexpr ToolInfo infos[] = {
-    {"rectangle", "rectangle", "Rectangle"}, {"ellipse", "circle", "Ellipse"},  {"arrow", "arrow.up.right", "Arrow"},
-    {"freehand", "pencil.tip", "Pen"},       {"mosaic", "eye.slash", "Redact"}, {"text", "textformat", "Text"},
-    {"stamp", "1.circle", "Stamp"},
+    {"rectangle", "rectangle", u"module.screenshot.tool.rectangle"},
+    {"ellipse", "circle", u"module.screenshot.tool.ellipse"},
+    {"arrow", "arrow.up.right", u"module.screenshot.tool.arrow"},
+    {"freehand", "pencil.tip", u"module.screenshot.tool.pen"},
+    {"mosaic", "eye.slash", u"module.screenshot.tool.redact"},
+    {"text", "textformat", u"module.screenshot.tool.text"},
+    {"stamp", "1.circle", u"module.screenshot.tool.stamp"},
 };
 
 const ToolInfo& info(AnnotationTool tool) { return infos[static_cast<int>(tool)]; }
@@ -43,6 +49,9 @@ std::optional<AnnotationTool> fromRawValue(const QString& raw)
 
 QString sfSymbol(AnnotationTool tool) { return QString::fromLatin1(info(tool).symbol); }
 
-QString label(AnnotationTool tool) { return QString::fromLatin1(info(tool).label); }
+QString label(AnnotationTool tool, const LocalizationManager& texts)
+{
+    return texts.string(QString::fromUtf16(info(tool).label));
+}
 
 } // namespace qm::AnnotationTools

@@ -7,6 +7,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 // The editor's drawing tools, in toolbar order.
 enum class AnnotationTool : std::uint8_t {
     rectangle,
@@ -26,8 +28,8 @@ QString rawValue(AnnotationTool tool);
 // Exactly the seven raw values; nothing for any other text ("Pen" included).
 std::optional<AnnotationTool> fromRawValue(const QString& raw);
 QString sfSymbol(AnnotationTool tool);
-// The tooltip, not translated.
-QString label(AnnotationTool tool);
+// The tooltip, in the UI language.
+QString label(AnnotationTool tool, const LocalizationManager& texts);
 
 } // namespace AnnotationTools
 } // namespace qm

@@ -6,6 +6,7 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
 #include "core/Engines/ShortcutText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -18,15 +19,16 @@ namespace {
 // A symbol on an accent tile while its tool is chosen.
 class ToolButton final : public QAbstractButton {
 public:
-    ToolButton(AnnotationTool tool, QWidget* parent) : QAbstractButton(parent), tool_(tool)
+    ToolButton(AnnotationTool tool, const LocalizationManager& texts, QWidget* parent)
+        : QAbstractButton(parent), tool_(tool)
     {
         setFixedSize(28, 26);
         setCheckable(true);
         // One tool is always chosen: a click on the chosen one leaves it chosen.
         setAutoExclusive(true);
         setCursor(Qt::PointingHandCursor);
-        setToolTip(AnnotationTools::label(tool));
-        setAccessibleName(AnnotationTools::label(tool));
+        setToolTip(AnnotationTools::label(tool, texts));
+        setAccessibleName(toolTip());
     }
 
 protected:
@@ -61,13 +63,14 @@ private:
 // A 14-px dot of the colour, ringed in white while chosen.
 class ColorSwatch final : public QAbstractButton {
 public:
-    ColorSwatch(const AnnotationColorOption& option, AnnotationSessionModel& model, QWidget* parent)
+    ColorSwatch(const AnnotationColorOption& option, AnnotationSessionModel& model, const LocalizationManager& texts,
+                QWidget* parent)
         : QAbstractButton(parent), option_(option), model_(model)
     {
         setFixedSize(16, 20);
         setCursor(Qt::PointingHandCursor);
-        setToolTip(option.name);
-        setAccessibleName(option.name);
+        setToolTip(texts.string(option.nameKey));
+        setAccessibleName(toolTip());
     }
 
 protected:
@@ -95,12 +98,13 @@ private:
 // A dot as wide as the stroke plus four, in the accent while it is the width in use.
 class WidthButton final : public QAbstractButton {
 public:
-    WidthButton(double width, AnnotationSessionModel& model, QWidget* parent)
+    WidthButton(double width, AnnotationSessionModel& model, const LocalizationManager& texts, QWidget* parent)
         : QAbstractButton(parent), width_(width), model_(model)
     {
         setFixedSize(20, 20);
         setCursor(Qt::PointingHandCursor);
-        setToolTip(QStringLiteral("%1pt").arg(static_cast<int>(width)));
+        setToolTip(texts.string(QStringLiteral("module.screenshot.annotation.stroke_width"),
+                                {{QStringLiteral("width"), QString::number(static_cast<int>(width))}}));
     }
 
 protected:
@@ -163,7 +167,8 @@ QuietButton* historyButton(const QString& symbol, const QString& tip, QWidget* p
 
 } // namespace
 
-AnnotationToolbar::AnnotationToolbar(AnnotationSessionModel& model, QWidget* parent) : QWidget(parent), model_(model)
+AnnotationToolbar::AnnotationToolbar(AnnotationSessionModel& model, const LocalizationManager& texts, QWidget* parent)
+    : QWidget(parent), model_(model)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 14, 10);
@@ -174,7 +179,7 @@ AnnotationToolbar::AnnotationToolbar(AnnotationSessionModel& model, QWidget* par
     tools->setContentsMargins(3, 3, 3, 3);
     tools->setSpacing(4);
     for (AnnotationTool tool : AnnotationTools::allCases()) {
-        auto* button = new ToolButton(tool, tray);
+        auto* button = new ToolButton(tool, texts, tray);
         connect(button, &QAbstractButton::clicked, this, [this, tool] {
             model_.commitPendingText();
             model_.setSelectedTool(tool);
@@ -188,7 +193,7 @@ AnnotationToolbar::AnnotationToolbar(AnnotationSessionModel& model, QWidget* par
     auto* colors = new QHBoxLayout;
     colors->setSpacing(5);
     for (const AnnotationColorOption& option : AnnotationColorOption::palette()) {
-        auto* swatch = new ColorSwatch(option, model_, this);
+        auto* swatch = new ColorSwatch(option, model_, texts, this);
         connect(swatch, &QAbstractButton::clicked, this, [this, option] { model_.setSelectedColor(option); });
         colors->addWidget(swatch);
         colorButtons_.append(swatch);
@@ -199,7 +204,7 @@ AnnotationToolbar::AnnotationToolbar(AnnotationSessionModel& model, QWidget* par
     auto* sizes = new QHBoxLayout;
     sizes->setSpacing(4);
     for (double width : widths) {
-        auto* button = new WidthButton(width, model_, this);
+        auto* button = new WidthButton(width, model_, texts, this);
         connect(button, &QAbstractButton::clicked, this, [this, width] { model_.setStrokeWidth(width); });
         sizes->addWidget(button);
         widthButtons_.append(button);
@@ -207,10 +212,13 @@ AnnotationToolbar::AnnotationToolbar(AnnotationSessionModel& model, QWidget* par
     row->addLayout(sizes);
     row->addStretch(1);
 
+    const auto tip = [&texts](const QString& key, QStringView shortcut) {
+        return texts.string(key, {{QStringLiteral("shortcut"), ShortcutText::forDisplay(shortcut)}});
+    };
     undo_ = historyButton(QStringLiteral("arrow.uturn.backward"),
-                          QStringLiteral("Undo (%1)").arg(ShortcutText::forDisplay(u"⌃Z")), this);
+                          tip(QStringLiteral("module.screenshot.editor.undo"), u"⌃Z"), this);
     redo_ = historyButton(QStringLiteral("arrow.uturn.forward"),
-                          QStringLiteral("Redo (%1)").arg(ShortcutText::forDisplay(u"⌃⇧Z")), this);
+                          tip(QStringLiteral("module.screenshot.editor.redo"), u"⌃⇧Z"), this);
     connect(undo_, &QAbstractButton::clicked, &model_, &AnnotationSessionModel::undo);
     connect(redo_, &QAbstractButton::clicked, &model_, &AnnotationSessionModel::redo);
     auto* history = new QHBoxLayout;

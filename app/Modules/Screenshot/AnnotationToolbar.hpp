@@ -9,6 +9,7 @@
 namespace qm {
 
 class AnnotationSessionModel;
+class LocalizationManager;
 class QuietButton;
 
 // The editor's top bar: the seven tools, the six colours, the three widths, then undo
@@ -18,7 +19,7 @@ class AnnotationToolbar final : public QWidget {
 public:
     static constexpr double widths[] = {2, 4, 7};
 
-    explicit AnnotationToolbar(AnnotationSessionModel& model, QWidget* parent = nullptr);
+    AnnotationToolbar(AnnotationSessionModel& model, const LocalizationManager& texts, QWidget* parent = nullptr);
 
     QAbstractButton* toolButton(AnnotationTool tool) const;
     const QList<QAbstractButton*>& colorButtons() const { return colorButtons_; }

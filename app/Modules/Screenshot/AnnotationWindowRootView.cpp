@@ -6,6 +6,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -46,15 +47,16 @@ private:
 
 } // namespace
 
-AnnotationWindowRootView::AnnotationWindowRootView(AnnotationSessionModel& model, bool isRTL, Actions actions,
-                                                   QWidget* parent)
+AnnotationWindowRootView::AnnotationWindowRootView(AnnotationSessionModel& model, const LocalizationManager& texts,
+                                                   Actions actions, QWidget* parent)
     : QWidget(parent)
     , model_(model)
+    , texts_(texts)
     , actions_(std::move(actions))
-    , toolbar_(new AnnotationToolbar(model, this))
-    , canvasArea_(new AnnotationCanvasArea(model, this))
+    , toolbar_(new AnnotationToolbar(model, texts, this))
+    , canvasArea_(new AnnotationCanvasArea(model, texts, this))
 {
-    setLayoutDirection(isRTL ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -67,7 +69,9 @@ AnnotationWindowRootView::AnnotationWindowRootView(AnnotationSessionModel& model
 
 QString AnnotationWindowRootView::sizeText() const
 {
-    return QStringLiteral("%1 × %2 px").arg(model_.baseImage().width()).arg(model_.baseImage().height());
+    return texts_.string(QStringLiteral("module.screenshot.editor.size"),
+                         {{QStringLiteral("width"), QString::number(model_.baseImage().width())},
+                          {QStringLiteral("height"), QString::number(model_.baseImage().height())}});
 }
 
 QWidget* AnnotationWindowRootView::makeActionBar()
@@ -79,19 +83,19 @@ QWidget* AnnotationWindowRootView::makeActionBar()
     row->addWidget(new SizeCapsule(sizeText(), bar));
     row->addStretch(1);
     const struct {
-        const char* title;
+        const char* titleKey;
         const char* symbol;
         QuietButtonStyle::Variant variant;
         std::function<void()> Actions::*action;
     } buttons[] = {
-        {"Cancel", nullptr, QuietButtonStyle::Variant::ghost, &Actions::onClose},
-        {"OCR Text", "text.viewfinder", QuietButtonStyle::Variant::secondary, &Actions::onOCR},
-        {"Pin", "pin", QuietButtonStyle::Variant::secondary, &Actions::onPin},
-        {"Save PNG", "square.and.arrow.down", QuietButtonStyle::Variant::secondary, &Actions::onSave},
-        {"Copy", "doc.on.doc", QuietButtonStyle::Variant::primary, &Actions::onCopy},
+        {"module.screenshot.editor.cancel", nullptr, QuietButtonStyle::Variant::ghost, &Actions::onClose},
+        {"module.screenshot.ocr_text", "text.viewfinder", QuietButtonStyle::Variant::secondary, &Actions::onOCR},
+        {"module.screenshot.editor.pin", "pin", QuietButtonStyle::Variant::secondary, &Actions::onPin},
+        {"module.screenshot.save_png", "square.and.arrow.down", QuietButtonStyle::Variant::secondary, &Actions::onSave},
+        {"module.screenshot.copy", "doc.on.doc", QuietButtonStyle::Variant::primary, &Actions::onCopy},
     };
     for (const auto& b : buttons) {
-        auto* button = new QuietButton(b.variant, QString::fromUtf8(b.title), bar);
+        auto* button = new QuietButton(b.variant, texts_.string(QString::fromLatin1(b.titleKey)), bar);
         if (b.symbol) {
             button->setSymbol(QString::fromLatin1(b.symbol), 12);
         }

@@ -10,6 +10,7 @@ namespace qm {
 class AnnotationCanvasArea;
 class AnnotationSessionModel;
 class AnnotationToolbar;
+class LocalizationManager;
 
 // Everything inside the editor window: the toolbar, the canvas with its text field, and
 // the action bar with the capture's pixel size and Cancel, OCR Text, Pin, Save PNG and
@@ -25,11 +26,13 @@ public:
         std::function<void()> onClose;
     };
 
-    AnnotationWindowRootView(AnnotationSessionModel& model, bool isRTL, Actions actions, QWidget* parent = nullptr);
+    // Laid out in the direction of `texts`' language, in whose words it speaks.
+    AnnotationWindowRootView(AnnotationSessionModel& model, const LocalizationManager& texts, Actions actions,
+                             QWidget* parent = nullptr);
 
     AnnotationToolbar* toolbar() const { return toolbar_; }
     AnnotationCanvasArea* canvasArea() const { return canvasArea_; }
-    // "Cancel", "OCR Text", "Pin", "Save PNG", "Copy".
+    // "Cancel", "OCR Text", "Pin", "Save PNG", "Copy" (in the UI language).
     QAbstractButton* actionButton(const QString& title) const;
     // "640 × 480 px".
     QString sizeText() const;
@@ -38,6 +41,7 @@ private:
     QWidget* makeActionBar();
 
     AnnotationSessionModel& model_;
+    const LocalizationManager& texts_;
     Actions actions_;
     AnnotationToolbar* toolbar_;
     AnnotationCanvasArea* canvasArea_;

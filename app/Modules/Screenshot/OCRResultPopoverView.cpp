@@ -6,6 +6,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -35,11 +36,11 @@ protected:
 
 } // namespace
 
-OCRResultPopoverView::OCRResultPopoverView(const QString& text, bool isRTL, std::function<void()> onCopy,
-                                           std::function<void()> onClose, QWidget* parent)
+OCRResultPopoverView::OCRResultPopoverView(const QString& text, const LocalizationManager& texts,
+                                           std::function<void()> onCopy, std::function<void()> onClose, QWidget* parent)
     : QWidget(parent)
 {
-    setLayoutDirection(isRTL ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     setFixedSize(panelSize);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -52,19 +53,21 @@ OCRResultPopoverView::OCRResultPopoverView(const QString& text, bool isRTL, std:
     header->addWidget(icon);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
-    titles->addWidget(
-        new QuietLabel(QStringLiteral("OCR Text"), 13.5, QFont::DemiBold, &QuietAppearance::primary, this));
-    counts_ = new QuietLabel(RecognizedText::countsLine(text), 11, QFont::Normal, &QuietAppearance::secondary, this);
+    titles->addWidget(new QuietLabel(texts.string(QStringLiteral("module.screenshot.ocr_text")), 13.5, QFont::DemiBold,
+                                     &QuietAppearance::primary, this));
+    counts_ =
+        new QuietLabel(RecognizedText::countsLine(text, texts), 11, QFont::Normal, &QuietAppearance::secondary, this);
     titles->addWidget(counts_);
     header->addLayout(titles);
     header->addStretch(1);
-    auto* copy = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Copy"), this);
+    auto* copy = new QuietButton(QuietButtonStyle::Variant::secondary,
+                                 texts.string(QStringLiteral("module.screenshot.copy")), this);
     copy->setSymbol(QStringLiteral("doc.on.doc"), 12);
     copy_ = copy;
     auto* close = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), this);
     close->setSymbol(QStringLiteral("xmark"), 11.5);
     close->setLabelFrame(QSize(24 - 16, 24 - 8));
-    close->setToolTip(QStringLiteral("Close"));
+    close->setToolTip(texts.string(QStringLiteral("module.screenshot.ocr.close")));
     close_ = close;
     header->addWidget(copy_);
     header->addWidget(close_);

@@ -8,6 +8,7 @@ class QPlainTextEdit;
 
 namespace qm {
 
+class LocalizationManager;
 class QuietLabel;
 
 // The recognised text in the result panel (420 × 290): a header with the icon, "OCR
@@ -17,8 +18,9 @@ class OCRResultPopoverView final : public QWidget {
 public:
     static constexpr QSize panelSize{420, 290};
 
-    OCRResultPopoverView(const QString& text, bool isRTL, std::function<void()> onCopy, std::function<void()> onClose,
-                         QWidget* parent = nullptr);
+    // Laid out in the direction of `texts`' language, in whose words it speaks.
+    OCRResultPopoverView(const QString& text, const LocalizationManager& texts, std::function<void()> onCopy,
+                         std::function<void()> onClose, QWidget* parent = nullptr);
 
     QString text() const;
     QString countsText() const;

@@ -37,16 +37,24 @@ constexpr double pinDoneSeconds = 1.8;
 
 int roundedPixels(double value) { return static_cast<int>(std::round(value)); }
 
-QWidget* opacityRow(PinnedImagePanel* pin, QWidget* parent)
+QWidget* opacityRow(PinnedImagePanel* pin, const QString& title, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     row->setFixedSize(196, 34);
-    auto* label = new QLabel(QStringLiteral("Opacity"), row);
+    auto* label = new QLabel(title, row);
     label->setFont(QuietAppearance::font(12, QFont::Medium));
-    label->setGeometry(14, 8, 52, 18);
+    // A longer word than "Opacity" takes room from the slider.
+    const int labelWidth = std::clamp(QFontMetrics(label->font()).horizontalAdvance(title) + 2, 52, 90);
+    const bool rightToLeft = parent && parent->layoutDirection() == Qt::RightToLeft;
+    const QRect labelBox(14, 8, labelWidth, 18);
+    const QRect sliderBox(labelBox.right() + 5, 6, 196 - 12 - (labelBox.right() + 5), 22);
+    const auto mirrored = [&](const QRect& box) {
+        return rightToLeft ? QRect(196 - box.right() - 1, box.y(), box.width(), box.height()) : box;
+    };
+    label->setGeometry(mirrored(labelBox));
     auto* slider = new QSlider(Qt::Horizontal, row);
     slider->setObjectName(QStringLiteral("opacity"));
-    slider->setGeometry(70, 6, 114, 22);
+    slider->setGeometry(mirrored(sliderBox));
     slider->setRange(static_cast<int>(PinnedImagePanel::minimumOpacity * 100), 100);
     slider->setValue(roundedPixels(pin->windowOpacity() * 100));
     QObject::connect(slider, &QSlider::valueChanged, pin, [pin](int value) { pin->setOpacityLevel(value / 100.0); });
@@ -84,7 +92,7 @@ PinnedImagePanel::PinnedImagePanel(QUuid id, QImage image, QSizeF pointSize, con
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground, context.platform().panelWindowing->isCompositing());
-    setWindowTitle(QStringLiteral("Quillmoor Pin"));
+    setWindowTitle(context.localization().string(QStringLiteral("module.screenshot.pin.window_title")));
     const Placement place =
         placement(pointSize, ScreenPlacement::visibleFrameUnderPointer(*context.platform().screens), bottomLeft);
     baseSize_ = place.baseSize;
@@ -212,27 +220,31 @@ void PinnedImagePanel::keyPressEvent(QKeyEvent* event)
 std::unique_ptr<QMenu> PinnedImagePanel::buildContextMenu()
 {
     auto menu = std::make_unique<QMenu>();
+    const LocalizationManager& texts = context_.localization();
+    menu->setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     const auto add = [&](const QString& title, const QString& symbol, const QKeySequence& keys, auto slot) {
         QAction* action = menu->addAction(symbolIcon(symbol), title);
         action->setShortcut(keys);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    add(QStringLiteral("Copy Image"), QStringLiteral("doc.on.doc"), QKeySequence(Qt::CTRL | Qt::Key_C),
-        &PinnedImagePanel::copyImage);
-    add(QStringLiteral("OCR Text"), QStringLiteral("text.viewfinder"), QKeySequence(),
+    add(texts.string(QStringLiteral("module.screenshot.pin.copy_image")), QStringLiteral("doc.on.doc"),
+        QKeySequence(Qt::CTRL | Qt::Key_C), &PinnedImagePanel::copyImage);
+    add(texts.string(QStringLiteral("module.screenshot.ocr_text")), QStringLiteral("text.viewfinder"), QKeySequence(),
         &PinnedImagePanel::recognizeText);
-    add(QStringLiteral("Save PNG..."), QStringLiteral("square.and.arrow.down"), QKeySequence(Qt::CTRL | Qt::Key_S),
-        &PinnedImagePanel::saveImage);
+    add(texts.string(QStringLiteral("module.screenshot.pin.save")), QStringLiteral("square.and.arrow.down"),
+        QKeySequence(Qt::CTRL | Qt::Key_S), &PinnedImagePanel::saveImage);
     menu->addSeparator();
     auto* opacity = new QWidgetAction(menu.get());
-    opacity->setDefaultWidget(opacityRow(this, menu.get()));
+    opacity->setDefaultWidget(
+        opacityRow(this, texts.string(QStringLiteral("module.screenshot.pin.opacity")), menu.get()));
     menu->addAction(opacity);
-    add(QStringLiteral("Reset Zoom (100%)"), QStringLiteral("arrow.up.left.and.arrow.down.right"),
-        QKeySequence(Qt::CTRL | Qt::Key_0), [this] { applyZoom(1); });
+    add(texts.string(QStringLiteral("module.screenshot.pin.reset_zoom")),
+        QStringLiteral("arrow.up.left.and.arrow.down.right"), QKeySequence(Qt::CTRL | Qt::Key_0),
+        [this] { applyZoom(1); });
     menu->addSeparator();
-    add(QStringLiteral("Close Pin"), QStringLiteral("xmark.circle"), QKeySequence(Qt::CTRL | Qt::Key_W),
-        &PinnedImagePanel::closePin);
+    add(texts.string(QStringLiteral("module.screenshot.pin.close")), QStringLiteral("xmark.circle"),
+        QKeySequence(Qt::CTRL | Qt::Key_W), &PinnedImagePanel::closePin);
     return menu;
 }
 
@@ -246,23 +258,26 @@ void PinnedImagePanel::recognizeText() { ocr_.recognizeAndPresent(image_); }
 
 void PinnedImagePanel::saveImage()
 {
+    const LocalizationManager& texts = context_.localization();
     const std::optional<QString> path = PngExport::choosePath(
-        context_.fileDialogs(), this, QStringLiteral("Quillmoor-Pin-"), QDateTime::currentDateTime());
+        context_.fileDialogs(), this, texts, QStringLiteral("Quillmoor-Pin-"), QDateTime::currentDateTime());
     if (!path) {
         return;
     }
     SoftWarningToastManager& toast = context_.toastManager();
     if (const auto error = PngExport::write(image_, *path)) {
         if (error->failure == PngExport::Failure::encode) {
-            toast.showMessage(QStringLiteral("Failed to encode PNG"), QStringLiteral("exclamationmark.triangle"), true,
-                              pinWarningSeconds);
+            toast.showMessage(texts.string(QStringLiteral("module.screenshot.encode_failed")),
+                              QStringLiteral("exclamationmark.triangle"), true, pinWarningSeconds);
         } else {
-            toast.showMessage(QStringLiteral("Save failed: ") + error->description,
+            toast.showMessage(texts.string(QStringLiteral("module.screenshot.pin.save_failed"),
+                                           {{QStringLiteral("reason"), error->description}}),
                               QStringLiteral("exclamationmark.triangle"), true, pinWarningSeconds);
         }
         return;
     }
-    toast.showMessage(QStringLiteral("Saved PNG"), QStringLiteral("checkmark.circle"), false, pinDoneSeconds);
+    toast.showMessage(texts.string(QStringLiteral("module.screenshot.saved_png")), QStringLiteral("checkmark.circle"),
+                      false, pinDoneSeconds);
 }
 
 void PinnedImagePanel::closePin()

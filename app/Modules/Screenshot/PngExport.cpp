@@ -1,5 +1,6 @@
 #include "app/Modules/Screenshot/PngExport.hpp"
 
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/FileDialogs.hpp"
 
 #include <QBuffer>
@@ -22,13 +23,14 @@ QString startFolder()
     return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
-std::optional<QString> choosePath(FileDialogs& dialogs, QWidget* owner, const QString& prefix, const QDateTime& now)
+std::optional<QString> choosePath(FileDialogs& dialogs, QWidget* owner, const LocalizationManager& texts,
+                                  const QString& prefix, const QDateTime& now)
 {
     SaveFileRequest request;
-    request.title = QStringLiteral("Save PNG");
+    request.title = texts.string(QStringLiteral("module.screenshot.save_png"));
     request.directory = startFolder();
     request.suggestedName = suggestedName(prefix, now);
-    request.nameFilters = {QStringLiteral("PNG image (*.png)")};
+    request.nameFilters = {texts.string(QStringLiteral("module.screenshot.save_dialog.filter"))};
     request.requiredSuffix = QStringLiteral("png");
     request.owner = owner;
     std::optional<QString> path = dialogs.chooseSaveLocation(request);

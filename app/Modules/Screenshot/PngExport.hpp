@@ -10,6 +10,7 @@ class QWidget;
 namespace qm {
 
 class FileDialogs;
+class LocalizationManager;
 
 // Saving a picture as PNG: the proposed name, the save dialog and an atomic write.
 namespace PngExport {
@@ -31,7 +32,8 @@ QString startFolder();
 // The path the user chose in a dialog belonging to `owner`, always ending in ".png"
 // (added to any other name: what is written is PNG); nullopt when the dialog was
 // cancelled.
-std::optional<QString> choosePath(FileDialogs& dialogs, QWidget* owner, const QString& prefix, const QDateTime& now);
+std::optional<QString> choosePath(FileDialogs& dialogs, QWidget* owner, const LocalizationManager& texts,
+                                  const QString& prefix, const QDateTime& now);
 // Encodes first, then writes through a temporary file that replaces the target only
 // when complete: a failure leaves an existing file as it was.
 std::optional<WriteError> write(const QImage& image, const QString& path);

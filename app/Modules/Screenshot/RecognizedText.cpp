@@ -1,6 +1,7 @@
 #include "app/Modules/Screenshot/RecognizedText.hpp"
 
 #include "core/Engines/UnicodeText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QStringList>
 #include <algorithm>
@@ -55,9 +56,12 @@ int lineCount(const QString& text) { return static_cast<int>(text.count(u'\n')) 
 
 int characterCount(const QString& text) { return static_cast<int>(UnicodeText::graphemeCount(text)); }
 
-QString countsLine(const QString& text)
+QString countsLine(const QString& text, const LocalizationManager& texts)
 {
-    return QStringLiteral("%1 lines · %2 chars · Copied").arg(lineCount(text)).arg(characterCount(text));
+    return texts.string(
+        QStringLiteral("module.screenshot.ocr.counts"),
+        {{QStringLiteral("lines"), texts.plural(QStringLiteral("module.screenshot.ocr.lines"), lineCount(text))},
+         {QStringLiteral("chars"), texts.plural(QStringLiteral("module.screenshot.ocr.chars"), characterCount(text))}});
 }
 
 } // namespace qm::RecognizedText

@@ -4,6 +4,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 // What is done with recognised text before anyone sees it, and how it is counted.
 namespace RecognizedText {
 
@@ -17,8 +19,8 @@ QString withoutCjkSpaces(const QString& line);
 int lineCount(const QString& text);
 // User-perceived characters ("Total\n合计" is 8).
 int characterCount(const QString& text);
-// "2 lines · 8 chars · Copied"; the words stay plural for one.
-QString countsLine(const QString& text);
+// "2 lines · 8 chars · Copied", in the UI language.
+QString countsLine(const QString& text, const LocalizationManager& texts);
 
 } // namespace RecognizedText
 } // namespace qm

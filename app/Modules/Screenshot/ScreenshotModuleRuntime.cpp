@@ -61,7 +61,8 @@ std::optional<ControlCenterModuleState> ScreenshotModuleRuntime::controlCenterSt
     if (pins == 0) {
         return std::nullopt;
     }
-    return ControlCenterModuleState{true, QStringLiteral("%1 pinned").arg(pins), std::nullopt};
+    return ControlCenterModuleState{
+        true, context_.localization().plural(QStringLiteral("module.screenshot.status.pinned"), pins), std::nullopt};
 }
 
 QString ScreenshotModuleRuntime::shortcutText() const { return context_.hotkeyDisplay(ModuleID::screenshot); }
@@ -105,10 +106,11 @@ QList<CommandPaletteItem> ScreenshotModuleRuntime::commandPaletteItems(const QSt
             }
         };
     };
+    const LocalizationManager& texts = context_.localization();
     QList<CommandPaletteItem> items{
         {QStringLiteral("screenshot.capture.region"),
-         context_.localization().string(QStringLiteral("module.screenshot.title")),
-         QStringLiteral("Select region to annotate, copy, pin, or OCR"),
+         texts.string(QStringLiteral("module.screenshot.title")),
+         texts.string(QStringLiteral("module.screenshot.palette.region_subtitle")),
          QStringLiteral("camera.viewfinder"),
          ModuleID::screenshot,
          ShortcutText::forDisplay(shortcutText()),
@@ -116,8 +118,8 @@ QList<CommandPaletteItem> ScreenshotModuleRuntime::commandPaletteItems(const QSt
           QStringLiteral("snip")},
          call(&ScreenshotModuleRuntime::captureRegion)},
         {QStringLiteral("screenshot.capture.ocr"),
-         QStringLiteral("Capture & OCR Text"),
-         QStringLiteral("Extract Traditional/Simplified Chinese & English offline with Tesseract"),
+         texts.string(QStringLiteral("module.screenshot.palette.ocr")),
+         texts.string(QStringLiteral("module.screenshot.palette.ocr_subtitle")),
          QStringLiteral("text.viewfinder"),
          ModuleID::screenshot,
          std::nullopt,
@@ -125,8 +127,8 @@ QList<CommandPaletteItem> ScreenshotModuleRuntime::commandPaletteItems(const QSt
           QStringLiteral("extract"), QStringLiteral("translate")},
          call(&ScreenshotModuleRuntime::captureAndOCR)},
         {QStringLiteral("screenshot.capture.pin"),
-         QStringLiteral("Capture & Pin to Screen"),
-         QStringLiteral("Float a region above all windows with zoom and opacity control"),
+         texts.string(QStringLiteral("module.screenshot.palette.pin")),
+         texts.string(QStringLiteral("module.screenshot.palette.pin_subtitle")),
          QStringLiteral("pin"),
          ModuleID::screenshot,
          std::nullopt,
@@ -136,8 +138,8 @@ QList<CommandPaletteItem> ScreenshotModuleRuntime::commandPaletteItems(const QSt
     if (const int pins = activePinCount(); pins > 0) {
         items.append(
             {QStringLiteral("screenshot.pins.closeAll"),
-             QStringLiteral("Close All Pinned Screenshots"),
-             QStringLiteral("%1 active floating pins").arg(pins),
+             texts.string(QStringLiteral("module.screenshot.palette.close_pins")),
+             texts.plural(QStringLiteral("module.screenshot.palette.close_pins_subtitle"), pins),
              QStringLiteral("pin.slash"),
              ModuleID::screenshot,
              std::nullopt,
@@ -225,8 +227,9 @@ void ScreenshotModuleRuntime::readDisplay(const SelectedRegion& region, const Co
         const QImage image =
             self->context_.platform().screenCapture->capture(region.display.id, region.localRect, pixels);
         if (image.isNull()) {
-            self->context_.toastManager().showMessage(captureFailedMessage, QStringLiteral("exclamationmark.triangle"),
-                                                      true, captureWarningSeconds);
+            self->context_.toastManager().showMessage(
+                self->context_.localization().string(QStringLiteral("module.screenshot.capture_failed")),
+                QStringLiteral("exclamationmark.triangle"), true, captureWarningSeconds);
             return;
         }
         consumer(image, region.localRect.size(), region.globalRect().bottomLeft());

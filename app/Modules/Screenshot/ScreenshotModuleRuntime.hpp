@@ -26,9 +26,6 @@ class VisionOCRService;
 class ScreenshotModuleRuntime final : public ModuleRuntimeProtocol {
     Q_OBJECT
 public:
-    static inline const QString title = QStringLiteral("Quick Capture");
-    static inline const QString captureFailedMessage = QStringLiteral("Screen capture failed");
-
     // The context outlives the runtime.
     explicit ScreenshotModuleRuntime(ModuleContext& context, QObject* parent = nullptr);
     // With a recognizer of the caller's choosing (tests).

@@ -56,20 +56,22 @@ QWidget* ScreenshotSettingsView::buildCaptureCard()
                        QFont::DemiBold, &QuietAppearance::primary, card));
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
+    const LocalizationManager& texts = runtime_.context().localization();
     const struct {
-        const char* title;
+        QString title;
         const char* symbol;
         QuietButtonStyle::Variant variant;
         void (ScreenshotModuleRuntime::*action)();
     } captures[] = {
-        {"Capture & Annotate", "camera.viewfinder", QuietButtonStyle::Variant::primary,
-         &ScreenshotModuleRuntime::captureRegion},
-        {"Capture & OCR", "text.viewfinder", QuietButtonStyle::Variant::secondary,
-         &ScreenshotModuleRuntime::captureAndOCR},
-        {"Capture & Pin", "pin", QuietButtonStyle::Variant::secondary, &ScreenshotModuleRuntime::captureAndPin},
+        {texts.string(QStringLiteral("module.screenshot.settings.capture_annotate")), "camera.viewfinder",
+         QuietButtonStyle::Variant::primary, &ScreenshotModuleRuntime::captureRegion},
+        {texts.string(QStringLiteral("module.screenshot.settings.capture_ocr")), "text.viewfinder",
+         QuietButtonStyle::Variant::secondary, &ScreenshotModuleRuntime::captureAndOCR},
+        {texts.string(QStringLiteral("module.screenshot.settings.capture_pin")), "pin",
+         QuietButtonStyle::Variant::secondary, &ScreenshotModuleRuntime::captureAndPin},
     };
     for (const auto& c : captures) {
-        auto* button = new QuietButton(c.variant, QString::fromUtf8(c.title), card);
+        auto* button = new QuietButton(c.variant, c.title, card);
         button->setSymbol(QString::fromLatin1(c.symbol), 12);
         connect(button, &QAbstractButton::clicked, this, [this, action = c.action] { (runtime_.*action)(); });
         row->addWidget(button);
@@ -91,10 +93,9 @@ QWidget* ScreenshotSettingsView::buildStatusCard()
     recognition->addWidget(rowSymbol(QStringLiteral("text.viewfinder"), &QuietPalette::slateBlue, card));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(
-        new QuietLabel(QStringLiteral("Offline Tesseract OCR"), 13, QFont::Medium, &QuietAppearance::primary, card));
-    auto* languages = new QuietLabel(QStringLiteral("Languages: Traditional Chinese (chi_tra), Simplified Chinese "
-                                                    "(chi_sim), English (eng)"),
+    texts->addWidget(new QuietLabel(localization.string(QStringLiteral("module.screenshot.settings.ocr_title")), 13,
+                                    QFont::Medium, &QuietAppearance::primary, card));
+    auto* languages = new QuietLabel(localization.string(QStringLiteral("module.screenshot.settings.ocr_languages")),
                                      11.5, QFont::Normal, &QuietAppearance::secondary, card);
     languages->setWordWrap(true);
     texts->addWidget(languages);
@@ -105,12 +106,13 @@ QWidget* ScreenshotSettingsView::buildStatusCard()
     auto* pins = new QHBoxLayout;
     pins->setSpacing(10);
     pins->addWidget(rowSymbol(QStringLiteral("pin"), &QuietPalette::accent, card));
-    pins->addWidget(new QuietLabel(QStringLiteral("Active Pinned Screenshots"), 13, QFont::Medium,
-                                   &QuietAppearance::primary, card));
+    pins->addWidget(new QuietLabel(localization.string(QStringLiteral("module.screenshot.settings.pins_title")), 13,
+                                   QFont::Medium, &QuietAppearance::primary, card));
     pins->addStretch(1);
     pinCount_ = new QuietLabel(QString(), 12, QFont::DemiBold, &QuietAppearance::secondary, card);
     pins->addWidget(pinCount_);
-    closeAll_ = new QuietButton(QuietButtonStyle::Variant::subtle, QStringLiteral("Close All"), card);
+    closeAll_ = new QuietButton(QuietButtonStyle::Variant::subtle,
+                                localization.string(QStringLiteral("module.screenshot.settings.close_all")), card);
     connect(closeAll_, &QAbstractButton::clicked, this, [this] { runtime_.pinManager().closeAll(); });
     pins->addWidget(closeAll_);
     buttons_.append(closeAll_);
@@ -151,7 +153,7 @@ QWidget* ScreenshotSettingsView::buildStatusCard()
 void ScreenshotSettingsView::refreshPins()
 {
     const int count = runtime_.pinManager().activeCount();
-    pinCount_->setText(QString::number(count));
+    pinCount_->setText(runtime_.context().localization().number(count));
     closeAll_->setVisible(count > 0);
 }
 

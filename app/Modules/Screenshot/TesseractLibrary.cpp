@@ -15,13 +15,13 @@ std::optional<QString> loadTesseractLibrary(std::vector<SharedLibrary>& librarie
 {
     auto opened = SharedLibrary::open(QStringLiteral(QM_TESSERACT_SONAME(TESSERACT_MAJOR_VERSION)));
     if (auto* problem = std::get_if<QString>(&opened))
-        return QStringLiteral("Text recognition needs Tesseract: %1").arg(*problem);
+        return *problem;
     SharedLibrary& library = libraries.emplace_back(std::move(std::get<SharedLibrary>(opened)));
 #define QM_TESSERACT_RESOLVE(name) library.resolve(f.name, #name);
     QM_TESSERACT_FUNCTIONS(QM_TESSERACT_RESOLVE)
 #undef QM_TESSERACT_RESOLVE
     if (auto problem = library.error())
-        return QStringLiteral("Text recognition needs Tesseract: %1").arg(*problem);
+        return *problem;
     // Found in the OpenMP runtime Tesseract links, if it does.
     f.omp_set_max_active_levels = library.find<void(int)>("omp_set_max_active_levels");
     return std::nullopt;

@@ -44,14 +44,14 @@ TesseractTextRecognizer::TesseractTextRecognizer() = default;
 
 TesseractTextRecognizer::~TesseractTextRecognizer() = default;
 
-std::optional<QString> TesseractTextRecognizer::start()
+std::optional<RecognitionFailure> TesseractTextRecognizer::start()
 {
     if (api_) {
         return std::nullopt;
     }
     const auto loaded = loadTesseract();
     if (const auto* problem = std::get_if<QString>(&loaded)) {
-        return *problem;
+        return RecognitionFailure{RecognitionFailure::Kind::engineMissing, *problem};
     }
     const TesseractFunctions& f = *std::get<const TesseractFunctions*>(loaded);
     // One thread: Tesseract's OpenMP teams (which ask for their own sizes) spin on the
@@ -62,9 +62,7 @@ std::optional<QString> TesseractTextRecognizer::start()
     }
     std::unique_ptr<tesseract::TessBaseAPI, EngineDeleter> api(f.TessBaseAPICreate());
     if (!api || f.TessBaseAPIInit2(api.get(), nullptr, languages, tesseract::OEM_LSTM_ONLY) != 0) {
-        return QStringLiteral(
-            "Text recognition needs Tesseract's language data for English, Simplified and Traditional Chinese "
-            "(packages tesseract-ocr-eng, tesseract-ocr-chi-sim and tesseract-ocr-chi-tra).");
+        return RecognitionFailure{RecognitionFailure::Kind::languageDataMissing};
     }
     api_ = std::move(api);
     chooser_ = std::make_unique<ChineseScriptChooser>();
@@ -153,14 +151,14 @@ RecognitionOutcome TesseractTextRecognizer::recognize(const QImage& image)
 {
     cancelled_ = false;
     if (auto problem = start()) {
-        return RecognitionFailure{*problem};
+        return *problem;
     }
     std::optional<Reading> reading = read(image, OcrImagePreparation::forChinese);
     if (reading && !reading->hasSureHan) {
         reading = read(image, OcrImagePreparation::forLatin);
     }
     if (!reading) {
-        return RecognitionFailure{QStringLiteral("Text recognition failed.")};
+        return RecognitionFailure{RecognitionFailure::Kind::failed};
     }
     return reading->lines.join(u'\n');
 }

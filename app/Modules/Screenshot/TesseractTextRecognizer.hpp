@@ -39,7 +39,7 @@ public:
 
 private:
     // Why the engine cannot run, if it cannot.
-    std::optional<QString> start();
+    std::optional<RecognitionFailure> start();
     bool hasText() const;
     struct Reading {
         QStringList lines;

@@ -2,12 +2,20 @@
 
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <variant>
 
 namespace qm {
 
+// Why nothing could be read; the user is told in the UI language.
 struct RecognitionFailure {
-    QString description; // shown to the user as it stands
+    enum class Kind : std::uint8_t {
+        engineMissing,       // Tesseract could not be loaded; `detail` says why
+        languageDataMissing, // the English or Chinese language data is not installed
+        failed,              // the engine gave no reading
+    };
+    Kind kind;
+    QString detail = {};
     bool operator==(const RecognitionFailure&) const = default;
 };
 

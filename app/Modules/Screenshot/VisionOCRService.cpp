@@ -57,8 +57,9 @@ OCRResultPopoverView* VisionOCRService::resultView() const
 void VisionOCRService::recognizeAndPresent(const QImage& image, std::function<void(bool)> onComplete)
 {
     if (image.isNull()) {
-        context_.toastManager().showMessage(unreadableMessage, QStringLiteral("exclamationmark.triangle"), true,
-                                            recognitionWarningSeconds);
+        context_.toastManager().showMessage(
+            context_.localization().string(QStringLiteral("module.screenshot.ocr.unreadable")),
+            QStringLiteral("exclamationmark.triangle"), true, recognitionWarningSeconds);
         if (onComplete) {
             onComplete(false);
         }
@@ -92,11 +93,12 @@ void VisionOCRService::deliver(std::uint64_t request, const RecognitionOutcome& 
     }
     bool found = false;
     if (const auto* failure = std::get_if<RecognitionFailure>(&outcome)) {
-        context_.toastManager().showMessage(failure->description, QStringLiteral("exclamationmark.triangle"), true,
+        context_.toastManager().showMessage(failureText(*failure), QStringLiteral("exclamationmark.triangle"), true,
                                             recognitionWarningSeconds);
     } else if (const QString text = UnicodeText::trimmed(std::get<QString>(outcome)).toString(); text.isEmpty()) {
-        context_.toastManager().showMessage(noTextMessage, QStringLiteral("text.viewfinder"), false,
-                                            resultToastSeconds);
+        context_.toastManager().showMessage(
+            context_.localization().string(QStringLiteral("module.screenshot.ocr.no_text")),
+            QStringLiteral("text.viewfinder"), false, resultToastSeconds);
     } else {
         context_.platform().clipboard->writeText(text);
         context_.toastManager().showMessage(
@@ -111,6 +113,21 @@ void VisionOCRService::deliver(std::uint64_t request, const RecognitionOutcome& 
     // The recognition's buffers and the picture prepared for it.
     FreedMemory::returnSoon();
     emit requestFinished(request);
+}
+
+QString VisionOCRService::failureText(const RecognitionFailure& failure) const
+{
+    const LocalizationManager& texts = context_.localization();
+    switch (failure.kind) {
+    case RecognitionFailure::Kind::engineMissing:
+        return texts.string(QStringLiteral("module.screenshot.ocr.needs_tesseract"),
+                            {{QStringLiteral("reason"), failure.detail}});
+    case RecognitionFailure::Kind::languageDataMissing:
+        return texts.string(QStringLiteral("module.screenshot.ocr.needs_language_data"));
+    case RecognitionFailure::Kind::failed:
+        break;
+    }
+    return texts.string(QStringLiteral("module.screenshot.ocr.failed"));
 }
 
 void VisionOCRService::present(const QString& text)
@@ -135,8 +152,8 @@ void VisionOCRService::present(const QString& text)
             self->dismissPopover();
         }
     };
-    panel_->setContent(std::make_unique<OCRResultPopoverView>(text, context_.localization().isRTL(), std::move(onCopy),
-                                                              std::move(onClose)));
+    panel_->setContent(
+        std::make_unique<OCRResultPopoverView>(text, context_.localization(), std::move(onCopy), std::move(onClose)));
     panel_->showCentered(QSizeF(OCRResultPopoverView::panelSize), resultVerticalRatio);
 }
 

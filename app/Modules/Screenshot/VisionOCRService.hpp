@@ -25,8 +25,6 @@ class OCRResultPopoverView;
 class VisionOCRService final : public QObject {
     Q_OBJECT
 public:
-    static inline const QString unreadableMessage = QStringLiteral("Unable to read image for OCR");
-    static inline const QString noTextMessage = QStringLiteral("No text detected");
     static constexpr double resultVerticalRatio = 0.62;
 
     // The context outlives the service.
@@ -36,6 +34,8 @@ public:
     // Returns at once. `onComplete` (optional) learns whether text was found and shown;
     // it is not called for a request that a newer one overtook.
     void recognizeAndPresent(const QImage& image, std::function<void(bool)> onComplete = {});
+    // What the user is told of a failure, in the UI language.
+    QString failureText(const RecognitionFailure& failure) const;
     void dismissPopover();
 
     FloatingPanelController* popoverController() const { return panel_.get(); }

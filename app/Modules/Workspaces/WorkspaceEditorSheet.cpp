@@ -87,44 +87,46 @@ const QList<WorkspaceEditorSheet::LayoutTemplate>& WorkspaceEditorSheet::layoutT
 {
     static const QList<LayoutTemplate> templates = [] {
         struct Row {
-            const char* name;
+            const char* nameKey;
             int col, row, colSpan, rowSpan;
         };
         static constexpr Row rows[] = {
-            {"Full Screen", 0, 0, 6, 4},
-            {"Left Half", 0, 0, 3, 4},
-            {"Right Half", 3, 0, 3, 4},
-            {"Left Two-Thirds", 0, 0, 4, 4},
-            {"Right Third", 4, 0, 2, 4},
-            {"Center 70%", 1, 0, 4, 4},
-            {"Top Half", 0, 0, 6, 2},
-            {"Bottom Half", 0, 2, 6, 2},
-            {"Top-Left Quarter", 0, 0, 3, 2},
-            {"Top-Right Quarter", 3, 0, 3, 2},
-            {"Bottom-Left Quarter", 0, 2, 3, 2},
-            {"Bottom-Right Quarter", 3, 2, 3, 2},
+            {"module.workspaces.layout.full_screen", 0, 0, 6, 4},
+            {"module.workspaces.layout.left_half", 0, 0, 3, 4},
+            {"module.workspaces.layout.right_half", 3, 0, 3, 4},
+            {"module.workspaces.layout.left_two_thirds", 0, 0, 4, 4},
+            {"module.workspaces.layout.right_third", 4, 0, 2, 4},
+            {"module.workspaces.layout.center", 1, 0, 4, 4},
+            {"module.workspaces.layout.top_half", 0, 0, 6, 2},
+            {"module.workspaces.layout.bottom_half", 0, 2, 6, 2},
+            {"module.workspaces.layout.top_left", 0, 0, 3, 2},
+            {"module.workspaces.layout.top_right", 3, 0, 3, 2},
+            {"module.workspaces.layout.bottom_left", 0, 2, 3, 2},
+            {"module.workspaces.layout.bottom_right", 3, 2, 3, 2},
         };
         QList<LayoutTemplate> list;
         for (const Row& r : rows)
-            list.append({QString::fromUtf8(r.name), TesselGridSelection(r.col, r.row, r.colSpan, r.rowSpan, 6, 4)});
+            list.append(
+                {QString::fromLatin1(r.nameKey), TesselGridSelection(r.col, r.row, r.colSpan, r.rowSpan, 6, 4)});
         return list;
     }();
     return templates;
 }
 
-QString WorkspaceEditorSheet::layoutLabel(const std::optional<TesselGridSelection>& selection)
+QString WorkspaceEditorSheet::layoutLabel(const std::optional<TesselGridSelection>& selection,
+                                          const LocalizationManager& texts)
 {
     if (!selection)
-        return QStringLiteral("Default Frame");
+        return texts.string(QStringLiteral("module.workspaces.layout.default_frame"));
     const Fractions f = fractionsOf(*selection);
     for (const LayoutTemplate& t : layoutTemplates()) {
         const Fractions g = fractionsOf(t.selection);
         if (std::fabs(f.x - g.x) < labelTolerance && std::fabs(f.y - g.y) < labelTolerance
             && std::fabs(f.width - g.width) < labelTolerance && std::fabs(f.height - g.height) < labelTolerance) {
-            return t.name;
+            return texts.string(t.nameKey);
         }
     }
-    return QStringLiteral("Custom Layout");
+    return texts.string(QStringLiteral("module.workspaces.layout.custom"));
 }
 
 WorkspaceEditorSheet::WorkspaceEditorSheet(WorkspaceProfile profile, Services services, SaveHandler onSave,
@@ -136,7 +138,8 @@ WorkspaceEditorSheet::WorkspaceEditorSheet(WorkspaceProfile profile, Services se
     , onSave_(std::move(onSave))
     , onCancel_(std::move(onCancel))
 {
-    setWindowTitle(QStringLiteral("Edit Workspace"));
+    const LocalizationManager& texts = services_.texts;
+    setWindowTitle(texts.string(QStringLiteral("module.workspaces.edit")));
     setWindowModality(Qt::WindowModal);
     setFixedWidth(sheetWidth);
 
@@ -147,8 +150,8 @@ WorkspaceEditorSheet::WorkspaceEditorSheet(WorkspaceProfile profile, Services se
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(
-        new QuietLabel(QStringLiteral("Edit Workspace"), 16, QFont::DemiBold, &QuietAppearance::primary, this));
+    header->addWidget(new QuietLabel(texts.string(QStringLiteral("module.workspaces.edit")), 16, QFont::DemiBold,
+                                     &QuietAppearance::primary, this));
     header->addStretch(1);
     recorder_ = new HotkeyRecorderView(
         services_.texts, WorkspacesModuleRuntime::profileHotkeyID(draft_), hotkeyDisplay_, &services_.hotkeys,
@@ -162,7 +165,7 @@ WorkspaceEditorSheet::WorkspaceEditorSheet(WorkspaceProfile profile, Services se
     column->addLayout(header);
 
     name_ = new QLineEdit(draft_.name, this);
-    name_->setPlaceholderText(QStringLiteral("Workspace Name"));
+    name_->setPlaceholderText(texts.string(QStringLiteral("module.workspaces.editor.name_placeholder")));
     TextEntryLimit::apply(*name_, TextLimits::name, services_.toast);
     connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) { draft_.name = text; });
     column->addWidget(name_);
@@ -186,8 +189,10 @@ WorkspaceEditorSheet::WorkspaceEditorSheet(WorkspaceProfile profile, Services se
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    cancel_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Cancel"), this);
-    save_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Save Workspace"), this);
+    cancel_ = new QuietButton(QuietButtonStyle::Variant::secondary,
+                              texts.string(QStringLiteral("module.workspaces.editor.cancel")), this);
+    save_ = new QuietButton(QuietButtonStyle::Variant::primary,
+                            texts.string(QStringLiteral("module.workspaces.editor.save")), this);
     connect(cancel_, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::reject);
     connect(save_, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::save);
     buttons->addWidget(cancel_);
@@ -203,9 +208,12 @@ QWidget* WorkspaceEditorSheet::buildAppsCard()
     auto* card = new QuietCard(12, 10, this);
     QVBoxLayout* column = card->vertical(8);
     auto* header = new QHBoxLayout;
-    header->addWidget(cardHeading(QStringLiteral("Applications & Window Layouts"), QStringLiteral("macwindow"), card));
+    header->addWidget(cardHeading(services_.texts.string(QStringLiteral("module.workspaces.editor.apps")),
+                                  QStringLiteral("macwindow"), card));
     header->addStretch(1);
-    auto* running = new QuietButton(QuietButtonStyle::Variant::ghost, QStringLiteral("Add Running App"), card);
+    auto* running =
+        new QuietButton(QuietButtonStyle::Variant::ghost,
+                        services_.texts.string(QStringLiteral("module.workspaces.editor.add_running")), card);
     auto* menu = new QMenu(running);
     // Worked out afresh each time the menu opens.
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
@@ -218,7 +226,8 @@ QWidget* WorkspaceEditorSheet::buildAppsCard()
     connect(running, &QAbstractButton::clicked, this,
             [running, menu] { menu->popup(running->mapToGlobal(QPoint(0, running->height()))); });
     header->addWidget(running);
-    auto* choose = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Choose App…"), card);
+    auto* choose = new QuietButton(QuietButtonStyle::Variant::secondary,
+                                   services_.texts.string(QStringLiteral("module.workspaces.editor.choose_app")), card);
     connect(choose, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::pickApplications);
     header->addWidget(choose);
     column->addLayout(header);
@@ -232,7 +241,8 @@ QWidget* WorkspaceEditorSheet::buildURLsCard()
 {
     auto* card = new QuietCard(12, 10, this);
     QVBoxLayout* column = card->vertical(8);
-    column->addWidget(cardHeading(QStringLiteral("Web URLs"), QStringLiteral("globe"), card));
+    column->addWidget(cardHeading(services_.texts.string(QStringLiteral("module.workspaces.editor.urls")),
+                                  QStringLiteral("globe"), card));
     auto* input = new QHBoxLayout;
     input->setSpacing(8);
     url_ = new QLineEdit(card);
@@ -240,7 +250,8 @@ QWidget* WorkspaceEditorSheet::buildURLsCard()
     TextEntryLimit::apply(*url_, TextLimits::target, services_.toast);
     connect(url_, &QLineEdit::returnPressed, this, &WorkspaceEditorSheet::appendURL);
     input->addWidget(url_, 1);
-    auto* add = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Add"), card);
+    auto* add = new QuietButton(QuietButtonStyle::Variant::secondary,
+                                services_.texts.string(QStringLiteral("module.workspaces.editor.add")), card);
     connect(add, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::appendURL);
     input->addWidget(add);
     column->addLayout(input);
@@ -255,12 +266,15 @@ QWidget* WorkspaceEditorSheet::buildFilesCard()
     auto* card = new QuietCard(12, 10, this);
     QVBoxLayout* column = card->vertical(8);
     auto* header = new QHBoxLayout;
-    header->addWidget(cardHeading(QStringLiteral("Local Files & Folders"), QStringLiteral("folder"), card));
+    header->addWidget(cardHeading(services_.texts.string(QStringLiteral("module.workspaces.editor.files")),
+                                  QStringLiteral("folder"), card));
     header->addStretch(1);
     // Qt's dialogs choose files or a folder, not both at once.
-    auto* files = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Add Files…"), card);
+    auto* files = new QuietButton(QuietButtonStyle::Variant::secondary,
+                                  services_.texts.string(QStringLiteral("module.workspaces.editor.add_files")), card);
     connect(files, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::pickFiles);
-    auto* folder = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Add Folder…"), card);
+    auto* folder = new QuietButton(QuietButtonStyle::Variant::secondary,
+                                   services_.texts.string(QStringLiteral("module.workspaces.editor.add_folder")), card);
     connect(folder, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::pickFolder);
     header->addWidget(files);
     header->addWidget(folder);
@@ -282,7 +296,7 @@ QWidget* WorkspaceEditorSheet::removableRow(const QString& text, Qt::TextElideMo
     label->setToolTip(text);
     layout->addWidget(label, 1);
     auto* button = new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 12, &QuietAppearance::tertiary, row);
-    button->setAccessibleName(QStringLiteral("Remove"));
+    button->setAccessibleName(services_.texts.string(QStringLiteral("module.workspaces.editor.remove")));
     connect(button, &QAbstractButton::clicked, this, std::move(remove));
     layout->addWidget(button);
     return row;
@@ -319,24 +333,26 @@ QWidget* WorkspaceEditorSheet::appRow(const QString& entry)
         glyph->setFixedSize(18, 13);
         layout->addWidget(glyph);
     }
-    auto* menuButton = new QuietButton(QuietButtonStyle::Variant::secondary, layoutLabel(selection), row);
+    auto* menuButton =
+        new QuietButton(QuietButtonStyle::Variant::secondary, layoutLabel(selection, services_.texts), row);
     menuButton->setSymbol(QStringLiteral("chevron.down"), 10);
     menuButton->setSymbolTrailing(true);
     menuButton->setSpreadsContent(true);
     menuButton->setFixedWidth(145);
     auto* menu = new QMenu(menuButton);
-    menu->addAction(QStringLiteral("No Window Tiling"), this, [this, key] { setLayout(std::nullopt, key); });
+    menu->addAction(services_.texts.string(QStringLiteral("module.workspaces.editor.no_tiling")), this,
+                    [this, key] { setLayout(std::nullopt, key); });
     menu->addSeparator();
     for (const LayoutTemplate& t : layoutTemplates()) {
         const TesselGridSelection chosen = t.selection;
-        menu->addAction(t.name, this, [this, chosen, key] { setLayout(chosen, key); });
+        menu->addAction(services_.texts.string(t.nameKey), this, [this, chosen, key] { setLayout(chosen, key); });
     }
     connect(menuButton, &QAbstractButton::clicked, this,
             [menuButton, menu] { menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height()))); });
     layoutMenus_.append(menuButton);
     layout->addWidget(menuButton);
     auto* remove = new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 12, &QuietAppearance::tertiary, row);
-    remove->setAccessibleName(QStringLiteral("Remove"));
+    remove->setAccessibleName(services_.texts.string(QStringLiteral("module.workspaces.editor.remove")));
     connect(remove, &QAbstractButton::clicked, this, [this, entry] { removeApp(entry); });
     layout->addWidget(remove);
     return row;
@@ -349,16 +365,17 @@ void WorkspaceEditorSheet::rebuild()
     clear(urlsBody_);
     clear(filesBody_);
     if (draft_.apps.isEmpty()) {
-        appsBody_->addWidget(new QuietLabel(QStringLiteral("No apps added yet."), 11.5, QFont::Normal,
-                                            &QuietAppearance::tertiary, this));
+        appsBody_->addWidget(new QuietLabel(services_.texts.string(QStringLiteral("module.workspaces.editor.no_apps")),
+                                            11.5, QFont::Normal, &QuietAppearance::tertiary, this));
     }
     for (const QString& entry : std::as_const(draft_.apps))
         appsBody_->addWidget(appRow(entry));
     for (const QString& url : std::as_const(draft_.urls))
         urlsBody_->addWidget(removableRow(url, Qt::ElideRight, [this, url] { removeURL(url); }));
     if (draft_.files.isEmpty()) {
-        filesBody_->addWidget(new QuietLabel(QStringLiteral("No files or folders added."), 11.5, QFont::Normal,
-                                             &QuietAppearance::tertiary, this));
+        filesBody_->addWidget(
+            new QuietLabel(services_.texts.string(QStringLiteral("module.workspaces.editor.no_files")), 11.5,
+                           QFont::Normal, &QuietAppearance::tertiary, this));
     }
     for (const QString& path : std::as_const(draft_.files))
         filesBody_->addWidget(removableRow(path, Qt::ElideMiddle, [this, path] { removeFile(path); }));
@@ -451,7 +468,8 @@ QList<WorkspaceEditorSheet::RunningAppChoice> WorkspaceEditorSheet::runningRegul
 void WorkspaceEditorSheet::pickApplications()
 {
     const auto ids = services_.dialogs.chooseApplications(
-        {QStringLiteral("Choose Applications"), services_.applications.applications(), true, this});
+        {services_.texts.string(QStringLiteral("module.workspaces.editor.choose_apps")),
+         services_.applications.applications(), true, this});
     if (!ids)
         return;
     for (const QString& id : *ids)
@@ -462,7 +480,7 @@ void WorkspaceEditorSheet::pickApplications()
 void WorkspaceEditorSheet::pickFiles()
 {
     OpenFileRequest request;
-    request.title = QStringLiteral("Add Files");
+    request.title = services_.texts.string(QStringLiteral("module.workspaces.editor.add_files_title"));
     request.owner = this;
     const auto paths = services_.dialogs.chooseFilesToOpen(request);
     if (!paths)
@@ -475,7 +493,7 @@ void WorkspaceEditorSheet::pickFiles()
 void WorkspaceEditorSheet::pickFolder()
 {
     OpenFileRequest request;
-    request.title = QStringLiteral("Add Folder");
+    request.title = services_.texts.string(QStringLiteral("module.workspaces.editor.add_folder_title"));
     request.owner = this;
     const auto path = services_.dialogs.chooseFolder(request);
     if (!path)
@@ -491,7 +509,7 @@ void WorkspaceEditorSheet::save()
     WorkspaceProfile saved = draft_;
     saved.name = saved.name.trimmed();
     if (saved.name.isEmpty())
-        saved.name = QStringLiteral("Workspace");
+        saved.name = services_.texts.string(QStringLiteral("module.workspaces.editor.default_name"));
     saved.hotkey = hotkeyDisplay_.isEmpty() ? std::nullopt : std::optional(hotkeyDisplay_);
     if (onSave_ && !onSave_(saved))
         return;

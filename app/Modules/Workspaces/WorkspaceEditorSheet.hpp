@@ -31,7 +31,7 @@ class WorkspaceEditorSheet final : public QDialog {
     Q_OBJECT
 public:
     struct LayoutTemplate {
-        QString name;
+        QString nameKey; // text key of its name
         TesselGridSelection selection;
     };
     struct Services {
@@ -55,8 +55,8 @@ public:
     // The twelve cell ranges of a 6 × 4 grid, in menu order.
     static const QList<LayoutTemplate>& layoutTemplates();
     // A template's name when every fraction of the range lies strictly within 0.02 of
-    // it; "Custom Layout" otherwise; "Default Frame" for none.
-    static QString layoutLabel(const std::optional<TesselGridSelection>& selection);
+    // it; "Custom Layout" otherwise; "Default Frame" for none; in the UI language.
+    static QString layoutLabel(const std::optional<TesselGridSelection>& selection, const LocalizationManager& texts);
 
     WorkspaceEditorSheet(WorkspaceProfile profile, Services services, SaveHandler onSave,
                          std::function<void()> onCancel, QWidget* parent = nullptr);

@@ -188,13 +188,15 @@ WorkspaceQuickLauncherView::WorkspaceQuickLauncherView(QList<WorkspaceProfile> p
     column->addWidget(new QuietDivider(0.45, this));
 
     auto* footer = new QHBoxLayout;
-    manage_ = new QuietButton(QuietButtonStyle::Variant::ghost, QStringLiteral("Manage Workspaces"), this);
+    manage_ = new QuietButton(QuietButtonStyle::Variant::ghost,
+                              localization.string(QStringLiteral("module.workspaces.launcher.manage")), this);
     manage_->setFocusPolicy(Qt::NoFocus);
     connect(manage_, &QAbstractButton::clicked, this, [this] { onManage_(); });
     footer->addWidget(manage_);
     footer->addStretch(1);
-    footer->addWidget(new QuietLabel(QStringLiteral("↑↓ Select · %1 Launch · %2 Close")
-                                         .arg(ShortcutText::forDisplay(u"↩"), ShortcutText::forDisplay(u"⎋")),
+    footer->addWidget(new QuietLabel(localization.string(QStringLiteral("module.workspaces.launcher.hints"),
+                                                         {{QStringLiteral("launch"), ShortcutText::forDisplay(u"↩")},
+                                                          {QStringLiteral("close"), ShortcutText::forDisplay(u"⎋")}}),
                                      10.5, QFont::Normal, &QuietAppearance::tertiary, this));
     column->addLayout(footer);
     refreshRows();

@@ -34,8 +34,6 @@ FloatingPanelConfiguration quickLauncherConfiguration()
         GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow, 16, true, true, true, true};
 }
 
-QString quoted(const QString& name) { return u'"' + name + u'"'; }
-
 } // namespace
 
 WorkspacesModuleRuntime::WorkspacesModuleRuntime(ModuleContext& context, QObject* parent)
@@ -118,8 +116,10 @@ std::optional<ControlCenterModuleState> WorkspacesModuleRuntime::controlCenterSt
 {
     ControlCenterModuleState state;
     state.isActive = isLaunching_ || panelController_->isVisible();
-    state.statusText = isLaunching_ ? lastLaunchedName_.value_or(QStringLiteral("Launching…"))
-                                    : QString::number(profiles_.size()) + QStringLiteral(" saved");
+    const LocalizationManager& texts = context_.localization();
+    state.statusText = isLaunching_
+        ? lastLaunchedName_.value_or(texts.string(QStringLiteral("module.workspaces.status.launching")))
+        : texts.plural(QStringLiteral("module.workspaces.status.saved"), profiles_.size());
     return state;
 }
 
@@ -194,8 +194,9 @@ void WorkspacesModuleRuntime::triggerPrimaryAction()
     }
     reloadProfiles();
     if (profiles_.isEmpty()) {
-        context_.toastManager().showMessage(QStringLiteral("Create a workspace profile to launch apps & layouts"),
-                                            stackSymbol, false, emptyListToastSeconds);
+        context_.toastManager().showMessage(
+            context_.localization().string(QStringLiteral("module.workspaces.toast.no_profiles")), stackSymbol, false,
+            emptyListToastSeconds);
         context_.openSettings(SettingsDestination::module(ModuleID::workspaces));
         return;
     }
@@ -231,9 +232,10 @@ void WorkspacesModuleRuntime::launchWorkspace(const WorkspaceProfile& profile)
     // Entries count as stored, blank ones too; a profile of layouts alone is launched.
     if (profile.apps.isEmpty() && profile.urls.isEmpty() && profile.files.isEmpty()
         && profile.windowLayouts.isEmpty()) {
-        context_.toastManager().showMessage(QStringLiteral("Workspace ") + quoted(profile.name)
-                                                + QStringLiteral(" has no apps, URLs, or files yet"),
-                                            stackSymbol, false, emptyProfileToastSeconds);
+        context_.toastManager().showMessage(
+            context_.localization().string(QStringLiteral("module.workspaces.toast.empty_profile"),
+                                           {{QStringLiteral("name"), profile.name}}),
+            stackSymbol, false, emptyProfileToastSeconds);
         return;
     }
     lastLaunchedName_ = profile.name;
@@ -256,22 +258,25 @@ void WorkspacesModuleRuntime::launchFinished(const WorkspaceProfile& profile, co
     lastReport_ = report;
     setLaunching(false);
     SoftWarningToastManager& toasts = context_.toastManager();
+    const LocalizationManager& texts = context_.localization();
     const bool unplaced = report.missingAccessibility && !profile.windowLayouts.isEmpty();
-    const QString accessibilityWarning = QStringLiteral(" \u2014 grant Accessibility to tile windows");
+    const LocalizationManager::Replacements name = {{QStringLiteral("name"), profile.name}};
     if (!report.notOpened.isEmpty()) {
         // One toast at a time: the windows left where they are are said in the same one.
-        toasts.showMessage(QStringLiteral("Workspace ") + quoted(profile.name) + QStringLiteral(": could not open ")
-                               + report.notOpened.join(QStringLiteral(", "))
-                               + (unplaced ? accessibilityWarning : QString()),
+        LocalizationManager::Replacements replacements = name;
+        replacements.insert(QStringLiteral("entries"), report.notOpened.join(QStringLiteral(", ")));
+        toasts.showMessage(texts.string(unplaced ? QStringLiteral("module.workspaces.toast.not_opened_unplaced")
+                                                 : QStringLiteral("module.workspaces.toast.not_opened"),
+                                        replacements),
                            QStringLiteral("exclamationmark.triangle"), true, notOpenedToastSeconds);
         return;
     }
     if (unplaced) {
-        toasts.showMessage(QStringLiteral("Opened ") + profile.name + accessibilityWarning,
+        toasts.showMessage(texts.string(QStringLiteral("module.workspaces.toast.opened_unplaced"), name),
                            QStringLiteral("hand.raised"), true, accessibilityToastSeconds);
         return;
     }
-    toasts.showMessage(QStringLiteral("Workspace ") + quoted(profile.name) + QStringLiteral(" launched"),
+    toasts.showMessage(texts.string(QStringLiteral("module.workspaces.toast.launched"), name),
                        QStringLiteral("square.stack.3d.up.fill"), false, launchedToastSeconds);
 }
 
@@ -358,7 +363,7 @@ QList<CommandPaletteItem> WorkspacesModuleRuntime::commandPaletteItems(const QSt
         rows.append(CommandPaletteItem{
             QStringLiteral("workspaces.switcher.open"),
             title,
-            QStringLiteral("Open Workspace Launcher (%1 profiles)").arg(profiles_.size()),
+            context_.localization().plural(QStringLiteral("module.workspaces.palette.open"), profiles_.size()),
             stackSymbol,
             ModuleID::workspaces,
             context_.hotkeyDisplay(ModuleID::workspaces),
@@ -371,7 +376,8 @@ QList<CommandPaletteItem> WorkspacesModuleRuntime::commandPaletteItems(const QSt
         });
     }
     for (const WorkspaceProfile& profile : std::as_const(profiles_)) {
-        const QString rowTitle = QStringLiteral("Launch Workspace: ") + profile.name;
+        const QString rowTitle = context_.localization().string(QStringLiteral("module.workspaces.palette.launch"),
+                                                                {{QStringLiteral("name"), profile.name}});
         const QString haystack = (rowTitle + u' ' + profile.name + QStringLiteral(" workspace launch")).toLower();
         if (!needle.isEmpty() && !haystack.contains(needle))
             continue;

@@ -71,7 +71,8 @@ WorkspacesSettingsView::WorkspacesSettingsView(WorkspacesModuleRuntime& runtime,
     : QWidget(parent), runtime_(runtime)
 {
     ModuleContext& context = runtime.context();
-    setLayoutDirection(context.localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    const LocalizationManager& texts = context.localization();
+    setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(14);
@@ -87,25 +88,30 @@ WorkspacesSettingsView::WorkspacesSettingsView(WorkspacesModuleRuntime& runtime,
     headingRow->setSpacing(6);
     headingRow->addWidget(
         new SymbolView(QStringLiteral("square.stack.3d.up"), 13.5, &QuietAppearance::primary, heading));
-    headingRow->addWidget(new QuietLabel(QStringLiteral("Workspace Profiles"), 13.5, QFont::DemiBold,
-                                         &QuietAppearance::primary, heading));
+    headingRow->addWidget(new QuietLabel(texts.string(QStringLiteral("module.workspaces.settings.profiles")), 13.5,
+                                         QFont::DemiBold, &QuietAppearance::primary, heading));
     header->addWidget(heading);
     header->addStretch(1);
-    capture_ = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("Capture Open Windows"), card);
+    capture_ = new QuietButton(QuietButtonStyle::Variant::secondary,
+                               texts.string(QStringLiteral("module.workspaces.settings.capture")), card);
     capture_->setSymbol(QStringLiteral("camera.metering.matrix"), 12);
     connect(capture_, &QAbstractButton::clicked, this, &WorkspacesSettingsView::captureOpenWindows);
-    new_ = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("New Workspace"), card);
+    const QString newName = texts.string(QStringLiteral("module.workspaces.settings.new"));
+    new_ = new QuietButton(QuietButtonStyle::Variant::primary, newName, card);
     new_->setSymbol(QStringLiteral("plus"), 12);
-    connect(new_, &QAbstractButton::clicked, this, [this] { newProfile(QStringLiteral("New Workspace")); });
+    connect(new_, &QAbstractButton::clicked, this, [this, newName] { newProfile(newName); });
     header->addWidget(capture_);
     header->addWidget(new_);
     column->addLayout(header);
     column->addWidget(new QuietDivider(0.45, card));
     empty_ = new QuietEmptyState(
-        QStringLiteral("square.stack.3d.up"), QStringLiteral("No Workspaces Yet"),
-        QStringLiteral("Bundle apps, URLs, local files, and Tessel window layouts into "
-                       "one-click routines."),
-        QStringLiteral("Create Workspace"), [this] { newProfile(QStringLiteral("Deep Work")); }, card);
+        QStringLiteral("square.stack.3d.up"), texts.string(QStringLiteral("module.workspaces.settings.empty_title")),
+        texts.string(QStringLiteral("module.workspaces.settings.empty_detail")),
+        texts.string(QStringLiteral("module.workspaces.settings.create")),
+        [this, example = texts.string(QStringLiteral("module.workspaces.settings.example_name"))] {
+            newProfile(example);
+        },
+        card);
     column->addWidget(empty_);
     rows_ = new QVBoxLayout;
     rows_->setSpacing(0);
@@ -134,7 +140,7 @@ QWidget* WorkspacesSettingsView::buildBanner()
     texts->addWidget(new QuietLabel(context.localization().string(QStringLiteral("ui.permissions.accessibility")), 13,
                                     QFont::DemiBold, &QuietAppearance::primary, card));
     auto* explanation =
-        new QuietLabel(QStringLiteral("Grant Accessibility to automatically tile workspace windows onto grid layouts."),
+        new QuietLabel(context.localization().string(QStringLiteral("module.workspaces.settings.accessibility_hint")),
                        11.5, QFont::Normal, &QuietAppearance::secondary, card);
     explanation->setWordWrap(true);
     texts->addWidget(explanation);
@@ -248,8 +254,9 @@ QWidget* WorkspacesSettingsView::profileRow(const WorkspaceProfile& profile, int
     auto* down = symbolButton(QuietButtonStyle::Variant::ghost, QStringLiteral("chevron.down"), 11, row);
     up->setEnabled(index > 0);
     down->setEnabled(index < total - 1);
-    up->setAccessibleName(QStringLiteral("Move Up"));
-    down->setAccessibleName(QStringLiteral("Move Down"));
+    const LocalizationManager& strings = runtime_.context().localization();
+    up->setAccessibleName(strings.string(QStringLiteral("module.workspaces.settings.move_up")));
+    down->setAccessibleName(strings.string(QStringLiteral("module.workspaces.settings.move_down")));
     connect(up, &QAbstractButton::clicked, this, [runtime, id] {
         if (runtime)
             runtime->moveProfile(id, -1);
@@ -265,12 +272,13 @@ QWidget* WorkspacesSettingsView::profileRow(const WorkspaceProfile& profile, int
     layout->addLayout(pair);
 
     auto* edit = symbolButton(QuietButtonStyle::Variant::secondary, QStringLiteral("slider.horizontal.3"), 12, row);
-    edit->setToolTip(QStringLiteral("Edit Workspace"));
-    edit->setAccessibleName(QStringLiteral("Edit Workspace"));
+    edit->setToolTip(strings.string(QStringLiteral("module.workspaces.edit")));
+    edit->setAccessibleName(edit->toolTip());
     connect(edit, &QAbstractButton::clicked, this, [this, profile] { this->edit(profile); });
     layout->addWidget(edit);
 
-    auto* launch = new QuietButton(QuietButtonStyle::Variant::primary, QStringLiteral("Launch"), row);
+    auto* launch = new QuietButton(QuietButtonStyle::Variant::primary,
+                                   strings.string(QStringLiteral("module.workspaces.settings.launch")), row);
     launch->setSymbol(QStringLiteral("play.fill"), 11);
     connect(launch, &QAbstractButton::clicked, this, [runtime, profile] {
         if (runtime)
@@ -281,7 +289,7 @@ QWidget* WorkspacesSettingsView::profileRow(const WorkspaceProfile& profile, int
 
     auto* remove = symbolButton(QuietButtonStyle::Variant::ghost, QStringLiteral("trash"), 11.5, row);
     remove->setSymbolColor(&QuietAppearance::secondary);
-    remove->setAccessibleName(QStringLiteral("Delete"));
+    remove->setAccessibleName(strings.string(QStringLiteral("module.workspaces.settings.delete")));
     connect(remove, &QAbstractButton::clicked, this, [runtime, id] {
         if (runtime)
             runtime->deleteProfile(id);
@@ -302,7 +310,10 @@ void WorkspacesSettingsView::newProfile(const QString& name)
 
 void WorkspacesSettingsView::captureOpenWindows()
 {
-    edit(runtime_.captureSnapshotProfile(QStringLiteral("Workspace %1").arg(runtime_.profiles().size() + 1)));
+    const LocalizationManager& texts = runtime_.context().localization();
+    edit(runtime_.captureSnapshotProfile(
+        texts.string(QStringLiteral("module.workspaces.settings.captured_name"),
+                     {{QStringLiteral("number"), texts.number(runtime_.profiles().size() + 1)}})));
 }
 
 void WorkspacesSettingsView::edit(const WorkspaceProfile& profile)

@@ -12,6 +12,7 @@
 #include "app/Modules/Clipboard/HexColor.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QLineEdit>
 #include <QListView>
@@ -107,7 +108,7 @@ TEST_F(ClipboardPanelTest, EachEditSearchesAndTheClearButtonEmptiesTheField)
     v.searchField()->setText("a");
     v.searchField()->setText("av");
     EXPECT_EQ(desk.store().items().size(), 1);
-    EXPECT_EQ(v.footerCount(), "1 items");
+    EXPECT_EQ(v.footerCount(), "1 item");
     EXPECT_FALSE(v.clearButton()->isHidden());
     v.clearButton()->click();
     EXPECT_EQ(v.searchField()->text(), QString());
@@ -162,34 +163,44 @@ TEST_F(ClipboardPanelTest, ClicksSelectDoubleClicksPasteAndThePinButtonPins)
 
 TEST(ClipboardRowTexts, TitlesAndSubtitlesOfEachKind)
 {
+    const LocalizationManager english(AppLanguage::en);
     ClipboardItem text;
     text.kind = ClipboardItemKind::text;
     text.textContent = QStringLiteral("  first line\nsecond line \n");
-    EXPECT_EQ(ClipboardItemRow::title(text), "first line second line");
-    EXPECT_EQ(ClipboardItemRow::subtitle(text), "26 chars") << "every character of the untrimmed text";
+    EXPECT_EQ(ClipboardItemRow::title(text, english), "first line second line");
+    EXPECT_EQ(ClipboardItemRow::subtitle(text, english), "26 chars") << "every character of the untrimmed text";
     text.textContent = QStringLiteral("e\u0301\U0001F1EB\U0001F1F7");
-    EXPECT_EQ(ClipboardItemRow::subtitle(text), "2 chars") << "user-perceived characters";
+    EXPECT_EQ(ClipboardItemRow::subtitle(text, english), "2 chars") << "user-perceived characters";
     text.textContent.reset();
-    EXPECT_EQ(ClipboardItemRow::subtitle(text), "0 chars");
+    EXPECT_EQ(ClipboardItemRow::subtitle(text, english), "0 chars");
     text.textContent = QString(1 << 20, u'x');
-    EXPECT_EQ(ClipboardItemRow::title(text).size(), ClipboardItemRow::titleScanLength) << "only a row's worth";
+    EXPECT_EQ(ClipboardItemRow::title(text, english).size(), ClipboardItemRow::titleScanLength) << "only a row's worth";
 
     ClipboardItem files;
     files.kind = ClipboardItemKind::files;
-    EXPECT_EQ(ClipboardItemRow::title(files), "Files");
-    EXPECT_EQ(ClipboardItemRow::subtitle(files), "0 item(s)");
+    EXPECT_EQ(ClipboardItemRow::title(files, english), "Files");
+    EXPECT_EQ(ClipboardItemRow::subtitle(files, english), "0 items");
     files.fileURLs = {QUrl::fromLocalFile("/a/report.pdf"), QUrl::fromLocalFile("/b"), QUrl::fromLocalFile("/c/")};
-    EXPECT_EQ(ClipboardItemRow::title(files), "report.pdf +2");
-    EXPECT_EQ(ClipboardItemRow::subtitle(files), "3 item(s)");
+    EXPECT_EQ(ClipboardItemRow::title(files, english), "report.pdf +2");
+    EXPECT_EQ(ClipboardItemRow::subtitle(files, english), "3 items");
 
     ClipboardItem colour;
     colour.kind = ClipboardItemKind::color;
-    EXPECT_EQ(ClipboardItemRow::title(colour), "#000000");
-    EXPECT_EQ(ClipboardItemRow::subtitle(colour), "Color Swatch");
+    EXPECT_EQ(ClipboardItemRow::title(colour, english), "#000000");
+    EXPECT_EQ(ClipboardItemRow::subtitle(colour, english), "Color Swatch");
     ClipboardItem image;
     image.kind = ClipboardItemKind::image;
-    EXPECT_EQ(ClipboardItemRow::title(image), "Image Capture");
-    EXPECT_EQ(ClipboardItemRow::subtitle(image), "PNG Image");
+    EXPECT_EQ(ClipboardItemRow::title(image, english), "Image Capture");
+    EXPECT_EQ(ClipboardItemRow::subtitle(image, english), "PNG Image");
+    files.fileURLs.resize(1);
+    EXPECT_EQ(ClipboardItemRow::subtitle(files, english), "1 item");
+
+    // In another language, in its words and plural forms.
+    const LocalizationManager arabic(AppLanguage::ar);
+    const auto plain = [](QString shown) { return shown.remove(QChar(0x2068)).remove(QChar(0x2069)); };
+    EXPECT_EQ(ClipboardItemRow::title(image, arabic), QString::fromUtf8("لقطة صورة"));
+    EXPECT_EQ(plain(ClipboardItemRow::subtitle(files, arabic)), QString::fromUtf8("1 عنصر"));
+    EXPECT_EQ(ClipboardItemRow::kindTitle(ClipboardItemKind::color, arabic), QString::fromUtf8("لون"));
 
     const std::pair<const char*, const char*> sources[] = {
         {"org.gnome.Terminal", "Terminal"}, {"firefox", "firefox"}, {"org.example.", ""}};
@@ -222,6 +233,7 @@ protected:
         if (!pane_) {
             desk.make();
             pane_ = std::make_unique<ClipboardPreviewPane>(desk.store(), desk.runtime().images(),
+                                                           desk.h.coordinator->localization(),
                                                            [this](const ClipboardItem& i, bool plain) {
                                                                pasted << Pasted{i.id, plain};
                                                            });
@@ -399,8 +411,11 @@ TEST(ClipboardRelativeAge, AbbreviatedUnitsAgo)
         {800 * 86400, "2 yr. ago"},
         {-30, "now"},
     };
+    const LocalizationManager english(AppLanguage::en);
     for (const auto& [ago, text] : cases)
-        EXPECT_EQ(ClipboardPreviewPane::relativeAge(now.addSecs(-ago), now), QString::fromUtf8(text)) << ago;
+        EXPECT_EQ(ClipboardPreviewPane::relativeAge(now.addSecs(-ago), now, english), QString::fromUtf8(text)) << ago;
+    const LocalizationManager german(AppLanguage::de);
+    EXPECT_EQ(ClipboardPreviewPane::relativeAge(now.addSecs(-2 * 86400), now, german), QStringLiteral("vor 2 Tagen"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -136,12 +137,12 @@ TEST_F(ClipboardRuntimeTest, PaletteRowsTileAndShortcutBadge)
     desk.make();
     desk.insertText("one");
     desk.store().reload();
-    EXPECT_EQ(desk.runtime().controlCenterState()->statusText, "1 items");
+    EXPECT_EQ(desk.runtime().controlCenterState()->statusText, "1 item");
     EXPECT_TRUE(desk.runtime().controlCenterState()->isActive);
     const auto rows = desk.runtime().commandPaletteItems({});
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].id, "clipboard.open.history");
-    EXPECT_EQ(rows[0].subtitle, "1 saved items");
+    EXPECT_EQ(rows[0].subtitle, "1 saved item");
     EXPECT_EQ(rows[0].badge, "Shift+Super+V");
     EXPECT_EQ(rows[1].id, "clipboard.clear.unpinned");
     EXPECT_EQ(rows[1].subtitle, "Keeps pinned items intact");
@@ -280,7 +281,8 @@ TEST_F(ClipboardRuntimeTest, PaletteHistoryRowsPasteTheirItem)
     EXPECT_TRUE(waitUntil([&] { return desk.h.eventPoster->posted().size() == 1; }));
     ClipboardItem big = itemOf(ClipboardItemKind::text);
     big.textContent = QString(1 << 20, u'x');
-    EXPECT_LE(ClipboardModuleRuntime::paletteTitle(big).size(), 1024) << "a row shows one line";
+    EXPECT_LE(ClipboardModuleRuntime::paletteTitle(big, LocalizationManager(AppLanguage::en)).size(), 1024)
+        << "a row shows one line";
 }
 
 } // namespace

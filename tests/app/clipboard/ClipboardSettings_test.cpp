@@ -5,10 +5,13 @@
 #include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/TextEntryLimit.hpp"
+#include "app/Modules/Clipboard/ClipboardFilterChip.hpp"
+#include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
 #include "app/Modules/Clipboard/ClipboardSettingsView.hpp"
 #include "app/Modules/Clipboard/HistoryLimitPicker.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "support/PastedPastLimit.hpp"
 
@@ -70,6 +73,27 @@ TEST_F(ClipboardSettingsTest, ClearButtonsAndTheStoredCount)
     EXPECT_EQ(page().storedCountText(), "3 stored");
     page().clearAllButton()->click();
     EXPECT_EQ(page().storedCountText(), "0 stored");
+}
+
+// The page and the panel speak the UI language, each count in its plural form.
+TEST_F(ClipboardSettingsTest, ThePageAndThePanelSpeakTheUILanguage)
+{
+    desk.make();
+    desk.insertText("one");
+    desk.store().reload();
+    desk.h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    const auto plain = [](QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); };
+    EXPECT_EQ(plain(page().storedCountText()), QString::fromUtf8("1 محفوظ"));
+    EXPECT_EQ(page().clearAllButton()->text(), QString::fromUtf8("مسح السجل كله"));
+    EXPECT_EQ(plain(page().limitPicker()->menu()->actions().at(0)->text()), QString::fromUtf8("100 عنصر"));
+    ClipboardPopoverView panel(desk.store(), desk.runtime().images(), desk.h.coordinator->localization(),
+                               [](const ClipboardItem&, bool) {}, [] {});
+    EXPECT_EQ(panel.searchField()->placeholderText(), QString::fromUtf8("ابحث في سجل الحافظة…"));
+    EXPECT_EQ(panel.chips().first()->text(), QString::fromUtf8("الكل"));
+    EXPECT_EQ(plain(panel.footerCount()), QString::fromUtf8("1 عنصر"));
+    const auto rows = desk.runtime().commandPaletteItems({});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].title, QString::fromUtf8("مسح سجل الحافظة غير المثبّت"));
 }
 
 TEST_F(ClipboardSettingsTest, ASearchInThePanelLeavesTheStoredCountAlone)

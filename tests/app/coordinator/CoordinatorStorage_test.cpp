@@ -52,7 +52,7 @@ TEST(CoordinatorStorage, ADataFileTheStoreCannotUseIsShownInTheToast)
         {"the settings file set aside",
          [](CoordinatorHarness& h) {
              h.prepare = [](CoordinatorHarness& made) {
-                 made.preferences->reportProblem({"Quillmoor.conf", "Quillmoor.conf.corrupt", {}});
+                 made.preferences->reportProblem(StorageProblem::setAside("Quillmoor.conf", "Quillmoor.conf.corrupt"));
              };
          },
          "Quillmoor.conf could not be used; it is kept as Quillmoor.conf.corrupt"},
@@ -91,7 +91,7 @@ TEST(CoordinatorStorage, FilesSetAsideTogetherAreSaidInTurn)
     ASSERT_TRUE(QDir().mkpath(h.base));
     test::writeFile(h.base + "/app_settings.json", "");
     h.prepare = [](CoordinatorHarness& made) {
-        made.preferences->reportProblem({"Quillmoor.conf", "Quillmoor.conf.corrupt", {}});
+        made.preferences->reportProblem(StorageProblem::setAside("Quillmoor.conf", "Quillmoor.conf.corrupt"));
     };
     AppCoordinator& coordinator = h.make();
     SoftWarningToastManager& toast = coordinator.toastManager();

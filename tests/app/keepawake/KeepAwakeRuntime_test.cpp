@@ -40,13 +40,14 @@ TEST(KeepAwakePresets, SixPresetsWithTheirTextsAndDurations)
         {KeepAwakePreset::indefinite, "indefinite", "Indefinite", "Indefinite", std::nullopt},
     };
     ASSERT_EQ(std::size(cases), KeepAwakePresets::all.size());
+    const LocalizationManager english(AppLanguage::en);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         EXPECT_EQ(KeepAwakePresets::all[i], c.preset);
         EXPECT_EQ(KeepAwakePresets::rawValue(c.preset), c.raw);
         EXPECT_EQ(KeepAwakePresets::fromRawValue(QString::fromLatin1(c.raw)), c.preset);
-        EXPECT_EQ(KeepAwakePresets::title(c.preset), c.title);
-        EXPECT_EQ(KeepAwakePresets::fullLabel(c.preset), c.fullLabel);
+        EXPECT_EQ(KeepAwakePresets::title(c.preset, english), c.title);
+        EXPECT_EQ(KeepAwakePresets::fullLabel(c.preset, english), c.fullLabel);
         EXPECT_EQ(KeepAwakePresets::durationSeconds(c.preset), c.seconds);
     }
     for (const char* other : {"", "Hour1", "hour1 ", "hour3", "forever"})
@@ -250,6 +251,22 @@ TEST_F(KeepAwake, IndefiniteHasNoCountdownNoTimerAndIgnoresAWake)
     k.advanceSeconds(100'000);
     k.h.coordinator->noteSystemWake();
     EXPECT_TRUE(rt.isActive());
+}
+
+// Its toasts, rows and tile follow the UI language.
+TEST_F(KeepAwake, SpeaksTheUILanguage)
+{
+    k.h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    const QList<CommandPaletteItem> rows = rt.commandPaletteItems({});
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows[0].title, QString::fromUtf8("تشغيل البقاء مستيقظًا (\u20681 س\u2069)"));
+    EXPECT_EQ(rows[5].title, QString::fromUtf8("البقاء مستيقظًا · \u20684 ساعات\u2069"));
+    EXPECT_EQ(rows[5].subtitle, QString::fromUtf8("منع السكون لمدة 4 ساعات"));
+    rows[6].action();
+    EXPECT_EQ(rt.controlCenterState()->statusText, QString::fromUtf8("بلا حد"));
+    EXPECT_EQ(k.toast(), QString::fromUtf8("البقاء مستيقظًا · \u2068بلا حد\u2069"));
+    rt.triggerPrimaryAction();
+    EXPECT_EQ(k.toast(), QString::fromUtf8("تم إيقاف البقاء مستيقظًا"));
 }
 
 TEST_F(KeepAwake, AWakeBringsTheCountdownInLineAtOnce)

@@ -82,6 +82,19 @@ TEST_F(KeepAwakePage, FollowsTheRuntimeFromOffThroughACountdownAndBack)
     EXPECT_EQ(k.toast(), "Keep Awake Off");
 }
 
+TEST_F(KeepAwakePage, SpeaksTheUILanguage)
+{
+    k.h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    const std::unique_ptr<QWidget> owned = rt.makeSettingsView();
+    const auto& arabic = dynamic_cast<KeepAwakeSettingsView&>(*owned);
+    EXPECT_EQ(arabic.detailText(), QString::fromUtf8("اختر مدة جاهزة أو فعّله"));
+    EXPECT_EQ(arabic.toggleButton()->text(), QString::fromUtf8("تفعيل"));
+    EXPECT_EQ(arabic.chips().first()->text(), QString::fromUtf8("15 د"));
+    rt.activate(KeepAwakePreset::indefinite);
+    EXPECT_EQ(arabic.titleText(), QString::fromUtf8("\u2068البقاء مستيقظًا\u2069 · مفعّل"));
+    EXPECT_EQ(arabic.detailText(), QString::fromUtf8("بلا حد"));
+}
+
 TEST_F(KeepAwakePage, TheDisplaySwitchOnlyStoresThePreferenceWhileOff)
 {
     page.show();

@@ -3,6 +3,7 @@
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 
+#include "app/Modules/QuickLink/QuickLinkCategoryChip.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 
 #include <QLineEdit>
@@ -138,6 +139,27 @@ TEST_F(QuickLinkTest, TheSearchRowSpeaksTheUILanguageAndKeepsTheQueryAsTyped)
     const auto rows = runtime().commandPaletteItems(QStringLiteral("{link} weather"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].title, QStringLiteral("„{link} weather“ auf Docs suchen"));
+}
+
+TEST_F(QuickLinkTest, TheTileRowsLauncherAndToastsSpeakTheUILanguage)
+{
+    const QuickLinkItem refused = makeLink("Shell", "ssh://host");
+    make({refused, makeLink("Docs", "https://docs.test/?q={query}", "Search")});
+    h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    // Without the isolates that keep each filled-in value whole.
+    const auto plain = [](QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); };
+    EXPECT_EQ(plain(runtime().controlCenterState()->statusText.value()), QString::fromUtf8("2 رابطان"));
+    EXPECT_EQ(runtime().commandPaletteItems({}).at(0).title, QString::fromUtf8("فتح مشغّل الروابط السريعة"));
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(launcher());
+    EXPECT_EQ(launcher()->filterField()->placeholderText(),
+              QString::fromUtf8("تصفية الروابط أو التطبيقات أو المجلدات أو القوالب…"));
+    EXPECT_EQ(plain(launcher()->footerCount()), QString::fromUtf8("2 عنصران"));
+    ASSERT_FALSE(launcher()->chips().isEmpty());
+    EXPECT_EQ(launcher()->chips().first()->text(), QString::fromUtf8("الكل"));
+    EXPECT_TRUE(launcher()->chips().first()->isSelectedChip()) << "still the chip of every category";
+    launcher()->activate(refused);
+    EXPECT_EQ(toast(), QString::fromUtf8("هدف الرابط السريع غير صالح"));
 }
 
 TEST_F(QuickLinkTest, TheTileCountsLinksAndIsActiveOnlyWhileTheLauncherShows)

@@ -61,6 +61,18 @@ TEST_F(SettingsTest, WithoutLinksOnlyTheEmptyStateShowsAndRestoresTheBuiltInLink
     EXPECT_TRUE(waitUntil([&] { return v.rowCount() == 3; }));
 }
 
+TEST_F(SettingsTest, ThePageAndTheEditorSpeakTheUILanguage)
+{
+    make({makeLink("Only", "https://only.test")});
+    h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    view = std::make_unique<QuickLinkSettingsView>(runtime());
+    EXPECT_EQ(view->addButton()->text(), QString::fromUtf8("إضافة رابط"));
+    EXPECT_EQ(view->restoreButton()->text(), QString::fromUtf8("استعادة الروابط الافتراضية"));
+    view->addButton()->click();
+    EXPECT_EQ(sheet().heading(), QString::fromUtf8("رابط سريع جديد"));
+    EXPECT_EQ(sheet().saveButton()->text(), QString::fromUtf8("حفظ"));
+}
+
 TEST_F(SettingsTest, DeletingOrRestoringDropsTheLinksHotKeys)
 {
     const QuickLinkItem keyed = makeLink("Keyed", "https://k.test", "Web", QStringLiteral("⌃⌥K"));

@@ -6,6 +6,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "tests/app/screenrecorder/RecorderHarness.hpp"
 
 namespace qm {
@@ -27,7 +28,7 @@ TEST(RecordingPill, ShowsANewPillUnderThePointerAndTogglesPause)
     RecordingPillPanelController& pill = recorder.pill();
     bool paused = false;
     pill.show(
-        false, [] { return 65.7; }, [&] { return paused = !paused; }, {}, {});
+        h.coordinator->localization(), [] { return 65.7; }, [&] { return paused = !paused; }, {}, {});
     const FloatingPanelController* first = pill.panelController();
     EXPECT_EQ(first->frame().topLeft(), QPointF(1280 + 960 - 124, 20));
     EXPECT_EQ(first->frame().size(), QSizeF(248, 42));
@@ -43,7 +44,7 @@ TEST(RecordingPill, ShowsANewPillUnderThePointerAndTogglesPause)
     pill.view()->pauseButton()->click();
     EXPECT_EQ(pill.view()->pauseButton()->toolTip(), QStringLiteral("Pause"));
 
-    pill.show(false, [] { return 0.0; }, {}, {}, {});
+    pill.show(h.coordinator->localization(), [] { return 0.0; }, {}, {}, {});
     EXPECT_NE(pill.panelController(), first);
     EXPECT_FALSE(pill.isPaused());
     pill.dismiss();
@@ -55,7 +56,7 @@ TEST(RecordingPill, PauseIsACircleAndStopACapsule)
 {
     RecorderHarness h;
     RecordingPillPanelController& pill = h.started().pill();
-    pill.show(false, [] { return 0.0; }, {}, {}, {});
+    pill.show(h.coordinator->localization(), [] { return 0.0; }, {}, {}, {});
     ASSERT_TRUE(test::waitUntil([&] { return pill.view()->isVisible(); }));
     // Only what the widget paints itself, on nothing.
     const auto picture = [](QWidget* widget) {
@@ -83,6 +84,36 @@ TEST(RecordingPill, PauseIsACircleAndStopACapsule)
     EXPECT_FALSE(transparent(capsule, 2, r)) << "the round end's middle";
     EXPECT_EQ(qAlpha(capsule.pixel(capsule.width() - 4, r)), 255) << "filled to the far end";
     pill.dismiss();
+}
+
+// A choice reads in the picker's direction: the number of "10 fps" stands first, on the
+// right in Arabic. Where it is drawn is where two pickers that differ in it alone differ.
+TEST(RecorderSegmentedPicker, TitlesRunInThePickersDirection)
+{
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::ar}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        const LocalizationManager texts(language);
+        const auto drawn = [&](int fps) {
+            RecorderSegmentedPicker picker({texts.string(QStringLiteral("module.recorder.fps"),
+                                                         {{QStringLiteral("count"), QString::number(fps)}})},
+                                           160);
+            picker.setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+            return picker.grab().toImage();
+        };
+        const QImage ten = drawn(10);
+        const QImage eleven = drawn(11);
+        int firstDiffering = -1;
+        for (int x = 0; x < ten.width() && firstDiffering < 0; ++x) {
+            for (int y = 0; y < ten.height(); ++y) {
+                if (ten.pixel(x, y) != eleven.pixel(x, y)) {
+                    firstDiffering = x;
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(firstDiffering, 0);
+        EXPECT_EQ(firstDiffering > ten.width() / 2, texts.isRTL()) << firstDiffering << " of " << ten.width();
+    }
 }
 
 TEST(RecorderSettingsPage, ControlsWriteTheRuntimeAndFollowIt)

@@ -278,6 +278,51 @@ TEST_F(SheetTest, EveryPartFitsTheSheetWithAnErrorShowing)
     EXPECT_EQ(sheet().panelController()->panel()->size(), view.size()) << "the panel follows";
 }
 
+TEST_F(SheetTest, TheSheetSpeaksTheUILanguage)
+{
+    h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    sheet().present(clip, RecorderExportFormat::gif, 15);
+    RecordingExportView& view = *sheet().view();
+    const auto plain = [](QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); };
+    EXPECT_EQ(plain(view.exportButton()->text()), QString::fromUtf8("تصدير GIF"));
+    EXPECT_EQ(sheet().panelController()->panel()->windowTitle(), QString::fromUtf8("تصدير التسجيل"));
+    EXPECT_EQ(plain(view.fpsPicker()->titles().front()), QString::fromUtf8("10 إطار/ث"));
+    // The sign comes first in logical order, so that it shows on the right of the number.
+    EXPECT_EQ(plain(view.scalePicker()->titles().front()), QStringLiteral("%50"));
+    EXPECT_EQ(view.qualityPicker()->titles().at(1), QString::fromUtf8("متوازن"));
+    sheet().performExport(); // the dialog is cancelled
+    ASSERT_EQ(h.dialogs->saveRequests.size(), 1);
+    EXPECT_EQ(h.dialogs->saveRequests.front().title, QString::fromUtf8("تصدير التسجيل"));
+    EXPECT_EQ(h.dialogs->saveRequests.front().nameFilters, QStringList{QString::fromUtf8("صورة GIF (*.gif)")});
+}
+
+// In every language each choice shows whole and no picker runs into its row's name.
+TEST_F(SheetTest, EveryChoiceIsWholeInEveryLanguage)
+{
+    for (const AppLanguage language : supportedLanguages()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        h.coordinator->localization().setLanguage(language, false);
+        sheet().present(RecordedClipInfo{out("never-read.mp4"), 2, 60, {320, 180}}, RecorderExportFormat::gif, 15);
+        RecordingExportView& view = *sheet().view();
+        view.layout()->activate();
+        QCoreApplication::processEvents();
+        for (RecorderSegmentedPicker* picker :
+             {view.formatPicker(), view.fpsPicker(), view.scalePicker(), view.qualityPicker()}) {
+            const QFontMetrics metrics(picker->titleFont());
+            for (int i = 0; i < picker->titles().size(); ++i) {
+                EXPECT_LE(metrics.horizontalAdvance(picker->titles()[i]), picker->segmentRect(i).width())
+                    << picker->titles()[i].toStdString();
+            }
+            const QRect inSheet(picker->mapTo(&view, QPoint(0, 0)), picker->size());
+            EXPECT_TRUE(view.rect().contains(inSheet)) << picker->titles().join(u'|').toStdString();
+            const auto* name = picker->parentWidget()->findChild<QuietLabel*>();
+            ASSERT_NE(name, nullptr);
+            EXPECT_FALSE(name->geometry().intersects(picker->geometry())) << name->text().toStdString();
+            EXPECT_GE(name->width(), name->sizeHint().width()) << name->text().toStdString();
+        }
+    }
+}
+
 TEST_F(SheetTest, ViewFollowsTheModel)
 {
     // A full-screen recording of 1920 × 1080 as the encoder keeps it.

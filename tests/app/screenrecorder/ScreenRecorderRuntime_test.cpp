@@ -1,4 +1,7 @@
+#include "app/Modules/ScreenRecorder/RecordingPillView.hpp"
 #include "app/UI/ControlCenter/ControlTileModel.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "tests/app/screenrecorder/RecorderHarness.hpp"
 
 #include <QFileInfo>
@@ -110,6 +113,50 @@ TEST(RecorderRuntime, RecordingShowsPillTileAndStopRowThenStopOpensTheSheet)
 
     recorder.exportSheet().dismissAndCleanup(false);
     EXPECT_FALSE(QFile::exists(clip.rawVideoPath));
+}
+
+// The row, the tile, the pill and the errors speak the UI language.
+TEST(RecorderRuntime, SpeaksTheUILanguage)
+{
+    RecorderHarness h;
+    ScreenRecorderModuleRuntime& recorder = h.started();
+    LocalizationManager& texts = h.coordinator->localization();
+    texts.setLanguage(AppLanguage::ar, false);
+    EXPECT_EQ(recorder.commandPaletteItems({}).front().subtitle,
+              QString::fromUtf8("حدّد منطقة أو نافذة لتسجيلها بصيغة MP4 أو GIF"));
+    ASSERT_TRUE(h.recordRegion());
+    EXPECT_TRUE(recorder.controlCenterState()->statusText->startsWith(QString::fromUtf8("جارٍ التسجيل · ")));
+    EXPECT_EQ(recorder.pill().view()->stopButton()->text(), QString::fromUtf8("إيقاف"));
+    EXPECT_EQ(recorder.pill().view()->pauseButton()->toolTip(), QString::fromUtf8("إيقاف مؤقت"));
+    EXPECT_EQ(ScreenRecordingError::noFramesCaptured().description(texts),
+              QString::fromUtf8("لم يُلتقط أي إطار فيديو."));
+    recorder.pill().view()->discardButton()->click();
+}
+
+// An error carries FFmpeg's or the file system's words and is worded when shown.
+TEST(RecorderRuntime, ErrorsAreWordedWithWhatTheyCarry)
+{
+    using Kind = ScreenRecordingError::Kind;
+    struct Case {
+        ScreenRecordingError error;
+        const char* english;
+    };
+    const Case cases[] = {
+        {ScreenRecordingError::of(Kind::ffmpegMissing, QStringLiteral("libavcodec.so.60: not found")),
+         "Recording needs FFmpeg: libavcodec.so.60: not found"},
+        {{Kind::fileNotWritable, QStringLiteral("Permission denied"), QStringLiteral("/tmp/a.mp4")},
+         "/tmp/a.mp4 cannot be written: Permission denied"},
+        {{Kind::fileNotPlaced, {}, QStringLiteral("/tmp/b.gif")}, "/tmp/b.gif could not be written."},
+        {ScreenRecordingError::exportFailed(QStringLiteral("No space left on device")), "No space left on device"},
+        {ScreenRecordingError::of(Kind::sourceGone), "The recorded window or screen is no longer available."},
+    };
+    const LocalizationManager english(AppLanguage::en);
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.error.description(english), QString::fromUtf8(c.english));
+    }
+    const LocalizationManager arabic(AppLanguage::ar);
+    EXPECT_EQ(cases[1].error.description(arabic),
+              QString::fromUtf8("تتعذّر الكتابة إلى \u2068/tmp/a.mp4\u2069: \u2068Permission denied\u2069"));
 }
 
 TEST(RecorderRuntime, StopWhileStartingDropsTheLateSessionWithoutAPill)

@@ -4,6 +4,7 @@
 #include "app/Modules/ScreenRecorder/ScreenRecordingExporter.hpp"
 #include "tests/app/screenrecorder/ClipProbe.hpp"
 
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/BackgroundClose.hpp"
 
 #include <QCryptographicHash>
@@ -208,7 +209,7 @@ TEST_F(ExporterTest, DestinationEqualToTheRecordingIsRefused)
         const auto gif = exportGIF(clip, target, 10, 1, RecorderQualityPreset::compact, cancel);
         ASSERT_TRUE(mp4.has_value());
         ASSERT_TRUE(gif.has_value());
-        EXPECT_FALSE(mp4->description().isEmpty());
+        EXPECT_FALSE(mp4->description(LocalizationManager(AppLanguage::en)).isEmpty());
     }
     EXPECT_EQ(digest(clip.rawVideoPath), before);
 }

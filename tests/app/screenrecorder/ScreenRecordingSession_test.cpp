@@ -1,4 +1,5 @@
 #include "app/Modules/ScreenRecorder/ScreenRecordingSession.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakeRecordingCapture.hpp"
 #include "tests/app/screenrecorder/ClipProbe.hpp"
 
@@ -53,7 +54,7 @@ TEST_F(RecordingSessionTest, RecordsH264HighYuv420pWithStrictlyIncreasingTimes)
     ASSERT_TRUE(grabsReach(10));
     auto result = session->stop();
     ASSERT_TRUE(std::holds_alternative<RecordedClipInfo>(result))
-        << std::get<ScreenRecordingError>(result).description().toStdString();
+        << std::get<ScreenRecordingError>(result).description(LocalizationManager(AppLanguage::en)).toStdString();
     const RecordedClipInfo clip = std::get<RecordedClipInfo>(result);
     EXPECT_EQ(clip.pixelSize, QSize(96, 64));
     EXPECT_GE(clip.frameCount, 8); // a frame grabbed as the stop came is dropped
@@ -116,7 +117,8 @@ TEST_F(RecordingSessionTest, NoFramesFailsAndLeavesNoFile)
     ASSERT_TRUE(QFile::exists(path()));
     auto result = session->stop();
     ASSERT_TRUE(std::holds_alternative<ScreenRecordingError>(result));
-    EXPECT_EQ(std::get<ScreenRecordingError>(result).description(), QStringLiteral("No video frames were captured."));
+    EXPECT_EQ(std::get<ScreenRecordingError>(result).description(LocalizationManager(AppLanguage::en)),
+              QStringLiteral("No video frames were captured."));
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_FALSE(session->hasCapturedFrames());
 }
@@ -181,7 +183,7 @@ TEST_F(RecordingSessionTest, UnwritableFolderFailsToStart)
     ScreenRecordingSession session(std::move(source), {32, 32}, dir.filePath(QStringLiteral("missing/raw.mp4")));
     const auto error = session.start();
     ASSERT_TRUE(error.has_value());
-    EXPECT_FALSE(error->description().isEmpty());
+    EXPECT_FALSE(error->description(LocalizationManager(AppLanguage::en)).isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/Modules/Screenshot/AnnotationSessionModel.hpp"
 #include "app/Modules/Screenshot/BlockMosaic.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -38,8 +39,9 @@ TEST(AnnotationTool, RawValuesLabelsAndSymbols)
     }
     EXPECT_EQ(raw, (QStringList{"rectangle", "ellipse", "arrow", "freehand", "mosaic", "text", "stamp"}));
     EXPECT_EQ(AnnotationTools::fromRawValue(QStringLiteral("Pen")), std::nullopt) << "the pen's raw value is freehand";
-    EXPECT_EQ(AnnotationTools::label(AnnotationTool::freehand), QStringLiteral("Pen"));
-    EXPECT_EQ(AnnotationTools::label(AnnotationTool::mosaic), QStringLiteral("Redact"));
+    const LocalizationManager english(AppLanguage::en);
+    EXPECT_EQ(AnnotationTools::label(AnnotationTool::freehand, english), QStringLiteral("Pen"));
+    EXPECT_EQ(AnnotationTools::label(AnnotationTool::mosaic, english), QStringLiteral("Redact"));
     EXPECT_EQ(AnnotationTools::sfSymbol(AnnotationTool::mosaic), QStringLiteral("eye.slash"));
 
     QStringList ids;

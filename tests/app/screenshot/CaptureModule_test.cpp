@@ -14,11 +14,13 @@
 #include "app/Modules/Screenshot/PinnedImageManager.hpp"
 #include "app/Modules/Screenshot/PinnedImagePanel.hpp"
 #include "app/Modules/Screenshot/PngExport.hpp"
+#include "app/Modules/Screenshot/RecognizedText.hpp"
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/Modules/Screenshot/ScreenshotSettingsView.hpp"
 #include "app/Modules/Screenshot/VisionOCRService.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
 #include "core/Engines/HotkeyDescriptor.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
 #include "support/MouseEvents.hpp"
 
@@ -59,7 +61,7 @@ public:
             gate_->acquire();
         }
         if (image.width() == failingWidth) {
-            return RecognitionFailure{QStringLiteral("Text recognition failed")};
+            return RecognitionFailure{RecognitionFailure::Kind::failed};
         }
         return texts_.value(image.width());
     }
@@ -171,7 +173,7 @@ TEST_F(CaptureModuleTest, ADraggedRegionIsPinnedAtItsBottomLeftAndCountsInTheTil
     ASSERT_TRUE(runtime->controlCenterState().has_value());
     EXPECT_EQ(runtime->controlCenterState()->statusText, std::optional(QStringLiteral("1 pinned")));
     EXPECT_EQ(runtime->commandPaletteItems({}).last().subtitle,
-              std::optional(QStringLiteral("1 active floating pins")));
+              std::optional(QStringLiteral("1 active floating pin")));
 
     runtime->closeAllPins();
     EXPECT_EQ(runtime->activePinCount(), 0);
@@ -189,7 +191,7 @@ TEST_F(CaptureModuleTest, WithoutAStillTheDisplayIsReadAfreshAndAFailedReadSaysS
         ASSERT_NE(canvas, nullptr);
         drag(canvas, {10, 10}, {110, 60});
         if (readFails) {
-            ASSERT_TRUE(waitUntil([&] { return toast() == ScreenshotModuleRuntime::captureFailedMessage; }));
+            ASSERT_TRUE(waitUntil([&] { return toast() == QStringLiteral("Screen capture failed"); }));
             EXPECT_TRUE(toastIsWarning());
             EXPECT_EQ(runtime->activeAnnotationController(), nullptr);
         } else {
@@ -269,6 +271,36 @@ TEST_F(CaptureModuleTest, TheSettingsPageFollowsThePinsAndThePermission)
     EXPECT_TRUE(runtime->selector().overlays().isEmpty());
     EXPECT_EQ(toast(),
               std::optional(QStringLiteral("Required for Quick Capture, Screen Recorder, and Window Thumbnails")));
+}
+
+// Its rows, tile, page, editor and recognition texts follow the UI language.
+TEST_F(CaptureModuleTest, SpeaksTheUILanguage)
+{
+    LocalizationManager& texts = harness.coordinator->localization();
+    texts.setLanguage(AppLanguage::ar, false);
+    // Without the isolates that keep each filled-in value whole.
+    const auto plain = [](QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); };
+    runtime->pinManager().pin(plainStill({40, 20}), QSizeF(40, 20));
+    EXPECT_EQ(plain(runtime->controlCenterState()->statusText.value()), QString::fromUtf8("1 مثبّتة"));
+    const QList<CommandPaletteItem> rows = runtime->commandPaletteItems({});
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1].title, QString::fromUtf8("التقاط والتعرّف على النص"));
+    EXPECT_EQ(plain(rows[3].subtitle.value()), QString::fromUtf8("1 صورة مثبّتة عائمة"));
+    ScreenshotSettingsView page(*runtime);
+    EXPECT_NE(page.button(QString::fromUtf8("التقاط وتثبيت")), nullptr);
+
+    AnnotationCanvasWindowController editor(plainStill({80, 60}), QSizeF(40, 30), context(), runtime->ocrService(),
+                                            runtime->pinManager(), [] { });
+    editor.show();
+    EXPECT_EQ(editor.window()->windowTitle(), QString::fromUtf8("التقاط سريع"));
+    EXPECT_NE(editor.rootView()->actionButton(QString::fromUtf8("نسخ")), nullptr);
+    EXPECT_EQ(editor.rootView()->toolbar()->toolButton(AnnotationTool::mosaic)->toolTip(), QString::fromUtf8("إخفاء"));
+    EXPECT_EQ(plain(editor.rootView()->sizeText()), QString::fromUtf8("80 × 60 بكسل"));
+
+    EXPECT_EQ(plain(RecognizedText::countsLine(QString::fromUtf8("Total\n合计"), texts)),
+              QString::fromUtf8("2 سطران · 8 أحرف · تم النسخ"));
+    EXPECT_EQ(runtime->ocrService().failureText({RecognitionFailure::Kind::failed}),
+              QString::fromUtf8("فشل التعرّف على النص."));
 }
 
 // ------------------------------------------------------------------ the editor
@@ -369,7 +401,7 @@ TEST_F(AnnotationEditorTest, AFailedRenderExportsNothingAndKeepsTheEditorOpen)
     for (const auto& action : actions) {
         harness.coordinator->toastManager().dismiss();
         action();
-        EXPECT_EQ(toast(), AnnotationCanvasWindowController::renderFailedMessage);
+        EXPECT_EQ(toast(), QStringLiteral("Could not draw the annotations onto the capture"));
         EXPECT_TRUE(toastIsWarning());
     }
     EXPECT_TRUE(harness.clipboard->writtenImages().isEmpty());
@@ -464,8 +496,8 @@ TEST_F(AnnotationEditorTest, OneToolIsAlwaysChosenAndAClickOnTheChosenOneKeepsIt
         EXPECT_EQ(editor->model().selectedTool(), clicked);
         for (const AnnotationTool tool : AnnotationTools::allCases()) {
             EXPECT_EQ(toolbar->toolButton(tool)->isChecked(), tool == clicked)
-                << AnnotationTools::label(tool).toStdString() << " after a click on "
-                << AnnotationTools::label(clicked).toStdString();
+                << AnnotationTools::rawValue(tool).toStdString() << " after a click on "
+                << AnnotationTools::rawValue(clicked).toStdString();
         }
     }
 }
@@ -601,8 +633,8 @@ TEST_F(CaptureModuleTest, RecognisedTextGoesToTheClipboardThenTheToastThenThePan
         QString message;
         bool warning;
     } outcomes[] = {
-        {50, VisionOCRService::noTextMessage, false},
-        {ScriptedRecognizer::failingWidth, QStringLiteral("Text recognition failed"), true},
+        {50, QStringLiteral("No text detected"), false},
+        {ScriptedRecognizer::failingWidth, QStringLiteral("Text recognition failed."), true},
     };
     for (const auto& o : outcomes) {
         harness.coordinator->toastManager().dismiss();

@@ -35,7 +35,10 @@ QString read(TesseractTextRecognizer& recognizer, const QImage& image)
 {
     const RecognitionOutcome outcome = recognizer.recognize(image);
     const auto* text = std::get_if<QString>(&outcome);
-    return text ? *text : QStringLiteral("<failed: %1>").arg(std::get<RecognitionFailure>(outcome).description);
+    if (text)
+        return *text;
+    const RecognitionFailure& failure = std::get<RecognitionFailure>(outcome);
+    return QStringLiteral("<failed: %1 %2>").arg(static_cast<int>(failure.kind)).arg(failure.detail);
 }
 
 TEST(TesseractAccuracy, EnglishComesBackExactlyAtEverySizeDarkOnLightAndLightOnDark)

@@ -32,7 +32,7 @@ TEST(ClipboardHistoryNotice, NamesTheFileSetAsideAndFitsTheToast)
                                         "clipboard.sqlite3.corrupt");
     const auto setAside = clipboardHistoryNotice(ClipboardDB::Opening{nullptr, deep});
     ASSERT_TRUE(setAside);
-    EXPECT_EQ(*setAside, (StorageProblem{"clipboard.sqlite3", "clipboard.sqlite3.corrupt", {}}));
+    EXPECT_EQ(*setAside, StorageProblem::setAside("clipboard.sqlite3", "clipboard.sqlite3.corrupt"));
     const QString setAsideText = storageProblemNotice(english, *setAside);
     EXPECT_EQ(setAsideText, "clipboard.sqlite3 could not be used; it is kept as clipboard.sqlite3.corrupt");
     EXPECT_EQ(shownInToast(setAsideText), setAsideText);

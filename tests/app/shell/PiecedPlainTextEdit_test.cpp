@@ -9,6 +9,7 @@
 #include "core/Storage/TextLimits.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakeScreens.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,9 +27,9 @@ namespace {
 constexpr qsizetype piece = TextPieces::pieceLength;
 
 struct Toast {
+    LocalizationManager texts{AppLanguage::en};
     FakeScreens screens;
     FakePanelWindowing windowing;
-    LocalizationManager texts{AppLanguage::en};
     SoftWarningToastManager manager{screens, windowing, texts};
     Toast() { screens.setScreens({ScreenInfo{"screen", {0, 0, 1280, 800}, {0, 0, 1280, 800}}}); }
 };

@@ -33,7 +33,30 @@ struct ToastFixture : ::testing::Test {
         return SoftWarningToastManager::pillWidth(
             QFontMetricsF(SoftWarningToastPill::textFont()).horizontalAdvance(text));
     }
+    QImage drawn(const QString& message, const QString& symbol)
+    {
+        toast.showMessage(message, symbol, true, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the previous pill
+        auto* pill = toast.panelController().panel()->findChild<SoftWarningToastPill*>();
+        pill->resize(toast.panelController().frame().size().toSize());
+        return pill->grab().toImage();
+    }
 };
+
+// The first and last columns in which two drawings differ; (-1, -1) when they do not.
+std::pair<int, int> differingColumns(const QImage& a, const QImage& b)
+{
+    std::pair<int, int> span{-1, -1};
+    for (int x = 0; x < a.width(); ++x) {
+        for (int y = 0; y < a.height(); ++y) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                span = {span.first < 0 ? x : span.first, x};
+                break;
+            }
+        }
+    }
+    return span;
+}
 
 } // namespace
 
@@ -149,4 +172,32 @@ TEST_F(Toast, ALongMessageWrapsOntoMoreLinesAndOnlyAnEndlessOneIsCut)
     ASSERT_EQ(cut.size(), SoftWarningToastPill::maxLines);
     EXPECT_TRUE(cut.last().endsWith(QChar(0x2026)));
     EXPECT_EQ(SoftWarningToastPill::linesFor("Short", 200), QStringList{"Short"});
+}
+
+// The text runs in the UI language's direction, its symbol before it: in Arabic the file
+// name a notice begins with stands at the right end, the symbol beyond it. Where a thing is
+// drawn is where two toasts that differ in it alone differ.
+TEST_F(Toast, TheTextRunsInTheDirectionOfTheUILanguage)
+{
+    struct Case {
+        AppLanguage language;
+        bool fromTheRight;
+    };
+    for (const Case& c : {Case{AppLanguage::en, false}, Case{AppLanguage::ar, true}}) {
+        SCOPED_TRACE(rawValue(c.language).toStdString());
+        texts.setLanguage(c.language, false);
+        const auto notice = [this](const QString& file) {
+            return texts.string("ui.storage.not_a_file", {{"file", file}});
+        };
+        const QImage first = drawn(notice("notes1.json"), "info.circle");
+        const QImage otherFile = drawn(notice("notes2.json"), "info.circle");
+        const QImage otherSymbol = drawn(notice("notes1.json"), "checkmark.circle");
+        ASSERT_EQ(first.size(), otherFile.size());
+        const auto [fileLeft, fileRight] = differingColumns(first, otherFile);
+        const auto [symbolLeft, symbolRight] = differingColumns(first, otherSymbol);
+        ASSERT_GE(fileLeft, 0);
+        ASSERT_GE(symbolLeft, 0);
+        EXPECT_EQ(fileLeft > first.width() / 2, c.fromTheRight) << fileLeft << " of " << first.width();
+        EXPECT_EQ(symbolLeft > fileRight, c.fromTheRight) << symbolLeft << "-" << symbolRight << " file " << fileLeft;
+    }
 }

@@ -10,6 +10,7 @@
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "support/PastedPastLimit.hpp"
@@ -51,22 +52,24 @@ protected:
 
 TEST(WorkspaceEditorTemplates, TwelveRangesOfASixByFourGridReadBackUnderTheirNames)
 {
+    const LocalizationManager english(AppLanguage::en);
     const auto& templates = WorkspaceEditorSheet::layoutTemplates();
     ASSERT_EQ(templates.size(), 12);
-    EXPECT_EQ(templates[5].name, QStringLiteral("Center 70%"));
+    EXPECT_EQ(english.string(templates[5].nameKey), QStringLiteral("Center 70%"));
     const auto centre = WorkspaceLayoutGrid::fromSelection("a", templates[5].selection, std::nullopt);
     EXPECT_DOUBLE_EQ(centre.x, 1.0 / 6);
     EXPECT_DOUBLE_EQ(centre.width, 2.0 / 3);
     for (const auto& t : templates) {
-        SCOPED_TRACE(t.name.toStdString());
+        SCOPED_TRACE(t.nameKey.toStdString());
         const auto stored = WorkspaceLayoutGrid::fromSelection("a", t.selection, std::nullopt);
-        EXPECT_EQ(WorkspaceEditorSheet::layoutLabel(WorkspaceLayoutGrid::asTesselGridSelection(stored, 1000)), t.name);
+        EXPECT_EQ(WorkspaceEditorSheet::layoutLabel(WorkspaceLayoutGrid::asTesselGridSelection(stored, 1000), english),
+                  english.string(t.nameKey));
     }
-    EXPECT_EQ(WorkspaceEditorSheet::layoutLabel(std::nullopt), QStringLiteral("Default Frame"));
+    EXPECT_EQ(WorkspaceEditorSheet::layoutLabel(std::nullopt, english), QStringLiteral("Default Frame"));
     // Within 0.02 in all four fractions is a template; exactly 0.02 away is not.
-    EXPECT_EQ(WorkspaceEditorSheet::layoutLabel(TesselGridSelection(19, 0, 481, 1000, 1000, 1000)),
+    EXPECT_EQ(WorkspaceEditorSheet::layoutLabel(TesselGridSelection(19, 0, 481, 1000, 1000, 1000), english),
               QStringLiteral("Left Half"));
-    EXPECT_EQ(WorkspaceEditorSheet::layoutLabel(TesselGridSelection(20, 0, 480, 1000, 1000, 1000)),
+    EXPECT_EQ(WorkspaceEditorSheet::layoutLabel(TesselGridSelection(20, 0, 480, 1000, 1000, 1000), english),
               QStringLiteral("Custom Layout"));
 }
 
@@ -258,6 +261,23 @@ TEST_F(WorkspacesSettingsPageTest, NewProfilesOpenInTheEditorAndAreStoredOnlyOnS
     EXPECT_EQ(v.editorSheet()->draft().name, QStringLiteral("Workspace 3"));
     v.editorSheet()->cancelButton()->click();
     EXPECT_EQ(runtime().profiles().size(), 2);
+}
+
+TEST_F(WorkspacesSettingsPageTest, ThePageAndTheEditorSpeakTheUILanguage)
+{
+    make({});
+    h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    view = std::make_unique<WorkspacesSettingsView>(runtime());
+    EXPECT_EQ(view->captureButton()->text(), QString::fromUtf8("التقاط النوافذ المفتوحة"));
+    view->newButton()->click();
+    WorkspaceEditorSheet* sheet = view->editorSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->draft().name, QString::fromUtf8("مساحة عمل جديدة"));
+    EXPECT_EQ(sheet->windowTitle(), QString::fromUtf8("تحرير مساحة العمل"));
+    EXPECT_EQ(sheet->saveButton()->text(), QString::fromUtf8("حفظ مساحة العمل"));
+    sheet->addApp(QStringLiteral("org.example.Editor"));
+    sheet->setLayout(WorkspaceEditorSheet::layoutTemplates()[1].selection, QStringLiteral("org.example.Editor"));
+    EXPECT_EQ(sheet->layoutMenuTitles(), QStringList{QString::fromUtf8("النصف الأيسر")});
 }
 
 TEST_F(WorkspacesSettingsPageTest, RowsReorderWithinTheirEndsAndShowTheirContents)

@@ -118,6 +118,25 @@ TEST_F(WorkspacesTest, WithoutWindowControlTheLaunchSaysWhatIsMissing)
     EXPECT_TRUE(h.coordinator->toastManager().isWarning());
 }
 
+TEST_F(WorkspacesTest, TheTileToastsRowsAndQuickLauncherSpeakTheUILanguage)
+{
+    make({makeProfile("Desk", {}, {"a.test"})});
+    h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    // Without the isolates that keep each filled-in value whole.
+    const auto plain = [](QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); };
+    EXPECT_EQ(plain(runtime().controlCenterState()->statusText.value()), QString::fromUtf8("1 محفوظة"));
+    const auto rows = runtime().commandPaletteItems(QString());
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(plain(rows[0].subtitle.value()), QString::fromUtf8("فتح مشغّل مساحات العمل (1 ملف)"));
+    EXPECT_EQ(plain(rows[1].title), QString::fromUtf8("تشغيل مساحة العمل: Desk"));
+    runtime().launchWorkspace(makeProfile("Empty"));
+    EXPECT_EQ(plain(toast().value()),
+              QString::fromUtf8("لا تحتوي مساحة العمل «Empty» على تطبيقات أو عناوين URL أو ملفات بعد"));
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(quickLauncher());
+    EXPECT_EQ(quickLauncher()->manageButton()->text(), QString::fromUtf8("إدارة مساحات العمل"));
+}
+
 TEST_F(WorkspacesTest, PaletteRowsMatchTheirTextsInLowerCase)
 {
     const auto deep = makeProfile("Deep Work", {"a"}, {}, {"f1", "f2"}, {}, QStringLiteral("⌃⌥D"));

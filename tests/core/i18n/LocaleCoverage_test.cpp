@@ -140,20 +140,14 @@ TEST(LocaleCoverage, NoWidgetIsHandedATextWrittenInTheCode)
         R"re(setStatusTip|setLabelText|setTitle|addAction|addMenu|showMessage|QLabel|QPushButton|QCheckBox|)re"
         R"re(QRadioButton|QAction|QMenu)\(\s*(?:QStringLiteral|QLatin1String|QString::fromUtf8|)re"
         R"re(QString|tr)?\(?u?"[^"]*\p{L})re"));
-    // Modules whose texts are still being moved into the tables.
-    static const QStringList notYetMoved = {
-        QStringLiteral("app/Modules/Clipboard/"),  QStringLiteral("app/Modules/KeepAwake/"),
-        QStringLiteral("app/Modules/QuickLink/"),  QStringLiteral("app/Modules/ScreenRecorder/"),
-        QStringLiteral("app/Modules/Screenshot/"), QStringLiteral("app/Modules/Workspaces/"),
-    };
+    // Shown as they are in every language.
+    static const QStringList sameInEveryLanguage = {QStringLiteral("\"https://example.com\"")};
     int seen = 0;
     forEachSourceLine([&seen](const QString& line, const QString& where) {
         ++seen;
-        if (!shown.match(line).hasMatch())
-            return;
-        const bool pending = std::any_of(notYetMoved.cbegin(), notYetMoved.cend(),
-                                         [&where](const QString& folder) { return where.startsWith(folder); });
-        if (!pending)
+        const bool same = std::any_of(sameInEveryLanguage.cbegin(), sameInEveryLanguage.cend(),
+                                      [&line](const QString& text) { return line.contains(text); });
+        if (!same && shown.match(line).hasMatch())
             ADD_FAILURE() << where.toStdString() << ": " << line.trimmed().toStdString();
     });
     EXPECT_GT(seen, 10000) << "the sources are read";

@@ -194,8 +194,10 @@ TEST(QuillmoorLocales, TranslationsKeepTheEnglishPlaceholders)
 
 TEST(QuillmoorLocales, FileNamesInRightToLeftTextsAreIsolated)
 {
-    // Otherwise the leading dot of ".quillmoor-backup.json" shows at the far end.
-    static const QRegularExpression fileName(QStringLiteral("(.?)(\\.[A-Za-z0-9-]+(?:\\.[A-Za-z0-9]+)+)(.?)"));
+    // Otherwise the leading dot of ".quillmoor-backup.json" shows at the far end, and the
+    // head of "org.gnome.Terminal" parts from its tail: the whole name is one isolate.
+    static const QRegularExpression fileName(
+        QStringLiteral("(.?)([A-Za-z0-9-]*\\.[A-Za-z0-9-]+(?:\\.[A-Za-z0-9]+)+)(.?)"));
     for (AppLanguage language : supportedLanguages()) {
         if (!isRTL(language))
             continue;

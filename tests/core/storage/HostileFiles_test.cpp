@@ -16,10 +16,23 @@ namespace {
 
 void setMode(const QString& path, int mode) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); }
 
-// A problem as a line: "<file> -> <name set aside>", else its description.
+// A problem as a line: "<file> -> <name set aside>", else "<file> <what is wrong>".
 QString said(const StorageProblem& problem)
 {
-    return problem.setAsideAs ? problem.filename + " -> " + *problem.setAsideAs : problem.description;
+    using Kind = StorageProblem::Kind;
+    switch (problem.kind) {
+    case Kind::setAside:
+        return problem.filename + " -> " + problem.setAsideAs;
+    case Kind::notAFile:
+        return problem.filename + " is not a file";
+    case Kind::unreadable:
+        return problem.filename + " cannot be read";
+    case Kind::folderNotWritable:
+        return problem.filename + " cannot be written";
+    case Kind::historyUnavailable:
+        return problem.filename + " cannot be opened";
+    }
+    return {};
 }
 
 // A store in a folder that exists, with every problem it reports kept in order.
@@ -149,8 +162,7 @@ TEST_F(HostileFiles, AFileThatCannotBeReadIsReportedAndLeftAlone)
     EXPECT_EQ(storage.loadAppSettings().language, AppLanguage::system) << "defaults, not the file";
     EXPECT_EQ(storage.loadQuickNotes(), QuickNotePage::defaultPages());
     EXPECT_EQ(storage.loadAppSettings().language, AppLanguage::system);
-    EXPECT_EQ(problems, (QStringList{"app_settings.json cannot be read; its defaults are in use",
-                                     "quick_notes.json is not a file; its defaults are in use"}))
+    EXPECT_EQ(problems, (QStringList{"app_settings.json cannot be read", "quick_notes.json is not a file"}))
         << "once per file";
 
     const auto refused = storage.saveAppSettings(AppSettings());
@@ -184,7 +196,7 @@ TEST_F(HostileFiles, OwnerBitsTheUserRemovedStayRemoved)
     EXPECT_EQ(modeOf(base), 0500);
     EXPECT_EQ(modeOf(settings), 0400);
     EXPECT_EQ(modeOf(links), 0600);
-    EXPECT_EQ(reported, QStringList{"Quillmoor's data folder cannot be written: changes are not saved"});
+    EXPECT_EQ(reported, QStringList{base + " cannot be written"});
 
     const QByteArray before = readFile(settings);
     ASSERT_TRUE(restarted.saveQuickLinks({}));

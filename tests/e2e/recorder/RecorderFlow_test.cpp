@@ -328,7 +328,7 @@ TEST_F(RecorderFlow, FloatingPanelsAndPinsStayOutOfTheTaskbarAndPager)
     RecordingExportSheetController& sheet = runtime().exportSheet();
     sheet.present(RecordedClipInfo{home.path(QStringLiteral("never-read.mp4")), 2, 60, {320, 180}},
                   RecorderExportFormat::gif, 15);
-    runtime().pill().show(false, [] { return 0.0; }, [] { return false; }, [] {}, [] {});
+    runtime().pill().show(coordinator->localization(), [] { return 0.0; }, [] { return false; }, [] {}, [] {});
     auto& notes = static_cast<QuickNotesModuleRuntime&>(coordinator->runtime(ModuleID::quicknotes));
     notes.triggerPrimaryAction();
     auto& screenshot = static_cast<ScreenshotModuleRuntime&>(coordinator->runtime(ModuleID::screenshot));

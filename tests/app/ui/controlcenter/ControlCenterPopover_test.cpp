@@ -13,6 +13,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/ui/support/UiHarness.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
 
 #include <QLineEdit>
@@ -223,27 +224,28 @@ TEST_F(Popover, RecentClipboardShowsThreeRowsPinnedFirst)
 
 TEST(RecentClipboardRows, KindSymbolsAndTitles)
 {
+    const LocalizationManager english(AppLanguage::en);
     ClipboardItem text;
     text.textContent = QStringLiteral("one\ntwo");
-    EXPECT_EQ(RecentClipboardSection::rowTitle(text), QStringLiteral("one two"));
+    EXPECT_EQ(RecentClipboardSection::rowTitle(text, english), QStringLiteral("one two"));
     text.textContent = QString(4 * 1024 * 1024, u'w'); // laid out whole, it stalls the control centre
-    EXPECT_EQ(RecentClipboardSection::rowTitle(text), QString(ClipboardItemRow::titleScanLength, u'w'));
+    EXPECT_EQ(RecentClipboardSection::rowTitle(text, english), QString(ClipboardItemRow::titleScanLength, u'w'));
     EXPECT_EQ(ClipboardItemRow::kindSymbol(ClipboardItemKind::text), QStringLiteral("doc.text"));
     ClipboardItem image;
     image.kind = ClipboardItemKind::image;
-    EXPECT_EQ(RecentClipboardSection::rowTitle(image), QStringLiteral("Image"));
+    EXPECT_EQ(RecentClipboardSection::rowTitle(image, english), QStringLiteral("Image"));
     EXPECT_EQ(ClipboardItemRow::kindSymbol(ClipboardItemKind::image), QStringLiteral("photo"));
     ClipboardItem files;
     files.kind = ClipboardItemKind::files;
-    EXPECT_EQ(RecentClipboardSection::rowTitle(files), QStringLiteral("Files"));
+    EXPECT_EQ(RecentClipboardSection::rowTitle(files, english), QStringLiteral("Files"));
     files.fileURLs = {QUrl::fromLocalFile(QStringLiteral("/home/me/plan.txt"))};
-    EXPECT_EQ(RecentClipboardSection::rowTitle(files), QStringLiteral("plan.txt"));
+    EXPECT_EQ(RecentClipboardSection::rowTitle(files, english), QStringLiteral("plan.txt"));
     EXPECT_EQ(ClipboardItemRow::kindSymbol(ClipboardItemKind::files), QStringLiteral("folder"));
     ClipboardItem colour;
     colour.kind = ClipboardItemKind::color;
-    EXPECT_EQ(RecentClipboardSection::rowTitle(colour), QStringLiteral("Color"));
+    EXPECT_EQ(RecentClipboardSection::rowTitle(colour, english), QStringLiteral("Color"));
     colour.colorHex = QStringLiteral("#112233");
-    EXPECT_EQ(RecentClipboardSection::rowTitle(colour), QStringLiteral("#112233"));
+    EXPECT_EQ(RecentClipboardSection::rowTitle(colour, english), QStringLiteral("#112233"));
     EXPECT_EQ(ClipboardItemRow::kindSymbol(ClipboardItemKind::color), QStringLiteral("paintpalette"));
 }
 

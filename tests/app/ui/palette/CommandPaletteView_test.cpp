@@ -221,7 +221,8 @@ TEST_F(PaletteView, TheQueryStopsAtItsOwnLimitAndSaysSo)
     QApplication::clipboard()->setText(QString(40'000, u'q'));
     view->queryField()->paste();
     EXPECT_EQ(view->queryField()->text().size(), CommandPaletteView::queryLimit);
-    EXPECT_EQ(coordinator->toastManager().currentMessage(), TextEntryLimit::cutMessage(CommandPaletteView::queryLimit, coordinator->localization()));
+    EXPECT_EQ(coordinator->toastManager().currentMessage(),
+              TextEntryLimit::cutMessage(CommandPaletteView::queryLimit, coordinator->localization()));
 }
 
 TEST_F(PaletteView, ArabicMirrorsThePalette)
