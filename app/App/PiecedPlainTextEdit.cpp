@@ -2,8 +2,10 @@
 
 #include "app/App/TextPieces.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 
@@ -22,7 +24,12 @@ bool movesOneCharacter(const QKeyEvent* event)
 
 } // namespace
 
-PiecedPlainTextEdit::PiecedPlainTextEdit(QWidget* parent) : QPlainTextEdit(parent) { }
+PiecedPlainTextEdit::PiecedPlainTextEdit(QWidget* parent) : QPlainTextEdit(parent)
+{
+    // Connected first: the range is caught up before anyone else hears of the text, and
+    // before Qt brings the cursor into view after an undo, a redo or a key.
+    connect(this, &QPlainTextEdit::textChanged, this, &PiecedPlainTextEdit::textHasChanged);
+}
 
 QString PiecedPlainTextEdit::text() const { return TextPieces::text(*document()); }
 
@@ -113,6 +120,25 @@ void PiecedPlainTextEdit::inputMethodEvent(QInputMethodEvent* event)
     QPlainTextEdit::inputMethodEvent(&composing);
 }
 
+void PiecedPlainTextEdit::textHasChanged()
+{
+    ++textChanges_;
+    catchUpScrollRange();
+}
+
+void PiecedPlainTextEdit::catchUpScrollRange()
+{
+    // Qt sets the scroll range as an edit ends, counting a block not laid out yet as one
+    // line, then lays out the pieces in view with its size signal held back: the range
+    // leaves out their lines, dozens a piece, and scrolling to the cursor stops short. In
+    // step, the range and its page, the last screen, add up to the document's lines.
+    const QScrollBar* bar = verticalScrollBar();
+    if (!isVisible() || centerOnScroll() || bar->maximum() + bar->pageStep() == document()->lineCount())
+        return;
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    emit layout->documentSizeChanged(layout->documentSize());
+}
+
 void PiecedPlainTextEdit::stepOverJoin(QKeyEvent* event)
 {
     QTextCursor cursor = textCursor();
@@ -162,6 +188,7 @@ void PiecedPlainTextEdit::editTidily(const std::function<void()>& edit)
         edit();
         return;
     }
+    const quint64 changes = textChanges_;
     QTextCursor step = textCursor();
     step.beginEditBlock();
     edit();
@@ -171,6 +198,9 @@ void PiecedPlainTextEdit::editTidily(const std::function<void()>& edit)
         TextPieces::tidyAround(textCursor());
     }
     step.endEditBlock();
+    // Qt brought the cursor into view while the edit block still held its layout back.
+    if (textChanges_ != changes)
+        ensureCursorVisible();
 }
 
 } // namespace qm

@@ -38,9 +38,14 @@ private:
     bool movedOnlyOverJoin(int from) const;
     // Whether an edit at the cursor may lengthen a block past a piece or empty a piece.
     bool editsNearPieces() const;
+    void textHasChanged();
+    // Brings the scroll range up to the document's lines when it fell behind them.
+    void catchUpScrollRange();
     // Runs an edit of Qt's own and, where needed, tidies the pieces after it, the two one
     // undo step.
     void editTidily(const std::function<void()>& edit);
+
+    quint64 textChanges_ = 0; // tells an edit that changed the text from one that did not
 };
 
 } // namespace qm

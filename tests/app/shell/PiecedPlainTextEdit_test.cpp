@@ -1,6 +1,6 @@
 // Editors and viewers of user text hold a long line in pieces: they answer at once
-// whatever one line holds, and the pieces' joins are nothing the user can see, type
-// over or copy.
+// whatever one line holds, the pieces' joins are nothing the user can see, type over or
+// copy, and an edit that writes pieces anew scrolls to the cursor as any edit does.
 
 #include "app/App/LimitedPlainTextEdit.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -184,6 +185,46 @@ TEST(PiecedPlainTextEdit, AJoinIsNoCharacterToKeysPastesOrCopies)
     viewer.setTextCursor(selection);
     viewer.copy();
     EXPECT_EQ(QApplication::clipboard()->text(), line.mid(join - 2, 4));
+}
+
+TEST(PiecedPlainTextEdit, AnEditThatRewritesPiecesEndsWithTheCursorInViewAndEveryLineInReach)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        std::function<void(PiecedPlainTextEdit&)> before;
+        std::function<void(PiecedPlainTextEdit&)> act;
+    };
+    const Case cases[] = {
+        {"a paste over part of a long line seen at its end", letters(piece * 5 / 2),
+         [](PiecedPlainTextEdit& editor) {
+             QTextCursor cursor = editor.textCursor();
+             cursor.setPosition(piece / 2);
+             cursor.setPosition(piece * 2, QTextCursor::KeepAnchor);
+             editor.setTextCursor(cursor);
+             editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->maximum());
+         },
+         [](PiecedPlainTextEdit& editor) {
+             QApplication::clipboard()->setText(letters(piece * 3));
+             editor.paste();
+         }},
+        {"a key past a full piece on the last line in view", letters(piece),
+         [](PiecedPlainTextEdit& editor) { editor.moveCursor(QTextCursor::End); },
+         [](PiecedPlainTextEdit& editor) { QTest::keyClick(&editor, Qt::Key_X); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PiecedPlainTextEdit editor;
+        editor.resize(300, 200);
+        editor.setText(c.text);
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        c.before(editor);
+        c.act(editor);
+        EXPECT_TRUE(editor.viewport()->rect().contains(editor.cursorRect())) << "the cursor in view";
+        const QScrollBar* bar = editor.verticalScrollBar();
+        EXPECT_EQ(bar->maximum() + bar->pageStep(), editor.document()->lineCount()) << "a scroll range over every line";
+    }
 }
 
 } // namespace
