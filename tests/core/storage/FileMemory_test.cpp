@@ -17,6 +17,12 @@ using namespace qm;
 namespace {
 
 constexpr qint64 kMemoryMegabyte = 1024 * 1024;
+#if defined(QM_SANITIZED_ALLOCATOR)
+// The sanitizer's red zones and quarantine add to every block the reading holds.
+constexpr qint64 kPeakTimesSize = 4;
+#else
+constexpr qint64 kPeakTimesSize = 3;
+#endif
 
 struct Shape {
     const char* what;
@@ -68,7 +74,7 @@ TEST(FileMemory, AFileUpToItsLimitIsReadOrRefusedWithinAFewTimesItsSize)
             shape.read(storage, path);
         });
         ASSERT_GE(use.peakBytes, 0) << "resident memory cannot be measured here";
-        EXPECT_LE(use.peakBytes, 3 * shape.size)
+        EXPECT_LE(use.peakBytes, kPeakTimesSize * shape.size)
             << use.peakBytes / kMemoryMegabyte << " MB for a file of " << shape.size / kMemoryMegabyte << " MB";
 #if !defined(QM_SANITIZED_ALLOCATOR)
         EXPECT_LE(use.keptBytes, 16 * kMemoryMegabyte) << use.keptBytes / kMemoryMegabyte << " MB kept";

@@ -160,7 +160,8 @@ TEST_F(ProcessLifecycle, EveryStartMakesItsQtObjectsOnTheMainThreadAndItsHotKeys
             ASSERT_TRUE(closeWindow(x, *welcome));
         }
         // The icon is up before the program is, and the preload holds its start back.
-        ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_space, Mod1Mask); }, 20000)) << "Alt+Space taken";
+        ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_space, Mod1Mask); }, 20000))
+            << "Alt+Space taken: " << program.errors().toStdString();
         xdotool({"key", "alt+space"});
         EXPECT_TRUE(waitFor([&] { return program.viewableOfSize(x, paletteSize).has_value(); }))
             << "Alt+Space opens the palette";
