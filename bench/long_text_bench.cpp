@@ -1,9 +1,11 @@
 // The editors and previews with a megabyte of text, offscreen on the in-memory desktop:
 // one line of 1.5 MB (a data URL, as a minified file would be), the same in Chinese, and
-// as many short lines. Each figure runs from the action to the window painted, and the
-// program must answer within a second.
+// as many short lines; and the snippet views over as many long expansions as their file
+// holds. Each figure runs from the action to the window painted, and the program must
+// answer within a second.
 
 #include "app/App/AppCoordinator.hpp"
+#include "app/App/FloatingPanelController.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
 #include "app/Modules/FileShelf/FileShelfPreviewWindow.hpp"
@@ -11,6 +13,9 @@
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
 #include "app/Modules/Snippets/SnippetEditorSheet.hpp"
+#include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
+#include "app/Modules/Snippets/SnippetsSettingsView.hpp"
+#include "app/Modules/Snippets/SnippetsStore.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "bench/BenchCoordinator.hpp"
 #include "bench/WidgetBenchMain.hpp"
@@ -83,6 +88,7 @@ public:
     AppCoordinator& coordinator() { return desk_.coordinator(); }
     QuickNotesModuleRuntime& notes() { return desk_.runtime<QuickNotesModuleRuntime>(ModuleID::quicknotes); }
     ClipboardModuleRuntime& clipboard() { return desk_.runtime<ClipboardModuleRuntime>(ModuleID::clipboard); }
+    SnippetsModuleRuntime& snippets() { return desk_.runtime<SnippetsModuleRuntime>(ModuleID::snippets); }
     QString path(const QString& name) const { return desk_.path(name); }
 
 private:
@@ -217,10 +223,69 @@ void BM_PaletteOverSevenSuchNotes(benchmark::State& state)
     store.cancelPendingSave();
 }
 
+// The snippets file at its fullest: 240 expansions of 64 Ki units on one line, or two of a
+// megabyte of control characters (six bytes each in the file).
+void BM_SnippetViews(benchmark::State& state)
+{
+    struct Store {
+        const char* name;
+        int count;
+        QString expansion;
+    };
+    const Store stores[] = {{"240 expansions of 64 Ki units", 240, kinds()[0].text.first(64 * 1024)},
+                            {"2 expansions of 1 Mi control characters", 2, QString(TextLimits::longText, QChar(1))}};
+    const Store& store = stores[state.range(0)];
+    QList<TextSnippet> list;
+    for (int i = 0; i < store.count; ++i) {
+        TextSnippet snippet;
+        snippet.id = QUuid::createUuid();
+        snippet.title = QStringLiteral("Snippet %1").arg(i);
+        snippet.trigger = QStringLiteral(";s%1").arg(i);
+        snippet.expansion = store.expansion;
+        snippet.isEnabled = true;
+        snippet.updatedAt = QDateTime::currentDateTimeUtc();
+        list << snippet;
+    }
+    SnippetsModuleRuntime& runtime = Fixture::shared().snippets();
+    if (PortableStorage(Fixture::shared().path(QStringLiteral("Quillmoor"))).saveSnippets(list))
+        state.SkipWithError("the snippets file does not take them");
+    runtime.store().reload();
+    const std::string of = std::string(", ") + store.name;
+    for (auto _ : state) {
+        std::unique_ptr<SnippetsSettingsView> page;
+        record("snippets page: opened to painted" + of, budgetMs, [&] {
+            page = std::make_unique<SnippetsSettingsView>(runtime);
+            page->resize(640, 800);
+            page->show();
+            page->repaint();
+        });
+        record("snippets page: the editor on the first opened to painted" + of, budgetMs, [&] {
+            page->openEditor(runtime.store().snippets().first(), false);
+            page->editor()->repaint();
+        });
+        LimitedPlainTextEdit* editor = page->editor()->expansionEditor();
+        editor->moveCursor(QTextCursor::End);
+        record("snippet editor: Backspace and a key at the end of the first to painted" + of, budgetMs, [&] {
+            press(editor, Qt::Key_Backspace, {});
+            press(editor, Qt::Key_A, QStringLiteral("a"));
+            page->editor()->repaint();
+        });
+        page.reset();
+        record("snippet picker: opened to painted" + of, budgetMs, [&] {
+            runtime.triggerPrimaryAction();
+            runtime.pickerController().panel()->repaint();
+        });
+        runtime.triggerPrimaryAction();
+        QApplication::processEvents();
+    }
+    runtime.store().resetToDefaults();
+}
+
 BENCHMARK(BM_NoteEditor)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnippetEditor)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Previews)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaletteOverSevenSuchNotes)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnippetViews)->DenseRange(0, 1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

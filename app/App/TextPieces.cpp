@@ -84,11 +84,7 @@ qsizetype pieceEnd(QStringView line)
     for (qsizetype i = pieceLength - 1; i >= pieceLength - pieceLength / 4; --i)
         if (breaksAfter(line, i))
             return i + 1;
-    const qsizetype boundary = TextLimits::fittingLength(line, pieceLength);
-    if (boundary > 0)
-        return boundary;
-    // One character longer than a piece (a letter under thousands of marks): between code points.
-    return line[pieceLength - 1].isHighSurrogate() ? pieceLength - 1 : pieceLength;
+    return TextLimits::cuttingLength(line, pieceLength);
 }
 
 QString withPlainBreaks(QStringView text)

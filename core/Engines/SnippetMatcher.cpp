@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <unicode/uchar.h>
 #include <utility>
 
@@ -226,26 +227,62 @@ std::optional<SnippetMatch> SnippetMatcher::match() const
 
 QString SnippetMatcher::expandTokens(const QString& text) const
 {
-    const bool hasDate = text.contains(dateToken);
-    const bool hasTime = text.contains(timeToken);
-    const bool hasClipboard = text.contains(clipboardToken);
-    if (!hasDate && !hasTime && !hasClipboard)
+    if (!text.contains(dateToken) && !text.contains(timeToken) && !text.contains(clipboardToken))
         return text;
-
-    QString result = text;
-    if (hasDate || hasTime) {
-        const QDateTime now = (m_dateProvider ? m_dateProvider() : QDateTime::currentDateTime()).toLocalTime();
-        if (hasDate)
-            result.replace(dateToken, m_locale.toString(now, u"yyyy-MM-dd"));
-        if (hasTime)
-            result.replace(timeToken, m_locale.toString(now, u"HH:mm"));
-    }
-    if (hasClipboard) {
-        const QString clip = m_clipboardProvider ? m_clipboardProvider().value_or(QString()) : QString();
-        // One pass: tokens inside the clipboard text stay as they are.
-        result.replace(clipboardToken, clip);
-    }
+    QString result;
+    result.reserve(text.size());
+    appendExpanded(result, text, std::numeric_limits<qsizetype>::max());
     return result;
+}
+
+QString SnippetMatcher::expandTokensHead(QStringView text, qsizetype length) const
+{
+    QString head;
+    appendExpanded(head, text, length);
+    head.truncate(length);
+    return head;
+}
+
+void SnippetMatcher::appendExpanded(QString& out, QStringView text, qsizetype length) const
+{
+    // One pass from the left: a date or time holds no brace, so it never joins its
+    // neighbours into a token, and tokens inside the clipboard text stay as they are. One
+    // moment and one clipboard text serve every token, asked for only when one is there.
+    std::optional<QDateTime> now;
+    const auto moment = [&] {
+        if (!now)
+            now = (m_dateProvider ? m_dateProvider() : QDateTime::currentDateTime()).toLocalTime();
+        return *now;
+    };
+    std::optional<QString> clip;
+    const auto clipboard = [&]() -> const QString& {
+        if (!clip)
+            clip = m_clipboardProvider ? m_clipboardProvider().value_or(QString()) : QString();
+        return *clip;
+    };
+    qsizetype at = 0;
+    while (at < text.size() && out.size() < length) {
+        const qsizetype open = text.indexOf(u"{{", at);
+        const qsizetype plainEnd = open < 0 ? text.size() : open;
+        out += text.sliced(at, std::min(plainEnd - at, length - out.size()));
+        if (open < 0 || out.size() >= length)
+            return;
+        const QStringView rest = text.sliced(open);
+        if (rest.startsWith(dateToken)) {
+            out += m_locale.toString(moment(), u"yyyy-MM-dd");
+            at = open + dateToken.size();
+        } else if (rest.startsWith(timeToken)) {
+            out += m_locale.toString(moment(), u"HH:mm");
+            at = open + timeToken.size();
+        } else if (rest.startsWith(clipboardToken)) {
+            const QString& pasted = clipboard();
+            out += QStringView(pasted).first(std::min(pasted.size(), length - out.size()));
+            at = open + clipboardToken.size();
+        } else {
+            out += u'{'; // the next brace may open a token
+            at = open + 1;
+        }
+    }
 }
 
 } // namespace qm

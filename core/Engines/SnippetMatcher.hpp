@@ -64,6 +64,9 @@ public:
     // "{{clipboard}}". Tokens are case-sensitive; text brought in by the clipboard is
     // not expanded again.
     QString expandTokens(const QString& text) const;
+    // The first `length` units of expandTokens(text) (all of it when shorter), made from
+    // only as much of `text` as they come from: a preview of a long text costs its length.
+    QString expandTokensHead(QStringView text, qsizetype length) const;
 
 private:
     struct Step {
@@ -76,6 +79,8 @@ private:
     // The character `back` places before the newest one (0 = newest).
     const std::u16string& fromNewest(int back) const;
     bool atBoundary(int triggerLength) const;
+    // Appends what `text` expands to until `out` holds `length` units (or more).
+    void appendExpanded(QString& out, QStringView text, qsizetype length) const;
 
     const int m_capacity;
     const QLocale m_locale;

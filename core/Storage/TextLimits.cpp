@@ -22,4 +22,12 @@ qsizetype fittingLength(QStringView text, qsizetype room)
     return std::max<qsizetype>(0, finder.toPreviousBoundary());
 }
 
+qsizetype cuttingLength(QStringView text, qsizetype room)
+{
+    const qsizetype fits = fittingLength(text, room);
+    if (fits > 0 || room <= 0 || text.isEmpty())
+        return fits;
+    return text[room - 1].isHighSurrogate() ? room - 1 : room;
+}
+
 } // namespace qm::TextLimits

@@ -21,6 +21,9 @@ inline constexpr qsizetype longText = 1'048'576; // note contents, snippet expan
 // user-perceived character: the whole text when it fits, else up to the last character
 // boundary inside the room. What a field keeps of a paste that would pass its limit.
 qsizetype fittingLength(QStringView text, qsizetype room);
+// As fittingLength, but one character longer than the room (a letter under thousands of
+// marks) is cut between its code points rather than left out whole.
+qsizetype cuttingLength(QStringView text, qsizetype room);
 
 } // namespace TextLimits
 } // namespace qm

@@ -2,12 +2,12 @@
 
 #include "app/App/LimitedPlainTextEdit.hpp"
 #include "app/App/TextEntryLimit.hpp"
+#include "app/Modules/Snippets/SnippetTexts.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
-#include "core/Engines/SnippetMatcher.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 
@@ -27,9 +27,8 @@ constexpr int sheetWidth = 460;
 constexpr int sheetMargin = 20;
 constexpr int cardPadding = 10;
 // The preview wraps within the sheet and ends in an ellipsis after this many lines, so
-// no text makes the sheet grow; it lays out only the start of a long text.
+// no text makes the sheet grow.
 constexpr int previewLines = 4;
-constexpr qsizetype previewUnits = 2'000;
 
 QuietLabel* fieldLabel(const QString& text, QWidget* parent)
 {
@@ -172,8 +171,7 @@ QString SnippetEditorSheet::previewText() const { return preview_->text(); }
 void SnippetEditorSheet::refreshPreview()
 {
     // Only the start is ever shown; each line break starts a line of the preview.
-    const QString expanded = matcher_.expandTokens(draft_.expansion);
-    QString shown = expanded.first(TextLimits::fittingLength(expanded, previewUnits));
+    QString shown = SnippetTexts::head(matcher_, draft_.expansion, previewLength);
     shown.replace(u'\n', QChar::LineSeparator);
     preview_->setText(shown);
 }

@@ -26,6 +26,11 @@ class SoftWarningToastManager;
 class SnippetEditorSheet final : public QDialog {
     Q_OBJECT
 public:
+    // The preview lays out no more than this start of the expanded text, then "…": more
+    // than its four lines hold of the narrowest letters, and no more, as each character no
+    // font has (a control character) costs Qt a search through the fonts.
+    static constexpr qsizetype previewLength = 600;
+
     // `toast` says when a field's limit leaves typed or pasted text out.
     SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher& matcher, bool isNew,
                        std::function<bool(const TextSnippet&)> onSave, std::function<void()> onCancel,

@@ -36,6 +36,8 @@ SnippetPickerRow::SnippetPickerRow(const TextSnippet& snippet, const QString& pr
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    // As wide as the list, whatever the preview: it is elided, not given room.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(12);
@@ -185,7 +187,7 @@ void SnippetPickerView::rebuildRows()
     }
     for (const TextSnippet& snippet : rows()) {
         auto* row = new SnippetPickerRow(
-            snippet, SnippetTexts::oneLine(runtime_->matcher().expandTokens(snippet.expansion)), list_);
+            snippet, SnippetTexts::oneLine(SnippetTexts::head(runtime_->matcher(), snippet.expansion)), list_);
         connect(row, &QAbstractButton::clicked, this, [this, snippet] {
             if (onInsert_) {
                 onInsert_(snippet);

@@ -1,6 +1,21 @@
 #include "app/Modules/Snippets/SnippetTexts.hpp"
 
+#include "core/Engines/SnippetMatcher.hpp"
+#include "core/Storage/TextLimits.hpp"
+
 namespace qm::SnippetTexts {
+
+QString head(const SnippetMatcher& matcher, QStringView expansion, qsizetype length)
+{
+    // Two units past the cut tell whether a character ends there.
+    QString shown = matcher.expandTokensHead(expansion, length + 2);
+    const qsizetype kept = TextLimits::cuttingLength(shown, length);
+    if (kept < shown.size()) {
+        shown.truncate(kept);
+        shown += QChar(0x2026);
+    }
+    return shown;
+}
 
 QString oneLine(const QString& text)
 {

@@ -420,7 +420,7 @@ QList<CommandPaletteItem> SnippetsModuleRuntime::commandPaletteItems(const QStri
         items << CommandPaletteItem{
             .id = QStringLiteral("snippets.item.") + snippet.id.toString(QUuid::WithoutBraces).toUpper(),
             .title = snippet.title,
-            .subtitle = SnippetTexts::oneLine(matcher_.expandTokens(snippet.expansion)),
+            .subtitle = SnippetTexts::oneLine(SnippetTexts::head(matcher_, snippet.expansion)),
             .sfSymbol = QStringLiteral("text.insert"),
             .moduleID = ModuleID::snippets,
             .badge = snippet.trigger,

@@ -234,7 +234,7 @@ QWidget* SnippetsSettingsView::buildRow(const TextSnippet& snippet, Row& row)
     first->addWidget(new TriggerKeyCap(snippet.trigger, QFont::DemiBold, QMargins(7, 2, 7, 2), surface));
     first->addStretch(1);
     texts->addLayout(first);
-    row.preview = SnippetTexts::withReturnSymbols(runtime_->matcher().expandTokens(snippet.expansion));
+    row.preview = SnippetTexts::withReturnSymbols(SnippetTexts::head(runtime_->matcher(), snippet.expansion));
     texts->addWidget(new QuietLabel(row.preview, 11, QFont::Normal, &QuietAppearance::secondary, surface));
     line->addLayout(texts, 1);
 

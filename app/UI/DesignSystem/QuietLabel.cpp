@@ -26,6 +26,7 @@ void QuietLabel::setText(const QString& text)
     if (text == text_)
         return;
     text_ = text;
+    forgetLayout();
     updateGeometry();
     update();
 }
@@ -49,6 +50,7 @@ void QuietLabel::setWordWrap(bool wrap, int maxLines)
 {
     wrap_ = wrap;
     maxLines_ = maxLines;
+    forgetLayout();
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(wrap);
     policy.setVerticalPolicy(wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
@@ -74,8 +76,17 @@ QColor QuietLabel::currentColor() const
     return color_ ? color_(palette) : QuietAppearance::primary(palette);
 }
 
+void QuietLabel::forgetLayout()
+{
+    advance_ = -1;
+    linesWidth_ = -1;
+    lines_.clear();
+}
+
 QStringList QuietLabel::wrappedLines(int width) const
 {
+    if (width == linesWidth_)
+        return lines_;
     QStringList lines;
     if (text_.isEmpty() || width <= 0)
         return lines;
@@ -95,13 +106,17 @@ QStringList QuietLabel::wrappedLines(int width) const
         lines = lines.mid(0, maxLines_ - 1);
         lines << fontMetrics().elidedText(rest, Qt::ElideRight, width);
     }
+    linesWidth_ = width;
+    lines_ = lines;
     return lines;
 }
 
 QSize QuietLabel::sizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
-    const int advance = metrics.horizontalAdvance(text_) + 1;
+    if (advance_ < 0)
+        advance_ = metrics.horizontalAdvance(text_) + 1;
+    const int advance = advance_;
     if (!wrap_)
         return {advance, metrics.height()};
     const int width = maxTextWidth_ > 0 ? std::min(advance, maxTextWidth_) : advance;
@@ -160,8 +175,10 @@ void QuietLabel::paintEvent(QPaintEvent*)
 
 void QuietLabel::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
+        forgetLayout();
         updateGeometry();
+    }
     QWidget::changeEvent(event);
 }
 

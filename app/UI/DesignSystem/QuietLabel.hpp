@@ -49,6 +49,7 @@ protected:
 
 private:
     QStringList wrappedLines(int width) const;
+    void forgetLayout();
 
     QString text_;
     ColorFunction color_;
@@ -57,6 +58,11 @@ private:
     int maxTextWidth_ = 0;
     Qt::Alignment alignment_ = Qt::AlignLeading;
     Qt::TextElideMode elideMode_ = Qt::ElideRight;
+    // The last layout, kept while text, font and wrap hold: a layout pass asks for the
+    // lines at the same width several times, and a long text costs each time.
+    mutable int advance_ = -1;
+    mutable int linesWidth_ = -1;
+    mutable QStringList lines_;
 };
 
 } // namespace qm

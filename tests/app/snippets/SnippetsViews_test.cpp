@@ -7,6 +7,7 @@
 #include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/Snippets/SnippetEditorSheet.hpp"
 #include "app/Modules/Snippets/SnippetPickerView.hpp"
+#include "app/Modules/Snippets/SnippetTexts.hpp"
 #include "app/Modules/Snippets/SnippetsSettingsView.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
@@ -14,6 +15,7 @@
 #include "core/Storage/TextLimits.hpp"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -207,6 +209,111 @@ TEST_F(SnippetsSettingsPageTest, RowsPreviewSwitchDeleteAndRestore)
     view->restoreDefaultsButton()->click();
     settle();
     EXPECT_EQ(view->rowCount(), 3);
+}
+
+// Expansions as long as the editor takes, of control characters, on one line or on many:
+// every view that previews them opens at once, with a glimpse of each.
+TEST_F(SnippetsSettingsPageTest, LongExpansionsOpenAtOnceWithAShortPreview)
+{
+    constexpr qsizetype n = SnippetTexts::previewLength;
+    const QChar more(0x2026);
+    const QString controls(TextLimits::longText, QChar(0x0001));
+    snippets = {makeSnippet("Controls", ";c", controls),
+                makeSnippet("Line", ";l", QStringLiteral("{{date}} ") + QString(TextLimits::longText - 9, u'x')),
+                makeSnippet("Lines", ";n", QStringLiteral("a\n").repeated(TextLimits::longText / 2))};
+    SnippetsModuleRuntime& rt = started();
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString controlsShown = QString(n, QChar(0x0001)) + more;
+    const QString lineShown = date + u' ' + QString(n - date.size() - 1, u'x') + more;
+    const auto openedAtOnce = [](const std::function<void()>& open) {
+        QElapsedTimer clock;
+        clock.start();
+        open();
+        return clock.elapsed() < 500;
+    };
+
+    std::unique_ptr<SnippetsSettingsView> view;
+    EXPECT_TRUE(openedAtOnce([&] {
+        view = page();
+        view->grab();
+    }));
+    ASSERT_EQ(view->rowCount(), 3);
+    EXPECT_EQ(view->rowPreview(0), controlsShown);
+    EXPECT_EQ(view->rowPreview(1), lineShown);
+    EXPECT_EQ(view->rowPreview(2), QStringLiteral("a \u23CE ").repeated(n / 2) + more);
+
+    SnippetPickerView* picker = nullptr;
+    EXPECT_TRUE(openedAtOnce([&] {
+        rt.triggerPrimaryAction();
+        settle();
+        picker = rt.pickerController().panel()->findChild<SnippetPickerView*>();
+        if (picker) {
+            picker->grab();
+        }
+    }));
+    ASSERT_NE(picker, nullptr);
+    const QStringList oneLine = {controlsShown, lineShown, QStringLiteral("a ").repeated(n / 2) + more};
+    ASSERT_EQ(picker->rowWidgets().size(), 3);
+    QStringList subtitles;
+    for (const CommandPaletteItem& item : rt.commandPaletteItems({}).mid(1)) {
+        subtitles << item.subtitle.value_or(QString());
+    }
+    EXPECT_EQ(subtitles, oneLine) << "palette rows";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(picker->rowWidgets()[i]->preview(), oneLine[i]) << i;
+        EXPECT_LE(picker->rowWidgets()[i]->width(), picker->width()) << i << ": elided within the panel";
+    }
+    rt.triggerPrimaryAction();
+    settle();
+
+    // The editor's preview lays out only its start, and says there is more.
+    view->rowEditButton(0)->click();
+    ASSERT_NE(view->editor(), nullptr);
+    EXPECT_EQ(view->editor()->previewText(), QString(SnippetEditorSheet::previewLength, QChar(0x0001)) + more);
+}
+
+// What a row shows of an expansion: its start, cut on a whole character, "…" when more follows.
+TEST(SnippetPreview, TheStartOfTheExpandedTextCutOnACharacter)
+{
+    constexpr qsizetype n = SnippetTexts::previewLength;
+    const QChar more(0x2026);
+    const QString grin = QStringLiteral("\U0001F600");
+    std::optional<QString> clipboard;
+    SnippetMatcher matcher(
+        8, QLocale::c(), [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 5), Qt::LocalTime); },
+        [&clipboard] { return clipboard; });
+    struct Case {
+        const char* name;
+        QString expansion;
+        std::optional<QString> clipboard;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"a short text as it is", QStringLiteral("Best,\nAda {{date}}"), {}, QStringLiteral("Best,\nAda 2026-03-05")},
+        {"exactly the length", QString(n, u'x'), {}, QString(n, u'x')},
+        {"one more is cut and marked", QString(n + 1, u'x'), {}, QString(n, u'x') + more},
+        {"a surrogate pair across the cut stays out", QString(n - 1, u'x') + grin, {}, QString(n - 1, u'x') + more},
+        {"one ending at the cut stays in", QString(n - 2, u'x') + grin + u'y', {}, QString(n - 2, u'x') + grin + more},
+        {"a token across the cut is expanded",
+         QString(n - 4, u'x') + QStringLiteral("{{date}}"),
+         {},
+         QString(n - 4, u'x') + QStringLiteral("2026") + more},
+        {"a long clipboard text is cut as well", QStringLiteral("[{{clipboard}}]"), QString(1'000'000, u'c'),
+         u'[' + QString(n - 1, u'c') + more},
+        {"tokens that bring nothing take no room",
+         QStringLiteral("{{clipboard}}").repeated(1'000) + u'z',
+         {},
+         QStringLiteral("z")},
+        {"a letter under more marks than fit is cut among them",
+         u'e' + QString(2 * n, QChar(0x0301)),
+         {},
+         u'e' + QString(n - 1, QChar(0x0301)) + more},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clipboard = c.clipboard;
+        EXPECT_EQ(SnippetTexts::head(matcher, c.expansion), c.shown);
+    }
 }
 
 TEST_F(SnippetsSettingsPageTest, TheEditorKeepsItsSizeAndEveryFieldWithinWhatTheStoreTakes)

@@ -275,16 +275,27 @@ TEST(SnippetMatcher, ExpandsTokens)
         {"{{time}}: {{clipboard}}", "x", "09:05: x"},
         {"no tokens at all", "x", "no tokens at all"},
         {"", "x", ""},
+        {"{{{date}}}{{{{time}}", std::nullopt, "{2026-03-05}{{09:05"},
+        {"{{clip{{date}}board}}", std::nullopt, "{{clip2026-03-05board}}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         clipboard = c.clip ? std::optional(QString::fromUtf8(*c.clip)) : std::nullopt;
         EXPECT_EQ(m.expandTokens(QString::fromUtf8(c.text)).toStdString(), c.expected);
+        // Every head of it, from the text alone.
+        const QString expected = QString::fromUtf8(c.expected);
+        for (qsizetype length = 0; length <= expected.size() + 1; ++length)
+            EXPECT_EQ(m.expandTokensHead(QString::fromUtf8(c.text), length),
+                      expected.first(std::min(length, expected.size())))
+                << length;
     }
 
     dateCalls = 0;
     m.expandTokens(QStringLiteral("{{date}} {{time}} {{date}}"));
     EXPECT_EQ(dateCalls, 1); // one moment for every token
+    dateCalls = 0;
+    EXPECT_EQ(m.expandTokensHead(u"ab {{date}}", 3), u"ab ");
+    EXPECT_EQ(dateCalls, 0) << "a token past the head is not worked out";
 
     m.setSnippets({snippet(QStringLiteral(";d"), QStringLiteral("Today is {{date}}."))});
     m.recordString(u";d");

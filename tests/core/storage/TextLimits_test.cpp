@@ -35,3 +35,24 @@ TEST(TextLimits, TheFittingPartEndsOnACharacterBoundary)
         EXPECT_EQ(TextLimits::fittingLength(c.text, c.room), c.fits);
     }
 }
+
+TEST(TextLimits, ACutGoesBetweenCodePointsOnlyWhenOneCharacterIsLongerThanTheRoom)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype room;
+        qsizetype cuts;
+    };
+    const QString grin = QStringLiteral("\U0001F600");
+    const std::vector<Case> cases = {
+        {"a whole character when one fits", QStringLiteral("ae\u0301b"), 2, 1},
+        {"a letter under marks is cut among them", "e" + QString(10, QChar(0x0301)), 4, 4},
+        {"but never inside a surrogate pair", grin + QString(10, QChar(0x0301)), 1, 0},
+        {"no room", "abc", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextLimits::cuttingLength(c.text, c.room), c.cuts);
+    }
+}

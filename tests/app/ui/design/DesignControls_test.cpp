@@ -176,6 +176,24 @@ TEST(QuietLabel, OneLineIsElidedNotWrapped)
     EXPECT_LT(label.minimumSizeHint().width(), label.sizeHint().width());
 }
 
+// A label keeps what it laid out, but never past a change of what it lays out.
+TEST(QuietLabel, AWrappedLabelLaysOutAgainWhenItsTextCapOrFontChanges)
+{
+    QuietLabel label(QStringLiteral("one"), 12, QFont::Normal, {});
+    label.setWordWrap(true);
+    const int line = label.fontMetrics().lineSpacing();
+    const int oneWord = label.sizeHint().width();
+    EXPECT_EQ(label.heightForWidth(100), line);
+    label.setText(QStringLiteral("one two three four five six seven eight nine ten"));
+    EXPECT_GT(label.sizeHint().width(), oneWord);
+    EXPECT_GT(label.heightForWidth(100), 2 * line);
+    label.setWordWrap(true, 2);
+    EXPECT_EQ(label.heightForWidth(100), 2 * line);
+    const int small = label.sizeHint().width();
+    label.setFont(QuietAppearance::font(24));
+    EXPECT_GT(label.sizeHint().width(), small);
+}
+
 TEST(GlassBackground, SettersKeepTheOtherFieldsAndOpaqueWindowsGetAnOpaqueFill)
 {
     GlassBackground glass(GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow,
