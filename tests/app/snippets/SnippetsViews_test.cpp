@@ -13,6 +13,7 @@
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/TextLimits.hpp"
+#include "support/SanitizerBuild.hpp"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -225,11 +226,13 @@ TEST_F(SnippetsSettingsPageTest, LongExpansionsOpenAtOnceWithAShortPreview)
     const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     const QString controlsShown = QString(n, QChar(0x0001)) + more;
     const QString lineShown = date + u' ' + QString(n - date.size() - 1, u'x') + more;
-    const auto openedAtOnce = [](const std::function<void()>& open) {
+    const auto openedAtOnce = [](const std::function<void()>& open) -> testing::AssertionResult {
         QElapsedTimer clock;
         clock.start();
         open();
-        return clock.elapsed() < 500;
+        if (clock.elapsed() < 500 * test::sanitizerSlowdown)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "opened in " << clock.elapsed() << " ms";
     };
 
     std::unique_ptr<SnippetsSettingsView> view;
