@@ -33,7 +33,7 @@ void touched(void* memory) { asm volatile("" : : "r"(memory) : "memory"); }
 // memory for good (it measures by the largest block freed so far).
 TEST(FreedMemory, LargeBlocksAreTheSystemsAgainOnceFreed)
 {
-#ifdef QM_SANITIZED_ALLOCATOR
+#ifdef QM_SANITIZED_BUILD
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
 #endif
     FreedMemory::handBackLargeBlocksWhenFreed();
@@ -52,7 +52,7 @@ TEST(FreedMemory, LargeBlocksAreTheSystemsAgainOnceFreed)
 // between blocks still in use, which its heap keeps until they are handed back.
 TEST(FreedMemory, WhatLargeWorkFreedGoesBackToTheSystem)
 {
-#ifdef QM_SANITIZED_ALLOCATOR
+#ifdef QM_SANITIZED_BUILD
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
 #endif
     std::vector<void*> stillUsed;

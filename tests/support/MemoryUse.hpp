@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SanitizerBuild.hpp"
+
 #include <QtGlobal>
 
 #include <cstdio>
@@ -8,15 +10,6 @@
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
-
-// The sanitizer's allocator keeps freed memory in quarantine: nothing freed goes back.
-#if defined(__SANITIZE_ADDRESS__)
-#define QM_SANITIZED_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QM_SANITIZED_ALLOCATOR 1
-#endif
-#endif
 
 namespace qm::test {
 

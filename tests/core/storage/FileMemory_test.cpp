@@ -17,7 +17,7 @@ using namespace qm;
 namespace {
 
 constexpr qint64 kMemoryMegabyte = 1024 * 1024;
-#if defined(QM_SANITIZED_ALLOCATOR)
+#if defined(QM_SANITIZED_BUILD)
 // The sanitizer's red zones and quarantine add to every block the reading holds.
 constexpr qint64 kPeakTimesSize = 4;
 #else
@@ -76,7 +76,7 @@ TEST(FileMemory, AFileUpToItsLimitIsReadOrRefusedWithinAFewTimesItsSize)
         ASSERT_GE(use.peakBytes, 0) << "resident memory cannot be measured here";
         EXPECT_LE(use.peakBytes, kPeakTimesSize * shape.size)
             << use.peakBytes / kMemoryMegabyte << " MB for a file of " << shape.size / kMemoryMegabyte << " MB";
-#if !defined(QM_SANITIZED_ALLOCATOR)
+#if !defined(QM_SANITIZED_BUILD)
         EXPECT_LE(use.keptBytes, 16 * kMemoryMegabyte) << use.keptBytes / kMemoryMegabyte << " MB kept";
 #endif
         QFile::remove(path);
