@@ -8,10 +8,10 @@
 namespace qm::bench {
 
 // Runs the registered benchmarks in a QApplication (offscreen unless a platform is
-// named), calls `release` while the application still exists, then prints the medians.
-// Exit status 2 when a figure is over its budget.
-template <typename Release>
-int runWidgetBenchmarks(int argc, char** argv, Release release)
+// named), then `finish` while the application still exists: it releases what the
+// benchmarks shared, prints the figures and gives the exit status.
+template <typename Finish>
+int runWidgetBenchmarks(int argc, char** argv, Finish finish)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -19,8 +19,10 @@ int runWidgetBenchmarks(int argc, char** argv, Release release)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    release();
-    return printMedians() == 0 ? 0 : 2;
+    return finish();
 }
+
+// Exit status 2 when a figure is over its budget.
+inline int printMediansAsStatus() { return printMedians() == 0 ? 0 : 2; }
 
 } // namespace qm::bench

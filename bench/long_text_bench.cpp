@@ -291,5 +291,8 @@ BENCHMARK(BM_SnippetViews)->DenseRange(0, 1)->Iterations(5)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    return bench::runWidgetBenchmarks(argc, argv, [] { Fixture::release(); });
+    return bench::runWidgetBenchmarks(argc, argv, [] {
+        Fixture::release();
+        return bench::printMediansAsStatus();
+    });
 }

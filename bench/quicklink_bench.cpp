@@ -21,7 +21,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchFigures.hpp"
+#include "bench/WidgetBenchMain.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -215,12 +215,8 @@ BENCHMARK(BM_IndexBuild)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    qm::bench::printFigures("median");
-    return 0;
+    return qm::bench::runWidgetBenchmarks(argc, argv, [] {
+        qm::bench::printFigures("median");
+        return 0;
+    });
 }

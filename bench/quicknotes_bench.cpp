@@ -204,5 +204,8 @@ BENCHMARK(BM_WritesWhileTyping)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return bench::runWidgetBenchmarks(argc, argv, [] { Fixture::release(); });
+    return bench::runWidgetBenchmarks(argc, argv, [] {
+        Fixture::release();
+        return bench::printMediansAsStatus();
+    });
 }

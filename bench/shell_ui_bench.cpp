@@ -8,7 +8,7 @@
 #include "app/Modules/ModuleFactories.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/ControlCenterPopover.hpp"
-#include "bench/BenchFigures.hpp"
+#include "bench/WidgetBenchMain.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
@@ -257,12 +257,8 @@ BENCHMARK(BM_PopoverOpen)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    qm::bench::printFigures("p99");
-    return 0;
+    return qm::bench::runWidgetBenchmarks(argc, argv, [] {
+        qm::bench::printFigures("p99");
+        return 0;
+    });
 }

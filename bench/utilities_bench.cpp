@@ -159,5 +159,8 @@ BENCHMARK(BM_ClockWakeUps)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    return bench::runWidgetBenchmarks(argc, argv, [] { Fixture::release(); });
+    return bench::runWidgetBenchmarks(argc, argv, [] {
+        Fixture::release();
+        return bench::printMediansAsStatus();
+    });
 }

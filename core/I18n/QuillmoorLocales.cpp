@@ -1,6 +1,7 @@
 #include "core/I18n/QuillmoorLocales.hpp"
 
 #include <array>
+#include <mutex>
 
 namespace qm::QuillmoorLocales {
 namespace {
@@ -32,22 +33,23 @@ void insertAll(TextTable& table, TextEntries entries)
         table.insert(staticText(entry.key), staticText(entry.text));
 }
 
-using MergedTables = std::array<TextTable, 21>;
-
-const MergedTables& cachedTables()
+TextTable mergedTable(size_t index)
 {
-    static const MergedTables tables = [] {
-        MergedTables out;
-        for (AppLanguage language : allAppLanguages) {
-            const auto index = static_cast<size_t>(language);
-            TextTable& table = out[index];
-            table.reserve(static_cast<qsizetype>(kLists[index].base().size() + kLists[index].channel().size()));
-            insertAll(table, kLists[index].base());
-            insertAll(table, kLists[index].channel()); // a channel entry replaces the base one
-        }
-        return out;
-    }();
-    return tables;
+    TextTable table;
+    table.reserve(static_cast<qsizetype>(kLists[index].base().size() + kLists[index].channel().size()));
+    insertAll(table, kLists[index].base());
+    insertAll(table, kLists[index].channel()); // a channel entry replaces the base one
+    return table;
+}
+
+// Each language's table is made the first time it is asked for: a run reads one or two
+// languages, and making all of them held megabytes for nothing.
+const TextTable& cachedTable(size_t index)
+{
+    static std::array<std::once_flag, 21> made;
+    static std::array<TextTable, 21> tables;
+    std::call_once(made[index], [index] { tables[index] = mergedTable(index); });
+    return tables[index];
 }
 
 bool isKnown(AppLanguage language) { return static_cast<size_t>(language) < kLists.size(); }
@@ -66,8 +68,9 @@ TextEntries channelEntries(AppLanguage language)
 
 const TextTable& table(AppLanguage language)
 {
-    const MergedTables& tables = cachedTables();
-    return isKnown(language) ? tables[static_cast<size_t>(language)] : tables[static_cast<size_t>(AppLanguage::en)];
+    // `system` shows the English texts: the same table, not a copy.
+    const bool english = !isKnown(language) || language == AppLanguage::system;
+    return cachedTable(static_cast<size_t>(english ? AppLanguage::en : language));
 }
 
 } // namespace qm::QuillmoorLocales

@@ -52,6 +52,16 @@ protected:
         const auto rows = window->sidebar()->selectionModel()->selectedRows();
         return rows.isEmpty() ? -1 : rows.first().row();
     }
+    // The next file chosen to import is a backup that is not JSON.
+    void chooseBrokenBackup()
+    {
+        const QString broken = ui.home.path(QStringLiteral("broken.quillmoor-backup.json"));
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{ not json");
+        file.close();
+        ui.dialogs->openAnswers.push_back(broken);
+    }
 
     UiHarness ui;
     AppCoordinator* coordinator = nullptr;
@@ -180,12 +190,7 @@ TEST_F(Settings, BackupStatusLineShowsTheLastOutcome)
     page<GeneralPage>()->importButton()->click(); // cancelled
     EXPECT_FALSE(page<GeneralPage>()->backupStatus()->isVisibleTo(window.get()));
 
-    const QString broken = ui.home.path(QStringLiteral("broken.quillmoor-backup.json"));
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{ not json");
-    file.close();
-    ui.dialogs->openAnswers.push_back(broken);
+    ASSERT_NO_FATAL_FAILURE(chooseBrokenBackup());
     page<GeneralPage>()->importButton()->click();
     StatusLine* status = page<GeneralPage>()->backupStatus();
     // Read beside the UI thread: meanwhile the line says so and no other backup starts.
@@ -212,12 +217,7 @@ TEST_F(Settings, TheImportUnderWaySpeaksTheUILanguage)
     open();
     coordinator->localization().setLanguage(AppLanguage::de, false);
     coordinator->openSettings(SettingsDestination::general());
-    const QString broken = ui.home.path(QStringLiteral("broken.quillmoor-backup.json"));
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{ not json");
-    file.close();
-    ui.dialogs->openAnswers.push_back(broken);
+    ASSERT_NO_FATAL_FAILURE(chooseBrokenBackup());
     page<GeneralPage>()->importButton()->click();
     EXPECT_EQ(page<GeneralPage>()->backupStatus()->message(), QStringLiteral("Sicherung wird importiert …"));
     ASSERT_TRUE(waitUntil([this] { return !coordinator->isImportingBackup(); }, 10000));
