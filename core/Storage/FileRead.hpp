@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace qm {
+
+// Every byte of a file of at most `limit` bytes, or why there are none. Only a regular file
+// is read: it is opened without blocking (a pipe in its place cannot hold the open up) and
+// refused when it is anything else (a device or a pipe could feed a read without end).
+struct FileRead {
+    enum class Outcome {
+        read,
+        missing,
+        tooLarge,
+        link,      // a symbolic link stands in the file's place
+        notAFile,  // a folder, a device, a pipe
+        forbidden, // its permissions deny reading
+        failed,    // the system refused otherwise (`error`)
+    };
+    Outcome outcome = Outcome::failed;
+    QByteArray bytes;
+    int error = 0;
+};
+
+// The file at `path`; a symbolic link in its place is followed only with `followLink`.
+FileRead readBounded(const QString& path, qint64 limit, bool followLink);
+
+// The entry `name` of the open folder `folder` (a descriptor), never through a link.
+FileRead readBoundedAt(int folder, const QByteArray& name, qint64 limit);
+
+} // namespace qm
