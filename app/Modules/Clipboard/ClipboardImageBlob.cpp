@@ -1,6 +1,8 @@
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
 
 #include "core/Storage/AtomicFile.hpp"
+#include "core/Storage/ManagedBlobFolder.hpp"
+#include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/PrivateFiles.hpp"
 
 #include <QBuffer>
@@ -25,25 +27,48 @@ Q_LOGGING_CATEGORY(lcImageBlob, "quillmoor.clipboard")
 const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
 // Whether `folder` is a folder of our own, made when missing.
-bool holdsImages(const QString& folder)
+bool holdsImages(const QString& folder, const ClipboardImageBlob::SetAsideObserver& setAside)
 {
     const QByteArray name = QFile::encodeName(QDir::cleanPath(folder));
     struct stat info { };
-    if (::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        // Never written through: the link is set aside and a folder of our own made.
-        const QByteArray aside = name + ".corrupt";
+    if (::lstat(name.constData(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        // A link is never written through, and a file or a pipe holds no images: it moves
+        // aside (a link itself, never what it points to) and a folder of our own is made.
+        const QByteArray aside = name + QFile::encodeName(PortableStorage::corruptSuffix);
         if (::rename(name.constData(), aside.constData()) != 0) {
-            qCWarning(lcImageBlob) << "Could not set aside the symbolic link" << folder << "-"
+            qCWarning(lcImageBlob) << "Could not set aside" << folder << "(not a folder) -"
                                    << PrivateFiles::systemError(errno);
             return false;
         }
-        qCWarning(lcImageBlob) << "Set aside the symbolic link" << folder << "as" << QFile::decodeName(aside);
+        qCWarning(lcImageBlob) << "Set aside" << folder << "(not a folder) as" << QFile::decodeName(aside);
+        if (setAside)
+            setAside(QFileInfo(QFile::decodeName(name)).fileName());
     }
     if (const auto failure = PrivateFiles::ensureFolder(folder)) {
         qCWarning(lcImageBlob) << *failure;
         return false;
     }
     return ::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+QString whyUnusable(const FileRead& file)
+{
+    switch (file.outcome) {
+    case FileRead::Outcome::read:
+        break;
+    case FileRead::Outcome::missing:
+        return QStringLiteral("it is missing or lies outside the image folder");
+    case FileRead::Outcome::tooLarge:
+        return QStringLiteral("it is larger than %1 MiB").arg(ClipboardImageBlob::fileSizeLimit / (1024 * 1024));
+    case FileRead::Outcome::link:
+        return QStringLiteral("it is a symbolic link");
+    case FileRead::Outcome::notAFile:
+        return QStringLiteral("it is not a regular file");
+    case FileRead::Outcome::forbidden:
+    case FileRead::Outcome::failed:
+        return PrivateFiles::systemError(file.error);
+    }
+    return {};
 }
 
 } // namespace
@@ -76,10 +101,10 @@ QString ClipboardImageBlob::fileName(const QByteArray& png)
 }
 
 std::optional<ClipboardImageBlob> ClipboardImageBlob::persist(const QString& mimeType, const QByteArray& bytes,
-                                                              const QString& folder)
+                                                              const QString& folder, const SetAsideObserver& setAside)
 {
     const auto png = pngBytes(mimeType, bytes);
-    if (!png || !holdsImages(folder))
+    if (!png || !holdsImages(folder, setAside))
         return std::nullopt;
     const QString path = QDir(folder).filePath(fileName(*png));
     struct stat info { };
@@ -93,6 +118,15 @@ std::optional<ClipboardImageBlob> ClipboardImageBlob::persist(const QString& mim
         }
     }
     return ClipboardImageBlob{path, *png};
+}
+
+std::optional<QByteArray> ClipboardImageBlob::read(const QString& path, const QString& folder)
+{
+    FileRead file = ManagedBlobFolder(folder).readFile(path, fileSizeLimit);
+    if (file.outcome == FileRead::Outcome::read)
+        return std::move(file.bytes);
+    qCWarning(lcImageBlob) << "The clipboard image" << path << "cannot be used -" << whyUnusable(file);
+    return std::nullopt;
 }
 
 } // namespace qm
