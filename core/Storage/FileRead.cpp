@@ -1,6 +1,5 @@
 #include "core/Storage/FileRead.hpp"
 
-#include "core/Storage/FileDescriptor.hpp"
 #include "core/Storage/PrivateFiles.hpp"
 
 #include <QFile>
@@ -16,30 +15,40 @@ namespace qm {
 
 namespace {
 
-FileRead boundedReadAt(int folder, const char* name, qint64 limit, bool followLink)
+BoundedFile openedAt(int folder, const char* name, qint64 limit, bool followLink)
 {
     using Outcome = FileRead::Outcome;
-    const FileDescriptor fd(
-        ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
+    FileDescriptor fd(::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
     if (!fd.isValid()) {
         const int error = errno;
         struct stat info { };
         if (error == ELOOP && ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
-            return {Outcome::link, {}, 0};
+            return {Outcome::link, {}, 0, 0};
         if (error == ENOENT)
-            return {Outcome::missing, {}, 0};
-        return {error == EACCES ? Outcome::forbidden : Outcome::failed, {}, error};
+            return {Outcome::missing, {}, 0, 0};
+        return {error == EACCES ? Outcome::forbidden : Outcome::failed, {}, 0, error};
     }
     struct stat info { };
     if (::fstat(fd.get(), &info) != 0)
-        return {Outcome::failed, {}, errno};
+        return {Outcome::failed, {}, 0, errno};
     if (!S_ISREG(info.st_mode))
-        return {Outcome::notAFile, {}, S_ISDIR(info.st_mode) ? EISDIR : 0};
+        return {Outcome::notAFile, {}, 0, S_ISDIR(info.st_mode) ? EISDIR : 0};
     if (PrivateFiles::ownerDenies(info, R_OK))
-        return {Outcome::forbidden, {}, EACCES};
+        return {Outcome::forbidden, {}, 0, EACCES};
     if (info.st_size > limit)
-        return {Outcome::tooLarge, {}, 0};
-    QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
+        return {Outcome::tooLarge, {}, 0, 0};
+    return {Outcome::read, std::move(fd), info.st_size, 0};
+}
+
+} // namespace
+
+FileRead readBounded(BoundedFile opened, qint64 limit)
+{
+    using Outcome = FileRead::Outcome;
+    if (opened.outcome != Outcome::read)
+        return {opened.outcome, {}, opened.error};
+    const int fd = opened.file.get();
+    QByteArray bytes(static_cast<qsizetype>(opened.size), Qt::Uninitialized);
     qsizetype done = 0;
     // One byte more than expected tells a file that grew while being read.
     for (;;) {
@@ -48,7 +57,7 @@ FileRead boundedReadAt(int folder, const char* name, qint64 limit, bool followLi
                 return {Outcome::tooLarge, {}, 0};
             bytes.resize(std::min<qsizetype>(done + 65536, limit + 1));
         }
-        const ssize_t got = ::read(fd.get(), bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
+        const ssize_t got = ::read(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -63,16 +72,14 @@ FileRead boundedReadAt(int folder, const char* name, qint64 limit, bool followLi
     return {Outcome::read, std::move(bytes), 0};
 }
 
-} // namespace
-
 FileRead readBounded(const QString& path, qint64 limit, bool followLink)
 {
-    return boundedReadAt(AT_FDCWD, QFile::encodeName(path).constData(), limit, followLink);
+    return readBounded(openedAt(AT_FDCWD, QFile::encodeName(path).constData(), limit, followLink), limit);
 }
 
-FileRead readBoundedAt(int folder, const QByteArray& name, qint64 limit)
+BoundedFile openBoundedAt(int folder, const QByteArray& name, qint64 limit)
 {
-    return boundedReadAt(folder, name.constData(), limit, false);
+    return openedAt(folder, name.constData(), limit, false);
 }
 
 } // namespace qm

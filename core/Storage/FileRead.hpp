@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Storage/FileDescriptor.hpp"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,10 +25,23 @@ struct FileRead {
     int error = 0;
 };
 
+// The same file opened by the same rules but not yet read: `file` is open when `outcome`
+// is `read`, for a reader that takes its bytes as it goes (an image decoder).
+struct BoundedFile {
+    FileRead::Outcome outcome = FileRead::Outcome::failed;
+    FileDescriptor file;
+    qint64 size = 0; // when opened
+    int error = 0;
+};
+
 // The file at `path`; a symbolic link in its place is followed only with `followLink`.
 FileRead readBounded(const QString& path, qint64 limit, bool followLink);
 
 // The entry `name` of the open folder `folder` (a descriptor), never through a link.
-FileRead readBoundedAt(int folder, const QByteArray& name, qint64 limit);
+BoundedFile openBoundedAt(int folder, const QByteArray& name, qint64 limit);
+
+// Every byte of a file opened by openBoundedAt, within the same limit (a file that grew
+// past it since is refused).
+FileRead readBounded(BoundedFile opened, qint64 limit);
 
 } // namespace qm

@@ -63,12 +63,12 @@ bool ManagedBlobFolder::removeFile(const QString& standardizedPath) const
     return ::unlinkat(found.folder.get(), found.name.constData(), 0) == 0;
 }
 
-FileRead ManagedBlobFolder::readFile(const QString& path, qint64 limit) const
+BoundedFile ManagedBlobFolder::openFile(const QString& path, qint64 limit) const
 {
     const Entry found = entry(standardized(path));
     if (!found.folder.isValid())
-        return {found.error ? FileRead::Outcome::failed : FileRead::Outcome::missing, {}, found.error};
-    return readBoundedAt(found.folder.get(), found.name, limit);
+        return {found.error ? FileRead::Outcome::failed : FileRead::Outcome::missing, {}, 0, found.error};
+    return openBoundedAt(found.folder.get(), found.name, limit);
 }
 
 } // namespace qm

@@ -25,9 +25,10 @@ public:
     // Any failure leaves everything as it is.
     bool removeFile(const QString& standardizedPath) const;
 
-    // Every byte of the regular file at `path` when it lies inside the folder and holds at
-    // most `limit` bytes; a path outside reads as missing. Never blocks on a pipe. Any thread.
-    FileRead readFile(const QString& path, qint64 limit) const;
+    // The regular file at `path` opened for reading (`readBounded` rules) when it lies
+    // inside the folder and holds at most `limit` bytes; a path outside is missing. Never
+    // blocks on a pipe. Any thread.
+    BoundedFile openFile(const QString& path, qint64 limit) const;
 
     // "." and ".." resolved without touching the disk; relative paths stay relative.
     static QString standardized(const QString& path);

@@ -51,24 +51,32 @@ bool holdsImages(const QString& folder, const ClipboardImageBlob::SetAsideObserv
     return ::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-QString whyUnusable(const FileRead& file)
+// Whether the image file could be used as its outcome says; the log says why not.
+bool usable(const QString& path, FileRead::Outcome outcome, int error)
 {
-    switch (file.outcome) {
+    QString why;
+    switch (outcome) {
     case FileRead::Outcome::read:
-        break;
+        return true;
     case FileRead::Outcome::missing:
-        return QStringLiteral("it is missing or lies outside the image folder");
+        why = QStringLiteral("it is missing or lies outside the image folder");
+        break;
     case FileRead::Outcome::tooLarge:
-        return QStringLiteral("it is larger than %1 MiB").arg(ClipboardImageBlob::fileSizeLimit / (1024 * 1024));
+        why = QStringLiteral("it is larger than %1 MiB").arg(ClipboardImageBlob::fileSizeLimit / (1024 * 1024));
+        break;
     case FileRead::Outcome::link:
-        return QStringLiteral("it is a symbolic link");
+        why = QStringLiteral("it is a symbolic link");
+        break;
     case FileRead::Outcome::notAFile:
-        return QStringLiteral("it is not a regular file");
+        why = QStringLiteral("it is not a regular file");
+        break;
     case FileRead::Outcome::forbidden:
     case FileRead::Outcome::failed:
-        return PrivateFiles::systemError(file.error);
+        why = PrivateFiles::systemError(error);
+        break;
     }
-    return {};
+    qCWarning(lcImageBlob) << "The clipboard image" << path << "cannot be used -" << why;
+    return false;
 }
 
 } // namespace
@@ -120,13 +128,20 @@ std::optional<ClipboardImageBlob> ClipboardImageBlob::persist(const QString& mim
     return ClipboardImageBlob{path, *png};
 }
 
+std::optional<FileDescriptor> ClipboardImageBlob::open(const QString& path, const QString& folder)
+{
+    BoundedFile file = ManagedBlobFolder(folder).openFile(path, fileSizeLimit);
+    if (!usable(path, file.outcome, file.error))
+        return std::nullopt;
+    return std::move(file.file);
+}
+
 std::optional<QByteArray> ClipboardImageBlob::read(const QString& path, const QString& folder)
 {
-    FileRead file = ManagedBlobFolder(folder).readFile(path, fileSizeLimit);
-    if (file.outcome == FileRead::Outcome::read)
-        return std::move(file.bytes);
-    qCWarning(lcImageBlob) << "The clipboard image" << path << "cannot be used -" << whyUnusable(file);
-    return std::nullopt;
+    FileRead file = readBounded(ManagedBlobFolder(folder).openFile(path, fileSizeLimit), fileSizeLimit);
+    if (!usable(path, file.outcome, file.error))
+        return std::nullopt;
+    return std::move(file.bytes);
 }
 
 } // namespace qm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Storage/FileDescriptor.hpp"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -29,10 +31,11 @@ struct ClipboardImageBlob {
     // `setAside` is told. Any thread.
     static std::optional<ClipboardImageBlob> persist(const QString& mimeType, const QByteArray& bytes,
                                                      const QString& folder, const SetAsideObserver& setAside = {});
-    // The bytes of the history's image file at `path`: only a regular file inside
+    // The history's image file at `path` opened for reading: only a regular file inside
     // `folder`, reached through no symbolic link, of at most fileSizeLimit bytes; nothing
-    // otherwise (the log says why). Never blocks on a pipe; not on the UI thread, as a
-    // file may be large.
+    // otherwise (the log says why). Never blocks on a pipe.
+    static std::optional<FileDescriptor> open(const QString& path, const QString& folder);
+    // Its bytes, by the same rules; not on the UI thread, as a file may be large.
     static std::optional<QByteArray> read(const QString& path, const QString& folder);
     // The PNG form of image data: the bytes themselves when they already are PNG.
     static std::optional<QByteArray> pngBytes(const QString& mimeType, const QByteArray& bytes);

@@ -2,7 +2,7 @@
 
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
 
-#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QPointer>
 
@@ -46,10 +46,12 @@ std::optional<QSize> ClipboardImageLoader::imageSize(const QString& path) const
 ClipboardImageLoader::Loaded ClipboardImageLoader::load(const QString& path, const QString& folder, QSize box,
                                                         Scaling scaling)
 {
-    std::optional<QByteArray> bytes = ClipboardImageBlob::read(path, folder);
-    if (!bytes || box.isEmpty())
+    std::optional<FileDescriptor> opened = ClipboardImageBlob::open(path, folder);
+    QFile file;
+    if (!opened || box.isEmpty() || !file.open(opened->get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return {};
-    QBuffer file(&*bytes);
+    opened->release(); // the file closes it now
+    // Decoded as it is read: the file's bytes are never held whole.
     QImageReader reader(&file);
     const QSize full = reader.size();
     if (!full.isValid())
