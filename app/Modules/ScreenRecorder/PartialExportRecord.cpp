@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <type_traits>
 #include <utility>
 
 namespace qm {
@@ -33,20 +34,12 @@ constexpr off_t recordSizeLimit = 1024 * 1024;
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-std::uint64_t toNumber(const json::Json& value, const char* key)
+// A number written as a text: 64 bits, which a JSON number need not hold exactly.
+template <typename Number> Number toNumber(const json::Json& value, const char* key)
 {
     bool ok = false;
-    const std::uint64_t number = json::toString(value, key, 20).toULongLong(&ok);
-    if (!ok) {
-        throw JsonDecodeError(std::string(key) + " is not a number");
-    }
-    return number;
-}
-
-std::int64_t toSignedNumber(const json::Json& value, const char* key)
-{
-    bool ok = false;
-    const std::int64_t number = json::toString(value, key, 20).toLongLong(&ok);
+    const QString text = json::toString(value, key, 20);
+    const Number number = std::is_signed_v<Number> ? Number(text.toLongLong(&ok)) : Number(text.toULongLong(&ok));
     if (!ok) {
         throw JsonDecodeError(std::string(key) + " is not a number");
     }
@@ -251,13 +244,14 @@ void PartialExportRecord::loadLocked()
             Entry entry{json::toString(json::requiredMember(part, "path"), "path", TextLimits::target), std::nullopt,
                         false};
             if (const json::Json* device = json::optionalMember(part, "device")) {
-                Identity identity{toNumber(*device, "device"), toNumber(json::requiredMember(part, "inode"), "inode")};
+                Identity identity{toNumber<std::uint64_t>(*device, "device"),
+                                  toNumber<std::uint64_t>(json::requiredMember(part, "inode"), "inode")};
                 if (const json::Json* born = json::optionalMember(part, "born")) {
                     identity.stamp = Identity::Stamp::born;
-                    identity.nanoseconds = toSignedNumber(*born, "born");
+                    identity.nanoseconds = toNumber<std::int64_t>(*born, "born");
                 } else if (const json::Json* changed = json::optionalMember(part, "changed")) {
                     identity.stamp = Identity::Stamp::changed;
-                    identity.nanoseconds = toSignedNumber(*changed, "changed");
+                    identity.nanoseconds = toNumber<std::int64_t>(*changed, "changed");
                 }
                 entry.identity = identity;
             }
