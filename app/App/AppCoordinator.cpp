@@ -100,12 +100,8 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
     });
     toastManager_ =
         std::make_unique<SoftWarningToastManager>(*platform_.screens, *platform_.panelWindowing, *localization_);
-    connect(toastManager_.get(), &SoftWarningToastManager::currentMessageChanged, this, [this] {
-        if (shownStorageProblem_ && toastManager_->currentMessage() != shownStorageProblem_) {
-            shownStorageProblem_.reset();
-            showNextStorageProblem();
-        }
-    });
+    connect(toastManager_.get(), &SoftWarningToastManager::currentMessageChanged, this,
+            &AppCoordinator::storageProblemToastChanged);
     targetAppTracker_ = std::make_unique<TargetAppTracker>(platform_.windowServer.get());
     windowTiler_ = std::make_unique<WindowTiler>(platform_.windowServer.get(), platform_.screens.get(),
                                                  platform_.permissionProbe.get(), targetAppTracker_.get(),
@@ -135,13 +131,26 @@ AppCoordinator::~AppCoordinator()
 void AppCoordinator::noteStorageProblem(const StorageProblem& problem)
 {
     waitingStorageProblems_.append(storageProblemNotice(*localization_, problem));
-    if (!shownStorageProblem_)
-        showNextStorageProblem();
+    showNextStorageProblem();
+}
+
+void AppCoordinator::storageProblemToastChanged()
+{
+    // Told while the toast changes, before a new message has its pill: only the end of a
+    // toast may show the next notice, or that message would cover it unseen.
+    const std::optional<QString>& current = toastManager_->currentMessage();
+    if (shownStorageProblem_ && current != shownStorageProblem_) {
+        if (current) // another message came before its time was up: said again after it
+            waitingStorageProblems_.prepend(*shownStorageProblem_);
+        shownStorageProblem_.reset();
+    }
+    showNextStorageProblem();
 }
 
 void AppCoordinator::showNextStorageProblem()
 {
-    if (waitingStorageProblems_.isEmpty())
+    // Each waits for the toast to be free, so that no message covers another unseen.
+    if (waitingStorageProblems_.isEmpty() || shownStorageProblem_ || toastManager_->currentMessage())
         return;
     shownStorageProblem_ = waitingStorageProblems_.takeFirst();
     toastManager_->showMessage(*shownStorageProblem_, QStringLiteral("exclamationmark.triangle"), true,

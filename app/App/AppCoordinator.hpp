@@ -89,7 +89,8 @@ public:
     // For a database that was still opening when the coordinator was built: taken only
     // while there is none.
     // A file that could not be used as it was found, said in a warning toast once the
-    // tray is up; several said at once take their turns.
+    // tray is up; several said at once take their turns, and each waits out, and comes
+    // back after, any other message the toast shows.
     void noteStorageProblem(const StorageProblem& problem);
     void attachClipboardDatabase(std::unique_ptr<ClipboardDB> database);
 
@@ -206,6 +207,7 @@ private:
     void setCachedSettings(AppSettings settings);
     // One warning per burst of failed saves; a save that works ends the burst.
     void noteSave(const std::optional<StorageError>& error);
+    void storageProblemToastChanged();
     void showNextStorageProblem();
     // Applies the autostart entry and reads its real state back.
     void applyAutostart(bool enabled);
