@@ -3,6 +3,7 @@
 #include "app/App/ClipboardCaptureGate.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -185,6 +186,27 @@ TEST_F(SnippetsTest, InATerminalTheTextGoesInWithTheTerminalsPasteChord)
         EXPECT_EQ(h.clipboard->contents().text(), QStringLiteral("copied words")) << c.name;
         EXPECT_EQ(h.primarySelection->contents().text(), QStringLiteral("selected words")) << c.name;
     }
+}
+
+// The history's paste and a snippet share one loan of PRIMARY: a snippet typed while the
+// entry is still lent never takes the entry for what the user had selected.
+TEST_F(SnippetsTest, ASnippetRightAfterAnEntryPastedIntoXtermGivesTheUsersSelectionBack)
+{
+    started();
+    auto& history = static_cast<ClipboardModuleRuntime&>(h.coordinator->runtime(ModuleID::clipboard));
+    h.eventPoster->focusedChord = {PasteChord::Keys::shiftInsert, ClipboardSelection::primary};
+    h.primarySelection->setContents(ClipboardContents::ofText(QStringLiteral("selected words")));
+    ClipboardItem entry;
+    entry.id = QUuid::createUuid();
+    entry.kind = ClipboardItemKind::text;
+    entry.textContent = QStringLiteral("entry");
+    history.paste(entry, false);
+    ASSERT_TRUE(waitUntil([&] { return h.primarySelection->contents().text() == QStringLiteral("entry"); }));
+    h.keyboardTap->typeEach(QStringLiteral(" ;date"));
+    ASSERT_TRUE(waitUntil([&] { return h.eventPoster->posted().size() == 3; }));
+    ASSERT_TRUE(expansionDone());
+    EXPECT_EQ(h.eventPoster->posted(), (QStringList{"paste shift+insert", "backspace×5", "paste shift+insert"}));
+    EXPECT_EQ(h.primarySelection->contents().text(), QStringLiteral("selected words"));
 }
 
 TEST_F(SnippetsTest, AManualInsertionPastesAfterThePickerHasGone)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "e2e/clipboard/ClipboardDesktop.hpp"
@@ -28,6 +29,8 @@ struct Terminal {
     QStringList options; // before the command it runs
     bool bash;           // else a plain cat
 };
+
+void PrintTo(const Terminal& terminal, std::ostream* out) { *out << terminal.name; }
 
 class TerminalPaste : public ::testing::TestWithParam<Terminal> {
 protected:
@@ -68,6 +71,14 @@ protected:
                    return x.isViewable(static_cast<Window>(desk.runtime().panelController().panel()->winId()));
                });
     }
+    // Both modules running, "alpha entry" copied and recorded, "selected before" selected,
+    // and the terminal in front.
+    bool started()
+    {
+        desk.start({ModuleID::snippets});
+        return snippets().isListenerActive() && xclipCopy("selected before", {}, "primary")
+            && xclipCopy("alpha entry") && desk.rowCountBecomes(1) && startTerminal();
+    }
     SnippetsModuleRuntime& snippets()
     {
         return static_cast<SnippetsModuleRuntime&>(desk.coordinator->runtime(ModuleID::snippets));
@@ -79,34 +90,34 @@ protected:
     std::optional<StartedApplication> terminal;
 };
 
-TEST_P(TerminalPaste, AnEntryAndASnippetLandAsTextAndTheSelectionComesBack)
+TEST_P(TerminalPaste, AnEntryFromThePanelLandsAsTextAndTheSelectionComesBack)
 {
-    desk.start({ModuleID::snippets});
-    ASSERT_TRUE(snippets().isListenerActive());
-    ASSERT_TRUE(xclipCopy("selected before", {}, "primary"));
-    ASSERT_TRUE(xclipCopy("alpha entry"));
-    ASSERT_TRUE(desk.rowCountBecomes(1));
-    ASSERT_TRUE(startTerminal());
-
-    // The history entry, pasted from the panel; the user's Return once it is in.
+    ASSERT_TRUE(started());
     ASSERT_TRUE(type(lineStart()));
     const std::uint64_t before = fetches();
     ASSERT_TRUE(openPanel());
     ASSERT_TRUE(xdotool({"key", "Return"}));
     ASSERT_TRUE(waitUntil([&] { return fetches() > before; }, timeoutMs)) << "the terminal never asked for the paste";
+    // The user's next key, once the entry is in.
     ASSERT_TRUE(xdotool({"key", "Return"}));
     EXPECT_TRUE(waitUntil([&] { return out() == "alpha entry\n"; }, timeoutMs)) << out().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return xclipPaste({}, "primary") == "selected before"; }, timeoutMs))
+        << xclipPaste({}, "primary").value_or("(none)").toStdString();
+    EXPECT_EQ(xclipPaste(), std::optional<QByteArray>("alpha entry")) << "the pasted entry stays on the clipboard";
+}
 
-    // A typed snippet, and Return once its expansion is over.
+TEST_P(TerminalPaste, ATypedSnippetLandsAsTextAndTheSelectionsComeBack)
+{
+    ASSERT_TRUE(started());
     ASSERT_TRUE(type(lineStart() + ";date"));
     ASSERT_TRUE(waitUntil([&] { return snippets().isExpanding(); }, timeoutMs));
     ASSERT_TRUE(waitUntil([&] { return !snippets().isExpanding(); }, timeoutMs));
+    // The user's next key, once the expansion is over.
     ASSERT_TRUE(xdotool({"key", "Return"}));
     const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-    EXPECT_TRUE(waitUntil([&] { return out() == "alpha entry\n" + today + "\n"; }, timeoutMs)) << out().toStdString();
-
+    EXPECT_TRUE(waitUntil([&] { return out() == today + "\n"; }, timeoutMs)) << out().toStdString();
     EXPECT_EQ(xclipPaste({}, "primary"), std::optional<QByteArray>("selected before"));
-    EXPECT_EQ(xclipPaste(), std::optional<QByteArray>("alpha entry")) << "the pasted entry stays on the clipboard";
+    EXPECT_EQ(xclipPaste(), std::optional<QByteArray>("alpha entry"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
