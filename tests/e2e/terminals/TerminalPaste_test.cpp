@@ -17,6 +17,7 @@
 // Xlib last: its macros clash with Qt names.
 #include "e2e/ClipboardTestClients.hpp"
 #include "e2e/X11TestClient.hpp"
+#include "e2e/clipboard/OpenClipboardPanel.hpp"
 
 namespace qm::e2e {
 namespace {
@@ -63,14 +64,6 @@ protected:
         PlatformServices& p = desk.coordinator->platform();
         return p.clipboard->servedCount() + p.primarySelection->servedCount();
     }
-    bool openPanel()
-    {
-        return xdotool({"key", "shift+super+v"})
-            && waitUntil([&] { return desk.runtime().panelController().isVisible() && desk.panel(); })
-            && waitUntil([&] {
-                   return x.isViewable(static_cast<Window>(desk.runtime().panelController().panel()->winId()));
-               });
-    }
     // Both modules running, "alpha entry" copied and recorded, "selected before" selected,
     // and the terminal in front.
     bool started()
@@ -95,7 +88,7 @@ TEST_P(TerminalPaste, AnEntryFromThePanelLandsAsTextAndTheSelectionComesBack)
     ASSERT_TRUE(started());
     ASSERT_TRUE(type(lineStart()));
     const std::uint64_t before = fetches();
-    ASSERT_TRUE(openPanel());
+    ASSERT_TRUE(openClipboardPanel(desk, x));
     ASSERT_TRUE(xdotool({"key", "Return"}));
     ASSERT_TRUE(waitUntil([&] { return fetches() > before; }, timeoutMs)) << "the terminal never asked for the paste";
     // The user's next key, once the entry is in.
