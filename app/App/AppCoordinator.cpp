@@ -103,6 +103,9 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
     connect(toastManager_.get(), &SoftWarningToastManager::currentMessageChanged, this,
             &AppCoordinator::storageProblemToastChanged);
     targetAppTracker_ = std::make_unique<TargetAppTracker>(platform_.windowServer.get());
+    // Nothing records PRIMARY: its give-back needs no mark.
+    if (platform_.primarySelection)
+        primarySelectionLoan_ = std::make_unique<SelectionLoan>(*platform_.primarySelection, nullptr);
     windowTiler_ = std::make_unique<WindowTiler>(platform_.windowServer.get(), platform_.screens.get(),
                                                  platform_.permissionProbe.get(), targetAppTracker_.get(),
                                                  platform_.launcher.get());

@@ -4,6 +4,7 @@
 #include "app/App/ClipboardCaptureGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/App/SelectionLoan.hpp"
 #include "app/App/SettingsDestination.hpp"
 #include "core/Engines/HotkeyDescriptor.hpp"
 #include "core/Engines/QuickLinkResolver.hpp"
@@ -86,6 +87,7 @@ public:
     WindowTiler& windowTiler() override { return *windowTiler_; }
     TargetAppTracker& targetAppTracker() override { return *targetAppTracker_; }
     ClipboardCaptureGate& clipboardCaptureGate() override { return clipboardCaptureGate_; }
+    SelectionLoan* primarySelectionLoan() override { return primarySelectionLoan_.get(); }
     // For a database that was still opening when the coordinator was built: taken only
     // while there is none.
     // A file that could not be used as it was found, said in a warning toast once the
@@ -228,6 +230,7 @@ private:
     std::unique_ptr<TargetAppTracker> targetAppTracker_;
     std::unique_ptr<WindowTiler> windowTiler_;
     ClipboardCaptureGate clipboardCaptureGate_;
+    std::unique_ptr<SelectionLoan> primarySelectionLoan_;
 
     std::map<ModuleID, std::unique_ptr<ModuleRuntimeProtocol>> runtimes_;
 
