@@ -24,4 +24,11 @@ SelectorOverlayWindow::SelectorOverlayWindow(SelectorCanvasView::Setup setup)
     setGeometry(frame);
 }
 
+void SelectorOverlayWindow::yieldKeyboard(const QString&)
+{
+    if (canvas_->onCancel) {
+        canvas_->onCancel();
+    }
+}
+
 } // namespace qm
