@@ -75,6 +75,11 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
         dependencies.preferredLanguages
             ? dependencies.preferredLanguages
             : LocalizationManager::PreferredLanguagesProvider(&LocalizationManager::systemPreferredLanguages));
+    // A success reads in the language of the moment, as everything else on the page.
+    connect(localization_.get(), &LocalizationManager::resolvedLanguageChanged, this, [this] {
+        if (backupStatus_ && !backupStatusIsError_)
+            emit backupStatusMessageChanged();
+    });
     moduleRegistry_ = std::make_unique<ModuleRegistry>(*storage_);
     mathEngine_ = std::make_unique<MathCurrencyEngine>(storage_->loadCurrencyCache());
     hotkeyManager_ = std::make_unique<HotkeyManager>(*platform_.hotkeys);
@@ -490,7 +495,7 @@ void AppCoordinator::exportBackupViaPanel(QWidget* owner)
     if (const auto* error = std::get_if<StorageError>(&result))
         setBackupStatus(error->description, true);
     else
-        setBackupStatus(localization_->string(QStringLiteral("ui.backup.export_success")), false);
+        setBackupStatus(QStringLiteral("ui.backup.export_success"), false);
 }
 
 void AppCoordinator::importBackupViaPanel(QWidget* owner)
@@ -525,8 +530,7 @@ void AppCoordinator::importBackupViaPanel(QWidget* owner)
                 if (const auto* error = std::get_if<StorageError>(&result))
                     self->setBackupStatus(error->description, true);
                 else
-                    self->setBackupStatus(self->localization_->string(QStringLiteral("ui.backup.import_success")),
-                                          false);
+                    self->setBackupStatus(QStringLiteral("ui.backup.import_success"), false);
                 self->setImportingBackup(false);
             },
             Qt::QueuedConnection);
@@ -618,16 +622,23 @@ void AppCoordinator::setSelectedSettingsDestination(std::optional<SettingsDestin
     emit selectedSettingsDestinationChanged();
 }
 
-void AppCoordinator::setBackupStatus(std::optional<QString> message, bool isError)
+std::optional<QString> AppCoordinator::backupStatusMessage() const
 {
-    if (backupStatusMessage_ != message) {
-        backupStatusMessage_ = std::move(message);
+    if (!backupStatus_ || backupStatusIsError_)
+        return backupStatus_;
+    return localization_->string(*backupStatus_);
+}
+
+void AppCoordinator::setBackupStatus(std::optional<QString> textOrKey, bool isError)
+{
+    const bool textChanged = backupStatus_ != textOrKey || backupStatusIsError_ != isError;
+    const bool kindChanged = backupStatusIsError_ != isError;
+    backupStatus_ = std::move(textOrKey);
+    backupStatusIsError_ = isError;
+    if (textChanged)
         emit backupStatusMessageChanged();
-    }
-    if (backupStatusIsError_ != isError) {
-        backupStatusIsError_ = isError;
+    if (kindChanged)
         emit backupStatusIsErrorChanged(isError);
-    }
 }
 
 void AppCoordinator::setImportingBackup(bool importing)

@@ -151,7 +151,8 @@ public:
         return selectedSettingsDestination_;
     }
     void setSelectedSettingsDestination(std::optional<SettingsDestination> destination);
-    const std::optional<QString>& backupStatusMessage() const { return backupStatusMessage_; }
+    // The last backup's outcome, in the UI language of the moment.
+    std::optional<QString> backupStatusMessage() const;
     bool backupStatusIsError() const { return backupStatusIsError_; }
     bool isImportingBackup() const { return isImportingBackup_; }
     bool launchAtLogin() const { return launchAtLogin_; }
@@ -197,7 +198,8 @@ private:
     QString hotkeyOwnerName(const QString& registrationID) const;
 
     void setShowingOnboarding(bool showing);
-    void setBackupStatus(std::optional<QString> message, bool isError);
+    // `textOrKey`: an error's text, or the key of a success's text.
+    void setBackupStatus(std::optional<QString> textOrKey, bool isError);
     void setImportingBackup(bool importing);
     StorageResult<QuillmoorBackup> applyPreparedImport(StorageResult<PortableStorage::PreparedImport> prepared);
     void setLaunchAtLoginState(bool enabled, std::optional<QString> error);
@@ -230,7 +232,8 @@ private:
     bool isShowingOnboarding_ = false;
     bool isShowingCommandPalette_ = false;
     std::optional<SettingsDestination> selectedSettingsDestination_ = SettingsDestination::overview();
-    std::optional<QString> backupStatusMessage_;
+    // An error's own text, or the text key of a success, worded when read.
+    std::optional<QString> backupStatus_;
     bool backupStatusIsError_ = false;
     bool launchAtLogin_ = false;
     std::optional<QString> launchAtLoginError_;

@@ -495,9 +495,11 @@ std::optional<StorageError> PortableStorage::writeFile(const QString& filename, 
     prepareLocked();
     if (auto failure = PrivateFiles::ensureFolder(baseURL_))
         return folderError(*failure);
+    // The system's reason ("Permission denied") ends no sentence: this one does, as the
+    // toast that shows it goes on with another.
     if (auto failure = AtomicFile::write(filePath(filename), bytes))
         return StorageError{StorageError::Kind::write,
-                            QStringLiteral("%1 could not be saved: %2").arg(filename, *failure), std::nullopt};
+                            QStringLiteral("%1 could not be saved: %2.").arg(filename, *failure), std::nullopt};
     return std::nullopt;
 }
 
