@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/Storage/FileDescriptor.hpp"
+#include "core/Storage/FileStamp.hpp"
 
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace qm {
 
@@ -19,10 +22,12 @@ struct FileRead {
         notAFile,  // a folder, a device, a pipe
         forbidden, // its permissions deny reading
         failed,    // the system refused otherwise (`error`)
+        unchanged, // still the file the caller named, not read again
     };
     Outcome outcome = Outcome::failed;
     QByteArray bytes;
     int error = 0;
+    FileStamp stamp; // once opened
 };
 
 // The same file opened by the same rules but not yet read: `file` is open when `outcome`
@@ -30,12 +35,14 @@ struct FileRead {
 struct BoundedFile {
     FileRead::Outcome outcome = FileRead::Outcome::failed;
     FileDescriptor file;
-    qint64 size = 0; // when opened
     int error = 0;
+    FileStamp stamp; // once opened
 };
 
 // The file at `path`; a symbolic link in its place is followed only with `followLink`.
-FileRead readBounded(const QString& path, qint64 limit, bool followLink);
+// Not read when it still is the file `unlessStill` names.
+FileRead readBounded(const QString& path, qint64 limit, bool followLink,
+                     const std::optional<FileStamp>& unlessStill = std::nullopt);
 
 // The entry `name` of the open folder `folder` (a descriptor), never through a link.
 BoundedFile openBoundedAt(int folder, const QByteArray& name, qint64 limit);

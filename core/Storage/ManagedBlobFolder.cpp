@@ -67,7 +67,7 @@ BoundedFile ManagedBlobFolder::openFile(const QString& path, qint64 limit) const
 {
     const Entry found = entry(standardized(path));
     if (!found.folder.isValid())
-        return {found.error ? FileRead::Outcome::failed : FileRead::Outcome::missing, {}, 0, found.error};
+        return {found.error ? FileRead::Outcome::failed : FileRead::Outcome::missing, {}, found.error, {}};
     return openBoundedAt(found.folder.get(), found.name, limit);
 }
 

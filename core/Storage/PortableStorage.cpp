@@ -297,15 +297,21 @@ void PortableStorage::reportSetAside(const QString& filename) const
 
 // ---- generic load and save
 
-std::optional<QByteArray> PortableStorage::readLocked(const QString& filename) const
+std::optional<QByteArray> PortableStorage::readLocked(const QString& filename, FileStamp& stamp) const
 {
     using Outcome = FileRead::Outcome;
     prepareLocked();
     const QString path = filePath(filename);
-    FileRead read = readBounded(path, fileSizeLimit(filename), false);
+    // A file already found undecodable and set aside gives the same again: not read twice.
+    const auto undecodable = undecodable_.constFind(filename);
+    FileRead read = readBounded(path, fileSizeLimit(filename), false,
+                                undecodable == undecodable_.cend() ? std::nullopt : std::optional(*undecodable));
+    if (read.outcome != Outcome::unchanged)
+        undecodable_.remove(filename);
     switch (read.outcome) {
     case Outcome::read:
     case Outcome::missing:
+    case Outcome::unchanged:
         break;
     case Outcome::tooLarge:
         // Moved rather than copied: reading it whole is what the limit avoids.
@@ -331,6 +337,7 @@ std::optional<QByteArray> PortableStorage::readLocked(const QString& filename) c
     }
     if (read.outcome != Outcome::read)
         return std::nullopt;
+    stamp = read.stamp;
     return std::move(read.bytes);
 }
 
@@ -338,7 +345,8 @@ template <class Decode> auto PortableStorage::loadDocument(const QString& filena
 {
     std::lock_guard guard(lock_);
     using Value = decltype(decode(std::declval<JsonValue>()));
-    const std::optional<QByteArray> bytes = readLocked(filename);
+    FileStamp stamp;
+    const std::optional<QByteArray> bytes = readLocked(filename, stamp);
     if (!bytes)
         return std::optional<Value>();
     QString reason;
@@ -356,6 +364,11 @@ template <class Decode> auto PortableStorage::loadDocument(const QString& filena
     }
     qCWarning(lcStorage) << "Setting aside undecodable" << filename << "-" << reason;
     setAsideLocked(filename, *bytes);
+    // Not one written in the last second: written again within the same tick of the
+    // clock, at the same size, it could keep its stamp.
+    constexpr qint64 settled = 1'000'000'000;
+    if (stamp.modified < QDateTime::currentMSecsSinceEpoch() * 1'000'000 - settled)
+        undecodable_.insert(filename, stamp);
     return std::optional<Value>();
 }
 
@@ -429,9 +442,11 @@ std::optional<StorageError> PortableStorage::writeFile(const QString& filename, 
     prepareLocked();
     if (auto failure = PrivateFiles::ensureFolder(baseURL_))
         return folderError(*failure);
+    // The system's reason ("Permission denied") ends no sentence: this one does, as the
+    // toast that shows it goes on with another.
     if (auto failure = AtomicFile::write(filePath(filename), bytes))
         return StorageError{StorageError::Kind::write,
-                            QStringLiteral("%1 could not be saved: %2").arg(filename, *failure), std::nullopt};
+                            QStringLiteral("%1 could not be saved: %2.").arg(filename, *failure), std::nullopt};
     return std::nullopt;
 }
 

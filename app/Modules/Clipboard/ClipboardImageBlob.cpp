@@ -72,6 +72,7 @@ bool usable(const QString& path, FileRead::Outcome outcome, int error)
         break;
     case FileRead::Outcome::forbidden:
     case FileRead::Outcome::failed:
+    case FileRead::Outcome::unchanged: // never asked for here
         why = PrivateFiles::systemError(error);
         break;
     }
