@@ -1,8 +1,10 @@
 #include "ClipboardDesk.hpp"
 
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
+#include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
 #include "support/FileStates.hpp"
 #include "support/TempDataHome.hpp"
+#include "support/WaitUntil.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,4 +52,28 @@ TEST(ClipboardImageFiles, ImagesArePrivateAndNeverWrittenThroughALink)
     EXPECT_EQ(modeOf(linked), 0700);
     EXPECT_TRUE(QDir(elsewhere).isEmpty());
     ::umask(previousMask);
+}
+
+// The loader keeps each picture under its own path: one whose name holds what looks like
+// a placeholder is not taken for another.
+TEST(ClipboardImageFiles, EachPathKeepsItsOwnPictureWhateverItsName)
+{
+    qm::test::TempDataHome home;
+    const QString marked = home.path("%2.png");
+    const QString plain = home.path("64.png");
+    for (const auto& [path, colour] : {std::pair{marked, Qt::red}, {plain, Qt::blue}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pngOf(colour));
+    }
+    ClipboardImageLoader loader;
+    const QSize box(64, 64);
+    const auto loaded = [&](const QString& path) {
+        std::optional<QImage> image;
+        waitUntil([&] { return (image = loader.image(path, box, ClipboardImageLoader::Scaling::fit)).has_value(); },
+                  10'000);
+        return image ? image->pixelColor(0, 0) : QColor();
+    };
+    EXPECT_EQ(loaded(marked), QColor(Qt::red));
+    EXPECT_EQ(loaded(plain), QColor(Qt::blue));
 }
