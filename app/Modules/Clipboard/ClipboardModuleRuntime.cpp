@@ -3,6 +3,7 @@
 #include "app/App/ClipboardCaptureGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
+#include "app/App/SelectionLoan.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/Clipboard/ClipboardCapture.hpp"
 #include "app/Modules/Clipboard/ClipboardItemRow.hpp"
@@ -186,8 +187,9 @@ void ClipboardModuleRuntime::paste(const ClipboardItem& item, bool plainText)
                                             true, kWarningToastSeconds);
         return;
     }
+    const auto& contents = std::get<ClipboardContents>(payload);
     Clipboard& clipboard = *context_.platform().clipboard;
-    clipboard.write(std::get<ClipboardContents>(payload));
+    clipboard.write(contents);
     // This alone keeps our own write out of the history: its announcement finds no new change.
     lastObservedChangeCount_ = clipboard.changeCount();
     panelController_.dismiss();
@@ -201,10 +203,32 @@ void ClipboardModuleRuntime::paste(const ClipboardItem& item, bool plainText)
     }
     // The panel has given the keyboard back by now; the keys reach the user's application.
     // Never cancelled: each paste asked for is posted.
-    QPointer<EventPoster> target(poster);
-    QTimer::singleShot(pasteDelayMs, poster, [target] {
-        if (target)
-            target->postPaste();
+    QTimer::singleShot(pasteDelayMs, this, [this, contents] { postPaste(contents); });
+}
+
+void ClipboardModuleRuntime::postPaste(const ClipboardContents& contents)
+{
+    EventPoster* poster = context_.platform().eventPoster.get();
+    if (!poster)
+        return;
+    const PasteChord chord = poster->focusedPasteChord();
+    SelectionLoan* loan = context_.primarySelectionLoan();
+    if (chord.selection != ClipboardSelection::primary || !loan) {
+        poster->postPaste(chord);
+        return;
+    }
+    // A loan still out ends first, so that its contents are not read as the user's.
+    loan->giveBack();
+    loan->selection().read(&Clipboard::allTypes, this, [this, contents, chord](ClipboardReadResult result) {
+        const auto* kept = std::get_if<ClipboardContents>(&result);
+        EventPoster* poster = context_.platform().eventPoster.get();
+        SelectionLoan* loan = context_.primarySelectionLoan();
+        if (!kept || kept->isConcealed() || !poster || !loan) {
+            // What is selected would not come back: the entry waits on the clipboard.
+            context_.toastManager().showCopiedToClipboard(context_.localization());
+            return;
+        }
+        loan->lend(SelectionLoan::snapshotOf(*kept), contents, [poster, chord] { return poster->postPaste(chord); });
     });
 }
 

@@ -57,9 +57,10 @@ public:
     std::unique_ptr<QWidget> makeControlCenterSection(ControlCenterSlot slot) override;
 
     // Puts the item (or its plain text) on the clipboard, closes the panel and, when keys
-    // can be posted, pastes with Ctrl+V 80 ms later into the focused application; else
-    // says "Copied to Clipboard". An item with nothing to paste leaves the clipboard as it
-    // is, posts nothing and says why.
+    // can be posted, pastes 80 ms later into the focused application with its paste chord
+    // (a terminal that pastes PRIMARY is lent it for the paste); else says "Copied to
+    // Clipboard". An item with nothing to paste leaves the clipboard as it is, posts
+    // nothing and says why.
     void paste(const ClipboardItem& item, bool plainText);
     void pasteFromExternalTrigger(const ClipboardItem& item, bool plainText) { paste(item, plainText); }
     // The next change seen is not recorded (through the shell's capture gate).
@@ -93,6 +94,7 @@ private:
     // Why an item of this kind gave nothing to paste, in the UI language.
     QString nothingToPaste(ClipboardItemKind kind) const;
     void capture(const ClipboardReadResult& result, const std::optional<QString>& sourceApplicationID);
+    void postPaste(const ClipboardContents& contents);
     void historyChanged();
     void refreshRecentItems();
     void setRecentItems(QList<ClipboardItem> items);

@@ -15,12 +15,14 @@
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
+#include <QBoxLayout>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <cmath>
@@ -226,14 +228,22 @@ ClipboardPreviewPane::ClipboardPreviewPane(ClipboardStore& store, ClipboardImage
     column->addLayout(header);
     contentSlot_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(contentSlot_, 1);
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addWidget(pin_);
-    actions->addWidget(delete_);
-    actions->addStretch(1);
-    actions->addWidget(plainText_);
-    actions->addWidget(paste_);
-    column->addLayout(actions);
+    keepActions_ = new QHBoxLayout;
+    keepActions_->setSpacing(8);
+    keepActions_->addWidget(pin_);
+    keepActions_->addWidget(delete_);
+    finishActions_ = new QHBoxLayout;
+    finishActions_->setSpacing(8);
+    finishActions_->addWidget(plainText_);
+    finishActions_->addWidget(paste_);
+    actions_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    actions_->setSpacing(8);
+    actions_->addLayout(keepActions_);
+    actions_->addStretch(1);
+    actions_->addLayout(finishActions_);
+    actions_->setAlignment(keepActions_, Qt::AlignLeading);
+    actions_->setAlignment(finishActions_, Qt::AlignTrailing);
+    column->addLayout(actions_);
 
     connect(pin_, &QuietButton::clicked, this, [this] {
         if (item_)
@@ -301,6 +311,7 @@ void ClipboardPreviewPane::rebuild()
                                                 : QStringLiteral("module.clipboard.preview.pin")));
     pin_->setSymbol(item_->isPinned ? QStringLiteral("pin.slash") : QStringLiteral("pin"), 12);
     pin_->updateGeometry();
+    arrangeActions();
     refreshAge();
     if (isVisible())
         ageTimer_.start();
@@ -324,6 +335,31 @@ void ClipboardPreviewPane::rebuild()
         break;
     }
     contentSlot_->addWidget(content_, 1);
+}
+
+void ClipboardPreviewPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeActions();
+}
+
+void ClipboardPreviewPane::arrangeActions()
+{
+    // Longer languages put plain text and paste on a row of their own, never a cut title.
+    const QMargins margins = detail_->layout()->contentsMargins();
+    // From the buttons themselves: a layout's hint lags a title just changed.
+    int oneRow = margins.left() + margins.right() + 2 * actions_->spacing();
+    for (const QHBoxLayout* group : {keepActions_, finishActions_}) {
+        int shown = 0;
+        for (int i = 0; i < group->count(); ++i) {
+            const QWidget* button = group->itemAt(i)->widget();
+            if (button != nullptr && !button->isHidden())
+                oneRow += button->sizeHint().width() + (shown++ > 0 ? group->spacing() : 0);
+        }
+    }
+    const auto direction = width() >= oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (actions_->direction() != direction)
+        actions_->setDirection(direction);
 }
 
 void ClipboardPreviewPane::showEvent(QShowEvent* event)
