@@ -35,6 +35,17 @@ QAbstractButton* buttonNamed(QWidget& page, const QString& name)
     return nullptr;
 }
 
+// A workspace that opens one address.
+WorkspaceProfile deskProfile()
+{
+    WorkspaceProfile profile;
+    profile.id = QUuid::createUuid();
+    profile.name = QStringLiteral("Desk");
+    profile.urls = {QStringLiteral("https://example.org")};
+    profile.updatedAt = IsoDate::nowUtc();
+    return profile;
+}
+
 TEST(DisabledModuleActions, ASettingsPageActsWhetherOrNotItsModuleRuns)
 {
     struct Case {
@@ -65,12 +76,7 @@ TEST(DisabledModuleActions, ASettingsPageActsWhetherOrNotItsModuleRuns)
     link.target = QStringLiteral("https://docs.example");
     link.updatedAt = IsoDate::nowUtc();
     ASSERT_FALSE(h.seed.saveQuickLinks({link}));
-    WorkspaceProfile profile;
-    profile.id = QUuid::createUuid();
-    profile.name = QStringLiteral("Desk");
-    profile.urls = {QStringLiteral("https://example.org")};
-    profile.updatedAt = IsoDate::nowUtc();
-    ASSERT_FALSE(h.seed.saveWorkspaces({profile}));
+    ASSERT_FALSE(h.seed.saveWorkspaces({deskProfile()}));
     AppCoordinator& c = h.make();
 
     for (const Case& test : cases) {
@@ -132,12 +138,7 @@ TEST(DisabledModuleActions, PagesOpenPanelsLaunchRecordAndSnapWhileTheirModulesA
     constexpr WindowID settingsWindow = 9;
     CoordinatorHarness h;
     h.writeSettings([](AppSettings& s) { s.enabledModules.clear(); });
-    WorkspaceProfile profile;
-    profile.id = QUuid::createUuid();
-    profile.name = QStringLiteral("Desk");
-    profile.urls = {QStringLiteral("https://example.org")};
-    profile.updatedAt = IsoDate::nowUtc();
-    ASSERT_FALSE(h.seed.saveWorkspaces({profile}));
+    ASSERT_FALSE(h.seed.saveWorkspaces({deskProfile()}));
     h.prepare = [](CoordinatorHarness& harness) {
         harness.screens->setScreens(
             {ScreenInfo{QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 900)}});
