@@ -83,6 +83,7 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
     moduleRegistry_ = std::make_unique<ModuleRegistry>(*storage_);
     mathEngine_ = std::make_unique<MathCurrencyEngine>(storage_->loadCurrencyCache());
     hotkeyManager_ = std::make_unique<HotkeyManager>(*platform_.hotkeys);
+    hotkeyManager_->setPanelWindowing(platform_.panelWindowing.get());
     hotkeyManager_->setOwnerNamer([this](const QString& id) { return hotkeyOwnerName(id); });
     // A module's shortcut the desktop takes away later (a keyboard layout change, a
     // recorder giving the grabs back) is told like one refused at registration.

@@ -50,6 +50,8 @@ ClipboardModuleRuntime::ClipboardModuleRuntime(ModuleContext& context)
     , panelController_(panelConfiguration(), *context.platform().screens, *context.platform().panelWindowing)
     , search_(new ClipboardSearch(*this, context, this))
 {
+    // The module's hot key toggles the panel.
+    panelController_.ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
     connect(&store_, &ClipboardStore::storedCountChanged, this, [this] {
         emit controlCenterStateChanged();
         emit commandPaletteItemsChanged();

@@ -68,6 +68,8 @@ SnippetsModuleRuntime::SnippetsModuleRuntime(ModuleContext& context, QObject* pa
                                                   *context.platform().eventPoster,
                                                   context.clipboardCaptureGate()))
 {
+    // The module's hot key toggles the picker.
+    picker_->ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
     takeSnippets();
     connect(store_.get(), &SnippetsStore::snippetsChanged, this, &SnippetsModuleRuntime::snippetsChanged);
     connect(store_.get(), &SnippetsStore::noRoomForChange, this, [this] {
