@@ -146,7 +146,7 @@ std::unique_ptr<QuickLinkLauncherView> openLauncher(QuickLinkModuleRuntime& runt
     runtime.store().setSearchQuery(QString());
     runtime.inspector().clear();
     auto view = std::make_unique<QuickLinkLauncherView>(
-        runtime.store(), runtime.inspector(), coordinator.localization(),
+        runtime.store(), runtime.inspector(), coordinator.localization(), coordinator.toastManager(),
         [](const QuickLinkItem&, const std::optional<QString>&) {}, [] {});
     view->show();
     return view;

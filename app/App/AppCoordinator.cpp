@@ -392,6 +392,8 @@ void AppCoordinator::toggleCommandPalette() { emit commandPaletteToggleRequested
 
 void AppCoordinator::openSettings(std::optional<SettingsDestination> destination)
 {
+    // The application the user comes from: the window actions of the pages act on it.
+    targetAppTracker_->captureCurrentIfExternal();
     if (destination)
         setSelectedSettingsDestination(destination);
     emit controlCenterCloseRequested();

@@ -147,7 +147,7 @@ public:
 
     // --- observable state
     bool isShowingOnboarding() const { return isShowingOnboarding_; }
-    bool isShowingCommandPalette() const { return isShowingCommandPalette_; }
+    bool isShowingCommandPalette() const override { return isShowingCommandPalette_; }
     void setShowingCommandPalette(bool showing);
     const std::optional<SettingsDestination>& selectedSettingsDestination() const
     {

@@ -76,6 +76,8 @@ public:
     virtual void openSettings(std::optional<SettingsDestination> destination = std::nullopt) = 0;
     virtual void closeControlCenter() = 0;
     virtual void toggleCommandPalette() = 0;
+    // The palette shows: its rows are being read.
+    virtual bool isShowingCommandPalette() const = 0;
     // Writes the text to the clipboard, with the "copied" toast when asked.
     virtual void copyToClipboard(const QString& text, bool showHUD) = 0;
 

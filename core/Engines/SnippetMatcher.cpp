@@ -17,7 +17,6 @@ constexpr std::size_t slotReserve = 16;
 
 constexpr QLatin1StringView dateToken("{{date}}");
 constexpr QLatin1StringView timeToken("{{time}}");
-constexpr QLatin1StringView clipboardToken("{{clipboard}}");
 
 char32_t firstCodePoint(const std::u16string& character)
 {

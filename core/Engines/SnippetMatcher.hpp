@@ -29,6 +29,7 @@ public:
     using ClipboardProvider = std::function<std::optional<QString>()>;
 
     static constexpr int minimumCapacity = 8;
+    static constexpr QLatin1StringView clipboardToken{"{{clipboard}}"};
 
     // A capacity below 9 becomes 8. Without a date provider the system clock is used;
     // without a clipboard provider "{{clipboard}}" expands to nothing.

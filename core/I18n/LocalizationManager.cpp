@@ -6,7 +6,6 @@
 
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QVarLengthArray>
 
 namespace qm {
 namespace {
@@ -92,32 +91,49 @@ QString LocalizationManager::string(const QString& key) const
 
 QString LocalizationManager::string(const QString& key, const Replacements& replacements) const
 {
-    QString text = string(key);
-    // QMap iterates by name, so a value that itself holds "{other}" gives the same result
-    // on every run.
-    for (auto it = replacements.cbegin(); it != replacements.cend(); ++it)
-        fill(text, it.key(), it.value());
-    return text;
+    return filled(string(key), {}, replacements);
 }
 
 QString LocalizationManager::plural(const QString& key, long long count, const Replacements& replacements) const
 {
     const QString* form = lookupPlural(key, count);
-    QString text = form ? *form : key;
-    fill(text, QStringLiteral("count"), QString::number(count));
-    for (auto it = replacements.cbegin(); it != replacements.cend(); ++it)
-        fill(text, it.key(), it.value());
-    return text;
+    return filled(form ? *form : key, QString::number(count), replacements);
 }
 
-void LocalizationManager::fill(QString& text, const QString& name, const QString& value) const
+QString LocalizationManager::filled(const QString& text, const QString& count, const Replacements& replacements) const
 {
-    QVarLengthArray<QChar, 64> placeholder;
-    placeholder.append(u'{');
-    placeholder.append(name.constData(), name.size());
-    placeholder.append(u'}');
-    const QString shown = isRTL() ? BidiIsolate::firstStrong(value) : value;
-    text.replace(placeholder.constData(), placeholder.size(), shown.constData(), shown.size(), Qt::CaseSensitive);
+    const auto valueOf = [&](QStringView name) -> const QString* {
+        if (!count.isNull() && name == u"count")
+            return &count;
+        for (auto it = replacements.cbegin(); it != replacements.cend(); ++it)
+            if (it.key() == name)
+                return &it.value();
+        return nullptr;
+    };
+    // One pass from the start: what a value brings in is never read for placeholders.
+    QString out;
+    qsizetype copied = 0;
+    qsizetype open = text.indexOf(u'{');
+    while (open >= 0) {
+        const qsizetype close = text.indexOf(u'}', open + 1);
+        if (close < 0)
+            break;
+        // "{{x}}": the name starts after the last brace that opens before the close.
+        open = text.lastIndexOf(u'{', close);
+        const QString* value = valueOf(QStringView(text).sliced(open + 1, close - open - 1));
+        if (value) {
+            if (out.isNull())
+                out.reserve(text.size() + value->size());
+            out.append(QStringView(text).sliced(copied, open - copied));
+            out.append(isRTL() ? BidiIsolate::firstStrong(*value) : *value);
+            copied = close + 1;
+        }
+        open = text.indexOf(u'{', close + 1);
+    }
+    if (copied == 0)
+        return text;
+    out.append(QStringView(text).sliced(copied));
+    return out;
 }
 
 QString LocalizationManager::leftToRight(const QString& run) const

@@ -24,7 +24,7 @@ class LocalizationManager final : public QObject {
 public:
     // Language tags, most preferred first ("en-US", "zh-Hant-TW"). Called from any thread.
     using PreferredLanguagesProvider = std::function<QStringList()>;
-    // Placeholder name -> value. Ordered by name, so filling is deterministic.
+    // Placeholder name -> value.
     using Replacements = QMap<QString, QString>;
 
     static QStringList systemPreferredLanguages();
@@ -45,8 +45,9 @@ public:
 
     // The text in the resolved language, else the English one, else the key itself.
     QString string(const QString& key) const;
-    // Fills "{name}" placeholders one name at a time in name order; a placeholder without
-    // an entry stays as it is. In a right-to-left language each value is an isolated run.
+    // Fills "{name}" placeholders in one pass: a value is put in as it is, never read for
+    // placeholders itself; a placeholder without an entry stays as it is. In a
+    // right-to-left language each value is an isolated run.
     QString string(const QString& key, const Replacements& replacements) const;
     // The text for `count` things: the form of "<key>.<plural category>" the resolved
     // language uses for the count ("{count} app", "{count} apps"), else its "other" form,
@@ -75,7 +76,8 @@ signals:
 private:
     const QString* lookup(const QString& key) const;
     const QString* lookupPlural(const QString& key, long long count) const;
-    void fill(QString& text, const QString& name, const QString& value) const;
+    // `text` with its placeholders filled; "{count}" by `count` unless that is null.
+    QString filled(const QString& text, const QString& count, const Replacements& replacements) const;
     void recomputeResolvedLanguage();
     void adoptResolvedLanguage();
 

@@ -1,6 +1,5 @@
 #include "app/Modules/AltTab/AltTabSettingsView.hpp"
 
-#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
@@ -136,7 +135,6 @@ QuietCard* AltTabSettingsView::buildPreferencesCard()
     open->addWidget(sentence_, 1);
     auto* button = new QuietButton(QuietButtonStyle::Variant::primary, text("module.alttab.settings.open"), card);
     connect(button, &QAbstractButton::clicked, this, [this] { runtime_.openSwitcher(true); });
-    ModuleActionGate::guard(button, runtime_.context().moduleRegistry(), ModuleID::alttab);
     openButton_ = button;
     open->addWidget(button, 0, Qt::AlignVCenter);
     column->addLayout(open);

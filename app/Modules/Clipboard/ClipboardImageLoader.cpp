@@ -34,7 +34,10 @@ ClipboardImageLoader::~ClipboardImageLoader()
 
 QString ClipboardImageLoader::key(const QString& path, QSize box, Scaling scaling)
 {
-    return QStringLiteral("%1|%2x%3|%4").arg(path).arg(box.width()).arg(box.height()).arg(static_cast<int>(scaling));
+    // One pass: a path holding "%2" stays as it is.
+    return QStringLiteral("%1|%2x%3|%4")
+        .arg(path, QString::number(box.width()), QString::number(box.height()),
+             QString::number(static_cast<int>(scaling)));
 }
 
 std::optional<QSize> ClipboardImageLoader::imageSize(const QString& path) const

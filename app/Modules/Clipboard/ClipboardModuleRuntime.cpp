@@ -269,7 +269,7 @@ void ClipboardModuleRuntime::triggerPrimaryAction()
     store_.refresh();
     QPointer<ClipboardModuleRuntime> self(this);
     auto view = std::make_unique<ClipboardPopoverView>(
-        store_, images_, context_.localization(),
+        store_, images_, context_.localization(), context_.toastManager(),
         [self](const ClipboardItem& item, bool plainText) {
             if (self)
                 self->paste(item, plainText);

@@ -1,5 +1,6 @@
 #include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
 
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/Clipboard/ClipboardFilterChip.hpp"
 #include "app/Modules/Clipboard/ClipboardHistoryModel.hpp"
 #include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
@@ -18,6 +19,7 @@
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,8 +39,8 @@ constexpr int listInset = 8;
 } // namespace
 
 ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImageLoader& images,
-                                           const LocalizationManager& localization, PasteHandler onPaste,
-                                           std::function<void()> onDismiss, QWidget* parent)
+                                           const LocalizationManager& localization, SoftWarningToastManager& toast,
+                                           PasteHandler onPaste, std::function<void()> onDismiss, QWidget* parent)
     : GlassBackground(Material::hudWindow, BlendingMode::behindWindow, State::active, parent)
     , store_(store)
     , texts_(localization)
@@ -64,6 +66,7 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
 
     // Header: search row and chips.
     search_->setFrame(false);
+    TextEntryLimit::apply(*search_, TextLimits::target, toast);
     search_->setFont(QuietAppearance::font(14.5));
     search_->setPlaceholderText(localization.string(QStringLiteral("module.clipboard.panel.search_placeholder")));
     QPalette fieldPalette = search_->palette();

@@ -23,6 +23,7 @@ class LocalizationManager;
 class PlainSymbolButton;
 class QuietEmptyState;
 class QuietLabel;
+class SoftWarningToastManager;
 
 // The history panel's content (680 x 440): the search field and the filter chips (and a
 // word when pinned entries leave no room for new copies), the list of entries beside the
@@ -39,9 +40,10 @@ public:
     static constexpr QSize contentSize{680, 440};
     static constexpr int listWidth = 310;
 
-    // `store`, `images` and `localization` outlive the view.
+    // `store`, `images`, `localization` and `toast` outlive the view.
     ClipboardPopoverView(ClipboardStore& store, ClipboardImageLoader& images, const LocalizationManager& localization,
-                         PasteHandler onPaste, std::function<void()> onDismiss, QWidget* parent = nullptr);
+                         SoftWarningToastManager& toast, PasteHandler onPaste, std::function<void()> onDismiss,
+                         QWidget* parent = nullptr);
     ~ClipboardPopoverView() override;
 
     // Wrapping; nothing for an empty list.

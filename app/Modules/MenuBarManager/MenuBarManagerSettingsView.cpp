@@ -1,6 +1,5 @@
 #include "app/Modules/MenuBarManager/MenuBarManagerSettingsView.hpp"
 
-#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
@@ -73,7 +72,6 @@ QWidget* MenuBarManagerSettingsView::buildStatusCard()
     row->addLayout(texts, 1);
     toggle_ = new QuietButton(QuietButtonStyle::Variant::primary, QString(), card);
     connect(toggle_, &QAbstractButton::clicked, this, [this] { runtime_.triggerPrimaryAction(); });
-    ModuleActionGate::guard(toggle_, runtime_.context().moduleRegistry(), ModuleID::menubar);
     row->addWidget(toggle_, 0, Qt::AlignVCenter);
     return card;
 }
@@ -163,6 +161,9 @@ void MenuBarManagerSettingsView::refresh()
     hint_->setText(texts.string(QStringLiteral("module.menubar.status.hint"), shortcut));
     toggle_->setText(texts.string(collapsed ? QStringLiteral("module.menubar.button.expand")
                                             : QStringLiteral("module.menubar.button.collapse")));
+    // Only the running module has a chevron and a separator in the tray: without them
+    // there is nothing to collapse, and the button would change no more than its title.
+    toggle_->setEnabled(runtime_.isRunning());
 
     for (qsizetype i = 0; i < optionButtons_.size(); ++i)
         optionButtons_[i]->setVariant(options_[i].seconds == runtime_.autoCollapseSeconds()

@@ -1,5 +1,6 @@
 #include "app/Modules/MicroUtilities/CalculatorTab.hpp"
 
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/MicroUtilities/LaterRemoval.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
 #include "app/Modules/MicroUtilities/StudioScroll.hpp"
@@ -90,6 +91,8 @@ QWidget* CalculatorTab::buildInputCard()
     input_->setFont(QuietAppearance::font(15));
     input_->setPlaceholderText(text("module.utilities.calculator.placeholder"));
     input_->setStyleSheet(QStringLiteral("background: transparent"));
+    // Longer expressions get no answer: a paste is cut here, and said, not silently by Qt.
+    TextEntryLimit::apply(*input_, MathCurrencyEngine::maxMathQueryLength, store_.toast());
     connect(input_, &QLineEdit::textEdited, this, [this](const QString& text) { store_.setMathInput(text); });
     connect(input_, &QLineEdit::returnPressed, this, &CalculatorTab::commit);
     column->addWidget(input_);

@@ -1,5 +1,6 @@
 #include "app/Modules/MicroUtilities/CurrencyTab.hpp"
 
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/MicroUtilities/CurrencyPicker.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
@@ -66,6 +67,7 @@ QWidget* CurrencyTab::buildConverterCard()
     amount_->setPlaceholderText(text("module.utilities.currency.amount"));
     amount_->setFont(QuietAppearance::font(16, QFont::Medium));
     amount_->setFixedWidth(120);
+    TextEntryLimit::apply(*amount_, MathCurrencyEngine::maxCurrencyQueryLength, store_.toast());
     connect(amount_, &QLineEdit::textEdited, this, [this](const QString& text) { store_.setCurrencyAmountText(text); });
     inputs->addWidget(amount_);
     fromPicker_ = new CurrencyPicker(card);
@@ -177,7 +179,7 @@ void CurrencyTab::refreshConversion()
     if (result_) {
         converted_->setText(DecimalText::printfFixed(result_->converted, 2) + u' ' + store_.toCurrency());
         converted_->setColor(&QuietPalette::accent);
-        note_->setText(noteText(store_.rateStatusNote(), result_->isLiveRate, store_.texts()));
+        note_->setText(noteText(store_.conversionNote(result_->isLiveRate), result_->isLiveRate, store_.texts()));
     } else {
         converted_->setText(QStringLiteral("—"));
         converted_->setColor(&QuietAppearance::primary);

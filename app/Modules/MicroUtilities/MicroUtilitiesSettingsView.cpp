@@ -1,6 +1,5 @@
 #include "app/Modules/MicroUtilities/MicroUtilitiesSettingsView.hpp"
 
-#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/Modules/MicroUtilities/LaterRemoval.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
@@ -59,7 +58,6 @@ QWidget* MicroUtilitiesSettingsView::buildLauncherCard()
             runtime_->openStudio(UtilityStudioTab::calculator);
         }
     });
-    ModuleActionGate::guard(open, runtime_->context().moduleRegistry(), ModuleID::utilities);
     openStudio_ = open;
     buttons->addWidget(open);
     auto* pick = new QuietButton(QuietButtonStyle::Variant::secondary, text("module.utilities.settings.pick"), card);
@@ -69,7 +67,6 @@ QWidget* MicroUtilitiesSettingsView::buildLauncherCard()
             runtime_->pickColor();
         }
     });
-    ModuleActionGate::guard(pick, runtime_->context().moduleRegistry(), ModuleID::utilities);
     pickColor_ = pick;
     buttons->addWidget(pick);
     buttons->addStretch(1);

@@ -20,6 +20,7 @@ namespace {
 const char offlineFallbackNote[] = "module.utilities.rates.offline_fallback";
 const char noConnectionNote[] = "module.utilities.rates.no_connection";
 const char timedOutNote[] = "module.utilities.rates.timed_out";
+const char liveNote[] = "module.utilities.rates.live";
 
 QList<WorldClockZone> sortedBySortOrder(QList<WorldClockZone> zones)
 {
@@ -141,11 +142,21 @@ void MicroUtilitiesStore::setRatesUpdatedAt(const QDateTime& when)
 
 const LocalizationManager& MicroUtilitiesStore::texts() const { return context_.localization(); }
 
+SoftWarningToastManager& MicroUtilitiesStore::toast() const { return context_.toastManager(); }
+
 std::optional<QString> MicroUtilitiesStore::rateStatusNote() const
 {
     if (!rateStatusNote_)
         return std::nullopt;
     return context_.localization().string(rateStatusNote_->key, {{QStringLiteral("value"), rateStatusNote_->value}});
+}
+
+std::optional<QString> MicroUtilitiesStore::conversionNote(bool isLiveRate) const
+{
+    if (rateStatusNote_ && rateStatusNote_->key == QLatin1String(liveNote) && !isLiveRate)
+        return context_.localization().string(QStringLiteral("module.utilities.currency.offline_rate_dated"),
+                                              {{QStringLiteral("value"), rateStatusNote_->value}});
+    return rateStatusNote();
 }
 
 void MicroUtilitiesStore::setRateStatusNote(std::optional<RateNote> note)
@@ -329,7 +340,7 @@ void MicroUtilitiesStore::finishRefresh(const HttpGet::Result& result, const QUr
     emit ratesTableChanged();
     setIsLiveRates(true);
     setRatesUpdatedAt(cache.updatedAt);
-    setRateStatusNote(RateNote{QStringLiteral("module.utilities.rates.live"), payload->date});
+    setRateStatusNote(RateNote{QString::fromLatin1(liveNote), payload->date});
     setIsRefreshingRates(false);
 }
 

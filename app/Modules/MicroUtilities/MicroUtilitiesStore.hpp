@@ -22,6 +22,7 @@ struct Result;
 }
 
 class ModuleContext;
+class SoftWarningToastManager;
 
 // Everything the utility studio shows, for as long as the program runs: the selected tab,
 // the calculator's line and history, the currency inputs and the state of the rate
@@ -67,8 +68,13 @@ public:
     const QDateTime& ratesUpdatedAt() const { return ratesUpdatedAt_; }
     // The UI language of everything the studio shows.
     const LocalizationManager& texts() const;
+    // Where the studio's fields say what they left out of a paste.
+    SoftWarningToastManager& toast() const;
     // What the last refresh came to, in the UI language; none while refreshing or before.
     std::optional<QString> rateStatusNote() const;
+    // The note for one conversion: as above, but after a live refresh a pair whose rates
+    // did not both come from the service reads as offline, with the date of the table.
+    std::optional<QString> conversionNote(bool isLiveRate) const;
     const QList<WorldClockZone>& zones() const { return zones_; }
     const QDateTime& now() const { return now_; }
     void setNow(const QDateTime& now);

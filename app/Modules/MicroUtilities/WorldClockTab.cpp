@@ -1,5 +1,6 @@
 #include "app/Modules/MicroUtilities/WorldClockTab.hpp"
 
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/MicroUtilities/LaterRemoval.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
 #include "app/Modules/MicroUtilities/StudioScroll.hpp"
@@ -10,6 +11,7 @@
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -113,6 +115,7 @@ QWidget* WorldClockTab::buildAddPanel()
     auto* column = addPanel_->vertical(8);
     filter_ = new QLineEdit(addPanel_);
     filter_->setPlaceholderText(text("module.utilities.clock.filter"));
+    TextEntryLimit::apply(*filter_, TextLimits::name, store_.toast());
     connect(filter_, &QLineEdit::textChanged, this, &WorldClockTab::rebuildCandidates);
     column->addWidget(filter_);
     QScrollArea* scroll = StudioScroll::horizontal(addPanel_);

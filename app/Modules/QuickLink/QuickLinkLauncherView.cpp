@@ -1,5 +1,6 @@
 #include "app/Modules/QuickLink/QuickLinkLauncherView.hpp"
 
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/QuickLink/QuickLinkCategoryChip.hpp"
 #include "app/Modules/QuickLink/QuickLinkInspection.hpp"
 #include "app/Modules/QuickLink/QuickLinkLauncherModel.hpp"
@@ -17,6 +18,7 @@
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,9 +41,11 @@ public:
     using QListView::setViewportMargins;
 };
 
-QLineEdit* plainField(double pixelSize, QWidget* parent)
+// What is typed is a filter or a query that goes into an address: as long as one.
+QLineEdit* plainField(double pixelSize, SoftWarningToastManager& toast, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
+    TextEntryLimit::apply(*field, TextLimits::target, toast);
     field->setFrame(false);
     field->setFont(QuietAppearance::font(pixelSize));
     QPalette palette = field->palette();
@@ -53,12 +57,13 @@ QLineEdit* plainField(double pixelSize, QWidget* parent)
 } // namespace
 
 QuickLinkLauncherView::QuickLinkLauncherView(QuickLinkStore& store, QuickLinkInspector& inspector,
-                                             const LocalizationManager& localization, LaunchHandler onLaunch,
-                                             std::function<void()> onDismiss, QWidget* parent)
+                                             const LocalizationManager& localization, SoftWarningToastManager& toast,
+                                             LaunchHandler onLaunch, std::function<void()> onDismiss, QWidget* parent)
     : GlassBackground(Material::hudWindow, BlendingMode::behindWindow, State::active, parent)
     , store_(store)
     , inspector_(inspector)
     , texts_(localization)
+    , toast_(toast)
     , onLaunch_(std::move(onLaunch))
     , onDismiss_(std::move(onDismiss))
 {
@@ -103,7 +108,7 @@ QWidget* QuickLinkLauncherView::buildListMode()
     filterRow->setSpacing(12);
     filterRow->addWidget(
         new SymbolView(QStringLiteral("link"), 16, QuietAppearance::colorOf(&QuietPalette::accent), page));
-    filter_ = plainField(15, page);
+    filter_ = plainField(15, toast_, page);
     filter_->setPlaceholderText(texts_.string(QStringLiteral("module.quicklink.launcher.filter_placeholder")));
     filter_->setText(store_.searchQuery());
     filter_->installEventFilter(this);
@@ -232,7 +237,7 @@ QWidget* QuickLinkLauncherView::buildPromptMode()
     QHBoxLayout* field = card->horizontal(10);
     field->addWidget(
         new SymbolView(QStringLiteral("magnifyingglass"), 15, QuietAppearance::colorOf(&QuietPalette::accent), card));
-    query_ = plainField(15, card);
+    query_ = plainField(15, toast_, card);
     query_->installEventFilter(this);
     connect(query_, &QLineEdit::textChanged, this, &QuickLinkLauncherView::refreshPrompt);
     field->addWidget(query_, 1);

@@ -24,6 +24,7 @@ class QuickLinkStore;
 class QuietButton;
 class QuietEmptyState;
 class QuietLabel;
+class SoftWarningToastManager;
 class SymbolView;
 
 // The launcher panel's content: a filter field and category chips over the matching
@@ -40,7 +41,8 @@ public:
 
     // All outlive the view.
     QuickLinkLauncherView(QuickLinkStore& store, QuickLinkInspector& inspector, const LocalizationManager& localization,
-                          LaunchHandler onLaunch, std::function<void()> onDismiss, QWidget* parent = nullptr);
+                          SoftWarningToastManager& toast, LaunchHandler onLaunch, std::function<void()> onDismiss,
+                          QWidget* parent = nullptr);
     ~QuickLinkLauncherView() override;
 
     // --- state
@@ -91,6 +93,7 @@ private:
     QuickLinkStore& store_;
     QuickLinkInspector& inspector_;
     const LocalizationManager& texts_;
+    SoftWarningToastManager& toast_;
     LaunchHandler onLaunch_;
     std::function<void()> onDismiss_;
 

@@ -148,7 +148,7 @@ void QuickLinkModuleRuntime::triggerPrimaryAction()
     inspector_.clear();
     QPointer<QuickLinkModuleRuntime> self(this);
     launcherController_->setContent(std::make_unique<QuickLinkLauncherView>(
-        store_, inspector_, context_.localization(),
+        store_, inspector_, context_.localization(), context_.toastManager(),
         [self](const QuickLinkItem& item, const std::optional<QString>& query) {
             if (self)
                 self->launch(item, query);

@@ -28,7 +28,8 @@ MarkdownPreviewContent::MarkdownPreviewContent(QWidget* parent)
     emptyColumn->addStretch(1);
 
     view_->setReadOnly(true);
-    view_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Selectable and copied as any text, but with no caret: nothing here can be typed.
+    view_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     view_->setFrameShape(QFrame::NoFrame);
     view_->viewport()->setAutoFillBackground(false);
     view_->setAutoFillBackground(false);

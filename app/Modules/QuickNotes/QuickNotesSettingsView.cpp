@@ -1,6 +1,5 @@
 #include "app/Modules/QuickNotes/QuickNotesSettingsView.hpp"
 
-#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/QuickNotes/NoteColor.hpp"
@@ -93,7 +92,6 @@ QWidget* QuickNotesSettingsView::buildOneThingCard()
 
     connect(openScratchpad_, &QuietButton::clicked, this,
             [this] { runtime_.openScratchpad(runtime_.store().selectedDotIndex()); });
-    ModuleActionGate::guard(openScratchpad_, runtime_.context().moduleRegistry(), ModuleID::quicknotes);
     connect(completion_, &PlainSymbolButton::clicked, this, [this] { runtime_.toggleOneThingCompleted(); });
     connect(field_, &QLineEdit::returnPressed, this, [this] { runtime_.updateOneThingText(field_->text()); });
     connect(update_, &QuietButton::clicked, this, [this] { runtime_.updateOneThingText(field_->text()); });
@@ -173,7 +171,6 @@ void QuickNotesSettingsView::rebuildRows()
         connect(row.title, &QLineEdit::textEdited, this,
                 [this, dot](const QString& title) { runtime_.store().updateTitle(title, dot); });
         connect(row.open, &QuietButton::clicked, this, [this, dot] { runtime_.openScratchpad(dot); });
-        ModuleActionGate::guard(row.open, runtime_.context().moduleRegistry(), ModuleID::quicknotes);
         connect(row.clear, &QuietButton::clicked, this, [this, dot] { runtime_.store().clearPage(dot); });
         rows_ << row;
     }
@@ -194,7 +191,8 @@ void QuickNotesSettingsView::refreshPages()
         if (row.title->text() != page.title)
             row.title->setText(page.title);
         // Only a page whose text changed is counted again (typing reaches here per key).
-        if (row.counted.constData() != page.content.constData() || row.counted.size() != page.content.size()) {
+        if (!row.counted || row.counted->constData() != page.content.constData()
+            || row.counted->size() != page.content.size()) {
             rows_[i].counted = page.content;
             row.words->setText(runtime_.context().localization().plural(QStringLiteral("module.quicknotes.stats.words"),
                                                                         TextStats::compute(page.content).words));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class QLineEdit;
 class QVBoxLayout;
@@ -31,7 +32,7 @@ public:
         QuietLabel* words = nullptr;
         QuietButton* open = nullptr;
         QuietButton* clear = nullptr;
-        QString counted; // the text the word count is of
+        std::optional<QString> counted; // the text the word count is of; none before the first count
     };
 
     // The runtime outlives the view.

@@ -62,6 +62,8 @@ public:
     RecordingExportView* view() const { return view_; }
     FloatingPanelController* panelController() const { return panelController_.get(); }
     bool hasActiveExport() const { return activeTask_ != nullptr; }
+    // A clip is shown, or an export still reads one.
+    bool holdsRecording() const { return model_ != nullptr || !running_.empty(); }
 
 signals:
     // An export finished and its outcome was applied (or dropped as stale).

@@ -84,7 +84,11 @@ void ScreenRecorderModuleRuntime::start()
     }
     isRunning_ = true;
     loadPreferences();
-    RecordingTempFolder::purge();
+    // What a killed program left; a recording begun from the page while the module was
+    // off is ours and stays.
+    if (!holdsRecording()) {
+        RecordingTempFolder::purge();
+    }
     // What exports killed with the program left in the user's folders.
     partialExports_->removeLeftovers();
 }
@@ -95,6 +99,7 @@ void ScreenRecorderModuleRuntime::stop()
         return;
     }
     isRunning_ = false;
+    ++stops_;
     selector_->cancel();
     discardActiveRecording();
     exportSheet_->dismissAndCleanup(true);
@@ -380,12 +385,21 @@ void ScreenRecorderModuleRuntime::stopAndPresentExport()
     awaitStop(std::move(session), false);
 }
 
+bool ScreenRecorderModuleRuntime::holdsRecording() const
+{
+    return activeSession_ || stopsAwaited_ > 0 || exportSheet_->holdsRecording();
+}
+
 void ScreenRecorderModuleRuntime::awaitStop(std::shared_ptr<ScreenRecordingSession> session, bool salvage)
 {
     QPointer<ScreenRecorderModuleRuntime> self(this);
+    ++stopsAwaited_;
     offMainThread([session] { return session->stop(); },
-                  [self, salvage](std::variant<RecordedClipInfo, ScreenRecordingError> result) {
-                      if (!self || !self->isRunning_) {
+                  [self, salvage, stops = stops_](std::variant<RecordedClipInfo, ScreenRecordingError> result) {
+                      if (self) {
+                          --self->stopsAwaited_;
+                      }
+                      if (!self || self->stops_ != stops) {
                           // Stopped meanwhile: nothing opens on a purged folder.
                           if (const auto* clip = std::get_if<RecordedClipInfo>(&result)) {
                               QFile::remove(clip->rawVideoPath);

@@ -85,6 +85,8 @@ private:
     void handleUnexpectedStop(const std::weak_ptr<ScreenRecordingSession>& session,
                               std::optional<ScreenRecordingError> error);
     void awaitStop(std::shared_ptr<ScreenRecordingSession> session, bool salvage);
+    // A recording of ours is being made, finished or shown in the sheet.
+    bool holdsRecording() const;
     void toastWarning(const QString& text);
 
     ModuleContext& context_;
@@ -94,6 +96,8 @@ private:
     std::unique_ptr<RecordingExportSheetController> exportSheet_;
     std::shared_ptr<ScreenRecordingSession> activeSession_;
     std::uint64_t sessionGeneration_ = 0;
+    std::uint64_t stops_ = 0; // of the module: a stop result from before one is dropped
+    int stopsAwaited_ = 0;
     bool isRunning_ = false;
     bool isRecording_ = false;
     bool isStartingSession_ = false;

@@ -1,6 +1,5 @@
 #include "app/Modules/ScreenRecorder/ScreenRecorderSettingsView.hpp"
 
-#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/Modules/ScreenRecorder/RecorderSegmentedPicker.hpp"
@@ -105,7 +104,6 @@ ScreenRecorderSettingsView::ScreenRecorderSettingsView(ScreenRecorderModuleRunti
             runtime_->isRecording() ? runtime_->stopAndPresentExport() : runtime_->startRecordingFlow();
         }
     });
-    ModuleActionGate::guard(record_, runtime_->context().moduleRegistry(), ModuleID::recorder);
     connect(cursor_, &QuietToggleRow::toggled, this, [this](bool on) {
         if (runtime_) {
             runtime_->setIncludeCursor(on);

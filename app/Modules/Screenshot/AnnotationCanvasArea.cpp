@@ -1,5 +1,6 @@
 #include "app/Modules/Screenshot/AnnotationCanvasArea.hpp"
 
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/Screenshot/AnnotationDrawingView.hpp"
 #include "app/Modules/Screenshot/AnnotationSessionModel.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
@@ -22,13 +23,14 @@ constexpr double canvasRadius = 6;
 } // namespace
 
 AnnotationCanvasArea::AnnotationCanvasArea(AnnotationSessionModel& model, const LocalizationManager& texts,
-                                           QWidget* parent)
+                                           SoftWarningToastManager& toast, QWidget* parent)
     : QWidget(parent), model_(model), view_(new AnnotationDrawingView(model, this)), field_(new QLineEdit(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     field_->setPlaceholderText(texts.string(QStringLiteral("module.screenshot.editor.text_placeholder")));
     field_->setFixedWidth(static_cast<int>(fieldWidth));
     field_->setFrame(false);
+    TextEntryLimit::apply(*field_, AnnotationSessionModel::textLimit, toast);
     field_->hide();
     connect(field_, &QLineEdit::textEdited, &model_, &AnnotationSessionModel::setPendingTextDraft);
     connect(field_, &QLineEdit::returnPressed, &model_, &AnnotationSessionModel::commitPendingText);

@@ -10,6 +10,7 @@ namespace qm {
 class AnnotationDrawingView;
 class AnnotationSessionModel;
 class LocalizationManager;
+class SoftWarningToastManager;
 
 // The middle of the editor: the capture scaled to fill the area (also enlarged), centred
 // on a darker ground, and the field in which a text annotation is typed, placed at its
@@ -17,7 +18,8 @@ class LocalizationManager;
 class AnnotationCanvasArea final : public QWidget {
     Q_OBJECT
 public:
-    AnnotationCanvasArea(AnnotationSessionModel& model, const LocalizationManager& texts, QWidget* parent = nullptr);
+    AnnotationCanvasArea(AnnotationSessionModel& model, const LocalizationManager& texts,
+                         SoftWarningToastManager& toast, QWidget* parent = nullptr);
 
     // The scale at which an image of `imageSize` points fits an area of `areaSize` (14 px
     // free left and right, 12 above and below); not capped at 1.

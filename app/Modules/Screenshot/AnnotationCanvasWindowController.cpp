@@ -150,7 +150,7 @@ void AnnotationCanvasWindowController::show()
         call(&AnnotationCanvasWindowController::performCopy), call(&AnnotationCanvasWindowController::performSave),
         call(&AnnotationCanvasWindowController::performPin), call(&AnnotationCanvasWindowController::performOCR),
         call(&AnnotationCanvasWindowController::close)};
-    auto* root = new AnnotationWindowRootView(*model_, context_.localization(), std::move(actions));
+    auto* root = new AnnotationWindowRootView(*model_, context_.localization(), context_.toastManager(), std::move(actions));
     rootView_ = root;
     window_->setContent(root);
     const QSize panel = size.panelSize.expandedTo(window_->minimumSize());

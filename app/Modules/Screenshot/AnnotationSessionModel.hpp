@@ -27,6 +27,8 @@ class AnnotationSessionModel final : public QObject {
     Q_OBJECT
 public:
     static constexpr double initialStrokeWidth = 3;
+    // The longest text annotation: a line on a picture, far wider than any screen.
+    static constexpr qsizetype textLimit = 1'000;
     // Makes the canvas of the final render; a null image stands for failure.
     using CanvasAllocator = std::function<QImage(QSize)>;
 

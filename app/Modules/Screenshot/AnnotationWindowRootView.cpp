@@ -48,13 +48,13 @@ private:
 } // namespace
 
 AnnotationWindowRootView::AnnotationWindowRootView(AnnotationSessionModel& model, const LocalizationManager& texts,
-                                                   Actions actions, QWidget* parent)
+                                                   SoftWarningToastManager& toast, Actions actions, QWidget* parent)
     : QWidget(parent)
     , model_(model)
     , texts_(texts)
     , actions_(std::move(actions))
     , toolbar_(new AnnotationToolbar(model, texts, this))
-    , canvasArea_(new AnnotationCanvasArea(model, texts, this))
+    , canvasArea_(new AnnotationCanvasArea(model, texts, toast, this))
 {
     setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* column = new QVBoxLayout(this);

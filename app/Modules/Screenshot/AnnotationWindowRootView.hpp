@@ -11,6 +11,7 @@ class AnnotationCanvasArea;
 class AnnotationSessionModel;
 class AnnotationToolbar;
 class LocalizationManager;
+class SoftWarningToastManager;
 
 // Everything inside the editor window: the toolbar, the canvas with its text field, and
 // the action bar with the capture's pixel size and Cancel, OCR Text, Pin, Save PNG and
@@ -27,8 +28,8 @@ public:
     };
 
     // Laid out in the direction of `texts`' language, in whose words it speaks.
-    AnnotationWindowRootView(AnnotationSessionModel& model, const LocalizationManager& texts, Actions actions,
-                             QWidget* parent = nullptr);
+    AnnotationWindowRootView(AnnotationSessionModel& model, const LocalizationManager& texts,
+                             SoftWarningToastManager& toast, Actions actions, QWidget* parent = nullptr);
 
     AnnotationToolbar* toolbar() const { return toolbar_; }
     AnnotationCanvasArea* canvasArea() const { return canvasArea_; }

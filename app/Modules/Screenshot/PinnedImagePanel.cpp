@@ -37,6 +37,26 @@ constexpr double pinDoneSeconds = 1.8;
 
 int roundedPixels(double value) { return static_cast<int>(std::round(value)); }
 
+// The keys of the pin's commands: the menu shows them and a press runs them.
+struct KeyCommand {
+    QKeyCombination keys;
+    void (PinnedImagePanel::*run)();
+};
+constexpr KeyCommand keyCommands[] = {
+    {Qt::CTRL | Qt::Key_C, &PinnedImagePanel::copyImage},
+    {Qt::CTRL | Qt::Key_S, &PinnedImagePanel::saveImage},
+    {Qt::CTRL | Qt::Key_0, &PinnedImagePanel::resetZoom},
+    {Qt::CTRL | Qt::Key_W, &PinnedImagePanel::closePin},
+};
+
+QKeySequence keysOf(void (PinnedImagePanel::*run)())
+{
+    for (const KeyCommand& command : keyCommands)
+        if (command.run == run)
+            return QKeySequence(command.keys);
+    return {};
+}
+
 QWidget* opacityRow(PinnedImagePanel* pin, const QString& title, QWidget* parent)
 {
     auto* row = new QWidget(parent);
@@ -204,13 +224,11 @@ void PinnedImagePanel::keyPressEvent(QKeyEvent* event)
         closePin();
         return;
     }
-    if (event->modifiers() & Qt::ControlModifier) {
-        if (event->key() == Qt::Key_C) {
-            copyImage();
-            return;
-        }
-        if (event->key() == Qt::Key_W) {
-            closePin();
+    // Ctrl+0 on the keypad too.
+    const QKeyCombination pressed(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key()));
+    for (const KeyCommand& command : keyCommands) {
+        if (command.keys == pressed) {
+            (this->*command.run)();
             return;
         }
     }
@@ -222,31 +240,32 @@ std::unique_ptr<QMenu> PinnedImagePanel::buildContextMenu()
     auto menu = std::make_unique<QMenu>();
     const LocalizationManager& texts = context_.localization();
     menu->setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
-    const auto add = [&](const QString& title, const QString& symbol, const QKeySequence& keys, auto slot) {
+    const auto add = [&](const QString& title, const QString& symbol, void (PinnedImagePanel::*run)()) {
         QAction* action = menu->addAction(symbolIcon(symbol), title);
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, slot);
+        action->setShortcut(keysOf(run));
+        connect(action, &QAction::triggered, this, run);
         return action;
     };
     add(texts.string(QStringLiteral("module.screenshot.pin.copy_image")), QStringLiteral("doc.on.doc"),
-        QKeySequence(Qt::CTRL | Qt::Key_C), &PinnedImagePanel::copyImage);
-    add(texts.string(QStringLiteral("module.screenshot.ocr_text")), QStringLiteral("text.viewfinder"), QKeySequence(),
+        &PinnedImagePanel::copyImage);
+    add(texts.string(QStringLiteral("module.screenshot.ocr_text")), QStringLiteral("text.viewfinder"),
         &PinnedImagePanel::recognizeText);
     add(texts.string(QStringLiteral("module.screenshot.pin.save")), QStringLiteral("square.and.arrow.down"),
-        QKeySequence(Qt::CTRL | Qt::Key_S), &PinnedImagePanel::saveImage);
+        &PinnedImagePanel::saveImage);
     menu->addSeparator();
     auto* opacity = new QWidgetAction(menu.get());
     opacity->setDefaultWidget(
         opacityRow(this, texts.string(QStringLiteral("module.screenshot.pin.opacity")), menu.get()));
     menu->addAction(opacity);
     add(texts.string(QStringLiteral("module.screenshot.pin.reset_zoom")),
-        QStringLiteral("arrow.up.left.and.arrow.down.right"), QKeySequence(Qt::CTRL | Qt::Key_0),
-        [this] { applyZoom(1); });
+        QStringLiteral("arrow.up.left.and.arrow.down.right"), &PinnedImagePanel::resetZoom);
     menu->addSeparator();
     add(texts.string(QStringLiteral("module.screenshot.pin.close")), QStringLiteral("xmark.circle"),
-        QKeySequence(Qt::CTRL | Qt::Key_W), &PinnedImagePanel::closePin);
+        &PinnedImagePanel::closePin);
     return menu;
 }
+
+void PinnedImagePanel::resetZoom() { applyZoom(1); }
 
 void PinnedImagePanel::copyImage()
 {

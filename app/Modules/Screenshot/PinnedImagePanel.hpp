@@ -47,6 +47,7 @@ public:
     // shrinks by 0.94, within 0.25…4, the centre kept.
     void scrollZoom(double notches);
     void applyZoom(double zoom);
+    void resetZoom();
     void setOpacityLevel(double opacity);
 
     void copyImage();

@@ -1,6 +1,7 @@
 #include "app/Modules/Snippets/SnippetPickerView.hpp"
 
 #include "app/App/ModuleContext.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/Snippets/SnippetTexts.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsStore.hpp"
@@ -13,6 +14,7 @@
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -93,6 +95,7 @@ SnippetPickerView::SnippetPickerView(SnippetsModuleRuntime& runtime, Insert onIn
     header->addWidget(new SymbolView(QStringLiteral("text.badge.checkmark"), 15, &QuietPalette::accent, this));
     search_ = new QLineEdit(this);
     search_->setFrame(false);
+    TextEntryLimit::apply(*search_, TextLimits::target, runtime.context().toastManager());
     const LocalizationManager& texts = runtime.context().localization();
     search_->setPlaceholderText(texts.string(QStringLiteral("module.snippets.picker.search")));
     search_->setFont(QuietAppearance::font(14.5));
@@ -258,12 +261,30 @@ bool SnippetPickerView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+SnippetPickerView::~SnippetPickerView()
+{
+    if (runtime_) {
+        runtime_->stopFollowingClipboardText(this);
+    }
+}
+
 void SnippetPickerView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     selectedIndex_ = 0;
     refreshHighlight();
     search_->setFocus(Qt::OtherFocusReason);
+    if (runtime_) {
+        runtime_->followClipboardText(this);
+    }
+}
+
+void SnippetPickerView::hideEvent(QHideEvent* event)
+{
+    if (runtime_) {
+        runtime_->stopFollowingClipboardText(this);
+    }
+    QWidget::hideEvent(event);
 }
 
 } // namespace qm

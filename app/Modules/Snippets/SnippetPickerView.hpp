@@ -47,6 +47,7 @@ public:
 
     SnippetPickerView(SnippetsModuleRuntime& runtime, Insert onInsert, std::function<void()> onDismiss,
                       QWidget* parent = nullptr);
+    ~SnippetPickerView() override;
 
     // The rows shown: the enabled snippets of the store's filtered list.
     QList<TextSnippet> rows() const;
@@ -64,6 +65,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void rebuildRows();

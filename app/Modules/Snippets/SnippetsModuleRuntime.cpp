@@ -19,6 +19,7 @@
 #include "platform/SecureInputProbe.hpp"
 
 #include <QPointer>
+#include <algorithm>
 #include <array>
 
 namespace qm {
@@ -69,7 +70,7 @@ SnippetsModuleRuntime::SnippetsModuleRuntime(ModuleContext& context, QObject* pa
 {
     // The module's hot key toggles the picker.
     picker_->ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
-    matcher_.setSnippets(store_->snippets());
+    takeSnippets();
     connect(store_.get(), &SnippetsStore::snippetsChanged, this, &SnippetsModuleRuntime::snippetsChanged);
     connect(store_.get(), &SnippetsStore::noRoomForChange, this, [this] {
         NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::snippetsFilename);
@@ -90,6 +91,14 @@ SnippetsModuleRuntime::SnippetsModuleRuntime(ModuleContext& context, QObject* pa
             setExpanding(false);
         }
     });
+    if (Clipboard* clipboard = context.platform().clipboard.get()) {
+        connect(clipboard, &Clipboard::changed, this, [this] {
+            // What a snippet puts there for a moment is never shown; its end reads again.
+            if (!isExpanding_ && followsClipboardText()) {
+                refreshClipboardText();
+            }
+        });
+    }
     if (KeyboardTap* tap = context.platform().keyboardTap.get()) {
         connect(tap, &KeyboardTap::listeningChanged, this, [this](bool listening) {
             // The X server stopped our listening (it went away): the tile says so.
@@ -106,6 +115,8 @@ SnippetsModuleRuntime::~SnippetsModuleRuntime()
 {
     listener_.reset();
     picker_->onDismiss = nullptr;
+    // Its view lets go of the clipboard's text while the runtime is still whole.
+    picker_.reset();
 }
 
 // ------------------------------------------------------------------ state
@@ -137,11 +148,23 @@ void SnippetsModuleRuntime::setExpanding(bool expanding)
     }
     isExpanding_ = expanding;
     emit isExpandingChanged(expanding);
+    if (!expanding && followsClipboardText()) {
+        refreshClipboardText();
+    }
+}
+
+void SnippetsModuleRuntime::takeSnippets()
+{
+    const QList<TextSnippet>& snippets = store_->snippets();
+    matcher_.setSnippets(snippets);
+    paletteUsesClipboard_ = std::any_of(snippets.cbegin(), snippets.cend(), [](const TextSnippet& snippet) {
+        return snippet.isEnabled && snippet.expansion.contains(SnippetMatcher::clipboardToken);
+    });
 }
 
 void SnippetsModuleRuntime::snippetsChanged()
 {
-    matcher_.setSnippets(store_->snippets());
+    takeSnippets();
     emit controlCenterStateChanged();
     emit commandPaletteItemsChanged();
 }
@@ -296,8 +319,7 @@ void SnippetsModuleRuntime::performAutoExpansion()
     }
     const QString expansion = match->snippet.expansion;
     expander_->expand(match->backspaceCount, [this, expansion](const std::optional<QString>& clipboardText) {
-        clipboardText_ = clipboardText;
-        return matcher_.expandTokens(expansion);
+        return expandWith(expansion, clipboardText);
     });
 }
 
@@ -313,14 +335,35 @@ void SnippetsModuleRuntime::insertSnippetManually(const TextSnippet& snippet)
     }
     setExpanding(true);
     expander_->insert([this, expansion](const std::optional<QString>& clipboardText) {
-        clipboardText_ = clipboardText;
-        return matcher_.expandTokens(expansion);
+        return expandWith(expansion, clipboardText);
     });
+}
+
+QString SnippetsModuleRuntime::expandWith(const QString& expansion, const std::optional<QString>& clipboardText)
+{
+    // The matcher reads the clipboard's text from clipboardText_.
+    const std::optional<QString> shown = std::exchange(clipboardText_, clipboardText);
+    QString text = matcher_.expandTokens(expansion);
+    clipboardText_ = shown;
+    return text;
 }
 
 // ------------------------------------------------------------------ clipboard text
 
 void SnippetsModuleRuntime::refreshClipboardText() { readClipboardText({}); }
+
+void SnippetsModuleRuntime::followClipboardText(const QObject* viewer)
+{
+    clipboardFollowers_.insert(viewer);
+    refreshClipboardText();
+}
+
+void SnippetsModuleRuntime::stopFollowingClipboardText(const QObject* viewer) { clipboardFollowers_.remove(viewer); }
+
+bool SnippetsModuleRuntime::followsClipboardText() const
+{
+    return !clipboardFollowers_.isEmpty() || (paletteUsesClipboard_ && context_.isShowingCommandPalette());
+}
 
 void SnippetsModuleRuntime::readClipboardText(std::function<void()> then)
 {
@@ -343,6 +386,9 @@ void SnippetsModuleRuntime::readClipboardText(std::function<void()> then)
             if (clipboardText_ != text) {
                 clipboardText_ = text;
                 emit clipboardTextChanged();
+                if (paletteUsesClipboard_ && context_.isShowingCommandPalette()) {
+                    emit commandPaletteItemsChanged();
+                }
             }
             if (then) {
                 then();
@@ -384,6 +430,9 @@ std::unique_ptr<QWidget> SnippetsModuleRuntime::makeSettingsView()
 
 QList<CommandPaletteItem> SnippetsModuleRuntime::commandPaletteItems(const QString& query)
 {
+    if (paletteUsesClipboard_) {
+        refreshClipboardText(); // reads only when the clipboard changed since
+    }
     const QString needle = query.trimmed().toLower();
     QPointer<SnippetsModuleRuntime> self(this);
     QList<CommandPaletteItem> items;

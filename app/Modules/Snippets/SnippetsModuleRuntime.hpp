@@ -6,6 +6,7 @@
 #include "platform/KeyboardTap.hpp"
 
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -70,6 +71,11 @@ public:
     const std::optional<QString>& clipboardText() const { return clipboardText_; }
     // Reads the clipboard's text again when it changed since the last read.
     void refreshClipboardText();
+    // While a view that previews "{{clipboard}}" shows, the text is read again at each
+    // change of the clipboard (once a snippet passing through it is done), as it is while
+    // the palette lists a snippet that holds the token. Otherwise nothing is read.
+    void followClipboardText(const QObject* viewer);
+    void stopFollowingClipboardText(const QObject* viewer);
 
 signals:
     void isRunningChanged(bool running);
@@ -88,8 +94,12 @@ private:
     void setListener(std::unique_ptr<KeyboardTap::Subscription> listener);
     void setExpanding(bool expanding);
     void snippetsChanged();
+    void takeSnippets();
     // `then` runs once the clipboard's text is read (at once when it has not changed since).
     void readClipboardText(std::function<void()> then);
+    bool followsClipboardText() const;
+    // The expansion with "{{clipboard}}" as `clipboardText`; the previews keep theirs.
+    QString expandWith(const QString& expansion, const std::optional<QString>& clipboardText);
 
     ModuleContext& context_;
     bool isRunning_ = false;
@@ -104,6 +114,8 @@ private:
     QTimer expansionTimer_;
     std::optional<QString> clipboardText_;
     std::optional<std::uint64_t> clipboardTextCount_; // the change count it was read at
+    QSet<const QObject*> clipboardFollowers_;
+    bool paletteUsesClipboard_ = false; // an enabled snippet holds "{{clipboard}}"
 };
 
 } // namespace qm

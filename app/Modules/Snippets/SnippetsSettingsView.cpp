@@ -79,7 +79,13 @@ SnippetsSettingsView::SnippetsSettingsView(SnippetsModuleRuntime& runtime, QWidg
     rebuildRows();
 }
 
-SnippetsSettingsView::~SnippetsSettingsView() { closeEditor(); }
+SnippetsSettingsView::~SnippetsSettingsView()
+{
+    closeEditor();
+    if (runtime_) {
+        runtime_->stopFollowingClipboardText(this);
+    }
+}
 
 TextSnippet SnippetsSettingsView::newSnippet()
 {
@@ -100,8 +106,17 @@ void SnippetsSettingsView::showEvent(QShowEvent* event)
     }
     runtime_->context().permissionManager().refreshStatus();
     runtime_->refreshEventTap();
-    runtime_->refreshClipboardText();
+    // The rows and the editor preview "{{clipboard}}" as the clipboard holds it now.
+    runtime_->followClipboardText(this);
     refreshBanner();
+}
+
+void SnippetsSettingsView::hideEvent(QHideEvent* event)
+{
+    if (runtime_) {
+        runtime_->stopFollowingClipboardText(this);
+    }
+    QWidget::hideEvent(event);
 }
 
 // ------------------------------------------------------------------ banner

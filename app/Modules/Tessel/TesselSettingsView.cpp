@@ -1,9 +1,9 @@
 #include "app/Modules/Tessel/TesselSettingsView.hpp"
 
 #include "app/App/HotkeyRecorderView.hpp"
-#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
+#include "app/App/TargetAppTracker.hpp"
 #include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
 #include "app/Modules/Tessel/TesselModeSegmentedPill.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
@@ -20,7 +20,6 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
-#include "core/Modules/ModuleRegistry.hpp"
 #include "platform/PreferenceStore.hpp"
 
 #include <QHBoxLayout>
@@ -92,8 +91,6 @@ TesselSettingsView::TesselSettingsView(TesselModuleRuntime* runtime, QWidget* pa
     if (context_) {
         connect(&context_->permissionManager(), &PermissionManager::isAccessibilityGrantedChanged, this,
                 &TesselSettingsView::refreshAccessibility);
-        connect(&context_->moduleRegistry(), &ModuleRegistry::enabledModulesChanged, this,
-                &TesselSettingsView::refreshPlayground);
     }
     refreshAccessibility();
     refreshGrid();
@@ -101,7 +98,7 @@ TesselSettingsView::TesselSettingsView(TesselModuleRuntime* runtime, QWidget* pa
     rebuildPresetRows();
 }
 
-TesselSettingsView::~TesselSettingsView() = default;
+TesselSettingsView::~TesselSettingsView() { followTarget(false); }
 
 QString TesselSettingsView::text(const char* key) const { return texts_.string(QString::fromLatin1(key)); }
 
@@ -116,6 +113,29 @@ void TesselSettingsView::showEvent(QShowEvent* event)
         setPlaygroundMode(runtime_->dragMode());
     }
     refreshAccessibility();
+    followTarget(true);
+}
+
+void TesselSettingsView::hideEvent(QHideEvent* event)
+{
+    followTarget(false);
+    QWidget::hideEvent(event);
+}
+
+void TesselSettingsView::followTarget(bool follow)
+{
+    // The page's buttons tile the application the user switches to and back from while it
+    // shows, whether or not the module runs.
+    if (follow == followsTarget_ || !context_) {
+        return;
+    }
+    followsTarget_ = follow;
+    TargetAppTracker& tracker = context_->targetAppTracker();
+    if (follow) {
+        tracker.startObserving();
+    } else {
+        tracker.stopObserving();
+    }
 }
 
 // ------------------------------------------------------------------ accessibility
@@ -217,8 +237,7 @@ void TesselSettingsView::refreshPlayground()
     playgroundReadoutLabel_->setText(texts_.leftToRight(playgroundReadout()));
     const bool hasRange = playgroundGridSelection() || playgroundFreeformSelection();
     savePlayground_->setEnabled(hasRange);
-    // The one place that decides it: a range to snap to, and a module that acts.
-    snapWindow_->setEnabled(hasRange && context_ && context_->moduleRegistry().isEnabled(ModuleID::tessel));
+    snapWindow_->setEnabled(hasRange);
 }
 
 void TesselSettingsView::setPlaygroundMode(TesselDragMode mode)
@@ -343,7 +362,6 @@ QWidget* TesselSettingsView::buildGridCard()
             runtime_->triggerPrimaryAction();
         }
     });
-    ModuleActionGate::guard(openOverlay_, runtime_->context().moduleRegistry(), ModuleID::tessel);
     spacing->addWidget(openOverlay_);
     column->addLayout(spacing);
     return card;
@@ -504,7 +522,6 @@ void TesselSettingsView::rebuildPresetRows()
                 runtime->applyPresetFromSettings(preset);
             }
         });
-        ModuleActionGate::guard(apply, runtime_->context().moduleRegistry(), ModuleID::tessel);
         layout->addWidget(apply);
         auto* remove = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), row);
         remove->setSymbol(QStringLiteral("trash"), 11.5);

@@ -76,9 +76,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QString text(const char* key) const;
+    void followTarget(bool follow);
     QWidget* buildAccessibilityCard();
     QWidget* buildPlaygroundCard();
     QWidget* buildGridCard();
@@ -97,6 +99,7 @@ private:
     TesselAddPresetState addPreset_;
     QPointer<TesselAddPresetSheet> sheet_;
     bool rowRebuildPending_ = false;
+    bool followsTarget_ = false;
 
     QWidget* accessibilityCard_ = nullptr;
     TesselInteractiveCanvas* playgroundCanvas_ = nullptr;

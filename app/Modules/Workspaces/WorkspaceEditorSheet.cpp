@@ -13,6 +13,7 @@
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietScrollBar.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/DesktopEntryIndex.hpp"
@@ -219,6 +220,11 @@ QWidget* WorkspaceEditorSheet::buildAppsCard()
     auto* running =
         new QuietButton(QuietButtonStyle::Variant::ghost,
                         services_.texts.string(QStringLiteral("module.workspaces.editor.add_running")), card);
+    // A borderless menu: its title in the accent colour and a chevron, not grey like a
+    // button that cannot be used.
+    running->setTextColor(&QuietPalette::accent);
+    running->setSymbol(QStringLiteral("chevron.down"), 10);
+    running->setSymbolTrailing(true);
     auto* menu = new QMenu(running);
     // Worked out afresh each time the menu opens.
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {

@@ -1,6 +1,5 @@
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
 
-#include "app/App/ModuleActionGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/Modules/Workspaces/WorkspaceEditorSheet.hpp"
@@ -290,7 +289,6 @@ QWidget* WorkspacesSettingsView::profileRow(const WorkspaceProfile& profile, int
         if (runtime)
             runtime->launchWorkspace(profile);
     });
-    ModuleActionGate::guard(launch, runtime_.context().moduleRegistry(), ModuleID::workspaces);
     layout->addWidget(launch);
 
     auto* remove = symbolButton(QuietButtonStyle::Variant::ghost, QStringLiteral("trash"), 11.5, row);

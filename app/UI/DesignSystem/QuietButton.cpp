@@ -45,6 +45,12 @@ void QuietButton::setSymbolColor(ColorFunction color)
     update();
 }
 
+void QuietButton::setTextColor(ColorFunction color)
+{
+    textColor_ = std::move(color);
+    update();
+}
+
 void QuietButton::setSymbolTrailing(bool trailing)
 {
     symbolTrailing_ = trailing;
@@ -188,7 +194,7 @@ void QuietButton::paintEvent(QPaintEvent*)
     }
 
     // Label: symbol then text in reading order, centred in the padded box.
-    const QColor textColor = style_.textColor(palette);
+    const QColor textColor = textColor_ ? textColor_(palette) : style_.textColor(palette);
     const QFont font = labelFont_.value_or(QuietButtonStyle::font());
     const QFontMetrics metrics(font);
     const QRectF content = body.marginsRemoved(style_.padding());

@@ -31,6 +31,8 @@ public:
     void setSymbol(const QString& symbolName, double fontSize);
     QString symbolName() const { return symbolName_; }
     void setSymbolColor(ColorFunction color);
+    // The label's colour instead of the variant's (the symbol's too, unless it has its own).
+    void setTextColor(ColorFunction color);
     // The symbol after the text instead of before it (links: "example.org ↗").
     void setSymbolTrailing(bool trailing);
     // Text at the leading edge and a trailing symbol at the far edge, as pop-up buttons
@@ -65,6 +67,7 @@ private:
     QString symbolName_;
     double symbolSize_ = 12.0;
     ColorFunction symbolColor_;
+    ColorFunction textColor_;
     std::optional<QFont> labelFont_;
     int contentSpacing_ = 5;
     bool symbolTrailing_ = false;

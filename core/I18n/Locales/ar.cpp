@@ -429,6 +429,7 @@ constexpr TextEntry kArTexts[] = {
     {u"module.utilities.refreshing", u"جارٍ التحديث…"},
     {u"module.utilities.currency.live_rate", u"سعر البنك المركزي الأوروبي المباشر (Frankfurter)"},
     {u"module.utilities.currency.offline_rate", u"سعر مخزّن دون اتصال"},
+    {u"module.utilities.currency.offline_rate_dated", u"سعر مخزّن دون اتصال · {value}"},
     {u"module.utilities.currency.not_a_number", u"المبلغ ليس رقمًا"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"الألوان الأخيرة"},

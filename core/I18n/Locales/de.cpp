@@ -410,6 +410,7 @@ constexpr TextEntry kDeTexts[] = {
     {u"module.utilities.refreshing", u"Wird aktualisiert …"},
     {u"module.utilities.currency.live_rate", u"Aktueller EZB-Kurs (Frankfurter)"},
     {u"module.utilities.currency.offline_rate", u"Zwischengespeicherter Offline-Kurs"},
+    {u"module.utilities.currency.offline_rate_dated", u"Zwischengespeicherter Offline-Kurs · {value}"},
     {u"module.utilities.currency.not_a_number", u"Der Betrag ist keine Zahl"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"Zuletzt aufgenommen"},

@@ -391,6 +391,7 @@ constexpr TextEntry kEnTexts[] = {
     {u"module.utilities.refreshing", u"Refreshing…"},
     {u"module.utilities.currency.live_rate", u"Live Frankfurter ECB Rate"},
     {u"module.utilities.currency.offline_rate", u"Offline Cached Rate"},
+    {u"module.utilities.currency.offline_rate_dated", u"Offline Cached Rate · {value}"},
     {u"module.utilities.currency.not_a_number", u"The amount is not a number"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"Recent Picks"},

@@ -419,6 +419,7 @@ constexpr TextEntry kEsTexts[] = {
     {u"module.utilities.refreshing", u"Actualizando…"},
     {u"module.utilities.currency.live_rate", u"Tipo en vivo del BCE (Frankfurter)"},
     {u"module.utilities.currency.offline_rate", u"Tipo guardado sin conexión"},
+    {u"module.utilities.currency.offline_rate_dated", u"Tipo guardado sin conexión · {value}"},
     {u"module.utilities.currency.not_a_number", u"La cantidad no es un número"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"Colores recientes"},

@@ -432,6 +432,7 @@ constexpr TextEntry kFrTexts[] = {
     {u"module.utilities.refreshing", u"Actualisation…"},
     {u"module.utilities.currency.live_rate", u"Taux BCE en direct (Frankfurter)"},
     {u"module.utilities.currency.offline_rate", u"Taux hors ligne en cache"},
+    {u"module.utilities.currency.offline_rate_dated", u"Taux hors ligne en cache · {value}"},
     {u"module.utilities.currency.not_a_number", u"Le montant n’est pas un nombre"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"Couleurs récentes"},

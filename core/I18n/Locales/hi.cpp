@@ -381,6 +381,7 @@ constexpr TextEntry kHiTexts[] = {
     {u"module.utilities.refreshing", u"रीफ़्रेश हो रहा है…"},
     {u"module.utilities.currency.live_rate", u"लाइव Frankfurter ECB दर"},
     {u"module.utilities.currency.offline_rate", u"ऑफ़लाइन कैश दर"},
+    {u"module.utilities.currency.offline_rate_dated", u"ऑफ़लाइन कैश दर · {value}"},
     {u"module.utilities.currency.not_a_number", u"राशि कोई संख्या नहीं है"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"हाल में चुने रंग"},

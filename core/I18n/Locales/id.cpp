@@ -389,6 +389,7 @@ constexpr TextEntry kIdTexts[] = {
     {u"module.utilities.refreshing", u"Menyegarkan…"},
     {u"module.utilities.currency.live_rate", u"Kurs ECB Langsung (Frankfurter)"},
     {u"module.utilities.currency.offline_rate", u"Kurs Tersimpan Luring"},
+    {u"module.utilities.currency.offline_rate_dated", u"Kurs Tersimpan Luring · {value}"},
     {u"module.utilities.currency.not_a_number", u"Jumlahnya bukan angka"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"Pilihan Terbaru"},

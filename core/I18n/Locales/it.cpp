@@ -419,6 +419,7 @@ constexpr TextEntry kItTexts[] = {
     {u"module.utilities.refreshing", u"Aggiornamento…"},
     {u"module.utilities.currency.live_rate", u"Tasso BCE in tempo reale (Frankfurter)"},
     {u"module.utilities.currency.offline_rate", u"Tasso offline in cache"},
+    {u"module.utilities.currency.offline_rate_dated", u"Tasso offline in cache · {value}"},
     {u"module.utilities.currency.not_a_number", u"L’importo non è un numero"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"Colori recenti"},

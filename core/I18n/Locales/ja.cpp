@@ -386,6 +386,7 @@ constexpr TextEntry kJaTexts[] = {
     {u"module.utilities.refreshing", u"更新中…"},
     {u"module.utilities.currency.live_rate", u"Frankfurter の ECB ライブレート"},
     {u"module.utilities.currency.offline_rate", u"オフラインのキャッシュレート"},
+    {u"module.utilities.currency.offline_rate_dated", u"オフラインのキャッシュレート · {value}"},
     {u"module.utilities.currency.not_a_number", u"金額が数値ではありません"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"最近の取得"},

@@ -377,6 +377,7 @@ constexpr TextEntry kKoTexts[] = {
     {u"module.utilities.refreshing", u"새로 고치는 중…"},
     {u"module.utilities.currency.live_rate", u"Frankfurter ECB 실시간 환율"},
     {u"module.utilities.currency.offline_rate", u"오프라인 캐시 환율"},
+    {u"module.utilities.currency.offline_rate_dated", u"오프라인 캐시 환율 · {value}"},
     {u"module.utilities.currency.not_a_number", u"금액이 숫자가 아닙니다"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"최근 선택"},

@@ -404,6 +404,7 @@ constexpr TextEntry kNlTexts[] = {
     {u"module.utilities.refreshing", u"Vernieuwen…"},
     {u"module.utilities.currency.live_rate", u"Actuele ECB-koers (Frankfurter)"},
     {u"module.utilities.currency.offline_rate", u"Opgeslagen offline koers"},
+    {u"module.utilities.currency.offline_rate_dated", u"Opgeslagen offline koers · {value}"},
     {u"module.utilities.currency.not_a_number", u"Het bedrag is geen getal"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"Recent opgepikt"},

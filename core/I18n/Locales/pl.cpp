@@ -423,6 +423,7 @@ constexpr TextEntry kPlTexts[] = {
     {u"module.utilities.refreshing", u"Odświeżanie…"},
     {u"module.utilities.currency.live_rate", u"Bieżący kurs EBC (Frankfurter)"},
     {u"module.utilities.currency.offline_rate", u"Zapisany kurs offline"},
+    {u"module.utilities.currency.offline_rate_dated", u"Zapisany kurs offline · {value}"},
     {u"module.utilities.currency.not_a_number", u"Kwota nie jest liczbą"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"Ostatnie próbki"},

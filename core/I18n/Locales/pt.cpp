@@ -417,6 +417,7 @@ constexpr TextEntry kPtTexts[] = {
     {u"module.utilities.refreshing", u"Atualizando…"},
     {u"module.utilities.currency.live_rate", u"Cotação ao vivo do BCE (Frankfurter)"},
     {u"module.utilities.currency.offline_rate", u"Cotação em cache offline"},
+    {u"module.utilities.currency.offline_rate_dated", u"Cotação em cache offline · {value}"},
     {u"module.utilities.currency.not_a_number", u"O valor não é um número"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"Cores recentes"},

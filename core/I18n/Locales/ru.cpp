@@ -421,6 +421,7 @@ constexpr TextEntry kRuTexts[] = {
     {u"module.utilities.refreshing", u"Обновление…"},
     {u"module.utilities.currency.live_rate", u"Текущий курс ЕЦБ (Frankfurter)"},
     {u"module.utilities.currency.offline_rate", u"Сохранённый курс без сети"},
+    {u"module.utilities.currency.offline_rate_dated", u"Сохранённый курс без сети · {value}"},
     {u"module.utilities.currency.not_a_number", u"Сумма не является числом"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"Недавние цвета"},

@@ -393,6 +393,7 @@ constexpr TextEntry kSvTexts[] = {
     {u"module.utilities.refreshing", u"Uppdaterar …"},
     {u"module.utilities.currency.live_rate", u"Aktuell ECB-kurs (Frankfurter)"},
     {u"module.utilities.currency.offline_rate", u"Sparad offlinekurs"},
+    {u"module.utilities.currency.offline_rate_dated", u"Sparad offlinekurs · {value}"},
     {u"module.utilities.currency.not_a_number", u"Beloppet är inte ett tal"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"Senaste färger"},

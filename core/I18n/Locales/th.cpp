@@ -364,6 +364,7 @@ constexpr TextEntry kThTexts[] = {
     {u"module.utilities.refreshing", u"กำลังรีเฟรช…"},
     {u"module.utilities.currency.live_rate", u"อัตรา ECB สด (Frankfurter)"},
     {u"module.utilities.currency.offline_rate", u"อัตราออฟไลน์ที่แคชไว้"},
+    {u"module.utilities.currency.offline_rate_dated", u"อัตราออฟไลน์ที่แคชไว้ · {value}"},
     {u"module.utilities.currency.not_a_number", u"จำนวนเงินไม่ใช่ตัวเลข"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"สีที่เลือกล่าสุด"},

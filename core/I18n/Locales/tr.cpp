@@ -402,6 +402,7 @@ constexpr TextEntry kTrTexts[] = {
     {u"module.utilities.refreshing", u"Yenileniyor…"},
     {u"module.utilities.currency.live_rate", u"Canlı ECB Kuru (Frankfurter)"},
     {u"module.utilities.currency.offline_rate", u"Çevrimdışı Önbellek Kuru"},
+    {u"module.utilities.currency.offline_rate_dated", u"Çevrimdışı Önbellek Kuru · {value}"},
     {u"module.utilities.currency.not_a_number", u"Tutar bir sayı değil"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"Son Seçimler"},

@@ -378,6 +378,7 @@ constexpr TextEntry kViTexts[] = {
     {u"module.utilities.refreshing", u"Đang làm mới…"},
     {u"module.utilities.currency.live_rate", u"Tỷ giá ECB trực tiếp (Frankfurter)"},
     {u"module.utilities.currency.offline_rate", u"Tỷ giá lưu ngoại tuyến"},
+    {u"module.utilities.currency.offline_rate_dated", u"Tỷ giá lưu ngoại tuyến · {value}"},
     {u"module.utilities.currency.not_a_number", u"Số tiền không phải là số"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"Màu gần đây"},

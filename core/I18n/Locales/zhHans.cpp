@@ -359,6 +359,7 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"module.utilities.refreshing", u"正在刷新…"},
     {u"module.utilities.currency.live_rate", u"Frankfurter 欧洲央行实时汇率"},
     {u"module.utilities.currency.offline_rate", u"离线缓存汇率"},
+    {u"module.utilities.currency.offline_rate_dated", u"离线缓存汇率 · {value}"},
     {u"module.utilities.currency.not_a_number", u"金额不是数字"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"最近取的颜色"},

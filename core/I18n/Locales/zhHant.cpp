@@ -360,6 +360,7 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"module.utilities.refreshing", u"正在重新整理…"},
     {u"module.utilities.currency.live_rate", u"Frankfurter 歐洲央行即時匯率"},
     {u"module.utilities.currency.offline_rate", u"離線快取匯率"},
+    {u"module.utilities.currency.offline_rate_dated", u"離線快取匯率 · {value}"},
     {u"module.utilities.currency.not_a_number", u"金額不是數字"},
     // Desktop utilities: eyedropper.
     {u"module.utilities.eyedropper.recent", u"最近取用的顏色"},

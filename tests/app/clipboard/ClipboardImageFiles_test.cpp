@@ -192,4 +192,28 @@ TEST(ClipboardImageFiles, AnythingButAFolderInTheFoldersPlaceIsSetAsideAndSaid)
                 == std::optional<QString>("clipboard_blobs could not be used; it is kept as clipboard_blobs.corrupt");
         }));
     }
+// The loader keeps each picture under its own path: one whose name holds what looks like
+// a placeholder is not taken for another.
+TEST(ClipboardImageFiles, EachPathKeepsItsOwnPictureWhateverItsName)
+{
+    qm::test::TempDataHome home;
+    const QString folder = home.path("clipboard_blobs");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString marked = folder + "/%2.png";
+    const QString plain = folder + "/64.png";
+    for (const auto& [path, colour] : {std::pair{marked, Qt::red}, {plain, Qt::blue}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pngOf(colour));
+    }
+    ClipboardImageLoader loader(folder);
+    const QSize box(64, 64);
+    const auto loaded = [&](const QString& path) {
+        std::optional<QImage> image;
+        waitUntil([&] { return (image = loader.image(path, box, ClipboardImageLoader::Scaling::fit)).has_value(); },
+                  10'000);
+        return image ? image->pixelColor(0, 0) : QColor();
+    };
+    EXPECT_EQ(loaded(marked), QColor(Qt::red));
+    EXPECT_EQ(loaded(plain), QColor(Qt::blue));
 }

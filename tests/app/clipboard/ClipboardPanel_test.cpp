@@ -44,6 +44,7 @@ protected:
         desk.store().reload();
         view = std::make_unique<ClipboardPopoverView>(
             desk.store(), desk.runtime().images(), desk.h.coordinator->localization(),
+            desk.h.coordinator->toastManager(),
             [this](const ClipboardItem& item, bool plain) {
                 pasted << Pasted{item.id, plain};
             },

@@ -27,7 +27,7 @@ protected:
     {
         make(stored);
         view = std::make_unique<QuickLinkLauncherView>(
-            runtime().store(), runtime().inspector(), h.coordinator->localization(),
+            runtime().store(), runtime().inspector(), h.coordinator->localization(), h.coordinator->toastManager(),
             [this](const QuickLinkItem& item, const std::optional<QString>& query) {
                 launches.append({item.title, query});
             },

@@ -132,13 +132,19 @@ TEST_F(QuickLinkTest, PaletteOffersTheLauncherAndASearchPerTemplateWhileTyping)
     EXPECT_EQ(h.launcher->openedURLs()[0], QUrl("https://docs.test/?q=weather"));
 }
 
-TEST_F(QuickLinkTest, TheSearchRowSpeaksTheUILanguageAndKeepsTheQueryAsTyped)
+TEST_F(QuickLinkTest, TheSearchRowSpeaksTheUILanguageAndKeepsTheQueryAndTheTitleAsTyped)
 {
-    make({makeLink("Docs", "https://docs.test/?q={query}", "Search")});
+    make({makeLink("Docs", "https://docs.test/?q={query}", "Search"),
+          makeLink("Wiki {query}", "https://wiki.test/?q={query}", "Search")});
+    const auto english = runtime().commandPaletteItems(QStringLiteral("weather"));
+    ASSERT_EQ(english.size(), 3);
+    EXPECT_EQ(english[2].title, QStringLiteral("Search Wiki {query} for \"weather\""));
+
     h.coordinator->localization().setLanguage(AppLanguage::de, false);
     const auto rows = runtime().commandPaletteItems(QStringLiteral("{link} weather"));
-    ASSERT_EQ(rows.size(), 2);
+    ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[1].title, QStringLiteral("„{link} weather“ auf Docs suchen"));
+    EXPECT_EQ(rows[2].title, QStringLiteral("„{link} weather“ auf Wiki {query} suchen"));
 }
 
 TEST_F(QuickLinkTest, TheTileRowsLauncherAndToastsSpeakTheUILanguage)

@@ -8,6 +8,8 @@
 #include "app/Modules/QuickNotes/MarkdownPreviewDocument.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QTextBlock>
@@ -15,6 +17,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFragment>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "support/WaitUntil.hpp"
@@ -279,6 +282,27 @@ TEST(MarkdownPreviewContent, ABlankNoteShowsTheEmptyStateAndTextShowsTheDocument
     EXPECT_TRUE(preview.view()->textInteractionFlags() & Qt::TextSelectableByMouse);
     preview.setText({});
     EXPECT_TRUE(preview.showsEmptyState());
+}
+
+TEST(MarkdownPreviewContent, AFocusedPreviewShowsNoCaretYetCopiesWhatIsSelected)
+{
+    MarkdownPreviewContent preview;
+    preview.resize(300, 200);
+    preview.setText(QStringLiteral("Plan"));
+    preview.show();
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    QTextEdit* view = preview.view();
+    view->clearFocus();
+    const QImage unfocused = view->viewport()->grab().toImage();
+    view->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(view->hasFocus());
+    EXPECT_EQ(view->viewport()->grab().toImage(), unfocused) << "no caret drawn";
+
+    view->selectAll();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Plan");
 }
 
 TEST(MarkdownPreviewContent, ALongLineShowsAtOnceAndItsPiecesFollow)

@@ -109,6 +109,15 @@ TEST_F(SettingsPage, PageRowsRenameCountOpenAndEmpty)
     EXPECT_EQ(h.store().selectedDotIndex(), 2);
 }
 
+TEST_F(SettingsPage, AFreshInstallCountsEveryEmptyPage)
+{
+    show();
+    const auto& rows = page->pageRows();
+    ASSERT_EQ(rows.size(), 7);
+    for (const auto& row : rows)
+        EXPECT_EQ(row.words->text(), "0 words") << row.dot;
+}
+
 TEST_F(SettingsPage, EveryFieldKeepsWithinWhatItsStoredTextMayHoldAndSaves)
 {
     show();

@@ -225,6 +225,37 @@ TEST(RecorderRuntime, LateStopResultAfterTheModuleStoppedOpensNothingAndLeavesNo
     EXPECT_TRUE(h.recordings().isEmpty());
 }
 
+// A recording made from the settings page while the module is off reaches its sheet, and
+// the module's start, which clears what a killed program left, keeps it.
+TEST(RecorderRuntime, ARecordingMadeWhileTheModuleIsOffIsKeptAndExportedAlsoAcrossTheModulesStart)
+{
+    RecorderHarness h;
+    h.make();
+    h.capture = dynamic_cast<FakeRecordingCapture*>(h.coordinator->platform().recordingCapture.get());
+    ScreenRecorderModuleRuntime& recorder = h.recorder();
+    ASSERT_FALSE(recorder.isRunning());
+
+    ASSERT_TRUE(h.recordRegion());
+    recorder.stopAndPresentExport();
+    ASSERT_TRUE(waitUntil([&] { return h.sheetOpen(); }, 5000)) << "the sheet opens while the module is off";
+    const QString clip = recorder.exportSheet().model()->clip().rawVideoPath;
+    recorder.start();
+    EXPECT_TRUE(QFile::exists(clip)) << "the sheet's clip stays";
+    recorder.exportSheet().dismissAndCleanup(false);
+    EXPECT_FALSE(QFile::exists(clip));
+    recorder.stop();
+
+    ASSERT_TRUE(h.recordRegion());
+    ASSERT_EQ(h.recordings().size(), 1);
+    recorder.start();
+    EXPECT_EQ(h.recordings().size(), 1) << "the recording under way stays";
+    EXPECT_TRUE(recorder.isRecording());
+    recorder.stopAndPresentExport();
+    ASSERT_TRUE(waitUntil([&] { return h.sheetOpen(); }, 5000));
+    EXPECT_TRUE(QFile::exists(recorder.exportSheet().model()->clip().rawVideoPath));
+    recorder.exportSheet().dismissAndCleanup(false);
+}
+
 TEST(RecorderRuntime, RefusedPermissionExplainsAndOpensNoSelector)
 {
     RecorderHarness h;

@@ -5,6 +5,8 @@
 #include "app/App/PermissionManager.hpp"
 #include "app/App/SelectorCanvasView.hpp"
 #include "app/App/SelectorOverlayWindow.hpp"
+#include "app/App/TextEntryLimit.hpp"
+#include "app/Modules/Screenshot/AnnotationCanvasArea.hpp"
 #include "app/Modules/Screenshot/AnnotationCanvasWindowController.hpp"
 #include "app/Modules/Screenshot/AnnotationDrawingView.hpp"
 #include "app/Modules/Screenshot/AnnotationSessionModel.hpp"
@@ -23,6 +25,7 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
 #include "support/MouseEvents.hpp"
+#include "support/PastedPastLimit.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,6 +34,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -376,6 +381,16 @@ TEST_F(AnnotationEditorTest, WhileATextIsTypedOnlyEscapeActsAndOnlyOnTheText)
     EXPECT_EQ(closes, 1);
 }
 
+TEST_F(AnnotationEditorTest, ATextPastedPastItsLimitIsCutThereAndSaid)
+{
+    editor->model().setPendingTextPoint(QPointF(5, 5));
+    QLineEdit* field = editor->rootView()->canvasArea()->textField();
+    test::pasteOver(field, QString(40'001, u'x'));
+    EXPECT_EQ(field->text().size(), AnnotationSessionModel::textLimit);
+    EXPECT_EQ(editor->model().pendingTextDraft(), field->text());
+    EXPECT_EQ(toast(), TextEntryLimit::cutMessage(AnnotationSessionModel::textLimit, context().localization()));
+}
+
 TEST_F(AnnotationEditorTest, CopyExportsTheAnnotatedRenderIncludingTypedTextAndCloses)
 {
     redact();
@@ -711,6 +726,44 @@ TEST_F(CaptureModuleTest, PinsZoomAroundTheirCentreWithinBoundsAndKeepOpacityInR
     runtime->pinManager().pin(plainStill({40, 20}), QSizeF(40, 20));
     runtime->closeAllPins();
     EXPECT_EQ(countsSeen, 0) << "the list is empty before the pins close";
+}
+
+TEST_F(CaptureModuleTest, EveryShortcutThePinsMenuShowsWorksFromTheKeyboard)
+{
+    struct Case {
+        QKeyCombination keys;
+        std::function<bool(PinnedImagePanel*)> done;
+    };
+    qsizetype imagesBefore = 0;
+    const Case cases[] = {
+        {Qt::CTRL | Qt::Key_C,
+         [&](PinnedImagePanel*) { return harness.clipboard->writtenImages().size() == imagesBefore + 1; }},
+        {Qt::CTRL | Qt::Key_S, [&](PinnedImagePanel*) { return harness.dialogs->saveRequests.size() == 1; }},
+        {Qt::CTRL | Qt::Key_0, [](PinnedImagePanel* pin) { return pin->zoomScale() == 1; }},
+        {Qt::CTRL | Qt::Key_W, [&](PinnedImagePanel*) { return runtime->pinManager().panels().isEmpty(); }},
+    };
+    QList<QKeyCombination> menuKeys;
+    {
+        const QUuid id = runtime->pinManager().pin(plainStill({40, 30}), QSizeF(40, 30));
+        const std::unique_ptr<QMenu> menu = runtime->pinManager().panel(id)->buildContextMenu();
+        for (const QAction* action : menu->actions())
+            if (!action->shortcut().isEmpty())
+                menuKeys << action->shortcut()[0];
+        runtime->closeAllPins();
+    }
+    ASSERT_EQ(menuKeys.size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.keys).toString().toStdString());
+        EXPECT_TRUE(menuKeys.contains(c.keys)) << "the menu shows it";
+        harness.dialogs->saveRequests.clear();
+        imagesBefore = harness.clipboard->writtenImages().size();
+        const QUuid id = runtime->pinManager().pin(plainStill({40, 30}), QSizeF(40, 30));
+        PinnedImagePanel* pin = runtime->pinManager().panel(id);
+        pin->applyZoom(2);
+        press(pin, c.keys.key(), c.keys.keyboardModifiers());
+        EXPECT_TRUE(c.done(pin));
+        runtime->closeAllPins();
+    }
 }
 
 } // namespace

@@ -11,9 +11,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDirIterator>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -172,6 +175,36 @@ TEST(TextEntryLimit, AnEditorPastesOnlyTheTextItMeasured)
     QApplication::clipboard()->setMimeData(new EmptyAtFirstRead);
     field.editor->paste();
     EXPECT_LE(field.text().size(), limit);
+}
+
+// Qt's own cap (32,767 characters) cuts a paste without a word, and a cut that still
+// parses reads as another text: every line field of the program has a limit of its own,
+// with the toast.
+TEST(TextEntryLimit, EveryLineFieldOfTheProgramHasItsOwnLimit)
+{
+    const QString root = qEnvironmentVariable("QM_SOURCE_DIR");
+    ASSERT_FALSE(root.isEmpty()) << "QM_SOURCE_DIR names the checkout (CTest sets it)";
+    // "name = new QLineEdit(", "name(new QLineEdit(": the field's name.
+    static const QRegularExpression made(QStringLiteral(R"(([\w.>-]+)\s*(?:=\s*|\(\s*)new\s+QLineEdit\b)"));
+    static const QRegularExpression otherwise(QStringLiteral(R"(make_unique<QLineEdit>|public\s+QLineEdit\b)"));
+    bool sawAField = false;
+    QDirIterator files(root + QStringLiteral("/app"), {QStringLiteral("*.cpp"), QStringLiteral("*.hpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString code = QString::fromUtf8(file.readAll());
+        const std::string where = path.mid(root.size() + 1).toStdString();
+        EXPECT_FALSE(otherwise.match(code).hasMatch()) << where << ": a line field made another way";
+        for (const QRegularExpressionMatch& field : made.globalMatch(code)) {
+            sawAField = true;
+            const QString limited = QStringLiteral(R"(TextEntryLimit::apply\(\*?\s*%1\s*,)")
+                                        .arg(QRegularExpression::escape(field.captured(1)));
+            EXPECT_TRUE(code.contains(QRegularExpression(limited))) << where << ": " << field.captured(1).toStdString();
+        }
+    }
+    EXPECT_TRUE(sawAField) << "the sources were read";
 }
 
 } // namespace

@@ -212,6 +212,46 @@ TEST_F(SnippetsSettingsPageTest, RowsPreviewSwitchDeleteAndRestore)
     EXPECT_EQ(view->rowCount(), 3);
 }
 
+// "{{clipboard}}" previews show what the clipboard holds now, and follow it while shown:
+// the page's rows, the editor's preview and the palette's rows.
+TEST_F(SnippetsSettingsPageTest, ClipboardPreviewsShowTheClipboardOfNowAndFollowIt)
+{
+    accessibility = false; // an insertion leaves its text on the clipboard
+    snippets = {makeSnippet("Clip", ";c", "[{{clipboard}}]")};
+    h.prepare = [prepare = h.prepare](test::CoordinatorHarness& harness) {
+        prepare(harness);
+        harness.clipboard->setContents(ClipboardContents::ofText(QStringLiteral("Bob")));
+    };
+    SnippetsModuleRuntime& rt = started();
+    const auto copy = [&](const char* text) {
+        h.clipboard->setContents(ClipboardContents::ofText(QString::fromUtf8(text)));
+    };
+    const auto paletteRow = [&] { return rt.commandPaletteItems({}).value(1).subtitle.value_or(QString()); };
+
+    // The palette, on a fresh start, while it shows.
+    h.coordinator->setShowingCommandPalette(true);
+    paletteRow();
+    EXPECT_TRUE(waitUntil([&] { return paletteRow() == QStringLiteral("[Bob]"); })) << paletteRow().toStdString();
+    copy("Ann");
+    EXPECT_TRUE(waitUntil([&] { return paletteRow() == QStringLiteral("[Ann]"); })) << paletteRow().toStdString();
+    h.coordinator->setShowingCommandPalette(false);
+
+    auto view = page();
+    EXPECT_TRUE(waitUntil([&] { return view->rowPreview(0) == QStringLiteral("[Ann]"); }));
+    rt.insertSnippetManually(rt.store().snippets()[0]);
+    EXPECT_TRUE(waitUntil([&] { return view->rowPreview(0) == QStringLiteral("[[Ann]]"); }))
+        << "what the insertion left there: " << view->rowPreview(0).toStdString();
+    copy("Cy");
+    EXPECT_TRUE(waitUntil([&] { return view->rowPreview(0) == QStringLiteral("[Cy]"); }));
+
+    view->rowEditButton(0)->click();
+    SnippetEditorSheet* sheet = view->editor();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->previewText().contains(QStringLiteral("[Cy]")));
+    copy("Di");
+    EXPECT_TRUE(waitUntil([&] { return sheet->previewText().contains(QStringLiteral("[Di]")); }));
+}
+
 // Expansions as long as the editor takes, of control characters, on one line or on many:
 // every view that previews them opens at once, with a glimpse of each.
 TEST_F(SnippetsSettingsPageTest, LongExpansionsOpenAtOnceWithAShortPreview)

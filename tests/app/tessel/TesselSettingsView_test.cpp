@@ -164,13 +164,12 @@ TEST_F(SettingsViewTest, ThePlaygroundReadsSnapsAndSavesItsRange)
     EXPECT_TRUE(runtime().presets().last().isFreeform);
 }
 
-// Snap Window follows both the drawn range and the module, whatever else is switched.
-TEST_F(SettingsViewTest, SnapWindowWaitsForARangeAndTheModule)
+// Snap Window waits for a drawn range only: the module on or off changes nothing.
+TEST_F(SettingsViewTest, SnapWindowWaitsForARangeWhetherOrNotTheModuleRuns)
 {
     AppCoordinator& c = h.make();
     auto view = page();
     QAbstractButton* snap = view->snapWindowButton();
-    c.setModuleEnabled(false, ModuleID::keepawake);
     c.setModuleEnabled(false, ModuleID::tessel);
     c.setModuleEnabled(true, ModuleID::tessel);
     EXPECT_FALSE(snap->isEnabled()) << "no range";
@@ -178,10 +177,9 @@ TEST_F(SettingsViewTest, SnapWindowWaitsForARangeAndTheModule)
     view->playgroundCanvas()->dragEnded({2, 2}, {view->playgroundCanvas()->width() / 2.0 - 3, 170});
     EXPECT_TRUE(snap->isEnabled());
     c.setModuleEnabled(false, ModuleID::tessel);
-    EXPECT_FALSE(snap->isEnabled()) << "module off";
-    view->playgroundCanvas()->setActiveGridSelection(std::nullopt);
+    EXPECT_TRUE(snap->isEnabled()) << "module off";
     c.setModuleEnabled(true, ModuleID::tessel);
-    EXPECT_FALSE(snap->isEnabled()) << "the range is gone";
+    EXPECT_TRUE(snap->isEnabled());
 }
 
 // ---------------------------------------------------------------- presets card

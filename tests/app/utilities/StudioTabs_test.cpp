@@ -1,5 +1,7 @@
 #include "UtilitiesHarness.hpp"
 
+#include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/MicroUtilities/CalculatorTab.hpp"
 #include "app/Modules/MicroUtilities/ColorSwatch.hpp"
 #include "app/Modules/MicroUtilities/CurrencyMenu.hpp"
@@ -11,7 +13,10 @@
 #include "app/Modules/MicroUtilities/WorldClockTab.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "core/Engines/MathCurrencyEngine.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "core/Storage/TextLimits.hpp"
+#include "support/PastedPastLimit.hpp"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -217,6 +222,53 @@ TEST_F(StudioViewTest, TheRateNoteComesFirstAndTheRefreshButtonWaitsForTheRefres
     EXPECT_EQ(fx->shownNote(), u"Live · 2026-03-02");
     EXPECT_EQ(CurrencyTab::noteText(std::nullopt, true, LocalizationManager(AppLanguage::en)),
               u"Live Frankfurter ECB Rate");
+}
+
+TEST_F(StudioViewTest, AfterALiveRefreshOnlyAPairTheServiceSentReadsLive)
+{
+    CurrencyTab* fx = view().currencyTab();
+    server.setJson(R"({"amount":1.0,"base":"USD","date":"2026-12-16","rates":{"EUR":0.9,"HKD":7.8,"GBP":0.8}})");
+    store().refreshFrankfurterRates();
+    ASSERT_TRUE(refreshDone());
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"USD", "HKD", "Live · 2026-12-16"},
+        {"EUR", "GBP", "Live · 2026-12-16"},
+        {"USD", "JPY", "Offline Cached Rate · 2026-12-16"},
+        {"JPY", "EUR", "Offline Cached Rate · 2026-12-16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + "→" + c.to);
+        store().setFromCurrency(QString::fromLatin1(c.from));
+        store().setToCurrency(QString::fromLatin1(c.to));
+        EXPECT_EQ(fx->shownNote(), QString::fromUtf8(c.note));
+    }
+}
+
+TEST_F(StudioViewTest, APastePastAFieldsLimitIsCutThereAndSaid)
+{
+    struct Case {
+        const char* name;
+        QLineEdit* field;
+        qsizetype limit;
+    };
+    const Case cases[] = {
+        {"calculator", view().calculatorTab()->inputField(), MathCurrencyEngine::maxMathQueryLength},
+        {"amount", view().currencyTab()->amountField(), MathCurrencyEngine::maxCurrencyQueryLength},
+        {"zone filter", view().worldClockTab()->filterField(), TextLimits::name},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.coordinator->toastManager().dismiss();
+        pasteOver(c.field, QString(40'001, u'1'));
+        EXPECT_EQ(c.field->text().size(), c.limit);
+        EXPECT_EQ(h.coordinator->toastManager().currentMessage(),
+                  TextEntryLimit::cutMessage(c.limit, h.coordinator->localization()));
+    }
 }
 
 TEST_F(StudioViewTest, CurrencyPickersListTheTableAndChooseInsideThePanel)

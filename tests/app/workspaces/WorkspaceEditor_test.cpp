@@ -10,6 +10,7 @@
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
@@ -150,6 +151,34 @@ TEST_F(WorkspaceEditorTest, TheRunningAppsMenuOffersWhatCanStartAgainByNameCaseS
     }
     EXPECT_EQ(names, (QStringList{"Alpha", "XLogo", "Zed", "calc"}));
     EXPECT_EQ(entries, (QStringList{"Alpha", "/usr/bin/xlogo", "Zed", "calc"}));
+}
+
+TEST_F(WorkspaceEditorTest, AddRunningAppIsDrawnAsAMenuThatWorksNotAsGreyText)
+{
+    make();
+    WorkspaceEditorSheet& s = edit(makeProfile("P"));
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    QuietButton* running = nullptr;
+    for (QuietButton* button : s.findChildren<QuietButton*>())
+        if (button->text() == "Add Running App")
+            running = button;
+    ASSERT_TRUE(running);
+    ASSERT_TRUE(running->isEnabled());
+    // Its label in the accent colour, as menus and links are, not in the grey that reads
+    // as a button that cannot be used.
+    const QColor accent = QuietPalette::accent(running->palette());
+    const QImage drawn = running->grab().toImage();
+    int accentPixels = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            accentPixels += std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green())
+                                + std::abs(c.blue() - accent.blue())
+                            < 60;
+        }
+    EXPECT_GT(accentPixels, 20);
+    EXPECT_EQ(running->symbolName(), "chevron.down") << "it opens a menu";
 }
 
 TEST_F(WorkspaceEditorTest, SaveTrimsTheNameAndStoresAClearedShortcutAsNone)

@@ -204,26 +204,28 @@ TEST(LocalizationManager, RightToLeftKeepsFilledValuesAndLatinRunsWhole)
     EXPECT_EQ(english.leftToRight("Super+,"), "Super+,");
 }
 
-TEST(LocalizationManager, FillsPlaceholdersInNameOrder)
+TEST(LocalizationManager, AFilledValueIsNeverReadForPlaceholdersAgain)
 {
-    // Values that hold other placeholders make the order visible; it must not depend on
-    // how the caller built the mapping.
+    // Values that hold placeholders come out as they are, whichever name comes first and
+    // however the caller built the mapping.
     LocalizationManager manager(AppLanguage::en, nullptr, fixed({}));
     LocalizationManager::Replacements forward;
     forward.insert("a", "{b}");
     forward.insert("b", "B");
-    EXPECT_EQ(manager.string("{a}-{b}", forward), "B-B");
+    EXPECT_EQ(manager.string("{a}-{b}", forward), "{b}-B");
 
     LocalizationManager::Replacements backward;
     backward.insert("b", "{a}");
     backward.insert("a", "A");
     EXPECT_EQ(manager.string("{a}-{b}", backward), "A-{a}");
+    EXPECT_EQ(manager.plural("{count} {name}", 2, {{"name", "{count}"}}), "2 {count}");
+    EXPECT_EQ(manager.plural("{name} {count}", 2, {{"name", "{count}"}}), "{count} 2");
 
     for (int i = 0; i < 20; ++i) {
         LocalizationManager::Replacements many;
         for (int n = 19; n >= 0; --n)
             many.insert(QStringLiteral("k%1").arg((n + i) % 20), QStringLiteral("{k%1}").arg((n + i + 1) % 20));
-        EXPECT_EQ(manager.string("{k0}", many), manager.string("{k0}", LocalizationManager::Replacements(many)));
+        EXPECT_EQ(manager.string("{k0}", many), "{k1}");
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -223,6 +224,31 @@ TEST_F(CaptureFlow, APinLandsWhereTheCaptureWasAndMovesWithADrag)
     EXPECT_TRUE(waitFor([&] { return x.rootGeometry(pinWindow).topLeft() == moving.topLeft() + QPoint(80, 40); }))
         << x.rootGeometry(pinWindow).x() << "," << x.rootGeometry(pinWindow).y();
     ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+}
+
+// A click gives a pin the keyboard: the shortcuts its menu shows then work.
+TEST_F(CaptureFlow, APinClickedTakesTheShortcutsItsMenuShows)
+{
+    QImage picture(200, 120, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    desk.runtime().pinManager().pin(picture, QSizeF(200, 120), QPointF(300, 400));
+    PinnedImagePanel* pin = desk.runtime().pinManager().panels().value(0);
+    ASSERT_NE(pin, nullptr);
+    const auto pinWindow = static_cast<Window>(pin->winId());
+    ASSERT_TRUE(waitFor([&] { return x.isViewable(pinWindow); }));
+    ASSERT_TRUE(movePointerTo(x.rootGeometry(pinWindow).center()));
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(waitFor([&] { return x.focusWindow() == pinWindow; }));
+
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("4")}));
+    ASSERT_TRUE(waitFor([&] { return pin->zoomScale() > 1; }));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")}));
+    EXPECT_TRUE(waitFor([&] { return pin->zoomScale() == 1; })) << "Reset Zoom";
+
+    desk.dialogs->saveAnswers.push_back(desk.home.path(QStringLiteral("pinned")));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")}));
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(desk.home.path(QStringLiteral("pinned.png"))); })) << "Save PNG";
+    desk.runtime().pinManager().closeAll();
 }
 
 TEST_F(CaptureFlow, TheEditorAndPinsStayInSightOnEveryVirtualDesktop)

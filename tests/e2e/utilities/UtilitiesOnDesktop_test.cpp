@@ -111,6 +111,7 @@ TEST_F(UtilitiesOnDesktop, TheCurrencyTabShowsLiveRatesAndNoBadReplyGivesAWrongC
         QByteArray body;
         QString note;
         QString amount;
+        bool taken = false; // the reply was taken as the new table
     };
     const QList<Case> cases = {
         {"service unavailable", 503, "{}", "Offline cache (HTTP 503)", "780.00 HKD"},
@@ -119,11 +120,11 @@ TEST_F(UtilitiesOnDesktop, TheCurrencyTabShowsLiveRatesAndNoBadReplyGivesAWrongC
          "780.00 HKD"},
         {"another base", 200, R"({"amount":1,"base":"EUR","date":"2026-03-05","rates":{"HKD":8.5}})",
          "Using offline fallback rates", "780.00 HKD"},
-        // A rate of 0 is skipped: the fallback's rate stands in.
+        // A rate of 0 is skipped: the fallback's rate stands in, and says so.
         {"rate of zero", 200, R"({"amount":1,"base":"USD","date":"2026-03-06","rates":{"HKD":0,"EUR":0.9}})",
-         "Live · 2026-03-06", "778.00 HKD"},
+         "Offline Cached Rate · 2026-03-06", "778.00 HKD", true},
         {"lower-case base and codes", 200, R"({"amount":1,"base":"usd","date":"2026-03-07","rates":{"hkd":7.7}})",
-         "Live · 2026-03-07", "770.00 HKD"},
+         "Live · 2026-03-07", "770.00 HKD", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +137,7 @@ TEST_F(UtilitiesOnDesktop, TheCurrencyTabShowsLiveRatesAndNoBadReplyGivesAWrongC
             e2e::waitWithEvents([&] { return server.requestCount() == requestsBefore + 1 && refresh->isEnabled(); }));
         EXPECT_EQ(tab->shownNote(), c.note);
         EXPECT_EQ(tab->shownAmount(), c.amount);
-        if (!c.note.startsWith(QStringLiteral("Live"))) {
+        if (!c.taken) {
             EXPECT_EQ(storedCache(), cacheBefore) << "a failure changes nothing";
         }
     }
