@@ -118,14 +118,19 @@ void FloatingPanelController::ensurePanel(QSizeF size)
         }
     };
     panel_->onHotkeyWhileHeld = [self](const QString& hotkeyID) {
-        if (self && !(self->ownsHotkey && self->ownsHotkey(hotkeyID))) {
+        if (self && !self->owns(hotkeyID)) {
             self->dismiss();
         }
+    };
+    panel_->repeatsHotkeyWhileHeld = [self](const QString& hotkeyID) {
+        return self && self->ownHotkeysRepeat && self->owns(hotkeyID);
     };
     if (pendingContent_) {
         panel_->setContentWidget(pendingContent_.release());
     }
 }
+
+bool FloatingPanelController::owns(const QString& hotkeyID) const { return ownsHotkey && ownsHotkey(hotkeyID); }
 
 bool FloatingPanelController::panelOnScreen() const { return panel_ && panel_->isVisible(); }
 

@@ -24,6 +24,7 @@
 #include "support/TempDataHome.hpp"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include "e2e/WaitFor.hpp"
@@ -218,6 +219,19 @@ TEST_F(HotkeysOverPanels, EveryHotkeyWorksWhilePanelsHoldTheKeyboard)
         ASSERT_TRUE(key(QStringLiteral("alt+space")));
         EXPECT_TRUE(waitFor([&] { return !palette().isVisible(); })) << "and takes it away again";
     }
+}
+
+TEST_F(HotkeysOverPanels, APanelsKeyHeldDownOpensItOnceAndTypesNothingIntoIt)
+{
+    QSignalSpy repeats(coordinator->platform().hotkeys.get(), &HotkeyService::repeated);
+    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("super+shift+v")}));
+    const bool opened = holdsKeyboard(clipboard());
+    const bool repeated = waitFor([&] { return repeats.count() >= 2; });
+    ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("super+shift+v")}));
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(repeated) << "the desktop repeats a key held down";
+    EXPECT_TRUE(clipboard().isVisible()) << "one press, one toggle";
+    EXPECT_EQ(fieldTexts(clipboard()), QStringList{QString()});
 }
 
 } // namespace
