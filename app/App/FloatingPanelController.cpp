@@ -1,6 +1,7 @@
 #include "app/App/FloatingPanelController.hpp"
 
 #include "app/App/QuillmoorFloatingPanel.hpp"
+#include "app/App/UsableOverModalDialog.hpp"
 #include "platform/PanelWindowing.hpp"
 
 #include <QApplication>
@@ -191,6 +192,7 @@ void FloatingPanelController::show(QSizeF size, std::optional<QPointF> origin, s
     if (mapping) {
         windowing_.keepOutOfTaskbar(panel_.get());
     }
+    makeUsableOverModalDialog(*panel_);
     panel_->show();
     if (mapping) {
         // Asked again of the window manager: one that has not yet let go of the window
