@@ -3,7 +3,7 @@
 #include "core/Brand/AppBrand.hpp"
 #include "core/Storage/AtomicFile.hpp"
 #include "core/Storage/AtomicFileSet.hpp"
-#include "core/Storage/FileDescriptor.hpp"
+#include "core/Storage/FileRead.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonDocument.hpp"
 #include "core/Storage/JsonReader.hpp"
@@ -43,78 +43,6 @@ QString sizeText(qint64 bytes)
 {
     return bytes >= kMegabyte ? QStringLiteral("%1 MB").arg(bytes / kMegabyte)
                               : QStringLiteral("%1 KB").arg(bytes / 1024);
-}
-
-// Every byte of a file of at most `limit` bytes, or why there are none.
-struct FileRead {
-    enum class Outcome {
-        read,
-        missing,
-        tooLarge,
-        link,      // a symbolic link stands in the file's place
-        notAFile,  // a folder, a device, a pipe
-        forbidden, // its permissions deny reading
-        failed,    // the system refused otherwise (`error`)
-        unchanged, // still the file the caller named, not read again
-    };
-    Outcome outcome = Outcome::failed;
-    QByteArray bytes;
-    int error = 0;
-    FileStamp stamp; // once opened
-};
-
-FileRead readBounded(const QString& path, qint64 limit, bool followLink,
-                     const std::optional<FileStamp>& unlessStill = std::nullopt)
-{
-    using Outcome = FileRead::Outcome;
-    const QByteArray name = QFile::encodeName(path);
-    // Non-blocking, so that a pipe in the file's place cannot hold the open up.
-    const FileDescriptor fd(
-        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
-    if (!fd.isValid()) {
-        const int error = errno;
-        struct stat info { };
-        if (error == ELOOP && ::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode))
-            return {Outcome::link, {}, 0, {}};
-        if (error == ENOENT)
-            return {Outcome::missing, {}, 0, {}};
-        return {error == EACCES ? Outcome::forbidden : Outcome::failed, {}, error, {}};
-    }
-    struct stat info { };
-    if (::fstat(fd.get(), &info) != 0)
-        return {Outcome::failed, {}, errno, {}};
-    // Only regular files: a device or a pipe could feed a read without end.
-    if (!S_ISREG(info.st_mode))
-        return {Outcome::notAFile, {}, S_ISDIR(info.st_mode) ? EISDIR : 0, {}};
-    if (PrivateFiles::ownerDenies(info, R_OK))
-        return {Outcome::forbidden, {}, EACCES, {}};
-    const FileStamp stamp = FileStamp::of(info);
-    if (stamp == unlessStill)
-        return {Outcome::unchanged, {}, 0, stamp};
-    if (info.st_size > limit)
-        return {Outcome::tooLarge, {}, 0, {}};
-    QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
-    qsizetype done = 0;
-    // One byte more than expected tells a file that grew while being read.
-    for (;;) {
-        if (done == bytes.size()) {
-            if (done > limit)
-                return {Outcome::tooLarge, {}, 0, {}};
-            bytes.resize(std::min<qsizetype>(done + 65536, limit + 1));
-        }
-        const ssize_t got = ::read(fd.get(), bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return {Outcome::failed, {}, errno, {}};
-        if (got == 0)
-            break;
-        done += got;
-    }
-    if (done > limit)
-        return {Outcome::tooLarge, {}, 0, {}};
-    bytes.truncate(done);
-    return {Outcome::read, std::move(bytes), 0, stamp};
 }
 
 // Why a file's new content cannot be stored.

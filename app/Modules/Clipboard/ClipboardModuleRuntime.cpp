@@ -48,6 +48,7 @@ ClipboardModuleRuntime::ClipboardModuleRuntime(ModuleContext& context)
     , lastObservedChangeCount_(context.platform().clipboard->changeCount())
     , store_(context)
     , panelController_(panelConfiguration(), *context.platform().screens, *context.platform().panelWindowing)
+    , images_(store_.blobFolder())
     , search_(new ClipboardSearch(*this, context, this))
 {
     // The module's hot key toggles the panel.
@@ -172,7 +173,12 @@ void ClipboardModuleRuntime::capture(const ClipboardReadResult& result,
     if (lastCaptureStamp_.isValid() && stamp <= lastCaptureStamp_)
         stamp = lastCaptureStamp_.addMSecs(1);
     lastCaptureStamp_ = stamp;
-    ClipboardRecorder::Job job{*content, sourceApplicationID, stamp, store_.blobFolder(), store_.historyLimit()};
+    ClipboardRecorder::Job job{*content,
+                               sourceApplicationID,
+                               stamp,
+                               store_.blobFolder(),
+                               store_.historyLimit(),
+                               [&storage = context_.storage()](const QString& name) { storage.reportSetAside(name); }};
     recorder_.submit(std::move(job), *database, store_, [this](const ClipboardRecorder::Recorded& recorded) {
         store_.applySnapshot(recorded.snapshot, recorded.complete, recorded.serial);
         refreshRecentItems();
@@ -183,7 +189,20 @@ void ClipboardModuleRuntime::capture(const ClipboardReadResult& result,
 
 void ClipboardModuleRuntime::paste(const ClipboardItem& item, bool plainText)
 {
-    const ClipboardPayload::Result payload = ClipboardPayload::forItem(item, plainText);
+    const std::uint64_t request = ++pasteRequests_;
+    if (!ClipboardPayload::readsImageFile(item, plainText)) {
+        pastePayload(ClipboardPayload::forItem(item, plainText));
+        return;
+    }
+    // The file is read beside the UI thread; a paste asked for meanwhile goes first.
+    images_.readPng(*item.imagePath, [this, item, request](std::optional<QByteArray> png) {
+        if (request == pasteRequests_)
+            pastePayload(ClipboardPayload::forItem(item, false, std::move(png)));
+    });
+}
+
+void ClipboardModuleRuntime::pastePayload(const ClipboardPayload::Result& payload)
+{
     if (const auto* empty = std::get_if<ClipboardPayload::Empty>(&payload)) {
         context_.toastManager().showMessage(nothingToPaste(empty->kind), QStringLiteral("exclamationmark.triangle"),
                                             true, kWarningToastSeconds);

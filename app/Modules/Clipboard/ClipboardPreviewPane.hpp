@@ -49,6 +49,7 @@ public:
     QString ageText() const;
     QString hexText() const;
     QString rgbText() const;
+    // "64 × 32 px" once the picture has been read; empty before.
     QString imageSizeText() const;
     bool showsNoSelection() const { return !item_; }
     // The picture has been read and drawn.

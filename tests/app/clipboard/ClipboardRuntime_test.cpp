@@ -5,6 +5,7 @@
 
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
+#include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
 #include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
@@ -99,8 +100,9 @@ TEST_F(ClipboardRuntimeTest, ATerminalGetsItsOwnPasteChordAndXtermsSelectionCome
 TEST_F(ClipboardRuntimeTest, EachKindIsWrittenAsStoredOrAsPlainText)
 {
     desk.make();
-    const QString png = desk.h.home.path("shot.png");
     const QByteArray bytes = pngOf(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(desk.blobFolder()));
+    const QString png = QDir(desk.blobFolder()).filePath(ClipboardImageBlob::fileName(bytes));
     QFile file(png);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -115,7 +117,8 @@ TEST_F(ClipboardRuntimeTest, EachKindIsWrittenAsStoredOrAsPlainText)
     colourAsText.textContent = QStringLiteral("#123456");
 
     desk.runtime().paste(image, false);
-    EXPECT_EQ(desk.h.clipboard->contents().data.value("image/png"), bytes);
+    EXPECT_TRUE(waitUntil([&] { return desk.h.clipboard->contents().data.value("image/png") == bytes; }))
+        << "read beside the UI thread";
     desk.runtime().paste(files, false);
     EXPECT_EQ(desk.h.clipboard->contents().fileURLs(), files.fileURLs);
     desk.runtime().paste(colour, false);
