@@ -52,6 +52,8 @@ public:
 signals:
     // A grabbed key was pressed (auto-repeat does not repeat it).
     void activated(std::uint32_t id);
+    // A grabbed key held down since its activation repeats (the keyboard's auto-repeat).
+    void repeated(std::uint32_t id);
     // A grab could not be taken again (after a resumption or a keyboard-layout
     // change) and is gone.
     void grabLost(std::uint32_t id, qm::HotkeyGrabRefusal refusal);

@@ -1,6 +1,7 @@
 #include "app/App/FloatingPanelController.hpp"
 
 #include "app/App/QuillmoorFloatingPanel.hpp"
+#include "app/App/UsableOverModalDialog.hpp"
 #include "platform/PanelWindowing.hpp"
 
 #include <QApplication>
@@ -118,14 +119,19 @@ void FloatingPanelController::ensurePanel(QSizeF size)
         }
     };
     panel_->onHotkeyWhileHeld = [self](const QString& hotkeyID) {
-        if (self && !(self->ownsHotkey && self->ownsHotkey(hotkeyID))) {
+        if (self && !self->owns(hotkeyID)) {
             self->dismiss();
         }
+    };
+    panel_->repeatsHotkeyWhileHeld = [self](const QString& hotkeyID) {
+        return self && self->ownHotkeysRepeat && self->owns(hotkeyID);
     };
     if (pendingContent_) {
         panel_->setContentWidget(pendingContent_.release());
     }
 }
+
+bool FloatingPanelController::owns(const QString& hotkeyID) const { return ownsHotkey && ownsHotkey(hotkeyID); }
 
 bool FloatingPanelController::panelOnScreen() const { return panel_ && panel_->isVisible(); }
 
@@ -186,6 +192,7 @@ void FloatingPanelController::show(QSizeF size, std::optional<QPointF> origin, s
     if (mapping) {
         windowing_.keepOutOfTaskbar(panel_.get());
     }
+    makeUsableOverModalDialog(*panel_);
     panel_->show();
     if (mapping) {
         // Asked again of the window manager: one that has not yet let go of the window

@@ -61,6 +61,9 @@ public:
     // hot key pressed while the panel holds the keyboard dismisses it before its handler
     // runs; without this, every hot key does.
     std::function<bool(const QString& hotkeyID)> ownsHotkey;
+    // Whether its own hot keys, held down, act again at each of the keyboard's repeats (the
+    // switcher's stepping); otherwise a held key acts once, as a toggle must.
+    bool ownHotkeysRepeat = false;
 
     const FloatingPanelConfiguration& configuration() const { return configuration_; }
     // Absent until the first show (or prepare), then never replaced.
@@ -103,6 +106,7 @@ private:
     // The window system learns of every fade-out, so that the screen is read without it.
     void setDismissing(bool dismissing);
     bool panelOnScreen() const;
+    bool owns(const QString& hotkeyID) const;
 
     const FloatingPanelConfiguration configuration_;
     Screens& screens_;

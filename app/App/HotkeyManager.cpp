@@ -10,6 +10,7 @@ HotkeyManager::HotkeyManager(HotkeyService& service, QObject* parent) : QObject(
 {
     // Presses arrive while the X connection is being read; handlers run afterwards.
     connect(&service, &HotkeyService::activated, this, &HotkeyManager::handleActivation, Qt::QueuedConnection);
+    connect(&service, &HotkeyService::repeated, this, &HotkeyManager::handleRepeat, Qt::QueuedConnection);
     connect(&service, &HotkeyService::grabLost, this, &HotkeyManager::handleGrabLost);
 }
 
@@ -187,26 +188,47 @@ void HotkeyManager::unregisterAll()
     emit registeredShortcutsChanged();
 }
 
-void HotkeyManager::handleActivation(std::uint32_t numericID)
+std::optional<std::pair<QString, HotkeyManager::Handler>> HotkeyManager::pressed(std::uint32_t numericID) const
 {
     // A press queued before its shortcut was unregistered finds nothing and is dropped.
     const auto idIt = stringIDByNumericID_.find(numericID);
     if (idIt == stringIDByNumericID_.end()) {
-        return;
+        return std::nullopt;
     }
     const auto entryIt = entriesByStringID_.find(idIt->second);
     if (entryIt == entriesByStringID_.end() || !entryIt->second.handler) {
+        return std::nullopt;
+    }
+    return std::pair{idIt->second, entryIt->second.handler};
+}
+
+KeyboardHolder* HotkeyManager::keyboardHolder() const
+{
+    return windowing_ ? dynamic_cast<KeyboardHolder*>(windowing_->keyboardGrabWindow()) : nullptr;
+}
+
+void HotkeyManager::handleActivation(std::uint32_t numericID)
+{
+    // Copies: the window letting go or the handler may unregister or replace the registration.
+    const auto press = pressed(numericID);
+    if (!press) {
         return;
     }
-    // Copies: the window letting go or the handler may unregister or replace the registration.
-    const QString id = idIt->second;
-    const Handler handler = entryIt->second.handler;
-    if (windowing_) {
-        if (auto* holder = dynamic_cast<KeyboardHolder*>(windowing_->keyboardGrabWindow())) {
-            holder->yieldKeyboard(id);
-        }
+    if (KeyboardHolder* holder = keyboardHolder()) {
+        holder->yieldKeyboard(press->first);
     }
-    handler();
+    press->second();
+}
+
+void HotkeyManager::handleRepeat(std::uint32_t numericID)
+{
+    // A held key acts once (one press, one toggle), unless it steps through the window
+    // holding the keyboard, which then asks for every repeat.
+    const auto press = pressed(numericID);
+    KeyboardHolder* holder = keyboardHolder();
+    if (press && holder && holder->repeatsHotkey(press->first)) {
+        press->second();
+    }
 }
 
 void HotkeyManager::handleGrabLost(std::uint32_t numericID, const HotkeyGrabRefusal& refusal)

@@ -15,6 +15,7 @@
 
 namespace qm {
 
+class KeyboardHolder;
 class LocalizationManager;
 class PanelWindowing;
 
@@ -50,7 +51,8 @@ public:
     const QMap<QString, HotkeyDescriptor>& registeredShortcuts() const { return registeredShortcuts_; }
 
     // Where our windows take the keyboard: a window holding it when a hot key is pressed
-    // hears of it before the handler runs (KeyboardHolder). Must outlive the manager.
+    // hears of it before the handler runs (KeyboardHolder), and only such a window has a
+    // held key's repeats run the handler again. Must outlive the manager.
     void setPanelWindowing(PanelWindowing* windowing) { windowing_ = windowing; }
 
     void setOwnerNamer(OwnerNamer namer) { ownerNamer_ = std::move(namer); }
@@ -117,7 +119,11 @@ private:
 
     std::uint32_t takeNumericID();
     void setLastConflictMessage(std::optional<QString> message);
+    // The identifier and handler of a live registration with a handler.
+    std::optional<std::pair<QString, Handler>> pressed(std::uint32_t numericID) const;
+    KeyboardHolder* keyboardHolder() const;
     void handleActivation(std::uint32_t numericID);
+    void handleRepeat(std::uint32_t numericID);
     void handleGrabLost(std::uint32_t numericID, const HotkeyGrabRefusal& refusal);
     void releaseSuspension();
     void refuse(const QString& id, const QString& displayString, std::int32_t status);

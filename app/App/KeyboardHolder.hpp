@@ -13,6 +13,9 @@ public:
     // The hot key `hotkeyID` was pressed while this window held the keyboard and runs
     // next: let go of the keyboard (close), unless the hot key acts on this window itself.
     virtual void yieldKeyboard(const QString& hotkeyID) = 0;
+    // Whether the hot key `hotkeyID`, held down, acts on this window again at each of the
+    // keyboard's repeats (the switcher stepping on); otherwise a press acts once.
+    virtual bool repeatsHotkey(const QString& /*hotkeyID*/) const { return false; }
 
 protected:
     ~KeyboardHolder() = default;

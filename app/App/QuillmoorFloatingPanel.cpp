@@ -73,6 +73,11 @@ void QuillmoorFloatingPanel::yieldKeyboard(const QString& hotkeyID)
     }
 }
 
+bool QuillmoorFloatingPanel::repeatsHotkey(const QString& hotkeyID) const
+{
+    return repeatsHotkeyWhileHeld && repeatsHotkeyWhileHeld(hotkeyID);
+}
+
 void QuillmoorFloatingPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -28,8 +28,11 @@ public:
     std::function<void()> onCloseRequest;
     // Run for a hot key pressed while the panel holds the keyboard.
     std::function<void(const QString& hotkeyID)> onHotkeyWhileHeld;
+    // Whether a hot key held down meanwhile acts again at each repeat.
+    std::function<bool(const QString& hotkeyID)> repeatsHotkeyWhileHeld;
 
     void yieldKeyboard(const QString& hotkeyID) override;
+    bool repeatsHotkey(const QString& hotkeyID) const override;
 
     // Puts the content on the glass, replacing (and deleting) the previous one.
     void setContentWidget(QWidget* content);

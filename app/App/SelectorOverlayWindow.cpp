@@ -1,10 +1,9 @@
 #include "app/App/SelectorOverlayWindow.hpp"
 
+#include "app/App/UsableOverModalDialog.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
-#include <QGuiApplication>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace qm {
 
@@ -24,12 +23,7 @@ SelectorOverlayWindow::SelectorOverlayWindow(SelectorCanvasView::Setup setup)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(canvas_);
     setGeometry(frame);
-    // A selection begun while a modal dialog of ours is open (a hot key pressed over a save
-    // dialog) belongs to that dialog, which would otherwise take every press and drag.
-    if (QWindow* modal = QGuiApplication::modalWindow()) {
-        winId();
-        windowHandle()->setTransientParent(modal);
-    }
+    makeUsableOverModalDialog(*this);
 }
 
 void SelectorOverlayWindow::yieldKeyboard(const QString&)

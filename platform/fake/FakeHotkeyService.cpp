@@ -47,18 +47,35 @@ void FakeHotkeyService::freedElsewhere(std::uint32_t keyCode, std::uint32_t modi
     taken_.erase({keyCode, modifiers});
 }
 
-bool FakeHotkeyService::press(std::uint32_t keyCode, std::uint32_t modifiers)
+std::optional<std::uint32_t> FakeHotkeyService::holder(std::uint32_t keyCode, std::uint32_t modifiers) const
 {
     if (suspended_) {
-        return false;
+        return std::nullopt;
     }
     for (const auto& [id, grab] : grabs_) {
         if (grab == Grab{keyCode, modifiers}) {
-            emit activated(id);
-            return true;
+            return id;
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool FakeHotkeyService::press(std::uint32_t keyCode, std::uint32_t modifiers)
+{
+    const auto id = holder(keyCode, modifiers);
+    if (id) {
+        emit activated(*id);
+    }
+    return id.has_value();
+}
+
+bool FakeHotkeyService::repeat(std::uint32_t keyCode, std::uint32_t modifiers)
+{
+    const auto id = holder(keyCode, modifiers);
+    if (id) {
+        emit repeated(*id);
+    }
+    return id.has_value();
 }
 
 void FakeHotkeyService::loseGrab(std::uint32_t id, std::int32_t status)

@@ -31,6 +31,8 @@ public:
     // Presses the key; the id holding it (if any, and not suspended) is activated.
     // Returns whether an id was activated.
     bool press(std::uint32_t keyCode, std::uint32_t modifiers);
+    // The keyboard's auto-repeat of the key held down since its press.
+    bool repeat(std::uint32_t keyCode, std::uint32_t modifiers);
     // Drops a grab as the desktop would after a failed re-grab.
     void loseGrab(std::uint32_t id, std::int32_t status = 10);
     // Scan codes a test maps for keyCodeForNativeScanCode.
@@ -42,6 +44,9 @@ public:
     int suspendCount() const { return suspendCount_; }
 
 private:
+    // The id the key is grabbed for, unless suspended.
+    std::optional<std::uint32_t> holder(std::uint32_t keyCode, std::uint32_t modifiers) const;
+
     std::map<std::uint32_t, Grab> grabs_;
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::int32_t> taken_;
     std::map<std::uint32_t, std::uint32_t> scanCodes_;

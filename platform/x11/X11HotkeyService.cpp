@@ -291,10 +291,12 @@ bool X11HotkeyService::nativeEventFilter(const QByteArray& eventType, void* mess
             if (grab.held && grab.keycode == key->detail && grab.mask == chord) {
                 // The server's auto-repeat sends a release and a press with the same time
                 // stamp (or, where repeat is detectable, presses alone): one press, one
-                // activation.
+                // activation, and the repeats told apart.
                 const bool repeat = lastRelease_ == std::pair{key->detail, key->time};
                 if (keysDown_.insert(key->detail).second && !repeat) {
                     emit activated(id);
+                } else {
+                    emit repeated(id);
                 }
                 if (key->event != connection_->root && !releaseWatch_.isActive()) {
                     releaseWatch_.start();

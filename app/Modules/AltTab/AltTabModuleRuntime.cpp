@@ -96,8 +96,9 @@ AltTabModuleRuntime::AltTabModuleRuntime(ModuleContext& context, QObject* parent
     }
     panelController_ =
         std::make_unique<FloatingPanelController>(switcherConfiguration(), *platform.screens, *platform.panelWindowing);
-    // Its hot keys step through the open switcher.
+    // Its hot keys step through the open switcher, on and on while held down, as Tab does.
     panelController_->ownsHotkey = [this](const QString& id) { return ownsHotkeyID(id); };
+    panelController_->ownHotkeysRepeat = true;
     QPointer<AltTabModuleRuntime> self(this);
     panelController_->onDismiss = [self] {
         if (self) {

@@ -1,6 +1,7 @@
 #include "app/Modules/MicroUtilities/ColorSamplerOverlay.hpp"
 
 #include "app/App/SelectorPainting.hpp"
+#include "app/App/UsableOverModalDialog.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 
 #include <QCursor>
@@ -39,6 +40,8 @@ ColorSamplerOverlay::ColorSamplerOverlay(CaptureDisplay display, QImage still, c
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
     setGeometry(display_.frame);
+    // Begun from the studio brought up over a save dialog, say.
+    makeUsableOverModalDialog(*this);
     const QPointF local = QCursor::pos() - display_.frame.topLeft();
     if (QRectF(QPointF(0, 0), display_.frame.size()).contains(local)) {
         pointer_ = local;

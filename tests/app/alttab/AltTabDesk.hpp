@@ -87,11 +87,14 @@ struct AltTabDesk {
         QTest::keyRelease(panel().panel(), Qt::Key_Alt, Qt::AltModifier);
     }
     // The module's hot key pressed with Alt down.
-    bool pressHotkey(bool shift = false)
+    bool pressHotkey(bool shift = false) { return hotkey(shift, &FakeHotkeyService::press); }
+    // The keyboard repeating the hot key held down since its press.
+    bool repeatHotkey(bool shift = false) { return hotkey(shift, &FakeHotkeyService::repeat); }
+    bool hotkey(bool shift, bool (FakeHotkeyService::*key)(std::uint32_t, std::uint32_t))
     {
         h.panelWindowing->setHeldModifiers(shift ? Qt::AltModifier | Qt::ShiftModifier : Qt::AltModifier);
         const bool taken =
-            h.hotkeys->press(tabKey, HotkeyDescriptor::optionMask | (shift ? HotkeyDescriptor::shiftMask : 0));
+            (h.hotkeys->*key)(tabKey, HotkeyDescriptor::optionMask | (shift ? HotkeyDescriptor::shiftMask : 0));
         // Presses reach their handlers through the event loop.
         QCoreApplication::sendPostedEvents(&h.coordinator->hotkeyManager());
         return taken;

@@ -225,6 +225,19 @@ TEST_F(AltTabRuntime, TheHotkeyWhileShownMovesForwardAndWithShiftBackward)
     EXPECT_EQ(desk.runtime().selectedIndex(), 2);
 }
 
+TEST_F(AltTabRuntime, TheHotkeyHeldDownStepsAtEachRepeatButNeverOpens)
+{
+    addWindows(4);
+    ASSERT_TRUE(desk.repeatHotkey());
+    EXPECT_FALSE(desk.panel().isVisible());
+    openWithHotkey();
+    ASSERT_TRUE(desk.repeatHotkey());
+    ASSERT_TRUE(desk.repeatHotkey());
+    EXPECT_EQ(desk.runtime().selectedIndex(), 3);
+    ASSERT_TRUE(desk.repeatHotkey(true)); // Shift joined in
+    EXPECT_EQ(desk.runtime().selectedIndex(), 2);
+}
+
 TEST_F(AltTabRuntime, TheBackwardHotkeyOpensOnTheLastWindowAndFollowsTheShortcut)
 {
     addWindows(3);

@@ -1,4 +1,6 @@
 #include "app/App/FloatingPanelController.hpp"
+#include "app/App/HotkeyManager.hpp"
+#include "platform/fake/FakeHotkeyService.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakeScreens.hpp"
 
@@ -272,6 +274,44 @@ TEST_F(FloatingPanel, AnotherPanelsDismissalLeavesTheKeyboardWithTheKeyPanel)
     toast->show({200, 40});
     toast->dismiss();
     EXPECT_EQ(windowing.keyboardGrabWindow(), palette->panel());
+}
+
+TEST_F(FloatingPanel, AHeldHotkeyActsAgainOnlyOnThePanelItStepsThrough)
+{
+    FakeHotkeyService hotkeys;
+    HotkeyManager manager(hotkeys);
+    manager.setPanelWindowing(&windowing);
+    const QString id = QStringLiteral("module.alttab");
+    int runs = 0;
+    ASSERT_FALSE(manager.registerHotkey(id, HotkeyDescriptor(48, 0x800), [&] { ++runs; }));
+    struct Row {
+        const char* panel;
+        bool shown;
+        bool owns;
+        bool repeats;
+        int runs; // of two repeats
+    };
+    const Row rows[] = {
+        {"no panel up", false, true, true, 0},
+        {"another module's panel", true, false, true, 0},
+        {"a panel the key toggles", true, true, false, 0},
+        {"a panel the key steps through", true, true, true, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.panel);
+        auto controller = make();
+        controller->ownsHotkey = [&](const QString& pressed) { return row.owns && pressed == id; };
+        controller->ownHotkeysRepeat = row.repeats;
+        if (row.shown) {
+            controller->show({300, 200});
+        }
+        runs = 0;
+        ASSERT_TRUE(hotkeys.repeat(48, 0x800));
+        ASSERT_TRUE(hotkeys.repeat(48, 0x800));
+        QCoreApplication::sendPostedEvents(&manager);
+        EXPECT_EQ(runs, row.runs);
+        EXPECT_EQ(controller->isVisible(), row.shown) << "a repeat never closes a panel";
+    }
 }
 
 TEST_F(FloatingPanel, ContentIsAttachedOnCreationAndReplacedLater)

@@ -21,6 +21,7 @@
 #include "support/TempDataHome.hpp"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include "../DesktopTools.hpp"
@@ -131,17 +132,23 @@ protected:
     // Alt goes down and Tab is pressed; the switcher holds the keyboard afterwards.
     void altTab()
     {
-        ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("alt")}));
-        altDown_ = true;
-        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+        hold("alt");
+        key("Tab");
         ASSERT_TRUE(waitUntil([&] { return desk.panel().isVisible() && desk.holdsKeyboard(); }));
     }
     void key(const char* name) { ASSERT_TRUE(xdotool({QStringLiteral("key"), QString::fromLatin1(name)})); }
-    void releaseAlt()
+    // The key goes down and stays down (the server repeats it) until let go.
+    void hold(const char* name)
     {
-        ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("alt")}));
-        altDown_ = false;
+        ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QString::fromLatin1(name)}));
+        held_.prepend(QString::fromLatin1(name));
     }
+    void letGo(const char* name)
+    {
+        ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QString::fromLatin1(name)}));
+        held_.removeOne(QString::fromLatin1(name));
+    }
+    void releaseAlt() { letGo("alt"); }
     QStringList titles()
     {
         QStringList out;
@@ -152,14 +159,14 @@ protected:
     }
     void TearDown() override
     {
-        if (altDown_) {
-            releaseAlt();
+        for (const QString& name : std::as_const(held_)) {
+            xdotool({QStringLiteral("keyup"), name});
         }
     }
 
     OtherClient x;
     SwitcherDesktop desk;
-    bool altDown_ = false;
+    QStringList held_;
 };
 
 TEST_F(Switcher, AltTabTabAndReleaseActivatesTheThirdOfTheListedWindows)
@@ -200,6 +207,26 @@ TEST_F(Switcher, AltTabTabAndReleaseActivatesTheThirdOfTheListedWindows)
     releaseAlt();
     ASSERT_TRUE(waitUntil([&] { return !desk.panel().isVisible(); }));
     EXPECT_TRUE(waitUntil([&] { return activeAccordingToXdotool() == third.window(); }));
+}
+
+TEST_F(Switcher, HoldingAltTabDownOpensTheSwitcherAndStepsOnWhileTheKeyRepeats)
+{
+    desk.make();
+    SwitcherWindow third(x, QStringLiteral("Third"));
+    SwitcherWindow second(x, QStringLiteral("Second"));
+    SwitcherWindow first(x, QStringLiteral("First"));
+    focus(first);
+
+    hold("alt");
+    hold("Tab");
+    ASSERT_TRUE(waitUntil([&] { return desk.panel().isVisible() && desk.holdsKeyboard(); }));
+    QSignalSpy steps(&desk.runtime(), &AltTabModuleRuntime::selectedIndexChanged);
+    const bool steppedOn = waitUntil([&] { return steps.count() >= 2; });
+    letGo("Tab");
+    EXPECT_TRUE(steppedOn) << "held down, Alt+Tab goes on stepping through the windows";
+    EXPECT_TRUE(desk.panel().isVisible());
+    releaseAlt();
+    EXPECT_TRUE(waitUntil([&] { return !desk.panel().isVisible(); }));
 }
 
 TEST_F(Switcher, MMinimisesAndQClosesTheSelectedWindowWhileTheSwitcherStays)

@@ -1,7 +1,8 @@
 // The hot keys while one of our panels holds the keyboard, on the test desktop with every
 // module running and an xterm as the user's application: a panel's own key closes it,
-// another module's key closes it and runs that module, Alt+Space brings the palette, and
-// no key of a hot key reaches a field of the panel.
+// another module's key closes it and runs that module, Alt+Space brings the palette, no
+// key of a hot key (nor its repeats) reaches a field of the panel, and a panel brought up
+// over an open save dialog of ours takes its keys and clicks.
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/CaptureRegionSelector.hpp"
@@ -11,6 +12,8 @@
 #include "app/App/SelectorOverlayWindow.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
+#include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
+#include "app/Modules/MicroUtilities/ScreenColorSampler.hpp"
 #include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
@@ -19,15 +22,22 @@
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
+#include "platform/x11/QtFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
 #include "support/TempDataHome.hpp"
+#include "support/WhileModal.hpp"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "e2e/DesktopTools.hpp"
 #include "e2e/WaitFor.hpp"
 // Xlib last: its macros clash with Qt names.
+#include "e2e/ClipboardTestClients.hpp"
 #include "e2e/X11TestClient.hpp"
 
 namespace qm::e2e {
@@ -120,6 +130,10 @@ protected:
         return key(QStringLiteral("Escape")) && waitFor([&] { return !selector.isActive(); });
     }
     static bool key(const QString& keys) { return xdotool({QStringLiteral("key"), keys}); }
+    static bool type(const QString& text)
+    {
+        return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    }
 
     // What every field of the panel holds now.
     static QStringList fieldTexts(FloatingPanelController& panel)
@@ -218,6 +232,73 @@ TEST_F(HotkeysOverPanels, EveryHotkeyWorksWhilePanelsHoldTheKeyboard)
         ASSERT_TRUE(key(QStringLiteral("alt+space")));
         EXPECT_TRUE(waitFor([&] { return !palette().isVisible(); })) << "and takes it away again";
     }
+}
+
+TEST_F(HotkeysOverPanels, APanelsKeyHeldDownOpensItOnceAndTypesNothingIntoIt)
+{
+    QSignalSpy repeats(coordinator->platform().hotkeys.get(), &HotkeyService::repeated);
+    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("super+shift+v")}));
+    const bool opened = holdsKeyboard(clipboard());
+    const bool repeated = waitFor([&] { return repeats.count() >= 2; });
+    ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("super+shift+v")}));
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(repeated) << "the desktop repeats a key held down";
+    EXPECT_TRUE(clipboard().isVisible()) << "one press, one toggle";
+    EXPECT_EQ(fieldTexts(clipboard()), QStringList{QString()});
+}
+
+// A panel brought up by its hot key while one of our save dialogs is open.
+TEST_F(HotkeysOverPanels, PanelsBroughtUpOverAnOpenSaveDialogTakeTheirKeysAndTheDialogWorksAfter)
+{
+    SaveFileRequest request;
+    request.title = QStringLiteral("Save");
+    request.directory = home.path(QStringLiteral("Pictures"));
+    ASSERT_TRUE(QDir().mkpath(request.directory));
+    request.requiredSuffix = QStringLiteral("png");
+    bool acting = false;
+    bool searched = false;
+    bool calculated = false;
+    bool picked = false;
+    test::whileModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (acting || !dialog || !x.isViewable(static_cast<Window>(dialog->winId()))
+            || x.focusWindow() != static_cast<Window>(dialog->winId())) {
+            return false;
+        }
+        acting = true;
+        searched = key(QStringLiteral("super+shift+v")) && holdsKeyboard(clipboard()) && type(QStringLiteral("abc"))
+            && waitFor([&] { return fieldTexts(clipboard()) == QStringList{QStringLiteral("abc")}; })
+            && saveScreen(QStringLiteral("clipboard-over-save-dialog.png"));
+        clipboard().dismiss();
+        calculated = key(QStringLiteral("alt+space")) && holdsKeyboard(palette()) && type(QStringLiteral("2+3"))
+            && waitFor([&] { return fieldTexts(palette()) == QStringList{QStringLiteral("2+3")}; })
+            && saveScreen(QStringLiteral("palette-over-save-dialog.png")) && key(QStringLiteral("Return"))
+            && waitFor([&] { return !palette().isVisible(); })
+            && waitFor([] { return xclipPaste() == QByteArray("5"); });
+        palette().dismiss();
+        // The studio's colour sampler, begun over the dialog, takes the click that picks.
+        auto& utilities = runtime<MicroUtilitiesModuleRuntime>(ModuleID::utilities);
+        picked = key(QStringLiteral("ctrl+alt+u")) && holdsKeyboard(studio()) && (utilities.pickColor(), true)
+            && waitFor([&] { return utilities.colorSampler().isGrabbed(); }) && movePointerTo({640, 600})
+            && xdotool({QStringLiteral("click"), QStringLiteral("1")})
+            && waitFor([&] { return utilities.store().sampledColor().has_value(); });
+        utilities.colorSampler().cancel();
+        waitFor([&] { return holdsKeyboard(studio()); });
+        studio().dismiss();
+        // The dialog has its keys again: a name typed and Return saves.
+        key(QStringLiteral("ctrl+a"));
+        type(QStringLiteral("kept"));
+        key(QStringLiteral("Return"));
+        if (!waitFor([&] { return !dialog->isVisible(); })) {
+            dialog->reject();
+        }
+        return true;
+    });
+    const std::optional<QString> chosen = QtFileDialogs().chooseSaveLocation(request);
+    EXPECT_TRUE(searched) << "the clipboard panel's search takes what is typed";
+    EXPECT_TRUE(calculated) << "the palette takes a sum and Return copies its result";
+    EXPECT_TRUE(picked) << "the colour sampler takes its click";
+    EXPECT_EQ(chosen, QDir(request.directory).filePath(QStringLiteral("kept.png")));
 }
 
 } // namespace
