@@ -201,7 +201,7 @@ void WorkspacesModuleRuntime::triggerPrimaryAction()
         return;
     }
     QPointer<WorkspacesModuleRuntime> self(this);
-    panelController_->setContent(std::make_unique<WorkspaceQuickLauncherView>(
+    auto view = std::make_unique<WorkspaceQuickLauncherView>(
         profiles_, context_.localization(),
         [self](const WorkspaceProfile& profile) {
             if (!self)
@@ -218,7 +218,12 @@ void WorkspacesModuleRuntime::triggerPrimaryAction()
         [self] {
             if (self)
                 self->panelController_->dismiss();
-        }));
+        },
+        quickLauncherSelection_);
+    // The highlight outlives the view: the next showing starts where this one was left.
+    connect(view.get(), &WorkspaceQuickLauncherView::selectedIndexChanged, this,
+            [this](int index) { quickLauncherSelection_ = index; });
+    panelController_->setContent(std::move(view));
     panelController_->showCentered(QSizeF(panelWidth, panelHeight(profiles_.size())), panelCentreRatio);
     emit controlCenterStateChanged();
 }
