@@ -2,6 +2,7 @@
 
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/TextEntryLimit.hpp"
+#include "app/App/WindowPlacement.hpp"
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
 #include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
@@ -516,6 +517,13 @@ void WorkspaceEditorSheet::save()
     finished_ = true;
     draft_ = std::move(saved);
     QDialog::accept();
+}
+
+void WorkspaceEditorSheet::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        WindowPlacement::placeSheet(*this);
+    QDialog::setVisible(visible);
 }
 
 void WorkspaceEditorSheet::reject()

@@ -83,6 +83,8 @@ public:
     void pickFolder();
     void save();
     void reject() override;
+    // Shows at its full size, centred on its parent window and wholly on screen.
+    void setVisible(bool visible) override;
 
     // --- parts, for tests
     QLineEdit* nameField() const { return name_; }
