@@ -344,7 +344,9 @@ WorkspaceProfile WorkspacesModuleRuntime::captureSnapshotProfile(const QString& 
     profile.id = QUuid::createUuid();
     profile.schemaVersion = 1;
     profile.name = name;
-    profile.windowLayouts = context_.windowTiler().captureCurrentWindowLayouts();
+    WindowTiler::CapturedLayouts captured = context_.windowTiler().captureCurrentWindowLayouts();
+    profile.windowLayouts = std::move(captured.layouts);
+    profile.appCommands = std::move(captured.commands);
     QStringList apps;
     for (const WorkspaceWindowLayout& layout : std::as_const(profile.windowLayouts)) {
         if (!apps.contains(layout.appBundleID))
