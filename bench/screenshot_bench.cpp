@@ -9,6 +9,7 @@
 //   exactly. Prints the character error rate on the Chinese lines.
 
 #include "DesktopBench.hpp"
+#include "ScreenText.hpp"
 #include "app/App/CaptureRegionSelector.hpp"
 #include "app/App/SelectorCanvasView.hpp"
 #include "app/App/SelectorOverlayWindow.hpp"
@@ -266,21 +267,7 @@ void BM_FinalRender4KWith50Shapes(benchmark::State& state)
 }
 BENCHMARK(BM_FinalRender4KWith50Shapes)->Iterations(15)->Unit(benchmark::kMillisecond);
 
-QImage rendered(const QStringList& lines, const QString& family, int pixelSize, QSize size, bool dark)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(dark ? QColor(32, 33, 36) : QColor(Qt::white));
-    QPainter painter(&image);
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    painter.setFont(font);
-    painter.setPen(dark ? QColor(232, 234, 237) : QColor(20, 20, 20));
-    const double lineStep = QFontMetricsF(font).lineSpacing() * 1.3;
-    for (int i = 0; i < lines.size(); ++i) {
-        painter.drawText(QPointF(24, 30 + lineStep * (i + 0.6)), lines.at(i));
-    }
-    return image;
-}
+using qm::bench::renderedScreenText;
 
 // Ended before the program ends: Tesseract's own caches go with it.
 std::unique_ptr<qm::TesseractTextRecognizer> ocr;
@@ -303,7 +290,7 @@ void BM_RecognitionWarm800x200(benchmark::State& state)
 {
     const QStringList lines{QStringLiteral("Quarterly report: revenue 4,210 up 12%"),
                             QStringLiteral("Meeting moved to Friday at 10:30")};
-    const QImage image = rendered(lines, QStringLiteral("DejaVu Sans"), 22, {800, 200}, false);
+    const QImage image = renderedScreenText(lines, QStringLiteral("DejaVu Sans"), 22, {800, 200}, false);
     (void)recognizer().recognize(image); // warm up
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -349,7 +336,7 @@ void BM_ChineseCharacterErrorRate(benchmark::State& state)
             for (const int size : {16, 20, 28}) {
                 for (const bool dark : {false, true}) {
                     const QString expected = QString::fromUtf8(f.text);
-                    const QImage image = rendered({expected}, QString::fromLatin1(f.family), size, {640, 90}, dark);
+                    const QImage image = renderedScreenText({expected}, QString::fromLatin1(f.family), size, {640, 90}, dark);
                     const QString got = textOf(recognizer().recognize(image));
                     figures.chineseErrors += editDistance(expected.toUcs4(), got.toUcs4());
                     figures.chineseCharacters += expected.toUcs4().size();

@@ -3,6 +3,9 @@
 # printed with its budget:
 #   - start to tray icon shown (exec until the icon is embedded in tint2), median of runs,
 #     first start on empty folders (secondStart:0) and a later one (secondStart:1)
+#   - start to hot keys held, on empty folders and beside a 65 MB Quillmoor.conf
+#     (settingsMB:65), with the peak and kept resident memory; the reads of an undecodable
+#     48 MB data file by one start
 #   - idle CPU after start-up, percent of one core over the idle window
 #   - resident memory when idle (VmRSS)
 # usage: bench/startup.sh [runs=7] [idle-seconds=20]   (a 60 s idle window: pass 60)

@@ -22,11 +22,18 @@ enum class ClipboardReadError : std::uint8_t {
 
 using ClipboardReadResult = std::variant<ClipboardContents, ClipboardReadError>;
 
+// Which X selection a Clipboard serves: CLIPBOARD (copy and paste), or PRIMARY (the text
+// selected last, which xterm and urxvt paste with Shift+Insert).
+enum class ClipboardSelection : std::uint8_t {
+    clipboard,
+    primary,
+};
+
 // Picks, from the types the owner offers, those whose data to fetch. It runs on the
 // reading thread, so it may look only at its argument.
 using ClipboardTypePicker = std::function<QStringList(const QStringList& offered)>;
 
-// The desktop clipboard (the CLIPBOARD selection).
+// The desktop clipboard (the CLIPBOARD selection), or, the same way, PRIMARY.
 //
 // The change count goes up on every change of owner. Our own writes raise it at once,
 // inside the write, and the owner-change notice that follows them later is not counted
@@ -53,6 +60,17 @@ public:
     virtual void read(ClipboardTypePicker pick, QObject* context, std::function<void(ClipboardReadResult)> done) = 0;
     // Every offered type.
     static QStringList allTypes(const QStringList& offered) { return offered; }
+    // The text types offered.
+    static QStringList textTypes(const QStringList& offered)
+    {
+        QStringList wanted;
+        for (const QString& type : ClipboardContents::textTypes()) {
+            if (offered.contains(type)) {
+                wanted << type;
+            }
+        }
+        return wanted;
+    }
 
     // Replaces the contents with these types and their bytes (the text types as one text).
     virtual void write(const ClipboardContents& contents) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PasteChord.hpp"
 #include "platform/PostedKeyLog.hpp"
 
 #include <QObject>
@@ -20,8 +21,11 @@ public:
 
     // Whether keys can be posted on this desktop at all.
     virtual bool isAvailable() const = 0;
-    // Ctrl+V, the paste chord. False when nothing could be posted.
-    virtual bool postPaste() = 0;
+    // The paste chord of the window that has the keyboard focus now (the one the keys go
+    // to), by its WM_CLASS; Ctrl+V when there is none.
+    virtual PasteChord focusedPasteChord() const = 0;
+    // The chord's keys. False when nothing could be posted.
+    virtual bool postPaste(PasteChord chord) = 0;
     // BackSpace `count` times. False when nothing could be posted.
     virtual bool postBackspaces(int count) = 0;
 

@@ -28,6 +28,8 @@ struct PlatformServices {
     std::unique_ptr<HotkeyService> hotkeys;
     std::unique_ptr<Screens> screens;
     std::unique_ptr<Clipboard> clipboard;
+    // PRIMARY, lent to the terminals that paste it.
+    std::unique_ptr<Clipboard> primarySelection;
     std::unique_ptr<DesktopLauncher> launcher;
     std::unique_ptr<Autostart> autostart;
     std::unique_ptr<PreferenceStore> preferences;

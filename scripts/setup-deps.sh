@@ -19,7 +19,7 @@ packages=(
   tesseract-ocr-chi-tra adwaita-icon-theme tzdata fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   qt6-image-formats-plugins
   # test desktop
-  xvfb openbox tint2 dbus-x11 xdotool xclip x11-utils x11-apps x11-xkb-utils xterm imagemagick
+  xvfb openbox tint2 dbus-x11 xdotool xclip x11-utils x11-apps x11-xkb-utils xterm lxterminal imagemagick
   python3-gi gir1.2-gtk-3.0
   python3-dbusmock
 )

@@ -75,9 +75,15 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
         dependencies.preferredLanguages
             ? dependencies.preferredLanguages
             : LocalizationManager::PreferredLanguagesProvider(&LocalizationManager::systemPreferredLanguages));
+    // A success reads in the language of the moment, as everything else on the page.
+    connect(localization_.get(), &LocalizationManager::resolvedLanguageChanged, this, [this] {
+        if (backupStatus_ && !backupStatusIsError_)
+            emit backupStatusMessageChanged();
+    });
     moduleRegistry_ = std::make_unique<ModuleRegistry>(*storage_);
     mathEngine_ = std::make_unique<MathCurrencyEngine>(storage_->loadCurrencyCache());
     hotkeyManager_ = std::make_unique<HotkeyManager>(*platform_.hotkeys);
+    hotkeyManager_->setPanelWindowing(platform_.panelWindowing.get());
     hotkeyManager_->setOwnerNamer([this](const QString& id) { return hotkeyOwnerName(id); });
     // A module's shortcut the desktop takes away later (a keyboard layout change, a
     // recorder giving the grabs back) is told like one refused at registration.
@@ -95,13 +101,12 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
     });
     toastManager_ =
         std::make_unique<SoftWarningToastManager>(*platform_.screens, *platform_.panelWindowing, *localization_);
-    connect(toastManager_.get(), &SoftWarningToastManager::currentMessageChanged, this, [this] {
-        if (shownStorageProblem_ && toastManager_->currentMessage() != shownStorageProblem_) {
-            shownStorageProblem_.reset();
-            showNextStorageProblem();
-        }
-    });
+    connect(toastManager_.get(), &SoftWarningToastManager::currentMessageChanged, this,
+            &AppCoordinator::storageProblemToastChanged);
     targetAppTracker_ = std::make_unique<TargetAppTracker>(platform_.windowServer.get());
+    // Nothing records PRIMARY: its give-back needs no mark.
+    if (platform_.primarySelection)
+        primarySelectionLoan_ = std::make_unique<SelectionLoan>(*platform_.primarySelection, nullptr);
     windowTiler_ = std::make_unique<WindowTiler>(platform_.windowServer.get(), platform_.screens.get(),
                                                  platform_.permissionProbe.get(), targetAppTracker_.get(),
                                                  platform_.launcher.get());
@@ -130,13 +135,26 @@ AppCoordinator::~AppCoordinator()
 void AppCoordinator::noteStorageProblem(const StorageProblem& problem)
 {
     waitingStorageProblems_.append(storageProblemNotice(*localization_, problem));
-    if (!shownStorageProblem_)
-        showNextStorageProblem();
+    showNextStorageProblem();
+}
+
+void AppCoordinator::storageProblemToastChanged()
+{
+    // Told while the toast changes, before a new message has its pill: only the end of a
+    // toast may show the next notice, or that message would cover it unseen.
+    const std::optional<QString>& current = toastManager_->currentMessage();
+    if (shownStorageProblem_ && current != shownStorageProblem_) {
+        if (current) // another message came before its time was up: said again after it
+            waitingStorageProblems_.prepend(*shownStorageProblem_);
+        shownStorageProblem_.reset();
+    }
+    showNextStorageProblem();
 }
 
 void AppCoordinator::showNextStorageProblem()
 {
-    if (waitingStorageProblems_.isEmpty())
+    // Each waits for the toast to be free, so that no message covers another unseen.
+    if (waitingStorageProblems_.isEmpty() || shownStorageProblem_ || toastManager_->currentMessage())
         return;
     shownStorageProblem_ = waitingStorageProblems_.takeFirst();
     toastManager_->showMessage(*shownStorageProblem_, QStringLiteral("exclamationmark.triangle"), true,
@@ -489,7 +507,7 @@ void AppCoordinator::exportBackupViaPanel(QWidget* owner)
     if (const auto* error = std::get_if<StorageError>(&result))
         setBackupStatus(error->description, true);
     else
-        setBackupStatus(localization_->string(QStringLiteral("ui.backup.export_success")), false);
+        setBackupStatus(QStringLiteral("ui.backup.export_success"), false);
 }
 
 void AppCoordinator::importBackupViaPanel(QWidget* owner)
@@ -524,8 +542,7 @@ void AppCoordinator::importBackupViaPanel(QWidget* owner)
                 if (const auto* error = std::get_if<StorageError>(&result))
                     self->setBackupStatus(error->description, true);
                 else
-                    self->setBackupStatus(self->localization_->string(QStringLiteral("ui.backup.import_success")),
-                                          false);
+                    self->setBackupStatus(QStringLiteral("ui.backup.import_success"), false);
                 self->setImportingBackup(false);
             },
             Qt::QueuedConnection);
@@ -617,16 +634,23 @@ void AppCoordinator::setSelectedSettingsDestination(std::optional<SettingsDestin
     emit selectedSettingsDestinationChanged();
 }
 
-void AppCoordinator::setBackupStatus(std::optional<QString> message, bool isError)
+std::optional<QString> AppCoordinator::backupStatusMessage() const
 {
-    if (backupStatusMessage_ != message) {
-        backupStatusMessage_ = std::move(message);
+    if (!backupStatus_ || backupStatusIsError_)
+        return backupStatus_;
+    return localization_->string(*backupStatus_);
+}
+
+void AppCoordinator::setBackupStatus(std::optional<QString> textOrKey, bool isError)
+{
+    const bool textChanged = backupStatus_ != textOrKey || backupStatusIsError_ != isError;
+    const bool kindChanged = backupStatusIsError_ != isError;
+    backupStatus_ = std::move(textOrKey);
+    backupStatusIsError_ = isError;
+    if (textChanged)
         emit backupStatusMessageChanged();
-    }
-    if (backupStatusIsError_ != isError) {
-        backupStatusIsError_ = isError;
+    if (kindChanged)
         emit backupStatusIsErrorChanged(isError);
-    }
 }
 
 void AppCoordinator::setImportingBackup(bool importing)

@@ -4,6 +4,7 @@
 #include "app/App/ClipboardCaptureGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/App/SelectionLoan.hpp"
 #include "app/App/SettingsDestination.hpp"
 #include "core/Engines/HotkeyDescriptor.hpp"
 #include "core/Engines/QuickLinkResolver.hpp"
@@ -86,10 +87,12 @@ public:
     WindowTiler& windowTiler() override { return *windowTiler_; }
     TargetAppTracker& targetAppTracker() override { return *targetAppTracker_; }
     ClipboardCaptureGate& clipboardCaptureGate() override { return clipboardCaptureGate_; }
+    SelectionLoan* primarySelectionLoan() override { return primarySelectionLoan_.get(); }
     // For a database that was still opening when the coordinator was built: taken only
     // while there is none.
     // A file that could not be used as it was found, said in a warning toast once the
-    // tray is up; several said at once take their turns.
+    // tray is up; several said at once take their turns, and each waits out, and comes
+    // back after, any other message the toast shows.
     void noteStorageProblem(const StorageProblem& problem);
     void attachClipboardDatabase(std::unique_ptr<ClipboardDB> database);
 
@@ -151,7 +154,8 @@ public:
         return selectedSettingsDestination_;
     }
     void setSelectedSettingsDestination(std::optional<SettingsDestination> destination);
-    const std::optional<QString>& backupStatusMessage() const { return backupStatusMessage_; }
+    // The last backup's outcome, in the UI language of the moment.
+    std::optional<QString> backupStatusMessage() const;
     bool backupStatusIsError() const { return backupStatusIsError_; }
     bool isImportingBackup() const { return isImportingBackup_; }
     bool launchAtLogin() const { return launchAtLogin_; }
@@ -197,13 +201,15 @@ private:
     QString hotkeyOwnerName(const QString& registrationID) const;
 
     void setShowingOnboarding(bool showing);
-    void setBackupStatus(std::optional<QString> message, bool isError);
+    // `textOrKey`: an error's text, or the key of a success's text.
+    void setBackupStatus(std::optional<QString> textOrKey, bool isError);
     void setImportingBackup(bool importing);
     StorageResult<QuillmoorBackup> applyPreparedImport(StorageResult<PortableStorage::PreparedImport> prepared);
     void setLaunchAtLoginState(bool enabled, std::optional<QString> error);
     void setCachedSettings(AppSettings settings);
     // One warning per burst of failed saves; a save that works ends the burst.
     void noteSave(const std::optional<StorageError>& error);
+    void storageProblemToastChanged();
     void showNextStorageProblem();
     // Applies the autostart entry and reads its real state back.
     void applyAutostart(bool enabled);
@@ -224,13 +230,15 @@ private:
     std::unique_ptr<TargetAppTracker> targetAppTracker_;
     std::unique_ptr<WindowTiler> windowTiler_;
     ClipboardCaptureGate clipboardCaptureGate_;
+    std::unique_ptr<SelectionLoan> primarySelectionLoan_;
 
     std::map<ModuleID, std::unique_ptr<ModuleRuntimeProtocol>> runtimes_;
 
     bool isShowingOnboarding_ = false;
     bool isShowingCommandPalette_ = false;
     std::optional<SettingsDestination> selectedSettingsDestination_ = SettingsDestination::overview();
-    std::optional<QString> backupStatusMessage_;
+    // An error's own text, or the text key of a success, worded when read.
+    std::optional<QString> backupStatus_;
     bool backupStatusIsError_ = false;
     bool launchAtLogin_ = false;
     std::optional<QString> launchAtLoginError_;

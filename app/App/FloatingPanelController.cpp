@@ -117,6 +117,11 @@ void FloatingPanelController::ensurePanel(QSizeF size)
             self->dismiss();
         }
     };
+    panel_->onHotkeyWhileHeld = [self](const QString& hotkeyID) {
+        if (self && !(self->ownsHotkey && self->ownsHotkey(hotkeyID))) {
+            self->dismiss();
+        }
+    };
     if (pendingContent_) {
         panel_->setContentWidget(pendingContent_.release());
     }

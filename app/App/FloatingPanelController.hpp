@@ -57,6 +57,10 @@ public:
     // When set, a close request from the window manager comes here (on the next turn of the
     // event loop) instead of dismissing, so that the owner may keep the panel up.
     std::function<void()> onCloseRequest;
+    // Whether a hot key's handler acts on this panel itself (its toggle, say). Any other
+    // hot key pressed while the panel holds the keyboard dismisses it before its handler
+    // runs; without this, every hot key does.
+    std::function<bool(const QString& hotkeyID)> ownsHotkey;
 
     const FloatingPanelConfiguration& configuration() const { return configuration_; }
     // Absent until the first show (or prepare), then never replaced.

@@ -1,6 +1,8 @@
 #include "app/App/HotkeyManager.hpp"
+#include "app/App/KeyboardHolder.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "platform/PanelWindowing.hpp"
 
 namespace qm {
 
@@ -196,8 +198,14 @@ void HotkeyManager::handleActivation(std::uint32_t numericID)
     if (entryIt == entriesByStringID_.end() || !entryIt->second.handler) {
         return;
     }
-    // A copy: the handler may unregister or replace its own registration.
+    // Copies: the window letting go or the handler may unregister or replace the registration.
+    const QString id = idIt->second;
     const Handler handler = entryIt->second.handler;
+    if (windowing_) {
+        if (auto* holder = dynamic_cast<KeyboardHolder*>(windowing_->keyboardGrabWindow())) {
+            holder->yieldKeyboard(id);
+        }
+    }
     handler();
 }
 

@@ -16,6 +16,7 @@
 namespace qm {
 
 class LocalizationManager;
+class PanelWindowing;
 
 // Every system-wide shortcut of the program, under the callers' string identifiers
 // ("module.clipboard", "global.commandPalette", ...). Refuses a shortcut another
@@ -47,6 +48,10 @@ public:
                                        const std::optional<QString>& excludingID = std::nullopt) const;
 
     const QMap<QString, HotkeyDescriptor>& registeredShortcuts() const { return registeredShortcuts_; }
+
+    // Where our windows take the keyboard: a window holding it when a hot key is pressed
+    // hears of it before the handler runs (KeyboardHolder). Must outlive the manager.
+    void setPanelWindowing(PanelWindowing* windowing) { windowing_ = windowing; }
 
     void setOwnerNamer(OwnerNamer namer) { ownerNamer_ = std::move(namer); }
     // What to call the holder of an identifier in a message: its owner's name, else the id.
@@ -128,6 +133,7 @@ private:
     int suspensions_ = 0;
     std::map<QString, Refusal> refusals_;
     OwnerNamer ownerNamer_;
+    PanelWindowing* windowing_ = nullptr;
 };
 
 } // namespace qm

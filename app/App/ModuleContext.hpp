@@ -21,6 +21,7 @@ class ModuleRegistry;
 class PermissionManager;
 class PortableStorage;
 class QuickLinkResolver;
+class SelectionLoan;
 class SoftWarningToastManager;
 class TargetAppTracker;
 class WindowTiler;
@@ -56,6 +57,10 @@ public:
     virtual TargetAppTracker& targetAppTracker() = 0;
     // Keeps one module's clipboard write out of the history another module records.
     virtual ClipboardCaptureGate& clipboardCaptureGate() = 0;
+    // The one loan of PRIMARY that every paste into a terminal pasting it shares, so that
+    // a paste ends the one before it before reading what the user had selected; null
+    // without a PRIMARY selection.
+    virtual SelectionLoan* primarySelectionLoan() = 0;
 
     // --- the settings record
     virtual const AppSettings& cachedSettings() const = 0;

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -134,12 +133,11 @@ void QuillmoorAppDelegate::setupCommandPalettePanel()
     };
     commandPalettePanel_ = std::make_unique<FloatingPanelController>(configuration, *coordinator_.platform().screens,
                                                                      *coordinator_.platform().panelWindowing);
+    commandPalettePanel_->ownsHotkey = [](const QString& id) { return id == AppShellIDs::commandPaletteHotkey; };
     QPointer<QuillmoorAppDelegate> self(this);
     commandPalettePanel_->onDismiss = [self] {
-        if (!self)
-            return;
-        qApp->removeEventFilter(self);
-        self->coordinator_.setShowingCommandPalette(false);
+        if (self)
+            self->coordinator_.setShowingCommandPalette(false);
     };
 }
 
@@ -253,9 +251,6 @@ void QuillmoorAppDelegate::toggleCommandPalette()
     connect(panel, &FloatingPanelController::dismissing, view.get(), &CommandPaletteView::cancelWaitingReturn);
     panel->setContent(std::move(view));
     panel->showCentered(QSizeF(paletteWidth, paletteHeight), paletteVerticalRatio);
-    // The panel holds the keyboard while shown, so the palette's own shortcut reaches it
-    // as an ordinary key press instead of the system hot key.
-    qApp->installEventFilter(this);
     coordinator_.setShowingCommandPalette(true);
 }
 
@@ -291,28 +286,8 @@ void QuillmoorAppDelegate::showOnboardingWindow()
     bringToFront(onboardingWindow_);
 }
 
-bool QuillmoorAppDelegate::isPaletteShortcut(QObject* receiver, QEvent* event) const
-{
-    if (event->type() != QEvent::KeyPress || !commandPalettePanel_ || !commandPalettePanel_->isVisible())
-        return false;
-    auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget || widget->window() != commandPalettePanel_->panel())
-        return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    const auto& registered = coordinator_.hotkeyManager().registeredShortcuts();
-    const auto it = registered.constFind(AppShellIDs::commandPaletteHotkey);
-    if (it == registered.constEnd() || key->isAutoRepeat())
-        return false;
-    const auto code = coordinator_.hotkeyManager().keyCodeForNativeScanCode(key->nativeScanCode());
-    return code && *code == it->keyCode && HotkeyDescriptor::carbonModifiers(key->modifiers()) == it->modifiers;
-}
-
 bool QuillmoorAppDelegate::eventFilter(QObject* watched, QEvent* event)
 {
-    if (isPaletteShortcut(watched, event)) {
-        toggleCommandPalette();
-        return true;
-    }
     // Closing the first-run window by its close button completes onboarding too.
     if (watched == onboardingWindow_ && event->type() == QEvent::Close && coordinator_.isShowingOnboarding())
         coordinator_.completeOnboarding();

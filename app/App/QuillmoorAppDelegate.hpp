@@ -75,7 +75,6 @@ private:
     void fitOnboardingWindow();
     void closeControlCenterPopover();
     void placeControlCenterPopover();
-    bool isPaletteShortcut(QObject* receiver, QEvent* event) const;
 
     AppCoordinator& coordinator_;
     StatusItem* statusItem_ = nullptr;

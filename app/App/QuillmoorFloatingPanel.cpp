@@ -66,6 +66,13 @@ void QuillmoorFloatingPanel::setContentWidget(QWidget* content)
     }
 }
 
+void QuillmoorFloatingPanel::yieldKeyboard(const QString& hotkeyID)
+{
+    if (onHotkeyWhileHeld) {
+        onHotkeyWhileHeld(hotkeyID);
+    }
+}
+
 void QuillmoorFloatingPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/App/FloatingPanelConfiguration.hpp"
+#include "app/App/KeyboardHolder.hpp"
 
 #include <QWidget>
 #include <functional>
@@ -15,7 +16,7 @@ class GlassBackground;
 // content lies; normally never managed by the window manager (so it is placed exactly and
 // never takes the focus), or a managed keep-above tool window when so configured. Only
 // FloatingPanelController makes one.
-class QuillmoorFloatingPanel final : public QWidget {
+class QuillmoorFloatingPanel final : public QWidget, public KeyboardHolder {
     Q_OBJECT
 public:
     QuillmoorFloatingPanel(const FloatingPanelConfiguration& configuration, bool compositing);
@@ -25,6 +26,10 @@ public:
     std::function<void()> onCancelOperation;
     // Run instead of closing when the panel is asked to close (by the window manager, say).
     std::function<void()> onCloseRequest;
+    // Run for a hot key pressed while the panel holds the keyboard.
+    std::function<void(const QString& hotkeyID)> onHotkeyWhileHeld;
+
+    void yieldKeyboard(const QString& hotkeyID) override;
 
     // Puts the content on the glass, replacing (and deleting) the previous one.
     void setContentWidget(QWidget* content);

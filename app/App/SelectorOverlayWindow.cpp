@@ -2,7 +2,9 @@
 
 #include "core/I18n/LocalizationManager.hpp"
 
+#include <QGuiApplication>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace qm {
 
@@ -22,6 +24,19 @@ SelectorOverlayWindow::SelectorOverlayWindow(SelectorCanvasView::Setup setup)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(canvas_);
     setGeometry(frame);
+    // A selection begun while a modal dialog of ours is open (a hot key pressed over a save
+    // dialog) belongs to that dialog, which would otherwise take every press and drag.
+    if (QWindow* modal = QGuiApplication::modalWindow()) {
+        winId();
+        windowHandle()->setTransientParent(modal);
+    }
+}
+
+void SelectorOverlayWindow::yieldKeyboard(const QString&)
+{
+    if (canvas_->onCancel) {
+        canvas_->onCancel();
+    }
 }
 
 } // namespace qm

@@ -25,6 +25,8 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int get() const { return fd_; }
+    // Hands the descriptor over (to a QFile, say); this one then owns none.
+    int release() { return std::exchange(fd_, -1); }
     bool isValid() const { return fd_ >= 0; }
     void reset()
     {

@@ -25,35 +25,50 @@ std::optional<QString> ManagedBlobFolder::contain(const QString& path) const
     return clean;
 }
 
-bool ManagedBlobFolder::removeFile(const QString& standardizedPath) const
+ManagedBlobFolder::Entry ManagedBlobFolder::entry(const QString& standardizedPath) const
 {
     const auto inside = contain(standardizedPath);
     if (!inside || *inside != standardizedPath)
-        return false;
+        return {};
     const QStringList parts = inside->mid(path_.size() + 1).split(u'/');
     for (const QString& part : parts) {
         if (part.isEmpty() || part == u"." || part == u"..")
-            return false;
+            return {};
     }
 
     // Walk down from the folder itself, refusing any link on the way, the folder included.
     FileDescriptor dir(::open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!dir.isValid())
-        return false;
+        return {FileDescriptor(), {}, errno};
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         FileDescriptor next(::openat(dir.get(), QFile::encodeName(parts[i]).constData(),
                                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!next.isValid())
-            return false;
+            return {FileDescriptor(), {}, errno};
         dir = std::move(next);
     }
-    const QByteArray name = QFile::encodeName(parts.back());
+    return {std::move(dir), QFile::encodeName(parts.back())};
+}
+
+bool ManagedBlobFolder::removeFile(const QString& standardizedPath) const
+{
+    const Entry found = entry(standardizedPath);
+    if (!found.folder.isValid())
+        return false;
     struct stat info { };
-    if (::fstatat(dir.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(found.folder.get(), found.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
         return false;
-    return ::unlinkat(dir.get(), name.constData(), 0) == 0;
+    return ::unlinkat(found.folder.get(), found.name.constData(), 0) == 0;
+}
+
+BoundedFile ManagedBlobFolder::openFile(const QString& path, qint64 limit) const
+{
+    const Entry found = entry(standardized(path));
+    if (!found.folder.isValid())
+        return {found.error ? FileRead::Outcome::failed : FileRead::Outcome::missing, {}, found.error, {}};
+    return openBoundedAt(found.folder.get(), found.name, limit);
 }
 
 } // namespace qm

@@ -3,7 +3,7 @@
 #include "core/Brand/AppBrand.hpp"
 #include "core/Storage/AtomicFile.hpp"
 #include "core/Storage/AtomicFileSet.hpp"
-#include "core/Storage/FileDescriptor.hpp"
+#include "core/Storage/FileRead.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonDocument.hpp"
 #include "core/Storage/JsonReader.hpp"
@@ -43,72 +43,6 @@ QString sizeText(qint64 bytes)
 {
     return bytes >= kMegabyte ? QStringLiteral("%1 MB").arg(bytes / kMegabyte)
                               : QStringLiteral("%1 KB").arg(bytes / 1024);
-}
-
-// Every byte of a file of at most `limit` bytes, or why there are none.
-struct FileRead {
-    enum class Outcome {
-        read,
-        missing,
-        tooLarge,
-        link,      // a symbolic link stands in the file's place
-        notAFile,  // a folder, a device, a pipe
-        forbidden, // its permissions deny reading
-        failed,    // the system refused otherwise (`error`)
-    };
-    Outcome outcome = Outcome::failed;
-    QByteArray bytes;
-    int error = 0;
-};
-
-FileRead readBounded(const QString& path, qint64 limit, bool followLink)
-{
-    using Outcome = FileRead::Outcome;
-    const QByteArray name = QFile::encodeName(path);
-    // Non-blocking, so that a pipe in the file's place cannot hold the open up.
-    const FileDescriptor fd(
-        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
-    if (!fd.isValid()) {
-        const int error = errno;
-        struct stat info { };
-        if (error == ELOOP && ::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode))
-            return {Outcome::link, {}, 0};
-        if (error == ENOENT)
-            return {Outcome::missing, {}, 0};
-        return {error == EACCES ? Outcome::forbidden : Outcome::failed, {}, error};
-    }
-    struct stat info { };
-    if (::fstat(fd.get(), &info) != 0)
-        return {Outcome::failed, {}, errno};
-    // Only regular files: a device or a pipe could feed a read without end.
-    if (!S_ISREG(info.st_mode))
-        return {Outcome::notAFile, {}, S_ISDIR(info.st_mode) ? EISDIR : 0};
-    if (PrivateFiles::ownerDenies(info, R_OK))
-        return {Outcome::forbidden, {}, EACCES};
-    if (info.st_size > limit)
-        return {Outcome::tooLarge, {}, 0};
-    QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
-    qsizetype done = 0;
-    // One byte more than expected tells a file that grew while being read.
-    for (;;) {
-        if (done == bytes.size()) {
-            if (done > limit)
-                return {Outcome::tooLarge, {}, 0};
-            bytes.resize(std::min<qsizetype>(done + 65536, limit + 1));
-        }
-        const ssize_t got = ::read(fd.get(), bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return {Outcome::failed, {}, errno};
-        if (got == 0)
-            break;
-        done += got;
-    }
-    if (done > limit)
-        return {Outcome::tooLarge, {}, 0};
-    bytes.truncate(done);
-    return {Outcome::read, std::move(bytes), 0};
 }
 
 // Why a file's new content cannot be stored.
@@ -363,15 +297,21 @@ void PortableStorage::reportSetAside(const QString& filename) const
 
 // ---- generic load and save
 
-std::optional<QByteArray> PortableStorage::readLocked(const QString& filename) const
+std::optional<QByteArray> PortableStorage::readLocked(const QString& filename, FileStamp& stamp) const
 {
     using Outcome = FileRead::Outcome;
     prepareLocked();
     const QString path = filePath(filename);
-    FileRead read = readBounded(path, fileSizeLimit(filename), false);
+    // A file already found undecodable and set aside gives the same again: not read twice.
+    const auto undecodable = undecodable_.constFind(filename);
+    FileRead read = readBounded(path, fileSizeLimit(filename), false,
+                                undecodable == undecodable_.cend() ? std::nullopt : std::optional(*undecodable));
+    if (read.outcome != Outcome::unchanged)
+        undecodable_.remove(filename);
     switch (read.outcome) {
     case Outcome::read:
     case Outcome::missing:
+    case Outcome::unchanged:
         break;
     case Outcome::tooLarge:
         // Moved rather than copied: reading it whole is what the limit avoids.
@@ -397,6 +337,7 @@ std::optional<QByteArray> PortableStorage::readLocked(const QString& filename) c
     }
     if (read.outcome != Outcome::read)
         return std::nullopt;
+    stamp = read.stamp;
     return std::move(read.bytes);
 }
 
@@ -404,7 +345,8 @@ template <class Decode> auto PortableStorage::loadDocument(const QString& filena
 {
     std::lock_guard guard(lock_);
     using Value = decltype(decode(std::declval<JsonValue>()));
-    const std::optional<QByteArray> bytes = readLocked(filename);
+    FileStamp stamp;
+    const std::optional<QByteArray> bytes = readLocked(filename, stamp);
     if (!bytes)
         return std::optional<Value>();
     QString reason;
@@ -422,6 +364,11 @@ template <class Decode> auto PortableStorage::loadDocument(const QString& filena
     }
     qCWarning(lcStorage) << "Setting aside undecodable" << filename << "-" << reason;
     setAsideLocked(filename, *bytes);
+    // Not one written in the last second: written again within the same tick of the
+    // clock, at the same size, it could keep its stamp.
+    constexpr qint64 settled = 1'000'000'000;
+    if (stamp.modified < QDateTime::currentMSecsSinceEpoch() * 1'000'000 - settled)
+        undecodable_.insert(filename, stamp);
     return std::optional<Value>();
 }
 
@@ -495,9 +442,11 @@ std::optional<StorageError> PortableStorage::writeFile(const QString& filename, 
     prepareLocked();
     if (auto failure = PrivateFiles::ensureFolder(baseURL_))
         return folderError(*failure);
+    // The system's reason ("Permission denied") ends no sentence: this one does, as the
+    // toast that shows it goes on with another.
     if (auto failure = AtomicFile::write(filePath(filename), bytes))
         return StorageError{StorageError::Kind::write,
-                            QStringLiteral("%1 could not be saved: %2").arg(filename, *failure), std::nullopt};
+                            QStringLiteral("%1 could not be saved: %2.").arg(filename, *failure), std::nullopt};
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Storage/AppSettings.hpp"
 #include "core/Storage/AtomicFileSet.hpp"
+#include "core/Storage/FileStamp.hpp"
 #include "core/Storage/CurrencyCache.hpp"
 #include "core/Storage/OneThingState.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
@@ -16,6 +17,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -149,7 +151,8 @@ private:
     template <class T> std::optional<StorageError> saveSingle(const QString& filename, const T& record);
     template <class T> std::optional<StorageError> saveList(const QString& filename, const QList<T>& items);
 
-    std::optional<QByteArray> readLocked(const QString& filename) const;
+    // The file's bytes, with its stamp in `stamp`; none when there are none to decode.
+    std::optional<QByteArray> readLocked(const QString& filename, FileStamp& stamp) const;
     std::optional<StorageError> writeFile(const QString& filename, const QByteArray& bytes);
     // Tells the save observer, then hands the result on.
     std::optional<StorageError> observed(const QString& filename, std::optional<StorageError> result);
@@ -168,6 +171,8 @@ private:
     SaveObserver saveObserver_;
     ProblemObserver problemObserver_;
     mutable QSet<QString> reported_;
+    // Files found undecodable, as they were: one still so is not read again this run.
+    mutable QHash<QString, FileStamp> undecodable_;
 };
 
 } // namespace qm

@@ -23,6 +23,7 @@ FakePlatform makeFakePlatform()
     fake.hotkeys = install<FakeHotkeyService>(s.hotkeys);
     fake.screens = install<FakeScreens>(s.screens);
     fake.clipboard = install<FakeClipboard>(s.clipboard);
+    fake.primarySelection = install<FakeClipboard>(s.primarySelection);
     fake.launcher = install<FakeDesktopLauncher>(s.launcher);
     fake.autostart = install<FakeAutostart>(s.autostart);
     fake.preferences = install<FakePreferenceStore>(s.preferences);
@@ -37,9 +38,13 @@ FakePlatform makeFakePlatform()
     fake.screenCapture = install<FakeScreenCapture>(s.screenCapture);
     fake.powerAssertions = install<FakePowerAssertions>(s.powerAssertions);
     fake.trayHider = install<FakeTrayHider>(s.trayHider);
-    fake.eventPoster->onPaste = [clipboard = QPointer<FakeClipboard>(fake.clipboard)] {
-        if (clipboard)
-            clipboard->serve();
+    // The focused application fetches the selection its chord pastes.
+    fake.eventPoster->onPaste = [poster = fake.eventPoster, clipboard = QPointer<FakeClipboard>(fake.clipboard),
+                                 primary = QPointer<FakeClipboard>(fake.primarySelection)] {
+        const QPointer<FakeClipboard>& pasted =
+            poster->lastPaste().selection == ClipboardSelection::primary ? primary : clipboard;
+        if (pasted)
+            pasted->serve();
     };
     return fake;
 }

@@ -28,6 +28,7 @@ struct FakePlatform {
     FakeHotkeyService* hotkeys = nullptr;
     FakeScreens* screens = nullptr;
     FakeClipboard* clipboard = nullptr;
+    FakeClipboard* primarySelection = nullptr;
     FakeDesktopLauncher* launcher = nullptr;
     FakeAutostart* autostart = nullptr;
     FakePreferenceStore* preferences = nullptr;

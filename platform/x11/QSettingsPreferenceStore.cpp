@@ -20,6 +20,11 @@ Q_LOGGING_CATEGORY(lcPreferences, "quillmoor.preferences")
 
 const QString corruptSuffix = QStringLiteral(".corrupt");
 
+// Far above anything of ours (a few flags and a mode, and the earlier keys that are folded
+// into app_settings.json, whose own bound is the same megabyte), and small enough that
+// reading it holds no start up.
+constexpr off_t fileSizeLimit = 1024 * 1024;
+
 } // namespace
 
 QString QSettingsPreferenceStore::defaultFilePath()
@@ -32,8 +37,14 @@ QSettingsPreferenceStore::QSettingsPreferenceStore(QString filePath) : filePath_
 {
     // Named by its path: the organisation's other files that QSettings would also read are
     // not ours to read.
-    if (claimFile() != Place::unusable)
-        settings_ = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
+    if (claimFile() == Place::unusable)
+        return;
+    settings_ = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
+    // QSettings parses a section when it is first asked for, and only then says what it
+    // could not parse: every section, now.
+    settings_->allKeys();
+    if (settings_->status() == QSettings::FormatError)
+        setAsideUnreadable();
 }
 
 QSettingsPreferenceStore::~QSettingsPreferenceStore() = default;
@@ -43,25 +54,50 @@ QSettingsPreferenceStore::Place QSettingsPreferenceStore::claimFile()
     const QString folder = QFileInfo(filePath_).path();
     if (!PrivateFiles::ensureFolder(folder))
         PrivateFiles::makePrivate(folder);
-    const QByteArray path = QFile::encodeName(filePath_);
     struct stat info { };
-    if (::lstat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        const QByteArray aside = QFile::encodeName(filePath_ + corruptSuffix);
-        if (std::rename(path.constData(), aside.constData()) != 0) {
-            qCWarning(lcPreferences) << "Could not set aside" << filePath_ << "-" << PrivateFiles::systemError(errno)
-                                     << "; preferences are kept for this run only";
-            return Place::unusable;
-        }
-        qCWarning(lcPreferences) << "Set aside" << filePath_ << "(not a regular file) as" << filePath_ + corruptSuffix;
-        const QString name = QFileInfo(filePath_).fileName();
-        reportProblem(StorageProblem::setAside(name, name + corruptSuffix));
-        PrivateFiles::ensureFile(filePath_);
-        return Place::setAside;
+    if (::lstat(QFile::encodeName(filePath_).constData(), &info) == 0) {
+        if (!S_ISREG(info.st_mode))
+            return setAside("not a regular file");
+        // Moved without a look: reading it whole is what the bound avoids.
+        if (info.st_size > fileSizeLimit)
+            return setAside("larger than 1 MB");
     }
     // QSettings keeps the mode of the file it replaces: private from the start.
     PrivateFiles::ensureFile(filePath_);
     PrivateFiles::makePrivate(filePath_);
     return Place::ready;
+}
+
+QSettingsPreferenceStore::Place QSettingsPreferenceStore::setAside(const char* why)
+{
+    const QString aside = filePath_ + corruptSuffix;
+    if (std::rename(QFile::encodeName(filePath_).constData(), QFile::encodeName(aside).constData()) != 0) {
+        qCWarning(lcPreferences) << "Could not set aside" << filePath_ << "-" << PrivateFiles::systemError(errno)
+                                 << "; preferences are kept for this run only";
+        return Place::unusable;
+    }
+    qCWarning(lcPreferences) << "Set aside" << filePath_ << "(" << why << ") as" << aside;
+    const QString name = QFileInfo(filePath_).fileName();
+    reportProblem(StorageProblem::setAside(name, name + corruptSuffix));
+    PrivateFiles::ensureFile(filePath_);
+    return Place::setAside;
+}
+
+void QSettingsPreferenceStore::setAsideUnreadable()
+{
+    // What could be read of it goes on, in a new file or, failing that, in memory.
+    QVariantMap readable;
+    for (const QString& key : settings_->allKeys())
+        readable.insert(key, settings_->value(key));
+    settings_.reset(); // nothing changed: it writes nothing as it goes
+    if (setAside("not readable as a settings file") == Place::unusable) {
+        inMemory_ = std::move(readable);
+        return;
+    }
+    settings_ = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
+    for (auto value = readable.cbegin(); value != readable.cend(); ++value)
+        settings_->setValue(value.key(), value.value());
+    settings_->sync();
 }
 
 bool QSettingsPreferenceStore::contains(const QString& key) const

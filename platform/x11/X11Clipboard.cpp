@@ -32,7 +32,7 @@ private:
 
 } // namespace
 
-X11Clipboard::X11Clipboard(QObject* parent) : Clipboard(parent)
+X11Clipboard::X11Clipboard(ClipboardSelection selection, QObject* parent) : Clipboard(parent), selection_(selection)
 {
     const auto qt = x11::qtConnection();
     if (!qt) {
@@ -41,6 +41,7 @@ X11Clipboard::X11Clipboard(QObject* parent) : Clipboard(parent)
     // Qt's connection owns the selection when we write; its windows' ids share its range.
     const xcb_setup_t* setup = xcb_get_setup(qt->xcb);
     reader_ = x11::X11SelectionReader::open(QByteArray(DisplayString(qt->display)),
+                                            selection == ClipboardSelection::primary ? "PRIMARY" : "CLIPBOARD",
                                             {setup->resource_id_base, setup->resource_id_mask},
                                             [this] { announceChange(); });
 }
@@ -128,7 +129,8 @@ void X11Clipboard::countServed()
 
 void X11Clipboard::put(QMimeData* data)
 {
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(
+        data, selection_ == ClipboardSelection::primary ? QClipboard::Selection : QClipboard::Clipboard);
     // Counted here, at once; the reader leaves out the owner notice of Qt's window.
     if (reader_) {
         reader_->countOwnChange();

@@ -14,14 +14,14 @@ namespace x11 {
 class X11SelectionReader;
 }
 
-// The CLIPBOARD selection. Writes go through QClipboard (Qt then answers other
+// The CLIPBOARD selection, or PRIMARY. Writes go through QClipboard (Qt then answers other
 // applications' requests); owner changes are counted and contents read on a connection
 // and a thread of our own (x11::X11SelectionReader). Without an X display (offscreen)
 // only our own writes are counted and reads fail as unavailable.
 class X11Clipboard final : public Clipboard {
     Q_OBJECT
 public:
-    explicit X11Clipboard(QObject* parent = nullptr);
+    explicit X11Clipboard(ClipboardSelection selection = ClipboardSelection::clipboard, QObject* parent = nullptr);
     ~X11Clipboard() override;
 
     std::uint64_t changeCount() const override;
@@ -41,6 +41,7 @@ private:
     void countServed();
     ClipboardContents readWritten(const ClipboardTypePicker& pick) const;
 
+    const ClipboardSelection selection_;
     std::atomic<bool> announcing_{false}; // before the reader, whose thread sets it
     std::unique_ptr<x11::X11SelectionReader> reader_;
     std::uint64_t ownChanges_ = 0; // without a reader

@@ -30,7 +30,40 @@ X11EventPoster::X11EventPoster(QObject* parent) : EventPoster(parent), connectio
 
 bool X11EventPoster::isAvailable() const { return connection_ && hasXTest_; }
 
-bool X11EventPoster::postPaste() { return postChord({XK_Control_L, XK_v}, 1); }
+PasteChord X11EventPoster::focusedPasteChord() const
+{
+    if (!connection_) {
+        return {};
+    }
+    xcb_connection_t* xcb = connection_->xcb;
+    Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
+    // None (0) and PointerRoot (1) name no window.
+    constexpr xcb_window_t none = XCB_WINDOW_NONE;
+    xcb_window_t window = focus && focus->focus > XCB_INPUT_FOCUS_POINTER_ROOT ? focus->focus : none;
+    // The focus may sit on a child of the top-level window that carries WM_CLASS.
+    while (window != none && window != connection_->root) {
+        const auto [instance, windowClass] = x11::wmClass(xcb, window);
+        if (!instance.isEmpty() || !windowClass.isEmpty()) {
+            return PasteChord::forWindowClass(instance, windowClass);
+        }
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(xcb, xcb_query_tree(xcb, window), nullptr));
+        window = tree ? tree->parent : none;
+    }
+    return {};
+}
+
+bool X11EventPoster::postPaste(PasteChord chord)
+{
+    switch (chord.keys) {
+    case PasteChord::Keys::controlV:
+        break;
+    case PasteChord::Keys::controlShiftV:
+        return postChord({XK_Control_L, XK_Shift_L, XK_v}, 1);
+    case PasteChord::Keys::shiftInsert:
+        return postChord({XK_Shift_L, XK_Insert}, 1);
+    }
+    return postChord({XK_Control_L, XK_v}, 1);
+}
 
 bool X11EventPoster::postBackspaces(int count) { return count > 0 && postChord({XK_BackSpace}, count); }
 

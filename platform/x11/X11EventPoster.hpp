@@ -14,7 +14,8 @@ public:
     explicit X11EventPoster(QObject* parent = nullptr);
 
     bool isAvailable() const override;
-    bool postPaste() override;
+    PasteChord focusedPasteChord() const override;
+    bool postPaste(PasteChord chord) override;
     bool postBackspaces(int count) override;
 
 private:

@@ -20,6 +20,7 @@ constexpr std::uint32_t controlBit = 0x1000;
 constexpr std::uint16_t chordMask = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 constexpr std::uint8_t xkbNewKeyboardNotify = 0;
 constexpr std::uint8_t xkbMapNotify = 1;
+constexpr int releaseWatchMs = 30;
 
 QString reasonFor(std::int32_t status)
 {
@@ -54,6 +55,8 @@ X11HotkeyService::X11HotkeyService(QObject* parent) : HotkeyService(parent), con
     if (xkb && xkb->present) {
         xkbEventBase_ = xkb->first_event;
     }
+    releaseWatch_.setInterval(releaseWatchMs);
+    connect(&releaseWatch_, &QTimer::timeout, this, &X11HotkeyService::forgetReleasedKeys);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -210,6 +213,18 @@ std::optional<std::uint32_t> X11HotkeyService::keyCodeForNativeScanCode(std::uin
     return KeyPositions::keyCodeForKeysym(keyboard_.keysymAt(static_cast<xcb_keycode_t>(nativeScanCode), 0));
 }
 
+void X11HotkeyService::forgetReleasedKeys()
+{
+    xcb_connection_t* xcb = connection_->xcb;
+    const Reply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(xcb, xcb_query_keymap(xcb), nullptr));
+    if (keymap) {
+        std::erase_if(keysDown_, [&keymap](xcb_keycode_t key) { return !(keymap->keys[key / 8] & (1u << (key % 8))); });
+    }
+    if (!keymap || keysDown_.empty()) {
+        releaseWatch_.stop();
+    }
+}
+
 void X11HotkeyService::keyboardChanged()
 {
     // Both the core and the XKB notifications come for one change: act once.
@@ -264,23 +279,25 @@ bool X11HotkeyService::nativeEventFilter(const QByteArray& eventType, void* mess
     if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
         const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
         if (type == XCB_KEY_RELEASE) {
-            // The release can land on one of our panels when it grabbed the keyboard.
-            keysDown_.erase(key->detail);
+            // The release of a hot key's key is ours wherever it lands: on the root, or on
+            // a panel of ours that took the keyboard meanwhile (the one the hot key opened).
+            const bool hotkeyKey = keysDown_.erase(key->detail) > 0;
             lastRelease_ = {key->detail, key->time};
-            return key->event == connection_->root;
+            return hotkeyKey || key->event == connection_->root;
         }
-        if (key->event != connection_->root) {
-            return false;
-        }
+        // Not on the root, the press can only be on a window of ours holding the keyboard.
         const std::uint16_t chord = key->state & chordMask;
         for (const auto& [id, grab] : grabs_) {
             if (grab.held && grab.keycode == key->detail && grab.mask == chord) {
-                // The server's auto-repeat sends a release and a press with the same
-                // time stamp (or, where repeat is detectable, presses alone): one
-                // press, one activation.
+                // The server's auto-repeat sends a release and a press with the same time
+                // stamp (or, where repeat is detectable, presses alone): one press, one
+                // activation.
                 const bool repeat = lastRelease_ == std::pair{key->detail, key->time};
                 if (keysDown_.insert(key->detail).second && !repeat) {
                     emit activated(id);
+                }
+                if (key->event != connection_->root && !releaseWatch_.isActive()) {
+                    releaseWatch_.start();
                 }
                 return true;
             }

@@ -5,6 +5,7 @@
 #include "platform/x11/X11KeyboardMap.hpp"
 
 #include <QAbstractNativeEventFilter>
+#include <QTimer>
 #include <map>
 #include <set>
 #include <vector>
@@ -12,7 +13,9 @@
 namespace qm {
 
 // System hot keys as passive key grabs on the root window, one per lock-key variant,
-// read from Qt's own X connection on the main thread.
+// read from Qt's own X connection on the main thread. While a window of ours holds the
+// keyboard (a panel's active grab), a press of a hot key comes to that window instead of
+// the root: it is taken the same way, and neither it nor its release reaches the window.
 class X11HotkeyService final : public HotkeyService, private QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -47,11 +50,16 @@ private:
     // With the lock variants of the keyboard map the grab was taken under.
     void ungrabOnServer(const Grab& grab, const std::vector<std::uint16_t>& lockVariants);
     void keyboardChanged();
+    // Drops the keys no longer down from keysDown_; stops watching once none is left.
+    void forgetReleasedKeys();
 
     std::optional<x11::Connection> connection_;
     x11::KeyboardMap keyboard_;
     std::map<std::uint32_t, Grab> grabs_;
     std::set<xcb_keycode_t> keysDown_;
+    // A hot key pressed on our own window: the window may let go of the keyboard before the
+    // key comes up, and the release then goes to another client, unseen.
+    QTimer releaseWatch_;
     std::pair<xcb_keycode_t, xcb_timestamp_t> lastRelease_{0, 0};
     std::uint8_t xkbEventBase_ = 0;
     bool suspended_ = false;

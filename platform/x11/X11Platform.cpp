@@ -26,6 +26,7 @@ PlatformServices makeX11Platform()
     services.hotkeys = std::make_unique<X11HotkeyService>();
     services.screens = std::make_unique<X11Screens>();
     services.clipboard = std::make_unique<X11Clipboard>();
+    services.primarySelection = std::make_unique<X11Clipboard>(ClipboardSelection::primary);
     services.windowServer = std::make_unique<X11WindowServer>();
     // Read off the main thread while the rest starts; the first lookup waits for it.
     auto applications = std::make_shared<DesktopEntryIndex>();

@@ -30,8 +30,8 @@ int milliseconds(std::chrono::steady_clock::duration d)
 
 } // namespace
 
-std::unique_ptr<X11SelectionReader> X11SelectionReader::open(const QByteArray& displayName, ClientRange ownClient,
-                                                             ChangeNotice changed)
+std::unique_ptr<X11SelectionReader> X11SelectionReader::open(const QByteArray& displayName, const char* selection,
+                                                             ClientRange ownClient, ChangeNotice changed)
 {
     xcb_connection_t* xcb = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), nullptr);
     if (!xcb || xcb_connection_has_error(xcb)) {
@@ -40,7 +40,7 @@ std::unique_ptr<X11SelectionReader> X11SelectionReader::open(const QByteArray& d
         }
         return nullptr;
     }
-    std::unique_ptr<X11SelectionReader> reader(new X11SelectionReader(xcb, ownClient, std::move(changed)));
+    std::unique_ptr<X11SelectionReader> reader(new X11SelectionReader(xcb, selection, ownClient, std::move(changed)));
     if (!reader->setUp()) {
         return nullptr;
     }
@@ -48,8 +48,10 @@ std::unique_ptr<X11SelectionReader> X11SelectionReader::open(const QByteArray& d
     return reader;
 }
 
-X11SelectionReader::X11SelectionReader(xcb_connection_t* xcb, ClientRange ownClient, ChangeNotice changed)
+X11SelectionReader::X11SelectionReader(xcb_connection_t* xcb, const char* selection, ClientRange ownClient,
+                                       ChangeNotice changed)
     : xcb_(xcb)
+    , selectionName_(selection)
     , ownClient_(ownClient)
     , changed_(std::move(changed))
     , wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
@@ -81,16 +83,16 @@ bool X11SelectionReader::setUp()
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(xcb_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    clipboard_ = intern(QStringLiteral("CLIPBOARD"));
+    selection_ = intern(QString::fromLatin1(selectionName_));
     property_ = intern(QStringLiteral("_QUILLMOOR_CLIPBOARD"));
     targets_ = intern(QStringLiteral("TARGETS"));
     incr_ = intern(QStringLiteral("INCR"));
     hasXFixes_ = watchOwnerChanges();
     if (!hasXFixes_) {
-        qWarning("The X server lacks XFixes: clipboard changes are looked for every %lld ms",
+        qWarning("The X server lacks XFixes: %s changes are looked for every %lld ms", selectionName_,
                  static_cast<long long>(ownerPollInterval.count()));
         Reply<xcb_get_selection_owner_reply_t> owner(
-            xcb_get_selection_owner_reply(xcb_, xcb_get_selection_owner(xcb_, clipboard_), nullptr));
+            xcb_get_selection_owner_reply(xcb_, xcb_get_selection_owner(xcb_, selection_), nullptr));
         lastOwner_ = owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
         nextOwnerCheck_ = Clock::now() + ownerPollInterval;
     }
@@ -110,7 +112,7 @@ bool X11SelectionReader::watchOwnerChanges()
         return false;
     }
     xfixesEvent_ = extension->first_event;
-    xcb_xfixes_select_selection_input(xcb_, window_, clipboard_,
+    xcb_xfixes_select_selection_input(xcb_, window_, selection_,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
@@ -134,7 +136,7 @@ void X11SelectionReader::checkOwner()
 {
     nextOwnerCheck_ = Clock::now() + ownerPollInterval;
     Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(xcb_, xcb_get_selection_owner(xcb_, clipboard_), nullptr));
+        xcb_get_selection_owner_reply(xcb_, xcb_get_selection_owner(xcb_, selection_), nullptr));
     if (!owner || owner->owner == lastOwner_) {
         return;
     }
@@ -203,7 +205,7 @@ void X11SelectionReader::handleOther(const xcb_generic_event_t* event)
         return;
     }
     const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
-    if (notify->selection != clipboard_) {
+    if (notify->selection != selection_) {
         return;
     }
     const bool ours = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && isOurs(notify->owner);
@@ -251,7 +253,7 @@ std::optional<X11SelectionReader::Transfer> X11SelectionReader::takeProperty()
 X11SelectionReader::Outcome X11SelectionReader::convert(xcb_atom_t target, Transfer& out,
                                                         Clock::time_point readDeadline)
 {
-    xcb_convert_selection(xcb_, window_, clipboard_, target, property_, XCB_CURRENT_TIME);
+    xcb_convert_selection(xcb_, window_, selection_, target, property_, XCB_CURRENT_TIME);
     const Clock::time_point deadline = std::min(readDeadline, Clock::now() + stepTimeout);
     std::unique_ptr<xcb_generic_event_t, FreeDeleter> event(waitFor(
         [&](const xcb_generic_event_t* e) {
@@ -259,7 +261,7 @@ X11SelectionReader::Outcome X11SelectionReader::convert(xcb_atom_t target, Trans
                 return false;
             }
             const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
-            return n->requestor == window_ && n->selection == clipboard_ && n->target == target;
+            return n->requestor == window_ && n->selection == selection_ && n->target == target;
         },
         deadline));
     if (!event) {
@@ -325,7 +327,7 @@ ClipboardReadResult X11SelectionReader::read(const ClipboardTypePicker& pick)
 {
     const Clock::time_point readDeadline = Clock::now() + readTimeout;
     Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(xcb_, xcb_get_selection_owner(xcb_, clipboard_), nullptr));
+        xcb_get_selection_owner_reply(xcb_, xcb_get_selection_owner(xcb_, selection_), nullptr));
     if (!owner) {
         return ClipboardReadError::unavailable;
     }

@@ -18,8 +18,9 @@
 
 namespace qm::x11 {
 
-// The CLIPBOARD selection seen from a connection and a thread of our own, so that neither
-// counting owner changes nor reading from a slow owner ever waits on the UI thread.
+// One selection (CLIPBOARD, PRIMARY) seen from a connection and a thread of our own, so
+// that neither counting owner changes nor reading from a slow owner ever waits on the UI
+// thread.
 //
 // Owner changes arrive as XFixes selection notices and bump a counter, except those whose
 // new owner is a window of `ownClient` (Qt's connection, through which this program writes:
@@ -48,9 +49,10 @@ public:
     static constexpr qsizetype maxTypeBytes = 32 * 1024 * 1024;
     static constexpr std::chrono::milliseconds ownerPollInterval{450};
 
-    // nullptr when the display cannot be opened.
-    static std::unique_ptr<X11SelectionReader> open(const QByteArray& displayName, ClientRange ownClient,
-                                                    ChangeNotice changed);
+    // nullptr when the display cannot be opened. `selection` names the selection's atom
+    // ("CLIPBOARD") and lives as long as the reader.
+    static std::unique_ptr<X11SelectionReader> open(const QByteArray& displayName, const char* selection,
+                                                    ClientRange ownClient, ChangeNotice changed);
     ~X11SelectionReader();
     X11SelectionReader(const X11SelectionReader&) = delete;
     X11SelectionReader& operator=(const X11SelectionReader&) = delete;
@@ -78,7 +80,7 @@ private:
     };
     using Clock = std::chrono::steady_clock;
 
-    X11SelectionReader(xcb_connection_t* xcb, ClientRange ownClient, ChangeNotice changed);
+    X11SelectionReader(xcb_connection_t* xcb, const char* selection, ClientRange ownClient, ChangeNotice changed);
     bool setUp();
     bool watchOwnerChanges();
     // Without XFixes: compares the owner with the last one seen.
@@ -101,12 +103,13 @@ private:
     QStringList names(const std::vector<xcb_atom_t>& atoms);
 
     xcb_connection_t* xcb_;
+    const char* const selectionName_;
     const ClientRange ownClient_;
     const ChangeNotice changed_;
     int wakeFd_ = -1; // a read was queued
     int stopFd_ = -1; // the reader is going
     xcb_window_t window_ = 0;
-    xcb_atom_t clipboard_ = XCB_ATOM_NONE;
+    xcb_atom_t selection_ = XCB_ATOM_NONE;
     xcb_atom_t property_ = XCB_ATOM_NONE;
     xcb_atom_t targets_ = XCB_ATOM_NONE;
     xcb_atom_t incr_ = XCB_ATOM_NONE;

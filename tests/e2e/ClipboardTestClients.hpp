@@ -232,10 +232,11 @@ private:
 };
 
 // Copies with xclip, as another application would (xclip stays to serve the data until
-// another owner takes the clipboard). An empty type copies plain text.
-inline bool xclipCopy(const QByteArray& bytes, const QString& type = {})
+// another owner takes the selection). An empty type copies plain text.
+inline bool xclipCopy(const QByteArray& bytes, const QString& type = {},
+                      const QString& selection = QStringLiteral("clipboard"))
 {
-    QStringList arguments{QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")};
+    QStringList arguments{QStringLiteral("-selection"), selection, QStringLiteral("-i")};
     if (!type.isEmpty()) {
         arguments << QStringLiteral("-t") << type;
     }
@@ -251,9 +252,10 @@ inline bool xclipCopy(const QByteArray& bytes, const QString& type = {})
 
 // What another application gets when it pastes `type`; nullopt when xclip fails. The
 // event loop runs meanwhile, so that this process can answer when it owns the clipboard.
-inline std::optional<QByteArray> xclipPaste(const QString& type = {})
+inline std::optional<QByteArray> xclipPaste(const QString& type = {},
+                                            const QString& selection = QStringLiteral("clipboard"))
 {
-    QStringList arguments{QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")};
+    QStringList arguments{QStringLiteral("-selection"), selection, QStringLiteral("-o")};
     if (!type.isEmpty()) {
         arguments << QStringLiteral("-t") << type;
     }

@@ -258,6 +258,20 @@ public:
         return settled ? last : QRect();
     }
 
+    // Our viewable window near the top of the screen that is neither a tray icon nor one
+    // of the panels: the toast.
+    std::optional<Window> toast(const OtherClient& x) const
+    {
+        const std::vector<Window> icons = trayIcons(x);
+        for (Window w : windows(x)) {
+            const QRect at = x.rootGeometry(w);
+            if (x.isViewable(w) && at.top() < 120 && at.height() < 120 && at.width() >= 100
+                && std::find(icons.begin(), icons.end(), w) == icons.end())
+                return w;
+        }
+        return std::nullopt;
+    }
+
     std::optional<Window> windowNamed(const OtherClient& x, const QString& title) const
     {
         for (Window w : windows(x)) {

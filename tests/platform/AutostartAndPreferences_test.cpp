@@ -14,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <random>
 #include <thread>
 
 #include <sys/stat.h>
@@ -232,5 +233,56 @@ TEST_F(UserDefaultsTest, WhatStandsInTheSettingsFilesPlaceIsSetAsideNeverFollowe
             EXPECT_FALSE(QFileInfo::exists(target)) << "nothing is made through a link";
         else
             EXPECT_EQ(test::readFile(target), theirs);
+    }
+}
+
+// A settings file QSettings cannot parse, or one over its bound, is moved aside whole as
+// Quillmoor.conf.corrupt and said, and what could be read of it goes on (a welcome seen
+// stays seen); a file that merely lacks our keys is used as it is.
+TEST_F(UserDefaultsTest, ADamagedOrOversizedSettingsFileIsSetAsideAndSaid)
+{
+    const QString file = dir.path() + "/Quillmoor/Quillmoor.conf";
+    const QByteArray key = "com.quillmoor.onboarding.completed.v1";
+    const QByteArray ours = "[General]\n" + key + "=true\n";
+    QByteArray random(4096, '\0');
+    std::mt19937 generator(20261216);
+    for (char& byte : random)
+        byte = static_cast<char>(generator());
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool setAside;
+        bool welcomeSeen;
+    } cases[] = {
+        {"random bytes", random, true, false},
+        {"a truncated section", ours + "[Gen", true, true},
+        {"over its bound", ours + "padding=" + QByteArray(1024 * 1024, 'x') + "\n", true, false},
+        {"without our keys", "[General]\nsomething.else=1\n", false, false},
+        {"ours", ours, false, true},
+    };
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/Quillmoor"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file + ".corrupt");
+        test::writeFile(file, c.bytes);
+        QList<StorageProblem> reported;
+        {
+            QSettingsPreferenceStore store(file);
+            store.setProblemObserver([&](const StorageProblem& problem) { reported << problem; });
+            EXPECT_EQ(store.boolValue(key), c.welcomeSeen);
+        }
+        if (c.setAside) {
+            EXPECT_EQ(reported,
+                      (QList<StorageProblem>{StorageProblem::setAside("Quillmoor.conf", "Quillmoor.conf.corrupt")}));
+            EXPECT_EQ(test::readFile(file + ".corrupt"), c.bytes) << "moved whole, never written over";
+        } else {
+            EXPECT_EQ(reported, QList<StorageProblem>());
+            EXPECT_FALSE(QFileInfo::exists(file + ".corrupt"));
+        }
+        QSettingsPreferenceStore next(file);
+        next.setProblemObserver([&](const StorageProblem& problem) { reported << problem; });
+        EXPECT_EQ(next.boolValue(key), c.welcomeSeen) << "and so at the next start";
+        EXPECT_EQ(reported.size(), c.setAside ? 1 : 0) << "the new file reads back";
+        EXPECT_EQ(test::modeOf(file), 0600);
     }
 }

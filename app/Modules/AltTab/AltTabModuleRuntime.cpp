@@ -96,6 +96,8 @@ AltTabModuleRuntime::AltTabModuleRuntime(ModuleContext& context, QObject* parent
     }
     panelController_ =
         std::make_unique<FloatingPanelController>(switcherConfiguration(), *platform.screens, *platform.panelWindowing);
+    // Its hot keys step through the open switcher.
+    panelController_->ownsHotkey = [this](const QString& id) { return ownsHotkeyID(id); };
     QPointer<AltTabModuleRuntime> self(this);
     panelController_->onDismiss = [self] {
         if (self) {

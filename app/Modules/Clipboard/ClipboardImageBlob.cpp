@@ -1,6 +1,8 @@
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
 
 #include "core/Storage/AtomicFile.hpp"
+#include "core/Storage/ManagedBlobFolder.hpp"
+#include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/PrivateFiles.hpp"
 
 #include <QBuffer>
@@ -25,25 +27,57 @@ Q_LOGGING_CATEGORY(lcImageBlob, "quillmoor.clipboard")
 const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
 // Whether `folder` is a folder of our own, made when missing.
-bool holdsImages(const QString& folder)
+bool holdsImages(const QString& folder, const ClipboardImageBlob::SetAsideObserver& setAside)
 {
     const QByteArray name = QFile::encodeName(QDir::cleanPath(folder));
     struct stat info { };
-    if (::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        // Never written through: the link is set aside and a folder of our own made.
-        const QByteArray aside = name + ".corrupt";
+    if (::lstat(name.constData(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        // A link is never written through, and a file or a pipe holds no images: it moves
+        // aside (a link itself, never what it points to) and a folder of our own is made.
+        const QByteArray aside = name + QFile::encodeName(PortableStorage::corruptSuffix);
         if (::rename(name.constData(), aside.constData()) != 0) {
-            qCWarning(lcImageBlob) << "Could not set aside the symbolic link" << folder << "-"
+            qCWarning(lcImageBlob) << "Could not set aside" << folder << "(not a folder) -"
                                    << PrivateFiles::systemError(errno);
             return false;
         }
-        qCWarning(lcImageBlob) << "Set aside the symbolic link" << folder << "as" << QFile::decodeName(aside);
+        qCWarning(lcImageBlob) << "Set aside" << folder << "(not a folder) as" << QFile::decodeName(aside);
+        if (setAside)
+            setAside(QFileInfo(QFile::decodeName(name)).fileName());
     }
     if (const auto failure = PrivateFiles::ensureFolder(folder)) {
         qCWarning(lcImageBlob) << *failure;
         return false;
     }
     return ::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Whether the image file could be used as its outcome says; the log says why not.
+bool usable(const QString& path, FileRead::Outcome outcome, int error)
+{
+    QString why;
+    switch (outcome) {
+    case FileRead::Outcome::read:
+        return true;
+    case FileRead::Outcome::missing:
+        why = QStringLiteral("it is missing or lies outside the image folder");
+        break;
+    case FileRead::Outcome::tooLarge:
+        why = QStringLiteral("it is larger than %1 MiB").arg(ClipboardImageBlob::fileSizeLimit / (1024 * 1024));
+        break;
+    case FileRead::Outcome::link:
+        why = QStringLiteral("it is a symbolic link");
+        break;
+    case FileRead::Outcome::notAFile:
+        why = QStringLiteral("it is not a regular file");
+        break;
+    case FileRead::Outcome::forbidden:
+    case FileRead::Outcome::failed:
+    case FileRead::Outcome::unchanged: // never asked for here
+        why = PrivateFiles::systemError(error);
+        break;
+    }
+    qCWarning(lcImageBlob) << "The clipboard image" << path << "cannot be used -" << why;
+    return false;
 }
 
 } // namespace
@@ -76,10 +110,10 @@ QString ClipboardImageBlob::fileName(const QByteArray& png)
 }
 
 std::optional<ClipboardImageBlob> ClipboardImageBlob::persist(const QString& mimeType, const QByteArray& bytes,
-                                                              const QString& folder)
+                                                              const QString& folder, const SetAsideObserver& setAside)
 {
     const auto png = pngBytes(mimeType, bytes);
-    if (!png || !holdsImages(folder))
+    if (!png || !holdsImages(folder, setAside))
         return std::nullopt;
     const QString path = QDir(folder).filePath(fileName(*png));
     struct stat info { };
@@ -93,6 +127,22 @@ std::optional<ClipboardImageBlob> ClipboardImageBlob::persist(const QString& mim
         }
     }
     return ClipboardImageBlob{path, *png};
+}
+
+std::optional<FileDescriptor> ClipboardImageBlob::open(const QString& path, const QString& folder)
+{
+    BoundedFile file = ManagedBlobFolder(folder).openFile(path, fileSizeLimit);
+    if (!usable(path, file.outcome, file.error))
+        return std::nullopt;
+    return std::move(file.file);
+}
+
+std::optional<QByteArray> ClipboardImageBlob::read(const QString& path, const QString& folder)
+{
+    FileRead file = readBounded(ManagedBlobFolder(folder).openFile(path, fileSizeLimit), fileSizeLimit);
+    if (!usable(path, file.outcome, file.error))
+        return std::nullopt;
+    return std::move(file.bytes);
 }
 
 } // namespace qm

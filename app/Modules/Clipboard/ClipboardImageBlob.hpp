@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/Storage/FileDescriptor.hpp"
+
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace qm {
@@ -12,13 +15,28 @@ struct ClipboardImageBlob {
     QString path;
     QByteArray png;
 
+    // The largest image file read back. The clipboard gives at most 32 MiB of one type,
+    // so every file written here fits twice over; a screenshot of an 8K desktop is a PNG
+    // of 10 to 40 MB.
+    static constexpr qint64 fileSizeLimit = 64 * 1024 * 1024;
+
+    // Told the folder's name when something in its place was set aside.
+    using SetAsideObserver = std::function<void(const QString& name)>;
+
     // PNG bytes are kept as they came; other image data is decoded and written as PNG,
     // private to the user (0600). The folder is made when missing (0700); an existing file
     // is left as it is. Nothing when the bytes are no image or the folder or file cannot be
-    // written. A symbolic link in the folder's place is moved aside as "<folder>.corrupt"
-    // rather than written through. Any thread.
+    // written. Anything but a folder in the folder's place (a symbolic link, a file, a
+    // pipe) is moved aside as "<folder>.corrupt" rather than written through, and
+    // `setAside` is told. Any thread.
     static std::optional<ClipboardImageBlob> persist(const QString& mimeType, const QByteArray& bytes,
-                                                     const QString& folder);
+                                                     const QString& folder, const SetAsideObserver& setAside = {});
+    // The history's image file at `path` opened for reading: only a regular file inside
+    // `folder`, reached through no symbolic link, of at most fileSizeLimit bytes; nothing
+    // otherwise (the log says why). Never blocks on a pipe.
+    static std::optional<FileDescriptor> open(const QString& path, const QString& folder);
+    // Its bytes, by the same rules; not on the UI thread, as a file may be large.
+    static std::optional<QByteArray> read(const QString& path, const QString& folder);
     // The PNG form of image data: the bytes themselves when they already are PNG.
     static std::optional<QByteArray> pngBytes(const QString& mimeType, const QByteArray& bytes);
     static QString fileName(const QByteArray& png);

@@ -1,5 +1,8 @@
 #include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
 
+#include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
+
+#include <QFile>
 #include <QImageReader>
 #include <QPointer>
 
@@ -14,7 +17,8 @@ int kilobytes(const QImage& image) { return std::max(1, static_cast<int>(image.s
 
 } // namespace
 
-ClipboardImageLoader::ClipboardImageLoader(QObject* parent) : QObject(parent), cache_(kCacheKilobytes)
+ClipboardImageLoader::ClipboardImageLoader(QString folder, QObject* parent)
+    : QObject(parent), folder_(std::move(folder)), cache_(kCacheKilobytes)
 {
     pool_.setObjectName(QStringLiteral("Quillmoor clipboard images"));
     pool_.setMaxThreadCount(2);
@@ -33,18 +37,24 @@ QString ClipboardImageLoader::key(const QString& path, QSize box, Scaling scalin
     return QStringLiteral("%1|%2x%3|%4").arg(path).arg(box.width()).arg(box.height()).arg(static_cast<int>(scaling));
 }
 
-std::optional<QSize> ClipboardImageLoader::imageSize(const QString& path)
+std::optional<QSize> ClipboardImageLoader::imageSize(const QString& path) const
 {
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    return size.isValid() ? std::optional(size) : std::nullopt;
+    const auto found = sizes_.constFind(path);
+    return found == sizes_.constEnd() ? std::nullopt : std::optional(*found);
 }
 
-QImage ClipboardImageLoader::load(const QString& path, QSize box, Scaling scaling)
+ClipboardImageLoader::Loaded ClipboardImageLoader::load(const QString& path, const QString& folder, QSize box,
+                                                        Scaling scaling)
 {
-    QImageReader reader(path);
+    std::optional<FileDescriptor> opened = ClipboardImageBlob::open(path, folder);
+    QFile file;
+    if (!opened || box.isEmpty() || !file.open(opened->get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return {};
+    opened->release(); // the file closes it now
+    // Decoded as it is read: the file's bytes are never held whole.
+    QImageReader reader(&file);
     const QSize full = reader.size();
-    if (!full.isValid() || box.isEmpty())
+    if (!full.isValid())
         return {};
     const QSize scaled =
         full.scaled(box, scaling == Scaling::fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
@@ -53,10 +63,10 @@ QImage ClipboardImageLoader::load(const QString& path, QSize box, Scaling scalin
         reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
     QImage image = reader.read();
     if (image.isNull() || scaling == Scaling::fit)
-        return image;
+        return {image, full};
     const QRect centre((image.width() - box.width()) / 2, (image.height() - box.height()) / 2, box.width(),
                        box.height());
-    return image.copy(centre.intersected(image.rect()));
+    return {image.copy(centre.intersected(image.rect())), full};
 }
 
 bool ClipboardImageLoader::hasFailed(const QString& path, QSize box, Scaling scaling) const
@@ -73,26 +83,45 @@ std::optional<QImage> ClipboardImageLoader::image(const QString& path, QSize box
         return std::nullopt;
     pending_.insert(k);
     QPointer<ClipboardImageLoader> self(this);
-    pool_.start([self, k, path, box, scaling] {
-        const QImage image = load(path, box, scaling);
+    pool_.start([self, k, path, folder = folder_, box, scaling] {
+        const Loaded result = load(path, folder, box, scaling);
         QMetaObject::invokeMethod(
             self.data(),
-            [self, k, path, image] {
+            [self, k, path, result] {
                 if (self)
-                    self->finish(k, path, image);
+                    self->finish(k, path, result);
             },
             Qt::QueuedConnection);
     });
     return std::nullopt;
 }
 
-void ClipboardImageLoader::finish(const QString& key, const QString& path, const QImage& image)
+void ClipboardImageLoader::readPng(const QString& path, std::function<void(std::optional<QByteArray>)> done)
+{
+    QPointer<ClipboardImageLoader> self(this);
+    pool_.start([self, path, folder = folder_, done = std::move(done)] {
+        const std::optional<QByteArray> bytes = ClipboardImageBlob::read(path, folder);
+        std::optional<QByteArray> png = bytes ? ClipboardImageBlob::pngBytes(QStringLiteral("image/png"), *bytes)
+                                              : std::nullopt;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, png = std::move(png), done] {
+                if (self)
+                    done(png);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ClipboardImageLoader::finish(const QString& key, const QString& path, const Loaded& result)
 {
     pending_.remove(key);
-    if (image.isNull())
+    if (result.image.isNull()) {
         failed_.insert(key);
-    else
-        cache_.insert(key, new QImage(image), kilobytes(image));
+    } else {
+        cache_.insert(key, new QImage(result.image), kilobytes(result.image));
+        sizes_.insert(path, result.fullSize);
+    }
     emit loaded(path);
 }
 

@@ -1,19 +1,23 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSet>
 #include <QSize>
 #include <QString>
 #include <QThreadPool>
+#include <functional>
 #include <optional>
 
 namespace qm {
 
 // The history's images, read and scaled beside the UI thread: a row or the preview asks,
 // gets nothing the first time, and repaints when `loaded` says the image is there. The
-// scaled images are kept while they are likely to be shown again. Main thread only.
+// scaled images are kept while they are likely to be shown again. Only files of the image
+// folder are read (`ClipboardImageBlob::read`). Main thread only.
 class ClipboardImageLoader final : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +26,14 @@ public:
         fit,  // inside the box, the whole image visible (the preview)
     };
 
-    explicit ClipboardImageLoader(QObject* parent = nullptr);
+    // A picture as read: scaled into its box, and the size of the whole.
+    struct Loaded {
+        QImage image;
+        QSize fullSize;
+    };
+
+    // `folder` is the history's image folder.
+    explicit ClipboardImageLoader(QString folder, QObject* parent = nullptr);
     // Waits for a load running: it reads files, not objects of ours, but must not outlive
     // the application.
     ~ClipboardImageLoader() override;
@@ -30,12 +41,16 @@ public:
     // The image of `path` scaled into `box` (device pixels), when it has been loaded;
     // otherwise starts loading it (once) and gives nothing.
     std::optional<QImage> image(const QString& path, QSize box, Scaling scaling);
-    // The file gave no image (missing, unreadable, not an image).
+    // The file gave no image (missing, not one of the folder's files, not an image).
     bool hasFailed(const QString& path, QSize box, Scaling scaling) const;
-    // The image's size from its header alone; nullopt when unreadable.
-    static std::optional<QSize> imageSize(const QString& path);
+    // The whole image's size, once a load of `path` has given a picture.
+    std::optional<QSize> imageSize(const QString& path) const;
+    // The PNG bytes a paste of the image at `path` puts on the clipboard, read beside the
+    // UI thread; `done` gets them on this object's thread (nothing when the file gives no
+    // image). Not called once the loader is gone.
+    void readPng(const QString& path, std::function<void(std::optional<QByteArray>)> done);
     // Reads and scales on the calling thread.
-    static QImage load(const QString& path, QSize box, Scaling scaling);
+    static Loaded load(const QString& path, const QString& folder, QSize box, Scaling scaling);
     void waitForDone() { pool_.waitForDone(); }
 
 signals:
@@ -43,10 +58,12 @@ signals:
 
 private:
     static QString key(const QString& path, QSize box, Scaling scaling);
-    void finish(const QString& key, const QString& path, const QImage& image);
+    void finish(const QString& key, const QString& path, const Loaded& result);
 
+    QString folder_;
     QThreadPool pool_;
     QCache<QString, QImage> cache_;
+    QHash<QString, QSize> sizes_;
     QSet<QString> pending_;
     QSet<QString> failed_;
 };

@@ -3,6 +3,7 @@
 #include "app/App/ClipboardCaptureGate.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
+#include "app/App/SelectionLoan.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/Clipboard/ClipboardCapture.hpp"
 #include "app/Modules/Clipboard/ClipboardItemRow.hpp"
@@ -47,8 +48,11 @@ ClipboardModuleRuntime::ClipboardModuleRuntime(ModuleContext& context)
     , lastObservedChangeCount_(context.platform().clipboard->changeCount())
     , store_(context)
     , panelController_(panelConfiguration(), *context.platform().screens, *context.platform().panelWindowing)
+    , images_(store_.blobFolder())
     , search_(new ClipboardSearch(*this, context, this))
 {
+    // The module's hot key toggles the panel.
+    panelController_.ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
     connect(&store_, &ClipboardStore::storedCountChanged, this, [this] {
         emit controlCenterStateChanged();
         emit commandPaletteItemsChanged();
@@ -169,7 +173,12 @@ void ClipboardModuleRuntime::capture(const ClipboardReadResult& result,
     if (lastCaptureStamp_.isValid() && stamp <= lastCaptureStamp_)
         stamp = lastCaptureStamp_.addMSecs(1);
     lastCaptureStamp_ = stamp;
-    ClipboardRecorder::Job job{*content, sourceApplicationID, stamp, store_.blobFolder(), store_.historyLimit()};
+    ClipboardRecorder::Job job{*content,
+                               sourceApplicationID,
+                               stamp,
+                               store_.blobFolder(),
+                               store_.historyLimit(),
+                               [&storage = context_.storage()](const QString& name) { storage.reportSetAside(name); }};
     recorder_.submit(std::move(job), *database, store_, [this](const ClipboardRecorder::Recorded& recorded) {
         store_.applySnapshot(recorded.snapshot, recorded.complete, recorded.serial);
         refreshRecentItems();
@@ -180,14 +189,28 @@ void ClipboardModuleRuntime::capture(const ClipboardReadResult& result,
 
 void ClipboardModuleRuntime::paste(const ClipboardItem& item, bool plainText)
 {
-    const ClipboardPayload::Result payload = ClipboardPayload::forItem(item, plainText);
+    const std::uint64_t request = ++pasteRequests_;
+    if (!ClipboardPayload::readsImageFile(item, plainText)) {
+        pastePayload(ClipboardPayload::forItem(item, plainText));
+        return;
+    }
+    // The file is read beside the UI thread; a paste asked for meanwhile goes first.
+    images_.readPng(*item.imagePath, [this, item, request](std::optional<QByteArray> png) {
+        if (request == pasteRequests_)
+            pastePayload(ClipboardPayload::forItem(item, false, std::move(png)));
+    });
+}
+
+void ClipboardModuleRuntime::pastePayload(const ClipboardPayload::Result& payload)
+{
     if (const auto* empty = std::get_if<ClipboardPayload::Empty>(&payload)) {
         context_.toastManager().showMessage(nothingToPaste(empty->kind), QStringLiteral("exclamationmark.triangle"),
                                             true, kWarningToastSeconds);
         return;
     }
+    const auto& contents = std::get<ClipboardContents>(payload);
     Clipboard& clipboard = *context_.platform().clipboard;
-    clipboard.write(std::get<ClipboardContents>(payload));
+    clipboard.write(contents);
     // This alone keeps our own write out of the history: its announcement finds no new change.
     lastObservedChangeCount_ = clipboard.changeCount();
     panelController_.dismiss();
@@ -201,10 +224,32 @@ void ClipboardModuleRuntime::paste(const ClipboardItem& item, bool plainText)
     }
     // The panel has given the keyboard back by now; the keys reach the user's application.
     // Never cancelled: each paste asked for is posted.
-    QPointer<EventPoster> target(poster);
-    QTimer::singleShot(pasteDelayMs, poster, [target] {
-        if (target)
-            target->postPaste();
+    QTimer::singleShot(pasteDelayMs, this, [this, contents] { postPaste(contents); });
+}
+
+void ClipboardModuleRuntime::postPaste(const ClipboardContents& contents)
+{
+    EventPoster* poster = context_.platform().eventPoster.get();
+    if (!poster)
+        return;
+    const PasteChord chord = poster->focusedPasteChord();
+    SelectionLoan* loan = context_.primarySelectionLoan();
+    if (chord.selection != ClipboardSelection::primary || !loan) {
+        poster->postPaste(chord);
+        return;
+    }
+    // A loan still out ends first, so that its contents are not read as the user's.
+    loan->giveBack();
+    loan->selection().read(&Clipboard::allTypes, this, [this, contents, chord](ClipboardReadResult result) {
+        const auto* kept = std::get_if<ClipboardContents>(&result);
+        EventPoster* poster = context_.platform().eventPoster.get();
+        SelectionLoan* loan = context_.primarySelectionLoan();
+        if (!kept || kept->isConcealed() || !poster || !loan) {
+            // What is selected would not come back: the entry waits on the clipboard.
+            context_.toastManager().showCopiedToClipboard(context_.localization());
+            return;
+        }
+        loan->lend(SelectionLoan::snapshotOf(*kept), contents, [poster, chord] { return poster->postPaste(chord); });
     });
 }
 

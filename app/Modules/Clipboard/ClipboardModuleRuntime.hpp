@@ -3,6 +3,7 @@
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
 #include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
+#include "app/Modules/Clipboard/ClipboardPayload.hpp"
 #include "app/Modules/Clipboard/ClipboardRecorder.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
 #include "core/Storage/ClipboardItem.hpp"
@@ -57,9 +58,11 @@ public:
     std::unique_ptr<QWidget> makeControlCenterSection(ControlCenterSlot slot) override;
 
     // Puts the item (or its plain text) on the clipboard, closes the panel and, when keys
-    // can be posted, pastes with Ctrl+V 80 ms later into the focused application; else
-    // says "Copied to Clipboard". An item with nothing to paste leaves the clipboard as it
-    // is, posts nothing and says why.
+    // can be posted, pastes 80 ms later into the focused application with its paste chord
+    // (a terminal that pastes PRIMARY is lent it for the paste); else says "Copied to
+    // Clipboard". An item with nothing to paste leaves the clipboard as it is, posts
+    // nothing and says why. An image's file is read first, beside the UI thread; the
+    // latest paste asked for wins.
     void paste(const ClipboardItem& item, bool plainText);
     void pasteFromExternalTrigger(const ClipboardItem& item, bool plainText) { paste(item, plainText); }
     // The next change seen is not recorded (through the shell's capture gate).
@@ -90,9 +93,11 @@ signals:
     void recentItemsChanged();
 
 private:
+    void pastePayload(const ClipboardPayload::Result& payload);
     // Why an item of this kind gave nothing to paste, in the UI language.
     QString nothingToPaste(ClipboardItemKind kind) const;
     void capture(const ClipboardReadResult& result, const std::optional<QString>& sourceApplicationID);
+    void postPaste(const ClipboardContents& contents);
     void historyChanged();
     void refreshRecentItems();
     void setRecentItems(QList<ClipboardItem> items);
@@ -100,6 +105,7 @@ private:
     ModuleContext& context_;
     bool isRunning_ = false;
     std::uint64_t lastObservedChangeCount_ = 0;
+    std::uint64_t pasteRequests_ = 0;
     // Copies within one millisecond still order newest first: each is stamped after the last.
     QDateTime lastCaptureStamp_;
     ClipboardStore store_;

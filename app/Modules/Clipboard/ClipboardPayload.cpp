@@ -1,24 +1,6 @@
 #include "app/Modules/Clipboard/ClipboardPayload.hpp"
 
-#include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
-
-#include <QFile>
-
 namespace qm {
-
-namespace {
-
-std::optional<QByteArray> imagePng(const ClipboardItem& item)
-{
-    if (!item.imagePath)
-        return std::nullopt;
-    QFile file(*item.imagePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return ClipboardImageBlob::pngBytes(QStringLiteral("image/png"), file.readAll());
-}
-
-} // namespace
 
 QString ClipboardPayload::plainTextRepresentation(const ClipboardItem& item)
 {
@@ -39,7 +21,13 @@ QString ClipboardPayload::plainTextRepresentation(const ClipboardItem& item)
     return {};
 }
 
-ClipboardPayload::Result ClipboardPayload::forItem(const ClipboardItem& item, bool plainText)
+bool ClipboardPayload::readsImageFile(const ClipboardItem& item, bool plainText)
+{
+    return !plainText && item.kind == ClipboardItemKind::image && item.imagePath;
+}
+
+ClipboardPayload::Result ClipboardPayload::forItem(const ClipboardItem& item, bool plainText,
+                                                   std::optional<QByteArray> imagePng)
 {
     if (plainText) {
         const QString text = plainTextRepresentation(item);
@@ -53,8 +41,8 @@ ClipboardPayload::Result ClipboardPayload::forItem(const ClipboardItem& item, bo
             return ClipboardContents::ofText(*item.textContent);
         break;
     case ClipboardItemKind::image:
-        if (const auto png = imagePng(item))
-            return ClipboardContents::ofImage(QStringLiteral("image/png"), *png);
+        if (imagePng)
+            return ClipboardContents::ofImage(QStringLiteral("image/png"), std::move(*imagePng));
         break;
     case ClipboardItemKind::files:
         if (!item.fileURLs.isEmpty())

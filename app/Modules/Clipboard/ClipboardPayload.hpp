@@ -3,7 +3,9 @@
 #include "core/Storage/ClipboardItem.hpp"
 #include "platform/ClipboardContents.hpp"
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 #include <variant>
 
 namespace qm {
@@ -19,8 +21,12 @@ public:
     using Result = std::variant<ClipboardContents, Empty>;
 
     // The item as stored (text, the image file's PNG, the files, the colour), or with
-    // `plainText` its plain text alone.
-    static Result forItem(const ClipboardItem& item, bool plainText);
+    // `plainText` its plain text alone. An image's PNG comes as `imagePng`, read from its
+    // file beforehand (`ClipboardImageLoader::readPng`); nothing to paste without it.
+    static Result forItem(const ClipboardItem& item, bool plainText,
+                          std::optional<QByteArray> imagePng = std::nullopt);
+    // Whether the payload needs the item's image file read first.
+    static bool readsImageFile(const ClipboardItem& item, bool plainText);
     // Text: the text; image: its file's path; files: their paths, one a line; colour: the
     // hex, else the text. Empty when the item holds none of these.
     static QString plainTextRepresentation(const ClipboardItem& item);

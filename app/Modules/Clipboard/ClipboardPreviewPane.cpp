@@ -15,12 +15,14 @@
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
+#include <QBoxLayout>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <cmath>
@@ -104,27 +106,23 @@ private:
 };
 
 // The image scaled to fit the width and at most 220 points of height (a small one scaled
-// up), centred, read beside the UI thread; it asks the pane to show the unavailable state
-// when the file gives none.
+// up), centred, read beside the UI thread; it tells the pane the whole image's size when
+// first drawn, and nothing when the file gives no picture.
 class ImageView final : public QWidget {
 public:
     // Set once the picture has been drawn.
     static constexpr const char* shownProperty = "pictureShown";
+    using ReadHandler = std::function<void(std::optional<QSize> imageSize)>;
 
-    ImageView(ClipboardImageLoader& images, QString path, QSize imageSize, std::function<void()> onFailure,
-              QWidget* parent)
-        : QWidget(parent)
-        , images_(images)
-        , path_(std::move(path))
-        , imageSize_(imageSize)
-        , onFailure_(std::move(onFailure))
+    ImageView(ClipboardImageLoader& images, QString path, ReadHandler onRead, QWidget* parent)
+        : QWidget(parent), images_(images), path_(std::move(path)), onRead_(std::move(onRead))
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         connect(&images_, &ClipboardImageLoader::loaded, this, [this](const QString& loadedPath) {
             if (loadedPath != path_)
                 return;
-            if (images_.hasFailed(path_, pixelBox(), ClipboardImageLoader::Scaling::fit) && onFailure_)
-                onFailure_();
+            if (images_.hasFailed(path_, pixelBox(), ClipboardImageLoader::Scaling::fit))
+                onRead_(std::nullopt);
             else
                 update();
         });
@@ -137,11 +135,15 @@ protected:
         const auto image = images_.image(path_, pixelBox(), ClipboardImageLoader::Scaling::fit);
         if (!image)
             return;
-        setProperty(shownProperty, true);
+        const QSize whole = images_.imageSize(path_).value_or(image->size());
+        if (!property(shownProperty).toBool()) {
+            setProperty(shownProperty, true);
+            onRead_(whole);
+        }
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSizeF shown = shownSize();
+        const QSizeF shown = QSizeF(whole).scaled(box(), Qt::KeepAspectRatio);
         const QRectF target((width() - shown.width()) / 2, (height() - shown.height()) / 2, shown.width(),
                             shown.height());
         QPainterPath clip;
@@ -155,7 +157,6 @@ private:
     {
         return {static_cast<double>(std::max(1, width())), std::min<double>(kMaxImageHeight, std::max(1, height()))};
     }
-    QSizeF shownSize() const { return QSizeF(imageSize_).scaled(box(), Qt::KeepAspectRatio); }
     QSize pixelBox() const
     {
         const qreal dpr = devicePixelRatioF();
@@ -166,8 +167,7 @@ private:
 
     ClipboardImageLoader& images_;
     QString path_;
-    QSize imageSize_;
-    std::function<void()> onFailure_;
+    ReadHandler onRead_;
 };
 
 } // namespace
@@ -226,14 +226,22 @@ ClipboardPreviewPane::ClipboardPreviewPane(ClipboardStore& store, ClipboardImage
     column->addLayout(header);
     contentSlot_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(contentSlot_, 1);
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addWidget(pin_);
-    actions->addWidget(delete_);
-    actions->addStretch(1);
-    actions->addWidget(plainText_);
-    actions->addWidget(paste_);
-    column->addLayout(actions);
+    keepActions_ = new QHBoxLayout;
+    keepActions_->setSpacing(8);
+    keepActions_->addWidget(pin_);
+    keepActions_->addWidget(delete_);
+    finishActions_ = new QHBoxLayout;
+    finishActions_->setSpacing(8);
+    finishActions_->addWidget(plainText_);
+    finishActions_->addWidget(paste_);
+    actions_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    actions_->setSpacing(8);
+    actions_->addLayout(keepActions_);
+    actions_->addStretch(1);
+    actions_->addLayout(finishActions_);
+    actions_->setAlignment(keepActions_, Qt::AlignLeading);
+    actions_->setAlignment(finishActions_, Qt::AlignTrailing);
+    column->addLayout(actions_);
 
     connect(pin_, &QuietButton::clicked, this, [this] {
         if (item_)
@@ -301,6 +309,7 @@ void ClipboardPreviewPane::rebuild()
                                                 : QStringLiteral("module.clipboard.preview.pin")));
     pin_->setSymbol(item_->isPinned ? QStringLiteral("pin.slash") : QStringLiteral("pin"), 12);
     pin_->updateGeometry();
+    arrangeActions();
     refreshAge();
     if (isVisible())
         ageTimer_.start();
@@ -324,6 +333,31 @@ void ClipboardPreviewPane::rebuild()
         break;
     }
     contentSlot_->addWidget(content_, 1);
+}
+
+void ClipboardPreviewPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeActions();
+}
+
+void ClipboardPreviewPane::arrangeActions()
+{
+    // Longer languages put plain text and paste on a row of their own, never a cut title.
+    const QMargins margins = detail_->layout()->contentsMargins();
+    // From the buttons themselves: a layout's hint lags a title just changed.
+    int oneRow = margins.left() + margins.right() + 2 * actions_->spacing();
+    for (const QHBoxLayout* group : {keepActions_, finishActions_}) {
+        int shown = 0;
+        for (int i = 0; i < group->count(); ++i) {
+            const QWidget* button = group->itemAt(i)->widget();
+            if (button != nullptr && !button->isHidden())
+                oneRow += button->sizeHint().width() + (shown++ > 0 ? group->spacing() : 0);
+        }
+    }
+    const auto direction = width() >= oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (actions_->direction() != direction)
+        actions_->setDirection(direction);
 }
 
 void ClipboardPreviewPane::showEvent(QShowEvent* event)
@@ -385,15 +419,13 @@ QString ClipboardPreviewPane::shownText(const QString& text)
 
 QWidget* ClipboardPreviewPane::buildImage()
 {
-    const std::optional<QSize> size =
-        item_->imagePath ? ClipboardImageLoader::imageSize(*item_->imagePath) : std::nullopt;
     auto unavailable = [this] {
         return new QuietEmptyState(QStringLiteral("photo"),
                                    texts_.string(QStringLiteral("module.clipboard.preview.image_unavailable_title")),
                                    texts_.string(QStringLiteral("module.clipboard.preview.image_unavailable_detail")),
                                    std::nullopt, {}, detail_);
     };
-    if (!size)
+    if (!item_->imagePath)
         return unavailable();
     auto* box = new QStackedWidget(detail_);
     imageBox_ = box;
@@ -401,21 +433,27 @@ QWidget* ClipboardPreviewPane::buildImage()
     auto* column = new QVBoxLayout(shown);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
+    // Its line is held while the file is read, so the picture does not move when it comes.
+    auto* sizeLine = new QuietLabel(QStringLiteral(" "), 11, QFont::Normal, &QuietAppearance::secondary, shown);
+    imageSize_ = sizeLine;
     QPointer<QStackedWidget> guard(box);
     auto* view = new ImageView(
-        images_, *item_->imagePath, *size,
-        [guard] {
-            if (guard)
+        images_, *item_->imagePath,
+        [this, guard, sizeLine](std::optional<QSize> size) {
+            if (!guard)
+                return;
+            if (!size) {
                 guard->setCurrentIndex(1);
+                return;
+            }
+            sizeLine->setText(texts_.string(QStringLiteral("module.clipboard.preview.image_size"),
+                                            {{QStringLiteral("width"), QString::number(size->width())},
+                                             {QStringLiteral("height"), QString::number(size->height())}}));
         },
         shown);
     imageView_ = view;
-    imageSize_ = new QuietLabel(texts_.string(QStringLiteral("module.clipboard.preview.image_size"),
-                                              {{QStringLiteral("width"), QString::number(size->width())},
-                                               {QStringLiteral("height"), QString::number(size->height())}}),
-                                11, QFont::Normal, &QuietAppearance::secondary, shown);
     column->addWidget(view, 1);
-    column->addWidget(imageSize_, 0, Qt::AlignHCenter);
+    column->addWidget(sizeLine, 0, Qt::AlignHCenter);
     box->addWidget(shown);
     box->addWidget(unavailable());
     return box;
@@ -538,7 +576,7 @@ QString ClipboardPreviewPane::hexText() const { return hex_ ? hex_->text() : QSt
 
 QString ClipboardPreviewPane::rgbText() const { return rgb_ ? rgb_->text() : QString(); }
 
-QString ClipboardPreviewPane::imageSizeText() const { return imageSize_ ? imageSize_->text() : QString(); }
+QString ClipboardPreviewPane::imageSizeText() const { return imageSize_ ? imageSize_->text().trimmed() : QString(); }
 
 bool ClipboardPreviewPane::showsLoadedImage() const
 {

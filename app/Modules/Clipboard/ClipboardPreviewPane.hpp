@@ -9,6 +9,8 @@
 #include <optional>
 
 class QAbstractButton;
+class QBoxLayout;
+class QHBoxLayout;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -47,6 +49,7 @@ public:
     QString ageText() const;
     QString hexText() const;
     QString rgbText() const;
+    // "64 × 32 px" once the picture has been read; empty before.
     QString imageSizeText() const;
     bool showsNoSelection() const { return !item_; }
     // The picture has been read and drawn.
@@ -72,9 +75,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
+    void arrangeActions();
     QWidget* buildText();
     QWidget* buildImage();
     QWidget* buildFiles();
@@ -108,6 +113,10 @@ private:
     QList<QuietLabel*> fileNames_;
     QuietButton* pin_;
     QuietButton* delete_;
+    // Pin and delete, then plain text and paste: one row while there is room, else two.
+    QBoxLayout* actions_ = nullptr;
+    QHBoxLayout* keepActions_ = nullptr;
+    QHBoxLayout* finishActions_ = nullptr;
     QuietButton* plainText_;
     QuietButton* paste_;
     QTimer ageTimer_;

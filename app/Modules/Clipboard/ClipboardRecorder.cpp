@@ -60,7 +60,7 @@ bool ClipboardRecorder::record(const Job& job, ClipboardDB& database)
     std::optional<CapturedContent> content = job.content;
     std::optional<ClipboardImageBlob> blob;
     if (content->kind == ClipboardItemKind::image) {
-        blob = ClipboardImageBlob::persist(content->imageType, content->imageBytes, job.blobFolder);
+        blob = ClipboardImageBlob::persist(content->imageType, content->imageBytes, job.blobFolder, job.setAside);
         if (!blob)
             content = content->imageCaption ? ClipboardCapture::classifyText(*content->imageCaption) : std::nullopt;
     }

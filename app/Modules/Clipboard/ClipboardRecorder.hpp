@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Modules/Clipboard/ClipboardCapture.hpp"
+#include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
 #include "core/Storage/ClipboardItem.hpp"
 
 #include <QDateTime>
@@ -29,6 +30,8 @@ public:
         QDateTime createdAt;
         QString blobFolder;
         std::int64_t historyLimit = 500;
+        // Told when something in the image folder's place was set aside (on the job's thread).
+        ClipboardImageBlob::SetAsideObserver setAside = {};
     };
 
     explicit ClipboardRecorder(QObject* parent = nullptr);

@@ -42,7 +42,8 @@ QSize HistoryLimitPicker::sizeHint() const { return {pickerWidth, QuietButton::s
 void HistoryLimitPicker::setValue(std::int64_t value)
 {
     shown_ = choices_.contains(value) ? std::optional(value) : std::nullopt;
-    setText(shown_ ? choiceText(*shown_) : QString());
+    // A stored limit that is none of the choices (the file takes any) is shown all the same.
+    setText(choiceText(value));
     for (QAction* action : menu_->actions())
         action->setChecked(shown_ && action->data().toLongLong() == *shown_);
 }

@@ -12,7 +12,7 @@ namespace qm {
 class LocalizationManager;
 
 // The pop-up of history limits ("1000 items"); a value that is none of the choices shows
-// no choice at all.
+// as it is, with no choice ticked in the menu.
 class HistoryLimitPicker final : public QuietButton {
     Q_OBJECT
 public:
@@ -22,7 +22,7 @@ public:
     HistoryLimitPicker(QList<std::int64_t> choices, const LocalizationManager& texts, QWidget* parent = nullptr);
 
     void setValue(std::int64_t value);
-    // The choice shown, if the value is one.
+    // The choice ticked, if the value is one.
     std::optional<std::int64_t> shownChoice() const { return shown_; }
     QMenu* menu() const { return menu_; }
     QSize sizeHint() const override;

@@ -183,6 +183,7 @@ QWidget* FileShelfTrayView::buildHeader()
     texts->setSpacing(1);
     texts->addWidget(new QuietLabel(title, 13.5, QFont::DemiBold, &QuietAppearance::primary, header));
     headerLine_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::secondary, header);
+    headerLine_->setWordWrap(true);
     texts->addWidget(headerLine_);
     row->addLayout(texts, 1);
     auto* add = headerButton(QStringLiteral("plus"), 12,
@@ -228,6 +229,7 @@ QWidget* FileShelfTrayView::buildEmptyZone()
     content->addWidget(arrow, 0, Qt::AlignHCenter);
     auto* title = new QuietLabel(texts_.string(QStringLiteral("module.fileshelf.tray.empty_title")), 13.5,
                                  QFont::DemiBold, &QuietAppearance::primary, emptyCard_);
+    title->setWordWrap(true);
     title->setAlignment(Qt::AlignHCenter);
     content->addWidget(title);
     auto* hint = new QuietLabel(texts_.string(QStringLiteral("module.fileshelf.tray.empty_detail")), 11.5,

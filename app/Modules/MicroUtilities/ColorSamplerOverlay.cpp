@@ -124,6 +124,13 @@ void ColorSamplerOverlay::mouseMoveEvent(QMouseEvent* event)
 
 void ColorSamplerOverlay::leaveEvent(QEvent*) { movePointer(std::nullopt); }
 
+void ColorSamplerOverlay::yieldKeyboard(const QString&)
+{
+    if (onCancel) {
+        onCancel();
+    }
+}
+
 void ColorSamplerOverlay::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {

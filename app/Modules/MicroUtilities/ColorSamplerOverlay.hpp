@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/App/KeyboardHolder.hpp"
 #include "platform/ScreenCapture.hpp"
 
 #include <QColor>
@@ -13,8 +14,8 @@ namespace qm {
 
 // The colour sampler over one monitor: an override-redirect window showing the frozen
 // still of that monitor, with the loupe and the colour under the pointer beside it. A
-// left click picks that pixel, a right click cancels.
-class ColorSamplerOverlay final : public QWidget {
+// left click picks that pixel, a right click or a hot key cancels.
+class ColorSamplerOverlay final : public QWidget, public KeyboardHolder {
     Q_OBJECT
 public:
     ColorSamplerOverlay(CaptureDisplay display, QImage still, const QString& title);
@@ -27,6 +28,8 @@ public:
 
     std::function<void(QColor)> onPick;
     std::function<void()> onCancel;
+
+    void yieldKeyboard(const QString& hotkeyID) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -109,8 +109,12 @@ QWidget* EyedropperTab::buildFormats()
         label->setFixedWidth(54);
         line->addWidget(label);
         auto* value = new QuietLabel(QString(), 12.5, QFont::Normal, &QuietAppearance::primary, row);
-        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        line->addWidget(value, 1);
+        // A long value (SwiftUI's) wraps beside a long "Copy" rather than losing its end.
+        value->setWordWrap(true);
+        QSizePolicy policy = value->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        value->setSizePolicy(policy);
+        line->addWidget(value, 1, Qt::AlignVCenter);
         auto* copy = new QuietButton(QuietButtonStyle::Variant::secondary, text("module.utilities.copy"), row);
         copy->setSymbol(QStringLiteral("doc.on.doc"), 12);
         // Exactly the text the row shows.

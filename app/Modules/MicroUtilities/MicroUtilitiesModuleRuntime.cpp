@@ -62,6 +62,8 @@ MicroUtilitiesModuleRuntime::MicroUtilitiesModuleRuntime(ModuleContext& context,
         if (store_->isRefreshingRates())
             startRatesRefresh_.stop();
     });
+    // The module's hot key toggles the studio.
+    panel_->ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
     panel_->onDismiss = weakly(this, [](MicroUtilitiesModuleRuntime& self) { self.stopClockLoop(); });
     connect(panel_.get(), &FloatingPanelController::dismissed, this,
             &MicroUtilitiesModuleRuntime::controlCenterStateChanged);

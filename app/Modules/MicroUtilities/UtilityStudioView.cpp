@@ -82,7 +82,8 @@ QWidget* UtilityStudioView::buildTopBlock()
         const UtilityStudioTab tab = UtilityStudioTabs::allCases[i];
         auto* button = new StudioTabButton(tab, UtilityStudioTabs::title(tab, store_.texts()), block);
         connect(button, &QAbstractButton::clicked, this, [this, tab] { store_.setSelectedTab(tab); });
-        tabs->addWidget(button, 1);
+        // As wide as its title, the room left shared alike.
+        tabs->addWidget(button);
         tabButtons_[i] = button;
     }
     column->addLayout(tabs);

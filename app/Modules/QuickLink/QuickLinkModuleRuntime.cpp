@@ -40,6 +40,9 @@ QuickLinkModuleRuntime::QuickLinkModuleRuntime(ModuleContext& context, QObject* 
           launcherConfiguration(), *context.platform().screens, *context.platform().panelWindowing))
     , pinnedQuickLinks_(store_.items())
 {
+    // A link's hot key acts on the launcher itself (a search template's toggles it); the
+    // palette's closes it.
+    launcherController_->ownsHotkey = [](const QString& id) { return id.startsWith(itemHotkeyPrefix); };
     // What the palette and the control centre show is what the file holds.
     connect(&store_, &QuickLinkStore::persisted, this,
             [this] { setPinnedQuickLinks(context_.storage().loadQuickLinks()); });

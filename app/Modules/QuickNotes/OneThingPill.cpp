@@ -27,6 +27,8 @@ OneThingPill::OneThingPill(QuickNotesModuleRuntime& runtime, LocalizationManager
     , edit_(new PlainSymbolButton(QStringLiteral("pencil"), 11, &QuietAppearance::secondary, this))
 {
     text_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Up to three lines, so the placeholder reads whole in the longer languages too.
+    text_->setWordWrap(true, 3);
     text_->setCursor(Qt::PointingHandCursor);
     text_->installEventFilter(this);
     field_->setFrame(false);

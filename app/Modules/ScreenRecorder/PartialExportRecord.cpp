@@ -18,7 +18,10 @@
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+#include <type_traits>
+#include <utility>
 
 namespace qm {
 
@@ -31,14 +34,44 @@ constexpr off_t recordSizeLimit = 1024 * 1024;
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-std::uint64_t toNumber(const json::Json& value, const char* key)
+// A number written as a text: 64 bits, which a JSON number need not hold exactly.
+template <typename Number> Number toNumber(const json::Json& value, const char* key)
 {
     bool ok = false;
-    const std::uint64_t number = json::toString(value, key, 20).toULongLong(&ok);
+    const QString text = json::toString(value, key, 20);
+    const Number number = std::is_signed_v<Number> ? Number(text.toLongLong(&ok)) : Number(text.toULongLong(&ok));
     if (!ok) {
         throw JsonDecodeError(std::string(key) + " is not a number");
     }
     return number;
+}
+
+std::int64_t nanoseconds(const struct statx_timestamp& time)
+{
+    return time.tv_sec * std::int64_t{1'000'000'000} + time.tv_nsec;
+}
+
+constexpr unsigned statxWanted = STATX_BASIC_STATS | STATX_BTIME;
+
+// Enough for a few partial files of the same name left behind by hand or by a kill.
+constexpr int nameTries = 100;
+
+QString partialName(const QString& destination, int n)
+{
+    return n == 0 ? destination + QStringLiteral(".part") : QStringLiteral("%1.%2.part").arg(destination).arg(n);
+}
+
+QString failure(const QString& path, int error)
+{
+    return QStringLiteral("%1: %2").arg(path, PrivateFiles::systemError(error));
+}
+
+// Gives the unnamed file `unnamed` the name `name` in `folder`, never over another file:
+// 0, or errno's value. Through /proc, as linkat's empty path needs a capability.
+int linkUnnamed(int folder, int unnamed, const QByteArray& name)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(unnamed);
+    return ::linkat(AT_FDCWD, self.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -47,35 +80,86 @@ PartialExportRecord::PartialExportRecord(QString path, SetAsideObserver setAside
     : path_(std::move(path)), setAside_(std::move(setAside))
 { }
 
-void PartialExportRecord::noteUpcoming(const QString& partPath)
+PartialExportRecord::Creation PartialExportRecord::createNoted(const QString& destination)
+{
+    const QString folderPath = QFileInfo(destination).absolutePath();
+    const FileDescriptor folder(::open(native(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isValid()) {
+        return {{}, failure(folderPath, errno)};
+    }
+    // Made without a name where the file system allows, and given one only once noted: a
+    // kill at any moment leaves nothing at the path that the record does not know. Created
+    // with the user's umask, as every file they save.
+    const FileDescriptor unnamed(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    std::optional<Identity> pending = unnamed.isValid() ? identityOf(unnamed.get()) : std::nullopt;
+    for (int n = 0; n < nameTries; ++n) {
+        const QString path = partialName(destination, n);
+        const QByteArray name = native(QFileInfo(path).fileName());
+        if (pending) {
+            struct stat there { };
+            if (::fstatat(folder.get(), name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+                continue;
+            }
+            note(path, *pending);
+            const int error = linkUnnamed(folder.get(), unnamed.get(), name);
+            if (error == 0) {
+                return {path, std::nullopt};
+            }
+            if (error == EEXIST) {
+                continue;
+            }
+            // No way to name it (no /proc, say): made under its name instead.
+            forgetRunning(*std::exchange(pending, std::nullopt));
+        }
+        if (std::optional<Creation> made = createNamed(folder.get(), path)) {
+            return *made;
+        }
+    }
+    if (pending) {
+        forgetRunning(*pending);
+    }
+    return {{}, failure(partialName(destination, 0), EEXIST)};
+}
+
+std::optional<PartialExportRecord::Creation> PartialExportRecord::createNamed(int folder, const QString& path)
+{
+    const QByteArray name = native(QFileInfo(path).fileName());
+    const FileDescriptor made(
+        ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!made.isValid() && errno == EEXIST) {
+        return std::nullopt;
+    }
+    const std::optional<Identity> identity = made.isValid() ? identityOf(made.get()) : std::nullopt;
+    if (!identity) {
+        const QString problem = failure(path, errno);
+        if (made.isValid()) {
+            ::unlinkat(folder, name.constData(), 0);
+        }
+        return Creation{{}, problem};
+    }
+    note(path, *identity);
+    return Creation{path, std::nullopt};
+}
+
+void PartialExportRecord::note(const QString& partPath, const Identity& identity)
 {
     const std::lock_guard lock(mutex_);
     loadLocked();
-    entries_.append(Entry{partPath, std::nullopt, true});
+    const auto same = std::find_if(entries_.begin(), entries_.end(),
+                                   [&](const Entry& e) { return e.running && e.identity == identity; });
+    if (same == entries_.end()) {
+        entries_.append(Entry{partPath, identity, true});
+    } else {
+        same->path = partPath; // the name it was first meant to have was taken meanwhile
+    }
     saveLocked();
 }
 
-std::optional<QString> PartialExportRecord::createNoted(const QString& partPath)
+void PartialExportRecord::forgetRunning(const Identity& identity)
 {
-    // Created with the user's umask, as every file they save.
-    const FileDescriptor fd(
-        ::open(native(partPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    struct stat info { };
-    if (!fd.isValid() || ::fstat(fd.get(), &info) != 0) {
-        return QStringLiteral("%1: %2").arg(partPath, PrivateFiles::systemError(errno));
-    }
     const std::lock_guard lock(mutex_);
-    loadLocked();
-    const Identity identity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-    const auto running = std::find_if(entries_.begin(), entries_.end(),
-                                      [&](const Entry& e) { return e.running && e.path == partPath && !e.identity; });
-    if (running == entries_.end()) {
-        entries_.append(Entry{partPath, identity, true});
-    } else {
-        running->identity = identity;
-    }
+    entries_.removeIf([&](const Entry& e) { return e.running && e.identity == identity; });
     saveLocked();
-    return std::nullopt;
 }
 
 void PartialExportRecord::forget(const QString& partPath)
@@ -90,14 +174,13 @@ void PartialExportRecord::forget(const QString& partPath)
     }
 }
 
-void PartialExportRecord::removeAbandoned(const QString& partPath)
+void PartialExportRecord::removeAbandoned()
 {
     const std::lock_guard lock(mutex_);
     loadLocked();
-    const auto running =
-        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.running && e.path == partPath; });
-    if (running != entries_.end() && removeIfOurs(*running)) {
-        entries_.erase(running);
+    const qsizetype before = entries_.size();
+    entries_.removeIf([](const Entry& e) { return e.running && removeIfOurs(e); });
+    if (entries_.size() != before) {
         saveLocked();
     }
 }
@@ -132,7 +215,7 @@ QStringList PartialExportRecord::notedPaths() const
 
 void PartialExportRecord::loadLocked()
 {
-    if (loaded_) {
+    if (loaded_ || path_.isEmpty()) {
         return;
     }
     loaded_ = true;
@@ -161,8 +244,16 @@ void PartialExportRecord::loadLocked()
             Entry entry{json::toString(json::requiredMember(part, "path"), "path", TextLimits::target), std::nullopt,
                         false};
             if (const json::Json* device = json::optionalMember(part, "device")) {
-                entry.identity = Identity{toNumber(*device, "device"),
-                                          toNumber(json::requiredMember(part, "inode"), "inode")};
+                Identity identity{toNumber<std::uint64_t>(*device, "device"),
+                                  toNumber<std::uint64_t>(json::requiredMember(part, "inode"), "inode")};
+                if (const json::Json* born = json::optionalMember(part, "born")) {
+                    identity.stamp = Identity::Stamp::born;
+                    identity.nanoseconds = toNumber<std::int64_t>(*born, "born");
+                } else if (const json::Json* changed = json::optionalMember(part, "changed")) {
+                    identity.stamp = Identity::Stamp::changed;
+                    identity.nanoseconds = toNumber<std::int64_t>(*changed, "changed");
+                }
+                entry.identity = identity;
             }
             noted.append(std::move(entry));
         }
@@ -185,6 +276,9 @@ void PartialExportRecord::loadLocked()
 
 void PartialExportRecord::saveLocked()
 {
+    if (path_.isEmpty()) {
+        return;
+    }
     if (entries_.isEmpty()) {
         ::unlink(native(path_).constData());
         return;
@@ -195,6 +289,10 @@ void PartialExportRecord::saveLocked()
         if (entry.identity) {
             part["device"] = std::to_string(entry.identity->device);
             part["inode"] = std::to_string(entry.identity->inode);
+            if (entry.identity->stamp != Identity::Stamp::none) {
+                part[entry.identity->stamp == Identity::Stamp::born ? "born" : "changed"] =
+                    std::to_string(entry.identity->nanoseconds);
+            }
         }
         parts.push_back(std::move(part));
     }
@@ -217,17 +315,34 @@ bool PartialExportRecord::removeIfOurs(const Entry& entry)
         return errno == ENOENT || errno == ENOTDIR;
     }
     const QByteArray name = native(where.fileName());
-    struct stat info { };
-    if (::fstatat(folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    struct statx info { };
+    if (::statx(folder.get(), name.constData(), AT_SYMLINK_NOFOLLOW, statxWanted, &info) != 0) {
         return errno == ENOENT;
     }
-    const bool same = entry.identity ? static_cast<std::uint64_t>(info.st_dev) == entry.identity->device
-            && static_cast<std::uint64_t>(info.st_ino) == entry.identity->inode
-                                     : info.st_size == 0;
-    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || !same) {
+    // In doubt, kept: only a file known to be the one we made goes.
+    const bool ours = S_ISREG(info.stx_mode) && info.stx_uid == ::geteuid() && entry.identity
+        && entry.identity->stamp != Identity::Stamp::none && identityOf(info) == *entry.identity;
+    if (!ours) {
         return true; // not ours any more: left alone and forgotten
     }
     return ::unlinkat(folder.get(), name.constData(), 0) == 0 || errno == ENOENT;
+}
+
+std::optional<PartialExportRecord::Identity> PartialExportRecord::identityOf(int file)
+{
+    struct statx info { };
+    if (::statx(file, "", AT_EMPTY_PATH, statxWanted, &info) != 0) {
+        return std::nullopt;
+    }
+    return identityOf(info);
+}
+
+PartialExportRecord::Identity PartialExportRecord::identityOf(const struct statx& info)
+{
+    const bool born = (info.stx_mask & STATX_BTIME) != 0;
+    return Identity{static_cast<std::uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor)), info.stx_ino,
+                    born ? Identity::Stamp::born : Identity::Stamp::changed,
+                    nanoseconds(born ? info.stx_btime : info.stx_ctime)};
 }
 
 } // namespace qm

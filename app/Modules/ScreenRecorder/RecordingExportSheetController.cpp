@@ -135,12 +135,14 @@ void RecordingExportSheetController::endRunningExports(std::chrono::milliseconds
     for (const std::shared_ptr<ExportTask>& task : running_) {
         task->cancel = true;
     }
+    bool abandoned = false;
     for (const std::shared_ptr<ExportTask>& task : running_) {
         std::unique_lock lock(task->mutex);
-        if (!task->returned.wait_until(lock, deadline, [&] { return task->hasReturned; })) {
-            // Still encoding: what it has written so far goes now, while it finishes alone.
-            record_->removeAbandoned(task->partialPath);
-        }
+        abandoned |= !task->returned.wait_until(lock, deadline, [&] { return task->hasReturned; });
+    }
+    if (abandoned) {
+        // Still encoding: what they have written so far goes now, while they finish alone.
+        record_->removeAbandoned();
     }
 }
 
@@ -192,7 +194,6 @@ void RecordingExportSheetController::performExport()
     }
     auto task = std::make_shared<ExportTask>();
     task->clipPath = clip.rawVideoPath;
-    task->partialPath = ScreenRecordingExporter::partialPath(destination);
     activeTask_ = task;
     running_.push_back(task);
     QPointer<RecordingExportSheetController> self(this);

@@ -72,7 +72,6 @@ private:
         std::atomic<bool> cancel{false};
         std::atomic<bool> deleteClipWhenDone{false};
         QString clipPath;
-        QString partialPath;
         // Set by the export's thread once the exporter has returned.
         std::mutex mutex;
         std::condition_variable returned;

@@ -44,20 +44,18 @@ ScreenRecordingError failure(const QString& text) { return ScreenRecordingError:
 
 ScreenRecordingError failure(ScreenRecordingError::Kind kind) { return ScreenRecordingError::of(kind); }
 
-// Runs `write` into the partial file, then renames it over the destination; the partial
+// Runs `write` into a new partial file, then renames it over the destination; the partial
 // file never outlives a failure, and the record knows of it while it exists.
 Outcome writeThenRename(const QString& destination, PartialExportRecord* record,
                         const std::function<Outcome(const QString&)>& write)
 {
-    const QString part = partialPath(destination);
-    QFile::remove(part);
-    if (record) {
-        record->noteUpcoming(part);
-        if (const auto problem = record->createNoted(part)) {
-            record->forget(part); // nothing of ours is there
-            return failure(*problem);
-        }
+    PartialExportRecord unrecorded{QString()};
+    PartialExportRecord& notes = record ? *record : unrecorded;
+    const PartialExportRecord::Creation made = notes.createNoted(destination);
+    if (made.failure) {
+        return failure(*made.failure);
     }
+    const QString& part = made.path;
     Outcome outcome = write(part);
     if (!outcome && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(destination).constData()) != 0) {
         outcome = ScreenRecordingError{ScreenRecordingError::Kind::fileNotPlaced, {}, destination};
@@ -65,9 +63,7 @@ Outcome writeThenRename(const QString& destination, PartialExportRecord* record,
     if (outcome) {
         QFile::remove(part);
     }
-    if (record) {
-        record->forget(part);
-    }
+    notes.forget(part);
     return outcome;
 }
 
@@ -490,8 +486,6 @@ Outcome encodeGIF(const RecordedClipInfo& clip, const QString& part, int fps, do
 }
 
 } // namespace
-
-QString partialPath(const QString& destination) { return destination + QStringLiteral(".part"); }
 
 bool isSameFile(const QString& destination, const QString& rawVideoPath)
 {

@@ -56,6 +56,8 @@ void AnnotationHostingWindow::setContent(QWidget* content)
     auto* layout = new QVBoxLayout(glass_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
+    // Never narrower than its toolbar and buttons need, which long languages widen.
+    setMinimumSize(minimumEditorSize.expandedTo(content->minimumSizeHint()));
     grip_->raise();
 }
 
@@ -151,7 +153,8 @@ void AnnotationCanvasWindowController::show()
     auto* root = new AnnotationWindowRootView(*model_, context_.localization(), std::move(actions));
     rootView_ = root;
     window_->setContent(root);
-    window_->setGeometry(QRect(size.topLeft, size.panelSize));
+    const QSize panel = size.panelSize.expandedTo(window_->minimumSize());
+    window_->setGeometry(QRect(size.topLeft - QPoint((panel.width() - size.panelSize.width()) / 2, 0), panel));
     context_.platform().panelWindowing->showOnAllDesktops(window_.get());
     context_.platform().panelWindowing->keepOutOfTaskbar(window_.get());
     window_->show();

@@ -28,7 +28,7 @@ enum class AnnotationKeyAction {
 };
 
 // The editor window: frameless, above the others, resizable by its corner grip down to
-// 640 × 340. Turns Escape, Ctrl+Z, Ctrl+Shift+Z, Ctrl+C and Ctrl+S into actions; keys its
+// 640 × 340, or wider where its content needs it. Turns Escape, Ctrl+Z, Ctrl+Shift+Z, Ctrl+C and Ctrl+S into actions; keys its
 // owner does not take go on as usual.
 class AnnotationHostingWindow final : public QWidget {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "app/App/PermissionManager.hpp"
 #include "app/Modules/Screenshot/PinnedImageManager.hpp"
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
+#include "app/UI/DesignSystem/FlowLayout.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
@@ -54,8 +55,10 @@ QWidget* ScreenshotSettingsView::buildCaptureCard()
     column->addWidget(
         new QuietLabel(runtime_.context().localization().string(QStringLiteral("module.screenshot.title")), 13.5,
                        QFont::DemiBold, &QuietAppearance::primary, card));
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
+    // Long titles go on to a second row rather than out of the card.
+    auto* buttonsBox = new QWidget(card);
+    auto* row = new FlowLayout(10, 10, buttonsBox);
+    row->setContentsMargins(0, 0, 0, 0);
     const LocalizationManager& texts = runtime_.context().localization();
     const struct {
         QString title;
@@ -71,14 +74,13 @@ QWidget* ScreenshotSettingsView::buildCaptureCard()
          QuietButtonStyle::Variant::secondary, &ScreenshotModuleRuntime::captureAndPin},
     };
     for (const auto& c : captures) {
-        auto* button = new QuietButton(c.variant, c.title, card);
+        auto* button = new QuietButton(c.variant, c.title, buttonsBox);
         button->setSymbol(QString::fromLatin1(c.symbol), 12);
         connect(button, &QAbstractButton::clicked, this, [this, action = c.action] { (runtime_.*action)(); });
         row->addWidget(button);
         buttons_.append(button);
     }
-    row->addStretch(1);
-    column->addLayout(row);
+    column->addWidget(buttonsBox);
     return card;
 }
 

@@ -54,12 +54,6 @@ std::optional<RecognitionFailure> TesseractTextRecognizer::start()
         return RecognitionFailure{RecognitionFailure::Kind::engineMissing, *problem};
     }
     const TesseractFunctions& f = *std::get<const TesseractFunctions*>(loaded);
-    // One thread: Tesseract's OpenMP teams (which ask for their own sizes) spin on the
-    // cores of a busy machine and make a recognition last a hundred times as long. No
-    // parallel region of this process is ever active.
-    if (f.omp_set_max_active_levels) {
-        f.omp_set_max_active_levels(0);
-    }
     std::unique_ptr<tesseract::TessBaseAPI, EngineDeleter> api(f.TessBaseAPICreate());
     if (!api || f.TessBaseAPIInit2(api.get(), nullptr, languages, tesseract::OEM_LSTM_ONLY) != 0) {
         return RecognitionFailure{RecognitionFailure::Kind::languageDataMissing};
@@ -152,6 +146,13 @@ RecognitionOutcome TesseractTextRecognizer::recognize(const QImage& image)
     cancelled_ = false;
     if (auto problem = start()) {
         return *problem;
+    }
+    // One thread: Tesseract's OpenMP teams (which ask for their own sizes) spin on the
+    // cores of a busy machine and make a recognition last a hundred times as long. OpenMP
+    // keeps this limit per thread, and each recognition may come on a new thread: it is
+    // set on the thread at hand, every time.
+    if (const auto limitLevels = tesseractFunctions().omp_set_max_active_levels) {
+        limitLevels(0);
     }
     std::optional<Reading> reading = read(image, OcrImagePreparation::forChinese);
     if (reading && !reading->hasSureHan) {

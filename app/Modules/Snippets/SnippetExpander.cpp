@@ -6,93 +6,58 @@
 
 namespace qm {
 
-namespace {
-
-const QString transientType = QStringLiteral("org.nspasteboard.TransientType");
-const QString tiffType = QStringLiteral("image/tiff");
-const QString pngType = QStringLiteral("image/png");
-
-} // namespace
-
-SnippetExpander::SnippetExpander(Clipboard& clipboard, EventPoster& poster, ClipboardCaptureGate& gate, QObject* parent)
-    : QObject(parent), clipboard_(clipboard), poster_(poster), gate_(gate)
+SnippetExpander::SnippetExpander(Clipboard& clipboard, SelectionLoan* primaryLoan, EventPoster& poster,
+                                 ClipboardCaptureGate& gate, QObject* parent)
+    : QObject(parent), clipboard_(clipboard), poster_(poster), clipboardLoan_(clipboard, &gate), primaryLoan_(primaryLoan)
 {
     qRegisterMetaType<Failure>();
     pasteTimer_.setSingleShot(true);
-    restoreTimer_.setSingleShot(true);
     pasteTimer_.setTimerType(Qt::PreciseTimer);
-    restoreTimer_.setTimerType(Qt::PreciseTimer);
     connect(&pasteTimer_, &QTimer::timeout, this, &SnippetExpander::paste);
-    connect(&restoreTimer_, &QTimer::timeout, this, &SnippetExpander::restoreWhenDue);
-    connect(&clipboard_, &Clipboard::served, this, &SnippetExpander::restoreWhenDue);
-}
-
-SnippetExpander::~SnippetExpander()
-{
-    // The user's clipboard comes back even when we go first.
-    if (stage_ == Stage::pasted) {
-        restore();
+    // The loan of PRIMARY is shared: only the end of our own loan ends our job.
+    for (SelectionLoan* loan : {&clipboardLoan_, primaryLoan_}) {
+        if (loan) {
+            connect(loan, &SelectionLoan::givenBack, this, [this] {
+                if (stage_ == Stage::pasted) {
+                    finishJob();
+                }
+            });
+        }
     }
 }
 
-// ------------------------------------------------------------------ snapshot rules
-
-ClipboardContents SnippetExpander::snapshotOf(const ClipboardContents& read)
-{
-    const bool rebuildable = read.offers(pngType)
-        || std::any_of(ClipboardContents::fileListTypes().begin(), ClipboardContents::fileListTypes().end(),
-                       [&](const QString& type) { return read.offers(type); });
-    ClipboardContents kept;
-    for (const QString& type : read.types) {
-        const auto it = read.data.constFind(type);
-        if (type == transientType || it == read.data.constEnd()) {
-            continue;
-        }
-        if ((type == tiffType && rebuildable && it->size() > tiffLimit) || it->size() > typeLimit) {
-            continue;
-        }
-        kept.add(type, *it);
-    }
-    return kept;
-}
+// A loan still out gives the user's contents back as it goes (the shared one of PRIMARY
+// when its owner does).
+SnippetExpander::~SnippetExpander() = default;
 
 ClipboardContents SnippetExpander::transientText(const QString& text)
 {
     ClipboardContents contents = ClipboardContents::ofText(text);
-    contents.add(transientType, QByteArray());
+    contents.add(QStringLiteral("org.nspasteboard.TransientType"), QByteArray());
     contents.add(ClipboardContents::passwordManagerHint, QByteArrayLiteral("secret"));
     return contents;
 }
 
 // ------------------------------------------------------------------ jobs
 
+bool SnippetExpander::Reads::complete() const
+{
+    return started && clipboard && (chord.selection != ClipboardSelection::primary || primary);
+}
+
 void SnippetExpander::prepare()
 {
-    if (stage_ != Stage::idle || prefetching_) {
+    if (stage_ != Stage::idle || (reads_.started && !reads_.complete())) {
         return;
     }
-    prefetched_.reset();
-    prefetching_ = true;
-    const std::uint64_t generation = ++generation_;
-    clipboard_.read(&Clipboard::allTypes, this, [this, generation](ClipboardReadResult result) {
-        if (generation != generation_) {
-            return;
-        }
-        prefetching_ = false;
-        if (stage_ == Stage::reading) {
-            snapshotRead(result);
-        } else {
-            prefetched_ = std::move(result);
-        }
-    });
+    startReads();
 }
 
 void SnippetExpander::cancel()
 {
     if (stage_ == Stage::idle) {
         ++generation_;
-        prefetching_ = false;
-        prefetched_.reset();
+        reads_ = {};
     }
 }
 
@@ -118,89 +83,89 @@ void SnippetExpander::startNext()
         return;
     }
     stage_ = Stage::reading;
-    read();
+    if (reads_.started) {
+        continueIfRead(); // prepare() began them; the last answer continues the job
+    } else {
+        startReads();
+    }
 }
 
-void SnippetExpander::read()
+void SnippetExpander::startReads()
 {
-    if (prefetched_) {
-        const ClipboardReadResult result = std::move(*prefetched_);
-        prefetched_.reset();
-        snapshotRead(result);
+    const std::uint64_t generation = ++generation_;
+    reads_ = Reads{.started = true, .chord = poster_.focusedPasteChord(), .clipboard = {}, .primary = {}};
+    const bool viaPrimary = primaryLoan_ && reads_.chord.selection == ClipboardSelection::primary;
+    if (!viaPrimary) {
+        reads_.chord.selection = ClipboardSelection::clipboard;
+    } else {
+        // A paste still out ends first, so that its text is not read as the user's.
+        primaryLoan_->giveBack();
+    }
+    // Lent, the clipboard comes back whole; otherwise only its text is wanted.
+    clipboard_.read(viaPrimary ? &Clipboard::textTypes : &Clipboard::allTypes, this,
+                    [this, generation](ClipboardReadResult result) {
+                        if (generation == generation_) {
+                            reads_.clipboard = std::move(result);
+                            continueIfRead();
+                        }
+                    });
+    if (viaPrimary) {
+        primaryLoan_->selection().read(&Clipboard::allTypes, this, [this, generation](ClipboardReadResult result) {
+            if (generation == generation_) {
+                reads_.primary = std::move(result);
+                continueIfRead();
+            }
+        });
+    }
+}
+
+void SnippetExpander::continueIfRead()
+{
+    if (stage_ != Stage::reading || !reads_.complete()) {
         return;
     }
-    if (prefetching_) {
-        return; // its answer continues the job
-    }
-    prefetching_ = true;
-    const std::uint64_t generation = ++generation_;
-    clipboard_.read(&Clipboard::allTypes, this, [this, generation](ClipboardReadResult result) {
-        if (generation == generation_) {
-            prefetching_ = false;
-            snapshotRead(result);
-        }
-    });
+    const Reads reads = std::exchange(reads_, Reads{});
+    snapshotRead(reads);
 }
 
-void SnippetExpander::snapshotRead(const ClipboardReadResult& result)
+void SnippetExpander::snapshotRead(const Reads& reads)
 {
-    const auto* contents = std::get_if<ClipboardContents>(&result);
-    if (!contents || contents->isConcealed()) {
-        // Without a copy of the user's clipboard nothing is written over it.
-        const Failure failure = contents ? Failure::clipboardSecret : Failure::clipboardUnreadable;
+    const bool viaPrimary = reads.chord.selection == ClipboardSelection::primary;
+    const auto* lent = std::get_if<ClipboardContents>(viaPrimary ? &*reads.primary : &*reads.clipboard);
+    if (!lent || lent->isConcealed()) {
+        // Without a copy of the user's contents nothing is written over them.
+        const Failure failure = lent ? Failure::clipboardSecret : Failure::clipboardUnreadable;
         jobs_.pop_front();
         emit failed(failure);
         startNext();
         return;
     }
-    snapshot_ = snapshotOf(*contents);
+    snapshot_ = SelectionLoan::snapshotOf(*lent);
+    chord_ = reads.chord;
+    const auto* clipboard = std::get_if<ClipboardContents>(&*reads.clipboard);
     Job& job = jobs_.front();
-    job.compose = [text = job.compose(contents->text())](const std::optional<QString>&) { return text; };
+    job.compose = [text = job.compose(clipboard ? clipboard->text() : std::nullopt)](const std::optional<QString>&) {
+        return text;
+    };
     stage_ = Stage::waiting;
     pasteTimer_.start(static_cast<int>(std::max<qint64>(0, job.pasteDelayMs - job.queued.elapsed())));
+}
+
+SelectionLoan& SnippetExpander::loanFor(const PasteChord& chord)
+{
+    return chord.selection == ClipboardSelection::primary && primaryLoan_ ? *primaryLoan_ : clipboardLoan_;
 }
 
 void SnippetExpander::paste()
 {
     Job& job = jobs_.front();
     const QString text = job.compose(std::nullopt);
-    // A desktop without key posting still gets the text on the clipboard and back.
+    // A desktop without key posting still gets the text on the selection and back.
     poster_.postBackspaces(job.backspaces);
-    clipboard_.write(transientText(text));
-    expectedCount_ = clipboard_.changeCount();
-    servedBeforePaste_ = clipboard_.servedCount();
-    pastePosted_ = poster_.postPaste();
-    pastedAt_.start();
+    const PasteChord chord = chord_;
+    loanFor(chord).lend(std::exchange(snapshot_, {}), transientText(text),
+                        [this, chord] { return poster_.postPaste(chord); });
     stage_ = Stage::pasted;
-    restoreTimer_.start(restoreDelayMs);
-}
-
-void SnippetExpander::restoreWhenDue()
-{
-    if (stage_ != Stage::pasted) {
-        return;
-    }
-    // Fetched, or nobody will fetch it: no posted paste, or the clipboard is no longer ours.
-    const bool settled = !pastePosted_ || clipboard_.servedCount() != servedBeforePaste_
-        || clipboard_.changeCount() != expectedCount_;
-    const qint64 since = pastedAt_.elapsed();
-    if (since >= fetchDeadlineMs || (settled && since >= restoreDelayMs)) {
-        restore();
-        return;
-    }
-    restoreTimer_.start(static_cast<int>((settled ? restoreDelayMs : fetchDeadlineMs) - since));
-}
-
-void SnippetExpander::restore()
-{
-    restoreTimer_.stop();
-    // Someone copied meanwhile (the user, or the application we pasted into): theirs stays.
-    if (clipboard_.changeCount() == expectedCount_) {
-        gate_.suppressNextChange();
-        clipboard_.write(snapshot_);
-    }
-    snapshot_ = {};
-    finishJob();
 }
 
 void SnippetExpander::finishJob()

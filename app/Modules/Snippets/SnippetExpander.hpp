@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/App/SelectionLoan.hpp"
 #include "platform/Clipboard.hpp"
+#include "platform/PasteChord.hpp"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -16,23 +18,16 @@ class ClipboardCaptureGate;
 class EventPoster;
 
 // Puts a text into the application that has the keyboard focus the way a person would
-// paste it: the clipboard is read first, the text goes onto it marked as transient (so
-// no clipboard history records it), a paste is posted, and 0.22 s later the user's own
-// clipboard is written back, unless someone else has written it meanwhile. An X
-// application fetches the paste only when it gets to the key, so the user's clipboard
-// waits for that fetch, up to 2 s. Jobs run one after another, so a job never reads
-// another job's text as the user's clipboard.
+// paste it: the clipboard is read first (its text may be part of the snippet), then the
+// selection the application pastes from is lent to the text (SelectionLoan): CLIPBOARD
+// with the text marked as transient (so no clipboard history records it), or PRIMARY for
+// a terminal that pastes it, posted with the application's paste chord. Jobs run one
+// after another, so a job never reads another job's text as the user's.
 // Main thread only.
 class SnippetExpander final : public QObject {
     Q_OBJECT
 public:
-    static constexpr int restoreDelayMs = 220;
-    // The longest the user's clipboard waits for the application to fetch the paste.
-    static constexpr int fetchDeadlineMs = 2000;
     static constexpr int manualPasteDelayMs = 80;
-    // Limits of what the clipboard's copy keeps of each type (exact sizes are kept).
-    static constexpr qsizetype tiffLimit = 8'388'608;
-    static constexpr qsizetype typeLimit = 33'554'432;
 
     // Makes the text from the clipboard's text as it was read (for "{{clipboard}}").
     using Compose = std::function<QString(const std::optional<QString>& clipboardText)>;
@@ -42,11 +37,13 @@ public:
         clipboardSecret,     // a secret (a password manager's) would not come back
     };
 
-    // All three outlive the expander.
-    SnippetExpander(Clipboard& clipboard, EventPoster& poster, ClipboardCaptureGate& gate, QObject* parent = nullptr);
+    // All outlive the expander. `primaryLoan` is the loan of PRIMARY shared with the other
+    // pastes; null without one (every paste then goes through the clipboard).
+    SnippetExpander(Clipboard& clipboard, SelectionLoan* primaryLoan, EventPoster& poster, ClipboardCaptureGate& gate,
+                    QObject* parent = nullptr);
     ~SnippetExpander() override;
 
-    // Starts reading the clipboard for the next expand() (while a trigger's delay runs).
+    // Starts reading for the next expand() (while a trigger's delay runs).
     void prepare();
     // Forgets what prepare() started.
     void cancel();
@@ -57,9 +54,6 @@ public:
 
     bool isBusy() const { return busy_; }
 
-    // What the copy of the clipboard keeps: no transient marker, no TIFF over 8 MiB beside
-    // PNG or files, nothing over 32 MiB, no type without data.
-    static ClipboardContents snapshotOf(const ClipboardContents& read);
     // Our temporary text: the text types, the transient marker and the password
     // manager's "secret" hint.
     static ClipboardContents transientText(const QString& text);
@@ -77,37 +71,42 @@ private:
     };
     enum class Stage {
         idle,
-        reading, // the clipboard is being read
+        reading, // the selections are being read
         waiting, // read; the paste waits for its delay
-        pasted,  // the paste is out; the restore waits
+        pasted,  // the paste is out; the loan waits to be given back
+    };
+    // What a job reads before its paste: the clipboard, and PRIMARY when the focused
+    // window pastes from it.
+    struct Reads {
+        bool started = false;
+        PasteChord chord;
+        std::optional<ClipboardReadResult> clipboard;
+        std::optional<ClipboardReadResult> primary;
+        bool complete() const;
     };
 
     void enqueue(Job job);
     void startNext();
-    void read();
-    void snapshotRead(const ClipboardReadResult& result);
+    void startReads();
+    void continueIfRead();
+    void snapshotRead(const Reads& reads);
     void paste();
-    void restoreWhenDue();
-    void restore();
     void finishJob();
     void setBusy(bool busy);
+    SelectionLoan& loanFor(const PasteChord& chord);
 
     Clipboard& clipboard_;
     EventPoster& poster_;
-    ClipboardCaptureGate& gate_;
+    SelectionLoan clipboardLoan_;
+    SelectionLoan* primaryLoan_;
     std::deque<Job> jobs_;
     Stage stage_ = Stage::idle;
     bool busy_ = false;
     std::uint64_t generation_ = 0; // a read answered after cancel() is dropped
-    std::optional<ClipboardReadResult> prefetched_;
-    bool prefetching_ = false;
+    Reads reads_;
+    PasteChord chord_;
     ClipboardContents snapshot_;
-    std::uint64_t expectedCount_ = 0;
-    std::uint64_t servedBeforePaste_ = 0;
-    bool pastePosted_ = false;
-    QElapsedTimer pastedAt_;
     QTimer pasteTimer_;
-    QTimer restoreTimer_;
 };
 
 } // namespace qm

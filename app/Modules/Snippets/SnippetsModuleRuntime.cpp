@@ -62,9 +62,13 @@ SnippetsModuleRuntime::SnippetsModuleRuntime(ModuleContext& context, QObject* pa
     , matcher_(matcherCapacity, QLocale::c(), {}, [this] { return clipboardText_; })
     , picker_(std::make_unique<FloatingPanelController>(pickerConfiguration(), *context.platform().screens,
                                                         *context.platform().panelWindowing))
-    , expander_(std::make_unique<SnippetExpander>(*context.platform().clipboard, *context.platform().eventPoster,
+    , expander_(std::make_unique<SnippetExpander>(*context.platform().clipboard,
+                                                  context.primarySelectionLoan(),
+                                                  *context.platform().eventPoster,
                                                   context.clipboardCaptureGate()))
 {
+    // The module's hot key toggles the picker.
+    picker_->ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
     matcher_.setSnippets(store_->snippets());
     connect(store_.get(), &SnippetsStore::snippetsChanged, this, &SnippetsModuleRuntime::snippetsChanged);
     connect(store_.get(), &SnippetsStore::noRoomForChange, this, [this] {
@@ -329,16 +333,7 @@ void SnippetsModuleRuntime::readClipboardText(std::function<void()> then)
     }
     const std::uint64_t count = clipboard->changeCount();
     clipboard->read(
-        [](const QStringList& offered) {
-            QStringList wanted;
-            for (const QString& type : ClipboardContents::textTypes()) {
-                if (offered.contains(type)) {
-                    wanted << type;
-                }
-            }
-            return wanted;
-        },
-        this,
+        &Clipboard::textTypes, this,
         [this, count, then = std::move(then)](ClipboardReadResult result) {
             clipboardTextCount_ = count;
             std::optional<QString> text;

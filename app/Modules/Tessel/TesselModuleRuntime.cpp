@@ -61,6 +61,8 @@ TesselModuleRuntime::TesselModuleRuntime(ModuleContext& context, QObject* parent
     PlatformServices& platform = context.platform();
     panelController_ =
         std::make_unique<FloatingPanelController>(overlayConfiguration(), *platform.screens, *platform.panelWindowing);
+    // The module's hot key toggles the overlay; a preset's closes it and tiles.
+    panelController_->ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
     previewController_ =
         std::make_unique<TesselPreviewWindowController>(*platform.screens, platform.panelWindowing.get());
 

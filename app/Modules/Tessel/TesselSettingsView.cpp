@@ -42,8 +42,11 @@ QWidget* heading(const QString& text, const QString& symbol, double size, QFont:
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(new SymbolView(symbol, size, &QuietAppearance::primary, box));
-    row->addWidget(new QuietLabel(text, size, weight, &QuietAppearance::primary, box));
+    row->addWidget(new SymbolView(symbol, size, &QuietAppearance::primary, box), 0, Qt::AlignTop);
+    // A long title wraps rather than crowd out the buttons beside it.
+    auto* label = new QuietLabel(text, size, weight, &QuietAppearance::primary, box);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
     return box;
 }
 
@@ -177,6 +180,7 @@ QWidget* TesselSettingsView::buildPlaygroundCard()
     auto* footer = new QHBoxLayout();
     footer->setSpacing(10);
     playgroundReadoutLabel_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, card);
+    playgroundReadoutLabel_->setWordWrap(true);
     footer->addWidget(playgroundReadoutLabel_, 1);
     savePlayground_ =
         new QuietButton(QuietButtonStyle::Variant::secondary, text("module.tessel.settings.save_preset"), card);
@@ -482,6 +486,8 @@ void TesselSettingsView::rebuildPresetRows()
                 }
             },
             row);
+        // The row says it under the subtitle; the recorder does not say it again.
+        recorder->setShowsRefusals(false);
         connect(recorder, &HotkeyRecorderView::shortcutDisplayChanged, this, [runtime, id](const QString& text) {
             if (runtime) {
                 runtime->updatePresetHotkey(id, HotkeyDescriptor::parse(text));

@@ -19,7 +19,9 @@ TesselStepper::TesselStepper(const LocalizationManager& texts, QString labelKey,
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(label_);
+    // A long title wraps beside its buttons.
+    label_->setWordWrap(true);
+    row->addWidget(label_, 1);
     auto* minus = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("\u2212"), this);
     auto* plus = new QuietButton(QuietButtonStyle::Variant::secondary, QStringLiteral("+"), this);
     minus->setLabelFrame(QSize(10, 14));

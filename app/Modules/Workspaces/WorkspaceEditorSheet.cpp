@@ -60,8 +60,11 @@ QWidget* cardHeading(const QString& text, const QString& symbol, QWidget* parent
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(new SymbolView(symbol, 12.5, &QuietAppearance::primary, box));
-    row->addWidget(new QuietLabel(text, 12.5, QFont::DemiBold, &QuietAppearance::primary, box));
+    row->addWidget(new SymbolView(symbol, 12.5, &QuietAppearance::primary, box), 0, Qt::AlignTop);
+    // A long title wraps rather than crowd out the buttons beside it.
+    auto* label = new QuietLabel(text, 12.5, QFont::DemiBold, &QuietAppearance::primary, box);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
     return box;
 }
 
@@ -208,9 +211,11 @@ QWidget* WorkspaceEditorSheet::buildAppsCard()
 {
     auto* card = new QuietCard(12, 10, this);
     QVBoxLayout* column = card->vertical(8);
-    auto* header = new QHBoxLayout;
-    header->addWidget(cardHeading(services_.texts.string(QStringLiteral("module.workspaces.editor.apps")),
+    column->addWidget(cardHeading(services_.texts.string(QStringLiteral("module.workspaces.editor.apps")),
                                   QStringLiteral("macwindow"), card));
+    // The buttons on a row of their own: beside the title they leave it no room in the
+    // longer languages.
+    auto* header = new QHBoxLayout;
     header->addStretch(1);
     auto* running =
         new QuietButton(QuietButtonStyle::Variant::ghost,

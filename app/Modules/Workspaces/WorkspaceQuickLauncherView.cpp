@@ -194,11 +194,14 @@ WorkspaceQuickLauncherView::WorkspaceQuickLauncherView(QList<WorkspaceProfile> p
     manage_->setFocusPolicy(Qt::NoFocus);
     connect(manage_, &QAbstractButton::clicked, this, [this] { onManage_(); });
     footer->addWidget(manage_);
-    footer->addStretch(1);
-    footer->addWidget(new QuietLabel(localization.string(QStringLiteral("module.workspaces.launcher.hints"),
-                                                         {{QStringLiteral("launch"), ShortcutText::forDisplay(u"↩")},
-                                                          {QStringLiteral("close"), ShortcutText::forDisplay(u"⎋")}}),
-                                     10.5, QFont::Normal, &QuietAppearance::tertiary, this));
+    auto* hints = new QuietLabel(localization.string(QStringLiteral("module.workspaces.launcher.hints"),
+                                                     {{QStringLiteral("launch"), ShortcutText::forDisplay(u"↩")},
+                                                      {QStringLiteral("close"), ShortcutText::forDisplay(u"⎋")}}),
+                                 10.5, QFont::Normal, &QuietAppearance::tertiary, this);
+    // Long hints wrap, the lines kept at the trailing edge.
+    hints->setWordWrap(true);
+    hints->setAlignment(Qt::AlignTrailing);
+    footer->addWidget(hints, 1);
     column->addLayout(footer);
     refreshRows();
 }

@@ -43,6 +43,8 @@ WorkspacesModuleRuntime::WorkspacesModuleRuntime(ModuleContext& context, QObject
     , panelController_(std::make_unique<FloatingPanelController>(
           quickLauncherConfiguration(), *context.platform().screens, *context.platform().panelWindowing))
 {
+    // The module's hot key toggles the quick launcher.
+    panelController_->ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
     connect(panelController_.get(), &FloatingPanelController::dismissed, this,
             &ModuleRuntimeProtocol::controlCenterStateChanged);
 }

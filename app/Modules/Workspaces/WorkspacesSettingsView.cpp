@@ -87,9 +87,13 @@ WorkspacesSettingsView::WorkspacesSettingsView(WorkspacesModuleRuntime& runtime,
     headingRow->setContentsMargins(0, 0, 0, 0);
     headingRow->setSpacing(6);
     headingRow->addWidget(
-        new SymbolView(QStringLiteral("square.stack.3d.up"), 13.5, &QuietAppearance::primary, heading));
-    headingRow->addWidget(new QuietLabel(texts.string(QStringLiteral("module.workspaces.settings.profiles")), 13.5,
-                                         QFont::DemiBold, &QuietAppearance::primary, heading));
+        new SymbolView(QStringLiteral("square.stack.3d.up"), 13.5, &QuietAppearance::primary, heading), 0,
+        Qt::AlignTop);
+    // A long title wraps rather than crowd out the buttons beside it.
+    auto* headingText = new QuietLabel(texts.string(QStringLiteral("module.workspaces.settings.profiles")), 13.5,
+                                       QFont::DemiBold, &QuietAppearance::primary, heading);
+    headingText->setWordWrap(true);
+    headingRow->addWidget(headingText, 1);
     header->addWidget(heading);
     header->addStretch(1);
     capture_ = new QuietButton(QuietButtonStyle::Variant::secondary,
@@ -245,7 +249,9 @@ QWidget* WorkspacesSettingsView::profileRow(const WorkspaceProfile& profile, int
         title->addWidget(new HotkeyCapsule(ShortcutText::forDisplay(*profile.hotkey), row));
     title->addStretch(1);
     texts->addLayout(title);
-    texts->addWidget(new QuietLabel(counts, 11, QFont::Normal, &QuietAppearance::secondary, row));
+    auto* countsLine = new QuietLabel(counts, 11, QFont::Normal, &QuietAppearance::secondary, row);
+    countsLine->setWordWrap(true);
+    texts->addWidget(countsLine);
     layout->addLayout(texts, 1);
 
     QPointer<WorkspacesModuleRuntime> runtime(&runtime_);

@@ -699,7 +699,7 @@ constexpr TextEntry kRuTexts[] = {
     {u"module.workspaces.palette.open.many", u"Открыть панель рабочих пространств ({count} профилей)"},
     {u"module.workspaces.palette.open.other", u"Открыть панель рабочих пространств ({count} профиля)"},
     {u"module.workspaces.palette.launch", u"Запустить рабочее пространство: {name}"},
-    {u"module.workspaces.launcher.manage", u"Управление рабочими пространствами"},
+    {u"module.workspaces.launcher.manage", u"Управлять пространствами"},
     {u"module.workspaces.launcher.hints", u"↑↓ Выбрать · {launch} Запустить · {close} Закрыть"},
     {u"module.workspaces.settings.profiles", u"Профили рабочих пространств"},
     {u"module.workspaces.settings.capture", u"Захватить открытые окна"},

@@ -1,8 +1,12 @@
 #include "ClipboardDesk.hpp"
 
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
+#include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
+#include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
 #include "support/FileStates.hpp"
 #include "support/TempDataHome.hpp"
+#include "support/WaitUntil.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,4 +54,142 @@ TEST(ClipboardImageFiles, ImagesArePrivateAndNeverWrittenThroughALink)
     EXPECT_EQ(modeOf(linked), 0700);
     EXPECT_TRUE(QDir(elsewhere).isEmpty());
     ::umask(previousMask);
+}
+
+namespace {
+
+bool writeImageFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// A history row names its file by a path from the database: only a regular file inside the
+// image folder, reached through no link and within the size bound, is read. Anything else
+// shows as unavailable in the preview and the row, and pastes nothing, without holding the
+// program up (a pipe would block an open, /dev/zero feed a read without end).
+TEST(ClipboardImageFiles, OnlyAPlainFileOfTheFolderIsShownOrPasted)
+{
+    ClipboardDesk desk;
+    desk.make();
+    desk.h.probe->setAccessibility(PermissionStatus{true, {}});
+    const QString folder = desk.blobFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray png = pngOf(Qt::green, QSize(64, 32));
+    const QString outside = desk.h.home.path("outside.png");
+    ASSERT_TRUE(writeImageFile(outside, png));
+    const QString oversize = folder + "/oversize.png";
+    ASSERT_TRUE(writeImageFile(oversize, png));
+    ASSERT_TRUE(QFile::resize(oversize, ClipboardImageBlob::fileSizeLimit + 1));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/pipe.png").constData(), 0600), 0);
+    ASSERT_TRUE(makeLink("/dev/zero", folder + "/zero.png"));
+    ASSERT_TRUE(makeLink(outside, folder + "/outside-link.png"));
+    ASSERT_TRUE(QDir().mkpath(folder + "/folder.png"));
+    const struct {
+        const char* name;
+        QString path;
+    } cases[] = {
+        {"a pipe", folder + "/pipe.png"},
+        {"a link to /dev/zero", folder + "/zero.png"},
+        {"a link to an image outside the folder", folder + "/outside-link.png"},
+        {"a folder", folder + "/folder.png"},
+        {"a file over the size bound", oversize},
+        {"an image outside the folder", outside},
+        {"a path climbing out of the folder", folder + "/../../outside.png"},
+    };
+
+    ClipboardImageLoader& images = desk.runtime().images();
+    ClipboardPreviewPane pane(desk.store(), images, desk.h.coordinator->localization(), {});
+    pane.resize(360, 360);
+    pane.show();
+    const QSize thumbnail(40, 40);
+    const auto fill = ClipboardImageLoader::Scaling::fill;
+    desk.h.clipboard->setContents(ClipboardContents::ofText("what the user had"));
+    const auto changes = desk.h.clipboard->changeCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardItem item;
+        item.id = QUuid::createUuid();
+        item.kind = ClipboardItemKind::image;
+        item.imagePath = c.path;
+        item.createdAt = QDateTime::currentDateTimeUtc();
+        pane.setItem(item);
+        EXPECT_TRUE(waitUntil([&] {
+            pane.grab();
+            return pane.showsImageUnavailable();
+        })) << "the preview";
+        EXPECT_TRUE(waitUntil([&] {
+            (void)images.image(c.path, thumbnail, fill);
+            return images.hasFailed(c.path, thumbnail, fill);
+        })) << "the row's thumbnail";
+        desk.toast().dismiss();
+        desk.runtime().paste(item, false);
+        EXPECT_TRUE(waitUntil([&] {
+            return desk.toast().currentMessage() == std::optional<QString>("The image of this clipboard entry could not be read.");
+        }));
+        EXPECT_EQ(desk.h.clipboard->changeCount(), changes) << "the clipboard as it was";
+    }
+    EXPECT_TRUE(desk.h.eventPoster->posted().isEmpty()) << "no paste posted";
+
+    // The same picture as a file of the folder shows and pastes.
+    const QString own = folder + "/" + ClipboardImageBlob::fileName(png);
+    ASSERT_TRUE(writeImageFile(own, png));
+    ClipboardItem item;
+    item.id = QUuid::createUuid();
+    item.kind = ClipboardItemKind::image;
+    item.imagePath = own;
+    item.createdAt = QDateTime::currentDateTimeUtc();
+    pane.setItem(item);
+    EXPECT_TRUE(waitUntil([&] {
+        pane.grab();
+        return pane.showsLoadedImage();
+    }));
+    EXPECT_EQ(pane.imageSizeText(), "64 × 32 px");
+    desk.runtime().paste(item, false);
+    EXPECT_TRUE(waitUntil([&] { return desk.h.clipboard->contents().data.value("image/png") == png; }));
+    EXPECT_TRUE(waitUntil([&] { return desk.h.eventPoster->posted() == QStringList{"paste"}; }));
+}
+
+// Something else in the image folder's place (a link, a file, a pipe) is moved aside with
+// the toast every file set aside gets, and the folder is made again: the copy is kept.
+TEST(ClipboardImageFiles, AnythingButAFolderInTheFoldersPlaceIsSetAsideAndSaid)
+{
+    enum class Stand { link, file, pipe };
+    const std::pair<const char*, Stand> cases[] = {
+        {"a link", Stand::link}, {"a file", Stand::file}, {"a pipe", Stand::pipe}};
+    for (const auto& [name, stand] : cases) {
+        SCOPED_TRACE(name);
+        ClipboardDesk desk;
+        desk.make();
+        const QString folder = desk.blobFolder();
+        const QString elsewhere = desk.h.home.path("elsewhere");
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        switch (stand) {
+        case Stand::link:
+            ASSERT_TRUE(makeLink(elsewhere, folder));
+            break;
+        case Stand::file:
+            ASSERT_TRUE(writeImageFile(folder, "not a folder"));
+            break;
+        case Stand::pipe:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(folder).constData(), 0600), 0);
+            break;
+        }
+        const QByteArray png = pngOf(Qt::magenta);
+        desk.copyElsewhere(ClipboardContents::ofImage("image/png", png));
+        ASSERT_EQ(desk.rowCount(), 1) << "the copy is kept";
+        const ClipboardItem row = desk.rows().value(0);
+        EXPECT_EQ(row.kind, ClipboardItemKind::image);
+        EXPECT_EQ(row.imagePath, QDir(folder).filePath(ClipboardImageBlob::fileName(png)));
+        EXPECT_EQ(modeOf(folder), 0700);
+        EXPECT_TRUE(QFileInfo(folder).isDir() && !isLink(folder));
+        EXPECT_NE(modeOf(folder + ".corrupt"), -1) << "what stood there is kept";
+        EXPECT_TRUE(QDir(elsewhere).isEmpty()) << "nothing written through the link";
+        EXPECT_TRUE(waitUntil([&] {
+            return desk.toast().currentMessage()
+                == std::optional<QString>("clipboard_blobs could not be used; it is kept as clipboard_blobs.corrupt");
+        }));
+    }
 }

@@ -316,7 +316,10 @@ TEST_F(ClipboardPreviewTest, HeaderActionsAndTheAbsentImage)
     missing.sourceAppBundleID.reset();
     missing.isPinned = true;
     pane().setItem(missing);
-    EXPECT_TRUE(pane().showsImageUnavailable());
+    EXPECT_TRUE(waitUntil([&] {
+        pane().grab();
+        return pane().showsImageUnavailable();
+    }));
     EXPECT_EQ(pane().sourceText(), QString());
     EXPECT_EQ(pane().pinButton()->text(), "Unpin");
     pane().setItem(std::nullopt);
@@ -357,7 +360,8 @@ TEST_F(ClipboardPreviewTest, ALargeTextShowsItsHeadAtOnceAndNothingMore)
 
 TEST_F(ClipboardPreviewTest, AnImageShowsItsSizeAndALoadedPicture)
 {
-    const QString path = desk.h.home.path("picture.png");
+    ASSERT_TRUE(QDir().mkpath(desk.blobFolder()));
+    const QString path = QDir(desk.blobFolder()).filePath("picture.png");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(pngOf(Qt::blue, QSize(64, 32)));
@@ -366,12 +370,12 @@ TEST_F(ClipboardPreviewTest, AnImageShowsItsSizeAndALoadedPicture)
     image.kind = ClipboardItemKind::image;
     image.imagePath = path;
     pane().setItem(image);
-    EXPECT_EQ(pane().imageSizeText(), "64 × 32 px");
     EXPECT_FALSE(pane().showsImageUnavailable());
     EXPECT_TRUE(waitUntil([&] {
         pane().grab();
         return pane().showsLoadedImage();
     })) << "read beside the UI thread, then drawn";
+    EXPECT_EQ(pane().imageSizeText(), "64 × 32 px");
     // A small picture is scaled up to the box: the pane's width, less its insets.
     const QImage shot = pane().grab().toImage();
     QRect blue;
@@ -382,7 +386,7 @@ TEST_F(ClipboardPreviewTest, AnImageShowsItsSizeAndALoadedPicture)
     EXPECT_NEAR(blue.width(), pane().width() - 2 * 14, 2);
     EXPECT_NEAR(blue.height(), blue.width() / 2, 2) << "in its own proportions";
 
-    QFile broken(desk.h.home.path("broken.png"));
+    QFile broken(QDir(desk.blobFolder()).filePath("broken.png"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write(pngOf(Qt::red).left(40)); // a header, then nothing
     broken.close();

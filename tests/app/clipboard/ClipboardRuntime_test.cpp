@@ -5,6 +5,7 @@
 
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
+#include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
 #include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
@@ -55,11 +56,53 @@ TEST_F(ClipboardRuntimeTest, PasteWritesTheItemAndPostsCtrlVAfterTheDelayWithout
     EXPECT_EQ(desk.rowCount(), 1);
 }
 
+// Ctrl+V in a terminal is quoted insert: the entry goes in with the terminal's own chord.
+// xterm's Shift+Insert pastes PRIMARY, which is lent to the entry and given back; the
+// entry stays on the clipboard either way.
+TEST_F(ClipboardRuntimeTest, ATerminalGetsItsOwnPasteChordAndXtermsSelectionComesBack)
+{
+    desk.make();
+    grantKeys();
+    desk.h.primarySelection->setContents(ClipboardContents::ofText("selected in the terminal"));
+    ClipboardItem text = itemOf(ClipboardItemKind::text);
+    text.textContent = QStringLiteral("hello");
+    struct Case {
+        PasteChord chord;
+        QString posted;
+        QStringList primaryWrites;
+    };
+    const Case cases[] = {
+        {{PasteChord::Keys::controlShiftV, ClipboardSelection::clipboard}, "paste ctrl+shift+v", {}},
+        {{PasteChord::Keys::shiftInsert, ClipboardSelection::primary},
+         "paste shift+insert",
+         {"hello", "selected in the terminal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.posted.toStdString());
+        desk.h.eventPoster->focusedChord = c.chord;
+        const qsizetype posted = desk.h.eventPoster->posted().size();
+        const qsizetype primaryWrites = desk.h.primarySelection->writes().size();
+        desk.runtime().paste(text, false);
+        ASSERT_TRUE(waitUntil([&] { return desk.h.eventPoster->posted().size() > posted; }));
+        EXPECT_EQ(desk.h.eventPoster->posted().mid(posted), QStringList{c.posted});
+        ASSERT_TRUE(waitUntil(
+            [&] { return desk.h.primarySelection->writes().size() - primaryWrites == c.primaryWrites.size(); }));
+        QStringList texts;
+        for (const ClipboardContents& written : desk.h.primarySelection->writes().mid(primaryWrites))
+            texts << written.text().value_or(QString());
+        EXPECT_EQ(texts, c.primaryWrites);
+        EXPECT_EQ(desk.h.primarySelection->contents().text(), "selected in the terminal");
+        EXPECT_EQ(desk.h.clipboard->contents().text(), "hello");
+        EXPECT_FALSE(desk.toast().currentMessage());
+    }
+}
+
 TEST_F(ClipboardRuntimeTest, EachKindIsWrittenAsStoredOrAsPlainText)
 {
     desk.make();
-    const QString png = desk.h.home.path("shot.png");
     const QByteArray bytes = pngOf(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(desk.blobFolder()));
+    const QString png = QDir(desk.blobFolder()).filePath(ClipboardImageBlob::fileName(bytes));
     QFile file(png);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -74,7 +117,8 @@ TEST_F(ClipboardRuntimeTest, EachKindIsWrittenAsStoredOrAsPlainText)
     colourAsText.textContent = QStringLiteral("#123456");
 
     desk.runtime().paste(image, false);
-    EXPECT_EQ(desk.h.clipboard->contents().data.value("image/png"), bytes);
+    EXPECT_TRUE(waitUntil([&] { return desk.h.clipboard->contents().data.value("image/png") == bytes; }))
+        << "read beside the UI thread";
     desk.runtime().paste(files, false);
     EXPECT_EQ(desk.h.clipboard->contents().fileURLs(), files.fileURLs);
     desk.runtime().paste(colour, false);

@@ -42,13 +42,15 @@ protected:
     std::unique_ptr<ClipboardSettingsView> page_;
 };
 
-TEST_F(ClipboardSettingsTest, TheLimitPickerShowsNoChoiceForAValueOutsideItsOptions)
+TEST_F(ClipboardSettingsTest, TheLimitPickerShowsAValueOutsideItsOptionsWithNoChoiceTicked)
 {
     desk.h.writeSettings([](AppSettings& s) { s.clipboardMaxItems = 20; });
     HistoryLimitPicker* picker = page().limitPicker();
     EXPECT_EQ(desk.store().historyLimit(), 50);
     EXPECT_FALSE(picker->shownChoice());
-    EXPECT_EQ(picker->text(), QString());
+    EXPECT_EQ(picker->text(), "50 items");
+    for (QAction* action : picker->menu()->actions())
+        EXPECT_FALSE(action->isChecked()) << action->text().toStdString();
     QStringList entries;
     for (QAction* action : picker->menu()->actions())
         entries << action->text();

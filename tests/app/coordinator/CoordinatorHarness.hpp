@@ -71,6 +71,7 @@ struct CoordinatorHarness {
 
     FakeHotkeyService* hotkeys = nullptr;
     FakeClipboard* clipboard = nullptr;
+    FakeClipboard* primarySelection = nullptr;
     FakeDesktopLauncher* launcher = nullptr;
     FakeAutostart* autostart = nullptr;
     FakePreferenceStore* preferences = nullptr;
@@ -102,6 +103,7 @@ struct CoordinatorHarness {
         auto fd = std::make_unique<FakeFileDialogs>();
         hotkeys = fake.hotkeys;
         clipboard = fake.clipboard;
+        primarySelection = fake.primarySelection;
         launcher = fake.launcher;
         autostart = fake.autostart;
         preferences = fake.preferences;

@@ -1,5 +1,6 @@
 #include "CoordinatorHarness.hpp"
 
+#include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/App/SoftWarningToastPill.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "support/FileContents.hpp"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -104,6 +106,46 @@ TEST(CoordinatorStorage, FilesSetAsideTogetherAreSaidInTurn)
     seen.sort();
     EXPECT_EQ(seen, (QStringList{"Quillmoor.conf could not be used; it is kept as Quillmoor.conf.corrupt",
                                  "app_settings.json could not be used; it is kept as app_settings.json.corrupt"}));
+}
+
+// Another message in the toast while notices wait (a shortcut the desktop holds, say)
+// covers none of them unseen: each is shown, the one it cut short again after it.
+TEST(CoordinatorStorage, NoticesOutlastOtherToasts)
+{
+    CoordinatorHarness h;
+    ASSERT_TRUE(QDir().mkpath(h.base));
+    test::writeFile(h.base + "/app_settings.json", "");
+    test::writeFile(h.base + "/quick_notes.json", "{");
+    h.prepare = [](CoordinatorHarness& made) {
+        made.preferences->reportProblem(StorageProblem::setAside("Quillmoor.conf", "Quillmoor.conf.corrupt"));
+    };
+    AppCoordinator& coordinator = h.make();
+    coordinator.startEnabledModules();
+    SoftWarningToastManager& toast = coordinator.toastManager();
+    const QStringList notices{"Quillmoor.conf could not be used; it is kept as Quillmoor.conf.corrupt",
+                              "app_settings.json could not be used; it is kept as app_settings.json.corrupt",
+                              "quick_notes.json could not be used; it is kept as quick_notes.json.corrupt"};
+    const QString other = QStringLiteral("Alt+Tab is used by another application");
+    // What the pill on screen says, not what the toast was last asked for.
+    const auto pillText = [&]() -> QString {
+        const auto* panel = qobject_cast<QuillmoorFloatingPanel*>(toast.panelController().panel());
+        const auto* pill = panel ? qobject_cast<SoftWarningToastPill*>(panel->contentWidget()) : nullptr;
+        return toast.currentMessage() && pill ? pill->text() : QString();
+    };
+    QStringList shown;
+    ASSERT_TRUE(waitUntil([&] { return notices.contains(pillText()); }));
+    shown << pillText();
+    toast.showMessage(other, QStringLiteral("exclamationmark.triangle"), true, 5);
+    const auto allShown = [&] {
+        return std::all_of(notices.begin(), notices.end(), [&](const QString& n) { return shown.contains(n); });
+    };
+    while (!allShown()) {
+        ASSERT_TRUE(waitUntil([&] { return !pillText().isEmpty(); })) << qPrintable(shown.join(" | "));
+        shown << pillText();
+        toast.dismiss();
+    }
+    EXPECT_EQ(shown.mid(0, 3), (QStringList{shown[0], other, shown[0]})) << "the notice cut short comes back";
+    coordinator.shutdownAllModules();
 }
 
 // The import is read and checked off the UI thread: when the call returns nothing has

@@ -191,6 +191,25 @@ TEST_F(QuickNotesRuntimeTest, AFailedPageSaveIsShown)
     EXPECT_EQ(notes.store().pages()[0].content, "unsaved");
 }
 
+TEST_F(QuickNotesRuntimeTest, AFailedPageSaveReadsAsTwoSentences)
+{
+    QuickNotesModuleRuntime& notes = h.started();
+    notes.triggerPrimaryAction();
+    type("saved");
+    notes.closeScratchpad();
+    ASSERT_TRUE(panelGone());
+    // The user took write access away from the file: the system's reason has no full stop.
+    const QString file = h.base + QStringLiteral("/quick_notes.json");
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+    notes.triggerPrimaryAction();
+    type(" and not");
+    notes.closeScratchpad();
+    ASSERT_TRUE(panelGone());
+    EXPECT_EQ(h.coordinator->toastManager().currentMessage(),
+              QStringLiteral("quick_notes.json could not be saved: Permission denied. "
+                             "The change holds until Quillmoor quits."));
+}
+
 TEST_F(QuickNotesRuntimeTest, PagesTheFileCouldNotTakeStayAndTheScratchpadStopsSayingAutoSaved)
 {
     QuickNotesModuleRuntime& notes = h.started();

@@ -246,40 +246,53 @@ TEST_F(ExporterTest, VeryShortClipGivesAtLeastOneGifFrame)
 }
 
 // A partial file noted, then left by a kill, is removed at the next start only while the
-// path still holds the very file we made (or, when the kill came before we knew which
-// that was, an empty file); whatever else is there stays, and a link is never followed.
+// path still holds the very file we made; whatever else is there stays (a file of the
+// user's made there since, on the inode ours had, too), a file an earlier version noted
+// with less than that stays, and a link is never followed.
 TEST_F(ExporterTest, LeftoversGoOnlyWhileStillTheFilesWeMade)
 {
     const auto write = [](const QString& path, const QByteArray& bytes) {
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     };
+    enum class Noted {
+        asMade,
+        byAnEarlierVersionBeforeMade, // only its path
+        byAnEarlierVersionOnceMade,   // its path, device and inode
+    };
     struct Case {
         const char* name;
-        bool made;                                      // which file it is was noted
+        Noted noted;
         std::function<bool(const QString& part)> after; // what happened to it after the kill
         bool removed;
     };
     const Case cases[] = {
-        {"half written", true, [&](const QString& part) { return write(part, "half a GIF"); }, true},
-        {"made, not yet known which, empty", false, [&](const QString& part) { return write(part, {}); }, true},
-        {"not yet known which, holding data", false, [&](const QString& part) { return write(part, "data"); },
-         false},
-        {"replaced by another file", true,
+        {"half written", Noted::asMade, [&](const QString& part) { return write(part, "half a GIF"); }, true},
+        {"removed, and an empty file of the user's made there", Noted::asMade,
+         [&](const QString& part) { return QFile::remove(part) && write(part, {}); }, false},
+        {"removed, and a file of the user's made there", Noted::asMade,
+         [&](const QString& part) { return QFile::remove(part) && write(part, "theirs"); }, false},
+        {"noted by an earlier version before it was made, empty", Noted::byAnEarlierVersionBeforeMade,
+         [&](const QString& part) { return write(part, {}); }, false},
+        {"noted by an earlier version before it was made, holding data", Noted::byAnEarlierVersionBeforeMade,
+         [&](const QString& part) { return write(part, "data"); }, false},
+        {"noted by an earlier version once made", Noted::byAnEarlierVersionOnceMade,
+         [&](const QString& part) { return write(part, "half a GIF"); }, false},
+        {"replaced by another file", Noted::asMade,
          [&](const QString& part) {
              return write(part + ".new", "theirs") && std::rename(QFile::encodeName(part + ".new").constData(),
                                                                   QFile::encodeName(part).constData()) == 0;
          },
          false},
-        {"a link in its place", true,
+        {"a link in its place", Noted::asMade,
          [&](const QString& part) {
              return write(part + ".target", "theirs") && QFile::remove(part)
                  && QFile::link(part + ".target", part);
          },
          false},
-        {"a folder in its place", true, [&](const QString& part) { return QFile::remove(part) && QDir().mkdir(part); },
+        {"a folder in its place", Noted::asMade, [&](const QString& part) { return QFile::remove(part) && QDir().mkdir(part); },
          false},
-        {"its folder now a link to another holding that name", true,
+        {"its folder now a link to another holding that name", Noted::asMade,
          [&](const QString& part) {
              const QFileInfo at(part);
              const QString folder = at.absolutePath();
@@ -287,7 +300,7 @@ TEST_F(ExporterTest, LeftoversGoOnlyWhileStillTheFilesWeMade)
                  && write(folder + "-other/" + at.fileName(), "theirs") && QFile::link(folder + "-other", folder);
          },
          false},
-        {"gone already", true, [&](const QString& part) { return QFile::remove(part); }, true},
+        {"gone already", Noted::asMade, [&](const QString& part) { return QFile::remove(part); }, true},
     };
     const QString recordPath = out("data/partial_exports.json");
     for (const Case& c : cases) {
@@ -295,15 +308,24 @@ TEST_F(ExporterTest, LeftoversGoOnlyWhileStillTheFilesWeMade)
         const QString folder = out(c.name);
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString part = folder + "/movie.gif.part";
-        {
+        if (c.noted == Noted::asMade) {
             PartialExportRecord killed(recordPath);
-            killed.noteUpcoming(part);
-            if (c.made) {
-                ASSERT_FALSE(killed.createNoted(part));
-            }
+            const PartialExportRecord::Creation made = killed.createNoted(folder + "/movie.gif");
+            ASSERT_FALSE(made.failure) << qPrintable(*made.failure);
+            ASSERT_EQ(made.path, part);
             struct stat info {};
             ASSERT_EQ(::stat(QFile::encodeName(recordPath).constData(), &info), 0);
             EXPECT_EQ(info.st_mode & 0777, 0600u) << "private to the user";
+        } else {
+            ASSERT_TRUE(write(part, {}));
+            struct stat made {};
+            ASSERT_EQ(::stat(QFile::encodeName(part).constData(), &made), 0);
+            const QString identity = c.noted == Noted::byAnEarlierVersionOnceMade
+                ? QStringLiteral(R"(, "device" : "%1", "inode" : "%2")").arg(made.st_dev).arg(made.st_ino)
+                : QString();
+            ASSERT_TRUE(QDir().mkpath(out("data")));
+            ASSERT_TRUE(write(recordPath,
+                              QStringLiteral(R"({ "parts" : [ { "path" : "%1"%2 } ] })").arg(part, identity).toUtf8()));
         }
         ASSERT_TRUE(c.after(part));
         const QFileInfo before(part);
@@ -329,8 +351,7 @@ TEST_F(ExporterTest, AnUnreadableRecordIsSetAsideAndSaidAndRemovesNothing)
     const QString part = out("movie.gif.part");
     {
         PartialExportRecord killed(recordPath);
-        killed.noteUpcoming(part);
-        ASSERT_FALSE(killed.createNoted(part));
+        ASSERT_FALSE(killed.createNoted(out("movie.gif")).failure);
     }
     QFile record(recordPath);
     ASSERT_TRUE(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -346,16 +367,17 @@ TEST_F(ExporterTest, AnUnreadableRecordIsSetAsideAndSaidAndRemovesNothing)
 }
 
 // Exports killed at random moments, again and again: each next start removes what the
-// kill left, and never a file of the user's that merely looks like one of ours.
+// kill left, and never a file of the user's that merely looks like one of ours, not even
+// one with the very name an export would write to, which the exports write beside.
 TEST_F(ExporterTest, AStartAfterAKilledExportRemovesWhatItLeft)
 {
     const QString recordPath = out("data/partial_exports.json");
-    QFile users(out("users.gif.part"));
+    QFile users(out("export0.gif.part"));
     ASSERT_TRUE(users.open(QIODevice::WriteOnly) && users.write("the user's") > 0);
     users.close();
     const auto partials = [&] {
         QStringList names = leftovers();
-        names.removeAll(QStringLiteral("users.gif.part"));
+        names.removeAll(QStringLiteral("export0.gif.part"));
         return names;
     };
     // A short clip: many exports, each killed anywhere inside it, in a few seconds.

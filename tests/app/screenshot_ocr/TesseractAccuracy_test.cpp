@@ -7,10 +7,14 @@
 #include "app/Modules/Screenshot/AnnotationSessionModel.hpp"
 #include "app/Modules/Screenshot/TesseractTextRecognizer.hpp"
 
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <thread>
+
+#include <pthread.h>
 
 #include "support/QtPrinters.hpp"
 
@@ -109,6 +113,40 @@ TEST(TesseractAccuracy, LatinTextUnderAStampAndAnArrowIsStillReadAsLatin)
         EXPECT_TRUE(read(recognizer, *rendered).contains(text))
             << c.family << " " << c.size << (c.dark ? " light on dark: " : ": ")
             << read(recognizer, *rendered).toStdString();
+    }
+}
+
+// The threads of this process with this name; a thread takes its maker's name.
+qsizetype threadsNamed(const QByteArray& name)
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    qsizetype count = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        count += comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name ? 1 : 0;
+    }
+    return count;
+}
+
+// Threads of Tesseract's own would spin on the cores of a busy machine: a recognition is
+// read on the thread that asks for it alone, whichever thread that is (a worker that ends
+// after each one hands the next to a new thread).
+TEST(TesseractAccuracy, ARecognitionStartsNoThreadWhicheverThreadRunsIt)
+{
+    TesseractTextRecognizer recognizer;
+    const QString sentence = QStringLiteral("Quarterly report: revenue 4,210 up 12%");
+    const QImage image = rendered(sentence, QStringLiteral("DejaVu Sans"), 22, false);
+    const QByteArray caller = "ocr-caller";
+    for (int run = 1; run <= 3; ++run) {
+        QString text;
+        qsizetype started = 0;
+        std::thread([&] {
+            ::pthread_setname_np(::pthread_self(), caller.constData());
+            text = read(recognizer, image);
+            started = threadsNamed(caller) - 1;
+        }).join();
+        EXPECT_EQ(text, sentence) << "recognition " << run;
+        EXPECT_EQ(started, 0) << "recognition " << run;
     }
 }
 

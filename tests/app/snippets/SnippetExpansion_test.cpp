@@ -3,6 +3,7 @@
 #include "app/App/ClipboardCaptureGate.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -14,50 +15,6 @@ namespace {
 using test::makeSnippet;
 using test::SnippetsTest;
 using test::waitUntil;
-
-ClipboardContents sized(const QList<std::pair<QString, qsizetype>>& types)
-{
-    ClipboardContents contents;
-    for (const auto& [type, size] : types) {
-        contents.add(type, QByteArray(size, 'x'));
-    }
-    return contents;
-}
-
-TEST(SnippetExpanderSnapshot, KeepsWhatCanComeBackWithinTheLimits)
-{
-    constexpr qsizetype tiff = SnippetExpander::tiffLimit;
-    constexpr qsizetype any = SnippetExpander::typeLimit;
-    struct Case {
-        const char* name;
-        ClipboardContents read;
-        QStringList kept;
-    };
-    ClipboardContents unread = sized({{"text/plain", 3}});
-    unread.types << QStringLiteral("image/bmp"); // offered, but no data came
-    const QList<Case> cases = {
-        {"text and the transient marker",
-         sized({{"UTF8_STRING", 4}, {"org.nspasteboard.TransientType", 0}}),
-         {"UTF8_STRING"}},
-        {"TIFF of exactly 8 MiB beside PNG",
-         sized({{"image/png", 10}, {"image/tiff", tiff}}),
-         {"image/png", "image/tiff"}},
-        {"TIFF over 8 MiB beside PNG", sized({{"image/png", 10}, {"image/tiff", tiff + 1}}), {"image/png"}},
-        {"TIFF over 8 MiB beside files", sized({{"text/uri-list", 20}, {"image/tiff", tiff + 1}}), {"text/uri-list"}},
-        {"TIFF over 8 MiB alone", sized({{"image/tiff", tiff + 1}}), {"image/tiff"}},
-        {"exactly 32 MiB", sized({{"image/png", any}}), {"image/png"}},
-        {"over 32 MiB", sized({{"image/png", any + 1}, {"UTF8_STRING", 1}}), {"UTF8_STRING"}},
-        {"types without data", unread, {"text/plain"}},
-        {"nothing", ClipboardContents{}, {}},
-    };
-    for (const Case& c : cases) {
-        const ClipboardContents kept = SnippetExpander::snapshotOf(c.read);
-        EXPECT_EQ(kept.types, c.kept) << c.name;
-        for (const QString& type : kept.types) {
-            EXPECT_EQ(kept.data.value(type), c.read.data.value(type)) << c.name;
-        }
-    }
-}
 
 TEST_F(SnippetsTest, TheClipboardTokenTakesTheUsersTextAndAnEmptyClipboardIsLeftEmpty)
 {
@@ -102,8 +59,8 @@ TEST_F(SnippetsTest, TheUsersClipboardWaitsForTheApplicationToFetchThePaste)
         qint64 restoredBeforeMs;
     };
     const QList<Case> cases = {
-        {"fetched late", 600, 600, SnippetExpander::fetchDeadlineMs},
-        {"never fetched", std::nullopt, SnippetExpander::fetchDeadlineMs, SnippetExpander::fetchDeadlineMs + 1000},
+        {"fetched late", 600, 600, SelectionLoan::fetchDeadlineMs},
+        {"never fetched", std::nullopt, SelectionLoan::fetchDeadlineMs, SelectionLoan::fetchDeadlineMs + 1000},
     };
     for (const Case& c : cases) {
         h.clipboard->setContents(ClipboardContents::ofText(QStringLiteral("mine")));
@@ -119,7 +76,7 @@ TEST_F(SnippetsTest, TheUsersClipboardWaitsForTheApplicationToFetchThePaste)
             }
         };
         rt.insertSnippetManually(snippets[0]);
-        ASSERT_TRUE(expansionDone(SnippetExpander::fetchDeadlineMs + 2000)) << c.name;
+        ASSERT_TRUE(expansionDone(SelectionLoan::fetchDeadlineMs + 2000)) << c.name;
         const qint64 restoredAt = sincePaste.elapsed();
         EXPECT_GE(restoredAt, c.restoredFromMs) << c.name;
         EXPECT_LT(restoredAt, c.restoredBeforeMs) << c.name;
@@ -177,6 +134,79 @@ TEST_F(SnippetsTest, AnInsertionDuringAnExpansionWaitsAndTheUsersClipboardComesB
     }
     EXPECT_EQ(texts, (QStringList{"Regards", "original", "1 Main St", "original"}));
     EXPECT_EQ(h.clipboard->contents().text(), QStringLiteral("original"));
+}
+
+// Ctrl+V in a terminal is quoted insert: a typed or picked snippet goes in with the
+// terminal's own chord. xterm's Shift+Insert pastes PRIMARY, which is lent and given back;
+// the clipboard is then left alone and its text still fills "{{clipboard}}".
+TEST_F(SnippetsTest, InATerminalTheTextGoesInWithTheTerminalsPasteChord)
+{
+    snippets = {makeSnippet("Quote", ";q", "> {{clipboard}}")};
+    SnippetsModuleRuntime& rt = started();
+    h.clipboard->setContents(ClipboardContents::ofText(QStringLiteral("copied words")));
+    h.primarySelection->setContents(ClipboardContents::ofText(QStringLiteral("selected words")));
+    const PasteChord vte{PasteChord::Keys::controlShiftV, ClipboardSelection::clipboard};
+    const PasteChord xterm{PasteChord::Keys::shiftInsert, ClipboardSelection::primary};
+    struct Case {
+        const char* name;
+        PasteChord chord;
+        bool typed;
+        QStringList posted;
+        QStringList clipboardWrites;
+        QStringList primaryWrites;
+    };
+    const QList<Case> cases = {
+        {"VTE, typed", vte, true, {"backspace×2", "paste ctrl+shift+v"}, {"> copied words", "copied words"}, {}},
+        {"VTE, picked", vte, false, {"paste ctrl+shift+v"}, {"> copied words", "copied words"}, {}},
+        {"xterm, typed", xterm, true, {"backspace×2", "paste shift+insert"}, {}, {"> copied words", "selected words"}},
+        {"xterm, picked", xterm, false, {"paste shift+insert"}, {}, {"> copied words", "selected words"}},
+    };
+    auto textsSince = [](const FakeClipboard& selection, qsizetype from) {
+        QStringList texts;
+        for (const ClipboardContents& written : selection.writes().mid(from)) {
+            texts << written.text().value_or(QString());
+        }
+        return texts;
+    };
+    for (const Case& c : cases) {
+        h.eventPoster->focusedChord = c.chord;
+        const qsizetype posted = h.eventPoster->posted().size();
+        const qsizetype clipboardWrites = h.clipboard->writes().size();
+        const qsizetype primaryWrites = h.primarySelection->writes().size();
+        if (c.typed) {
+            h.keyboardTap->typeEach(QStringLiteral(" ;q"));
+        } else {
+            rt.insertSnippetManually(snippets[0]);
+        }
+        ASSERT_TRUE(waitUntil([&] { return h.eventPoster->posted().size() > posted; })) << c.name;
+        ASSERT_TRUE(expansionDone()) << c.name;
+        EXPECT_EQ(h.eventPoster->posted().mid(posted), c.posted) << c.name;
+        EXPECT_EQ(textsSince(*h.clipboard, clipboardWrites), c.clipboardWrites) << c.name;
+        EXPECT_EQ(textsSince(*h.primarySelection, primaryWrites), c.primaryWrites) << c.name;
+        EXPECT_EQ(h.clipboard->contents().text(), QStringLiteral("copied words")) << c.name;
+        EXPECT_EQ(h.primarySelection->contents().text(), QStringLiteral("selected words")) << c.name;
+    }
+}
+
+// The history's paste and a snippet share one loan of PRIMARY: a snippet typed while the
+// entry is still lent never takes the entry for what the user had selected.
+TEST_F(SnippetsTest, ASnippetRightAfterAnEntryPastedIntoXtermGivesTheUsersSelectionBack)
+{
+    started();
+    auto& history = static_cast<ClipboardModuleRuntime&>(h.coordinator->runtime(ModuleID::clipboard));
+    h.eventPoster->focusedChord = {PasteChord::Keys::shiftInsert, ClipboardSelection::primary};
+    h.primarySelection->setContents(ClipboardContents::ofText(QStringLiteral("selected words")));
+    ClipboardItem entry;
+    entry.id = QUuid::createUuid();
+    entry.kind = ClipboardItemKind::text;
+    entry.textContent = QStringLiteral("entry");
+    history.paste(entry, false);
+    ASSERT_TRUE(waitUntil([&] { return h.primarySelection->contents().text() == QStringLiteral("entry"); }));
+    h.keyboardTap->typeEach(QStringLiteral(" ;date"));
+    ASSERT_TRUE(waitUntil([&] { return h.eventPoster->posted().size() == 3; }));
+    ASSERT_TRUE(expansionDone());
+    EXPECT_EQ(h.eventPoster->posted(), (QStringList{"paste shift+insert", "backspace×5", "paste shift+insert"}));
+    EXPECT_EQ(h.primarySelection->contents().text(), QStringLiteral("selected words"));
 }
 
 TEST_F(SnippetsTest, AManualInsertionPastesAfterThePickerHasGone)

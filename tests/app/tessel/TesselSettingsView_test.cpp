@@ -251,6 +251,22 @@ TEST_F(SettingsViewTest, ARowSaysWhenItsShortcutIsNotInForce)
     EXPECT_TRUE(view->presetRowShowsInactiveShortcut(0));
 }
 
+TEST_F(SettingsViewTest, ARefusedPresetShortcutIsSaidOnce)
+{
+    QList<TesselPreset> presets = TesselPresets::curatedDefaultPresets();
+    presets[7].hotkey = QStringLiteral("⌃⌥G"); // the module's own shortcut
+    h.seed.saveTesselPresets(presets).has_value();
+    h.make();
+    h.coordinator->startEnabledModules();
+    auto view = page();
+    h.hotkeys->loseGrab(*h.coordinator->hotkeyManager().numericID(TesselPresets::hotkeyID(runtime().presets()[0])));
+    settle();
+    for (const int row : {0, 7}) {
+        EXPECT_TRUE(view->presetRowShowsInactiveShortcut(row)) << row;
+        EXPECT_FALSE(view->presetRecorder(row)->conflictLabel()) << row << ": not beside the recorder too";
+    }
+}
+
 TEST_F(SettingsViewTest, BuiltInPresetsThatWereNeverSavedAreNotMarkedInactive)
 {
     // No presets file: the built-in ones are read again each time the page shows.

@@ -5,6 +5,7 @@
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/TextLimits.hpp"
+#include "support/FileReads.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <limits>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace qm;
@@ -241,6 +244,32 @@ TEST_F(PortableStorageFiles, UndecodableFilesAreSetAsideAloneAndDefaultsServe)
             QFile::remove(path + ".corrupt");
             ASSERT_TRUE(kind.loadsSample(storage, sample));
         }
+    }
+}
+
+// An undecodable file left as it was is read, decoded and set aside once, however often it
+// is loaded (a start loads some files several times); once it changes it is read again.
+TEST_F(PortableStorageFiles, AnUndecodableFileIsReadOnceWhileItStaysAsItWas)
+{
+    const QuillmoorBackup sample = test::sampleBackup();
+    test::saveAll(storage, sample);
+    for (const FileKind& kind : fileKinds()) {
+        SCOPED_TRACE(kind.name.toStdString());
+        const QString path = storage.filePath(kind.name);
+        const QByteArray valid = test::readFile(path);
+        test::writeFile(path, "{");
+        // Found damaged at a start, long after it was last written.
+        const struct timespec lastWritten[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastWritten, 0), 0);
+        test::FileReads reads(path);
+        EXPECT_TRUE(kind.loadsDefault(storage));
+        EXPECT_TRUE(kind.loadsDefault(storage));
+        EXPECT_EQ(reads.taken(), 1);
+        EXPECT_EQ(test::readFile(path + ".corrupt"), "{");
+
+        test::writeFile(path, valid);
+        EXPECT_TRUE(kind.loadsSample(storage, sample)) << "a change is read";
+        EXPECT_EQ(reads.taken(), 1);
     }
 }
 

@@ -76,20 +76,6 @@ protected:
         ASSERT_TRUE(closeWindow(x, *welcome));
     }
 
-    // Our viewable window near the top of the screen that is neither a tray icon nor one
-    // of the panels: the toast.
-    std::optional<Window> toast(Program& program)
-    {
-        const std::vector<Window> icons = program.trayIcons(x);
-        for (Window w : program.windows(x)) {
-            const QRect at = x.rootGeometry(w);
-            if (x.isViewable(w) && at.top() < 120 && at.height() < 120 && at.width() >= 100
-                && std::find(icons.begin(), icons.end(), w) == icons.end())
-                return w;
-        }
-        return std::nullopt;
-    }
-
     // Opens the control centre from the tray icon and puts the pointer on its Quit button
     // (the power symbol at the right of its footer); false when it did not open.
     bool pointerOnQuitInOpenedPopover(Program& program)
@@ -223,7 +209,7 @@ TEST_F(ProcessLifecycle, SignalsAndQuitEndTheProgramAtOnceWhateverIsOpenWithTheE
             xdotool({"key", "alt+space"});
             ASSERT_TRUE(waitFor([&] { return program.viewableOfSize(x, paletteSize).has_value(); }));
         } else if (c.open == Open::toast) {
-            ASSERT_TRUE(waitFor([&] { return toast(program).has_value(); })) << "the refused shortcut's toast";
+            ASSERT_TRUE(waitFor([&] { return program.toast(x).has_value(); })) << "the refused shortcut's toast";
         } else if (c.open == Open::recording || c.open == Open::exportSheet) {
             ASSERT_NO_FATAL_FAILURE(startRecording(program, recordings));
             if (c.open == Open::exportSheet) {

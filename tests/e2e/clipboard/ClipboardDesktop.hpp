@@ -35,8 +35,8 @@ struct ClipboardDesktop {
     QString databasePath() const { return QDir(base).filePath(QStringLiteral("clipboard.sqlite3")); }
     QString blobFolder() const { return QDir(base).filePath(QStringLiteral("clipboard_blobs")); }
 
-    // Everything built; only the clipboard module started.
-    AppCoordinator& start()
+    // Everything built; only the clipboard module started, and `alsoStarted`.
+    AppCoordinator& start(const QList<ModuleID>& alsoStarted = {})
     {
         QDir().mkpath(base);
         AppCoordinator::Dependencies d;
@@ -50,7 +50,7 @@ struct ClipboardDesktop {
         d.runtimeFactory = &makeModuleRuntime;
         coordinator = std::make_unique<AppCoordinator>(std::move(d));
         for (ModuleID id : allModuleIDs) {
-            if (id != ModuleID::clipboard) {
+            if (id != ModuleID::clipboard && !alsoStarted.contains(id)) {
                 coordinator->moduleRegistry().setEnabled(false, id);
             }
         }

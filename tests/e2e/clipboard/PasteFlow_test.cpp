@@ -13,6 +13,7 @@
 // Xlib last: its macros clash with Qt names.
 #include "e2e/ClipboardTestClients.hpp"
 #include "e2e/X11TestClient.hpp"
+#include "OpenClipboardPanel.hpp"
 
 namespace qm::e2e {
 namespace {
@@ -28,14 +29,7 @@ protected:
     {
         return xclipCopy(bytes, type) && desk.rowCountBecomes(rows);
     }
-    bool openPanel()
-    {
-        return xdotool({"key", "shift+super+v"})
-            && waitUntil([&] { return desk.runtime().panelController().isVisible() && desk.panel(); })
-            && waitUntil([&] {
-                   return x.isViewable(static_cast<Window>(desk.runtime().panelController().panel()->winId()));
-               });
-    }
+    bool openPanel() { return openClipboardPanel(desk, x); }
 
     // The user's window takes the focus; then the module starts.
     void startInTheUsersWindow()

@@ -134,7 +134,7 @@ TEST(X11ClipboardChanges, WithoutXFixesTheOwnerIsAskedForAndTheLogSaysSoOnce)
         logged << m;
     });
     std::atomic<int> notices{0};
-    auto reader = x11::X11SelectionReader::open(server.display(), {}, [&] { ++notices; });
+    auto reader = x11::X11SelectionReader::open(server.display(), "CLIPBOARD", {}, [&] { ++notices; });
     qInstallMessageHandler(previous);
     ASSERT_TRUE(reader) << "reads need no XFixes";
     EXPECT_EQ(logged.filter(QStringLiteral("XFixes")).size(), 1) << logged.join(u'\n').toStdString();
@@ -287,7 +287,8 @@ TEST(X11EventPoster, ThePasteLandsInTheFocusedWindowWhileShiftIsHeld)
     ASSERT_TRUE(poster.isAvailable());
     const KeyCode shift = x.keycode(XK_Shift_L);
     ASSERT_TRUE(xdotool({"keydown", "shift"}));
-    ASSERT_TRUE(poster.postPaste());
+    EXPECT_EQ(poster.focusedPasteChord(), PasteChord{}) << "an application, not a terminal";
+    ASSERT_TRUE(poster.postPaste(poster.focusedPasteChord()));
     const auto fileText = [&] {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -57,7 +57,11 @@
 namespace qm::e2e {
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) { return QTest::qWaitFor(done, timeoutMs); }
+// Longer than the shared wait: a recording's start and export take their time on a loaded machine.
+bool waitForRecorder(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    return QTest::qWaitFor(done, timeoutMs);
+}
 
 bool clickAt(QPoint p) { return movePointerTo(p) && xdotool({QStringLiteral("click"), QStringLiteral("1")}); }
 
@@ -93,7 +97,7 @@ protected:
                                                        QStringList{QStringLiteral("--barcode-window")});
         const auto window = barcode->waitForWindow(x);
         ASSERT_TRUE(window.has_value());
-        ASSERT_TRUE(waitFor([&] { return x.isViewable(*window) && x.rootGeometry(*window).width() > 0; }));
+        ASSERT_TRUE(waitForRecorder([&] { return x.isViewable(*window) && x.rootGeometry(*window).width() > 0; }));
         frame = x.rootGeometry(*window);
 
         AppCoordinator::Dependencies d;
@@ -163,7 +167,7 @@ protected:
 TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
 {
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+r")}));
-    ASSERT_TRUE(waitFor([&] { return viewable(runtime().selector().grabWindow()); })) << "the selector appears";
+    ASSERT_TRUE(waitForRecorder([&] { return viewable(runtime().selector().grabWindow()); })) << "the selector appears";
 
     // An odd drag: the recording keeps the even size just below it.
     const QPoint from = frame.topLeft() + QPoint(20, 20);
@@ -173,9 +177,9 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
                 && xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
 
     RecordingPillPanelController& pill = runtime().pill();
-    ASSERT_TRUE(waitFor([&] { return pill.isVisible() && pill.view() && viewable(pill.view()->window()); }))
+    ASSERT_TRUE(waitForRecorder([&] { return pill.isVisible() && pill.view() && viewable(pill.view()->window()); }))
         << "the pill shows while recording";
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitForRecorder([&] {
         const ScreenRecordingSession* session = runtime().activeSession();
         return session && session->currentElapsedSeconds() >= 2.0;
     }));
@@ -183,7 +187,7 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
     ASSERT_TRUE(clickAt(centreOf(*pill.view()->stopButton())));
 
     RecordingExportSheetController& sheet = runtime().exportSheet();
-    ASSERT_TRUE(waitFor([&] { return sheet.model() && sheet.view() && viewable(sheet.view()->window()); }, 30000))
+    ASSERT_TRUE(waitForRecorder([&] { return sheet.model() && sheet.view() && viewable(sheet.view()->window()); }, 30000))
         << "the export sheet appears";
     RecordingExportModel& model = *sheet.model();
     EXPECT_FALSE(runtime().isRecording());
@@ -194,15 +198,15 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
     // Clicked once the window manager has given the sheet the focus: before that a click
     // on a loaded desktop may go to the window manager while it takes the new window in.
     QWidget* sheetWindow = sheet.view()->window();
-    ASSERT_TRUE(waitFor([&] { return x.focusWindow() == static_cast<Window>(sheetWindow->winId()); }))
+    ASSERT_TRUE(waitForRecorder([&] { return x.focusWindow() == static_cast<Window>(sheetWindow->winId()); }))
         << "the sheet takes the focus";
     // The segment's place is read again for each try: on a loaded desktop the sheet may
     // still be laid out anew after it took the focus.
     const auto mp4Chosen = [&] { return model.selectedFormat() == RecorderExportFormat::mp4; };
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitForRecorder(
         [&] {
             return mp4Chosen()
-                || (clickAt(format.mapToGlobal(format.segmentRect(mp4).center())) && waitFor(mp4Chosen, 2000));
+                || (clickAt(format.mapToGlobal(format.segmentRect(mp4).center())) && waitForRecorder(mp4Chosen, 2000));
         },
         20000));
 
@@ -212,7 +216,7 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
     SeenDialog seen;
     answerSaveDialog(movie, *sheet.view()->window(), seen);
     ASSERT_TRUE(clickAt(centreOf(*sheet.view()->exportButton())));
-    ASSERT_TRUE(waitFor([&] { return model.exportedPath().has_value() || model.errorMessage().has_value(); }, 60000));
+    ASSERT_TRUE(waitForRecorder([&] { return model.exportedPath().has_value() || model.errorMessage().has_value(); }, 60000));
     ASSERT_EQ(model.exportedPath(), std::optional<QString>(movie))
         << model.errorMessage().value_or(QString()).toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("flow.mp4")}) << "no partial file left";
@@ -235,10 +239,10 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
     FileManagerOnTheBus fileManager;
     ASSERT_TRUE(fileManager.isRegistered());
     QuietButton& show = *sheet.view()->showInFolderButton();
-    ASSERT_TRUE(waitFor([&] { return show.isVisible(); }));
+    ASSERT_TRUE(waitForRecorder([&] { return show.isVisible(); }));
     EXPECT_TRUE(saveScreen(QStringLiteral("recorder-sheet-exported.png")));
     ASSERT_TRUE(clickAt(centreOf(show)));
-    ASSERT_TRUE(waitFor([&] { return !fileManager.shownItems().isEmpty(); }));
+    ASSERT_TRUE(waitForRecorder([&] { return !fileManager.shownItems().isEmpty(); }));
     EXPECT_EQ(fileManager.shownItems(),
               QList<QStringList>{{QString::fromUtf8(QUrl::fromLocalFile(movie).toEncoded())}});
     EXPECT_FALSE(coordinator->toastManager().isWarning());
@@ -255,7 +259,7 @@ TEST_F(RecorderFlow, TheSheetShowsEveryPartInEachState)
         return part->isVisible() && view->rect().contains(QRect(part->mapTo(view, QPoint(0, 0)), part->size()));
     };
     sheet.present(RecordedClipInfo{clipPath, 12.4, 372, {1918, 1078}}, RecorderExportFormat::gif, 15);
-    ASSERT_TRUE(waitFor([&] { return sheet.view() && viewable(sheet.view()->window()); }));
+    ASSERT_TRUE(waitForRecorder([&] { return sheet.view() && viewable(sheet.view()->window()); }));
     sheet.model()->setExporting(true);
     EXPECT_TRUE(inside(sheet.view()->progressIndicator()));
     EXPECT_TRUE(sheet.view()->progressIndicator()->isSpinning());
@@ -272,7 +276,7 @@ TEST_F(RecorderFlow, TheSheetShowsEveryPartInEachState)
     coordinator->localization().setLanguage(AppLanguage::de, false);
     sheet.present(RecordedClipInfo{clipPath, 12.4, 372, {1918, 1078}}, RecorderExportFormat::mp4, 15);
     sheet.model()->setExportedPath(home.path(QStringLiteral("Aufnahme.mp4")));
-    ASSERT_TRUE(waitFor([&] { return sheet.view() && viewable(sheet.view()->window()); }));
+    ASSERT_TRUE(waitForRecorder([&] { return sheet.view() && viewable(sheet.view()->window()); }));
     EXPECT_EQ(sheet.view()->showInFolderButton()->text(), QStringLiteral("Im Ordner anzeigen"));
     EXPECT_TRUE(inside(sheet.view()->showInFolderButton()));
     EXPECT_TRUE(inside(sheet.view()->doneButton()));
@@ -293,7 +297,7 @@ TEST_F(RecorderFlow, ANameTypedWithoutItsExtensionIsAskedAboutBeforeAFileIsRepla
     RecordingExportSheetController& sheet = runtime().exportSheet();
     sheet.present(RecordedClipInfo{home.path(QStringLiteral("never-read.mp4")), 2, 60, {320, 180}},
                   RecorderExportFormat::gif, 15);
-    ASSERT_TRUE(waitFor([&] { return sheet.view() && viewable(sheet.view()->window()); }));
+    ASSERT_TRUE(waitForRecorder([&] { return sheet.view() && viewable(sheet.view()->window()); }));
 
     SeenDialog seen;
     answerSaveDialog(QDir(folder).filePath(QStringLiteral("movie")), *sheet.view()->window(), seen);
@@ -377,13 +381,13 @@ TEST_F(RecorderFlow, FloatingPanelsAndPinsStayOutOfTheTaskbarAndPager)
         SCOPED_TRACE(s.kind);
         ASSERT_NE(s.window, nullptr);
         const auto id = static_cast<Window>(s.window->winId());
-        ASSERT_TRUE(waitFor([&] { return viewable(s.window); }));
+        ASSERT_TRUE(waitForRecorder([&] { return viewable(s.window); }));
         EXPECT_EQ(x.isOverrideRedirect(id), !s.managed);
         if (!s.managed) {
             continue;
         }
-        ASSERT_TRUE(waitFor([&] { return managed(id); })) << "taken in by the window manager";
-        EXPECT_TRUE(waitFor([&] { return skipped(id); }));
+        ASSERT_TRUE(waitForRecorder([&] { return managed(id); })) << "taken in by the window manager";
+        EXPECT_TRUE(waitForRecorder([&] { return skipped(id); }));
         EXPECT_FALSE(name(id).isEmpty());
     }
     EXPECT_EQ(name(static_cast<Window>(sheet.view()->window()->winId())), QStringLiteral("Export Recording"));
@@ -393,10 +397,10 @@ TEST_F(RecorderFlow, FloatingPanelsAndPinsStayOutOfTheTaskbarAndPager)
     for (int showing = 0; showing < 3; ++showing) {
         SCOPED_TRACE(showing);
         notes.triggerPrimaryAction();
-        ASSERT_TRUE(waitFor([&] { return !viewable(notes.panelController().panel()); }));
+        ASSERT_TRUE(waitForRecorder([&] { return !viewable(notes.panelController().panel()); }));
         notes.triggerPrimaryAction();
-        ASSERT_TRUE(waitFor([&] { return viewable(notes.panelController().panel()) && managed(pad); }));
-        EXPECT_TRUE(waitFor([&] { return skipped(pad); }));
+        ASSERT_TRUE(waitForRecorder([&] { return viewable(notes.panelController().panel()) && managed(pad); }));
+        EXPECT_TRUE(waitForRecorder([&] { return skipped(pad); }));
     }
     EXPECT_TRUE(saveScreen(QStringLiteral("panels-out-of-the-taskbar.png")));
     editor.close();

@@ -1,7 +1,10 @@
 // The real save dialog, opened from the editor and from a pin (both kept above other
 // windows): it comes up in front of its window with its name field and Save button in
-// sight, and nothing typed into it stops the program.
+// sight, nothing typed into it stops the program, and a capture or a recording begun
+// with its hot key while the dialog is open selects over it.
 
+#include "app/App/CaptureRegionSelector.hpp"
+#include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
 #include "app/Modules/Screenshot/AnnotationCanvasWindowController.hpp"
 #include "app/Modules/Screenshot/PinnedImageManager.hpp"
 #include "app/Modules/Screenshot/PinnedImagePanel.hpp"
@@ -227,6 +230,52 @@ TEST_F(SaveDialogs, APathUnderProcTypedIntoTheNameFieldNeverStopsTheProgramAndIs
     EXPECT_EQ(step, Step::done) << "refused with a message";
     EXPECT_TRUE(message.contains(QStringLiteral("/proc"))) << message.toStdString();
     EXPECT_TRUE(editor.window() && editor.window()->isVisible()) << "nothing was saved: the editor stays";
+}
+
+TEST_F(SaveDialogs, ACaptureOrRecordingHotkeyPressedWhileOneIsOpenSelectsOverIt)
+{
+    auto& recorder = static_cast<ScreenRecorderModuleRuntime&>(desk.coordinator->runtime(ModuleID::recorder));
+    struct Row {
+        const char* flow;
+        QString key;
+        CaptureRegionSelector& selector;
+        std::function<bool()> regionTaken;
+    };
+    // The recording runs on until the program ends.
+    const Row rows[] = {
+        {"Quick Capture", QStringLiteral("super+shift+2"), runtime().selector(),
+         [&] { return runtime().activeAnnotationController() != nullptr; }},
+        {"recording", QStringLiteral("ctrl+alt+r"), recorder.selector(), [&] { return recorder.isRecording(); }},
+    };
+    SaveFileRequest request;
+    request.title = QStringLiteral("Save");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.flow);
+        bool acting = false;
+        bool selecting = false;
+        bool taken = false;
+        whileModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (acting || !dialog || !ready(dialog)) {
+                return false;
+            }
+            acting = true;
+            selecting = xdotool({QStringLiteral("key"), row.key}) && waitFor([&] { return row.selector.grabWindow(); });
+            taken = selecting && movePointerTo({200, 150})
+                && xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}) && movePointerTo({300, 220})
+                && movePointerTo({420, 300}) && saveScreen(QStringLiteral("selecting-over-dialog-%1.png").arg(row.key))
+                && xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}) && waitFor(row.regionTaken);
+            saveScreen(QStringLiteral("selected-over-dialog-%1.png").arg(row.key));
+            if (row.selector.isActive()) {
+                xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+            }
+            dialog->reject();
+            return true;
+        });
+        desk.coordinator->fileDialogs().chooseSaveLocation(request);
+        EXPECT_TRUE(selecting) << "the hot key brings the selector over the dialog";
+        EXPECT_TRUE(taken) << "and a drag over the dialog chooses the region";
+    }
 }
 
 } // namespace

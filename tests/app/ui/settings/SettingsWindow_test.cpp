@@ -212,6 +212,19 @@ TEST_F(Settings, BackupStatusLineShowsTheLastOutcome)
     EXPECT_EQ(status->currentColor(), QuietPalette::positive(window->palette()));
 }
 
+TEST_F(Settings, TheLastBackupOutcomeFollowsTheUILanguage)
+{
+    open();
+    coordinator->openSettings(SettingsDestination::general());
+    ui.dialogs->saveAnswers.push_back(ui.home.path(QStringLiteral("out.quillmoor-backup.json")));
+    page<GeneralPage>()->exportButton()->click();
+    ASSERT_EQ(page<GeneralPage>()->backupStatus()->message(), QStringLiteral("Backup saved successfully"));
+    coordinator->localization().setLanguage(AppLanguage::de, false);
+    EXPECT_EQ(page<GeneralPage>()->backupStatus()->message(), QStringLiteral("Sicherung erfolgreich gespeichert"));
+    coordinator->localization().setLanguage(AppLanguage::en, false);
+    EXPECT_EQ(page<GeneralPage>()->backupStatus()->message(), QStringLiteral("Backup saved successfully"));
+}
+
 TEST_F(Settings, TheImportUnderWaySpeaksTheUILanguage)
 {
     open();
