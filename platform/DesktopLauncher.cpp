@@ -40,16 +40,20 @@ std::variant<QString, LaunchError> DesktopLauncher::launchableProgram(const QStr
     return program;
 }
 
-std::optional<QString> DesktopLauncher::relaunchTarget(const RunningApplication& application) const
+std::optional<RelaunchTarget> DesktopLauncher::relaunchTarget(const RunningApplication& application) const
 {
     if (!QDir::isAbsolutePath(application.applicationID)) {
         const auto found = launchableEntry(application.applicationID);
         if (const auto* entry = std::get_if<DesktopEntry>(&found))
-            return entry->id;
+            return RelaunchTarget{entry->id};
     }
-    if (!application.program.isEmpty())
-        return application.program;
-    return std::nullopt;
+    if (application.program.isEmpty())
+        return std::nullopt;
+    if (application.arguments.isEmpty())
+        return RelaunchTarget{application.program};
+    // An interpreter alone would start bare: the script comes with its arguments.
+    ProgramCommand command{application.program, application.arguments, application.folder};
+    return RelaunchTarget{command.text(), std::move(command)};
 }
 
 } // namespace qm

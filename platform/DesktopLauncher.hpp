@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Engines/DesktopEntryIndex.hpp"
+#include "core/Engines/ProgramCommand.hpp"
+#include "platform/StartedProcess.hpp"
 #include "platform/WindowServer.hpp"
 
 #include <QList>
@@ -23,9 +25,21 @@ struct RunningApplication {
     QString name;   // the desktop entry's name, else the WM_CLASS class, else the id
     qint64 pid = 0; // 0 when the window does not say
     // Without a launchable desktop entry: the program its process runs (runnableProgram),
-    // the way to start it again; else empty.
+    // the way to start it again, with the arguments and folder it was started with; else
+    // empty.
     QString program = {};
+    QStringList arguments = {};
+    QString folder = {};
     bool operator==(const RunningApplication&) const = default;
+};
+
+// What starts a running application again.
+struct RelaunchTarget {
+    // Its desktop entry's id; else its program's path; else, for a program started with
+    // arguments, the command's text.
+    QString entry;
+    std::optional<ProgramCommand> command = {}; // a program started with arguments
+    bool operator==(const RelaunchTarget&) const = default;
 };
 
 struct LaunchError {
@@ -38,10 +52,17 @@ struct LaunchError {
     QString message;
 };
 
+// How a launch went: its error, or none; for a program spawned here (not one brought to
+// the front, nor an application started from its desktop entry), its process too.
+struct LaunchOutcome {
+    std::optional<LaunchError> error = {};
+    std::shared_ptr<const StartedProcess> process = {};
+};
+
 // Opening things the way the desktop does, and the applications that are running.
 // Applications are started from their desktop entries; a program without one from its
-// file, with no arguments. Never through a shell. Main thread only; the index may be
-// read from any thread.
+// file, with no arguments or with those of a command. Never through a shell. Main
+// thread only; the index may be read from any thread.
 class DesktopLauncher : public QObject {
     Q_OBJECT
 public:
@@ -70,7 +91,12 @@ public:
     // also with ".desktop") or the absolute path of a ".desktop" file; or the absolute
     // path of a program. An application that already has a window is brought to the
     // front instead of being started again.
-    virtual std::optional<LaunchError> launchApplication(const QString& entry) = 0;
+    virtual LaunchOutcome startApplication(const QString& entry) = 0;
+    std::optional<LaunchError> launchApplication(const QString& entry) { return startApplication(entry).error; }
+    // A program with the command's arguments, in its folder (the home folder when it
+    // has none or it is gone); one whose window runs that very command is brought to
+    // the front instead.
+    virtual LaunchOutcome startCommand(const ProgramCommand& command) = 0;
 
     // One entry per application with a window a taskbar would list, in the window
     // manager's order; panels, docks and the desktop are none.
@@ -78,6 +104,8 @@ public:
     // The topmost window, of a role an application owns, of another process that runs
     // `program` (the canonical path its /proc/<pid>/exe names); none when none has one.
     virtual std::optional<WindowID> programWindow(const QString& program) const = 0;
+    // As programWindow, of a process started with exactly the command's arguments.
+    virtual std::optional<WindowID> commandWindow(const ProgramCommand& command) const = 0;
     // The application of the active window (_NET_ACTIVE_WINDOW); nullopt when nothing
     // is active or the window names no application at all.
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;
@@ -88,9 +116,9 @@ public:
     static bool namesProgram(const QString& entry);
     // The canonical program file launchApplication() starts for a path, or why none.
     static std::variant<QString, LaunchError> launchableProgram(const QString& path);
-    // What launchApplication() takes to start a running application again: its desktop
-    // entry's id, else its program; nullopt when it has neither.
-    std::optional<QString> relaunchTarget(const RunningApplication& application) const;
+    // What starts a running application again: its desktop entry's id, else its
+    // program with the arguments it was started with; nullopt when it has neither.
+    std::optional<RelaunchTarget> relaunchTarget(const RunningApplication& application) const;
 
 private:
     std::shared_ptr<DesktopEntryIndex> applications_;

@@ -6,15 +6,50 @@
 
 namespace qm {
 
+namespace {
+
+// Far beyond any command a workspace could store; a longer one is not read at all.
+constexpr qint64 commandLineBytesLimit = 256 * 1024;
+
+// A link of /proc as the kernel gives it; empty when gone or replaced since (the kernel
+// marks a deleted file " (deleted)").
+QString procLink(qint64 pid, const char* name)
+{
+    const QString target =
+        QFileInfo(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name))).symLinkTarget();
+    return target.endsWith(QLatin1String(" (deleted)")) ? QString() : target;
+}
+
+} // namespace
+
 QString readProcessExecutable(qint64 pid)
 {
     if (pid <= 0)
         return {};
-    const QString target = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-    // The kernel marks a program file replaced since the start " (deleted)".
-    if (target.isEmpty() || target.endsWith(QLatin1String(" (deleted)")))
-        return {};
-    return QFileInfo(target).canonicalFilePath();
+    const QString target = procLink(pid, "exe");
+    return target.isEmpty() ? QString() : QFileInfo(target).canonicalFilePath();
+}
+
+std::optional<ProgramCommand> readProcessCommand(qint64 pid)
+{
+    ProgramCommand command;
+    command.program = readProcessExecutable(pid);
+    if (command.program.isEmpty())
+        return std::nullopt;
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray line = file.read(commandLineBytesLimit + 1);
+    if (line.size() > commandLineBytesLimit)
+        return std::nullopt;
+    // NUL after each argument; the first is the program's name as it was called.
+    if (line.endsWith('\0'))
+        line.chop(1);
+    const QList<QByteArray> words = line.split('\0');
+    for (qsizetype i = 1; i < words.size(); ++i)
+        command.arguments << QFile::decodeName(words.at(i));
+    command.folder = procLink(pid, "cwd");
+    return command;
 }
 
 QString runnableProgram(const QString& path)

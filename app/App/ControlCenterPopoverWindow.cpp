@@ -1,9 +1,9 @@
 #include "app/App/ControlCenterPopoverWindow.hpp"
 
+#include "app/App/WindowPlacement.hpp"
+
 #include <QMouseEvent>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace qm {
 
@@ -37,13 +37,7 @@ QPoint ControlCenterPopoverWindow::placement(const QRect& anchor, const QPoint& 
     } else {
         origin = QPoint(cursor.x() - size.width() / 2, cursor.y() + kGap);
     }
-    if (available.isValid()) {
-        origin.setX(
-            std::clamp(origin.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
-        origin.setY(
-            std::clamp(origin.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
-    }
-    return origin;
+    return WindowPlacement::keptInside(origin, size, available);
 }
 
 bool ControlCenterPopoverWindow::justClosedByOutsidePress() const

@@ -423,22 +423,29 @@ TargetApplication WindowTiler::named(const TargetApplication& application) const
     return application;
 }
 
-QList<WorkspaceWindowLayout> WindowTiler::captureCurrentWindowLayouts() const
+WindowTiler::CapturedLayouts WindowTiler::captureCurrentWindowLayouts() const
 {
-    QList<WorkspaceWindowLayout> layouts;
+    CapturedLayouts captured;
+    QList<WorkspaceWindowLayout>& layouts = captured.layouts;
     if (!isAccessibilityGranted() || !screens_ || screens_->screens().isEmpty() || !launcher_) {
-        return layouts;
+        return captured;
     }
     const qint64 ownPid = windows_->ownProcessID();
     const QString ownID = windows_->ownApplicationID();
     for (const RunningApplication& app : launcher_->runningApplications()) {
         // A workspace opens what it stores: a window class alone could not be started.
-        const auto entry = launcher_->relaunchTarget(app);
-        if (!entry || (app.pid > 0 && app.pid == ownPid) || (!ownID.isEmpty() && app.applicationID == ownID)) {
+        const auto target = launcher_->relaunchTarget(app);
+        if (!target || (app.pid > 0 && app.pid == ownPid) || (!ownID.isEmpty() && app.applicationID == ownID)) {
+            continue;
+        }
+        const auto command = target->command ? WorkspaceAppCommand::of(*target->command) : std::nullopt;
+        if (target->command && !command) {
             continue;
         }
         // A client that gives no pid (classic Xt programs) is found by its program.
-        const auto window = app.pid > 0 ? focusedOrFirstWindow(app.pid) : launcher_->programWindow(app.program);
+        const auto window = app.pid > 0   ? focusedOrFirstWindow(app.pid)
+            : target->command ? launcher_->commandWindow(*target->command)
+                              : launcher_->programWindow(app.program);
         const auto frame = window ? outerFrame(*window) : std::nullopt;
         if (!frame) {
             continue;
@@ -460,8 +467,11 @@ QList<WorkspaceWindowLayout> WindowTiler::captureCurrentWindowLayouts() const
         if (v.width() <= 0 || v.height() <= 0) {
             continue;
         }
+        if (command) {
+            captured.commands.append(*command);
+        }
         WorkspaceWindowLayout layout;
-        layout.appBundleID = *entry;
+        layout.appBundleID = target->entry;
         layout.x = std::max(0.0, std::min((f.left() - v.left()) / v.width(), 1.0));
         layout.y = std::max(0.0, std::min((f.top() - v.top()) / v.height(), 1.0));
         layout.width = std::max(std::min(f.width() / v.width(), 1 - layout.x), 0.05);
@@ -469,7 +479,7 @@ QList<WorkspaceWindowLayout> WindowTiler::captureCurrentWindowLayouts() const
         layout.displayID = displayID(*screen);
         layouts.append(layout);
     }
-    return layouts;
+    return captured;
 }
 
 std::optional<std::uint32_t> WindowTiler::displayID(const ScreenInfo& screen)

@@ -4,6 +4,7 @@
 #include "core/Engines/Rect.hpp"
 #include "core/Engines/TesselFreeformSelection.hpp"
 #include "core/Engines/TesselGridSelection.hpp"
+#include "core/Storage/WorkspaceAppCommand.hpp"
 #include "core/Storage/WorkspaceWindowLayout.hpp"
 #include "platform/ScreenGeometry.hpp"
 #include "platform/Screens.hpp"
@@ -79,11 +80,16 @@ public:
     // Exactly this window, whatever application it belongs to.
     bool tileWindow(WindowID window, const TesselGridSelection& selection, const ScreenInfo& screen, double gap) const;
 
+    struct CapturedLayouts {
+        QList<WorkspaceWindowLayout> layouts;
+        QList<WorkspaceAppCommand> commands; // of the programs started with arguments
+    };
     // One layout per running application of the launcher that can be started again (by
-    // its desktop-entry id, else its program: never by a window class) and has a
-    // qualifying window of at least 80 × 80 points, in the window manager's list order,
-    // as fractions of its screen's visible frame measured from the top-left.
-    QList<WorkspaceWindowLayout> captureCurrentWindowLayouts() const;
+    // its desktop-entry id, else its program with the arguments it was started with:
+    // never by a window class) and has a qualifying window of at least 80 × 80 points,
+    // in the window manager's list order, as fractions of its screen's visible frame
+    // measured from the top-left.
+    CapturedLayouts captureCurrentWindowLayouts() const;
 
     // Applications with at least one window, in the window manager's list order, each
     // process once, this program left out; ids and names from the desktop entries where

@@ -46,7 +46,18 @@ WorkspaceProfile WorkspaceProfile::fromJson(const JsonValue& value)
     if (const auto hotkey = json::optionalMember(object, "hotkey"))
         profile.hotkey = json::toString(*hotkey, "hotkey", TextLimits::shortcut);
     profile.updatedAt = json::toDate(json::requiredMember(object, "updated_at"), "updated_at");
+    if (const auto commands = json::optionalMember(object, "app_commands")) {
+        const JsonArray list = json::requireList(*commands, "app_commands", WorkspaceAppCommand::leastFileBytes);
+        profile.appCommands.reserve(list.size());
+        for (const JsonValue& command : list)
+            profile.appCommands.push_back(WorkspaceAppCommand::fromJson(command));
+    }
     return profile;
+}
+
+const ProgramCommand* WorkspaceProfile::commandOf(const QString& app) const
+{
+    return WorkspaceAppCommand::find(appCommands, app);
 }
 
 nlohmann::json WorkspaceProfile::toJson() const
@@ -55,6 +66,12 @@ nlohmann::json WorkspaceProfile::toJson() const
     for (const auto& layout : windowLayouts)
         layouts.push_back(layout.toJson());
     nlohmann::json object = nlohmann::json::object();
+    if (!appCommands.isEmpty()) {
+        nlohmann::json commands = nlohmann::json::array();
+        for (const WorkspaceAppCommand& command : appCommands)
+            commands.push_back(command.toJson());
+        json::addMember(object, "app_commands", std::move(commands));
+    }
     json::addMember(object, "apps", writeTargets(apps, "apps"));
     json::addMember(object, "files", writeTargets(files, "files"));
     if (hotkey)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Storage/JsonValue.hpp"
+#include "core/Storage/WorkspaceAppCommand.hpp"
 #include "core/Storage/WorkspaceWindowLayout.hpp"
 
 #include <QDateTime>
@@ -14,9 +15,9 @@
 
 namespace qm {
 
-// One saved workspace: applications (bundle id or bundle path), web addresses and
-// files to open together, and the window placements to apply once the apps run.
-// There is no built-in list of profiles.
+// One saved workspace: applications (desktop-entry id, program path, or a command's
+// name in appCommands), web addresses and files to open together, and the window
+// placements to apply once the apps run. There is no built-in list of profiles.
 struct WorkspaceProfile {
     QUuid id;
     std::int64_t schemaVersion = 1;
@@ -27,6 +28,12 @@ struct WorkspaceProfile {
     QList<WorkspaceWindowLayout> windowLayouts;
     std::optional<QString> hotkey; // display text; "" is kept as an (empty) shortcut text
     QDateTime updatedAt;
+    // How the applications started with arguments start again; written only when there
+    // is one, so a profile without stays as earlier versions wrote it.
+    QList<WorkspaceAppCommand> appCommands = {};
+
+    // The command that starts `app`, when it is one.
+    const ProgramCommand* commandOf(const QString& app) const;
 
     // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
     static constexpr qint64 leastFileBytes = 236;

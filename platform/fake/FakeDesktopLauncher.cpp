@@ -34,31 +34,58 @@ void FakeDesktopLauncher::showInFolder(const QString& path, ShowInFolderDone don
     done(std::move(error));
 }
 
-std::optional<LaunchError> FakeDesktopLauncher::launchApplication(const QString& entry)
+LaunchOutcome FakeDesktopLauncher::started(const QString& entry)
+{
+    launched_ << entry;
+    return {std::nullopt, processes_.isEmpty() ? nullptr : processes_.takeFirst()};
+}
+
+LaunchOutcome FakeDesktopLauncher::startCommand(const ProgramCommand& command)
+{
+    const auto found = launchableProgram(command.program);
+    if (const auto* error = std::get_if<LaunchError>(&found))
+        return {*error};
+    if (auto error = takeFailure())
+        return {std::move(error)};
+    const QString text = command.text();
+    for (const RunningApplication& app : std::as_const(running_)) {
+        if (app.program == command.program && app.arguments == command.arguments) {
+            activated_ << text;
+            return {};
+        }
+    }
+    commands_ << command;
+    return started(text);
+}
+
+LaunchOutcome FakeDesktopLauncher::startApplication(const QString& entry)
 {
     QString id = entry;
     QString program;
     if (!installed_.contains(entry) && namesProgram(entry)) {
         const auto found = launchableProgram(entry);
         if (const auto* error = std::get_if<LaunchError>(&found))
-            return *error;
+            return {*error};
         program = std::get<QString>(found);
     } else if (!installed_.contains(entry)) {
         const auto found = launchableEntry(entry);
         if (const auto* error = std::get_if<LaunchError>(&found))
-            return *error;
+            return {*error};
         id = std::get<DesktopEntry>(found).id;
     }
     if (auto error = takeFailure())
-        return error;
+        return {std::move(error)};
     for (const RunningApplication& app : std::as_const(running_)) {
         if (program.isEmpty() ? app.applicationID == id : app.program == program) {
             activated_ << entry;
-            return std::nullopt;
+            return {};
         }
     }
-    launched_ << entry;
-    return std::nullopt;
+    if (program.isEmpty()) {
+        launched_ << entry;
+        return {};
+    }
+    return started(entry);
 }
 
 } // namespace qm

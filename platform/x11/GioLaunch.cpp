@@ -75,18 +75,29 @@ LaunchResult launchDesktopFile(const std::string& path)
     return {};
 }
 
-LaunchResult startProgram(const std::string& path, const std::string& folder)
+LaunchResult startProgram(const std::string& path, const std::vector<std::string>& arguments,
+                          const std::string& folder)
 {
     LaunchResult unloaded;
     const Functions* f = gioFunctions(unloaded);
     if (!f)
         return unloaded;
-    std::string program = path;
-    char* argv[] = {program.data(), nullptr};
+    std::vector<std::string> words{path};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     GError* error = nullptr;
-    if (!f->spawnAsync(folder.c_str(), argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error))
+    GPid pid = 0;
+    // Without DO_NOT_REAP GLib starts it from an intermediate child: the pid is the
+    // program's own, reaped by whoever takes orphans.
+    if (!f->spawnAsync(folder.c_str(), argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &pid, &error))
         return failure(*f, LaunchResult::Status::failed, error);
-    return {};
+    LaunchResult started;
+    started.pid = pid;
+    return started;
 }
 
 LaunchResult openURI(const std::string& uri)

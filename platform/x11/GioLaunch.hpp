@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // GIO's desktop-entry launching (GIO is loaded by the first launch), kept apart from
 // Qt: GLib's headers use the word "signals", which Qt defines as a macro.
@@ -14,14 +15,16 @@ struct LaunchResult {
     };
     Status status = Status::launched;
     std::string message;
+    int pid = 0; // of a program started directly
 };
 
 // Starts the application of a desktop-entry file: Exec field codes expanded into an
 // argument vector (no shell), Terminal=true in a terminal, DBusActivatable over D-Bus.
 LaunchResult launchDesktopFile(const std::string& path);
-// Starts a program file with no arguments in `folder`: no shell, no descriptors of ours
-// (beyond the standard three) left open in it, reaped without us.
-LaunchResult startProgram(const std::string& path, const std::string& folder);
+// Starts a program file with `arguments` in `folder`: no shell, no descriptors of ours
+// (beyond the standard three) left open in it, reaped without us (not our child).
+LaunchResult startProgram(const std::string& path, const std::vector<std::string>& arguments,
+                          const std::string& folder);
 // Opens a URI (file:// included) in the application the desktop's MIME associations
 // (mimeapps.list) name for its scheme or content type.
 LaunchResult openURI(const std::string& uri);

@@ -2,6 +2,7 @@
 
 #include "platform/ProcessExecutable.hpp"
 #include "platform/x11/GioLaunch.hpp"
+#include "platform/x11/SpawnedProcess.hpp"
 #include "platform/x11/X11ClientProcess.hpp"
 #include "platform/x11/X11Connection.hpp"
 
@@ -125,17 +126,32 @@ std::optional<LaunchError> X11DesktopLauncher::openFile(const QString& path)
     return launchError(gio::openURI(url.toEncoded().toStdString()), path);
 }
 
-std::optional<LaunchError> X11DesktopLauncher::launchApplication(const QString& entry)
+LaunchOutcome X11DesktopLauncher::startApplication(const QString& entry)
 {
-    if (namesProgram(entry))
-        return launchProgram(entry);
+    if (namesProgram(entry)) {
+        const auto found = launchableProgram(entry);
+        if (const auto* error = std::get_if<LaunchError>(&found))
+            return {*error};
+        const QString& program = std::get<QString>(found);
+        return startOrActivate(ProgramCommand{program, {}}, programWindow(program));
+    }
     const auto found = launchableEntry(entry);
     if (const auto* error = std::get_if<LaunchError>(&found))
-        return *error;
+        return {*error};
     const DesktopEntry& application = std::get<DesktopEntry>(found);
     if (const auto window = runningWindow(application); window && windows_->activate(*window))
-        return std::nullopt;
-    return launchError(gio::launchDesktopFile(QFile::encodeName(application.path).toStdString()), application.name);
+        return {};
+    return {launchError(gio::launchDesktopFile(QFile::encodeName(application.path).toStdString()), application.name)};
+}
+
+LaunchOutcome X11DesktopLauncher::startCommand(const ProgramCommand& command)
+{
+    const auto found = launchableProgram(command.program);
+    if (const auto* error = std::get_if<LaunchError>(&found))
+        return {*error};
+    ProgramCommand started = command;
+    started.program = std::get<QString>(found);
+    return startOrActivate(started, commandWindow(started));
 }
 
 void X11DesktopLauncher::showInFolder(const QString& path, ShowInFolderDone done)
@@ -172,17 +188,22 @@ void X11DesktopLauncher::showInFolder(const QString& path, ShowInFolderDone done
             });
 }
 
-std::optional<LaunchError> X11DesktopLauncher::launchProgram(const QString& path)
+LaunchOutcome X11DesktopLauncher::startOrActivate(const ProgramCommand& command,
+                                                  const std::optional<WindowID>& running)
 {
-    const auto found = launchableProgram(path);
-    if (const auto* error = std::get_if<LaunchError>(&found))
-        return *error;
-    const QString& program = std::get<QString>(found);
-    if (const auto window = programWindow(program); window && windows_->activate(*window))
-        return std::nullopt;
-    return launchError(gio::startProgram(QFile::encodeName(program).toStdString(),
-                                         QFile::encodeName(QDir::homePath()).toStdString()),
-                       program);
+    if (running && windows_->activate(*running))
+        return {};
+    std::vector<std::string> arguments;
+    arguments.reserve(static_cast<std::size_t>(command.arguments.size()));
+    for (const QString& argument : command.arguments)
+        arguments.push_back(QFile::encodeName(argument).toStdString());
+    // A folder that has gone since is no reason not to start.
+    const QString folder = QFileInfo(command.folder).isDir() ? command.folder : QDir::homePath();
+    const gio::LaunchResult result = gio::startProgram(QFile::encodeName(command.program).toStdString(), arguments,
+                                                       QFile::encodeName(folder).toStdString());
+    if (auto error = launchError(result, command.program))
+        return {std::move(error)};
+    return {std::nullopt, SpawnedProcess::watch(result.pid)};
 }
 
 std::optional<WindowID> X11DesktopLauncher::programWindow(const QString& program) const
@@ -192,6 +213,17 @@ std::optional<WindowID> X11DesktopLauncher::programWindow(const QString& program
     return firstWindow([&](std::uint32_t window, const WindowDescription& d) {
         const auto c = x11::qtConnection();
         return readProcessExecutable(processOf(c->xcb, window, d.pid)) == program;
+    });
+}
+
+std::optional<WindowID> X11DesktopLauncher::commandWindow(const ProgramCommand& command) const
+{
+    if (command.program.isEmpty())
+        return std::nullopt;
+    return firstWindow([&](std::uint32_t window, const WindowDescription& d) {
+        const auto c = x11::qtConnection();
+        const auto running = readProcessCommand(processOf(c->xcb, window, d.pid));
+        return running && running->program == command.program && running->arguments == command.arguments;
     });
 }
 
@@ -232,15 +264,21 @@ RunningApplication X11DesktopLauncher::describeWindow(std::uint32_t window) cons
     const QString declared = declaredApplicationID(c->xcb, window);
     app.applicationID = !declared.isEmpty() ? declared : klass.isEmpty() ? instance : klass;
     app.name = klass.isEmpty() ? app.applicationID : klass;
-    const QString executable = readProcessExecutable(processOf(c->xcb, window, app.pid));
+    const qint64 process = processOf(c->xcb, window, app.pid);
+    const QString executable = readProcessExecutable(process);
     const auto entry = !declared.isEmpty() ? applications().entry(declared)
                                            : applications().applicationForWindow(instance, klass, executable);
     if (entry && entry->isLaunchableApplication()) {
         app.applicationID = entry->id;
         app.name = entry->name.isEmpty() ? entry->id : entry->name;
     }
-    if (!relaunchTarget(app))
+    if (!relaunchTarget(app)) {
         app.program = runnableProgram(executable);
+        if (const auto command = readProcessCommand(process); command && !app.program.isEmpty()) {
+            app.arguments = command->arguments;
+            app.folder = command->folder;
+        }
+    }
     return app;
 }
 
@@ -257,8 +295,9 @@ QList<RunningApplication> X11DesktopLauncher::runningApplications() const
             continue;
         }
         RunningApplication app = describeWindow(static_cast<std::uint32_t>(snapshot.description.id));
-        // Programs without an entry may share a window class.
-        const QString key = app.program.isEmpty() ? app.applicationID : app.program;
+        // Programs without an entry may share a window class, scripts their interpreter.
+        const auto target = relaunchTarget(app);
+        const QString key = target ? target->entry : app.applicationID;
         if (app.applicationID.isEmpty() || seen.contains(key)) {
             continue;
         }

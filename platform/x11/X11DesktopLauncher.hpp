@@ -26,19 +26,22 @@ public:
 
     std::optional<LaunchError> openURL(const QUrl& url) override;
     std::optional<LaunchError> openFile(const QString& path) override;
-    std::optional<LaunchError> launchApplication(const QString& entry) override;
+    LaunchOutcome startApplication(const QString& entry) override;
+    LaunchOutcome startCommand(const ProgramCommand& command) override;
     // The freedesktop file manager interface (FileManager1.ShowItems) on the session bus;
     // without an answer, the folder through GIO.
     void showInFolder(const QString& path, ShowInFolderDone done) override;
     QList<RunningApplication> runningApplications() const override;
     std::optional<WindowID> programWindow(const QString& program) const override;
+    std::optional<WindowID> commandWindow(const ProgramCommand& command) const override;
     std::optional<RunningApplication> frontmostApplication() const override;
 
     // A client window of the application's running process, topmost first.
     std::optional<WindowID> runningWindow(const DesktopEntry& entry) const;
 
 private:
-    std::optional<LaunchError> launchProgram(const QString& path);
+    // Brings the window `running` finds to the front, else starts the command.
+    LaunchOutcome startOrActivate(const ProgramCommand& command, const std::optional<WindowID>& running);
     // The topmost client window of another process, of a role an application owns, that
     // `belongs` accepts.
     std::optional<WindowID> firstWindow(

@@ -232,10 +232,12 @@ private:
 // A real application started for the test and ended by its pid when the test ends.
 class StartedApplication {
 public:
-    explicit StartedApplication(const QString& program, const QStringList& arguments = {})
+    explicit StartedApplication(const QString& program, const QStringList& arguments = {},
+                                const QString& folder = {})
     {
         process_.setProgram(program);
         process_.setArguments(arguments);
+        process_.setWorkingDirectory(folder);
         process_.start();
         process_.waitForStarted(5000);
     }

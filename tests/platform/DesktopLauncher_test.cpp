@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -127,4 +128,30 @@ TEST(RunnablePrograms, AreFilesTheKernelStartsItselfThatTheUserMayRun)
     const QString linked = scratch.path() + "/linked";
     ASSERT_TRUE(QFile::link("/usr/bin/true", linked));
     EXPECT_EQ(runnableProgram(linked), QFileInfo("/usr/bin/true").canonicalFilePath()) << "the file a link names";
+}
+
+TEST_F(ApplicationsFolder, ACommandStartsWithItsArgumentsInItsFolderAndItsEndIsSeen)
+{
+    // The marker is named relative to the command's folder, as a script started from a
+    // terminal names its files; the argument with blanks and a "$" stays one argument.
+    const QString sh = QFileInfo(QStringLiteral("/bin/sh")).canonicalFilePath();
+    X11DesktopLauncher launcher;
+    const LaunchOutcome started =
+        launcher.startCommand({QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("touch \"$0\""),
+                                                          QStringLiteral("made $HOME; x")},
+                               scratch.path()});
+    ASSERT_FALSE(started.error);
+    ASSERT_TRUE(started.process);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return started.process->hasEnded(); }, 5000));
+    EXPECT_TRUE(QFile::exists(scratch.path() + "/made $HOME; x"));
+
+    // What a running process was started with reads back whole.
+    QProcess running;
+    running.setWorkingDirectory(scratch.path());
+    running.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("read line"), QStringLiteral("")});
+    ASSERT_TRUE(running.waitForStarted(5000));
+    EXPECT_EQ(readProcessCommand(running.processId()),
+              (ProgramCommand{sh, {"-c", "read line", ""}, QFileInfo(scratch.path()).canonicalFilePath()}));
+    running.kill();
+    running.waitForFinished(5000);
 }

@@ -262,6 +262,10 @@ void AltTabModuleRuntime::start()
 {
     loadPreferencesFromStorage();
     registerBackwardHotkey();
+    if (WindowServer* windows = context_.platform().windowServer.get(); windows && !activeWindowWatch_) {
+        activeWindowWatch_ =
+            connect(windows, &WindowServer::activeWindowChanged, this, &AltTabModuleRuntime::noteActiveWindow);
+    }
     setRunning(true);
     followLiveThumbnails();
     QTimer::singleShot(0, this, &AltTabModuleRuntime::rehearseOpening);
@@ -295,6 +299,7 @@ void AltTabModuleRuntime::stop()
     context_.hotkeyManager().unregister(backwardHotkeyID);
     backwardShortcut_.clear();
     dismissSwitcher();
+    disconnect(activeWindowWatch_);
     setRunning(false);
     followLiveThumbnails();
 }
@@ -400,7 +405,7 @@ QList<CommandPaletteItem> AltTabModuleRuntime::commandPaletteItems(const QString
     if (q.isEmpty() || !enumerator_) {
         return items;
     }
-    const AltTabWindowList listed = enumerator_->listWindows(includeMinimizedWindows_, false);
+    const AltTabWindowList listed = listWindows(false);
     for (qsizetype i = 0; i < std::min<qsizetype>(listed.size(), paletteWindowLimit); ++i) {
         const std::shared_ptr<AltTabWindowEntry> entry = listed[i];
         const QString text =
@@ -419,8 +424,8 @@ QList<CommandPaletteItem> AltTabModuleRuntime::commandPaletteItems(const QString
                                                          : std::nullopt,
                                     {entry->appName().toLower(), QStringLiteral("window"), QStringLiteral("switch")},
                                     [self, entry] {
-                                        if (self && self->enumerator_) {
-                                            self->enumerator_->focusWindow(*entry);
+                                        if (self) {
+                                            self->switchTo(*entry);
                                         }
                                     }};
     }
@@ -438,8 +443,7 @@ void AltTabModuleRuntime::open(Opening opening)
 {
     PermissionManager& permissions = context_.permissionManager();
     permissions.refreshStatus();
-    AltTabWindowList listed =
-        enumerator_ ? enumerator_->listWindows(includeMinimizedWindows_, true) : AltTabWindowList{};
+    AltTabWindowList listed = listWindows(true);
     if (listed.isEmpty()) {
         context_.toastManager().showMessage(context_.localization().string(QStringLiteral("module.alttab.no_windows")),
                                             QStringLiteral("macwindow.on.rectangle"), false, noWindowsToastSeconds);
@@ -496,6 +500,39 @@ void AltTabModuleRuntime::open(Opening opening)
     }
 }
 
+AltTabWindowList AltTabModuleRuntime::listWindows(bool withIcons)
+{
+    if (!enumerator_) {
+        return {};
+    }
+    AltTabWindowList listed = enumerator_->listWindows(includeMinimizedWindows_, withIcons);
+    // The notice of an activation just before the hot key may still be on its way.
+    noteActiveWindow();
+    if (!useOrder_.windows().isEmpty()) {
+        useOrder_.keepOnly(context_.platform().windowServer->clientWindows());
+    }
+    useOrder_.sort(listed);
+    return listed;
+}
+
+void AltTabModuleRuntime::noteActiveWindow()
+{
+    // Only a change counts: a window switched to that took no focus stays the last used.
+    const auto active = context_.platform().windowServer->activeWindow();
+    if (active && active != lastActiveWindow_) {
+        useOrder_.noteUse(*active);
+    }
+    lastActiveWindow_ = active;
+}
+
+void AltTabModuleRuntime::switchTo(AltTabWindowEntry& entry)
+{
+    if (enumerator_) {
+        enumerator_->focusWindow(entry);
+        useOrder_.noteUse(entry.windowID());
+    }
+}
+
 void AltTabModuleRuntime::startThumbnails()
 {
     WindowThumbnails* source = context_.platform().windowThumbnails.get();
@@ -543,8 +580,8 @@ void AltTabModuleRuntime::commitSelection(const std::shared_ptr<AltTabWindowEntr
 {
     // The keyboard goes back before the window is raised, so that it takes the focus.
     dismissSwitcher();
-    if (entry && enumerator_) {
-        enumerator_->focusWindow(*entry);
+    if (entry) {
+        switchTo(*entry);
     }
 }
 

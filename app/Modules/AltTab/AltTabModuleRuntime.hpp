@@ -2,6 +2,7 @@
 
 #include "app/App/ModuleRuntimeProtocol.hpp"
 #include "app/Modules/AltTab/AltTabApplications.hpp"
+#include "app/Modules/AltTab/AltTabUseOrder.hpp"
 #include "app/Modules/AltTab/AltTabWindowEntry.hpp"
 #include "app/Modules/AltTab/AltTabWindowEnumerator.hpp"
 
@@ -20,10 +21,11 @@ class FloatingPanelController;
 class ModuleContext;
 
 // The window switcher: its hot key (Alt+Tab; Alt+Shift+Tab goes backwards) shows the
-// other applications' windows as cards, front to back, the one behind the frontmost
-// selected. While it shows, the panel holds the keyboard: Tab and the arrows move the
-// selection, Return or releasing Alt switches, Q closes and M minimises the selected
-// window, Escape cancels. Main thread only.
+// other applications' windows as cards, in the order the user went to them (then front
+// to back), the one used before the current one selected. While it shows, the panel
+// holds the keyboard: Tab and the arrows move the selection, Return or releasing Alt
+// switches, Q closes and M minimises the selected window, Escape cancels. Main thread
+// only.
 class AltTabModuleRuntime final : public ModuleRuntimeProtocol {
     Q_OBJECT
 public:
@@ -111,6 +113,10 @@ private:
     };
 
     void open(Opening opening);
+    // The windows as the switcher and the palette list them.
+    AltTabWindowList listWindows(bool withIcons);
+    void switchTo(AltTabWindowEntry& entry);
+    void noteActiveWindow();
     void setRunning(bool running);
     void setWindows(AltTabWindowList windows);
     void loadPreferencesFromStorage();
@@ -146,6 +152,9 @@ private:
     bool sessionOpen_ = false;
     bool monitorsInstalled_ = false;
     QString backwardShortcut_; // the text the backward hot key was made from
+    AltTabUseOrder useOrder_;
+    QMetaObject::Connection activeWindowWatch_; // while running
+    std::optional<WindowID> lastActiveWindow_;
 };
 
 } // namespace qm

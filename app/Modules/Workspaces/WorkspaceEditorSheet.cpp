@@ -2,6 +2,7 @@
 
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/TextEntryLimit.hpp"
+#include "app/App/WindowPlacement.hpp"
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
 #include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
@@ -229,10 +230,8 @@ QWidget* WorkspaceEditorSheet::buildAppsCard()
     // Worked out afresh each time the menu opens.
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
-        for (const RunningAppChoice& app : runningRegularApps()) {
-            const QString id = app.entry;
-            menu->addAction(app.name.isEmpty() ? id : app.name, this, [this, id] { addApp(id); });
-        }
+        for (const RunningAppChoice& app : runningRegularApps())
+            menu->addAction(app.name.isEmpty() ? app.entry : app.name, this, [this, app] { addRunningApp(app); });
     });
     connect(running, &QAbstractButton::clicked, this,
             [running, menu] { menu->popup(running->mapToGlobal(QPoint(0, running->height()))); });
@@ -315,7 +314,8 @@ QWidget* WorkspaceEditorSheet::removableRow(const QString& text, Qt::TextElideMo
 
 QWidget* WorkspaceEditorSheet::appRow(const QString& entry)
 {
-    const ResolvedAppInfo info = WorkspaceLauncher::resolveApp(entry, services_.applications, services_.homeFolder);
+    const ResolvedAppInfo info =
+        WorkspaceLauncher::resolveApp(entry, services_.applications, services_.homeFolder, draft_.appCommands);
     const QString key = applicationKey(entry);
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
@@ -404,7 +404,8 @@ QStringList WorkspaceEditorSheet::layoutMenuTitles() const
 
 QString WorkspaceEditorSheet::applicationKey(const QString& entry) const
 {
-    return WorkspaceLauncher::resolveApp(entry, services_.applications, services_.homeFolder).bundleID.value_or(entry);
+    return WorkspaceLauncher::resolveApp(entry, services_.applications, services_.homeFolder, draft_.appCommands)
+        .bundleID.value_or(entry);
 }
 
 std::optional<TesselGridSelection> WorkspaceEditorSheet::layoutSelection(const QString& key) const
@@ -430,10 +431,18 @@ void WorkspaceEditorSheet::addApp(const QString& id)
     rebuild();
 }
 
+void WorkspaceEditorSheet::addRunningApp(const RunningAppChoice& app)
+{
+    if (app.command && !draft_.commandOf(app.entry))
+        draft_.appCommands.append(*app.command);
+    addApp(app.entry);
+}
+
 void WorkspaceEditorSheet::removeApp(const QString& entry)
 {
     const QString key = applicationKey(entry);
     draft_.apps.removeAll(entry);
+    draft_.appCommands.removeIf([&entry](const WorkspaceAppCommand& command) { return command.app == entry; });
     draft_.windowLayouts.removeIf(
         [&](const WorkspaceWindowLayout& layout) { return layout.appBundleID == key || layout.appBundleID == entry; });
     rebuild();
@@ -467,9 +476,12 @@ QList<WorkspaceEditorSheet::RunningAppChoice> WorkspaceEditorSheet::runningRegul
     const qint64 own = QCoreApplication::applicationPid();
     for (const RunningApplication& app : services_.launcher.runningApplications()) {
         // A window class alone names nothing a launch could start.
-        const auto entry = services_.launcher.relaunchTarget(app);
-        if (app.pid != own && entry)
-            apps << RunningAppChoice{*entry, app.name};
+        const auto target = services_.launcher.relaunchTarget(app);
+        if (app.pid == own || !target)
+            continue;
+        const auto command = target->command ? WorkspaceAppCommand::of(*target->command) : std::nullopt;
+        if (!target->command || command)
+            apps << RunningAppChoice{target->entry, app.name, command};
     }
     std::stable_sort(apps.begin(), apps.end(),
                      [](const RunningAppChoice& a, const RunningAppChoice& b) { return a.name < b.name; });
@@ -527,6 +539,13 @@ void WorkspaceEditorSheet::save()
     finished_ = true;
     draft_ = std::move(saved);
     QDialog::accept();
+}
+
+void WorkspaceEditorSheet::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        WindowPlacement::placeSheet(*this);
+    QDialog::setVisible(visible);
 }
 
 void WorkspaceEditorSheet::reject()

@@ -45,8 +45,11 @@ public:
     };
     // A running application as the "Add Running App" menu offers it.
     struct RunningAppChoice {
-        QString entry; // what it adds: the desktop-entry id, else the program's path
+        // What it adds: the desktop-entry id, else the program's path, else the name of
+        // `command`.
+        QString entry;
         QString name;
+        std::optional<WorkspaceAppCommand> command = {}; // a program started with arguments
         bool operator==(const RunningAppChoice&) const = default;
     };
     // False when the profile could not be stored: the sheet then stays open.
@@ -71,6 +74,7 @@ public:
     std::optional<TesselGridSelection> layoutSelection(const QString& key) const;
     void setLayout(const std::optional<TesselGridSelection>& selection, const QString& key);
     void addApp(const QString& id);
+    void addRunningApp(const RunningAppChoice& app);
     void removeApp(const QString& entry);
     void appendURL();
     void removeURL(const QString& url);
@@ -83,6 +87,8 @@ public:
     void pickFolder();
     void save();
     void reject() override;
+    // Shows at its full size, centred on its parent window and wholly on screen.
+    void setVisible(bool visible) override;
 
     // --- parts, for tests
     QLineEdit* nameField() const { return name_; }

@@ -18,7 +18,16 @@ struct WorkspaceLauncher::TileTask {
     WorkspaceWindowLayout layout;
     QString applicationID;
     QString program; // a program without an entry: its windows are those of its processes
+    std::optional<ProgramCommand> command; // and of a command, those that run it
     ScreenInfo screen;
+    int attempts = 0;
+};
+
+struct WorkspaceLauncher::StartWatch {
+    QString name;
+    QString program;
+    std::optional<ProgramCommand> command;
+    std::shared_ptr<const StartedProcess> process;
     int attempts = 0;
 };
 
@@ -39,10 +48,17 @@ QString WorkspaceLauncher::expandedHome(const QString& path) const
 }
 
 ResolvedAppInfo WorkspaceLauncher::resolveApp(const QString& entry, const DesktopEntryIndex& applications,
-                                              const QString& homeFolder)
+                                              const QString& homeFolder, const QList<WorkspaceAppCommand>& commands)
 {
     ResolvedAppInfo info;
     info.identifierOrPath = entry.trimmed();
+    if (const ProgramCommand* command = WorkspaceAppCommand::find(commands, entry)) {
+        info.command = *command;
+        if (const QString program = runnableProgram(command->program); !program.isEmpty())
+            info.appURL = program;
+        info.displayName = command->displayName();
+        return info;
+    }
     QString expanded = info.identifierOrPath;
     if (expanded == u"~" || expanded.startsWith(QLatin1String("~/")))
         expanded = homeFolder + expanded.mid(1);
@@ -99,10 +115,17 @@ void WorkspaceLauncher::launch(const WorkspaceProfile& profile, Done done)
     report_ = {};
     done_ = std::move(done);
     cancelled_ = false;
+    appsNotOpened_ = 0;
     openApplications(profile);
     openAddresses(profile);
     openFiles(profile);
     placeWindows(profile);
+    if (pending_ == 0) {
+        QTimer::singleShot(0, this, [this] {
+            if (done_)
+                done_(report_);
+        });
+    }
 }
 
 void WorkspaceLauncher::cancel() { cancelled_ = true; }
@@ -110,16 +133,57 @@ void WorkspaceLauncher::cancel() { cancelled_ = true; }
 void WorkspaceLauncher::openApplications(const WorkspaceProfile& profile)
 {
     for (const QString& entry : profile.apps) {
-        const ResolvedAppInfo app = resolveApp(entry, launcher_.applications(), homeFolder_);
+        const ResolvedAppInfo app = resolveApp(entry, launcher_.applications(), homeFolder_, profile.appCommands);
         if (app.identifierOrPath.isEmpty())
             continue;
+        if (!app.appURL) {
+            noteNotOpened(app.displayName);
+            continue;
+        }
         // An id goes by the index (running instances are brought forward); a file as is.
         const bool byPath = app.identifierOrPath.startsWith(u'/') || app.identifierOrPath.startsWith(u'~');
-        if (app.appURL && !launcher_.launchApplication(byPath ? *app.appURL : *app.bundleID))
+        LaunchOutcome outcome = app.command ? launcher_.startCommand(*app.command)
+                                            : launcher_.startApplication(byPath ? *app.appURL : *app.bundleID);
+        if (outcome.error) {
+            noteNotOpened(app.displayName);
+        } else if (outcome.process) {
+            watch(app, std::move(outcome.process));
+        } else {
             ++report_.appsOpened;
-        else
-            report_.notOpened << app.displayName;
+        }
     }
+}
+
+void WorkspaceLauncher::watch(const ResolvedAppInfo& app, std::shared_ptr<const StartedProcess> process)
+{
+    ++pending_;
+    auto started = std::make_shared<StartWatch>(
+        StartWatch{app.displayName, app.appURL.value_or(QString()), app.command, std::move(process)});
+    QTimer::singleShot(tileIntervalMs, Qt::PreciseTimer, this, [this, started] { checkStart(started); });
+}
+
+void WorkspaceLauncher::checkStart(const std::shared_ptr<StartWatch>& started)
+{
+    ++started->attempts;
+    const auto window =
+        started->command ? launcher_.commandWindow(*started->command) : launcher_.programWindow(started->program);
+    if (!window && !cancelled_ && started->attempts < tileAttempts) {
+        QTimer::singleShot(tileIntervalMs, Qt::PreciseTimer, this, [this, started] { checkStart(started); });
+        return;
+    }
+    // A program may hand its window to a process of its own and end: only one that ended
+    // with no window of it showing did not open (a bare interpreter, a script that failed).
+    if (window || !started->process->hasEnded())
+        ++report_.appsOpened;
+    else
+        noteNotOpened(started->name);
+    finishOne();
+}
+
+void WorkspaceLauncher::noteNotOpened(const QString& application)
+{
+    // After the applications named so far, before the addresses and files.
+    report_.notOpened.insert(appsNotOpened_++, application);
 }
 
 void WorkspaceLauncher::openAddresses(const WorkspaceProfile& profile)
@@ -154,19 +218,16 @@ void WorkspaceLauncher::placeWindows(const WorkspaceProfile& profile)
     const bool nothingToPlace = profile.windowLayouts.isEmpty();
     if (nothingToPlace || !tiler_.isAccessibilityGranted()) {
         report_.missingAccessibility = !nothingToPlace;
-        QTimer::singleShot(0, this, [this] {
-            if (done_)
-                done_(report_);
-        });
         return;
     }
     const QList<ScreenInfo> screens = screens_ ? screens_->screens() : QList<ScreenInfo>{};
     std::optional<ScreenInfo> fallback = screens_ ? screens_->mainScreen() : std::nullopt;
     if (!fallback && !screens.isEmpty())
         fallback = screens.first();
-    pendingTiles_ = static_cast<int>(profile.windowLayouts.size());
+    pending_ += static_cast<int>(profile.windowLayouts.size());
     for (const WorkspaceWindowLayout& layout : profile.windowLayouts) {
-        const ResolvedAppInfo app = resolveApp(layout.appBundleID, launcher_.applications(), homeFolder_);
+        const ResolvedAppInfo app =
+            resolveApp(layout.appBundleID, launcher_.applications(), homeFolder_, profile.appCommands);
         std::optional<ScreenInfo> screen = screenForDisplayID(layout.displayID, screens);
         if (!screen)
             screen = fallback;
@@ -175,8 +236,8 @@ void WorkspaceLauncher::placeWindows(const WorkspaceProfile& profile)
             continue;
         }
         const QString program = app.bundleID ? QString() : app.appURL.value_or(QString());
-        auto task =
-            std::make_shared<TileTask>(TileTask{layout, app.bundleID.value_or(layout.appBundleID), program, *screen});
+        auto task = std::make_shared<TileTask>(
+            TileTask{layout, app.bundleID.value_or(layout.appBundleID), program, app.command, *screen});
         QTimer::singleShot(0, this, [this, task] { attempt(task); });
     }
 }
@@ -201,6 +262,8 @@ void WorkspaceLauncher::attempt(const std::shared_ptr<TileTask>& task)
 
 std::optional<WindowID> WorkspaceLauncher::windowOf(const TileTask& task) const
 {
+    if (task.command)
+        return launcher_.commandWindow(*task.command);
     if (!task.program.isEmpty())
         return launcher_.programWindow(task.program);
     // Only the first running instance is tried.
@@ -228,7 +291,12 @@ void WorkspaceLauncher::finishTile(bool placed)
 {
     if (placed)
         ++report_.windowsTiled;
-    if (--pendingTiles_ == 0 && done_)
+    finishOne();
+}
+
+void WorkspaceLauncher::finishOne()
+{
+    if (--pending_ == 0 && done_)
         done_(report_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Storage/WorkspaceProfile.hpp"
 #include "platform/Screens.hpp"
+#include "platform/StartedProcess.hpp"
 #include "platform/WindowServer.hpp"
 
 #include <QIcon>
@@ -23,7 +24,9 @@ class WindowTiler;
 
 // What one launch did.
 struct WorkspaceLaunchReport {
-    int appsOpened = 0;  // started or brought to the front
+    // Started or brought to the front; a program started here once a window of it shows,
+    // or while it still runs when the tries are over.
+    int appsOpened = 0;
     int urlsOpened = 0;  // taken by their handler
     int filesOpened = 0; // existing, taken by their application
     int windowsTiled = 0;
@@ -38,16 +41,18 @@ struct WorkspaceLaunchReport {
 // One application entry of a profile, for showing and starting it.
 struct ResolvedAppInfo {
     QString identifierOrPath;        // the entry, trimmed
-    std::optional<QString> bundleID; // its desktop-entry id
-    std::optional<QString> appURL;   // its desktop-entry file
+    std::optional<QString> bundleID;       // its desktop-entry id
+    std::optional<QString> appURL;         // its desktop-entry file, or the program it starts
+    std::optional<ProgramCommand> command; // a program started with the profile's arguments
     QString displayName;
     QIcon icon; // null without an entry
 };
 
 // Opens a profile: its applications one after another, then its web addresses, then
 // its files, then places each layout's window through the shared tiler, trying every
-// 0.2 s until the window is there (22 tries). One launch per object; everything runs on
-// the main thread, the tries on timers, the layouts side by side.
+// 0.2 s until the window is there (22 tries). A program started here is watched as long:
+// one that ends without a window of it showing did not open. One launch per object;
+// everything runs on the main thread, the tries on timers, the layouts side by side.
 class WorkspaceLauncher final : public QObject {
     Q_OBJECT
 public:
@@ -62,23 +67,25 @@ public:
                       QObject* parent = nullptr);
     ~WorkspaceLauncher() override;
 
-    // Runs the launch; `done` gets the report once the last layout has its answer (at
-    // once when there is no layout to place).
+    // Runs the launch; `done` gets the report once the last layout and started program
+    // have their answer (at once when there is none).
     void launch(const WorkspaceProfile& profile, Done done);
-    // Pending tries end at their next turn as failures; `done` still runs.
+    // Pending tries end at their next turn, layouts as failures; `done` still runs.
     void cancel();
-    bool isRunning() const { return pendingTiles_ > 0; }
+    bool isRunning() const { return pending_ > 0; }
 
     // An application entry: a desktop-entry id, the absolute path of a ".desktop" file or
-    // of a program without one ("~" for the home folder). Anything else is never started.
+    // of a program without one ("~" for the home folder), or the name of one of
+    // `commands`. Anything else is never started.
     static ResolvedAppInfo resolveApp(const QString& entry, const DesktopEntryIndex& applications,
-                                      const QString& homeFolder);
+                                      const QString& homeFolder, const QList<WorkspaceAppCommand>& commands = {});
     // The screen whose display number is `displayID`; none for none or no match.
     static std::optional<ScreenInfo> screenForDisplayID(std::optional<std::uint32_t> displayID,
                                                         const QList<ScreenInfo>& screens);
 
 private:
     struct TileTask;
+    struct StartWatch;
 
     void openApplications(const WorkspaceProfile& profile);
     void openAddresses(const WorkspaceProfile& profile);
@@ -88,6 +95,10 @@ private:
     std::optional<WindowID> windowOf(const TileTask& task) const;
     bool tryOnce(const TileTask& task) const;
     void finishTile(bool placed);
+    void watch(const ResolvedAppInfo& app, std::shared_ptr<const StartedProcess> process);
+    void checkStart(const std::shared_ptr<StartWatch>& watch);
+    void noteNotOpened(const QString& application);
+    void finishOne();
     QString expandedHome(const QString& path) const;
 
     DesktopLauncher& launcher_;
@@ -96,7 +107,8 @@ private:
     QString homeFolder_;
     WorkspaceLaunchReport report_;
     Done done_;
-    int pendingTiles_ = 0;
+    int pending_ = 0;      // layouts being placed and started programs being watched
+    int appsNotOpened_ = 0; // the applications' names, first in report_.notOpened
     bool cancelled_ = false;
 };
 

@@ -136,12 +136,13 @@ void WorkspaceQuickLauncherRow::paintEvent(QPaintEvent*)
 WorkspaceQuickLauncherView::WorkspaceQuickLauncherView(QList<WorkspaceProfile> profiles,
                                                        const LocalizationManager& localization, ProfileHandler onLaunch,
                                                        std::function<void()> onManage, std::function<void()> onCancel,
-                                                       QWidget* parent)
+                                                       int selectedIndex, QWidget* parent)
     : GlassBackground(Material::hudWindow, BlendingMode::behindWindow, State::active, parent)
     , profiles_(std::move(profiles))
     , onLaunch_(std::move(onLaunch))
     , onManage_(std::move(onManage))
     , onCancel_(std::move(onCancel))
+    , selectedIndex_(selectedIndex)
 {
     setObjectName(QStringLiteral("workspaceQuickLauncherView"));
     setCornerRadius(16);
@@ -213,8 +214,11 @@ int WorkspaceQuickLauncherView::effectiveSelection() const
 
 void WorkspaceQuickLauncherView::setSelectedIndex(int index)
 {
+    if (selectedIndex_ == index)
+        return;
     selectedIndex_ = index;
     refreshRows();
+    emit selectedIndexChanged(index);
 }
 
 void WorkspaceQuickLauncherView::refreshRows()

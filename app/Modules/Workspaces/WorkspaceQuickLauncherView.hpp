@@ -45,7 +45,7 @@ private:
 
 // The quick launcher: the profiles as they were when it opened; a click, Return or a
 // digit 1-9 launches one. The selection is clamped whenever it is read, never written
-// back, so one left from an earlier showing stays valid.
+// back, so one left from an earlier showing (`selectedIndex`) stays valid.
 class WorkspaceQuickLauncherView final : public GlassBackground {
     Q_OBJECT
 public:
@@ -53,7 +53,7 @@ public:
 
     WorkspaceQuickLauncherView(QList<WorkspaceProfile> profiles, const LocalizationManager& localization,
                                ProfileHandler onLaunch, std::function<void()> onManage, std::function<void()> onCancel,
-                               QWidget* parent = nullptr);
+                               int selectedIndex = 0, QWidget* parent = nullptr);
 
     int selectedIndex() const { return selectedIndex_; }
     void setSelectedIndex(int index);
@@ -61,6 +61,9 @@ public:
     int effectiveSelection() const;
     const QList<WorkspaceQuickLauncherRow*>& rows() const { return rows_; }
     QuietButton* manageButton() const { return manage_; }
+
+signals:
+    void selectedIndexChanged(int index);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

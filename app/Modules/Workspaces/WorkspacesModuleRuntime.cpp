@@ -203,7 +203,7 @@ void WorkspacesModuleRuntime::triggerPrimaryAction()
         return;
     }
     QPointer<WorkspacesModuleRuntime> self(this);
-    panelController_->setContent(std::make_unique<WorkspaceQuickLauncherView>(
+    auto view = std::make_unique<WorkspaceQuickLauncherView>(
         profiles_, context_.localization(),
         [self](const WorkspaceProfile& profile) {
             if (!self)
@@ -220,7 +220,12 @@ void WorkspacesModuleRuntime::triggerPrimaryAction()
         [self] {
             if (self)
                 self->panelController_->dismiss();
-        }));
+        },
+        quickLauncherSelection_);
+    // The highlight outlives the view: the next showing starts where this one was left.
+    connect(view.get(), &WorkspaceQuickLauncherView::selectedIndexChanged, this,
+            [this](int index) { quickLauncherSelection_ = index; });
+    panelController_->setContent(std::move(view));
     panelController_->showCentered(QSizeF(panelWidth, panelHeight(profiles_.size())), panelCentreRatio);
     emit controlCenterStateChanged();
 }
@@ -341,7 +346,9 @@ WorkspaceProfile WorkspacesModuleRuntime::captureSnapshotProfile(const QString& 
     profile.id = QUuid::createUuid();
     profile.schemaVersion = 1;
     profile.name = name;
-    profile.windowLayouts = context_.windowTiler().captureCurrentWindowLayouts();
+    WindowTiler::CapturedLayouts captured = context_.windowTiler().captureCurrentWindowLayouts();
+    profile.windowLayouts = std::move(captured.layouts);
+    profile.appCommands = std::move(captured.commands);
     QStringList apps;
     for (const WorkspaceWindowLayout& layout : std::as_const(profile.windowLayouts)) {
         if (!apps.contains(layout.appBundleID))

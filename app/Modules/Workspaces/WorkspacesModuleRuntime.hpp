@@ -102,6 +102,7 @@ private:
     std::optional<QString> lastLaunchedName_;
     std::optional<WorkspaceLaunchReport> lastReport_;
     std::unique_ptr<FloatingPanelController> panelController_;
+    int quickLauncherSelection_ = 0; // as the quick launcher last left it, unclamped
     QStringList registeredProfileHotkeyIDs_;
     QPointer<WorkspaceLauncher> launch_;
 };

@@ -192,6 +192,8 @@ TEST(ClipboardImageFiles, AnythingButAFolderInTheFoldersPlaceIsSetAsideAndSaid)
                 == std::optional<QString>("clipboard_blobs could not be used; it is kept as clipboard_blobs.corrupt");
         }));
     }
+}
+
 // The loader keeps each picture under its own path: one whose name holds what looks like
 // a placeholder is not taken for another.
 TEST(ClipboardImageFiles, EachPathKeepsItsOwnPictureWhateverItsName)

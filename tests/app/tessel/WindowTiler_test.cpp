@@ -355,7 +355,7 @@ TEST(WindowTiler, CaptureRecordsFractionsOfTheVisibleFrame)
         desk.screens.setScreens({screenAt(QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900), QRectF(0, 100, 1440, 800))});
         desk.addWindow(1, editorPid, c.x11Window);
         desk.launcher.setRunning({RunningApplication{"Editor", "Editor", editorPid, "/opt/editor/editor"}});
-        const auto layouts = desk.tiler->captureCurrentWindowLayouts();
+        const auto layouts = desk.tiler->captureCurrentWindowLayouts().layouts;
         ASSERT_EQ(layouts.size(), c.captured ? 1 : 0) << c.name;
         if (!c.captured) {
             continue;
@@ -381,13 +381,13 @@ TEST(WindowTiler, CaptureListsEveryApplicationOnceInListOrderAndLeavesUsOut)
     desk.launcher.setRunning({RunningApplication{"B", "B", 300, "/opt/b"}, RunningApplication{"A", "A", 200, "/opt/a"},
                               RunningApplication{"Quillmoor", "Quillmoor", TesselDesk::ownPid, "/opt/quillmoor"},
                               RunningApplication{"Dock", "Dock", 400, "/opt/dock"}});
-    const auto layouts = desk.tiler->captureCurrentWindowLayouts();
+    const auto layouts = desk.tiler->captureCurrentWindowLayouts().layouts;
     ASSERT_EQ(layouts.size(), 2);
     EXPECT_EQ(layouts[0].appBundleID, QStringLiteral("/opt/b"));
     EXPECT_EQ(layouts[1].appBundleID, QStringLiteral("/opt/a"));
 
     desk.probe.setAccessibility(PermissionStatus{false, QStringLiteral("no")});
-    EXPECT_TRUE(desk.tiler->captureCurrentWindowLayouts().isEmpty());
+    EXPECT_TRUE(desk.tiler->captureCurrentWindowLayouts().layouts.isEmpty());
 }
 
 TEST(WindowTiler, DisplayNumbersAreStableAndNeedAName)

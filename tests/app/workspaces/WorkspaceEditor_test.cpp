@@ -181,6 +181,29 @@ TEST_F(WorkspaceEditorTest, AddRunningAppIsDrawnAsAMenuThatWorksNotAsGreyText)
     EXPECT_EQ(running->symbolName(), "chevron.down") << "it opens a menu";
 }
 
+TEST_F(WorkspaceEditorTest, AProgramStartedWithArgumentsIsAddedWithItsCommandWhichGoesWithIt)
+{
+    make();
+    running.append(RunningApplication{"Tool", "Tool", 303, "/usr/bin/python3.11", {"tool.py", "-v"}, "/home/ada"});
+    h.launcher->setRunning(running);
+    WorkspaceEditorSheet& s = edit(makeProfile("P"));
+    const auto offered = s.runningRegularApps();
+    ASSERT_EQ(offered.size(), 1);
+    const WorkspaceAppCommand tool{"/usr/bin/python3.11 tool.py -v",
+                                   {"/usr/bin/python3.11", {"tool.py", "-v"}, "/home/ada"}};
+    EXPECT_EQ(offered[0], (WorkspaceEditorSheet::RunningAppChoice{tool.app, "Tool", tool}));
+    s.addRunningApp(offered[0]);
+    s.addRunningApp(offered[0]);
+    EXPECT_EQ(s.draft().apps, QStringList{tool.app});
+    EXPECT_EQ(s.draft().appCommands, QList<WorkspaceAppCommand>{tool});
+    s.setLayout(WorkspaceEditorSheet::layoutTemplates()[1].selection, s.applicationKey(tool.app));
+    EXPECT_EQ(s.draft().windowLayouts.first().appBundleID, tool.app);
+    s.removeApp(tool.app);
+    EXPECT_TRUE(s.draft().apps.isEmpty());
+    EXPECT_TRUE(s.draft().appCommands.isEmpty());
+    EXPECT_TRUE(s.draft().windowLayouts.isEmpty());
+}
+
 TEST_F(WorkspaceEditorTest, SaveTrimsTheNameAndStoresAClearedShortcutAsNone)
 {
     make();

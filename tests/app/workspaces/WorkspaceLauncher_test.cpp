@@ -87,15 +87,50 @@ TEST_F(LauncherTest, ApplicationEntriesResolveToDesktopEntriesOrPrograms)
         {"/nowhere/Missing.desktop", std::nullopt, std::nullopt, "desktop"},
         {"/usr/bin/true", std::nullopt, QString("/usr/bin/true"), "true"}, // a program, started as it is
         {"/etc/hostname", std::nullopt, std::nullopt, "hostname"},         // a file that is no program
+        {"/usr/bin/true /srv/tool.py", std::nullopt, QString("/usr/bin/true"), "true tool.py"}, // a command
+        {"/etc/hostname -v", std::nullopt, std::nullopt, "hostname -v"}, // a command of no program
+    };
+    const QList<WorkspaceAppCommand> commands = {
+        {"/usr/bin/true /srv/tool.py", {"/usr/bin/true", {"/srv/tool.py"}, "/srv"}},
+        {"/etc/hostname -v", {"/etc/hostname", {"-v"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.toStdString());
-        const ResolvedAppInfo info = WorkspaceLauncher::resolveApp(c.entry, index, h.home.path("home"));
+        const ResolvedAppInfo info = WorkspaceLauncher::resolveApp(c.entry, index, h.home.path("home"), commands);
         EXPECT_EQ(info.identifierOrPath, c.entry.trimmed());
         EXPECT_EQ(info.bundleID, c.bundleID);
         EXPECT_EQ(info.appURL, c.appURL);
         EXPECT_EQ(info.displayName, c.displayName);
+        const auto command = std::find_if(commands.cbegin(), commands.cend(),
+                                          [&](const WorkspaceAppCommand& known) { return known.app == c.entry; });
+        EXPECT_EQ(info.command, command != commands.cend() ? std::optional(command->command) : std::nullopt);
     }
+}
+
+TEST_F(LauncherTest, AStartedProgramThatEndsWithNoWindowOfItShowingDidNotOpen)
+{
+    make();
+    struct Process final : StartedProcess {
+        explicit Process(bool ended) : ended(ended) { }
+        bool hasEnded() const override { return ended; }
+        bool ended;
+    };
+    const QString program = QFileInfo(QStringLiteral("/usr/bin/true")).canonicalFilePath();
+    const WorkspaceAppCommand ends{"ends", {program, {"ends.py"}, "/srv"}};
+    const WorkspaceAppCommand shows{"shows", {program, {"shows.py"}}};
+    const WorkspaceAppCommand stays{"stays", {program, {"stays.py"}}};
+    WorkspaceProfile profile = makeProfile("P", {ends.app, shows.app, stays.app, "/usr/bin/true"});
+    profile.appCommands = {ends, shows, stays};
+    // Each start hands back its process: the first ends, the others run on.
+    for (bool ended : {true, false, false, true})
+        h.launcher->addStartedProcess(std::make_shared<Process>(ended));
+    QTimer::singleShot(300, [&] { addProgramWindow(30, shows.command.text()); });
+    // A program that ended after its window showed (a hand-over to a process of its own).
+    QTimer::singleShot(300, [&] { addProgramWindow(31, program); });
+    const auto report = run(profile, 20000);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(*report, (WorkspaceLaunchReport{3, 0, 0, 0, false, {"true ends.py"}}));
+    EXPECT_EQ(h.launcher->startedCommands(), (QList<ProgramCommand>{ends.command, shows.command, stays.command}));
 }
 
 TEST_F(LauncherTest, AppsThenAddressesThenFilesEachCountedWhenOpened)

@@ -99,3 +99,45 @@ TEST_F(QuickLauncherTest, HoverSelectsAndEscapeCancelsEvenWithoutProfiles)
     EXPECT_TRUE(press(Qt::Key_Escape));
     EXPECT_EQ(cancelled, 1);
 }
+
+TEST_F(WorkspacesTest, TheHighlightedRowIsKeptFromTheEarlierShowingClampedToTheList)
+{
+    QList<WorkspaceProfile> eight;
+    for (int i = 1; i <= 8; ++i)
+        eight << makeProfile(QStringLiteral("P%1").arg(i), {}, {QStringLiteral("p%1.test").arg(i)});
+    make(eight);
+    const auto press = [this](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(quickLauncher(), &event);
+    };
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(quickLauncher());
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    ASSERT_EQ(quickLauncher()->selectedIndex(), 6);
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(waitUntil([&] { return !runtime().panelController().isVisible(); }));
+
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(quickLauncher());
+    EXPECT_TRUE(quickLauncher()->rows().at(6)->isSelected());
+    press(Qt::Key_Down);
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(waitUntil([&] { return !runtime().panelController().isVisible(); }));
+
+    // Left at 7, now four profiles: the fourth is highlighted and launches.
+    ASSERT_FALSE(h.seed.saveWorkspaces(eight.mid(0, 4)));
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(quickLauncher());
+    EXPECT_EQ(quickLauncher()->selectedIndex(), 7);
+    EXPECT_TRUE(quickLauncher()->rows().at(3)->isSelected());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !h.launcher->openedURLs().isEmpty(); }));
+    EXPECT_EQ(h.launcher->openedURLs().first(), QUrl("https://p4.test"));
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching() && !runtime().panelController().isVisible(); }));
+
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(quickLauncher());
+    press(Qt::Key_Down);
+    EXPECT_TRUE(quickLauncher()->rows().at(0)->isSelected()) << "Down wraps from the clamped row";
+}

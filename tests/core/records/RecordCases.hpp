@@ -185,6 +185,24 @@ struct WorkspaceWindowLayoutCase {
     }
 };
 
+struct WorkspaceAppCommandCase {
+    using Record = WorkspaceAppCommand;
+    static Json sample()
+    {
+        return {{"app", "/usr/bin/python3.11 tool.py --quiet"},
+                {"program", "/usr/bin/python3.11"},
+                {"arguments", {"tool.py", "--quiet"}},
+                {"folder", "/home/ada/tools"}};
+    }
+    static std::vector<KeyRule> rules()
+    {
+        return {{"app", Presence::Required, kNotString, TextLimits::target},
+                {"program", Presence::Required, kNotString, TextLimits::target},
+                {"arguments", Presence::Required, kNotStringList, TextLimits::target},
+                {"folder", Presence::Optional, kNotString, TextLimits::target}};
+    }
+};
+
 struct WorkspaceProfileCase {
     using Record = WorkspaceProfile;
     static Json sample()
@@ -192,14 +210,15 @@ struct WorkspaceProfileCase {
         return {{"id", kUuidUpper},
                 {"schema_version", 1},
                 {"name", "Writing"},
-                {"apps", {"org.example.editor", "/opt/Example/Browser.app"}},
+                {"apps", {"org.example.editor", "/opt/Example/Browser.app", "/usr/bin/python3.11 tool.py --quiet"}},
                 {"urls", {"https://example.org/"}},
                 {"files", {"~/Documents/draft.md"}},
                 {"window_layouts",
                  {WorkspaceWindowLayoutCase::sample(),
                   {{"app_bundle_id", "org.example.browser"}, {"x", 100}, {"y", 200}, {"width", 800}, {"height", 600}}}},
                 {"hotkey", "⌃⌥1"},
-                {"updated_at", kDate}};
+                {"updated_at", kDate},
+                {"app_commands", {WorkspaceAppCommandCase::sample()}}};
     }
     static std::vector<KeyRule> rules()
     {
@@ -214,7 +233,10 @@ struct WorkspaceProfileCase {
                  {"[]", Json::object(), Json::array({Json::object()}),
                   Json::array({{{"app_bundle_id", "a"}, {"x", 0}, {"y", 0}, {"width", 1}}})}},
                 {"hotkey", Presence::Optional, kNotString, TextLimits::shortcut},
-                {"updated_at", Presence::Required, kNotDate}};
+                {"updated_at", Presence::Required, kNotDate},
+                {"app_commands",
+                 Presence::Optional,
+                 {"[]", Json::object(), Json::array({"python3 tool.py"}), Json::array({Json::object()})}}};
     }
 };
 

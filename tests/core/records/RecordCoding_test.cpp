@@ -15,7 +15,8 @@ template <typename Case> class RecordCoding : public ::testing::Test { };
 
 using AllCases =
     ::testing::Types<TesselPresetCase, QuickLinkItemCase, TextSnippetCase, WorkspaceWindowLayoutCase,
-                     WorkspaceProfileCase, QuickNotePageCase, OneThingStateCase, CurrencyCacheCase, WorldClockZoneCase>;
+                     WorkspaceAppCommandCase, WorkspaceProfileCase, QuickNotePageCase, OneThingStateCase,
+                     CurrencyCacheCase, WorldClockZoneCase>;
 TYPED_TEST_SUITE(RecordCoding, AllCases);
 
 TYPED_TEST(RecordCoding, SampleDecodesAndWritesBackTheSameItem)

@@ -69,6 +69,13 @@ std::vector<EntryKind> entryKinds()
              (void)s.saveWorkspaces({w});
              return path(s, PortableStorage::workspacesFilename);
          }},
+        {"workspace application command", WorkspaceAppCommand::leastFileBytes,
+         [=](S s, int n) {
+             WorkspaceProfile w = least<WorkspaceProfile>();
+             w.appCommands = repeated(WorkspaceAppCommand{}, n);
+             (void)s.saveWorkspaces({w});
+             return path(s, PortableStorage::workspacesFilename);
+         }},
         {"window layout", WorkspaceWindowLayout::leastFileBytes,
          [=](S s, int n) {
              WorkspaceProfile w = least<WorkspaceProfile>();

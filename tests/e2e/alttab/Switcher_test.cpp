@@ -229,6 +229,67 @@ TEST_F(Switcher, HoldingAltTabDownOpensTheSwitcherAndStepsOnWhileTheKeyRepeats)
     EXPECT_TRUE(waitUntil([&] { return !desk.panel().isVisible(); }));
 }
 
+TEST_F(Switcher, TheOrderFollowsTheUsersSwitchesAlsoOntoAWindowThatTakesNoFocus)
+{
+    desk.make();
+    // xclock asks for no keyboard input: switched to, it is raised but the focus stays.
+    StartedApplication clockProgram(QStringLiteral("/usr/bin/xclock"));
+    const auto clock = clockProgram.waitForWindowOfClass(x, QStringLiteral("XClock"));
+    ASSERT_TRUE(clock);
+    ASSERT_TRUE(waitUntil([&] { return x.windowList(*clock, "_NET_FRAME_EXTENTS").size() == 4; }));
+    SwitcherWindow second(x, QStringLiteral("Second"));
+    SwitcherWindow first(x, QStringLiteral("First"));
+    focus(first);
+    const auto listed = [&] {
+        std::vector<Window> ids;
+        for (const auto& e : desk.runtime().windows())
+            ids.push_back(static_cast<Window>(e->windowID()));
+        return ids;
+    };
+    const auto switchBy = [&](const char* keys) {
+        hold("alt");
+        key(keys);
+        ASSERT_TRUE(waitUntil([&] { return desk.panel().isVisible() && desk.holdsKeyboard(); }));
+    };
+    const auto clockAboveFirst = [&] {
+        const auto stacking = x.windowList(x.root(), "_NET_CLIENT_LIST_STACKING"); // bottom to top
+        const auto at = [&](Window w) { return std::find(stacking.begin(), stacking.end(), w) - stacking.begin(); };
+        return at(*clock) > at(first.window());
+    };
+    const auto release = [&] {
+        releaseAlt();
+        ASSERT_TRUE(waitUntil([&] { return !desk.panel().isVisible(); }));
+    };
+
+    switchBy("shift+Tab");
+    ASSERT_EQ(listed(), (std::vector<Window>{first.window(), second.window(), *clock}));
+    ASSERT_EQ(desk.runtime().selectedIndex(), 2);
+    release();
+    ASSERT_TRUE(waitUntil(clockAboveFirst));
+    EXPECT_EQ(x.activeWindow(), first.window());
+
+    // The clock was the last switched to, the window used before it comes next.
+    switchBy("Tab");
+    EXPECT_EQ(listed(), (std::vector<Window>{*clock, first.window(), second.window()}));
+    EXPECT_EQ(desk.runtime().selectedIndex(), 1);
+    release();
+    // Window managers differ on raising a window that has the focus already: one that
+    // does not leaves the clock on top. The switch to the first window counts all the same.
+    ASSERT_TRUE(xdotool({QStringLiteral("windowraise"), QString::number(*clock)}));
+    ASSERT_TRUE(waitUntil(clockAboveFirst));
+
+    switchBy("Tab");
+    EXPECT_EQ(listed(), (std::vector<Window>{first.window(), *clock, second.window()}));
+    // Tab twice: the window used before both.
+    key("Tab");
+    ASSERT_TRUE(waitUntil([&] { return desk.runtime().selectedIndex() == 2; }));
+    release();
+    EXPECT_TRUE(waitUntil([&] { return x.activeWindow() == second.window(); }));
+    switchBy("Tab");
+    EXPECT_EQ(listed(), (std::vector<Window>{second.window(), first.window(), *clock}));
+    release();
+}
+
 TEST_F(Switcher, MMinimisesAndQClosesTheSelectedWindowWhileTheSwitcherStays)
 {
     desk.make();

@@ -183,14 +183,18 @@ TEST_F(WorkspacesOnTheDesktop, AProgramWithoutAnEntryIsCapturedByItsProgramAndPl
     ASSERT_TRUE(waitUntil([&] { return x.windowList(*window, "_NET_FRAME_EXTENTS").size() == 4; }));
     desk.make().startEnabledModules();
 
-    // Stored by what starts it again, never by its window class.
+    // Stored by what starts it again, its arguments too, never by its window class.
     WorkspaceProfile captured = runtime().captureSnapshotProfile(QStringLiteral("Workspace 1"));
-    EXPECT_TRUE(captured.apps.contains(QStringLiteral("/usr/bin/xlogo"))) << captured.apps.join(u' ').toStdString();
+    const QString started = QStringLiteral("/usr/bin/xlogo -geometry 300x300+40+60");
+    EXPECT_TRUE(captured.apps.contains(started)) << captured.apps.join(u' ').toStdString();
     EXPECT_FALSE(captured.apps.contains(QStringLiteral("XLogo")));
+    ASSERT_TRUE(captured.commandOf(started));
+    EXPECT_EQ(captured.commandOf(started)->arguments, (QStringList{"-geometry", "300x300+40+60"}));
     const auto stored = std::find_if(captured.windowLayouts.cbegin(), captured.windowLayouts.cend(),
-                                     [](const WorkspaceWindowLayout& l) { return l.appBundleID == "/usr/bin/xlogo"; });
+                                     [&](const WorkspaceWindowLayout& l) { return l.appBundleID == started; });
     ASSERT_NE(stored, captured.windowLayouts.cend());
 
+    // An entry of the program's path alone, as earlier versions stored it, still works.
     const WorkspaceWindowLayout right = makeLayout("/usr/bin/xlogo", 0.5, 0, 0.5, 1);
     runtime().launchWorkspace(makeProfile("Logo", {"/usr/bin/xlogo"}, {}, {}, {right}));
     ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 10000));
@@ -198,6 +202,81 @@ TEST_F(WorkspacesOnTheDesktop, AProgramWithoutAnEntryIsCapturedByItsProgramAndPl
     EXPECT_EQ(desk.coordinator->toastManager().currentMessage(), QStringLiteral("Workspace \"Logo\" launched"));
     EXPECT_TRUE(waitUntil([&] { return outerFrame(x, *window) == expectedFrame(right); }));
     EXPECT_EQ(windowsOfClass(x, "XLogo").size(), 1u) << "the running one was brought forward";
+}
+
+TEST_F(WorkspacesOnTheDesktop, AnInterpretedProgramIsStoredByItsCommandAndStartsAgain)
+{
+    ClassKiller tools(x, "QmPyTool");
+    QTemporaryDir folder;
+    QFile script(folder.filePath(QStringLiteral("tool.py")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("import gi\n"
+                 "gi.require_version('Gtk', '3.0')\n"
+                 "from gi.repository import Gtk\n"
+                 "w = Gtk.Window(title='Py Tool')\n"
+                 "w.set_wmclass('qmpytool', 'QmPyTool')\n"
+                 "w.set_default_size(320, 200)\n"
+                 "w.connect('destroy', Gtk.main_quit)\n"
+                 "w.show_all()\n"
+                 "Gtk.main()\n");
+    script.close();
+    // Started from its folder by a relative name, as from a terminal.
+    auto tool = std::make_unique<StartedApplication>(QStringLiteral("/usr/bin/python3"),
+                                                     QStringList{QStringLiteral("tool.py")}, folder.path());
+    ASSERT_TRUE(waitUntil([&] { return windowsOfClass(x, "QmPyTool").size() == 1; }, 20000));
+    AppCoordinator& c = desk.make();
+    c.startEnabledModules();
+
+    const ProgramCommand expected{QFileInfo(QStringLiteral("/usr/bin/python3")).canonicalFilePath(),
+                                  {QStringLiteral("tool.py")}, QFileInfo(folder.path()).canonicalFilePath()};
+    WorkspaceEditorSheet sheet(
+        makeProfile("P"),
+        WorkspaceEditorSheet::Services{c.hotkeyManager(), c.fileDialogs(), c.platform().launcher->applications(),
+                                       *c.platform().launcher, fixtureRoot(), c.toastManager(), c.localization()},
+        [](const WorkspaceProfile&) { return true; }, [] {});
+    const QList<WorkspaceEditorSheet::RunningAppChoice> offered = sheet.runningRegularApps();
+    const auto choice = std::find_if(offered.cbegin(), offered.cend(), [](const auto& offer) {
+        return offer.command && offer.command->command.arguments == QStringList{"tool.py"};
+    });
+    ASSERT_NE(choice, offered.cend()) << "the interpreter alone would start nothing";
+    EXPECT_EQ(choice->command->command, expected);
+    EXPECT_EQ(choice->command->app, choice->entry);
+    for (const auto& offer : offered)
+        EXPECT_NE(offer.entry, expected.program);
+    sheet.addRunningApp(*choice);
+    EXPECT_EQ(sheet.draft().apps, QStringList{choice->entry});
+    EXPECT_EQ(sheet.draft().appCommands, QList<WorkspaceAppCommand>{*choice->command});
+
+    WorkspaceProfile captured = runtime().captureSnapshotProfile(QStringLiteral("Tools"));
+    EXPECT_EQ(captured.apps, QStringList{choice->entry});
+    ASSERT_TRUE(captured.commandOf(choice->entry));
+    EXPECT_EQ(*captured.commandOf(choice->entry), expected);
+
+    // Gone, and started again from the workspace: the window comes back and is placed.
+    tool.reset();
+    ASSERT_TRUE(waitUntil([&] { return windowsOfClass(x, "QmPyTool").empty(); }, 10000));
+    runtime().launchWorkspace(captured);
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 20000));
+    EXPECT_EQ(*runtime().lastReport(), (WorkspaceLaunchReport{1, 0, 0, 1, false}));
+    EXPECT_EQ(desk.coordinator->toastManager().currentMessage(), QStringLiteral("Workspace \"Tools\" launched"));
+    EXPECT_EQ(windowsOfClass(x, "QmPyTool").size(), 1u);
+}
+
+TEST_F(WorkspacesOnTheDesktop, AProgramThatEndsAtOnceWithoutAWindowIsNotCalledLaunched)
+{
+    QTemporaryDir folder;
+    const QString quits = folder.filePath(QStringLiteral("quits"));
+    QFile script(quits);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexit 0\n");
+    script.close();
+    ASSERT_TRUE(QFile::setPermissions(quits, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    desk.make().startEnabledModules();
+    runtime().launchWorkspace(makeProfile("Quits", {quits}, {}, {}, {}));
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 20000));
+    EXPECT_EQ(*runtime().lastReport(), (WorkspaceLaunchReport{0, 0, 0, 0, false, {"quits"}}));
+    EXPECT_EQ(desk.coordinator->toastManager().currentMessage(),
+              QStringLiteral("Workspace \"Quits\": could not open quits"));
 }
 
 TEST_F(WorkspacesOnTheDesktop, TheHotKeyOpensTheQuickLauncherAndADigitLaunches)

@@ -165,11 +165,14 @@ TEST_F(WindowTilerOnX11, TheTrackerFollowsActivationsAndTheTilerFindsTheWindow)
     ASSERT_TRUE(target);
     EXPECT_EQ(target->applicationID, QStringLiteral("QmTileF"));
     EXPECT_EQ(tiler.focusedOrFirstWindow(*target), second.window());
-    // Captured by the program that starts it again, not by its window class.
+    // Captured by the program that starts it again with its arguments, not by its window
+    // class.
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const WindowTiler::CapturedLayouts captured = tiler.captureCurrentWindowLayouts();
     bool found = false;
-    for (const WorkspaceWindowLayout& layout : tiler.captureCurrentWindowLayouts()) {
-        found = found || layout.appBundleID == program;
+    for (const WorkspaceWindowLayout& layout : captured.layouts) {
+        for (const WorkspaceAppCommand& command : captured.commands)
+            found = found || (command.app == layout.appBundleID && command.command.program == program);
         EXPECT_NE(layout.appBundleID, QStringLiteral("QmTileF"));
     }
     EXPECT_TRUE(found);
