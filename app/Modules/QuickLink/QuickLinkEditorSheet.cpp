@@ -78,7 +78,7 @@ QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, Hotk
                                            FileDialogs& dialogs, const DesktopEntryIndex& applications,
                                            SoftWarningToastManager& toast, const LocalizationManager& texts,
                                            SaveHandler onSave, std::function<void()> onCancel, QWidget* parent)
-    : QDialog(parent)
+    : SheetDialog(parent)
     , draft_(std::move(draft))
     , isNew_(isNew)
     , texts_(texts)

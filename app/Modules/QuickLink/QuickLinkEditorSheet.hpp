@@ -2,7 +2,7 @@
 
 #include "core/Storage/QuickLinkItem.hpp"
 
-#include <QDialog>
+#include "app/App/SheetDialog.hpp"
 #include <functional>
 
 class QComboBox;
@@ -22,7 +22,7 @@ class SoftWarningToastManager;
 // The sheet in which one quick link is made or changed. It works on a copy and hands the
 // cleaned copy to onSave; Cancel, Escape and closing the window all run onCancel. It
 // stores nothing and registers no hot key itself.
-class QuickLinkEditorSheet final : public QDialog {
+class QuickLinkEditorSheet final : public SheetDialog {
     Q_OBJECT
 public:
     // False when the link could not be stored: the sheet then stays open.

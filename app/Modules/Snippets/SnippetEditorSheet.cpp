@@ -50,7 +50,7 @@ SnippetEditorSheet::SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher&
                                        std::function<bool(const TextSnippet&)> onSave, std::function<void()> onCancel,
                                        SoftWarningToastManager& toast, const LocalizationManager& texts,
                                        QWidget* parent)
-    : QDialog(parent), draft_(draft), matcher_(matcher), onSave_(std::move(onSave)), onCancel_(std::move(onCancel))
+    : SheetDialog(parent), draft_(draft), matcher_(matcher), onSave_(std::move(onSave)), onCancel_(std::move(onCancel))
 {
     const auto text = [&texts](const char* key) { return texts.string(QString::fromLatin1(key)); };
     const QString headingText = text(isNew ? "module.snippets.editor.new" : "module.snippets.editor.edit");

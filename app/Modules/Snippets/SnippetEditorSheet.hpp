@@ -3,7 +3,7 @@
 #include "app/App/LimitedPlainTextEdit.hpp"
 #include "core/Storage/TextSnippet.hpp"
 
-#include <QDialog>
+#include "app/App/SheetDialog.hpp"
 #include <functional>
 
 class QAbstractButton;
@@ -23,7 +23,7 @@ class SoftWarningToastManager;
 // (with buttons that append the tokens) over a live preview of the expanded text. It
 // stores nothing: Save hands the trimmed draft to its owner, who closes it once stored (an
 // owner that could not store it says so and leaves the sheet open).
-class SnippetEditorSheet final : public QDialog {
+class SnippetEditorSheet final : public SheetDialog {
     Q_OBJECT
 public:
     // The preview lays out no more than this start of the expanded text, then "…": more

@@ -341,7 +341,14 @@ void SnippetsSettingsView::openEditor(const TextSnippet& snippet, bool isNew)
             closeEditor();
             return true;
         },
-        [this] { QTimer::singleShot(0, this, [this] { closeEditor(); }); }, runtime_->context().toastManager(), texts_,
+        [this] {
+            // Only the sheet that was cancelled: another may be open by the time this runs.
+            QTimer::singleShot(0, this, [this, cancelled = editor_] {
+                if (editor_ == cancelled)
+                    closeEditor();
+            });
+        },
+        runtime_->context().toastManager(), texts_,
         this);
     connect(runtime_, &SnippetsModuleRuntime::clipboardTextChanged, editor_, &SnippetEditorSheet::refreshPreview);
     editor_->open();

@@ -106,7 +106,7 @@ TesselPreset TesselAddPresetState::buildPreset(int cols, int rows) const
 // ------------------------------------------------------------------ sheet
 
 TesselAddPresetSheet::TesselAddPresetSheet(TesselAddPresetState& state, TesselModuleRuntime& runtime, QWidget* parent)
-    : QDialog(parent), state_(state), runtime_(&runtime)
+    : SheetDialog(parent), state_(state), runtime_(&runtime)
 {
     const LocalizationManager& texts = runtime.context().localization();
     const auto text = [&texts](const char* key) { return texts.string(QString::fromLatin1(key)); };

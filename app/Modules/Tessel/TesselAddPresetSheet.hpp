@@ -5,7 +5,7 @@
 #include "core/Engines/TesselGridSelection.hpp"
 #include "core/Storage/TesselPreset.hpp"
 
-#include <QDialog>
+#include "app/App/SheetDialog.hpp"
 #include <QPointer>
 #include <optional>
 
@@ -63,7 +63,7 @@ struct TesselAddPresetState {
 
 // The sheet of the settings page in which the user composes a new preset: a name, a
 // range drawn on a small canvas, set with steppers or taken from a template.
-class TesselAddPresetSheet final : public QDialog {
+class TesselAddPresetSheet final : public SheetDialog {
     Q_OBJECT
 public:
     TesselAddPresetSheet(TesselAddPresetState& state, TesselModuleRuntime& runtime, QWidget* parent = nullptr);

@@ -2,7 +2,6 @@
 
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/TextEntryLimit.hpp"
-#include "app/App/WindowPlacement.hpp"
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
 #include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
@@ -136,7 +135,7 @@ QString WorkspaceEditorSheet::layoutLabel(const std::optional<TesselGridSelectio
 
 WorkspaceEditorSheet::WorkspaceEditorSheet(WorkspaceProfile profile, Services services, SaveHandler onSave,
                                            std::function<void()> onCancel, QWidget* parent)
-    : QDialog(parent)
+    : SheetDialog(parent)
     , draft_(std::move(profile))
     , hotkeyDisplay_(draft_.hotkey.value_or(QString()))
     , services_(std::move(services))
@@ -539,13 +538,6 @@ void WorkspaceEditorSheet::save()
     finished_ = true;
     draft_ = std::move(saved);
     QDialog::accept();
-}
-
-void WorkspaceEditorSheet::setVisible(bool visible)
-{
-    if (visible && !isVisible())
-        WindowPlacement::placeSheet(*this);
-    QDialog::setVisible(visible);
 }
 
 void WorkspaceEditorSheet::reject()

@@ -3,7 +3,7 @@
 #include "core/Engines/TesselGridSelection.hpp"
 #include "core/Storage/WorkspaceProfile.hpp"
 
-#include <QDialog>
+#include "app/App/SheetDialog.hpp"
 #include <QList>
 #include <functional>
 #include <optional>
@@ -27,7 +27,7 @@ class SoftWarningToastManager;
 // applications with one window layout each, the web addresses and the files and
 // folders. It works on a copy, hands it to onSave once, and stores and registers
 // nothing itself; Cancel, Escape and closing the window all run onCancel.
-class WorkspaceEditorSheet final : public QDialog {
+class WorkspaceEditorSheet final : public SheetDialog {
     Q_OBJECT
 public:
     struct LayoutTemplate {
@@ -87,8 +87,6 @@ public:
     void pickFolder();
     void save();
     void reject() override;
-    // Shows at its full size, centred on its parent window and wholly on screen.
-    void setVisible(bool visible) override;
 
     // --- parts, for tests
     QLineEdit* nameField() const { return name_; }
