@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -54,12 +55,12 @@ SettingsWindowView::SettingsWindowView(AppCoordinator& coordinator, QWidget* par
     setMinimumSize(820, 560);
 
     // Sidebar.
-    auto* sidebarHost =
+    sidebarHost_ =
         new GlassBackground(GlassBackground::Material::sidebar, GlassBackground::BlendingMode::behindWindow,
                             GlassBackground::State::followsWindowActiveState);
-    sidebarHost->setMinimumWidth(sidebarMinimumWidth);
-    sidebarHost->setMaximumWidth(sidebarMaximumWidth);
-    auto* sidebarLayout = new QVBoxLayout(sidebarHost);
+    sidebarHost_->setMinimumWidth(sidebarMinimumWidth);
+    sidebarHost_->setMaximumWidth(sidebarMaximumWidth);
+    auto* sidebarLayout = new QVBoxLayout(sidebarHost_);
     sidebarLayout->setContentsMargins(0, 10, 0, 10);
     sidebarLayout->addWidget(sidebar_);
     sidebar_->setModel(model_);
@@ -98,19 +99,20 @@ SettingsWindowView::SettingsWindowView(AppCoordinator& coordinator, QWidget* par
     QuietScrollBar::install(detail_);
 
     // The backdrop sits behind the whole column, scroll bar included.
-    auto* backdrop = new Canvas;
-    auto* backdropLayout = new QVBoxLayout(backdrop);
+    backdrop_ = new Canvas;
+    auto* backdropLayout = new QVBoxLayout(backdrop_);
     backdropLayout->setContentsMargins(0, 0, 0, 0);
     backdropLayout->addWidget(detail_);
     detail_->viewport()->setAutoFillBackground(false);
 
-    splitter_->addWidget(sidebarHost);
-    splitter_->addWidget(backdrop);
+    splitter_->addWidget(sidebarHost_);
+    splitter_->addWidget(backdrop_);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setChildrenCollapsible(false);
     splitter_->setHandleWidth(1);
-    splitter_->setSizes({sidebarIdealWidth, 880 - sidebarIdealWidth});
+    splitter_->setSizes({sidebarIdealWidth, 880 - sidebarIdealWidth - splitter_->handleWidth()});
+    arrangeColumns();
 
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -126,6 +128,30 @@ SettingsWindowView::SettingsWindowView(AppCoordinator& coordinator, QWidget* par
     });
     applyTexts();
     showSelection();
+}
+
+void SettingsWindowView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange)
+        arrangeColumns();
+    QWidget::changeEvent(event);
+}
+
+void SettingsWindowView::arrangeColumns()
+{
+    // QSplitter mirrors its columns one pixel too far, the sidebar past the window's edge
+    // in a right-to-left language: it lays them out left to right, in reading order.
+    const Qt::LayoutDirection direction = layoutDirection();
+    splitter_->setLayoutDirection(Qt::LeftToRight);
+    sidebarHost_->setLayoutDirection(direction);
+    backdrop_->setLayoutDirection(direction);
+    const bool sidebarFirst = splitter_->indexOf(sidebarHost_) == 0;
+    if (sidebarFirst == (direction == Qt::RightToLeft)) {
+        QList<int> sizes = splitter_->sizes();
+        std::reverse(sizes.begin(), sizes.end());
+        splitter_->insertWidget(0, splitter_->widget(1));
+        splitter_->setSizes(sizes);
+    }
 }
 
 void SettingsWindowView::applyTexts()

@@ -37,7 +37,11 @@ public:
     SettingsDestination shownDestination() const { return shown_; }
     QScrollArea* detail() const { return detail_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void arrangeColumns();
     void showSelection();
     void rebuildPage();
     void applyTexts();
@@ -47,6 +51,8 @@ private:
     SettingsSidebarModel* model_;
     QListView* sidebar_;
     QSplitter* splitter_;
+    QWidget* sidebarHost_ = nullptr;
+    QWidget* backdrop_ = nullptr;
     QScrollArea* detail_;
     QWidget* column_;
     QVBoxLayout* columnLayout_;

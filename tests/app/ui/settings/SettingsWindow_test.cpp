@@ -19,6 +19,7 @@
 #include "app/UI/SettingsWindowView.hpp"
 #include "app/ui/support/UiHarness.hpp"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QScrollArea>
@@ -90,6 +91,27 @@ TEST_F(Settings, SidebarListsFixedPagesThenModulesByCategory)
     EXPECT_EQ(column->minimumWidth(), 220);
     EXPECT_EQ(column->maximumWidth(), 280);
     EXPECT_EQ(column->width(), 244) << "the ideal width at 880 wide";
+}
+
+// The sidebar sits at the reading start, wholly inside the window, and moves as the
+// language changes.
+TEST_F(Settings, TheSidebarStaysInsideTheWindowOnTheSideTheLanguageReadsFrom)
+{
+    open();
+    const QWidget* column = window->sidebar()->parentWidget();
+    const auto sidebarAt = [&] { return QRect(column->mapTo(window.get(), QPoint(0, 0)), column->size()); };
+    for (const AppLanguage language : {AppLanguage::ar, AppLanguage::en, AppLanguage::ar}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        coordinator->localization().setLanguage(language, false);
+        QApplication::sendPostedEvents();
+        const QRect sidebar = sidebarAt();
+        EXPECT_TRUE(window->rect().contains(sidebar)) << sidebar.x() << "+" << sidebar.width();
+        EXPECT_EQ(sidebar.width(), 244);
+        if (language == AppLanguage::ar)
+            EXPECT_EQ(sidebar.right(), window->rect().right());
+        else
+            EXPECT_EQ(sidebar.left(), 0);
+    }
 }
 
 TEST_F(Settings, RoutingFollowsTheCoordinatorBothWays)
