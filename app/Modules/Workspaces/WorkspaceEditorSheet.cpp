@@ -348,7 +348,7 @@ QWidget* WorkspaceEditorSheet::appRow(const QString& entry)
     menuButton->setSymbol(QStringLiteral("chevron.down"), 10);
     menuButton->setSymbolTrailing(true);
     menuButton->setSpreadsContent(true);
-    menuButton->setFixedWidth(145);
+    menuButton->setFixedWidth(layoutMenuWidth(*menuButton));
     auto* menu = new QMenu(menuButton);
     menu->addAction(services_.texts.string(QStringLiteral("module.workspaces.editor.no_tiling")), this,
                     [this, key] { setLayout(std::nullopt, key); });
@@ -366,6 +366,26 @@ QWidget* WorkspaceEditorSheet::appRow(const QString& entry)
     connect(remove, &QAbstractButton::clicked, this, [this, entry] { removeApp(entry); });
     layout->addWidget(remove);
     return row;
+}
+
+int WorkspaceEditorSheet::layoutMenuWidth(QuietButton& button)
+{
+    // One width for every row, so the menus line up, and room for the longest choice in
+    // the UI language.
+    if (layoutMenuWidth_ == 0) {
+        const QString shown = button.text();
+        QStringList choices = {layoutLabel(std::nullopt, services_.texts),
+                               services_.texts.string(QStringLiteral("module.workspaces.layout.custom"))};
+        for (const LayoutTemplate& t : layoutTemplates())
+            choices << services_.texts.string(t.nameKey);
+        layoutMenuWidth_ = 145;
+        for (const QString& choice : choices) {
+            button.setText(choice);
+            layoutMenuWidth_ = std::max(layoutMenuWidth_, button.sizeHint().width());
+        }
+        button.setText(shown);
+    }
+    return layoutMenuWidth_;
 }
 
 void WorkspaceEditorSheet::rebuild()

@@ -105,6 +105,7 @@ private:
     QWidget* appRow(const QString& entry);
     QWidget* removableRow(const QString& text, Qt::TextElideMode elide, std::function<void()> remove);
     void rebuild();
+    int layoutMenuWidth(QuietButton& button);
 
     WorkspaceProfile draft_;
     QString hotkeyDisplay_;
@@ -123,6 +124,7 @@ private:
     QVBoxLayout* urlsBody_ = nullptr;
     QVBoxLayout* filesBody_ = nullptr;
     QList<QuietButton*> layoutMenus_;
+    int layoutMenuWidth_ = 0; // worked out with the first row
 };
 
 } // namespace qm

@@ -134,6 +134,12 @@ const std::vector<Surface>& surfaces()
                                                      [](QuickLinkSettingsView& v) { v.addLink(); }));
         list.push_back(onPage<WorkspacesSettingsView>("workspaceEditor", ModuleID::workspaces,
                                                       [](WorkspacesSettingsView& v) { v.newProfile(QStringLiteral("Studio")); }));
+        list.push_back(onPage<WorkspacesSettingsView>("workspaceEditorWithApps", ModuleID::workspaces,
+                                                      [](WorkspacesSettingsView& v) {
+                                                          v.edit(makeProfile(QStringLiteral("Studio"),
+                                                                             {QStringLiteral("firefox")},
+                                                                             {QStringLiteral("https://example.com")}));
+                                                      }));
         list.push_back(onPage<TesselSettingsView>("tesselAddPreset", ModuleID::tessel,
                                                   [](TesselSettingsView& v) { v.openAddPreset(); }));
         list.push_back({"controlCentre", [](Desk& desk) { desk.delegate->toggleControlCenterPopover(); }});
@@ -215,7 +221,7 @@ TEST_P(LongLanguages, EverythingFitsItsWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shown, LongLanguages,
-                         ::testing::Combine(::testing::Values(AppLanguage::de, AppLanguage::ru, AppLanguage::vi),
+                         ::testing::Combine(::testing::Values(AppLanguage::de, AppLanguage::ru, AppLanguage::vi, AppLanguage::ar),
                                             ::testing::Range<std::size_t>(0, surfaces().size())),
                          [](const auto& info) {
                              return (surfaceName(std::get<1>(info.param)) + QLatin1Char('_')
