@@ -46,6 +46,16 @@ protected:
         settle();
         return view;
     }
+    // The curated presets, the eighth given the module's own shortcut, which it cannot hold.
+    std::unique_ptr<TesselSettingsView> pageWithRow7OnTheModulesShortcut()
+    {
+        QList<TesselPreset> presets = TesselPresets::curatedDefaultPresets();
+        presets[7].hotkey = QStringLiteral("⌃⌥G");
+        (void)h.seed.saveTesselPresets(presets);
+        h.make();
+        h.coordinator->startEnabledModules();
+        return page();
+    }
     // Lets queued row rebuilds and deferred deletions happen.
     static void settle()
     {
@@ -232,12 +242,7 @@ TEST_F(SettingsViewTest, AShortcutWrittenOrClearedInARowIsStoredAndRegistered)
 
 TEST_F(SettingsViewTest, ARowSaysWhenItsShortcutIsNotInForce)
 {
-    QList<TesselPreset> presets = TesselPresets::curatedDefaultPresets();
-    presets[7].hotkey = QStringLiteral("⌃⌥G"); // the module's own shortcut
-    h.seed.saveTesselPresets(presets).has_value();
-    h.make();
-    h.coordinator->startEnabledModules();
-    auto view = page();
+    auto view = pageWithRow7OnTheModulesShortcut();
     EXPECT_TRUE(view->presetRowShowsInactiveShortcut(7));
     EXPECT_EQ(view->presetRecorder(7)->shortcutDisplay(), QStringLiteral("⌃⌥G")); // the text is kept
     EXPECT_FALSE(view->presetRowShowsInactiveShortcut(0));
@@ -251,12 +256,7 @@ TEST_F(SettingsViewTest, ARowSaysWhenItsShortcutIsNotInForce)
 
 TEST_F(SettingsViewTest, ARefusedPresetShortcutIsSaidOnce)
 {
-    QList<TesselPreset> presets = TesselPresets::curatedDefaultPresets();
-    presets[7].hotkey = QStringLiteral("⌃⌥G"); // the module's own shortcut
-    h.seed.saveTesselPresets(presets).has_value();
-    h.make();
-    h.coordinator->startEnabledModules();
-    auto view = page();
+    auto view = pageWithRow7OnTheModulesShortcut();
     h.hotkeys->loseGrab(*h.coordinator->hotkeyManager().numericID(TesselPresets::hotkeyID(runtime().presets()[0])));
     settle();
     for (const int row : {0, 7}) {

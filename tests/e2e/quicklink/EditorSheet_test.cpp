@@ -47,46 +47,30 @@ struct SheetCase {
     std::function<QDialog*(QWidget& settingsWindow)> open; // null until the page shows
 };
 
-template <typename Page>
-Page* shownPage(QWidget& settingsWindow)
+// Opens a page's sheet once the page shows: `act` on the page, then its sheet.
+template <typename Page, typename Act, typename Sheet>
+std::function<QDialog*(QWidget&)> opener(Act act, Sheet (Page::*sheetOf)() const)
 {
-    Page* page = settingsWindow.findChild<Page*>();
-    return page && page->isVisible() ? page : nullptr;
+    return [act, sheetOf](QWidget& settingsWindow) -> QDialog* {
+        Page* page = settingsWindow.findChild<Page*>();
+        if (!page || !page->isVisible())
+            return nullptr;
+        act(*page);
+        return (page->*sheetOf)();
+    };
 }
 
 const SheetCase kSheets[] = {
     {"workspace", ModuleID::workspaces,
-     [](QWidget& w) -> QDialog* {
-         auto* page = shownPage<WorkspacesSettingsView>(w);
-         if (!page)
-             return nullptr;
-         page->edit(test::makeProfile("P", {}, {"a.test"}));
-         return page->editorSheet();
-     }},
-    {"quick link", ModuleID::quicklink,
-     [](QWidget& w) -> QDialog* {
-         auto* page = shownPage<QuickLinkSettingsView>(w);
-         if (!page)
-             return nullptr;
-         page->addLink();
-         return page->editorSheet();
-     }},
+     opener([](WorkspacesSettingsView& p) { p.edit(test::makeProfile("P", {}, {"a.test"})); },
+            &WorkspacesSettingsView::editorSheet)},
+    {"quick link", ModuleID::quicklink, opener([](QuickLinkSettingsView& p) { p.addLink(); },
+                                               &QuickLinkSettingsView::editorSheet)},
     {"snippet", ModuleID::snippets,
-     [](QWidget& w) -> QDialog* {
-         auto* page = shownPage<SnippetsSettingsView>(w);
-         if (!page)
-             return nullptr;
-         page->openEditor(SnippetsSettingsView::newSnippet(), true);
-         return page->editor();
-     }},
-    {"tessel preset", ModuleID::tessel,
-     [](QWidget& w) -> QDialog* {
-         auto* page = shownPage<TesselSettingsView>(w);
-         if (!page)
-             return nullptr;
-         page->openAddPreset();
-         return page->addPresetSheet();
-     }},
+     opener([](SnippetsSettingsView& p) { p.openEditor(SnippetsSettingsView::newSnippet(), true); },
+            &SnippetsSettingsView::editor)},
+    {"tessel preset", ModuleID::tessel, opener([](TesselSettingsView& p) { p.openAddPreset(); },
+                                               &TesselSettingsView::addPresetSheet)},
 };
 
 class EditorSheetOnTheDesktop : public ::testing::TestWithParam<SheetCase> {

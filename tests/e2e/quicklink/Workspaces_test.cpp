@@ -9,6 +9,7 @@
 #include "app/Modules/Workspaces/WorkspaceQuickLauncherView.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "core/Engines/TesselGridMath.hpp"
+#include "support/FileContents.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
 
 #include <QElapsedTimer>
@@ -265,11 +266,7 @@ TEST_F(WorkspacesOnTheDesktop, AnInterpretedProgramIsStoredByItsCommandAndStarts
 TEST_F(WorkspacesOnTheDesktop, AProgramThatEndsAtOnceWithoutAWindowIsNotCalledLaunched)
 {
     QTemporaryDir folder;
-    const QString quits = folder.filePath(QStringLiteral("quits"));
-    QFile script(quits);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexit 0\n");
-    script.close();
+    const QString quits = test::writeFile(folder.filePath(QStringLiteral("quits")), "#!/bin/sh\nexit 0\n");
     ASSERT_TRUE(QFile::setPermissions(quits, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     desk.make().startEnabledModules();
     runtime().launchWorkspace(makeProfile("Quits", {quits}, {}, {}, {}));
