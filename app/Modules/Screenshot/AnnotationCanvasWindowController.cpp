@@ -1,5 +1,7 @@
 #include "app/Modules/Screenshot/AnnotationCanvasWindowController.hpp"
 
+#include "app/App/UsableOverModalDialog.hpp"
+
 #include "app/App/ModuleContext.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/Screenshot/AnnotationCanvasArea.hpp"
@@ -157,6 +159,7 @@ void AnnotationCanvasWindowController::show()
     window_->setGeometry(QRect(size.topLeft - QPoint((panel.width() - size.panelSize.width()) / 2, 0), panel));
     context_.platform().panelWindowing->showOnAllDesktops(window_.get());
     context_.platform().panelWindowing->keepOutOfTaskbar(window_.get());
+    makeUsableOverModalDialog(*window_);
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -240,12 +240,19 @@ TEST_F(SaveDialogs, ACaptureOrRecordingHotkeyPressedWhileOneIsOpenSelectsOverIt)
         QString key;
         CaptureRegionSelector& selector;
         std::function<bool()> regionTaken;
+        // What the selection brought up must take clicks while the dialog is still open:
+        // the button to click, and what shows that it worked.
+        std::function<QWidget*()> button;
+        std::function<bool()> clicked;
     };
     // The recording runs on until the program ends.
     const Row rows[] = {
         {"Quick Capture", QStringLiteral("super+shift+2"), runtime().selector(),
-         [&] { return runtime().activeAnnotationController() != nullptr; }},
-        {"recording", QStringLiteral("ctrl+alt+r"), recorder.selector(), [&] { return recorder.isRecording(); }},
+         [&] { return runtime().activeAnnotationController() != nullptr; },
+         [&] { return runtime().activeAnnotationController()->rootView()->actionButton(QStringLiteral("Cancel")); },
+         [&] { return runtime().activeAnnotationController() == nullptr; }},
+        {"recording", QStringLiteral("ctrl+alt+r"), recorder.selector(), [&] { return recorder.isRecording(); }, {},
+         {}},
     };
     SaveFileRequest request;
     request.title = QStringLiteral("Save");
@@ -254,6 +261,7 @@ TEST_F(SaveDialogs, ACaptureOrRecordingHotkeyPressedWhileOneIsOpenSelectsOverIt)
         bool acting = false;
         bool selecting = false;
         bool taken = false;
+        bool usable = true;
         whileModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (acting || !dialog || !ready(dialog)) {
@@ -266,6 +274,12 @@ TEST_F(SaveDialogs, ACaptureOrRecordingHotkeyPressedWhileOneIsOpenSelectsOverIt)
                 && movePointerTo({420, 300}) && saveScreen(QStringLiteral("selecting-over-dialog-%1.png").arg(row.key))
                 && xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}) && waitFor(row.regionTaken);
             saveScreen(QStringLiteral("selected-over-dialog-%1.png").arg(row.key));
+            if (taken && row.button) {
+                QWidget* button = row.button();
+                usable = button && waitFor([&] { return x.isViewable(id(button->window())); })
+                    && movePointerTo(button->mapToGlobal(button->rect().center()))
+                    && xdotool({QStringLiteral("click"), QStringLiteral("1")}) && waitFor(row.clicked);
+            }
             if (row.selector.isActive()) {
                 xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
             }
@@ -275,6 +289,7 @@ TEST_F(SaveDialogs, ACaptureOrRecordingHotkeyPressedWhileOneIsOpenSelectsOverIt)
         desk.coordinator->fileDialogs().chooseSaveLocation(request);
         EXPECT_TRUE(selecting) << "the hot key brings the selector over the dialog";
         EXPECT_TRUE(taken) << "and a drag over the dialog chooses the region";
+        EXPECT_TRUE(usable) << "what it brings up takes a click while the dialog is open";
     }
 }
 
