@@ -9,7 +9,7 @@ namespace qm {
 class SheetDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit SheetDialog(QWidget* parent = nullptr) : QDialog(parent) {}
+    explicit SheetDialog(QWidget* parent = nullptr) : QDialog(parent) { }
 
     void setVisible(bool visible) override;
 };

@@ -19,8 +19,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
-#include <algorithm>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qm {
 
@@ -55,9 +55,8 @@ SettingsWindowView::SettingsWindowView(AppCoordinator& coordinator, QWidget* par
     setMinimumSize(820, 560);
 
     // Sidebar.
-    sidebarHost_ =
-        new GlassBackground(GlassBackground::Material::sidebar, GlassBackground::BlendingMode::behindWindow,
-                            GlassBackground::State::followsWindowActiveState);
+    sidebarHost_ = new GlassBackground(GlassBackground::Material::sidebar, GlassBackground::BlendingMode::behindWindow,
+                                       GlassBackground::State::followsWindowActiveState);
     sidebarHost_->setMinimumWidth(sidebarMinimumWidth);
     sidebarHost_->setMaximumWidth(sidebarMaximumWidth);
     auto* sidebarLayout = new QVBoxLayout(sidebarHost_);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/App/SheetDialog.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
 
-#include "app/App/SheetDialog.hpp"
 #include <functional>
 
 class QComboBox;

@@ -1,9 +1,8 @@
 #include "app/Modules/Screenshot/AnnotationCanvasWindowController.hpp"
 
-#include "app/App/UsableOverModalDialog.hpp"
-
 #include "app/App/ModuleContext.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/UsableOverModalDialog.hpp"
 #include "app/Modules/Screenshot/AnnotationCanvasArea.hpp"
 #include "app/Modules/Screenshot/AnnotationDrawingView.hpp"
 #include "app/Modules/Screenshot/AnnotationSessionModel.hpp"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/App/LimitedPlainTextEdit.hpp"
+#include "app/App/SheetDialog.hpp"
 #include "core/Storage/TextSnippet.hpp"
 
-#include "app/App/SheetDialog.hpp"
 #include <functional>
 
 class QAbstractButton;

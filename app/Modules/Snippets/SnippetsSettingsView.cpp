@@ -348,8 +348,7 @@ void SnippetsSettingsView::openEditor(const TextSnippet& snippet, bool isNew)
                     closeEditor();
             });
         },
-        runtime_->context().toastManager(), texts_,
-        this);
+        runtime_->context().toastManager(), texts_, this);
     connect(runtime_, &SnippetsModuleRuntime::clipboardTextChanged, editor_, &SnippetEditorSheet::refreshPreview);
     editor_->open();
 }

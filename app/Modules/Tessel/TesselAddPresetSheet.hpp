@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/App/SheetDialog.hpp"
 #include "app/Modules/Tessel/TesselDragMode.hpp"
 #include "core/Engines/TesselFreeformSelection.hpp"
 #include "core/Engines/TesselGridSelection.hpp"
 #include "core/Storage/TesselPreset.hpp"
 
-#include "app/App/SheetDialog.hpp"
 #include <QPointer>
 #include <optional>
 

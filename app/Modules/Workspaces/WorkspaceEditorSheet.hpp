@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/App/SheetDialog.hpp"
 #include "core/Engines/TesselGridSelection.hpp"
 #include "core/Storage/WorkspaceProfile.hpp"
 
-#include "app/App/SheetDialog.hpp"
 #include <QList>
 #include <functional>
 #include <optional>

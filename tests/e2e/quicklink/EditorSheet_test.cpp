@@ -64,13 +64,13 @@ const SheetCase kSheets[] = {
     {"workspace", ModuleID::workspaces,
      opener([](WorkspacesSettingsView& p) { p.edit(test::makeProfile("P", {}, {"a.test"})); },
             &WorkspacesSettingsView::editorSheet)},
-    {"quick link", ModuleID::quicklink, opener([](QuickLinkSettingsView& p) { p.addLink(); },
-                                               &QuickLinkSettingsView::editorSheet)},
+    {"quick link", ModuleID::quicklink,
+     opener([](QuickLinkSettingsView& p) { p.addLink(); }, &QuickLinkSettingsView::editorSheet)},
     {"snippet", ModuleID::snippets,
      opener([](SnippetsSettingsView& p) { p.openEditor(SnippetsSettingsView::newSnippet(), true); },
             &SnippetsSettingsView::editor)},
-    {"tessel preset", ModuleID::tessel, opener([](TesselSettingsView& p) { p.openAddPreset(); },
-                                               &TesselSettingsView::addPresetSheet)},
+    {"tessel preset", ModuleID::tessel,
+     opener([](TesselSettingsView& p) { p.openAddPreset(); }, &TesselSettingsView::addPresetSheet)},
 };
 
 class EditorSheetOnTheDesktop : public ::testing::TestWithParam<SheetCase> {
@@ -126,12 +126,11 @@ TEST_P(EditorSheetOnTheDesktop, EachOpeningIsCentredOnTheSettingsWindowAtTheSize
     delegate.applicationWillTerminate();
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySheet, EditorSheetOnTheDesktop, ::testing::ValuesIn(kSheets),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EverySheet, EditorSheetOnTheDesktop, ::testing::ValuesIn(kSheets), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
 
 } // namespace
 } // namespace qm::e2e

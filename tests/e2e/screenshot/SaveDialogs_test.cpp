@@ -251,7 +251,11 @@ TEST_F(SaveDialogs, ACaptureOrRecordingHotkeyPressedWhileOneIsOpenSelectsOverIt)
          [&] { return runtime().activeAnnotationController() != nullptr; },
          [&] { return runtime().activeAnnotationController()->rootView()->actionButton(QStringLiteral("Cancel")); },
          [&] { return runtime().activeAnnotationController() == nullptr; }},
-        {"recording", QStringLiteral("ctrl+alt+r"), recorder.selector(), [&] { return recorder.isRecording(); }, {},
+        {"recording",
+         QStringLiteral("ctrl+alt+r"),
+         recorder.selector(),
+         [&] { return recorder.isRecording(); },
+         {},
          {}},
     };
     SaveFileRequest request;
