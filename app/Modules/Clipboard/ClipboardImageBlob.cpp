@@ -80,19 +80,29 @@ bool usable(const QString& path, FileRead::Outcome outcome, int error)
     return false;
 }
 
-} // namespace
-
-std::optional<QByteArray> ClipboardImageBlob::pngBytes(const QString& mimeType, const QByteArray& bytes)
+// The picture the bytes hold, or a null image with the reader's reason. The reader keeps to
+// its allocation limit, so a size declared past it gives nothing rather than gigabytes.
+QImage decoded(const QString& mimeType, const QByteArray& bytes, QString* why = nullptr)
 {
-    if (bytes.startsWith(kPngSignature))
-        return bytes;
     QBuffer in;
     in.setData(bytes);
     QImageReader reader(&in);
     // The reader finds the format from the bytes; the type names it when they do not say.
     if (!reader.canRead() && mimeType.startsWith(QLatin1String("image/")))
         reader.setFormat(mimeType.mid(6).toLatin1());
-    const QImage image = reader.read();
+    QImage image = reader.read();
+    if (image.isNull() && why)
+        *why = reader.errorString();
+    return image;
+}
+
+} // namespace
+
+std::optional<QByteArray> ClipboardImageBlob::pngBytes(const QString& mimeType, const QByteArray& bytes)
+{
+    if (bytes.startsWith(kPngSignature))
+        return bytes;
+    const QImage image = decoded(mimeType, bytes);
     if (image.isNull())
         return std::nullopt;
     QByteArray png;
@@ -101,6 +111,18 @@ std::optional<QByteArray> ClipboardImageBlob::pngBytes(const QString& mimeType, 
     if (!QImageWriter(&out, "png").write(image) || png.isEmpty())
         return std::nullopt;
     return png;
+}
+
+std::optional<QByteArray> ClipboardImageBlob::decodablePng(const QString& path, const QByteArray& bytes)
+{
+    if (!bytes.startsWith(kPngSignature))
+        return pngBytes(QStringLiteral("image/png"), bytes);
+    QString why;
+    if (decoded(QStringLiteral("image/png"), bytes, &why).isNull()) {
+        qCWarning(lcImageBlob) << "The clipboard image" << path << "cannot be used - it gives no picture:" << why;
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 QString ClipboardImageBlob::fileName(const QByteArray& png)

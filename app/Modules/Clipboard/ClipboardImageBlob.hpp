@@ -39,6 +39,11 @@ struct ClipboardImageBlob {
     static std::optional<QByteArray> read(const QString& path, const QString& folder);
     // The PNG form of image data: the bytes themselves when they already are PNG.
     static std::optional<QByteArray> pngBytes(const QString& mimeType, const QByteArray& bytes);
+    // The PNG a paste of the image file at `path` (its bytes) gives: only when the bytes
+    // decode whole as a picture within the reader's allocation limit; a file that merely
+    // begins like a PNG, is cut short or declares a size past the limit gives nothing
+    // (the log says why). Not on the UI thread: it decodes the whole picture.
+    static std::optional<QByteArray> decodablePng(const QString& path, const QByteArray& bytes);
     static QString fileName(const QByteArray& png);
 };
 

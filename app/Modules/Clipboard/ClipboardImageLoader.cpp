@@ -104,8 +104,7 @@ void ClipboardImageLoader::readPng(const QString& path, std::function<void(std::
     QPointer<ClipboardImageLoader> self(this);
     pool_.start([self, path, folder = folder_, done = std::move(done)] {
         const std::optional<QByteArray> bytes = ClipboardImageBlob::read(path, folder);
-        std::optional<QByteArray> png = bytes ? ClipboardImageBlob::pngBytes(QStringLiteral("image/png"), *bytes)
-                                              : std::nullopt;
+        std::optional<QByteArray> png = bytes ? ClipboardImageBlob::decodablePng(path, *bytes) : std::nullopt;
         QMetaObject::invokeMethod(
             self.data(),
             [self, png = std::move(png), done] {

@@ -8,6 +8,7 @@
 #include "support/TempDataHome.hpp"
 #include "support/WaitUntil.hpp"
 
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -64,13 +65,37 @@ bool writeImageFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The CRC-32 a PNG chunk ends with, over its type and data.
+quint32 pngChunkCrc(QByteArrayView typeAndData)
+{
+    quint32 crc = 0xffffffffU;
+    for (const char byte : typeAndData) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1U)));
+    }
+    return ~crc;
+}
+
+// `png` with a header declaring `width` × `height`, its checksum right: only the size lies.
+QByteArray withDeclaredSize(QByteArray png, quint32 width, quint32 height)
+{
+    // The header chunk's type follows the 8-byte signature and its 4-byte length.
+    constexpr qsizetype type = 12;
+    qToBigEndian(width, png.data() + type + 4);
+    qToBigEndian(height, png.data() + type + 8);
+    qToBigEndian(pngChunkCrc(QByteArrayView(png).sliced(type, 4 + 13)), png.data() + type + 4 + 13);
+    return png;
+}
+
 } // namespace
 
 // A history row names its file by a path from the database: only a regular file inside the
-// image folder, reached through no link and within the size bound, is read. Anything else
-// shows as unavailable in the preview and the row, and pastes nothing, without holding the
-// program up (a pipe would block an open, /dev/zero feed a read without end).
-TEST(ClipboardImageFiles, OnlyAPlainFileOfTheFolderIsShownOrPasted)
+// image folder, reached through no link and within the size bound, that decodes as a
+// picture, is used. Anything else shows as unavailable in the preview and the row, and
+// pastes nothing, without holding the program up (a pipe would block an open, /dev/zero feed
+// a read without end) and without handing on bytes that merely begin like a PNG.
+TEST(ClipboardImageFiles, OnlyAPlainFileOfTheFolderThatDecodesIsShownOrPasted)
 {
     ClipboardDesk desk;
     desk.make();
@@ -87,6 +112,14 @@ TEST(ClipboardImageFiles, OnlyAPlainFileOfTheFolderIsShownOrPasted)
     ASSERT_TRUE(makeLink("/dev/zero", folder + "/zero.png"));
     ASSERT_TRUE(makeLink(outside, folder + "/outside-link.png"));
     ASSERT_TRUE(QDir().mkpath(folder + "/folder.png"));
+    const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    ASSERT_TRUE(png.startsWith(signature));
+    const QString truncated = folder + "/truncated.png";
+    ASSERT_TRUE(writeImageFile(truncated, png.left(png.indexOf("IDAT") + 12)));
+    const QString junk = folder + "/junk.png";
+    ASSERT_TRUE(writeImageFile(junk, signature + QByteArray(60 * 1024 * 1024, 'j')));
+    const QString huge = folder + "/huge.png";
+    ASSERT_TRUE(writeImageFile(huge, withDeclaredSize(png, 40000, 40000)));
     const struct {
         const char* name;
         QString path;
@@ -98,6 +131,9 @@ TEST(ClipboardImageFiles, OnlyAPlainFileOfTheFolderIsShownOrPasted)
         {"a file over the size bound", oversize},
         {"an image outside the folder", outside},
         {"a path climbing out of the folder", folder + "/../../outside.png"},
+        {"a PNG cut short in its data", truncated},
+        {"60 MB of junk after a PNG signature", junk},
+        {"a PNG declaring 40000 × 40000 pixels", huge},
     };
 
     ClipboardImageLoader& images = desk.runtime().images();
