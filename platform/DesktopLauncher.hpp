@@ -103,6 +103,8 @@ public:
     virtual QList<RunningApplication> runningApplications() const = 0;
     // The topmost window, of a role an application owns, of another process that runs
     // `program` (the canonical path its /proc/<pid>/exe names); none when none has one.
+    // For a generic runner (DesktopEntryIndex::isGenericRunner) only a process started
+    // with no arguments: an interpreter running a script is another application.
     virtual std::optional<WindowID> programWindow(const QString& program) const = 0;
     // As programWindow, of a process started with exactly the command's arguments.
     virtual std::optional<WindowID> commandWindow(const ProgramCommand& command) const = 0;

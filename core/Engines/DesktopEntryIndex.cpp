@@ -50,20 +50,6 @@ bool programExists(const QString& program)
     return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
-// Programs that run other programs: their process says nothing of which application it is.
-bool isGenericRunner(const QString& program)
-{
-    static const QSet<QString> runners = {
-        QStringLiteral("sh"),       QStringLiteral("bash"),    QStringLiteral("dash"),     QStringLiteral("zsh"),
-        QStringLiteral("env"),      QStringLiteral("perl"),    QStringLiteral("ruby"),     QStringLiteral("node"),
-        QStringLiteral("java"),     QStringLiteral("flatpak"), QStringLiteral("snap"),     QStringLiteral("wine"),
-        QStringLiteral("mono"),     QStringLiteral("gjs"),     QStringLiteral("sudo"),     QStringLiteral("pkexec"),
-        QStringLiteral("xdg-open"), QStringLiteral("gio"),     QStringLiteral("exo-open"), QStringLiteral("kioclient5"),
-    };
-    const QString base = QFileInfo(program).fileName();
-    return runners.contains(base) || base.startsWith(QLatin1String("python"));
-}
-
 std::shared_ptr<const Snapshot> build(const QStringList& folders)
 {
     auto snapshot = std::make_shared<Snapshot>();
@@ -299,6 +285,27 @@ bool DesktopEntryIndex::windowBelongsTo(const DesktopEntry& entry, const QString
         return true;
     }
     return !executable.isEmpty() && executableOf(entry) == executable;
+}
+
+bool DesktopEntryIndex::isGenericRunner(const QString& program)
+{
+    static const QSet<QString> runners = {
+        QStringLiteral("sh"),       QStringLiteral("bash"),    QStringLiteral("dash"),     QStringLiteral("zsh"),
+        QStringLiteral("env"),      QStringLiteral("perl"),    QStringLiteral("ruby"),     QStringLiteral("node"),
+        QStringLiteral("java"),     QStringLiteral("flatpak"), QStringLiteral("snap"),     QStringLiteral("wine"),
+        QStringLiteral("mono"),     QStringLiteral("gjs"),     QStringLiteral("sudo"),     QStringLiteral("pkexec"),
+        QStringLiteral("xdg-open"), QStringLiteral("gio"),     QStringLiteral("exo-open"), QStringLiteral("kioclient5"),
+        QStringLiteral("pypy"),     QStringLiteral("tclsh"),   QStringLiteral("wish"),     QStringLiteral("lua"),
+        QStringLiteral("php"),
+    };
+    const QString name = QFileInfo(program).fileName();
+    if (runners.contains(name) || name.startsWith(QLatin1String("python")))
+        return true;
+    // Interpreters are installed by their version too: perl5.36.0, wish8.6, lua5.4.
+    QStringView unversioned(name);
+    while (unversioned.size() > 1 && (unversioned.back().isDigit() || unversioned.back() == u'.'))
+        unversioned.chop(1);
+    return unversioned.size() < name.size() && runners.contains(unversioned.toString());
 }
 
 QString DesktopEntryIndex::executableOf(const DesktopEntry& entry)

@@ -69,6 +69,9 @@ public:
     // The canonical path of the entry's Exec program found in $PATH; empty for a generic
     // runner or a program that is not installed.
     static QString executableOf(const DesktopEntry& entry);
+    // Whether the program (a path or a name) runs other programs: a shell, env, an
+    // interpreter, a sandbox launcher. Its process says nothing of which application it is.
+    static bool isGenericRunner(const QString& program);
 
     // Entries read (every id once).
     qsizetype size() const;

@@ -210,6 +210,10 @@ std::optional<WindowID> X11DesktopLauncher::programWindow(const QString& program
 {
     if (program.isEmpty())
         return std::nullopt;
+    // An interpreter running a script or a module is that script's application: only one
+    // started bare is the program itself.
+    if (DesktopEntryIndex::isGenericRunner(program))
+        return commandWindow(ProgramCommand{program, {}});
     return firstWindow([&](std::uint32_t window, const WindowDescription& d) {
         const auto c = x11::qtConnection();
         return readProcessExecutable(processOf(c->xcb, window, d.pid)) == program;

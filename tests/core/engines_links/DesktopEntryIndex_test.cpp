@@ -116,6 +116,27 @@ TEST_F(DesktopEntryIndexTest, WindowsBelongToTheirApplication)
     EXPECT_EQ(DesktopEntryIndex::executableOf(*index.entry(u"org.example.Runner")), "");
 }
 
+// A program that runs other programs, also installed under its version, says nothing of
+// which application its process is; an ordinary program does.
+TEST(DesktopEntryIndexRunners, ShellsAndInterpretersAreKnownAlsoByTheirVersion)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"/usr/bin/python3.11", true},
+        {"/usr/bin/perl5.36.0", true},
+        {"/usr/bin/wish8.6", true},
+        {"/usr/bin/lua5.4", true},
+        {"/bin/bash", true},
+        {"kioclient5", true},
+        {"/usr/bin/xlogo", false},
+        {"/usr/bin/x11perf", false},
+        {"/usr/bin/php-fpm8.2", false},
+        {"/usr/bin/xterm", false},
+        {"5", false},
+    };
+    for (const auto& [program, runner] : cases)
+        EXPECT_EQ(DesktopEntryIndex::isGenericRunner(QString::fromLatin1(program)), runner) << program;
+}
+
 TEST_F(DesktopEntryIndexTest, ARefreshSeesChangesAndLookupsWaitForABackgroundOne)
 {
     DesktopEntryIndex index({user()});

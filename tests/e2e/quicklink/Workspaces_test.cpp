@@ -27,6 +27,24 @@ namespace {
 using test::makeLayout;
 using test::makeProfile;
 
+// A Python GTK tool with a window of class QmPyTool: `tool.py` in `folder`, started from
+// there by its relative name, as from a terminal.
+std::unique_ptr<StartedApplication> startPythonTool(const QTemporaryDir& folder)
+{
+    test::writeFile(folder.filePath(QStringLiteral("tool.py")),
+                    "import gi\n"
+                    "gi.require_version('Gtk', '3.0')\n"
+                    "from gi.repository import Gtk\n"
+                    "w = Gtk.Window(title='Py Tool')\n"
+                    "w.set_wmclass('qmpytool', 'QmPyTool')\n"
+                    "w.set_default_size(320, 200)\n"
+                    "w.connect('destroy', Gtk.main_quit)\n"
+                    "w.show_all()\n"
+                    "Gtk.main()\n");
+    return std::make_unique<StartedApplication>(QStringLiteral("/usr/bin/python3"),
+                                                QStringList{QStringLiteral("tool.py")}, folder.path());
+}
+
 class WorkspacesOnTheDesktop : public ::testing::Test {
 protected:
     WorkspacesModuleRuntime& runtime()
@@ -209,27 +227,14 @@ TEST_F(WorkspacesOnTheDesktop, AnInterpretedProgramIsStoredByItsCommandAndStarts
 {
     ClassKiller tools(x, "QmPyTool");
     QTemporaryDir folder;
-    QFile script(folder.filePath(QStringLiteral("tool.py")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("import gi\n"
-                 "gi.require_version('Gtk', '3.0')\n"
-                 "from gi.repository import Gtk\n"
-                 "w = Gtk.Window(title='Py Tool')\n"
-                 "w.set_wmclass('qmpytool', 'QmPyTool')\n"
-                 "w.set_default_size(320, 200)\n"
-                 "w.connect('destroy', Gtk.main_quit)\n"
-                 "w.show_all()\n"
-                 "Gtk.main()\n");
-    script.close();
-    // Started from its folder by a relative name, as from a terminal.
-    auto tool = std::make_unique<StartedApplication>(QStringLiteral("/usr/bin/python3"),
-                                                     QStringList{QStringLiteral("tool.py")}, folder.path());
+    auto tool = startPythonTool(folder);
     ASSERT_TRUE(waitUntil([&] { return windowsOfClass(x, "QmPyTool").size() == 1; }, 20000));
     AppCoordinator& c = desk.make();
     c.startEnabledModules();
 
     const ProgramCommand expected{QFileInfo(QStringLiteral("/usr/bin/python3")).canonicalFilePath(),
-                                  {QStringLiteral("tool.py")}, QFileInfo(folder.path()).canonicalFilePath()};
+                                  {QStringLiteral("tool.py")},
+                                  QFileInfo(folder.path()).canonicalFilePath()};
     WorkspaceEditorSheet sheet(
         makeProfile("P"),
         WorkspaceEditorSheet::Services{c.hotkeyManager(), c.fileDialogs(), c.platform().launcher->applications(),
@@ -260,6 +265,36 @@ TEST_F(WorkspacesOnTheDesktop, AnInterpretedProgramIsStoredByItsCommandAndStarts
     ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 20000));
     EXPECT_EQ(*runtime().lastReport(), (WorkspaceLaunchReport{1, 0, 0, 1, false}));
     EXPECT_EQ(desk.coordinator->toastManager().currentMessage(), QStringLiteral("Workspace \"Tools\" launched"));
+    EXPECT_EQ(windowsOfClass(x, "QmPyTool").size(), 1u);
+}
+
+// A workspace stored before commands were, the interpreter alone as its app: the window of
+// a script that interpreter runs is another application's, neither brought to the front nor
+// placed, and the bare interpreter, which opens nothing, is not called launched.
+TEST_F(WorkspacesOnTheDesktop, ABareInterpreterClaimsNoWindowOfAScriptItRuns)
+{
+    ClassKiller tools(x, "QmPyTool");
+    QTemporaryDir folder;
+    const auto tool = startPythonTool(folder);
+    ASSERT_TRUE(waitUntil([&] { return windowsOfClass(x, "QmPyTool").size() == 1; }, 20000));
+    const Window toolWindow = windowsOfClass(x, "QmPyTool").front();
+    ASSERT_TRUE(waitUntil([&] { return x.windowList(toolWindow, "_NET_FRAME_EXTENTS").size() == 4; }));
+    const QRect toolFrame = outerFrame(x, toolWindow);
+    TestWindow other(x, QStringLiteral("QmOther"));
+    ASSERT_TRUE(other.isValid());
+    activate(x, other.window());
+    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == other.window(); }));
+    desk.make().startEnabledModules();
+
+    const QString interpreter = QFileInfo(QStringLiteral("/usr/bin/python3")).canonicalFilePath();
+    const QString name = QFileInfo(interpreter).fileName();
+    runtime().launchWorkspace(makeProfile("Old", {interpreter}, {}, {}, {makeLayout(interpreter, 0.5, 0, 0.5, 1)}));
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 20000));
+    EXPECT_EQ(*runtime().lastReport(), (WorkspaceLaunchReport{0, 0, 0, 0, false, {name}}));
+    EXPECT_EQ(desk.coordinator->toastManager().currentMessage(),
+              QStringLiteral("Workspace \"Old\": could not open %1").arg(name));
+    EXPECT_EQ(x.activeWindow(), other.window()) << "the tool was not brought to the front";
+    EXPECT_EQ(outerFrame(x, toolWindow), toolFrame) << "nor placed";
     EXPECT_EQ(windowsOfClass(x, "QmPyTool").size(), 1u);
 }
 
