@@ -15,6 +15,7 @@
 #include "bench/WidgetBenchMain.hpp"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <benchmark/benchmark.h>
 
@@ -111,14 +112,18 @@ void BM_RecognitionsInARowWithEveryCoreBusy(benchmark::State& state)
         for (int i = 0; i < recognitions; ++i) {
             bool done = false;
             bool found = false;
+            // Sleeps until the result: a loop polling with a time limit would spin a core of
+            // its own, counted in the CPU figure and taken from the recognition.
+            QEventLoop waiting;
             const double cpuBefore = processCpuMs();
             const auto start = std::chrono::steady_clock::now();
             service.recognizeAndPresent(image, [&](bool shown) {
                 found = shown;
                 done = true;
+                waiting.quit();
             });
-            while (!done)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            if (!done) // a quit before exec() would be lost
+                waiting.exec();
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             (i == 0 ? firstMs : laterMs).push_back(ms);
