@@ -24,6 +24,10 @@ TEST(StorageProblemNotice, EachProblemIsToldInTheUILanguage)
          "app_settings.json"},
         {{Kind::folderNotWritable, "/home/someone/.local/share/Quillmoor"},
          "Quillmoor's data folder cannot be written: changes are not saved", "Quillmoor"},
+        {{Kind::notKept, "Quillmoor.conf"},
+         "Quillmoor.conf cannot be written: changes are kept only until Quillmoor quits", "Quillmoor.conf"},
+        {StorageProblem::setAside("Quillmoor.conf", "Quillmoor.conf.1.corrupt"),
+         "Quillmoor.conf could not be used; it is kept as Quillmoor.conf.1.corrupt", "Quillmoor.conf.1.corrupt"},
         {{Kind::historyUnavailable, "clipboard.sqlite3"}, "Clipboard history is off: its database cannot be opened",
          ""},
     };
