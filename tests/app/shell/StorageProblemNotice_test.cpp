@@ -1,12 +1,13 @@
 #include "app/App/StorageProblemNotice.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "tests/app/shell/ShownInToast.hpp"
 
 #include <gtest/gtest.h>
 
 using namespace qm;
 
 // Every problem with a data file is told in the UI language, naming the file where it has
-// one, never a path.
+// one, never a path, and whole in the toast.
 TEST(StorageProblemNotice, EachProblemIsToldInTheUILanguage)
 {
     using Kind = StorageProblem::Kind;
@@ -42,6 +43,7 @@ TEST(StorageProblemNotice, EachProblemIsToldInTheUILanguage)
             EXPECT_NE(notice, c.english);
             EXPECT_TRUE(notice.contains(c.named));
             EXPECT_FALSE(notice.contains(u'/'));
+            EXPECT_FALSE(test::shownInToast(notice).contains(QChar(0x2026))) << "cut short in the toast";
         }
     }
 }
