@@ -20,8 +20,8 @@ namespace qm {
 // inode shares: its birth time and its inode's generation, whichever the file system
 // keeps. Where it keeps neither, the file is not known as ours after the program ended and
 // stays, as does one noted by an earlier version with less. While the program runs, the
-// file stays open here, so its inode cannot go to another file. A record whose file could
-// not be looked at (its folder away, a drive not mounted) is kept for a later start. A
+// file stays open here, so its inode cannot go to another file. A noted file that could
+// not be looked at (its folder away, a drive not mounted) stays noted for a later start. A
 // record that cannot be read is set aside as "<name>.corrupt" and removes nothing. A
 // record with no path notes in memory only. Exports note and forget from their own threads.
 class PartialExportRecord {
