@@ -22,6 +22,8 @@ packages=(
   xvfb openbox tint2 dbus-x11 xdotool xclip x11-utils x11-apps x11-xkb-utils xterm lxterminal imagemagick
   python3-gi gir1.2-gtk-3.0
   python3-dbusmock
+  # file systems made for a test (loop-mounted ext4 without birth times)
+  e2fsprogs mount
 )
 
 # One dpkg-query for the whole list keeps the common case (nothing missing) fast and

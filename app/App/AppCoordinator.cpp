@@ -314,6 +314,13 @@ QString AppCoordinator::hotkeyOwnerName(const QString& registrationID) const
     return {};
 }
 
+void AppCoordinator::launchModules()
+{
+    for (ModuleRuntimeProtocol* rt : runtimes())
+        rt->removeLeftoversOfEarlierRun();
+    startEnabledModules();
+}
+
 void AppCoordinator::startEnabledModules()
 {
     beginHotkeyReport();
@@ -379,9 +386,12 @@ void AppCoordinator::noteSystemWake()
 
 void AppCoordinator::shutdownAllModules()
 {
-    for (auto& [id, runtime] : runtimes_)
+    for (auto& [id, runtime] : runtimes_) {
         if (runtime->isRunning())
             runtime->stop();
+        else
+            runtime->endForProgramExit();
+    }
     hotkeyManager_->unregisterAll();
     permissionManager_->stopAllPolling();
 }

@@ -104,6 +104,9 @@ public:
     // Replaces the runtime of its module (stopping a running predecessor) and starts it
     // when the module is enabled.
     void registerRuntime(std::unique_ptr<ModuleRuntimeProtocol> runtime);
+    // At the program's start: every module removes what a killed earlier run left, then
+    // the enabled modules start.
+    void launchModules();
     // Starts the enabled modules that are not running (each with its hot key) and stops
     // the disabled ones that are. One toast names the modules whose shortcut was refused.
     void startEnabledModules();
@@ -117,6 +120,7 @@ public:
     void refreshControlCenterData();
     // Tells the modules that the machine woke, then refreshes the control centre.
     void noteSystemWake();
+    // The program ends: running modules stop, the others end what they still do.
     void shutdownAllModules();
 
     // --- actions

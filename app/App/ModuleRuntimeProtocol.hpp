@@ -38,6 +38,12 @@ public:
 
     virtual void start() = 0;
     virtual void stop() = 0;
+    // At the program's start, whether the module is enabled or not: removes what an earlier
+    // run, killed, left behind. Light: loads no engine. Nothing by default.
+    virtual void removeLeftoversOfEarlierRun() { }
+    // The program ends while the module is not running: ends what its settings page began
+    // meanwhile (a recording, an export) as stop() would. Nothing by default.
+    virtual void endForProgramExit() { }
     // Re-reads the module's preferences (after a backup import); nothing by default.
     virtual void reloadConfiguration() { }
     // The tile's action, and the hot key's unless hotkeyPressed() says otherwise.

@@ -75,7 +75,7 @@ void QuillmoorAppDelegate::applicationDidFinishLaunching()
     wireCoordinatorCallbacks();
     installSystemLifecycleObservers();
     observeLanguageTitleUpdates();
-    coordinator_.startEnabledModules();
+    coordinator_.launchModules();
     if (coordinator_.isShowingOnboarding())
         showOnboardingWindow();
 }

@@ -16,6 +16,8 @@ QString keyFor(StorageProblem::Kind kind)
         return QStringLiteral("ui.storage.unreadable");
     case StorageProblem::Kind::folderNotWritable:
         return QStringLiteral("ui.storage.folder_not_writable");
+    case StorageProblem::Kind::notKept:
+        return QStringLiteral("ui.storage.not_kept");
     case StorageProblem::Kind::historyUnavailable:
         return QStringLiteral("ui.clipboard_history.off");
     }

@@ -15,6 +15,7 @@ struct StorageProblem {
         notAFile,          // something else stands in the file's place; its defaults are in use
         unreadable,        // the file cannot be read; its defaults are in use, the file stays
         folderNotWritable, // the data folder refuses writes; changes are not saved
+        notKept,           // the file cannot be written; changes last until the program ends
         historyUnavailable // the clipboard database cannot be opened; the history is off
     };
 

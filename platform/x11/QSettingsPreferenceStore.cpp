@@ -1,14 +1,15 @@
 #include "platform/x11/QSettingsPreferenceStore.hpp"
 
 #include "core/Storage/PrivateFiles.hpp"
+#include "core/Storage/SetAside.hpp"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
-#include <cerrno>
-#include <cstdio>
+#include <utility>
+#include <variant>
 
 #include <sys/stat.h>
 
@@ -17,8 +18,6 @@ namespace qm {
 namespace {
 
 Q_LOGGING_CATEGORY(lcPreferences, "quillmoor.preferences")
-
-const QString corruptSuffix = QStringLiteral(".corrupt");
 
 // Far above anything of ours (a few flags and a mode, and the earlier keys that are folded
 // into app_settings.json, whose own bound is the same megabyte), and small enough that
@@ -37,8 +36,10 @@ QSettingsPreferenceStore::QSettingsPreferenceStore(QString filePath) : filePath_
 {
     // Named by its path: the organisation's other files that QSettings would also read are
     // not ours to read.
-    if (claimFile() == Place::unusable)
+    if (claimFile() == Place::unusable) {
+        sayNotKept();
         return;
+    }
     settings_ = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
     // QSettings parses a section when it is first asked for, and only then says what it
     // could not parse: every section, now.
@@ -51,9 +52,9 @@ QSettingsPreferenceStore::~QSettingsPreferenceStore() = default;
 
 QSettingsPreferenceStore::Place QSettingsPreferenceStore::claimFile()
 {
-    const QString folder = QFileInfo(filePath_).path();
-    if (!PrivateFiles::ensureFolder(folder))
-        PrivateFiles::makePrivate(folder);
+    const Place folder = claimFolder();
+    if (folder == Place::unusable)
+        return Place::unusable;
     struct stat info { };
     if (::lstat(QFile::encodeName(filePath_).constData(), &info) == 0) {
         if (!S_ISREG(info.st_mode))
@@ -65,20 +66,52 @@ QSettingsPreferenceStore::Place QSettingsPreferenceStore::claimFile()
     // QSettings keeps the mode of the file it replaces: private from the start.
     PrivateFiles::ensureFile(filePath_);
     PrivateFiles::makePrivate(filePath_);
-    return Place::ready;
+    return folder;
+}
+
+QSettingsPreferenceStore::Place QSettingsPreferenceStore::claimFolder()
+{
+    const QString folder = QFileInfo(filePath_).path();
+    const QByteArray native = QFile::encodeName(folder);
+    Place place = Place::ready;
+    struct stat info { };
+    if (::lstat(native.constData(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        // A link to a folder keeps the settings elsewhere on purpose.
+        struct stat target { };
+        const bool linkToFolder =
+            S_ISLNK(info.st_mode) && ::stat(native.constData(), &target) == 0 && S_ISDIR(target.st_mode);
+        if (!linkToFolder) {
+            if (!moveAside(folder, "not a folder"))
+                return Place::unusable;
+            place = Place::setAside;
+        }
+    }
+    if (const std::optional<QString> failure = PrivateFiles::ensureFolder(folder)) {
+        qCWarning(lcPreferences).noquote() << *failure << "Preferences are kept for this run only.";
+        return Place::unusable;
+    }
+    PrivateFiles::makePrivate(folder);
+    return place;
+}
+
+bool QSettingsPreferenceStore::moveAside(const QString& path, const char* why)
+{
+    const std::variant<QString, SetAside::Failure> moved = SetAside::move(path);
+    if (const auto* failure = std::get_if<SetAside::Failure>(&moved)) {
+        qCWarning(lcPreferences) << "Could not set aside" << path << "(" << why << ") -" << failure->reason
+                                 << "; preferences are kept for this run only";
+        return false;
+    }
+    const QString& aside = std::get<QString>(moved);
+    qCWarning(lcPreferences) << "Set aside" << path << "(" << why << ") as" << aside;
+    reportProblem(StorageProblem::setAside(QFileInfo(path).fileName(), QFileInfo(aside).fileName()));
+    return true;
 }
 
 QSettingsPreferenceStore::Place QSettingsPreferenceStore::setAside(const char* why)
 {
-    const QString aside = filePath_ + corruptSuffix;
-    if (std::rename(QFile::encodeName(filePath_).constData(), QFile::encodeName(aside).constData()) != 0) {
-        qCWarning(lcPreferences) << "Could not set aside" << filePath_ << "-" << PrivateFiles::systemError(errno)
-                                 << "; preferences are kept for this run only";
+    if (!moveAside(filePath_, why))
         return Place::unusable;
-    }
-    qCWarning(lcPreferences) << "Set aside" << filePath_ << "(" << why << ") as" << aside;
-    const QString name = QFileInfo(filePath_).fileName();
-    reportProblem(StorageProblem::setAside(name, name + corruptSuffix));
     PrivateFiles::ensureFile(filePath_);
     return Place::setAside;
 }
@@ -92,12 +125,28 @@ void QSettingsPreferenceStore::setAsideUnreadable()
     settings_.reset(); // nothing changed: it writes nothing as it goes
     if (setAside("not readable as a settings file") == Place::unusable) {
         inMemory_ = std::move(readable);
+        sayNotKept();
         return;
     }
     settings_ = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
     for (auto value = readable.cbegin(); value != readable.cend(); ++value)
         settings_->setValue(value.key(), value.value());
+    sync();
+}
+
+void QSettingsPreferenceStore::sync()
+{
     settings_->sync();
+    if (settings_->status() == QSettings::AccessError)
+        sayNotKept();
+}
+
+void QSettingsPreferenceStore::sayNotKept()
+{
+    if (std::exchange(notKeptSaid_, true))
+        return;
+    qCWarning(lcPreferences) << filePath_ << "cannot be written; preferences are kept for this run only";
+    reportProblem(StorageProblem{StorageProblem::Kind::notKept, QFileInfo(filePath_).fileName()});
 }
 
 bool QSettingsPreferenceStore::contains(const QString& key) const
@@ -117,7 +166,7 @@ void QSettingsPreferenceStore::setValue(const QString& key, const QVariant& valu
         return;
     }
     settings_->setValue(key, value);
-    settings_->sync();
+    sync();
 }
 
 void QSettingsPreferenceStore::remove(const QString& key)
@@ -127,7 +176,7 @@ void QSettingsPreferenceStore::remove(const QString& key)
         return;
     }
     settings_->remove(key);
-    settings_->sync();
+    sync();
 }
 
 bool QSettingsPreferenceStore::writable()
@@ -150,6 +199,7 @@ bool QSettingsPreferenceStore::writable()
     for (const QString& key : settings_->allKeys())
         inMemory_.insert(key, settings_->value(key));
     settings_.reset();
+    sayNotKept();
     return false;
 }
 

@@ -286,3 +286,117 @@ TEST_F(UserDefaultsTest, ADamagedOrOversizedSettingsFileIsSetAsideAndSaid)
         EXPECT_EQ(test::modeOf(file), 0600);
     }
 }
+
+// Whatever stands around the settings file, a damaged or oversized one is moved aside
+// under a name nothing holds yet (beside a folder set aside before, or copies kept
+// before), the move is said, and Get Started chosen afterwards is kept; a folder of ours
+// replaced by a file is moved aside the same way. Where the settings cannot be kept at
+// all, that is said.
+TEST_F(UserDefaultsTest, TheSettingsAreKeptOrItIsSaidWhateverStandsAroundThem)
+{
+    using Kind = StorageProblem::Kind;
+    const QString key = "com.quillmoor.onboarding.completed.v1";
+    QByteArray damaged(4096, '\0');
+    std::mt19937 generator(20261217);
+    for (char& byte : damaged)
+        byte = static_cast<char>(generator());
+    constexpr qint64 oversized = 65 * 1024 * 1024;
+    const QString folderOfEarlierSetAside = "Quillmoor/Quillmoor.conf.corrupt";
+    struct Case {
+        const char* name;
+        QStringList folders;                     // made first, under the config home
+        QList<QPair<QString, QByteArray>> files; // then these
+        qint64 oversizedSettings = 0;            // or a file this large as the settings file
+        QList<StorageProblem> reported;
+        QString keptAs; // where the damaged file or what stood in the folder's place is now
+        bool kept;      // Get Started is read at the next start
+    };
+    const Case cases[] = {
+        {"damaged, beside the folder an earlier set-aside made",
+         {folderOfEarlierSetAside},
+         {{folderOfEarlierSetAside + "/Quillmoor.conf", "[General]\n"}, {"Quillmoor/Quillmoor.conf", damaged}},
+         0,
+         {StorageProblem::setAside("Quillmoor.conf", "Quillmoor.conf.1.corrupt")},
+         "Quillmoor/Quillmoor.conf.1.corrupt",
+         true},
+        {"65 MB, beside the folder an earlier set-aside made",
+         {folderOfEarlierSetAside},
+         {{folderOfEarlierSetAside + "/Quillmoor.conf", "[General]\n"}},
+         oversized,
+         {StorageProblem::setAside("Quillmoor.conf", "Quillmoor.conf.1.corrupt")},
+         "Quillmoor/Quillmoor.conf.1.corrupt",
+         true},
+        {"damaged, beside two copies kept before",
+         {"Quillmoor"},
+         {{"Quillmoor/Quillmoor.conf.corrupt", "first"},
+          {"Quillmoor/Quillmoor.conf.1.corrupt", "second"},
+          {"Quillmoor/Quillmoor.conf", damaged}},
+         0,
+         {StorageProblem::setAside("Quillmoor.conf", "Quillmoor.conf.2.corrupt")},
+         "Quillmoor/Quillmoor.conf.2.corrupt",
+         true},
+        {"the settings folder replaced by a file",
+         {},
+         {{"Quillmoor", "not a folder"}},
+         0,
+         {StorageProblem::setAside("Quillmoor", "Quillmoor.corrupt")},
+         "Quillmoor.corrupt",
+         true},
+        {"the settings folder replaced by a file, beside one set aside before",
+         {},
+         {{"Quillmoor.corrupt", "before"}, {"Quillmoor", "not a folder"}},
+         0,
+         {StorageProblem::setAside("Quillmoor", "Quillmoor.1.corrupt")},
+         "Quillmoor.1.corrupt",
+         true},
+        {"the configuration folder itself a file",
+         {},
+         {{"", "not a folder"}},
+         0,
+         {StorageProblem{Kind::notKept, "Quillmoor.conf"}},
+         "",
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString home = dir.path() + "/home" + QString::number(n++);
+        const auto at = [&](const QString& relative) { return relative.isEmpty() ? home : home + "/" + relative; };
+        for (const QString& folder : c.folders)
+            ASSERT_TRUE(QDir().mkpath(at(folder)));
+        for (const auto& [path, bytes] : c.files)
+            test::writeFile(at(path), bytes);
+        const QString file = at("Quillmoor/Quillmoor.conf");
+        if (c.oversizedSettings > 0) {
+            QFile large(file);
+            ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(c.oversizedSettings));
+        }
+        const QByteArray before = c.oversizedSettings > 0 ? QByteArray() : test::readFile(file);
+
+        QList<StorageProblem> reported;
+        {
+            QSettingsPreferenceStore store(file);
+            store.setProblemObserver([&](const StorageProblem& problem) { reported << problem; });
+            EXPECT_FALSE(store.boolValue(key));
+            store.setValue(key, true); // Get Started
+            EXPECT_TRUE(store.boolValue(key)) << "in effect for this run either way";
+        }
+        EXPECT_EQ(reported, c.reported);
+        QSettingsPreferenceStore next(file);
+        EXPECT_EQ(next.boolValue(key), c.kept) << "at the next start";
+        if (c.kept) {
+            EXPECT_EQ(test::modeOf(file), 0600);
+            EXPECT_EQ(test::modeOf(at("Quillmoor")), 0700);
+        }
+        if (c.oversizedSettings > 0) {
+            EXPECT_EQ(QFileInfo(at(c.keptAs)).size(), c.oversizedSettings) << "moved whole";
+        } else if (!c.keptAs.isEmpty()) {
+            EXPECT_EQ(test::readFile(at(c.keptAs)), c.keptAs.startsWith("Quillmoor/") ? before : "not a folder");
+        }
+        for (const auto& [path, bytes] : c.files) {
+            if (path != "Quillmoor/Quillmoor.conf" && path != "Quillmoor") {
+                EXPECT_EQ(test::readFile(at(path)), bytes) << qPrintable(path) << " is left as it was";
+            }
+        }
+    }
+}

@@ -16,11 +16,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <nlohmann/json.hpp>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <unistd.h>
 #include <type_traits>
+#include <unistd.h>
 #include <utility>
 
 namespace qm {
@@ -31,6 +33,9 @@ Q_LOGGING_CATEGORY(lcPartialExports, "quillmoor.recorder")
 
 // A record of a few paths; anything larger is not one of ours.
 constexpr off_t recordSizeLimit = 1024 * 1024;
+
+// Files of exports killed long ago whose folders never came back: the oldest are let go.
+constexpr qsizetype leftoversKept = 64;
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
@@ -52,6 +57,18 @@ std::int64_t nanoseconds(const struct statx_timestamp& time)
 }
 
 constexpr unsigned statxWanted = STATX_BASIC_STATS | STATX_BTIME;
+
+// Whether a noted mark is the one the file has now; none when the file shows none.
+template <typename Mark> std::optional<bool> sameMark(const std::optional<Mark>& noted, const std::optional<Mark>& now)
+{
+    if (!noted) {
+        return true;
+    }
+    if (!now) {
+        return std::nullopt;
+    }
+    return *noted == *now;
+}
 
 // Enough for a few partial files of the same name left behind by hand or by a kill.
 constexpr int nameTries = 100;
@@ -90,8 +107,9 @@ PartialExportRecord::Creation PartialExportRecord::createNoted(const QString& de
     // Made without a name where the file system allows, and given one only once noted: a
     // kill at any moment leaves nothing at the path that the record does not know. Created
     // with the user's umask, as every file they save.
-    const FileDescriptor unnamed(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    std::optional<Identity> pending = unnamed.isValid() ? identityOf(unnamed.get()) : std::nullopt;
+    const auto unnamed =
+        std::make_shared<const FileDescriptor>(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    std::optional<Identity> pending = unnamed->isValid() ? identityOf(unnamed->get()) : std::nullopt;
     for (int n = 0; n < nameTries; ++n) {
         const QString path = partialName(destination, n);
         const QByteArray name = native(QFileInfo(path).fileName());
@@ -100,8 +118,8 @@ PartialExportRecord::Creation PartialExportRecord::createNoted(const QString& de
             if (::fstatat(folder.get(), name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
                 continue;
             }
-            note(path, *pending);
-            const int error = linkUnnamed(folder.get(), unnamed.get(), name);
+            note(path, *pending, unnamed);
+            const int error = linkUnnamed(folder.get(), unnamed->get(), name);
             if (error == 0) {
                 return {path, std::nullopt};
             }
@@ -124,31 +142,35 @@ PartialExportRecord::Creation PartialExportRecord::createNoted(const QString& de
 std::optional<PartialExportRecord::Creation> PartialExportRecord::createNamed(int folder, const QString& path)
 {
     const QByteArray name = native(QFileInfo(path).fileName());
-    const FileDescriptor made(
+    const auto made = std::make_shared<const FileDescriptor>(
         ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!made.isValid() && errno == EEXIST) {
+    if (!made->isValid() && errno == EEXIST) {
         return std::nullopt;
     }
-    const std::optional<Identity> identity = made.isValid() ? identityOf(made.get()) : std::nullopt;
+    const std::optional<Identity> identity = made->isValid() ? identityOf(made->get()) : std::nullopt;
     if (!identity) {
         const QString problem = failure(path, errno);
-        if (made.isValid()) {
+        if (made->isValid()) {
             ::unlinkat(folder, name.constData(), 0);
         }
         return Creation{{}, problem};
     }
-    note(path, *identity);
+    note(path, *identity, made);
     return Creation{path, std::nullopt};
 }
 
-void PartialExportRecord::note(const QString& partPath, const Identity& identity)
+void PartialExportRecord::note(const QString& partPath, const Identity& identity,
+                               std::shared_ptr<const FileDescriptor> held)
 {
     const std::lock_guard lock(mutex_);
     loadLocked();
     const auto same = std::find_if(entries_.begin(), entries_.end(),
                                    [&](const Entry& e) { return e.running && e.identity == identity; });
     if (same == entries_.end()) {
-        entries_.append(Entry{partPath, identity, true});
+        entries_.append(Entry{partPath, identity, true, std::move(held)});
+        qsizetype leftovers =
+            std::count_if(entries_.cbegin(), entries_.cend(), [](const Entry& e) { return !e.running; });
+        entries_.removeIf([&](const Entry& e) { return !e.running && leftovers-- > leftoversKept; });
     } else {
         same->path = partPath; // the name it was first meant to have was taken meanwhile
     }
@@ -179,7 +201,7 @@ void PartialExportRecord::removeAbandoned()
     const std::lock_guard lock(mutex_);
     loadLocked();
     const qsizetype before = entries_.size();
-    entries_.removeIf([](const Entry& e) { return e.running && removeIfOurs(e); });
+    entries_.removeIf([](const Entry& e) { return e.running && removeIfOurs(e) == Look::done; });
     if (entries_.size() != before) {
         saveLocked();
     }
@@ -190,7 +212,7 @@ void PartialExportRecord::removeLeftovers()
     const std::lock_guard lock(mutex_);
     loadLocked();
     const qsizetype before = entries_.size();
-    entries_.removeIf([](const Entry& e) { return !e.running && removeIfOurs(e); });
+    entries_.removeIf([](const Entry& e) { return !e.running && removeIfOurs(e) == Look::done; });
     if (entries_.size() != before) {
         saveLocked();
     }
@@ -242,17 +264,22 @@ void PartialExportRecord::loadLocked()
              json::requireArray(json::requiredMember(json::requireObject(*document, "record"), "parts"), "parts")) {
             json::requireObject(part, "part");
             Entry entry{json::toString(json::requiredMember(part, "path"), "path", TextLimits::target), std::nullopt,
-                        false};
+                        false, nullptr};
             if (const json::Json* device = json::optionalMember(part, "device")) {
-                Identity identity{toNumber<std::uint64_t>(*device, "device"),
-                                  toNumber<std::uint64_t>(json::requiredMember(part, "inode"), "inode")};
+                Identity identity{
+                    .device = toNumber<std::uint64_t>(*device, "device"),
+                    .inode = toNumber<std::uint64_t>(json::requiredMember(part, "inode"), "inode"),
+                    .born = std::nullopt,
+                    .generation = std::nullopt,
+                };
                 if (const json::Json* born = json::optionalMember(part, "born")) {
-                    identity.stamp = Identity::Stamp::born;
-                    identity.nanoseconds = toNumber<std::int64_t>(*born, "born");
-                } else if (const json::Json* changed = json::optionalMember(part, "changed")) {
-                    identity.stamp = Identity::Stamp::changed;
-                    identity.nanoseconds = toNumber<std::int64_t>(*changed, "changed");
+                    identity.born = toNumber<std::int64_t>(*born, "born");
                 }
+                if (const json::Json* generation = json::optionalMember(part, "generation")) {
+                    identity.generation = toNumber<std::uint32_t>(*generation, "generation");
+                }
+                // An earlier version's "changed", the change time, tells nothing: writing
+                // the file changes it, and a later file on the inode can share it.
                 entry.identity = identity;
             }
             noted.append(std::move(entry));
@@ -289,9 +316,11 @@ void PartialExportRecord::saveLocked()
         if (entry.identity) {
             part["device"] = std::to_string(entry.identity->device);
             part["inode"] = std::to_string(entry.identity->inode);
-            if (entry.identity->stamp != Identity::Stamp::none) {
-                part[entry.identity->stamp == Identity::Stamp::born ? "born" : "changed"] =
-                    std::to_string(entry.identity->nanoseconds);
+            if (entry.identity->born) {
+                part["born"] = std::to_string(*entry.identity->born);
+            }
+            if (entry.identity->generation) {
+                part["generation"] = std::to_string(*entry.identity->generation);
             }
         }
         parts.push_back(std::move(part));
@@ -306,26 +335,63 @@ void PartialExportRecord::saveLocked()
     }
 }
 
-bool PartialExportRecord::removeIfOurs(const Entry& entry)
+PartialExportRecord::Look PartialExportRecord::removeIfOurs(const Entry& entry)
 {
     const QFileInfo where(entry.path);
-    const FileDescriptor folder(
-        ::open(native(where.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor folder(::open(native(where.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isValid()) {
-        return errno == ENOENT || errno == ENOTDIR;
+        // Away (a drive not plugged in) or not to be opened now: a later start may look.
+        return errno == ENOTDIR ? Look::done : Look::later;
     }
     const QByteArray name = native(where.fileName());
-    struct statx info { };
-    if (::statx(folder.get(), name.constData(), AT_SYMLINK_NOFOLLOW, statxWanted, &info) != 0) {
-        return errno == ENOENT;
+    struct stat info { };
+    if (::fstatat(folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? Look::done : Look::later;
     }
     // In doubt, kept: only a file known to be the one we made goes.
-    const bool ours = S_ISREG(info.stx_mode) && info.stx_uid == ::geteuid() && entry.identity
-        && entry.identity->stamp != Identity::Stamp::none && identityOf(info) == *entry.identity;
-    if (!ours) {
-        return true; // not ours any more: left alone and forgotten
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || !entry.identity
+        || static_cast<std::uint64_t>(info.st_dev) != entry.identity->device || info.st_ino != entry.identity->inode) {
+        return Look::done; // not ours any more: left alone and forgotten
     }
-    return ::unlinkat(folder.get(), name.constData(), 0) == 0 || errno == ENOENT;
+    if (!entry.held) {
+        if (!entry.identity->isDistinct()) {
+            return Look::done; // never to be told from a later file: left alone
+        }
+        // Not a pipe or a device: it was a regular file a moment ago, and the open is
+        // checked against the noted file.
+        const FileDescriptor file(
+            ::openat(folder.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        const std::optional<bool> ours = file.isValid() ? isNotedFile(entry, file.get()) : std::nullopt;
+        if (!ours) {
+            return Look::later;
+        }
+        if (!*ours) {
+            return Look::done;
+        }
+    }
+    // Held open since it was made, its inode is ours alone.
+    return ::unlinkat(folder.get(), name.constData(), 0) == 0 || errno == ENOENT ? Look::done : Look::later;
+}
+
+std::optional<bool> PartialExportRecord::isNotedFile(const Entry& entry, int file)
+{
+    const std::optional<Identity> now = identityOf(file);
+    if (!now) {
+        return std::nullopt;
+    }
+    const Identity& noted = *entry.identity;
+    if (now->device != noted.device || now->inode != noted.inode) {
+        return false;
+    }
+    const std::optional<bool> born = sameMark(noted.born, now->born);
+    const std::optional<bool> generation = sameMark(noted.generation, now->generation);
+    if ((born && !*born) || (generation && !*generation)) {
+        return false;
+    }
+    if (!born || !generation) {
+        return std::nullopt;
+    }
+    return true;
 }
 
 std::optional<PartialExportRecord::Identity> PartialExportRecord::identityOf(int file)
@@ -334,15 +400,21 @@ std::optional<PartialExportRecord::Identity> PartialExportRecord::identityOf(int
     if (::statx(file, "", AT_EMPTY_PATH, statxWanted, &info) != 0) {
         return std::nullopt;
     }
-    return identityOf(info);
-}
-
-PartialExportRecord::Identity PartialExportRecord::identityOf(const struct statx& info)
-{
-    const bool born = (info.stx_mask & STATX_BTIME) != 0;
-    return Identity{static_cast<std::uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor)), info.stx_ino,
-                    born ? Identity::Stamp::born : Identity::Stamp::changed,
-                    nanoseconds(born ? info.stx_btime : info.stx_ctime)};
+    Identity identity{
+        .device = static_cast<std::uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor)),
+        .inode = info.stx_ino,
+        .born = std::nullopt,
+        .generation = std::nullopt,
+    };
+    if ((info.stx_mask & STATX_BTIME) != 0) {
+        identity.born = nanoseconds(info.stx_btime);
+    }
+    // Zero where a file system answers without keeping one.
+    unsigned int generation = 0;
+    if (::ioctl(file, FS_IOC_GETVERSION, &generation) == 0 && generation != 0) {
+        identity.generation = generation;
+    }
+    return identity;
 }
 
 } // namespace qm

@@ -33,8 +33,9 @@ public:
     static constexpr QSizeF size{440, 390};
     static constexpr double verticalRatio = 0.55;
 
-    // How long the end of the program waits for the exports it cancels.
-    static constexpr std::chrono::milliseconds endingWait{2000};
+    // How long the end of the module or the program waits for the exports it cancels to
+    // clean up themselves: a part of the 50 ms in which the program ends.
+    static constexpr std::chrono::milliseconds endingWait{10};
 
     // Exports note their partial files in `record`.
     RecordingExportSheetController(ModuleContext& context, std::shared_ptr<PartialExportRecord> record,
@@ -47,8 +48,9 @@ public:
     // cancels it (the clip then goes once the exporter has returned).
     void dismissAndCleanup(bool force);
     // Cancels every export still running, this sheet's and any it gave up on, and waits a
-    // while for them to return; the partial file of one still running then is removed
-    // here. For the end of the module or the program, whose exit would leave it behind.
+    // moment for them to return; the partial file of one still running then is removed
+    // here (it is held open since it was made, so it is known for ours on any file
+    // system). For the end of the module or the program, whose exit would leave it behind.
     void endRunningExports(std::chrono::milliseconds wait = endingWait);
 
     // The view's actions.

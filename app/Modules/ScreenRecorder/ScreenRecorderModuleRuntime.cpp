@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace qm {
 
@@ -84,6 +85,14 @@ void ScreenRecorderModuleRuntime::start()
     }
     isRunning_ = true;
     loadPreferences();
+    removeLeftoversOfEarlierRun();
+}
+
+void ScreenRecorderModuleRuntime::removeLeftoversOfEarlierRun()
+{
+    if (std::exchange(leftoversRemoved_, true)) {
+        return;
+    }
     // What a killed program left; a recording begun from the page while the module was
     // off is ours and stays.
     if (!holdsRecording()) {
@@ -99,6 +108,18 @@ void ScreenRecorderModuleRuntime::stop()
         return;
     }
     isRunning_ = false;
+    endWork();
+}
+
+void ScreenRecorderModuleRuntime::endForProgramExit()
+{
+    if (!isRunning_) {
+        endWork();
+    }
+}
+
+void ScreenRecorderModuleRuntime::endWork()
+{
     ++stops_;
     selector_->cancel();
     discardActiveRecording();

@@ -37,6 +37,9 @@ public:
     std::optional<ControlCenterModuleState> controlCenterState() const override;
     void start() override;
     void stop() override;
+    // The raw recordings and the partial exports a killed program left, once a run.
+    void removeLeftoversOfEarlierRun() override;
+    void endForProgramExit() override;
     void reloadConfiguration() override;
     // Stops while recording, else starts a recording.
     void triggerPrimaryAction() override;
@@ -80,6 +83,8 @@ signals:
 private:
     void loadPreferences();
     void persistPreferences();
+    // Ends every recording and export, deleting what they leave.
+    void endWork();
     void beginSession(RecordingSourceResult source, QSize encodedSize);
     void setRecording(bool recording);
     void handleUnexpectedStop(const std::weak_ptr<ScreenRecordingSession>& session,
@@ -105,6 +110,7 @@ private:
     RecorderExportFormat defaultFormat_ = RecorderExportFormat::gif;
     int defaultGIFFPS_ = 15;
     bool isApplyingConfiguration_ = false;
+    bool leftoversRemoved_ = false;
 };
 
 } // namespace qm

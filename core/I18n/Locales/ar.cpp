@@ -515,6 +515,7 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.storage.not_a_file", u"{file} ليس ملفًا؛ تُستخدم قيمه الافتراضية"},
     {u"ui.storage.unreadable", u"تتعذّر قراءة {file}؛ تُستخدم قيمه الافتراضية"},
     {u"ui.storage.folder_not_writable", u"تتعذّر الكتابة في مجلد بيانات Quillmoor: لن تُحفظ التغييرات"},
+    {u"ui.storage.not_kept", u"تتعذّر الكتابة في {file}: تبقى التغييرات حتى يُغلق Quillmoor فقط"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 د"},
     {u"module.keepawake.preset.min30.chip", u"30 د"},

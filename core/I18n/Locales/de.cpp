@@ -499,6 +499,8 @@ constexpr TextEntry kDeTexts[] = {
     {u"ui.storage.unreadable", u"{file} kann nicht gelesen werden; ihre Standardwerte werden verwendet"},
     {u"ui.storage.folder_not_writable",
      u"In den Datenordner von Quillmoor kann nicht geschrieben werden: Änderungen werden nicht gespeichert"},
+    {u"ui.storage.not_kept",
+     u"{file} kann nicht geschrieben werden: Änderungen gelten nur, bis Quillmoor beendet wird"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 Min."},
     {u"module.keepawake.preset.min30.chip", u"30 Min."},

@@ -474,6 +474,7 @@ constexpr TextEntry kEnTexts[] = {
     {u"ui.storage.not_a_file", u"{file} is not a file; its defaults are in use"},
     {u"ui.storage.unreadable", u"{file} cannot be read; its defaults are in use"},
     {u"ui.storage.folder_not_writable", u"Quillmoor's data folder cannot be written: changes are not saved"},
+    {u"ui.storage.not_kept", u"{file} cannot be written: changes are kept only until Quillmoor quits"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15m"},
     {u"module.keepawake.preset.min30.chip", u"30m"},

@@ -507,6 +507,8 @@ constexpr TextEntry kEsTexts[] = {
     {u"ui.storage.unreadable", u"No se puede leer {file}; se usan sus valores predeterminados"},
     {u"ui.storage.folder_not_writable",
      u"No se puede escribir en la carpeta de datos de Quillmoor: los cambios no se guardan"},
+    {u"ui.storage.not_kept",
+     u"No se puede escribir {file}: los cambios solo se conservan hasta que Quillmoor se cierre"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 min"},
     {u"module.keepawake.preset.min30.chip", u"30 min"},

@@ -523,6 +523,8 @@ constexpr TextEntry kFrTexts[] = {
     {u"ui.storage.unreadable", u"Impossible de lire {file} ; ses valeurs par défaut sont utilisées"},
     {u"ui.storage.folder_not_writable",
      u"Impossible d’écrire dans le dossier de données de Quillmoor : les modifications ne sont pas enregistrées"},
+    {u"ui.storage.not_kept",
+     u"Impossible d’écrire {file} : les modifications ne sont conservées que jusqu’à la fermeture de Quillmoor"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 min"},
     {u"module.keepawake.preset.min30.chip", u"30 min"},

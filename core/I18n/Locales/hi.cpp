@@ -462,6 +462,7 @@ constexpr TextEntry kHiTexts[] = {
     {u"ui.storage.not_a_file", u"{file} फ़ाइल नहीं है; इसके डिफ़ॉल्ट मान उपयोग में हैं"},
     {u"ui.storage.unreadable", u"{file} पढ़ी नहीं जा सकती; इसके डिफ़ॉल्ट मान उपयोग में हैं"},
     {u"ui.storage.folder_not_writable", u"Quillmoor के डेटा फ़ोल्डर में लिखा नहीं जा सकता: बदलाव सहेजे नहीं जाते"},
+    {u"ui.storage.not_kept", u"{file} में लिखा नहीं जा सकता: बदलाव केवल Quillmoor बंद होने तक रहते हैं"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 मि"},
     {u"module.keepawake.preset.min30.chip", u"30 मि"},

@@ -471,6 +471,7 @@ constexpr TextEntry kIdTexts[] = {
     {u"ui.storage.not_a_file", u"{file} bukan file; nilai bawaannya digunakan"},
     {u"ui.storage.unreadable", u"{file} tidak dapat dibaca; nilai bawaannya digunakan"},
     {u"ui.storage.folder_not_writable", u"Folder data Quillmoor tidak dapat ditulisi: perubahan tidak disimpan"},
+    {u"ui.storage.not_kept", u"{file} tidak dapat ditulisi: perubahan hanya bertahan sampai Quillmoor ditutup"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 mnt"},
     {u"module.keepawake.preset.min30.chip", u"30 mnt"},

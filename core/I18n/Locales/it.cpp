@@ -508,6 +508,7 @@ constexpr TextEntry kItTexts[] = {
     {u"ui.storage.unreadable", u"Impossibile leggere {file}; sono in uso i valori predefiniti"},
     {u"ui.storage.folder_not_writable",
      u"Impossibile scrivere nella cartella dati di Quillmoor: le modifiche non vengono salvate"},
+    {u"ui.storage.not_kept", u"Impossibile scrivere {file}: le modifiche restano solo fino alla chiusura di Quillmoor"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 min"},
     {u"module.keepawake.preset.min30.chip", u"30 min"},

@@ -470,6 +470,7 @@ constexpr TextEntry kJaTexts[] = {
     {u"ui.storage.not_a_file", u"{file} はファイルではないため、既定値を使用しています"},
     {u"ui.storage.unreadable", u"{file} を読み込めないため、既定値を使用しています"},
     {u"ui.storage.folder_not_writable", u"Quillmoor のデータフォルダに書き込めません：変更は保存されません"},
+    {u"ui.storage.not_kept", u"{file} に書き込めません：変更は Quillmoor を終了するまでしか保持されません"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15分"},
     {u"module.keepawake.preset.min30.chip", u"30分"},

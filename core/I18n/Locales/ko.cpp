@@ -461,6 +461,7 @@ constexpr TextEntry kKoTexts[] = {
     {u"ui.storage.not_a_file", u"{file}은(는) 파일이 아니어서 기본값을 사용합니다"},
     {u"ui.storage.unreadable", u"{file}을(를) 읽을 수 없어 기본값을 사용합니다"},
     {u"ui.storage.folder_not_writable", u"Quillmoor 데이터 폴더에 쓸 수 없습니다: 변경 사항이 저장되지 않습니다"},
+    {u"ui.storage.not_kept", u"{file}에 쓸 수 없습니다: 변경 사항은 Quillmoor를 종료할 때까지만 유지됩니다"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15분"},
     {u"module.keepawake.preset.min30.chip", u"30분"},

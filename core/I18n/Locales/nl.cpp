@@ -490,6 +490,7 @@ constexpr TextEntry kNlTexts[] = {
     {u"ui.storage.unreadable", u"{file} kan niet worden gelezen; de standaardwaarden worden gebruikt"},
     {u"ui.storage.folder_not_writable",
      u"Er kan niet in de gegevensmap van Quillmoor worden geschreven: wijzigingen worden niet bewaard"},
+    {u"ui.storage.not_kept", u"{file} kan niet worden geschreven: wijzigingen blijven alleen tot Quillmoor stopt"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 min"},
     {u"module.keepawake.preset.min30.chip", u"30 min"},

@@ -510,6 +510,7 @@ constexpr TextEntry kPlTexts[] = {
     {u"ui.storage.not_a_file", u"{file} nie jest plikiem; używane są wartości domyślne"},
     {u"ui.storage.unreadable", u"Nie można odczytać pliku {file}; używane są wartości domyślne"},
     {u"ui.storage.folder_not_writable", u"Nie można zapisywać w folderze danych Quillmoor: zmiany nie są zachowywane"},
+    {u"ui.storage.not_kept", u"Nie można zapisać pliku {file}: zmiany obowiązują tylko do zamknięcia Quillmoor"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 min"},
     {u"module.keepawake.preset.min30.chip", u"30 min"},

@@ -502,6 +502,7 @@ constexpr TextEntry kPtTexts[] = {
     {u"ui.storage.unreadable", u"Não é possível ler {file}; os valores padrão estão em uso"},
     {u"ui.storage.folder_not_writable",
      u"Não é possível gravar na pasta de dados do Quillmoor: as alterações não são salvas"},
+    {u"ui.storage.not_kept", u"Não é possível gravar {file}: as alterações só valem até o Quillmoor ser encerrado"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 min"},
     {u"module.keepawake.preset.min30.chip", u"30 min"},

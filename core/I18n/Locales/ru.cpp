@@ -508,6 +508,7 @@ constexpr TextEntry kRuTexts[] = {
     {u"ui.storage.not_a_file", u"{file} не является файлом; используются значения по умолчанию"},
     {u"ui.storage.unreadable", u"Не удаётся прочитать {file}; используются значения по умолчанию"},
     {u"ui.storage.folder_not_writable", u"Невозможно записать в папку данных Quillmoor: изменения не сохраняются"},
+    {u"ui.storage.not_kept", u"Невозможно записать {file}: изменения сохранятся только до выхода из Quillmoor"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 мин"},
     {u"module.keepawake.preset.min30.chip", u"30 мин"},

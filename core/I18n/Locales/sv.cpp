@@ -478,6 +478,7 @@ constexpr TextEntry kSvTexts[] = {
     {u"ui.storage.not_a_file", u"{file} är ingen fil; dess standardvärden används"},
     {u"ui.storage.unreadable", u"{file} kan inte läsas; dess standardvärden används"},
     {u"ui.storage.folder_not_writable", u"Quillmoors datamapp går inte att skriva till: ändringar sparas inte"},
+    {u"ui.storage.not_kept", u"{file} går inte att skriva: ändringar gäller bara tills Quillmoor avslutas"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 min"},
     {u"module.keepawake.preset.min30.chip", u"30 min"},

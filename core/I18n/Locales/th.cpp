@@ -445,6 +445,7 @@ constexpr TextEntry kThTexts[] = {
     {u"ui.storage.not_a_file", u"{file} ไม่ใช่ไฟล์ จึงใช้ค่าเริ่มต้นแทน"},
     {u"ui.storage.unreadable", u"อ่าน {file} ไม่ได้ จึงใช้ค่าเริ่มต้นแทน"},
     {u"ui.storage.folder_not_writable", u"เขียนลงโฟลเดอร์ข้อมูลของ Quillmoor ไม่ได้ การเปลี่ยนแปลงจะไม่ถูกบันทึก"},
+    {u"ui.storage.not_kept", u"เขียน {file} ไม่ได้ การเปลี่ยนแปลงจะคงอยู่จนกว่าจะปิด Quillmoor เท่านั้น"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 นาที"},
     {u"module.keepawake.preset.min30.chip", u"30 นาที"},

@@ -486,6 +486,7 @@ constexpr TextEntry kTrTexts[] = {
     {u"ui.storage.not_a_file", u"{file} bir dosya değil; varsayılan değerleri kullanılıyor"},
     {u"ui.storage.unreadable", u"{file} okunamıyor; varsayılan değerleri kullanılıyor"},
     {u"ui.storage.folder_not_writable", u"Quillmoor'un veri klasörüne yazılamıyor: değişiklikler kaydedilmiyor"},
+    {u"ui.storage.not_kept", u"{file} yazılamıyor: değişiklikler yalnızca Quillmoor kapanana kadar geçerli"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 dk"},
     {u"module.keepawake.preset.min30.chip", u"30 dk"},

@@ -462,6 +462,7 @@ constexpr TextEntry kViTexts[] = {
     {u"ui.storage.unreadable", u"Không thể đọc {file}; đang dùng giá trị mặc định"},
     {u"ui.storage.folder_not_writable",
      u"Không thể ghi vào thư mục dữ liệu của Quillmoor: các thay đổi sẽ không được lưu"},
+    {u"ui.storage.not_kept", u"Không thể ghi {file}: các thay đổi chỉ được giữ đến khi thoát Quillmoor"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 phút"},
     {u"module.keepawake.preset.min30.chip", u"30 phút"},

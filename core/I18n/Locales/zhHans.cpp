@@ -439,6 +439,7 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"ui.storage.not_a_file", u"{file} 不是文件，正在使用其默认值"},
     {u"ui.storage.unreadable", u"无法读取 {file}，正在使用其默认值"},
     {u"ui.storage.folder_not_writable", u"无法写入 Quillmoor 的数据文件夹：更改不会保存"},
+    {u"ui.storage.not_kept", u"无法写入 {file}：更改仅保留到退出 Quillmoor 为止"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 分"},
     {u"module.keepawake.preset.min30.chip", u"30 分"},

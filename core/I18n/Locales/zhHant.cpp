@@ -440,6 +440,7 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"ui.storage.not_a_file", u"{file} 不是檔案，正在使用其預設值"},
     {u"ui.storage.unreadable", u"無法讀取 {file}，正在使用其預設值"},
     {u"ui.storage.folder_not_writable", u"無法寫入 Quillmoor 的資料檔案夾：變更不會儲存"},
+    {u"ui.storage.not_kept", u"無法寫入 {file}：變更僅保留到結束 Quillmoor 為止"},
     // Keep awake: presets, toasts, palette rows and settings page.
     {u"module.keepawake.preset.min15.chip", u"15 分"},
     {u"module.keepawake.preset.min30.chip", u"30 分"},

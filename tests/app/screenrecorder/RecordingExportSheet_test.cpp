@@ -1,19 +1,24 @@
 #include "app/App/FloatingPanelController.hpp"
+#include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
 #include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
 #include "app/Modules/ScreenRecorder/RecorderSegmentedPicker.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportView.hpp"
+#include "app/Modules/ScreenRecorder/RecordingTempFolder.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/SpinningIndicator.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakeDesktopLauncher.hpp"
+#include "support/FileContents.hpp"
 #include "tests/app/screenrecorder/RecorderHarness.hpp"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLayout>
 #include <QRegularExpression>
+#include <iostream>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -371,6 +376,71 @@ TEST_F(SheetTest, StoppingWhileExportingLeavesNoPartialFile)
     EXPECT_FALSE(QFile::exists(out("stopped.gif"))) << "cancelled, not finished";
     EXPECT_TRUE(h.recorder().partialExports().notedPaths().isEmpty());
     EXPECT_FALSE(QFile::exists(h.recorder().partialExports().path()));
+}
+
+// The recorder's settings page records and exports while the module is off. Quit (and
+// SIGTERM, by the same path) then ends the export as with the module on, at once: nothing
+// half written in the user's folder, nothing noted, no raw recording left.
+TEST(RecorderModuleOff, QuitDuringAnExportLeavesNothingBehind)
+{
+    RecorderHarness h;
+    h.writeSettings([](AppSettings& s) { s.enabledModules.erase(ModuleID::recorder); });
+    AppCoordinator& coordinator = h.make();
+    QuillmoorAppDelegate delegate(coordinator);
+    delegate.applicationDidFinishLaunching();
+    ScreenRecorderModuleRuntime& recorder = h.recorder();
+    ASSERT_FALSE(recorder.isRunning());
+
+    const RecordedClipInfo recording =
+        writeClip(h.recordingsFolder(), QStringLiteral("raw-long.mp4"), {640, 360}, 240);
+    recorder.exportSheet().present(recording, RecorderExportFormat::gif, 24);
+    QTemporaryDir outDir;
+    const QString movie = outDir.filePath(QStringLiteral("quit.gif"));
+    h.dialogs->saveAnswers.push_back(movie);
+    recorder.exportSheet().performExport();
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(movie + QStringLiteral(".part")); }));
+    ASSERT_TRUE(recorder.exportSheet().hasActiveExport());
+
+    QElapsedTimer clock;
+    clock.start();
+    delegate.applicationWillTerminate();
+    std::cout << "[ figures  ] the end of the program with an export running: " << clock.elapsed() << " ms\n";
+    EXPECT_EQ(QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "nothing half written, nothing finished";
+    EXPECT_TRUE(recorder.partialExports().notedPaths().isEmpty());
+    EXPECT_FALSE(QFile::exists(recorder.partialExports().path()));
+    EXPECT_EQ(h.recordings(), QStringList()) << "no raw recording";
+}
+
+// A kill (a crash, a session that did not wait) during an export with the module off left
+// a partial file in the user's folder and raw recordings in the runtime folder. The next
+// start removes them with the module still off.
+TEST(RecorderModuleOff, AStartAfterAKillRemovesWhatItLeft)
+{
+    RecorderHarness h;
+    h.writeSettings([](AppSettings& s) { s.enabledModules.erase(ModuleID::recorder); });
+    QTemporaryDir outDir;
+    QString part;
+    {
+        PartialExportRecord killed(h.seed.filePath(ScreenRecorderModuleRuntime::partialExportsFilename));
+        part = killed.createNoted(outDir.filePath(QStringLiteral("cut.mp4"))).path;
+        ASSERT_FALSE(part.isEmpty());
+        ASSERT_TRUE(test::writeFile(part, "half an MP4") == part);
+    }
+    ASSERT_EQ(RecordingTempFolder::ensure().index(), 0u);
+    test::writeFile(h.recordingsFolder() + QStringLiteral("/raw-1.mp4"), QByteArray(4096, 'r'));
+    test::writeFile(h.recordingsFolder() + QStringLiteral("/raw-2.mp4"), QByteArray(4096, 'r'));
+    ASSERT_EQ(h.recordings().size(), 2);
+
+    AppCoordinator& coordinator = h.make();
+    QuillmoorAppDelegate delegate(coordinator);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_FALSE(h.recorder().isRunning());
+    EXPECT_FALSE(QFile::exists(part));
+    EXPECT_EQ(QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_FALSE(QFile::exists(h.seed.filePath(ScreenRecorderModuleRuntime::partialExportsFilename)));
+    EXPECT_EQ(h.recordings(), QStringList());
+    delegate.applicationWillTerminate();
 }
 
 } // namespace

@@ -1,27 +1,13 @@
 #include "app/App/ClipboardHistoryNotice.hpp"
-#include "app/App/SoftWarningToastManager.hpp"
-#include "app/App/SoftWarningToastPill.hpp"
 #include "app/App/StorageProblemNotice.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "tests/app/shell/ShownInToast.hpp"
 
-#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 using namespace qm;
 
-namespace {
-
-// What the toast shows of a message, in the pill it gets for it.
-QString shownInToast(const QString& message)
-{
-    const double width =
-        SoftWarningToastManager::pillWidth(QFontMetricsF(SoftWarningToastPill::textFont()).horizontalAdvance(message));
-    return SoftWarningToastPill(message, QStringLiteral("exclamationmark.triangle"), true)
-        .displayedLines(static_cast<int>(width))
-        .join(u' ');
-}
-
-} // namespace
+using test::shownInToast;
 
 // The toast names the file set aside, in the words every file set aside gets, and shows its
 // whole text, however deep the data folder lies; a history that opened needs no word.

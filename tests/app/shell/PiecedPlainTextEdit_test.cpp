@@ -27,12 +27,12 @@ namespace {
 
 constexpr qsizetype piece = TextPieces::pieceLength;
 
-struct Toast {
+struct ToastOnOneScreen {
     LocalizationManager texts{AppLanguage::en};
     FakeScreens screens;
     FakePanelWindowing windowing;
     SoftWarningToastManager manager{screens, windowing, texts};
-    Toast() { screens.setScreens({ScreenInfo{"screen", {0, 0, 1280, 800}, {0, 0, 1280, 800}}}); }
+    ToastOnOneScreen() { screens.setScreens({ScreenInfo{"screen", {0, 0, 1280, 800}, {0, 0, 1280, 800}}}); }
 };
 
 qint64 millisecondsOf(const std::function<void()>& work)
@@ -72,7 +72,7 @@ TEST(PiecedPlainTextEdit, AMegabyteOnOneLineLeavesTheEditorAnsweringWithinASecon
         QString text;
     };
     const Case cases[] = {{"a data URL", dataUrl}, {"a line of Chinese", chinese}, {"many short lines", lines}};
-    Toast toast;
+    ToastOnOneScreen toast;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_GT(c.text.size(), TextLimits::longText);

@@ -1,12 +1,13 @@
 #include "app/App/StorageProblemNotice.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "tests/app/shell/ShownInToast.hpp"
 
 #include <gtest/gtest.h>
 
 using namespace qm;
 
 // Every problem with a data file is told in the UI language, naming the file where it has
-// one, never a path.
+// one, never a path, and whole in the toast.
 TEST(StorageProblemNotice, EachProblemIsToldInTheUILanguage)
 {
     using Kind = StorageProblem::Kind;
@@ -24,6 +25,10 @@ TEST(StorageProblemNotice, EachProblemIsToldInTheUILanguage)
          "app_settings.json"},
         {{Kind::folderNotWritable, "/home/someone/.local/share/Quillmoor"},
          "Quillmoor's data folder cannot be written: changes are not saved", "Quillmoor"},
+        {{Kind::notKept, "Quillmoor.conf"},
+         "Quillmoor.conf cannot be written: changes are kept only until Quillmoor quits", "Quillmoor.conf"},
+        {StorageProblem::setAside("Quillmoor.conf", "Quillmoor.conf.1.corrupt"),
+         "Quillmoor.conf could not be used; it is kept as Quillmoor.conf.1.corrupt", "Quillmoor.conf.1.corrupt"},
         {{Kind::historyUnavailable, "clipboard.sqlite3"}, "Clipboard history is off: its database cannot be opened",
          ""},
     };
@@ -38,6 +43,7 @@ TEST(StorageProblemNotice, EachProblemIsToldInTheUILanguage)
             EXPECT_NE(notice, c.english);
             EXPECT_TRUE(notice.contains(c.named));
             EXPECT_FALSE(notice.contains(u'/'));
+            EXPECT_FALSE(test::shownInToast(notice).contains(QChar(0x2026))) << "cut short in the toast";
         }
     }
 }

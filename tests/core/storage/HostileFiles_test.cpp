@@ -28,6 +28,7 @@ QString said(const StorageProblem& problem)
     case Kind::unreadable:
         return problem.filename + " cannot be read";
     case Kind::folderNotWritable:
+    case Kind::notKept:
         return problem.filename + " cannot be written";
     case Kind::historyUnavailable:
         return problem.filename + " cannot be opened";

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <variant>
+
+namespace qm::SetAside {
+
+// Why what stood at a path could not be moved aside: the system's words.
+struct Failure {
+    QString reason;
+};
+
+// Moves what stands at `path` (a file, a link or a folder, never followed) aside to
+// "<path>.corrupt", or, where something is kept there already (a copy from before, a
+// folder set aside earlier), to the first free of "<path>.1.corrupt", "<path>.2.corrupt",
+// …: never over anything. The path it is kept at now.
+std::variant<QString, Failure> move(const QString& path);
+
+} // namespace qm::SetAside
