@@ -1,6 +1,8 @@
 #include "platform/x11/X11SelectionReader.hpp"
 #include "platform/x11/XcbReply.hpp"
 
+#include "platform/ClipboardReadBudget.hpp"
+
 #include <QSet>
 #include <algorithm>
 #include <cstdlib>
@@ -161,11 +163,11 @@ void X11SelectionReader::signal(int fd)
     [[maybe_unused]] const auto written = ::write(fd, &one, sizeof one);
 }
 
-void X11SelectionReader::enqueue(ClipboardTypePicker pick, Delivery deliver)
+void X11SelectionReader::enqueue(ClipboardTypePicker pick, qsizetype totalBytes, Delivery deliver)
 {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(Request{std::move(pick), std::move(deliver)});
+        queue_.push_back(Request{std::move(pick), totalBytes, std::move(deliver)});
     }
     signal(wakeFd_);
 }
@@ -245,21 +247,28 @@ xcb_generic_event_t* X11SelectionReader::waitFor(const std::function<bool(const 
     }
 }
 
-std::optional<X11SelectionReader::Transfer> X11SelectionReader::takeProperty()
+std::optional<X11SelectionReader::Property> X11SelectionReader::takeProperty(qsizetype maxBytes)
 {
+    // Asked for one word more than the most wanted: a longer value is known by what follows it.
+    const auto words = static_cast<std::uint32_t>(std::min<qsizetype>(maxBytes / 4 + 1, UINT32_MAX / 4));
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        xcb_, xcb_get_property(xcb_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4), nullptr));
+        xcb_, xcb_get_property(xcb_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr));
     if (!reply) {
         return std::nullopt;
     }
-    Transfer transfer;
-    transfer.type = reply->type;
-    transfer.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                                xcb_get_property_value_length(reply.get()));
-    return transfer;
+    const qsizetype got = xcb_get_property_value_length(reply.get());
+    Property property{reply->type, got + static_cast<qsizetype>(reply->bytes_after), {}};
+    if (reply->bytes_after > 0) {
+        // Not deleted by a read that left some behind; the owner waits to see it go.
+        xcb_delete_property(xcb_, window_, property_);
+    }
+    if (property.size <= maxBytes) {
+        property.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), got);
+    }
+    return property;
 }
 
-X11SelectionReader::Outcome X11SelectionReader::convert(xcb_atom_t target, Transfer& out,
+X11SelectionReader::Outcome X11SelectionReader::convert(xcb_atom_t target, qsizetype maxBytes, Transfer& out,
                                                         Clock::time_point readDeadline)
 {
     xcb_convert_selection(xcb_, window_, selection_, target, property_, XCB_CURRENT_TIME);
@@ -279,25 +288,30 @@ X11SelectionReader::Outcome X11SelectionReader::convert(xcb_atom_t target, Trans
     if (reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())->property == XCB_ATOM_NONE) {
         return Outcome::refused;
     }
-    auto transfer = takeProperty();
-    if (!transfer) {
+    // The announcement of an INCR transfer is one word, whatever the limit.
+    auto property = takeProperty(std::max<qsizetype>(maxBytes, sizeof(std::uint32_t)));
+    if (!property) {
         return Outcome::refused;
     }
-    if (transfer->type == incr_) {
+    if (property->type == incr_) {
+        // Its value is the least the data will come to.
+        std::uint32_t announced = 0;
+        std::memcpy(&announced, property->bytes.constData(),
+                    std::min<std::size_t>(property->bytes.size(), sizeof announced));
         // Deleting the property (done by the read) asks the owner for the first piece.
-        return incremental(out, readDeadline);
+        return incremental(maxBytes, announced > maxBytes, out, readDeadline);
     }
-    if (transfer->bytes.size() > maxTypeBytes) {
+    if (property->size > maxBytes) {
         return Outcome::tooLarge;
     }
-    out = std::move(*transfer);
+    out = Transfer{property->type, std::move(property->bytes)};
     return Outcome::done;
 }
 
-X11SelectionReader::Outcome X11SelectionReader::incremental(Transfer& out, Clock::time_point readDeadline)
+X11SelectionReader::Outcome X11SelectionReader::incremental(qsizetype maxBytes, bool tooLarge, Transfer& out,
+                                                            Clock::time_point readDeadline)
 {
     out = Transfer{};
-    bool tooLarge = false;
     for (;;) {
         const Clock::time_point deadline = std::min(readDeadline, Clock::now() + stepTimeout);
         std::unique_ptr<xcb_generic_event_t, FreeDeleter> event(waitFor(
@@ -312,19 +326,19 @@ X11SelectionReader::Outcome X11SelectionReader::incremental(Transfer& out, Clock
         if (!event) {
             return Outcome::timedOut;
         }
-        auto piece = takeProperty();
+        // Past the limit the pieces are still taken, so that the owner finishes (a simple
+        // owner serves nobody else meanwhile), but not read.
+        auto piece = takeProperty(tooLarge ? 0 : maxBytes - out.bytes.size());
         if (!piece) {
             return Outcome::refused;
         }
-        if (piece->bytes.isEmpty()) {
+        if (piece->size == 0) {
             return tooLarge ? Outcome::tooLarge : Outcome::done; // an empty piece ends the transfer
         }
         out.type = piece->type;
-        // The owner goes on sending until its empty piece; past the cap the pieces are
-        // taken (so that the owner finishes) but not kept.
-        if (!tooLarge && out.bytes.size() + piece->bytes.size() > maxTypeBytes) {
+        if (!tooLarge && out.bytes.size() + piece->size > maxBytes) {
             tooLarge = true;
-            out.bytes.clear();
+            out.bytes = QByteArray();
         }
         if (!tooLarge) {
             out.bytes += piece->bytes;
@@ -365,7 +379,7 @@ ClipboardReadResult X11SelectionReader::read(const Request& request)
     }
 
     Transfer targets;
-    switch (convert(targets_, targets, readDeadline)) {
+    switch (convert(targets_, maxTypeBytes, targets, readDeadline)) {
     case Outcome::timedOut:
         return ClipboardReadError::timedOut;
     case Outcome::refused:
@@ -397,19 +411,25 @@ ClipboardReadResult X11SelectionReader::read(const Request& request)
         return contents;
     }
 
+    ClipboardReadBudget budget(maxTypeBytes, request.totalBytes);
     for (const QString& type : request.pick(contents.types)) {
         const auto atom = atomOf.constFind(type);
         if (atom == atomOf.constEnd() || contents.data.contains(type)) {
             continue;
         }
         Transfer transfer;
-        switch (convert(*atom, transfer, readDeadline)) {
+        switch (convert(*atom, budget.limit(), transfer, readDeadline)) {
         case Outcome::timedOut:
             return ClipboardReadError::timedOut;
         case Outcome::refused:
+            break;
         case Outcome::tooLarge:
+            if (budget.overLimit() == ClipboardReadBudget::Fit::endsRead) {
+                return contents;
+            }
             break;
         case Outcome::done:
+            budget.take(transfer.bytes.size());
             contents.data.insert(type, std::move(transfer.bytes));
             break;
         }

@@ -49,7 +49,7 @@ public:
     static constexpr std::chrono::milliseconds readTimeout{10000};
     // Larger data of one type is left out of the contents: a copy of it is neither kept in
     // the history nor put back after a text expansion.
-    static constexpr qsizetype maxTypeBytes = 32 * 1024 * 1024;
+    static constexpr qsizetype maxTypeBytes = Clipboard::maxTypeBytes;
     static constexpr std::chrono::milliseconds ownerPollInterval{450};
     // The richest copies offer a few dozen targets (an office suite or an image editor
     // some 20 to 40); the rest of a longer list is not looked at, except for the markers
@@ -70,16 +70,25 @@ public:
     // Any thread.
     std::uint64_t changeCount() const { return changes_.load(std::memory_order_acquire); }
     void countOwnChange() { changes_.fetch_add(1, std::memory_order_acq_rel); }
-    void enqueue(ClipboardTypePicker pick, Delivery deliver);
+    // Reads with `pick`, keeping no more than `totalBytes` of data (Clipboard::read).
+    void enqueue(ClipboardTypePicker pick, qsizetype totalBytes, Delivery deliver);
 
 private:
     struct Request {
         ClipboardTypePicker pick;
+        qsizetype totalBytes = 0;
         Delivery deliver;
     };
     // One answer of the owner: the reply's type and its bytes.
     struct Transfer {
         xcb_atom_t type = XCB_ATOM_NONE;
+        QByteArray bytes;
+    };
+    // A property taken from our window: its type and length, and its bytes unless it was
+    // longer than asked for.
+    struct Property {
+        xcb_atom_t type = XCB_ATOM_NONE;
+        qsizetype size = 0;
         QByteArray bytes;
     };
     // The targets a TARGETS list names, as far as a read looks at them.
@@ -106,9 +115,13 @@ private:
     static void signal(int eventFd);
 
     ClipboardReadResult read(const Request& request);
-    Outcome convert(xcb_atom_t target, Transfer& out, Clock::time_point readDeadline);
-    Outcome incremental(Transfer& out, Clock::time_point readDeadline);
-    std::optional<Transfer> takeProperty();
+    // The data of `target`, left out when it is longer than `maxBytes`.
+    Outcome convert(xcb_atom_t target, qsizetype maxBytes, Transfer& out, Clock::time_point readDeadline);
+    // Takes the pieces of an INCR transfer, reading them only while they fit into
+    // `maxBytes` and the transfer is not known to be `tooLarge`.
+    Outcome incremental(qsizetype maxBytes, bool tooLarge, Transfer& out, Clock::time_point readDeadline);
+    // Takes the property off our window; its bytes are read only up to `maxBytes`.
+    std::optional<Property> takeProperty(qsizetype maxBytes);
     OfferedTargets offeredTargets(const QByteArray& list) const;
     // Handles events until one matches `wanted` or the deadline passes; the match is
     // returned (freed by the caller).
