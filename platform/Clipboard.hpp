@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <variant>
 
 namespace qm {
@@ -53,23 +54,32 @@ public:
     // Any thread.
     virtual std::uint64_t changeCount() const = 0;
 
-    // Reads what the clipboard holds now: the offered types, then the data of those
-    // `pick` chooses. Concealed contents come back with their types only: nothing else
-    // is read. Data of one type above 32 MiB is left out. `done` runs on `context`'s
-    // thread, and not at all once `context` is gone.
-    virtual void read(ClipboardTypePicker pick, QObject* context, std::function<void(ClipboardReadResult)> done) = 0;
-    // Every offered type.
-    static QStringList allTypes(const QStringList& offered) { return offered; }
-    // The text types offered.
-    static QStringList textTypes(const QStringList& offered)
+    // Data of one type above this is left out of a read.
+    static constexpr qsizetype maxTypeBytes = 32 * 1024 * 1024;
+
+    // Reads what the clipboard holds now: the offered types, then the data of those `pick`
+    // chooses, in its order. Concealed contents come back with their types only: nothing
+    // else is read. Data of one type above maxTypeBytes is left out; with `totalBytes`, so
+    // is the data of the first type that would take the whole past it, and of every type
+    // after it. `done` runs on `context`'s thread, and not at all once `context` is gone.
+    void read(ClipboardTypePicker pick, QObject* context, std::function<void(ClipboardReadResult)> done)
     {
-        QStringList wanted;
+        readWithin(std::move(pick), std::numeric_limits<qsizetype>::max(), context, std::move(done));
+    }
+    void read(ClipboardTypePicker pick, qsizetype totalBytes, QObject* context,
+              std::function<void(ClipboardReadResult)> done)
+    {
+        readWithin(std::move(pick), totalBytes, context, std::move(done));
+    }
+    // The best text type offered, alone: the others hold the same text.
+    static QStringList bestTextType(const QStringList& offered)
+    {
         for (const QString& type : ClipboardContents::textTypes()) {
             if (offered.contains(type)) {
-                wanted << type;
+                return {type};
             }
         }
-        return wanted;
+        return {};
     }
 
     // Replaces the contents with these types and their bytes (the text types as one text).
@@ -85,6 +95,13 @@ public:
     // say). Asking only which types we offer does not count. X applications fetch a paste
     // when they get to it, which may be long after the key that asked for it.
     virtual std::uint64_t servedCount() const = 0;
+
+protected:
+    virtual void readWithin(ClipboardTypePicker pick, qsizetype totalBytes, QObject* context,
+                            std::function<void(ClipboardReadResult)> done) = 0;
+    // What a read gives of contents held in memory, by the same rules.
+    static ClipboardContents readHeld(const ClipboardContents& held, const ClipboardTypePicker& pick,
+                                      qsizetype totalBytes);
 
 signals:
     // The change count went up. It comes on a later turn of the event loop, never inside

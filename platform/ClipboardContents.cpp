@@ -84,6 +84,12 @@ const QStringList& ClipboardContents::textTypes()
     return types;
 }
 
+bool ClipboardContents::isTextTarget(const QString& type)
+{
+    return textTypes().contains(type) || type == QLatin1String("TEXT") || type == QLatin1String("COMPOUND_TEXT")
+        || type.startsWith(QLatin1String("text/plain"));
+}
+
 const QStringList& ClipboardContents::fileListTypes()
 {
     static const QStringList types = {kUriList, kGnomeFiles};

@@ -44,6 +44,9 @@ struct ClipboardContents {
     static inline const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
     // Text targets, best first.
     static const QStringList& textTypes();
+    // A target of the one text: the text types, TEXT, COMPOUND_TEXT and every text/plain
+    // form (Qt offers each of them, converting as asked, from the text it is given).
+    static bool isTextTarget(const QString& type);
     // "text/uri-list", then "x-special/gnome-copied-files".
     static const QStringList& fileListTypes();
     // The targets a reader never asks for (see above).

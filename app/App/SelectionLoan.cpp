@@ -30,6 +30,33 @@ SelectionLoan::~SelectionLoan()
     }
 }
 
+QStringList SelectionLoan::typesToKeep(const QStringList& offered)
+{
+    QStringList types = Clipboard::bestTextType(offered);
+    for (const QString& type : ClipboardContents::fileListTypes()) {
+        if (offered.contains(type)) {
+            types << type;
+        }
+    }
+    if (const auto image = ClipboardContents::preferredImageType(offered)) {
+        types << *image;
+    }
+    for (const QString& type : offered) {
+        if (types.size() >= keptTypesLimit) {
+            break;
+        }
+        if (type != transientType && !ClipboardContents::isTextTarget(type) && !types.contains(type)) {
+            types << type;
+        }
+    }
+    return types;
+}
+
+void SelectionLoan::readToKeep(QObject* context, std::function<void(ClipboardReadResult)> done)
+{
+    selection_.read(&SelectionLoan::typesToKeep, keptBytesLimit, context, std::move(done));
+}
+
 ClipboardContents SelectionLoan::snapshotOf(const ClipboardContents& read)
 {
     const bool rebuildable = read.offers(pngType)

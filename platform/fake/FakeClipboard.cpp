@@ -5,22 +5,15 @@
 
 namespace qm {
 
-void FakeClipboard::read(ClipboardTypePicker pick, QObject* context, std::function<void(ClipboardReadResult)> done)
+void FakeClipboard::readWithin(ClipboardTypePicker pick, qsizetype totalBytes, QObject* context,
+                               std::function<void(ClipboardReadResult)> done)
 {
     ++reads_;
     ClipboardReadResult result = ClipboardContents{};
     if (failure_) {
         result = *failure_;
     } else {
-        ClipboardContents answer;
-        answer.types = contents_.types;
-        // As the real reader: of a secret, only the types are read.
-        if (!answer.isConcealed()) {
-            for (const QString& type : pick(contents_.types))
-                if (contents_.data.contains(type))
-                    answer.data.insert(type, contents_.data.value(type));
-        }
-        result = answer;
+        result = readHeld(contents_, pick, totalBytes);
     }
     QPointer<QObject> receiver(context);
     QMetaObject::invokeMethod(

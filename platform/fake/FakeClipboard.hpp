@@ -9,14 +9,13 @@ namespace qm {
 
 // The clipboard in memory. Other applications' copies are `setContents`; reads answer
 // on the next turn of the event loop (as the real reader answers from its thread),
-// handing over the picked types only, or fail as told.
+// handing over the picked types only, within the same limits, or fail as told.
 class FakeClipboard final : public Clipboard {
     Q_OBJECT
 public:
     using Clipboard::Clipboard;
 
     std::uint64_t changeCount() const override { return changeCount_; }
-    void read(ClipboardTypePicker pick, QObject* context, std::function<void(ClipboardReadResult)> done) override;
     void write(const ClipboardContents& contents) override;
     void writeText(const QString& text) override;
     void writeImage(const QImage& image) override;
@@ -39,6 +38,10 @@ public:
     const QStringList& writtenTexts() const { return written_; }
     const QList<QImage>& writtenImages() const { return images_; }
     const QList<QList<QUrl>>& writtenFileURLs() const { return fileURLs_; }
+
+protected:
+    void readWithin(ClipboardTypePicker pick, qsizetype totalBytes, QObject* context,
+                    std::function<void(ClipboardReadResult)> done) override;
 
 private:
     void countChange();

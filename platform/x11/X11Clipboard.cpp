@@ -56,16 +56,26 @@ void X11Clipboard::announceChange()
         this,
         [this] {
             announcing_.store(false, std::memory_order_release);
+            forgetReplacedWrite();
             emit changed();
         },
         Qt::QueuedConnection);
+}
+
+void X11Clipboard::forgetReplacedWrite()
+{
+    // Another owner's now: Qt has let go of its contents too, and what we wrote may be large.
+    if (written_ && changeCount() != writtenCount_) {
+        written_.reset();
+    }
 }
 
 X11Clipboard::~X11Clipboard() = default;
 
 std::uint64_t X11Clipboard::changeCount() const { return reader_ ? reader_->changeCount() : ownChanges_; }
 
-void X11Clipboard::read(ClipboardTypePicker pick, QObject* context, std::function<void(ClipboardReadResult)> done)
+void X11Clipboard::readWithin(ClipboardTypePicker pick, qsizetype totalBytes, QObject* context,
+                              std::function<void(ClipboardReadResult)> done)
 {
     QPointer<QObject> receiver(context);
     auto deliver = [receiver, done = std::move(done)](ClipboardReadResult result) {
@@ -85,28 +95,12 @@ void X11Clipboard::read(ClipboardTypePicker pick, QObject* context, std::functio
         deliver(ClipboardReadError::unavailable);
         return;
     }
-    if (written_ && changeCount() == writtenCount_) {
-        deliver(readWritten(pick));
+    forgetReplacedWrite();
+    if (written_) {
+        deliver(readHeld(*written_, pick, totalBytes));
         return;
     }
-    reader_->enqueue(std::move(pick), std::move(deliver));
-}
-
-// As the reader would have it from Qt: of a secret only the types, no type over the limit.
-ClipboardContents X11Clipboard::readWritten(const ClipboardTypePicker& pick) const
-{
-    ClipboardContents answer;
-    answer.types = written_->types;
-    if (answer.isConcealed()) {
-        return answer;
-    }
-    for (const QString& type : pick(answer.types)) {
-        const auto it = written_->data.constFind(type);
-        if (it != written_->data.constEnd() && it->size() <= x11::X11SelectionReader::maxTypeBytes) {
-            answer.data.insert(type, *it);
-        }
-    }
-    return answer;
+    reader_->enqueue(std::move(pick), totalBytes, std::move(deliver));
 }
 
 QMimeData* X11Clipboard::makeContents()
@@ -140,18 +134,6 @@ void X11Clipboard::put(QMimeData* data)
     announceChange();
 }
 
-namespace {
-
-// Qt offers "text/plain" under every text target (UTF8_STRING, STRING, TEXT,
-// COMPOUND_TEXT...), converting as asked; these are written as that one text.
-bool isTextTarget(const QString& type)
-{
-    return ClipboardContents::textTypes().contains(type) || type == QLatin1String("TEXT")
-        || type == QLatin1String("COMPOUND_TEXT") || type.startsWith(QLatin1String("text/plain"));
-}
-
-} // namespace
-
 void X11Clipboard::write(const ClipboardContents& contents)
 {
     QMimeData* data = makeContents();
@@ -159,13 +141,17 @@ void X11Clipboard::write(const ClipboardContents& contents)
         data->setText(*text);
     }
     for (const QString& type : contents.types) {
-        if (!isTextTarget(type)) {
+        // Qt offers every text target from the one text, converting as asked.
+        if (!ClipboardContents::isTextTarget(type)) {
             data->setData(type, contents.data.value(type));
         }
     }
     put(data);
-    written_ = contents;
-    writtenCount_ = changeCount();
+    // Without a reader nobody reads it back.
+    if (reader_) {
+        written_ = contents;
+        writtenCount_ = changeCount();
+    }
 }
 
 void X11Clipboard::writeText(const QString& text) { write(ClipboardContents::ofText(text)); }

@@ -25,12 +25,15 @@ public:
     ~X11Clipboard() override;
 
     std::uint64_t changeCount() const override;
-    void read(ClipboardTypePicker pick, QObject* context, std::function<void(ClipboardReadResult)> done) override;
     void write(const ClipboardContents& contents) override;
     void writeText(const QString& text) override;
     void writeImage(const QImage& image) override;
     void writeFileURLs(const QList<QUrl>& urls) override;
     std::uint64_t servedCount() const override { return served_; }
+
+protected:
+    void readWithin(ClipboardTypePicker pick, qsizetype totalBytes, QObject* context,
+                    std::function<void(ClipboardReadResult)> done) override;
 
 private:
     // Contents whose fetches we count.
@@ -39,7 +42,8 @@ private:
     // Any thread.
     void announceChange();
     void countServed();
-    ClipboardContents readWritten(const ClipboardTypePicker& pick) const;
+    // Main thread.
+    void forgetReplacedWrite();
 
     const ClipboardSelection selection_;
     std::atomic<bool> announcing_{false}; // before the reader, whose thread sets it
@@ -48,7 +52,7 @@ private:
     std::uint64_t served_ = 0;
     // What we wrote last and the change count it made: while the count stays, a read is
     // answered from here. Through the X server 8 MiB pass in 32 pieces, each a round trip
-    // through the UI thread, which answers for Qt.
+    // through the UI thread, which answers for Qt. Dropped once the count moves.
     std::optional<ClipboardContents> written_;
     std::uint64_t writtenCount_ = 0;
 };

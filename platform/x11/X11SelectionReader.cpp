@@ -1,6 +1,8 @@
 #include "platform/x11/X11SelectionReader.hpp"
 #include "platform/x11/XcbReply.hpp"
 
+#include "platform/ClipboardReadBudget.hpp"
+
 #include <QSet>
 #include <algorithm>
 #include <cstdlib>
@@ -83,10 +85,19 @@ bool X11SelectionReader::setUp()
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(xcb_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    selection_ = intern(QString::fromLatin1(selectionName_));
-    property_ = intern(QStringLiteral("_QUILLMOOR_CLIPBOARD"));
-    targets_ = intern(QStringLiteral("TARGETS"));
-    incr_ = intern(QStringLiteral("INCR"));
+    const QStringList markers =
+        ClipboardContents::concealedTypes() + QStringList{ClipboardContents::passwordManagerHint};
+    const std::vector<xcb_atom_t> atoms =
+        intern(QStringList{QString::fromLatin1(selectionName_), QStringLiteral("_QUILLMOOR_CLIPBOARD"),
+                           QStringLiteral("TARGETS"), QStringLiteral("INCR")}
+               + markers);
+    selection_ = atoms[0];
+    property_ = atoms[1];
+    targets_ = atoms[2];
+    incr_ = atoms[3];
+    for (qsizetype i = 0; i < markers.size(); ++i) {
+        concealment_.insert(atoms[4 + static_cast<std::size_t>(i)], markers[i]);
+    }
     hasXFixes_ = watchOwnerChanges();
     if (!hasXFixes_) {
         qWarning("The X server lacks XFixes: %s changes are looked for every %lld ms", selectionName_,
@@ -152,11 +163,11 @@ void X11SelectionReader::signal(int fd)
     [[maybe_unused]] const auto written = ::write(fd, &one, sizeof one);
 }
 
-void X11SelectionReader::enqueue(ClipboardTypePicker pick, Delivery deliver)
+void X11SelectionReader::enqueue(ClipboardTypePicker pick, qsizetype totalBytes, Delivery deliver)
 {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(Request{std::move(pick), std::move(deliver)});
+        queue_.push_back(Request{std::move(pick), totalBytes, std::move(deliver)});
     }
     signal(wakeFd_);
 }
@@ -177,7 +188,7 @@ void X11SelectionReader::run(std::stop_token stop)
             }
         }
         if (request) {
-            request->deliver(read(request->pick));
+            request->deliver(read(*request));
             continue;
         }
         if (!hasXFixes_ && Clock::now() >= nextOwnerCheck_) {
@@ -236,21 +247,28 @@ xcb_generic_event_t* X11SelectionReader::waitFor(const std::function<bool(const 
     }
 }
 
-std::optional<X11SelectionReader::Transfer> X11SelectionReader::takeProperty()
+std::optional<X11SelectionReader::Property> X11SelectionReader::takeProperty(qsizetype maxBytes)
 {
+    // Asked for one word more than the most wanted: a longer value is known by what follows it.
+    const auto words = static_cast<std::uint32_t>(std::min<qsizetype>(maxBytes / 4 + 1, UINT32_MAX / 4));
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        xcb_, xcb_get_property(xcb_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4), nullptr));
+        xcb_, xcb_get_property(xcb_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr));
     if (!reply) {
         return std::nullopt;
     }
-    Transfer transfer;
-    transfer.type = reply->type;
-    transfer.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                                xcb_get_property_value_length(reply.get()));
-    return transfer;
+    const qsizetype got = xcb_get_property_value_length(reply.get());
+    Property property{reply->type, got + static_cast<qsizetype>(reply->bytes_after), {}};
+    if (reply->bytes_after > 0) {
+        // Not deleted by a read that left some behind; the owner waits to see it go.
+        xcb_delete_property(xcb_, window_, property_);
+    }
+    if (property.size <= maxBytes) {
+        property.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), got);
+    }
+    return property;
 }
 
-X11SelectionReader::Outcome X11SelectionReader::convert(xcb_atom_t target, Transfer& out,
+X11SelectionReader::Outcome X11SelectionReader::convert(xcb_atom_t target, qsizetype maxBytes, Transfer& out,
                                                         Clock::time_point readDeadline)
 {
     xcb_convert_selection(xcb_, window_, selection_, target, property_, XCB_CURRENT_TIME);
@@ -270,25 +288,30 @@ X11SelectionReader::Outcome X11SelectionReader::convert(xcb_atom_t target, Trans
     if (reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())->property == XCB_ATOM_NONE) {
         return Outcome::refused;
     }
-    auto transfer = takeProperty();
-    if (!transfer) {
+    // The announcement of an INCR transfer is one word, whatever the limit.
+    auto property = takeProperty(std::max<qsizetype>(maxBytes, sizeof(std::uint32_t)));
+    if (!property) {
         return Outcome::refused;
     }
-    if (transfer->type == incr_) {
+    if (property->type == incr_) {
+        // Its value is the least the data will come to.
+        std::uint32_t announced = 0;
+        std::memcpy(&announced, property->bytes.constData(),
+                    std::min<std::size_t>(property->bytes.size(), sizeof announced));
         // Deleting the property (done by the read) asks the owner for the first piece.
-        return incremental(out, readDeadline);
+        return incremental(maxBytes, announced > maxBytes, out, readDeadline);
     }
-    if (transfer->bytes.size() > maxTypeBytes) {
+    if (property->size > maxBytes) {
         return Outcome::tooLarge;
     }
-    out = std::move(*transfer);
+    out = Transfer{property->type, std::move(property->bytes)};
     return Outcome::done;
 }
 
-X11SelectionReader::Outcome X11SelectionReader::incremental(Transfer& out, Clock::time_point readDeadline)
+X11SelectionReader::Outcome X11SelectionReader::incremental(qsizetype maxBytes, bool tooLarge, Transfer& out,
+                                                            Clock::time_point readDeadline)
 {
     out = Transfer{};
-    bool tooLarge = false;
     for (;;) {
         const Clock::time_point deadline = std::min(readDeadline, Clock::now() + stepTimeout);
         std::unique_ptr<xcb_generic_event_t, FreeDeleter> event(waitFor(
@@ -303,19 +326,19 @@ X11SelectionReader::Outcome X11SelectionReader::incremental(Transfer& out, Clock
         if (!event) {
             return Outcome::timedOut;
         }
-        auto piece = takeProperty();
+        // Past the limit the pieces are still taken, so that the owner finishes (a simple
+        // owner serves nobody else meanwhile), but not read.
+        auto piece = takeProperty(tooLarge ? 0 : maxBytes - out.bytes.size());
         if (!piece) {
             return Outcome::refused;
         }
-        if (piece->bytes.isEmpty()) {
+        if (piece->size == 0) {
             return tooLarge ? Outcome::tooLarge : Outcome::done; // an empty piece ends the transfer
         }
         out.type = piece->type;
-        // The owner goes on sending until its empty piece; past the cap the pieces are
-        // taken (so that the owner finishes) but not kept.
-        if (!tooLarge && out.bytes.size() + piece->bytes.size() > maxTypeBytes) {
+        if (!tooLarge && out.bytes.size() + piece->size > maxBytes) {
             tooLarge = true;
-            out.bytes.clear();
+            out.bytes = QByteArray();
         }
         if (!tooLarge) {
             out.bytes += piece->bytes;
@@ -323,7 +346,26 @@ X11SelectionReader::Outcome X11SelectionReader::incremental(Transfer& out, Clock
     }
 }
 
-ClipboardReadResult X11SelectionReader::read(const ClipboardTypePicker& pick)
+X11SelectionReader::OfferedTargets X11SelectionReader::offeredTargets(const QByteArray& list) const
+{
+    OfferedTargets offered;
+    const auto count = static_cast<std::size_t>(list.size()) / sizeof(xcb_atom_t);
+    QSet<xcb_atom_t> seen;
+    for (std::size_t i = 0; i < count; ++i) {
+        xcb_atom_t atom = XCB_ATOM_NONE;
+        std::memcpy(&atom, list.constData() + i * sizeof atom, sizeof atom);
+        if (concealment_.contains(atom)) {
+            offered.concealment = atom;
+        }
+        if (atom != XCB_ATOM_NONE && offered.atoms.size() < maxTargets && !seen.contains(atom)) {
+            seen.insert(atom);
+            offered.atoms.push_back(atom);
+        }
+    }
+    return offered;
+}
+
+ClipboardReadResult X11SelectionReader::read(const Request& request)
 {
     const Clock::time_point readDeadline = Clock::now() + readTimeout;
     Reply<xcb_get_selection_owner_reply_t> owner(
@@ -337,7 +379,7 @@ ClipboardReadResult X11SelectionReader::read(const ClipboardTypePicker& pick)
     }
 
     Transfer targets;
-    switch (convert(targets_, targets, readDeadline)) {
+    switch (convert(targets_, maxTypeBytes, targets, readDeadline)) {
     case Outcome::timedOut:
         return ClipboardReadError::timedOut;
     case Outcome::refused:
@@ -346,33 +388,48 @@ ClipboardReadResult X11SelectionReader::read(const ClipboardTypePicker& pick)
     case Outcome::done:
         break;
     }
-    std::vector<xcb_atom_t> atoms(static_cast<std::size_t>(targets.bytes.size()) / sizeof(xcb_atom_t));
-    std::memcpy(atoms.data(), targets.bytes.constData(), atoms.size() * sizeof(xcb_atom_t));
-    for (const QString& name : names(atoms)) {
-        if (!name.isEmpty() && !contents.types.contains(name) && !ClipboardContents::isProtocolTarget(name)
+    const OfferedTargets offered = offeredTargets(targets.bytes);
+    targets = Transfer{};
+    const std::optional<QStringList> offeredNames = names(offered.atoms, readDeadline);
+    if (!offeredNames) {
+        return ClipboardReadError::timedOut;
+    }
+    QHash<QString, xcb_atom_t> atomOf;
+    for (std::size_t i = 0; i < offered.atoms.size(); ++i) {
+        const QString& name = (*offeredNames)[static_cast<qsizetype>(i)];
+        if (!name.isEmpty() && !atomOf.contains(name) && !ClipboardContents::isProtocolTarget(name)
             && !carriesResourceIDs(name)) {
+            atomOf.insert(name, offered.atoms[i]);
             contents.types << name;
         }
     }
-    if (ClipboardContents::offersConcealedType(contents.types)) {
+    // A marker past the targets looked at still conceals the copy.
+    if (offered.concealment != XCB_ATOM_NONE && !atomOf.contains(concealment_.value(offered.concealment))) {
+        contents.types << concealment_.value(offered.concealment);
+    }
+    if (contents.isConcealed()) {
         return contents;
     }
 
-    QStringList wanted;
-    for (const QString& type : pick(contents.types)) {
-        if (contents.offers(type) && !wanted.contains(type)) {
-            wanted << type;
+    ClipboardReadBudget budget(maxTypeBytes, request.totalBytes);
+    for (const QString& type : request.pick(contents.types)) {
+        const auto atom = atomOf.constFind(type);
+        if (atom == atomOf.constEnd() || contents.data.contains(type)) {
+            continue;
         }
-    }
-    for (const QString& type : std::as_const(wanted)) {
         Transfer transfer;
-        switch (convert(intern(type), transfer, readDeadline)) {
+        switch (convert(*atom, budget.limit(), transfer, readDeadline)) {
         case Outcome::timedOut:
             return ClipboardReadError::timedOut;
         case Outcome::refused:
+            break;
         case Outcome::tooLarge:
+            if (budget.overLimit() == ClipboardReadBudget::Fit::endsRead) {
+                return contents;
+            }
             break;
         case Outcome::done:
+            budget.take(transfer.bytes.size());
             contents.data.insert(type, std::move(transfer.bytes));
             break;
         }
@@ -380,44 +437,60 @@ ClipboardReadResult X11SelectionReader::read(const ClipboardTypePicker& pick)
     return contents;
 }
 
-xcb_atom_t X11SelectionReader::intern(const QString& name)
+std::vector<xcb_atom_t> X11SelectionReader::intern(const QStringList& names)
 {
-    if (const auto it = atoms_.constFind(name); it != atoms_.constEnd()) {
-        return *it;
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (const QString& name : names) {
+        const QByteArray latin1 = name.toLatin1();
+        cookies.push_back(xcb_intern_atom(xcb_, 0, static_cast<std::uint16_t>(latin1.size()), latin1.constData()));
     }
-    const QByteArray latin1 = name.toLatin1();
-    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        xcb_, xcb_intern_atom(xcb_, 0, static_cast<std::uint16_t>(latin1.size()), latin1.constData()), nullptr));
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    if (atom != XCB_ATOM_NONE) {
-        atoms_.insert(name, atom);
-        atomNames_.insert(atom, name);
+    std::vector<xcb_atom_t> atoms;
+    for (const xcb_intern_atom_cookie_t& cookie : cookies) {
+        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(xcb_, cookie, nullptr));
+        atoms.push_back(reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
     }
-    return atom;
+    return atoms;
 }
 
-QStringList X11SelectionReader::names(const std::vector<xcb_atom_t>& atoms)
+std::optional<QStringList> X11SelectionReader::names(const std::vector<xcb_atom_t>& atoms, Clock::time_point deadline)
 {
-    // Unknown names are asked for all at once: one round trip.
-    std::vector<std::pair<xcb_atom_t, xcb_get_atom_name_cookie_t>> pending;
-    for (xcb_atom_t atom : atoms) {
-        if (atom != XCB_ATOM_NONE && !atomNames_.contains(atom)) {
-            pending.emplace_back(atom, xcb_get_atom_name(xcb_, atom));
+    QStringList out(static_cast<qsizetype>(atoms.size()));
+    std::vector<std::size_t> unknown;
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        if (const auto it = atomNames_.constFind(atoms[i]); it != atomNames_.constEnd()) {
+            out[static_cast<qsizetype>(i)] = *it;
+        } else {
+            unknown.push_back(i);
         }
     }
-    for (const auto& [atom, cookie] : pending) {
-        Reply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(xcb_, cookie, nullptr));
-        if (!reply) {
-            continue;
-        }
-        const QString name =
-            QString::fromLatin1(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
-        atomNames_.insert(atom, name);
-        atoms_.insert(name, atom);
+    // A bound, not a measure of use: the next copies' names are asked for again.
+    if (atomNames_.size() + static_cast<qsizetype>(unknown.size()) > maxKnownAtomNames) {
+        atomNames_.clear();
     }
-    QStringList out;
-    for (xcb_atom_t atom : atoms) {
-        out << atomNames_.value(atom);
+    // Asked for in batches, one round trip each, the deadline looked at between them.
+    constexpr std::size_t batch = 256;
+    std::vector<xcb_get_atom_name_cookie_t> cookies;
+    for (std::size_t first = 0; first < unknown.size(); first += batch) {
+        if (Clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        const std::size_t end = std::min(unknown.size(), first + batch);
+        cookies.clear();
+        for (std::size_t k = first; k < end; ++k) {
+            cookies.push_back(xcb_get_atom_name(xcb_, atoms[unknown[k]]));
+        }
+        for (std::size_t k = first; k < end; ++k) {
+            xcb_generic_error_t* error = nullptr; // an atom the server does not know
+            Reply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(xcb_, cookies[k - first], &error));
+            std::free(error);
+            if (!reply) {
+                continue;
+            }
+            const QString name =
+                QString::fromLatin1(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+            atomNames_.insert(atoms[unknown[k]], name);
+            out[static_cast<qsizetype>(unknown[k])] = name;
+        }
     }
     return out;
 }

@@ -2,16 +2,13 @@
 
 // Two small programs for the clipboard's end-to-end tests, run as separate processes by
 // the test binary itself ("--clip-source <mode>", "--target-window <class> <file>"):
-//  - a clipboard owner that offers several formats at once, the way password managers and
-//    image editors do, or that never answers (a hung application);
+//  - a clipboard owner (ClipSourceProgram.hpp);
 //  - a target window: a Qt text field with a chosen WM_CLASS that writes its text to a
 //    file on every change, into which pastes land.
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSaveFile>
@@ -19,135 +16,14 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <map>
-#include <memory>
+#include <cctype>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "ClipSourceProgram.hpp"
 #include "Xlib.hpp"
-#include <sys/select.h>
 
 namespace qm::e2e {
-
-inline volatile std::sig_atomic_t clipSourceStop = 0;
-
-// The PNG the "image-text" source offers: 64 x 48, red.
-inline QByteArray clipSourcePng()
-{
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    // Fixed, or it follows the screen's resolution, which a process without one lacks.
-    image.setDotsPerMeterX(2835);
-    image.setDotsPerMeterY(2835);
-    QByteArray png;
-    QBuffer buffer(&png);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
-// Modes: "secret" (text with x-kde-passwordManagerHint = secret), "secret-capitals" (the
-// hint reads SECRET), "secret-unreadable" (the hint is offered but its conversion refused),
-// "transient" (text with org.nspasteboard.TransientType), "image-text" (image/png with a
-// caption), "hung" (owns the clipboard and never answers). Prints "ready" once it owns
-// the clipboard.
-inline int runClipSource(const char* mode)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        return 2;
-    }
-    std::signal(SIGTERM, [](int) { clipSourceStop = 1; });
-    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    auto atom = [&](const char* name) { return XInternAtom(display, name, False); };
-    const Atom clipboard = atom("CLIPBOARD");
-    const Atom targets = atom("TARGETS");
-    const bool hung = std::strcmp(mode, "hung") == 0;
-    std::map<Atom, std::pair<Atom, std::string>> offered; // target -> (type, bytes)
-    std::vector<Atom> refused;                            // listed in TARGETS, never given
-    const Atom utf8 = atom("UTF8_STRING");
-    const Atom hint = atom("x-kde-passwordManagerHint");
-    if (std::strcmp(mode, "secret") == 0) {
-        offered[utf8] = {utf8, "hunter2"};
-        offered[hint] = {XA_STRING, "secret"};
-    } else if (std::strcmp(mode, "secret-capitals") == 0) {
-        offered[utf8] = {utf8, "hunter3"};
-        offered[hint] = {XA_STRING, "SECRET"};
-    } else if (std::strcmp(mode, "secret-unreadable") == 0) {
-        offered[utf8] = {utf8, "hunter4"};
-        refused.push_back(hint);
-    } else if (std::strcmp(mode, "transient") == 0) {
-        offered[utf8] = {utf8, "a transient note"};
-        offered[atom("org.nspasteboard.TransientType")] = {XA_STRING, ""};
-    } else if (std::strcmp(mode, "image-text") == 0) {
-        const QByteArray png = clipSourcePng();
-        offered[atom("image/png")] = {atom("image/png"), png.toStdString()};
-        offered[utf8] = {utf8, "caption"};
-    } else if (!hung) {
-        return 2;
-    }
-    XSetSelectionOwner(display, clipboard, window, CurrentTime);
-    if (XGetSelectionOwner(display, clipboard) != window) {
-        return 3;
-    }
-    std::printf("ready\n");
-    std::fflush(stdout);
-    const int fd = ConnectionNumber(display);
-    while (!clipSourceStop) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == SelectionClear) {
-                clipSourceStop = 1;
-            }
-            if (event.type != SelectionRequest || hung) {
-                continue;
-            }
-            const XSelectionRequestEvent& request = event.xselectionrequest;
-            XSelectionEvent reply{};
-            reply.type = SelectionNotify;
-            reply.requestor = request.requestor;
-            reply.selection = request.selection;
-            reply.target = request.target;
-            reply.time = request.time;
-            reply.property = request.property;
-            if (request.target == targets) {
-                std::vector<long> list{static_cast<long>(targets)};
-                for (const auto& entry : offered) {
-                    list.push_back(static_cast<long>(entry.first));
-                }
-                for (const Atom target : refused) {
-                    list.push_back(static_cast<long>(target));
-                }
-                XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(list.data()), static_cast<int>(list.size()));
-            } else if (const auto it = offered.find(request.target); it != offered.end()) {
-                const std::string& bytes = it->second.second;
-                XChangeProperty(display, request.requestor, request.property, it->second.first, 8, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-            } else {
-                reply.property = None;
-            }
-            XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
-            XFlush(display);
-            if (char* name = XGetAtomName(display, request.target)) {
-                std::printf("answered %s\n", name);
-                std::fflush(stdout);
-                XFree(name);
-            }
-        }
-        fd_set read;
-        FD_ZERO(&read);
-        FD_SET(fd, &read);
-        timeval tick{0, 50000};
-        select(fd + 1, &read, nullptr, nullptr, &tick);
-    }
-    XCloseDisplay(display);
-    return 0;
-}
 
 // A text field in a window of class `wmClass`; its text goes to `file` on every change.
 inline int runTargetWindow(int argc, char** argv, const char* wmClass, const char* file)

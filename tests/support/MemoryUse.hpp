@@ -44,6 +44,10 @@ inline qint64 statusBytes(const char* field)
 
 } // namespace memory_use_detail
 
+// Resident memory of this process now, in bytes; -1 when it cannot be read. (Under the
+// address sanitizer freed memory stays resident for a while: compare only outside it.)
+inline qint64 residentBytes() { return memory_use_detail::statusBytes("VmRSS"); }
+
 inline MemoryUse memoryUseOf(const std::function<void()>& work)
 {
     using memory_use_detail::statusBytes;

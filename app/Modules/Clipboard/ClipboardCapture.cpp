@@ -1,5 +1,7 @@
 #include "app/Modules/Clipboard/ClipboardCapture.hpp"
 
+#include "platform/Clipboard.hpp"
+
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -56,13 +58,7 @@ QStringList ClipboardCapture::typesToRead(const QStringList& offered)
             types << type;
     if (const auto image = ClipboardContents::preferredImageType(offered))
         types << *image;
-    for (const QString& type : ClipboardContents::textTypes()) {
-        if (offered.contains(type)) {
-            types << type;
-            break;
-        }
-    }
-    return types;
+    return types + Clipboard::bestTextType(offered);
 }
 
 std::optional<CapturedContent> ClipboardCapture::classifyText(const QString& text)

@@ -240,7 +240,7 @@ void ClipboardModuleRuntime::postPaste(const ClipboardContents& contents)
     }
     // A loan still out ends first, so that its contents are not read as the user's.
     loan->giveBack();
-    loan->selection().read(&Clipboard::allTypes, this, [this, contents, chord](ClipboardReadResult result) {
+    loan->readToKeep(this, [this, contents, chord](ClipboardReadResult result) {
         const auto* kept = std::get_if<ClipboardContents>(&result);
         EventPoster* poster = context_.platform().eventPoster.get();
         SelectionLoan* loan = context_.primarySelectionLoan();

@@ -101,21 +101,23 @@ void SnippetExpander::startReads()
         // A paste still out ends first, so that its text is not read as the user's.
         primaryLoan_->giveBack();
     }
-    // Lent, the clipboard comes back whole; otherwise only its text is wanted.
-    clipboard_.read(viaPrimary ? &Clipboard::textTypes : &Clipboard::allTypes, this,
-                    [this, generation](ClipboardReadResult result) {
-                        if (generation == generation_) {
-                            reads_.clipboard = std::move(result);
-                            continueIfRead();
-                        }
-                    });
+    auto clipboardRead = [this, generation](ClipboardReadResult result) {
+        if (generation == generation_) {
+            reads_.clipboard = std::move(result);
+            continueIfRead();
+        }
+    };
+    // Lent, the clipboard comes back (its text read first); otherwise only its text is wanted.
     if (viaPrimary) {
-        primaryLoan_->selection().read(&Clipboard::allTypes, this, [this, generation](ClipboardReadResult result) {
+        clipboard_.read(&Clipboard::bestTextType, this, std::move(clipboardRead));
+        primaryLoan_->readToKeep(this, [this, generation](ClipboardReadResult result) {
             if (generation == generation_) {
                 reads_.primary = std::move(result);
                 continueIfRead();
             }
         });
+    } else {
+        clipboardLoan_.readToKeep(this, std::move(clipboardRead));
     }
 }
 

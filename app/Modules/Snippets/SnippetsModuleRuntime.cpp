@@ -376,7 +376,7 @@ void SnippetsModuleRuntime::readClipboardText(std::function<void()> then)
     }
     const std::uint64_t count = clipboard->changeCount();
     clipboard->read(
-        &Clipboard::textTypes, this,
+        &Clipboard::bestTextType, this,
         [this, count, then = std::move(then)](ClipboardReadResult result) {
             clipboardTextCount_ = count;
             std::optional<QString> text;

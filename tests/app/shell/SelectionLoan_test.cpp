@@ -49,5 +49,38 @@ TEST(SelectionLoan, KeepsWhatCanComeBackWithinTheLimits)
     }
 }
 
+TEST(SelectionLoan, ReadsTheTextOnceThenFilesTheImageAndTheRestWithinTheTypeLimit)
+{
+    QStringList many;
+    for (int i = 0; i < 100; ++i) {
+        many << QStringLiteral("application/x-format-%1").arg(i);
+    }
+    struct Case {
+        const char* name;
+        QStringList offered;
+        QStringList read;
+    };
+    const QList<Case> cases = {
+        {"an office copy",
+         {"text/html", "TEXT", "STRING", "text/plain;charset=utf-8", "UTF8_STRING", "COMPOUND_TEXT", "text/rtf"},
+         {"UTF8_STRING", "text/html", "text/rtf"}},
+        {"an image editor's copy",
+         {"image/bmp", "image/png", "image/tiff", "org.nspasteboard.TransientType"},
+         {"image/png", "image/bmp", "image/tiff"}},
+        {"files",
+         {"UTF8_STRING", "x-special/gnome-copied-files", "text/uri-list"},
+         {"UTF8_STRING", "text/uri-list", "x-special/gnome-copied-files"}},
+        {"Latin-1 text only", {"STRING", "TEXT"}, {"STRING"}},
+        {"nothing", {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SelectionLoan::typesToKeep(c.offered), c.read) << c.name;
+    }
+    const QStringList read = SelectionLoan::typesToKeep(QStringList{"UTF8_STRING"} + many);
+    EXPECT_EQ(read.size(), SelectionLoan::keptTypesLimit);
+    EXPECT_EQ(read.first(), "UTF8_STRING");
+    EXPECT_EQ(read.last(), many.at(SelectionLoan::keptTypesLimit - 2));
+}
+
 } // namespace
 } // namespace qm

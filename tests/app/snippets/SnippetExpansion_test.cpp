@@ -188,6 +188,59 @@ TEST_F(SnippetsTest, InATerminalTheTextGoesInWithTheTerminalsPasteChord)
     }
 }
 
+// A copy of many large formats (an office program's, an image editor's) is read only as
+// far as the copy given back keeps it, through either selection: its text comes back, with
+// no more data than the loan may hold.
+TEST_F(SnippetsTest, ALargeCopyOfManyFormatsComesBackWithItsTextWithinTheBound)
+{
+    started();
+    auto& history = static_cast<ClipboardModuleRuntime&>(h.coordinator->runtime(ModuleID::clipboard));
+    const QByteArray format(30 * 1024 * 1024, 'x'); // one buffer behind every format
+    ClipboardContents large = ClipboardContents::ofText(QStringLiteral("the user's copy"));
+    for (int i = 0; i < 12; ++i) {
+        large.add(QStringLiteral("application/x-format-%1").arg(i), format);
+    }
+    const PasteChord ctrlV{};
+    const PasteChord xterm{PasteChord::Keys::shiftInsert, ClipboardSelection::primary};
+    struct Case {
+        const char* name;
+        PasteChord chord;
+        bool fromHistory; // else a typed snippet
+    };
+    const Case cases[] = {
+        {"a snippet pasted with Ctrl+V", ctrlV, false},
+        {"a snippet pasted into xterm", xterm, false},
+        {"a history entry pasted into xterm", xterm, true},
+    };
+    ClipboardItem entry;
+    entry.id = QUuid::createUuid();
+    entry.kind = ClipboardItemKind::text;
+    entry.textContent = QStringLiteral("entry");
+    for (const Case& c : cases) {
+        FakeClipboard& lent = c.chord.selection == ClipboardSelection::primary ? *h.primarySelection : *h.clipboard;
+        lent.setContents(large);
+        const qsizetype writes = lent.writes().size();
+        h.eventPoster->focusedChord = c.chord;
+        h.eventPoster->onPaste = [&lent] { lent.serve(); };
+        if (c.fromHistory) {
+            history.paste(entry, false);
+        } else {
+            h.keyboardTap->typeEach(QStringLiteral(" ;date"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return lent.writes().size() == writes + 2; })) << c.name;
+        ASSERT_TRUE(expansionDone()) << c.name;
+        const ClipboardContents& back = lent.writes().last();
+        qsizetype kept = 0;
+        for (const QByteArray& data : back.data) {
+            kept += data.size();
+        }
+        EXPECT_EQ(back.text(), QStringLiteral("the user's copy")) << c.name;
+        EXPECT_TRUE(back.data.contains(QStringLiteral("application/x-format-0"))) << c.name;
+        EXPECT_LE(kept, SelectionLoan::keptBytesLimit) << c.name;
+        EXPECT_LE(back.types.size(), SelectionLoan::keptTypesLimit) << c.name;
+    }
+}
+
 // The history's paste and a snippet share one loan of PRIMARY: a snippet typed while the
 // entry is still lent never takes the entry for what the user had selected.
 TEST_F(SnippetsTest, ASnippetRightAfterAnEntryPastedIntoXtermGivesTheUsersSelectionBack)

@@ -2,6 +2,9 @@
 // application) recorded, or not, in the history database as another program reads it.
 
 #include "core/Storage/AppSettings.hpp"
+#include "platform/FreedMemory.hpp"
+#include "support/MemoryUse.hpp"
+#include "support/SanitizerBuild.hpp"
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
@@ -88,7 +91,8 @@ TEST(ClipboardCaptureOnX11, PasswordManagersAndTheirSecretsAreNeverRecorded)
     ClipboardDesktop desk;
     desk.start();
     // The hint keeps a copy out whatever it says, and even when it cannot be read.
-    const char* modes[] = {"secret", "secret-capitals", "secret-unreadable"};
+    // The hint keeps a copy out also past the targets a read looks at.
+    const char* modes[] = {"secret", "secret-capitals", "secret-unreadable", "secret-late"};
     for (const char* mode : modes) {
         SCOPED_TRACE(mode);
         const auto rows = desk.rowsOnDisk().size();
@@ -116,6 +120,35 @@ TEST(ClipboardCaptureOnX11, PasswordManagersAndTheirSecretsAreNeverRecorded)
     }));
     desk.runtime().recorder().waitForDone();
     EXPECT_EQ(desk.rowsOnDisk().size(), qsizetype(std::size(modes))) << desk.rowsOnDisk().join(u'\n').toStdString();
+}
+
+// An owner whose list of targets is hostile (100,000 names; every atom id up to a million)
+// costs the history no more than a normal copy: the next copy is recorded in the usual
+// time and nothing of the list is kept.
+TEST(ClipboardCaptureOnX11, HostileListsOfTargetsKeepTheHistoryResponsive)
+{
+    [[maybe_unused]] constexpr qint64 mebibyte = 1024 * 1024;
+    FreedMemory::handBackLargeBlocksWhenFreed(); // as the program runs
+    ClipboardDesktop desk;
+    desk.start();
+    for (const char* mode : {"targets:100000", "atom-ids:1000000"}) {
+        SCOPED_TRACE(mode);
+        const auto rows = desk.rowsOnDisk().size();
+        [[maybe_unused]] const qint64 before = test::residentBytes();
+        ClipSource hostile(QString::fromLatin1(mode));
+        ASSERT_TRUE(hostile.isReady());
+        ASSERT_TRUE(hostile.waitForAnswer(QStringLiteral("TARGETS")));
+        // Copied while the hostile list is being read: the next read waits for that one.
+        ASSERT_TRUE(xclipCopy(QByteArray("after ") + mode));
+        EXPECT_TRUE(
+            waitUntil([&] { return desk.rowsOnDisk().value(0) == QStringLiteral("text|after %1|||").arg(mode); },
+                      5000 * test::sanitizerSlowdown))
+            << desk.rowsOnDisk().value(0).toStdString();
+        EXPECT_LE(desk.rowsOnDisk().size(), rows + 2);
+#if !defined(QM_SANITIZED_BUILD)
+        EXPECT_LE(test::residentBytes() - before, 16 * mebibyte);
+#endif
+    }
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "platform/x11/X11EventPoster.hpp"
 #include "platform/x11/X11SelectionReader.hpp"
 #include "e2e/E2ESupport.hpp"
+#include "platform/FreedMemory.hpp"
+#include "support/MemoryUse.hpp"
+#include "support/SanitizerBuild.hpp"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -92,6 +95,30 @@ TEST(X11ClipboardReads, DataOfOneTypeAbove32MiBIsLeftOut)
     }
 }
 
+// A read that may keep only so much in all ends at the first type past it; the type it
+// left out was still taken whole, so the owner serves everyone else afterwards.
+TEST(X11ClipboardReads, AReadWithinATotalEndsAtTheFirstTypePastIt)
+{
+    constexpr qsizetype format = 20 * 1024 * 1024;
+    ClipSource owner(QStringLiteral("large:3:%1").arg(format));
+    ASSERT_TRUE(owner.isReady());
+    X11Clipboard clipboard;
+    const QStringList types = {"UTF8_STRING", clipSourceLargeType(0), clipSourceLargeType(1), clipSourceLargeType(2)};
+    std::optional<ClipboardReadResult> result;
+    QObject context;
+    clipboard.read([&](const QStringList&) { return types; }, 32 * 1024 * 1024, &context,
+                   [&](ClipboardReadResult r) { result = std::move(r); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 8000));
+    const ClipboardContents* contents = contentsOf(result);
+    ASSERT_NE(contents, nullptr);
+    EXPECT_EQ(contents->types.size(), 4);
+    EXPECT_EQ(contents->text(), QString::fromLatin1(clipSourceLargeText));
+    EXPECT_EQ(contents->data.value(clipSourceLargeType(0)).size(), format);
+    EXPECT_FALSE(contents->data.contains(clipSourceLargeType(1)));
+    EXPECT_FALSE(contents->data.contains(clipSourceLargeType(2))) << "not even asked for";
+    EXPECT_EQ(xclipPaste(clipSourceLargeType(2)).value_or("").size(), format);
+}
+
 // An X server of the test's own, started with extra arguments and ended with the test.
 class PrivateXServer {
 public:
@@ -152,7 +179,7 @@ TEST(X11ClipboardChanges, WithoutXFixesTheOwnerIsAskedForAndTheLogSaysSoOnce)
     std::mutex readMutex;
     std::optional<ClipboardReadResult> read;
     reader->enqueue([](const QStringList&) { return QStringList{QStringLiteral("UTF8_STRING")}; },
-                    [&](ClipboardReadResult r) {
+                    Clipboard::maxTypeBytes, [&](ClipboardReadResult r) {
                         std::lock_guard lock(readMutex);
                         read = std::move(r);
                     });
@@ -269,6 +296,30 @@ TEST(X11ClipboardWrites, FetchesByOthersAreCountedAndOurOwnReadsStayInTheProcess
             return contentsOf(theirs) && contentsOf(theirs)->text() == QStringLiteral("theirs");
         },
         5000));
+}
+
+// Once another program owns the clipboard, Qt lets go of what we wrote, and so do we.
+TEST(X11ClipboardWrites, WhatWeWroteIsLetGoOnceAnotherProgramCopies)
+{
+#ifdef QM_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
+#endif
+    constexpr qint64 mebibyte = 1024 * 1024;
+    FreedMemory::handBackLargeBlocksWhenFreed(); // as the program runs
+    X11Clipboard clipboard;
+    const qint64 before = test::residentBytes();
+    {
+        ClipboardContents ours = ClipboardContents::ofText("ours");
+        ours.add("image/png", QByteArray(24 * mebibyte, 'p'));
+        ours.add("image/bmp", QByteArray(24 * mebibyte, 'b'));
+        clipboard.write(ours);
+    }
+    EXPECT_GE(test::residentBytes() - before, 40 * mebibyte);
+    const auto count = clipboard.changeCount();
+    ASSERT_TRUE(xclipCopy("theirs"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() != count; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test::residentBytes() - before <= 8 * mebibyte; }, 2000))
+        << (test::residentBytes() - before) / mebibyte << " MiB kept";
 }
 
 TEST(X11EventPoster, ThePasteLandsInTheFocusedWindowWhileShiftIsHeld)

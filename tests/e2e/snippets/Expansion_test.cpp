@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/FreedMemory.hpp"
+#include "support/MemoryUse.hpp"
+#include "support/SanitizerBuild.hpp"
+
 #include <QScopeGuard>
 #include <csignal>
 
@@ -36,6 +40,41 @@ TEST_F(SnippetsOnDesktop, ATypedTriggerBecomesItsTextAndTheClipboardComesBack)
         ASSERT_TRUE(waitUntil([&] { return !each.runtime().isExpanding(); }));
         EXPECT_EQ(Xclip::read(), QStringLiteral("what the user copied"));
     }
+}
+
+// A copy of many large formats, as an office program or an image editor leaves one: its
+// text comes back after the snippet with no more of its formats than the give-back holds,
+// and what was read and written is let go once another program copies.
+TEST_F(SnippetsOnDesktop, OverALargeCopyOfManyFormatsTheTextComesBackAndLittleIsKept)
+{
+    constexpr qint64 mebibyte = 1024 * 1024;
+    FreedMemory::handBackLargeBlocksWhenFreed(); // as the program runs
+    desk.start();
+    ClipSource owner(QStringLiteral("large:6:%1").arg(30 * mebibyte));
+    ASSERT_TRUE(owner.isReady());
+    TargetField field(x, Kind::qtLine);
+    ASSERT_TRUE(field.isReady());
+    [[maybe_unused]] const qint64 before = test::residentBytes();
+
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;date"}));
+    EXPECT_TRUE(field.waitForText(u' ' + today(), timeoutMs)) << field.text().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !desk.runtime().isExpanding(); }, timeoutMs));
+    EXPECT_EQ(Xclip::read(), QString::fromLatin1(clipSourceLargeText));
+    const QByteArray offered = xclipPaste(QStringLiteral("TARGETS")).value_or("");
+    EXPECT_TRUE(offered.contains(clipSourceLargeType(0))) << offered.toStdString();
+    EXPECT_FALSE(offered.contains(clipSourceLargeType(1))) << offered.toStdString();
+#if !defined(QM_SANITIZED_BUILD)
+    EXPECT_LE(test::residentBytes() - before, SelectionLoan::keptBytesLimit + 8 * mebibyte);
+#endif
+
+    Clipboard& clipboard = *desk.coordinator->platform().clipboard;
+    const auto count = clipboard.changeCount();
+    ASSERT_TRUE(Xclip::write(QStringLiteral("another program's copy")));
+    ASSERT_TRUE(waitUntil([&] { return clipboard.changeCount() != count; }));
+#if !defined(QM_SANITIZED_BUILD)
+    EXPECT_TRUE(waitUntil([&] { return test::residentBytes() - before <= 8 * mebibyte; }, 2000))
+        << (test::residentBytes() - before) / mebibyte << " MiB kept";
+#endif
 }
 
 TEST_F(SnippetsOnDesktop, AClickAKeyChordOrAnotherClientsGrabStopsATrigger)

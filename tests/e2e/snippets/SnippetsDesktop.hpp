@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+#include "../ClipboardTestClients.hpp"
 #include "../E2ESupport.hpp"
 #include "../X11TestClient.hpp"
 

@@ -113,6 +113,29 @@ TEST_P(TerminalPaste, ATypedSnippetLandsAsTextAndTheSelectionsComeBack)
     EXPECT_EQ(xclipPaste(), std::optional<QByteArray>("alpha entry"));
 }
 
+// A copy of many large formats on the selection the terminal pastes from (PRIMARY for
+// xterm) comes back with its text and no more of its formats than the give-back holds.
+TEST_P(TerminalPaste, ASnippetOverALargeCopyOfManyFormatsGivesItsTextBack)
+{
+    const bool viaPrimary = GetParam().program == QStringLiteral("xterm");
+    const QString selection = viaPrimary ? QStringLiteral("primary") : QStringLiteral("clipboard");
+    desk.start({ModuleID::snippets});
+    ASSERT_TRUE(snippets().isListenerActive());
+    ClipSource owner(QStringLiteral("%1:6:%2").arg(viaPrimary ? "large-primary" : "large").arg(30 * 1024 * 1024));
+    ASSERT_TRUE(owner.isReady());
+    ASSERT_TRUE(startTerminal());
+    ASSERT_TRUE(type(lineStart() + ";date"));
+    ASSERT_TRUE(waitUntil([&] { return snippets().isExpanding(); }, timeoutMs));
+    ASSERT_TRUE(waitUntil([&] { return !snippets().isExpanding(); }, timeoutMs));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+    EXPECT_TRUE(waitUntil([&] { return out() == today + "\n"; }, timeoutMs)) << out().toStdString();
+    EXPECT_EQ(xclipPaste({}, selection), std::optional<QByteArray>(clipSourceLargeText));
+    const QByteArray offered = xclipPaste(QStringLiteral("TARGETS"), selection).value_or("");
+    EXPECT_TRUE(offered.contains(clipSourceLargeType(0))) << offered.toStdString();
+    EXPECT_FALSE(offered.contains(clipSourceLargeType(1))) << offered.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     AsInstalled, TerminalPaste,
     ::testing::Values(Terminal{"xtermBash", "xterm", {"-geometry", "80x20+40+40"}, true},
