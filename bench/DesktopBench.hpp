@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -36,16 +38,22 @@ inline void ensureDesktop(int argc, char** argv, const char* sourceFile)
     std::exit(2);
 }
 
-// Runs the event loop until `done` holds; false after `timeoutMs`.
-template <typename F> bool spinUntil(F done, int timeoutMs = 3000)
+// Runs the event loop until `done` holds; false after `timeoutMs`. It sleeps until an
+// event comes, as the program does, and looks again at least every millisecond: a loop
+// that only polls would spin a core of its own and take it from what is measured.
+template <typename F> bool runEventsUntil(F done, int timeoutMs = 3000)
 {
     QElapsedTimer clock;
     clock.start();
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(1);
+    tick.start();
     while (!done()) {
         if (clock.elapsed() > timeoutMs) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -78,18 +78,7 @@ void settle(int ms)
     loop.exec();
 }
 
-template <typename F> bool spinUntil(F done, int timeoutMs = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+template <typename F> bool runEventsUntil(F done, int timeoutMs = 20000) { return qm::bench::runEventsUntil(done, timeoutMs); }
 
 // Windows of another process, ended with the object.
 class Windows {
@@ -141,7 +130,7 @@ struct Rig {
     void close()
     {
         runtime().dismissSwitcher();
-        spinUntil([&] { return !runtime().panelController()->panel()->isVisible(); });
+        runEventsUntil([&] { return !runtime().panelController()->panel()->isVisible(); });
     }
 };
 
@@ -171,7 +160,7 @@ void switcherOpening(Rig& rig)
 {
     Windows windows(30, QSize(640, 400));
     rig.runtime().setShowLiveThumbnails(false); // icons only: this figure is the opening
-    if (!spinUntil([&] {
+    if (!runEventsUntil([&] {
             const auto list = rig.runtime().commandPaletteItems(QStringLiteral("bench window"));
             return list.size() >= 12;
         })) {
@@ -188,7 +177,7 @@ void switcherOpening(Rig& rig)
         clock.start();
         rig.runtime().hotkeyPressed();
         watch.panel = rig.runtime().panelController()->panel();
-        spinUntil([&] { return watch.painted; });
+        runEventsUntil([&] { return watch.painted; });
         QCoreApplication::processEvents();
         const double ms = clock.nsecsElapsed() / 1e6;
         qApp->removeEventFilter(&watch);
@@ -212,7 +201,7 @@ void listing(Rig& rig)
 {
     Windows windows(50, QSize(300, 200));
     qm::X11WindowServer server;
-    spinUntil([&] { return server.clientWindowsFrontToBack().size() >= 50; });
+    runEventsUntil([&] { return server.clientWindowsFrontToBack().size() >= 50; });
     settle(500);
     std::vector<double> pipelined;
     std::vector<double> oneByOne;
@@ -240,7 +229,7 @@ void listing(Rig& rig)
 void thumbnails(Rig& rig)
 {
     Windows windows(20, QSize(1920, 1080));
-    spinUntil([&] {
+    runEventsUntil([&] {
         const auto list = rig.runtime().commandPaletteItems(QStringLiteral("bench window"));
         return list.size() >= 12;
     });
@@ -274,7 +263,7 @@ void thumbnails(Rig& rig)
         });
         probe.start();
         qm::AltTabThumbnailCapture* capture = rig.runtime().thumbnailCapture();
-        spinUntil([&] { return !capture || capture->isFinished(); });
+        runEventsUntil([&] { return !capture || capture->isFinished(); });
         QCoreApplication::processEvents();
         samples.push_back(clock.nsecsElapsed() / 1e6);
         stalls.push_back(longest);

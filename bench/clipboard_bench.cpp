@@ -355,21 +355,21 @@ void BM_PanelKeystroke(benchmark::State& state)
     for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
         runtime.triggerPrimaryAction();
-        qm::bench::spinUntil([&] { return runtime.panelController().isVisible(); });
+        qm::bench::runEventsUntil([&] { return runtime.panelController().isVisible(); });
         runtime.panelController().panel()->repaint();
         opening.push_back(msSince(start));
         runtime.panelController().dismiss();
-        qm::bench::spinUntil([&] { return !runtime.panelController().isDismissing(); });
+        qm::bench::runEventsUntil([&] { return !runtime.panelController().isDismissing(); });
     }
     figures.openLargeMs = qm::bench::median(opening);
     runtime.triggerPrimaryAction();
-    qm::bench::spinUntil([&] { return runtime.panelController().isVisible(); });
+    qm::bench::runEventsUntil([&] { return runtime.panelController().isVisible(); });
     // The contents of the earlier openings go as the program's event loop would let them go:
     // processEvents() alone never deletes them, and they would go on answering the store.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* window = static_cast<qm::QuillmoorFloatingPanel*>(runtime.panelController().panel());
     auto* view = qobject_cast<qm::ClipboardPopoverView*>(window->contentWidget());
-    qm::bench::spinUntil([&] { return window->windowOpacity() == 1.0; });
+    qm::bench::runEventsUntil([&] { return window->windowOpacity() == 1.0; });
     const QStringList typed = {QStringLiteral("a"),
                                QStringLiteral("ap"),
                                QStringLiteral("app"),
@@ -432,7 +432,7 @@ void BM_HotkeyAndPaste(benchmark::State& state)
     XSelectInput(other, target, KeyPressMask | FocusChangeMask);
     XMapWindow(other, target);
     XSync(other, False);
-    qm::bench::spinUntil([&] {
+    qm::bench::runEventsUntil([&] {
         XSetInputFocus(other, target, RevertToParent, CurrentTime);
         XSync(other, False);
         Window focus = 0;
@@ -447,7 +447,7 @@ void BM_HotkeyAndPaste(benchmark::State& state)
     std::vector<double> hotkey;
     std::vector<double> paste;
     for (auto _ : state) {
-        qm::bench::spinUntil(
+        qm::bench::runEventsUntil(
             [&] { return !runtime.panelController().isVisible() && !runtime.panelController().isDismissing(); });
         // Shift+Super+V through the X server, until the panel has painted.
         auto start = Clock::now();
@@ -458,13 +458,13 @@ void BM_HotkeyAndPaste(benchmark::State& state)
         XTestFakeKeyEvent(other, shift, False, CurrentTime);
         XTestFakeKeyEvent(other, super, False, CurrentTime);
         XFlush(other);
-        if (!qm::bench::spinUntil([&] { return runtime.panelController().isVisible(); })) {
+        if (!qm::bench::runEventsUntil([&] { return runtime.panelController().isVisible(); })) {
             state.SkipWithError("the panel did not open");
             break;
         }
         runtime.panelController().panel()->repaint();
         hotkey.push_back(msSince(start));
-        qm::bench::spinUntil([&] { return runtime.panelController().panel()->windowOpacity() == 1.0; });
+        qm::bench::runEventsUntil([&] { return runtime.panelController().panel()->windowOpacity() == 1.0; });
         // Return, until the target window receives the V of Ctrl+V.
         while (XPending(other) > 0) {
             XEvent drop;
@@ -475,7 +475,7 @@ void BM_HotkeyAndPaste(benchmark::State& state)
         XTestFakeKeyEvent(other, enter, False, CurrentTime);
         XFlush(other);
         bool arrived = false;
-        qm::bench::spinUntil([&] {
+        qm::bench::runEventsUntil([&] {
             while (XPending(other) > 0) {
                 XEvent event;
                 XNextEvent(other, &event);

@@ -34,7 +34,7 @@ constexpr double normalReadBudgetMs = 100;
 // bench/large-copy-memory.sh).
 constexpr double keptBudgetMiB = 5;
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs) { return qm::bench::spinUntil(done, timeoutMs); }
+bool waitFor(const std::function<bool()>& done, int timeoutMs) { return qm::bench::runEventsUntil(done, timeoutMs); }
 
 double residentMiB()
 {

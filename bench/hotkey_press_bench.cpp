@@ -19,20 +19,6 @@ namespace {
 constexpr double budgetMs = 5.0;
 std::vector<double> samplesMs;
 
-// Waits for `done` while the event loop reads the X connection; false on time-out.
-template <typename F> bool spinUntil(F done, int timeoutMs = 2000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
-
 void BM_HotkeyPressToHandler(benchmark::State& state)
 {
     qm::X11HotkeyService service;
@@ -55,7 +41,7 @@ void BM_HotkeyPressToHandler(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         XTestFakeKeyEvent(other, v, True, CurrentTime);
         XFlush(other);
-        if (!spinUntil([&] { return runs > before; })) {
+        if (!qm::bench::runEventsUntil([&] { return runs > before; })) {
             state.SkipWithError("the handler never ran");
             break;
         }
@@ -67,7 +53,7 @@ void BM_HotkeyPressToHandler(benchmark::State& state)
         // A press in the same millisecond as the release would read as auto-repeat.
         QElapsedTimer gap;
         gap.start();
-        spinUntil([&] { return gap.elapsed() >= 2; });
+        qm::bench::runEventsUntil([&] { return gap.elapsed() >= 2; });
     }
     XTestFakeKeyEvent(other, shift, False, CurrentTime);
     XTestFakeKeyEvent(other, super, False, CurrentTime);

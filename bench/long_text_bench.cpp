@@ -130,7 +130,7 @@ void BM_NoteEditor(benchmark::State& state)
             panel->repaint();
         });
         // The rest of a long note follows a slice at a time, the program answering between.
-        bench::spinUntil([&] { return !view->preview()->isLayingOut(); }, 120'000);
+        bench::runEventsUntil([&] { return !view->preview()->isLayingOut(); }, 120'000);
         bench::figures()[figure("note: its Markdown preview laid out whole (information)", kind)].samplesMs.push_back(
             static_cast<double>(whole.elapsed()));
         notes.store().setMarkdownPreview(false);

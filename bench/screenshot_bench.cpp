@@ -41,18 +41,7 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-template <typename F> bool spinUntil(F done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
+template <typename F> bool runEventsUntil(F done, int timeoutMs = 5000) { return qm::bench::runEventsUntil(done, timeoutMs); }
 
 void sendMouse(QWidget* widget, QEvent::Type type, QPointF local, Qt::MouseButton button, Qt::MouseButtons held)
 {
@@ -106,7 +95,7 @@ qm::SelectorCanvasView* beginAndWaitForCanvas(FirstPaint* paint)
     selector.beginSelection(qm::CaptureSelectorMode::screenshot, false, [](const qm::CaptureSelectionResult&) {});
     // The overlays are made inside the same turn of the event loop or the next.
     qm::SelectorCanvasView* canvas = nullptr;
-    spinUntil([&] {
+    runEventsUntil([&] {
         if (!selector.overlays().isEmpty()) {
             canvas = selector.overlays().first()->canvas();
             if (paint && !paint->parent()) {
@@ -130,12 +119,12 @@ void BM_CaptureToOverlayPainted(benchmark::State& state)
     for (auto _ : state) {
         if (settled) {
             const auto since = Clock::now();
-            spinUntil([&] { return msSince(since) > qm::PanelWindowing::redrawMs; });
+            runEventsUntil([&] { return msSince(since) > qm::PanelWindowing::redrawMs; });
         }
         auto* paint = new FirstPaint;
         const auto start = Clock::now();
         qm::SelectorCanvasView* canvas = beginAndWaitForCanvas(paint);
-        if (!canvas || !spinUntil([&] { return paint->at.has_value(); })) {
+        if (!canvas || !runEventsUntil([&] { return paint->at.has_value(); })) {
             state.SkipWithError("the overlay was never painted");
             rig().selector.cancel();
             return;
@@ -226,7 +215,7 @@ void BM_EditorDragFrameWith500Shapes(benchmark::State& state)
     view.setDisplayScale(1);
     view.resize(800, 500);
     view.show();
-    if (!spinUntil([&] { return view.windowHandle() && view.windowHandle()->isExposed(); })) {
+    if (!runEventsUntil([&] { return view.windowHandle() && view.windowHandle()->isExposed(); })) {
         state.SkipWithError("the editor canvas never showed");
         return;
     }

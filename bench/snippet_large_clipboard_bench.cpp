@@ -50,7 +50,7 @@ constexpr double latencyBudgetMs = 85 + 320;
 
 bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000) { return qm::bench::spinUntil(done, timeoutMs); }
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000) { return qm::bench::runEventsUntil(done, timeoutMs); }
 
 double residentMiB()
 {

@@ -34,13 +34,13 @@ void BM_DragMoveToPreview(benchmark::State& state)
     qm::bench::TesselRig rig({});
     rig.runtime().triggerPrimaryAction();
     auto* panel = static_cast<qm::QuillmoorFloatingPanel*>(rig.runtime().panelController()->panel());
-    if (!panel || !qm::bench::spinUntil([&] { return panel->isVisible(); })) {
+    if (!panel || !qm::bench::runEventsUntil([&] { return panel->isVisible(); })) {
         state.SkipWithError("the overlay did not open");
         return;
     }
     auto* view = qobject_cast<qm::TesselOverlayView*>(panel->contentWidget());
     qm::TesselInteractiveCanvas* canvas = view->canvas();
-    qm::bench::spinUntil([&] { return canvas->isVisible() && canvas->width() > 100; });
+    qm::bench::runEventsUntil([&] { return canvas->isVisible() && canvas->width() > 100; });
     auto centre = [&](int col, int row) {
         const double w = canvas->width() / static_cast<double>(canvas->cols());
         const double h = canvas->height() / static_cast<double>(canvas->rows());
@@ -52,7 +52,7 @@ void BM_DragMoveToPreview(benchmark::State& state)
     XTestFakeButtonEvent(other, 1, True, CurrentTime);
     XSync(other, False);
     qm::TesselPreviewWindowController* preview = rig.runtime().previewController();
-    if (!qm::bench::spinUntil([&] { return preview->isShown(); })) {
+    if (!qm::bench::runEventsUntil([&] { return preview->isShown(); })) {
         state.SkipWithError("no preview after the press");
         XCloseDisplay(other);
         return;
@@ -90,7 +90,7 @@ void BM_DragMoveToPreview(benchmark::State& state)
         XTestFakeMotionEvent(other, DefaultScreen(other), targets[i].x(), targets[i].y(), CurrentTime);
         XFlush(other);
         bool arrived = false;
-        const bool ok = qm::bench::spinUntil([&] {
+        const bool ok = qm::bench::runEventsUntil([&] {
             while (XPending(other) > 0) {
                 XEvent event;
                 XNextEvent(other, &event);

@@ -65,7 +65,7 @@ void BM_PresetHotkeyToFinalConfigure(benchmark::State& state)
     qm::bench::BenchWindow child;
     Display* other = XOpenDisplay(nullptr);
     std::optional<Window> window;
-    qm::bench::spinUntil([&] { return (window = clientOf(other, child.pid())).has_value(); }, 10000);
+    qm::bench::runEventsUntil([&] { return (window = clientOf(other, child.pid())).has_value(); }, 10000);
     if (!window) {
         state.SkipWithError("the test window never appeared");
         return;
@@ -80,7 +80,7 @@ void BM_PresetHotkeyToFinalConfigure(benchmark::State& state)
     XSendEvent(other, DefaultRootWindow(other), False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
     XSync(other, False);
     rig.runtime().tracker()->startObserving();
-    qm::bench::spinUntil([&] {
+    qm::bench::runEventsUntil([&] {
         const auto& last = rig.runtime().tracker()->lastExternalApplication();
         return last && last->process.pid == child.pid();
     });
@@ -113,7 +113,7 @@ void BM_PresetHotkeyToFinalConfigure(benchmark::State& state)
         XTestFakeKeyEvent(other, key, True, CurrentTime);
         XFlush(other);
         bool arrived = false;
-        const bool ok = qm::bench::spinUntil([&] {
+        const bool ok = qm::bench::runEventsUntil([&] {
             while (XPending(other) > 0) {
                 XEvent event;
                 XNextEvent(other, &event);
@@ -134,7 +134,7 @@ void BM_PresetHotkeyToFinalConfigure(benchmark::State& state)
         XSync(other, False);
         QElapsedTimer gap;
         gap.start();
-        qm::bench::spinUntil([&] { return gap.elapsed() >= 2; });
+        qm::bench::runEventsUntil([&] { return gap.elapsed() >= 2; });
     }
     XTestFakeKeyEvent(other, alt, False, CurrentTime);
     XTestFakeKeyEvent(other, control, False, CurrentTime);
