@@ -30,6 +30,7 @@
 #include "support/TempDataHome.hpp"
 #include "support/WhileModal.hpp"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -38,6 +39,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include "e2e/DesktopTools.hpp"
 #include "e2e/WaitFor.hpp"
@@ -295,17 +297,68 @@ TEST_F(HotkeysOverPanels, EveryHotkeyWorksWhileAWindowOfOursHoldsTheKeyboard)
     }
 }
 
-TEST_F(HotkeysOverPanels, APanelsKeyHeldDownOpensItOnceAndTypesNothingIntoIt)
+// Counts the presses of one key that the X server sends us with no modifier held (the
+// server's repeats of a key held on after its modifiers came up), before the program sees them.
+class BarePressCounter final : public QAbstractNativeEventFilter {
+public:
+    explicit BarePressCounter(xcb_keycode_t key) : key_(key)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~BarePressCounter() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    int count() const { return count_; }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (type == "xcb_generic_event_t" && (event->response_type & ~0x80) == XCB_KEY_PRESS) {
+            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+            constexpr std::uint16_t modifiers =
+                XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+            count_ += key->detail == key_ && (key->state & modifiers) == 0;
+        }
+        return false;
+    }
+
+private:
+    xcb_keycode_t key_;
+    int count_ = 0;
+};
+
+TEST_F(HotkeysOverPanels, APanelsKeyHeldDownOpensItOnceAndTypesNothingIntoItWhateverOrderTheKeysComeUpIn)
 {
+    struct Row {
+        const char* name;
+        QStringList modifiersLetGoFirst; // in this order, while V stays down; then V
+    };
+    const Row rows[] = {
+        {"all at once", {}},
+        {"Shift, Super, then V", {QStringLiteral("shift"), QStringLiteral("super")}},
+        {"Super, Shift, then V", {QStringLiteral("super"), QStringLiteral("shift")}},
+    };
     QSignalSpy repeats(coordinator->platform().hotkeys.get(), &HotkeyService::repeated);
-    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("super+shift+v")}));
-    const bool opened = holdsKeyboard(clipboard());
-    const bool repeated = waitFor([&] { return repeats.count() >= 2; });
-    ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("super+shift+v")}));
-    ASSERT_TRUE(opened);
-    ASSERT_TRUE(repeated) << "the desktop repeats a key held down";
-    EXPECT_TRUE(clipboard().isVisible()) << "one press, one toggle";
-    EXPECT_EQ(fieldTexts(clipboard()), QStringList{QString()});
+    BarePressCounter barePresses(static_cast<xcb_keycode_t>(x.keycode(XK_v)));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        repeats.clear();
+        ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("super+shift+v")}));
+        const bool opened = holdsKeyboard(clipboard());
+        const bool repeated = waitFor([&] { return repeats.count() >= 2; });
+        for (const QString& modifier : row.modifiersLetGoFirst)
+            ASSERT_TRUE(xdotool({QStringLiteral("keyup"), modifier}));
+        // V alone, repeated by the server, as the user's slower finger holds it on.
+        const int bareBefore = barePresses.count();
+        const bool repeatedAlone =
+            row.modifiersLetGoFirst.isEmpty() || waitFor([&] { return barePresses.count() >= bareBefore + 3; });
+        ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("super+shift+v")}));
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(repeated) << "the desktop repeats a key held down";
+        ASSERT_TRUE(repeatedAlone);
+        EXPECT_TRUE(clipboard().isVisible()) << "one press, one toggle";
+        // Escape comes after every V: once it has closed the panel, they have all been read.
+        ASSERT_TRUE(key(QStringLiteral("Escape")));
+        EXPECT_TRUE(waitFor([&] { return !clipboard().isVisible(); })) << "the panel takes the next key";
+        EXPECT_EQ(fieldTexts(clipboard()), QStringList{QString()}) << "no V reached its search";
+    }
 }
 
 // A panel brought up by its hot key while one of our save dialogs is open.
