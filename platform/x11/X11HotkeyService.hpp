@@ -64,6 +64,10 @@ private:
     // Whoever holds the keyboard may let go of it before such a key comes up, and the
     // release then goes to another client, unseen: the keyboard is asked meanwhile.
     QTimer releaseWatch_;
+    // Keys the keyboard said were up while still in keysDown_. Its answer is newer than
+    // the events not read yet: a repeat and a release of such a key may still come, and
+    // are the hot key's all the same.
+    std::set<xcb_keycode_t> releasedUnseen_;
     struct KeyRelease {
         xcb_keycode_t key = 0;
         xcb_timestamp_t time = 0;
