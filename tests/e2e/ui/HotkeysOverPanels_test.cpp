@@ -3,7 +3,7 @@
 // another module's key closes whatever holds the keyboard (a panel, the control centre, a
 // tray menu) and runs that module, whose window then takes the keys, Alt+Space brings the
 // palette, no key of a hot key (nor its repeats) reaches a field of the panel, and a panel
-// brought up over an open save dialog of ours takes its keys and clicks.
+// brought up over an editor sheet or an open save dialog of ours takes its keys and clicks.
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/CaptureRegionSelector.hpp"
@@ -11,6 +11,7 @@
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/App/SelectorOverlayWindow.hpp"
+#include "app/App/SettingsDestination.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/MenuBarManager/MenuBarManagerModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
@@ -20,6 +21,8 @@
 #include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/Modules/Screenshot/VisionOCRService.hpp"
+#include "app/Modules/Snippets/SnippetEditorSheet.hpp"
+#include "app/Modules/Snippets/SnippetsSettingsView.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "core/Storage/PortableStorage.hpp"
@@ -359,6 +362,38 @@ TEST_F(HotkeysOverPanels, APanelsKeyHeldDownOpensItOnceAndTypesNothingIntoItWhat
         EXPECT_TRUE(waitFor([&] { return !clipboard().isVisible(); })) << "the panel takes the next key";
         EXPECT_EQ(fieldTexts(clipboard()), QStringList{QString()}) << "no V reached its search";
     }
+}
+
+// A panel brought up by its hot key over an editor sheet of the settings window.
+TEST_F(HotkeysOverPanels, APanelBroughtUpOverAnOpenSheetTakesItsKeysAndTheSheetHasThemBackAfter)
+{
+    coordinator->openSettings(SettingsDestination::module(ModuleID::snippets));
+    SnippetEditorSheet* sheet = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        QWidget* settings = delegate->settingsWindow();
+        auto* page = settings ? settings->findChild<SnippetsSettingsView*>() : nullptr;
+        if (!page || !page->isVisible())
+            return false;
+        if (!page->editor())
+            page->openEditor(SnippetsSettingsView::newSnippet(), true);
+        sheet = page->editor();
+        return sheet && x.focusWindow() == static_cast<Window>(sheet->winId()) && sheet->titleField()->hasFocus();
+    }));
+    ASSERT_TRUE(type(QStringLiteral("ab")));
+    ASSERT_TRUE(waitFor([&] { return sheet->titleField()->text() == QStringLiteral("ab"); }));
+
+    ASSERT_TRUE(key(QStringLiteral("super+shift+v")));
+    ASSERT_TRUE(holdsKeyboard(clipboard()));
+    ASSERT_TRUE(type(QStringLiteral("xyz")));
+    EXPECT_TRUE(waitFor([&] { return fieldTexts(clipboard()) == QStringList{QStringLiteral("xyz")}; }))
+        << "the panel takes what is typed";
+    ASSERT_TRUE(key(QStringLiteral("Escape")));
+    ASSERT_TRUE(waitFor([&] { return !clipboard().isVisible(); }));
+    EXPECT_TRUE(sheet->isVisible()) << "Escape closed the panel alone";
+    ASSERT_TRUE(type(QStringLiteral("cd")));
+    EXPECT_TRUE(waitFor([&] { return sheet->titleField()->text() == QStringLiteral("abcd"); }))
+        << "the sheet has the keys again";
+    static_cast<QDialog*>(sheet)->reject();
 }
 
 // A panel brought up by its hot key while one of our save dialogs is open.
