@@ -1,6 +1,7 @@
 #include "platform/PanelWindowing.hpp"
 
 #include <QTimer>
+#include <utility>
 
 namespace qm {
 
@@ -9,6 +10,25 @@ namespace {
 constexpr int fadePollMs = 10;
 
 } // namespace
+
+PanelWindowing::PointerPressWatch PanelWindowing::watchPointerPresses()
+{
+    if (pressWatches_++ == 0) {
+        setWatchingPointerPresses(true);
+    }
+    return PointerPressWatch(this);
+}
+
+PanelWindowing::PointerPressWatch::PointerPressWatch(PointerPressWatch&& other) noexcept
+    : windowing_(std::exchange(other.windowing_, nullptr))
+{ }
+
+PanelWindowing::PointerPressWatch::~PointerPressWatch()
+{
+    if (windowing_ && --windowing_->pressWatches_ == 0) {
+        windowing_->setWatchingPointerPresses(false);
+    }
+}
 
 void PanelWindowing::whenOwnWindowsGone(QObject* context, std::function<void()> then)
 {

@@ -43,8 +43,24 @@ public:
     // Gives the pointer back if `window` holds it.
     virtual void releasePointer(QWidget* window) = 0;
 
-    // While watching, every left or right mouse press anywhere emits pointerPressed.
-    virtual void setWatchingPointerPresses(bool watching) = 0;
+    // While a returned watch lives, every left or right mouse press anywhere emits
+    // pointerPressed. Nestable: the presses are watched while any watch lives.
+    class PointerPressWatch {
+    public:
+        PointerPressWatch(PointerPressWatch&& other) noexcept;
+        PointerPressWatch& operator=(PointerPressWatch&&) = delete;
+        ~PointerPressWatch();
+
+    private:
+        friend class PanelWindowing;
+        explicit PointerPressWatch(PanelWindowing* windowing) : windowing_(windowing) { }
+        QPointer<PanelWindowing> windowing_;
+    };
+    [[nodiscard]] PointerPressWatch watchPointerPresses();
+    bool isWatchingPointerPresses() const { return pressWatches_ > 0; }
+    // Emits pointerPressed at once for the presses the window system has reported and the
+    // event loop has not read yet (a click just before a key).
+    virtual void readPendingPointerPresses() { }
     // Makes ready beforehand what the first watch needs, so that the first panel shown
     // does not wait for it.
     virtual void prepareWatching() { }
@@ -79,9 +95,14 @@ public:
 signals:
     void pointerPressed();
 
+protected:
+    // Starts or stops the backend's watch: on the first watch made and after the last one.
+    virtual void setWatchingPointerPresses(bool watching) = 0;
+
 private:
     void awaitDeparture(QPointer<QObject> context, std::function<void()> then, QDeadlineTimer fadeLimit);
 
+    int pressWatches_ = 0;
     int fadesUnderWay_ = 0;
     QElapsedTimer sinceLastHidden_;
 };

@@ -96,6 +96,10 @@ public:
     virtual QList<QImage> icons(const QList<WindowID>& windows, int edge) const;
     // Every window still there, in the order asked, read in one round of requests.
     virtual QList<WindowSnapshot> snapshots(const QList<WindowID>& windows) const = 0;
+    // The managed window the user sees under the pointer (the topmost there; a window
+    // manager's frame stands for the window in it); nullopt over the desktop or over a
+    // window no window manager keeps (a menu, one of our panels).
+    virtual std::optional<WindowID> windowUnderPointer() const = 0;
     // _NET_CURRENT_DESKTOP; nullopt when the window manager keeps no desktops.
     virtual std::optional<std::uint32_t> currentDesktop() const = 0;
 

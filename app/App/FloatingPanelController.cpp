@@ -320,7 +320,7 @@ void FloatingPanelController::installMonitors()
 {
     removeMonitors();
     if (configuration_.dismissOnOutsideClick) {
-        windowing_.setWatchingPointerPresses(true);
+        pressWatch_.emplace(windowing_.watchPointerPresses());
     }
     if (configuration_.dismissOnEscape) {
         qApp->installEventFilter(this);
@@ -333,9 +333,7 @@ void FloatingPanelController::removeMonitors()
     if (!monitorsInstalled_) {
         return;
     }
-    if (configuration_.dismissOnOutsideClick) {
-        windowing_.setWatchingPointerPresses(false);
-    }
+    pressWatch_.reset();
     if (configuration_.dismissOnEscape && qApp) {
         qApp->removeEventFilter(this);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/App/FloatingPanelConfiguration.hpp"
+#include "platform/PanelWindowing.hpp"
 #include "platform/Screens.hpp"
 
 #include <QObject>
@@ -18,7 +19,6 @@ class QWidget;
 
 namespace qm {
 
-class PanelWindowing;
 class QuillmoorFloatingPanel;
 
 // One borderless floating panel, created on the first show and reused: places it on a
@@ -118,6 +118,7 @@ private:
     std::uint64_t animationGeneration_ = 0;
     bool isDismissing_ = false;
     bool monitorsInstalled_ = false;
+    std::optional<PanelWindowing::PointerPressWatch> pressWatch_; // with the monitors
     bool wantsKeyboard_ = false;
 };
 

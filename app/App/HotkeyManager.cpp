@@ -4,6 +4,9 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/PanelWindowing.hpp"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace qm {
 
 HotkeyManager::HotkeyManager(HotkeyService& service, QObject* parent) : QObject(parent), service_(&service)
@@ -207,6 +210,16 @@ KeyboardHolder* HotkeyManager::keyboardHolder() const
     return windowing_ ? dynamic_cast<KeyboardHolder*>(windowing_->keyboardGrabWindow()) : nullptr;
 }
 
+void HotkeyManager::closeOpenPopups()
+{
+    // Topmost first; one that stays open (refused its close) ends the round.
+    for (QWidget* popup = QApplication::activePopupWidget(); popup;) {
+        popup->close();
+        QWidget* next = QApplication::activePopupWidget();
+        popup = next == popup ? nullptr : next;
+    }
+}
+
 void HotkeyManager::handleActivation(std::uint32_t numericID)
 {
     // Copies: the window letting go or the handler may unregister or replace the registration.
@@ -214,6 +227,10 @@ void HotkeyManager::handleActivation(std::uint32_t numericID)
     if (!press) {
         return;
     }
+    // A popup of ours (the control centre, a menu) holds the keyboard through Qt, which
+    // gives it every key while it is open, and gives the keyboard back to no one when it
+    // closes: it goes before whatever the hot key brings up takes the keyboard.
+    closeOpenPopups();
     if (KeyboardHolder* holder = keyboardHolder()) {
         holder->yieldKeyboard(press->first);
     }

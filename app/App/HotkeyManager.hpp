@@ -51,8 +51,9 @@ public:
     const QMap<QString, HotkeyDescriptor>& registeredShortcuts() const { return registeredShortcuts_; }
 
     // Where our windows take the keyboard: a window holding it when a hot key is pressed
-    // hears of it before the handler runs (KeyboardHolder), and only such a window has a
-    // held key's repeats run the handler again. Must outlive the manager.
+    // hears of it before the handler runs (KeyboardHolder; Qt's popups, the control centre
+    // and menus, are closed), and only such a window has a held key's repeats run the
+    // handler again. Must outlive the manager.
     void setPanelWindowing(PanelWindowing* windowing) { windowing_ = windowing; }
 
     void setOwnerNamer(OwnerNamer namer) { ownerNamer_ = std::move(namer); }
@@ -122,6 +123,7 @@ private:
     // The identifier and handler of a live registration with a handler.
     std::optional<std::pair<QString, Handler>> pressed(std::uint32_t numericID) const;
     KeyboardHolder* keyboardHolder() const;
+    static void closeOpenPopups();
     void handleActivation(std::uint32_t numericID);
     void handleRepeat(std::uint32_t numericID);
     void handleGrabLost(std::uint32_t numericID, const HotkeyGrabRefusal& refusal);

@@ -3,6 +3,7 @@
 #include "platform/PanelWindowing.hpp"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace qm {
@@ -45,7 +46,6 @@ public:
     }
     QWidget* pointerGrabWindow() const { return pointerGrabbed_; }
     void setRefusePointerGrab(bool refuse) { refusePointerGrab_ = refuse; }
-    void setWatchingPointerPresses(bool watching) override { watching_ = watching; }
     void showOnAllDesktops(QWidget* window) override { onAllDesktops_.append(window); }
     bool isOnAllDesktops(QWidget* window) const { return onAllDesktops_.contains(window); }
     void keepOutOfTaskbar(QWidget* window) override { outOfTaskbar_.append(window); }
@@ -56,20 +56,36 @@ public:
     void setRefuseGrab(bool refuse) { refuseGrab_ = refuse; }
     void setHeldModifiers(Qt::KeyboardModifiers held) { held_ = held; }
     int grabAttempts() const { return grabAttempts_; }
-    bool isWatching() const { return watching_; }
     // A mouse press somewhere on the desktop; only heard while watching.
     void pressPointer()
     {
-        if (watching_) {
+        if (isWatchingPointerPresses()) {
             emit pointerPressed();
         }
     }
+    // The same, heard on a later turn of the event loop unless read before.
+    void pressPointerUnread()
+    {
+        if (isWatchingPointerPresses()) {
+            ++unread_;
+            QTimer::singleShot(0, this, [this] { readPendingPointerPresses(); });
+        }
+    }
+    void readPendingPointerPresses() override
+    {
+        for (; unread_ > 0; --unread_) {
+            emit pointerPressed();
+        }
+    }
+
+protected:
+    void setWatchingPointerPresses(bool) override { }
 
 private:
     bool compositing_ = true;
     bool refuseGrab_ = false;
     bool refusePointerGrab_ = false;
-    bool watching_ = false;
+    int unread_ = 0;
     Qt::KeyboardModifiers held_ = Qt::NoModifier;
     int grabAttempts_ = 0;
     QPointer<QWidget> grabbed_;

@@ -18,6 +18,20 @@ QList<WindowID> FakeWindowServer::clientWindowsFrontToBack() const
     return list;
 }
 
+std::optional<WindowID> FakeWindowServer::windowUnderPointer() const
+{
+    if (!pointer_) {
+        return std::nullopt;
+    }
+    for (auto it = stackBottomToTop_.rbegin(); it != stackBottomToTop_.rend(); ++it) {
+        const Window& w = windows_.at(*it);
+        if (!w.description.minimized && w.frame.contains(*pointer_)) {
+            return *it;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<WindowDescription> FakeWindowServer::describe(WindowID window) const
 {
     ++describeCalls_;

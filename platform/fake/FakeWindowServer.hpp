@@ -48,6 +48,8 @@ public:
     std::optional<QRect> clientArea(WindowID window) const override;
     QImage icon(WindowID window, int edge) const override;
     QList<WindowSnapshot> snapshots(const QList<WindowID>& windows) const override;
+    // The topmost shown window whose frame holds the pointer.
+    std::optional<WindowID> windowUnderPointer() const override;
     std::optional<std::uint32_t> currentDesktop() const override { return currentDesktop_; }
     std::optional<std::uint64_t> processStartTime(qint64 pid) const override;
     qint64 ownProcessID() const override { return ownPid_; }
@@ -88,6 +90,8 @@ public:
     // Reads of the frame fail (a window that stops answering).
     void setFrameUnreadable(WindowID window, bool unreadable) { unreadable_[window] = unreadable; }
     void setCurrentDesktop(std::optional<std::uint32_t> desktop) { currentDesktop_ = desktop; }
+    // Where the pointer is (X11 coordinates); nowhere on the screen at first.
+    void setPointerPosition(std::optional<QPoint> position) { pointer_ = position; }
     // The window is listed a second time, as a confused window manager might list it.
     void repeatInStacking(WindowID window) { repeated_.push_back(window); }
     // Windows close only when the application agrees; off, close requests are taken but
@@ -115,6 +119,7 @@ private:
     std::vector<LoggedRequest> requests_;
     std::optional<std::uint32_t> currentDesktop_ = 0;
     std::vector<WindowID> repeated_;
+    std::optional<QPoint> pointer_;
     bool closesOnRequest_ = true;
     mutable int describeCalls_ = 0;
     mutable int snapshotCalls_ = 0;

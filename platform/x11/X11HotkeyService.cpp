@@ -218,10 +218,23 @@ void X11HotkeyService::forgetReleasedKeys()
     xcb_connection_t* xcb = connection_->xcb;
     const Reply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(xcb, xcb_query_keymap(xcb), nullptr));
     if (keymap) {
-        std::erase_if(keysDown_, [&keymap](xcb_keycode_t key) { return !(keymap->keys[key / 8] & (1u << (key % 8))); });
+        std::erase_if(keysDown_, [&](xcb_keycode_t key) {
+            const bool up = !(keymap->keys[key / 8] & (1u << (key % 8)));
+            if (up) {
+                releasedUnseen_.insert(key);
+            }
+            return up;
+        });
     }
     if (!keymap || keysDown_.empty()) {
         releaseWatch_.stop();
+    }
+}
+
+void X11HotkeyService::watchRelease()
+{
+    if (!releaseWatch_.isActive()) {
+        releaseWatch_.start();
     }
 }
 
@@ -281,28 +294,35 @@ bool X11HotkeyService::nativeEventFilter(const QByteArray& eventType, void* mess
         if (type == XCB_KEY_RELEASE) {
             // The release of a hot key's key is ours wherever it lands: on the root, or on
             // a panel of ours that took the keyboard meanwhile (the one the hot key opened).
-            const bool hotkeyKey = keysDown_.erase(key->detail) > 0;
-            lastRelease_ = {key->detail, key->time};
+            const bool hotkeyKey = keysDown_.erase(key->detail) > 0 || releasedUnseen_.erase(key->detail) > 0;
+            lastRelease_ = {key->detail, key->time, hotkeyKey};
             return hotkeyKey || key->event == connection_->root;
         }
+        // The server's auto-repeat sends a release and a press with the same time stamp
+        // (or, where repeat is detectable, presses alone): one press, one activation, and
+        // the repeats told apart.
+        const bool repeat = lastRelease_.key == key->detail && lastRelease_.time == key->time;
+        const bool hotkeyKeyHeld = keysDown_.count(key->detail) > 0 || (repeat && lastRelease_.ofHotkey);
+        releasedUnseen_.erase(key->detail);
         // Not on the root, the press can only be on a window of ours holding the keyboard.
         const std::uint16_t chord = key->state & chordMask;
         for (const auto& [id, grab] : grabs_) {
             if (grab.held && grab.keycode == key->detail && grab.mask == chord) {
-                // The server's auto-repeat sends a release and a press with the same time
-                // stamp (or, where repeat is detectable, presses alone): one press, one
-                // activation, and the repeats told apart.
-                const bool repeat = lastRelease_ == std::pair{key->detail, key->time};
                 if (keysDown_.insert(key->detail).second && !repeat) {
                     emit activated(id);
                 } else {
                     emit repeated(id);
                 }
-                if (key->event != connection_->root && !releaseWatch_.isActive()) {
-                    releaseWatch_.start();
-                }
+                watchRelease();
                 return true;
             }
+        }
+        if (hotkeyKeyHeld) {
+            // The key of a hot key held on after its modifiers came up, in any order: still
+            // the hot key's until it is let go, never typed into what the hot key opened.
+            keysDown_.insert(key->detail);
+            watchRelease();
+            return true;
         }
         return false;
     }

@@ -15,7 +15,8 @@ namespace qm {
 // System hot keys as passive key grabs on the root window, one per lock-key variant,
 // read from Qt's own X connection on the main thread. While a window of ours holds the
 // keyboard (a panel's active grab), a press of a hot key comes to that window instead of
-// the root: it is taken the same way, and neither it nor its release reaches the window.
+// the root: it is taken the same way, and neither it, nor its repeats (also once its
+// modifiers are up), nor its release reaches the window.
 class X11HotkeyService final : public HotkeyService, private QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -52,15 +53,27 @@ private:
     void keyboardChanged();
     // Drops the keys no longer down from keysDown_; stops watching once none is left.
     void forgetReleasedKeys();
+    void watchRelease();
 
     std::optional<x11::Connection> connection_;
     x11::KeyboardMap keyboard_;
     std::map<std::uint32_t, Grab> grabs_;
+    // The keys of hot keys pressed and not yet let go: each press of one is a repeat, with
+    // its modifiers or without, and neither it nor its release reaches a window.
     std::set<xcb_keycode_t> keysDown_;
-    // A hot key pressed on our own window: the window may let go of the keyboard before the
-    // key comes up, and the release then goes to another client, unseen.
+    // Whoever holds the keyboard may let go of it before such a key comes up, and the
+    // release then goes to another client, unseen: the keyboard is asked meanwhile.
     QTimer releaseWatch_;
-    std::pair<xcb_keycode_t, xcb_timestamp_t> lastRelease_{0, 0};
+    // Keys the keyboard said were up while still in keysDown_. Its answer is newer than
+    // the events not read yet: a repeat and a release of such a key may still come, and
+    // are the hot key's all the same.
+    std::set<xcb_keycode_t> releasedUnseen_;
+    struct KeyRelease {
+        xcb_keycode_t key = 0;
+        xcb_timestamp_t time = 0;
+        bool ofHotkey = false; // a key of keysDown_
+    };
+    KeyRelease lastRelease_;
     std::uint8_t xkbEventBase_ = 0;
     bool suspended_ = false;
     bool refreshPending_ = false;

@@ -142,6 +142,14 @@ void X11PanelWindowing::setWatchingPointerPresses(bool watching)
     }
 }
 
+void X11PanelWindowing::readPendingPointerPresses()
+{
+    // What the server sent before anything read since is in the socket already.
+    if (watching_) {
+        readPressEvents();
+    }
+}
+
 void X11PanelWindowing::readPressEvents()
 {
     bool pressed = false;

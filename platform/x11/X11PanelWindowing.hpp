@@ -29,13 +29,16 @@ public:
     bool grabPointer(QWidget* window) override;
     void releasePointer(QWidget* window) override;
     void prepareWatching() override { (void)openPressConnection(); }
-    void setWatchingPointerPresses(bool watching) override;
+    void readPendingPointerPresses() override;
     void showOnAllDesktops(QWidget* window) override;
     void keepOutOfTaskbar(QWidget* window) override;
     void flushRequests() override;
     void syncRequests() override;
     // The core keyboard state of the server (QueryPointer's mask).
     Qt::KeyboardModifiers heldModifiers() const override;
+
+protected:
+    void setWatchingPointerPresses(bool watching) override;
 
 private:
     // Adds each state to the window's _NET_WM_STATE that it lacks. Qt keeps what it finds

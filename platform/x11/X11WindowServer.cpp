@@ -35,6 +35,9 @@ constexpr std::uint32_t hintMaxSize = 1u << 5;
 constexpr int stateSettleMs = 200;
 // How long to wait for the decorations to follow a state change.
 constexpr int extentsSettleMs = 50;
+// How deep in its top-level a client may lie (window managers nest it in a frame, some
+// in a frame within a frame).
+constexpr int maxFrameDepth = 4;
 
 QString localHostName()
 {
@@ -390,6 +393,53 @@ QList<WindowSnapshot> X11WindowServer::snapshots(const QList<WindowID>& windows)
         }
     }
     return result;
+}
+
+std::optional<WindowID> X11WindowServer::windowUnderPointer() const
+{
+    if (!connection_) {
+        return std::nullopt;
+    }
+    xcb_connection_t* xcb = connection_->xcb;
+    const Reply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(xcb, xcb_query_pointer(xcb, connection_->root), nullptr));
+    if (!pointer || pointer->child == XCB_WINDOW_NONE) {
+        return std::nullopt;
+    }
+    const xcb_window_t topLevel = pointer->child;
+    const auto attributesCookie = xcb_get_window_attributes(xcb, topLevel);
+    const QList<WindowID> clients = clientWindows();
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(xcb, attributesCookie, nullptr));
+    if (!attributes || attributes->override_redirect) {
+        return std::nullopt;
+    }
+    // The window manager's frame is the top-level, the client somewhere inside it: each
+    // client's ancestors, a generation of all of them per round trip.
+    std::vector<xcb_window_t> ancestors(clients.begin(), clients.end());
+    for (int generation = 0;; ++generation) {
+        for (qsizetype i = 0; i < clients.size(); ++i) {
+            if (ancestors[i] == topLevel) {
+                return clients[i];
+            }
+        }
+        if (generation == maxFrameDepth) {
+            return std::nullopt;
+        }
+        std::vector<std::optional<xcb_query_tree_cookie_t>> cookies;
+        for (const xcb_window_t window : ancestors) {
+            const bool climbs = window != XCB_WINDOW_NONE && window != connection_->root;
+            cookies.push_back(climbs ? std::optional(xcb_query_tree(xcb, window)) : std::nullopt);
+        }
+        if (std::none_of(cookies.begin(), cookies.end(), [](const auto& cookie) { return cookie.has_value(); })) {
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < cookies.size(); ++i) {
+            const Reply<xcb_query_tree_reply_t> tree(cookies[i] ? xcb_query_tree_reply(xcb, *cookies[i], nullptr)
+                                                                : nullptr);
+            ancestors[i] = tree ? tree->parent : XCB_WINDOW_NONE;
+        }
+    }
 }
 
 std::optional<std::uint32_t> X11WindowServer::currentDesktop() const

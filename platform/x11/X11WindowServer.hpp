@@ -29,6 +29,7 @@ public:
     QImage icon(WindowID window, int edge) const override;
     QList<QImage> icons(const QList<WindowID>& windows, int edge) const override;
     QList<WindowSnapshot> snapshots(const QList<WindowID>& windows) const override;
+    std::optional<WindowID> windowUnderPointer() const override;
     std::optional<std::uint32_t> currentDesktop() const override;
     std::optional<std::uint64_t> processStartTime(qint64 pid) const override;
     qint64 ownProcessID() const override;

@@ -131,6 +131,17 @@ public:
             && attributes.map_state == IsViewable;
     }
 
+    // Probes without keeping it: true when another client holds the keyboard (an active grab).
+    bool isKeyboardHeldElsewhere() const
+    {
+        if (XGrabKeyboard(display_, root(), False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess) {
+            return true;
+        }
+        XUngrabKeyboard(display_, CurrentTime);
+        XSync(display_, False);
+        return false;
+    }
+
     bool isOverrideRedirect(Window window) const
     {
         XWindowAttributes attributes{};

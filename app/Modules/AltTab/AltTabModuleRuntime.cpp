@@ -265,6 +265,10 @@ void AltTabModuleRuntime::start()
     if (WindowServer* windows = context_.platform().windowServer.get(); windows && !activeWindowWatch_) {
         activeWindowWatch_ =
             connect(windows, &WindowServer::activeWindowChanged, this, &AltTabModuleRuntime::noteActiveWindow);
+        PanelWindowing& windowing = *context_.platform().panelWindowing;
+        clickWatch_ =
+            connect(&windowing, &PanelWindowing::pointerPressed, this, &AltTabModuleRuntime::noteClickedWindow);
+        clicks_.emplace(windowing.watchPointerPresses());
     }
     setRunning(true);
     followLiveThumbnails();
@@ -300,6 +304,8 @@ void AltTabModuleRuntime::stop()
     backwardShortcut_.clear();
     dismissSwitcher();
     disconnect(activeWindowWatch_);
+    disconnect(clickWatch_);
+    clicks_.reset();
     setRunning(false);
     followLiveThumbnails();
 }
@@ -506,7 +512,8 @@ AltTabWindowList AltTabModuleRuntime::listWindows(bool withIcons)
         return {};
     }
     AltTabWindowList listed = enumerator_->listWindows(includeMinimizedWindows_, withIcons);
-    // The notice of an activation just before the hot key may still be on its way.
+    // The notice of a click or an activation just before the hot key may still be on its way.
+    context_.platform().panelWindowing->readPendingPointerPresses();
     noteActiveWindow();
     if (!useOrder_.windows().isEmpty()) {
         useOrder_.keepOnly(context_.platform().windowServer->clientWindows());
@@ -523,6 +530,15 @@ void AltTabModuleRuntime::noteActiveWindow()
         useOrder_.noteUse(*active);
     }
     lastActiveWindow_ = active;
+}
+
+void AltTabModuleRuntime::noteClickedWindow()
+{
+    // A click raises the window it lands on: the user went to it, also when the focus
+    // stays where it was (on that window already, or it takes none).
+    if (const auto clicked = context_.platform().windowServer->windowUnderPointer()) {
+        useOrder_.noteUse(*clicked);
+    }
 }
 
 void AltTabModuleRuntime::switchTo(AltTabWindowEntry& entry)

@@ -5,6 +5,7 @@
 #include "app/Modules/AltTab/AltTabUseOrder.hpp"
 #include "app/Modules/AltTab/AltTabWindowEntry.hpp"
 #include "app/Modules/AltTab/AltTabWindowEnumerator.hpp"
+#include "platform/PanelWindowing.hpp"
 
 #include <QSizeF>
 #include <QString>
@@ -117,6 +118,7 @@ private:
     AltTabWindowList listWindows(bool withIcons);
     void switchTo(AltTabWindowEntry& entry);
     void noteActiveWindow();
+    void noteClickedWindow();
     void setRunning(bool running);
     void setWindows(AltTabWindowList windows);
     void loadPreferencesFromStorage();
@@ -154,6 +156,8 @@ private:
     QString backwardShortcut_; // the text the backward hot key was made from
     AltTabUseOrder useOrder_;
     QMetaObject::Connection activeWindowWatch_; // while running
+    QMetaObject::Connection clickWatch_;        // while running
+    std::optional<PanelWindowing::PointerPressWatch> clicks_;
     std::optional<WindowID> lastActiveWindow_;
 };
 

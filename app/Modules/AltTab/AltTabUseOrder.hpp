@@ -7,7 +7,7 @@
 namespace qm {
 
 // The windows in the order the user last went to them, most recent first: switched to
-// here, or made active otherwise. A window that takes no focus is still the one the
+// here, made active otherwise, or clicked. A window that takes no focus is still the one the
 // user went to, and a window manager need not raise one that has the focus already, so
 // the stacking order alone does not tell.
 class AltTabUseOrder {

@@ -41,12 +41,22 @@ int roundedPixels(double value) { return static_cast<int>(std::round(value)); }
 struct KeyCommand {
     QKeyCombination keys;
     void (PinnedImagePanel::*run)();
+    // Copy and Close look at Ctrl alone, whatever else is held (Ctrl+Shift+C copies);
+    // the others want their keys exactly.
+    bool otherModifiersIgnored;
+
+    bool matches(QKeyCombination pressed) const
+    {
+        if (!otherModifiersIgnored)
+            return pressed == keys;
+        return pressed.key() == keys.key() && pressed.keyboardModifiers().testFlag(Qt::ControlModifier);
+    }
 };
 constexpr KeyCommand keyCommands[] = {
-    {Qt::CTRL | Qt::Key_C, &PinnedImagePanel::copyImage},
-    {Qt::CTRL | Qt::Key_S, &PinnedImagePanel::saveImage},
-    {Qt::CTRL | Qt::Key_0, &PinnedImagePanel::resetZoom},
-    {Qt::CTRL | Qt::Key_W, &PinnedImagePanel::closePin},
+    {Qt::CTRL | Qt::Key_C, &PinnedImagePanel::copyImage, true},
+    {Qt::CTRL | Qt::Key_S, &PinnedImagePanel::saveImage, false},
+    {Qt::CTRL | Qt::Key_0, &PinnedImagePanel::resetZoom, false},
+    {Qt::CTRL | Qt::Key_W, &PinnedImagePanel::closePin, true},
 };
 
 QKeySequence keysOf(void (PinnedImagePanel::*run)())
@@ -227,7 +237,7 @@ void PinnedImagePanel::keyPressEvent(QKeyEvent* event)
     // Ctrl+0 on the keypad too.
     const QKeyCombination pressed(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key()));
     for (const KeyCommand& command : keyCommands) {
-        if (command.keys == pressed) {
+        if (command.matches(pressed)) {
             (this->*command.run)();
             return;
         }

@@ -68,6 +68,26 @@ TEST_F(AltTabRuntime, TheFirstIdleTurnAfterTheStartReadiesTheSwitcherOutOfSight)
     EXPECT_EQ(desk.view()->cards().size(), 2);
 }
 
+// A click raises the window it lands on, which is then the one used last, also when the
+// focus stays where it was; a click just before the hot key counts though not read yet.
+TEST_F(AltTabRuntime, AClickOnAWindowCountsAsItsUse)
+{
+    for (int i = 1; i <= 3; ++i)
+        desk.addWindow(static_cast<WindowID>(i), QStringLiteral("W%1").arg(i), QRect(400 * (i - 1), 0, 300, 300));
+    desk.h.windows->setActiveWindow(WindowID(3));
+    desk.h.windows->setPointerPosition(QPoint(1300, 600)); // over no window
+    desk.h.panelWindowing->pressPointer();
+    openWithHotkey();
+    EXPECT_EQ(desk.windowTitles(), (QStringList{QStringLiteral("W3"), QStringLiteral("W2"), QStringLiteral("W1")}));
+    desk.press(Qt::Key_Escape);
+    ASSERT_TRUE(desk.panelGone());
+
+    desk.h.windows->setPointerPosition(QPoint(150, 150));
+    desk.h.panelWindowing->pressPointerUnread();
+    openWithHotkey();
+    EXPECT_EQ(desk.windowTitles(), (QStringList{QStringLiteral("W1"), QStringLiteral("W3"), QStringLiteral("W2")}));
+}
+
 TEST_F(AltTabRuntime, PanelSizeFollowsTheWindowCount)
 {
     const std::pair<int, QSizeF> cases[] = {{0, {440, 268}}, {1, {440, 268}}, {2, {468, 268}}, {3, {680, 268}},

@@ -177,8 +177,7 @@ TEST_F(CaptureModuleTest, ADraggedRegionIsPinnedAtItsBottomLeftAndCountsInTheTil
     EXPECT_EQ(pin->geometry().bottomLeft() + QPoint(0, 1), QPoint(100, 320));
     ASSERT_TRUE(runtime->controlCenterState().has_value());
     EXPECT_EQ(runtime->controlCenterState()->statusText, std::optional(QStringLiteral("1 pinned")));
-    EXPECT_EQ(runtime->commandPaletteItems({}).last().subtitle,
-              std::optional(QStringLiteral("1 active floating pin")));
+    EXPECT_EQ(runtime->commandPaletteItems({}).last().subtitle, std::optional(QStringLiteral("1 active floating pin")));
 
     runtime->closeAllPins();
     EXPECT_EQ(runtime->activePinCount(), 0);
@@ -222,7 +221,8 @@ TEST_F(CaptureModuleTest, AShortcutTheDesktopHoldsIsReportedTheLinuxWay)
         ASSERT_TRUE(harness.coordinator->runtime(ModuleID::screenshot).isRunning());
         EXPECT_EQ(harness.registered(QStringLiteral("module.screenshot")).has_value(), !taken);
         EXPECT_EQ(toast(),
-                  taken ? std::optional(QStringLiteral("Quick Capture shortcut conflict: Shift+Super+2")) : std::nullopt);
+                  taken ? std::optional(QStringLiteral("Quick Capture shortcut conflict: Shift+Super+2"))
+                        : std::nullopt);
     }
 }
 
@@ -295,7 +295,7 @@ TEST_F(CaptureModuleTest, SpeaksTheUILanguage)
     EXPECT_NE(page.button(QString::fromUtf8("التقاط وتثبيت")), nullptr);
 
     AnnotationCanvasWindowController editor(plainStill({80, 60}), QSizeF(40, 30), context(), runtime->ocrService(),
-                                            runtime->pinManager(), [] { });
+                                            runtime->pinManager(), [] {});
     editor.show();
     EXPECT_EQ(editor.window()->windowTitle(), QString::fromUtf8("التقاط سريع"));
     EXPECT_NE(editor.rootView()->actionButton(QString::fromUtf8("نسخ")), nullptr);
@@ -617,7 +617,7 @@ TEST(PngExport, ASavedPictureFollowsTheUsersUmask)
         const mode_t previous = ::umask(mask);
         const QString path = dir.filePath(QStringLiteral("capture-%1.png").arg(mask, 0, 8));
         EXPECT_FALSE(PngExport::write(image, path).has_value());
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
         ::umask(previous);
@@ -728,19 +728,37 @@ TEST_F(CaptureModuleTest, PinsZoomAroundTheirCentreWithinBoundsAndKeepOpacityInR
     EXPECT_EQ(countsSeen, 0) << "the list is empty before the pins close";
 }
 
-TEST_F(CaptureModuleTest, EveryShortcutThePinsMenuShowsWorksFromTheKeyboard)
+// Copy and Close look at Ctrl alone, whatever else is held; Save and Reset Zoom want their
+// keys as the menu shows them.
+TEST_F(CaptureModuleTest, APinsKeysRunTheCommandsItsMenuShows)
 {
+    enum Command {
+        none,
+        copy,
+        save,
+        resetZoom,
+        close
+    };
     struct Case {
         QKeyCombination keys;
-        std::function<bool(PinnedImagePanel*)> done;
+        Command runs;
     };
-    qsizetype imagesBefore = 0;
     const Case cases[] = {
-        {Qt::CTRL | Qt::Key_C,
-         [&](PinnedImagePanel*) { return harness.clipboard->writtenImages().size() == imagesBefore + 1; }},
-        {Qt::CTRL | Qt::Key_S, [&](PinnedImagePanel*) { return harness.dialogs->saveRequests.size() == 1; }},
-        {Qt::CTRL | Qt::Key_0, [](PinnedImagePanel* pin) { return pin->zoomScale() == 1; }},
-        {Qt::CTRL | Qt::Key_W, [&](PinnedImagePanel*) { return runtime->pinManager().panels().isEmpty(); }},
+        {Qt::CTRL | Qt::Key_C, copy},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_C, copy},
+        {Qt::CTRL | Qt::ALT | Qt::Key_C, copy},
+        {Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::META | Qt::Key_C, copy},
+        {Qt::Key_C, none},
+        {Qt::SHIFT | Qt::Key_C, none},
+        {Qt::META | Qt::Key_C, none},
+        {Qt::CTRL | Qt::Key_W, close},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_W, close},
+        {Qt::SHIFT | Qt::Key_W, none},
+        {Qt::CTRL | Qt::Key_S, save},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_S, none},
+        {Qt::CTRL | Qt::Key_0, resetZoom},
+        {QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0), resetZoom},
+        {Qt::Key_0, none},
     };
     QList<QKeyCombination> menuKeys;
     {
@@ -751,17 +769,27 @@ TEST_F(CaptureModuleTest, EveryShortcutThePinsMenuShowsWorksFromTheKeyboard)
                 menuKeys << action->shortcut()[0];
         runtime->closeAllPins();
     }
-    ASSERT_EQ(menuKeys.size(), std::size(cases));
+    EXPECT_EQ(menuKeys,
+              (QList<QKeyCombination>{Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_0,
+                                      Qt::CTRL | Qt::Key_W}));
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(c.keys).toString().toStdString());
-        EXPECT_TRUE(menuKeys.contains(c.keys)) << "the menu shows it";
         harness.dialogs->saveRequests.clear();
-        imagesBefore = harness.clipboard->writtenImages().size();
+        const qsizetype imagesBefore = harness.clipboard->writtenImages().size();
         const QUuid id = runtime->pinManager().pin(plainStill({40, 30}), QSizeF(40, 30));
         PinnedImagePanel* pin = runtime->pinManager().panel(id);
         pin->applyZoom(2);
         press(pin, c.keys.key(), c.keys.keyboardModifiers());
-        EXPECT_TRUE(c.done(pin));
+        QList<Command> ran;
+        if (harness.clipboard->writtenImages().size() > imagesBefore)
+            ran << copy;
+        if (!harness.dialogs->saveRequests.empty())
+            ran << save;
+        if (runtime->pinManager().panels().isEmpty())
+            ran << close;
+        else if (pin->zoomScale() == 1)
+            ran << resetZoom;
+        EXPECT_EQ(ran, c.runs == none ? QList<Command>{} : QList<Command>{c.runs});
         runtime->closeAllPins();
     }
 }

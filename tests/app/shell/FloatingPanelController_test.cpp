@@ -220,9 +220,9 @@ TEST_F(FloatingPanel, EscapeIsIgnoredWhenNotConfigured)
 TEST_F(FloatingPanel, APressOutsideDismissesAndOneInsideDoesNot)
 {
     auto controller = make();
-    EXPECT_FALSE(windowing.isWatching());
+    EXPECT_FALSE(windowing.isWatchingPointerPresses());
     controller->show({620, 420}); // (410, 357.5) to (1030, 777.5)
-    EXPECT_TRUE(windowing.isWatching()) << "watching only while shown";
+    EXPECT_TRUE(windowing.isWatchingPointerPresses()) << "watching only while shown";
 
     screens.setCursorLocation({500, 500});
     windowing.pressPointer();
@@ -232,7 +232,7 @@ TEST_F(FloatingPanel, APressOutsideDismissesAndOneInsideDoesNot)
     screens.setCursorLocation({100, 100});
     windowing.pressPointer();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isVisible(); }, 1000));
-    EXPECT_FALSE(windowing.isWatching());
+    EXPECT_FALSE(windowing.isWatchingPointerPresses());
 }
 
 TEST_F(FloatingPanel, KeyPanelsTakeTheKeyboardWithoutFocusAndGiveItBack)

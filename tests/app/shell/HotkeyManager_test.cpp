@@ -2,6 +2,8 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakeHotkeyService.hpp"
 
+#include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -187,6 +189,28 @@ TEST_F(HotkeyManagerTest, AHandlerMayReplaceItsOwnRegistration)
     EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 1000));
     service.press(9, 0x300);
     EXPECT_TRUE(QTest::qWaitFor([&] { return inner == 1; }, 1000));
+}
+
+TEST_F(HotkeyManagerTest, APressClosesEveryPopupOfOursBeforeItsHandlerRuns)
+{
+    // The control centre is a popup; a menu opened from it, another one above it.
+    QWidget popover(nullptr, Qt::Popup);
+    popover.resize(200, 200);
+    popover.show();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(QPoint(20, 20));
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    QWidget* openWhenRun = &popover;
+    ASSERT_FALSE(manager.registerHotkey("module.clipboard", shiftCommandV, [&] {
+        openWhenRun = QApplication::activePopupWidget();
+        ++runs;
+    }));
+    service.press(9, 0x300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 1000));
+    EXPECT_EQ(openWhenRun, nullptr) << "they would take the keys of what the hot key brings up";
+    EXPECT_FALSE(popover.isVisible());
+    EXPECT_FALSE(menu.isVisible());
 }
 
 TEST_F(HotkeyManagerTest, ALostGrabIsNoLongerReportedAsRegistered)

@@ -91,7 +91,7 @@ TEST_F(Toast, APillNearTheTopOfTheScreenUnderTheMouseThatNeverTakesTheKeyboard)
     EXPECT_EQ(panel.frame(), QRectF(720 - width / 2, 22, width, 40));
     EXPECT_EQ(windowing.grabAttempts(), 0);
     EXPECT_EQ(windowing.keyboardGrabWindow(), nullptr);
-    EXPECT_FALSE(windowing.isWatching()) << "clicks elsewhere do not hide it";
+    EXPECT_FALSE(windowing.isWatchingPointerPresses()) << "clicks elsewhere do not hide it";
 
     screens.setCursorLocation({2000, 500});
     toast.showMessage("On the other screen", "info.circle", false, 5);

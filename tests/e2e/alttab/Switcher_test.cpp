@@ -149,6 +149,53 @@ protected:
         held_.removeOne(QString::fromLatin1(name));
     }
     void releaseAlt() { letGo("alt"); }
+    // Alt stays down, `keys` are pressed: the switcher is up and holds the keyboard.
+    void switchBy(const char* keys)
+    {
+        hold("alt");
+        key(keys);
+        ASSERT_TRUE(waitUntil([&] { return desk.panel().isVisible() && desk.holdsKeyboard(); }));
+    }
+    // Alt comes up: the switcher goes, to the window selected.
+    void release()
+    {
+        releaseAlt();
+        ASSERT_TRUE(waitUntil([&] { return !desk.panel().isVisible(); }));
+    }
+    // The windows the switcher listed when it last opened, in its order.
+    std::vector<Window> listed()
+    {
+        std::vector<Window> ids;
+        for (const auto& e : desk.runtime().windows())
+            ids.push_back(static_cast<Window>(e->windowID()));
+        return ids;
+    }
+    // `upper` is stacked above `lower` (_NET_CLIENT_LIST_STACKING).
+    bool isAbove(Window upper, Window lower)
+    {
+        const auto stacking = x.windowList(x.root(), "_NET_CLIENT_LIST_STACKING"); // bottom to top
+        const auto at = [&](Window w) { return std::find(stacking.begin(), stacking.end(), w) - stacking.begin(); };
+        return at(upper) > at(lower);
+    }
+    // A left click on a part of `window` that no other window covers (once the switcher's
+    // fade-out has ended).
+    void clickOn(Window window)
+    {
+        const QRect area = x.rootGeometry(window);
+        const Window frame = x.topLevelOf(window);
+        std::optional<QPoint> uncovered;
+        const bool found = waitUntil([&] {
+            for (int step = 1; step < 64 && !uncovered; ++step) {
+                const QPoint point(area.x() + area.width() * (step % 8) / 8, area.y() + area.height() * (step / 8) / 8);
+                if (x.topmostAt(point) == frame)
+                    uncovered = point;
+            }
+            return uncovered.has_value();
+        });
+        ASSERT_TRUE(found) << "the window is covered";
+        ASSERT_TRUE(movePointerTo(*uncovered));
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    }
     QStringList titles()
     {
         QStringList out;
@@ -240,32 +287,12 @@ TEST_F(Switcher, TheOrderFollowsTheUsersSwitchesAlsoOntoAWindowThatTakesNoFocus)
     SwitcherWindow second(x, QStringLiteral("Second"));
     SwitcherWindow first(x, QStringLiteral("First"));
     focus(first);
-    const auto listed = [&] {
-        std::vector<Window> ids;
-        for (const auto& e : desk.runtime().windows())
-            ids.push_back(static_cast<Window>(e->windowID()));
-        return ids;
-    };
-    const auto switchBy = [&](const char* keys) {
-        hold("alt");
-        key(keys);
-        ASSERT_TRUE(waitUntil([&] { return desk.panel().isVisible() && desk.holdsKeyboard(); }));
-    };
-    const auto clockAboveFirst = [&] {
-        const auto stacking = x.windowList(x.root(), "_NET_CLIENT_LIST_STACKING"); // bottom to top
-        const auto at = [&](Window w) { return std::find(stacking.begin(), stacking.end(), w) - stacking.begin(); };
-        return at(*clock) > at(first.window());
-    };
-    const auto release = [&] {
-        releaseAlt();
-        ASSERT_TRUE(waitUntil([&] { return !desk.panel().isVisible(); }));
-    };
 
     switchBy("shift+Tab");
     ASSERT_EQ(listed(), (std::vector<Window>{first.window(), second.window(), *clock}));
     ASSERT_EQ(desk.runtime().selectedIndex(), 2);
     release();
-    ASSERT_TRUE(waitUntil(clockAboveFirst));
+    ASSERT_TRUE(waitUntil([&] { return isAbove(*clock, first.window()); }));
     EXPECT_EQ(x.activeWindow(), first.window());
 
     // The clock was the last switched to, the window used before it comes next.
@@ -276,7 +303,7 @@ TEST_F(Switcher, TheOrderFollowsTheUsersSwitchesAlsoOntoAWindowThatTakesNoFocus)
     // Window managers differ on raising a window that has the focus already: one that
     // does not leaves the clock on top. The switch to the first window counts all the same.
     ASSERT_TRUE(xdotool({QStringLiteral("windowraise"), QString::number(*clock)}));
-    ASSERT_TRUE(waitUntil(clockAboveFirst));
+    ASSERT_TRUE(waitUntil([&] { return isAbove(*clock, first.window()); }));
 
     switchBy("Tab");
     EXPECT_EQ(listed(), (std::vector<Window>{first.window(), *clock, second.window()}));
@@ -288,6 +315,43 @@ TEST_F(Switcher, TheOrderFollowsTheUsersSwitchesAlsoOntoAWindowThatTakesNoFocus)
     switchBy("Tab");
     EXPECT_EQ(listed(), (std::vector<Window>{second.window(), first.window(), *clock}));
     release();
+}
+
+// A click that raises a window is a use of it as a switch is, also when the focus stays
+// where it was: on the window that has it, or on one that takes none.
+TEST_F(Switcher, AClickThatRaisesAWindowCountsAsItsUse)
+{
+    desk.make();
+    StartedApplication clockProgram(QStringLiteral("/usr/bin/xclock"));
+    const auto clock = clockProgram.waitForWindowOfClass(x, QStringLiteral("XClock"));
+    ASSERT_TRUE(clock);
+    ASSERT_TRUE(waitUntil([&] { return x.windowList(*clock, "_NET_FRAME_EXTENTS").size() == 4; }));
+    SwitcherWindow second(x, QStringLiteral("Second"));
+    // Lower than the clock: the clock stays in sight, to be clicked, with this one above it.
+    SwitcherWindow first(x, QStringLiteral("First"), QSize(300, 100));
+    focus(first);
+    switchBy("shift+Tab");
+    ASSERT_EQ(listed(), (std::vector<Window>{first.window(), second.window(), *clock}));
+    release();
+    ASSERT_TRUE(waitUntil([&] { return isAbove(*clock, first.window()); }));
+
+    // The first window still has the focus; a click raises it.
+    clickOn(first.window());
+    ASSERT_TRUE(waitUntil([&] { return isAbove(first.window(), *clock); }));
+    EXPECT_EQ(x.activeWindow(), first.window());
+    switchBy("Tab");
+    EXPECT_EQ(listed(), (std::vector<Window>{first.window(), *clock, second.window()}));
+    EXPECT_EQ(desk.runtime().selectedIndex(), 1) << "Alt+Tab goes back to the clock";
+    key("Escape");
+    release();
+
+    // A click raises the clock, which takes no focus.
+    clickOn(*clock);
+    ASSERT_TRUE(waitUntil([&] { return isAbove(*clock, first.window()); }));
+    switchBy("Tab");
+    EXPECT_EQ(listed(), (std::vector<Window>{*clock, first.window(), second.window()}));
+    release();
+    EXPECT_TRUE(waitUntil([&] { return isAbove(first.window(), *clock); })) << "Alt+Tab goes back to the first window";
 }
 
 TEST_F(Switcher, MMinimisesAndQClosesTheSelectedWindowWhileTheSwitcherStays)
@@ -399,7 +463,8 @@ TEST_F(Switcher, AWindowOnAnotherDesktopIsListedAndChoosingItGoesToThatDesktop)
     desk.make();
     SwitcherWindow away(x, QStringLiteral("Away"));
     SwitcherWindow here(x, QStringLiteral("Here"));
-    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop_for_window"), QString::number(away.window()), QStringLiteral("1")}));
+    ASSERT_TRUE(
+        xdotool({QStringLiteral("set_desktop_for_window"), QString::number(away.window()), QStringLiteral("1")}));
     ASSERT_TRUE(waitUntil([&] { return x.windowList(away.window(), "_NET_WM_DESKTOP") == std::vector<Window>{1}; }));
     ASSERT_TRUE(waitUntil([&] { return !x.isViewable(away.window()); }));
     focus(here);

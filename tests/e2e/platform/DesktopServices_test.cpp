@@ -282,9 +282,9 @@ TEST(X11PanelWindowing, PointerGrabSendsPressesOutsideOurWindowsToTheGrabWindow)
         3000));
     X11PanelWindowing windowing;
     ASSERT_TRUE(windowing.grabPointer(&grabber));
-    EXPECT_EQ(XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0L, 0L,
-                           CurrentTime),
-              AlreadyGrabbed);
+    EXPECT_EQ(
+        XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0L, 0L, CurrentTime),
+        AlreadyGrabbed);
 
     ASSERT_TRUE(xdotool({"mousemove", "700", "500", "click", "1"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return grabber.presses == 1; }, 3000)) << "a press on nobody's window";
@@ -293,19 +293,19 @@ TEST(X11PanelWindowing, PointerGrabSendsPressesOutsideOurWindowsToTheGrabWindow)
     EXPECT_EQ(grabber.presses, 1);
 
     windowing.releasePointer(&neighbour);
-    EXPECT_EQ(XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0L, 0L,
-                           CurrentTime),
-              AlreadyGrabbed)
+    EXPECT_EQ(
+        XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0L, 0L, CurrentTime),
+        AlreadyGrabbed)
         << "only the holder gives the pointer back";
     windowing.releasePointer(&grabber);
-    EXPECT_EQ(XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0L, 0L,
-                           CurrentTime),
-              GrabSuccess);
+    EXPECT_EQ(
+        XGrabPointer(x.display(), x.root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0L, 0L, CurrentTime),
+        GrabSuccess);
     XUngrabPointer(x.display(), CurrentTime);
     XSync(x.display(), False);
 }
 
-TEST(X11PanelWindowing, PointerPressesAnywhereAreHeardOnlyWhileWatching)
+TEST(X11PanelWindowing, PointerPressesAnywhereAreHeardOnlyWhileWatched)
 {
     X11PanelWindowing windowing;
     QSignalSpy spy(&windowing, &PanelWindowing::pointerPressed);
@@ -313,7 +313,7 @@ TEST(X11PanelWindowing, PointerPressesAnywhereAreHeardOnlyWhileWatching)
     QTest::qWait(100);
     EXPECT_EQ(spy.count(), 0);
 
-    windowing.setWatchingPointerPresses(true);
+    std::optional<PanelWindowing::PointerPressWatch> watch(windowing.watchPointerPresses());
     ASSERT_TRUE(xdotool({"click", "1"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 1; }, 3000));
     spy.clear();
@@ -324,7 +324,13 @@ TEST(X11PanelWindowing, PointerPressesAnywhereAreHeardOnlyWhileWatching)
     QTest::qWait(100);
     EXPECT_EQ(spy.count(), 0);
 
-    windowing.setWatchingPointerPresses(false);
+    // Watches nest: the presses are heard until the last one ends.
+    std::optional<PanelWindowing::PointerPressWatch> inner(windowing.watchPointerPresses());
+    inner.reset();
+    ASSERT_TRUE(xdotool({"click", "1"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 1; }, 3000));
+    spy.clear();
+    watch.reset();
     ASSERT_TRUE(xdotool({"click", "1"}));
     QTest::qWait(100);
     EXPECT_EQ(spy.count(), 0);
