@@ -10,6 +10,10 @@
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetEditorSheet.hpp"
 #include "app/Modules/Snippets/SnippetsSettingsView.hpp"
+#include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
+#include "app/Modules/Tessel/TesselModeSegmentedPill.hpp"
+#include "app/Modules/Tessel/TesselModuleRuntime.hpp"
+#include "app/Modules/Tessel/TesselOverlayView.hpp"
 #include "app/Modules/Tessel/TesselSettingsView.hpp"
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
@@ -210,19 +214,51 @@ Surface primaryAction(const char* name, ModuleID id)
     return {QString::fromLatin1(name), [id](Desk& desk) { desk.coordinator->runtime(id).triggerPrimaryAction(); }};
 }
 
+void sampleAColour(MicroUtilitiesStore& store)
+{
+    store.setSampledColor(
+        SampledColorRecord(QUuid::createUuid(), 0.78, 0.66, 0.49, 1, QDateTime::currentDateTimeUtc()));
+}
+
 Surface studio(const QString& name, UtilityStudioTab tab, Rates rates = Rates::live,
-               std::function<void(MicroUtilitiesStore&)> prepare = {})
+               std::function<void(MicroUtilitiesStore&)> prepare = &sampleAColour)
 {
     return {name,
             [tab, prepare](Desk& desk) {
                 auto& utilities = desk.runtime<MicroUtilitiesModuleRuntime>(ModuleID::utilities);
-                utilities.store().setSampledColor(
-                    SampledColorRecord(QUuid::createUuid(), 0.78, 0.66, 0.49, 1, QDateTime::currentDateTimeUtc()));
                 if (prepare)
                     prepare(utilities.store());
                 utilities.openStudio(tab);
             },
             rates};
+}
+
+// A terminal in front, for the overlay to work on.
+void activateATerminal(Desk& desk)
+{
+    WindowDescription terminal;
+    terminal.id = 4242;
+    terminal.pid = 4242;
+    terminal.wmClass = QStringLiteral("XTerm");
+    terminal.title = QStringLiteral("xterm");
+    terminal.role = WindowRole::standard;
+    terminal.resizable = true;
+    desk.h.windows->setProcess(4242, 5000);
+    desk.h.windows->addWindow(terminal, QRect(40, 40, 640, 400));
+    desk.h.windows->setActiveWindow(terminal.id);
+}
+
+// The grid overlay over a terminal, then something done in it.
+Surface tesselOverlay(const char* name, std::function<void(TesselOverlayView&)> act = {})
+{
+    return {QString::fromLatin1(name), [act](Desk& desk) {
+                activateATerminal(desk);
+                auto& tessel = desk.runtime<TesselModuleRuntime>(ModuleID::tessel);
+                tessel.triggerPrimaryAction();
+                auto* panel = tessel.panelController() ? tessel.panelController()->panel() : nullptr;
+                if (auto* overlay = panel ? panel->findChild<TesselOverlayView*>() : nullptr; overlay && act)
+                    act(*overlay);
+            }};
 }
 
 // On a module's page, then something of the page's own.
@@ -284,6 +320,20 @@ const std::vector<Surface>& surfaces()
         list.push_back(studio(QStringLiteral("studioCurrency"), UtilityStudioTab::currency));
         list.push_back(studio(QStringLiteral("studioWorldClock"), UtilityStudioTab::worldClock));
         list.push_back(studio(QStringLiteral("studioColours"), UtilityStudioTab::eyedropper));
+        list.push_back(studio(QStringLiteral("studioColoursNoneYet"), UtilityStudioTab::eyedropper, Rates::live, {}));
+        list.push_back(tesselOverlay("tesselOverlay"));
+        list.push_back(tesselOverlay("tesselOverlayFreeDrag", [](TesselOverlayView& overlay) {
+            overlay.modePill()->setMode(TesselDragMode::freeDrag);
+        }));
+        list.push_back(tesselOverlay("tesselOverlayWithRange", [](TesselOverlayView& overlay) {
+            // A drag over the left half, not yet let go.
+            overlay.canvas()->dragChanged(QPointF(4, 4), QPointF(200, 200));
+        }));
+        list.push_back({"tesselOverlayWithoutAccessibility", [](Desk& desk) {
+                            desk.h.probe->setAccessibility(PermissionStatus{false, {}});
+                            tesselOverlay(nullptr).open(desk);
+                        }});
+        list.push_back(primaryAction("quickLinkLauncher", ModuleID::quicklink));
         list.push_back({"annotationEditor", [](Desk& desk) {
                             auto& capture = desk.runtime<ScreenshotModuleRuntime>(ModuleID::screenshot);
                             QImage still(320, 200, QImage::Format_ARGB32_Premultiplied);
@@ -327,6 +377,8 @@ TEST_P(LongLanguages, EverythingFitsItsWindow)
     QStringList found;
     waitUntil(
         [&] {
+            // As laid out after every change so far, not before the last relayout.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             found.clear();
             for (QWidget* window : shownWindows())
                 for (const QString& misfit : misfits(*window))
