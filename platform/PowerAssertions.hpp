@@ -6,8 +6,22 @@
 
 namespace qm {
 
+// Why an assertion was not taken. The program words each reason itself, in the UI
+// language; `detail` is the refusing service's own message, shown as it was sent.
 struct PowerAssertionError {
-    QString message; // why, as a short phrase ("logind is not running")
+    enum class Reason {
+        noSystemBus,         // no system bus to reach logind on
+        logindMissing,       // logind is not running
+        logindRefused,       // logind answered with an error (detail)
+        noInhibitor,         // logind's answer held no inhibitor
+        inhibitorNotKept,    // our own copy of the inhibitor could not be made
+        noScreenSaverCookie, // the screen saver's answer held no cookie
+        screenSaverRefused,  // the screen saver answered with an error (detail)
+        noScreenSaver,       // no screen-saver service, and the X server cannot be asked
+    };
+    Reason reason;
+    QString detail = {};
+    bool operator==(const PowerAssertionError&) const = default;
 };
 
 // One held assertion; destroying it releases it.

@@ -10,6 +10,7 @@
 #include "app/UI/CommandPalette/MathResultDescription.hpp"
 #include "app/UI/CommandPalette/PaletteFooter.hpp"
 #include "app/UI/CommandPalette/PaletteItemDelegate.hpp"
+#include "app/UI/DesignSystem/FittedPlaceholderLineEdit.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
@@ -38,6 +39,8 @@ constexpr int paletteWidth = 620;
 constexpr int listMaxHeight = 300;
 constexpr int listHorizontalPadding = 10;
 constexpr int listVerticalPadding = 8;
+// A placeholder too long for the field's 16 px may go down to this size rather than lose its end.
+constexpr int smallestQueryPixelSize = 11;
 
 QString paletteText(AppCoordinator& coordinator, const char* key)
 {
@@ -52,7 +55,7 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     , onDismiss_(std::move(onDismiss))
     , searchSymbol_(
           new SymbolView(QStringLiteral("magnifyingglass"), 17, QuietAppearance::colorOf(&QuietPalette::accent), this))
-    , query_(new QLineEdit(this))
+    , query_(new FittedPlaceholderLineEdit(smallestQueryPixelSize, this))
     , clear_(new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 13, &QuietAppearance::tertiary, this))
     , cardRow_(new QWidget(this))
     , card_(new MathResultCard(cardRow_))

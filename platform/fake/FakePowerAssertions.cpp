@@ -5,7 +5,7 @@ namespace qm {
 struct FakePowerAssertions::State {
     QStringList log;
     int held[2] = {0, 0};
-    std::optional<QString> failure[2];
+    std::optional<PowerAssertionError> failure[2];
     QString lastReason;
 };
 
@@ -36,7 +36,7 @@ PowerAssertionResult FakePowerAssertions::take(Kind kind, const QString& reason)
     state_->lastReason = reason;
     if (const auto& failure = state_->failure[index]) {
         state_->log << QStringLiteral("refuse ") + nameOf(kind);
-        return PowerAssertionError{*failure};
+        return *failure;
     }
     class Held final : public PowerAssertion {
     public:
@@ -56,9 +56,9 @@ PowerAssertionResult FakePowerAssertions::take(Kind kind, const QString& reason)
     return std::make_unique<Held>(state_, kind);
 }
 
-void FakePowerAssertions::setFailure(Kind kind, std::optional<QString> message)
+void FakePowerAssertions::setFailure(Kind kind, std::optional<PowerAssertionError> error)
 {
-    state_->failure[static_cast<std::size_t>(kind)] = std::move(message);
+    state_->failure[static_cast<std::size_t>(kind)] = std::move(error);
 }
 
 int FakePowerAssertions::held(Kind kind) const { return state_->held[static_cast<std::size_t>(kind)]; }

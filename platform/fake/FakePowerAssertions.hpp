@@ -21,8 +21,8 @@ public:
     PowerAssertionResult preventIdleSystemSleep(const QString& reason) override;
     PowerAssertionResult preventIdleDisplaySleep(const QString& reason) override;
 
-    // Every request of that kind fails with this message until cleared with nullopt.
-    void setFailure(Kind kind, std::optional<QString> message);
+    // Every request of that kind fails with this error until cleared with nullopt.
+    void setFailure(Kind kind, std::optional<PowerAssertionError> error);
     int held(Kind kind) const;
     const QStringList& log() const;
     void clearLog();

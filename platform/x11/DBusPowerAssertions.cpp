@@ -71,6 +71,12 @@ bool isMissingService(const QDBusMessage& reply)
         || name == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod");
 }
 
+// The service's own words for an error answer; its error name where it gave none.
+QString peerMessage(const QDBusMessage& reply)
+{
+    return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+}
+
 } // namespace
 
 DBusPowerAssertions::DBusPowerAssertions(BusConnector session, BusConnector system)
@@ -88,7 +94,7 @@ PowerAssertionResult DBusPowerAssertions::preventIdleSystemSleep(const QString& 
 {
     QDBusConnection& system = connected(system_, connectSystem_);
     if (!system.isConnected())
-        return PowerAssertionError{QStringLiteral("there is no system bus to reach logind")};
+        return PowerAssertionError{PowerAssertionError::Reason::noSystemBus};
     QDBusMessage call =
         QDBusMessage::createMethodCall(logindService, logindPath, logindInterface, QStringLiteral("Inhibit"));
     // "idle" only: a "sleep" block would also hold off a suspend the user asks for.
@@ -96,17 +102,17 @@ PowerAssertionResult DBusPowerAssertions::preventIdleSystemSleep(const QString& 
     const QDBusMessage reply = system.call(call, QDBus::Block, callTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         if (isMissingService(reply))
-            return PowerAssertionError{QStringLiteral("logind is not running")};
-        return PowerAssertionError{QStringLiteral("logind refused: ") + reply.errorMessage()};
+            return PowerAssertionError{PowerAssertionError::Reason::logindMissing};
+        return PowerAssertionError{PowerAssertionError::Reason::logindRefused, peerMessage(reply)};
     }
     const QVariant answer = reply.arguments().value(0);
     const auto descriptor = answer.value<QDBusUnixFileDescriptor>();
     if (!answer.canConvert<QDBusUnixFileDescriptor>() || !descriptor.isValid())
-        return PowerAssertionError{QStringLiteral("logind gave no inhibitor")};
+        return PowerAssertionError{PowerAssertionError::Reason::noInhibitor};
     // Our own copy, closed on exec, so that programs we start never hold it on.
     const int fd = ::fcntl(descriptor.fileDescriptor(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
-        return PowerAssertionError{QStringLiteral("the inhibitor from logind could not be kept")};
+        return PowerAssertionError{PowerAssertionError::Reason::inhibitorNotKept};
     return std::make_unique<LogindInhibitor>(fd);
 }
 
@@ -122,12 +128,12 @@ PowerAssertionResult DBusPowerAssertions::preventIdleDisplaySleep(const QString&
     if (reply.type() == QDBusMessage::ReplyMessage) {
         const QVariant cookie = reply.arguments().value(0);
         if (cookie.metaType() != QMetaType::fromType<uint>())
-            return PowerAssertionError{QStringLiteral("the screen saver gave no cookie")};
+            return PowerAssertionError{PowerAssertionError::Reason::noScreenSaverCookie};
         return std::make_unique<ScreenSaverInhibition>(session, cookie.toUInt());
     }
     if (isMissingService(reply))
         return suspendXScreenSaver();
-    return PowerAssertionError{QStringLiteral("the screen saver refused: ") + reply.errorMessage()};
+    return PowerAssertionError{PowerAssertionError::Reason::screenSaverRefused, peerMessage(reply)};
 }
 
 PowerAssertionResult DBusPowerAssertions::suspendXScreenSaver()
@@ -140,7 +146,7 @@ PowerAssertionResult DBusPowerAssertions::suspendXScreenSaver()
     // Suspending needs version 1.1 of the extension.
     if (!x || !XScreenSaverQueryExtension(x->display, &eventBase, &errorBase)
         || !XScreenSaverQueryVersion(x->display, &major, &minor) || (major == 1 && minor < 1) || major < 1)
-        return PowerAssertionError{QStringLiteral("no screen-saver service runs and the X server cannot be asked")};
+        return PowerAssertionError{PowerAssertionError::Reason::noScreenSaver};
     XScreenSaverSuspend(x->display, True);
     XFlush(x->display);
     return std::make_unique<XScreenSaverSuspension>(x->display);

@@ -19,11 +19,12 @@ class RateServer {
 public:
     struct Reply {
         int status = 200;
-        QByteArray body;
+        QByteArray body = {};
         int delayMs = 0;
         bool declaresLength = true;
         QByteArray location = {}; // a Location header, for redirects
         int trickleMs = 0;        // the body one byte at a time, this far apart
+        bool hangsUp = false;     // the connection closed with no reply at all
     };
 
     RateServer()
@@ -72,6 +73,10 @@ private:
             if (!guard) {
                 return;
             }
+            if (reply.hangsUp) {
+                guard->abort();
+                return;
+            }
             QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Reply\r\n"
                 + "Content-Type: application/json\r\nConnection: close\r\n";
             if (reply.declaresLength) {
@@ -100,7 +105,8 @@ private:
             return;
         }
         socket->write(rest.left(1));
-        QTimer::singleShot(intervalMs, socket, [socket, rest, intervalMs] { trickle(socket, rest.mid(1), intervalMs); });
+        QTimer::singleShot(intervalMs, socket,
+                           [socket, rest, intervalMs] { trickle(socket, rest.mid(1), intervalMs); });
     }
 
     QTcpServer server_;

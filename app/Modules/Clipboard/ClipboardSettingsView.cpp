@@ -4,6 +4,8 @@
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
 #include "app/Modules/Clipboard/HistoryLimitPicker.hpp"
 #include "app/Modules/Clipboard/PinnedLimitNotice.hpp"
+#include "app/UI/DesignSystem/FieldRowLayout.hpp"
+#include "app/UI/DesignSystem/FittedPlaceholderLineEdit.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
@@ -124,9 +126,9 @@ QWidget* ClipboardSettingsView::buildPrivacyCard()
     privacy_->setWordWrap(true);
     column->addWidget(privacy_);
 
-    auto* entryRow = new QHBoxLayout;
-    entryRow->setSpacing(8);
-    entry_ = new QLineEdit(card);
+    // The buttons make way for the whole placeholder when it is long.
+    auto* entryRow = new FieldRowLayout(8);
+    entry_ = new FittedPlaceholderLineEdit(FittedPlaceholderLineEdit::ownSizeOnly, card);
     entry_->setPlaceholderText(texts_.string(QStringLiteral("module.clipboard.settings.exclusion_placeholder")));
     TextEntryLimit::apply(*entry_, TextLimits::target, toast_);
     add_ = new QuietButton(QuietButtonStyle::Variant::secondary,
@@ -143,7 +145,7 @@ QWidget* ClipboardSettingsView::buildPrivacyCard()
             entry_->clear();
     });
     connect(choose_, &QuietButton::clicked, this, &ClipboardSettingsView::pickExcludedApp);
-    entryRow->addWidget(entry_, 1);
+    entryRow->addWidget(entry_);
     entryRow->addWidget(add_);
     entryRow->addWidget(choose_);
     column->addLayout(entryRow);

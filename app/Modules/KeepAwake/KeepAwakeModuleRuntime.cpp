@@ -3,6 +3,7 @@
 #include "app/App/ModuleContext.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeSettingsView.hpp"
+#include "app/Modules/KeepAwake/PowerAssertionErrorText.hpp"
 #include "core/Engines/CountdownText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/AppSettings.hpp"
@@ -136,12 +137,12 @@ std::optional<QString> KeepAwakeModuleRuntime::recreateAssertions(std::optional<
         return context_.localization().string(QStringLiteral("module.keepawake.no_power_service"));
     auto system = power->preventIdleSystemSleep(assertionReason);
     if (auto* error = std::get_if<PowerAssertionError>(&system))
-        return error->message;
+        return PowerAssertionErrorText::describe(*error, context_.localization());
     systemAssertion_ = std::move(std::get<std::unique_ptr<PowerAssertion>>(system));
     if (preventDisplaySleep_) {
         auto display = power->preventIdleDisplaySleep(assertionReason);
         if (auto* error = std::get_if<PowerAssertionError>(&display))
-            displayProblem = error->message;
+            displayProblem = PowerAssertionErrorText::describe(*error, context_.localization());
         else
             displayAssertion_ = std::move(std::get<std::unique_ptr<PowerAssertion>>(display));
     }

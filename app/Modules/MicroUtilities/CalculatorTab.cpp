@@ -5,6 +5,7 @@
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
 #include "app/Modules/MicroUtilities/StudioScroll.hpp"
 #include "app/Modules/MicroUtilities/StudioSurface.hpp"
+#include "app/UI/DesignSystem/FittedPlaceholderLineEdit.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
@@ -22,6 +23,9 @@
 namespace qm {
 
 namespace {
+
+// A placeholder too long for the field's 15 px may go down to this size rather than lose its end.
+constexpr int smallestInputPixelSize = 11;
 
 QWidget* historyRow(const MicroUtilitiesStore::MathHistoryEntry& entry, const QString& copyTip, QAbstractButton*& copy,
                     QWidget* parent)
@@ -86,7 +90,8 @@ QWidget* CalculatorTab::buildInputCard()
 {
     auto* card = new QuietCard(12, 11, this);
     auto* column = card->vertical(8);
-    input_ = new QLineEdit(store_.mathInput(), card);
+    input_ = new FittedPlaceholderLineEdit(smallestInputPixelSize, card);
+    input_->setText(store_.mathInput());
     input_->setFrame(false);
     input_->setFont(QuietAppearance::font(15));
     input_->setPlaceholderText(text("module.utilities.calculator.placeholder"));

@@ -98,6 +98,8 @@ QWidget* CurrencyTab::buildConverterCard()
     converted_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     note_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::secondary, card);
     note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // A failure note runs long in some languages: it wraps rather than losing its end.
+    note_->setWordWrap(true);
     texts->addWidget(converted_);
     texts->addWidget(note_);
     result->addLayout(texts, 1);

@@ -77,8 +77,10 @@ QWidget* EyedropperTab::buildSampleCard(std::function<void()> pickColor)
     auto* texts = new QVBoxLayout();
     texts->setSpacing(3);
     title_ = new QuietLabel(QString(), 16, QFont::DemiBold, &QuietAppearance::primary, card);
+    // "No color sampled yet" runs long in some languages.
+    title_->setWordWrap(true);
     subtitle_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, card);
-    subtitle_->setWordWrap(true, 2);
+    subtitle_->setWordWrap(true);
     texts->addWidget(title_);
     texts->addWidget(subtitle_);
     row->addLayout(texts, 1);

@@ -39,14 +39,15 @@ template <typename Action> std::function<void()> weakly(MicroUtilitiesModuleRunt
 } // namespace
 
 MicroUtilitiesModuleRuntime::MicroUtilitiesModuleRuntime(ModuleContext& context, QObject* parent)
-    : MicroUtilitiesModuleRuntime(context, RatesServiceAddress::configured(), parent)
+    : MicroUtilitiesModuleRuntime(context, RatesServiceAddress::configured(), MicroUtilitiesStore::refreshDeadlineMs,
+                                  parent)
 { }
 
 MicroUtilitiesModuleRuntime::MicroUtilitiesModuleRuntime(ModuleContext& context, const QString& ratesAddress,
-                                                         QObject* parent)
+                                                         int ratesDeadlineMs, QObject* parent)
     : ModuleRuntimeProtocol(parent)
     , context_(context)
-    , store_(std::make_unique<MicroUtilitiesStore>(context, ratesAddress))
+    , store_(std::make_unique<MicroUtilitiesStore>(context, ratesAddress, ratesDeadlineMs))
     , panel_(std::make_unique<FloatingPanelController>(studioConfiguration(), *context.platform().screens,
                                                        *context.platform().panelWindowing))
     , sampler_(std::make_unique<ScreenColorSampler>(*context.platform().screenCapture,

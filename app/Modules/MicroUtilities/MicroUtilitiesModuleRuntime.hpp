@@ -32,7 +32,9 @@ public:
 
     // The rates come from RatesServiceAddress::configured(). The context outlives the runtime.
     explicit MicroUtilitiesModuleRuntime(ModuleContext& context, QObject* parent = nullptr);
-    MicroUtilitiesModuleRuntime(ModuleContext& context, const QString& ratesAddress, QObject* parent = nullptr);
+    // The rates come from `ratesAddress`, a refresh ending after `ratesDeadlineMs` at the latest.
+    MicroUtilitiesModuleRuntime(ModuleContext& context, const QString& ratesAddress, int ratesDeadlineMs,
+                                QObject* parent = nullptr);
     ~MicroUtilitiesModuleRuntime() override;
 
     // --- the module contract

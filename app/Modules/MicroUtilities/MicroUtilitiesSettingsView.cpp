@@ -84,6 +84,8 @@ QWidget* MicroUtilitiesSettingsView::buildRatesCard()
         new QuietLabel(text("module.utilities.settings.rates"), 14, QFont::DemiBold, &QuietAppearance::primary, card));
     rateStatus_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, card);
     rateStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // A failure note runs long in some languages: it wraps rather than losing its end.
+    rateStatus_->setWordWrap(true);
     texts->addWidget(rateStatus_);
     row->addLayout(texts, 1);
     refresh_ =

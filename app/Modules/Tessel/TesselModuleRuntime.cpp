@@ -732,9 +732,14 @@ void TesselModuleRuntime::triggerPrimaryAction()
     in.activeFreeform = lastFreeformSelection_;
     in.localization = &context_.localization();
     in.preferences = context_.platform().preferences.get();
-    panelController_->setContent(std::make_unique<TesselOverlayView>(std::move(in)));
+    auto overlay = std::make_unique<TesselOverlayView>(std::move(in));
+    // A notice or hint that wraps in a long language makes the panel taller by its extra
+    // lines, never cut.
+    overlay->ensurePolished();
+    const int wrapped = overlay->heightForWidth(static_cast<int>(panelWidth)) - overlay->sizeHint().height();
+    const double height = (trusted ? panelHeight : panelHeightWithoutAccessibility) + std::max(wrapped, 0);
+    panelController_->setContent(std::move(overlay));
 
-    const double height = trusted ? panelHeight : panelHeightWithoutAccessibility;
     panelController_->show(QSizeF(panelWidth, height), panelOrigin(working.visibleFrame, height), working);
     emit controlCenterStateChanged();
 }

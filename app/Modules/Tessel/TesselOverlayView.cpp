@@ -240,7 +240,10 @@ QWidget* TesselOverlayView::buildAccessibilityPill()
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(8);
     row->addWidget(new SymbolView(QStringLiteral("hand.raised"), 11.5, &QuietPalette::warning, pill));
-    row->addWidget(new QuietLabel(text("module.tessel.overlay.preview_only"), 11, QFont::Normal, secondaryOf, pill), 1);
+    auto* notice = new QuietLabel(text("module.tessel.overlay.preview_only"), 11, QFont::Normal, secondaryOf, pill);
+    // Long in most languages: it wraps rather than losing its end.
+    notice->setWordWrap(true);
+    row->addWidget(notice, 1, Qt::AlignVCenter);
     if (inputs_.onGrantAccessibility) {
         grantButton_ = new QuietButton(QuietButtonStyle::Variant::subtle, text("module.tessel.overlay.grant"), pill);
         connect(grantButton_, &QAbstractButton::clicked, this, [this] {
@@ -333,13 +336,19 @@ QWidget* TesselOverlayView::buildFooter()
         row->addWidget(saveButton_);
     }
     hint_ = new QuietLabel(QString(), 11, QFont::Normal, tertiaryOf, footer);
-    row->addWidget(hint_);
-    row->addStretch(1);
+    // Where the keys leave the hint too little room, the hint wraps; the keys stay whole.
+    hint_->setWordWrap(true);
+    row->addWidget(hint_, 1);
+    // Takes the room only while the save button stands in for the hint.
+    row->addStretch(0);
     auto* keys = new QHBoxLayout();
     keys->setSpacing(8);
-    keys->addWidget(new QuietLabel(text("module.tessel.overlay.preset_keys"), 10.5, QFont::Normal, tertiaryOf, footer));
-    keys->addWidget(new QuietLabel(ShortcutText::forDisplay(u"⎋") + u' ' + text("ui.command_palette.hint_esc"), 10.5,
-                                   QFont::Normal, tertiaryOf, footer));
+    for (const QString& key : {text("module.tessel.overlay.preset_keys"),
+                               ShortcutText::forDisplay(u"⎋") + u' ' + text("ui.command_palette.hint_esc")}) {
+        auto* label = new QuietLabel(key, 10.5, QFont::Normal, tertiaryOf, footer);
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        keys->addWidget(label);
+    }
     row->addLayout(keys);
     return footer;
 }

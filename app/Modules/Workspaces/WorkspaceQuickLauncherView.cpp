@@ -1,6 +1,7 @@
 #include "app/Modules/Workspaces/WorkspaceQuickLauncherView.hpp"
 
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
+#include "app/UI/DesignSystem/KeyHintText.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
@@ -194,11 +195,12 @@ WorkspaceQuickLauncherView::WorkspaceQuickLauncherView(QList<WorkspaceProfile> p
     manage_->setFocusPolicy(Qt::NoFocus);
     connect(manage_, &QAbstractButton::clicked, this, [this] { onManage_(); });
     footer->addWidget(manage_);
-    auto* hints = new QuietLabel(localization.string(QStringLiteral("module.workspaces.launcher.hints"),
-                                                     {{QStringLiteral("launch"), ShortcutText::forDisplay(u"↩")},
-                                                      {QStringLiteral("close"), ShortcutText::forDisplay(u"⎋")}}),
+    auto* hints = new QuietLabel(KeyHintText::breakingBetweenHints(
+                                     localization.string(QStringLiteral("module.workspaces.launcher.hints"),
+                                                         {{QStringLiteral("launch"), ShortcutText::forDisplay(u"↩")},
+                                                          {QStringLiteral("close"), ShortcutText::forDisplay(u"⎋")}})),
                                  10.5, QFont::Normal, &QuietAppearance::tertiary, this);
-    // Long hints wrap, the lines kept at the trailing edge.
+    // Long hints wrap between hints, the lines kept at the trailing edge.
     hints->setWordWrap(true);
     hints->setAlignment(Qt::AlignTrailing);
     footer->addWidget(hints, 1);

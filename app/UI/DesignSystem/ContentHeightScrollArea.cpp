@@ -14,8 +14,13 @@ ContentHeightScrollArea::ContentHeightScrollArea(int width, int maximumHeight, Q
 
 QSize ContentHeightScrollArea::sizeHint() const
 {
-    const int content = widget() ? widget()->sizeHint().height() : 0;
-    return QSize(width_, std::min(content, maximumHeight_));
+    const QWidget* content = widget();
+    if (content == nullptr)
+        return {width_, 0};
+    // Wrapped texts are as tall as the width they get, not as their one-line hint.
+    const int inner = width_ - 2 * frameWidth();
+    const int height = content->hasHeightForWidth() ? content->heightForWidth(inner) : content->sizeHint().height();
+    return QSize(width_, std::min(height, maximumHeight_));
 }
 
 bool ContentHeightScrollArea::viewportEvent(QEvent* event)

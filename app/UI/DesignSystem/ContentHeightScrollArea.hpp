@@ -10,6 +10,9 @@ class ContentHeightScrollArea final : public QScrollArea {
 public:
     ContentHeightScrollArea(int width, int maximumHeight, QWidget* parent = nullptr);
 
+    // The height beyond which the content scrolls.
+    int heightLimit() const { return maximumHeight_; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -2,6 +2,7 @@
 
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "platform/x11/DBusPowerAssertions.hpp"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -148,43 +149,78 @@ TEST_F(KeepAwake, TheToggleTurnsOnWithTheSelectedPresetAndOffWithItsToast)
     EXPECT_FALSE(k.toast());
 }
 
-TEST_F(KeepAwake, RefusedInhibitorsAreSaidAndNeverShownAsActive)
+TEST(KeepAwakeRefusals, RefusedInhibitorsAreSaidInTheUILanguageAndNeverShownAsActive)
 {
+    using Reason = PowerAssertionError::Reason;
     struct Case {
         const char* name;
-        bool systemFails;
-        bool displayFails;
+        AppLanguage language;
+        std::optional<PowerAssertionError> system;
+        std::optional<PowerAssertionError> display;
         bool active;
         int systemHeld;
         int displayHeld;
         const char* toastStart;
     };
     const Case cases[] = {
-        {"no logind", true, false, false, 0, 0, "Keep Awake could not start: logind is not running"},
-        {"neither service", true, true, false, 0, 0, "Keep Awake could not start: logind is not running"},
-        {"no screen saver", false, true, true, 1, 0, "Keep Awake is on, but the display may still sleep: gone"},
+        {"no logind", AppLanguage::en, PowerAssertionError{Reason::logindMissing}, std::nullopt, false, 0, 0,
+         "Keep Awake could not start: logind is not running"},
+        {"neither service", AppLanguage::en, PowerAssertionError{Reason::logindMissing},
+         PowerAssertionError{Reason::noScreenSaver}, false, 0, 0, "Keep Awake could not start: logind is not running"},
+        {"no screen saver", AppLanguage::en, std::nullopt, PowerAssertionError{Reason::noScreenSaver}, true, 1, 0,
+         "Keep Awake is on, but the display may still sleep: no screen-saver service runs and the X server cannot "
+         "be asked"},
+        {"no logind, in German", AppLanguage::de, PowerAssertionError{Reason::logindMissing}, std::nullopt, false, 0, 0,
+         "Wach bleiben konnte nicht starten: logind läuft nicht"},
+        // The service's own words go on as it sent them.
+        {"logind says no, in German", AppLanguage::de,
+         PowerAssertionError{Reason::logindRefused, QStringLiteral("Access denied")}, std::nullopt, false, 0, 0,
+         "Wach bleiben konnte nicht starten: logind hat abgelehnt: Access denied"},
+        {"the screen saver says no, in Russian", AppLanguage::ru, std::nullopt,
+         PowerAssertionError{Reason::screenSaverRefused, QStringLiteral("Inhibit is not allowed")}, true, 1, 0,
+         "«Не засыпать» включено, но экран всё равно может погаснуть: хранитель экрана отказал: Inhibit is not "
+         "allowed"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         test::KeepAwakeHarness k;
+        k.h.writeSettings([&](AppSettings& settings) { settings.language = c.language; });
         KeepAwakeModuleRuntime& rt = k.make();
-        k.power().setFailure(Kind::system,
-                             c.systemFails ? std::optional(QStringLiteral("logind is not running")) : std::nullopt);
-        k.power().setFailure(Kind::display, c.displayFails ? std::optional(QStringLiteral("gone")) : std::nullopt);
+        k.power().setFailure(Kind::system, c.system);
+        k.power().setFailure(Kind::display, c.display);
         rt.activate(KeepAwakePreset::hour1);
-        EXPECT_EQ(rt.isActive(), c.active) << c.name;
-        EXPECT_EQ(rt.controlCenterState()->isActive, c.active) << c.name;
-        EXPECT_EQ(rt.isTicking(), c.active) << c.name;
-        EXPECT_EQ(k.power().held(Kind::system), c.systemHeld) << c.name;
-        EXPECT_EQ(k.power().held(Kind::display), c.displayHeld) << c.name;
-        EXPECT_EQ(k.toast(), c.toastStart) << c.name;
-        EXPECT_TRUE(k.toastIsWarning()) << c.name;
+        EXPECT_EQ(rt.isActive(), c.active);
+        EXPECT_EQ(rt.controlCenterState()->isActive, c.active);
+        EXPECT_EQ(rt.isTicking(), c.active);
+        EXPECT_EQ(k.power().held(Kind::system), c.systemHeld);
+        EXPECT_EQ(k.power().held(Kind::display), c.displayHeld);
+        const QString toast = k.toast().value_or(QString());
+        EXPECT_EQ(toast, QString::fromUtf8(c.toastStart)) << toast.toStdString();
+        EXPECT_TRUE(k.toastIsWarning());
     }
+}
+
+// The desktop's own services where there is no system bus, as on a machine without one:
+// the reason is the program's, so it is in the UI language too.
+TEST(KeepAwakeRefusals, WithoutASystemBusTheToastSaysWhyInGerman)
+{
+    test::KeepAwakeHarness k;
+    k.h.writeSettings([](AppSettings& settings) { settings.language = AppLanguage::de; });
+    KeepAwakeModuleRuntime& rt = k.make();
+    const auto noBus = [] { return QDBusConnection(QStringLiteral("qm-no-bus")); };
+    k.h.coordinator->platform().powerAssertions = std::make_unique<DBusPowerAssertions>(noBus, noBus);
+    rt.activate(KeepAwakePreset::hour1);
+    EXPECT_FALSE(rt.isActive());
+    const QString toast = k.toast().value_or(QString());
+    EXPECT_EQ(toast,
+              QStringLiteral("Wach bleiben konnte nicht starten: es gibt keinen Systembus, um logind zu erreichen"))
+        << toast.toStdString();
 }
 
 TEST_F(KeepAwake, ARefusalWhileOnTurnsItOffAndTheNextActivationTriesAgain)
 {
     rt.activate(KeepAwakePreset::hour1);
-    power.setFailure(Kind::system, QStringLiteral("logind is not running"));
+    power.setFailure(Kind::system, PowerAssertionError{PowerAssertionError::Reason::logindMissing});
     rt.setPreventDisplaySleep(false);
     EXPECT_FALSE(rt.isActive());
     EXPECT_FALSE(rt.isTicking());

@@ -184,9 +184,12 @@ TEST(TextEntryLimit, EveryLineFieldOfTheProgramHasItsOwnLimit)
 {
     const QString root = qEnvironmentVariable("QM_SOURCE_DIR");
     ASSERT_FALSE(root.isEmpty()) << "QM_SOURCE_DIR names the checkout (CTest sets it)";
-    // "name = new QLineEdit(", "name(new QLineEdit(": the field's name.
-    static const QRegularExpression made(QStringLiteral(R"(([\w.>-]+)\s*(?:=\s*|\(\s*)new\s+QLineEdit\b)"));
-    static const QRegularExpression otherwise(QStringLiteral(R"(make_unique<QLineEdit>|public\s+QLineEdit\b)"));
+    // "name = new QLineEdit(", "name(new QLineEdit(": the field's name. The one line field
+    // of the program's own is a QLineEdit too, made and limited the same way.
+    static const QRegularExpression made(
+        QStringLiteral(R"(([\w.>-]+)\s*(?:=\s*|\(\s*)new\s+(?:QLineEdit|FittedPlaceholderLineEdit)\b)"));
+    static const QRegularExpression otherwise(QStringLiteral(
+        R"(make_unique<(?:QLineEdit|FittedPlaceholderLineEdit)>|(?:class|struct)\s+(?!FittedPlaceholderLineEdit\b)\w+[^;{]*public\s+QLineEdit\b)"));
     bool sawAField = false;
     QDirIterator files(root + QStringLiteral("/app"), {QStringLiteral("*.cpp"), QStringLiteral("*.hpp")}, QDir::Files,
                        QDirIterator::Subdirectories);

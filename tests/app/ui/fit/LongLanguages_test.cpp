@@ -4,11 +4,16 @@
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
+#include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/QuickLink/QuickLinkSettingsView.hpp"
 #include "app/Modules/Screenshot/AnnotationCanvasWindowController.hpp"
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetEditorSheet.hpp"
 #include "app/Modules/Snippets/SnippetsSettingsView.hpp"
+#include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
+#include "app/Modules/Tessel/TesselModeSegmentedPill.hpp"
+#include "app/Modules/Tessel/TesselModuleRuntime.hpp"
+#include "app/Modules/Tessel/TesselOverlayView.hpp"
 #include "app/Modules/Tessel/TesselSettingsView.hpp"
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
@@ -16,6 +21,7 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
+#include "support/RateServer.hpp"
 #include "support/WaitUntil.hpp"
 
 #include <QApplication>
@@ -28,10 +34,80 @@ using namespace qm::test;
 
 namespace {
 
-// A first run done, every module on, permissions given, in one language.
+// How the last rate refresh went, as the rate status lines tell it. Each desk reaches its
+// state through the replies of its own rate service and waits for it: no view is looked at
+// while a fetch could still change it.
+enum class Rates {
+    live,
+    refreshing,
+    refreshingAfterLive,
+    unusableReply,
+    httpError,
+    noConnection,
+    timedOut,
+};
+
+struct RatesCase {
+    Rates rates;
+    const char* name;
+    RateServer::Reply reply;
+    int deadlineMs;
+    const char* noteKey; // the store's note once it settles; none while refreshing
+    const char* noteValue;
+};
+
+// A reply held back for longer than any test runs.
+constexpr int heldMs = 600'000;
+constexpr int refreshDeadlineMs = MicroUtilitiesStore::refreshDeadlineMs;
+
+const std::vector<RatesCase>& ratesCases()
+{
+    static const std::vector<RatesCase> all = {
+        {Rates::live,
+         "live",
+         {200, RateServer::sampleReply()},
+         refreshDeadlineMs,
+         "module.utilities.rates.live",
+         "2026-03-02"},
+        {Rates::refreshing, "refreshing", {.delayMs = heldMs}, refreshDeadlineMs, nullptr, ""},
+        {Rates::refreshingAfterLive,
+         "refreshingAfterLive",
+         {200, RateServer::sampleReply()},
+         refreshDeadlineMs,
+         nullptr,
+         ""},
+        {Rates::unusableReply,
+         "unusableReply",
+         {200, "no rates here"},
+         refreshDeadlineMs,
+         "module.utilities.rates.offline_fallback",
+         ""},
+        {Rates::httpError, "httpError", {503, {}}, refreshDeadlineMs, "module.utilities.rates.http_status", "503"},
+        {Rates::noConnection,
+         "noConnection",
+         {.hangsUp = true},
+         refreshDeadlineMs,
+         "module.utilities.rates.no_connection",
+         ""},
+        // The deadline, not the reply, ends this one: the service never answers.
+        {Rates::timedOut, "timedOut", {.delayMs = heldMs}, 300, "module.utilities.rates.timed_out", ""},
+    };
+    return all;
+}
+
+const RatesCase& ratesCase(Rates rates)
+{
+    return *std::find_if(ratesCases().begin(), ratesCases().end(),
+                         [rates](const RatesCase& c) { return c.rates == rates; });
+}
+
+// A first run done, every module on, permissions given, in one language, the exchange
+// rates from a local service.
 struct Desk {
-    explicit Desk(AppLanguage language)
+    Desk(AppLanguage language, Rates state) : rates(state)
     {
+        const RatesCase& wanted = ratesCase(rates);
+        rateService.setReply(wanted.reply);
         h.prepare = [](CoordinatorHarness& harness) {
             harness.screens->setScreens(
                 {ScreenInfo{QStringLiteral("S"), QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 760)}});
@@ -43,7 +119,12 @@ struct Desk {
             settings.enabledModules = {allModuleIDs.begin(), allModuleIDs.end()};
         });
         (void)h.seed.saveWorkspaces({makeProfile(QStringLiteral("Studio"), {QStringLiteral("firefox")})});
-        coordinator = &h.make();
+        coordinator = &h.make([this, deadline = wanted.deadlineMs](ModuleID id, ModuleContext& context) {
+            if (id == ModuleID::utilities)
+                return std::unique_ptr<ModuleRuntimeProtocol>(
+                    std::make_unique<MicroUtilitiesModuleRuntime>(context, rateService.address(), deadline));
+            return makeModuleRuntime(id, context);
+        });
         coordinator->completeOnboarding();
         // A history whose newest copy is pinned, so the panel shows "Unpin".
         if (auto history = ClipboardDB::open(std::nullopt, true); history.ok()) {
@@ -74,6 +155,38 @@ struct Desk {
         return delegate->settingsWindow() ? delegate->settingsWindow()->findChild<View*>() : nullptr;
     }
 
+    MicroUtilitiesStore& ratesStore() const
+    {
+        return runtime<MicroUtilitiesModuleRuntime>(ModuleID::utilities).store();
+    }
+
+    // Whether the rate refresh is in `state` now.
+    bool ratesAre(Rates state) const
+    {
+        const MicroUtilitiesStore& store = ratesStore();
+        const RatesCase& wanted = ratesCase(state);
+        const bool live = state == Rates::live || state == Rates::refreshingAfterLive;
+        if (wanted.noteKey == nullptr)
+            return store.isRefreshingRates() && !store.rateStatusNote() && store.isLiveRates() == live;
+        const QString note = store.texts().string(QString::fromLatin1(wanted.noteKey),
+                                                  {{QStringLiteral("value"), QString::fromLatin1(wanted.noteValue)}});
+        return !store.isRefreshingRates() && store.rateStatusNote() == note && store.isLiveRates() == live;
+    }
+
+    // Waits for the refresh the module starts with to come to the desk's rate state.
+    bool settleRates()
+    {
+        if (rates == Rates::refreshingAfterLive) {
+            if (!waitUntil([this] { return ratesAre(Rates::live); }, 10'000))
+                return false;
+            rateService.setReply({.delayMs = heldMs});
+            ratesStore().refreshFrankfurterRates();
+        }
+        return waitUntil([this] { return ratesAre(rates); }, 10'000);
+    }
+
+    const Rates rates;
+    RateServer rateService; // outlives the fetch the store may still have in flight
     CoordinatorHarness h;
     AppCoordinator* coordinator = nullptr;
     std::unique_ptr<QuillmoorAppDelegate> delegate;
@@ -81,36 +194,77 @@ struct Desk {
 };
 
 struct Surface {
-    const char* name;
+    QString name;
     std::function<void(Desk&)> open;
+    Rates rates = Rates::live;
 };
 
-Surface page(const char* name, SettingsDestination destination)
+Surface page(const QString& name, SettingsDestination destination, Rates rates = Rates::live)
 {
-    return {name, [destination](Desk& desk) { desk.coordinator->openSettings(destination); }};
+    return {name, [destination](Desk& desk) { desk.coordinator->openSettings(destination); }, rates};
 }
 
-Surface modulePage(ModuleID id) { return page(nullptr, SettingsDestination::module(id)); }
+Surface modulePage(ModuleID id)
+{
+    return page(QStringLiteral("page_") + rawValue(id), SettingsDestination::module(id));
+}
 
 Surface primaryAction(const char* name, ModuleID id)
 {
-    return {name, [id](Desk& desk) { desk.coordinator->runtime(id).triggerPrimaryAction(); }};
+    return {QString::fromLatin1(name), [id](Desk& desk) { desk.coordinator->runtime(id).triggerPrimaryAction(); }};
 }
 
-Surface studio(const char* name, UtilityStudioTab tab)
+void sampleAColour(MicroUtilitiesStore& store)
 {
-    return {name, [tab](Desk& desk) {
+    store.setSampledColor(
+        SampledColorRecord(QUuid::createUuid(), 0.78, 0.66, 0.49, 1, QDateTime::currentDateTimeUtc()));
+}
+
+Surface studio(const QString& name, UtilityStudioTab tab, Rates rates = Rates::live,
+               std::function<void(MicroUtilitiesStore&)> prepare = &sampleAColour)
+{
+    return {name,
+            [tab, prepare](Desk& desk) {
                 auto& utilities = desk.runtime<MicroUtilitiesModuleRuntime>(ModuleID::utilities);
-                utilities.store().setSampledColor(SampledColorRecord(QUuid::createUuid(), 0.78, 0.66, 0.49, 1,
-                                                                     QDateTime::currentDateTimeUtc()));
+                if (prepare)
+                    prepare(utilities.store());
                 utilities.openStudio(tab);
+            },
+            rates};
+}
+
+// A terminal in front, for the overlay to work on.
+void activateATerminal(Desk& desk)
+{
+    WindowDescription terminal;
+    terminal.id = 4242;
+    terminal.pid = 4242;
+    terminal.wmClass = QStringLiteral("XTerm");
+    terminal.title = QStringLiteral("xterm");
+    terminal.role = WindowRole::standard;
+    terminal.resizable = true;
+    desk.h.windows->setProcess(4242, 5000);
+    desk.h.windows->addWindow(terminal, QRect(40, 40, 640, 400));
+    desk.h.windows->setActiveWindow(terminal.id);
+}
+
+// The grid overlay over a terminal, then something done in it.
+Surface tesselOverlay(const char* name, std::function<void(TesselOverlayView&)> act = {})
+{
+    return {QString::fromLatin1(name), [act](Desk& desk) {
+                activateATerminal(desk);
+                auto& tessel = desk.runtime<TesselModuleRuntime>(ModuleID::tessel);
+                tessel.triggerPrimaryAction();
+                auto* panel = tessel.panelController() ? tessel.panelController()->panel() : nullptr;
+                if (auto* overlay = panel ? panel->findChild<TesselOverlayView*>() : nullptr; overlay && act)
+                    act(*overlay);
             }};
 }
 
 // On a module's page, then something of the page's own.
 template <typename View> Surface onPage(const char* name, ModuleID id, std::function<void(View&)> act)
 {
-    return {name, [id, act](Desk& desk) {
+    return {QString::fromLatin1(name), [id, act](Desk& desk) {
                 desk.coordinator->openSettings(SettingsDestination::module(id));
                 if (View* view = desk.settingsView<View>())
                     act(*view);
@@ -132,16 +286,28 @@ const std::vector<Surface>& surfaces()
         }));
         list.push_back(onPage<QuickLinkSettingsView>("quickLinkEditor", ModuleID::quicklink,
                                                      [](QuickLinkSettingsView& v) { v.addLink(); }));
-        list.push_back(onPage<WorkspacesSettingsView>("workspaceEditor", ModuleID::workspaces,
-                                                      [](WorkspacesSettingsView& v) { v.newProfile(QStringLiteral("Studio")); }));
-        list.push_back(onPage<WorkspacesSettingsView>("workspaceEditorWithApps", ModuleID::workspaces,
-                                                      [](WorkspacesSettingsView& v) {
-                                                          v.edit(makeProfile(QStringLiteral("Studio"),
-                                                                             {QStringLiteral("firefox")},
-                                                                             {QStringLiteral("https://example.com")}));
-                                                      }));
+        list.push_back(
+            onPage<WorkspacesSettingsView>("workspaceEditor", ModuleID::workspaces,
+                                           [](WorkspacesSettingsView& v) { v.newProfile(QStringLiteral("Studio")); }));
+        list.push_back(onPage<WorkspacesSettingsView>(
+            "workspaceEditorWithApps", ModuleID::workspaces, [](WorkspacesSettingsView& v) {
+                v.edit(makeProfile(QStringLiteral("Studio"), {QStringLiteral("firefox")},
+                                   {QStringLiteral("https://example.com")}));
+            }));
         list.push_back(onPage<TesselSettingsView>("tesselAddPreset", ModuleID::tessel,
                                                   [](TesselSettingsView& v) { v.openAddPreset(); }));
+        // Each view of the rate status in every state it can show.
+        for (const RatesCase& c : ratesCases()) {
+            if (c.rates == Rates::live)
+                continue; // the pages above
+            const QString state = QString::fromLatin1(c.name);
+            list.push_back(page(QStringLiteral("page_utilities_") + state,
+                                SettingsDestination::module(ModuleID::utilities), c.rates));
+            list.push_back(studio(QStringLiteral("studioCurrency_") + state, UtilityStudioTab::currency, c.rates));
+        }
+        // Live rates, but not for this pair: the note says the table's date.
+        list.push_back(studio(QStringLiteral("studioCurrency_liveOtherPair"), UtilityStudioTab::currency, Rates::live,
+                              [](MicroUtilitiesStore& store) { store.setToCurrency(QStringLiteral("GBP")); }));
         list.push_back({"controlCentre", [](Desk& desk) { desk.delegate->toggleControlCenterPopover(); }});
         list.push_back({"commandPalette", [](Desk& desk) { desk.delegate->toggleCommandPalette(); }});
         list.push_back({"onboarding", [](Desk& desk) { desk.coordinator->openOnboarding(); }});
@@ -150,10 +316,24 @@ const std::vector<Surface>& surfaces()
         list.push_back(primaryAction("fileShelf", ModuleID::fileshelf));
         list.push_back(primaryAction("snippetPicker", ModuleID::snippets));
         list.push_back(primaryAction("workspaceLauncher", ModuleID::workspaces));
-        list.push_back(studio("studioCalculator", UtilityStudioTab::calculator));
-        list.push_back(studio("studioCurrency", UtilityStudioTab::currency));
-        list.push_back(studio("studioWorldClock", UtilityStudioTab::worldClock));
-        list.push_back(studio("studioColours", UtilityStudioTab::eyedropper));
+        list.push_back(studio(QStringLiteral("studioCalculator"), UtilityStudioTab::calculator));
+        list.push_back(studio(QStringLiteral("studioCurrency"), UtilityStudioTab::currency));
+        list.push_back(studio(QStringLiteral("studioWorldClock"), UtilityStudioTab::worldClock));
+        list.push_back(studio(QStringLiteral("studioColours"), UtilityStudioTab::eyedropper));
+        list.push_back(studio(QStringLiteral("studioColoursNoneYet"), UtilityStudioTab::eyedropper, Rates::live, {}));
+        list.push_back(tesselOverlay("tesselOverlay"));
+        list.push_back(tesselOverlay("tesselOverlayFreeDrag", [](TesselOverlayView& overlay) {
+            overlay.modePill()->setMode(TesselDragMode::freeDrag);
+        }));
+        list.push_back(tesselOverlay("tesselOverlayWithRange", [](TesselOverlayView& overlay) {
+            // A drag over the left half, not yet let go.
+            overlay.canvas()->dragChanged(QPointF(4, 4), QPointF(200, 200));
+        }));
+        list.push_back({"tesselOverlayWithoutAccessibility", [](Desk& desk) {
+                            desk.h.probe->setAccessibility(PermissionStatus{false, {}});
+                            tesselOverlay(nullptr).open(desk);
+                        }});
+        list.push_back(primaryAction("quickLinkLauncher", ModuleID::quicklink));
         list.push_back({"annotationEditor", [](Desk& desk) {
                             auto& capture = desk.runtime<ScreenshotModuleRuntime>(ModuleID::screenshot);
                             QImage still(320, 200, QImage::Format_ARGB32_Premultiplied);
@@ -168,15 +348,7 @@ const std::vector<Surface>& surfaces()
     return all;
 }
 
-QString surfaceName(std::size_t index)
-{
-    const Surface& surface = surfaces()[index];
-    if (surface.name != nullptr)
-        return QString::fromLatin1(surface.name);
-    // Module pages are named after their module.
-    std::size_t module = index - 3;
-    return QStringLiteral("page_") + rawValue(allModuleIDs[module]);
-}
+QString surfaceName(std::size_t index) { return surfaces()[index].name; }
 
 class LongLanguages : public ::testing::TestWithParam<std::tuple<AppLanguage, std::size_t>> { };
 
@@ -192,8 +364,10 @@ QList<QWidget*> shownWindows()
 TEST_P(LongLanguages, EverythingFitsItsWindow)
 {
     const auto [language, index] = GetParam();
-    Desk desk(language);
-    surfaces()[index].open(desk);
+    const Surface& surface = surfaces()[index];
+    Desk desk(language, surface.rates);
+    ASSERT_TRUE(desk.settleRates()) << "the rates never came to " << ratesCase(surface.rates).name;
+    surface.open(desk);
     const QList<QWidget*> windows = shownWindows();
     ASSERT_FALSE(windows.isEmpty()) << "nothing was shown";
     for (QWidget* window : windows)
@@ -203,6 +377,8 @@ TEST_P(LongLanguages, EverythingFitsItsWindow)
     QStringList found;
     waitUntil(
         [&] {
+            // As laid out after every change so far, not before the last relayout.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             found.clear();
             for (QWidget* window : shownWindows())
                 for (const QString& misfit : misfits(*window))
@@ -211,6 +387,7 @@ TEST_P(LongLanguages, EverythingFitsItsWindow)
         },
         3000);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(desk.ratesAre(surface.rates)) << "the rates changed while the views were looked at";
     // For a look at them: QM_FIT_SCREENSHOTS=<folder>.
     if (const QString shots = qEnvironmentVariable("QM_FIT_SCREENSHOTS"); !shots.isEmpty()) {
         int shown = 0;
@@ -220,13 +397,13 @@ TEST_P(LongLanguages, EverythingFitsItsWindow)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shown, LongLanguages,
-                         ::testing::Combine(::testing::Values(AppLanguage::de, AppLanguage::ru, AppLanguage::vi, AppLanguage::ar),
-                                            ::testing::Range<std::size_t>(0, surfaces().size())),
-                         [](const auto& info) {
-                             return (surfaceName(std::get<1>(info.param)) + QLatin1Char('_')
-                                     + rawValue(std::get<0>(info.param)))
-                                 .toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shown, LongLanguages,
+    ::testing::Combine(::testing::Values(AppLanguage::de, AppLanguage::ru, AppLanguage::vi, AppLanguage::ar),
+                       ::testing::Range<std::size_t>(0, surfaces().size())),
+    [](const auto& info) {
+        return (surfaceName(std::get<1>(info.param)) + QLatin1Char('_') + rawValue(std::get<0>(info.param)))
+            .toStdString();
+    });
 
 } // namespace

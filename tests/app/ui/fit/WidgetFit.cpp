@@ -1,11 +1,19 @@
 #include "app/ui/fit/WidgetFit.hpp"
 
+#include "app/UI/DesignSystem/ContentHeightScrollArea.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "core/Engines/ShortcutText.hpp"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -46,21 +54,94 @@ QString rectText(const QRect& rect)
     return QStringLiteral("%1,%2 %3×%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
-// Lines `text` takes when wrapped at `width`, as the labels wrap it.
-int wrappedLineCount(const QString& text, const QFont& font, int width)
+// The lines of `text` wrapped at `width`, as the labels wrap it.
+QStringList wrappedLines(const QString& text, const QFont& font, int width)
 {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    int lines = 0;
+    QStringList lines;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        ++lines;
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
     return lines;
+}
+
+// A key of a hint line ("Esc Close") ending a line leaves its caption on the next.
+QString keyEndingALine(const QStringList& lines)
+{
+    static const QStringList keys = {ShortcutText::forDisplay(u"↩"), ShortcutText::forDisplay(u"⎋"),
+                                     ShortcutText::forDisplay(u"⇥"), QStringLiteral("↑↓"),
+                                     QStringLiteral("←/→"),          QStringLiteral("1–9")};
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        for (const QString& key : keys)
+            if (lines[i] == key || lines[i].endsWith(QLatin1Char(' ') + key))
+                return key;
+    return {};
+}
+
+// QLineEdit keeps the style option of its frame to itself.
+struct LineEditStyle : QLineEdit {
+    using QLineEdit::initStyleOption;
+};
+
+// The width a line edit gives its placeholder, as QLineEdit::paintEvent works it out.
+int placeholderRoom(const QLineEdit& edit)
+{
+    QStyleOptionFrame option;
+    (edit.*(&LineEditStyle::initStyleOption))(&option);
+    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    constexpr int lineEditHorizontalMargin = 2;
+    return contents.marginsRemoved(edit.textMargins()).width() - 2 * lineEditHorizontalMargin;
+}
+
+// Why the widget's placeholder does not fit its room, if it does not: a line edit elides
+// it, a text edit cuts it off at the bottom.
+QString placeholderMisfit(const QWidget& widget)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(&widget)) {
+        const QString text = edit->placeholderText();
+        const int advance = edit->fontMetrics().horizontalAdvance(text);
+        const int room = placeholderRoom(*edit);
+        return !text.isEmpty() && advance > room
+            ? QStringLiteral("placeholder \"%1\" %2 px wide in %3 (elided)").arg(text).arg(advance).arg(room)
+            : QString();
+    }
+    const QWidget* viewport = nullptr;
+    QString text;
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(&widget)) {
+        viewport = edit->viewport();
+        text = edit->placeholderText();
+    } else if (const auto* rich = qobject_cast<const QTextEdit*>(&widget)) {
+        viewport = rich->viewport();
+        text = rich->placeholderText();
+    }
+    if (viewport == nullptr || text.isEmpty())
+        return {};
+    const int height = static_cast<int>(wrappedLines(text, widget.font(), viewport->width()).size())
+        * widget.fontMetrics().lineSpacing();
+    return height > viewport->height()
+        ? QStringLiteral("placeholder \"%1\" %2 px high in %3").arg(text).arg(height).arg(viewport->height())
+        : QString();
+}
+
+// A scroll area that grows with its content up to a limit scrolls only at that limit.
+QString contentHeightMisfit(const QWidget& widget)
+{
+    const auto* area = dynamic_cast<const ContentHeightScrollArea*>(&widget);
+    if (area == nullptr)
+        return {};
+    const int overrun = area->verticalScrollBar()->maximum();
+    return overrun > 0 && area->height() < area->heightLimit()
+        ? QStringLiteral("scrolls by %1 px at %2 px high, below its limit of %3")
+              .arg(overrun)
+              .arg(area->height())
+              .arg(area->heightLimit())
+        : QString();
 }
 
 // Why the widget's text does not fit its room, if it does not.
@@ -77,21 +158,29 @@ QString textMisfit(const QWidget& widget)
             QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
         if (label->wordWrap()) {
             if (label->heightForWidth(label->width()) > label->height())
-                return QStringLiteral("wraps to %1 px in %2").arg(label->heightForWidth(label->width())).arg(room.height());
+                return QStringLiteral("wraps to %1 px in %2")
+                    .arg(label->heightForWidth(label->width()))
+                    .arg(room.height());
             return {};
         }
         const int advance = metrics.horizontalAdvance(text);
-        return advance > room.width() ? QStringLiteral("text %1 px wide in %2").arg(advance).arg(room.width()) : QString();
+        return advance > room.width() ? QStringLiteral("text %1 px wide in %2").arg(advance).arg(room.width())
+                                      : QString();
     }
     if (qobject_cast<const QuietLabel*>(&widget)) {
         if (widget.hasHeightForWidth()) {
-            const int needed = wrappedLineCount(text, widget.font(), widget.width()) * metrics.lineSpacing();
-            return needed > widget.height() ? QStringLiteral("wraps to %1 px in %2").arg(needed).arg(widget.height())
-                                            : QString();
+            const QStringList lines = wrappedLines(text, widget.font(), widget.width());
+            const auto needed = static_cast<int>(lines.size()) * metrics.lineSpacing();
+            if (needed > widget.height())
+                return QStringLiteral("wraps to %1 px in %2").arg(needed).arg(widget.height());
+            if (const QString key = keyEndingALine(lines); !key.isEmpty())
+                return QStringLiteral("wraps between the key %1 and its caption").arg(key);
+            return {};
         }
         const int advance = metrics.horizontalAdvance(text);
-        return advance > widget.width() ? QStringLiteral("text %1 px wide in %2 (elided)").arg(advance).arg(widget.width())
-                                        : QString();
+        return advance > widget.width()
+            ? QStringLiteral("text %1 px wide in %2 (elided)").arg(advance).arg(widget.width())
+            : QString();
     }
     // A button's size hint is its text and symbol with their padding; less cuts or elides the text.
     if (widget.width() < widget.sizeHint().width())
@@ -136,9 +225,13 @@ void walk(const QWidget& widget, const QWidget& window, QStringList& found)
         const QSize least = leastSize(*inner);
         const QSizePolicy policy = inner->sizePolicy();
         if (policy.horizontalPolicy() != QSizePolicy::Ignored && inner->width() < least.width())
-            found << QStringLiteral("%1: %2 px wide, below its least %3").arg(describe(*inner)).arg(inner->width()).arg(least.width());
-        if (const QString misfit = textMisfit(*inner); !misfit.isEmpty())
-            found << QStringLiteral("%1: %2").arg(describe(*inner), misfit);
+            found << QStringLiteral("%1: %2 px wide, below its least %3")
+                         .arg(describe(*inner))
+                         .arg(inner->width())
+                         .arg(least.width());
+        for (const QString& misfit : {textMisfit(*inner), placeholderMisfit(*inner), contentHeightMisfit(*inner)})
+            if (!misfit.isEmpty())
+                found << QStringLiteral("%1: %2").arg(describe(*inner), misfit);
         walk(*inner, window, found);
     }
 }

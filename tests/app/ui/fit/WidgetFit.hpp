@@ -8,8 +8,10 @@ namespace qm::test {
 
 // What of a shown window does not fit it: a widget reaching past what holds it (a page
 // wider than its scroll area, a switch cut in half), a widget squeezed below its own
-// minimum, or a text wider or taller than its room (and so cut or elided). Each entry
-// names the widget and what is wrong; empty when everything fits.
+// minimum, a text or a field's placeholder wider or taller than its room (and so cut or
+// elided), a hint line wrapped between a key and what it does, or a scroll area sized to
+// its content that scrolls below its limit. Each entry names the widget and what is
+// wrong; empty when everything fits.
 QStringList misfits(const QWidget& window);
 
 } // namespace qm::test

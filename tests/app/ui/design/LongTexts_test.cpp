@@ -1,0 +1,121 @@
+// The design system's ways of giving a long text its room: a placeholder that takes a
+// smaller size rather than lose its end, a field row whose buttons make way for it, and a
+// hint line that breaks only between hints.
+
+#include "app/UI/DesignSystem/FieldRowLayout.hpp"
+#include "app/UI/DesignSystem/FittedPlaceholderLineEdit.hpp"
+#include "app/UI/DesignSystem/KeyHintText.hpp"
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+using namespace qm;
+
+namespace {
+
+const QString longPlaceholder = QStringLiteral("Befehle, Links, Zwischenablage, Rechnungen oder Uhrzeit suchen …");
+
+// A field of the palette's kind, `width` wide, shown.
+std::unique_ptr<FittedPlaceholderLineEdit> shownField(int width, int smallest)
+{
+    auto field = std::make_unique<FittedPlaceholderLineEdit>(smallest);
+    field->setFont(QuietAppearance::font(16));
+    field->setPlaceholderText(longPlaceholder);
+    field->setFixedWidth(width);
+    field->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(field.get()));
+    return field;
+}
+
+bool placeholderFits(const QLineEdit& field)
+{
+    // The frame and QLineEdit's own margins take a few pixels of the width.
+    return field.fontMetrics().horizontalAdvance(field.placeholderText()) <= field.width() - 8;
+}
+
+} // namespace
+
+TEST(FittedPlaceholder, ALongPlaceholderShowsWholeInASmallerSizeAndTypingBringsTheFieldsFontBack)
+{
+    const int wide = QFontMetrics(QuietAppearance::font(16)).horizontalAdvance(longPlaceholder) + 40;
+    auto roomy = shownField(wide, 11);
+    EXPECT_EQ(roomy->font().pixelSize(), 16) << "a placeholder that fits keeps the field's size";
+
+    auto narrow = shownField(wide * 7 / 8, 11);
+    const int height = narrow->sizeHint().height();
+    EXPECT_LT(narrow->font().pixelSize(), 16);
+    EXPECT_TRUE(placeholderFits(*narrow));
+    EXPECT_EQ(height, roomy->sizeHint().height()) << "the field keeps its own font's height";
+
+    QTest::keyClicks(narrow.get(), QStringLiteral("a"));
+    EXPECT_EQ(narrow->font().pixelSize(), 16);
+    narrow->clear();
+    EXPECT_LT(narrow->font().pixelSize(), 16);
+
+    // Not below the floor: there the field asks its layout for the room it needs.
+    auto tight = shownField(wide / 2, 13);
+    EXPECT_EQ(tight->font().pixelSize(), 13);
+    EXPECT_GE(tight->sizeHint().width(), QFontMetrics(QuietAppearance::font(13)).horizontalAdvance(longPlaceholder));
+}
+
+TEST(FieldRowLayout, TheButtonsMakeWayForTheFieldsPlaceholder)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        QWidget row;
+        row.setLayoutDirection(direction);
+        auto* layout = new FieldRowLayout(8, &row);
+        auto* field = new FittedPlaceholderLineEdit(FittedPlaceholderLineEdit::ownSizeOnly, &row);
+        field->setPlaceholderText(longPlaceholder);
+        auto* add = new QPushButton(QStringLiteral("Add"), &row);
+        auto* choose = new QPushButton(QStringLiteral("Choose App…"), &row);
+        layout->addWidget(field);
+        layout->addWidget(add);
+        layout->addWidget(choose);
+        const int buttons = add->sizeHint().width() + choose->sizeHint().width() + 16;
+
+        // Room for all of it: one line, the field taking what the buttons leave.
+        const int wide = field->sizeHint().width() + buttons + 60;
+        row.resize(wide, layout->heightForWidth(wide));
+        layout->setGeometry(row.rect());
+        EXPECT_EQ(field->width(), wide - buttons);
+        EXPECT_EQ(add->geometry().center().y(), field->geometry().center().y());
+        EXPECT_EQ(direction == Qt::LeftToRight ? choose->geometry().right() : choose->geometry().left(),
+                  direction == Qt::LeftToRight ? wide - 1 : 0);
+
+        // Too little: the field has the width, the buttons a line under it at the trailing edge.
+        const int narrow = field->sizeHint().width() + buttons / 2;
+        row.resize(narrow, layout->heightForWidth(narrow));
+        layout->setGeometry(row.rect());
+        EXPECT_EQ(field->width(), narrow);
+        EXPECT_GT(add->geometry().top(), field->geometry().bottom());
+        EXPECT_EQ(layout->heightForWidth(narrow), choose->geometry().bottom() + 1);
+        EXPECT_EQ(direction == Qt::LeftToRight ? choose->geometry().right() : choose->geometry().left(),
+                  direction == Qt::LeftToRight ? narrow - 1 : 0);
+    }
+}
+
+TEST(KeyHintText, AHintLineBreaksOnlyAfterTheDotBetweenHints)
+{
+    const QString hints = KeyHintText::breakingBetweenHints(QStringLiteral("↑↓ Select · Return Launch · Esc Close"));
+    EXPECT_EQ(hints, QStringLiteral("↑↓\u00A0Select\u00A0· Return\u00A0Launch\u00A0· Esc\u00A0Close"));
+    // Wrapped at any width, each line holds whole hints.
+    const QFont font = QuietAppearance::font(10.5);
+    for (int width = 20; width < 300; width += 7) {
+        QTextLayout layout(hints, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            const QString text = hints.mid(line.textStart(), line.textLength()).trimmed();
+            EXPECT_TRUE(line.textStart() + line.textLength() == hints.size() || text.endsWith(u'·'))
+                << width << ": " << text.toStdString();
+        }
+        layout.endLayout();
+    }
+}
