@@ -6,8 +6,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
+#include <QProcess>
 #include <QString>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include <time.h>
 #include <unistd.h>
 #include <vector>
+
+#include "tests/support/MemoryUse.hpp"
 
 namespace qm::bench {
 
@@ -66,6 +69,27 @@ inline double threadCpuMs()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
+
+// Resident memory of this process now, in MiB.
+inline double residentMiB() { return static_cast<double>(test::residentBytes()) / (1024.0 * 1024.0); }
+
+// A process the bench starts (a field, a clipboard owner), ended with the object: asked
+// to, then made to.
+struct ChildProcess {
+    QProcess process;
+
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess()
+    {
+        process.terminate();
+        if (!process.waitForFinished(3000)) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+    }
+};
 
 inline double median(std::vector<double> samples)
 {

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <cstdio>
 #include <cstring>
@@ -36,18 +35,6 @@ constexpr double keptBudgetMiB = 5;
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs) { return qm::bench::runEventsUntil(done, timeoutMs); }
 
-double residentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-        }
-    }
-    return 0;
-}
-
 // Reads what the clipboard holds now as the history does; `done` has the time it took.
 void startRead(qm::Clipboard& clipboard, QObject* context, std::optional<double>& tookMs,
                std::optional<QString>* text = nullptr)
@@ -62,8 +49,7 @@ void startRead(qm::Clipboard& clipboard, QObject* context, std::optional<double>
     });
 }
 
-struct Owner {
-    QProcess process;
+struct Owner : qm::bench::ChildProcess {
     explicit Owner(const QString& mode)
     {
         process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--clip-source"), mode});
@@ -82,14 +68,6 @@ struct Owner {
                 return false;
             },
             30000);
-    }
-    ~Owner()
-    {
-        process.terminate();
-        if (!process.waitForFinished(3000)) {
-            process.kill();
-            process.waitForFinished(3000);
-        }
     }
 };
 
@@ -136,7 +114,7 @@ int main(int argc, char** argv)
             }
             waitFor([] { return false; }, 1000);
             qm::FreedMemory::returnNow();
-            const double before = residentMiB();
+            const double before = qm::bench::residentMiB();
             QObject context;
             std::optional<double> hostileMs;
             startRead(clipboard, &context, hostileMs);
@@ -159,7 +137,7 @@ int main(int argc, char** argv)
                 normal.push_back(static_cast<double>(sinceCopy.elapsed()));
             }
             waitFor([] { return false; }, 1500);
-            kept.push_back(residentMiB() - before);
+            kept.push_back(qm::bench::residentMiB() - before);
         }
         std::printf("a copy offering %s: read: budget: <= %.0f ms, median: %.1f ms; a normal copy made meanwhile "
                     "read: budget: <= %.0f ms, median: %.1f ms; memory kept: budget: <= %.0f MiB, median: %.1f "

@@ -5,23 +5,14 @@
 // back, is ours to serve; and what it still keeps once another program has copied, both
 // over the memory before the first round. Each round starts from a fresh owner; medians
 // of the rounds.
-#include "bench/DesktopBench.hpp"
+#include "bench/SnippetFieldBench.hpp"
 
-#include "app/App/AppCoordinator.hpp"
 #include "app/App/SelectionLoan.hpp"
-#include "app/Modules/ModuleFactories.hpp"
-#include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
-#include "core/Storage/PortableStorage.hpp"
 #include "platform/FreedMemory.hpp"
-#include "platform/x11/QtFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
 #include "tests/e2e/snippets/TextFieldClient.hpp"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -48,20 +39,9 @@ constexpr double afterBudgetMiB = 5;
 // owner still hands over piece by piece (unread, but each piece waits for the last).
 constexpr double latencyBudgetMs = 85 + 320;
 
-bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000) { return qm::bench::runEventsUntil(done, timeoutMs); }
-
-double residentMiB()
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-        }
-    }
-    return 0;
+    return qm::bench::runEventsUntil(done, timeoutMs);
 }
 
 // The event loop runs for `ms`: late work (a delayed return of freed memory) is done.
@@ -83,41 +63,8 @@ QByteArray xclip(const QStringList& arguments, const QByteArray& input = {})
     return process.readAllStandardOutput();
 }
 
-struct Process {
-    QProcess process;
-    ~Process()
-    {
-        process.terminate();
-        if (!process.waitForFinished(3000)) {
-            process.kill();
-            process.waitForFinished(3000);
-        }
-    }
-};
-
-struct Field : Process {
-    QString text;
-    qint64 changedAt = 0;
-
-    void start(const QElapsedTimer& clock)
-    {
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, [this, &clock] {
-            while (process.canReadLine()) {
-                const QByteArray line = process.readLine().trimmed();
-                if (line.startsWith("TEXT")) {
-                    text = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(5)));
-                    changedAt = clock.elapsed();
-                }
-            }
-        });
-        process.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--text-field"), QStringLiteral("line")});
-        process.waitForStarted(5000);
-    }
-};
-
 // The owner of the large copy, until another takes the clipboard.
-bool startOwner(Process& owner)
+bool startOwner(qm::bench::ChildProcess& owner)
 {
     owner.process.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--clip-source"), QStringLiteral("large:%1:%2").arg(formats).arg(formatBytes)});
@@ -138,75 +85,33 @@ int main(int argc, char** argv)
     qm::bench::ensureDesktop(argc, argv, __FILE__);
     qm::FreedMemory::handBackLargeBlocksWhenFreed(); // as the program runs
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
-    const QString base = folder.filePath(QStringLiteral("Quillmoor"));
-    qm::TextSnippet snippet;
-    snippet.id = QUuid::createUuid();
-    snippet.title = snippet.trigger = QStringLiteral(";x1");
-    snippet.expansion = QStringLiteral("expanded");
-    snippet.updatedAt = QDateTime::currentDateTimeUtc();
-    (void)qm::PortableStorage(base).saveSnippets({snippet});
-
-    qm::AppCoordinator::Dependencies d;
-    d.storage = std::make_unique<qm::PortableStorage>(base);
-    d.platform = qm::makeX11Platform();
-    d.fileDialogs = std::make_unique<qm::QtFileDialogs>();
-    d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-    d.runtimeFactory = &qm::makeModuleRuntime;
-    qm::AppCoordinator coordinator(std::move(d));
-    auto& runtime = static_cast<qm::SnippetsModuleRuntime&>(coordinator.runtime(qm::ModuleID::snippets));
-    runtime.start();
-    if (!runtime.isListenerActive()) {
-        std::printf("the listener does not run on this desktop\n");
+    qm::bench::SnippetFieldBench bench;
+    if (!bench.startListener()) {
         return 1;
     }
-    qm::Clipboard& clipboard = *coordinator.platform().clipboard;
-
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastKeyAt = -1;
-    qm::KeyboardTap::Handlers handlers;
-    handlers.key = [&](const qm::TapKeyEvent& event) {
-        if (event.pressed && event.text() == u"1") {
-            lastKeyAt = clock.elapsed();
-        }
-    };
-    auto subscription = coordinator.platform().keyboardTap->subscribe(std::move(handlers));
-
-    Field field;
-    field.start(clock);
-    xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(field.process.processId()), "--name",
-             "QmTextField", "windowactivate", "--sync"});
+    qm::Clipboard& clipboard = *bench.coordinator().platform().clipboard;
+    bench.openField();
 
     settle(1500);
     // Before any copy was read: what a round leaves behind is kept into the next.
-    const double idle = residentMiB();
+    const double idle = qm::bench::residentMiB();
     std::vector<double> latency;
     std::vector<double> keptWhileOurs;
     std::vector<double> keptAfter;
     int textBack = 0;
     for (int round = 0; round < rounds; ++round) {
-        xdotool({"key", "ctrl+a", "BackSpace"});
-        waitFor([&] { return field.text.isEmpty(); });
-        Process owner;
+        bench.clearField();
+        qm::bench::ChildProcess owner;
         if (!startOwner(owner)) {
             std::printf("round %d: the clipboard owner did not start\n", round);
             continue;
         }
-        lastKeyAt = -1;
-        xdotool({"type", "--delay", "20", " ;x1"});
-        if (!waitFor([&] { return field.text == QStringLiteral(" expanded"); })) {
-            std::printf("round %d: the field shows \"%s\"\n", round, qPrintable(field.text));
+        if (!bench.expand(round, latency)) {
             continue;
         }
-        if (lastKeyAt >= 0) {
-            latency.push_back(static_cast<double>(field.changedAt - lastKeyAt));
-        }
-        waitFor([&] { return !runtime.isExpanding(); });
+        waitFor([&] { return !bench.runtime().isExpanding(); });
         settle(1500);
-        keptWhileOurs.push_back(residentMiB() - idle);
+        keptWhileOurs.push_back(qm::bench::residentMiB() - idle);
         const QByteArray back =
             xclip({QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
         textBack += back == qm::e2e::clipSourceLargeText ? 1 : 0;
@@ -216,7 +121,7 @@ int main(int argc, char** argv)
         xclip({QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")}, "another copy");
         waitFor([&] { return clipboard.changeCount() != count; });
         settle(1500);
-        keptAfter.push_back(residentMiB() - idle);
+        keptAfter.push_back(qm::bench::residentMiB() - idle);
     }
 
     std::printf("a snippet over a copy of its text and %d formats of %lld MiB, %d rounds (medians):\n", formats,
@@ -228,7 +133,5 @@ int main(int argc, char** argv)
     std::printf("memory kept once another program has copied: budget: <= %.1f MiB, median: %.1f MiB\n", afterBudgetMiB,
                 qm::bench::median(keptAfter));
     std::printf("the copy's text back after the snippet: %d of %d rounds\n", textBack, rounds);
-    subscription.reset();
-    runtime.stop();
     return 0;
 }

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "XEventLoop.hpp"
 #include "Xlib.hpp"
-#include <sys/select.h>
 
 namespace qm::e2e {
 
@@ -194,65 +194,55 @@ inline int runClipSource(const char* modeText)
             return;
         }
     };
-    const int fd = ConnectionNumber(display);
-    while (!clipSourceStop) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == SelectionClear) {
-                clipSourceStop = 1;
-            }
-            if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {
-                continueTransfer(event.xproperty);
-            }
-            if (event.type != SelectionRequest || hung) {
-                continue;
-            }
-            const XSelectionRequestEvent& request = event.xselectionrequest;
-            XSelectionEvent reply{};
-            reply.type = SelectionNotify;
-            reply.requestor = request.requestor;
-            reply.selection = request.selection;
-            reply.target = request.target;
-            reply.time = request.time;
-            reply.property = request.property;
-            if (request.target == targets) {
-                std::vector<long> list{static_cast<long>(targets)};
-                for (const auto& entry : offered) {
-                    list.push_back(static_cast<long>(entry.first));
-                }
-                for (const Atom target : refused) {
-                    list.push_back(static_cast<long>(target));
-                }
-                list.insert(list.end(), listed.begin(), listed.end());
-                change(request.requestor, request.property, XA_ATOM, 32, list.data(), list.size());
-            } else if (const auto it = offered.find(request.target); it != offered.end()) {
-                const std::string& bytes = *it->second.bytes;
-                if (bytes.size() > clipSourcePieceBytes) {
-                    XSelectInput(display, request.requestor, PropertyChangeMask);
-                    const long size = static_cast<long>(bytes.size());
-                    change(request.requestor, request.property, incr, 32, &size, 1);
-                    transfers.push_back({request.requestor, request.property, it->second.type, it->second.bytes, 0});
-                } else {
-                    change(request.requestor, request.property, it->second.type, 8, bytes.data(), bytes.size());
-                }
-            } else {
-                reply.property = None;
-            }
-            XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
-            XFlush(display);
-            if (char* name = XGetAtomName(display, request.target)) {
-                std::printf("answered %s\n", name);
-                std::fflush(stdout);
-                XFree(name);
-            }
+    runXEventLoop(display, clipSourceStop, [&](const XEvent& event) {
+        if (event.type == SelectionClear) {
+            clipSourceStop = 1;
         }
-        fd_set read;
-        FD_ZERO(&read);
-        FD_SET(fd, &read);
-        timeval tick{0, 50000};
-        select(fd + 1, &read, nullptr, nullptr, &tick);
-    }
+        if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {
+            continueTransfer(event.xproperty);
+        }
+        if (event.type != SelectionRequest || hung) {
+            return;
+        }
+        const XSelectionRequestEvent& request = event.xselectionrequest;
+        XSelectionEvent reply{};
+        reply.type = SelectionNotify;
+        reply.requestor = request.requestor;
+        reply.selection = request.selection;
+        reply.target = request.target;
+        reply.time = request.time;
+        reply.property = request.property;
+        if (request.target == targets) {
+            std::vector<long> list{static_cast<long>(targets)};
+            for (const auto& entry : offered) {
+                list.push_back(static_cast<long>(entry.first));
+            }
+            for (const Atom target : refused) {
+                list.push_back(static_cast<long>(target));
+            }
+            list.insert(list.end(), listed.begin(), listed.end());
+            change(request.requestor, request.property, XA_ATOM, 32, list.data(), list.size());
+        } else if (const auto it = offered.find(request.target); it != offered.end()) {
+            const std::string& bytes = *it->second.bytes;
+            if (bytes.size() > clipSourcePieceBytes) {
+                XSelectInput(display, request.requestor, PropertyChangeMask);
+                const long size = static_cast<long>(bytes.size());
+                change(request.requestor, request.property, incr, 32, &size, 1);
+                transfers.push_back({request.requestor, request.property, it->second.type, it->second.bytes, 0});
+            } else {
+                change(request.requestor, request.property, it->second.type, 8, bytes.data(), bytes.size());
+            }
+        } else {
+            reply.property = None;
+        }
+        XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+        XFlush(display);
+        if (char* name = XGetAtomName(display, request.target)) {
+            std::printf("answered %s\n", name);
+            std::fflush(stdout);
+            XFree(name);
+        }
+    });
     XCloseDisplay(display);
     return 0;
 }

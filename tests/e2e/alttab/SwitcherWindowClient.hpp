@@ -6,6 +6,7 @@
 // The test binary starts itself with "--switcher-window <title> <W>x<H> <#rrggbb>
 // [transparent]" to get one as a separate process.
 
+#include "../XEventLoop.hpp"
 #include "../Xlib.hpp"
 #include <csignal>
 #include <cstdio>
@@ -82,21 +83,11 @@ inline int runSwitcherWindow(int argc, char** argv)
     XSelectInput(display, window, StructureNotifyMask);
     XMapWindow(display, window);
     XFlush(display);
-    const int fd = ConnectionNumber(display);
-    while (!switcherWindowStop) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
-                switcherWindowStop = 1;
-            }
+    runXEventLoop(display, switcherWindowStop, [&](const XEvent& event) {
+        if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
+            switcherWindowStop = 1;
         }
-        fd_set read;
-        FD_ZERO(&read);
-        FD_SET(fd, &read);
-        timeval tick{0, 50000};
-        select(fd + 1, &read, nullptr, nullptr, &tick);
-    }
+    });
     XCloseDisplay(display);
     return 0;
 }

@@ -177,6 +177,28 @@ protected:
         const auto at = [&](Window w) { return std::find(stacking.begin(), stacking.end(), w) - stacking.begin(); };
         return at(upper) > at(lower);
     }
+    // xclock asks for no keyboard input: switched to, it is raised but the focus stays. Its
+    // window, once framed.
+    std::optional<Window> startClock()
+    {
+        clockProgram_.emplace(QStringLiteral("/usr/bin/xclock"));
+        const auto clock = clockProgram_->waitForWindowOfClass(x, QStringLiteral("XClock"));
+        if (!clock || !waitUntil([&] { return x.windowList(*clock, "_NET_FRAME_EXTENTS").size() == 4; }))
+            return std::nullopt;
+        return clock;
+    }
+    // From `first`, with `second` and the clock behind it, Alt+Shift+Tab goes to the clock:
+    // it is raised, and the focus stays on `first`.
+    void switchToClock(const SwitcherWindow& first, const SwitcherWindow& second, Window clock)
+    {
+        focus(first);
+        switchBy("shift+Tab");
+        ASSERT_EQ(listed(), (std::vector<Window>{first.window(), second.window(), clock}));
+        ASSERT_EQ(desk.runtime().selectedIndex(), 2);
+        release();
+        ASSERT_TRUE(waitUntil([&] { return isAbove(clock, first.window()); }));
+        EXPECT_EQ(x.activeWindow(), first.window());
+    }
     // A left click on a part of `window` that no other window covers (once the switcher's
     // fade-out has ended).
     void clickOn(Window window)
@@ -214,6 +236,7 @@ protected:
     OtherClient x;
     SwitcherDesktop desk;
     QStringList held_;
+    std::optional<StartedApplication> clockProgram_;
 };
 
 TEST_F(Switcher, AltTabTabAndReleaseActivatesTheThirdOfTheListedWindows)
@@ -279,21 +302,11 @@ TEST_F(Switcher, HoldingAltTabDownOpensTheSwitcherAndStepsOnWhileTheKeyRepeats)
 TEST_F(Switcher, TheOrderFollowsTheUsersSwitchesAlsoOntoAWindowThatTakesNoFocus)
 {
     desk.make();
-    // xclock asks for no keyboard input: switched to, it is raised but the focus stays.
-    StartedApplication clockProgram(QStringLiteral("/usr/bin/xclock"));
-    const auto clock = clockProgram.waitForWindowOfClass(x, QStringLiteral("XClock"));
+    const auto clock = startClock();
     ASSERT_TRUE(clock);
-    ASSERT_TRUE(waitUntil([&] { return x.windowList(*clock, "_NET_FRAME_EXTENTS").size() == 4; }));
     SwitcherWindow second(x, QStringLiteral("Second"));
     SwitcherWindow first(x, QStringLiteral("First"));
-    focus(first);
-
-    switchBy("shift+Tab");
-    ASSERT_EQ(listed(), (std::vector<Window>{first.window(), second.window(), *clock}));
-    ASSERT_EQ(desk.runtime().selectedIndex(), 2);
-    release();
-    ASSERT_TRUE(waitUntil([&] { return isAbove(*clock, first.window()); }));
-    EXPECT_EQ(x.activeWindow(), first.window());
+    ASSERT_NO_FATAL_FAILURE(switchToClock(first, second, *clock));
 
     // The clock was the last switched to, the window used before it comes next.
     switchBy("Tab");
@@ -322,18 +335,12 @@ TEST_F(Switcher, TheOrderFollowsTheUsersSwitchesAlsoOntoAWindowThatTakesNoFocus)
 TEST_F(Switcher, AClickThatRaisesAWindowCountsAsItsUse)
 {
     desk.make();
-    StartedApplication clockProgram(QStringLiteral("/usr/bin/xclock"));
-    const auto clock = clockProgram.waitForWindowOfClass(x, QStringLiteral("XClock"));
+    const auto clock = startClock();
     ASSERT_TRUE(clock);
-    ASSERT_TRUE(waitUntil([&] { return x.windowList(*clock, "_NET_FRAME_EXTENTS").size() == 4; }));
     SwitcherWindow second(x, QStringLiteral("Second"));
     // Lower than the clock: the clock stays in sight, to be clicked, with this one above it.
     SwitcherWindow first(x, QStringLiteral("First"), QSize(300, 100));
-    focus(first);
-    switchBy("shift+Tab");
-    ASSERT_EQ(listed(), (std::vector<Window>{first.window(), second.window(), *clock}));
-    release();
-    ASSERT_TRUE(waitUntil([&] { return isAbove(*clock, first.window()); }));
+    ASSERT_NO_FATAL_FAILURE(switchToClock(first, second, *clock));
 
     // The first window still has the focus; a click raises it.
     clickOn(first.window());

@@ -72,6 +72,17 @@ protected:
         return snippets().isListenerActive() && xclipCopy("selected before", {}, "primary")
             && xclipCopy("alpha entry") && desk.rowCountBecomes(1) && startTerminal();
     }
+    // ";date" typed at the start of a line and expanded; once the expansion is over, the
+    // user's next key, Return, ends the line: it holds today's date.
+    void typeTheDateSnippet()
+    {
+        ASSERT_TRUE(type(lineStart() + ";date"));
+        ASSERT_TRUE(waitUntil([&] { return snippets().isExpanding(); }, timeoutMs));
+        ASSERT_TRUE(waitUntil([&] { return !snippets().isExpanding(); }, timeoutMs));
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+        const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        EXPECT_TRUE(waitUntil([&] { return out() == today + "\n"; }, timeoutMs)) << out().toStdString();
+    }
     SnippetsModuleRuntime& snippets()
     {
         return static_cast<SnippetsModuleRuntime&>(desk.coordinator->runtime(ModuleID::snippets));
@@ -102,13 +113,7 @@ TEST_P(TerminalPaste, AnEntryFromThePanelLandsAsTextAndTheSelectionComesBack)
 TEST_P(TerminalPaste, ATypedSnippetLandsAsTextAndTheSelectionsComeBack)
 {
     ASSERT_TRUE(started());
-    ASSERT_TRUE(type(lineStart() + ";date"));
-    ASSERT_TRUE(waitUntil([&] { return snippets().isExpanding(); }, timeoutMs));
-    ASSERT_TRUE(waitUntil([&] { return !snippets().isExpanding(); }, timeoutMs));
-    // The user's next key, once the expansion is over.
-    ASSERT_TRUE(xdotool({"key", "Return"}));
-    const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-    EXPECT_TRUE(waitUntil([&] { return out() == today + "\n"; }, timeoutMs)) << out().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeTheDateSnippet());
     EXPECT_EQ(xclipPaste({}, "primary"), std::optional<QByteArray>("selected before"));
     EXPECT_EQ(xclipPaste(), std::optional<QByteArray>("alpha entry"));
 }
@@ -124,12 +129,7 @@ TEST_P(TerminalPaste, ASnippetOverALargeCopyOfManyFormatsGivesItsTextBack)
     ClipSource owner(QStringLiteral("%1:6:%2").arg(viaPrimary ? "large-primary" : "large").arg(30 * 1024 * 1024));
     ASSERT_TRUE(owner.isReady());
     ASSERT_TRUE(startTerminal());
-    ASSERT_TRUE(type(lineStart() + ";date"));
-    ASSERT_TRUE(waitUntil([&] { return snippets().isExpanding(); }, timeoutMs));
-    ASSERT_TRUE(waitUntil([&] { return !snippets().isExpanding(); }, timeoutMs));
-    ASSERT_TRUE(xdotool({"key", "Return"}));
-    const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-    EXPECT_TRUE(waitUntil([&] { return out() == today + "\n"; }, timeoutMs)) << out().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeTheDateSnippet());
     EXPECT_EQ(xclipPaste({}, selection), std::optional<QByteArray>(clipSourceLargeText));
     const QByteArray offered = xclipPaste(QStringLiteral("TARGETS"), selection).value_or("");
     EXPECT_TRUE(offered.contains(clipSourceLargeType(0))) << offered.toStdString();

@@ -5,6 +5,7 @@
 // filled to the pixel) and nothing else. The test binary starts itself with
 // "--test-window <class> <width>x<height>" to get one as a separate process.
 
+#include "../XEventLoop.hpp"
 #include "../Xlib.hpp"
 #include <csignal>
 #include <cstdio>
@@ -54,21 +55,11 @@ inline int runTestWindow(const char* wmClass, const char* size)
     XSelectInput(display, window, StructureNotifyMask);
     XMapWindow(display, window);
     XFlush(display);
-    const int fd = ConnectionNumber(display);
-    while (!testWindowStop) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
-                testWindowStop = 1;
-            }
+    runXEventLoop(display, testWindowStop, [&](const XEvent& event) {
+        if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
+            testWindowStop = 1;
         }
-        fd_set read;
-        FD_ZERO(&read);
-        FD_SET(fd, &read);
-        timeval tick{0, 50000};
-        select(fd + 1, &read, nullptr, nullptr, &tick);
-    }
+    });
     XCloseDisplay(display);
     return 0;
 }
