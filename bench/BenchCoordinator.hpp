@@ -1,10 +1,9 @@
 #pragma once
 
 #include "app/App/AppCoordinator.hpp"
-#include "app/Modules/ModuleFactories.hpp"
-#include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakePlatform.hpp"
+#include "tests/support/ProgramDependencies.hpp"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,13 +27,8 @@ public:
         FakePlatform fake = makeFakePlatform();
         fake.screens->setScreens(
             {ScreenInfo{QStringLiteral("bench"), QRectF(0, 0, 1280, 800), QRectF(0, 30, 1280, 770)}});
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(dataFolder());
-        d.platform = std::move(fake.services);
-        d.fileDialogs = std::make_unique<FakeFileDialogs>();
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &makeModuleRuntime;
-        coordinator_ = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator_ = std::make_unique<AppCoordinator>(test::programDependencies(
+            dataFolder(), {.fileDialogs = std::make_unique<FakeFileDialogs>(), .platform = std::move(fake.services)}));
     }
 
     AppCoordinator& coordinator() { return *coordinator_; }

@@ -9,11 +9,9 @@
 #include "bench/DesktopBench.hpp"
 
 #include "app/App/AppCoordinator.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "platform/x11/QtFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "tests/support/ProgramDependencies.hpp"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,13 +37,7 @@ public:
         snippet.updatedAt = QDateTime::currentDateTimeUtc();
         (void)PortableStorage(base).saveSnippets({snippet});
 
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base);
-        d.platform = makeX11Platform();
-        d.fileDialogs = std::make_unique<QtFileDialogs>();
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &makeModuleRuntime;
-        coordinator_ = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator_ = std::make_unique<AppCoordinator>(test::programDependencies(base));
     }
     ~SnippetFieldBench()
     {

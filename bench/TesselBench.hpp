@@ -4,12 +4,10 @@
 // process (fresh data folders), a test window in a child process, and the outer frame
 // of a window as the X server has it.
 
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/App/AppCoordinator.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "platform/x11/QtFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "tests/support/ProgramDependencies.hpp"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -32,13 +30,7 @@ struct TesselRig {
         const QString base = home.filePath(QStringLiteral("Quillmoor"));
         PortableStorage seed(base);
         (void)seed.saveTesselPresets(presets);
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base);
-        d.platform = makeX11Platform();
-        d.fileDialogs = std::make_unique<QtFileDialogs>();
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &makeModuleRuntime;
-        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator = std::make_unique<AppCoordinator>(test::programDependencies(base));
         coordinator->startEnabledModules();
     }
     ~TesselRig() { coordinator->shutdownAllModules(); }

@@ -16,11 +16,8 @@
 #include "app/Modules/AltTab/AltTabSwitcherView.hpp"
 #include "app/Modules/AltTab/AltTabThumbnailCapture.hpp"
 #include "app/Modules/AltTab/AltTabWindowCard.hpp"
-#include "app/Modules/ModuleFactories.hpp"
-#include "core/Storage/PortableStorage.hpp"
-#include "platform/x11/QtFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
 #include "platform/x11/X11WindowServer.hpp"
+#include "tests/support/ProgramDependencies.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -107,13 +104,8 @@ struct Rig {
     Rig()
     {
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
-        qm::AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<qm::PortableStorage>(data.filePath(QStringLiteral("Quillmoor")));
-        d.platform = qm::makeX11Platform();
-        d.fileDialogs = std::make_unique<qm::QtFileDialogs>();
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &qm::makeModuleRuntime;
-        coordinator = std::make_unique<qm::AppCoordinator>(std::move(d));
+        coordinator = std::make_unique<qm::AppCoordinator>(
+            qm::test::programDependencies(data.filePath(QStringLiteral("Quillmoor"))));
         coordinator->startEnabledModules();
     }
     ~Rig() { coordinator->shutdownAllModules(); }

@@ -17,12 +17,10 @@
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
 #include "app/Modules/Clipboard/ClipboardRecorder.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "platform/x11/QtFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "tests/support/ProgramDependencies.hpp"
 #include "tests/support/TempDataHome.hpp"
 
 #include <QApplication>
@@ -133,13 +131,8 @@ struct Desk {
         qm::AppSettings settings = seed.loadAppSettings();
         settings.clipboardMaxItems = maxItems;
         (void)seed.saveAppSettings(settings);
-        qm::AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<qm::PortableStorage>(base);
+        qm::AppCoordinator::Dependencies d = qm::test::programDependencies(base);
         d.clipboardDB = openDatabase();
-        d.platform = qm::makeX11Platform();
-        d.fileDialogs = std::make_unique<qm::QtFileDialogs>();
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &qm::makeModuleRuntime;
         coordinator = std::make_unique<qm::AppCoordinator>(std::move(d));
         for (qm::ModuleID id : qm::allModuleIDs) {
             if (id != qm::ModuleID::clipboard) {

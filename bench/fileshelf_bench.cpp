@@ -9,11 +9,10 @@
 #include "app/Modules/FileShelf/FileShelfStore.hpp"
 #include "app/Modules/FileShelf/FileShelfWindow.hpp"
 #include "app/Modules/FileShelf/MouseShakeDetector.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "core/I18n/LocalizationManager.hpp"
-#include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakePlatform.hpp"
+#include "tests/support/ProgramDependencies.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -48,13 +47,9 @@ qm::AppCoordinator& coordinator()
         qm::FakePlatform fake = qm::makeFakePlatform();
         fake.screens->setScreens(
             {qm::ScreenInfo{QStringLiteral("DP-1"), QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 900)}});
-        qm::AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<qm::PortableStorage>(folder().filePath(QStringLiteral("Quillmoor")));
-        d.platform = std::move(fake.services);
-        d.fileDialogs = std::make_unique<qm::FakeFileDialogs>();
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &qm::makeModuleRuntime;
-        return std::make_unique<qm::AppCoordinator>(std::move(d));
+        return std::make_unique<qm::AppCoordinator>(qm::test::programDependencies(
+            folder().filePath(QStringLiteral("Quillmoor")),
+            {.fileDialogs = std::make_unique<qm::FakeFileDialogs>(), .platform = std::move(fake.services)}));
     }();
     return *made;
 }

@@ -7,10 +7,7 @@
 #include "app/App/AppCoordinator.hpp"
 #include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
 #include "app/Modules/FileShelf/FileShelfPanelController.hpp"
-#include "app/Modules/ModuleFactories.hpp"
-#include "core/Storage/PortableStorage.hpp"
-#include "platform/x11/QtFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "tests/support/ProgramDependencies.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,13 +45,7 @@ int main(int argc, char** argv)
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
         qputenv(variable, QFile::encodeName(folder.path()));
     }
-    qm::AppCoordinator::Dependencies d;
-    d.storage = std::make_unique<qm::PortableStorage>(folder.filePath(QStringLiteral("Quillmoor")));
-    d.platform = qm::makeX11Platform();
-    d.fileDialogs = std::make_unique<qm::QtFileDialogs>();
-    d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-    d.runtimeFactory = &qm::makeModuleRuntime;
-    qm::AppCoordinator coordinator(std::move(d));
+    qm::AppCoordinator coordinator(qm::test::programDependencies(folder.filePath(QStringLiteral("Quillmoor"))));
     coordinator.setModuleEnabled(true, qm::ModuleID::fileshelf);
     auto& runtime = static_cast<qm::FileShelfModuleRuntime&>(coordinator.runtime(qm::ModuleID::fileshelf));
     if (!runtime.isWatchingDrags()) {

@@ -5,11 +5,10 @@
 // and about one wake-up a second; off or indefinite, no wake-ups from the module.
 #include "app/App/AppCoordinator.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "bench/DesktopBench.hpp"
-#include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakePlatform.hpp"
+#include "tests/support/ProgramDependencies.hpp"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -104,12 +103,10 @@ int main(int argc, char** argv)
 
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
-    AppCoordinator::Dependencies dependencies;
-    dependencies.storage = std::make_unique<PortableStorage>(home.filePath(QStringLiteral("data/Quillmoor")));
-    dependencies.platform = makeFakePlatform().services;
-    dependencies.fileDialogs = std::make_unique<FakeFileDialogs>();
-    dependencies.runtimeFactory = &makeModuleRuntime;
-    AppCoordinator coordinator(std::move(dependencies));
+    AppCoordinator coordinator(test::programDependencies(home.filePath(QStringLiteral("data/Quillmoor")),
+                                                         {.fileDialogs = std::make_unique<FakeFileDialogs>(),
+                                                          .platform = makeFakePlatform().services,
+                                                          .systemLanguages = true}));
     coordinator.startEnabledModules();
     auto& runtime = dynamic_cast<KeepAwakeModuleRuntime&>(coordinator.runtime(ModuleID::keepawake));
 

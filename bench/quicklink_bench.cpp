@@ -12,6 +12,7 @@
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakePlatform.hpp"
+#include "tests/support/ProgramDependencies.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -117,11 +118,8 @@ private:
         const QString base = dir_.filePath(QStringLiteral("Quillmoor"));
         (void)PortableStorage(base).saveQuickLinks(links);
 
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base);
-        d.platform = makeFakePlatform().services;
-        d.fileDialogs = std::make_unique<FakeFileDialogs>();
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
+        AppCoordinator::Dependencies d = test::programDependencies(
+            base, {.fileDialogs = std::make_unique<FakeFileDialogs>(), .platform = makeFakePlatform().services});
         d.runtimeFactory = [](ModuleID id, ModuleContext& context) -> std::unique_ptr<ModuleRuntimeProtocol> {
             return id == ModuleID::quicklink ? makeModuleRuntime(id, context) : nullptr;
         };

@@ -13,6 +13,7 @@
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakePlatform.hpp"
+#include "tests/support/ProgramDependencies.hpp"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -155,12 +156,9 @@ private:
         std::printf("history of %d entries built in %.1f s\n", kClipboardRows,
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base);
+        AppCoordinator::Dependencies d = test::programDependencies(
+            base, {.fileDialogs = std::make_unique<FakeFileDialogs>(), .platform = makeFakePlatform().services});
         d.clipboardDB = std::move(opened.value());
-        d.platform = makeFakePlatform().services;
-        d.fileDialogs = std::make_unique<FakeFileDialogs>();
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
         // The modules whose rows and sections the shell shows are the real ones.
         d.runtimeFactory = [](ModuleID id, ModuleContext& context) -> std::unique_ptr<ModuleRuntimeProtocol> {
             if (id == ModuleID::quicklink || id == ModuleID::clipboard || id == ModuleID::quicknotes)

@@ -5,13 +5,13 @@
 #include "bench/AllocationCounter.hpp"
 
 #include "app/App/AppCoordinator.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakePlatform.hpp"
 #include "platform/x11/X11KeyTranslator.hpp"
 #include "platform/x11/X11RecordedEvent.hpp"
+#include "tests/support/ProgramDependencies.hpp"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -53,13 +53,9 @@ void BM_SnippetListenerKey(benchmark::State& state)
     qm::FakePlatform fake = qm::makeFakePlatform();
     fake.permissionProbe->setAccessibility(qm::PermissionStatus{true, {}});
     qm::FakeKeyboardTap* tap = fake.keyboardTap;
-    qm::AppCoordinator::Dependencies d;
-    d.storage = std::make_unique<qm::PortableStorage>(folder.filePath(QStringLiteral("Quillmoor")));
-    d.platform = std::move(fake.services);
-    d.fileDialogs = std::make_unique<qm::FakeFileDialogs>();
-    d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-    d.runtimeFactory = &qm::makeModuleRuntime;
-    qm::AppCoordinator coordinator(std::move(d));
+    qm::AppCoordinator coordinator(qm::test::programDependencies(
+        folder.filePath(QStringLiteral("Quillmoor")),
+        {.fileDialogs = std::make_unique<qm::FakeFileDialogs>(), .platform = std::move(fake.services)}));
     auto& runtime = static_cast<qm::SnippetsModuleRuntime&>(coordinator.runtime(qm::ModuleID::snippets));
     runtime.start();
 

@@ -7,10 +7,8 @@
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
-#include "app/Modules/ModuleFactories.hpp"
-#include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "support/ProgramDependencies.hpp"
 
 #include <functional>
 #include <memory>
@@ -20,13 +18,8 @@ namespace qm::e2e {
 struct RunningProgram {
     explicit RunningProgram(const QString& base, const std::function<void(AppCoordinator&)>& beforeLaunch = {})
     {
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base);
-        d.platform = makeX11Platform();
-        d.fileDialogs = std::make_unique<FakeFileDialogs>();
-        d.runtimeFactory = &makeModuleRuntime;
-        d.platform.preferences->setValue(AppCoordinator::onboardingCompletedKey, true);
-        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator = std::make_unique<AppCoordinator>(test::programDependencies(
+            base, {.fileDialogs = std::make_unique<FakeFileDialogs>(), .systemLanguages = true, .onboarded = true}));
         if (beforeLaunch)
             beforeLaunch(*coordinator);
         delegate = std::make_unique<QuillmoorAppDelegate>(*coordinator);

@@ -7,6 +7,7 @@
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakePlatform.hpp"
+#include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 #include "support/WaitUntil.hpp"
 
@@ -95,8 +96,6 @@ struct CoordinatorHarness {
     AppCoordinator& make(AppCoordinator::RuntimeFactory factory = &makeModuleRuntime,
                          std::unique_ptr<FakePreferenceStore> defaults = std::make_unique<FakePreferenceStore>())
     {
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base);
         FakePlatform fake = makeFakePlatform();
         fake.preferences = defaults.get();
         fake.services.preferences = std::move(defaults);
@@ -120,9 +119,8 @@ struct CoordinatorHarness {
         trayHider = fake.trayHider;
         if (prepare)
             prepare(*this);
-        d.platform = std::move(fake.services);
-        d.fileDialogs = std::move(fd);
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
+        AppCoordinator::Dependencies d =
+            programDependencies(base, {.fileDialogs = std::move(fd), .platform = std::move(fake.services)});
         d.runtimeFactory = std::move(factory);
         coordinator.reset();
         coordinator = std::make_unique<AppCoordinator>(std::move(d));

@@ -12,12 +12,9 @@
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/AltTab/AltTabSwitcherView.hpp"
 #include "app/Modules/AltTab/AltTabWindowCard.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/UI/Settings/ModulePage.hpp"
 #include "app/UI/Settings/StatusLine.hpp"
-#include "core/Storage/PortableStorage.hpp"
-#include "platform/x11/QtFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QProcess>
@@ -39,13 +36,7 @@ struct SwitcherDesktop {
 
     AppCoordinator& make()
     {
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base);
-        d.platform = makeX11Platform();
-        d.fileDialogs = std::make_unique<QtFileDialogs>(); // never opened here
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &makeModuleRuntime;
-        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator = std::make_unique<AppCoordinator>(test::programDependencies(base));
         coordinator->startEnabledModules();
         return *coordinator;
     }

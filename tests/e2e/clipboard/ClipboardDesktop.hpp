@@ -7,13 +7,10 @@
 #include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
-#include "core/Storage/PortableStorage.hpp"
 #include "e2e/E2ESupport.hpp"
-#include "platform/x11/QtFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QCoreApplication>
@@ -39,15 +36,10 @@ struct ClipboardDesktop {
     AppCoordinator& start(const QList<ModuleID>& alsoStarted = {})
     {
         QDir().mkpath(base);
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base);
+        AppCoordinator::Dependencies d = test::programDependencies(base);
         if (auto opened = ClipboardDB::open(databasePath(), false, blobFolder())) {
             d.clipboardDB = std::move(opened).value();
         }
-        d.platform = makeX11Platform();
-        d.fileDialogs = std::make_unique<QtFileDialogs>(); // never opened here
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &makeModuleRuntime;
         coordinator = std::make_unique<AppCoordinator>(std::move(d));
         for (ModuleID id : allModuleIDs) {
             if (id != ModuleID::clipboard && !alsoStarted.contains(id)) {

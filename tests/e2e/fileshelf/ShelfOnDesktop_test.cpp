@@ -11,11 +11,8 @@
 #include "app/Modules/FileShelf/FileShelfWindow.hpp"
 #include "app/Modules/FileShelf/ShelfDragSourceView.hpp"
 #include "app/Modules/FileShelf/ShelfItemRow.hpp"
-#include "app/Modules/ModuleFactories.hpp"
-#include "core/Storage/PortableStorage.hpp"
 #include "e2e/DesktopTools.hpp"
-#include "platform/x11/QtFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 #include "support/WhileModal.hpp"
 
@@ -105,13 +102,7 @@ struct ShelfDesktop {
     ShelfDesktop()
     {
         QDir().mkpath(files());
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base);
-        d.platform = makeX11Platform();
-        d.fileDialogs = std::make_unique<QtFileDialogs>();
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &makeModuleRuntime;
-        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator = std::make_unique<AppCoordinator>(test::programDependencies(base));
         coordinator->setModuleEnabled(true, ModuleID::fileshelf);
         KeyboardTap::Handlers handlers;
         handlers.motion = [this](const TapPointerMotion& motion) {

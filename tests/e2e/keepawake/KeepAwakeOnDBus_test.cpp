@@ -7,12 +7,10 @@
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/KeepAwake/KeepAwakeModuleRuntime.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
-#include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
 #include "support/FolderMain.hpp"
+#include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QCoreApplication>
@@ -137,13 +135,9 @@ protected:
     // The shell with its delegate, and a keep-awake runtime on a clock the test moves.
     KeepAwakeModuleRuntime& launch(std::chrono::milliseconds tick)
     {
-        AppCoordinator::Dependencies dependencies;
-        dependencies.storage = std::make_unique<PortableStorage>(home.path(QStringLiteral("Quillmoor")));
-        dependencies.platform = makeX11Platform();
-        dependencies.fileDialogs = std::make_unique<FakeFileDialogs>();
-        dependencies.runtimeFactory = &makeModuleRuntime;
-        dependencies.platform.preferences->setValue(AppCoordinator::onboardingCompletedKey, true);
-        coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
+        coordinator = std::make_unique<AppCoordinator>(test::programDependencies(
+            home.path(QStringLiteral("Quillmoor")),
+            {.fileDialogs = std::make_unique<FakeFileDialogs>(), .systemLanguages = true, .onboarded = true}));
         KeepAwakeModuleRuntime::Options options;
         options.now = [this] { return now; };
         options.tickInterval = tick;

@@ -7,10 +7,8 @@
 // X11 services with fresh data.
 
 #include "app/App/AppCoordinator.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "platform/x11/QtFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "support/ProgramDependencies.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -38,13 +36,7 @@ struct FixtureDesktop {
 
     AppCoordinator& make()
     {
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(data.path());
-        d.platform = makeX11Platform();
-        d.fileDialogs = std::make_unique<QtFileDialogs>(); // never opened here
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &makeModuleRuntime;
-        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator = std::make_unique<AppCoordinator>(test::programDependencies(data.path()));
         return *coordinator;
     }
     ~FixtureDesktop()

@@ -9,7 +9,6 @@
 #include "app/App/CaptureRegionSelector.hpp"
 #include "app/App/SelectorOverlayWindow.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/ScreenRecorder/RecorderSegmentedPicker.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportModel.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportSheetController.hpp"
@@ -27,10 +26,8 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/SpinningIndicator.hpp"
 #include "core/I18n/LocalizationManager.hpp"
-#include "core/Storage/PortableStorage.hpp"
 #include "e2e/DesktopTools.hpp"
-#include "platform/x11/QtFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 #include "support/WhileModal.hpp"
 
@@ -100,13 +97,8 @@ protected:
         ASSERT_TRUE(waitForRecorder([&] { return x.isViewable(*window) && x.rootGeometry(*window).width() > 0; }));
         frame = x.rootGeometry(*window);
 
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(home.path(QStringLiteral("Quillmoor")));
-        d.platform = makeX11Platform();
-        d.fileDialogs = std::make_unique<QtFileDialogs>();
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &makeModuleRuntime;
-        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator =
+            std::make_unique<AppCoordinator>(test::programDependencies(home.path(QStringLiteral("Quillmoor"))));
         coordinator->startEnabledModules();
     }
     void TearDown() override

@@ -9,12 +9,10 @@
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/App/SelectorCanvasView.hpp"
 #include "app/App/SelectorOverlayWindow.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/UI/CommandPaletteView.hpp"
-#include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QCoreApplication>
@@ -33,14 +31,9 @@ namespace {
 TEST(PaletteCapture, ThePaletteIsOffTheScreenBeforeTheStillIsTaken)
 {
     test::TempDataHome home;
-    AppCoordinator::Dependencies d;
-    d.storage = std::make_unique<PortableStorage>(home.path(QStringLiteral("Quillmoor")));
-    d.platform = makeX11Platform();
-    d.fileDialogs = std::make_unique<FakeFileDialogs>();
-    d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-    d.runtimeFactory = &makeModuleRuntime;
-    d.platform.preferences->setValue(AppCoordinator::onboardingCompletedKey, true);
-    AppCoordinator coordinator(std::move(d));
+    AppCoordinator coordinator(
+        test::programDependencies(home.path(QStringLiteral("Quillmoor")),
+                                  {.fileDialogs = std::make_unique<FakeFileDialogs>(), .onboarded = true}));
     QuillmoorAppDelegate delegate(coordinator);
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(waitFor(

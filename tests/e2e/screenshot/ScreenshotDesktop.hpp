@@ -5,11 +5,9 @@
 // save dialog is the in-memory one, answered by the test, unless the test brings its own.
 
 #include "app/App/AppCoordinator.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
-#include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 
 #include "e2e/DesktopTools.hpp"
@@ -29,19 +27,14 @@ struct ScreenshotDesktop {
 
     AppCoordinator& make(std::unique_ptr<FileDialogs> realDialogs = nullptr)
     {
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base);
-        d.platform = makeX11Platform();
-        if (realDialogs) {
-            d.fileDialogs = std::move(realDialogs);
-        } else {
-            auto fileDialogs = std::make_unique<FakeFileDialogs>();
-            dialogs = fileDialogs.get();
-            d.fileDialogs = std::move(fileDialogs);
+        std::unique_ptr<FileDialogs> fileDialogs = std::move(realDialogs);
+        if (!fileDialogs) {
+            auto inMemory = std::make_unique<FakeFileDialogs>();
+            dialogs = inMemory.get();
+            fileDialogs = std::move(inMemory);
         }
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &makeModuleRuntime;
-        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator =
+            std::make_unique<AppCoordinator>(test::programDependencies(base, {.fileDialogs = std::move(fileDialogs)}));
         coordinator->startEnabledModules();
         return *coordinator;
     }

@@ -7,12 +7,10 @@
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/FloatingPanelController.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsStore.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "platform/x11/QtFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QCoreApplication>
@@ -182,13 +180,7 @@ struct SnippetsDesktop {
         if (!snippets.isEmpty()) {
             (void)seed.saveSnippets(snippets);
         }
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base);
-        d.platform = makeX11Platform();
-        d.fileDialogs = std::make_unique<QtFileDialogs>();
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &makeModuleRuntime;
-        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator = std::make_unique<AppCoordinator>(test::programDependencies(base));
         KeyboardTap::Handlers handlers;
         handlers.key = [this](const TapKeyEvent& event) {
             if (event.pressed) {

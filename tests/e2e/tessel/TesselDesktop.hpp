@@ -8,13 +8,11 @@
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/App/WindowTiler.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselOverlayView.hpp"
 #include "core/Engines/TesselGridMath.hpp"
 #include "core/Storage/PortableStorage.hpp"
-#include "platform/x11/QtFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <memory>
@@ -29,13 +27,7 @@ struct TesselDesktop {
 
     AppCoordinator& make()
     {
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base);
-        d.platform = makeX11Platform();
-        d.fileDialogs = std::make_unique<QtFileDialogs>(); // never opened here
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
-        d.runtimeFactory = &makeModuleRuntime;
-        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        coordinator = std::make_unique<AppCoordinator>(test::programDependencies(base));
         return *coordinator;
     }
     ~TesselDesktop()

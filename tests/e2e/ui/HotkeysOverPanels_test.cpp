@@ -25,11 +25,10 @@
 #include "app/Modules/Snippets/SnippetsSettingsView.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
-#include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/x11/QtFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
+#include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 #include "support/WhileModal.hpp"
 
@@ -65,19 +64,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(home.path(QStringLiteral("Quillmoor")));
+        AppCoordinator::Dependencies d =
+            test::programDependencies(home.path(QStringLiteral("Quillmoor")),
+                                      {.fileDialogs = std::make_unique<FakeFileDialogs>(), .onboarded = true});
         // The quick launcher opens only with a workspace to offer.
         ASSERT_FALSE(d.storage->saveWorkspaces({test::makeProfile(QStringLiteral("Desk"))}));
-        d.platform = makeX11Platform();
-        d.fileDialogs = std::make_unique<FakeFileDialogs>();
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
         d.runtimeFactory = [](ModuleID id, ModuleContext& context) -> std::unique_ptr<ModuleRuntimeProtocol> {
             if (id == ModuleID::screenshot)
                 return std::make_unique<ScreenshotModuleRuntime>(context, std::make_unique<FixedReading>());
             return makeModuleRuntime(id, context);
         };
-        d.platform.preferences->setValue(AppCoordinator::onboardingCompletedKey, true);
         coordinator = std::make_unique<AppCoordinator>(std::move(d));
         delegate = std::make_unique<QuillmoorAppDelegate>(*coordinator);
         delegate->applicationDidFinishLaunching();

@@ -6,13 +6,11 @@
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
-#include "app/Modules/ModuleFactories.hpp"
 #include "app/UI/SettingsWindowView.hpp"
 #include "core/Storage/ClipboardDB.hpp"
-#include "core/Storage/PortableStorage.hpp"
 #include "e2e/DesktopTools.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
-#include "platform/x11/X11Platform.hpp"
+#include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QProcess>
@@ -40,13 +38,9 @@ TEST(PaletteOnDesktop, CalculationToClipboardAndSettingsRow)
 {
     test::TempDataHome home;
     ASSERT_TRUE(home.isValid());
-    AppCoordinator::Dependencies dependencies;
-    dependencies.storage = std::make_unique<PortableStorage>(home.path(QStringLiteral("Quillmoor")));
-    dependencies.platform = makeX11Platform();
-    dependencies.fileDialogs = std::make_unique<FakeFileDialogs>();
-    dependencies.runtimeFactory = &makeModuleRuntime;
-    dependencies.platform.preferences->setValue(AppCoordinator::onboardingCompletedKey, true);
-    AppCoordinator coordinator(std::move(dependencies));
+    AppCoordinator coordinator(test::programDependencies(
+        home.path(QStringLiteral("Quillmoor")),
+        {.fileDialogs = std::make_unique<FakeFileDialogs>(), .systemLanguages = true, .onboarded = true}));
     QuillmoorAppDelegate delegate(coordinator);
     delegate.applicationDidFinishLaunching();
 

@@ -11,6 +11,7 @@
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakePlatform.hpp"
+#include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 #include "support/WaitUntil.hpp"
 
@@ -106,13 +107,12 @@ struct UiHarness {
         // No built-in links unless a test stores some.
         if (!QFile::exists(base + QLatin1Char('/') + PortableStorage::quickLinksFilename))
             (void)seed.saveQuickLinks({});
-        AppCoordinator::Dependencies d;
-        d.storage = std::make_unique<PortableStorage>(base);
+        std::unique_ptr<ClipboardDB> database;
         if (withClipboard) {
             auto opened = ClipboardDB::open(std::nullopt, true);
             if (opened.ok()) {
                 history = opened.value().get();
-                d.clipboardDB = std::move(opened.value());
+                database = std::move(opened.value());
             }
         }
         FakePlatform fake = makeFakePlatform();
@@ -123,9 +123,9 @@ struct UiHarness {
         autostart = fake.autostart;
         permissions = fake.permissionProbe;
         dialogs = fd.get();
-        d.platform = std::move(fake.services);
-        d.fileDialogs = std::move(fd);
-        d.preferredLanguages = [] { return QStringList{QStringLiteral("en-US")}; };
+        AppCoordinator::Dependencies d =
+            programDependencies(base, {.fileDialogs = std::move(fd), .platform = std::move(fake.services)});
+        d.clipboardDB = std::move(database);
         // The modules that own what the shell shows of them (quick links, clipboard
         // items, the One Thing) are the real ones; the others follow the script.
         d.runtimeFactory = [this](ModuleID id, ModuleContext& context) -> std::unique_ptr<ModuleRuntimeProtocol> {
