@@ -2,6 +2,7 @@
 // longest words and lines: nothing runs past its window and no text is cut or elided.
 
 #include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
 #include "app/Modules/ModuleFactories.hpp"
@@ -248,6 +249,32 @@ void activateATerminal(Desk& desk)
     desk.h.windows->setActiveWindow(terminal.id);
 }
 
+// The window switcher over `count` windows of a few programs, the second one minimised.
+// Their titles are short: a long one is cut in the middle by design.
+Surface altTabSwitcher(const char* name, int count, bool screenRecording = true)
+{
+    return {QString::fromLatin1(name), [count, screenRecording](Desk& desk) {
+                desk.h.probe->setScreenRecording(PermissionStatus{screenRecording, {}});
+                const std::pair<const char*, const char*> programs[] = {
+                    {"XTerm", "xterm"}, {"Mousepad", "todo.txt"}, {"Firefox", "Start Page"}};
+                for (int i = 0; i < count; ++i) {
+                    WindowDescription window;
+                    window.id = static_cast<WindowID>(5000 + i);
+                    window.pid = 5000 + i;
+                    const auto& [program, title] = programs[i % std::size(programs)];
+                    window.wmClass = QString::fromLatin1(program);
+                    window.wmInstance = window.wmClass.toLower();
+                    window.title = QString::fromLatin1(title);
+                    window.role = WindowRole::standard;
+                    window.minimized = i == 1;
+                    window.desktop = 0;
+                    desk.h.windows->setProcess(window.pid, 6000 + i);
+                    desk.h.windows->addWindow(window, QRect(40 + 20 * i, 40 + 20 * i, 640, 400));
+                }
+                desk.runtime<AltTabModuleRuntime>(ModuleID::alttab).openSwitcher(true);
+            }};
+}
+
 // The grid overlay over a terminal, then something done in it.
 Surface tesselOverlay(const char* name, std::function<void(TesselOverlayView&)> act = {})
 {
@@ -334,6 +361,11 @@ const std::vector<Surface>& surfaces()
                             tesselOverlay(nullptr).open(desk);
                         }});
         list.push_back(primaryAction("quickLinkLauncher", ModuleID::quicklink));
+        // One window (the narrowest switcher), a row of three and two rows.
+        list.push_back(altTabSwitcher("altTabSwitcherOneWindow", 1));
+        list.push_back(altTabSwitcher("altTabSwitcherOneWindowWithoutScreenRecording", 1, false));
+        list.push_back(altTabSwitcher("altTabSwitcher", 3));
+        list.push_back(altTabSwitcher("altTabSwitcherTwoRows", 5));
         list.push_back({"annotationEditor", [](Desk& desk) {
                             auto& capture = desk.runtime<ScreenshotModuleRuntime>(ModuleID::screenshot);
                             QImage still(320, 200, QImage::Format_ARGB32_Premultiplied);
