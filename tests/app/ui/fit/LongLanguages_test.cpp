@@ -91,7 +91,7 @@ const std::vector<RatesCase>& ratesCases()
          "module.utilities.rates.no_connection",
          ""},
         // The deadline, not the reply, ends this one: the service never answers.
-        {Rates::timedOut, "timedOut", {.delayMs = heldMs}, 300, "module.utilities.rates.timed_out", ""},
+        {Rates::timedOut, "timedOut", {.delayMs = heldMs}, 50, "module.utilities.rates.timed_out", ""},
     };
     return all;
 }
@@ -429,13 +429,34 @@ TEST_P(LongLanguages, EverythingFitsItsWindow)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shown, LongLanguages,
-    ::testing::Combine(::testing::Values(AppLanguage::de, AppLanguage::ru, AppLanguage::vi, AppLanguage::ar),
-                       ::testing::Range<std::size_t>(0, surfaces().size())),
-    [](const auto& info) {
-        return (surfaceName(std::get<1>(info.param)) + QLatin1Char('_') + rawValue(std::get<0>(info.param)))
-            .toStdString();
-    });
+std::string caseName(const ::testing::TestParamInfo<LongLanguages::ParamType>& info)
+{
+    QString language = rawValue(std::get<0>(info.param));
+    language.remove(QLatin1Char('-')); // "zh-Hant": a test's name takes letters, digits and '_'
+    return (surfaceName(std::get<1>(info.param)) + QLatin1Char('_') + language).toStdString();
+}
+
+// Every surface in every language, in groups that run side by side (tests/CMakeLists.txt).
+// The longest words and lines, and right to left:
+INSTANTIATE_TEST_SUITE_P(Long, LongLanguages,
+                         ::testing::Combine(::testing::Values(AppLanguage::de, AppLanguage::ru, AppLanguage::vi,
+                                                              AppLanguage::ar),
+                                            ::testing::Range<std::size_t>(0, surfaces().size())),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(EnglishAndRomance, LongLanguages,
+                         ::testing::Combine(::testing::Values(AppLanguage::en, AppLanguage::fr, AppLanguage::es,
+                                                              AppLanguage::pt, AppLanguage::it),
+                                            ::testing::Range<std::size_t>(0, surfaces().size())),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(OtherLatinScript, LongLanguages,
+                         ::testing::Combine(::testing::Values(AppLanguage::nl, AppLanguage::sv, AppLanguage::pl,
+                                                              AppLanguage::tr, AppLanguage::id),
+                                            ::testing::Range<std::size_t>(0, surfaces().size())),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Asian, LongLanguages,
+                         ::testing::Combine(::testing::Values(AppLanguage::zhHant, AppLanguage::zhHans, AppLanguage::ja,
+                                                              AppLanguage::ko, AppLanguage::hi, AppLanguage::th),
+                                            ::testing::Range<std::size_t>(0, surfaces().size())),
+                         caseName);
 
 } // namespace
