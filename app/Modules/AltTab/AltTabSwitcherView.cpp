@@ -3,6 +3,8 @@
 #include "app/App/ModuleContext.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/AltTab/AltTabWindowCard.hpp"
+#include "app/UI/DesignSystem/FieldRowLayout.hpp"
+#include "app/UI/DesignSystem/KeyHintText.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
@@ -17,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -99,18 +102,23 @@ QWidget* AltTabSwitcherView::buildHeader()
 {
     const LocalizationManager& texts = runtime_.context().localization();
     auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    constexpr int headerSpacing = 10;
+    // Where the title and the prompt do not fit side by side, the prompt goes under them.
+    auto* row = new FieldRowLayout(headerSpacing, header);
+    auto* heading = new QWidget(header);
+    auto* line = new QHBoxLayout(heading);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(headerSpacing);
     auto* symbol = new SymbolView(QStringLiteral("macwindow.on.rectangle"), 14,
-                                  QuietAppearance::colorOf(&QuietPalette::accent), header);
-    row->addWidget(symbol, 0, Qt::AlignVCenter);
-    row->addWidget(new QuietLabel(texts.string(QStringLiteral("module.alttab.title")), 13.5, QFont::DemiBold,
-                                  &QuietAppearance::primary, header),
-                   0, Qt::AlignVCenter);
-    count_ = new CountBadge(header);
-    row->addWidget(count_, 0, Qt::AlignVCenter);
-    row->addStretch(1);
+                                  QuietAppearance::colorOf(&QuietPalette::accent), heading);
+    line->addWidget(symbol, 0, Qt::AlignVCenter);
+    line->addWidget(new QuietLabel(texts.string(QStringLiteral("module.alttab.title")), 13.5, QFont::DemiBold,
+                                   &QuietAppearance::primary, heading),
+                    0, Qt::AlignVCenter);
+    count_ = new CountBadge(heading);
+    line->addWidget(count_, 0, Qt::AlignVCenter);
+    line->addStretch(1);
+    row->addWidget(heading);
     prompt_ = new QuietButton(QuietButtonStyle::Variant::subtle,
                               texts.string(QStringLiteral("module.alttab.switcher.enable_previews")), header);
     prompt_->setSymbol(QStringLiteral("rectangle.dashed.badge.record"), 11);
@@ -122,8 +130,7 @@ QWidget* AltTabSwitcherView::buildHeader()
         }
     });
     prompt_->setVisible(!hasScreenRecording_ && runtime_.showLiveThumbnails());
-    row->addWidget(prompt_, 0, Qt::AlignVCenter);
-    header->setFixedHeight(std::max(prompt_->sizeHint().height(), 22));
+    row->addWidget(prompt_);
     return header;
 }
 
@@ -131,18 +138,35 @@ QWidget* AltTabSwitcherView::buildFooter()
 {
     const LocalizationManager& texts = runtime_.context().localization();
     auto* footer = new QWidget(this);
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(0, 0, 0, 0);
+    footerRow_ = new QBoxLayout(QBoxLayout::LeftToRight, footer);
+    footerRow_->setContentsMargins(0, 0, 0, 0);
+    footerRow_->setSpacing(6);
     selected_ = new QuietLabel({}, 11.5, QFont::Medium, &QuietAppearance::secondary, footer);
     selected_->setElideMode(Qt::ElideMiddle);
-    row->addWidget(selected_, 1);
+    footerRow_->addWidget(selected_, 1);
     const QString keys = texts.string(QStringLiteral("module.alttab.switcher.keys"),
                                       {{QStringLiteral("return"), ShortcutText::forDisplay(u"↩")},
                                        {QStringLiteral("escape"), ShortcutText::forDisplay(u"⎋")}});
-    hints_ = new QuietLabel(keys, 10.5, QFont::Normal, &QuietAppearance::tertiary, footer);
-    row->addWidget(hints_, 0);
+    hints_ = new QuietLabel(KeyHintText::breakingBetweenHints(keys), 10.5, QFont::Normal, &QuietAppearance::tertiary,
+                            footer);
+    // Where even a line of their own is too narrow, the keys wrap between hints.
+    hints_->setWordWrap(true);
+    hints_->setAlignment(Qt::AlignTrailing);
+    footerRow_->addWidget(hints_, 0);
     return footer;
 }
+
+void AltTabSwitcherView::arrangeFooter()
+{
+    // The keys share the line while they leave the selected window's name a third of it,
+    // else they go under the name. Decided on the keys alone, so the footer keeps its
+    // height, and the cards theirs, while the selection moves.
+    const int line = width() - 2 * outerPadding;
+    const bool beside = hints_->sizeHint().width() + footerRow_->spacing() <= line - line / 3;
+    footerRow_->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+bool AltTabSwitcherView::keysBesideSelectedLine() const { return footerRow_->direction() == QBoxLayout::LeftToRight; }
 
 QString AltTabSwitcherView::countText() const { return count_->text(); }
 
@@ -210,15 +234,19 @@ QRect AltTabSwitcherView::cardGeometry(int index) const
         column = columns - 1 - column;
     }
     const int row = index / columns;
-    return QRect(left + column * (width + spacing), gridPadding + row * (AltTabWindowCard::height + spacing), width,
-                 AltTabWindowCard::height);
+    return QRect(left + column * (width + spacing), gridPadding + row * (cardHeight_ + spacing), width, cardHeight_);
 }
 
 void AltTabSwitcherView::layoutCards()
 {
     const int columns = columnCount(static_cast<int>(cards_.size()));
     const int rows = (static_cast<int>(cards_.size()) + columns - 1) / columns;
-    const int height = 2 * gridPadding + rows * AltTabWindowCard::height + std::max(0, rows - 1) * spacing;
+    // The rows in view share its height; what the header, footer and fonts leave is less
+    // than a card's full height in most languages, and the well gives way.
+    const int shown = std::clamp(rows, 1, rowsInView);
+    const int room = (scroll_->viewport()->height() - 2 * gridPadding - (shown - 1) * spacing) / shown;
+    cardHeight_ = std::clamp(room, AltTabWindowCard::minimumHeight(), AltTabWindowCard::preferredHeight());
+    const int height = 2 * gridPadding + rows * cardHeight_ + std::max(0, rows - 1) * spacing;
     content_->resize(scroll_->viewport()->width(), std::max(height, 0));
     for (int i = 0; i < cards_.size(); ++i) {
         cards_[i]->setGeometry(cardGeometry(i));
@@ -231,6 +259,12 @@ bool AltTabSwitcherView::eventFilter(QObject* watched, QEvent* event)
         layoutCards();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void AltTabSwitcherView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeFooter();
 }
 
 void AltTabSwitcherView::selectionChanged(int index)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
 class QPropertyAnimation;
 class QScrollArea;
 
@@ -41,6 +42,9 @@ public:
     static constexpr int gridPadding = 4;
     static constexpr int minimumColumnWidth = 180;
     static constexpr int maximumColumnWidth = 220;
+    // The panel is as tall as one row of cards, or two where there are more; the cards
+    // take the height of those rows, the rest scrolls.
+    static constexpr int rowsInView = 2;
 
     // `hasScreenRecording` is the grant as read when the switcher opened; it is not read again.
     AltTabSwitcherView(AltTabModuleRuntime& runtime, bool hasScreenRecording, Actions actions,
@@ -55,12 +59,15 @@ public:
     // The selected-window line; empty while the selection is out of range.
     QString selectedLine() const;
     QString hintText() const;
+    // The keys on the line of the selected window, else under it.
+    bool keysBesideSelectedLine() const;
     QScrollArea* grid() const { return scroll_; }
     // A card's rectangle inside the grid's content.
     QRect cardGeometry(int index) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -68,6 +75,7 @@ private:
     QWidget* buildFooter();
     void rebuildCards();
     void layoutCards();
+    void arrangeFooter();
     void selectionChanged(int index);
     void scrollTo(int index);
     void hovered(AltTabWindowCard* card, QPointF global);
@@ -82,6 +90,8 @@ private:
     QWidget* content_ = nullptr;
     QuietLabel* selected_ = nullptr;
     QuietLabel* hints_ = nullptr;
+    QBoxLayout* footerRow_ = nullptr;
+    int cardHeight_ = 0;
     QList<AltTabWindowCard*> cards_;
     QPointer<QPropertyAnimation> scrollAnimation_;
 };

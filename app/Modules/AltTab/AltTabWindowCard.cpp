@@ -19,9 +19,18 @@ namespace {
 constexpr int iconEdge = 48;
 constexpr int titleIconEdge = 18;
 constexpr int titleSpacing = 7;
+constexpr int wellToTitle = 8;
 constexpr int controlsInset = 6;
 constexpr int controlsSpacing = 4;
 constexpr double controlSize = 13;
+
+QFont titleFont() { return QuietAppearance::font(11.5, QFont::DemiBold); }
+QFont appFont() { return QuietAppearance::font(10.5); }
+
+// The title over the application's name.
+int titleRowHeight() { return QFontMetrics(titleFont()).height() + 1 + QFontMetrics(appFont()).height(); }
+
+int heightWithWell(int well) { return 2 * AltTabWindowCard::padding + well + wellToTitle + titleRowHeight(); }
 
 QPainterPath rounded(const QRectF& r, double radius)
 {
@@ -48,8 +57,11 @@ AltTabWindowCard::AltTabWindowCard(std::shared_ptr<AltTabWindowEntry> entry, con
         update();
     });
     connect(entry_.get(), &AltTabWindowEntry::isMinimizedChanged, this, qOverload<>(&QWidget::update));
-    setFixedHeight(height);
 }
+
+int AltTabWindowCard::preferredHeight() { return heightWithWell(wellHeight); }
+
+int AltTabWindowCard::minimumHeight() { return heightWithWell(minimumWellHeight); }
 
 PlainSymbolButton* AltTabWindowCard::minimizeButton()
 {
@@ -120,7 +132,11 @@ QString AltTabWindowCard::subtitleText() const
     return entry_->isMinimized() ? entry_->appName() + QLatin1Char(' ') + minimizedMark_ : entry_->appName();
 }
 
-QRect AltTabWindowCard::wellRect() const { return QRect(padding, padding, width() - 2 * padding, wellHeight); }
+QRect AltTabWindowCard::wellRect() const
+{
+    const int well = std::max(minimumWellHeight, height() - heightWithWell(0));
+    return QRect(padding, padding, width() - 2 * padding, well);
+}
 
 QRect AltTabWindowCard::mirrored(const QRect& r) const
 {
@@ -232,13 +248,11 @@ void AltTabWindowCard::paintWell(QPainter& painter)
 void AltTabWindowCard::paintTitle(QPainter& painter)
 {
     const QPalette& pal = palette();
-    const int top = padding + wellHeight + 8;
-    const QFont titleFont = QuietAppearance::font(11.5, QFont::DemiBold);
-    const QFont appFont = QuietAppearance::font(10.5);
+    const int top = wellRect().bottom() + 1 + wellToTitle;
     const QFont markFont = QuietAppearance::font(10);
-    const QFontMetrics titleMetrics(titleFont);
-    const QFontMetrics appMetrics(appFont);
-    const int rowHeight = titleMetrics.height() + 1 + appMetrics.height();
+    const QFontMetrics titleMetrics(titleFont());
+    const QFontMetrics appMetrics(appFont());
+    const int rowHeight = titleRowHeight();
     int x = padding;
     if (!entry_->appIcon().isNull()) {
         const QRect icon(x, top + (rowHeight - titleIconEdge) / 2, titleIconEdge, titleIconEdge);
@@ -248,7 +262,7 @@ void AltTabWindowCard::paintTitle(QPainter& painter)
     const int textWidth = width() - padding - x;
     const int align = (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 
-    painter.setFont(titleFont);
+    painter.setFont(titleFont());
     painter.setPen(QuietAppearance::primary(pal));
     painter.drawText(mirrored(QRect(x, top, textWidth, titleMetrics.height())), align,
                      titleMetrics.elidedText(entry_->windowTitle(), Qt::ElideRight, textWidth));
@@ -260,7 +274,7 @@ void AltTabWindowCard::paintTitle(QPainter& painter)
     }
     const int appWidth = std::max(0, textWidth - markWidth);
     const QString app = appMetrics.elidedText(entry_->appName(), Qt::ElideRight, appWidth);
-    painter.setFont(appFont);
+    painter.setFont(appFont());
     painter.setPen(QuietAppearance::secondary(pal));
     painter.drawText(mirrored(QRect(x, appTop, appWidth, appMetrics.height())), align, app);
     if (entry_->isMinimized()) {

@@ -21,8 +21,12 @@ class AltTabWindowCard final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int padding = 9;
+    // The well's height where the row has room; a shorter row takes it from the well, down
+    // to the minimum, which still holds the application's icon.
     static constexpr int wellHeight = 112;
-    static constexpr int height = 167;
+    static constexpr int minimumWellHeight = 52;
+    static int preferredHeight();
+    static int minimumHeight();
 
     // `texts` outlives the card.
     AltTabWindowCard(std::shared_ptr<AltTabWindowEntry> entry, const LocalizationManager& texts,
@@ -49,7 +53,8 @@ public:
     // The second line: the application's name, with " · Minimized" when it is.
     QString subtitleText() const;
 
-    QSize sizeHint() const override { return {200, height}; }
+    QSize sizeHint() const override { return {200, preferredHeight()}; }
+    QSize minimumSizeHint() const override { return {0, minimumHeight()}; }
 
 signals:
     void selected();              // a click outside the two buttons

@@ -89,8 +89,11 @@ QWidget* MenuBarManagerSettingsView::buildBehaviourCard()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     const LocalizationManager& strings = runtime_.context().localization();
-    texts->addWidget(new QuietLabel(strings.string(QStringLiteral("module.menubar.auto_collapse.title")), 13,
-                                    QFont::Medium, &QuietAppearance::primary, card));
+    auto* title = new QuietLabel(strings.string(QStringLiteral("module.menubar.auto_collapse.title")), 13,
+                                 QFont::Medium, &QuietAppearance::primary, card);
+    // Beside the choices a long title takes a second line.
+    title->setWordWrap(true);
+    texts->addWidget(title);
     auto* detail = new QuietLabel(strings.string(QStringLiteral("module.menubar.auto_collapse.detail")), 11.5,
                                   QFont::Normal, &QuietAppearance::secondary, card);
     detail->setWordWrap(true);

@@ -18,6 +18,8 @@ constexpr double symbolSize = 11;
 constexpr double titleSize = 11.5;
 constexpr int spacing = 5;
 constexpr int verticalPadding = 6;
+// The least room beside the symbol and title; the row's spare width comes on top.
+constexpr int horizontalPadding = 4;
 constexpr double tabCornerRadius = 8;
 
 QFont titleFont(bool selected) { return QuietAppearance::font(titleSize, selected ? QFont::DemiBold : QFont::Medium); }
@@ -51,14 +53,15 @@ QSize StudioTabButton::sizeHint() const
 {
     const int symbol = QuietSymbol::pixelSize(symbolSize);
     const QFontMetricsF metrics(titleFont(true));
-    const int width = symbol + spacing + static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + 12;
+    const int width =
+        symbol + spacing + static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + 2 * horizontalPadding;
     const int height = std::max(symbol, static_cast<int>(std::ceil(metrics.height()))) + 2 * verticalPadding;
     return {width, height};
 }
 
 QSize StudioTabButton::minimumSizeHint() const
 {
-    return {QuietSymbol::pixelSize(symbolSize) + 12, sizeHint().height()};
+    return {QuietSymbol::pixelSize(symbolSize) + 2 * horizontalPadding, sizeHint().height()};
 }
 
 void StudioTabButton::paintEvent(QPaintEvent*)
@@ -76,7 +79,8 @@ void StudioTabButton::paintEvent(QPaintEvent*)
     const QFont font = titleFont(selected_);
     const QFontMetricsF metrics(font);
     const int symbol = QuietSymbol::pixelSize(symbolSize);
-    const double titleWidth = std::min(metrics.horizontalAdvance(text()), width() - symbol - spacing - 8.0);
+    const double titleWidth =
+        std::min(metrics.horizontalAdvance(text()), width() - symbol - spacing - 2.0 * horizontalPadding);
     const double contentWidth = symbol + spacing + titleWidth;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     double x = (width() - contentWidth) / 2;

@@ -53,6 +53,8 @@ ScreenRecorderSettingsView::ScreenRecorderSettingsView(ScreenRecorderModuleRunti
     titles->setSpacing(2);
     title_ = new QuietLabel({}, 13.5, QFont::DemiBold, &QuietAppearance::primary, card);
     subtitle_ = new QuietLabel({}, 11.5, QFont::Normal, &QuietAppearance::secondary, card);
+    // Beside the record button a long subtitle takes a second line.
+    subtitle_->setWordWrap(true);
     titles->addWidget(title_);
     titles->addWidget(subtitle_);
     header->addLayout(titles, 1);

@@ -343,7 +343,12 @@ QWidget* TesselOverlayView::buildFooter()
     row->addStretch(0);
     auto* keys = new QHBoxLayout();
     keys->setSpacing(8);
-    for (const QString& key : {text("module.tessel.overlay.preset_keys"),
+    // The digits' range is a run of its own, read left to right: in a right-to-left line
+    // it would otherwise show as 9–1.
+    const LocalizationManager& texts = *inputs_.localization;
+    const QString presetKeys = texts.string(QStringLiteral("module.tessel.overlay.preset_keys"),
+                                            {{QStringLiteral("keys"), texts.leftToRight(QStringLiteral("1–9"))}});
+    for (const QString& key : {presetKeys,
                                ShortcutText::forDisplay(u"⎋") + u' ' + text("ui.command_palette.hint_esc")}) {
         auto* label = new QuietLabel(key, 10.5, QFont::Normal, tertiaryOf, footer);
         label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -373,7 +373,7 @@ constexpr TextEntry kArTexts[] = {
     {u"module.tessel.overlay.grant", u"منح"},
     {u"module.tessel.overlay.save_range", u"حفظ النطاق كإعداد مسبق"},
     {u"module.tessel.overlay.saved", u"حُفظ الإعداد المسبق"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 إعداد مسبق"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} إعداد مسبق"},
     {u"module.tessel.overlay.grid_hint", u"اسحب الخلايا · اضغط مع الاستمرار على Alt أو Shift لـ Free Drag"},
     {u"module.tessel.overlay.free_hint", u"اسحب أي نطاق تريده"},
     // Tessel grid: settings page and the new-preset sheet.

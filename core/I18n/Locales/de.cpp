@@ -354,7 +354,7 @@ constexpr TextEntry kDeTexts[] = {
     {u"module.tessel.overlay.grant", u"Erlauben"},
     {u"module.tessel.overlay.save_range", u"Bereich als Vorlage sichern"},
     {u"module.tessel.overlay.saved", u"Vorlage gesichert"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 Vorlage"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} Vorlage"},
     {u"module.tessel.overlay.grid_hint", u"Zellen ziehen · Alt oder Umschalt halten für Free Drag"},
     {u"module.tessel.overlay.free_hint", u"Beliebigen Bereich ziehen"},
     // Tessel grid: settings page and the new-preset sheet.

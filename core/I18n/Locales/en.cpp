@@ -335,7 +335,7 @@ constexpr TextEntry kEnTexts[] = {
     {u"module.tessel.overlay.grant", u"Grant"},
     {u"module.tessel.overlay.save_range", u"Save Range as Preset"},
     {u"module.tessel.overlay.saved", u"Saved Preset"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 Preset"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} Preset"},
     {u"module.tessel.overlay.grid_hint", u"Drag cells · Hold Alt or Shift for Free Drag"},
     {u"module.tessel.overlay.free_hint", u"Drag any arbitrary range"},
     // Tessel grid: settings page and the new-preset sheet.

@@ -362,7 +362,7 @@ constexpr TextEntry kEsTexts[] = {
     {u"module.tessel.overlay.grant", u"Conceder"},
     {u"module.tessel.overlay.save_range", u"Guardar rango como ajuste"},
     {u"module.tessel.overlay.saved", u"Ajuste guardado"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 Ajuste"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} Ajuste"},
     {u"module.tessel.overlay.grid_hint", u"Arrastra celdas · Mantén Alt o Mayús para Free Drag"},
     {u"module.tessel.overlay.free_hint", u"Arrastra cualquier rango"},
     // Tessel grid: settings page and the new-preset sheet.

@@ -375,7 +375,7 @@ constexpr TextEntry kFrTexts[] = {
     {u"module.tessel.overlay.grant", u"Autoriser"},
     {u"module.tessel.overlay.save_range", u"Enregistrer la zone comme préréglage"},
     {u"module.tessel.overlay.saved", u"Préréglage enregistré"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 Préréglage"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} Préréglage"},
     {u"module.tessel.overlay.grid_hint", u"Faites glisser des cellules · Maintenez Alt ou Maj pour Free Drag"},
     {u"module.tessel.overlay.free_hint", u"Faites glisser n’importe quelle zone"},
     // Tessel grid: settings page and the new-preset sheet.

@@ -326,7 +326,7 @@ constexpr TextEntry kHiTexts[] = {
     {u"module.tessel.overlay.grant", u"अनुमति दें"},
     {u"module.tessel.overlay.save_range", u"रेंज को प्रीसेट के रूप में सहेजें"},
     {u"module.tessel.overlay.saved", u"प्रीसेट सहेजा गया"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 प्रीसेट"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} प्रीसेट"},
     {u"module.tessel.overlay.grid_hint", u"सेल खींचें · Free Drag के लिए Alt या Shift दबाए रखें"},
     {u"module.tessel.overlay.free_hint", u"कोई भी रेंज खींचें"},
     // Tessel grid: settings page and the new-preset sheet.

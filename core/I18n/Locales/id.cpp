@@ -332,7 +332,7 @@ constexpr TextEntry kIdTexts[] = {
     {u"module.tessel.overlay.grant", u"Izinkan"},
     {u"module.tessel.overlay.save_range", u"Simpan Rentang sebagai Preset"},
     {u"module.tessel.overlay.saved", u"Preset Disimpan"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 Preset"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} Preset"},
     {u"module.tessel.overlay.grid_hint", u"Seret sel · Tahan Alt atau Shift untuk Free Drag"},
     {u"module.tessel.overlay.free_hint", u"Seret rentang apa saja"},
     // Tessel grid: settings page and the new-preset sheet.

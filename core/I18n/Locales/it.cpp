@@ -362,7 +362,7 @@ constexpr TextEntry kItTexts[] = {
     {u"module.tessel.overlay.grant", u"Concedi"},
     {u"module.tessel.overlay.save_range", u"Salva intervallo come preimpostazione"},
     {u"module.tessel.overlay.saved", u"Preimpostazione salvata"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 Preimpostazione"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} Preimpostazione"},
     {u"module.tessel.overlay.grid_hint", u"Trascina le celle · Tieni premuto Alt o Maiusc per Free Drag"},
     {u"module.tessel.overlay.free_hint", u"Trascina un intervallo qualsiasi"},
     // Tessel grid: settings page and the new-preset sheet.

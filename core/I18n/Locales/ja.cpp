@@ -329,7 +329,7 @@ constexpr TextEntry kJaTexts[] = {
     {u"module.tessel.overlay.grant", u"許可"},
     {u"module.tessel.overlay.save_range", u"範囲をプリセットとして保存"},
     {u"module.tessel.overlay.saved", u"プリセットを保存しました"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 プリセット"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} プリセット"},
     {u"module.tessel.overlay.grid_hint", u"セルをドラッグ · Alt か Shift を押したままで Free Drag"},
     {u"module.tessel.overlay.free_hint", u"任意の範囲をドラッグ"},
     // Tessel grid: settings page and the new-preset sheet.

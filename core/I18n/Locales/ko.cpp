@@ -321,7 +321,7 @@ constexpr TextEntry kKoTexts[] = {
     {u"module.tessel.overlay.grant", u"허용"},
     {u"module.tessel.overlay.save_range", u"범위를 프리셋으로 저장"},
     {u"module.tessel.overlay.saved", u"프리셋 저장됨"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 프리셋"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} 프리셋"},
     {u"module.tessel.overlay.grid_hint", u"셀을 드래그 · Alt 또는 Shift를 누르면 Free Drag"},
     {u"module.tessel.overlay.free_hint", u"원하는 범위를 드래그하세요"},
     // Tessel grid: settings page and the new-preset sheet.

@@ -348,7 +348,7 @@ constexpr TextEntry kNlTexts[] = {
     {u"module.tessel.overlay.grant", u"Toestaan"},
     {u"module.tessel.overlay.save_range", u"Bereik als voorinstelling bewaren"},
     {u"module.tessel.overlay.saved", u"Voorinstelling bewaard"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 Voorinstelling"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} Voorinstelling"},
     {u"module.tessel.overlay.grid_hint", u"Sleep cellen · Houd Alt of Shift ingedrukt voor Free Drag"},
     {u"module.tessel.overlay.free_hint", u"Sleep een willekeurig bereik"},
     // Tessel grid: settings page and the new-preset sheet.

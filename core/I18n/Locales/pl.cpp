@@ -367,7 +367,7 @@ constexpr TextEntry kPlTexts[] = {
     {u"module.tessel.overlay.grant", u"Przyznaj"},
     {u"module.tessel.overlay.save_range", u"Zapisz zakres jako ustawienie"},
     {u"module.tessel.overlay.saved", u"Zapisano ustawienie"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 Ustawienie"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} Ustawienie"},
     {u"module.tessel.overlay.grid_hint", u"Przeciągaj komórki · Przytrzymaj Alt lub Shift, aby użyć Free Drag"},
     {u"module.tessel.overlay.free_hint", u"Przeciągnij dowolny zakres"},
     // Tessel grid: settings page and the new-preset sheet.

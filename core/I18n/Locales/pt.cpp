@@ -360,7 +360,7 @@ constexpr TextEntry kPtTexts[] = {
     {u"module.tessel.overlay.grant", u"Conceder"},
     {u"module.tessel.overlay.save_range", u"Salvar intervalo como predefinição"},
     {u"module.tessel.overlay.saved", u"Predefinição salva"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 Predefinição"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} Predefinição"},
     {u"module.tessel.overlay.grid_hint", u"Arraste células · Segure Alt ou Shift para Free Drag"},
     {u"module.tessel.overlay.free_hint", u"Arraste qualquer intervalo"},
     // Tessel grid: settings page and the new-preset sheet.

@@ -365,7 +365,7 @@ constexpr TextEntry kRuTexts[] = {
     {u"module.tessel.overlay.grant", u"Разрешить"},
     {u"module.tessel.overlay.save_range", u"Сохранить область как пресет"},
     {u"module.tessel.overlay.saved", u"Пресет сохранён"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 Пресет"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} Пресет"},
     {u"module.tessel.overlay.grid_hint", u"Перетаскивайте ячейки · Удерживайте Alt или Shift для Free Drag"},
     {u"module.tessel.overlay.free_hint", u"Выделите любую область"},
     // Tessel grid: settings page and the new-preset sheet.

@@ -337,7 +337,7 @@ constexpr TextEntry kSvTexts[] = {
     {u"module.tessel.overlay.grant", u"Tillåt"},
     {u"module.tessel.overlay.save_range", u"Spara området som förinställning"},
     {u"module.tessel.overlay.saved", u"Förinställningen sparades"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 Förinställning"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} Förinställning"},
     {u"module.tessel.overlay.grid_hint", u"Dra celler · Håll Alt eller Skift för Free Drag"},
     {u"module.tessel.overlay.free_hint", u"Dra ett valfritt område"},
     // Tessel grid: settings page and the new-preset sheet.

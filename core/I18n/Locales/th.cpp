@@ -309,7 +309,7 @@ constexpr TextEntry kThTexts[] = {
     {u"module.tessel.overlay.grant", u"อนุญาต"},
     {u"module.tessel.overlay.save_range", u"บันทึกช่วงเป็นค่าที่ตั้งไว้"},
     {u"module.tessel.overlay.saved", u"บันทึกค่าที่ตั้งไว้แล้ว"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 ค่าที่ตั้งไว้"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} ค่าที่ตั้งไว้"},
     {u"module.tessel.overlay.grid_hint", u"ลากช่อง · กด Alt หรือ Shift ค้างไว้เพื่อ Free Drag"},
     {u"module.tessel.overlay.free_hint", u"ลากช่วงใดก็ได้"},
     // Tessel grid: settings page and the new-preset sheet.

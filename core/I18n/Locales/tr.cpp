@@ -346,7 +346,7 @@ constexpr TextEntry kTrTexts[] = {
     {u"module.tessel.overlay.grant", u"İzin Ver"},
     {u"module.tessel.overlay.save_range", u"Aralığı Hazır Ayar Olarak Kaydet"},
     {u"module.tessel.overlay.saved", u"Hazır Ayar Kaydedildi"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 Hazır ayar"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} Hazır ayar"},
     {u"module.tessel.overlay.grid_hint", u"Hücreleri sürükleyin · Free Drag için Alt veya Shift’i basılı tutun"},
     {u"module.tessel.overlay.free_hint", u"İstediğiniz aralığı sürükleyin"},
     // Tessel grid: settings page and the new-preset sheet.

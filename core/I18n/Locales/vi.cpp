@@ -323,7 +323,7 @@ constexpr TextEntry kViTexts[] = {
     {u"module.tessel.overlay.grant", u"Cấp quyền"},
     {u"module.tessel.overlay.save_range", u"Lưu vùng thành mẫu"},
     {u"module.tessel.overlay.saved", u"Đã lưu mẫu"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 Mẫu"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} Mẫu"},
     {u"module.tessel.overlay.grid_hint", u"Kéo ô · Giữ Alt hoặc Shift để dùng Free Drag"},
     {u"module.tessel.overlay.free_hint", u"Kéo một vùng bất kỳ"},
     // Tessel grid: settings page and the new-preset sheet.

@@ -304,7 +304,7 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"module.tessel.overlay.grant", u"授权"},
     {u"module.tessel.overlay.save_range", u"将范围存为预设"},
     {u"module.tessel.overlay.saved", u"已保存预设"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 预设"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} 预设"},
     {u"module.tessel.overlay.grid_hint", u"拖动单元格 · 按住 Alt 或 Shift 改为 Free Drag"},
     {u"module.tessel.overlay.free_hint", u"拖出任意范围"},
     // Tessel grid: settings page and the new-preset sheet.

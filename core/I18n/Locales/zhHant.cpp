@@ -305,7 +305,7 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"module.tessel.overlay.grant", u"授權"},
     {u"module.tessel.overlay.save_range", u"將範圍儲存為預設"},
     {u"module.tessel.overlay.saved", u"已儲存預設"},
-    {u"module.tessel.overlay.preset_keys", u"1–9 預設"},
+    {u"module.tessel.overlay.preset_keys", u"{keys} 預設"},
     {u"module.tessel.overlay.grid_hint", u"拖移儲存格 · 按住 Alt 或 Shift 改為 Free Drag"},
     {u"module.tessel.overlay.free_hint", u"拖移任意範圍"},
     // Tessel grid: settings page and the new-preset sheet.

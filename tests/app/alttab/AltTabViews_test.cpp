@@ -5,6 +5,7 @@
 #include "app/App/PermissionManager.hpp"
 #include "app/Modules/AltTab/AltTabSettingsView.hpp"
 #include "app/Modules/AltTab/AltTabWindowCard.hpp"
+#include "app/UI/DesignSystem/KeyHintText.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
@@ -104,13 +105,44 @@ TEST_F(SwitcherView, TheFooterNamesTheSelectedWindowAndTheKeys)
     AltTabSwitcherView* view = desk.view();
     EXPECT_EQ(view->selectedLine(), QStringLiteral("QmEditor \u2014 Window 2"));
     EXPECT_EQ(view->hintText(),
-              QStringLiteral("\u2190/\u2192 Navigate \u00B7 Return Switch \u00B7 M Minimize \u00B7 Q Close \u00B7 "
-                             "Esc Close"));
+              KeyHintText::breakingBetweenHints(QStringLiteral(
+                  "\u2190/\u2192 Navigate \u00B7 Return Switch \u00B7 M Minimize \u00B7 Q Close \u00B7 Esc Close")));
     EXPECT_TRUE(view->cards()[1]->isSelected());
     desk.runtime().setSelectedIndex(7);
     EXPECT_TRUE(view->selectedLine().isEmpty());
     for (AltTabWindowCard* card : view->cards()) {
         EXPECT_FALSE(card->isSelected());
+    }
+}
+
+TEST(SwitcherFooter, TheKeysGoUnderTheSelectedWindowWhereTheyWouldCrowdItAndStayAsTheSelectionMoves)
+{
+    // Two windows make a switcher too narrow for the English keys beside a third of the
+    // line; four leave room.
+    for (const auto& [windows, beside] : {std::pair{2, false}, std::pair{4, true}}) {
+        SCOPED_TRACE(windows);
+        AltTabDesk desk;
+        for (int i = 1; i <= windows; ++i) {
+            desk.addWindow(static_cast<WindowID>(i), i == 1 ? QStringLiteral("A title much longer than the footer %1")
+                                                                   .arg(QString(80, QLatin1Char('x')))
+                                                            : QStringLiteral("Notes"));
+        }
+        desk.runtime().openSwitcher(true);
+        AltTabSwitcherView* view = desk.view();
+        ASSERT_NE(view, nullptr);
+        const auto settled = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return view->width() == desk.panel().panel()->width() && view->grid()->height() > 0;
+        };
+        ASSERT_TRUE(waitUntil(settled));
+        EXPECT_EQ(view->keysBesideSelectedLine(), beside);
+        const int gridHeight = view->grid()->height();
+        for (const int index : {0, 1}) {
+            desk.runtime().setSelectedIndex(index);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            EXPECT_EQ(view->keysBesideSelectedLine(), beside) << index;
+            EXPECT_EQ(view->grid()->height(), gridHeight) << index;
+        }
     }
 }
 
@@ -190,7 +222,7 @@ TEST_F(SwitcherView, CardsShowThumbnailElseIconElseSymbolAndMarkMinimisedWindows
         EXPECT_DOUBLE_EQ(card.iconOpacity(), c.opacity);
         EXPECT_EQ(card.subtitleText(),
                   c.minimized ? QStringLiteral("Editor \u00B7 Minimized") : QStringLiteral("Editor"));
-        card.resize(200, AltTabWindowCard::height);
+        card.resize(200, AltTabWindowCard::preferredHeight());
         QImage shot(card.size(), QImage::Format_ARGB32);
         card.render(&shot); // paints every case without fault
     }
@@ -206,7 +238,7 @@ TEST_F(SwitcherView, CardsShowThumbnailElseIconElseSymbolAndMarkMinimisedWindows
     e->setMinimized(true);
     EXPECT_EQ(card.wellContent(), AltTabWindowCard::WellContent::thumbnail);
     EXPECT_EQ(card.subtitleText(), QStringLiteral("Editor \u00B7 Minimized"));
-    card.resize(200, AltTabWindowCard::height);
+    card.resize(200, AltTabWindowCard::preferredHeight());
     QImage shot(card.size(), QImage::Format_ARGB32);
     card.render(&shot);
     EXPECT_EQ(shot.pixelColor(100, 65), QColor(Qt::red));

@@ -3,6 +3,7 @@
 #include "app/Modules/Tessel/TesselOverlayView.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakePreferenceStore.hpp"
@@ -12,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <memory>
@@ -211,6 +213,36 @@ TEST(TesselOverlayView, InARightToLeftLanguageTheReadoutStillReadsLeftToRight)
     rig.view->hoverPreset(presets[0]);
     ASSERT_TRUE(rig.view->activeSelection());
     EXPECT_EQ(rig.view->shownReadout(), QChar(0x2066) + rig.view->selectionReadout() + QChar(0x2069));
+}
+
+TEST(TesselOverlayView, InARightToLeftLanguageThePresetKeysStillRunFromOneToNine)
+{
+    const LocalizationManager arabic(AppLanguage::ar);
+    OverlayRig rig(gridPresets(1), 1, [&arabic](TesselOverlayView::Inputs& in) { in.localization = &arabic; });
+    const QuietLabel* keys = nullptr;
+    for (const QuietLabel* label : rig.view->findChildren<QuietLabel*>()) {
+        if (label->text().contains(u'–')) {
+            keys = label;
+        }
+    }
+    ASSERT_TRUE(keys);
+    // Laid out as the label draws it: in the direction of its own letters.
+    const QString text = keys->text();
+    QTextLayout layout(text, keys->font());
+    QTextOption option;
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    ASSERT_TRUE(line.isValid());
+    EXPECT_TRUE(text.isRightToLeft());
+    const qsizetype one = text.indexOf(u'1');
+    const qsizetype nine = text.indexOf(u'9');
+    ASSERT_GE(one, 0);
+    ASSERT_GE(nine, 0);
+    EXPECT_LT(line.cursorToX(static_cast<int>(one)), line.cursorToX(static_cast<int>(nine)))
+        << "shown as 9–1: " << text.toStdString();
 }
 
 TEST(TesselOverlayView, ReadoutsAndSavedPresetNames)

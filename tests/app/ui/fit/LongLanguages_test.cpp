@@ -2,6 +2,7 @@
 // longest words and lines: nothing runs past its window and no text is cut or elided.
 
 #include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
 #include "app/Modules/ModuleFactories.hpp"
@@ -90,7 +91,7 @@ const std::vector<RatesCase>& ratesCases()
          "module.utilities.rates.no_connection",
          ""},
         // The deadline, not the reply, ends this one: the service never answers.
-        {Rates::timedOut, "timedOut", {.delayMs = heldMs}, 300, "module.utilities.rates.timed_out", ""},
+        {Rates::timedOut, "timedOut", {.delayMs = heldMs}, 50, "module.utilities.rates.timed_out", ""},
     };
     return all;
 }
@@ -248,6 +249,32 @@ void activateATerminal(Desk& desk)
     desk.h.windows->setActiveWindow(terminal.id);
 }
 
+// The window switcher over `count` windows of a few programs, the second one minimised.
+// Their titles are short: a long one is cut in the middle by design.
+Surface altTabSwitcher(const char* name, int count, bool screenRecording = true)
+{
+    return {QString::fromLatin1(name), [count, screenRecording](Desk& desk) {
+                desk.h.probe->setScreenRecording(PermissionStatus{screenRecording, {}});
+                const std::pair<const char*, const char*> programs[] = {
+                    {"XTerm", "xterm"}, {"Mousepad", "todo.txt"}, {"Firefox", "Start Page"}};
+                for (int i = 0; i < count; ++i) {
+                    WindowDescription window;
+                    window.id = static_cast<WindowID>(5000 + i);
+                    window.pid = 5000 + i;
+                    const auto& [program, title] = programs[i % std::size(programs)];
+                    window.wmClass = QString::fromLatin1(program);
+                    window.wmInstance = window.wmClass.toLower();
+                    window.title = QString::fromLatin1(title);
+                    window.role = WindowRole::standard;
+                    window.minimized = i == 1;
+                    window.desktop = 0;
+                    desk.h.windows->setProcess(window.pid, 6000 + i);
+                    desk.h.windows->addWindow(window, QRect(40 + 20 * i, 40 + 20 * i, 640, 400));
+                }
+                desk.runtime<AltTabModuleRuntime>(ModuleID::alttab).openSwitcher(true);
+            }};
+}
+
 // The grid overlay over a terminal, then something done in it.
 Surface tesselOverlay(const char* name, std::function<void(TesselOverlayView&)> act = {})
 {
@@ -334,6 +361,11 @@ const std::vector<Surface>& surfaces()
                             tesselOverlay(nullptr).open(desk);
                         }});
         list.push_back(primaryAction("quickLinkLauncher", ModuleID::quicklink));
+        // One window (the narrowest switcher), a row of three and two rows.
+        list.push_back(altTabSwitcher("altTabSwitcherOneWindow", 1));
+        list.push_back(altTabSwitcher("altTabSwitcherOneWindowWithoutScreenRecording", 1, false));
+        list.push_back(altTabSwitcher("altTabSwitcher", 3));
+        list.push_back(altTabSwitcher("altTabSwitcherTwoRows", 5));
         list.push_back({"annotationEditor", [](Desk& desk) {
                             auto& capture = desk.runtime<ScreenshotModuleRuntime>(ModuleID::screenshot);
                             QImage still(320, 200, QImage::Format_ARGB32_Premultiplied);
@@ -397,13 +429,34 @@ TEST_P(LongLanguages, EverythingFitsItsWindow)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shown, LongLanguages,
-    ::testing::Combine(::testing::Values(AppLanguage::de, AppLanguage::ru, AppLanguage::vi, AppLanguage::ar),
-                       ::testing::Range<std::size_t>(0, surfaces().size())),
-    [](const auto& info) {
-        return (surfaceName(std::get<1>(info.param)) + QLatin1Char('_') + rawValue(std::get<0>(info.param)))
-            .toStdString();
-    });
+std::string caseName(const ::testing::TestParamInfo<LongLanguages::ParamType>& info)
+{
+    QString language = rawValue(std::get<0>(info.param));
+    language.remove(QLatin1Char('-')); // "zh-Hant": a test's name takes letters, digits and '_'
+    return (surfaceName(std::get<1>(info.param)) + QLatin1Char('_') + language).toStdString();
+}
+
+// Every surface in every language, in groups that run side by side (tests/CMakeLists.txt).
+// The longest words and lines, and right to left:
+INSTANTIATE_TEST_SUITE_P(Long, LongLanguages,
+                         ::testing::Combine(::testing::Values(AppLanguage::de, AppLanguage::ru, AppLanguage::vi,
+                                                              AppLanguage::ar),
+                                            ::testing::Range<std::size_t>(0, surfaces().size())),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(EnglishAndRomance, LongLanguages,
+                         ::testing::Combine(::testing::Values(AppLanguage::en, AppLanguage::fr, AppLanguage::es,
+                                                              AppLanguage::pt, AppLanguage::it),
+                                            ::testing::Range<std::size_t>(0, surfaces().size())),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(OtherLatinScript, LongLanguages,
+                         ::testing::Combine(::testing::Values(AppLanguage::nl, AppLanguage::sv, AppLanguage::pl,
+                                                              AppLanguage::tr, AppLanguage::id),
+                                            ::testing::Range<std::size_t>(0, surfaces().size())),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Asian, LongLanguages,
+                         ::testing::Combine(::testing::Values(AppLanguage::zhHant, AppLanguage::zhHans, AppLanguage::ja,
+                                                              AppLanguage::ko, AppLanguage::hi, AppLanguage::th),
+                                            ::testing::Range<std::size_t>(0, surfaces().size())),
+                         caseName);
 
 } // namespace

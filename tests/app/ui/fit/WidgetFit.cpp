@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -144,6 +145,21 @@ QString contentHeightMisfit(const QWidget& widget)
         : QString();
 }
 
+// A scroll area of widgets that shows no scroll bar gives no sign of what runs past its
+// bottom: with the few items each surface shows, its content fits. (An item view such as
+// the palette's list is not one: it is made to scroll through many rows.)
+QString hiddenOverrunMisfit(const QWidget& widget)
+{
+    const auto* area = qobject_cast<const QScrollArea*>(&widget);
+    if (area == nullptr || area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        return {};
+    const int overrun = area->verticalScrollBar()->maximum();
+    return overrun > 0 ? QStringLiteral("content runs %1 px past its bottom at %2 px high, with no scroll bar")
+                             .arg(overrun)
+                             .arg(area->viewport()->height())
+                       : QString();
+}
+
 // Why the widget's text does not fit its room, if it does not.
 QString textMisfit(const QWidget& widget)
 {
@@ -229,7 +245,7 @@ void walk(const QWidget& widget, const QWidget& window, QStringList& found)
                          .arg(describe(*inner))
                          .arg(inner->width())
                          .arg(least.width());
-        for (const QString& misfit : {textMisfit(*inner), placeholderMisfit(*inner), contentHeightMisfit(*inner)})
+        for (const QString& misfit : {textMisfit(*inner), placeholderMisfit(*inner), contentHeightMisfit(*inner), hiddenOverrunMisfit(*inner)})
             if (!misfit.isEmpty())
                 found << QStringLiteral("%1: %2").arg(describe(*inner), misfit);
         walk(*inner, window, found);
