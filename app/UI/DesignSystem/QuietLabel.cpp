@@ -1,11 +1,11 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/WrappedText.hpp"
 
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QTextLayout>
 
 namespace qm {
 
@@ -87,20 +87,7 @@ QStringList QuietLabel::wrappedLines(int width) const
 {
     if (width == linesWidth_)
         return lines_;
-    QStringList lines;
-    if (text_.isEmpty() || width <= 0)
-        return lines;
-    QTextLayout layout(text_, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(layoutDirection());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines << text_.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
+    QStringList lines = WrappedText::lines(text_, font(), width, layoutDirection());
     if (maxLines_ > 0 && lines.size() > maxLines_) {
         const QString rest = QStringList(lines.mid(maxLines_ - 1)).join(QLatin1Char(' '));
         lines = lines.mid(0, maxLines_ - 1);
