@@ -258,8 +258,8 @@ void QuillmoorAppDelegate::showSettingsWindow()
 {
     LocalizationManager& texts = coordinator_.localization();
     if (!settingsWindow_) {
-        settingsWindow_ =
-            makeWindow(new SettingsWindowView(coordinator_), QSize(880, 600), QStringLiteral("settingsWindow"));
+        settingsWindow_ = makeWindow(new SettingsWindowView(coordinator_), SettingsWindowView::openingSize,
+                                     QStringLiteral("settingsWindow"));
         settingsWindow_->setMinimumSize(820, 560);
     }
     settingsWindow_->setWindowTitle(texts.string(QStringLiteral("ui.settings.title")));

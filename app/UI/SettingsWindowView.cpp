@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -68,6 +69,8 @@ SettingsWindowView::SettingsWindowView(AppCoordinator& coordinator, QWidget* par
     sidebar_->setSelectionMode(QAbstractItemView::SingleSelection);
     sidebar_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sidebar_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Row heights follow the width: a title longer than its row wraps.
+    sidebar_->setWordWrap(true);
     QuietScrollBar::install(sidebar_);
     sidebar_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     sidebar_->setMouseTracking(true);
@@ -110,7 +113,6 @@ SettingsWindowView::SettingsWindowView(AppCoordinator& coordinator, QWidget* par
     splitter_->setStretchFactor(1, 1);
     splitter_->setChildrenCollapsible(false);
     splitter_->setHandleWidth(1);
-    splitter_->setSizes({sidebarIdealWidth, 880 - sidebarIdealWidth - splitter_->handleWidth()});
     arrangeColumns();
 
     auto* root = new QHBoxLayout(this);
@@ -157,6 +159,21 @@ void SettingsWindowView::applyTexts()
 {
     setLayoutDirection(coordinator_.localization().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     model_->refresh();
+    fitSidebar();
+}
+
+void SettingsWindowView::fitSidebar()
+{
+    // As wide as its longest title needs within its bounds; a title longer still wraps.
+    const int wanted = std::clamp(SettingsSidebarDelegate::oneLineRowWidth(*model_)
+                                      + sidebar_->verticalScrollBar()->sizeHint().width(),
+                                  sidebarIdealWidth, sidebarMaximumWidth);
+    const int columns = (splitter_->isVisible() ? splitter_->width() : openingSize.width()) - splitter_->handleWidth();
+    QList<int> sizes = {wanted, columns - wanted};
+    if (splitter_->indexOf(sidebarHost_) != 0)
+        std::reverse(sizes.begin(), sizes.end());
+    splitter_->setSizes(sizes);
+    sidebar_->doItemsLayout();
 }
 
 void SettingsWindowView::selectFromSidebar()

@@ -16,7 +16,8 @@ class AppCoordinator;
 class SettingsSidebarModel;
 
 // The settings window's content: a sidebar of the three fixed pages and every module by
-// category, and the page of the selection beside it. The selection lives in the
+// category, as wide as their titles need within its bounds, and the page of the selection
+// beside it. The selection lives in the
 // coordinator, so any part of the program can open a page and the window returns to the
 // last page when reopened.
 class SettingsWindowView final : public QWidget {
@@ -27,6 +28,7 @@ public:
     static constexpr int sidebarIdealWidth = 244;
     static constexpr int sidebarMaximumWidth = 280;
     static constexpr int pageMaximumWidth = 740;
+    static constexpr QSize openingSize{880, 600};
 
     explicit SettingsWindowView(AppCoordinator& coordinator, QWidget* parent = nullptr);
 
@@ -45,6 +47,7 @@ private:
     void showSelection();
     void rebuildPage();
     void applyTexts();
+    void fitSidebar();
     void selectFromSidebar();
 
     AppCoordinator& coordinator_;

@@ -1,6 +1,7 @@
 #include "app/UI/Settings/GeneralPage.hpp"
 
 #include "app/App/AppCoordinator.hpp"
+#include "app/UI/DesignSystem/FlowLayout.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
@@ -73,12 +74,13 @@ GeneralPage::GeneralPage(AppCoordinator& coordinator, QWidget* parent)
                                            &QuietAppearance::primary, backup),
                             1);
     backupRows->addLayout(backupHeader);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
+    // A long title puts the second button on a row of its own rather than past the card.
+    auto* buttonsBox = new QWidget(backup);
+    auto* buttons = new FlowLayout(10, 10, buttonsBox);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(export_);
     buttons->addWidget(import_);
-    buttons->addStretch(1);
-    backupRows->addLayout(buttons);
+    backupRows->addWidget(buttonsBox);
     backupRows->addWidget(backupStatus_);
     page->addWidget(backup);
 

@@ -3,10 +3,13 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "app/UI/DesignSystem/WrappedText.hpp"
 #include "app/UI/Settings/SettingsSidebarModel.hpp"
 
+#include <QAbstractScrollArea>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace qm {
 
@@ -19,14 +22,67 @@ constexpr int headerHeight = 30;
 constexpr int horizontalInset = 10;
 constexpr int symbolColumn = 20;
 constexpr int gap = 8;
+constexpr double dotSide = 6;
 
 Kind kindOf(const QModelIndex& index) { return static_cast<Kind>(index.data(SettingsSidebarModel::KindRole).toInt()); }
+
+int oneLineHeight(Kind kind) { return kind == Kind::header ? headerHeight : rowHeight; }
+
+// Rows span the list's viewport.
+int rowWidth(const QStyleOptionViewItem& option)
+{
+    const auto* list = qobject_cast<const QAbstractScrollArea*>(option.widget);
+    return list != nullptr ? list->viewport()->width() : option.rect.width();
+}
+
+QRectF rowOf(const QStyleOptionViewItem& option) { return QRectF(option.rect).adjusted(8, 1, -8, -1); }
+
+QRectF contentOf(const QRectF& row) { return row.adjusted(horizontalInset, 0, -horizontalInset, 0); }
+
+// The span from `left` on, `width` wide, in reading order: mirrored for right-to-left.
+QRectF place(const QRectF& content, bool rtl, double left, double width)
+{
+    return rtl ? QRectF(content.right() - (left - content.left()) - width, content.top(), width, content.height())
+               : QRectF(left, content.top(), width, content.height());
+}
+
+// The text on as many lines as its box needs, centred in it.
+void drawLines(QPainter& painter, const WholeText& text, Qt::Alignment leading)
+{
+    const QStringList lines = WrappedText::lines(text.text, text.font, text.box.width());
+    const int step = QFontMetrics(text.font).lineSpacing();
+    double top = text.box.center().y() - static_cast<double>(lines.size() * step) / 2;
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(text.box.left(), top, text.box.width(), step), leading | Qt::AlignVCenter, line);
+        top += step;
+    }
+}
 
 } // namespace
 
 QSize SettingsSidebarDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return {option.rect.width(), kindOf(index) == Kind::header ? headerHeight : rowHeight};
+    // A title longer than its row takes the lines it needs.
+    const int height = oneLineHeight(kindOf(index));
+    QStyleOptionViewItem row = option;
+    row.rect.setSize(QSize(rowWidth(option), height));
+    const WholeText title = SettingsSidebarDelegate::title(row, index);
+    const auto lines = std::max<qsizetype>(1, WrappedText::lines(title.text, title.font, title.box.width()).size());
+    return {option.rect.width(), height + static_cast<int>(lines - 1) * QFontMetrics(title.font).lineSpacing()};
+}
+
+int SettingsSidebarDelegate::oneLineRowWidth(const QAbstractItemModel& model)
+{
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 1000, rowHeight); // wider than any title
+    int widest = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const WholeText title = SettingsSidebarDelegate::title(option, model.index(row, 0));
+        const double around = option.rect.width() - title.box.width();
+        const double advance = QFontMetricsF(title.font).horizontalAdvance(title.text);
+        widest = std::max(widest, static_cast<int>(std::ceil(around + advance)));
+    }
+    return widest;
 }
 
 void SettingsSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -35,18 +91,18 @@ void SettingsSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const QPalette palette = QuietAppearance::appearancePalette(option.widget);
     const Kind kind = kindOf(index);
     const bool rtl = option.direction == Qt::RightToLeft;
-    const QString title = index.data(Qt::DisplayRole).toString();
     painter->save();
     // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
     painter->setLayoutDirection(Qt::LayoutDirectionAuto);
     painter->setRenderHint(QPainter::Antialiasing);
 
-    const QRectF row = QRectF(option.rect).adjusted(8, 1, -8, -1);
+    const QRectF row = rowOf(option);
+    const Qt::Alignment leading = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    const WholeText title = SettingsSidebarDelegate::title(option, index);
     if (kind == Kind::header) {
-        painter->setFont(QuietAppearance::font(11, QFont::DemiBold));
+        painter->setFont(title.font);
         painter->setPen(QuietAppearance::secondary(palette));
-        const QRectF text = row.adjusted(horizontalInset, 8, -horizontalInset, 0);
-        painter->drawText(text, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, title);
+        drawLines(*painter, title, leading);
         painter->restore();
         return;
     }
@@ -62,33 +118,41 @@ void SettingsSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     }
 
     const bool enabled = index.data(SettingsSidebarModel::EnabledRole).toBool();
-    const QRectF content = row.adjusted(horizontalInset, 0, -horizontalInset, 0);
-    auto place = [&](double left, double width) {
-        return rtl ? QRectF(content.right() - (left - content.left()) - width, content.top(), width, content.height())
-                   : QRectF(left, content.top(), width, content.height());
-    };
+    const QRectF content = contentOf(row);
     const QColor symbolColor = enabled ? accent : QuietAppearance::secondary(palette);
-    QuietSymbol::paint(*painter, place(content.left(), symbolColumn),
+    QuietSymbol::paint(*painter, place(content, rtl, content.left(), symbolColumn),
                        index.data(SettingsSidebarModel::SymbolRole).toString(), 13, symbolColor, option.direction);
-
-    double trailing = content.right();
     if (kind == Kind::module) {
-        const double dot = 6;
-        const QRectF column = place(trailing - dot, dot);
+        const QRectF column = place(content, rtl, content.right() - dotSide, dotSide);
         painter->setPen(Qt::NoPen);
         painter->setBrush(enabled ? QuietPalette::positive(palette) : QuietAppearance::primaryAt(palette, 0.15));
-        painter->drawEllipse(QRectF(column.left(), content.center().y() - dot / 2, dot, dot));
-        trailing -= dot + gap;
+        painter->drawEllipse(QRectF(column.left(), content.center().y() - dotSide / 2, dotSide, dotSide));
     }
 
-    const double textLeft = content.left() + symbolColumn + gap;
-    const double width = std::max(0.0, trailing - textLeft);
-    const QFont font = QuietAppearance::font(13, kind == Kind::fixedPage ? QFont::Medium : QFont::Normal);
-    painter->setFont(font);
+    painter->setFont(title.font);
     painter->setPen(enabled ? QuietAppearance::primary(palette) : QuietAppearance::secondary(palette));
-    painter->drawText(place(textLeft, width), (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                      QFontMetrics(font).elidedText(title, Qt::ElideRight, static_cast<int>(width)));
+    drawLines(*painter, title, leading);
     painter->restore();
+}
+
+WholeText SettingsSidebarDelegate::title(const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const Kind kind = kindOf(index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRectF row = rowOf(option);
+    if (kind == Kind::header)
+        return {text, QuietAppearance::font(11, QFont::DemiBold), row.adjusted(horizontalInset, 8, -horizontalInset, 0),
+                true};
+    const QRectF content = contentOf(row);
+    const double textLeft = content.left() + symbolColumn + gap;
+    const double trailing = content.right() - (kind == Kind::module ? dotSide + gap : 0);
+    return {text, QuietAppearance::font(13, kind == Kind::fixedPage ? QFont::Medium : QFont::Normal),
+            place(content, option.direction == Qt::RightToLeft, textLeft, std::max(0.0, trailing - textLeft)), true};
+}
+
+QList<WholeText> SettingsSidebarDelegate::wholeTexts(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return {title(option, index)};
 }
 
 } // namespace qm

@@ -2,9 +2,12 @@
 
 #include "app/UI/DesignSystem/ContentHeightScrollArea.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/WholeTextRows.hpp"
+#include "app/UI/DesignSystem/WrappedText.hpp"
 #include "core/Engines/ShortcutText.hpp"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QFontMetrics>
 #include <QLabel>
@@ -15,7 +18,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextEdit>
-#include <QTextLayout>
 #include <QWidget>
 
 namespace qm::test {
@@ -53,23 +55,6 @@ QString describe(const QWidget& widget)
 QString rectText(const QRect& rect)
 {
     return QStringLiteral("%1,%2 %3×%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
-}
-
-// The lines of `text` wrapped at `width`, as the labels wrap it.
-QStringList wrappedLines(const QString& text, const QFont& font, int width)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
 }
 
 // A key of a hint line ("Esc Close") ending a line leaves its caption on the next.
@@ -123,7 +108,7 @@ QString placeholderMisfit(const QWidget& widget)
     }
     if (viewport == nullptr || text.isEmpty())
         return {};
-    const int height = static_cast<int>(wrappedLines(text, widget.font(), viewport->width()).size())
+    const int height = static_cast<int>(WrappedText::lines(text, widget.font(), viewport->width()).size())
         * widget.fontMetrics().lineSpacing();
     return height > viewport->height()
         ? QStringLiteral("placeholder \"%1\" %2 px high in %3").arg(text).arg(height).arg(viewport->height())
@@ -185,7 +170,7 @@ QString textMisfit(const QWidget& widget)
     }
     if (qobject_cast<const QuietLabel*>(&widget)) {
         if (widget.hasHeightForWidth()) {
-            const QStringList lines = wrappedLines(text, widget.font(), widget.width());
+            const QStringList lines = WrappedText::lines(text, widget.font(), widget.width());
             const auto needed = static_cast<int>(lines.size()) * metrics.lineSpacing();
             if (needed > widget.height())
                 return QStringLiteral("wraps to %1 px in %2").arg(needed).arg(widget.height());
@@ -202,6 +187,50 @@ QString textMisfit(const QWidget& widget)
     if (widget.width() < widget.sizeHint().width())
         return QStringLiteral("needs %1 px, has %2").arg(widget.sizeHint().width()).arg(widget.width());
     return {};
+}
+
+// QAbstractItemView keeps the style option of its rows to itself.
+struct ItemViewStyle : QAbstractItemView {
+    using QAbstractItemView::initViewItemOption;
+};
+
+// Why a text of ours in a painted row does not show whole, if it does not.
+QString wholeTextMisfit(const WholeText& text)
+{
+    const QFontMetrics metrics(text.font);
+    if (text.wraps) {
+        const auto needed =
+            static_cast<int>(WrappedText::lines(text.text, text.font, text.box.width()).size()) * metrics.lineSpacing();
+        return needed > text.box.height() ? QStringLiteral("wraps to %1 px in %2").arg(needed).arg(text.box.height())
+                                          : QString();
+    }
+    const int advance = metrics.horizontalAdvance(text.text);
+    return advance > text.box.width()
+        ? QStringLiteral("text %1 px wide in %2 (elided)").arg(advance).arg(text.box.width())
+        : QString();
+}
+
+// The texts of ours that a view's rows draw and do not show whole: every row's, those
+// scrolled out of sight too.
+QStringList rowMisfits(const QWidget& widget)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(&widget);
+    const auto* rows = view != nullptr ? dynamic_cast<const WholeTextRows*>(view->itemDelegate()) : nullptr;
+    if (rows == nullptr || view->model() == nullptr)
+        return {};
+    QStringList found;
+    const QAbstractItemModel& model = *view->model();
+    for (int row = 0; row < model.rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model.index(row, 0, view->rootIndex());
+        QStyleOptionViewItem option;
+        (view->*(&ItemViewStyle::initViewItemOption))(&option);
+        option.rect = view->visualRect(index);
+        option.widget = view;
+        for (const WholeText& text : rows->wholeTexts(option, index))
+            if (const QString misfit = wholeTextMisfit(text); !misfit.isEmpty())
+                found << QStringLiteral("row %1 \"%2\": %3").arg(row).arg(text.text, misfit);
+    }
+    return found;
 }
 
 // The least size the widget's layout would give it, as QLayout works it out.
@@ -245,7 +274,10 @@ void walk(const QWidget& widget, const QWidget& window, QStringList& found)
                          .arg(describe(*inner))
                          .arg(inner->width())
                          .arg(least.width());
-        for (const QString& misfit : {textMisfit(*inner), placeholderMisfit(*inner), contentHeightMisfit(*inner), hiddenOverrunMisfit(*inner)})
+        QStringList misfits = rowMisfits(*inner);
+        misfits << textMisfit(*inner) << placeholderMisfit(*inner) << contentHeightMisfit(*inner)
+                << hiddenOverrunMisfit(*inner);
+        for (const QString& misfit : misfits)
             if (!misfit.isEmpty())
                 found << QStringLiteral("%1: %2").arg(describe(*inner), misfit);
         walk(*inner, window, found);

@@ -17,12 +17,15 @@
 #include "app/UI/Settings/SettingsSidebarModel.hpp"
 #include "app/UI/Settings/StatusLine.hpp"
 #include "app/UI/SettingsWindowView.hpp"
+#include "app/ui/fit/WidgetFit.hpp"
 #include "app/ui/support/UiHarness.hpp"
+#include "support/WaitUntil.hpp"
 
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -111,6 +114,45 @@ TEST_F(Settings, TheSidebarStaysInsideTheWindowOnTheSideTheLanguageReadsFrom)
             EXPECT_EQ(sidebar.right(), window->rect().right());
         else
             EXPECT_EQ(sidebar.left(), 0);
+    }
+}
+
+// Every title of the sidebar shows whole: the sidebar opens as wide as its longest title
+// needs within its bounds (English keeps its ideal width), and a title longer still, or
+// one in a sidebar dragged narrower or wider, wraps and its row grows.
+TEST_F(Settings, SidebarTitlesShowWholeAtEveryWidthInEveryLanguage)
+{
+    open();
+    QWidget* column = window->sidebar()->parentWidget();
+    auto* splitter = qobject_cast<QSplitter*>(column->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    const auto resizeSidebar = [&](int width) {
+        QList<int> sizes = {width, splitter->width() - splitter->handleWidth() - width};
+        if (splitter->indexOf(column) != 0)
+            std::reverse(sizes.begin(), sizes.end());
+        splitter->setSizes(sizes);
+    };
+    QStringList found;
+    const auto fits = [&] {
+        found = misfits(*column);
+        return found.isEmpty();
+    };
+    for (const AppLanguage language : supportedLanguages()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        coordinator->localization().setLanguage(language, false);
+        QApplication::sendPostedEvents();
+        const int opening = column->width();
+        EXPECT_GE(opening, SettingsWindowView::sidebarIdealWidth);
+        EXPECT_LE(opening, SettingsWindowView::sidebarMaximumWidth);
+        if (language == AppLanguage::en) {
+            EXPECT_EQ(opening, SettingsWindowView::sidebarIdealWidth);
+        }
+        for (const int width :
+             {opening, SettingsWindowView::sidebarMinimumWidth, SettingsWindowView::sidebarMaximumWidth}) {
+            resizeSidebar(width);
+            ASSERT_EQ(column->width(), width);
+            EXPECT_TRUE(waitUntil(fits)) << width << " px: " << found.join(QLatin1Char('\n')).toStdString();
+        }
     }
 }
 
