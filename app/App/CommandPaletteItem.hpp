@@ -20,6 +20,11 @@ struct CommandPaletteItem {
     std::optional<QString> badge; // usually the module's shortcut text
     QStringList keywords;         // searched by the palette's own match as well
     std::function<void()> action;
+    // The title or subtitle holds what the user or another program wrote (a link, a
+    // clipboard entry, a note, a window's title), elided at the row's edge; the program's
+    // own texts (a module's name, what a command does) are meant to show whole.
+    bool userTitle = false;
+    bool userSubtitle = false;
 };
 
 } // namespace qm

@@ -433,7 +433,9 @@ QList<CommandPaletteItem> AltTabModuleRuntime::commandPaletteItems(const QString
                                         if (self) {
                                             self->switchTo(*entry);
                                         }
-                                    }};
+                                    },
+                                    /*userTitle=*/true,
+                                    /*userSubtitle=*/true};
     }
     return items;
 }

@@ -45,6 +45,11 @@ QString ClipboardItemRow::title(const ClipboardItem& item, const LocalizationMan
     return {};
 }
 
+bool ClipboardItemRow::hasOwnTitle(const ClipboardItem& item)
+{
+    return item.kind == ClipboardItemKind::image || (item.kind == ClipboardItemKind::files && item.fileURLs.isEmpty());
+}
+
 qsizetype ClipboardItemRow::characterCount(const ClipboardItem& item)
 {
     if (!item.textContent)

@@ -15,6 +15,8 @@ public:
     // one line); image: "Image Capture"; files: the first file's name, " +" and the number
     // of the others; colour: its hex, else "#000000".
     static QString title(const ClipboardItem& item, const LocalizationManager& texts);
+    // Whether that title is the program's own text rather than the entry's content.
+    static bool hasOwnTitle(const ClipboardItem& item);
     // Text: "<n> chars", n the user-perceived characters of the whole untrimmed text;
     // "PNG Image"; "<n> items"; "Color Swatch".
     static QString subtitle(const ClipboardItem& item, const LocalizationManager& texts);

@@ -2,6 +2,7 @@
 
 #include "app/Modules/Clipboard/ClipboardHistoryModel.hpp"
 #include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
+#include "app/Modules/Clipboard/ClipboardItemRow.hpp"
 #include "app/Modules/Clipboard/HexColor.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
@@ -37,6 +38,17 @@ const QFont& subtitleFont()
 }
 
 int pinEdge() { return QuietSymbol::pixelSize(pinSize) + 4; }
+
+QRectF contentOf(const QRect& rowRect)
+{
+    return QRectF(rowRect).adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+}
+
+// The span from `left` on, `width` wide, in reading order: mirrored for right-to-left.
+QRectF place(const QRectF& content, bool rtl, double left, double width, double top, double height)
+{
+    return QRectF(rtl ? content.right() - (left - content.left()) - width : left, top, width, height);
+}
 
 } // namespace
 
@@ -141,33 +153,23 @@ void ClipboardItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         });
     }
 
-    const QRectF content = row.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
-    auto place = [&](double left, double width, double top, double height) {
-        const double x = rtl ? content.right() - (left - content.left()) - width : left;
-        return QRectF(x, top, width, height);
-    };
+    const QRectF content = contentOf(rowRect);
     const double iconTop = content.center().y() - iconEdge / 2.0;
-    paintIcon(*painter, place(content.left(), iconEdge, iconTop, iconEdge), index.row(), palette, dpr);
+    paintIcon(*painter, place(content, rtl, content.left(), iconEdge, iconTop, iconEdge), index.row(), palette, dpr);
 
     const bool showsPin = item.isPinned || hovered;
-    const double textLeft = content.left() + iconEdge + spacing;
-    const double textRight = content.right() - (showsPin ? pinEdge() + 4 : 0);
-    const double textWidth = std::max(0.0, textRight - textLeft);
-    const QFontMetrics titleMetrics(titleFont());
-    const QFontMetrics subtitleMetrics(subtitleFont());
-    const double textHeight = titleMetrics.height() + 2 + subtitleMetrics.height();
-    const double textTop = content.center().y() - textHeight / 2;
+    const RowTexts texts = rowTexts(option, index, showsPin);
     const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    painter->setFont(titleFont());
+    const auto drawElided = [&](const WholeText& text) {
+        painter->setFont(text.font);
+        painter->drawText(
+            text.box, align,
+            QFontMetrics(text.font).elidedText(text.text, Qt::ElideRight, static_cast<int>(text.box.width())));
+    };
     painter->setPen(QuietAppearance::primary(palette));
-    const QString title = index.data(Qt::DisplayRole).toString();
-    painter->drawText(place(textLeft, textWidth, textTop, titleMetrics.height()), align,
-                      titleMetrics.elidedText(title, Qt::ElideRight, static_cast<int>(textWidth)));
-    painter->setFont(subtitleFont());
+    drawElided(texts.title);
     painter->setPen(QuietAppearance::secondary(palette));
-    painter->drawText(
-        place(textLeft, textWidth, textTop + titleMetrics.height() + 2, subtitleMetrics.height()), align,
-        subtitleMetrics.elidedText(model_.subtitle(index.row()), Qt::ElideRight, static_cast<int>(textWidth)));
+    drawElided(texts.subtitle);
 
     if (showsPin) {
         const QRect pin = pinButtonRect(rowRect, option.direction);
@@ -175,6 +177,36 @@ void ClipboardItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
                            item.isPinned ? accent : QuietAppearance::secondary(palette));
     }
     painter->restore();
+}
+
+ClipboardItemRowDelegate::RowTexts ClipboardItemRowDelegate::rowTexts(const QStyleOptionViewItem& option,
+                                                                      const QModelIndex& index, bool showsPin) const
+{
+    const QRectF content = contentOf(option.rect.adjusted(0, 0, 0, -rowGap));
+    const bool rtl = option.direction == Qt::RightToLeft;
+    const double textLeft = content.left() + iconEdge + spacing;
+    const double textRight = content.right() - (showsPin ? pinEdge() + 4 : 0);
+    const double textWidth = std::max(0.0, textRight - textLeft);
+    const int titleHeight = QFontMetrics(titleFont()).height();
+    const int subtitleHeight = QFontMetrics(subtitleFont()).height();
+    const double textTop = content.center().y() - (titleHeight + 2 + subtitleHeight) / 2.0;
+    return {{index.data(Qt::DisplayRole).toString(), titleFont(),
+             place(content, rtl, textLeft, textWidth, textTop, titleHeight)},
+            {model_.subtitle(index.row()), subtitleFont(),
+             place(content, rtl, textLeft, textWidth, textTop + titleHeight + 2, subtitleHeight)}};
+}
+
+QList<WholeText> ClipboardItemRowDelegate::wholeTexts(const QStyleOptionViewItem& option,
+                                                      const QModelIndex& index) const
+{
+    if (index.row() >= model_.rowCount())
+        return {};
+    const ClipboardItem& item = model_.item(index.row());
+    const RowTexts texts = rowTexts(option, index, item.isPinned);
+    QList<WholeText> ours{texts.subtitle};
+    if (ClipboardItemRow::hasOwnTitle(item))
+        ours << texts.title;
+    return ours;
 }
 
 } // namespace qm

@@ -383,6 +383,7 @@ CommandPaletteItem ClipboardModuleRuntime::paletteRow(const ClipboardItem& item,
     CommandPaletteItem row;
     row.id = QStringLiteral("clip.") + item.id.toString(QUuid::WithoutBraces).toUpper();
     row.title = paletteTitle(item, texts);
+    row.userTitle = true;
     row.subtitle = texts.string(QStringLiteral("module.clipboard.title"));
     row.sfSymbol = QStringLiteral("doc.on.clipboard");
     row.moduleID = ModuleID::clipboard;

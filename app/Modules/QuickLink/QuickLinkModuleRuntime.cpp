@@ -277,6 +277,8 @@ CommandPaletteItem QuickLinkModuleRuntime::paletteRow(const QuickLinkItem& item,
         if (weak)
             weak->launch(item, std::nullopt);
     };
+    row.userTitle = true;
+    row.userSubtitle = true;
     return row;
 }
 
@@ -327,6 +329,8 @@ QList<CommandPaletteItem> QuickLinkModuleRuntime::commandPaletteItems(const QStr
                 if (self)
                     self->launch(item, trimmed);
             },
+            /*userTitle=*/true,
+            /*userSubtitle=*/true,
         });
     }
     return rows;

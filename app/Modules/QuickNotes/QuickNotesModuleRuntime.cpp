@@ -190,6 +190,8 @@ QList<CommandPaletteItem> QuickNotesModuleRuntime::commandPaletteItems(const QSt
                     if (self)
                         self->openScratchpad(dot);
                 },
+            .userTitle = true,
+            .userSubtitle = true,
         };
     }
     if (!isOneThingBlank()) {
@@ -209,6 +211,7 @@ QList<CommandPaletteItem> QuickNotesModuleRuntime::commandPaletteItems(const QSt
                     if (self)
                         self->toggleOneThingCompleted();
                 },
+            .userTitle = true,
         };
     }
     const QString needle = trimmed(query).toLower();

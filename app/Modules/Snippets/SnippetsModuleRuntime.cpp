@@ -475,6 +475,8 @@ QList<CommandPaletteItem> SnippetsModuleRuntime::commandPaletteItems(const QStri
                         self->insertSnippetManually(snippet);
                     }
                 },
+            .userTitle = true,
+            .userSubtitle = true,
         };
     }
     return items;

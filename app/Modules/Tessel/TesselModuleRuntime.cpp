@@ -416,7 +416,8 @@ QList<CommandPaletteItem> TesselModuleRuntime::commandPaletteItems(const QString
                                         if (self) {
                                             self->applyPreset(copy);
                                         }
-                                    }};
+                                    },
+                                    /*userTitle=*/true};
     }
     return items;
 }

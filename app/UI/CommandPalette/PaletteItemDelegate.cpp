@@ -60,24 +60,61 @@ QSize PaletteItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
     return {option.rect.width(), rowHeight(hasSubtitle) + rowGap};
 }
 
+PaletteItemDelegate::RowLayout PaletteItemDelegate::layout(const QStyleOptionViewItem& option,
+                                                           const CommandPaletteItem& item)
+{
+    RowLayout placed;
+    const bool rtl = option.direction == Qt::RightToLeft;
+    placed.row = QRectF(option.rect).adjusted(0, 0, 0, -rowGap);
+    // Laid out in reading order, then the x positions mirrored for right-to-left.
+    const QRectF content =
+        placed.row.adjusted(rowHorizontalPadding, rowVerticalPadding, -rowHorizontalPadding, -rowVerticalPadding);
+    const auto place = [&](double left, double top, double width, double height) {
+        return QRectF(rtl ? content.right() - (left - content.left()) - width : left, top, width, height);
+    };
+    placed.symbol = place(content.left(), content.top(), rowSymbolColumn, content.height());
+
+    double trailing = content.right();
+    if (present(item.badge)) {
+        const QFontMetrics metrics(badgeFont());
+        // Shortcut badges read the Linux way; other badges (a category, "Pinned") as they are.
+        placed.badgeText = ShortcutText::forDisplay(*item.badge);
+        const double width = metrics.horizontalAdvance(placed.badgeText) + 14;
+        const double height = metrics.height() + 6;
+        placed.badge = place(trailing - width, content.center().y() - height / 2, width, height);
+        trailing -= width + 8;
+    }
+
+    const double textLeft = content.left() + rowSymbolColumn + rowSpacing;
+    const double textWidth = std::max(0.0, trailing - textLeft);
+    const int titleHeight = QFontMetrics(titleFont()).height();
+    placed.title = {item.title, titleFont(), place(textLeft, content.top(), textWidth, content.height())};
+    if (present(item.subtitle)) {
+        const int subtitleHeight = QFontMetrics(subtitleFont()).height();
+        const double top = content.center().y() - (titleHeight + 2 + subtitleHeight) / 2.0;
+        placed.title.box = place(textLeft, top, textWidth, titleHeight);
+        placed.subtitle = WholeText{*item.subtitle, subtitleFont(),
+                                    place(textLeft, top + titleHeight + 2, textWidth, subtitleHeight)};
+    }
+    return placed;
+}
+
 void PaletteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (index.row() >= model_.items().size())
         return;
     const CommandPaletteItem& item = model_.item(index.row());
+    const RowLayout placed = layout(option, item);
     const QPalette palette = QuietAppearance::appearancePalette(option.widget);
     const bool selected = index.row() == model_.highlightedRow();
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
-    const Qt::LayoutDirection direction = option.direction;
-    const bool rtl = direction == Qt::RightToLeft;
 
     painter->save();
     // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
     painter->setLayoutDirection(Qt::LayoutDirectionAuto);
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF row = QRectF(option.rect).adjusted(0, 0, 0, -rowGap);
     QPainterPath shape;
-    shape.addRoundedRect(row, cornerRadius, cornerRadius);
+    shape.addRoundedRect(placed.row, cornerRadius, cornerRadius);
     const QColor accent = QuietPalette::accent(palette);
     if (selected)
         painter->fillPath(shape, QuietAppearance::withOpacity(accent, 0.13));
@@ -85,64 +122,51 @@ void PaletteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->fillPath(shape, QuietPalette::hoverFill(palette));
     if (selected) {
         QPainterPath edge;
-        edge.addRoundedRect(row.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
+        edge.addRoundedRect(placed.row.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
         painter->strokePath(edge, QPen(QuietAppearance::withOpacity(accent, 0.28), 1.0));
     }
 
-    // Lay out in reading order, then mirror the x positions for right-to-left.
-    const QRectF content =
-        row.adjusted(rowHorizontalPadding, rowVerticalPadding, -rowHorizontalPadding, -rowVerticalPadding);
-    auto place = [&](double left, double width) {
-        return rtl ? QRectF(content.right() - (left - content.left()) - width, content.top(), width, content.height())
-                   : QRectF(left, content.top(), width, content.height());
-    };
+    QuietSymbol::paint(*painter, placed.symbol, item.sfSymbol, 14,
+                       selected ? accent : QuietAppearance::secondary(palette), option.direction);
 
-    QuietSymbol::paint(*painter, place(content.left(), rowSymbolColumn), item.sfSymbol, 14,
-                       selected ? accent : QuietAppearance::secondary(palette), direction);
-
-    double trailing = content.right();
-    if (present(item.badge)) {
-        const QFontMetrics metrics(badgeFont());
-        // Shortcut badges read the Linux way; other badges (a category, "Pinned") as they are.
-        const QString badgeText = ShortcutText::forDisplay(*item.badge);
-        const double width = metrics.horizontalAdvance(badgeText) + 14;
-        const double height = metrics.height() + 6;
-        const QRectF column = place(trailing - width, width);
-        const QRectF pill(column.left(), content.center().y() - height / 2, width, height);
+    if (placed.badge) {
         QPainterPath badge;
-        badge.addRoundedRect(pill, 5, 5);
+        badge.addRoundedRect(*placed.badge, 5, 5);
         painter->fillPath(badge, QuietAppearance::primaryAt(palette, 0.05));
         painter->setFont(badgeFont());
         painter->setPen(QuietAppearance::secondary(palette));
-        painter->drawText(pill, Qt::AlignCenter | Qt::TextForceLeftToRight, badgeText);
-        trailing -= width + 8;
+        painter->drawText(*placed.badge, Qt::AlignCenter | Qt::TextForceLeftToRight, placed.badgeText);
     }
 
-    const double textLeft = content.left() + rowSymbolColumn + rowSpacing;
-    const double textWidth = std::max(0.0, trailing - textLeft);
-    const QFontMetrics titleMetrics(titleFont());
-    const Qt::Alignment leading = (rtl ? Qt::AlignRight : Qt::AlignLeft);
-    const QRectF textColumn = place(textLeft, textWidth);
-    painter->setFont(titleFont());
-    painter->setPen(QuietAppearance::primary(palette));
-    if (present(item.subtitle)) {
-        const QFontMetrics subtitleMetrics(subtitleFont());
-        const double block = titleMetrics.height() + 2 + subtitleMetrics.height();
-        const double top = content.center().y() - block / 2;
-        painter->drawText(QRectF(textColumn.left(), top, textColumn.width(), titleMetrics.height()),
-                          leading | Qt::AlignVCenter,
-                          titleMetrics.elidedText(item.title, Qt::ElideRight, static_cast<int>(textWidth)));
-        painter->setFont(subtitleFont());
-        painter->setPen(QuietAppearance::secondary(palette));
+    const Qt::Alignment leading =
+        (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const auto drawElided = [&](const WholeText& text) {
+        painter->setFont(text.font);
         painter->drawText(
-            QRectF(textColumn.left(), top + titleMetrics.height() + 2, textColumn.width(), subtitleMetrics.height()),
-            leading | Qt::AlignVCenter,
-            subtitleMetrics.elidedText(*item.subtitle, Qt::ElideRight, static_cast<int>(textWidth)));
-    } else {
-        painter->drawText(textColumn, leading | Qt::AlignVCenter,
-                          titleMetrics.elidedText(item.title, Qt::ElideRight, static_cast<int>(textWidth)));
+            text.box, leading,
+            QFontMetrics(text.font).elidedText(text.text, Qt::ElideRight, static_cast<int>(text.box.width())));
+    };
+    painter->setPen(QuietAppearance::primary(palette));
+    drawElided(placed.title);
+    if (placed.subtitle) {
+        painter->setPen(QuietAppearance::secondary(palette));
+        drawElided(*placed.subtitle);
     }
     painter->restore();
+}
+
+QList<WholeText> PaletteItemDelegate::wholeTexts(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (index.row() >= model_.items().size())
+        return {};
+    const CommandPaletteItem& item = model_.item(index.row());
+    const RowLayout placed = layout(option, item);
+    QList<WholeText> ours;
+    if (!item.userTitle)
+        ours << placed.title;
+    if (placed.subtitle && !item.userSubtitle)
+        ours << *placed.subtitle;
+    return ours;
 }
 
 } // namespace qm
