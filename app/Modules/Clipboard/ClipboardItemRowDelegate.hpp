@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/UI/DesignSystem/PaintCache.hpp"
-#include "app/UI/DesignSystem/WholeTextRows.hpp"
+#include "app/UI/DesignSystem/WholeText.hpp"
 
 #include <QColor>
 #include <QStyledItemDelegate>

@@ -62,11 +62,50 @@ void WorkspaceQuickLauncherRow::enterEvent(QEnterEvent* event)
     emit hovered();
 }
 
+WorkspaceQuickLauncherRow::RowLayout WorkspaceQuickLauncherRow::layout() const
+{
+    RowLayout placed;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF content = QRectF(rect()).adjusted(10, 8, -10, -8);
+    // Laid out in reading order, mirrored for right-to-left.
+    const auto place = [&](double left, double width, double top, double height) {
+        return QRectF(rtl ? content.right() - (left - content.left()) - width : left, top, width, height);
+    };
+    const double middle = content.center().y();
+    placed.tile = place(content.left(), 34, middle - 17, 34);
+
+    double trailing = content.right();
+    placed.badgeText = trailingText();
+    if (!placed.badgeText.isEmpty()) {
+        const QFontMetrics metrics(badgeFont());
+        const bool hotkey = profile_.hotkey && !profile_.hotkey->isEmpty();
+        const double width = metrics.horizontalAdvance(placed.badgeText) + (hotkey ? 14 : 2);
+        const double height = metrics.height() + (hotkey ? 6 : 0);
+        placed.badge = place(trailing - width, width, middle - height / 2, height);
+        trailing -= width + 12;
+    }
+
+    const double textLeft = content.left() + 34 + 12;
+    const double textWidth = std::max(0.0, trailing - textLeft);
+    const QFont nameFont = QuietAppearance::font(13, QFont::DemiBold);
+    const QFont countsFont = QuietAppearance::font(11);
+    const int nameHeight = QFontMetrics(nameFont).height();
+    const double top = middle - (nameHeight + 2 + QFontMetrics(countsFont).height()) / 2.0;
+    placed.name = {profile_.name, nameFont, place(textLeft, textWidth, top, nameHeight)};
+    placed.counts = {WorkspacesModuleRuntime::countsLine(profile_, texts_), countsFont,
+                     place(textLeft, textWidth, top + nameHeight + 2, QFontMetrics(countsFont).height())};
+    return placed;
+}
+
+QFont WorkspaceQuickLauncherRow::badgeFont() { return QuietAppearance::font(10.5, QFont::Medium); }
+
+QList<WholeText> WorkspaceQuickLauncherRow::wholeTexts() const { return {layout().counts}; }
+
 void WorkspaceQuickLauncherRow::paintEvent(QPaintEvent*)
 {
     const QPalette palette = QuietAppearance::appearancePalette(this);
     const QColor accent = QuietPalette::accent(palette);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const RowLayout placed = layout();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setLayoutDirection(Qt::LayoutDirectionAuto);
@@ -79,57 +118,36 @@ void WorkspaceQuickLauncherRow::paintEvent(QPaintEvent*)
         edge.addRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
         painter.strokePath(edge, QPen(QuietAppearance::withOpacity(accent, 0.35), 1.0));
     }
-    const QRectF content = body.adjusted(10, 8, -10, -8);
-    auto place = [&](double left, double width, double top, double height) {
-        const double x = rtl ? content.right() - (left - content.left()) - width : left;
-        return QRectF(x, top, width, height);
-    };
-    const double middle = content.center().y();
 
-    const QRectF tile = place(content.left(), 34, middle - 17, 34);
     QPainterPath tileShape;
-    tileShape.addRoundedRect(tile, 8, 8);
+    tileShape.addRoundedRect(placed.tile, 8, 8);
     painter.fillPath(tileShape,
                      selected_ ? QuietAppearance::withOpacity(accent, 0.2) : QuietAppearance::primaryAt(palette, 0.06));
-    QuietSymbol::paint(painter, tile, QStringLiteral("play.rectangle.on.rectangle"), 14,
+    QuietSymbol::paint(painter, placed.tile, QStringLiteral("play.rectangle.on.rectangle"), 14,
                        selected_ ? accent : QuietAppearance::secondary(palette), layoutDirection());
 
-    double trailing = content.right();
-    const QString badge = trailingText();
-    if (!badge.isEmpty()) {
-        const QFont font = QuietAppearance::font(10.5, QFont::Medium);
-        const QFontMetrics metrics(font);
+    if (placed.badge) {
         const bool hotkey = profile_.hotkey && !profile_.hotkey->isEmpty();
-        const double width = metrics.horizontalAdvance(badge) + (hotkey ? 14 : 2);
-        const double height = metrics.height() + (hotkey ? 6 : 0);
-        const QRectF box = place(trailing - width, width, middle - height / 2, height);
         if (hotkey) {
             QPainterPath capsule;
-            capsule.addRoundedRect(box, height / 2, height / 2);
+            capsule.addRoundedRect(*placed.badge, placed.badge->height() / 2, placed.badge->height() / 2);
             painter.fillPath(capsule, QuietAppearance::primaryAt(palette, 0.06));
         }
-        painter.setFont(font);
+        painter.setFont(badgeFont());
         painter.setPen(hotkey ? QuietAppearance::secondary(palette) : QuietAppearance::tertiary(palette));
-        painter.drawText(box, Qt::AlignCenter, badge);
-        trailing -= width + 12;
+        painter.drawText(*placed.badge, Qt::AlignCenter, placed.badgeText);
     }
 
-    const double textLeft = content.left() + 34 + 12;
-    const double textWidth = std::max(0.0, trailing - textLeft);
-    const QFont nameFont = QuietAppearance::font(13, QFont::DemiBold);
-    const QFont countsFont = QuietAppearance::font(11);
-    const QFontMetrics nameMetrics(nameFont);
-    const QFontMetrics countsMetrics(countsFont);
-    const double top = middle - (nameMetrics.height() + 2 + countsMetrics.height()) / 2.0;
-    const Qt::Alignment leading = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    painter.setFont(nameFont);
+    const Qt::Alignment leading =
+        (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    painter.setFont(placed.name.font);
     painter.setPen(QuietAppearance::primary(palette));
-    painter.drawText(place(textLeft, textWidth, top, nameMetrics.height()), leading,
-                     nameMetrics.elidedText(profile_.name, Qt::ElideRight, static_cast<int>(textWidth)));
-    painter.setFont(countsFont);
+    painter.drawText(placed.name.box, leading,
+                     QFontMetrics(placed.name.font)
+                         .elidedText(placed.name.text, Qt::ElideRight, static_cast<int>(placed.name.box.width())));
+    painter.setFont(placed.counts.font);
     painter.setPen(QuietAppearance::secondary(palette));
-    painter.drawText(place(textLeft, textWidth, top + nameMetrics.height() + 2, countsMetrics.height()), leading,
-                     WorkspacesModuleRuntime::countsLine(profile_, texts_));
+    painter.drawText(placed.counts.box, leading, placed.counts.text);
 }
 
 // ------------------------------------------------------------------ view

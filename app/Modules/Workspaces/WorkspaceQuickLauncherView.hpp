@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/UI/DesignSystem/GlassBackground.hpp"
+#include "app/UI/DesignSystem/WholeText.hpp"
 #include "core/Storage/WorkspaceProfile.hpp"
 
 #include <QAbstractButton>
 #include <QList>
 #include <functional>
+#include <optional>
 
 namespace qm {
 
@@ -13,7 +15,7 @@ class LocalizationManager;
 class QuietButton;
 
 // One profile of the quick launcher: icon tile, name, counts and its hot key or ordinal.
-class WorkspaceQuickLauncherRow final : public QAbstractButton {
+class WorkspaceQuickLauncherRow final : public QAbstractButton, public WholeTextPainter {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 50;
@@ -28,6 +30,8 @@ public:
     QString trailingText() const;
 
     QSize sizeHint() const override;
+    // The counts line: the name is the user's, elided at the row's edge.
+    QList<WholeText> wholeTexts() const override;
 
 signals:
     void hovered();
@@ -37,6 +41,17 @@ protected:
     void enterEvent(QEnterEvent* event) override;
 
 private:
+    // Where the row draws each of its parts.
+    struct RowLayout {
+        QRectF tile;
+        std::optional<QRectF> badge;
+        QString badgeText;
+        WholeText name;
+        WholeText counts;
+    };
+    RowLayout layout() const;
+    static QFont badgeFont();
+
     WorkspaceProfile profile_;
     int index_;
     const LocalizationManager& texts_;

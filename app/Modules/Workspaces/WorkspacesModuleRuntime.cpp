@@ -402,6 +402,7 @@ QList<CommandPaletteItem> WorkspacesModuleRuntime::commandPaletteItems(const QSt
                 if (self)
                     self->launchWorkspace(profile);
             },
+            /*userTitle=*/true,
         });
     }
     return rows;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UI/DesignSystem/WholeTextRows.hpp"
+#include "app/UI/DesignSystem/WholeText.hpp"
 
 #include <QStyledItemDelegate>
 #include <optional>

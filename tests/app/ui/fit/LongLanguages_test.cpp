@@ -102,6 +102,18 @@ const RatesCase& ratesCase(Rates rates)
                          [rates](const RatesCase& c) { return c.rates == rates; });
 }
 
+// A profile whose counts take their longest plural forms, with a hot key beside them.
+WorkspaceProfile manyItemsProfile()
+{
+    QStringList apps, urls, files;
+    for (int i = 0; i < 25; ++i) {
+        apps << QStringLiteral("app%1").arg(i);
+        urls << QStringLiteral("https://example.com/%1").arg(i);
+        files << QStringLiteral("/home/user/file%1.txt").arg(i);
+    }
+    return makeProfile(QStringLiteral("Review"), apps, urls, files, {}, QStringLiteral("⌃⌥⇧8"));
+}
+
 // A first run done, every module on, permissions given, in one language, the exchange
 // rates from a local service.
 struct Desk {
@@ -119,7 +131,8 @@ struct Desk {
             settings.language = language;
             settings.enabledModules = {allModuleIDs.begin(), allModuleIDs.end()};
         });
-        (void)h.seed.saveWorkspaces({makeProfile(QStringLiteral("Studio"), {QStringLiteral("firefox")})});
+        (void)h.seed.saveWorkspaces(
+            {makeProfile(QStringLiteral("Studio"), {QStringLiteral("firefox")}), manyItemsProfile()});
         coordinator = &h.make([this, deadline = wanted.deadlineMs](ModuleID id, ModuleContext& context) {
             if (id == ModuleID::utilities)
                 return std::unique_ptr<ModuleRuntimeProtocol>(

@@ -2,7 +2,7 @@
 
 #include "app/UI/DesignSystem/ContentHeightScrollArea.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
-#include "app/UI/DesignSystem/WholeTextRows.hpp"
+#include "app/UI/DesignSystem/WholeText.hpp"
 #include "app/UI/DesignSystem/WrappedText.hpp"
 #include "core/Engines/ShortcutText.hpp"
 
@@ -205,20 +205,23 @@ QString wholeTextMisfit(const WholeText& text)
                                           : QString();
     }
     const int advance = metrics.horizontalAdvance(text.text);
-    return advance > text.box.width()
-        ? QStringLiteral("text %1 px wide in %2 (elided)").arg(advance).arg(text.box.width())
-        : QString();
+    return advance > text.box.width() ? QStringLiteral("text %1 px wide in %2").arg(advance).arg(text.box.width())
+                                      : QString();
 }
 
-// The texts of ours that a view's rows draw and do not show whole: every row's, those
-// scrolled out of sight too.
-QStringList rowMisfits(const QWidget& widget)
+// The texts of ours that a painted widget or a view's rows draw and do not show whole:
+// every row's, those scrolled out of sight too.
+QStringList paintedMisfits(const QWidget& widget)
 {
+    QStringList found;
+    if (const auto* painter = dynamic_cast<const WholeTextPainter*>(&widget))
+        for (const WholeText& text : painter->wholeTexts())
+            if (const QString misfit = wholeTextMisfit(text); !misfit.isEmpty())
+                found << QStringLiteral("\"%1\": %2").arg(text.text, misfit);
     const auto* view = qobject_cast<const QAbstractItemView*>(&widget);
     const auto* rows = view != nullptr ? dynamic_cast<const WholeTextRows*>(view->itemDelegate()) : nullptr;
     if (rows == nullptr || view->model() == nullptr)
-        return {};
-    QStringList found;
+        return found;
     const QAbstractItemModel& model = *view->model();
     for (int row = 0; row < model.rowCount(view->rootIndex()); ++row) {
         const QModelIndex index = model.index(row, 0, view->rootIndex());
@@ -274,7 +277,7 @@ void walk(const QWidget& widget, const QWidget& window, QStringList& found)
                          .arg(describe(*inner))
                          .arg(inner->width())
                          .arg(least.width());
-        QStringList misfits = rowMisfits(*inner);
+        QStringList misfits = paintedMisfits(*inner);
         misfits << textMisfit(*inner) << placeholderMisfit(*inner) << contentHeightMisfit(*inner)
                 << hiddenOverrunMisfit(*inner);
         for (const QString& misfit : misfits)

@@ -11,8 +11,8 @@ namespace qm::test {
 // minimum, a text or a field's placeholder wider or taller than its room (and so cut or
 // elided), a hint line wrapped between a key and what it does, a scroll area sized to
 // its content that scrolls below its limit, one without a scroll bar whose content runs
-// past its bottom, or a text of the program's own in a painted row (a module's name in
-// the settings sidebar) that does not show whole. Each entry names the widget and what is
+// past its bottom, or a text of the program's own that a painted row draws (a module's
+// name in the settings sidebar) and does not show whole. Each entry names the widget and what is
 // wrong; empty when everything fits.
 QStringList misfits(const QWidget& window);
 

@@ -34,4 +34,16 @@ protected:
     ~WholeTextRows() = default;
 };
 
+// The same for a widget that paints texts of the program's own itself.
+class WholeTextPainter {
+public:
+    virtual QList<WholeText> wholeTexts() const = 0;
+
+protected:
+    WholeTextPainter() = default;
+    WholeTextPainter(const WholeTextPainter&) = default;
+    WholeTextPainter& operator=(const WholeTextPainter&) = default;
+    ~WholeTextPainter() = default;
+};
+
 } // namespace qm
