@@ -61,11 +61,13 @@ struct RecorderHarness : CoordinatorHarness {
             QRectF(10, 20, 200.4, 120), QImage()};
     }
     // Selects a region and waits until the pill shows and a few frames were taken.
+    // Frames of this recording: the count goes on across the recordings of one harness.
     bool recordRegion(int frames = 4)
     {
+        const int before = capture->script()->grabs;
         recorder().handleSelection(region());
         return waitUntil([&] { return recorder().pill().isVisible(); }, 3000)
-            && waitUntil([&] { return capture->script()->grabs >= frames; }, 3000);
+            && waitUntil([&] { return capture->script()->grabs >= before + frames; }, 3000);
     }
     bool sheetOpen() { return recorder().exportSheet().model() != nullptr; }
 
