@@ -6,52 +6,32 @@
 
 namespace qm {
 
-FieldRowLayout::FieldRowLayout(int spacing, QWidget* parent) : QLayout(parent), spacing_(spacing)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
+FieldRowLayout::FieldRowLayout(int spacing, QWidget* parent) : ItemListLayout(parent), spacing_(spacing) { }
 
-FieldRowLayout::~FieldRowLayout()
-{
-    while (QLayoutItem* item = takeAt(0))
-        delete item;
-}
-
-void FieldRowLayout::addItem(QLayoutItem* item) { items_.append(item); }
-
-QLayoutItem* FieldRowLayout::takeAt(int index)
-{
-    if (index < 0 || index >= items_.size())
-        return nullptr;
-    QLayoutItem* item = items_.takeAt(index);
-    invalidate();
-    return item;
-}
 
 int FieldRowLayout::trailingWidth() const
 {
     int width = 0;
-    for (qsizetype i = 1; i < items_.size(); ++i)
-        width += spacing_ + items_[i]->sizeHint().width();
+    for (qsizetype i = 1; i < items().size(); ++i)
+        width += spacing_ + items()[i]->sizeHint().width();
     return width;
 }
 
 int FieldRowLayout::trailingHeight() const
 {
     int height = 0;
-    for (qsizetype i = 1; i < items_.size(); ++i)
-        height = std::max(height, items_[i]->sizeHint().height());
+    for (qsizetype i = 1; i < items().size(); ++i)
+        height = std::max(height, items()[i]->sizeHint().height());
     return height;
 }
 
-int FieldRowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
 
 QSize FieldRowLayout::sizeHint() const
 {
     const QMargins margins = contentsMargins();
-    if (items_.isEmpty())
+    if (items().isEmpty())
         return {margins.left() + margins.right(), margins.top() + margins.bottom()};
-    const QSize first = items_.first()->sizeHint();
+    const QSize first = items().first()->sizeHint();
     return {first.width() + trailingWidth() + margins.left() + margins.right(),
             std::max(first.height(), trailingHeight()) + margins.top() + margins.bottom()};
 }
@@ -59,25 +39,20 @@ QSize FieldRowLayout::sizeHint() const
 QSize FieldRowLayout::minimumSize() const
 {
     const QMargins margins = contentsMargins();
-    if (items_.isEmpty())
+    if (items().isEmpty())
         return {margins.left() + margins.right(), margins.top() + margins.bottom()};
     // On two lines at the narrowest.
-    const QSize first = items_.first()->minimumSize();
-    const int width = std::max(first.width(), trailingWidth() - (items_.size() > 1 ? spacing_ : 0));
+    const QSize first = items().first()->minimumSize();
+    const int width = std::max(first.width(), trailingWidth() - (items().size() > 1 ? spacing_ : 0));
     return {width + margins.left() + margins.right(),
             std::max(first.height(), trailingHeight()) + margins.top() + margins.bottom()};
 }
 
-void FieldRowLayout::setGeometry(const QRect& rect)
-{
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
-}
 
 int FieldRowLayout::arrange(const QRect& rect, bool apply) const
 {
     const QMargins margins = contentsMargins();
-    if (items_.isEmpty())
+    if (items().isEmpty())
         return margins.top() + margins.bottom();
     const QRect area = rect.marginsRemoved(margins);
     const bool rightToLeft = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
@@ -88,7 +63,7 @@ int FieldRowLayout::arrange(const QRect& rect, bool apply) const
             item->setGeometry(QRect(QPoint(left, area.top() + y), size));
         }
     };
-    QLayoutItem* field = items_.first();
+    QLayoutItem* field = items().first();
     const int trailing = trailingWidth();
     const bool oneLine = area.width() - trailing >= field->sizeHint().width();
     const int fieldHeight = field->sizeHint().height();
@@ -97,9 +72,9 @@ int FieldRowLayout::arrange(const QRect& rect, bool apply) const
         const int line = std::max(fieldHeight, buttonsHeight);
         place(field, 0, (line - fieldHeight) / 2, QSize(area.width() - trailing, fieldHeight));
         int x = area.width() - trailing;
-        for (qsizetype i = 1; i < items_.size(); ++i) {
-            const QSize size = items_[i]->sizeHint();
-            place(items_[i], x + spacing_, (line - size.height()) / 2, size);
+        for (qsizetype i = 1; i < items().size(); ++i) {
+            const QSize size = items()[i]->sizeHint();
+            place(items()[i], x + spacing_, (line - size.height()) / 2, size);
             x += spacing_ + size.width();
         }
         return line + margins.top() + margins.bottom();
@@ -107,9 +82,9 @@ int FieldRowLayout::arrange(const QRect& rect, bool apply) const
     place(field, 0, 0, QSize(area.width(), fieldHeight));
     const int top = fieldHeight + spacing_;
     int x = area.width() - (trailing - spacing_);
-    for (qsizetype i = 1; i < items_.size(); ++i) {
-        const QSize size = items_[i]->sizeHint();
-        place(items_[i], x, top + (buttonsHeight - size.height()) / 2, size);
+    for (qsizetype i = 1; i < items().size(); ++i) {
+        const QSize size = items()[i]->sizeHint();
+        place(items()[i], x, top + (buttonsHeight - size.height()) / 2, size);
         x += size.width() + spacing_;
     }
     return top + buttonsHeight + margins.top() + margins.bottom();

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QLayout>
-#include <QList>
+#include "app/UI/DesignSystem/ItemListLayout.hpp"
 
 namespace qm {
 
@@ -10,31 +9,20 @@ namespace qm {
 // first item less than the width it asks for (a field: its whole placeholder), the others
 // go to a line of their own under it, at the trailing edge. Follows the parent's layout
 // direction.
-class FieldRowLayout final : public QLayout {
+class FieldRowLayout final : public ItemListLayout {
 public:
     explicit FieldRowLayout(int spacing, QWidget* parent = nullptr);
-    ~FieldRowLayout() override;
-
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return static_cast<int>(items_.size()); }
-    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
-    QLayoutItem* takeAt(int index) override;
 
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSize() const override;
-    void setGeometry(const QRect& rect) override;
 
 private:
+    int arrange(const QRect& rect, bool apply) const override;
     // The width of every item after the first, with the spacing before each.
     int trailingWidth() const;
     int trailingHeight() const;
-    // Places the items in `rect` when `apply`; returns the height used.
-    int arrange(const QRect& rect, bool apply) const;
 
-    QList<QLayoutItem*> items_;
     int spacing_;
 };
 

@@ -8,37 +8,18 @@
 namespace qm {
 
 FlowLayout::FlowLayout(int horizontalSpacing, int verticalSpacing, QWidget* parent)
-    : QLayout(parent), horizontalSpacing_(horizontalSpacing), verticalSpacing_(verticalSpacing)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
+    : ItemListLayout(parent), horizontalSpacing_(horizontalSpacing), verticalSpacing_(verticalSpacing)
+{ }
 
-FlowLayout::~FlowLayout()
-{
-    while (QLayoutItem* item = takeAt(0))
-        delete item;
-}
 
-void FlowLayout::addItem(QLayoutItem* item) { items_.append(item); }
-
-QLayoutItem* FlowLayout::takeAt(int index)
-{
-    if (index < 0 || index >= items_.size())
-        return nullptr;
-    QLayoutItem* item = items_.takeAt(index);
-    invalidate();
-    return item;
-}
-
-int FlowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
 
 QSize FlowLayout::sizeHint() const
 {
     // One row when there is room for it.
     int width = 0;
-    for (const QLayoutItem* item : items_)
+    for (const QLayoutItem* item : items())
         width += item->sizeHint().width();
-    width += horizontalSpacing_ * std::max<int>(0, static_cast<int>(items_.size()) - 1);
+    width += horizontalSpacing_ * std::max<int>(0, static_cast<int>(items().size()) - 1);
     const QMargins margins = contentsMargins();
     return {width + margins.left() + margins.right(), rowHeight() + margins.top() + margins.bottom()};
 }
@@ -46,22 +27,17 @@ QSize FlowLayout::sizeHint() const
 QSize FlowLayout::minimumSize() const
 {
     QSize size;
-    for (const QLayoutItem* item : items_)
+    for (const QLayoutItem* item : items())
         size = size.expandedTo(item->minimumSize());
     const QMargins margins = contentsMargins();
     return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
-void FlowLayout::setGeometry(const QRect& rect)
-{
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
-}
 
 int FlowLayout::rowHeight() const
 {
     int height = 0;
-    for (const QLayoutItem* item : items_)
+    for (const QLayoutItem* item : items())
         height = std::max(height, item->sizeHint().height());
     return height;
 }
@@ -74,7 +50,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
     int x = 0;
     int y = 0;
     bool rowStarted = false;
-    for (QLayoutItem* item : items_) {
+    for (QLayoutItem* item : items()) {
         const QSize size = item->sizeHint();
         if (rowStarted && x + size.width() > area.width()) {
             x = 0;
@@ -88,7 +64,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
         rowStarted = true;
     }
     const QMargins margins = contentsMargins();
-    return (items_.isEmpty() ? 0 : y + row) + margins.top() + margins.bottom();
+    return (items().isEmpty() ? 0 : y + row) + margins.top() + margins.bottom();
 }
 
 } // namespace qm
