@@ -33,7 +33,14 @@ protected:
         // file dialog opened by an earlier test makes one).
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     }
-    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+    // Back to the program's own folder: a file dialog's settings written later would
+    // make this folder again after it is gone.
+    void TearDown() override
+    {
+        qputenv("XDG_CONFIG_HOME", programConfig);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(programConfig));
+    }
+    const QByteArray programConfig = qgetenv("XDG_CONFIG_HOME");
     QTemporaryDir dir;
 };
 
