@@ -7,6 +7,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "app/UI/DesignSystem/ReadingOrder.hpp"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -42,12 +43,6 @@ int pinEdge() { return QuietSymbol::pixelSize(pinSize) + 4; }
 QRectF contentOf(const QRect& rowRect)
 {
     return QRectF(rowRect).adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
-}
-
-// The span from `left` on, `width` wide, in reading order: mirrored for right-to-left.
-QRectF place(const QRectF& content, bool rtl, double left, double width, double top, double height)
-{
-    return QRectF(rtl ? content.right() - (left - content.left()) - width : left, top, width, height);
 }
 
 } // namespace
@@ -155,21 +150,16 @@ void ClipboardItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
 
     const QRectF content = contentOf(rowRect);
     const double iconTop = content.center().y() - iconEdge / 2.0;
-    paintIcon(*painter, place(content, rtl, content.left(), iconEdge, iconTop, iconEdge), index.row(), palette, dpr);
+    paintIcon(*painter, ReadingOrder(content, option.direction).box(content.left(), iconEdge, iconTop, iconEdge),
+              index.row(), palette, dpr);
 
     const bool showsPin = item.isPinned || hovered;
     const RowTexts texts = rowTexts(option, index, showsPin);
     const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    const auto drawElided = [&](const WholeText& text) {
-        painter->setFont(text.font);
-        painter->drawText(
-            text.box, align,
-            QFontMetrics(text.font).elidedText(text.text, Qt::ElideRight, static_cast<int>(text.box.width())));
-    };
     painter->setPen(QuietAppearance::primary(palette));
-    drawElided(texts.title);
+    texts.title.drawElided(*painter, align);
     painter->setPen(QuietAppearance::secondary(palette));
-    drawElided(texts.subtitle);
+    texts.subtitle.drawElided(*painter, align);
 
     if (showsPin) {
         const QRect pin = pinButtonRect(rowRect, option.direction);
@@ -183,17 +173,16 @@ ClipboardItemRowDelegate::RowTexts ClipboardItemRowDelegate::rowTexts(const QSty
                                                                       const QModelIndex& index, bool showsPin) const
 {
     const QRectF content = contentOf(option.rect.adjusted(0, 0, 0, -rowGap));
-    const bool rtl = option.direction == Qt::RightToLeft;
+    const ReadingOrder order(content, option.direction);
     const double textLeft = content.left() + iconEdge + spacing;
     const double textRight = content.right() - (showsPin ? pinEdge() + 4 : 0);
     const double textWidth = std::max(0.0, textRight - textLeft);
     const int titleHeight = QFontMetrics(titleFont()).height();
     const int subtitleHeight = QFontMetrics(subtitleFont()).height();
     const double textTop = content.center().y() - (titleHeight + 2 + subtitleHeight) / 2.0;
-    return {{index.data(Qt::DisplayRole).toString(), titleFont(),
-             place(content, rtl, textLeft, textWidth, textTop, titleHeight)},
+    return {{index.data(Qt::DisplayRole).toString(), titleFont(), order.box(textLeft, textWidth, textTop, titleHeight)},
             {model_.subtitle(index.row()), subtitleFont(),
-             place(content, rtl, textLeft, textWidth, textTop + titleHeight + 2, subtitleHeight)}};
+             order.box(textLeft, textWidth, textTop + titleHeight + 2, subtitleHeight)}};
 }
 
 QList<WholeText> ClipboardItemRowDelegate::wholeTexts(const QStyleOptionViewItem& option,

@@ -5,6 +5,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "app/UI/DesignSystem/ReadingOrder.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
@@ -96,16 +97,12 @@ void QuickLinkLauncherRow::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->strokePath(edge, QPen(QuietAppearance::withOpacity(accent, 0.3), 1.0));
     }
 
-    // Laid out in reading order, mirrored for right-to-left.
     const QRectF content =
         row.adjusted(rowHorizontalPadding, rowVerticalPadding, -rowHorizontalPadding, -rowVerticalPadding);
-    auto place = [&](double left, double width, double top, double height) {
-        const double x = rtl ? content.right() - (left - content.left()) - width : left;
-        return QRectF(x, top, width, height);
-    };
+    const ReadingOrder order(content, option.direction);
     const double middle = content.center().y();
 
-    const QRectF iconBox = place(content.left(), iconSide, middle - iconSide / 2.0, iconSide);
+    const QRectF iconBox = order.box(content.left(), iconSide, middle - iconSide / 2.0, iconSide);
     if (!metadata.fileIcon.isNull()) {
         metadata.fileIcon.paint(painter, iconBox.toAlignedRect());
     } else {
@@ -120,7 +117,7 @@ void QuickLinkLauncherRow::paint(QPainter* painter, const QStyleOptionViewItem& 
         const double width = trailingMetrics.horizontalAdvance(item.category) + 1;
         painter->setFont(trailingFont(QFont::Normal));
         painter->setPen(QuietAppearance::tertiary(palette));
-        painter->drawText(place(trailing - width, width, content.top(), content.height()), Qt::AlignCenter,
+        painter->drawText(order.box(trailing - width, width, content.top(), content.height()), Qt::AlignCenter,
                           item.category);
         trailing -= width + spacing;
     }
@@ -129,7 +126,7 @@ void QuickLinkLauncherRow::paint(QPainter* painter, const QStyleOptionViewItem& 
         const QFontMetrics metrics(trailingFont(QFont::Medium));
         const double width = metrics.horizontalAdvance(shortcut) + 12;
         const double height = metrics.height() + 6;
-        const QRectF chip = place(trailing - width, width, middle - height / 2, height);
+        const QRectF chip = order.box(trailing - width, width, middle - height / 2, height);
         QPainterPath plate;
         plate.addRoundedRect(chip, 5, 5);
         painter->fillPath(plate, QuietAppearance::primaryAt(palette, 0.06));
@@ -164,11 +161,11 @@ void QuickLinkLauncherRow::paint(QPainter* painter, const QStyleOptionViewItem& 
     const double titleWidth = std::min<double>(titleMetrics.horizontalAdvance(title) + 1, titleRoom);
     painter->setFont(titleFont());
     painter->setPen(QuietAppearance::primary(palette));
-    painter->drawText(place(textLeft, titleWidth, top, titleMetrics.height()), leading, title);
+    painter->drawText(order.box(textLeft, titleWidth, top, titleMetrics.height()), leading, title);
     if (!badge.isEmpty()) {
         const double height = badgeMetrics.height() + 4;
         const QRectF capsule =
-            place(textLeft + titleWidth + 6, badgeWidth, top + (titleMetrics.height() - height) / 2, height);
+            order.box(textLeft + titleWidth + 6, badgeWidth, top + (titleMetrics.height() - height) / 2, height);
         QPainterPath pill;
         pill.addRoundedRect(capsule, height / 2, height / 2);
         painter->fillPath(pill, QuietAppearance::withOpacity(badgeColor, 0.12));
@@ -178,7 +175,8 @@ void QuickLinkLauncherRow::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     painter->setFont(subtitleFont());
     painter->setPen(QuietAppearance::secondary(palette));
-    painter->drawText(place(textLeft, textWidth, top + titleMetrics.height() + 2, subtitleMetrics.height()), leading,
+    painter->drawText(order.box(textLeft, textWidth, top + titleMetrics.height() + 2, subtitleMetrics.height()),
+                      leading,
                       subtitleMetrics.elidedText(metadata.subtitle, Qt::ElideRight, static_cast<int>(textWidth)));
     painter->restore();
 }

@@ -8,6 +8,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "app/UI/DesignSystem/ReadingOrder.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
@@ -65,14 +66,10 @@ void WorkspaceQuickLauncherRow::enterEvent(QEnterEvent* event)
 WorkspaceQuickLauncherRow::RowLayout WorkspaceQuickLauncherRow::layout() const
 {
     RowLayout placed;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF content = QRectF(rect()).adjusted(10, 8, -10, -8);
-    // Laid out in reading order, mirrored for right-to-left.
-    const auto place = [&](double left, double width, double top, double height) {
-        return QRectF(rtl ? content.right() - (left - content.left()) - width : left, top, width, height);
-    };
+    const ReadingOrder order(content, layoutDirection());
     const double middle = content.center().y();
-    placed.tile = place(content.left(), 34, middle - 17, 34);
+    placed.tile = order.box(content.left(), 34, middle - 17, 34);
 
     double trailing = content.right();
     placed.badgeText = trailingText();
@@ -81,7 +78,7 @@ WorkspaceQuickLauncherRow::RowLayout WorkspaceQuickLauncherRow::layout() const
         const bool hotkey = profile_.hotkey && !profile_.hotkey->isEmpty();
         const double width = metrics.horizontalAdvance(placed.badgeText) + (hotkey ? 14 : 2);
         const double height = metrics.height() + (hotkey ? 6 : 0);
-        placed.badge = place(trailing - width, width, middle - height / 2, height);
+        placed.badge = order.box(trailing - width, width, middle - height / 2, height);
         trailing -= width + 12;
     }
 
@@ -91,9 +88,9 @@ WorkspaceQuickLauncherRow::RowLayout WorkspaceQuickLauncherRow::layout() const
     const QFont countsFont = QuietAppearance::font(11);
     const int nameHeight = QFontMetrics(nameFont).height();
     const double top = middle - (nameHeight + 2 + QFontMetrics(countsFont).height()) / 2.0;
-    placed.name = {profile_.name, nameFont, place(textLeft, textWidth, top, nameHeight)};
+    placed.name = {profile_.name, nameFont, order.box(textLeft, textWidth, top, nameHeight)};
     placed.counts = {WorkspacesModuleRuntime::countsLine(profile_, texts_), countsFont,
-                     place(textLeft, textWidth, top + nameHeight + 2, QFontMetrics(countsFont).height())};
+                     order.box(textLeft, textWidth, top + nameHeight + 2, QFontMetrics(countsFont).height())};
     return placed;
 }
 
@@ -140,11 +137,8 @@ void WorkspaceQuickLauncherRow::paintEvent(QPaintEvent*)
 
     const Qt::Alignment leading =
         (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    painter.setFont(placed.name.font);
     painter.setPen(QuietAppearance::primary(palette));
-    painter.drawText(placed.name.box, leading,
-                     QFontMetrics(placed.name.font)
-                         .elidedText(placed.name.text, Qt::ElideRight, static_cast<int>(placed.name.box.width())));
+    placed.name.drawElided(painter, leading);
     painter.setFont(placed.counts.font);
     painter.setPen(QuietAppearance::secondary(palette));
     painter.drawText(placed.counts.box, leading, placed.counts.text);

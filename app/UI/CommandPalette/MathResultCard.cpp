@@ -3,6 +3,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "app/UI/DesignSystem/ReadingOrder.hpp"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -64,12 +65,9 @@ void MathResultCard::paintEvent(QPaintEvent*)
     painter.strokePath(edge, QPen(QuietAppearance::withOpacity(accent, 0.28), 1.0));
 
     const QRectF content = card.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
-    auto place = [&](double left, double width) {
-        return rtl ? QRectF(content.right() - (left - content.left()) - width, content.top(), width, content.height())
-                   : QRectF(left, content.top(), width, content.height());
-    };
+    const ReadingOrder order(content, layoutDirection());
 
-    const QRectF tileColumn = place(content.left(), tileSide);
+    const QRectF tileColumn = order.column(content.left(), tileSide);
     const QRectF tile(tileColumn.left(), content.center().y() - tileSide / 2.0, tileSide, tileSide);
     QPainterPath tilePath;
     tilePath.addRoundedRect(tile, 9, 9);
@@ -79,7 +77,7 @@ void MathResultCard::paintEvent(QPaintEvent*)
     const QFontMetrics pillMetrics(pillFont());
     const double pillWidth = pillMetrics.horizontalAdvance(runHint_) + 16;
     const double pillHeight = pillMetrics.height() + 8;
-    const QRectF pillColumn = place(content.right() - pillWidth, pillWidth);
+    const QRectF pillColumn = order.column(content.right() - pillWidth, pillWidth);
     const QRectF pill(pillColumn.left(), content.center().y() - pillHeight / 2, pillWidth, pillHeight);
     QPainterPath pillPath;
     pillPath.addRoundedRect(pill, pillHeight / 2, pillHeight / 2);
@@ -90,7 +88,7 @@ void MathResultCard::paintEvent(QPaintEvent*)
 
     const double textLeft = content.left() + tileSide + spacing;
     const double textWidth = std::max(0.0, content.right() - pillWidth - spacing - textLeft);
-    const QRectF textColumn = place(textLeft, textWidth);
+    const QRectF textColumn = order.column(textLeft, textWidth);
     const QFontMetrics primaryMetrics(primaryFont());
     const QFontMetrics secondaryMetrics(secondaryFont());
     const double block = primaryMetrics.height() + 2 + secondaryMetrics.height();

@@ -4,6 +4,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "app/UI/DesignSystem/ReadingOrder.hpp"
 #include "core/Engines/ShortcutText.hpp"
 
 #include <QFontMetrics>
@@ -64,15 +65,11 @@ PaletteItemDelegate::RowLayout PaletteItemDelegate::layout(const QStyleOptionVie
                                                            const CommandPaletteItem& item)
 {
     RowLayout placed;
-    const bool rtl = option.direction == Qt::RightToLeft;
     placed.row = QRectF(option.rect).adjusted(0, 0, 0, -rowGap);
-    // Laid out in reading order, then the x positions mirrored for right-to-left.
     const QRectF content =
         placed.row.adjusted(rowHorizontalPadding, rowVerticalPadding, -rowHorizontalPadding, -rowVerticalPadding);
-    const auto place = [&](double left, double top, double width, double height) {
-        return QRectF(rtl ? content.right() - (left - content.left()) - width : left, top, width, height);
-    };
-    placed.symbol = place(content.left(), content.top(), rowSymbolColumn, content.height());
+    const ReadingOrder order(content, option.direction);
+    placed.symbol = order.column(content.left(), rowSymbolColumn);
 
     double trailing = content.right();
     if (present(item.badge)) {
@@ -81,20 +78,20 @@ PaletteItemDelegate::RowLayout PaletteItemDelegate::layout(const QStyleOptionVie
         placed.badgeText = ShortcutText::forDisplay(*item.badge);
         const double width = metrics.horizontalAdvance(placed.badgeText) + 14;
         const double height = metrics.height() + 6;
-        placed.badge = place(trailing - width, content.center().y() - height / 2, width, height);
+        placed.badge = order.box(trailing - width, width, content.center().y() - height / 2, height);
         trailing -= width + 8;
     }
 
     const double textLeft = content.left() + rowSymbolColumn + rowSpacing;
     const double textWidth = std::max(0.0, trailing - textLeft);
     const int titleHeight = QFontMetrics(titleFont()).height();
-    placed.title = {item.title, titleFont(), place(textLeft, content.top(), textWidth, content.height())};
+    placed.title = {item.title, titleFont(), order.column(textLeft, textWidth)};
     if (present(item.subtitle)) {
         const int subtitleHeight = QFontMetrics(subtitleFont()).height();
         const double top = content.center().y() - (titleHeight + 2 + subtitleHeight) / 2.0;
-        placed.title.box = place(textLeft, top, textWidth, titleHeight);
+        placed.title.box = order.box(textLeft, textWidth, top, titleHeight);
         placed.subtitle = WholeText{*item.subtitle, subtitleFont(),
-                                    place(textLeft, top + titleHeight + 2, textWidth, subtitleHeight)};
+                                    order.box(textLeft, textWidth, top + titleHeight + 2, subtitleHeight)};
     }
     return placed;
 }
@@ -140,17 +137,11 @@ void PaletteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
     const Qt::Alignment leading =
         (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    const auto drawElided = [&](const WholeText& text) {
-        painter->setFont(text.font);
-        painter->drawText(
-            text.box, leading,
-            QFontMetrics(text.font).elidedText(text.text, Qt::ElideRight, static_cast<int>(text.box.width())));
-    };
     painter->setPen(QuietAppearance::primary(palette));
-    drawElided(placed.title);
+    placed.title.drawElided(*painter, leading);
     if (placed.subtitle) {
         painter->setPen(QuietAppearance::secondary(palette));
-        drawElided(*placed.subtitle);
+        placed.subtitle->drawElided(*painter, leading);
     }
     painter->restore();
 }

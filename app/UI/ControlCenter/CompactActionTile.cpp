@@ -4,6 +4,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "app/UI/DesignSystem/ReadingOrder.hpp"
 #include "app/UI/DesignSystem/SpringValue.hpp"
 
 #include <QPainter>
@@ -88,16 +89,13 @@ void CompactActionTile::paintEvent(QPaintEvent*)
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF content =
         body.adjusted(tileHorizontalPadding, tileVerticalPadding, -tileHorizontalPadding, -tileVerticalPadding);
-    auto place = [&](double left, double width) {
-        return rtl ? QRectF(content.right() - (left - content.left()) - width, content.top(), width, content.height())
-                   : QRectF(left, content.top(), width, content.height());
-    };
-    QuietSymbol::paint(painter, place(content.left(), symbolFrame), tile_.sfSymbol, 12.5, QuietPalette::accent(palette),
-                       layoutDirection());
+    const ReadingOrder order(content, layoutDirection());
+    QuietSymbol::paint(painter, order.column(content.left(), symbolFrame), tile_.sfSymbol, 12.5,
+                       QuietPalette::accent(palette), layoutDirection());
 
     const double textLeft = content.left() + symbolFrame + tileSpacing;
     const double textWidth = std::max(0.0, content.right() - textLeft);
-    const QRectF textColumn = place(textLeft, textWidth);
+    const QRectF textColumn = order.column(textLeft, textWidth);
     TilePainting::paintTwoLines(painter, textColumn, rtl,
                                 {tile_.title, tileTitleFont(), QuietAppearance::primary(palette)},
                                 {tile_.subtitle, tileSubtitleFont(), QuietAppearance::tertiary(palette)});

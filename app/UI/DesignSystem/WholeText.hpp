@@ -6,6 +6,7 @@
 #include <QString>
 
 class QModelIndex;
+class QPainter;
 class QStyleOptionViewItem;
 
 namespace qm {
@@ -19,6 +20,10 @@ struct WholeText {
     QFont font;
     QRectF box;
     bool wraps = false;
+
+    // Draws it in its box on one line, elided at the box's edge where it is wider (a row
+    // draws a user's text so too).
+    void drawElided(QPainter& painter, Qt::Alignment alignment) const;
 };
 
 // An item delegate whose rows draw texts of the program's own: those of a row, placed as

@@ -3,6 +3,7 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "app/UI/DesignSystem/ReadingOrder.hpp"
 #include "app/UI/DesignSystem/WrappedText.hpp"
 #include "app/UI/Settings/SettingsSidebarModel.hpp"
 
@@ -38,13 +39,6 @@ int rowWidth(const QStyleOptionViewItem& option)
 QRectF rowOf(const QStyleOptionViewItem& option) { return QRectF(option.rect).adjusted(8, 1, -8, -1); }
 
 QRectF contentOf(const QRectF& row) { return row.adjusted(horizontalInset, 0, -horizontalInset, 0); }
-
-// The span from `left` on, `width` wide, in reading order: mirrored for right-to-left.
-QRectF place(const QRectF& content, bool rtl, double left, double width)
-{
-    return rtl ? QRectF(content.right() - (left - content.left()) - width, content.top(), width, content.height())
-               : QRectF(left, content.top(), width, content.height());
-}
 
 // The text on as many lines as its box needs, centred in it.
 void drawLines(QPainter& painter, const WholeText& text, Qt::Alignment leading)
@@ -120,10 +114,11 @@ void SettingsSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const bool enabled = index.data(SettingsSidebarModel::EnabledRole).toBool();
     const QRectF content = contentOf(row);
     const QColor symbolColor = enabled ? accent : QuietAppearance::secondary(palette);
-    QuietSymbol::paint(*painter, place(content, rtl, content.left(), symbolColumn),
+    const ReadingOrder order(content, option.direction);
+    QuietSymbol::paint(*painter, order.column(content.left(), symbolColumn),
                        index.data(SettingsSidebarModel::SymbolRole).toString(), 13, symbolColor, option.direction);
     if (kind == Kind::module) {
-        const QRectF column = place(content, rtl, content.right() - dotSide, dotSide);
+        const QRectF column = order.column(content.right() - dotSide, dotSide);
         painter->setPen(Qt::NoPen);
         painter->setBrush(enabled ? QuietPalette::positive(palette) : QuietAppearance::primaryAt(palette, 0.15));
         painter->drawEllipse(QRectF(column.left(), content.center().y() - dotSide / 2, dotSide, dotSide));
@@ -147,7 +142,7 @@ WholeText SettingsSidebarDelegate::title(const QStyleOptionViewItem& option, con
     const double textLeft = content.left() + symbolColumn + gap;
     const double trailing = content.right() - (kind == Kind::module ? dotSide + gap : 0);
     return {text, QuietAppearance::font(13, kind == Kind::fixedPage ? QFont::Medium : QFont::Normal),
-            place(content, option.direction == Qt::RightToLeft, textLeft, std::max(0.0, trailing - textLeft)), true};
+            ReadingOrder(content, option.direction).column(textLeft, std::max(0.0, trailing - textLeft)), true};
 }
 
 QList<WholeText> SettingsSidebarDelegate::wholeTexts(const QStyleOptionViewItem& option, const QModelIndex& index) const
