@@ -86,6 +86,10 @@ void AltTabWindowCard::ensureControls()
     close_ = new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), controlSize, &QuietAppearance::secondary, this);
     for (PlainSymbolButton* button : {minimize_, close_}) {
         button->setFocusPolicy(Qt::NoFocus);
+        // Over a preview of any colour the controls keep a ring of the panel's own colour.
+        button->setBackdrop([](const QPalette& palette) {
+            return QuietAppearance::withOpacity(palette.color(QPalette::Window), 0.92);
+        });
         button->hide();
     }
     minimize_->setToolTip(minimizeTip_);

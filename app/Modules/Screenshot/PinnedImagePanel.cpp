@@ -180,9 +180,13 @@ void PinnedImagePanel::resizeForZoom()
 {
     const QSize size(std::max(roundedPixels(baseSize_.width() * zoom_), 64),
                      std::max(roundedPixels(baseSize_.height() * zoom_), 48));
-    const QPointF centre = QRectF(geometry()).center();
+    // The exact centre is kept while the pin stays where the last zoom put it: taking it
+    // from whole-pixel frames would lose half a pixel at every odd size and walk the pin.
+    const QPointF centre = geometry() == zoomedFrame_ ? zoomCentre_ : QRectF(geometry()).center();
     setGeometry(QRect(
         QPoint(roundedPixels(centre.x() - size.width() / 2.0), roundedPixels(centre.y() - size.height() / 2.0)), size));
+    zoomCentre_ = centre;
+    zoomedFrame_ = geometry();
     update();
 }
 

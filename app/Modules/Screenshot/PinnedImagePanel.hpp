@@ -78,6 +78,8 @@ private:
     std::function<void(QUuid)> onClose_;
     QSize baseSize_;
     double zoom_ = 1;
+    QPointF zoomCentre_;
+    QRect zoomedFrame_;
     std::optional<QPoint> pressAt_;
 };
 

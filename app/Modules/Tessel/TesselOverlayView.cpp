@@ -116,6 +116,11 @@ TesselOverlayView::TesselOverlayView(Inputs inputs, QWidget* parent)
 
 TesselOverlayView::~TesselOverlayView() = default;
 
+QSpacerItem* TesselOverlayView::yieldingMargin()
+{
+    return new QSpacerItem(0, contentMargin - contentMargin / 2, QSizePolicy::Minimum, QSizePolicy::Expanding);
+}
+
 QString TesselOverlayView::text(const char* key) const
 {
     return inputs_.localization->string(QString::fromLatin1(key));
@@ -125,10 +130,12 @@ void TesselOverlayView::build()
 {
     setFixedWidth(panelWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(contentMargin, contentMargin, contentMargin, contentMargin);
+    // The panel keeps its height whatever it shows (a range's save button, the permission
+    // banner): the room above and below the column gives way down to half the margin, and
+    // takes what is left over, so the column sits centred.
+    column->setContentsMargins(contentMargin, contentMargin / 2, contentMargin, contentMargin / 2);
     column->setSpacing(12);
-    // Centred in the panel, whatever height the panel has.
-    column->addStretch(1);
+    column->addSpacerItem(yieldingMargin());
     column->addWidget(buildHeader());
     if (!inputs_.hasAccessibility) {
         column->addWidget(buildAccessibilityPill());
@@ -177,7 +184,7 @@ void TesselOverlayView::build()
         column->addWidget(buildPresetStrip());
     }
     column->addWidget(buildFooter());
-    column->addStretch(1);
+    column->addSpacerItem(yieldingMargin());
     refresh();
 }
 

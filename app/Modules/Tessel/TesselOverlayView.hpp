@@ -17,6 +17,8 @@
 class QAbstractButton;
 class QHBoxLayout;
 
+class QSpacerItem;
+
 namespace qm {
 
 class LocalizationManager;
@@ -112,6 +114,7 @@ protected:
 
 private:
     void build();
+    static QSpacerItem* yieldingMargin();
     QWidget* buildHeader();
     QWidget* buildAccessibilityPill();
     QWidget* buildPresetStrip();

@@ -7,6 +7,12 @@
 #include <algorithm>
 
 namespace qm {
+namespace {
+
+// How far the backdrop reaches past the symbol's edge.
+constexpr int backdropRing = 2;
+
+} // namespace
 
 PlainSymbolButton::PlainSymbolButton(const QString& symbolName, double fontSize, QuietAppearance::ColorFunction color,
                                      QWidget* parent)
@@ -47,9 +53,16 @@ void PlainSymbolButton::setFrameWidth(int width)
     updateGeometry();
 }
 
+void PlainSymbolButton::setBackdrop(QuietAppearance::ColorFunction color)
+{
+    backdrop_ = std::move(color);
+    updateGeometry();
+    update();
+}
+
 QSize PlainSymbolButton::sizeHint() const
 {
-    const int side = QuietSymbol::pixelSize(fontSize_);
+    const int side = QuietSymbol::pixelSize(fontSize_) + (backdrop_ ? 2 * backdropRing : 0);
     return {std::max(side, frameWidth_), side};
 }
 
@@ -57,10 +70,27 @@ void PlainSymbolButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    paintBackdrop(painter);
     const double t = std::clamp(change_->value(), 0.0, 1.0);
     if (t < 1.0 && !previousSymbol_.isEmpty())
         paintSymbol(painter, previousSymbol_, previousColor_, 1.0 - t, 1.0 - 0.25 * t);
     paintSymbol(painter, symbolName_, color_, t, t < 1.0 ? 0.75 + 0.25 * t : 1.0);
+}
+
+void PlainSymbolButton::paintBackdrop(QPainter& painter)
+{
+    if (!backdrop_) {
+        return;
+    }
+    const double side = QuietSymbol::pixelSize(fontSize_) + 2.0 * backdropRing;
+    const QPointF centre = QRectF(rect()).center();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(backdrop_(QuietAppearance::appearancePalette(this)));
+    painter.setOpacity(QuietAppearance::enabledOpacity(this));
+    painter.drawEllipse(centre, side / 2, side / 2);
+    painter.restore();
 }
 
 void PlainSymbolButton::paintSymbol(QPainter& painter, const QString& name, const QuietAppearance::ColorFunction& color,

@@ -26,6 +26,9 @@ public:
     void springToSymbol(const QString& symbolName, QuietAppearance::ColorFunction color);
     // Fixed box (0 = the symbol's own size).
     void setFrameWidth(int width);
+    // A disc of this colour under the symbol, a little larger than it, so that the
+    // symbol stands out over a picture of any colour.
+    void setBackdrop(QuietAppearance::ColorFunction color);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -34,6 +37,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintBackdrop(QPainter& painter);
     void paintSymbol(QPainter& painter, const QString& name, const QuietAppearance::ColorFunction& color,
                      double opacity, double scale);
 
@@ -41,6 +45,7 @@ private:
     double fontSize_;
     QuietAppearance::ColorFunction color_;
     int frameWidth_ = 0;
+    QuietAppearance::ColorFunction backdrop_;
     QString previousSymbol_;
     QuietAppearance::ColorFunction previousColor_;
     SpringValue* change_;

@@ -1,5 +1,6 @@
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
 
+#include "app/UI/DesignSystem/DrawnSymbol.hpp"
 #include "app/UI/DesignSystem/SymbolIcons.hpp"
 
 #include <QIcon>
@@ -25,11 +26,13 @@ QPixmap pixmap(const QString& symbolName, int size, const QColor& color, qreal d
     const int devicePixels = static_cast<int>(std::ceil(size * devicePixelRatio));
     QPixmap result(devicePixels, devicePixels);
     result.fill(Qt::transparent);
-    const QIcon icon = symbolIcon(symbolName);
+    const QIcon icon = DrawnSymbol::draws(symbolName) ? QIcon() : symbolIcon(symbolName);
     {
         QPainter painter(&result);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (!icon.isNull()) {
+        if (DrawnSymbol::draws(symbolName)) {
+            DrawnSymbol::paint(painter, QRectF(result.rect()), symbolName);
+        } else if (!icon.isNull()) {
             icon.paint(&painter, QRect(0, 0, devicePixels, devicePixels));
         } else {
             // No theme at all: a plain ring keeps the layout readable.

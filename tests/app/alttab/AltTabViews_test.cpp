@@ -7,6 +7,7 @@
 #include "app/Modules/AltTab/AltTabWindowCard.hpp"
 #include "app/UI/DesignSystem/KeyHintText.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/QuietSymbol.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
@@ -242,6 +243,67 @@ TEST_F(SwitcherView, CardsShowThumbnailElseIconElseSymbolAndMarkMinimisedWindows
     QImage shot(card.size(), QImage::Format_ARGB32);
     card.render(&shot);
     EXPECT_EQ(shot.pixelColor(100, 65), QColor(Qt::red));
+}
+
+// The minimise and close controls are filled discs with a minus and a cross cut out: over
+// any preview, light or dark, each shows a solid disc and a mark inside it.
+TEST_F(SwitcherView, TheCardsControlsAreFilledDiscsWithTheirMarkOverAnyPreview)
+{
+    const LocalizationManager texts{AppLanguage::en};
+    struct Control {
+        PlainSymbolButton* (AltTabWindowCard::*button)();
+        const char* tip;
+        // A point of the disc off its mark, from its centre (on both marks), as a fraction
+        // of its radius.
+        QPointF offMark;
+    };
+    const Control controls[] = {
+        {&AltTabWindowCard::minimizeButton, "Minimize (M)", {0, 0.6}},
+        {&AltTabWindowCard::closeButton, "Close (Q)", {0.6, 0}},
+    };
+    for (const QColor preview : {QColor(Qt::white), QColor(Qt::black), QColor(128, 128, 128), QColor(230, 230, 230)}) {
+        for (bool dark : {false, true}) {
+            auto e = entry(false, true, false);
+            QImage picture(480, 270, QImage::Format_RGB32);
+            picture.fill(preview);
+            e->setThumbnail(picture);
+            AltTabWindowCard card(e, texts);
+            QPalette palette;
+            palette.setColor(QPalette::Window, dark ? QColor(30, 30, 32) : QColor(236, 236, 236));
+            palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+            card.setPalette(palette);
+            card.resize(200, AltTabWindowCard::preferredHeight());
+            card.setSelected(true);
+            QImage shot(card.size(), QImage::Format_ARGB32);
+            shot.fill(preview);
+            card.render(&shot);
+            for (const Control& c : controls) {
+                PlainSymbolButton* button = (card.*c.button)();
+                EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.tip));
+                ASSERT_TRUE(button->isVisibleTo(&card));
+                const QRectF box(button->geometry());
+                const double radius = QuietSymbol::pixelSize(13) / 2.0 * 0.9;
+                auto at = [&](QPointF fraction) {
+                    return shot.pixelColor((box.center() + fraction * radius).toPoint());
+                };
+                auto apart = [](QColor a, QColor b) {
+                    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                        + std::abs(a.blue() - b.blue());
+                };
+                const std::string where = std::string(c.tip) + " over " + preview.name().toStdString()
+                    + (dark ? " dark" : " light");
+                EXPECT_GT(apart(at(c.offMark), at({0, 0})), 180) << where;
+                int standingOut = 0;
+                const QRect pixels = box.toRect();
+                for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+                    for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                        standingOut += apart(shot.pixelColor(x, y), preview) > 150 ? 1 : 0;
+                    }
+                }
+                EXPECT_GT(standingOut, pixels.width() * pixels.height() / 4) << where;
+            }
+        }
+    }
 }
 
 class SettingsView : public ::testing::Test {

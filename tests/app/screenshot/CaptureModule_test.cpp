@@ -728,6 +728,30 @@ TEST_F(CaptureModuleTest, PinsZoomAroundTheirCentreWithinBoundsAndKeepOpacityInR
     EXPECT_EQ(countsSeen, 0) << "the list is empty before the pins close";
 }
 
+// Sizes with odd halves: rounding each step's corner on its own walked the pin away.
+TEST_F(CaptureModuleTest, ZoomingAndResettingPutsAPinBackWhereItStood)
+{
+    runtime->pinManager().pin(plainStill({400, 100}), QSizeF(400, 100), QPointF(100, 300));
+    PinnedImagePanel* pin = runtime->pinManager().panels().first();
+    const QRect before = pin->geometry();
+    for (int round = 0; round < 5; ++round) {
+        pin->scrollZoom(1);
+        pin->scrollZoom(1);
+        pin->resetZoom();
+        EXPECT_EQ(pin->geometry(), before) << "round " << round;
+    }
+    for (double zoom : {0.31, 1.37, 2.5, 0.5}) {
+        pin->applyZoom(zoom);
+    }
+    pin->applyZoom(1);
+    EXPECT_EQ(pin->geometry(), before);
+    // A pin the user moved zooms around where it now stands.
+    pin->move(before.topLeft() + QPoint(33, 17));
+    pin->scrollZoom(1);
+    pin->resetZoom();
+    EXPECT_EQ(pin->geometry(), before.translated(33, 17));
+}
+
 // Copy and Close look at Ctrl alone, whatever else is held; Save and Reset Zoom want their
 // keys as the menu shows them.
 TEST_F(CaptureModuleTest, APinsKeysRunTheCommandsItsMenuShows)

@@ -398,6 +398,36 @@ TEST_F(TesselRuntimeTest, TheOverlayOpensCentredAt54PercentAndToggles)
     EXPECT_TRUE(overlay()->showsAccessibilityPill());
 }
 
+// The window itself keeps the panel's size whatever the overlay shows: a remembered range
+// (its footer holds the save button), a hovered preset, the banner without the permission.
+TEST_F(TesselRuntimeTest, TheOverlaysWindowIsItsPanelsSizeInEveryState)
+{
+    make();
+    FloatingPanelController* panel = runtime().panelController();
+    auto openIn = [&](bool trusted, const std::string& state) {
+        h.probe->setAccessibility(PermissionStatus{trusted, QStringLiteral("no")});
+        runtime().triggerPrimaryAction();
+        ASSERT_TRUE(panel->isVisible());
+        QCoreApplication::processEvents();
+        const QSize expected(468, trusted ? 404 : 444);
+        const std::string where = state + (trusted ? "" : ", without the permission");
+        EXPECT_EQ(panel->panel()->size(), expected) << where;
+        overlay()->hoverPreset(runtime().presets().first());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel->panel()->size(), expected) << where << ", a preset hovered";
+        runtime().triggerPrimaryAction();
+        ASSERT_FALSE(panel->isVisible());
+    };
+    openIn(true, "no range");
+    openIn(false, "no range");
+    runtime().triggerPrimaryAction();
+    overlay()->canvas()->setActiveGridSelection(TesselGridSelection(0, 0, 4, 6, 8, 6));
+    ASSERT_TRUE(overlay()->commitActiveRange());
+    ASSERT_TRUE(runtime().lastGridSelection());
+    openIn(true, "a remembered range");
+    openIn(false, "a remembered range");
+}
+
 TEST_F(TesselRuntimeTest, AGridCommitRemembersTheRangeClosesThePanelAndMovesTheWindow)
 {
     make();
