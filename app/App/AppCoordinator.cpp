@@ -387,10 +387,10 @@ void AppCoordinator::noteSystemWake()
 void AppCoordinator::shutdownAllModules()
 {
     for (auto& [id, runtime] : runtimes_) {
-        if (runtime->isRunning())
+        const bool running = runtime->isRunning();
+        runtime->endForProgramExit();
+        if (running)
             runtime->stop();
-        else
-            runtime->endForProgramExit();
     }
     hotkeyManager_->unregisterAll();
     permissionManager_->stopAllPolling();

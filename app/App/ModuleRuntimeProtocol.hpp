@@ -41,8 +41,10 @@ public:
     // At the program's start, whether the module is enabled or not: removes what an earlier
     // run, killed, left behind. Light: loads no engine. Nothing by default.
     virtual void removeLeftoversOfEarlierRun() { }
-    // The program ends while the module is not running: ends what its settings page began
-    // meanwhile (a recording, an export) as stop() would. Nothing by default.
+    // The program ends: called on every module before the running ones are stopped. A
+    // module that is not running ends what its settings page began meanwhile (a recording,
+    // an export) as stop() would; any module may end quicker than a stop() that the program
+    // outlives, since the process's end cuts short what it would wait for. Nothing by default.
     virtual void endForProgramExit() { }
     // Re-reads the module's preferences (after a backup import); nothing by default.
     virtual void reloadConfiguration() { }

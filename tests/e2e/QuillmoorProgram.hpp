@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "Xlib.hpp"
+#include <X11/extensions/XTest.h>
 #include <algorithm>
 #include <csignal>
 #include <functional>
@@ -164,6 +165,8 @@ inline std::optional<qint64> holderOf(qint64 program)
     return std::nullopt;
 }
 
+inline const QSize controlCentreSize{356, 480};
+
 // The program, started on fresh XDG folders that outlive one run so a second run sees them.
 class Program {
 public:
@@ -287,6 +290,47 @@ public:
                 return w;
         }
         return std::nullopt;
+    }
+
+    // Opens the control centre from the tray icon and puts the pointer on its Quit button
+    // (the power symbol at the right of its footer); false when it did not open.
+    bool pointerOnQuitInOpenedPopover(const OtherClient& x) const
+    {
+        const std::optional<Window> icon = trayIcon(x);
+        if (!icon)
+            return false;
+        const QPoint centre = settledGeometry(x, *icon).center();
+        xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
+        xdotool({"click", "1"});
+        std::optional<Window> popover;
+        if (!waitFor([&] { return (popover = viewableOfSize(x, controlCentreSize)).has_value(); }))
+            return false;
+        const QRect at = x.rootGeometry(*popover);
+        const QPoint button(at.right() - 35, at.bottom() - 28);
+        return xdotool({"mousemove", QString::number(button.x()), QString::number(button.y())});
+    }
+
+    // Ends the program by `signal`, or with `quit` by a click on Quit in the control
+    // centre. Timed from the sending of the signal or the release of the button (a button
+    // acts on its release), sent from here so that no tool's start is timed with it; the
+    // milliseconds until the process was gone, -1 when it was not gone within 5 s.
+    static constexpr int quit = 0;
+    qint64 endAndTime(const OtherClient& x, int signal)
+    {
+        QElapsedTimer clock;
+        if (signal == quit) {
+            if (!pointerOnQuitInOpenedPopover(x))
+                return -1;
+            XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
+            XSync(x.display(), False);
+            clock.start();
+            XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
+            XFlush(x.display());
+        } else {
+            clock.start();
+            ::kill(static_cast<pid_t>(pid()), signal);
+        }
+        return process_.waitForFinished(5000) ? clock.elapsed() : -1;
     }
 
     int terminate()

@@ -4,6 +4,7 @@
 // own (a separate Xlib connection, as another application would have), xdotool, and
 // real applications started and ended by pid.
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRect>
@@ -308,5 +309,20 @@ public:
 private:
     QProcess process_;
 };
+
+// A digest of what a part of a window shows now (the whole window without `part`).
+inline QByteArray shownIn(const OtherClient& x, Window window, QRect part = {})
+{
+    if (part.isNull())
+        part = QRect(QPoint(), x.rootGeometry(window).size());
+    XImage* image = XGetImage(x.display(), window, part.x(), part.y(), static_cast<unsigned>(part.width()),
+                              static_cast<unsigned>(part.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArrayView(image->data, qsizetype(image->bytes_per_line) * image->height), QCryptographicHash::Sha1);
+    XDestroyImage(image);
+    return digest;
+}
 
 } // namespace qm::e2e

@@ -33,8 +33,8 @@ public:
     static constexpr QSizeF size{440, 390};
     static constexpr double verticalRatio = 0.55;
 
-    // How long the end of the module or the program waits for the exports it cancels to
-    // clean up themselves: a part of the 50 ms in which the program ends.
+    // How long the end of the module waits for the exports it cancels to clean up
+    // themselves (the program's end waits for none).
     static constexpr std::chrono::milliseconds endingWait{10};
 
     // Exports note their partial files in `record`.

@@ -113,6 +113,9 @@ void ScreenRecorderModuleRuntime::stop()
 
 void ScreenRecorderModuleRuntime::endForProgramExit()
 {
+    // The process ends right after: an export still encoding is not waited for, what it
+    // has written goes at once and the process's end stops it.
+    exportWait_ = std::chrono::milliseconds(0);
     if (!isRunning_) {
         endWork();
     }
@@ -125,7 +128,7 @@ void ScreenRecorderModuleRuntime::endWork()
     discardActiveRecording();
     exportSheet_->dismissAndCleanup(true);
     // The program may end right after: nothing half written stays in the user's folders.
-    exportSheet_->endRunningExports();
+    exportSheet_->endRunningExports(exportWait_);
     RecordingTempFolder::purge();
 }
 

@@ -3,10 +3,12 @@
 #include "app/App/CaptureSelectionResult.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
 #include "app/Modules/ScreenRecorder/RecorderExportFormat.hpp"
+#include "app/Modules/ScreenRecorder/RecordingExportSheetController.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecordingError.hpp"
 #include "platform/RecordingCapture.hpp"
 
 #include <QSize>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,7 +18,6 @@ namespace qm {
 class CaptureRegionSelector;
 class ModuleContext;
 class PartialExportRecord;
-class RecordingExportSheetController;
 class RecordingPillPanelController;
 class ScreenRecordingSession;
 
@@ -111,6 +112,8 @@ private:
     int defaultGIFFPS_ = 15;
     bool isApplyingConfiguration_ = false;
     bool leftoversRemoved_ = false;
+    // How long ending the module waits for exports still encoding to stop by themselves.
+    std::chrono::milliseconds exportWait_ = RecordingExportSheetController::endingWait;
 };
 
 } // namespace qm

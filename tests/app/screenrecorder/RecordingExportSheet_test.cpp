@@ -19,6 +19,7 @@
 #include <QLayout>
 #include <QRegularExpression>
 #include <iostream>
+#include <limits>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -381,35 +382,48 @@ TEST_F(SheetTest, StoppingWhileExportingLeavesNoPartialFile)
 // The recorder's settings page records and exports while the module is off. Quit (and
 // SIGTERM, by the same path) then ends the export as with the module on, at once: nothing
 // half written in the user's folder, nothing noted, no raw recording left.
-TEST(RecorderModuleOff, QuitDuringAnExportLeavesNothingBehind)
+// Quit with an export encoding, the module on or off: nothing is left behind, and the
+// ending does not wait for the export to stop (the process's end stops it). Best of three
+// endings, so that a moment's load on the machine does not count.
+TEST(RecorderModuleOff, QuitDuringAnExportLeavesNothingBehindAndDoesNotWaitForIt)
 {
-    RecorderHarness h;
-    h.writeSettings([](AppSettings& s) { s.enabledModules.erase(ModuleID::recorder); });
-    AppCoordinator& coordinator = h.make();
-    QuillmoorAppDelegate delegate(coordinator);
-    delegate.applicationDidFinishLaunching();
-    ScreenRecorderModuleRuntime& recorder = h.recorder();
-    ASSERT_FALSE(recorder.isRunning());
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "module on" : "module off");
+        qint64 quickest = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < 3; ++round) {
+            RecorderHarness h;
+            if (!enabled) {
+                h.writeSettings([](AppSettings& s) { s.enabledModules.erase(ModuleID::recorder); });
+            }
+            AppCoordinator& coordinator = h.make();
+            QuillmoorAppDelegate delegate(coordinator);
+            delegate.applicationDidFinishLaunching();
+            ScreenRecorderModuleRuntime& recorder = h.recorder();
+            ASSERT_EQ(recorder.isRunning(), enabled);
 
-    const RecordedClipInfo recording =
-        writeClip(h.recordingsFolder(), QStringLiteral("raw-long.mp4"), {640, 360}, 240);
-    recorder.exportSheet().present(recording, RecorderExportFormat::gif, 24);
-    QTemporaryDir outDir;
-    const QString movie = outDir.filePath(QStringLiteral("quit.gif"));
-    h.dialogs->saveAnswers.push_back(movie);
-    recorder.exportSheet().performExport();
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(movie + QStringLiteral(".part")); }));
-    ASSERT_TRUE(recorder.exportSheet().hasActiveExport());
+            const RecordedClipInfo recording =
+                writeClip(h.recordingsFolder(), QStringLiteral("raw-long.mp4"), {640, 360}, 240);
+            recorder.exportSheet().present(recording, RecorderExportFormat::gif, 24);
+            QTemporaryDir outDir;
+            const QString movie = outDir.filePath(QStringLiteral("quit.gif"));
+            h.dialogs->saveAnswers.push_back(movie);
+            recorder.exportSheet().performExport();
+            ASSERT_TRUE(waitUntil([&] { return QFile::exists(movie + QStringLiteral(".part")); }));
+            ASSERT_TRUE(recorder.exportSheet().hasActiveExport());
 
-    QElapsedTimer clock;
-    clock.start();
-    delegate.applicationWillTerminate();
-    std::cout << "[ figures  ] the end of the program with an export running: " << clock.elapsed() << " ms\n";
-    EXPECT_EQ(QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
-        << "nothing half written, nothing finished";
-    EXPECT_TRUE(recorder.partialExports().notedPaths().isEmpty());
-    EXPECT_FALSE(QFile::exists(recorder.partialExports().path()));
-    EXPECT_EQ(h.recordings(), QStringList()) << "no raw recording";
+            QElapsedTimer clock;
+            clock.start();
+            delegate.applicationWillTerminate();
+            quickest = std::min(quickest, clock.elapsed());
+            EXPECT_EQ(QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
+                << "nothing half written, nothing finished";
+            EXPECT_TRUE(recorder.partialExports().notedPaths().isEmpty());
+            EXPECT_FALSE(QFile::exists(recorder.partialExports().path()));
+            EXPECT_EQ(h.recordings(), QStringList()) << "no raw recording";
+        }
+        std::cout << "[ figures  ] the end of the program with an export running: " << quickest << " ms\n";
+        EXPECT_LT(quickest, RecordingExportSheetController::endingWait.count());
+    }
 }
 
 // A kill (a crash, a session that did not wait) during an export with the module off left

@@ -1,10 +1,8 @@
 // The program's life as a process on the test desktop: every start makes its Qt objects
 // on the main thread, so its hot keys answer; and SIGTERM, SIGINT or Quit end it and the
-// holder of its tray icon at once, whatever panel, toast or recording is open, with a
+// holder of its tray icon at once, whatever panel, toast, recording or export is open, with a
 // waiting edit written first and a recording ended as the recorder's stop ends it.
 
-#include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,10 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "e2e/QuillmoorProgram.hpp"
+#include "e2e/RecorderOnDesktop.hpp"
 #include "e2e/X11TestClient.hpp"
 
-#include "e2e/Xlib.hpp"
-#include <X11/extensions/XTest.h>
 
 #include <csignal>
 
@@ -32,31 +29,16 @@ constexpr qint64 signalExitCeilingMs = 1000;
 
 const QSize paletteSize{620, 420};
 const QSize scratchpadSize{440, 500};
-const QSize controlCentreSize{356, 480};
-const QSize recordingPillSize{248, 42};
 constexpr int exportSheetWidth = 440;
-constexpr int quit = 0; // the control centre's Quit in place of a signal
-
-// A digest of what a window shows now.
-QByteArray shown(const OtherClient& x, Window window)
-{
-    const QRect area = x.rootGeometry(window);
-    XImage* image = XGetImage(x.display(), window, 0, 0, area.width(), area.height(), AllPlanes, ZPixmap);
-    if (!image)
-        return {};
-    const QByteArray digest = QCryptographicHash::hash(
-        QByteArrayView(image->data, qsizetype(image->bytes_per_line) * image->height), QCryptographicHash::Sha1);
-    XDestroyImage(image);
-    return digest;
-}
+constexpr int quit = Program::quit; // the control centre's Quit in place of a signal
 
 // Waits until the window shows the same twice in a row, a little apart; what it shows then.
 QByteArray settled(const OtherClient& x, Window window)
 {
-    QByteArray last = shown(x, window);
+    QByteArray last = shownIn(x, window);
     QByteArray now;
     waitFor([&] {
-        now = shown(x, window);
+        now = shownIn(x, window);
         return std::exchange(last, now) == now;
     });
     return now;
@@ -76,43 +58,24 @@ protected:
         ASSERT_TRUE(closeWindow(x, *welcome));
     }
 
-    // Opens the control centre from the tray icon and puts the pointer on its Quit button
-    // (the power symbol at the right of its footer); false when it did not open.
-    bool pointerOnQuitInOpenedPopover(Program& program)
-    {
-        const std::optional<Window> icon = program.trayIcon(x);
-        if (!icon)
-            return false;
-        const QPoint centre = program.settledGeometry(x, *icon).center();
-        xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
-        xdotool({"click", "1"});
-        std::optional<Window> popover;
-        if (!waitFor([&] { return (popover = program.viewableOfSize(x, controlCentreSize)).has_value(); }))
-            return false;
-        const QRect at = x.rootGeometry(*popover);
-        const QPoint button(at.right() - 35, at.bottom() - 28);
-        return xdotool({"mousemove", QString::number(button.x()), QString::number(button.y())});
-    }
-
-    // The recorder's hot key and a drag over the desktop: recording, with the pill shown
-    // and frames written.
-    void startRecording(Program& program, const QString& recordings)
+    // The recorder's hot key and a drag over the desktop from `from` to `to`: recording,
+    // with the pill shown and `seconds` recorded (frames written at least).
+    void startRecording(Program& program, const QString& recordings, QPoint from = {200, 200},
+                        QPoint to = {500, 400}, int seconds = 0)
     {
         xdotool({"key", "ctrl+alt+r"});
         const QSize screen = x.rootGeometry(x.root()).size();
         ASSERT_TRUE(waitFor([&] { return program.viewableOfSize(x, screen).has_value(); })) << "no region selector";
-        xdotool({"mousemove", "200", "200"});
-        xdotool({"mousedown", "1"});
-        xdotool({"mousemove", "350", "300"});
-        xdotool({"mousemove", "500", "400"});
-        xdotool({"mouseup", "1"});
+        ASSERT_TRUE(movePointerTo(from) && xdotool({"mousedown", "1"}) && movePointerTo((from + to) / 2)
+                    && movePointerTo(to) && xdotool({"mouseup", "1"}));
         // Its height is a fraction of a point, rounded either way.
+        std::optional<Window> pill;
         const auto pillShows = [&] {
             for (Window w : program.windows(x)) {
                 const QSize size = x.rootGeometry(w).size();
                 if (x.isViewable(w) && size.width() == recordingPillSize.width()
                     && std::abs(size.height() - recordingPillSize.height()) <= 1)
-                    return true;
+                    return (pill = w).has_value();
             }
             return false;
         };
@@ -123,6 +86,7 @@ protected:
                     return true;
             return false;
         })) << "nothing recorded";
+        ASSERT_TRUE(pillClockTicked(x, *pill, seconds));
     }
 };
 
@@ -164,7 +128,8 @@ TEST_F(ProcessLifecycle, SignalsAndQuitEndTheProgramAtOnceWhateverIsOpenWithTheE
         palette,
         toast,
         recording,
-        exportSheet
+        exportSheet,
+        exportRunning
     };
     struct Case {
         const char* name;
@@ -179,6 +144,8 @@ TEST_F(ProcessLifecycle, SignalsAndQuitEndTheProgramAtOnceWhateverIsOpenWithTheE
         {"Quit with the scratchpad open and an edit waiting", quit, Open::scratchpad},
         {"Quit while a recording runs", quit, Open::recording},
         {"Quit with the recording's export sheet open", quit, Open::exportSheet},
+        {"SIGTERM while an export encodes", SIGTERM, Open::exportRunning},
+        {"Quit while an export encodes", quit, Open::exportRunning},
     };
     std::vector<qint64> signalExitMs;
     std::vector<qint64> quitExitMs;
@@ -186,6 +153,7 @@ TEST_F(ProcessLifecycle, SignalsAndQuitEndTheProgramAtOnceWhateverIsOpenWithTheE
         SCOPED_TRACE(c.name);
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
+        std::optional<StartedApplication> busy;
         // Another application holding the quick notes' shortcut: the start says so in a toast.
         std::optional<OtherClient> holder;
         if (c.open == Open::toast) {
@@ -210,17 +178,31 @@ TEST_F(ProcessLifecycle, SignalsAndQuitEndTheProgramAtOnceWhateverIsOpenWithTheE
             ASSERT_TRUE(waitFor([&] { return program.viewableOfSize(x, paletteSize).has_value(); }));
         } else if (c.open == Open::toast) {
             ASSERT_TRUE(waitFor([&] { return program.toast(x).has_value(); })) << "the refused shortcut's toast";
-        } else if (c.open == Open::recording || c.open == Open::exportSheet) {
-            ASSERT_NO_FATAL_FAILURE(startRecording(program, recordings));
-            if (c.open == Open::exportSheet) {
+        } else if (c.open == Open::recording || c.open == Open::exportSheet || c.open == Open::exportRunning) {
+            if (c.open == Open::exportRunning) {
+                // A large region of a terminal that never stops writing, so that its GIF takes
+                // a while to encode.
+                busy.emplace(QStringLiteral("xterm"), QStringList{"-geometry", "200x60+0+0", "-e", "yes"});
+                ASSERT_TRUE(busy->waitForWindow(x).has_value());
+                ASSERT_NO_FATAL_FAILURE(startRecording(program, recordings, {40, 40}, {1240, 700}, 5));
+            } else
+                ASSERT_NO_FATAL_FAILURE(startRecording(program, recordings));
+            if (c.open != Open::recording) {
                 // The recorder's shortcut again stops the recording and offers the export.
                 xdotool({"key", "ctrl+alt+r"});
+                std::optional<Window> sheet;
                 ASSERT_TRUE(waitFor([&] {
                     for (Window w : program.windows(x))
                         if (x.isViewable(w) && x.rootGeometry(w).width() == exportSheetWidth)
-                            return true;
+                            return (sheet = w).has_value();
                     return false;
                 })) << "no export sheet";
+                if (c.open == Open::exportRunning) {
+                    ASSERT_TRUE(QDir().mkpath(home.path() + "/home/Videos"));
+                    ASSERT_TRUE(exportFromSheet(x, program, *sheet, home.path() + "/home/Videos/cut.gif"))
+                        << "the export runs";
+                    busy.reset(); // its load is not the program's ending
+                }
             }
         } else if (c.open == Open::scratchpad) {
             xdotool({"key", "ctrl+alt+n"});
@@ -229,36 +211,27 @@ TEST_F(ProcessLifecycle, SignalsAndQuitEndTheProgramAtOnceWhateverIsOpenWithTheE
             const QByteArray before = settled(x, *pad);
             xdotool({"type", "--delay", "5", "--", typed});
             // Typed into the program once it shows the words.
-            ASSERT_TRUE(waitFor([&] { return shown(x, *pad) != before; }));
+            ASSERT_TRUE(waitFor([&] { return shownIn(x, *pad) != before; }));
             settled(x, *pad);
         }
 
-        QElapsedTimer clock;
-        if (c.signal == quit) {
-            ASSERT_TRUE(pointerOnQuitInOpenedPopover(program)) << "no control centre";
-            // A button acts on its release: timed from there, as a signal is from its sending,
-            // and sent from here, so that no tool's start is timed with it.
-            XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
-            XSync(x.display(), False);
-            clock.start();
-            XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
-            XFlush(x.display());
-        } else {
-            clock.start();
-            ::kill(static_cast<pid_t>(program.pid()), c.signal);
-        }
-        ASSERT_TRUE(program.process().waitForFinished(5000)) << "still running after 5 s";
-        (c.signal == quit ? quitExitMs : signalExitMs).push_back(clock.elapsed());
-        EXPECT_LT(clock.elapsed(), signalExitCeilingMs);
+        const qint64 took = program.endAndTime(x, c.signal);
+        ASSERT_GE(took, 0) << "still running after 5 s";
+        (c.signal == quit ? quitExitMs : signalExitMs).push_back(took);
+        EXPECT_LT(took, signalExitCeilingMs);
         EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.process().exitCode(), 0);
         EXPECT_TRUE(waitFor([&] { return !isAlive(*iconHolder); }, 2000)) << "the tray icon's holder outlived it";
         if (c.open == Open::scratchpad) {
             EXPECT_TRUE(readFile(notes).contains(typed.toUtf8())) << "the edit is in the file";
         }
-        if (c.open == Open::recording || c.open == Open::exportSheet) {
+        if (c.open == Open::recording || c.open == Open::exportSheet || c.open == Open::exportRunning) {
             EXPECT_TRUE(QDir(recordings).entryList(QDir::Files | QDir::Hidden).isEmpty())
                 << "the recording is ended and its clip gone, as the recorder's stop leaves them";
+        }
+        if (c.open == Open::exportRunning) {
+            EXPECT_EQ(QDir(home.path() + "/home/Videos").entryList(QDir::Files | QDir::Hidden), QStringList())
+                << "nothing half written is left";
         }
         EXPECT_FALSE(x.isHeldElsewhere(XK_space, Mod1Mask)) << "Alt+Space given back";
     }

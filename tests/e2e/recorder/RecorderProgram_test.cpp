@@ -1,7 +1,6 @@
 // The recorder in the real program on the test desktop: a GIF export that SIGTERM cuts
 // short leaves no partial file in the user's folder, and nothing noted for the next start.
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -9,6 +8,7 @@
 
 #include "BarcodeWindow.hpp"
 #include "e2e/QuillmoorProgram.hpp"
+#include "e2e/RecorderOnDesktop.hpp"
 #include "e2e/X11TestClient.hpp"
 
 #include <csignal>
@@ -16,27 +16,7 @@
 namespace qm::e2e {
 namespace {
 
-const QSize pillSize{248, 42};
 const QSize sheetSize{440, 390};
-
-// A digest of what a part of a window shows now.
-QByteArray shownIn(const OtherClient& x, Window window, const QRect& part)
-{
-    XImage* image = XGetImage(x.display(), window, part.x(), part.y(), static_cast<unsigned>(part.width()),
-                              static_cast<unsigned>(part.height()), AllPlanes, ZPixmap);
-    if (!image) {
-        return {};
-    }
-    const QByteArray digest = QCryptographicHash::hash(
-        QByteArrayView(image->data, qsizetype(image->bytes_per_line) * image->height), QCryptographicHash::Sha1);
-    XDestroyImage(image);
-    return digest;
-}
-
-bool clickAtPoint(QPoint p)
-{
-    return movePointerTo(p) && xdotool({QStringLiteral("click"), QStringLiteral("1")});
-}
 
 TEST(RecorderProgram, SigtermDuringAnExportLeavesNoPartialFile)
 {
@@ -74,45 +54,17 @@ TEST(RecorderProgram, SigtermDuringAnExportLeavesNoPartialFile)
                 && movePointerTo((from + to) / 2) && movePointerTo(to)
                 && xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
     std::optional<Window> pill;
-    ASSERT_TRUE(waitFor([&] { return (pill = panelOfSize(pillSize)).has_value(); })) << "the pill";
-    // Two seconds recorded: the pill's clock, beside its pulsing dot, changes twice.
-    const QRect clock(38, 0, 46, pillSize.height());
-    QByteArray shown = shownIn(x, *pill, clock);
-    for (int tick = 0; tick < 2; ++tick) {
-        ASSERT_TRUE(waitFor([&] {
-            const QByteArray now = shownIn(x, *pill, clock);
-            return now != shown && !(shown = now).isEmpty();
-        }));
-    }
+    ASSERT_TRUE(waitFor([&] { return (pill = panelOfSize(recordingPillSize)).has_value(); })) << "the pill";
+    ASSERT_TRUE(pillClockTicked(x, *pill, 2)) << "two seconds recorded";
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+r")})) << "stops and opens the sheet";
 
     std::optional<Window> sheet;
     ASSERT_TRUE(waitFor([&] { return (sheet = panelOfSize(sheetSize)).has_value(); }, 30000));
     ASSERT_TRUE(waitFor([&] { return x.focusWindow() == *sheet; })) << "the sheet takes the focus";
-    // The export button, at the right end of the footer.
-    const QRect frame = x.rootGeometry(*sheet);
-    ASSERT_TRUE(clickAtPoint(frame.topLeft() + QPoint(frame.width() - 18 - 30, frame.height() - 18 - 14)));
-
-    // The save dialog: the name typed over the proposed one.
-    std::optional<Window> dialog;
-    ASSERT_TRUE(waitFor([&] {
-        for (Window w : program.windows(x)) {
-            if (w != *sheet && x.isViewable(w) && x.focusWindow() == w) {
-                dialog = w;
-                return true;
-            }
-        }
-        return false;
-    })) << "the save dialog has the keyboard";
     const QString folder = home.path() + QStringLiteral("/home/Videos");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString movie = folder + QStringLiteral("/cut.gif");
-    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), movie});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(movie + QStringLiteral(".part")); }, 30000))
-        << "the export runs";
+    ASSERT_TRUE(exportFromSheet(x, program, *sheet, movie)) << "the export runs";
     ::kill(static_cast<pid_t>(program.pid()), SIGTERM);
     ASSERT_TRUE(program.process().waitForFinished(5000)) << "still running after 5 s";
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);

@@ -1,0 +1,58 @@
+#pragma once
+
+// Steps of the screen recorder in the real program on the test desktop, as a user takes
+// them: the pill's clock ticking, and an export from the sheet through the save dialog.
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QRect>
+#include <QString>
+
+#include "e2e/QuillmoorProgram.hpp"
+#include "e2e/X11TestClient.hpp"
+
+namespace qm::e2e {
+
+inline const QSize recordingPillSize{248, 42};
+
+// Waits until the recording pill's clock (beside its pulsing dot) has changed `ticks`
+// times: that many seconds recorded, at least less one.
+inline bool pillClockTicked(const OtherClient& x, Window pill, int ticks)
+{
+    const QRect clock(38, 0, 46, x.rootGeometry(pill).height());
+    QByteArray shown = shownIn(x, pill, clock);
+    for (int tick = 0; tick < ticks; ++tick) {
+        if (!waitFor([&] {
+                const QByteArray now = shownIn(x, pill, clock);
+                return now != shown && !(shown = now).isEmpty();
+            }))
+            return false;
+    }
+    return true;
+}
+
+// Clicks the export button of the export sheet, names `movie` in the save dialog that
+// takes the keyboard, and waits until the export writes its partial file.
+inline bool exportFromSheet(const OtherClient& x, const Program& program, Window sheet, const QString& movie)
+{
+    // The export button, at the right end of the footer.
+    const QRect frame = x.rootGeometry(sheet);
+    const QPoint button = frame.topLeft() + QPoint(frame.width() - 18 - 30, frame.height() - 18 - 14);
+    if (!movePointerTo(button) || !xdotool({QStringLiteral("click"), QStringLiteral("1")}))
+        return false;
+    const bool dialogHasKeys = waitFor([&] {
+        for (Window w : program.windows(x))
+            if (w != sheet && x.isViewable(w) && x.focusWindow() == w)
+                return true;
+        return false;
+    });
+    if (!dialogHasKeys)
+        return false;
+    // The name typed over the proposed one.
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), movie});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    return waitFor([&] { return QFileInfo::exists(movie + QStringLiteral(".part")); }, 30000);
+}
+
+} // namespace qm::e2e
