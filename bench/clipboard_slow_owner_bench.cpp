@@ -1,0 +1,154 @@
+// A clipboard owner that answers at once which targets it offers but hands its text over
+// by INCR, 100 bytes every 0.9 s (as over a slow remote X connection), on the private
+// test desktop, with the clipboard history and the snippets running as in the program and
+// a Qt text field of another process holding the keyboard. While the history reads the
+// slow copy: the time from a normal copy made 0.3 s later (xclip started) until the
+// history has recorded it, and from the key that completes a snippet's trigger until the
+// expansion shows in the field; and, while the slow owner still holds the clipboard, from
+// that key until the notice that the clipboard did not answer. Each round starts from a
+// fresh owner; medians of the rounds.
+#include "bench/SnippetFieldBench.hpp"
+
+#include "app/App/SoftWarningToastManager.hpp"
+#include "core/I18n/LocalizationManager.hpp"
+#include "tests/e2e/snippets/TextFieldClient.hpp"
+
+#include <QApplication>
+#include <QProcess>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+// Xlib last: its macros clash with Qt names.
+#include "tests/e2e/ClipSourceProgram.hpp"
+
+namespace {
+
+constexpr int rounds = 5;
+const QString slowMode = QStringLiteral("slow-incr:4000:100:900");
+constexpr int copyAfterMs = 300;
+// The user's figures, whatever the owner before does.
+constexpr double recordedBudgetMs = 1000;
+constexpr double snippetBudgetMs = 1500;
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000)
+{
+    return qm::bench::runEventsUntil(done, timeoutMs);
+}
+
+// The slow owner, until the bench ends it.
+struct SlowOwner : qm::bench::ChildProcess {
+    SlowOwner() { process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--clip-source"), slowMode}); }
+    // Waits for the line the owner prints.
+    bool says(const QByteArray& line)
+    {
+        return waitFor([&] {
+            while (process.canReadLine()) {
+                if (process.readLine().trimmed() == line) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    // It owns the clipboard, and the history reads its text piece by piece.
+    bool isBeingRead() { return says("ready") && says("answered UTF8_STRING"); }
+};
+
+bool xclipCopy(const QByteArray& text)
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
+    xclip.write(text);
+    xclip.closeWriteChannel();
+    return xclip.waitForFinished(5000) && xclip.exitCode() == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "--text-field") == 0) {
+        return qm::e2e::runTextField(argc, argv);
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "--clip-source") == 0) {
+        return qm::e2e::runClipSource(argv[2]);
+    }
+    qm::bench::ensureDesktop(argc, argv, __FILE__);
+    QApplication app(argc, argv);
+    qm::bench::SnippetFieldBench bench(qm::bench::SnippetFieldBench::History::on);
+    if (!bench.startListener()) {
+        return 1;
+    }
+    bench.openField();
+    qm::SoftWarningToastManager& toasts = bench.coordinator().toastManager();
+    const QString silent =
+        bench.coordinator().localization().string(QStringLiteral("module.snippets.clipboard_silent"));
+    qint64 noticeAt = -1;
+    QObject::connect(&toasts, &qm::SoftWarningToastManager::currentMessageChanged, [&] {
+        if (toasts.currentMessage() == silent) {
+            noticeAt = bench.now();
+        }
+    });
+    waitFor([] { return false; }, 1000);
+
+    std::vector<double> recorded;
+    std::vector<double> inserted;
+    std::vector<double> notice;
+    for (int round = 0; round < rounds; ++round) {
+        bench.clearField();
+        {
+            SlowOwner slow;
+            if (!slow.isBeingRead()) {
+                std::printf("round %d: the slow owner was not read\n", round);
+                continue;
+            }
+            waitFor([] { return false; }, copyAfterMs);
+            const QString copied = QStringLiteral("a normal copy, round %1").arg(round);
+            const qint64 copyAt = bench.now();
+            if (!xclipCopy(copied.toUtf8())) {
+                std::printf("round %d: xclip failed\n", round);
+                continue;
+            }
+            auto newest = [&] {
+                const auto& items = bench.history().recentItems();
+                return !items.isEmpty() && items.constFirst().textContent == copied;
+            };
+            if (!waitFor(newest)) {
+                std::printf("round %d: the normal copy was never recorded\n", round);
+                continue;
+            }
+            recorded.push_back(static_cast<double>(bench.now() - copyAt));
+            if (!bench.expand(round, inserted)) {
+                continue;
+            }
+            waitFor([&] { return !bench.runtime().isExpanding(); });
+        }
+        bench.clearField();
+        SlowOwner slow;
+        if (!slow.isBeingRead()) {
+            std::printf("round %d: the slow owner was not read\n", round);
+            continue;
+        }
+        noticeAt = -1;
+        bench.typeTrigger();
+        if (!waitFor([&] { return noticeAt >= 0 && bench.lastKeyAt() >= 0; })) {
+            std::printf("round %d: no notice came\n", round);
+            continue;
+        }
+        notice.push_back(static_cast<double>(noticeAt - bench.lastKeyAt()));
+        waitFor([&] { return !bench.runtime().isExpanding(); });
+        toasts.dismiss();
+    }
+
+    std::printf("an owner handing its text over 100 bytes every 0.9 s, %zu rounds (medians):\n", recorded.size());
+    std::printf("a normal copy made %d ms later -> recorded: budget: <= %.0f ms, median: %.1f ms\n", copyAfterMs,
+                recordedBudgetMs, qm::bench::median(recorded));
+    std::printf("a snippet typed then -> expansion shown: budget: <= %.0f ms, median: %.1f ms\n", snippetBudgetMs,
+                qm::bench::median(inserted));
+    std::printf("a snippet typed while the slow owner holds the clipboard -> its notice: budget: <= %.0f ms, "
+                "median: %.1f ms\n",
+                snippetBudgetMs, qm::bench::median(notice));
+    return 0;
+}
