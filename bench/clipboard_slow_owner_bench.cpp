@@ -3,10 +3,10 @@
 // test desktop, with the clipboard history and the snippets running as in the program and
 // a Qt text field of another process holding the keyboard. While the history reads the
 // slow copy: the time from a normal copy made 0.3 s later (xclip started) until the
-// history has recorded it, and from the key that completes a snippet's trigger until the
-// expansion shows in the field; and, while the slow owner still holds the clipboard, from
-// that key until the notice that the clipboard did not answer. Each round starts from a
-// fresh owner; medians of the rounds.
+// history has recorded it, and from the key that completes a snippet's trigger, typed
+// right after that copy, until the expansion shows in the field; and, while the slow owner
+// still holds the clipboard, from that key until the notice that the clipboard did not
+// answer. Each round starts from a fresh owner; medians of the rounds.
 #include "bench/SnippetFieldBench.hpp"
 
 #include "app/App/SoftWarningToastManager.hpp"
@@ -93,6 +93,14 @@ int main(int argc, char** argv)
     });
     waitFor([] { return false; }, 1000);
 
+    qint64 recordedAt = -1;
+    QString awaited; // the copy whose recording is timed
+    QObject::connect(&bench.history(), &qm::ClipboardModuleRuntime::recentItemsChanged, [&] {
+        const auto& items = bench.history().recentItems();
+        if (!items.isEmpty() && items.constFirst().textContent == awaited) {
+            recordedAt = bench.now();
+        }
+    });
     std::vector<double> recorded;
     std::vector<double> inserted;
     std::vector<double> notice;
@@ -105,24 +113,22 @@ int main(int argc, char** argv)
                 continue;
             }
             waitFor([] { return false; }, copyAfterMs);
-            const QString copied = QStringLiteral("a normal copy, round %1").arg(round);
+            awaited = QStringLiteral("a normal copy, round %1").arg(round);
+            recordedAt = -1;
             const qint64 copyAt = bench.now();
-            if (!xclipCopy(copied.toUtf8())) {
+            if (!xclipCopy(awaited.toUtf8())) {
                 std::printf("round %d: xclip failed\n", round);
                 continue;
             }
-            auto newest = [&] {
-                const auto& items = bench.history().recentItems();
-                return !items.isEmpty() && items.constFirst().textContent == copied;
-            };
-            if (!waitFor(newest)) {
-                std::printf("round %d: the normal copy was never recorded\n", round);
-                continue;
-            }
-            recorded.push_back(static_cast<double>(bench.now() - copyAt));
+            // Typed at once, while the history takes the copy up.
             if (!bench.expand(round, inserted)) {
                 continue;
             }
+            if (!waitFor([&] { return recordedAt >= 0; })) {
+                std::printf("round %d: the normal copy was never recorded\n", round);
+                continue;
+            }
+            recorded.push_back(static_cast<double>(recordedAt - copyAt));
             waitFor([&] { return !bench.runtime().isExpanding(); });
         }
         bench.clearField();
@@ -134,7 +140,7 @@ int main(int argc, char** argv)
         noticeAt = -1;
         bench.typeTrigger();
         if (!waitFor([&] { return noticeAt >= 0 && bench.lastKeyAt() >= 0; })) {
-            std::printf("round %d: no notice came\n", round);
+            std::printf("round %d: no notice came within 30 s\n", round);
             continue;
         }
         notice.push_back(static_cast<double>(noticeAt - bench.lastKeyAt()));
@@ -142,13 +148,18 @@ int main(int argc, char** argv)
         toasts.dismiss();
     }
 
-    std::printf("an owner handing its text over 100 bytes every 0.9 s, %zu rounds (medians):\n", recorded.size());
-    std::printf("a normal copy made %d ms later -> recorded: budget: <= %.0f ms, median: %.1f ms\n", copyAfterMs,
-                recordedBudgetMs, qm::bench::median(recorded));
-    std::printf("a snippet typed then -> expansion shown: budget: <= %.0f ms, median: %.1f ms\n", snippetBudgetMs,
-                qm::bench::median(inserted));
-    std::printf("a snippet typed while the slow owner holds the clipboard -> its notice: budget: <= %.0f ms, "
-                "median: %.1f ms\n",
-                snippetBudgetMs, qm::bench::median(notice));
+    auto figure = [](const char* what, double budget, const std::vector<double>& samples) {
+        if (samples.empty()) {
+            std::printf("%s: budget: <= %.0f ms, no sample\n", what, budget);
+        } else {
+            std::printf("%s: budget: <= %.0f ms, median: %.1f ms (%zu rounds)\n", what, budget,
+                        qm::bench::median(samples), samples.size());
+        }
+    };
+    std::printf("an owner handing its text over 100 bytes every 0.9 s, %d rounds (medians):\n", rounds);
+    const QByteArray copyLabel = "a normal copy made " + QByteArray::number(copyAfterMs) + " ms later -> recorded";
+    figure(copyLabel.constData(), recordedBudgetMs, recorded);
+    figure("a snippet typed right after that copy -> expansion shown", snippetBudgetMs, inserted);
+    figure("a snippet typed while the slow owner holds the clipboard -> its notice", snippetBudgetMs, notice);
     return 0;
 }
