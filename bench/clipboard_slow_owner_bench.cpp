@@ -11,16 +11,13 @@
 
 #include "app/App/SoftWarningToastManager.hpp"
 #include "core/I18n/LocalizationManager.hpp"
-#include "tests/e2e/snippets/TextFieldClient.hpp"
 
 #include <QApplication>
-#include <QProcess>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 
 // Xlib last: its macros clash with Qt names.
-#include "tests/e2e/ClipSourceProgram.hpp"
+#include "bench/ClipboardOwners.hpp"
 
 namespace {
 
@@ -37,43 +34,18 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000)
 }
 
 // The slow owner, until the bench ends it.
-struct SlowOwner : qm::bench::ChildProcess {
-    SlowOwner() { process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--clip-source"), slowMode}); }
-    // Waits for the line the owner prints.
-    bool says(const QByteArray& line)
-    {
-        return waitFor([&] {
-            while (process.canReadLine()) {
-                if (process.readLine().trimmed() == line) {
-                    return true;
-                }
-            }
-            return false;
-        });
-    }
+struct SlowOwner : qm::bench::ClipSourceProcess {
+    SlowOwner() : ClipSourceProcess(slowMode) { }
     // It owns the clipboard, and the history reads its text piece by piece.
     bool isBeingRead() { return says("ready") && says("answered UTF8_STRING"); }
 };
-
-bool xclipCopy(const QByteArray& text)
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"),
-                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
-    xclip.write(text);
-    xclip.closeWriteChannel();
-    return xclip.waitForFinished(5000) && xclip.exitCode() == 0;
-}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && std::strcmp(argv[1], "--text-field") == 0) {
-        return qm::e2e::runTextField(argc, argv);
-    }
-    if (argc >= 3 && std::strcmp(argv[1], "--clip-source") == 0) {
-        return qm::e2e::runClipSource(argv[2]);
+    if (const auto child = qm::bench::runAsChildProgram(argc, argv)) {
+        return *child;
     }
     qm::bench::ensureDesktop(argc, argv, __FILE__);
     QApplication app(argc, argv);
@@ -116,7 +88,7 @@ int main(int argc, char** argv)
             awaited = QStringLiteral("a normal copy, round %1").arg(round);
             recordedAt = -1;
             const qint64 copyAt = bench.now();
-            if (!xclipCopy(awaited.toUtf8())) {
+            if (!qm::bench::xclipCopy(awaited.toUtf8())) {
                 std::printf("round %d: xclip failed\n", round);
                 continue;
             }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ClipSourceReply.hpp"
 #include "SlowClipSourceProgram.hpp"
 #include "XEventLoop.hpp"
 #include "Xlib.hpp"
@@ -211,13 +212,7 @@ inline int runClipSource(const char* modeText)
             return;
         }
         const XSelectionRequestEvent& request = event.xselectionrequest;
-        XSelectionEvent reply{};
-        reply.type = SelectionNotify;
-        reply.requestor = request.requestor;
-        reply.selection = request.selection;
-        reply.target = request.target;
-        reply.time = request.time;
-        reply.property = request.property;
+        bool answered = true;
         if (request.target == targets) {
             std::vector<long> list{static_cast<long>(targets)};
             for (const auto& entry : offered) {
@@ -239,15 +234,9 @@ inline int runClipSource(const char* modeText)
                 change(request.requestor, request.property, it->second.type, 8, bytes.data(), bytes.size());
             }
         } else {
-            reply.property = None;
+            answered = false;
         }
-        XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
-        XFlush(display);
-        if (char* name = XGetAtomName(display, request.target)) {
-            std::printf("answered %s\n", name);
-            std::fflush(stdout);
-            XFree(name);
-        }
+        sendClipReply(display, request, answered);
     });
     XCloseDisplay(display);
     return 0;

@@ -11,9 +11,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <string>
 #include <vector>
 
+#include "ClipSourceReply.hpp"
 #include "XEventLoop.hpp"
 #include "Xlib.hpp"
 
@@ -70,13 +70,7 @@ inline int runSlowClipSource(int bytes, int pieceBytes, int intervalMs)
     std::printf("ready\n");
     std::fflush(stdout);
     auto answer = [&](const XSelectionRequestEvent& request) {
-        XSelectionEvent reply{};
-        reply.type = SelectionNotify;
-        reply.requestor = request.requestor;
-        reply.selection = request.selection;
-        reply.target = request.target;
-        reply.time = request.time;
-        reply.property = request.property;
+        bool answered = true;
         if (request.target == targets) {
             const long list[] = {static_cast<long>(targets), static_cast<long>(utf8)};
             XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
@@ -88,15 +82,9 @@ inline int runSlowClipSource(int bytes, int pieceBytes, int intervalMs)
                             reinterpret_cast<const unsigned char*>(&size), 1);
             transfers.push_back({request.requestor, request.property, 0, false, {}});
         } else {
-            reply.property = None;
+            answered = false;
         }
-        XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
-        XFlush(display);
-        if (char* name = XGetAtomName(display, request.target)) {
-            std::printf("answered %s\n", name);
-            std::fflush(stdout);
-            XFree(name);
-        }
+        sendClipReply(display, request, answered);
     };
     // Whoever took a piece gets the next one `intervalMs` later; an empty piece ends it.
     auto sendDuePieces = [&] {
