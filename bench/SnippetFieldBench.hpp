@@ -4,15 +4,19 @@
 // desktop: the whole program with one snippet, ";x1" for "expanded", its data and settings
 // in a folder of their own, and a Qt text field in another process (the bench's binary
 // started with "--text-field line") that holds the keyboard. A sample runs from our tap
-// seeing the key that completes the trigger to the field showing the expanded text.
+// seeing the key that completes the trigger to the field showing the expanded text. With
+// the history, the clipboard history runs beside the snippets and records every copy.
 
 #include "bench/DesktopBench.hpp"
 
 #include "app/App/AppCoordinator.hpp"
+#include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
+#include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "tests/support/ProgramDependencies.hpp"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -25,7 +29,12 @@ namespace qm::bench {
 
 class SnippetFieldBench {
 public:
-    SnippetFieldBench()
+    enum class History : bool {
+        off,
+        on
+    };
+
+    explicit SnippetFieldBench(History withHistory = History::off) : history_(withHistory)
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_.filePath(QStringLiteral("config"))));
         qputenv("XDG_DATA_HOME", QFile::encodeName(folder_.filePath(QStringLiteral("data"))));
@@ -37,12 +46,26 @@ public:
         snippet.updatedAt = QDateTime::currentDateTimeUtc();
         (void)PortableStorage(base).saveSnippets({snippet});
 
-        coordinator_ = std::make_unique<AppCoordinator>(test::programDependencies(base));
+        AppCoordinator::Dependencies dependencies = test::programDependencies(base);
+        if (history_ == History::on) {
+            QDir().mkpath(base);
+            if (auto opened = ClipboardDB::open(QDir(base).filePath(QStringLiteral("clipboard.sqlite3")), false,
+                                                QDir(base).filePath(QStringLiteral("clipboard_blobs")))) {
+                dependencies.clipboardDB = std::move(opened).value();
+            }
+        }
+        coordinator_ = std::make_unique<AppCoordinator>(std::move(dependencies));
+        if (history_ == History::on) {
+            history().start();
+        }
     }
     ~SnippetFieldBench()
     {
         subscription_.reset();
         runtime().stop();
+        if (history_ == History::on) {
+            history().stop();
+        }
     }
     SnippetFieldBench(const SnippetFieldBench&) = delete;
     SnippetFieldBench& operator=(const SnippetFieldBench&) = delete;
@@ -52,6 +75,14 @@ public:
     {
         return static_cast<SnippetsModuleRuntime&>(coordinator_->runtime(ModuleID::snippets));
     }
+    ClipboardModuleRuntime& history()
+    {
+        return static_cast<ClipboardModuleRuntime&>(coordinator_->runtime(ModuleID::clipboard));
+    }
+    // Milliseconds on the bench's clock (from openField()): now, and when our tap saw the
+    // key that completes the trigger last (-1 before it).
+    qint64 now() const { return clock_.elapsed(); }
+    qint64 lastKeyAt() const { return lastKeyAt_; }
     // A path for the bench's own files, beside the program's.
     QString path(const QString& name) const { return folder_.filePath(name); }
 
@@ -105,8 +136,7 @@ public:
     // expansion; else the time it took goes to `samples` (when the tap saw the key).
     bool expand(int round, std::vector<double>& samples)
     {
-        lastKeyAt_ = -1;
-        xdotool({"type", "--delay", "20", " ;x1"});
+        typeTrigger();
         if (!runEventsUntil([&] { return text_ == QStringLiteral(" expanded"); }, timeoutMs)) {
             std::printf("round %d: the field shows \"%s\"\n", round, qPrintable(text_));
             return false;
@@ -115,6 +145,13 @@ public:
             samples.push_back(static_cast<double>(changedAt_ - lastKeyAt_));
         }
         return true;
+    }
+
+    // Types the trigger after a space, and nothing else.
+    void typeTrigger()
+    {
+        lastKeyAt_ = -1;
+        xdotool({"type", "--delay", "20", " ;x1"});
     }
 
 private:
@@ -126,6 +163,7 @@ private:
     }
 
     QTemporaryDir folder_;
+    History history_;
     std::unique_ptr<AppCoordinator> coordinator_;
     QElapsedTimer clock_;
     qint64 lastKeyAt_ = -1;

@@ -11,15 +11,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 
 // Xlib last: its macros clash with Qt names.
-#include "tests/e2e/ClipSourceProgram.hpp"
+#include "bench/ClipboardOwners.hpp"
 
 namespace {
 
@@ -49,44 +47,12 @@ void startRead(qm::Clipboard& clipboard, QObject* context, std::optional<double>
     });
 }
 
-struct Owner : qm::bench::ChildProcess {
-    explicit Owner(const QString& mode)
-    {
-        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--clip-source"), mode});
-        process.waitForStarted(5000);
-    }
-    // Waits for the line the owner prints.
-    bool says(const QByteArray& line)
-    {
-        return waitFor(
-            [&] {
-                while (process.canReadLine()) {
-                    if (process.readLine().trimmed() == line) {
-                        return true;
-                    }
-                }
-                return false;
-            },
-            30000);
-    }
-};
-
-bool xclipCopy(const QByteArray& text)
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"),
-                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
-    xclip.write(text);
-    xclip.closeWriteChannel();
-    return xclip.waitForFinished(5000) && xclip.exitCode() == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && std::strcmp(argv[1], "--clip-source") == 0) {
-        return qm::e2e::runClipSource(argv[2]);
+    if (const auto child = qm::bench::runAsChildProgram(argc, argv)) {
+        return *child;
     }
     qm::bench::ensureDesktop(argc, argv, __FILE__);
     qm::FreedMemory::handBackLargeBlocksWhenFreed(); // as the program runs
@@ -107,7 +73,7 @@ int main(int argc, char** argv)
         std::vector<double> normal;
         std::vector<double> kept;
         for (int round = 0; round < roundsAsked; ++round) {
-            Owner owner(c.mode);
+            qm::bench::ClipSourceProcess owner(c.mode);
             if (!owner.says("ready")) {
                 std::printf("%s: the owner did not start\n", c.label);
                 break;
@@ -119,7 +85,7 @@ int main(int argc, char** argv)
             std::optional<double> hostileMs;
             startRead(clipboard, &context, hostileMs);
             // Copied while the owner's list is being read: the history takes it up next.
-            if (!owner.says("answered TARGETS") || !xclipCopy("a normal copy")) {
+            if (!owner.says("answered TARGETS") || !qm::bench::xclipCopy("a normal copy")) {
                 std::printf("%s: the owner was not asked, or xclip failed\n", c.label);
                 break;
             }

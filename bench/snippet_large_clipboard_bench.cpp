@@ -9,16 +9,14 @@
 
 #include "app/App/SelectionLoan.hpp"
 #include "platform/FreedMemory.hpp"
-#include "tests/e2e/snippets/TextFieldClient.hpp"
 
 #include <QApplication>
 #include <QProcess>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 
 // Xlib last: its macros clash with Qt names.
-#include "tests/e2e/ClipSourceProgram.hpp"
+#include "bench/ClipboardOwners.hpp"
 
 namespace {
 
@@ -76,11 +74,8 @@ bool startOwner(qm::bench::ChildProcess& owner)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && std::strcmp(argv[1], "--text-field") == 0) {
-        return qm::e2e::runTextField(argc, argv);
-    }
-    if (argc >= 3 && std::strcmp(argv[1], "--clip-source") == 0) {
-        return qm::e2e::runClipSource(argv[2]);
+    if (const auto child = qm::bench::runAsChildProgram(argc, argv)) {
+        return *child;
     }
     qm::bench::ensureDesktop(argc, argv, __FILE__);
     qm::FreedMemory::handBackLargeBlocksWhenFreed(); // as the program runs

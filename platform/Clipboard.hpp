@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -19,6 +20,23 @@ namespace qm {
 enum class ClipboardReadError : std::uint8_t {
     unavailable, // no X display: there is nothing to read from
     timedOut,    // the owner did not answer in time (a hung or very slow application)
+    replaced,    // another copy took the place of the one read (ClipboardReadTerms::onlyThisCopy)
+};
+
+// How long a read may take, and what a copy made while it runs does to it. A value.
+struct ClipboardReadTerms {
+    // The whole read ends after this, as timedOut.
+    std::chrono::milliseconds timeout{10000};
+    // A new copy ends the read as replaced; otherwise the read starts again on the new copy,
+    // within the same time, as the copy it was after is gone.
+    bool onlyThisCopy = false;
+
+    // Someone waits for the answer (a snippet, a paste): what the clipboard holds, within
+    // 1.2 s whatever its owner does, so that the user sees something happen within 1.5 s.
+    static constexpr ClipboardReadTerms prompt() { return {std::chrono::milliseconds{1200}, false}; }
+    // The copy of one change, read for the record while nobody waits: a newer copy ends the
+    // read, and the read of that change takes it up.
+    static constexpr ClipboardReadTerms ofOneCopy() { return {std::chrono::milliseconds{10000}, true}; }
 };
 
 using ClipboardReadResult = std::variant<ClipboardContents, ClipboardReadError>;
@@ -42,9 +60,10 @@ using ClipboardTypePicker = std::function<QStringList(const QStringList& offered
 // a change. Reading the count costs nothing: no request to the X server, no allocation.
 // Every rise of the count is announced by `changed`, so nobody needs to poll it.
 //
-// Reads never block the caller: they run one after another on a thread of their own and
-// every request to the owner is bounded by a time-out. Writes replace the contents at
-// once; this program then answers other applications' requests for them.
+// Reads never block the caller: they run on a thread of their own, side by side, none
+// waiting for another; every request to the owner is bounded by a time-out and the whole
+// read by its terms. Writes replace the contents at once; this program then answers other
+// applications' requests for them.
 // Main thread only, except where said.
 class Clipboard : public QObject {
     Q_OBJECT
@@ -61,15 +80,26 @@ public:
     // chooses, in its order. Concealed contents come back with their types only: nothing
     // else is read. Data of one type above maxTypeBytes is left out; with `totalBytes`, so
     // is the data of the first type that would take the whole past it, and of every type
-    // after it. `done` runs on `context`'s thread, and not at all once `context` is gone.
+    // after it. `terms` bound its time. `done` runs on `context`'s thread, and not at all
+    // once `context` is gone.
     void read(ClipboardTypePicker pick, QObject* context, std::function<void(ClipboardReadResult)> done)
     {
-        readWithin(std::move(pick), std::numeric_limits<qsizetype>::max(), context, std::move(done));
+        read(std::move(pick), std::numeric_limits<qsizetype>::max(), ClipboardReadTerms{}, context, std::move(done));
+    }
+    void read(ClipboardTypePicker pick, ClipboardReadTerms terms, QObject* context,
+              std::function<void(ClipboardReadResult)> done)
+    {
+        read(std::move(pick), std::numeric_limits<qsizetype>::max(), terms, context, std::move(done));
     }
     void read(ClipboardTypePicker pick, qsizetype totalBytes, QObject* context,
               std::function<void(ClipboardReadResult)> done)
     {
-        readWithin(std::move(pick), totalBytes, context, std::move(done));
+        read(std::move(pick), totalBytes, ClipboardReadTerms{}, context, std::move(done));
+    }
+    void read(ClipboardTypePicker pick, qsizetype totalBytes, ClipboardReadTerms terms, QObject* context,
+              std::function<void(ClipboardReadResult)> done)
+    {
+        readWithin(std::move(pick), totalBytes, terms, context, std::move(done));
     }
     // The best text type offered, alone: the others hold the same text.
     static QStringList bestTextType(const QStringList& offered)
@@ -97,7 +127,7 @@ public:
     virtual std::uint64_t servedCount() const = 0;
 
 protected:
-    virtual void readWithin(ClipboardTypePicker pick, qsizetype totalBytes, QObject* context,
+    virtual void readWithin(ClipboardTypePicker pick, qsizetype totalBytes, ClipboardReadTerms terms, QObject* context,
                             std::function<void(ClipboardReadResult)> done) = 0;
     // What a read gives of contents held in memory, by the same rules.
     static ClipboardContents readHeld(const ClipboardContents& held, const ClipboardTypePicker& pick,

@@ -54,7 +54,8 @@ QStringList SelectionLoan::typesToKeep(const QStringList& offered)
 
 void SelectionLoan::readToKeep(QObject* context, std::function<void(ClipboardReadResult)> done)
 {
-    selection_.read(&SelectionLoan::typesToKeep, keptBytesLimit, context, std::move(done));
+    selection_.read(&SelectionLoan::typesToKeep, keptBytesLimit, ClipboardReadTerms::prompt(), context,
+                    std::move(done));
 }
 
 ClipboardContents SelectionLoan::snapshotOf(const ClipboardContents& read)

@@ -48,7 +48,8 @@ public:
     // owner's order; never the transient marker; at most keptTypesLimit.
     static QStringList typesToKeep(const QStringList& offered);
     // Reads the selection for a copy of the user's contents: the types of typesToKeep, no
-    // more than keptBytesLimit of data, the text first. `done` runs on `context`'s thread.
+    // more than keptBytesLimit of data, the text first; promptly, as a paste waits for it
+    // (ClipboardReadTerms::prompt). `done` runs on `context`'s thread.
     void readToKeep(QObject* context, std::function<void(ClipboardReadResult)> done);
     // What the copy of the user's contents keeps: no transient marker, no TIFF over 8 MiB
     // beside PNG or files, nothing over 32 MiB, no type without data.

@@ -5,7 +5,7 @@
 
 namespace qm {
 
-void FakeClipboard::readWithin(ClipboardTypePicker pick, qsizetype totalBytes, QObject* context,
+void FakeClipboard::readWithin(ClipboardTypePicker pick, qsizetype totalBytes, ClipboardReadTerms, QObject* context,
                                std::function<void(ClipboardReadResult)> done)
 {
     ++reads_;

@@ -40,7 +40,7 @@ public:
     const QList<QList<QUrl>>& writtenFileURLs() const { return fileURLs_; }
 
 protected:
-    void readWithin(ClipboardTypePicker pick, qsizetype totalBytes, QObject* context,
+    void readWithin(ClipboardTypePicker pick, qsizetype totalBytes, ClipboardReadTerms terms, QObject* context,
                     std::function<void(ClipboardReadResult)> done) override;
 
 private:

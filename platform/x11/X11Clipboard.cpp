@@ -74,8 +74,8 @@ X11Clipboard::~X11Clipboard() = default;
 
 std::uint64_t X11Clipboard::changeCount() const { return reader_ ? reader_->changeCount() : ownChanges_; }
 
-void X11Clipboard::readWithin(ClipboardTypePicker pick, qsizetype totalBytes, QObject* context,
-                              std::function<void(ClipboardReadResult)> done)
+void X11Clipboard::readWithin(ClipboardTypePicker pick, qsizetype totalBytes, ClipboardReadTerms terms,
+                              QObject* context, std::function<void(ClipboardReadResult)> done)
 {
     QPointer<QObject> receiver(context);
     auto deliver = [receiver, done = std::move(done)](ClipboardReadResult result) {
@@ -100,7 +100,7 @@ void X11Clipboard::readWithin(ClipboardTypePicker pick, qsizetype totalBytes, QO
         deliver(readHeld(*written_, pick, totalBytes));
         return;
     }
-    reader_->enqueue(std::move(pick), totalBytes, std::move(deliver));
+    reader_->enqueue(std::move(pick), totalBytes, terms, std::move(deliver));
 }
 
 QMimeData* X11Clipboard::makeContents()

@@ -32,7 +32,7 @@ public:
     std::uint64_t servedCount() const override { return served_; }
 
 protected:
-    void readWithin(ClipboardTypePicker pick, qsizetype totalBytes, QObject* context,
+    void readWithin(ClipboardTypePicker pick, qsizetype totalBytes, ClipboardReadTerms terms, QObject* context,
                     std::function<void(ClipboardReadResult)> done) override;
 
 private:

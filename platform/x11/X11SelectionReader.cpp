@@ -1,12 +1,8 @@
 #include "platform/x11/X11SelectionReader.hpp"
 #include "platform/x11/XcbReply.hpp"
 
-#include "platform/ClipboardReadBudget.hpp"
-
-#include <QSet>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -16,18 +12,11 @@ namespace qm::x11 {
 
 namespace {
 
-// Targets whose answer is a resource id of the owner's, not data.
-bool carriesResourceIDs(const QString& type)
+int millisecondsUntil(std::chrono::steady_clock::time_point at)
 {
-    static const QSet<QString> types = {QStringLiteral("PIXMAP"),   QStringLiteral("BITMAP"),
-                                        QStringLiteral("DRAWABLE"), QStringLiteral("COLORMAP"),
-                                        QStringLiteral("WINDOW"),   QStringLiteral("ATOM")};
-    return types.contains(type);
-}
-
-int milliseconds(std::chrono::steady_clock::duration d)
-{
-    return static_cast<int>(std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(d).count()));
+    const auto left = at - std::chrono::steady_clock::now();
+    return static_cast<int>(
+        std::clamp<std::int64_t>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), 0, INT32_MAX));
 }
 
 } // namespace
@@ -58,6 +47,7 @@ X11SelectionReader::X11SelectionReader(xcb_connection_t* xcb, const char* select
     , changed_(std::move(changed))
     , wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
     , stopFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+    , names_(xcb, maxKnownAtomNames)
 { }
 
 X11SelectionReader::~X11SelectionReader()
@@ -80,30 +70,29 @@ bool X11SelectionReader::setUp()
     if (wakeFd_ < 0 || stopFd_ < 0) {
         return false;
     }
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(xcb_)).data;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(xcb_)).data->root;
     window_ = xcb_generate_id(xcb_);
-    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(xcb_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_create_window(xcb_, XCB_COPY_FROM_PARENT, window_, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
     const QStringList markers =
         ClipboardContents::concealedTypes() + QStringList{ClipboardContents::passwordManagerHint};
     const std::vector<xcb_atom_t> atoms =
         intern(QStringList{QString::fromLatin1(selectionName_), QStringLiteral("_QUILLMOOR_CLIPBOARD"),
                            QStringLiteral("TARGETS"), QStringLiteral("INCR")}
                + markers);
-    selection_ = atoms[0];
-    property_ = atoms[1];
-    targets_ = atoms[2];
-    incr_ = atoms[3];
+    atoms_.selection = atoms[0];
+    atoms_.property = atoms[1];
+    atoms_.targets = atoms[2];
+    atoms_.incr = atoms[3];
     for (qsizetype i = 0; i < markers.size(); ++i) {
-        concealment_.insert(atoms[4 + static_cast<std::size_t>(i)], markers[i]);
+        atoms_.concealment.insert(atoms[4 + static_cast<std::size_t>(i)], markers[i]);
     }
     hasXFixes_ = watchOwnerChanges();
     if (!hasXFixes_) {
         qWarning("The X server lacks XFixes: %s changes are looked for every %lld ms", selectionName_,
                  static_cast<long long>(ownerPollInterval.count()));
         Reply<xcb_get_selection_owner_reply_t> owner(
-            xcb_get_selection_owner_reply(xcb_, xcb_get_selection_owner(xcb_, selection_), nullptr));
+            xcb_get_selection_owner_reply(xcb_, xcb_get_selection_owner(xcb_, atoms_.selection), nullptr));
         lastOwner_ = owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
         nextOwnerCheck_ = Clock::now() + ownerPollInterval;
     }
@@ -123,7 +112,7 @@ bool X11SelectionReader::watchOwnerChanges()
         return false;
     }
     xfixesEvent_ = extension->first_event;
-    xcb_xfixes_select_selection_input(xcb_, window_, selection_,
+    xcb_xfixes_select_selection_input(xcb_, window_, atoms_.selection,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
@@ -147,8 +136,14 @@ void X11SelectionReader::checkOwner()
 {
     nextOwnerCheck_ = Clock::now() + ownerPollInterval;
     Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(xcb_, xcb_get_selection_owner(xcb_, selection_), nullptr));
-    if (!owner || owner->owner == lastOwner_) {
+        xcb_get_selection_owner_reply(xcb_, xcb_get_selection_owner(xcb_, atoms_.selection), nullptr));
+    if (!owner) {
+        return;
+    }
+    for (Running& running : running_) {
+        running.read->ownerSeen(owner->owner);
+    }
+    if (owner->owner == lastOwner_) {
         return;
     }
     lastOwner_ = owner->owner;
@@ -163,11 +158,13 @@ void X11SelectionReader::signal(int fd)
     [[maybe_unused]] const auto written = ::write(fd, &one, sizeof one);
 }
 
-void X11SelectionReader::enqueue(ClipboardTypePicker pick, qsizetype totalBytes, Delivery deliver)
+void X11SelectionReader::enqueue(ClipboardTypePicker pick, qsizetype totalBytes, ClipboardReadTerms terms,
+                                 Delivery deliver)
 {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(Request{std::move(pick), totalBytes, std::move(deliver)});
+        requested_.push_back(
+            Request{std::move(pick), totalBytes, terms.onlyThisCopy, Clock::now() + terms.timeout, std::move(deliver)});
     }
     signal(wakeFd_);
 }
@@ -176,48 +173,74 @@ void X11SelectionReader::run(std::stop_token stop)
 {
     while (!stop.stop_requested() && xcb_connection_has_error(xcb_) == 0) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(xcb_)) {
-            handleOther(event);
+            dispatch(event);
             std::free(event);
         }
-        std::optional<Request> request;
-        {
-            std::lock_guard lock(mutex_);
-            if (!queue_.empty()) {
-                request = std::move(queue_.front());
-                queue_.pop_front();
-            }
+        const bool started = startRequested();
+        for (Running& running : running_) {
+            running.read->expire(Clock::now());
         }
-        if (request) {
-            request->deliver(read(*request));
-            continue;
-        }
+        const bool answered = settle();
         if (!hasXFixes_ && Clock::now() >= nextOwnerCheck_) {
             checkOwner();
+            continue;
         }
-        pollfd fds[3] = {{xcb_get_file_descriptor(xcb_), POLLIN, 0}, {wakeFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
-        // With XFixes the server tells of every change: nothing wakes this thread until then.
-        ::poll(fds, 3, hasXFixes_ ? -1 : milliseconds(nextOwnerCheck_ - Clock::now()));
-        if (fds[1].revents & POLLIN) {
-            std::uint64_t drained = 0;
-            [[maybe_unused]] const auto got = ::read(wakeFd_, &drained, sizeof drained);
+        // Their questions' replies may have brought events with them.
+        if (!started && !answered) {
+            sleep();
         }
     }
-    // A connection that broke answers every read still waiting.
-    std::lock_guard lock(mutex_);
-    for (Request& request : queue_) {
-        request.deliver(ClipboardReadError::unavailable);
-    }
-    queue_.clear();
+    endAll();
 }
 
-void X11SelectionReader::handleOther(const xcb_generic_event_t* event)
+void X11SelectionReader::sleep()
 {
-    if (!hasXFixes_ || (event->response_type & ~0x80) != xfixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
+    xcb_flush(xcb_);
+    if (xcb_generic_event_t* event = xcb_poll_for_queued_event(xcb_)) {
+        dispatch(event);
+        std::free(event);
         return;
     }
-    const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
-    if (notify->selection != selection_) {
+    // With XFixes the server tells of every change: only reads under way set a time.
+    std::optional<Clock::time_point> wake;
+    if (!hasXFixes_) {
+        wake = nextOwnerCheck_;
+    }
+    for (const Running& running : running_) {
+        if (const auto at = running.read->wakeAt()) {
+            wake = std::min(wake.value_or(*at), *at);
+        }
+    }
+    pollfd fds[3] = {{xcb_get_file_descriptor(xcb_), POLLIN, 0}, {wakeFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+    ::poll(fds, 3, wake ? millisecondsUntil(*wake) : -1);
+    if (fds[1].revents & POLLIN) {
+        std::uint64_t drained = 0;
+        [[maybe_unused]] const auto got = ::read(wakeFd_, &drained, sizeof drained);
+    }
+}
+
+void X11SelectionReader::dispatch(const xcb_generic_event_t* event)
+{
+    if (hasXFixes_ && (event->response_type & ~0x80) == xfixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
+        ownerChanged(event);
         return;
+    }
+    for (Running& running : running_) {
+        if (running.read->take(event)) {
+            return;
+        }
+    }
+}
+
+void X11SelectionReader::ownerChanged(const xcb_generic_event_t* event)
+{
+    const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+    if (notify->selection != atoms_.selection) {
+        return;
+    }
+    // Our own writes too replace the copy being read.
+    for (Running& running : running_) {
+        running.read->changedAfter(event->full_sequence);
     }
     const bool ours = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && isOurs(notify->owner);
     if (!ours) {
@@ -225,216 +248,64 @@ void X11SelectionReader::handleOther(const xcb_generic_event_t* event)
     }
 }
 
-xcb_generic_event_t* X11SelectionReader::waitFor(const std::function<bool(const xcb_generic_event_t*)>& wanted,
-                                                 Clock::time_point deadline)
+bool X11SelectionReader::startRequested()
 {
-    for (;;) {
-        xcb_flush(xcb_);
-        while (xcb_generic_event_t* event = xcb_poll_for_event(xcb_)) {
-            if (wanted(event)) {
-                return event;
-            }
-            handleOther(event);
-            std::free(event);
-        }
-        const Clock::time_point now = Clock::now();
-        // Stopping (the program ends) does not wait for a slow owner.
-        if (now >= deadline || xcb_connection_has_error(xcb_) != 0 || thread_.get_stop_token().stop_requested()) {
-            return nullptr;
-        }
-        pollfd fds[2] = {{xcb_get_file_descriptor(xcb_), POLLIN, 0}, {stopFd_, POLLIN, 0}};
-        ::poll(fds, 2, milliseconds(deadline - now));
+    std::deque<Request> requests;
+    {
+        std::lock_guard lock(mutex_);
+        requests.swap(requested_);
     }
+    for (Request& request : requests) {
+        start(std::move(request));
+    }
+    return !requests.empty();
 }
 
-std::optional<X11SelectionReader::Property> X11SelectionReader::takeProperty(qsizetype maxBytes)
+void X11SelectionReader::start(Request request)
 {
-    // Asked for one word more than the most wanted: a longer value is known by what follows it.
-    const auto words = static_cast<std::uint32_t>(std::min<qsizetype>(maxBytes / 4 + 1, UINT32_MAX / 4));
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        xcb_, xcb_get_property(xcb_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr));
-    if (!reply) {
-        return std::nullopt;
-    }
-    const qsizetype got = xcb_get_property_value_length(reply.get());
-    Property property{reply->type, got + static_cast<qsizetype>(reply->bytes_after), {}};
-    if (reply->bytes_after > 0) {
-        // Not deleted by a read that left some behind; the owner waits to see it go.
-        xcb_delete_property(xcb_, window_, property_);
-    }
-    if (property.size <= maxBytes) {
-        property.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), got);
-    }
-    return property;
+    auto read = std::make_unique<X11SelectionRead>(xcb_, root_, atoms_, names_, request.pick, request.totalBytes,
+                                                   request.deadline);
+    read->start();
+    running_.push_back(Running{std::move(read), std::move(request)});
 }
 
-X11SelectionReader::Outcome X11SelectionReader::convert(xcb_atom_t target, qsizetype maxBytes, Transfer& out,
-                                                        Clock::time_point readDeadline)
+bool X11SelectionReader::settle()
 {
-    xcb_convert_selection(xcb_, window_, selection_, target, property_, XCB_CURRENT_TIME);
-    const Clock::time_point deadline = std::min(readDeadline, Clock::now() + stepTimeout);
-    std::unique_ptr<xcb_generic_event_t, FreeDeleter> event(waitFor(
-        [&](const xcb_generic_event_t* e) {
-            if ((e->response_type & ~0x80) != XCB_SELECTION_NOTIFY) {
-                return false;
-            }
-            const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
-            return n->requestor == window_ && n->selection == selection_ && n->target == target;
-        },
-        deadline));
-    if (!event) {
-        return Outcome::timedOut;
-    }
-    if (reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())->property == XCB_ATOM_NONE) {
-        return Outcome::refused;
-    }
-    // The announcement of an INCR transfer is one word, whatever the limit.
-    auto property = takeProperty(std::max<qsizetype>(maxBytes, sizeof(std::uint32_t)));
-    if (!property) {
-        return Outcome::refused;
-    }
-    if (property->type == incr_) {
-        // Its value is the least the data will come to.
-        std::uint32_t announced = 0;
-        std::memcpy(&announced, property->bytes.constData(),
-                    std::min<std::size_t>(property->bytes.size(), sizeof announced));
-        // Deleting the property (done by the read) asks the owner for the first piece.
-        return incremental(maxBytes, announced > maxBytes, out, readDeadline);
-    }
-    if (property->size > maxBytes) {
-        return Outcome::tooLarge;
-    }
-    out = Transfer{property->type, std::move(property->bytes)};
-    return Outcome::done;
-}
-
-X11SelectionReader::Outcome X11SelectionReader::incremental(qsizetype maxBytes, bool tooLarge, Transfer& out,
-                                                            Clock::time_point readDeadline)
-{
-    out = Transfer{};
-    for (;;) {
-        const Clock::time_point deadline = std::min(readDeadline, Clock::now() + stepTimeout);
-        std::unique_ptr<xcb_generic_event_t, FreeDeleter> event(waitFor(
-            [&](const xcb_generic_event_t* e) {
-                if ((e->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) {
-                    return false;
-                }
-                const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-                return n->window == window_ && n->atom == property_ && n->state == XCB_PROPERTY_NEW_VALUE;
-            },
-            deadline));
-        if (!event) {
-            return Outcome::timedOut;
-        }
-        // Past the limit the pieces are still taken, so that the owner finishes (a simple
-        // owner serves nobody else meanwhile), but not read.
-        auto piece = takeProperty(tooLarge ? 0 : maxBytes - out.bytes.size());
-        if (!piece) {
-            return Outcome::refused;
-        }
-        if (piece->size == 0) {
-            return tooLarge ? Outcome::tooLarge : Outcome::done; // an empty piece ends the transfer
-        }
-        out.type = piece->type;
-        if (!tooLarge && out.bytes.size() + piece->size > maxBytes) {
-            tooLarge = true;
-            out.bytes = QByteArray();
-        }
-        if (!tooLarge) {
-            out.bytes += piece->bytes;
-        }
-    }
-}
-
-X11SelectionReader::OfferedTargets X11SelectionReader::offeredTargets(const QByteArray& list) const
-{
-    OfferedTargets offered;
-    const auto count = static_cast<std::size_t>(list.size()) / sizeof(xcb_atom_t);
-    QSet<xcb_atom_t> seen;
-    for (std::size_t i = 0; i < count; ++i) {
-        xcb_atom_t atom = XCB_ATOM_NONE;
-        std::memcpy(&atom, list.constData() + i * sizeof atom, sizeof atom);
-        if (concealment_.contains(atom)) {
-            offered.concealment = atom;
-        }
-        if (atom != XCB_ATOM_NONE && offered.atoms.size() < maxTargets && !seen.contains(atom)) {
-            seen.insert(atom);
-            offered.atoms.push_back(atom);
-        }
-    }
-    return offered;
-}
-
-ClipboardReadResult X11SelectionReader::read(const Request& request)
-{
-    const Clock::time_point readDeadline = Clock::now() + readTimeout;
-    Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(xcb_, xcb_get_selection_owner(xcb_, selection_), nullptr));
-    if (!owner) {
-        return ClipboardReadError::unavailable;
-    }
-    ClipboardContents contents;
-    if (owner->owner == XCB_WINDOW_NONE) {
-        return contents;
-    }
-
-    Transfer targets;
-    switch (convert(targets_, maxTypeBytes, targets, readDeadline)) {
-    case Outcome::timedOut:
-        return ClipboardReadError::timedOut;
-    case Outcome::refused:
-    case Outcome::tooLarge:
-        return contents;
-    case Outcome::done:
-        break;
-    }
-    const OfferedTargets offered = offeredTargets(targets.bytes);
-    targets = Transfer{};
-    const std::optional<QStringList> offeredNames = names(offered.atoms, readDeadline);
-    if (!offeredNames) {
-        return ClipboardReadError::timedOut;
-    }
-    QHash<QString, xcb_atom_t> atomOf;
-    for (std::size_t i = 0; i < offered.atoms.size(); ++i) {
-        const QString& name = (*offeredNames)[static_cast<qsizetype>(i)];
-        if (!name.isEmpty() && !atomOf.contains(name) && !ClipboardContents::isProtocolTarget(name)
-            && !carriesResourceIDs(name)) {
-            atomOf.insert(name, offered.atoms[i]);
-            contents.types << name;
-        }
-    }
-    // A marker past the targets looked at still conceals the copy.
-    if (offered.concealment != XCB_ATOM_NONE && !atomOf.contains(concealment_.value(offered.concealment))) {
-        contents.types << concealment_.value(offered.concealment);
-    }
-    if (contents.isConcealed()) {
-        return contents;
-    }
-
-    ClipboardReadBudget budget(maxTypeBytes, request.totalBytes);
-    for (const QString& type : request.pick(contents.types)) {
-        const auto atom = atomOf.constFind(type);
-        if (atom == atomOf.constEnd() || contents.data.contains(type)) {
+    bool answered = false;
+    // Started again here go to the end of the list, and are looked at in this pass too.
+    for (std::size_t i = 0; i < running_.size(); ++i) {
+        std::optional<ClipboardReadResult> answer = running_[i].read->takeAnswer();
+        if (!answer) {
             continue;
         }
-        Transfer transfer;
-        switch (convert(*atom, budget.limit(), transfer, readDeadline)) {
-        case Outcome::timedOut:
-            return ClipboardReadError::timedOut;
-        case Outcome::refused:
-            break;
-        case Outcome::tooLarge:
-            if (budget.overLimit() == ClipboardReadBudget::Fit::endsRead) {
-                return contents;
-            }
-            break;
-        case Outcome::done:
-            budget.take(transfer.bytes.size());
-            contents.data.insert(type, std::move(transfer.bytes));
-            break;
+        answered = true;
+        Request request = std::move(*running_[i].request);
+        running_[i].request.reset();
+        const auto* error = std::get_if<ClipboardReadError>(&*answer);
+        if (error && *error == ClipboardReadError::replaced && !request.onlyThisCopy) {
+            start(std::move(request)); // the copy it was after is gone: the new one is what the clipboard holds
+        } else {
+            request.deliver(std::move(*answer));
         }
     }
-    return contents;
+    std::erase_if(running_, [](const Running& running) { return running.read->isOver(); });
+    return answered;
+}
+
+void X11SelectionReader::endAll()
+{
+    // A connection that broke, or a reader that goes, answers every read still waiting.
+    for (Running& running : running_) {
+        if (running.request) {
+            running.request->deliver(ClipboardReadError::unavailable);
+        }
+    }
+    running_.clear();
+    std::lock_guard lock(mutex_);
+    for (Request& request : requested_) {
+        request.deliver(ClipboardReadError::unavailable);
+    }
+    requested_.clear();
 }
 
 std::vector<xcb_atom_t> X11SelectionReader::intern(const QStringList& names)
@@ -450,49 +321,6 @@ std::vector<xcb_atom_t> X11SelectionReader::intern(const QStringList& names)
         atoms.push_back(reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
     }
     return atoms;
-}
-
-std::optional<QStringList> X11SelectionReader::names(const std::vector<xcb_atom_t>& atoms, Clock::time_point deadline)
-{
-    QStringList out(static_cast<qsizetype>(atoms.size()));
-    std::vector<std::size_t> unknown;
-    for (std::size_t i = 0; i < atoms.size(); ++i) {
-        if (const auto it = atomNames_.constFind(atoms[i]); it != atomNames_.constEnd()) {
-            out[static_cast<qsizetype>(i)] = *it;
-        } else {
-            unknown.push_back(i);
-        }
-    }
-    // A bound, not a measure of use: the next copies' names are asked for again.
-    if (atomNames_.size() + static_cast<qsizetype>(unknown.size()) > maxKnownAtomNames) {
-        atomNames_.clear();
-    }
-    // Asked for in batches, one round trip each, the deadline looked at between them.
-    constexpr std::size_t batch = 256;
-    std::vector<xcb_get_atom_name_cookie_t> cookies;
-    for (std::size_t first = 0; first < unknown.size(); first += batch) {
-        if (Clock::now() >= deadline) {
-            return std::nullopt;
-        }
-        const std::size_t end = std::min(unknown.size(), first + batch);
-        cookies.clear();
-        for (std::size_t k = first; k < end; ++k) {
-            cookies.push_back(xcb_get_atom_name(xcb_, atoms[unknown[k]]));
-        }
-        for (std::size_t k = first; k < end; ++k) {
-            xcb_generic_error_t* error = nullptr; // an atom the server does not know
-            Reply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(xcb_, cookies[k - first], &error));
-            std::free(error);
-            if (!reply) {
-                continue;
-            }
-            const QString name =
-                QString::fromLatin1(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
-            atomNames_.insert(atoms[unknown[k]], name);
-            out[static_cast<qsizetype>(unknown[k])] = name;
-        }
-    }
-    return out;
 }
 
 } // namespace qm::x11

@@ -3,8 +3,8 @@
 // A clipboard owner in a process of its own, for the clipboard's end-to-end tests and
 // benches (their binary started with "--clip-source <mode>"): it offers several formats
 // at once, as password managers, office programs and image editors do, hands large data
-// over in pieces (INCR) as the toolkits do, offers hostile lists of targets, or never
-// answers (a hung application).
+// over in pieces (INCR) as the toolkits do, offers hostile lists of targets, hands its text
+// over slowly, or never answers (a hung application).
 
 #include <QBuffer>
 #include <QByteArray>
@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "ClipSourceReply.hpp"
+#include "SlowClipSourceProgram.hpp"
 #include "XEventLoop.hpp"
 #include "Xlib.hpp"
 
@@ -78,10 +80,17 @@ inline std::shared_ptr<const std::string> clipBytes(std::string bytes)
 // "large:<count>:<bytes>" and "large-primary:<count>:<bytes>" (the clipboard, or PRIMARY:
 // clipSourceLargeText and `count` formats of `bytes` each, clipSourceLargeType(0...));
 // "targets:<count>" (text beside `count` other targets, each a name of its own);
-// "atom-ids:<count>" (text, with a list of targets holding every atom id from 1 to `count`).
+// "atom-ids:<count>" (text, with a list of targets holding every atom id from 1 to `count`);
+// "slow-incr:<bytes>:<piece>:<ms>" (text of `bytes`, a `piece` by INCR each `ms`:
+// SlowClipSourceProgram.hpp).
 // Prints "ready" once it owns the selection, and "answered <target>" for each request.
 inline int runClipSource(const char* modeText)
 {
+    const QList<QByteArray> mode = QByteArray(modeText).split(':');
+    const QByteArray kind = mode.value(0);
+    if (kind == "slow-incr") {
+        return mode.size() == 4 ? runSlowClipSource(mode[1].toInt(), mode[2].toInt(), mode[3].toInt()) : 2;
+    }
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         return 2;
@@ -91,8 +100,6 @@ inline int runClipSource(const char* modeText)
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     auto atom = [&](const char* name) { return XInternAtom(display, name, False); };
-    const QList<QByteArray> mode = QByteArray(modeText).split(':');
-    const QByteArray kind = mode.value(0);
     const bool hung = kind == "hung";
     Atom selection = atom("CLIPBOARD");
     const Atom targets = atom("TARGETS");
@@ -205,13 +212,7 @@ inline int runClipSource(const char* modeText)
             return;
         }
         const XSelectionRequestEvent& request = event.xselectionrequest;
-        XSelectionEvent reply{};
-        reply.type = SelectionNotify;
-        reply.requestor = request.requestor;
-        reply.selection = request.selection;
-        reply.target = request.target;
-        reply.time = request.time;
-        reply.property = request.property;
+        bool answered = true;
         if (request.target == targets) {
             std::vector<long> list{static_cast<long>(targets)};
             for (const auto& entry : offered) {
@@ -233,15 +234,9 @@ inline int runClipSource(const char* modeText)
                 change(request.requestor, request.property, it->second.type, 8, bytes.data(), bytes.size());
             }
         } else {
-            reply.property = None;
+            answered = false;
         }
-        XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
-        XFlush(display);
-        if (char* name = XGetAtomName(display, request.target)) {
-            std::printf("answered %s\n", name);
-            std::fflush(stdout);
-            XFree(name);
-        }
+        sendClipReply(display, request, answered);
     });
     XCloseDisplay(display);
     return 0;

@@ -155,7 +155,8 @@ void ClipboardModuleRuntime::pollPasteboardIfChanged()
     }
     if (isExcludedApplication(applicationID, name))
         return;
-    clipboard.read(&ClipboardCapture::typesToRead, this,
+    // Of this change's copy only: once another replaces it, the read of that change takes it up.
+    clipboard.read(&ClipboardCapture::typesToRead, ClipboardReadTerms::ofOneCopy(), this,
                    [this, applicationID](const ClipboardReadResult& result) { capture(result, applicationID); });
 }
 

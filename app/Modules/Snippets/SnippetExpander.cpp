@@ -109,7 +109,7 @@ void SnippetExpander::startReads()
     };
     // Lent, the clipboard comes back (its text read first); otherwise only its text is wanted.
     if (viaPrimary) {
-        clipboard_.read(&Clipboard::bestTextType, this, std::move(clipboardRead));
+        clipboard_.read(&Clipboard::bestTextType, ClipboardReadTerms::prompt(), this, std::move(clipboardRead));
         primaryLoan_->readToKeep(this, [this, generation](ClipboardReadResult result) {
             if (generation == generation_) {
                 reads_.primary = std::move(result);

@@ -375,9 +375,19 @@ void SnippetsModuleRuntime::readClipboardText(std::function<void()> then)
         return;
     }
     const std::uint64_t count = clipboard->changeCount();
+    // Someone may wait for it (an insertion); a new copy ends it, and is read in its turn.
+    constexpr ClipboardReadTerms terms{ClipboardReadTerms::prompt().timeout, true};
     clipboard->read(
-        &Clipboard::bestTextType, this,
-        [this, count, then = std::move(then)](ClipboardReadResult result) {
+        &Clipboard::bestTextType, terms, this,
+        [this, count, then = std::move(then)](ClipboardReadResult result) mutable {
+            if (const auto* error = std::get_if<ClipboardReadError>(&result);
+                error && *error == ClipboardReadError::replaced) {
+                // The change that replaced it reads again for those who follow the text.
+                if (then) {
+                    readClipboardText(std::move(then));
+                }
+                return;
+            }
             clipboardTextCount_ = count;
             std::optional<QString> text;
             if (const auto* contents = std::get_if<ClipboardContents>(&result)) {

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <atomic>
 #include <mutex>
+#include <span>
 #include <gtest/gtest.h>
 
 // Last: Xlib's macros must not reach the headers above.
@@ -179,7 +180,7 @@ TEST(X11ClipboardChanges, WithoutXFixesTheOwnerIsAskedForAndTheLogSaysSoOnce)
     std::mutex readMutex;
     std::optional<ClipboardReadResult> read;
     reader->enqueue([](const QStringList&) { return QStringList{QStringLiteral("UTF8_STRING")}; },
-                    Clipboard::maxTypeBytes, [&](ClipboardReadResult r) {
+                    Clipboard::maxTypeBytes, ClipboardReadTerms{}, [&](ClipboardReadResult r) {
                         std::lock_guard lock(readMutex);
                         read = std::move(r);
                     });
@@ -211,6 +212,66 @@ TEST(X11ClipboardReads, AHungOwnerCostsATimedOutReadNotAFrozenCaller)
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_GT(ticks, 30) << "the event loop went on while the owner did not answer";
+}
+
+// An owner that hands its text over 100 bytes every 0.9 s (a slow remote connection) holds
+// up no read but those of its own copy, and those only by their terms: a prompt read gives
+// up in time, and once another program copies, a read of the slow copy only ends and any
+// other read takes the new copy.
+TEST(X11ClipboardReads, ASlowOwnerHoldsUpOnlyTheReadsOfItsOwnCopy)
+{
+    X11Clipboard clipboard;
+    ClipSource slow(QStringLiteral("slow-incr:4000:100:900"));
+    ASSERT_TRUE(slow.isReady());
+    struct Case {
+        const char* label;
+        ClipboardReadTerms terms;
+        std::optional<ClipboardReadResult> result;
+        qint64 answeredAt = -1; // on `clock`
+    };
+    Case cases[] = {
+        {"prompt", ClipboardReadTerms::prompt(), {}},
+        {"of one copy", ClipboardReadTerms::ofOneCopy(), {}},
+        {"following the clipboard", ClipboardReadTerms{}, {}},
+    };
+    QElapsedTimer clock;
+    clock.start();
+    QObject context;
+    for (Case& c : cases) {
+        clipboard.read([](const QStringList&) { return QStringList{"UTF8_STRING"}; }, c.terms, &context,
+                       [&c, &clock](ClipboardReadResult r) {
+                           c.result = std::move(r);
+                           c.answeredAt = clock.elapsed();
+                       });
+    }
+    ASSERT_TRUE(slow.waitForAnswer(QStringLiteral("UTF8_STRING")));
+
+    Case& prompt = cases[0];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.result.has_value(); }, 5000));
+    ASSERT_TRUE(std::holds_alternative<ClipboardReadError>(*prompt.result));
+    EXPECT_EQ(std::get<ClipboardReadError>(*prompt.result), ClipboardReadError::timedOut);
+    EXPECT_GE(prompt.answeredAt, 1100);
+    EXPECT_LT(prompt.answeredAt, 1500 * test::sanitizerSlowdown);
+    EXPECT_FALSE(cases[1].result || cases[2].result) << "the slow copy takes far longer";
+
+    const qint64 copiedAt = clock.elapsed();
+    ASSERT_TRUE(xclipCopy("copied after the slow one"));
+    for (Case& c : std::span(cases).subspan(1)) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.result.has_value(); }, 12000));
+        EXPECT_LT(c.answeredAt - copiedAt, 1000 * test::sanitizerSlowdown);
+    }
+    ASSERT_TRUE(std::holds_alternative<ClipboardReadError>(*cases[1].result));
+    EXPECT_EQ(std::get<ClipboardReadError>(*cases[1].result), ClipboardReadError::replaced);
+    ASSERT_NE(contentsOf(cases[2].result), nullptr);
+    EXPECT_EQ(contentsOf(cases[2].result)->text(), QStringLiteral("copied after the slow one"));
+
+    QElapsedTimer next;
+    next.start();
+    const auto after = readNow(clipboard, {"UTF8_STRING"});
+    ASSERT_NE(contentsOf(after), nullptr);
+    EXPECT_EQ(contentsOf(after)->text(), QStringLiteral("copied after the slow one"));
+    EXPECT_LT(next.elapsed(), 1000 * test::sanitizerSlowdown);
 }
 
 TEST(X11ClipboardReads, SecretAndTransientCopiesComeBackWithoutTheirText)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/App/SoftWarningToastManager.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/FreedMemory.hpp"
 #include "support/MemoryUse.hpp"
 #include "support/SanitizerBuild.hpp"
@@ -202,6 +204,54 @@ TEST_F(SnippetsOnDesktop, ThePickerInsertsIntoTheFieldThatKeptTheFocus)
     EXPECT_TRUE(field.waitForText(QStringLiteral("1 Main St"))) << field.text().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !desk.runtime().isExpanding(); }));
     EXPECT_EQ(Xclip::read(), QStringLiteral("mine"));
+}
+
+// An owner that hands its text over 100 bytes every 0.9 s (as over a slow remote
+// connection), read by the clipboard history meanwhile: a snippet typed while it holds the
+// clipboard says within 1.5 s that the clipboard did not answer, and one typed after
+// another program's copy is inserted within 1.5 s, that copy coming back after it.
+TEST_F(SnippetsOnDesktop, ASlowClipboardOwnerHoldsASnippetUpNoLongerThanItsBudget)
+{
+    constexpr qint64 budgetMs = 1500;
+    desk.start();
+    desk.coordinator->runtime(ModuleID::clipboard).start(); // the history reads every copy
+    TargetField field(x, Kind::qtLine);
+    ASSERT_TRUE(field.isReady());
+    QElapsedTimer clock;
+    clock.start();
+    field.setClock(&clock);
+    qint64 triggeredAt = -1;
+    QObject::connect(&desk.runtime(), &SnippetsModuleRuntime::isExpandingChanged, [&](bool expanding) {
+        if (expanding)
+            triggeredAt = clock.elapsed();
+    });
+    SoftWarningToastManager& toasts = desk.coordinator->toastManager();
+    const QString silent = desk.coordinator->localization().string(QStringLiteral("module.snippets.clipboard_silent"));
+    qint64 noticeAt = -1;
+    QObject::connect(&toasts, &SoftWarningToastManager::currentMessageChanged, [&] {
+        if (toasts.currentMessage() == silent)
+            noticeAt = clock.elapsed();
+    });
+
+    ClipSource slow(QStringLiteral("slow-incr:4000:100:900"));
+    ASSERT_TRUE(slow.isReady());
+    ASSERT_TRUE(slow.waitForAnswer(QStringLiteral("UTF8_STRING"))); // the history's read, piece by piece
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;date"}));
+    ASSERT_TRUE(waitUntil([&] { return noticeAt >= 0; }, 25000 * test::sanitizerSlowdown));
+    ASSERT_GE(triggeredAt, 0);
+    EXPECT_LT(noticeAt - triggeredAt, budgetMs * test::sanitizerSlowdown);
+    ASSERT_TRUE(waitUntil([&] { return !desk.runtime().isExpanding(); }));
+    EXPECT_EQ(field.text(), QStringLiteral(" ;date")) << "nothing is typed over what the clipboard did not give";
+
+    ASSERT_TRUE(Xclip::write(QStringLiteral("copied after the slow one")));
+    triggeredAt = -1;
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;date"}));
+    const QString expanded = QStringLiteral(" ;date ") + today();
+    ASSERT_TRUE(field.waitForText(expanded, 25000 * test::sanitizerSlowdown)) << field.text().toStdString();
+    ASSERT_GE(triggeredAt, 0);
+    EXPECT_LT(field.history().constLast().first - triggeredAt, budgetMs * test::sanitizerSlowdown);
+    ASSERT_TRUE(waitUntil([&] { return !desk.runtime().isExpanding(); }, timeoutMs));
+    EXPECT_EQ(Xclip::read(), QStringLiteral("copied after the slow one"));
 }
 
 } // namespace
