@@ -418,18 +418,18 @@ ClipboardReadResult X11SelectionReader::read(const Request& request)
             continue;
         }
         Transfer transfer;
-        switch (convert(*atom, budget.limit(), transfer, readDeadline)) {
+        switch (convert(*atom, budget.limit(type), transfer, readDeadline)) {
         case Outcome::timedOut:
             return ClipboardReadError::timedOut;
         case Outcome::refused:
             break;
         case Outcome::tooLarge:
-            if (budget.overLimit() == ClipboardReadBudget::Fit::endsRead) {
+            if (budget.overLimit(type) == ClipboardReadBudget::Fit::endsRead) {
                 return contents;
             }
             break;
         case Outcome::done:
-            budget.take(transfer.bytes.size());
+            budget.take(type, transfer.bytes.size());
             contents.data.insert(type, std::move(transfer.bytes));
             break;
         }
