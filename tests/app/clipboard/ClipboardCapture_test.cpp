@@ -380,6 +380,10 @@ TEST(ClipboardImageBlobFile, TheFileIsNamedByTheHashOfItsPngBytesAndWrittenOnce)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     EXPECT_FALSE(ClipboardImageBlob::persist("image/png", png, home.path("blocked/clipboard_blobs")));
     EXPECT_FALSE(ClipboardImageBlob::persist("image/png", QByteArray(), folder));
+    // Recorded, a picture must paste back: none larger than a read of it takes is written.
+    const QByteArray pastTheBound = png + QByteArray(ClipboardImageBlob::fileSizeLimit, 'x');
+    EXPECT_FALSE(ClipboardImageBlob::persist("image/png", pastTheBound, folder));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(ClipboardImageBlob::fileName(pastTheBound))));
 }
 
 } // namespace
