@@ -20,10 +20,10 @@ struct CryptoFunctions {
 
 std::optional<QString> loadCrypto(std::vector<SharedLibrary>& libraries, CryptoFunctions& f)
 {
-    auto opened = SharedLibrary::open(QStringLiteral("libcrypto.so.3"));
-    if (auto* problem = std::get_if<QString>(&opened))
+    const auto opened = SharedLibrary::openInto(libraries, QStringLiteral("libcrypto.so.3"));
+    if (const auto* problem = std::get_if<QString>(&opened))
         return *problem;
-    SharedLibrary& library = libraries.emplace_back(std::move(std::get<SharedLibrary>(opened)));
+    SharedLibrary& library = *std::get<SharedLibrary*>(opened);
     library.resolve(f.EVP_sha256, "EVP_sha256");
     library.resolve(f.EVP_Digest, "EVP_Digest");
     return library.error();
