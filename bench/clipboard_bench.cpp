@@ -8,18 +8,24 @@
 //     are rebuilt and painted (budget 16 ms at the 99th percentile)
 //   - hot key press until the panel is painted (budget 50 ms)
 //   - Return until Ctrl+V reaches the focused window (budget 80 ms + 30 ms)
+//   - Return on a large picture until it is on the clipboard: an 8K screenshot and a
+//     48-megapixel photo, each file near the 32 MiB a copy brings, alone and while the
+//     picture's preview is being decoded (budget 60 ms each)
 
 #include "DesktopBench.hpp"
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/Modules/Clipboard/ClipboardCapture.hpp"
+#include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
+#include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
 #include "app/Modules/Clipboard/ClipboardRecorder.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "tests/support/PngBytes.hpp"
 #include "tests/support/ProgramDependencies.hpp"
 #include "tests/support/TempDataHome.hpp"
 
@@ -109,6 +115,14 @@ struct Figures {
     double hotkeyToPanelMs = 0;
     double openLargeMs = 0;
     double returnToPasteMs = 0;
+    // Return to clipboard for a large picture: its name, file size, alone, beside its preview.
+    struct LargePicturePaste {
+        const char* name = "";
+        double fileMiB = 0;
+        double aloneMs = 0;
+        double besidePreviewMs = 0;
+    };
+    std::vector<LargePicturePaste> largePicturePastes;
 } figures;
 
 // The program's objects on the real X11 services, with a database in fresh folders.
@@ -492,6 +506,85 @@ void BM_HotkeyAndPaste(benchmark::State& state)
 }
 BENCHMARK(BM_HotkeyAndPaste)->Iterations(15)->Unit(benchmark::kMillisecond);
 
+// Return on a large picture of the history until it is on the clipboard: the file is read
+// and checked beside the UI thread, and its bytes written. Each picture alone, and while
+// the panel decodes its preview (a box of another size each time, so a decode runs).
+void BM_PasteLargePicture(benchmark::State& state)
+{
+    struct Picture {
+        const char* name;
+        QSize size;
+        double grainyShare; // so that the file is near the 32 MiB a copy brings at most
+    };
+    const Picture pictures[] = {
+        {"7680x4320 screenshot", QSize(7680, 4320), 0.5},
+        {"8064x6048 photo (48 megapixels)", QSize(8064, 6048), 0.35},
+    };
+    Desk desk;
+    std::vector<qm::ClipboardItem> items;
+    std::vector<qsizetype> sizes;
+    {
+        auto database = desk.openDatabase();
+        for (const Picture& picture : pictures) {
+            const QByteArray png = qm::test::rgbPng(picture.size, picture.grainyShare);
+            const auto blob = qm::ClipboardImageBlob::persist(QStringLiteral("image/png"), png, desk.blobFolder());
+            qm::ClipboardDB::NewItem item;
+            item.kind = qm::ClipboardItemKind::image;
+            item.imagePath = blob ? blob->path : QString();
+            item.imageData = png;
+            item.createdAt = QDateTime::currentDateTimeUtc();
+            auto stored = database->insert(item);
+            if (!blob || !stored) {
+                state.SkipWithError("the picture was not recorded");
+                return;
+            }
+            items.push_back(stored.value());
+            sizes.push_back(png.size());
+        }
+    }
+    desk.start();
+    qm::ClipboardModuleRuntime& runtime = desk.runtime();
+    qm::Clipboard& clipboard = *desk.coordinator->platform().clipboard;
+    const auto pasteMs = [&](const qm::ClipboardItem& item, bool besidePreview, int round) {
+        if (besidePreview) {
+            (void)runtime.images().image(*item.imagePath, QSize(600 + round, 420),
+                                         qm::ClipboardImageLoader::Scaling::fit);
+        }
+        const std::uint64_t before = clipboard.changeCount();
+        const auto start = Clock::now();
+        runtime.paste(item, false);
+        if (!qm::bench::runEventsUntil([&] { return clipboard.changeCount() != before; }, 10000)) {
+            return -1.0;
+        }
+        const double ms = msSince(start);
+        // The next round starts with nothing in flight.
+        runtime.images().waitForDone();
+        qm::bench::runEventsUntil([&] { return !runtime.panelController().isDismissing(); });
+        return ms;
+    };
+    std::vector<std::vector<double>> alone(items.size());
+    std::vector<std::vector<double>> beside(items.size());
+    int round = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const double a = pasteMs(items[i], false, round);
+            const double b = pasteMs(items[i], true, round);
+            if (a < 0 || b < 0) {
+                state.SkipWithError("the picture never reached the clipboard");
+                return;
+            }
+            alone[i].push_back(a);
+            beside[i].push_back(b);
+        }
+        ++round;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        figures.largePicturePastes.push_back({pictures[i].name, static_cast<double>(sizes[i]) / (1024.0 * 1024.0),
+                                              qm::bench::median(alone[i]), qm::bench::median(beside[i])});
+    }
+}
+BENCHMARK(BM_PasteLargePicture)->Iterations(9)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -519,5 +612,10 @@ int main(int argc, char** argv)
                 figures.hotkeyToPanelMs, figures.openLargeMs);
     std::printf("Return to Ctrl+V in the focused window: budget: <= 110 ms (80 + 30), median: %.2f ms\n",
                 figures.returnToPasteMs);
+    for (const auto& paste : figures.largePicturePastes) {
+        std::printf("Return to clipboard, %s (a %.1f MiB file): budget: <= 60 ms, median: %.2f ms (while its "
+                    "preview is decoded: median %.2f ms)\n",
+                    paste.name, paste.fileMiB, paste.aloneMs, paste.besidePreviewMs);
+    }
     return 0;
 }

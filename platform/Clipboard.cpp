@@ -19,7 +19,7 @@ ClipboardContents Clipboard::readHeld(const ClipboardContents& held, const Clipb
         if (it == held.data.constEnd() || answer.data.contains(type)) {
             continue;
         }
-        const auto fit = budget.take(it->size());
+        const auto fit = budget.take(type, it->size());
         if (fit == ClipboardReadBudget::Fit::endsRead) {
             break;
         }

@@ -80,8 +80,8 @@ public:
     // chooses, in its order. Concealed contents come back with their types only: nothing
     // else is read. Data of one type above maxTypeBytes is left out; with `totalBytes`, so
     // is the data of the first type that would take the whole past it, and of every type
-    // after it. `terms` bound its time. `done` runs on `context`'s thread, and not at all
-    // once `context` is gone.
+    // after it, the text standing apart (ClipboardReadBudget). `terms` bound its time.
+    // `done` runs on `context`'s thread, and not at all once `context` is gone.
     void read(ClipboardTypePicker pick, QObject* context, std::function<void(ClipboardReadResult)> done)
     {
         read(std::move(pick), std::numeric_limits<qsizetype>::max(), ClipboardReadTerms{}, context, std::move(done));

@@ -17,6 +17,15 @@ std::variant<SharedLibrary, QString> SharedLibrary::open(const QString& fileName
     return SharedLibrary(handle, fileName);
 }
 
+std::variant<SharedLibrary*, QString> SharedLibrary::openInto(std::vector<SharedLibrary>& libraries,
+                                                              const QString& fileName)
+{
+    auto opened = open(fileName);
+    if (auto* problem = std::get_if<QString>(&opened))
+        return std::move(*problem);
+    return &libraries.emplace_back(std::move(std::get<SharedLibrary>(opened)));
+}
+
 SharedLibrary::SharedLibrary(void* handle, QString fileName) : handle_(handle), fileName_(std::move(fileName)) { }
 
 SharedLibrary::SharedLibrary(SharedLibrary&& other) noexcept

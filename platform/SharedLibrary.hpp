@@ -17,6 +17,10 @@ public:
     // By file name ("libavcodec.so.59"), searched as the dynamic linker does; else the
     // reason, naming the library.
     static std::variant<SharedLibrary, QString> open(const QString& fileName);
+    // Opens it into `libraries`, as the loaders of LazyLibraryFunctions keep them: the one
+    // opened, or the reason.
+    static std::variant<SharedLibrary*, QString> openInto(std::vector<SharedLibrary>& libraries,
+                                                          const QString& fileName);
 
     SharedLibrary(SharedLibrary&& other) noexcept;
     SharedLibrary& operator=(SharedLibrary&& other) noexcept;

@@ -88,12 +88,12 @@ public:
     TargetAppTracker& targetAppTracker() override { return *targetAppTracker_; }
     ClipboardCaptureGate& clipboardCaptureGate() override { return clipboardCaptureGate_; }
     SelectionLoan* primarySelectionLoan() override { return primarySelectionLoan_.get(); }
-    // For a database that was still opening when the coordinator was built: taken only
-    // while there is none.
     // A file that could not be used as it was found, said in a warning toast once the
     // tray is up; several said at once take their turns, and each waits out, and comes
     // back after, any other message the toast shows.
-    void noteStorageProblem(const StorageProblem& problem);
+    void noteStorageProblem(const StorageProblem& problem) override;
+    // For a database that was still opening when the coordinator was built: taken only
+    // while there is none.
     void attachClipboardDatabase(std::unique_ptr<ClipboardDB> database);
 
     // --- module runtimes

@@ -26,6 +26,7 @@ class SoftWarningToastManager;
 class TargetAppTracker;
 class WindowTiler;
 struct AppSettings;
+struct StorageProblem;
 
 // What a module runtime may use of the shell: the services, the settings record, and the
 // shell's own surfaces (settings window, control centre, palette). The coordinator
@@ -61,6 +62,9 @@ public:
     // a paste ends the one before it before reading what the user had selected; null
     // without a PRIMARY selection.
     virtual SelectionLoan* primarySelectionLoan() = 0;
+    // A file of the module's own that could not be used or written, said as the store's
+    // own problems are: in the UI language, in its turn in the toast.
+    virtual void noteStorageProblem(const StorageProblem& problem) = 0;
 
     // --- the settings record
     virtual const AppSettings& cachedSettings() const = 0;

@@ -27,10 +27,10 @@ public:
     // Limits of what the copy of the user's contents keeps of each type (exact sizes are kept).
     static constexpr qsizetype tiffLimit = 8'388'608;
     static constexpr qsizetype typeLimit = 33'554'432;
-    // And in all: no more data than one type may have, so that a copy of one type still
-    // comes back whole up to its limit while a copy of many large formats (an office
-    // program's, an image editor's) costs no more to read and to hold; and a few dozen
-    // types, as many as the richest copies offer.
+    // And in all beside the text: no more data than one type may have, so that a copy of
+    // one format still comes back whole with its text up to its limit while a copy of many
+    // large formats (an office program's, an image editor's) costs no more to read and to
+    // hold; and a few dozen types, as many as the richest copies offer.
     static constexpr qsizetype keptBytesLimit = typeLimit;
     static constexpr qsizetype keptTypesLimit = 64;
 
@@ -47,9 +47,9 @@ public:
     // the others come back from it), the file lists, the image, then the others in the
     // owner's order; never the transient marker; at most keptTypesLimit.
     static QStringList typesToKeep(const QStringList& offered);
-    // Reads the selection for a copy of the user's contents: the types of typesToKeep, no
-    // more than keptBytesLimit of data, the text first; promptly, as a paste waits for it
-    // (ClipboardReadTerms::prompt). `done` runs on `context`'s thread.
+    // Reads the selection for a copy of the user's contents: the types of typesToKeep, the
+    // text first, and beside it no more than keptBytesLimit of data; promptly, as a paste
+    // waits for it (ClipboardReadTerms::prompt). `done` runs on `context`'s thread.
     void readToKeep(QObject* context, std::function<void(ClipboardReadResult)> done);
     // What the copy of the user's contents keeps: no transient marker, no TIFF over 8 MiB
     // beside PNG or files, nothing over 32 MiB, no type without data.

@@ -20,6 +20,8 @@ QString keyFor(StorageProblem::Kind kind)
         return QStringLiteral("ui.storage.not_kept");
     case StorageProblem::Kind::historyUnavailable:
         return QStringLiteral("ui.clipboard_history.off");
+    case StorageProblem::Kind::historyNotWritten:
+        return QStringLiteral("ui.clipboard_history.not_recorded");
     }
     return {};
 }

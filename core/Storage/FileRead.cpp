@@ -6,14 +6,31 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qm {
 
 namespace {
+
+// A fresh buffer of tens of megabytes is faulted in page by page as read() fills it, which
+// costs three times the copy itself; made present at once beforehand, it costs little.
+// Kernels before 5.14 refuse, and the pages come as before.
+void prefault(QByteArray& bytes)
+{
+    constexpr qsizetype worthIt = 1024 * 1024;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (bytes.size() < worthIt || page <= 0)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t end = (start + static_cast<std::uintptr_t>(bytes.size())) / page * page;
+    (void)::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+}
 
 BoundedFile openedAt(int folder, const char* name, qint64 limit, bool followLink,
                      const std::optional<FileStamp>& unlessStill)
@@ -52,9 +69,10 @@ FileRead readBounded(BoundedFile opened, qint64 limit)
     if (opened.outcome != Outcome::read)
         return {opened.outcome, {}, opened.error, opened.stamp};
     const int fd = opened.file.get();
-    QByteArray bytes(static_cast<qsizetype>(opened.stamp.size), Qt::Uninitialized);
-    qsizetype done = 0;
     // One byte more than expected tells a file that grew while being read.
+    QByteArray bytes(static_cast<qsizetype>(opened.stamp.size) + 1, Qt::Uninitialized);
+    prefault(bytes);
+    qsizetype done = 0;
     for (;;) {
         if (done == bytes.size()) {
             if (done > limit)

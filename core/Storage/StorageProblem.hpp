@@ -16,7 +16,8 @@ struct StorageProblem {
         unreadable,        // the file cannot be read; its defaults are in use, the file stays
         folderNotWritable, // the data folder refuses writes; changes are not saved
         notKept,           // the file cannot be written; changes last until the program ends
-        historyUnavailable // the clipboard database cannot be opened; the history is off
+        historyUnavailable, // the clipboard database cannot be opened; the history is off
+        historyNotWritten   // the clipboard database takes no new rows (a full disk); copies are not kept
     };
 
     Kind kind;

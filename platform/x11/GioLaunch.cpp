@@ -23,10 +23,10 @@ struct Functions {
 
 std::optional<QString> loadGio(std::vector<SharedLibrary>& libraries, Functions& f)
 {
-    auto opened = SharedLibrary::open(QStringLiteral("libgio-2.0.so.0"));
-    if (auto* problem = std::get_if<QString>(&opened))
+    const auto opened = SharedLibrary::openInto(libraries, QStringLiteral("libgio-2.0.so.0"));
+    if (const auto* problem = std::get_if<QString>(&opened))
         return *problem;
-    SharedLibrary& gio = libraries.emplace_back(std::move(std::get<SharedLibrary>(opened)));
+    SharedLibrary& gio = *std::get<SharedLibrary*>(opened);
     gio.resolve(f.newFromFilename, "g_desktop_app_info_new_from_filename");
     gio.resolve(f.launchUris, "g_app_info_launch_uris");
     gio.resolve(f.launchDefaultForUri, "g_app_info_launch_default_for_uri");

@@ -213,7 +213,7 @@ void X11SelectionRead::wentPastLimit()
     // What it ends is known now; its pieces are still taken, unread, after the answer.
     if (transfer_->target == atoms_.targets) {
         answer(ClipboardContents{});
-    } else if (budget_.overLimit() == ClipboardReadBudget::Fit::endsRead) {
+    } else if (budget_.overLimit(transfer_->name) == ClipboardReadBudget::Fit::endsRead) {
         answer(std::move(contents_));
     }
 }
@@ -233,13 +233,13 @@ void X11SelectionRead::finish(Outcome outcome)
     case Outcome::refused:
         break;
     case Outcome::tooLarge:
-        if (budget_.overLimit() == ClipboardReadBudget::Fit::endsRead) {
+        if (budget_.overLimit(transfer.name) == ClipboardReadBudget::Fit::endsRead) {
             answer(std::move(contents_));
             return;
         }
         break;
     case Outcome::done:
-        budget_.take(transfer.bytes.size());
+        budget_.take(transfer.name, transfer.bytes.size());
         contents_.data.insert(transfer.name, std::move(transfer.bytes));
         break;
     }
@@ -284,7 +284,7 @@ void X11SelectionRead::askNext()
         const QString& type = wanted_[nextWanted_++];
         const auto atom = atomOf_.constFind(type);
         if (atom != atomOf_.constEnd() && !contents_.data.contains(type)) {
-            ask(*atom, type, budget_.limit());
+            ask(*atom, type, budget_.limit(type));
             return;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -9,6 +10,8 @@
 
 #include <optional>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace qm::test {
@@ -69,7 +72,41 @@ public:
         return relative.isEmpty() ? mountPoint_ : mountPoint_ + QLatin1Char('/') + relative;
     }
 
+    // Fills the volume with one file until not one more byte can be written (root's
+    // reserved blocks too, as the tests run as root); false when it could not be filled.
+    bool fillUp()
+    {
+        const int fd =
+            ::open(QFile::encodeName(path(fillerName())).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        static const QByteArray chunk(1024 * 1024, 'f');
+        bool full = false;
+        for (qsizetype size = chunk.size(); size >= 1 && !full; size /= 16) {
+            for (;;) {
+                if (::write(fd, chunk.constData(), static_cast<size_t>(size)) >= 0)
+                    continue;
+                if (errno == EINTR)
+                    continue;
+                full = errno == ENOSPC && size <= 1;
+                break;
+            }
+        }
+        ::fsync(fd);
+        ::close(fd);
+        return full;
+    }
+    // Gives back what fillUp took.
+    bool makeRoom()
+    {
+        const bool removed = QFile::remove(path(fillerName()));
+        ::sync();
+        return removed;
+    }
+
 private:
+    static QString fillerName() { return QStringLiteral(".filler"); }
+
     // Why the tool failed; none when it succeeded.
     static std::optional<QString> run(const QString& program, const QStringList& arguments)
     {

@@ -1,12 +1,13 @@
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
 
+#include "app/Modules/Clipboard/PngLayout.hpp"
 #include "core/Storage/AtomicFile.hpp"
 #include "core/Storage/ManagedBlobFolder.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/PrivateFiles.hpp"
+#include "platform/Sha256.hpp"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -80,9 +81,9 @@ bool usable(const QString& path, FileRead::Outcome outcome, int error)
     return false;
 }
 
-// The picture the bytes hold, or a null image with the reader's reason. The reader keeps to
-// its allocation limit, so a size declared past it gives nothing rather than gigabytes.
-QImage decoded(const QString& mimeType, const QByteArray& bytes, QString* why = nullptr)
+// The picture the bytes hold, or a null image. The reader keeps to its allocation limit, so
+// a size declared past it gives nothing rather than gigabytes.
+QImage decoded(const QString& mimeType, const QByteArray& bytes)
 {
     QBuffer in;
     in.setData(bytes);
@@ -90,10 +91,7 @@ QImage decoded(const QString& mimeType, const QByteArray& bytes, QString* why = 
     // The reader finds the format from the bytes; the type names it when they do not say.
     if (!reader.canRead() && mimeType.startsWith(QLatin1String("image/")))
         reader.setFormat(mimeType.mid(6).toLatin1());
-    QImage image = reader.read();
-    if (image.isNull() && why)
-        *why = reader.errorString();
-    return image;
+    return reader.read();
 }
 
 } // namespace
@@ -113,13 +111,18 @@ std::optional<QByteArray> ClipboardImageBlob::pngBytes(const QString& mimeType, 
     return png;
 }
 
-std::optional<QByteArray> ClipboardImageBlob::decodablePng(const QString& path, const QByteArray& bytes)
+std::optional<QByteArray> ClipboardImageBlob::pastablePng(const QString& path, const QByteArray& bytes)
 {
-    if (!bytes.startsWith(kPngSignature))
-        return pngBytes(QStringLiteral("image/png"), bytes);
-    QString why;
-    if (decoded(QStringLiteral("image/png"), bytes, &why).isNull()) {
-        qCWarning(lcImageBlob) << "The clipboard image" << path << "cannot be used - it gives no picture:" << why;
+    // Bytes other than those the file was named for were cut short or written over since.
+    if (QFileInfo(path).fileName() != fileName(bytes)) {
+        qCWarning(lcImageBlob) << "The clipboard image" << path
+                               << "cannot be used - it no longer holds the bytes it was written with";
+        return std::nullopt;
+    }
+    // The digest vouches for what was written, not for what a program copied: a copy that
+    // was never a whole PNG is not handed on either.
+    if (const auto problem = PngLayout::problem(bytes)) {
+        qCWarning(lcImageBlob) << "The clipboard image" << path << "cannot be used -" << *problem;
         return std::nullopt;
     }
     return bytes;
@@ -127,15 +130,22 @@ std::optional<QByteArray> ClipboardImageBlob::decodablePng(const QString& path, 
 
 QString ClipboardImageBlob::fileName(const QByteArray& png)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex())
-        + QStringLiteral(".png");
+    return QString::fromLatin1(Sha256::of(png).toHex()) + QStringLiteral(".png");
 }
 
 std::optional<ClipboardImageBlob> ClipboardImageBlob::persist(const QString& mimeType, const QByteArray& bytes,
                                                               const QString& folder, const SetAsideObserver& setAside)
 {
     const auto png = pngBytes(mimeType, bytes);
-    if (!png || !holdsImages(folder, setAside))
+    if (!png)
+        return std::nullopt;
+    // Recorded, it must paste back: a file no read takes back is not written.
+    if (png->size() > fileSizeLimit) {
+        qCWarning(lcImageBlob) << "The clipboard image is not kept - as PNG it is larger than"
+                               << fileSizeLimit / (1024 * 1024) << "MiB";
+        return std::nullopt;
+    }
+    if (!holdsImages(folder, setAside))
         return std::nullopt;
     const QString path = QDir(folder).filePath(fileName(*png));
     struct stat info { };

@@ -25,10 +25,10 @@ struct ClipboardImageBlob {
 
     // PNG bytes are kept as they came; other image data is decoded and written as PNG,
     // private to the user (0600). The folder is made when missing (0700); an existing file
-    // is left as it is. Nothing when the bytes are no image or the folder or file cannot be
-    // written. Anything but a folder in the folder's place (a symbolic link, a file, a
-    // pipe) is moved aside as "<folder>.corrupt" rather than written through, and
-    // `setAside` is told. Any thread.
+    // is left as it is. Nothing when the bytes are no image, a PNG larger than a read takes
+    // back (fileSizeLimit), or the folder or file cannot be written. Anything but a folder
+    // in the folder's place (a symbolic link, a file, a pipe) is moved aside as
+    // "<folder>.corrupt" rather than written through, and `setAside` is told. Any thread.
     static std::optional<ClipboardImageBlob> persist(const QString& mimeType, const QByteArray& bytes,
                                                      const QString& folder, const SetAsideObserver& setAside = {});
     // The history's image file at `path` opened for reading: only a regular file inside
@@ -39,11 +39,13 @@ struct ClipboardImageBlob {
     static std::optional<QByteArray> read(const QString& path, const QString& folder);
     // The PNG form of image data: the bytes themselves when they already are PNG.
     static std::optional<QByteArray> pngBytes(const QString& mimeType, const QByteArray& bytes);
-    // The PNG a paste of the image file at `path` (its bytes) gives: only when the bytes
-    // decode whole as a picture within the reader's allocation limit; a file that merely
-    // begins like a PNG, is cut short or declares a size past the limit gives nothing
-    // (the log says why). Not on the UI thread: it decodes the whole picture.
-    static std::optional<QByteArray> decodablePng(const QString& path, const QByteArray& bytes);
+    // The PNG a paste of the image file at `path` (its bytes) gives, whatever its size:
+    // only the bytes the file was written with (their SHA-256 is its name) laid out as a
+    // whole PNG (PngLayout). A file cut short, overwritten, or declaring a size its data
+    // cannot hold gives nothing (the log says why). No pixel is decoded: it costs what the
+    // digest does, some 20 ms for 32 MiB. Not on the UI thread.
+    static std::optional<QByteArray> pastablePng(const QString& path, const QByteArray& bytes);
+    // The name of the file that holds `png`: their SHA-256 in lower-case hex, and ".png".
     static QString fileName(const QByteArray& png);
 };
 

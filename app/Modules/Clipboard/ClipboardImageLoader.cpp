@@ -24,12 +24,24 @@ ClipboardImageLoader::ClipboardImageLoader(QString folder, QObject* parent)
     pool_.setMaxThreadCount(2);
     // Threads only while pictures are waiting.
     pool_.setExpiryTimeout(0);
+    // A paste never waits behind pictures being decoded for the panel.
+    pastes_.setObjectName(QStringLiteral("Quillmoor clipboard image pastes"));
+    pastes_.setMaxThreadCount(1);
+    pastes_.setExpiryTimeout(0);
 }
 
 ClipboardImageLoader::~ClipboardImageLoader()
 {
-    pool_.clear();
+    for (QThreadPool* pool : {&pool_, &pastes_}) {
+        pool->clear();
+        pool->waitForDone();
+    }
+}
+
+void ClipboardImageLoader::waitForDone()
+{
     pool_.waitForDone();
+    pastes_.waitForDone();
 }
 
 QString ClipboardImageLoader::key(const QString& path, QSize box, Scaling scaling)
@@ -102,9 +114,9 @@ std::optional<QImage> ClipboardImageLoader::image(const QString& path, QSize box
 void ClipboardImageLoader::readPng(const QString& path, std::function<void(std::optional<QByteArray>)> done)
 {
     QPointer<ClipboardImageLoader> self(this);
-    pool_.start([self, path, folder = folder_, done = std::move(done)] {
+    pastes_.start([self, path, folder = folder_, done = std::move(done)] {
         const std::optional<QByteArray> bytes = ClipboardImageBlob::read(path, folder);
-        std::optional<QByteArray> png = bytes ? ClipboardImageBlob::decodablePng(path, *bytes) : std::nullopt;
+        std::optional<QByteArray> png = bytes ? ClipboardImageBlob::pastablePng(path, *bytes) : std::nullopt;
         QMetaObject::invokeMethod(
             self.data(),
             [self, png = std::move(png), done] {

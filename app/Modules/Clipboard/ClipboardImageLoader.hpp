@@ -46,12 +46,13 @@ public:
     // The whole image's size, once a load of `path` has given a picture.
     std::optional<QSize> imageSize(const QString& path) const;
     // The PNG bytes a paste of the image at `path` puts on the clipboard, read beside the
-    // UI thread; `done` gets them on this object's thread (nothing when the file gives no
-    // image). Not called once the loader is gone.
+    // UI thread and apart from the pictures being decoded; `done` gets them on this object's
+    // thread (nothing when the file is not one the history can paste,
+    // ClipboardImageBlob::pastablePng). Not called once the loader is gone.
     void readPng(const QString& path, std::function<void(std::optional<QByteArray>)> done);
     // Reads and scales on the calling thread.
     static Loaded load(const QString& path, const QString& folder, QSize box, Scaling scaling);
-    void waitForDone() { pool_.waitForDone(); }
+    void waitForDone();
 
 signals:
     void loaded(const QString& path);
@@ -62,6 +63,7 @@ private:
 
     QString folder_;
     QThreadPool pool_;
+    QThreadPool pastes_;
     QCache<QString, QImage> cache_;
     QHash<QString, QSize> sizes_;
     QSet<QString> pending_;

@@ -12,9 +12,11 @@
 #include "app/Modules/Clipboard/ClipboardSearch.hpp"
 #include "app/Modules/Clipboard/ClipboardSettingsView.hpp"
 #include "app/Modules/Clipboard/RecentClipboardSection.hpp"
+#include "core/Brand/AppBrand.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/ClipboardDB.hpp"
+#include "core/Storage/StorageProblem.hpp"
 #include "platform/DesktopLauncher.hpp"
 #include "platform/EventPoster.hpp"
 
@@ -183,7 +185,21 @@ void ClipboardModuleRuntime::capture(const ClipboardReadResult& result,
     recorder_.submit(std::move(job), *database, store_, [this](const ClipboardRecorder::Recorded& recorded) {
         store_.applySnapshot(recorded.snapshot, recorded.complete, recorded.serial);
         refreshRecentItems();
+        noteRecording(recorded);
     });
+}
+
+void ClipboardModuleRuntime::noteRecording(const ClipboardRecorder::Recorded& recorded)
+{
+    if (!recorded.failure) {
+        recordingFailureSaid_ = false;
+        return;
+    }
+    if (recordingFailureSaid_)
+        return;
+    recordingFailureSaid_ = true;
+    context_.noteStorageProblem(
+        StorageProblem{StorageProblem::Kind::historyNotWritten, AppBrand::clipboardDatabaseFilename});
 }
 
 // ---------------------------------------------------------------- paste-back

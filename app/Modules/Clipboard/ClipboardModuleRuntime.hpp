@@ -97,6 +97,9 @@ private:
     // Why an item of this kind gave nothing to paste, in the UI language.
     QString nothingToPaste(ClipboardItemKind kind) const;
     void capture(const ClipboardReadResult& result, const std::optional<QString>& sourceApplicationID);
+    // Says once that copies are not kept while the database refuses them; again only
+    // after one was kept meanwhile.
+    void noteRecording(const ClipboardRecorder::Recorded& recorded);
     void postPaste(const ClipboardContents& contents);
     void historyChanged();
     void refreshRecentItems();
@@ -108,6 +111,7 @@ private:
     std::uint64_t pasteRequests_ = 0;
     // Copies within one millisecond still order newest first: each is stamped after the last.
     QDateTime lastCaptureStamp_;
+    bool recordingFailureSaid_ = false;
     ClipboardStore store_;
     ClipboardRecorder recorder_; // after the store: its jobs hold the store's folder lock
     FloatingPanelController panelController_;

@@ -107,7 +107,8 @@ private:
 
 // The image scaled to fit the width and at most 220 points of height (a small one scaled
 // up), centred, read beside the UI thread; it tells the pane the whole image's size when
-// first drawn, and nothing when the file gives no picture.
+// first drawn, and nothing when the file gives no picture: also at a later showing of a
+// file the loader already found giving none, when no load runs to say so.
 class ImageView final : public QWidget {
 public:
     // Set once the picture has been drawn.
@@ -133,8 +134,11 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         const auto image = images_.image(path_, pixelBox(), ClipboardImageLoader::Scaling::fit);
-        if (!image)
+        if (!image) {
+            if (images_.hasFailed(path_, pixelBox(), ClipboardImageLoader::Scaling::fit))
+                sayUnavailable();
             return;
+        }
         const QSize whole = images_.imageSize(path_).value_or(image->size());
         if (!property(shownProperty).toBool()) {
             setProperty(shownProperty, true);
@@ -153,6 +157,14 @@ protected:
     }
 
 private:
+    // After this paint: the pane hides this view for the unavailable state.
+    void sayUnavailable()
+    {
+        if (std::exchange(unavailableSaid_, true))
+            return;
+        QMetaObject::invokeMethod(
+            this, [this] { onRead_(std::nullopt); }, Qt::QueuedConnection);
+    }
     QSizeF box() const
     {
         return {static_cast<double>(std::max(1, width())), std::min<double>(kMaxImageHeight, std::max(1, height()))};
@@ -168,6 +180,7 @@ private:
     ClipboardImageLoader& images_;
     QString path_;
     ReadHandler onRead_;
+    bool unavailableSaid_ = false;
 };
 
 } // namespace

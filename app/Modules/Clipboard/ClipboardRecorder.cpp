@@ -5,10 +5,17 @@
 #include "core/Storage/ClipboardDB.hpp"
 #include "platform/FreedMemory.hpp"
 
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QScopeGuard>
 
 namespace qm {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRecorder, "quillmoor.clipboard")
+
+} // namespace
 
 ClipboardRecorder::ClipboardRecorder(QObject* parent) : QObject(parent)
 {
@@ -39,8 +46,11 @@ void ClipboardRecorder::submit(Job job, ClipboardDB& database, ClipboardStore& s
         Recorded result;
         {
             std::lock_guard lock(store.historyWriteMutex());
-            if (!record(job, database))
+            const auto written = record(job, database);
+            if (!written)
                 return;
+            if (!written->ok())
+                result.failure = written->error();
             // Read back under the lock: the snapshot holds exactly the edits counted so far.
             result.serial = store.editSerial();
             std::tie(result.snapshot, result.complete) = ClipboardStore::readSnapshot(database, job.historyLimit);
@@ -55,7 +65,7 @@ void ClipboardRecorder::submit(Job job, ClipboardDB& database, ClipboardStore& s
     });
 }
 
-bool ClipboardRecorder::record(const Job& job, ClipboardDB& database)
+std::optional<ClipboardDBResult<void>> ClipboardRecorder::record(const Job& job, ClipboardDB& database)
 {
     std::optional<CapturedContent> content = job.content;
     std::optional<ClipboardImageBlob> blob;
@@ -65,7 +75,7 @@ bool ClipboardRecorder::record(const Job& job, ClipboardDB& database)
             content = content->imageCaption ? ClipboardCapture::classifyText(*content->imageCaption) : std::nullopt;
     }
     if (!content)
-        return false;
+        return std::nullopt;
 
     ClipboardDB::NewItem item;
     item.kind = content->kind;
@@ -88,9 +98,13 @@ bool ClipboardRecorder::record(const Job& job, ClipboardDB& database)
         break;
     }
     // The list is read again afterwards whether or not these worked.
-    (void)database.insert(item);
+    const auto inserted = database.insert(item);
     (void)database.prune(job.historyLimit);
-    return true;
+    if (!inserted) {
+        qCWarning(lcRecorder) << "A copy could not be kept in the clipboard history -" << inserted.error().message;
+        return inserted.error();
+    }
+    return ClipboardDBResult<void>();
 }
 
 } // namespace qm

@@ -2,6 +2,7 @@
 
 #include "app/Modules/Clipboard/ClipboardCapture.hpp"
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
+#include "core/Storage/ClipboardDBResult.hpp"
 #include "core/Storage/ClipboardItem.hpp"
 
 #include <QDateTime>
@@ -44,6 +45,8 @@ public:
         QList<ClipboardItem> snapshot;
         bool complete = true;
         std::uint64_t serial = 0;
+        // Why the row could not be written (a full disk, say); none when it was.
+        std::optional<ClipboardDBError> failure;
     };
 
     // `recorded` runs on this object's thread once a row was written or tried (also when
@@ -53,9 +56,10 @@ public:
     // Waits for every job (tests and benchmarks).
     void waitForDone();
 
-    // One job on the calling thread, the store's history lock held by the caller; false
-    // when there was nothing to write (an image that cannot be stored and has no caption).
-    static bool record(const Job& job, ClipboardDB& database);
+    // One job on the calling thread, the store's history lock held by the caller: whether
+    // the row was written (a failure is logged), or nothing when there was nothing to write
+    // (an image that cannot be stored and has no caption).
+    static std::optional<ClipboardDBResult<void>> record(const Job& job, ClipboardDB& database);
 
 private:
     QThreadPool pool_;

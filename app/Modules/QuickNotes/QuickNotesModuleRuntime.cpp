@@ -113,6 +113,8 @@ void QuickNotesModuleRuntime::stop()
     syncTrayItem();
 }
 
+void QuickNotesModuleRuntime::endForProgramExit() { store_->flushPendingSave(); }
+
 void QuickNotesModuleRuntime::reloadConfiguration()
 {
     // The files were just replaced: an edit waiting for its save belongs to the old data.

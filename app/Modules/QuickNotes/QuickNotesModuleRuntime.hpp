@@ -42,6 +42,8 @@ public:
     std::optional<ControlCenterModuleState> controlCenterState() const override;
     void start() override;
     void stop() override;
+    // An edit whose write failed while the module ran is written on the way out.
+    void endForProgramExit() override;
     // After a backup import: a waiting page edit is dropped, pages and One Thing re-read.
     void reloadConfiguration() override;
     // Opens the scratchpad, or closes it while it is up.

@@ -37,7 +37,7 @@ QList<QuickNotePage> repaired(QList<QuickNotePage> pages)
 QuickNotesStore::QuickNotesStore(PortableStorage& storage, QObject* parent)
     : QObject(parent)
     , storage_(storage)
-    , save_(std::chrono::milliseconds(saveDelayMs), DebouncedSave::defaultMaxWait, [this] { persistPages(); })
+    , save_(std::chrono::milliseconds(saveDelayMs), DebouncedSave::defaultMaxWait, [this] { return persistPages(); })
 {
     reload();
 }
@@ -133,8 +133,7 @@ void QuickNotesStore::clearPage(std::int64_t dot)
         return;
     page->content.clear();
     page->updatedAt = IsoDate::nowUtc();
-    cancelPendingSave();
-    persistPages();
+    save_.saveNow();
     emit pagesChanged();
 }
 
@@ -142,7 +141,12 @@ void QuickNotesStore::flushPendingSave() { save_.flush(); }
 
 void QuickNotesStore::cancelPendingSave() { save_.cancel(); }
 
-void QuickNotesStore::persistPages() { setUnsaved(storage_.saveQuickNotes(pages_).has_value()); }
+bool QuickNotesStore::persistPages()
+{
+    const bool saved = !storage_.saveQuickNotes(pages_);
+    setUnsaved(!saved);
+    return saved;
+}
 
 void QuickNotesStore::setUnsaved(bool unsaved)
 {

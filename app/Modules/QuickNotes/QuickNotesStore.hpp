@@ -24,7 +24,8 @@ public:
     static constexpr int saveDelayMs = 300;
 
     // Loads at once. `storage` outlives the store. A failed write keeps the pages in
-    // memory (the next edit tries again); the shell, which hears of every save, says so.
+    // memory and is tried again (a few seconds later, at the next edit and at every
+    // flush) until it is written; the shell, which hears of every save, says so.
     explicit QuickNotesStore(PortableStorage& storage, QObject* parent = nullptr);
     // A waiting save is dropped: the owner flushes first when it means to keep it.
     ~QuickNotesStore() override;
@@ -50,8 +51,10 @@ public:
     void updateContent(const QString& text, std::int64_t dot); // equal text: nothing
     void updateTitle(const QString& title, std::int64_t dot);  // always stamps and saves
     void clearPage(std::int64_t dot);                          // writes at once; "" stays
+    // Writes a waiting edit, also one whose write failed.
     void flushPendingSave();
     void cancelPendingSave();
+    // An edit waits for its write, or for another try after a failed one.
     bool hasPendingSave() const { return save_.isPending(); }
     // The last write failed: the pages in memory are newer than the file (until the next
     // write succeeds or a load replaces them).
@@ -65,7 +68,8 @@ signals:
 
 private:
     QuickNotePage* pageForDot(std::int64_t dot);
-    void persistPages();
+    // Writes the pages; false when the write failed.
+    bool persistPages();
     void setUnsaved(bool unsaved);
 
     PortableStorage& storage_;

@@ -15,10 +15,9 @@ std::optional<QString> loadFfmpegLibraries(std::vector<SharedLibrary>& libraries
          {QM_FFMPEG_SONAME(avutil, LIBAVUTIL_VERSION_MAJOR), QM_FFMPEG_SONAME(swscale, LIBSWSCALE_VERSION_MAJOR),
           QM_FFMPEG_SONAME(avcodec, LIBAVCODEC_VERSION_MAJOR), QM_FFMPEG_SONAME(avformat, LIBAVFORMAT_VERSION_MAJOR),
           QM_FFMPEG_SONAME(avfilter, LIBAVFILTER_VERSION_MAJOR)}) {
-        auto opened = SharedLibrary::open(QString::fromLatin1(name));
-        if (auto* problem = std::get_if<QString>(&opened))
+        const auto opened = SharedLibrary::openInto(libraries, QString::fromLatin1(name));
+        if (const auto* problem = std::get_if<QString>(&opened))
             return *problem;
-        libraries.push_back(std::move(std::get<SharedLibrary>(opened)));
     }
 #define QM_FFMPEG_RESOLVE(name) library.resolve(f.name, #name);
     {

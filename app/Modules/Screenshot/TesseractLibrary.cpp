@@ -13,10 +13,11 @@ namespace {
 
 std::optional<QString> loadTesseractLibrary(std::vector<SharedLibrary>& libraries, TesseractFunctions& f)
 {
-    auto opened = SharedLibrary::open(QStringLiteral(QM_TESSERACT_SONAME(TESSERACT_MAJOR_VERSION)));
-    if (auto* problem = std::get_if<QString>(&opened))
+    const auto opened =
+        SharedLibrary::openInto(libraries, QStringLiteral(QM_TESSERACT_SONAME(TESSERACT_MAJOR_VERSION)));
+    if (const auto* problem = std::get_if<QString>(&opened))
         return *problem;
-    SharedLibrary& library = libraries.emplace_back(std::move(std::get<SharedLibrary>(opened)));
+    SharedLibrary& library = *std::get<SharedLibrary*>(opened);
 #define QM_TESSERACT_RESOLVE(name) library.resolve(f.name, #name);
     QM_TESSERACT_FUNCTIONS(QM_TESSERACT_RESOLVE)
 #undef QM_TESSERACT_RESOLVE

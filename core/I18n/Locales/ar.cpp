@@ -107,6 +107,7 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.settings.link_not_opened", u"تعذّر فتح {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"سجل الحافظة متوقف: تعذّر فتح قاعدة بياناته"},
+    {u"ui.clipboard_history.not_recorded", u"تتعذّر الكتابة في {file}: لا تُحفظ النسخ الجديدة في السجل"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"مركز تحكم Quillmoor"},
     {u"ui.capture.window_title", u"التقاط Quillmoor"},

@@ -112,6 +112,8 @@ constexpr TextEntry kDeTexts[] = {
     {u"ui.settings.link_not_opened", u"{link} konnte nicht geöffnet werden: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Der Zwischenablageverlauf ist aus: seine Datenbank lässt sich nicht öffnen"},
+    {u"ui.clipboard_history.not_recorded",
+     u"{file} kann nicht geschrieben werden: neue Kopien werden nicht im Verlauf behalten"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor-Kontrollzentrum"},
     {u"ui.capture.window_title", u"Quillmoor-Aufnahme"},

@@ -107,6 +107,7 @@ constexpr TextEntry kEnTexts[] = {
     {u"ui.settings.link_not_opened", u"Could not open {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Clipboard history is off: its database cannot be opened"},
+    {u"ui.clipboard_history.not_recorded", u"{file} cannot be written: new copies are not kept in the history"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor Control Center"},
     {u"ui.capture.window_title", u"Quillmoor Capture"},

@@ -113,6 +113,8 @@ constexpr TextEntry kEsTexts[] = {
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off",
      u"El historial del portapapeles está desactivado: no se puede abrir su base de datos"},
+    {u"ui.clipboard_history.not_recorded",
+     u"No se puede escribir {file}: las copias nuevas no se guardan en el historial"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Centro de control de Quillmoor"},
     {u"ui.capture.window_title", u"Captura de Quillmoor"},

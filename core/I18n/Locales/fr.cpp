@@ -119,6 +119,8 @@ constexpr TextEntry kFrTexts[] = {
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off",
      u"L’historique du presse-papiers est désactivé : sa base de données ne peut pas être ouverte"},
+    {u"ui.clipboard_history.not_recorded",
+     u"Impossible d’écrire {file} : les nouvelles copies ne sont pas gardées dans l’historique"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Centre de contrôle Quillmoor"},
     {u"ui.capture.window_title", u"Capture Quillmoor"},

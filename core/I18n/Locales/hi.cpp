@@ -107,6 +107,7 @@ constexpr TextEntry kHiTexts[] = {
     {u"ui.settings.link_not_opened", u"{link} नहीं खोला जा सका: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"क्लिपबोर्ड इतिहास बंद है: उसका डेटाबेस नहीं खुल रहा"},
+    {u"ui.clipboard_history.not_recorded", u"{file} में लिखा नहीं जा सकता: नई कॉपियाँ इतिहास में नहीं रखी जातीं"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor कंट्रोल सेंटर"},
     {u"ui.capture.window_title", u"Quillmoor कैप्चर"},

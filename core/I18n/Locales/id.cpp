@@ -111,6 +111,7 @@ constexpr TextEntry kIdTexts[] = {
     {u"ui.settings.link_not_opened", u"Tidak dapat membuka {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Riwayat papan klip nonaktif: basis datanya tidak dapat dibuka"},
+    {u"ui.clipboard_history.not_recorded", u"{file} tidak dapat ditulisi: salinan baru tidak disimpan di riwayat"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Pusat Kontrol Quillmoor"},
     {u"ui.capture.window_title", u"Tangkapan Quillmoor"},

@@ -112,6 +112,8 @@ constexpr TextEntry kItTexts[] = {
     {u"ui.settings.link_not_opened", u"Impossibile aprire {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"La cronologia degli appunti è disattivata: impossibile aprirne il database"},
+    {u"ui.clipboard_history.not_recorded",
+     u"Impossibile scrivere {file}: le nuove copie non vengono conservate nella cronologia"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Centro di controllo di Quillmoor"},
     {u"ui.capture.window_title", u"Cattura di Quillmoor"},

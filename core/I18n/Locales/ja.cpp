@@ -110,6 +110,7 @@ constexpr TextEntry kJaTexts[] = {
     {u"ui.settings.link_not_opened", u"{link} を開けませんでした：{reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"クリップボード履歴はオフです：データベースを開けません"},
+    {u"ui.clipboard_history.not_recorded", u"{file} に書き込めません：新しいコピーは履歴に残りません"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor コントロールセンター"},
     {u"ui.capture.window_title", u"Quillmoor キャプチャ"},

@@ -109,6 +109,7 @@ constexpr TextEntry kKoTexts[] = {
     {u"ui.settings.link_not_opened", u"{link}을(를) 열 수 없습니다: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"클립보드 기록이 꺼져 있습니다: 데이터베이스를 열 수 없습니다"},
+    {u"ui.clipboard_history.not_recorded", u"{file}에 쓸 수 없습니다: 새로 복사한 항목은 기록에 남지 않습니다"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor 제어 센터"},
     {u"ui.capture.window_title", u"Quillmoor 캡처"},

@@ -111,6 +111,8 @@ constexpr TextEntry kNlTexts[] = {
     {u"ui.settings.link_not_opened", u"Kan {link} niet openen: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Klembordgeschiedenis staat uit: de database kan niet worden geopend"},
+    {u"ui.clipboard_history.not_recorded",
+     u"{file} kan niet worden geschreven: nieuwe kopieën worden niet in de geschiedenis bewaard"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor-bedieningspaneel"},
     {u"ui.capture.window_title", u"Quillmoor-opname"},

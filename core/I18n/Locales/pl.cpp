@@ -111,6 +111,7 @@ constexpr TextEntry kPlTexts[] = {
     {u"ui.settings.link_not_opened", u"Nie można otworzyć {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Historia schowka jest wyłączona: nie można otworzyć jej bazy danych"},
+    {u"ui.clipboard_history.not_recorded", u"Nie można zapisać pliku {file}: nowe kopie nie trafiają do historii"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Centrum sterowania Quillmoor"},
     {u"ui.capture.window_title", u"Przechwytywanie Quillmoor"},

@@ -114,6 +114,7 @@ constexpr TextEntry kPtTexts[] = {
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off",
      u"O histórico da área de transferência está desativado: não é possível abrir o banco de dados"},
+    {u"ui.clipboard_history.not_recorded", u"Não é possível gravar {file}: as novas cópias não ficam no histórico"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Central de Controle do Quillmoor"},
     {u"ui.capture.window_title", u"Captura do Quillmoor"},

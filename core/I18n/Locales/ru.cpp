@@ -110,6 +110,7 @@ constexpr TextEntry kRuTexts[] = {
     {u"ui.settings.link_not_opened", u"Не удалось открыть {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"История буфера обмена отключена: не удаётся открыть её базу данных"},
+    {u"ui.clipboard_history.not_recorded", u"Невозможно записать {file}: новые копии не сохраняются в истории"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Пункт управления Quillmoor"},
     {u"ui.capture.window_title", u"Снимок Quillmoor"},

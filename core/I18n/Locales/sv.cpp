@@ -108,6 +108,7 @@ constexpr TextEntry kSvTexts[] = {
     {u"ui.settings.link_not_opened", u"Det gick inte att öppna {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Urklippshistoriken är av: dess databas kan inte öppnas"},
+    {u"ui.clipboard_history.not_recorded", u"{file} går inte att skriva: nya kopior sparas inte i historiken"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor kontrollcenter"},
     {u"ui.capture.window_title", u"Quillmoor-fångst"},

@@ -106,6 +106,7 @@ constexpr TextEntry kThTexts[] = {
     {u"ui.settings.link_not_opened", u"ไม่สามารถเปิด {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"ประวัติคลิปบอร์ดปิดอยู่: ไม่สามารถเปิดฐานข้อมูลได้"},
+    {u"ui.clipboard_history.not_recorded", u"เขียน {file} ไม่ได้ สำเนาใหม่จะไม่ถูกเก็บไว้ในประวัติ"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"ศูนย์ควบคุม Quillmoor"},
     {u"ui.capture.window_title", u"จับภาพ Quillmoor"},

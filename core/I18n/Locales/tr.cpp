@@ -113,6 +113,7 @@ constexpr TextEntry kTrTexts[] = {
     {u"ui.settings.link_not_opened", u"{link} açılamadı: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Pano geçmişi kapalı: veritabanı açılamıyor"},
+    {u"ui.clipboard_history.not_recorded", u"{file} yazılamıyor: yeni kopyalar geçmişte tutulmuyor"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor Denetim Merkezi"},
     {u"ui.capture.window_title", u"Quillmoor Yakalama"},

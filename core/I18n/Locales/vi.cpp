@@ -110,6 +110,7 @@ constexpr TextEntry kViTexts[] = {
     {u"ui.settings.link_not_opened", u"Không thể mở {link}: {reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Lịch sử bộ nhớ tạm đã tắt: không thể mở cơ sở dữ liệu"},
+    {u"ui.clipboard_history.not_recorded", u"Không thể ghi {file}: các bản sao mới không được lưu vào lịch sử"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Trung tâm điều khiển Quillmoor"},
     {u"ui.capture.window_title", u"Chụp Quillmoor"},

@@ -103,6 +103,7 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"ui.settings.link_not_opened", u"无法打开 {link}：{reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"剪贴板历史已关闭：无法打开其数据库"},
+    {u"ui.clipboard_history.not_recorded", u"无法写入 {file}：新的复制内容不会保存到历史记录中"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor 控制中心"},
     {u"ui.capture.window_title", u"Quillmoor 截取"},

@@ -104,6 +104,7 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"ui.settings.link_not_opened", u"無法開啟 {link}：{reason}"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"剪貼簿歷史記錄已關閉：無法開啟其資料庫"},
+    {u"ui.clipboard_history.not_recorded", u"無法寫入 {file}：新的複製內容不會保存到歷史記錄中"},
     // Shell: window titles.
     {u"ui.control_center.window_title", u"Quillmoor 控制中心"},
     {u"ui.capture.window_title", u"Quillmoor 擷取"},

@@ -6,13 +6,17 @@
 #include "app/App/ClipboardCaptureGate.hpp"
 #include "app/Modules/Clipboard/ClipboardCapture.hpp"
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
+#include "support/LoopMountedVolume.hpp"
 
 #include <QCryptographicHash>
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 using namespace qm;
 using qm::test::ClipboardDesk;
 using qm::test::pngOf;
+using qm::test::waitUntil;
 
 namespace {
 
@@ -298,6 +302,62 @@ TEST_F(ClipboardCaptureTest, NothingIsRecordedOnceStoppedOrWithoutADatabase)
     EXPECT_TRUE(bare.store().items().isEmpty());
 }
 
+std::mutex loggedMutex;
+QStringList logged;
+
+// On a full disk (a small file system of its own, filled until not one byte more fits) the
+// history takes no new row: that is said once in the toast, in the words of every storage
+// problem, and each copy lost is logged; once there is room the copies are kept again, and
+// a later full disk is said again. What the history held stays as it was.
+TEST(ClipboardOnAFullDisk, CopiesThatCannotBeKeptAreSaidOnceAndLogged)
+{
+    test::LoopMountedVolume volume({QStringLiteral("-t"), QStringLiteral("ext4")});
+    if (volume.unavailable())
+        GTEST_SKIP() << "no file system of its own to fill: " << qPrintable(*volume.unavailable());
+    ClipboardDesk desk;
+    desk.h.base = volume.path(QStringLiteral("Quillmoor"));
+    desk.make();
+    desk.copyElsewhere(ClipboardContents::ofText("before"));
+    ASSERT_EQ(desk.rowCount(), 1);
+    const QString said = QStringLiteral("clipboard.sqlite3 cannot be written: new copies are not kept in the history");
+    int timesSaid = 0;
+    QObject::connect(&desk.toast(), &SoftWarningToastManager::currentMessageChanged, [&] {
+        if (desk.toast().currentMessage() == std::optional(said))
+            ++timesSaid;
+    });
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            std::lock_guard lock(loggedMutex);
+            logged << m;
+        });
+    const auto lostLogged = [] {
+        std::lock_guard lock(loggedMutex);
+        return logged.filter(QStringLiteral("could not be kept in the clipboard history")).size();
+    };
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(volume.fillUp());
+        const qsizetype rows = desk.rowCount();
+        for (int copy = 0; copy < 3; ++copy)
+            desk.copyElsewhere(
+                ClipboardContents::ofText(QStringLiteral("copied while full %1.%2").arg(round).arg(copy)));
+        EXPECT_TRUE(waitUntil([&] { return timesSaid == round; }));
+        desk.toast().dismiss();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(timesSaid, round) << "once, not at every copy";
+        EXPECT_EQ(lostLogged(), 3 * round);
+        EXPECT_EQ(desk.rowCount(), rows);
+        EXPECT_EQ(desk.rows().last().textContent, "before");
+
+        ASSERT_TRUE(volume.makeRoom());
+        desk.copyElsewhere(ClipboardContents::ofText(QStringLiteral("after %1").arg(round)));
+        EXPECT_EQ(desk.rowCount(), rows + 1) << "kept once there is room";
+    }
+    qInstallMessageHandler(previous);
+}
+
 TEST(ClipboardImageBlobFile, TheFileIsNamedByTheHashOfItsPngBytesAndWrittenOnce)
 {
     qm::test::TempDataHome home;
@@ -320,6 +380,10 @@ TEST(ClipboardImageBlobFile, TheFileIsNamedByTheHashOfItsPngBytesAndWrittenOnce)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     EXPECT_FALSE(ClipboardImageBlob::persist("image/png", png, home.path("blocked/clipboard_blobs")));
     EXPECT_FALSE(ClipboardImageBlob::persist("image/png", QByteArray(), folder));
+    // Recorded, a picture must paste back: none larger than a read of it takes is written.
+    const QByteArray pastTheBound = png + QByteArray(ClipboardImageBlob::fileSizeLimit, 'x');
+    EXPECT_FALSE(ClipboardImageBlob::persist("image/png", pastTheBound, folder));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(ClipboardImageBlob::fileName(pastTheBound))));
 }
 
 } // namespace

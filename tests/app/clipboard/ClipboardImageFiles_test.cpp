@@ -1,14 +1,14 @@
 #include "ClipboardDesk.hpp"
 
+#include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
 #include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
 #include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
-#include "app/App/SoftWarningToastManager.hpp"
 #include "support/FileStates.hpp"
+#include "support/PngBytes.hpp"
 #include "support/TempDataHome.hpp"
 #include "support/WaitUntil.hpp"
 
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -65,36 +65,14 @@ bool writeImageFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The CRC-32 a PNG chunk ends with, over its type and data.
-quint32 pngChunkCrc(QByteArrayView typeAndData)
-{
-    quint32 crc = 0xffffffffU;
-    for (const char byte : typeAndData) {
-        crc ^= static_cast<quint8>(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1U)));
-    }
-    return ~crc;
-}
-
-// `png` with a header declaring `width` × `height`, its checksum right: only the size lies.
-QByteArray withDeclaredSize(QByteArray png, quint32 width, quint32 height)
-{
-    // The header chunk's type follows the 8-byte signature and its 4-byte length.
-    constexpr qsizetype type = 12;
-    qToBigEndian(width, png.data() + type + 4);
-    qToBigEndian(height, png.data() + type + 8);
-    qToBigEndian(pngChunkCrc(QByteArrayView(png).sliced(type, 4 + 13)), png.data() + type + 4 + 13);
-    return png;
-}
-
 } // namespace
 
 // A history row names its file by a path from the database: only a regular file inside the
-// image folder, reached through no link and within the size bound, that decodes as a
-// picture, is used. Anything else shows as unavailable in the preview and the row, and
-// pastes nothing, without holding the program up (a pipe would block an open, /dev/zero feed
-// a read without end) and without handing on bytes that merely begin like a PNG.
+// image folder, reached through no link and within the size bound, is read; it shows when it
+// decodes as a picture, and pastes when it holds the bytes it was named for, laid out as a
+// whole PNG. Anything else shows as unavailable in the preview and the row, and pastes
+// nothing, without holding the program up (a pipe would block an open, /dev/zero feed a read
+// without end) and without handing on bytes that merely begin like a PNG.
 TEST(ClipboardImageFiles, OnlyAPlainFileOfTheFolderThatDecodesIsShownOrPasted)
 {
     ClipboardDesk desk;
@@ -112,7 +90,7 @@ TEST(ClipboardImageFiles, OnlyAPlainFileOfTheFolderThatDecodesIsShownOrPasted)
     ASSERT_TRUE(makeLink("/dev/zero", folder + "/zero.png"));
     ASSERT_TRUE(makeLink(outside, folder + "/outside-link.png"));
     ASSERT_TRUE(QDir().mkpath(folder + "/folder.png"));
-    const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    const QByteArray& signature = pngSignature;
     ASSERT_TRUE(png.startsWith(signature));
     const QString truncated = folder + "/truncated.png";
     ASSERT_TRUE(writeImageFile(truncated, png.left(png.indexOf("IDAT") + 12)));
@@ -120,6 +98,18 @@ TEST(ClipboardImageFiles, OnlyAPlainFileOfTheFolderThatDecodesIsShownOrPasted)
     ASSERT_TRUE(writeImageFile(junk, signature + QByteArray(60 * 1024 * 1024, 'j')));
     const QString huge = folder + "/huge.png";
     ASSERT_TRUE(writeImageFile(huge, withDeclaredSize(png, 40000, 40000)));
+    // Files named as the history names them, for the bytes recorded: damaged since, or
+    // recorded as a program copied them.
+    const auto namedFor = [&](const QByteArray& bytes) { return folder + "/" + ClipboardImageBlob::fileName(bytes); };
+    const QByteArray red = pngOf(Qt::red, QSize(64, 32));
+    const QByteArray blue = pngOf(Qt::blue, QSize(64, 32));
+    ASSERT_TRUE(writeImageFile(namedFor(red), red.left(red.indexOf("IDAT") + 12)));
+    ASSERT_TRUE(writeImageFile(namedFor(blue), signature + QByteArray(blue.size() - signature.size(), 'j')));
+    const QByteArray cutCopy = png.left(png.indexOf("IDAT") + 12);
+    const QByteArray junkCopy = signature + QByteArray(1024, 'j');
+    const QByteArray hugeCopy = withDeclaredSize(png, 40000, 40000);
+    for (const QByteArray& copy : {cutCopy, junkCopy, hugeCopy})
+        ASSERT_TRUE(writeImageFile(namedFor(copy), copy));
     const struct {
         const char* name;
         QString path;
@@ -134,6 +124,11 @@ TEST(ClipboardImageFiles, OnlyAPlainFileOfTheFolderThatDecodesIsShownOrPasted)
         {"a PNG cut short in its data", truncated},
         {"60 MB of junk after a PNG signature", junk},
         {"a PNG declaring 40000 × 40000 pixels", huge},
+        {"a recorded PNG cut short since", namedFor(red)},
+        {"a recorded PNG written over with junk", namedFor(blue)},
+        {"a copy cut short, recorded as it came", namedFor(cutCopy)},
+        {"a copy of junk after a PNG signature, recorded as it came", namedFor(junkCopy)},
+        {"a copy declaring 40000 × 40000 pixels, recorded as it came", namedFor(hugeCopy)},
     };
 
     ClipboardImageLoader& images = desk.runtime().images();
@@ -186,6 +181,30 @@ TEST(ClipboardImageFiles, OnlyAPlainFileOfTheFolderThatDecodesIsShownOrPasted)
     desk.runtime().paste(item, false);
     EXPECT_TRUE(waitUntil([&] { return desk.h.clipboard->contents().data.value("image/png") == png; }));
     EXPECT_TRUE(waitUntil([&] { return desk.h.eventPoster->posted() == QStringList{"paste"}; }));
+}
+
+// Every picture the history recorded pastes back whole, whatever its size: a 48-megapixel
+// photo and a full-page screenshot, whose pixels are more than Qt's image reader allocates,
+// go onto the clipboard byte for byte, without a word.
+TEST(ClipboardImageFiles, ARecordedPictureOfAnySizePastesBackWhole)
+{
+    ClipboardDesk desk;
+    desk.make();
+    desk.h.probe->setAccessibility(PermissionStatus{true, {}});
+    for (const QSize size : {QSize(8064, 6048), QSize(1920, 18000)}) {
+        SCOPED_TRACE(QStringLiteral("%1 × %2").arg(size.width()).arg(size.height()).toStdString());
+        const QByteArray png = rgbPng(size);
+        desk.copyElsewhere(ClipboardContents::ofImage("image/png", png));
+        const ClipboardItem row = desk.rows().value(0);
+        ASSERT_EQ(row.kind, ClipboardItemKind::image);
+        desk.h.clipboard->setContents(ClipboardContents::ofText("what the user had"));
+        desk.toast().dismiss();
+        const qsizetype posted = desk.h.eventPoster->posted().size();
+        desk.runtime().paste(row, false);
+        EXPECT_TRUE(waitUntil([&] { return desk.h.clipboard->contents().data.value("image/png") == png; }, 10'000));
+        EXPECT_TRUE(waitUntil([&] { return desk.h.eventPoster->posted().size() == posted + 1; }));
+        EXPECT_EQ(desk.toast().currentMessage(), std::nullopt);
+    }
 }
 
 // Something else in the image folder's place (a link, a file, a pipe) is moved aside with

@@ -400,6 +400,38 @@ TEST_F(ClipboardPreviewTest, AnImageShowsItsSizeAndALoadedPicture)
     })) << "the unavailable state once the file gives no picture";
 }
 
+// The loader remembers a file that gave no picture and reads it no more: each later
+// showing of it (after another entry, in the next opening of the panel) still says so.
+TEST_F(ClipboardPreviewTest, AnUnreadableImageSaysSoAtEveryShowing)
+{
+    ASSERT_TRUE(QDir().mkpath(desk.blobFolder()));
+    QFile broken(QDir(desk.blobFolder()).filePath("broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("junk");
+    broken.close();
+    ClipboardItem image = colour(std::nullopt, std::nullopt);
+    image.kind = ClipboardItemKind::image;
+    image.imagePath = broken.fileName();
+    const ClipboardItem other = colour(QStringLiteral("#FF0000"), std::nullopt);
+    const auto saysUnavailable = [](ClipboardPreviewPane& shown) {
+        return waitUntil([&] {
+            shown.grab();
+            return shown.showsImageUnavailable();
+        });
+    };
+    for (const char* showing : {"first", "after another entry", "after another entry again"}) {
+        SCOPED_TRACE(showing);
+        pane().setItem(image);
+        EXPECT_TRUE(saysUnavailable(pane()));
+        pane().setItem(other);
+    }
+    ClipboardPreviewPane nextOpening(desk.store(), desk.runtime().images(), desk.h.coordinator->localization(), {});
+    nextOpening.resize(pane().size());
+    nextOpening.show();
+    nextOpening.setItem(image);
+    EXPECT_TRUE(saysUnavailable(nextOpening)) << "a new opening";
+}
+
 TEST(ClipboardRelativeAge, AbbreviatedUnitsAgo)
 {
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);

@@ -2,6 +2,7 @@
 // writes that must happen at once.
 
 #include "QuickNotesHarness.hpp"
+#include "support/LoopMountedVolume.hpp"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -255,6 +256,52 @@ TEST_F(StoreTest, AnUnreadableFileIsSetAsideAndNotOverwrittenUnread)
     QFile aside(h.notesFile() + PortableStorage::corruptSuffix);
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), "{ not json");
+}
+
+// On a full disk (a small file system of its own, filled until not one byte more fits), an
+// edit that could not be written is kept and written once there is room again: by the
+// flush that every dismissal and Quit make, and without one a little later. The file on
+// disk stays whole and as it was meanwhile, and no staged copy is left behind.
+TEST(StoreOnAFullDisk, AnEditThatCouldNotBeWrittenIsWrittenOnceThereIsRoom)
+{
+    LoopMountedVolume volume({QStringLiteral("-t"), QStringLiteral("ext4")});
+    if (volume.unavailable())
+        GTEST_SKIP() << "no file system of its own to fill: " << qPrintable(*volume.unavailable());
+    const QString base = volume.path(QStringLiteral("Quillmoor"));
+    PortableStorage storage(base);
+    QuickNotesStore store(storage);
+    const auto onDisk = [&] {
+        const QList<QuickNotePage> pages = PortableStorage(base).loadQuickNotes();
+        return pages.isEmpty() ? QStringLiteral("(none)") : pages.front().content;
+    };
+    store.updateContent(QStringLiteral("written"), 0);
+    store.flushPendingSave();
+    ASSERT_EQ(onDisk(), "written");
+
+    struct Case {
+        const char* name;
+        bool flushed; // else left to the store
+    };
+    for (const Case& c : {Case{"flushed, as at Quit", true}, Case{"left alone", false}}) {
+        SCOPED_TRACE(c.name);
+        const QString typed = QStringLiteral("typed while full, %1").arg(QLatin1String(c.name));
+        const QString before = onDisk();
+        ASSERT_TRUE(volume.fillUp());
+        store.updateContent(typed, 0);
+        store.flushPendingSave();
+        EXPECT_TRUE(store.isUnsaved());
+        EXPECT_EQ(store.pages()[0].content, typed);
+        EXPECT_EQ(onDisk(), before) << "the file as it was";
+
+        ASSERT_TRUE(volume.makeRoom());
+        if (c.flushed)
+            store.flushPendingSave();
+        EXPECT_TRUE(waitUntil([&] { return onDisk() == typed; }, 10'000));
+        EXPECT_FALSE(store.isUnsaved());
+        EXPECT_FALSE(store.hasPendingSave());
+        EXPECT_EQ(QDir(base).entryList(QDir::Files | QDir::Hidden), QStringList{PortableStorage::quickNotesFilename})
+            << "nothing staged left behind, nothing set aside";
+    }
 }
 
 } // namespace

@@ -31,6 +31,8 @@ TEST(StorageProblemNotice, EachProblemIsToldInTheUILanguage)
          "Quillmoor.conf could not be used; it is kept as Quillmoor.conf.1.corrupt", "Quillmoor.conf.1.corrupt"},
         {{Kind::historyUnavailable, "clipboard.sqlite3"}, "Clipboard history is off: its database cannot be opened",
          ""},
+        {{Kind::historyNotWritten, "clipboard.sqlite3"},
+         "clipboard.sqlite3 cannot be written: new copies are not kept in the history", "clipboard.sqlite3"},
     };
     const LocalizationManager english(AppLanguage::en);
     for (const Case& c : cases) {

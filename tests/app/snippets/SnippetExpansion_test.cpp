@@ -241,6 +241,49 @@ TEST_F(SnippetsTest, ALargeCopyOfManyFormatsComesBackWithItsTextWithinTheBound)
     }
 }
 
+// A format as large as one type may be (exactly 32 MiB) comes back whole with the text
+// beside it, through either selection; the bound in all still holds for what follows it.
+TEST_F(SnippetsTest, AFormatAsLargeAsATypeMayBeComesBackWithItsText)
+{
+    started();
+    constexpr qsizetype whole = SelectionLoan::typeLimit;
+    const PasteChord ctrlV{};
+    const PasteChord xterm{PasteChord::Keys::shiftInsert, ClipboardSelection::primary};
+    struct Case {
+        const char* name;
+        PasteChord chord;
+        QList<qsizetype> formats;
+        QList<bool> back; // each format's data given back
+    };
+    const Case cases[] = {
+        {"exactly 32 MiB beside a text", ctrlV, {whole}, {true}},
+        {"exactly 32 MiB beside a text, into xterm", xterm, {whole}, {true}},
+        {"a second format past the bound in all", ctrlV, {whole, 1}, {true, false}},
+        {"one over 32 MiB, then a small one", ctrlV, {whole + 1, 10}, {false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClipboard& lent = c.chord.selection == ClipboardSelection::primary ? *h.primarySelection : *h.clipboard;
+        ClipboardContents copy = ClipboardContents::ofText(QStringLiteral("user text"));
+        for (qsizetype i = 0; i < c.formats.size(); ++i) {
+            copy.add(QStringLiteral("application/x-format-%1").arg(i), QByteArray(c.formats[i], 'x'));
+        }
+        lent.setContents(copy);
+        const qsizetype writes = lent.writes().size();
+        h.eventPoster->focusedChord = c.chord;
+        h.eventPoster->onPaste = [&lent] { lent.serve(); };
+        h.keyboardTap->typeEach(QStringLiteral(" ;date"));
+        ASSERT_TRUE(waitUntil([&] { return lent.writes().size() == writes + 2; }));
+        ASSERT_TRUE(expansionDone());
+        const ClipboardContents& back = lent.writes().last();
+        EXPECT_EQ(back.text(), QStringLiteral("user text"));
+        for (qsizetype i = 0; i < c.formats.size(); ++i) {
+            const QString type = QStringLiteral("application/x-format-%1").arg(i);
+            EXPECT_EQ(back.data.value(type).size(), c.back[i] ? c.formats[i] : 0) << qPrintable(type);
+        }
+    }
+}
+
 // The history's paste and a snippet share one loan of PRIMARY: a snippet typed while the
 // entry is still lent never takes the entry for what the user had selected.
 TEST_F(SnippetsTest, ASnippetRightAfterAnEntryPastedIntoXtermGivesTheUsersSelectionBack)

@@ -1,5 +1,6 @@
 // A held-back save: once the edits pause, and at the latest a maximum wait after the
-// first edit not yet written, however steadily they come; flushed or dropped on demand.
+// first edit not yet written, however steadily they come; flushed or dropped on demand;
+// and one that failed is tried again until it is written.
 
 #include "core/Storage/DebouncedSave.hpp"
 
@@ -28,7 +29,17 @@ struct DebouncedSaveTest : ::testing::Test {
 
     QElapsedTimer clock;
     std::vector<qint64> savedAt; // ms since the first edit
-    DebouncedSave save{60ms, 300ms, [this] { savedAt.push_back(clock.elapsed()); }};
+    // Whether the next saves write; each one tried is noted, written or not.
+    bool writes = true;
+    std::vector<qint64> triedAt;
+    DebouncedSave save{60ms, 300ms,
+                       [this] {
+                           triedAt.push_back(clock.elapsed());
+                           if (writes)
+                               savedAt.push_back(clock.elapsed());
+                           return writes;
+                       },
+                       150ms};
 
     // Runs the event loop until `done` or the time-out.
     static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000)
@@ -84,6 +95,50 @@ TEST_F(DebouncedSaveTest, AFlushSavesAWaitingEditNowAndACancelDropsIt)
     save.cancel();
     EXPECT_FALSE(save.isPending());
     EXPECT_FALSE(waitUntil([&] { return savedAt.size() > 1; }, 200));
+}
+
+// A save that fails (a full disk) is not forgotten: it is tried again a while later, by
+// the next flush (at Quit) and after the next edit, until it is written; then it rests.
+TEST_F(DebouncedSaveTest, AFailedSaveIsTriedAgainUntilItIsWritten)
+{
+    clock.start();
+    writes = false;
+    save.schedule();
+    ASSERT_TRUE(waitUntil([&] { return triedAt.size() == 1; }));
+    EXPECT_TRUE(save.isPending()) << "the change still waits for its write";
+    ASSERT_TRUE(waitUntil([&] { return triedAt.size() == 2; })) << "tried again without a new edit";
+    EXPECT_GE(triedAt[1] - triedAt[0], 149);
+
+    save.flush();
+    EXPECT_EQ(triedAt.size(), 3u) << "a flush tries it at once";
+    EXPECT_TRUE(save.isPending());
+
+    // Edits after the failure wait for their pause as ever, not a save per key.
+    save.schedule();
+    save.schedule();
+    EXPECT_EQ(triedAt.size(), 3u);
+    writes = true;
+    ASSERT_TRUE(waitUntil([&] { return savedAt.size() == 1; }));
+    EXPECT_EQ(triedAt.size(), 4u);
+    EXPECT_FALSE(save.isPending());
+    save.flush();
+    EXPECT_FALSE(waitUntil([&] { return triedAt.size() > 4; }, 400)) << "written: nothing more to do";
+
+    // A failure at the last flush before Quit is written by the one after it.
+    writes = false;
+    save.schedule();
+    save.flush();
+    writes = true;
+    save.flush();
+    EXPECT_EQ(savedAt.size(), 2u);
+    EXPECT_FALSE(save.isPending());
+
+    // Dropped on demand like any waiting save.
+    writes = false;
+    save.saveNow();
+    save.cancel();
+    EXPECT_FALSE(save.isPending());
+    EXPECT_FALSE(waitUntil([&] { return triedAt.size() > 7; }, 400));
 }
 
 } // namespace

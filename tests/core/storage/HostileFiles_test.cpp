@@ -29,6 +29,7 @@ QString said(const StorageProblem& problem)
         return problem.filename + " cannot be read";
     case Kind::folderNotWritable:
     case Kind::notKept:
+    case Kind::historyNotWritten:
         return problem.filename + " cannot be written";
     case Kind::historyUnavailable:
         return problem.filename + " cannot be opened";

@@ -120,6 +120,27 @@ TEST(X11ClipboardReads, AReadWithinATotalEndsAtTheFirstTypePastIt)
     EXPECT_EQ(xclipPaste(clipSourceLargeType(2)).value_or("").size(), format);
 }
 
+// The text stands apart from the total: a format as large as the total still comes with
+// it, and the next one past the total ends the read.
+TEST(X11ClipboardReads, AFormatAsLargeAsTheTotalStillComesWithItsText)
+{
+    constexpr qsizetype total = 32 * 1024 * 1024;
+    ClipSource owner(QStringLiteral("large:2:%1").arg(total));
+    ASSERT_TRUE(owner.isReady());
+    X11Clipboard clipboard;
+    const QStringList types = {"UTF8_STRING", clipSourceLargeType(0), clipSourceLargeType(1)};
+    std::optional<ClipboardReadResult> result;
+    QObject context;
+    clipboard.read([&](const QStringList&) { return types; }, total, &context,
+                   [&](ClipboardReadResult r) { result = std::move(r); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 8000));
+    const ClipboardContents* contents = contentsOf(result);
+    ASSERT_NE(contents, nullptr);
+    EXPECT_EQ(contents->text(), QString::fromLatin1(clipSourceLargeText));
+    EXPECT_EQ(contents->data.value(clipSourceLargeType(0)).size(), total);
+    EXPECT_FALSE(contents->data.contains(clipSourceLargeType(1)));
+}
+
 // An X server of the test's own, started with extra arguments and ended with the test.
 class PrivateXServer {
 public:

@@ -1,7 +1,8 @@
 // The quick-notes module in the program as it runs, on the test desktop: its hot key
 // opens the scratchpad, typed text reaches quick_notes.json shortly after, a reopening
 // during the fade-out loses nothing, the notes are there after a restart, a paste past a
-// page's limit is cut there and saving goes on; and the One Thing set in the control
+// page's limit is cut there and saving goes on, a note typed on a full disk reaches the
+// file once there is room; and the One Thing set in the control
 // centre shows as a second icon embedded in tint2's tray, which its own menu's "Clear
 // One Thing" takes away.
 
@@ -24,6 +25,7 @@
 #include "e2e/RunningProgram.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
+#include "support/LoopMountedVolume.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QAction>
@@ -242,6 +244,72 @@ TEST_F(QuickNotesOnDesktop, TheOneThingSetInTheControlCentreGetsItsOwnTrayIcon)
     EXPECT_TRUE(e2e::waitWithEvents([&] { return notes.oneThing().text.isEmpty(); }));
     EXPECT_TRUE(e2e::waitWithEvents([&] { return embeddedTrayIcons() == 1; })) << "cleared: the icon is gone";
     EXPECT_EQ(notes.trayItem(), nullptr);
+}
+
+// The data folder on a small file system of its own, filled until not one byte more fits:
+// a note typed then is said not to be saved and stays in the scratchpad; once there is room
+// it reaches the file, a few seconds later if the program runs on, or as the program quits
+// if that comes first. The file is whole all along and nothing staged is left behind.
+TEST_F(QuickNotesOnDesktop, ANoteTypedOnAFullDiskIsWrittenOnceThereIsRoom)
+{
+    test::LoopMountedVolume volume({QStringLiteral("-t"), QStringLiteral("ext4")});
+    if (volume.unavailable())
+        GTEST_SKIP() << "no file system of its own to fill: " << qPrintable(*volume.unavailable());
+    const QString onVolume = volume.path(QStringLiteral("Quillmoor"));
+    const auto storedThere = [&] {
+        QFile file(onVolume + QStringLiteral("/quick_notes.json"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const auto pageOnDisk = [&] {
+        const QList<QuickNotePage> pages = PortableStorage(onVolume).loadQuickNotes();
+        return pages.isEmpty() ? QString() : pages.front().content;
+    };
+    struct Case {
+        const char* name;
+        bool quitsAtOnce; // else runs on until the note is written
+    };
+    for (const Case& c : {Case{"running on", false}, Case{"quitting at once", true}}) {
+        SCOPED_TRACE(c.name);
+        QString page;
+        {
+            Program program(onVolume);
+            QuickNotesModuleRuntime& notes = program.notes();
+            ASSERT_TRUE(e2e::waitWithEvents([&] {
+                return program.coordinator->hotkeyManager().registeredShortcuts().contains("module.quicknotes");
+            }));
+            xdotool({"key", "ctrl+alt+n"});
+            ASSERT_TRUE(e2e::waitWithEvents([&] { return notes.isScratchpadVisible(); }));
+            QWidget* panel = notes.panelController().panel();
+            ASSERT_TRUE(e2e::waitWithEvents([&] { return panel->isActiveWindow(); }));
+            xdotool({"key", "ctrl+End"});
+            type(QStringLiteral(" saved"));
+            ASSERT_TRUE(e2e::waitWithEvents([&] { return pageOnDisk().endsWith(QStringLiteral(" saved")); }));
+            const QString before = storedThere();
+
+            ASSERT_TRUE(volume.fillUp());
+            type(QStringLiteral(" typed while full"));
+            ASSERT_TRUE(e2e::waitWithEvents([&] { return notes.store().isUnsaved(); })) << "its save failed";
+            page = notes.store().pages()[0].content;
+            EXPECT_TRUE(page.endsWith(QStringLiteral(" saved typed while full")));
+            EXPECT_TRUE(program.coordinator->toastManager().currentMessage().value_or(QString()).startsWith(
+                QStringLiteral("quick_notes.json could not be saved")))
+                << "said";
+            xdotool({"key", "Escape"}); // a dismissal's flush fails too while the disk is full
+            ASSERT_TRUE(e2e::waitWithEvents([&] { return !panel->isVisible(); }));
+            EXPECT_EQ(storedThere(), before) << "the file as it was";
+
+            ASSERT_TRUE(volume.makeRoom());
+            if (!c.quitsAtOnce) {
+                EXPECT_TRUE(e2e::waitWithEvents([&] { return pageOnDisk() == page; }, 10000));
+                EXPECT_FALSE(notes.store().isUnsaved());
+            }
+        } // the program quits
+        EXPECT_EQ(pageOnDisk(), page);
+        const QStringList staged = QDir(onVolume).entryList({QStringLiteral(".quick_notes.json.*")},
+                                                            QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(staged.isEmpty()) << staged.join(u' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(onVolume + QStringLiteral("/quick_notes.json.corrupt")));
+    }
 }
 
 } // namespace
