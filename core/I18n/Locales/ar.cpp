@@ -104,7 +104,16 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} يبقى التغيير ساريًا حتى إنهاء Quillmoor."},
     {u"ui.settings.autostart_not_created", u"تعذّر إنشاء مُدخل التشغيل التلقائي."},
     {u"ui.settings.autostart_not_removed", u"تعذّرت إزالة مُدخل التشغيل التلقائي."},
-    {u"ui.settings.link_not_opened", u"تعذّر فتح {link}: {reason}"},
+    {u"ui.launch_error.no_such_file", u"لا يوجد ملف بهذا الاسم: {subject}"},
+    {u"ui.launch_error.no_such_application", u"التطبيق «{subject}» غير مثبّت."},
+    {u"ui.launch_error.not_an_entry", u"{subject} ليس مُدخل سطح مكتب."},
+    {u"ui.launch_error.cannot_start", u"يتعذّر تشغيل «{subject}»."},
+    {u"ui.launch_error.not_a_program", u"{subject} ليس برنامجًا يُسمح لك بتشغيله."},
+    {u"ui.launch_error.not_an_address", u"ليس عنوان ويب: {subject}"},
+    {u"ui.launch_error.refused", u"تعذّر فتح «{subject}»."},
+    {u"ui.launch_error.refused_saying", u"تعذّر فتح «{subject}»: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"تعذّر عرض «{subject}»: لم يستجب أي مدير ملفات ولم يُعيَّن أي تطبيق لفتح المجلدات."},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"سجل الحافظة متوقف: تعذّر فتح قاعدة بياناته"},
     // Shell: window titles.

@@ -109,7 +109,17 @@ constexpr TextEntry kDeTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} Die Änderung gilt, bis Quillmoor beendet wird."},
     {u"ui.settings.autostart_not_created", u"Der Autostart-Eintrag konnte nicht angelegt werden."},
     {u"ui.settings.autostart_not_removed", u"Der Autostart-Eintrag konnte nicht entfernt werden."},
-    {u"ui.settings.link_not_opened", u"{link} konnte nicht geöffnet werden: {reason}"},
+    {u"ui.launch_error.no_such_file", u"Datei nicht gefunden: {subject}"},
+    {u"ui.launch_error.no_such_application", u"Die Anwendung „{subject}“ ist nicht installiert."},
+    {u"ui.launch_error.not_an_entry", u"{subject} ist kein Desktop-Eintrag."},
+    {u"ui.launch_error.cannot_start", u"„{subject}“ kann nicht gestartet werden."},
+    {u"ui.launch_error.not_a_program", u"{subject} ist kein Programm, das Sie ausführen dürfen."},
+    {u"ui.launch_error.not_an_address", u"Keine Webadresse: {subject}"},
+    {u"ui.launch_error.refused", u"„{subject}“ konnte nicht geöffnet werden."},
+    {u"ui.launch_error.refused_saying", u"„{subject}“ konnte nicht geöffnet werden: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"„{subject}“ konnte nicht angezeigt werden: Kein Dateimanager hat geantwortet und keine Anwendung ist zum "
+     u"Öffnen von Ordnern festgelegt."},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Der Zwischenablageverlauf ist aus: seine Datenbank lässt sich nicht öffnen"},
     // Shell: window titles.

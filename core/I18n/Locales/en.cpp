@@ -104,7 +104,16 @@ constexpr TextEntry kEnTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} The change holds until Quillmoor quits."},
     {u"ui.settings.autostart_not_created", u"The autostart entry could not be created."},
     {u"ui.settings.autostart_not_removed", u"The autostart entry could not be removed."},
-    {u"ui.settings.link_not_opened", u"Could not open {link}: {reason}"},
+    {u"ui.launch_error.no_such_file", u"No such file: {subject}"},
+    {u"ui.launch_error.no_such_application", u"No application “{subject}” is installed."},
+    {u"ui.launch_error.not_an_entry", u"{subject} is not a desktop entry."},
+    {u"ui.launch_error.cannot_start", u"“{subject}” cannot be started."},
+    {u"ui.launch_error.not_a_program", u"{subject} is not a program you may run."},
+    {u"ui.launch_error.not_an_address", u"Not a web address: {subject}"},
+    {u"ui.launch_error.refused", u"“{subject}” could not be opened."},
+    {u"ui.launch_error.refused_saying", u"“{subject}” could not be opened: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"Nothing could show “{subject}”: no file manager answered and no application is set to open folders."},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Clipboard history is off: its database cannot be opened"},
     // Shell: window titles.

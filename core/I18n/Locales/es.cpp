@@ -109,7 +109,17 @@ constexpr TextEntry kEsTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} El cambio se mantiene hasta que Quillmoor se cierre."},
     {u"ui.settings.autostart_not_created", u"No se pudo crear la entrada de inicio automático."},
     {u"ui.settings.autostart_not_removed", u"No se pudo quitar la entrada de inicio automático."},
-    {u"ui.settings.link_not_opened", u"No se pudo abrir {link}: {reason}"},
+    {u"ui.launch_error.no_such_file", u"No existe el archivo: {subject}"},
+    {u"ui.launch_error.no_such_application", u"La aplicación «{subject}» no está instalada."},
+    {u"ui.launch_error.not_an_entry", u"{subject} no es una entrada de escritorio."},
+    {u"ui.launch_error.cannot_start", u"«{subject}» no se puede iniciar."},
+    {u"ui.launch_error.not_a_program", u"{subject} no es un programa que puedas ejecutar."},
+    {u"ui.launch_error.not_an_address", u"No es una dirección web: {subject}"},
+    {u"ui.launch_error.refused", u"No se pudo abrir «{subject}»."},
+    {u"ui.launch_error.refused_saying", u"No se pudo abrir «{subject}»: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"Nada pudo mostrar «{subject}»: ningún gestor de archivos respondió y ninguna aplicación está configurada para "
+     u"abrir carpetas."},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off",
      u"El historial del portapapeles está desactivado: no se puede abrir su base de datos"},

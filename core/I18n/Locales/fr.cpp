@@ -115,7 +115,17 @@ constexpr TextEntry kFrTexts[] = {
      u"{problem} La modification reste valable jusqu’à la fermeture de Quillmoor."},
     {u"ui.settings.autostart_not_created", u"Impossible de créer l’entrée de démarrage automatique."},
     {u"ui.settings.autostart_not_removed", u"Impossible de supprimer l’entrée de démarrage automatique."},
-    {u"ui.settings.link_not_opened", u"Impossible d’ouvrir {link} : {reason}"},
+    {u"ui.launch_error.no_such_file", u"Fichier introuvable : {subject}"},
+    {u"ui.launch_error.no_such_application", u"Aucune application « {subject} » n’est installée."},
+    {u"ui.launch_error.not_an_entry", u"{subject} n’est pas une entrée de bureau."},
+    {u"ui.launch_error.cannot_start", u"« {subject} » ne peut pas être lancé."},
+    {u"ui.launch_error.not_a_program", u"{subject} n’est pas un programme que vous pouvez exécuter."},
+    {u"ui.launch_error.not_an_address", u"Ce n’est pas une adresse web : {subject}"},
+    {u"ui.launch_error.refused", u"Impossible d’ouvrir « {subject} »."},
+    {u"ui.launch_error.refused_saying", u"Impossible d’ouvrir « {subject} » : {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"Rien n’a pu afficher « {subject} » : aucun gestionnaire de fichiers n’a répondu et aucune application n’est "
+     u"définie pour ouvrir les dossiers."},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off",
      u"L’historique du presse-papiers est désactivé : sa base de données ne peut pas être ouverte"},

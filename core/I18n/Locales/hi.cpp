@@ -104,7 +104,17 @@ constexpr TextEntry kHiTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} यह बदलाव Quillmoor बंद होने तक लागू रहेगा।"},
     {u"ui.settings.autostart_not_created", u"ऑटोस्टार्ट प्रविष्टि नहीं बनाई जा सकी।"},
     {u"ui.settings.autostart_not_removed", u"ऑटोस्टार्ट प्रविष्टि हटाई नहीं जा सकी।"},
-    {u"ui.settings.link_not_opened", u"{link} नहीं खोला जा सका: {reason}"},
+    {u"ui.launch_error.no_such_file", u"ऐसी कोई फ़ाइल नहीं: {subject}"},
+    {u"ui.launch_error.no_such_application", u"“{subject}” ऐप इंस्टॉल नहीं है।"},
+    {u"ui.launch_error.not_an_entry", u"{subject} कोई डेस्कटॉप एंट्री नहीं है।"},
+    {u"ui.launch_error.cannot_start", u"“{subject}” शुरू नहीं किया जा सकता।"},
+    {u"ui.launch_error.not_a_program", u"{subject} ऐसा प्रोग्राम नहीं है जिसे आप चला सकें।"},
+    {u"ui.launch_error.not_an_address", u"यह वेब पता नहीं है: {subject}"},
+    {u"ui.launch_error.refused", u"“{subject}” नहीं खोला जा सका।"},
+    {u"ui.launch_error.refused_saying", u"“{subject}” नहीं खोला जा सका: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"“{subject}” को कोई नहीं दिखा सका: किसी फ़ाइल मैनेजर ने जवाब नहीं दिया और फ़ोल्डर खोलने के लिए कोई ऐप तय नहीं "
+     u"है।"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"क्लिपबोर्ड इतिहास बंद है: उसका डेटाबेस नहीं खुल रहा"},
     // Shell: window titles.

@@ -108,7 +108,17 @@ constexpr TextEntry kIdTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} Perubahan berlaku hingga Quillmoor ditutup."},
     {u"ui.settings.autostart_not_created", u"Entri mulai otomatis tidak dapat dibuat."},
     {u"ui.settings.autostart_not_removed", u"Entri mulai otomatis tidak dapat dihapus."},
-    {u"ui.settings.link_not_opened", u"Tidak dapat membuka {link}: {reason}"},
+    {u"ui.launch_error.no_such_file", u"Berkas tidak ada: {subject}"},
+    {u"ui.launch_error.no_such_application", u"Aplikasi “{subject}” tidak terpasang."},
+    {u"ui.launch_error.not_an_entry", u"{subject} bukan entri desktop."},
+    {u"ui.launch_error.cannot_start", u"“{subject}” tidak dapat dijalankan."},
+    {u"ui.launch_error.not_a_program", u"{subject} bukan program yang boleh Anda jalankan."},
+    {u"ui.launch_error.not_an_address", u"Bukan alamat web: {subject}"},
+    {u"ui.launch_error.refused", u"Tidak dapat membuka “{subject}”."},
+    {u"ui.launch_error.refused_saying", u"Tidak dapat membuka “{subject}”: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"Tidak ada yang dapat menampilkan “{subject}”: tidak ada pengelola berkas yang merespons dan tidak ada aplikasi "
+     u"yang diatur untuk membuka folder."},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Riwayat papan klip nonaktif: basis datanya tidak dapat dibuka"},
     // Shell: window titles.

@@ -109,7 +109,17 @@ constexpr TextEntry kItTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} La modifica resta valida fino alla chiusura di Quillmoor."},
     {u"ui.settings.autostart_not_created", u"Impossibile creare la voce di avvio automatico."},
     {u"ui.settings.autostart_not_removed", u"Impossibile rimuovere la voce di avvio automatico."},
-    {u"ui.settings.link_not_opened", u"Impossibile aprire {link}: {reason}"},
+    {u"ui.launch_error.no_such_file", u"File inesistente: {subject}"},
+    {u"ui.launch_error.no_such_application", u"L’applicazione «{subject}» non è installata."},
+    {u"ui.launch_error.not_an_entry", u"{subject} non è una voce del desktop."},
+    {u"ui.launch_error.cannot_start", u"Impossibile avviare «{subject}»."},
+    {u"ui.launch_error.not_a_program", u"{subject} non è un programma che puoi eseguire."},
+    {u"ui.launch_error.not_an_address", u"Non è un indirizzo web: {subject}"},
+    {u"ui.launch_error.refused", u"Impossibile aprire «{subject}»."},
+    {u"ui.launch_error.refused_saying", u"Impossibile aprire «{subject}»: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"Nessuno ha potuto mostrare «{subject}»: nessun file manager ha risposto e nessuna applicazione è impostata per "
+     u"aprire le cartelle."},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"La cronologia degli appunti è disattivata: impossibile aprirne il database"},
     // Shell: window titles.

@@ -107,7 +107,15 @@ constexpr TextEntry kJaTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} この変更は Quillmoor を終了するまで有効です。"},
     {u"ui.settings.autostart_not_created", u"自動起動の項目を作成できませんでした。"},
     {u"ui.settings.autostart_not_removed", u"自動起動の項目を削除できませんでした。"},
-    {u"ui.settings.link_not_opened", u"{link} を開けませんでした：{reason}"},
+    {u"ui.launch_error.no_such_file", u"ファイルがありません：{subject}"},
+    {u"ui.launch_error.no_such_application", u"アプリ「{subject}」はインストールされていません。"},
+    {u"ui.launch_error.not_an_entry", u"{subject} はデスクトップエントリではありません。"},
+    {u"ui.launch_error.cannot_start", u"「{subject}」を起動できません。"},
+    {u"ui.launch_error.not_a_program", u"{subject} は実行できるプログラムではありません。"},
+    {u"ui.launch_error.not_an_address", u"Web アドレスではありません：{subject}"},
+    {u"ui.launch_error.refused", u"「{subject}」を開けませんでした。"},
+    {u"ui.launch_error.refused_saying", u"「{subject}」を開けませんでした：{detail}"},
+    {u"ui.launch_error.nothing_shows_folders", u"「{subject}」を表示できませんでした。応答したファイルマネージャがなく、フォルダを開くアプリも設定されていません。"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"クリップボード履歴はオフです：データベースを開けません"},
     // Shell: window titles.

@@ -106,7 +106,15 @@ constexpr TextEntry kKoTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} 이 변경 사항은 Quillmoor를 종료할 때까지 유지됩니다."},
     {u"ui.settings.autostart_not_created", u"자동 시작 항목을 만들 수 없습니다."},
     {u"ui.settings.autostart_not_removed", u"자동 시작 항목을 제거할 수 없습니다."},
-    {u"ui.settings.link_not_opened", u"{link}을(를) 열 수 없습니다: {reason}"},
+    {u"ui.launch_error.no_such_file", u"파일이 없습니다: {subject}"},
+    {u"ui.launch_error.no_such_application", u"“{subject}” 앱이 설치되어 있지 않습니다."},
+    {u"ui.launch_error.not_an_entry", u"{subject}은(는) 데스크톱 항목이 아닙니다."},
+    {u"ui.launch_error.cannot_start", u"“{subject}”을(를) 시작할 수 없습니다."},
+    {u"ui.launch_error.not_a_program", u"{subject}은(는) 실행할 수 있는 프로그램이 아닙니다."},
+    {u"ui.launch_error.not_an_address", u"웹 주소가 아닙니다: {subject}"},
+    {u"ui.launch_error.refused", u"“{subject}”을(를) 열 수 없습니다."},
+    {u"ui.launch_error.refused_saying", u"“{subject}”을(를) 열 수 없습니다: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders", u"“{subject}”을(를) 표시할 수 없습니다: 응답한 파일 관리자가 없고 폴더를 열도록 설정된 앱도 없습니다."},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"클립보드 기록이 꺼져 있습니다: 데이터베이스를 열 수 없습니다"},
     // Shell: window titles.

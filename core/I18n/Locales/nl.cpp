@@ -108,7 +108,16 @@ constexpr TextEntry kNlTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} De wijziging geldt tot Quillmoor wordt afgesloten."},
     {u"ui.settings.autostart_not_created", u"Het autostartitem kon niet worden gemaakt."},
     {u"ui.settings.autostart_not_removed", u"Het autostartitem kon niet worden verwijderd."},
-    {u"ui.settings.link_not_opened", u"Kan {link} niet openen: {reason}"},
+    {u"ui.launch_error.no_such_file", u"Bestand bestaat niet: {subject}"},
+    {u"ui.launch_error.no_such_application", u"De app ‘{subject}’ is niet geïnstalleerd."},
+    {u"ui.launch_error.not_an_entry", u"{subject} is geen bureaubladitem."},
+    {u"ui.launch_error.cannot_start", u"‘{subject}’ kan niet worden gestart."},
+    {u"ui.launch_error.not_a_program", u"{subject} is geen programma dat je mag uitvoeren."},
+    {u"ui.launch_error.not_an_address", u"Geen webadres: {subject}"},
+    {u"ui.launch_error.refused", u"Kan ‘{subject}’ niet openen."},
+    {u"ui.launch_error.refused_saying", u"Kan ‘{subject}’ niet openen: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"Niets kon ‘{subject}’ tonen: geen bestandsbeheerder reageerde en er is geen app ingesteld om mappen te openen."},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Klembordgeschiedenis staat uit: de database kan niet worden geopend"},
     // Shell: window titles.

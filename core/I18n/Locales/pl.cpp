@@ -108,7 +108,17 @@ constexpr TextEntry kPlTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} Zmiana obowiązuje do zamknięcia Quillmoor."},
     {u"ui.settings.autostart_not_created", u"Nie udało się utworzyć wpisu autostartu."},
     {u"ui.settings.autostart_not_removed", u"Nie udało się usunąć wpisu autostartu."},
-    {u"ui.settings.link_not_opened", u"Nie można otworzyć {link}: {reason}"},
+    {u"ui.launch_error.no_such_file", u"Nie ma takiego pliku: {subject}"},
+    {u"ui.launch_error.no_such_application", u"Aplikacja „{subject}” nie jest zainstalowana."},
+    {u"ui.launch_error.not_an_entry", u"{subject} nie jest wpisem pulpitu."},
+    {u"ui.launch_error.cannot_start", u"Nie można uruchomić „{subject}”."},
+    {u"ui.launch_error.not_a_program", u"{subject} nie jest programem, który możesz uruchomić."},
+    {u"ui.launch_error.not_an_address", u"To nie jest adres internetowy: {subject}"},
+    {u"ui.launch_error.refused", u"Nie można otworzyć „{subject}”."},
+    {u"ui.launch_error.refused_saying", u"Nie można otworzyć „{subject}”: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"Nic nie mogło pokazać „{subject}”: żaden menedżer plików nie odpowiedział i żadna aplikacja nie jest ustawiona "
+     u"do otwierania folderów."},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Historia schowka jest wyłączona: nie można otworzyć jej bazy danych"},
     // Shell: window titles.

@@ -110,7 +110,17 @@ constexpr TextEntry kPtTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} A alteração vale até o Quillmoor ser encerrado."},
     {u"ui.settings.autostart_not_created", u"Não foi possível criar a entrada de início automático."},
     {u"ui.settings.autostart_not_removed", u"Não foi possível remover a entrada de início automático."},
-    {u"ui.settings.link_not_opened", u"Não foi possível abrir {link}: {reason}"},
+    {u"ui.launch_error.no_such_file", u"Arquivo inexistente: {subject}"},
+    {u"ui.launch_error.no_such_application", u"O aplicativo “{subject}” não está instalado."},
+    {u"ui.launch_error.not_an_entry", u"{subject} não é uma entrada de área de trabalho."},
+    {u"ui.launch_error.cannot_start", u"Não é possível iniciar “{subject}”."},
+    {u"ui.launch_error.not_a_program", u"{subject} não é um programa que você possa executar."},
+    {u"ui.launch_error.not_an_address", u"Não é um endereço da web: {subject}"},
+    {u"ui.launch_error.refused", u"Não foi possível abrir “{subject}”."},
+    {u"ui.launch_error.refused_saying", u"Não foi possível abrir “{subject}”: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"Nada pôde mostrar “{subject}”: nenhum gerenciador de arquivos respondeu e nenhum aplicativo está definido para "
+     u"abrir pastas."},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off",
      u"O histórico da área de transferência está desativado: não é possível abrir o banco de dados"},

@@ -107,7 +107,17 @@ constexpr TextEntry kRuTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} Изменение действует до выхода из Quillmoor."},
     {u"ui.settings.autostart_not_created", u"Не удалось создать запись автозапуска."},
     {u"ui.settings.autostart_not_removed", u"Не удалось удалить запись автозапуска."},
-    {u"ui.settings.link_not_opened", u"Не удалось открыть {link}: {reason}"},
+    {u"ui.launch_error.no_such_file", u"Нет такого файла: {subject}"},
+    {u"ui.launch_error.no_such_application", u"Приложение «{subject}» не установлено."},
+    {u"ui.launch_error.not_an_entry", u"{subject} — не ярлык рабочего стола."},
+    {u"ui.launch_error.cannot_start", u"«{subject}» не удаётся запустить."},
+    {u"ui.launch_error.not_a_program", u"{subject} — не программа, которую вам можно запускать."},
+    {u"ui.launch_error.not_an_address", u"Это не веб-адрес: {subject}"},
+    {u"ui.launch_error.refused", u"Не удалось открыть «{subject}»."},
+    {u"ui.launch_error.refused_saying", u"Не удалось открыть «{subject}»: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"Не удалось показать «{subject}»: ни один файловый менеджер не ответил и ни одно приложение не назначено для "
+     u"открытия папок."},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"История буфера обмена отключена: не удаётся открыть её базу данных"},
     // Shell: window titles.

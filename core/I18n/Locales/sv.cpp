@@ -105,7 +105,16 @@ constexpr TextEntry kSvTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} Ändringen gäller tills Quillmoor avslutas."},
     {u"ui.settings.autostart_not_created", u"Autostartposten kunde inte skapas."},
     {u"ui.settings.autostart_not_removed", u"Autostartposten kunde inte tas bort."},
-    {u"ui.settings.link_not_opened", u"Det gick inte att öppna {link}: {reason}"},
+    {u"ui.launch_error.no_such_file", u"Filen finns inte: {subject}"},
+    {u"ui.launch_error.no_such_application", u"Programmet ”{subject}” är inte installerat."},
+    {u"ui.launch_error.not_an_entry", u"{subject} är ingen skrivbordspost."},
+    {u"ui.launch_error.cannot_start", u"”{subject}” kan inte startas."},
+    {u"ui.launch_error.not_a_program", u"{subject} är inget program som du får köra."},
+    {u"ui.launch_error.not_an_address", u"Ingen webbadress: {subject}"},
+    {u"ui.launch_error.refused", u"Det gick inte att öppna ”{subject}”."},
+    {u"ui.launch_error.refused_saying", u"Det gick inte att öppna ”{subject}”: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"Inget kunde visa ”{subject}”: ingen filhanterare svarade och inget program är valt för att öppna mappar."},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Urklippshistoriken är av: dess databas kan inte öppnas"},
     // Shell: window titles.

@@ -103,7 +103,16 @@ constexpr TextEntry kThTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} การเปลี่ยนแปลงนี้มีผลจนกว่าจะปิด Quillmoor"},
     {u"ui.settings.autostart_not_created", u"ไม่สามารถสร้างรายการเริ่มอัตโนมัติได้"},
     {u"ui.settings.autostart_not_removed", u"ไม่สามารถลบรายการเริ่มอัตโนมัติได้"},
-    {u"ui.settings.link_not_opened", u"ไม่สามารถเปิด {link}: {reason}"},
+    {u"ui.launch_error.no_such_file", u"ไม่มีไฟล์นี้: {subject}"},
+    {u"ui.launch_error.no_such_application", u"ไม่ได้ติดตั้งแอป “{subject}”"},
+    {u"ui.launch_error.not_an_entry", u"{subject} ไม่ใช่รายการเดสก์ท็อป"},
+    {u"ui.launch_error.cannot_start", u"เริ่ม “{subject}” ไม่ได้"},
+    {u"ui.launch_error.not_a_program", u"{subject} ไม่ใช่โปรแกรมที่คุณเรียกใช้ได้"},
+    {u"ui.launch_error.not_an_address", u"ไม่ใช่ที่อยู่เว็บ: {subject}"},
+    {u"ui.launch_error.refused", u"เปิด “{subject}” ไม่ได้"},
+    {u"ui.launch_error.refused_saying", u"เปิด “{subject}” ไม่ได้: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"แสดง “{subject}” ไม่ได้: ไม่มีตัวจัดการไฟล์ตอบสนอง และไม่มีแอปที่ตั้งไว้ให้เปิดโฟลเดอร์"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"ประวัติคลิปบอร์ดปิดอยู่: ไม่สามารถเปิดฐานข้อมูลได้"},
     // Shell: window titles.

@@ -110,7 +110,17 @@ constexpr TextEntry kTrTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} Değişiklik, Quillmoor kapatılana kadar geçerlidir."},
     {u"ui.settings.autostart_not_created", u"Otomatik başlatma girdisi oluşturulamadı."},
     {u"ui.settings.autostart_not_removed", u"Otomatik başlatma girdisi kaldırılamadı."},
-    {u"ui.settings.link_not_opened", u"{link} açılamadı: {reason}"},
+    {u"ui.launch_error.no_such_file", u"Böyle bir dosya yok: {subject}"},
+    {u"ui.launch_error.no_such_application", u"“{subject}” uygulaması yüklü değil."},
+    {u"ui.launch_error.not_an_entry", u"{subject} bir masaüstü girdisi değil."},
+    {u"ui.launch_error.cannot_start", u"“{subject}” başlatılamıyor."},
+    {u"ui.launch_error.not_a_program", u"{subject} çalıştırmanıza izin verilen bir program değil."},
+    {u"ui.launch_error.not_an_address", u"Bir web adresi değil: {subject}"},
+    {u"ui.launch_error.refused", u"“{subject}” açılamadı."},
+    {u"ui.launch_error.refused_saying", u"“{subject}” açılamadı: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"“{subject}” gösterilemedi: hiçbir dosya yöneticisi yanıt vermedi ve klasörleri açmak için ayarlanmış bir "
+     u"uygulama yok."},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Pano geçmişi kapalı: veritabanı açılamıyor"},
     // Shell: window titles.

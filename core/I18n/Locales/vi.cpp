@@ -107,7 +107,17 @@ constexpr TextEntry kViTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} Thay đổi có hiệu lực cho đến khi thoát Quillmoor."},
     {u"ui.settings.autostart_not_created", u"Không thể tạo mục tự khởi động."},
     {u"ui.settings.autostart_not_removed", u"Không thể xóa mục tự khởi động."},
-    {u"ui.settings.link_not_opened", u"Không thể mở {link}: {reason}"},
+    {u"ui.launch_error.no_such_file", u"Không có tệp: {subject}"},
+    {u"ui.launch_error.no_such_application", u"Ứng dụng “{subject}” chưa được cài đặt."},
+    {u"ui.launch_error.not_an_entry", u"{subject} không phải là mục màn hình nền."},
+    {u"ui.launch_error.cannot_start", u"Không thể khởi động “{subject}”."},
+    {u"ui.launch_error.not_a_program", u"{subject} không phải là chương trình bạn được phép chạy."},
+    {u"ui.launch_error.not_an_address", u"Không phải địa chỉ web: {subject}"},
+    {u"ui.launch_error.refused", u"Không thể mở “{subject}”."},
+    {u"ui.launch_error.refused_saying", u"Không thể mở “{subject}”: {detail}"},
+    {u"ui.launch_error.nothing_shows_folders",
+     u"Không gì có thể hiển thị “{subject}”: không trình quản lý tệp nào phản hồi và không có ứng dụng nào được đặt "
+     u"để mở thư mục."},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"Lịch sử bộ nhớ tạm đã tắt: không thể mở cơ sở dữ liệu"},
     // Shell: window titles.

@@ -100,7 +100,15 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} 此更改在 Quillmoor 退出前有效。"},
     {u"ui.settings.autostart_not_created", u"无法创建自动启动项。"},
     {u"ui.settings.autostart_not_removed", u"无法移除自动启动项。"},
-    {u"ui.settings.link_not_opened", u"无法打开 {link}：{reason}"},
+    {u"ui.launch_error.no_such_file", u"没有这个文件：{subject}"},
+    {u"ui.launch_error.no_such_application", u"未安装应用“{subject}”。"},
+    {u"ui.launch_error.not_an_entry", u"{subject} 不是桌面条目。"},
+    {u"ui.launch_error.cannot_start", u"无法启动“{subject}”。"},
+    {u"ui.launch_error.not_a_program", u"{subject} 不是你可以运行的程序。"},
+    {u"ui.launch_error.not_an_address", u"不是网址：{subject}"},
+    {u"ui.launch_error.refused", u"无法打开“{subject}”。"},
+    {u"ui.launch_error.refused_saying", u"无法打开“{subject}”：{detail}"},
+    {u"ui.launch_error.nothing_shows_folders", u"无法显示“{subject}”：没有文件管理器响应，也没有设置用于打开文件夹的应用。"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"剪贴板历史已关闭：无法打开其数据库"},
     // Shell: window titles.

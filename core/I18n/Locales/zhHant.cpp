@@ -101,7 +101,15 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"ui.settings.change_kept_until_quit", u"{problem} 此變更在 Quillmoor 結束前有效。"},
     {u"ui.settings.autostart_not_created", u"無法建立自動啟動項目。"},
     {u"ui.settings.autostart_not_removed", u"無法移除自動啟動項目。"},
-    {u"ui.settings.link_not_opened", u"無法開啟 {link}：{reason}"},
+    {u"ui.launch_error.no_such_file", u"沒有這個檔案：{subject}"},
+    {u"ui.launch_error.no_such_application", u"未安裝 App「{subject}」。"},
+    {u"ui.launch_error.not_an_entry", u"{subject} 不是桌面項目。"},
+    {u"ui.launch_error.cannot_start", u"無法啟動「{subject}」。"},
+    {u"ui.launch_error.not_a_program", u"{subject} 不是你可以執行的程式。"},
+    {u"ui.launch_error.not_an_address", u"不是網址：{subject}"},
+    {u"ui.launch_error.refused", u"無法開啟「{subject}」。"},
+    {u"ui.launch_error.refused_saying", u"無法開啟「{subject}」：{detail}"},
+    {u"ui.launch_error.nothing_shows_folders", u"無法顯示「{subject}」：沒有檔案管理員回應，也沒有設定用來開啟資料夾的 App。"},
     // Shell: clipboard history database.
     {u"ui.clipboard_history.off", u"剪貼簿歷史記錄已關閉：無法開啟其資料庫"},
     // Shell: window titles.

@@ -163,10 +163,18 @@ TEST_F(SheetTest, ShowInFolderAsksTheDesktopAndSaysWhenNothingCouldShowIt)
     EXPECT_EQ(h.launcher->shownInFolder(), QStringList{out("shown.mp4")});
     EXPECT_EQ(h.toast(), QStringLiteral("Exported MP4")) << "no warning when it was shown";
 
-    h.launcher->failNext(LaunchError{LaunchError::Kind::launchFailed, QStringLiteral("Nothing could show it.")});
+    // The reason is worded in the UI language, whatever the desktop said.
+    const LaunchError nothing{LaunchError::Reason::nothingShowsFolders, QStringLiteral("shown.mp4")};
+    h.launcher->failNext(nothing);
     button->click();
-    EXPECT_EQ(h.toast(), QStringLiteral("Nothing could show it."));
+    EXPECT_EQ(h.toast(), QStringLiteral("Nothing could show “shown.mp4”: no file manager answered and no application "
+                                        "is set to open folders."));
     EXPECT_TRUE(h.coordinator->toastManager().isWarning());
+    h.coordinator->localization().setLanguage(AppLanguage::de, false);
+    h.launcher->failNext(nothing);
+    button->click();
+    EXPECT_EQ(h.toast(), QStringLiteral("„shown.mp4“ konnte nicht angezeigt werden: Kein Dateimanager hat geantwortet "
+                                        "und keine Anwendung ist zum Öffnen von Ordnern festgelegt."));
 }
 
 // The file's actions, "Show in Folder" in the language of the interface, stay whole inside
