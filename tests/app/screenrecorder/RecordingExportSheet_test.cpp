@@ -1,5 +1,6 @@
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/App/SelectorCanvasView.hpp"
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
 #include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
 #include "app/Modules/ScreenRecorder/RecorderSegmentedPicker.hpp"
@@ -333,6 +334,22 @@ TEST_F(SheetTest, EveryChoiceIsWholeInEveryLanguage)
             EXPECT_FALSE(name->geometry().intersects(picker->geometry())) << name->text().toStdString();
             EXPECT_GE(name->width(), name->sizeHint().width()) << name->text().toStdString();
         }
+    }
+}
+
+// The size of the file says its unit in the same word as the selection that made the
+// recording, in every language (no fixed "px" beside "พิกเซล").
+TEST_F(SheetTest, TheOutputSizeNamesThePixelAsTheSelectionDoes)
+{
+    const RecordedClipInfo wide{clip.rawVideoPath, 3725, 10, {1918, 1078}};
+    for (AppLanguage language : supportedLanguages()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        LocalizationManager& texts = h.coordinator->localization();
+        texts.setLanguage(language, false);
+        sheet().present(wide, RecorderExportFormat::mp4, 15);
+        RecordingExportView& view = *sheet().view();
+        emit view.scalePicker()->segmentChosen(2);
+        EXPECT_EQ(view.outputSizeValue()->text(), SelectorCanvasView::dimensionText(QRectF(0, 0, 1918, 1078), 1, texts));
     }
 }
 

@@ -278,6 +278,22 @@ TEST_F(CaptureModuleTest, TheSettingsPageFollowsThePinsAndThePermission)
               std::optional(QStringLiteral("Required for Quick Capture, Screen Recorder, and Window Thumbnails")));
 }
 
+// The editor's size names the pixel as the selection that made the capture does, in every
+// language (no "px" on the selection beside "พิกเซล" in the editor).
+TEST_F(CaptureModuleTest, TheEditorNamesThePixelAsTheSelectionDoes)
+{
+    LocalizationManager& texts = harness.coordinator->localization();
+    for (AppLanguage language : supportedLanguages()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        texts.setLanguage(language, false);
+        AnnotationCanvasWindowController editor(plainStill({80, 60}), QSizeF(40, 30), context(), runtime->ocrService(),
+                                                runtime->pinManager(), [] {});
+        editor.show();
+        ASSERT_NE(editor.rootView(), nullptr);
+        EXPECT_EQ(editor.rootView()->sizeText(), SelectorCanvasView::dimensionText(QRectF(0, 0, 80, 60), 1, texts));
+    }
+}
+
 // Its rows, tile, page, editor and recognition texts follow the UI language.
 TEST_F(CaptureModuleTest, SpeaksTheUILanguage)
 {
