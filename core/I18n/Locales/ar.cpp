@@ -501,6 +501,7 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.file_dialog.yes", u"نعم"},
     {u"ui.file_dialog.no", u"لا"},
     {u"ui.file_dialog.filter_applications", u"تصفية التطبيقات"},
+    {u"ui.file_dialog.folder", u"مجلد"},
     {u"ui.file_dialog.not_replaceable", u"«{name}» ليس ملفًا يمكن استبداله. اختر اسمًا آخر."},
     {u"ui.file_dialog.folder_refuses", u"لا يمكن حفظ أي شيء في «{folder}». اختر مجلدًا آخر."},
     {u"ui.file_dialog.replace_question", u"{name} موجود بالفعل.\nهل تريد استبداله؟"},

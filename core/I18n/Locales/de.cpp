@@ -484,6 +484,7 @@ constexpr TextEntry kDeTexts[] = {
     {u"ui.file_dialog.yes", u"Ja"},
     {u"ui.file_dialog.no", u"Nein"},
     {u"ui.file_dialog.filter_applications", u"Programme filtern"},
+    {u"ui.file_dialog.folder", u"Ordner"},
     {u"ui.file_dialog.not_replaceable",
      u"„{name}“ ist keine Datei, die ersetzt werden kann. Wählen Sie einen anderen Namen."},
     {u"ui.file_dialog.folder_refuses", u"In „{folder}“ kann nichts gesichert werden. Wählen Sie einen anderen Ordner."},

@@ -507,6 +507,7 @@ constexpr TextEntry kFrTexts[] = {
     {u"ui.file_dialog.yes", u"Oui"},
     {u"ui.file_dialog.no", u"Non"},
     {u"ui.file_dialog.filter_applications", u"Filtrer les applications"},
+    {u"ui.file_dialog.folder", u"Dossier"},
     {u"ui.file_dialog.not_replaceable",
      u"« {name} » n’est pas un fichier qui peut être remplacé. Choisissez un autre nom."},
     {u"ui.file_dialog.folder_refuses", u"Rien ne peut être enregistré dans « {folder} ». Choisissez un autre dossier."},

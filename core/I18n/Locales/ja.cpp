@@ -453,6 +453,7 @@ constexpr TextEntry kJaTexts[] = {
     {u"ui.file_dialog.yes", u"はい"},
     {u"ui.file_dialog.no", u"いいえ"},
     {u"ui.file_dialog.filter_applications", u"アプリを絞り込む"},
+    {u"ui.file_dialog.folder", u"フォルダ"},
     {u"ui.file_dialog.not_replaceable",
      u"「{name}」は置き換えられるファイルではありません。別の名前を選んでください。"},
     {u"ui.file_dialog.folder_refuses", u"「{folder}」には保存できません。別のフォルダを選んでください。"},
