@@ -21,7 +21,7 @@ constexpr TextEntry kIdTexts[] = {
     {u"module.snippets.subtitle", u"Ketik pemicu singkat untuk memperluas templat dinamis di mana saja"},
     {u"module.screenshot.title", u"Tangkap Cepat"},
     {u"module.screenshot.subtitle", u"Tangkapan area presisi dengan anotasi dan salin instan"},
-    {u"module.fileshelf.title", u"Rak File"},
+    {u"module.fileshelf.title", u"Rak Berkas"},
     {u"module.fileshelf.subtitle", u"Zona lepas mengambang sementara untuk menyeret file antar-desktop"},
     {u"module.workspaces.title", u"Ruang Kerja"},
     {u"module.workspaces.subtitle", u"Buka grup aplikasi, URL, file, dan tata letak pilihan dengan sekali klik"},

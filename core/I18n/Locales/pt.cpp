@@ -785,7 +785,7 @@ constexpr TextEntry kPtTexts[] = {
     {u"module.clipboard.palette.open_subtitle.one", u"{count} item salvo"},
     {u"module.clipboard.palette.open_subtitle.many", u"{count} de itens salvos"},
     {u"module.clipboard.palette.open_subtitle.other", u"{count} itens salvos"},
-    {u"module.clipboard.palette.clear_unpinned", u"Limpar o histórico não fixado da área de transferência"},
+    {u"module.clipboard.palette.clear_unpinned", u"Limpar os itens não fixados do histórico da área de transferência"},
     {u"module.clipboard.palette.clear_unpinned_subtitle", u"Mantém os itens fixados"},
     {u"module.clipboard.palette.item", u"Item da área de transferência"},
     {u"module.clipboard.palette.pinned", u"Fixado"},

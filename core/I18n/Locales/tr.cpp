@@ -201,7 +201,7 @@ constexpr TextEntry kTrTexts[] = {
     {u"module.quicknotes.tray.toggle", u"Tamamlanmayı Değiştir"},
     {u"module.quicknotes.tray.open", u"Hızlı Notları Aç…"},
     {u"module.quicknotes.tray.clear", u"One Thing’i Temizle"},
-    {u"module.quicknotes.palette.open", u"Hızlı Not Defterini Aç"},
+    {u"module.quicknotes.palette.open", u"Hızlı Notlar: Not Defterini Aç"},
     {u"module.quicknotes.palette.in_use", u"7 nottan {count} tanesi kullanımda"},
     {u"module.quicknotes.note_number", u"Not {number}"},
     {u"module.quicknotes.dot_number", u"Nokta {number}"},

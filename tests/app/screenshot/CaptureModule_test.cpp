@@ -302,11 +302,11 @@ TEST_F(CaptureModuleTest, SpeaksTheUILanguage)
     // Without the isolates that keep each filled-in value whole.
     const auto plain = [](QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); };
     runtime->pinManager().pin(plainStill({40, 20}), QSizeF(40, 20));
-    EXPECT_EQ(plain(runtime->controlCenterState()->statusText.value()), QString::fromUtf8("1 مثبّتة"));
+    EXPECT_EQ(plain(runtime->controlCenterState()->statusText.value()), QString::fromUtf8("صورة مثبّتة واحدة"));
     const QList<CommandPaletteItem> rows = runtime->commandPaletteItems({});
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[1].title, QString::fromUtf8("التقاط والتعرّف على النص"));
-    EXPECT_EQ(plain(rows[3].subtitle.value()), QString::fromUtf8("1 صورة مثبّتة عائمة"));
+    EXPECT_EQ(plain(rows[3].subtitle.value()), QString::fromUtf8("صورة مثبّتة عائمة واحدة"));
     ScreenshotSettingsView page(*runtime);
     EXPECT_NE(page.button(QString::fromUtf8("التقاط وتثبيت")), nullptr);
 
@@ -319,7 +319,7 @@ TEST_F(CaptureModuleTest, SpeaksTheUILanguage)
     EXPECT_EQ(plain(editor.rootView()->sizeText()), QString::fromUtf8("80 × 60 بكسل"));
 
     EXPECT_EQ(plain(RecognizedText::countsLine(QString::fromUtf8("Total\n合计"), texts)),
-              QString::fromUtf8("2 سطران · 8 أحرف · تم النسخ"));
+              QString::fromUtf8("سطران · 8 أحرف · تم النسخ"));
     EXPECT_EQ(runtime->ocrService().failureText({RecognitionFailure::Kind::failed}),
               QString::fromUtf8("فشل التعرّف على النص."));
 }
