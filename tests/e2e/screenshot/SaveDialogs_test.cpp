@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include "ScreenshotDesktop.hpp"
+#include "support/QtPrinters.hpp"
 #include "support/WhileModal.hpp"
 
 // Xlib last: its macros clash with Qt names.
