@@ -7,21 +7,38 @@
 
 namespace qm {
 
+LaunchError::Kind LaunchError::kind() const
+{
+    switch (reason) {
+    case Reason::noSuchFile:
+    case Reason::noSuchApplication:
+        return Kind::notFound;
+    case Reason::notAnEntry:
+    case Reason::cannotStart:
+    case Reason::notAProgram:
+    case Reason::notAnAddress:
+        return Kind::notLaunchable;
+    case Reason::refused:
+    case Reason::nothingShowsFolders:
+        break;
+    }
+    return Kind::launchFailed;
+}
+
 std::variant<DesktopEntry, LaunchError> DesktopLauncher::launchableEntry(const QString& entry) const
 {
     std::optional<DesktopEntry> found;
     if (namesProgram(entry))
-        return LaunchError{LaunchError::Kind::notLaunchable, QStringLiteral("%1 is no desktop entry.").arg(entry)};
+        return LaunchError{LaunchError::Reason::notAnEntry, entry};
     if (QDir::isAbsolutePath(entry)) {
         found = DesktopEntry::read(entry, applications_->idOfFile(entry));
     } else if (DesktopEntryIndex::isAcceptableName(entry)) {
         found = applications_->entry(entry);
     }
     if (!found)
-        return LaunchError{LaunchError::Kind::notFound,
-                           QStringLiteral("No application \"%1\" is installed.").arg(entry)};
+        return LaunchError{LaunchError::Reason::noSuchApplication, entry};
     if (!found->isLaunchableApplication() || (!found->commandLine() && !found->dbusActivatable))
-        return LaunchError{LaunchError::Kind::notLaunchable, QStringLiteral("\"%1\" cannot be started.").arg(entry)};
+        return LaunchError{LaunchError::Reason::cannotStart, entry};
     return *found;
 }
 
@@ -33,10 +50,10 @@ bool DesktopLauncher::namesProgram(const QString& entry)
 std::variant<QString, LaunchError> DesktopLauncher::launchableProgram(const QString& path)
 {
     if (!QFileInfo::exists(path))
-        return LaunchError{LaunchError::Kind::notFound, QStringLiteral("No such file: %1").arg(path)};
+        return LaunchError{LaunchError::Reason::noSuchFile, path};
     QString program = runnableProgram(path);
     if (program.isEmpty())
-        return LaunchError{LaunchError::Kind::notLaunchable, QStringLiteral("%1 is no program you may run.").arg(path)};
+        return LaunchError{LaunchError::Reason::notAProgram, path};
     return program;
 }
 

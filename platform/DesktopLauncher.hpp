@@ -42,14 +42,31 @@ struct RelaunchTarget {
     bool operator==(const RelaunchTarget&) const = default;
 };
 
+// Why nothing was opened. The program words each reason itself, in the UI language
+// (LaunchErrorText); `detail` is the refusing service's own message, shown as it was sent.
 struct LaunchError {
     enum class Kind {
         notFound,      // no desktop entry with that id, no such file
         notLaunchable, // not an application, or it cannot be started as written
         launchFailed,  // the desktop or the process refused
     };
-    Kind kind;
-    QString message;
+    enum class Reason {
+        noSuchFile,          // `subject` is the path
+        noSuchApplication,   // `subject` is the desktop-entry id asked for
+        notAnEntry,          // `subject` is a program's path where an entry was asked for
+        cannotStart,         // the entry `subject` (its id or name) cannot be started as written
+        notAProgram,         // `subject` is a file the user may not run
+        notAnAddress,        // `subject` is the text that is no URL
+        refused,             // the desktop or the process refused to open `subject`, maybe saying why
+        nothingShowsFolders, // no file manager answered and no application opens folders; `subject`
+                             // is the file's name
+    };
+    Reason reason;
+    QString subject;
+    QString detail = {};
+
+    Kind kind() const;
+    bool operator==(const LaunchError&) const = default;
 };
 
 // How a launch went: its error, or none; for a program spawned here (not one brought to

@@ -17,7 +17,7 @@ packages=(
   libavcodec-dev libavformat-dev libavfilter-dev libswscale-dev libavutil-dev
   libx264-dev ffmpeg libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr-chi-sim
   tesseract-ocr-chi-tra adwaita-icon-theme tzdata fonts-dejavu-core fonts-noto-core fonts-noto-cjk
-  qt6-image-formats-plugins
+  qt6-image-formats-plugins qt6-translations-l10n
   # libcrypto, loaded by the clipboard history for its image digests
   libssl3
   # test desktop

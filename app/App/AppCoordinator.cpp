@@ -3,6 +3,7 @@
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/PermissionExplanationBox.hpp"
 #include "app/App/PermissionManager.hpp"
+#include "app/App/QtTranslations.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/StorageProblemNotice.hpp"
 #include "app/App/StubModuleRuntime.hpp"
@@ -75,6 +76,7 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
         dependencies.preferredLanguages
             ? dependencies.preferredLanguages
             : LocalizationManager::PreferredLanguagesProvider(&LocalizationManager::systemPreferredLanguages));
+    qtTranslations_ = std::make_unique<QtTranslations>(*localization_);
     // A success reads in the language of the moment, as everything else on the page.
     connect(localization_.get(), &LocalizationManager::resolvedLanguageChanged, this, [this] {
         if (backupStatus_ && !backupStatusIsError_)

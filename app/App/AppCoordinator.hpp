@@ -36,6 +36,7 @@ class MathCurrencyEngine;
 class ModuleRegistry;
 class PermissionManager;
 class PortableStorage;
+class QtTranslations;
 class SoftWarningToastManager;
 class TargetAppTracker;
 class WindowTiler;
@@ -225,6 +226,7 @@ private:
     PlatformServices platform_;
     std::unique_ptr<FileDialogs> fileDialogs_;
     std::unique_ptr<LocalizationManager> localization_;
+    std::unique_ptr<QtTranslations> qtTranslations_; // Qt's own words in the UI language
     std::unique_ptr<ModuleRegistry> moduleRegistry_;
     std::unique_ptr<MathCurrencyEngine> mathEngine_;
     QuickLinkResolver quickLinkResolver_;

@@ -1,5 +1,6 @@
 #include "app/App/SelectorCanvasView.hpp"
 
+#include "app/App/PixelSizeText.hpp"
 #include "app/App/SelectorPainting.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "core/I18n/LocalizationManager.hpp"
@@ -91,9 +92,9 @@ QRectF SelectorCanvasView::dimensionPillRect(const QRectF& selection, double pil
 
 QString SelectorCanvasView::dimensionText(const QRectF& selection, qreal pixelRatio, const LocalizationManager& texts)
 {
-    return texts.string(QStringLiteral("ui.capture.dimensions"),
-                        {{QStringLiteral("width"), QString::number(std::llround(selection.width() * pixelRatio))},
-                         {QStringLiteral("height"), QString::number(std::llround(selection.height() * pixelRatio))}});
+    return PixelSizeText::of(QSize(static_cast<int>(std::llround(selection.width() * pixelRatio)),
+                                   static_cast<int>(std::llround(selection.height() * pixelRatio))),
+                             texts);
 }
 
 QPointF SelectorCanvasView::clamped(QPointF local) const

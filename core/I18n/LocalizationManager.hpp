@@ -58,6 +58,8 @@ public:
     QString number(long long value) const { return m_locale.toString(value); }
     // What separates the whole part of a number from its fraction (".", ",").
     QString decimalSeparator() const { return m_locale.decimalPoint(); }
+    // The resolved language's conventions for numbers, sizes and dates.
+    const QLocale& locale() const { return m_locale; }
     // A file name or shortcut shown on its own, kept whole in a right-to-left language.
     QString leftToRight(const QString& run) const;
 

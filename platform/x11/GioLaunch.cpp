@@ -50,7 +50,8 @@ const Functions* gioFunctions(LaunchResult& unloaded)
 
 LaunchResult failure(const Functions& f, LaunchResult::Status status, GError* error)
 {
-    LaunchResult result{status, error ? error->message : "unknown error"};
+    // Without GLib's own words the caller says only that it failed.
+    LaunchResult result{status, error ? error->message : std::string()};
     if (error)
         f.errorFree(error);
     return result;
@@ -67,7 +68,7 @@ LaunchResult launchDesktopFile(const std::string& path)
     const auto unref = [f](GDesktopAppInfo* info) { f->objectUnref(info); };
     const std::unique_ptr<GDesktopAppInfo, decltype(unref)> info(f->newFromFilename(path.c_str()), unref);
     if (!info)
-        return {LaunchResult::Status::unusable, "the desktop entry cannot be started"};
+        return {LaunchResult::Status::unusable};
     GError* error = nullptr;
     // A desktop entry's info is a GAppInfo (G_APP_INFO without its type check).
     if (!f->launchUris(reinterpret_cast<GAppInfo*>(info.get()), nullptr, nullptr, &error))

@@ -14,7 +14,7 @@ struct LaunchResult {
         failed,   // no application handles the URI, or the program did not start
     };
     Status status = Status::launched;
-    std::string message;
+    std::string message; // GLib's own words on a failure, when it gave any
     int pid = 0; // of a program started directly
 };
 

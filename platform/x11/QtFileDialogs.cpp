@@ -3,6 +3,7 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/DesktopIcons.hpp"
 #include "platform/x11/DialogOwnership.hpp"
+#include "platform/x11/LocalizedFileColumns.hpp"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPointer>
@@ -28,9 +30,14 @@ namespace {
 
 // Types and icons from file names alone. Finding a type from the contents reads the file
 // on the UI thread as the user types or lists a folder, and some files never answer
-// (/proc/kmsg waits for the next kernel message): the whole program would stop.
+// (/proc/kmsg waits for the next kernel message): the whole program would stop. A folder
+// is called by the UI language's word (Qt's translations have it in German alone); a
+// file by its type's name in the default locale (see DefaultLocaleWhileOpen). The
+// dialog's model asks from a thread of its own.
 class NameOnlyIconProvider final : public QFileIconProvider {
 public:
+    explicit NameOnlyIconProvider(QString folder) : folder_(std::move(folder)) { }
+
     QIcon icon(const QFileInfo& info) const override
     {
         if (!info.isFile()) {
@@ -42,6 +49,9 @@ public:
     }
     QString type(const QFileInfo& info) const override
     {
+        if (info.isDir()) {
+            return folder_;
+        }
         if (!info.isFile()) {
             return QFileIconProvider::type(info);
         }
@@ -49,7 +59,23 @@ public:
     }
 
 private:
+    const QString folder_;
     QMimeDatabase mimes_;
+};
+
+// Qt's file dialog names file types (shared-mime-info's names) in the default locale: while
+// one of ours is open, that is the UI language's. Set before the dialog exists and put
+// back once it, and the thread that lists its folder, are gone; nothing else of ours reads
+// the default locale.
+class DefaultLocaleWhileOpen {
+public:
+    explicit DefaultLocaleWhileOpen(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocaleWhileOpen() { QLocale::setDefault(previous_); }
+    DefaultLocaleWhileOpen(const DefaultLocaleWhileOpen&) = delete;
+    DefaultLocaleWhileOpen& operator=(const DefaultLocaleWhileOpen&) = delete;
+
+private:
+    const QLocale previous_;
 };
 
 // A dialog class as it is made: it lets its owner know before it goes.
@@ -73,8 +99,10 @@ public:
 template <typename Dialog> class OneDialog {
 public:
     template <typename... Args>
-    explicit OneDialog(QWidget* owner, Args&&... args)
-        : dialog_(new Owned<Dialog>(owner ? owner->window() : nullptr, std::forward<Args>(args)...))
+    explicit OneDialog(const LocalizationManager& texts, QWidget* owner, Args&&... args)
+        : locale_(texts.locale())
+        , icons_(texts.string(QStringLiteral("ui.file_dialog.folder")))
+        , dialog_(new Owned<Dialog>(owner ? owner->window() : nullptr, std::forward<Args>(args)...))
     {
         if constexpr (std::is_base_of_v<QFileDialog, Dialog>) {
             // The portal dialogs of some desktops cannot be driven from tests and ignore a
@@ -97,16 +125,19 @@ public:
 
 private:
     // Before the dialog: its file model asks the provider until the dialog is gone.
+    DefaultLocaleWhileOpen locale_;
     NameOnlyIconProvider icons_;
     QPointer<Owned<Dialog>> dialog_;
 };
 
 QString text(const LocalizationManager& texts, const char* key) { return texts.string(QString::fromLatin1(key)); }
 
-// Qt's labels and buttons in the UI language; `acceptKey` names the accepting button.
+// Qt's labels and buttons in the UI language, its sizes and dates written the language's
+// way (Qt's own words come from its translations); `acceptKey` names the accepting button.
 void speak(QFileDialog& dialog, const LocalizationManager& texts, const char* acceptKey)
 {
     dialog.setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    dialog.setProxyModel(new LocalizedFileColumns(texts.locale(), &dialog));
     dialog.setLabelText(QFileDialog::LookIn, text(texts, "ui.file_dialog.look_in"));
     dialog.setLabelText(QFileDialog::FileName, text(texts, "ui.file_dialog.file_name"));
     dialog.setLabelText(QFileDialog::FileType, text(texts, "ui.file_dialog.file_type"));
@@ -181,7 +212,7 @@ private:
 std::optional<QStringList> runOpenDialog(const OpenFileRequest& request, QFileDialog::FileMode mode,
                                          const LocalizationManager& texts)
 {
-    OneDialog<QFileDialog> dialog(request.owner, request.title, request.directory);
+    OneDialog<QFileDialog> dialog(texts, request.owner, request.title, request.directory);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(mode);
     speak(*dialog, texts, mode == QFileDialog::Directory ? "ui.file_dialog.choose" : "ui.file_dialog.open");
@@ -227,7 +258,7 @@ std::optional<QString> QtFileDialogs::saveLocationProblem(const QString& path, c
 
 std::optional<QString> QtFileDialogs::chooseSaveLocation(const SaveFileRequest& request)
 {
-    OneDialog<SaveDialog> dialog(request.owner, request.title, request.directory);
+    OneDialog<SaveDialog> dialog(texts(), request.owner, request.title, request.directory);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters(request.nameFilters);
@@ -242,7 +273,7 @@ std::optional<QString> QtFileDialogs::chooseSaveLocation(const SaveFileRequest& 
 
 std::optional<QStringList> QtFileDialogs::chooseItemsToOpen(const OpenItemsRequest& request)
 {
-    OneDialog<ItemsDialog> dialog(request.owner, request.title, request.directory);
+    OneDialog<ItemsDialog> dialog(texts(), request.owner, request.title, request.directory);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     speak(*dialog, texts(), "ui.file_dialog.open");
@@ -270,7 +301,7 @@ std::optional<QString> QtFileDialogs::chooseFolder(const OpenFileRequest& reques
 
 std::optional<QStringList> QtFileDialogs::chooseApplications(const ApplicationChoiceRequest& request)
 {
-    OneDialog<QDialog> holder(request.owner);
+    OneDialog<QDialog> holder(texts(), request.owner);
     QDialog& dialog = *holder;
     dialog.setWindowTitle(request.title);
     dialog.setLayoutDirection(texts().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);

@@ -29,12 +29,11 @@ std::optional<LaunchError> launchError(const gio::LaunchResult& result, const QS
     case gio::LaunchResult::Status::launched:
         return std::nullopt;
     case gio::LaunchResult::Status::unusable:
-        return LaunchError{LaunchError::Kind::notLaunchable, QStringLiteral("\"%1\" cannot be started.").arg(what)};
+        return LaunchError{LaunchError::Reason::cannotStart, what};
     case gio::LaunchResult::Status::failed:
         break;
     }
-    return LaunchError{LaunchError::Kind::launchFailed,
-                       QStringLiteral("%1: %2").arg(what, QString::fromStdString(result.message))};
+    return LaunchError{LaunchError::Reason::refused, what, QString::fromStdString(result.message)};
 }
 
 // The desktop-entry id a toolkit declares on its windows: GTK's application id, else
@@ -110,14 +109,14 @@ void X11DesktopLauncher::watchFolders()
 std::optional<LaunchError> X11DesktopLauncher::openURL(const QUrl& url)
 {
     if (!url.isValid() || url.scheme().isEmpty())
-        return LaunchError{LaunchError::Kind::notLaunchable, QStringLiteral("Not a URL: %1").arg(url.toString())};
+        return LaunchError{LaunchError::Reason::notAnAddress, url.toString()};
     return launchError(gio::openURI(url.toEncoded().toStdString()), url.toString());
 }
 
 std::optional<LaunchError> X11DesktopLauncher::openFile(const QString& path)
 {
     if (!QFileInfo::exists(path))
-        return LaunchError{LaunchError::Kind::notFound, QStringLiteral("No such file: %1").arg(path)};
+        return LaunchError{LaunchError::Reason::noSuchFile, path};
     const QString absolute = QFileInfo(path).absoluteFilePath();
     // No MIME handler takes a program: it is run, as a file manager runs it.
     if (!runnableProgram(absolute).isEmpty())
@@ -158,7 +157,7 @@ void X11DesktopLauncher::showInFolder(const QString& path, ShowInFolderDone done
 {
     const QFileInfo file(path);
     if (!file.exists()) {
-        done(LaunchError{LaunchError::Kind::notFound, QStringLiteral("No such file: %1").arg(path)});
+        done(LaunchError{LaunchError::Reason::noSuchFile, path});
         return;
     }
     const QString absolute = file.absoluteFilePath();
@@ -181,10 +180,7 @@ void X11DesktopLauncher::showInFolder(const QString& path, ShowInFolderDone done
                     done(std::nullopt);
                     return;
                 }
-                done(LaunchError{LaunchError::Kind::launchFailed,
-                                 QStringLiteral("Nothing could show “%1”: no file manager answered and no "
-                                                "application is set to open folders.")
-                                     .arg(shown.fileName())});
+                done(LaunchError{LaunchError::Reason::nothingShowsFolders, shown.fileName()});
             });
 }
 

@@ -61,39 +61,41 @@ TEST_F(ApplicationsFolder, FailuresAreTypedAndNeverClaimALaunch)
     X11DesktopLauncher launcher;
     struct Case {
         const char* id;
+        LaunchError::Reason reason;
         LaunchError::Kind kind;
     };
     const Case cases[] = {
-        {"org.example.Nothing", LaunchError::Kind::notFound},
-        {"org.example.Link", LaunchError::Kind::notLaunchable},
-        {"org.example.Broken", LaunchError::Kind::notLaunchable},
-        {"org.example.Missing", LaunchError::Kind::notLaunchable}, // its program is not installed
+        {"org.example.Nothing", LaunchError::Reason::noSuchApplication, LaunchError::Kind::notFound},
+        {"org.example.Link", LaunchError::Reason::cannotStart, LaunchError::Kind::notLaunchable},
+        {"org.example.Broken", LaunchError::Reason::cannotStart, LaunchError::Kind::notLaunchable},
+        // Its program is not installed.
+        {"org.example.Missing", LaunchError::Reason::cannotStart, LaunchError::Kind::notLaunchable},
     };
     for (const auto& c : cases) {
         const auto error = launcher.launchApplication(c.id);
         ASSERT_TRUE(error) << c.id;
-        EXPECT_EQ(error->kind, c.kind) << c.id;
-        EXPECT_FALSE(error->message.isEmpty());
+        EXPECT_EQ(error->reason, c.reason) << c.id;
+        EXPECT_EQ(error->kind(), c.kind) << c.id;
+        EXPECT_FALSE(error->subject.isEmpty()) << c.id;
     }
-    const auto missingFile = launcher.openFile(scratch.path() + "/no-such-file.txt");
-    ASSERT_TRUE(missingFile);
-    EXPECT_EQ(missingFile->kind, LaunchError::Kind::notFound);
-    EXPECT_TRUE(launcher.openURL(QUrl("not a url")));
+    const QString missingPath = scratch.path() + "/no-such-file.txt";
+    EXPECT_EQ(launcher.openFile(missingPath), (LaunchError{LaunchError::Reason::noSuchFile, missingPath}));
+    EXPECT_EQ(launcher.openURL(QUrl("not a url")), (LaunchError{LaunchError::Reason::notAnAddress, "not a url"}));
     const auto unhandled = launcher.openURL(QUrl("x-quillmoor-nothing:here"));
     ASSERT_TRUE(unhandled);
-    EXPECT_EQ(unhandled->kind, LaunchError::Kind::launchFailed);
+    EXPECT_EQ(unhandled->reason, LaunchError::Reason::refused);
+    EXPECT_EQ(unhandled->kind(), LaunchError::Kind::launchFailed);
+    EXPECT_EQ(unhandled->subject, QStringLiteral("x-quillmoor-nothing:here"));
     // A path is started only when it is a program.
     QFile document(scratch.path() + "/notes.txt");
     ASSERT_TRUE(document.open(QIODevice::WriteOnly));
     document.write("notes\n");
     document.close();
     document.setPermissions(document.permissions() | QFile::ExeOwner);
-    const auto notProgram = launcher.launchApplication(document.fileName());
-    ASSERT_TRUE(notProgram);
-    EXPECT_EQ(notProgram->kind, LaunchError::Kind::notLaunchable);
-    const auto gone = launcher.launchApplication(scratch.path() + "/gone");
-    ASSERT_TRUE(gone);
-    EXPECT_EQ(gone->kind, LaunchError::Kind::notFound);
+    EXPECT_EQ(launcher.launchApplication(document.fileName()),
+              (LaunchError{LaunchError::Reason::notAProgram, document.fileName()}));
+    const QString gone = scratch.path() + "/gone";
+    EXPECT_EQ(launcher.launchApplication(gone), (LaunchError{LaunchError::Reason::noSuchFile, gone}));
 }
 
 TEST(RunnablePrograms, AreFilesTheKernelStartsItselfThatTheUserMayRun)

@@ -5,10 +5,12 @@
 
 #include "platform/x11/QtFileDialogs.hpp"
 
+#include "app/App/QtTranslations.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
 #include <QAbstractFileIconProvider>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -162,6 +165,76 @@ TEST(QtFileDialogs, TheRequiredSuffixIsAddedBeforeTheQuestionAboutReplacingAFile
     EXPECT_EQ(dialogs.chooseSaveLocation(request), std::nullopt);
     EXPECT_TRUE(refused.contains(QStringLiteral("missing"))) << refused.toStdString();
     EXPECT_EQ(nameAfter, QStringLiteral("missing/shot"));
+}
+
+// Qt's own words in the dialog (the columns, the filter) come in the UI language through
+// Qt's translations, and sizes and dates are written as the language writes them, not
+// as the system's language would.
+TEST(QtFileDialogs, ColumnsTypesSizesAndDatesSpeakTheUiLanguage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.txt"));
+    writeFile(path, QByteArray(3072, 'x'));
+    const QDateTime modified(QDate(2024, 3, 5), QTime(14, 7));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Projects")));
+    const struct {
+        AppLanguage language;
+        QStringList seen; // the column titles, the file's size, type and date, the folder's type, the filter
+    } cases[] = {
+        {AppLanguage::de,
+         {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"), QStringLiteral("Änderungsdatum"),
+          QStringLiteral("3,00 KiB"), QStringLiteral("Einfaches Textdokument"), QStringLiteral("05.03.24 14:07"),
+          QStringLiteral("Ordner"), QStringLiteral("Alle Dateien (*)")}},
+        {AppLanguage::ru,
+         {QStringLiteral("Имя"), QStringLiteral("Размер"), QStringLiteral("Тип"), QStringLiteral("Дата изменения"),
+          QStringLiteral("3,00 KiB"), QStringLiteral("Текстовый документ"), QStringLiteral("05.03.2024 14:07"),
+          QStringLiteral("Папка"), QStringLiteral("Все файлы (*)")}},
+    };
+    const QLocale before;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rawValue(c.language).toStdString());
+        const LocalizationManager texts(c.language);
+        const QtTranslations qt(texts);
+        QtFileDialogs dialogs;
+        dialogs.useTexts(texts);
+        QStringList seen;
+        whileModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            auto* list = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+            if (!list)
+                return false;
+            const QAbstractItemModel& model = *list->model();
+            const QModelIndex folder = list->rootIndex();
+            const auto rowOf = [&](const QString& name) {
+                for (int row = 0; row < model.rowCount(folder); ++row) {
+                    if (model.index(row, 0, folder).data().toString() == name)
+                        return row;
+                }
+                return -1;
+            };
+            const int file = rowOf(QStringLiteral("report.txt"));
+            const int subfolder = rowOf(QStringLiteral("Projects"));
+            if (file < 0 || subfolder < 0)
+                return false; // the folder is still being read
+            for (int column = 0; column < 4; ++column)
+                seen << model.headerData(column, Qt::Horizontal).toString();
+            for (int column = 1; column < 4; ++column)
+                seen << model.index(file, column, folder).data().toString();
+            seen << model.index(subfolder, 2, folder).data().toString()
+                 << dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+            dialog->reject();
+            return true;
+        });
+        // The dialog that adds files to the shelf offers Qt's own filter.
+        dialogs.chooseItemsToOpen({QStringLiteral("Add"), dir.path(), nullptr});
+        EXPECT_EQ(seen, c.seen);
+    }
+    EXPECT_EQ(QLocale(), before) << "the default locale is put back once the dialog is gone";
 }
 
 TEST(QtFileDialogs, EveryDialogSpeaksTheUiLanguage)

@@ -1,6 +1,7 @@
 #include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
 
 #include "app/App/PiecedPlainTextEdit.hpp"
+#include "app/App/PixelSizeText.hpp"
 #include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
 #include "app/Modules/Clipboard/ClipboardItemRow.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
@@ -459,9 +460,7 @@ QWidget* ClipboardPreviewPane::buildImage()
                 guard->setCurrentIndex(1);
                 return;
             }
-            sizeLine->setText(texts_.string(QStringLiteral("module.clipboard.preview.image_size"),
-                                            {{QStringLiteral("width"), QString::number(size->width())},
-                                             {QStringLiteral("height"), QString::number(size->height())}}));
+            sizeLine->setText(PixelSizeText::of(*size, texts_));
         },
         shown);
     imageView_ = view;

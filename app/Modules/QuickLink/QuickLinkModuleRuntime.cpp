@@ -3,6 +3,7 @@
 #include "app/App/AppShellIDs.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/HotkeyManager.hpp"
+#include "app/App/LaunchErrorText.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/NoRoomNotice.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
@@ -215,7 +216,7 @@ void QuickLinkModuleRuntime::launchQuickLink(const QuickLinkItem& item, const st
         break;
     }
     if (error)
-        warn(item.title + QStringLiteral(": ") + error->message);
+        warn(item.title + QStringLiteral(": ") + LaunchErrorText::describe(*error, context_.localization()));
 }
 
 // ------------------------------------------------------------------ hot keys

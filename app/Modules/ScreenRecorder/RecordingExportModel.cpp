@@ -56,10 +56,9 @@ QString RecordingExportModel::formattedDuration() const
     return RecordingMath::formattedDuration(clip_.durationSeconds);
 }
 
-QString RecordingExportModel::outputDimensionsLabel() const
+QSize RecordingExportModel::outputSize() const
 {
-    return RecordingMath::dimensionsLabel(
-        RecordingMath::exportedSize(clip_.pixelSize, selectedFormat_, scale_, quality_));
+    return RecordingMath::exportedSize(clip_.pixelSize, selectedFormat_, scale_, quality_);
 }
 
 } // namespace qm

@@ -5,6 +5,7 @@
 #include "app/Modules/ScreenRecorder/RecorderQualityPreset.hpp"
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -36,7 +37,8 @@ public:
     void setErrorMessage(std::optional<QString> message);
 
     QString formattedDuration() const;
-    QString outputDimensionsLabel() const;
+    // The pixel size of the file the choices write.
+    QSize outputSize() const;
 
 signals:
     void selectedFormatChanged();

@@ -1,6 +1,7 @@
 #include "app/Modules/ScreenRecorder/RecordingExportSheetController.hpp"
 
 #include "app/App/FloatingPanelController.hpp"
+#include "app/App/LaunchErrorText.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
@@ -273,8 +274,8 @@ void RecordingExportSheetController::showInFolder(const QString& path)
     QPointer<RecordingExportSheetController> self(this);
     context_.platform().launcher->showInFolder(path, [self](std::optional<LaunchError> error) {
         if (self && error) {
-            self->context_.toastManager().showMessage(error->message, QStringLiteral("exclamationmark.triangle"), true,
-                                                      3.0);
+            self->context_.toastManager().showMessage(LaunchErrorText::describe(*error, self->context_.localization()),
+                                                      QStringLiteral("exclamationmark.triangle"), true, 3.0);
         }
     });
 }

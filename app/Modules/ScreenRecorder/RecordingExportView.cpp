@@ -1,5 +1,6 @@
 #include "app/Modules/ScreenRecorder/RecordingExportView.hpp"
 
+#include "app/App/PixelSizeText.hpp"
 #include "app/Modules/ScreenRecorder/RecorderSegmentedPicker.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportModel.hpp"
 #include "app/UI/DesignSystem/FlowLayout.hpp"
@@ -117,7 +118,7 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     // Metrics.
     auto* metrics = new QuietCard(12, 10, this);
     auto* metricRow = metrics->horizontal(16);
-    sizeValue_ = metricValue(model.outputDimensionsLabel());
+    sizeValue_ = metricValue(PixelSizeText::of(model.outputSize(), localization));
     metricRow->addWidget(metricCell(localization.string(QStringLiteral("module.recorder.export.duration")),
                                     metricValue(model.formattedDuration()), metrics),
                          1);
@@ -280,7 +281,7 @@ void RecordingExportView::refresh()
     const RecordingExportModel& m = *model_;
     const bool gif = m.selectedFormat() == RecorderExportFormat::gif;
     const bool exported = m.exportedPath().has_value();
-    sizeValue_->setText(m.outputDimensionsLabel());
+    sizeValue_->setText(PixelSizeText::of(m.outputSize(), texts_));
     formatPicker_->setSelectedIndex(gif ? 0 : 1);
     fpsPicker_->setSelectedIndex(indexOf(gifFpsChoices, m.gifFPS()));
     scalePicker_->setSelectedIndex(indexOf(scaleChoices, m.scale()));

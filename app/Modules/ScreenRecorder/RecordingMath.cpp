@@ -135,12 +135,6 @@ QSize exportedSize(QSize pixels, RecorderExportFormat format, double scale, Reco
     return isPlainCopy(scale, quality) ? pixels : exportSize(pixels, scale);
 }
 
-QString dimensionsLabel(QSize pixels)
-{
-    return QString::number(pixels.width()) + QStringLiteral(" × ") + QString::number(pixels.height())
-        + QStringLiteral(" px");
-}
-
 QString saveFileName(const QDateTime& now, RecorderExportFormat format)
 {
     return QStringLiteral("Quillmoor-Recording-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"))

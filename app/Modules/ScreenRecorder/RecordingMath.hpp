@@ -51,8 +51,6 @@ QSize gifFrameSize(QSize pixels, double scale);
 // The pixel size of the file an export writes: the recording's own for a plain copy,
 // exportSize for an MP4 re-encode, gifFrameSize for a GIF.
 QSize exportedSize(QSize pixels, RecorderExportFormat format, double scale, RecorderQualityPreset quality);
-// "W × H px".
-QString dimensionsLabel(QSize pixels);
 
 // "Quillmoor-Recording-yyyyMMdd-HHmmss.mp4" (or .gif).
 QString saveFileName(const QDateTime& now, RecorderExportFormat format);

@@ -1,5 +1,6 @@
 #include "app/Modules/Screenshot/AnnotationWindowRootView.hpp"
 
+#include "app/App/PixelSizeText.hpp"
 #include "app/Modules/Screenshot/AnnotationCanvasArea.hpp"
 #include "app/Modules/Screenshot/AnnotationSessionModel.hpp"
 #include "app/Modules/Screenshot/AnnotationToolbar.hpp"
@@ -69,9 +70,7 @@ AnnotationWindowRootView::AnnotationWindowRootView(AnnotationSessionModel& model
 
 QString AnnotationWindowRootView::sizeText() const
 {
-    return texts_.string(QStringLiteral("module.screenshot.editor.size"),
-                         {{QStringLiteral("width"), QString::number(model_.baseImage().width())},
-                          {QStringLiteral("height"), QString::number(model_.baseImage().height())}});
+    return PixelSizeText::of(model_.baseImage().size(), texts_);
 }
 
 QWidget* AnnotationWindowRootView::makeActionBar()

@@ -1,6 +1,7 @@
 #include "app/UI/Settings/OverviewPage.hpp"
 
 #include "app/App/AppCoordinator.hpp"
+#include "app/App/LaunchErrorText.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
@@ -29,11 +30,8 @@ void openOrSay(AppCoordinator& coordinator, const QUrl& url)
 {
     const auto error = coordinator.platform().launcher->openURL(url);
     if (error)
-        coordinator.toastManager().showMessage(
-            coordinator.localization().string(
-                QStringLiteral("ui.settings.link_not_opened"),
-                {{QStringLiteral("link"), url.toString()}, {QStringLiteral("reason"), error->message}}),
-            QStringLiteral("exclamationmark.triangle"), true, 3.0);
+        coordinator.toastManager().showMessage(LaunchErrorText::describe(*error, coordinator.localization()),
+                                               QStringLiteral("exclamationmark.triangle"), true, 3.0);
 }
 
 } // namespace

@@ -200,7 +200,7 @@ TEST(ClipboardRowTexts, TitlesAndSubtitlesOfEachKind)
     const LocalizationManager arabic(AppLanguage::ar);
     const auto plain = [](QString shown) { return shown.remove(QChar(0x2068)).remove(QChar(0x2069)); };
     EXPECT_EQ(ClipboardItemRow::title(image, arabic), QString::fromUtf8("لقطة صورة"));
-    EXPECT_EQ(plain(ClipboardItemRow::subtitle(files, arabic)), QString::fromUtf8("1 عنصر"));
+    EXPECT_EQ(plain(ClipboardItemRow::subtitle(files, arabic)), QString::fromUtf8("عنصر واحد"));
     EXPECT_EQ(ClipboardItemRow::kindTitle(ClipboardItemKind::color, arabic), QString::fromUtf8("لون"));
 
     const std::pair<const char*, const char*> sources[] = {

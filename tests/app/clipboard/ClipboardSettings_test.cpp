@@ -85,14 +85,14 @@ TEST_F(ClipboardSettingsTest, ThePageAndThePanelSpeakTheUILanguage)
     desk.store().reload();
     desk.h.coordinator->localization().setLanguage(AppLanguage::ar, false);
     const auto plain = [](QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); };
-    EXPECT_EQ(plain(page().storedCountText()), QString::fromUtf8("1 محفوظ"));
+    EXPECT_EQ(plain(page().storedCountText()), QString::fromUtf8("عنصر محفوظ واحد"));
     EXPECT_EQ(page().clearAllButton()->text(), QString::fromUtf8("مسح السجل كله"));
     EXPECT_EQ(plain(page().limitPicker()->menu()->actions().at(0)->text()), QString::fromUtf8("100 عنصر"));
     ClipboardPopoverView panel(desk.store(), desk.runtime().images(), desk.h.coordinator->localization(),
                                desk.h.coordinator->toastManager(), [](const ClipboardItem&, bool) {}, [] {});
     EXPECT_EQ(panel.searchField()->placeholderText(), QString::fromUtf8("ابحث في سجل الحافظة…"));
     EXPECT_EQ(panel.chips().first()->text(), QString::fromUtf8("الكل"));
-    EXPECT_EQ(plain(panel.footerCount()), QString::fromUtf8("1 عنصر"));
+    EXPECT_EQ(plain(panel.footerCount()), QString::fromUtf8("عنصر واحد"));
     const auto rows = desk.runtime().commandPaletteItems({});
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].title, QString::fromUtf8("مسح سجل الحافظة غير المثبّت"));

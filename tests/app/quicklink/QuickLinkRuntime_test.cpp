@@ -154,13 +154,13 @@ TEST_F(QuickLinkTest, TheTileRowsLauncherAndToastsSpeakTheUILanguage)
     h.coordinator->localization().setLanguage(AppLanguage::ar, false);
     // Without the isolates that keep each filled-in value whole.
     const auto plain = [](QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); };
-    EXPECT_EQ(plain(runtime().controlCenterState()->statusText.value()), QString::fromUtf8("2 رابطان"));
+    EXPECT_EQ(plain(runtime().controlCenterState()->statusText.value()), QString::fromUtf8("رابطان"));
     EXPECT_EQ(runtime().commandPaletteItems({}).at(0).title, QString::fromUtf8("فتح مشغّل الروابط السريعة"));
     runtime().triggerPrimaryAction();
     ASSERT_TRUE(launcher());
     EXPECT_EQ(launcher()->filterField()->placeholderText(),
               QString::fromUtf8("تصفية الروابط أو التطبيقات أو المجلدات أو القوالب…"));
-    EXPECT_EQ(plain(launcher()->footerCount()), QString::fromUtf8("2 عنصران"));
+    EXPECT_EQ(plain(launcher()->footerCount()), QString::fromUtf8("عنصران"));
     ASSERT_FALSE(launcher()->chips().isEmpty());
     EXPECT_EQ(launcher()->chips().first()->text(), QString::fromUtf8("الكل"));
     EXPECT_TRUE(launcher()->chips().first()->isSelectedChip()) << "still the chip of every category";

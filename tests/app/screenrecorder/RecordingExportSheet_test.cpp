@@ -1,5 +1,6 @@
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/App/SelectorCanvasView.hpp"
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
 #include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
 #include "app/Modules/ScreenRecorder/RecorderSegmentedPicker.hpp"
@@ -164,10 +165,18 @@ TEST_F(SheetTest, ShowInFolderAsksTheDesktopAndSaysWhenNothingCouldShowIt)
     EXPECT_EQ(h.launcher->shownInFolder(), QStringList{out("shown.mp4")});
     EXPECT_EQ(h.toast(), QStringLiteral("Exported MP4")) << "no warning when it was shown";
 
-    h.launcher->failNext(LaunchError{LaunchError::Kind::launchFailed, QStringLiteral("Nothing could show it.")});
+    // The reason is worded in the UI language, whatever the desktop said.
+    const LaunchError nothing{LaunchError::Reason::nothingShowsFolders, QStringLiteral("shown.mp4")};
+    h.launcher->failNext(nothing);
     button->click();
-    EXPECT_EQ(h.toast(), QStringLiteral("Nothing could show it."));
+    EXPECT_EQ(h.toast(), QStringLiteral("Nothing could show “shown.mp4”: no file manager answered and no application "
+                                        "is set to open folders."));
     EXPECT_TRUE(h.coordinator->toastManager().isWarning());
+    h.coordinator->localization().setLanguage(AppLanguage::de, false);
+    h.launcher->failNext(nothing);
+    button->click();
+    EXPECT_EQ(h.toast(), QStringLiteral("„shown.mp4“ konnte nicht angezeigt werden: Kein Dateimanager hat geantwortet "
+                                        "und keine Anwendung ist zum Öffnen von Ordnern festgelegt."));
 }
 
 // The file's actions, "Show in Folder" in the language of the interface, stay whole inside
@@ -326,6 +335,22 @@ TEST_F(SheetTest, EveryChoiceIsWholeInEveryLanguage)
             EXPECT_FALSE(name->geometry().intersects(picker->geometry())) << name->text().toStdString();
             EXPECT_GE(name->width(), name->sizeHint().width()) << name->text().toStdString();
         }
+    }
+}
+
+// The size of the file says its unit in the same word as the selection that made the
+// recording, in every language (no fixed "px" beside "พิกเซล").
+TEST_F(SheetTest, TheOutputSizeNamesThePixelAsTheSelectionDoes)
+{
+    const RecordedClipInfo wide{clip.rawVideoPath, 3725, 10, {1918, 1078}};
+    for (AppLanguage language : supportedLanguages()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        LocalizationManager& texts = h.coordinator->localization();
+        texts.setLanguage(language, false);
+        sheet().present(wide, RecorderExportFormat::mp4, 15);
+        RecordingExportView& view = *sheet().view();
+        emit view.scalePicker()->segmentChosen(2);
+        EXPECT_EQ(view.outputSizeValue()->text(), SelectorCanvasView::dimensionText(QRectF(0, 0, 1918, 1078), 1, texts));
     }
 }
 

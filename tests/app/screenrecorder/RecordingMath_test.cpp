@@ -92,7 +92,6 @@ TEST(RecordingMath, ExportedSizeIsWhatTheFileWillBe)
             << rawValue(c.format).toStdString() << " " << c.pixels.width() << "×" << c.pixels.height() << " at "
             << c.scale;
     }
-    EXPECT_EQ(dimensionsLabel({1280, 719}), QStringLiteral("1280 × 719 px"));
 }
 
 TEST(RecordingMath, PlainCopyOnlyAtScaleOneAndBalanced)

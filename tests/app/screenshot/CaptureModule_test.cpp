@@ -278,6 +278,22 @@ TEST_F(CaptureModuleTest, TheSettingsPageFollowsThePinsAndThePermission)
               std::optional(QStringLiteral("Required for Quick Capture, Screen Recorder, and Window Thumbnails")));
 }
 
+// The editor's size names the pixel as the selection that made the capture does, in every
+// language (no "px" on the selection beside "พิกเซล" in the editor).
+TEST_F(CaptureModuleTest, TheEditorNamesThePixelAsTheSelectionDoes)
+{
+    LocalizationManager& texts = harness.coordinator->localization();
+    for (AppLanguage language : supportedLanguages()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        texts.setLanguage(language, false);
+        AnnotationCanvasWindowController editor(plainStill({80, 60}), QSizeF(40, 30), context(), runtime->ocrService(),
+                                                runtime->pinManager(), [] {});
+        editor.show();
+        ASSERT_NE(editor.rootView(), nullptr);
+        EXPECT_EQ(editor.rootView()->sizeText(), SelectorCanvasView::dimensionText(QRectF(0, 0, 80, 60), 1, texts));
+    }
+}
+
 // Its rows, tile, page, editor and recognition texts follow the UI language.
 TEST_F(CaptureModuleTest, SpeaksTheUILanguage)
 {
@@ -286,11 +302,11 @@ TEST_F(CaptureModuleTest, SpeaksTheUILanguage)
     // Without the isolates that keep each filled-in value whole.
     const auto plain = [](QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); };
     runtime->pinManager().pin(plainStill({40, 20}), QSizeF(40, 20));
-    EXPECT_EQ(plain(runtime->controlCenterState()->statusText.value()), QString::fromUtf8("1 مثبّتة"));
+    EXPECT_EQ(plain(runtime->controlCenterState()->statusText.value()), QString::fromUtf8("صورة مثبّتة واحدة"));
     const QList<CommandPaletteItem> rows = runtime->commandPaletteItems({});
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[1].title, QString::fromUtf8("التقاط والتعرّف على النص"));
-    EXPECT_EQ(plain(rows[3].subtitle.value()), QString::fromUtf8("1 صورة مثبّتة عائمة"));
+    EXPECT_EQ(plain(rows[3].subtitle.value()), QString::fromUtf8("صورة مثبّتة عائمة واحدة"));
     ScreenshotSettingsView page(*runtime);
     EXPECT_NE(page.button(QString::fromUtf8("التقاط وتثبيت")), nullptr);
 
@@ -303,7 +319,7 @@ TEST_F(CaptureModuleTest, SpeaksTheUILanguage)
     EXPECT_EQ(plain(editor.rootView()->sizeText()), QString::fromUtf8("80 × 60 بكسل"));
 
     EXPECT_EQ(plain(RecognizedText::countsLine(QString::fromUtf8("Total\n合计"), texts)),
-              QString::fromUtf8("2 سطران · 8 أحرف · تم النسخ"));
+              QString::fromUtf8("سطران · 8 أحرف · تم النسخ"));
     EXPECT_EQ(runtime->ocrService().failureText({RecognitionFailure::Kind::failed}),
               QString::fromUtf8("فشل التعرّف على النص."));
 }

@@ -124,10 +124,10 @@ TEST_F(WorkspacesTest, TheTileToastsRowsAndQuickLauncherSpeakTheUILanguage)
     h.coordinator->localization().setLanguage(AppLanguage::ar, false);
     // Without the isolates that keep each filled-in value whole.
     const auto plain = [](QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); };
-    EXPECT_EQ(plain(runtime().controlCenterState()->statusText.value()), QString::fromUtf8("1 محفوظة"));
+    EXPECT_EQ(plain(runtime().controlCenterState()->statusText.value()), QString::fromUtf8("مساحة محفوظة واحدة"));
     const auto rows = runtime().commandPaletteItems(QString());
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(plain(rows[0].subtitle.value()), QString::fromUtf8("فتح مشغّل مساحات العمل (1 ملف)"));
+    EXPECT_EQ(plain(rows[0].subtitle.value()), QString::fromUtf8("فتح مشغّل مساحات العمل (ملف واحد)"));
     EXPECT_EQ(plain(rows[1].title), QString::fromUtf8("تشغيل مساحة العمل: Desk"));
     runtime().launchWorkspace(makeProfile("Empty"));
     EXPECT_EQ(plain(toast().value()),
@@ -227,7 +227,7 @@ TEST(WorkspaceCounts, EachLanguageCountsInItsOwnForms)
         {AppLanguage::ru, 1, 2, 5, "1 приложение · 2 ссылки · 5 файлов"},
         {AppLanguage::ru, 21, 22, 11, "21 приложение · 22 ссылки · 11 файлов"},
         {AppLanguage::pl, 1, 3, 12, "1 aplikacja · 3 adresy URL · 12 plików"},
-        {AppLanguage::ar, 0, 2, 11, arabic(0) + " تطبيق · " + arabic(2) + " رابطان · " + arabic(11) + " ملفًا"},
+        {AppLanguage::ar, 0, 2, 11, arabic(0) + " تطبيق · رابطان · " + arabic(11) + " ملفًا"},
         {AppLanguage::ja, 1, 2, 3, "1 個のアプリ · 2 件の URL · 3 個のファイル"},
     };
     for (const Row& row : rows) {

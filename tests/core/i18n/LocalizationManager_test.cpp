@@ -250,7 +250,8 @@ TEST(LocalizationManager, CountsInTheFormsOfTheResolvedLanguage)
         {AppLanguage::fr, 1000000, "1000000 de fichiers"},
         {AppLanguage::ja, 1, "1 個のファイル"},
         {AppLanguage::zhHans, 1, "1 个文件"},
-        {AppLanguage::ar, 2, isolate + QString("2") + pop + " ملفان"},
+        {AppLanguage::ar, 1, "ملف واحد"},
+        {AppLanguage::ar, 2, "ملفان"},
         {AppLanguage::ar, 100, isolate + QString("100") + pop + " ملف"},
     };
     for (const Row& row : rows) {

@@ -1,3 +1,4 @@
+#include "PluralForms.hpp"
 #include "core/I18n/QuillmoorLocales.hpp"
 
 #include <QRegularExpression>
@@ -185,9 +186,17 @@ TEST(QuillmoorLocales, TranslationsKeepTheEnglishPlaceholders)
     };
     for (AppLanguage language : supportedLanguages()) {
         const TextTable& table = QuillmoorLocales::table(language);
+        const std::map<QString, int> numbersPerForm = test::numbersPerPluralForm(language);
         for (auto it = table.cbegin(); it != table.cend(); ++it) {
-            EXPECT_EQ(placeholders(it.value()), placeholders(englishText(it.key())))
-                << name(language).toStdString() << " " << it.key().toStdString();
+            const QSet<QString> held = placeholders(it.value());
+            const QSet<QString> english = placeholders(englishText(it.key()));
+            // A form that stands for one number alone may say it in words (the Arabic
+            // "ثانية واحدة", "ثانيتان") instead of showing it.
+            const auto form = numbersPerForm.find(it.key().section(u'.', -1));
+            if (form != numbersPerForm.end() && form->second == 1 && english.contains(held)) {
+                continue;
+            }
+            EXPECT_EQ(held, english) << name(language).toStdString() << " " << it.key().toStdString();
         }
     }
 }

@@ -93,7 +93,7 @@ TEST(X11DesktopLauncher, ARunningApplicationIsBroughtToTheFrontNotStartedAgain)
 }
 
 // The file manager over D-Bus first; without one the folder in the application set to
-// open folders; without either, the reason.
+// open folders; without either, the reason, in the UI language.
 TEST(X11DesktopLauncher, ShowInFolderAsksTheFileManagerThenOpensTheFolderElseSaysWhy)
 {
     QTemporaryDir root;
@@ -141,7 +141,7 @@ TEST(X11DesktopLauncher, ShowInFolderAsksTheFileManagerThenOpensTheFolderElseSay
         environment.insert("XDG_DATA_DIRS", "/nonexistent");
         QProcess child;
         child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {"--show-in-folder", file});
+        child.start(QCoreApplication::applicationFilePath(), {"--show-in-folder", file, "de"});
         // The event loop runs meanwhile: the file manager of the first case is this process.
         ASSERT_TRUE(QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 20000));
         const QString said = QString::fromUtf8(child.readAllStandardOutput());
@@ -157,7 +157,9 @@ TEST(X11DesktopLauncher, ShowInFolderAsksTheFileManagerThenOpensTheFolderElseSay
             EXPECT_FALSE(QFileInfo(marker).isSymLink()) << "the folder handler is not asked";
         }
         if (c.exitCode != 0) {
-            EXPECT_TRUE(said.contains("clip one.gif")) << said.toStdString();
+            // The program's own words, in the UI language.
+            EXPECT_EQ(said, QStringLiteral("„clip one.gif“ konnte nicht angezeigt werden: Kein Dateimanager hat "
+                                           "geantwortet und keine Anwendung ist zum Öffnen von Ordnern festgelegt."));
         }
     }
 }

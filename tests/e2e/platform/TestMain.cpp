@@ -1,3 +1,5 @@
+#include "app/App/LaunchErrorText.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "platform/x11/X11DesktopLauncher.hpp"
 #include "support/FolderMain.hpp"
 
@@ -10,15 +12,18 @@
 
 namespace {
 
-// Shows one file in its folder and says how it went: "shown" (exit 0) or the reason
-// (exit 1). GIO reads the XDG folders once per process, so each case is a process.
+// Shows one file in its folder and says how it went: "shown" (exit 0) or the reason as the
+// program words it in the UI language given after the file (exit 1). GIO reads the XDG
+// folders once per process, so each case is a process.
 int showInFolder(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const auto language = argc >= 4 ? qm::appLanguageFromRaw(QString::fromLatin1(argv[3])) : std::nullopt;
+    const qm::LocalizationManager texts(language.value_or(qm::AppLanguage::en));
     qm::X11DesktopLauncher launcher(std::make_shared<qm::DesktopEntryIndex>(QStringList{}));
     int status = -1;
     launcher.showInFolder(QString::fromLocal8Bit(argv[2]), [&](std::optional<qm::LaunchError> error) {
-        std::fputs(error ? qPrintable(error->message) : "shown", stdout);
+        std::fputs(error ? qPrintable(qm::LaunchErrorText::describe(*error, texts)) : "shown", stdout);
         status = error ? 1 : 0;
         app.quit();
     });
@@ -30,7 +35,8 @@ int showInFolder(int argc, char** argv)
 
 // Runs on the private test desktop (scripts/with-test-desktop.sh), on Qt's xcb platform.
 // Started with "--clip-source" or "--target-window" it is instead one of the small
-// clients of the clipboard tests; with "--show-in-folder <file>" it shows the file.
+// clients of the clipboard tests; with "--show-in-folder <file> [language]" it shows the
+// file.
 int e2ePlatformMain(int argc, char** argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "--show-in-folder") == 0) {

@@ -11,6 +11,7 @@
 #include "platform/x11/QtFileDialogs.hpp"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -28,6 +31,7 @@
 #include <unistd.h>
 
 #include "ScreenshotDesktop.hpp"
+#include "support/QtPrinters.hpp"
 #include "support/WhileModal.hpp"
 
 // Xlib last: its macros clash with Qt names.
@@ -99,6 +103,9 @@ protected:
     ScreenshotDesktop desk;
 };
 
+// Qt's own words in the open and the save dialog (the columns, the places, the filter)
+// are in the UI language, and sizes are written its way: German and Russian, as a user
+// who chose them in the settings sees them.
 TEST_F(SaveDialogs, OpenInFrontOfTheEditorAndOfAPinWithTheirNameFieldAndSaveButtonInSight)
 {
     // A capture almost as large as the screen: the editor covers where the dialog comes up.
@@ -124,6 +131,72 @@ TEST_F(SaveDialogs, OpenInFrontOfTheEditorAndOfAPinWithTheirNameFieldAndSaveButt
     EXPECT_TRUE(fromPin.aboveOwner);
     EXPECT_TRUE(fromPin.nameFieldInSight);
     EXPECT_TRUE(fromPin.saveButtonInSight);
+}
+
+TEST_F(SaveDialogs, TheOpenAndTheSaveDialogSpeakGermanAndRussian)
+{
+    auto& dialogs = static_cast<QtFileDialogs&>(desk.coordinator->fileDialogs());
+    dialogs.useTexts(desk.coordinator->localization());
+    QTemporaryDir folder;
+    for (const char* name : {"report.txt", "earlier.png"}) {
+        QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(QByteArray(3072, 'x')) == 3072);
+    }
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Projects")));
+
+    const struct {
+        AppLanguage language;
+        const char* size;
+        const char* allFiles;
+    } cases[] = {
+        {AppLanguage::de, "Größe", "Alle Dateien (*)"},
+        {AppLanguage::ru, "Размер", "Все файлы (*)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rawValue(c.language).toStdString());
+        desk.coordinator->localization().setLanguage(c.language, false);
+        const QString language = rawValue(c.language);
+        // What the dialog shows once it is up and lists `file`; then a picture.
+        const auto look = [&](const QString& picture, const QString& file, QStringList& seen) {
+            // The picture lets events through: a poll meanwhile finds the work done.
+            auto taken = std::make_shared<bool>(false);
+            whileModal([&, picture, file, taken](QWidget* modal) {
+                if (*taken)
+                    return true;
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                auto* list = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+                if (!list || !x.isViewable(static_cast<Window>(dialog->winId())))
+                    return false;
+                const QAbstractItemModel& model = *list->model();
+                for (int row = 0; row < model.rowCount(list->rootIndex()); ++row) {
+                    const QModelIndex name = model.index(row, 0, list->rootIndex());
+                    if (name.data().toString() != file)
+                        continue;
+                    seen << model.headerData(1, Qt::Horizontal).toString()
+                         << model.index(row, 1, list->rootIndex()).data().toString()
+                         << dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+                    *taken = true;
+                    EXPECT_TRUE(saveScreen(picture));
+                    dialog->reject();
+                    return true;
+                }
+                return false;
+            });
+        };
+        QStringList opened;
+        look(QStringLiteral("file-dialog-open-%1.png").arg(language), QStringLiteral("report.txt"), opened);
+        dialogs.chooseItemsToOpen({QStringLiteral("Open"), folder.path(), nullptr});
+        EXPECT_EQ(opened, (QStringList{QString::fromUtf8(c.size), QStringLiteral("3,00 KiB"),
+                                       QString::fromUtf8(c.allFiles)}));
+
+        QStringList saved;
+        look(QStringLiteral("file-dialog-save-%1.png").arg(language), QStringLiteral("earlier.png"), saved);
+        const QString pngFilter =
+            desk.coordinator->localization().string(QStringLiteral("module.screenshot.save_dialog.filter"));
+        dialogs.chooseSaveLocation(
+            {QStringLiteral("Save"), folder.path(), QStringLiteral("Quillmoor.png"), {pngFilter}, QStringLiteral("png")});
+        EXPECT_EQ(saved, (QStringList{QString::fromUtf8(c.size), QStringLiteral("3,00 KiB"), pngFilter}));
+    }
 }
 
 // Beats from the UI thread. A watchman that hears none for a while notes it and frees a

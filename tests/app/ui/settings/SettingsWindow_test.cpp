@@ -222,11 +222,13 @@ TEST_F(Settings, OverviewListsEveryModuleAndItsChevronOpensThePage)
     EXPECT_FALSE(coordinator->toastManager().currentMessage());
 
     // A link the desktop cannot open says so.
-    ui.launcher->failNext(LaunchError{LaunchError::Kind::launchFailed, QStringLiteral("no browser")});
+    ui.launcher->failNext(
+        LaunchError{LaunchError::Reason::refused, QStringLiteral("https://quillmoor.app"), QStringLiteral("no browser")});
     page<OverviewPage>()->websiteButton()->click();
     ASSERT_TRUE(coordinator->toastManager().currentMessage());
     EXPECT_TRUE(coordinator->toastManager().isWarning());
-    EXPECT_TRUE(coordinator->toastManager().currentMessage()->contains(QStringLiteral("no browser")));
+    EXPECT_EQ(*coordinator->toastManager().currentMessage(),
+              QStringLiteral("“https://quillmoor.app” could not be opened: no browser"));
 }
 
 TEST_F(Settings, GeneralLanguageNamesTheResolvedLanguage)
