@@ -372,54 +372,81 @@ bool TesselModuleRuntime::ownsHotkeyID(const QString& id) const
 
 QList<CommandPaletteItem> TesselModuleRuntime::commandPaletteItems(const QString& query)
 {
+    return commandPaletteRows(query).all();
+}
+
+CommandPaletteRowList TesselModuleRuntime::commandPaletteRows(const QString& query)
+{
     const QString title = context_.localization().string(QStringLiteral("module.tessel.title"));
     const QString subtitle = context_.localization().string(QStringLiteral("module.tessel.subtitle"));
     const std::optional<QString> badge = context_.hotkeyDisplay(ModuleID::tessel);
     const QString normalized = query.trimmed().toLower();
     QPointer<TesselModuleRuntime> self(this);
-    QList<CommandPaletteItem> items;
+    CommandPaletteRowList rows;
 
     const QString overlayText =
         (title + QStringLiteral(" ") + subtitle + QStringLiteral(" tessel grid freeform window tile snap")).toLower();
     if (normalized.isEmpty() || overlayText.contains(normalized)) {
-        items << CommandPaletteItem{QStringLiteral("tessel.overlay.open"),
-                                    title,
-                                    subtitle,
-                                    QStringLiteral("rectangle.split.3x3"),
-                                    ModuleID::tessel,
-                                    badge,
-                                    {QStringLiteral("tessel"), QStringLiteral("grid"), QStringLiteral("freeform"),
-                                     QStringLiteral("window"), QStringLiteral("tile"), QStringLiteral("snap"),
-                                     QStringLiteral("resize")},
-                                    [self] {
-                                        if (self) {
-                                            self->triggerPrimaryAction();
-                                        }
-                                    }};
+        rows.append(CommandPaletteItem{QStringLiteral("tessel.overlay.open"),
+                                       title,
+                                       subtitle,
+                                       QStringLiteral("rectangle.split.3x3"),
+                                       ModuleID::tessel,
+                                       badge,
+                                       {QStringLiteral("tessel"), QStringLiteral("grid"), QStringLiteral("freeform"),
+                                        QStringLiteral("window"), QStringLiteral("tile"), QStringLiteral("snap"),
+                                        QStringLiteral("resize")},
+                                       [self] {
+                                           if (self) {
+                                               self->triggerPrimaryAction();
+                                           }
+                                       }});
     }
-    for (const TesselPreset& preset : presets_) {
-        const QString itemTitle = title + QStringLiteral(": ") + preset.name;
-        const QString searched =
-            (itemTitle + QStringLiteral(" ") + preset.name + QStringLiteral(" snap tile resize window")).toLower();
-        if (!normalized.isEmpty() && !searched.contains(normalized)) {
-            continue;
+    // One row a preset that holds the query, made only when the palette shows it: a full
+    // file holds some 6,000 presets.
+    const QList<TesselPreset> presets = presets_;
+    auto picks = std::make_shared<std::vector<qsizetype>>();
+    for (qsizetype i = 0; i < presets.size(); ++i) {
+        const TesselPreset& preset = presets.at(i);
+        if (normalized.isEmpty()
+            || (title + QStringLiteral(": ") + preset.name + QStringLiteral(" ") + preset.name
+                + QStringLiteral(" snap tile resize window"))
+                   .toLower()
+                   .contains(normalized)) {
+            picks->push_back(i);
         }
-        const TesselPreset copy = preset;
-        items << CommandPaletteItem{TesselPresets::hotkeyID(preset),
-                                    itemTitle,
-                                    TesselTexts::paletteSubtitle(preset),
-                                    QStringLiteral("rectangle.inset.filled"),
-                                    ModuleID::tessel,
-                                    preset.hotkey,
-                                    {QStringLiteral("tessel"), QStringLiteral("preset"), preset.name.toLower()},
-                                    [self, copy] {
-                                        if (self) {
-                                            self->applyPreset(copy);
-                                        }
-                                    },
-                                    /*userTitle=*/true};
     }
-    return items;
+    const auto at = [presets, picks](qsizetype k) -> const TesselPreset& {
+        return presets.at((*picks)[static_cast<size_t>(k)]);
+    };
+    rows.append(CommandPaletteRowList::Source{
+        .count = static_cast<qsizetype>(picks->size()),
+        .anyText =
+            [at, title](qsizetype k, const CommandPaletteRowList::TextTest& found) {
+                const TesselPreset& preset = at(k);
+                return found(u"tessel") || found(u"preset") || found(preset.name.toLower())
+                    || found(title + QStringLiteral(": ") + preset.name) || found(TesselTexts::paletteSubtitle(preset));
+            },
+        .hasSubtitle = [](qsizetype) { return true; },
+        .row =
+            [self, at, title, badge](qsizetype k) {
+                const TesselPreset preset = at(k);
+                return CommandPaletteItem{TesselPresets::hotkeyID(preset),
+                                          title + QStringLiteral(": ") + preset.name,
+                                          TesselTexts::paletteSubtitle(preset),
+                                          QStringLiteral("rectangle.inset.filled"),
+                                          ModuleID::tessel,
+                                          preset.hotkey,
+                                          {QStringLiteral("tessel"), QStringLiteral("preset"), preset.name.toLower()},
+                                          [self, preset] {
+                                              if (self) {
+                                                  self->applyPreset(preset);
+                                              }
+                                          },
+                                          /*userTitle=*/true};
+            },
+    });
+    return rows;
 }
 
 // ------------------------------------------------------------------ presets

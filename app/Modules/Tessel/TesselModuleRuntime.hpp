@@ -58,6 +58,7 @@ public:
     void triggerPrimaryAction() override;
     std::unique_ptr<QWidget> makeSettingsView() override;
     QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
+    CommandPaletteRowList commandPaletteRows(const QString& query) override;
     bool ownsHotkeyID(const QString& id) const override;
 
     // --- configuration
