@@ -37,7 +37,7 @@ namespace {
 
 constexpr int pageLines = 10'000;
 // The pages filled to their limit.
-constexpr std::array<int, 3> fullPages = {2, 3, 4};
+constexpr std::array<int, 4> fullPages = {2, 3, 4, 5};
 
 // A page as people write them: headings, bullets, plain lines, some inline Markdown.
 QString notePage(int lines, bool markupOnEveryLine = false)
@@ -92,10 +92,13 @@ private:
         QList<QuickNotePage> pages = QuickNotePage::defaultPages();
         pages[0].content = notePage(pageLines);
         // Pages at their limit: a line a character (a column of values), lines as people
-        // write them, one line as long as a page holds.
+        // write them, one line as long as a page holds, and a line a character under one
+        // too long for a piece.
         pages[fullPages[0]].content = QStringLiteral("x\n").repeated(TextLimits::longText / 2);
         pages[fullPages[1]].content = notePage(TextLimits::longText / 8).first(TextLimits::longText);
         pages[fullPages[2]].content = QString(TextLimits::longText, u'x');
+        pages[fullPages[3]].content =
+            (QString(10'000, u'y') + QStringLiteral("\nx").repeated(TextLimits::longText)).first(TextLimits::longText);
         (void)seed.saveQuickNotes(pages);
     }};
 };
@@ -139,7 +142,8 @@ void BM_KeysInAFullPage(benchmark::State& state)
 {
     QuickNotesModuleRuntime& notes = Fixture::shared().notes();
     const int page = fullPages.at(static_cast<size_t>(state.range(0)));
-    static const char* const kinds[] = {"a character a line", "lines of prose", "one line"};
+    static const char* const kinds[] = {"a character a line", "lines of prose", "one line",
+                                        "a character a line under a long one"};
     const std::string name = std::string("a key refused by a full page of ") + kinds[state.range(0)] + " to painted";
     notes.store().setSelectedDotIndex(page);
     notes.store().setMarkdownPreview(false);
@@ -234,7 +238,7 @@ void BM_WritesWhileTyping(benchmark::State& state)
 }
 
 BENCHMARK(BM_KeystrokeInALongPage)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeysInAFullPage)->DenseRange(0, 2)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeysInAFullPage)->DenseRange(0, 3)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewOfTenThousandLines)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextStatsOfOneMegabyte)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritesWhileTyping)->Iterations(3)->Unit(benchmark::kMillisecond);
