@@ -194,7 +194,9 @@ void CommandPaletteView::applyTexts()
 
 void CommandPaletteView::render()
 {
-    if (rendering_)
+    // Once closed, the palette stays as it is until shown again (its showing renders it):
+    // a change of the notes or the links must not redo its rows at every key.
+    if (rendering_ || (wasShown_ && !isVisible()))
         return;
     rendering_ = true;
     const QString query = query_->text();
@@ -383,6 +385,7 @@ bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event)
 void CommandPaletteView::showEvent(QShowEvent* event)
 {
     GlassBackground::showEvent(event);
+    wasShown_ = true;
     // Every opening starts empty with the first row selected and the caret in the field.
     {
         const QSignalBlocker blocker(query_);

@@ -90,6 +90,7 @@ private:
     bool rendering_ = false;
     qsizetype settledRows_ = 0;
     bool returnWaiting_ = false;
+    bool wasShown_ = false;
 
     SymbolView* searchSymbol_;
     QLineEdit* query_;

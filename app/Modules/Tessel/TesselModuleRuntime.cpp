@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace qm {
 
@@ -146,6 +147,7 @@ void TesselModuleRuntime::setPresets(QList<TesselPreset> presets)
 {
     if (presets_ != presets) {
         presets_ = std::move(presets);
+        paletteSearched_.reset();
         emit presetsChanged();
     }
 }
@@ -406,15 +408,24 @@ CommandPaletteRowList TesselModuleRuntime::commandPaletteRows(const QString& que
     // file holds some 6,000 presets.
     const QList<TesselPreset> presets = presets_;
     auto picks = std::make_shared<std::vector<qsizetype>>();
-    for (qsizetype i = 0; i < presets.size(); ++i) {
-        const TesselPreset& preset = presets.at(i);
-        if (normalized.isEmpty()
-            || (title + QStringLiteral(": ") + preset.name + QStringLiteral(" ") + preset.name
-                + QStringLiteral(" snap tile resize window"))
-                   .toLower()
-                   .contains(normalized)) {
-            picks->push_back(i);
+    if (normalized.isEmpty()) {
+        picks->resize(static_cast<size_t>(presets.size()));
+        std::iota(picks->begin(), picks->end(), 0);
+    } else {
+        // What each preset is found by, lowered once for the presets and the language.
+        if (!paletteSearched_ || paletteSearchedLanguage_ != context_.localization().resolvedLanguage()) {
+            QStringList searched;
+            searched.reserve(presets.size());
+            for (const TesselPreset& preset : presets)
+                searched << (title + QStringLiteral(": ") + preset.name + QStringLiteral(" ") + preset.name
+                             + QStringLiteral(" snap tile resize window"))
+                                .toLower();
+            paletteSearched_ = std::make_shared<const QStringList>(std::move(searched));
+            paletteSearchedLanguage_ = context_.localization().resolvedLanguage();
         }
+        for (qsizetype i = 0; i < presets.size(); ++i)
+            if (paletteSearched_->at(i).contains(normalized))
+                picks->push_back(i);
     }
     const auto at = [presets, picks](qsizetype k) -> const TesselPreset& {
         return presets.at((*picks)[static_cast<size_t>(k)]);
