@@ -69,7 +69,7 @@ TEST(CommandPaletteRowList, BuiltRowsAndSourcesKeepTheirOrderAndAMatchBuildsNoth
     EXPECT_FALSE(rows.hasSubtitle(1)) << "n0";
     EXPECT_TRUE(rows.hasSubtitle(2)) << "n1";
     EXPECT_FALSE(rows.hasSubtitle(14));
-    EXPECT_EQ(made, 2);
+    EXPECT_EQ(made, 1) << "n3; the others were built";
 
     struct Case {
         const char* part;
