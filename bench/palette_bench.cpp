@@ -7,8 +7,10 @@
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/FloatingPanelController.hpp"
+#include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "bench/BenchCoordinator.hpp"
+#include "bench/RandomWords.hpp"
 #include "bench/WidgetBenchMain.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/PortableStorage.hpp"
@@ -38,27 +40,9 @@ constexpr double keyBudgetMs = 50;
 // The panel fades out for 140 ms; what Escape costs beside that.
 constexpr double escapeBudgetMs = 140 + 50;
 
-const QStringList& vocabulary()
-{
-    static const QStringList words =
-        QString::fromLatin1(
-            "meeting invoice tracking number password reset link address street berlin paris tokyo function return "
-            "const class struct include template error warning build deploy release commit branch merge review ticket "
-            "customer notes docs wiki calendar mail chat design budget roadmap report draft music photos travel")
-            .split(u' ');
-    return words;
-}
+const QStringList& vocabulary() { return bench::workWords(); }
 
-QString words(QRandomGenerator& random, int count)
-{
-    QString out;
-    for (int i = 0; i < count; ++i) {
-        if (i)
-            out += u' ';
-        out += vocabulary()[random.bounded(vocabulary().size())];
-    }
-    return out;
-}
+QString words(QRandomGenerator& random, int count) { return bench::randomWords(random, vocabulary(), count); }
 
 QDateTime stamp() { return QDateTime(QDate(2025, 3, 14), QTime(9, 26, 53), Qt::UTC); }
 
@@ -113,26 +97,27 @@ TesselPreset preset(QRandomGenerator& random, int i)
     return made;
 }
 
+template <typename Record>
+using Save = std::optional<StorageError> (PortableStorage::*)(const QList<Record>&);
+
 // As many records as the store's file holds: a thousand written tell the size of one.
 template <typename Record>
-QList<Record> filled(const QString& file, const std::function<Record(QRandomGenerator&, int)>& make,
-                     const std::function<std::optional<StorageError>(PortableStorage&, const QList<Record>&)>& save,
-                     const QString& folder)
+void fill(const QString& folder, const QString& file, Record (*make)(QRandomGenerator&, int), Save<Record> save,
+          const char* name)
 {
     QRandomGenerator random(7);
     PortableStorage storage(folder);
-    QList<Record> sample;
+    QList<Record> all;
     for (int i = 0; i < 1000; ++i)
-        sample << make(random, i);
-    (void)save(storage, sample);
+        all << make(random, i);
+    (void)(storage.*save)(all);
     const qint64 thousand = QFileInfo(storage.filePath(file)).size();
     const qint64 count = PortableStorage::fileSizeLimit(file) * 1000 / std::max<qint64>(thousand, 1) * 98 / 100;
-    QList<Record> all = sample;
     for (qint64 i = all.size(); i < count; ++i)
         all << make(random, static_cast<int>(i));
-    if (save(storage, all))
+    if ((storage.*save)(all))
         qFatal("the store does not take %lld records", static_cast<long long>(all.size()));
-    return all;
+    std::printf("%s: %lld\n", name, static_cast<long long>(all.size()));
 }
 
 struct Store {
@@ -143,34 +128,23 @@ struct Store {
 
 void seedSnippets(const QString& folder)
 {
-    const auto all = filled<TextSnippet>(PortableStorage::snippetsFilename, snippet,
-                                         [](PortableStorage& s, const QList<TextSnippet>& l) { return s.saveSnippets(l); },
-                                         folder);
-    std::printf("snippets: %lld\n", static_cast<long long>(all.size()));
+    fill(folder, PortableStorage::snippetsFilename, snippet, &PortableStorage::saveSnippets, "snippets");
 }
 
 void seedLinks(const QString& folder)
 {
-    const auto all = filled<QuickLinkItem>(
-        PortableStorage::quickLinksFilename, quickLink,
-        [](PortableStorage& s, const QList<QuickLinkItem>& l) { return s.saveQuickLinks(l); }, folder);
-    std::printf("quick links: %lld\n", static_cast<long long>(all.size()));
+    fill(folder, PortableStorage::quickLinksFilename, quickLink, &PortableStorage::saveQuickLinks, "quick links");
 }
 
 void seedWorkspaces(const QString& folder)
 {
-    const auto all = filled<WorkspaceProfile>(
-        PortableStorage::workspacesFilename, workspace,
-        [](PortableStorage& s, const QList<WorkspaceProfile>& l) { return s.saveWorkspaces(l); }, folder);
-    std::printf("workspaces: %lld\n", static_cast<long long>(all.size()));
+    fill(folder, PortableStorage::workspacesFilename, workspace, &PortableStorage::saveWorkspaces, "workspaces");
 }
 
 void seedPresets(const QString& folder)
 {
-    const auto all = filled<TesselPreset>(
-        PortableStorage::tesselPresetsFilename, preset,
-        [](PortableStorage& s, const QList<TesselPreset>& l) { return s.saveTesselPresets(l); }, folder);
-    std::printf("Tessel presets: %lld\n", static_cast<long long>(all.size()));
+    fill(folder, PortableStorage::tesselPresetsFilename, preset, &PortableStorage::saveTesselPresets,
+         "Tessel presets");
 }
 
 void seedNotes(const QString& folder)
@@ -241,18 +215,8 @@ void BM_PaletteOverAStoreAtItsLimit(benchmark::State& state)
     coordinator.startEnabledModules();
     QApplication::processEvents();
 
-    // As the program's palette panel is made.
-    const FloatingPanelConfiguration configuration{
-        .material = GlassBackground::Material::hudWindow,
-        .blendingMode = GlassBackground::BlendingMode::behindWindow,
-        .cornerRadius = 16,
-        .dismissOnEscape = true,
-        .dismissOnOutsideClick = true,
-        .takesKeyboard = true,
-        .animatesScaleAndFade = true,
-    };
-    FloatingPanelController panel(configuration, *coordinator.platform().screens,
-                                  *coordinator.platform().panelWindowing);
+    FloatingPanelController panel(QuillmoorAppDelegate::commandPaletteConfiguration(),
+                                  *coordinator.platform().screens, *coordinator.platform().panelWindowing);
     const std::string of = std::string(", ") + store.name;
     const double before = bench::residentMiB();
     bool first = true;
@@ -262,7 +226,8 @@ void BM_PaletteOverAStoreAtItsLimit(benchmark::State& state)
             auto made = std::make_unique<CommandPaletteView>(coordinator, [&panel] { panel.dismiss(); });
             view = made.get();
             panel.setContent(std::move(made));
-            panel.showCentered(QSizeF(620, 420), 0.6);
+            panel.showCentered(QSizeF(QuillmoorAppDelegate::paletteWidth, QuillmoorAppDelegate::paletteHeight),
+                               QuillmoorAppDelegate::paletteVerticalRatio);
             panel.panel()->repaint();
         });
         QApplication::processEvents();
