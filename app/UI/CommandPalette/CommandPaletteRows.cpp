@@ -67,8 +67,8 @@ CommandPaletteRowList gather(AppCoordinator& coordinator, const QString& rawQuer
         *settledRows = rows.size();
     // The searches filter by their own rules.
     for (CommandPaletteSearch* search : activeSearches(coordinator, query)) {
-        if (const auto found = search->results(query))
-            rows.append(CommandPaletteRowList(*found));
+        if (const auto answered = search->results(query))
+            rows.append(CommandPaletteRowList(*answered));
         else
             rows.append(CommandPaletteRowList(search->interimResults(query)));
     }
