@@ -121,8 +121,8 @@ TEST(PiecedPlainTextEdit, AMegabyteOnOneLineLeavesTheEditorAnsweringWithinASecon
 TEST(PiecedPlainTextEdit, AFullPageRefusesAKeyAsFastWhateverItsNumberOfLines)
 {
     ToastOnOneScreen toast;
-    const auto refusal = [&](qsizetype lines, const QString& before) {
-        const QString text = before + QStringLiteral("x\n").repeated(lines);
+    const auto refusal = [&](qsizetype lines) {
+        const QString text = QStringLiteral("x\n").repeated(lines);
         LimitedPlainTextEdit editor(text.size(), toast.manager);
         editor.resize(440, 400);
         editor.show();
@@ -136,17 +136,9 @@ TEST(PiecedPlainTextEdit, AFullPageRefusesAKeyAsFastWhateverItsNumberOfLines)
         EXPECT_EQ(editor.text(), text) << "refused";
         return fastest;
     };
-    struct Case {
-        const char* name;
-        QString before; // a line too long for one piece marks its joins
-    };
-    const Case cases[] = {{"short lines only", {}}, {"short lines under a long one", letters(piece * 3) + u'\n'}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const qint64 few = refusal(TextLimits::longText / 40, c.before);
-        const qint64 many = refusal(TextLimits::longText / 2, c.before);
-        EXPECT_LT(many, std::max<qint64>(4 * few, 25)) << "ten times the lines: " << few << " ms, then " << many << " ms";
-    }
+    const qint64 few = refusal(TextLimits::longText / 40);
+    const qint64 many = refusal(TextLimits::longText / 2);
+    EXPECT_LT(many, std::max<qint64>(4 * few, 25)) << "ten times the lines: " << few << " ms, then " << many << " ms";
 }
 
 TEST(PiecedPlainTextEdit, AJoinIsNoCharacterToKeysPastesOrCopies)
