@@ -3,6 +3,7 @@
 // Each benchmark times every call itself and the program ends with one line per figure:
 // its median against its budget.
 
+#include "bench/RandomWords.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 
 #include <QDir>
@@ -82,16 +83,7 @@ const QStringList& vocabulary()
     return words;
 }
 
-QString words(QRandomGenerator& random, int count)
-{
-    QString out;
-    for (int i = 0; i < count; ++i) {
-        if (i)
-            out += u' ';
-        out += vocabulary()[random.bounded(vocabulary().size())];
-    }
-    return out;
-}
+QString words(QRandomGenerator& random, int count) { return qm::bench::randomWords(random, vocabulary(), count); }
 
 // One shared history: 50,000 entries, mostly short texts, 1% texts of 100 KB, some
 // images (with their files), file lists and colours, a few pinned.

@@ -1,5 +1,5 @@
 // The quick-notes figures, offscreen on the in-memory desktop: a keystroke in a page of
-// 10,000 lines until the scratchpad is painted, the Markdown preview of 10,000 lines until
+// 10,000 lines until the scratchpad is painted, a key refused by a page at its limit, the Markdown preview of 10,000 lines until
 // painted, the counts of 1 MB of text, and the writes while someone types. Each figure
 // ends as one line: its median against its budget.
 
@@ -12,6 +12,7 @@
 #include "bench/WidgetBenchMain.hpp"
 #include "core/Storage/DebouncedSave.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -34,6 +36,8 @@ using qm::bench::record;
 namespace {
 
 constexpr int pageLines = 10'000;
+// The pages filled to their limit.
+constexpr std::array<int, 4> fullPages = {2, 3, 4, 5};
 
 // A page as people write them: headings, bullets, plain lines, some inline Markdown.
 QString notePage(int lines, bool markupOnEveryLine = false)
@@ -87,6 +91,14 @@ private:
         PortableStorage seed(dataFolder);
         QList<QuickNotePage> pages = QuickNotePage::defaultPages();
         pages[0].content = notePage(pageLines);
+        // Pages at their limit: a line a character (a column of values), lines as people
+        // write them, one line as long as a page holds, and a line a character under one
+        // too long for a piece.
+        pages[fullPages[0]].content = QStringLiteral("x\n").repeated(TextLimits::longText / 2);
+        pages[fullPages[1]].content = notePage(TextLimits::longText / 8).first(TextLimits::longText);
+        pages[fullPages[2]].content = QString(TextLimits::longText, u'x');
+        pages[fullPages[3]].content =
+            (QString(10'000, u'y') + QStringLiteral("\nx").repeated(TextLimits::longText)).first(TextLimits::longText);
         (void)seed.saveQuickNotes(pages);
     }};
 };
@@ -121,6 +133,36 @@ void BM_KeystrokeInALongPage(benchmark::State& state)
             panel->repaint();
         });
     }
+    notes.store().cancelPendingSave();
+    notes.closeScratchpad();
+}
+
+// A page at its limit refuses a key, and must say so at once, as it answers any key.
+void BM_KeysInAFullPage(benchmark::State& state)
+{
+    QuickNotesModuleRuntime& notes = Fixture::shared().notes();
+    const int page = fullPages.at(static_cast<size_t>(state.range(0)));
+    static const char* const kinds[] = {"a character a line", "lines of prose", "one line",
+                                        "a character a line under a long one"};
+    const std::string name = std::string("a key refused by a full page of ") + kinds[state.range(0)] + " to painted";
+    notes.store().setSelectedDotIndex(page);
+    notes.store().setMarkdownPreview(false);
+    notes.triggerPrimaryAction();
+    QuickNotesScratchpadView* view = notes.scratchpad();
+    QWidget* panel = view->window();
+    QApplication::processEvents();
+    view->editor()->moveCursor(QTextCursor::End);
+    const QString keys = QStringLiteral("abcdefgh");
+    int i = 0;
+    for (auto _ : state) {
+        const QChar c = keys.at(i++ % keys.size());
+        record(name, 50.0, [&] {
+            press(view->editor(), Qt::Key_A + (c.unicode() - u'a'), QString(c));
+            panel->repaint();
+        });
+    }
+    if (view->editor()->text().size() != TextLimits::longText)
+        state.SkipWithError("the full page took a key");
     notes.store().cancelPendingSave();
     notes.closeScratchpad();
 }
@@ -196,6 +238,7 @@ void BM_WritesWhileTyping(benchmark::State& state)
 }
 
 BENCHMARK(BM_KeystrokeInALongPage)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeysInAFullPage)->DenseRange(0, 3)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewOfTenThousandLines)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextStatsOfOneMegabyte)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritesWhileTyping)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "app/Modules/ModuleFactories.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/UI/ControlCenterPopover.hpp"
+#include "bench/RandomWords.hpp"
 #include "bench/WidgetBenchMain.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
@@ -42,27 +43,9 @@ namespace {
 constexpr int kQuickLinks = 200;
 constexpr int kClipboardRows = 50'000;
 
-const QStringList& vocabulary()
-{
-    static const QStringList words =
-        QString::fromLatin1(
-            "meeting invoice tracking number password reset link address street berlin paris tokyo function return "
-            "const class struct include template error warning build deploy release commit branch merge review ticket "
-            "customer notes docs wiki calendar mail chat design budget roadmap report draft music photos travel")
-            .split(u' ');
-    return words;
-}
+const QStringList& vocabulary() { return bench::workWords(); }
 
-QString words(QRandomGenerator& random, int count)
-{
-    QString out;
-    for (int i = 0; i < count; ++i) {
-        if (i)
-            out += u' ';
-        out += vocabulary()[random.bounded(vocabulary().size())];
-    }
-    return out;
-}
+QString words(QRandomGenerator& random, int count) { return bench::randomWords(random, vocabulary(), count); }
 
 // A module that answers the palette like the real ones: a handful of rows with keywords.
 class BenchRuntime final : public ModuleRuntimeProtocol {

@@ -1,7 +1,7 @@
 // The per-key path of text expansion: one typed key recorded, then a match against
 // 1,000 snippets. Budget: 2 µs a key and no heap allocation. Every allocation of this
 // program is counted (malloc, and so operator new, Qt and ICU) while keys are timed.
-#include "bench/AllocationCounter.hpp"
+#include "tests/support/AllocationCount.hpp"
 #include "core/Engines/SnippetMatcher.hpp"
 
 #include <atomic>
@@ -37,19 +37,21 @@ void runKeys(benchmark::State& state, const QList<qm::TextSnippet>& snippets, co
 
     qsizetype next = 0;
     long matches = 0;
-    qm::bench::allocations = 0;
-    qm::bench::counting = true;
-    for (auto _ : state) {
-        matcher.recordString(keys[next]);
-        const auto match = matcher.match();
-        matches += match.has_value();
-        benchmark::DoNotOptimize(match);
-        if (++next == keys.size())
-            next = 0;
+    long allocations = 0;
+    {
+        const qm::test::AllocationCount count;
+        for (auto _ : state) {
+            matcher.recordString(keys[next]);
+            const auto match = matcher.match();
+            matches += match.has_value();
+            benchmark::DoNotOptimize(match);
+            if (++next == keys.size())
+                next = 0;
+        }
+        allocations = count.count();
     }
-    qm::bench::counting = false;
     state.counters["allocs_per_key"] =
-        benchmark::Counter(static_cast<double>(qm::bench::allocations.load()) / state.iterations());
+        benchmark::Counter(static_cast<double>(allocations) / state.iterations());
     state.counters["matches"] = static_cast<double>(matches);
     state.counters["budget_us"] = budgetMicroseconds;
 }

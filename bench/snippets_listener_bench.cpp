@@ -2,7 +2,7 @@
 // event decoded, translated through xkbcommon (a US keymap), handed to the module's
 // runtime through the tap, checked against the posted-key log and the secure-input hint,
 // recorded and matched. Budget: 20 µs a key and no heap allocation.
-#include "bench/AllocationCounter.hpp"
+#include "tests/support/AllocationCount.hpp"
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
@@ -71,23 +71,24 @@ void BM_SnippetListenerKey(benchmark::State& state)
 
     qm::TapKeyEvent event;
     std::size_t next = 0;
-    qm::bench::allocations = 0;
-    qm::bench::counting = true;
-    for (auto _ : state) {
-        const auto& wire = wires[next];
-        const auto recorded = qm::x11::decodeRecordedEvent(wire.data(), wire.size());
-        translator.translate(true, recorded->detail, recorded->state, recorded->time, event);
-        tap->send(event);
-        if (++next == wires.size()) {
-            next = 0;
+    long allocations = 0;
+    {
+        const qm::test::AllocationCount count;
+        for (auto _ : state) {
+            const auto& wire = wires[next];
+            const auto recorded = qm::x11::decodeRecordedEvent(wire.data(), wire.size());
+            translator.translate(true, recorded->detail, recorded->state, recorded->time, event);
+            tap->send(event);
+            if (++next == wires.size()) {
+                next = 0;
+            }
         }
+        allocations = count.count();
     }
-    qm::bench::counting = false;
     if (runtime.isExpanding()) {
         state.SkipWithError("a trigger fired: the typed text is not what the benchmark means");
     }
-    state.counters["allocs_per_key"] =
-        benchmark::Counter(static_cast<double>(qm::bench::allocations.load()) / state.iterations());
+    state.counters["allocs_per_key"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());
 }
 BENCHMARK(BM_SnippetListenerKey)->Repetitions(7)->ReportAggregatesOnly(true);
 

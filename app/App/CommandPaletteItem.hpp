@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
 #include <optional>
 
@@ -25,6 +26,13 @@ struct CommandPaletteItem {
     // own texts (a module's name, what a command does) are meant to show whole.
     bool userTitle = false;
     bool userSubtitle = false;
+
+    // The most of a title or subtitle a row shows on its one line: more than the widest
+    // row holds at its smallest letters. A longer text (a note page, a long address) is
+    // cut there, so that a row never lays out a megabyte it cannot show.
+    static constexpr qsizetype shownLength = 512;
+    // `text` cut to `shownLength` at a character boundary, with "…" after a cut.
+    static QString shown(QStringView text);
 };
 
 } // namespace qm

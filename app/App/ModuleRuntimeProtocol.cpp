@@ -10,6 +10,16 @@ QString ModuleRuntimeProtocol::hotkeyID() const { return defaultHotkeyID(moduleI
 
 QList<CommandPaletteItem> ModuleRuntimeProtocol::commandPaletteLeadingItems(const QString&) { return {}; }
 
+CommandPaletteRowList ModuleRuntimeProtocol::commandPaletteRows(const QString& query)
+{
+    return commandPaletteItems(query);
+}
+
+CommandPaletteRowList ModuleRuntimeProtocol::commandPaletteLeadingRows(const QString& query)
+{
+    return commandPaletteLeadingItems(query);
+}
+
 std::unique_ptr<QWidget> ModuleRuntimeProtocol::makeControlCenterSection(ControlCenterSlot) { return nullptr; }
 
 } // namespace qm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/App/CommandPaletteItem.hpp"
+#include "app/App/CommandPaletteRowList.hpp"
 #include "app/App/ControlCenterModuleState.hpp"
 #include "app/App/ControlCenterSlot.hpp"
 #include "core/Engines/HotkeyDescriptor.hpp"
@@ -58,6 +59,9 @@ public:
     virtual std::unique_ptr<QWidget> makeSettingsView() = 0;
     // `query` arrives trimmed; the palette filters the rows again by its own match.
     virtual QList<CommandPaletteItem> commandPaletteItems(const QString& query) = 0;
+    // The same rows as the palette takes them: commandPaletteItems() by default. A module
+    // with a long list of the user's gives rows made only when shown.
+    virtual CommandPaletteRowList commandPaletteRows(const QString& query);
 
     // The registration id of the module's own hot key, which the shell registers while
     // the module runs (it calls hotkeyPressed()); "module.<id>" by default.
@@ -70,8 +74,10 @@ public:
     // conflict names the module that holds the shortcut.
     virtual bool ownsHotkeyID(const QString& id) const { return id == hotkeyID(); }
     // Rows the palette lists before every module's own rows; none by default. `query`
-    // arrives trimmed and the palette does no filtering of its own on them.
+    // arrives trimmed; the palette filters them as it does the module's own rows.
     virtual QList<CommandPaletteItem> commandPaletteLeadingItems(const QString& query);
+    // The same rows as the palette takes them: commandPaletteLeadingItems() by default.
+    virtual CommandPaletteRowList commandPaletteLeadingRows(const QString& query);
     // A search whose rows follow every module's own rows; none by default. Owned by the
     // runtime.
     virtual CommandPaletteSearch* commandPaletteSearch() { return nullptr; }

@@ -120,9 +120,9 @@ void QuillmoorAppDelegate::setupControlCenterPopover()
     retitleWindows();
 }
 
-void QuillmoorAppDelegate::setupCommandPalettePanel()
+FloatingPanelConfiguration QuillmoorAppDelegate::commandPaletteConfiguration()
 {
-    FloatingPanelConfiguration configuration{
+    return FloatingPanelConfiguration{
         .material = GlassBackground::Material::hudWindow,
         .blendingMode = GlassBackground::BlendingMode::behindWindow,
         .cornerRadius = 16,
@@ -131,7 +131,12 @@ void QuillmoorAppDelegate::setupCommandPalettePanel()
         .takesKeyboard = true,
         .animatesScaleAndFade = true,
     };
-    commandPalettePanel_ = std::make_unique<FloatingPanelController>(configuration, *coordinator_.platform().screens,
+}
+
+void QuillmoorAppDelegate::setupCommandPalettePanel()
+{
+    commandPalettePanel_ = std::make_unique<FloatingPanelController>(commandPaletteConfiguration(),
+                                                                     *coordinator_.platform().screens,
                                                                      *coordinator_.platform().panelWindowing);
     commandPalettePanel_->ownsHotkey = [](const QString& id) { return id == AppShellIDs::commandPaletteHotkey; };
     QPointer<QuillmoorAppDelegate> self(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/App/FloatingPanelConfiguration.hpp"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -30,6 +32,8 @@ public:
     static constexpr double paletteVerticalRatio = 0.6;
     static constexpr int onboardingWidth = 560;
     static constexpr int onboardingHeight = 460; // at least; longer texts make it taller
+    // The panel that holds the command palette.
+    static FloatingPanelConfiguration commandPaletteConfiguration();
 
     // The coordinator must outlive the delegate.
     explicit QuillmoorAppDelegate(AppCoordinator& coordinator, QObject* parent = nullptr);

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <vector>
 
 namespace qm::TextPieces {
 
@@ -56,6 +57,36 @@ template <typename Take> void forEachPiece(QStringView plain, Take&& take)
         if (lineEnd == plain.size())
             return;
         lineStart = lineEnd + 1;
+    }
+}
+
+// Which of the document's formats mark a continuing piece, by format index: a block is
+// then told by its format's index, with no format made for it.
+std::vector<bool> joinFormats(const QTextDocument& document)
+{
+    const QList<QTextFormat> formats = document.allFormats();
+    std::vector<bool> marked(static_cast<size_t>(formats.size()));
+    for (qsizetype i = 0; i < formats.size(); ++i)
+        marked[static_cast<size_t>(i)] = formats.at(i).boolProperty(joinMark);
+    return marked;
+}
+
+// Hands `take` each block that continues its line, after the one holding `from` up to
+// the one holding `to`, in order. A page of short lines is hundreds of thousands of
+// blocks: it has no join at all when no format marks one, and a walk asks each block
+// only for its format's index.
+template <typename Take> void forEachJoin(const QTextDocument& document, int from, int to, Take&& take)
+{
+    const std::vector<bool> marked = joinFormats(document);
+    if (std::none_of(marked.cbegin(), marked.cend(), [](bool mark) { return mark; }))
+        return;
+    const QTextBlock last = document.findBlock(to);
+    QTextBlock block = document.findBlock(from);
+    while (block.isValid() && block != last) {
+        block = block.next();
+        const int format = block.blockFormatIndex();
+        if (format >= 0 && static_cast<size_t>(format) < marked.size() && marked[static_cast<size_t>(format)])
+            take(block);
     }
 }
 
@@ -117,13 +148,10 @@ QString text(const QTextDocument& document, int from, int to)
     out.reserve(to - from);
     const QStringView all(raw);
     int at = from;
-    for (QTextBlock block = document.findBlock(from).next(); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        if (!continuesLine(block) || block.position() <= from)
-            continue;
-        appendPlain(out, all.sliced(at, block.position() - 1 - at));
-        at = block.position();
-    }
+    forEachJoin(document, from, to, [&](const QTextBlock& join) {
+        appendPlain(out, all.sliced(at, join.position() - 1 - at));
+        at = join.position();
+    });
     appendPlain(out, all.sliced(at, to - at));
     return out;
 }
@@ -131,10 +159,7 @@ QString text(const QTextDocument& document, int from, int to)
 qsizetype joinsBetween(const QTextDocument& document, int from, int to)
 {
     qsizetype joins = 0;
-    for (QTextBlock block = document.findBlock(from).next(); block.isValid() && block.position() <= to;
-         block = block.next())
-        if (block.position() > from && continuesLine(block))
-            ++joins;
+    forEachJoin(document, from, to, [&joins](const QTextBlock&) { ++joins; });
     return joins;
 }
 

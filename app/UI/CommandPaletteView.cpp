@@ -161,11 +161,21 @@ void CommandPaletteView::watchRuntimes()
     }
 }
 
-const QList<CommandPaletteItem>& CommandPaletteView::items() const { return model_->items(); }
+QList<CommandPaletteItem> CommandPaletteView::items() const
+{
+    QList<CommandPaletteItem> rows;
+    for (int row = 0; row < model_->count(); ++row)
+        rows.append(model_->item(row));
+    return rows;
+}
+
+int CommandPaletteView::rowCount() const { return model_->count(); }
+
+CommandPaletteItem CommandPaletteView::row(int index) const { return model_->item(index); }
 
 int CommandPaletteView::highlightedIndex() const
 {
-    const auto count = static_cast<int>(items().size());
+    const int count = rowCount();
     if (count > 0 && selectedIndex_ >= 0)
         return std::min(selectedIndex_, count - 1);
     return 0;
@@ -184,7 +194,9 @@ void CommandPaletteView::applyTexts()
 
 void CommandPaletteView::render()
 {
-    if (rendering_)
+    // Once closed, the palette stays as it is until shown again (its showing renders it):
+    // a change of the notes or the links must not redo its rows at every key.
+    if (rendering_ || (wasShown_ && !isVisible()))
         return;
     rendering_ = true;
     const QString query = query_->text();
@@ -193,8 +205,8 @@ void CommandPaletteView::render()
     const QString trimmed = query.trimmed();
     for (CommandPaletteSearch* search : CommandPaletteRows::activeSearches(coordinator_, trimmed))
         search->request(trimmed);
-    model_->setItems(CommandPaletteRows::build(coordinator_, query, &settledRows_));
-    const bool hasRows = !items().isEmpty();
+    model_->setRows(CommandPaletteRows::gather(coordinator_, query, &settledRows_));
+    const bool hasRows = rowCount() > 0;
     model_->setHighlightedRow(hasRows ? highlightedIndex() : -1);
 
     if (mathResult_)
@@ -222,10 +234,12 @@ bool CommandPaletteView::isSearching() const
 
 void CommandPaletteView::searchResultsArrived()
 {
-    // A row the user moved to stays selected when history rows appear above it.
+    // A row the user moved to stays selected when history rows appear above it. Only the
+    // rows after the settled ones move: the history's and the settings row.
+    const qsizetype settled = settledRows_;
     std::optional<QString> selectedID;
-    if (selectedIndex_ > 0 && !items().isEmpty())
-        selectedID = items().at(highlightedIndex()).id;
+    if (selectedIndex_ > 0 && rowCount() > 0 && highlightedIndex() >= settled)
+        selectedID = row(highlightedIndex()).id;
     render();
     if (returnWaiting_ && !isSearching()) {
         returnWaiting_ = false;
@@ -234,9 +248,9 @@ void CommandPaletteView::searchResultsArrived()
     }
     if (!selectedID)
         return;
-    for (qsizetype i = 0; i < items().size(); ++i) {
-        if (items().at(i).id == *selectedID) {
-            setSelectedIndex(static_cast<int>(i));
+    for (int i = static_cast<int>(std::min(settled, settledRows_)); i < rowCount(); ++i) {
+        if (row(i).id == *selectedID) {
+            setSelectedIndex(i);
             return;
         }
     }
@@ -245,12 +259,8 @@ void CommandPaletteView::searchResultsArrived()
 void CommandPaletteView::updateListHeight()
 {
     int height = 2 * listVerticalPadding;
-    for (const CommandPaletteItem& item : items()) {
-        height += PaletteItemDelegate::rowHeight(item.subtitle.has_value() && !item.subtitle->isEmpty())
-            + PaletteItemDelegate::rowGap;
-        if (height >= listMaxHeight)
-            break;
-    }
+    for (int i = 0; i < rowCount() && height < listMaxHeight; ++i)
+        height += PaletteItemDelegate::rowHeight(model_->hasSubtitle(i)) + PaletteItemDelegate::rowGap;
     list_->setFixedHeight(std::min(height, listMaxHeight));
 }
 
@@ -259,13 +269,13 @@ void CommandPaletteView::setSelectedIndex(int index)
     if (index == selectedIndex_)
         return;
     selectedIndex_ = index;
-    model_->setHighlightedRow(items().isEmpty() ? -1 : highlightedIndex());
+    model_->setHighlightedRow(rowCount() == 0 ? -1 : highlightedIndex());
     scrollToHighlighted();
 }
 
 void CommandPaletteView::scrollToHighlighted()
 {
-    if (items().isEmpty())
+    if (rowCount() == 0)
         return;
     const QModelIndex index = model_->index(highlightedIndex());
     QScrollBar* bar = list_->verticalScrollBar();
@@ -287,7 +297,7 @@ void CommandPaletteView::scrollToHighlighted()
 void CommandPaletteView::handleReturn()
 {
     const QString query = query_->text().trimmed();
-    const auto count = static_cast<int>(items().size());
+    const int count = rowCount();
     if (mathResult_ && !query.isEmpty() && (count == 0 || selectedIndex_ == 0)) {
         copyMathResult();
         return;
@@ -303,10 +313,10 @@ void CommandPaletteView::handleReturn()
 
 void CommandPaletteView::runRow(int row)
 {
-    if (row < 0 || row >= items().size())
+    if (row < 0 || row >= rowCount())
         return;
     // The dismissal may replace this view; keep the action.
-    const std::function<void()> action = items().at(row).action;
+    const std::function<void()> action = this->row(row).action;
     if (onDismiss_)
         onDismiss_();
     if (action)
@@ -338,7 +348,7 @@ bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event)
     if (watched != query_ || event->type() != QEvent::KeyPress)
         return GlassBackground::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    const auto count = static_cast<int>(items().size());
+    const int count = rowCount();
     switch (key->key()) {
     case Qt::Key_Up:
         returnWaiting_ = false;
@@ -375,6 +385,7 @@ bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event)
 void CommandPaletteView::showEvent(QShowEvent* event)
 {
     GlassBackground::showEvent(event);
+    wasShown_ = true;
     // Every opening starts empty with the first row selected and the caret in the field.
     {
         const QSignalBlocker blocker(query_);

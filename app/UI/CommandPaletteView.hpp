@@ -45,7 +45,10 @@ public:
     PaletteFooter* footer() const { return footer_; }
     PlainSymbolButton* clearButton() const { return clear_; }
 
-    const QList<CommandPaletteItem>& items() const;
+    // The rows listed now: how many, one of them (made when asked for), or all of them made.
+    int rowCount() const;
+    CommandPaletteItem row(int index) const;
+    QList<CommandPaletteItem> items() const;
     const std::optional<MathCurrencyResult>& mathResult() const { return mathResult_; }
     // Stored as moved by the keys, not clamped.
     int selectedIndex() const { return selectedIndex_; }
@@ -87,6 +90,7 @@ private:
     bool rendering_ = false;
     qsizetype settledRows_ = 0;
     bool returnWaiting_ = false;
+    bool wasShown_ = false;
 
     SymbolView* searchSymbol_;
     QLineEdit* query_;

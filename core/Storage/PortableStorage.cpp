@@ -201,6 +201,18 @@ QString PortableStorage::filePath(const QString& filename) const
     return QDir::cleanPath(baseURL_ + QLatin1Char('/') + filename);
 }
 
+std::optional<FileStamp> PortableStorage::settledStamp(const QString& filename) const
+{
+    struct stat info{};
+    if (::lstat(QFile::encodeName(filePath(filename)).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    const FileStamp stamp = FileStamp::of(info);
+    constexpr std::int64_t settled = 1'000'000'000;
+    if (stamp.modified > QDateTime::currentMSecsSinceEpoch() * 1'000'000 - settled)
+        return std::nullopt;
+    return stamp;
+}
+
 void PortableStorage::setImportRename(AtomicFileSet::Rename rename)
 {
     std::lock_guard guard(lock_);

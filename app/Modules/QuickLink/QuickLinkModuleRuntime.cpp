@@ -30,11 +30,23 @@ FloatingPanelConfiguration launcherConfiguration()
         GlassBackground::Material::hudWindow, GlassBackground::BlendingMode::behindWindow, 16, true, true, true, true};
 }
 
+// Where the links `keep` takes stand in the list.
+template <typename Keep>
+std::shared_ptr<const std::vector<qsizetype>> indicesOf(const QList<QuickLinkItem>& links, Keep keep)
+{
+    auto kept = std::make_shared<std::vector<qsizetype>>();
+    for (qsizetype i = 0; i < links.size(); ++i)
+        if (keep(links.at(i)))
+            kept->push_back(i);
+    return kept;
+}
+
 } // namespace
 
 QuickLinkModuleRuntime::QuickLinkModuleRuntime(ModuleContext& context, QObject* parent)
     : ModuleRuntimeProtocol(parent)
     , context_(context)
+    , pinnedStamp_(context.storage().settledStamp(PortableStorage::quickLinksFilename))
     , store_(context.storage())
     , inspector_(context.quickLinkResolver())
     , launcherController_(std::make_unique<FloatingPanelController>(
@@ -45,18 +57,18 @@ QuickLinkModuleRuntime::QuickLinkModuleRuntime(ModuleContext& context, QObject* 
     // palette's closes it.
     launcherController_->ownsHotkey = [](const QString& id) { return id.startsWith(itemHotkeyPrefix); };
     // What the palette and the control centre show is what the file holds.
-    connect(&store_, &QuickLinkStore::persisted, this,
-            [this] { setPinnedQuickLinks(context_.storage().loadQuickLinks()); });
+    connect(&store_, &QuickLinkStore::persisted, this, [this] { readPinnedQuickLinks(true); });
     connect(&store_, &QuickLinkStore::itemsChanged, this, [this] {
         inspector_.clear();
+        storeTemplates_.reset();
         emit controlCenterStateChanged();
         emit commandPaletteItemsChanged();
     });
     connect(&store_, &QuickLinkStore::noRoomForChange, this, [this] {
         NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::quickLinksFilename);
     });
-    connect(&context, &ModuleContext::controlCenterRefreshRequested, this,
-            [this] { setPinnedQuickLinks(context_.storage().loadQuickLinks()); });
+    // Each opening of the palette and of the control centre asks.
+    connect(&context, &ModuleContext::controlCenterRefreshRequested, this, [this] { readPinnedQuickLinks(false); });
     connect(launcherController_.get(), &FloatingPanelController::dismissed, this,
             &ModuleRuntimeProtocol::controlCenterStateChanged);
 }
@@ -75,11 +87,24 @@ void QuickLinkModuleRuntime::setRunning(bool running)
     emit isRunningChanged(running);
 }
 
+void QuickLinkModuleRuntime::readPinnedQuickLinks(bool evenIfUnchanged)
+{
+    // A full file is 8 MB: read again only when it changed since it was read.
+    const std::optional<FileStamp> stamp = context_.storage().settledStamp(PortableStorage::quickLinksFilename);
+    if (!evenIfUnchanged && stamp && stamp == pinnedStamp_)
+        return;
+    setPinnedQuickLinks(context_.storage().loadQuickLinks());
+    pinnedStamp_ = stamp;
+}
+
 void QuickLinkModuleRuntime::setPinnedQuickLinks(QList<QuickLinkItem> items)
 {
     if (pinnedQuickLinks_ == items)
         return;
+    // No longer what the file held at that stamp.
+    pinnedStamp_.reset();
     pinnedQuickLinks_ = std::move(items);
+    pinnedPlainLinks_.reset();
     emit pinnedQuickLinksChanged();
     emit commandPaletteItemsChanged();
 }
@@ -285,17 +310,48 @@ CommandPaletteItem QuickLinkModuleRuntime::paletteRow(const QuickLinkItem& item,
 
 QList<CommandPaletteItem> QuickLinkModuleRuntime::commandPaletteLeadingItems(const QString& query)
 {
-    QList<CommandPaletteItem> rows;
-    for (const QuickLinkItem& item : std::as_const(pinnedQuickLinks_))
-        if (query.isEmpty() || !isSearchTemplate(item))
-            rows.append(paletteRow(item, this));
+    return commandPaletteLeadingRows(query).all();
+}
+
+CommandPaletteRowList QuickLinkModuleRuntime::commandPaletteLeadingRows(const QString& query)
+{
+    // Every stored link; once a query is typed, the search templates are the module's own
+    // rows instead. A row is made only when the palette shows it: a full store holds some
+    // 25,000 links.
+    const QList<QuickLinkItem> links = pinnedQuickLinks_;
+    std::shared_ptr<const std::vector<qsizetype>> picks; // every link when none
+    if (!query.isEmpty()) {
+        if (!pinnedPlainLinks_)
+            pinnedPlainLinks_ = indicesOf(links, [](const QuickLinkItem& item) { return !isSearchTemplate(item); });
+        picks = pinnedPlainLinks_;
+    }
+    const auto at = [links, picks](qsizetype k) -> const QuickLinkItem& {
+        return links.at(picks ? (*picks)[static_cast<size_t>(k)] : k);
+    };
+    QPointer<QuickLinkModuleRuntime> self(this);
+    CommandPaletteRowList rows;
+    rows.append(CommandPaletteRowList::Source{
+        .count = picks ? static_cast<qsizetype>(picks->size()) : links.size(),
+        .anyText =
+            [at](qsizetype k, const CommandPaletteRowList::TextTest& found) {
+                const QuickLinkItem& item = at(k);
+                return found(item.title) || found(item.category) || (!item.target.isEmpty() && found(item.target));
+            },
+        .hasSubtitle = [at](qsizetype k) { return !at(k).target.isEmpty(); },
+        .row = [self, at](qsizetype k) { return paletteRow(at(k), self); },
+    });
     return rows;
 }
 
 QList<CommandPaletteItem> QuickLinkModuleRuntime::commandPaletteItems(const QString& query)
 {
+    return commandPaletteRows(query).all();
+}
+
+CommandPaletteRowList QuickLinkModuleRuntime::commandPaletteRows(const QString& query)
+{
     QPointer<QuickLinkModuleRuntime> self(this);
-    QList<CommandPaletteItem> rows;
+    CommandPaletteRowList rows;
     rows.append(CommandPaletteItem{
         QStringLiteral("quicklink.launcher.open"),
         context_.localization().string(QStringLiteral("module.quicklink.palette.open_launcher")),
@@ -313,28 +369,55 @@ QList<CommandPaletteItem> QuickLinkModuleRuntime::commandPaletteItems(const QStr
     const QString trimmed = query.trimmed();
     if (trimmed.isEmpty())
         return rows;
-    for (const QuickLinkItem& item : store_.items()) {
-        if (!isSearchTemplate(item))
-            continue;
-        rows.append(CommandPaletteItem{
-            QStringLiteral("quicklink.runtime.template.") + item.id.toString(QUuid::WithoutBraces).toUpper(),
-            context_.localization().string(QStringLiteral("module.quicklink.search_for"),
-                                           // The query is filled last, so braces the user typed stay as typed.
-                                           {{QStringLiteral("link"), item.title}, {QStringLiteral("query"), trimmed}}),
-            item.target,
-            item.iconName.isEmpty() ? QStringLiteral("magnifyingglass") : item.iconName,
-            ModuleID::quicklink,
-            item.category,
-            {item.title, item.category, QStringLiteral("search")},
-            [self, item, trimmed] {
-                if (self)
-                    self->launch(item, trimmed);
+    // One row a search template, to search it for the query.
+    const QList<QuickLinkItem> links = store_.items();
+    if (!storeTemplates_)
+        storeTemplates_ = indicesOf(links, [](const QuickLinkItem& item) { return isSearchTemplate(item); });
+    const std::shared_ptr<const std::vector<qsizetype>> picks = storeTemplates_;
+    const auto at = [links, picks](qsizetype k) -> const QuickLinkItem& {
+        return links.at((*picks)[static_cast<size_t>(k)]);
+    };
+    rows.append(CommandPaletteRowList::Source{
+        .count = static_cast<qsizetype>(picks->size()),
+        .anyText =
+            [self, at, trimmed](qsizetype k, const CommandPaletteRowList::TextTest& found) {
+                const QuickLinkItem& item = at(k);
+                // The title last: it is made for the asking.
+                return found(item.title) || found(item.category) || found(u"search")
+                    || (!item.target.isEmpty() && found(item.target))
+                    || (self && found(self->templateRowTitle(item, trimmed)));
             },
-            /*userTitle=*/true,
-            /*userSubtitle=*/true,
-        });
-    }
+        .hasSubtitle = [at](qsizetype k) { return !at(k).target.isEmpty(); },
+        .row = [self, at, trimmed](qsizetype k) { return self ? self->templateRow(at(k), trimmed) : CommandPaletteItem{}; },
+    });
     return rows;
+}
+
+QString QuickLinkModuleRuntime::templateRowTitle(const QuickLinkItem& item, const QString& query) const
+{
+    return context_.localization().string(QStringLiteral("module.quicklink.search_for"),
+                                          // The query is filled last, so braces the user typed stay as typed.
+                                          {{QStringLiteral("link"), item.title}, {QStringLiteral("query"), query}});
+}
+
+CommandPaletteItem QuickLinkModuleRuntime::templateRow(const QuickLinkItem& item, const QString& query)
+{
+    QPointer<QuickLinkModuleRuntime> self(this);
+    return CommandPaletteItem{
+        QStringLiteral("quicklink.runtime.template.") + item.id.toString(QUuid::WithoutBraces).toUpper(),
+        templateRowTitle(item, query),
+        item.target,
+        item.iconName.isEmpty() ? QStringLiteral("magnifyingglass") : item.iconName,
+        ModuleID::quicklink,
+        item.category,
+        {item.title, item.category, QStringLiteral("search")},
+        [self, item, query] {
+            if (self)
+                self->launch(item, query);
+        },
+        /*userTitle=*/true,
+        /*userSubtitle=*/true,
+    };
 }
 
 std::unique_ptr<QWidget> QuickLinkModuleRuntime::makeSettingsView()

@@ -3,12 +3,14 @@
 #include "app/App/ModuleRuntimeProtocol.hpp"
 #include "app/Modules/QuickLink/QuickLinkInspection.hpp"
 #include "app/Modules/QuickLink/QuickLinkStore.hpp"
+#include "core/Storage/FileStamp.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
 
 #include <QList>
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qm {
 
@@ -50,8 +52,10 @@ public:
     std::unique_ptr<QWidget> makeSettingsView() override;
     // The launcher row, then one search row per search template while a query is typed.
     QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
+    CommandPaletteRowList commandPaletteRows(const QString& query) override;
     // The stored links; search templates only while nothing is typed.
     QList<CommandPaletteItem> commandPaletteLeadingItems(const QString& query) override;
+    CommandPaletteRowList commandPaletteLeadingRows(const QString& query) override;
     std::unique_ptr<QWidget> makeControlCenterSection(ControlCenterSlot slot) override;
 
     // --- links
@@ -87,16 +91,29 @@ signals:
 private:
     void setRunning(bool running);
     void setPinnedQuickLinks(QList<QuickLinkItem> items);
+    // The links as the file holds them now; unless `evenIfUnchanged`, not read again
+    // while the file is still the one they were read from.
+    void readPinnedQuickLinks(bool evenIfUnchanged);
     void unregisterItemHotkeys();
     void warn(const QString& message);
+    // The palette's row that searches a search template for the query, and its title.
+    CommandPaletteItem templateRow(const QuickLinkItem& item, const QString& query);
+    QString templateRowTitle(const QuickLinkItem& item, const QString& query) const;
 
     ModuleContext& context_;
     bool isRunning_ = false;
+    // The stamp of the file the pinned links were read from, taken before the store's
+    // first read of it (hence declared before the store).
+    std::optional<FileStamp> pinnedStamp_;
     QuickLinkStore store_;
     QuickLinkInspector inspector_;
     std::unique_ptr<FloatingPanelController> launcherController_;
     QStringList registeredItemHotkeyIDs_;
     QList<QuickLinkItem> pinnedQuickLinks_;
+    // Which of them are no search templates, for the palette: found when it first asks.
+    std::shared_ptr<const std::vector<qsizetype>> pinnedPlainLinks_;
+    // Which of the store's links are search templates, likewise.
+    std::shared_ptr<const std::vector<qsizetype>> storeTemplates_;
 };
 
 } // namespace qm

@@ -174,14 +174,15 @@ QList<CommandPaletteItem> QuickNotesModuleRuntime::commandPaletteItems(const QSt
             },
     };
     for (const QuickNotePage& page : store_->pages()) {
-        const QString content = trimmed(page.content);
+        const QStringView content = UnicodeText::trimmed(page.content);
         if (content.isEmpty())
             continue;
         const std::int64_t dot = page.dotIndex;
         items << CommandPaletteItem{
             .id = QStringLiteral("quicknotes.page.%1").arg(dot),
             .title = page.title.isEmpty() ? noteName(dot, texts) : page.title,
-            .subtitle = QString(content).replace(u'\n', u' '),
+            // A page holds up to a million characters; its row shows the start of one line.
+            .subtitle = CommandPaletteItem::shown(content).replace(u'\n', u' '),
             .sfSymbol = QStringLiteral("circle.fill"),
             .moduleID = ModuleID::quicknotes,
             .badge = texts.string(QStringLiteral("module.quicknotes.dot_number"),

@@ -17,6 +17,14 @@ QString head(const SnippetMatcher& matcher, QStringView expansion, qsizetype len
     return shown;
 }
 
+bool hasHead(const SnippetMatcher& matcher, QStringView expansion)
+{
+    // Only a token may expand to nothing (the clipboard's text, when it is empty).
+    if (expansion.isEmpty())
+        return false;
+    return !expansion.startsWith(u'{') || !matcher.expandTokensHead(expansion, 1).isEmpty();
+}
+
 QString oneLine(const QString& text)
 {
     QString line = text;

@@ -15,6 +15,8 @@ inline constexpr qsizetype previewLength = 200;
 // The start of what `expansion` expands to: at most `length` units, cut at a character
 // boundary, then "…" when there is more. It costs the length shown, not the expansion's.
 QString head(const SnippetMatcher& matcher, QStringView expansion, qsizetype length = previewLength);
+// Whether head() shows anything; it costs a character of the expansion, not the head.
+bool hasHead(const SnippetMatcher& matcher, QStringView expansion);
 // An expansion on one line, line feeds as blanks (picker rows, palette subtitles).
 QString oneLine(const QString& text);
 // An expansion on one line with the return symbol where it breaks (settings rows).

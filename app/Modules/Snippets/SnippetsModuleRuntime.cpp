@@ -11,6 +11,7 @@
 #include "app/Modules/Snippets/SnippetTexts.hpp"
 #include "app/Modules/Snippets/SnippetsSettingsView.hpp"
 #include "app/Modules/Snippets/SnippetsStore.hpp"
+#include "core/Engines/LoweredText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/Clipboard.hpp"
@@ -440,13 +441,51 @@ std::unique_ptr<QWidget> SnippetsModuleRuntime::makeSettingsView()
 
 QList<CommandPaletteItem> SnippetsModuleRuntime::commandPaletteItems(const QString& query)
 {
+    return commandPaletteRows(query).all();
+}
+
+CommandPaletteRowList SnippetsModuleRuntime::commandPaletteRows(const QString& query)
+{
     if (paletteUsesClipboard_) {
         refreshClipboardText(); // reads only when the clipboard changed since
     }
+    CommandPaletteRowList rows;
+    rows.append(pickerPaletteRow());
+    // The enabled snippets whose title or trigger holds the query, each row made only when
+    // the palette shows it: a store at its limit holds some 50,000.
     const QString needle = query.trimmed().toLower();
+    const QList<TextSnippet> snippets = store_->snippets();
+    auto picks = std::make_shared<std::vector<qsizetype>>();
+    for (qsizetype i = 0; i < snippets.size(); ++i) {
+        const TextSnippet& snippet = snippets.at(i);
+        if (snippet.isEnabled
+            && (LoweredText::contains(snippet.title, needle) || LoweredText::contains(snippet.trigger, needle))) {
+            picks->push_back(i);
+        }
+    }
+    const auto at = [snippets, picks](qsizetype k) -> const TextSnippet& {
+        return snippets.at((*picks)[static_cast<size_t>(k)]);
+    };
     QPointer<SnippetsModuleRuntime> self(this);
-    QList<CommandPaletteItem> items;
-    items << CommandPaletteItem{
+    rows.append(CommandPaletteRowList::Source{
+        .count = static_cast<qsizetype>(picks->size()),
+        .anyText =
+            [self, at](qsizetype k, const CommandPaletteRowList::TextTest& found) {
+                const TextSnippet& snippet = at(k);
+                // The subtitle last: it is made for the asking.
+                return found(snippet.title) || found(snippet.trigger) || found(u"snippet")
+                    || (self && found(self->paletteSubtitle(snippet)));
+            },
+        .hasSubtitle = [self, at](qsizetype k) { return self && SnippetTexts::hasHead(self->matcher_, at(k).expansion); },
+        .row = [self, at](qsizetype k) { return self ? self->paletteRow(at(k)) : CommandPaletteItem{}; },
+    });
+    return rows;
+}
+
+CommandPaletteItem SnippetsModuleRuntime::pickerPaletteRow()
+{
+    QPointer<SnippetsModuleRuntime> self(this);
+    return CommandPaletteItem{
         .id = QStringLiteral("snippets.picker.open"),
         .title = context_.localization().string(QStringLiteral("module.snippets.palette.open")),
         .subtitle = context_.localization().plural(QStringLiteral("module.snippets.palette.enabled_triggers"),
@@ -463,33 +502,33 @@ QList<CommandPaletteItem> SnippetsModuleRuntime::commandPaletteItems(const QStri
                 }
             },
     };
-    for (const TextSnippet& snippet : store_->snippets()) {
-        if (!snippet.isEnabled) {
-            continue;
-        }
-        if (!needle.isEmpty() && !snippet.title.toLower().contains(needle)
-            && !snippet.trigger.toLower().contains(needle)) {
-            continue;
-        }
-        items << CommandPaletteItem{
-            .id = QStringLiteral("snippets.item.") + snippet.id.toString(QUuid::WithoutBraces).toUpper(),
-            .title = snippet.title,
-            .subtitle = SnippetTexts::oneLine(SnippetTexts::head(matcher_, snippet.expansion)),
-            .sfSymbol = QStringLiteral("text.insert"),
-            .moduleID = ModuleID::snippets,
-            .badge = snippet.trigger,
-            .keywords = {snippet.trigger, QStringLiteral("snippet")},
-            .action =
-                [self, snippet] {
-                    if (self) {
-                        self->insertSnippetManually(snippet);
-                    }
-                },
-            .userTitle = true,
-            .userSubtitle = true,
-        };
-    }
-    return items;
+}
+
+QString SnippetsModuleRuntime::paletteSubtitle(const TextSnippet& snippet) const
+{
+    return SnippetTexts::oneLine(SnippetTexts::head(matcher_, snippet.expansion));
+}
+
+CommandPaletteItem SnippetsModuleRuntime::paletteRow(const TextSnippet& snippet)
+{
+    QPointer<SnippetsModuleRuntime> self(this);
+    return CommandPaletteItem{
+        .id = QStringLiteral("snippets.item.") + snippet.id.toString(QUuid::WithoutBraces).toUpper(),
+        .title = snippet.title,
+        .subtitle = paletteSubtitle(snippet),
+        .sfSymbol = QStringLiteral("text.insert"),
+        .moduleID = ModuleID::snippets,
+        .badge = snippet.trigger,
+        .keywords = {snippet.trigger, QStringLiteral("snippet")},
+        .action =
+            [self, snippet] {
+                if (self) {
+                    self->insertSnippetManually(snippet);
+                }
+            },
+        .userTitle = true,
+        .userSubtitle = true,
+    };
 }
 
 } // namespace qm

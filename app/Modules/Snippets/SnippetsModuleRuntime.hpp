@@ -49,6 +49,7 @@ public:
     void triggerPrimaryAction() override;
     std::unique_ptr<QWidget> makeSettingsView() override;
     QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
+    CommandPaletteRowList commandPaletteRows(const QString& query) override;
 
     // Listens when running without a listener (the desktop may allow it now).
     void refreshEventTap();
@@ -100,6 +101,10 @@ private:
     bool followsClipboardText() const;
     // The expansion with "{{clipboard}}" as `clipboardText`; the previews keep theirs.
     QString expandWith(const QString& expansion, const std::optional<QString>& clipboardText);
+    // The palette's row that opens the picker, and a snippet's row with its subtitle.
+    CommandPaletteItem pickerPaletteRow();
+    CommandPaletteItem paletteRow(const TextSnippet& snippet);
+    QString paletteSubtitle(const TextSnippet& snippet) const;
 
     ModuleContext& context_;
     bool isRunning_ = false;

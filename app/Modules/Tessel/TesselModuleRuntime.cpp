@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace qm {
 
@@ -146,6 +147,7 @@ void TesselModuleRuntime::setPresets(QList<TesselPreset> presets)
 {
     if (presets_ != presets) {
         presets_ = std::move(presets);
+        paletteSearched_.reset();
         emit presetsChanged();
     }
 }
@@ -372,54 +374,90 @@ bool TesselModuleRuntime::ownsHotkeyID(const QString& id) const
 
 QList<CommandPaletteItem> TesselModuleRuntime::commandPaletteItems(const QString& query)
 {
+    return commandPaletteRows(query).all();
+}
+
+CommandPaletteRowList TesselModuleRuntime::commandPaletteRows(const QString& query)
+{
     const QString title = context_.localization().string(QStringLiteral("module.tessel.title"));
     const QString subtitle = context_.localization().string(QStringLiteral("module.tessel.subtitle"));
     const std::optional<QString> badge = context_.hotkeyDisplay(ModuleID::tessel);
     const QString normalized = query.trimmed().toLower();
     QPointer<TesselModuleRuntime> self(this);
-    QList<CommandPaletteItem> items;
+    CommandPaletteRowList rows;
 
     const QString overlayText =
         (title + QStringLiteral(" ") + subtitle + QStringLiteral(" tessel grid freeform window tile snap")).toLower();
     if (normalized.isEmpty() || overlayText.contains(normalized)) {
-        items << CommandPaletteItem{QStringLiteral("tessel.overlay.open"),
-                                    title,
-                                    subtitle,
-                                    QStringLiteral("rectangle.split.3x3"),
-                                    ModuleID::tessel,
-                                    badge,
-                                    {QStringLiteral("tessel"), QStringLiteral("grid"), QStringLiteral("freeform"),
-                                     QStringLiteral("window"), QStringLiteral("tile"), QStringLiteral("snap"),
-                                     QStringLiteral("resize")},
-                                    [self] {
-                                        if (self) {
-                                            self->triggerPrimaryAction();
-                                        }
-                                    }};
+        rows.append(CommandPaletteItem{QStringLiteral("tessel.overlay.open"),
+                                       title,
+                                       subtitle,
+                                       QStringLiteral("rectangle.split.3x3"),
+                                       ModuleID::tessel,
+                                       badge,
+                                       {QStringLiteral("tessel"), QStringLiteral("grid"), QStringLiteral("freeform"),
+                                        QStringLiteral("window"), QStringLiteral("tile"), QStringLiteral("snap"),
+                                        QStringLiteral("resize")},
+                                       [self] {
+                                           if (self) {
+                                               self->triggerPrimaryAction();
+                                           }
+                                       }});
     }
-    for (const TesselPreset& preset : presets_) {
-        const QString itemTitle = title + QStringLiteral(": ") + preset.name;
-        const QString searched =
-            (itemTitle + QStringLiteral(" ") + preset.name + QStringLiteral(" snap tile resize window")).toLower();
-        if (!normalized.isEmpty() && !searched.contains(normalized)) {
-            continue;
+    // One row a preset that holds the query, made only when the palette shows it: a full
+    // file holds some 6,000 presets.
+    const QList<TesselPreset> presets = presets_;
+    auto picks = std::make_shared<std::vector<qsizetype>>();
+    if (normalized.isEmpty()) {
+        picks->resize(static_cast<size_t>(presets.size()));
+        std::iota(picks->begin(), picks->end(), 0);
+    } else {
+        // What each preset is found by, lowered once for the presets and the language.
+        if (!paletteSearched_ || paletteSearchedLanguage_ != context_.localization().resolvedLanguage()) {
+            QStringList searched;
+            searched.reserve(presets.size());
+            for (const TesselPreset& preset : presets)
+                searched << (title + QStringLiteral(": ") + preset.name + QStringLiteral(" ") + preset.name
+                             + QStringLiteral(" snap tile resize window"))
+                                .toLower();
+            paletteSearched_ = std::make_shared<const QStringList>(std::move(searched));
+            paletteSearchedLanguage_ = context_.localization().resolvedLanguage();
         }
-        const TesselPreset copy = preset;
-        items << CommandPaletteItem{TesselPresets::hotkeyID(preset),
-                                    itemTitle,
-                                    TesselTexts::paletteSubtitle(preset),
-                                    QStringLiteral("rectangle.inset.filled"),
-                                    ModuleID::tessel,
-                                    preset.hotkey,
-                                    {QStringLiteral("tessel"), QStringLiteral("preset"), preset.name.toLower()},
-                                    [self, copy] {
-                                        if (self) {
-                                            self->applyPreset(copy);
-                                        }
-                                    },
-                                    /*userTitle=*/true};
+        for (qsizetype i = 0; i < presets.size(); ++i)
+            if (paletteSearched_->at(i).contains(normalized))
+                picks->push_back(i);
     }
-    return items;
+    const auto at = [presets, picks](qsizetype k) -> const TesselPreset& {
+        return presets.at((*picks)[static_cast<size_t>(k)]);
+    };
+    rows.append(CommandPaletteRowList::Source{
+        .count = static_cast<qsizetype>(picks->size()),
+        .anyText =
+            [at, title](qsizetype k, const CommandPaletteRowList::TextTest& found) {
+                const TesselPreset& preset = at(k);
+                return found(u"tessel") || found(u"preset") || found(preset.name.toLower())
+                    || found(title + QStringLiteral(": ") + preset.name) || found(TesselTexts::paletteSubtitle(preset));
+            },
+        .hasSubtitle = [](qsizetype) { return true; },
+        .row =
+            [self, at, title, badge](qsizetype k) {
+                const TesselPreset preset = at(k);
+                return CommandPaletteItem{TesselPresets::hotkeyID(preset),
+                                          title + QStringLiteral(": ") + preset.name,
+                                          TesselTexts::paletteSubtitle(preset),
+                                          QStringLiteral("rectangle.inset.filled"),
+                                          ModuleID::tessel,
+                                          preset.hotkey,
+                                          {QStringLiteral("tessel"), QStringLiteral("preset"), preset.name.toLower()},
+                                          [self, preset] {
+                                              if (self) {
+                                                  self->applyPreset(preset);
+                                              }
+                                          },
+                                          /*userTitle=*/true};
+            },
+    });
+    return rows;
 }
 
 // ------------------------------------------------------------------ presets

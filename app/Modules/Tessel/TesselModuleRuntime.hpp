@@ -8,6 +8,7 @@
 #include "core/Engines/Rect.hpp"
 #include "core/Engines/TesselFreeformSelection.hpp"
 #include "core/Engines/TesselGridSelection.hpp"
+#include "core/I18n/AppLanguage.hpp"
 #include "core/Storage/AppSettings.hpp"
 #include "core/Storage/TesselPreset.hpp"
 #include "platform/Screens.hpp"
@@ -58,6 +59,7 @@ public:
     void triggerPrimaryAction() override;
     std::unique_ptr<QWidget> makeSettingsView() override;
     QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
+    CommandPaletteRowList commandPaletteRows(const QString& query) override;
     bool ownsHotkeyID(const QString& id) const override;
 
     // --- configuration
@@ -174,6 +176,9 @@ private:
     double windowGap_ = 0;
     TesselDragMode dragMode_ = TesselDragMode::gridSnap;
     QList<TesselPreset> presets_;
+    // What the palette finds each preset by, lowered; made at its first need.
+    std::shared_ptr<const QStringList> paletteSearched_;
+    AppLanguage paletteSearchedLanguage_ = AppLanguage::en;
     std::optional<TesselGridSelection> lastGridSelection_;
     std::optional<TesselFreeformSelection> lastFreeformSelection_;
     TargetAppTracker* tracker_; // shared, the context's

@@ -7,6 +7,7 @@
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/WindowTiler.hpp"
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
+#include "app/Modules/Workspaces/WorkspacePaletteTexts.hpp"
 #include "app/Modules/Workspaces/WorkspaceQuickLauncherView.hpp"
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
@@ -70,6 +71,7 @@ void WorkspacesModuleRuntime::setProfiles(QList<WorkspaceProfile> profiles)
     if (profiles_ == profiles)
         return;
     profiles_ = std::move(profiles);
+    paletteTexts_.reset();
     emit profilesChanged();
     emit commandPaletteItemsChanged();
     emit controlCenterStateChanged();
@@ -364,10 +366,15 @@ WorkspaceProfile WorkspacesModuleRuntime::captureSnapshotProfile(const QString& 
 
 QList<CommandPaletteItem> WorkspacesModuleRuntime::commandPaletteItems(const QString& query)
 {
+    return commandPaletteRows(query).all();
+}
+
+CommandPaletteRowList WorkspacesModuleRuntime::commandPaletteRows(const QString& query)
+{
     const QString title = moduleTitle();
     const QString needle = query.trimmed().toLower();
     QPointer<WorkspacesModuleRuntime> self(this);
-    QList<CommandPaletteItem> rows;
+    CommandPaletteRowList rows;
     if (needle.isEmpty() || (title.toLower() + QStringLiteral(" launcher switch")).contains(needle)) {
         rows.append(CommandPaletteItem{
             QStringLiteral("workspaces.switcher.open"),
@@ -384,28 +391,60 @@ QList<CommandPaletteItem> WorkspacesModuleRuntime::commandPaletteItems(const QSt
             },
         });
     }
-    for (const WorkspaceProfile& profile : std::as_const(profiles_)) {
-        const QString rowTitle = context_.localization().string(QStringLiteral("module.workspaces.palette.launch"),
-                                                                {{QStringLiteral("name"), profile.name}});
-        const QString haystack = (rowTitle + u' ' + profile.name + QStringLiteral(" workspace launch")).toLower();
-        if (!needle.isEmpty() && !haystack.contains(needle))
-            continue;
-        rows.append(CommandPaletteItem{
-            QStringLiteral("workspaces.launch.") + profile.id.toString(QUuid::WithoutBraces).toUpper(),
-            rowTitle,
-            countsLine(profile, context_.localization()),
-            QStringLiteral("play.rectangle.on.rectangle"),
-            ModuleID::workspaces,
-            profile.hotkey,
-            {QStringLiteral("workspace"), QStringLiteral("launch"), profile.name.toLower()},
-            [self, profile] {
-                if (self)
-                    self->launchWorkspace(profile);
+    // One launch row a profile that holds the query, made only when the palette shows it.
+    const std::shared_ptr<const WorkspacePaletteTexts> texts = paletteTexts();
+    const QList<WorkspaceProfile> profiles = profiles_;
+    auto picks = std::make_shared<std::vector<qsizetype>>();
+    for (qsizetype i = 0; i < profiles.size(); ++i)
+        if (needle.isEmpty() || texts->haystacks.at(i).contains(needle))
+            picks->push_back(i);
+    const auto origin = [picks](qsizetype k) { return (*picks)[static_cast<size_t>(k)]; };
+    rows.append(CommandPaletteRowList::Source{
+        .count = static_cast<qsizetype>(picks->size()),
+        .anyText =
+            [self, texts, profiles, origin](qsizetype k, const CommandPaletteRowList::TextTest& found) {
+                const qsizetype i = origin(k);
+                // The subtitle last: it is made for the asking.
+                return found(texts->titles.at(i)) || found(u"workspace") || found(u"launch")
+                    || found(texts->loweredNames.at(i))
+                    || (self && found(countsLine(profiles.at(i), self->context_.localization())));
             },
-            /*userTitle=*/true,
-        });
-    }
+        .hasSubtitle = [](qsizetype) { return true; },
+        .row =
+            [self, texts, profiles, origin](qsizetype k) {
+                const qsizetype i = origin(k);
+                return self ? self->paletteRow(profiles.at(i), texts->titles.at(i), texts->loweredNames.at(i))
+                            : CommandPaletteItem{};
+            },
+    });
     return rows;
+}
+
+std::shared_ptr<const WorkspacePaletteTexts> WorkspacesModuleRuntime::paletteTexts()
+{
+    if (!paletteTexts_ || paletteTexts_->language != context_.localization().resolvedLanguage())
+        paletteTexts_ = WorkspacePaletteTexts::make(profiles_, context_.localization());
+    return paletteTexts_;
+}
+
+CommandPaletteItem WorkspacesModuleRuntime::paletteRow(const WorkspaceProfile& profile, const QString& title,
+                                                       const QString& loweredName)
+{
+    QPointer<WorkspacesModuleRuntime> self(this);
+    return CommandPaletteItem{
+        QStringLiteral("workspaces.launch.") + profile.id.toString(QUuid::WithoutBraces).toUpper(),
+        title,
+        countsLine(profile, context_.localization()),
+        QStringLiteral("play.rectangle.on.rectangle"),
+        ModuleID::workspaces,
+        profile.hotkey,
+        {QStringLiteral("workspace"), QStringLiteral("launch"), loweredName},
+        [self, profile] {
+            if (self)
+                self->launchWorkspace(profile);
+        },
+        /*userTitle=*/true,
+    };
 }
 
 std::unique_ptr<QWidget> WorkspacesModuleRuntime::makeSettingsView()

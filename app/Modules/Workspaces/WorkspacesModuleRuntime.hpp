@@ -13,6 +13,8 @@
 
 namespace qm {
 
+struct WorkspacePaletteTexts;
+
 class FloatingPanelController;
 class LocalizationManager;
 class ModuleContext;
@@ -45,6 +47,7 @@ public:
     void triggerPrimaryAction() override;
     std::unique_ptr<QWidget> makeSettingsView() override;
     QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
+    CommandPaletteRowList commandPaletteRows(const QString& query) override;
     bool ownsHotkeyID(const QString& id) const override;
 
     // --- profiles
@@ -94,6 +97,9 @@ private:
     void unregisterProfileHotkeys();
     void launchFinished(const WorkspaceProfile& profile, const WorkspaceLaunchReport& report);
     QString moduleTitle() const;
+    // The launch rows' texts for the profiles and the language as they are now.
+    std::shared_ptr<const WorkspacePaletteTexts> paletteTexts();
+    CommandPaletteItem paletteRow(const WorkspaceProfile& profile, const QString& title, const QString& loweredName);
 
     ModuleContext& context_;
     bool isRunning_ = false;
@@ -105,6 +111,7 @@ private:
     int quickLauncherSelection_ = 0; // as the quick launcher last left it, unclamped
     QStringList registeredProfileHotkeyIDs_;
     QPointer<WorkspaceLauncher> launch_;
+    std::shared_ptr<const WorkspacePaletteTexts> paletteTexts_; // made at the palette's first need
 };
 
 } // namespace qm

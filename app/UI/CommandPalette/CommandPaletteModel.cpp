@@ -2,11 +2,21 @@
 
 namespace qm {
 
-void CommandPaletteModel::setItems(QList<CommandPaletteItem> items)
+void CommandPaletteModel::setRows(CommandPaletteRowList rows)
 {
     beginResetModel();
-    items_ = std::move(items);
+    rows_ = std::move(rows);
     endResetModel();
+}
+
+CommandPaletteItem CommandPaletteModel::item(int row) const
+{
+    CommandPaletteItem made = rows_.row(row);
+    if (made.title.size() > CommandPaletteItem::shownLength)
+        made.title = CommandPaletteItem::shown(made.title);
+    if (made.subtitle && made.subtitle->size() > CommandPaletteItem::shownLength)
+        made.subtitle = CommandPaletteItem::shown(*made.subtitle);
+    return made;
 }
 
 void CommandPaletteModel::setHighlightedRow(int row)
@@ -16,27 +26,26 @@ void CommandPaletteModel::setHighlightedRow(int row)
     const int previous = highlighted_;
     highlighted_ = row;
     for (int changed : {previous, row}) {
-        if (changed >= 0 && changed < items_.size())
+        if (changed >= 0 && changed < count())
             emit dataChanged(index(changed), index(changed), {HighlightedRole});
     }
 }
 
 int CommandPaletteModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(items_.size());
+    return parent.isValid() ? 0 : count();
 }
 
 QVariant CommandPaletteModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= items_.size())
+    if (!index.isValid() || index.row() >= count())
         return {};
-    const CommandPaletteItem& item = items_.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return item.title;
+        return item(index.row()).title;
     case Qt::ToolTipRole:
-        return item.subtitle.value_or(QString());
+        return item(index.row()).subtitle.value_or(QString());
     case HighlightedRole:
         return index.row() == highlighted_;
     default:

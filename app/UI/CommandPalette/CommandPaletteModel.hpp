@@ -1,14 +1,16 @@
 #pragma once
 
 #include "app/App/CommandPaletteItem.hpp"
+#include "app/App/CommandPaletteRowList.hpp"
 
 #include <QAbstractListModel>
-#include <QList>
 
 namespace qm {
 
 // The palette's current rows and which one the keyboard highlights. Rows are replaced as
-// a whole on every render; moving the highlight only repaints the two rows involved.
+// a whole on every render; moving the highlight only repaints the two rows involved. A
+// row is built when asked for (the list shows a screenful), its texts cut to what it
+// shows.
 class CommandPaletteModel final : public QAbstractListModel {
     Q_OBJECT
 
@@ -20,9 +22,13 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    void setItems(QList<CommandPaletteItem> items);
-    const QList<CommandPaletteItem>& items() const { return items_; }
-    const CommandPaletteItem& item(int row) const { return items_.at(row); }
+    void setRows(CommandPaletteRowList rows);
+    const CommandPaletteRowList& rows() const { return rows_; }
+    int count() const { return static_cast<int>(rows_.size()); }
+    // Row `row`, made now.
+    CommandPaletteItem item(int row) const;
+    // Without making the row.
+    bool hasSubtitle(int row) const { return rows_.hasSubtitle(row); }
 
     // -1 for none.
     void setHighlightedRow(int row);
@@ -32,7 +38,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    QList<CommandPaletteItem> items_;
+    CommandPaletteRowList rows_;
     int highlighted_ = -1;
 };
 

@@ -11,12 +11,6 @@ namespace qm::CommandPaletteRows {
 
 namespace {
 
-bool listed(const CommandPaletteItem& item, const PaletteMatcher& matcher)
-{
-    return matcher.queryIsEmpty() || matcher.matches(item.title) || matcher.matches(item.subtitle.value_or(QString()))
-        || matcher.matchesAny(item.keywords);
-}
-
 std::vector<ModuleRuntimeProtocol*> enabledRuntimes(AppCoordinator& coordinator)
 {
     std::vector<ModuleRuntimeProtocol*> runtimes;
@@ -25,14 +19,6 @@ std::vector<ModuleRuntimeProtocol*> enabledRuntimes(AppCoordinator& coordinator)
         if (registry.isEnabled(descriptor.id))
             runtimes.push_back(&coordinator.runtime(descriptor.id));
     return runtimes;
-}
-
-void appendMatching(QList<CommandPaletteItem>& rows, const QList<CommandPaletteItem>& items,
-                    const PaletteMatcher& matcher)
-{
-    for (const CommandPaletteItem& item : items)
-        if (listed(item, matcher))
-            rows.append(item);
 }
 
 } // namespace
@@ -62,25 +48,29 @@ CommandPaletteItem settingsRow(const LocalizationManager& texts, QPointer<AppCoo
     return row;
 }
 
-QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& rawQuery, qsizetype* settledRows)
+CommandPaletteRowList gather(AppCoordinator& coordinator, const QString& rawQuery, qsizetype* settledRows)
 {
     const QString query = rawQuery.trimmed();
     const PaletteMatcher matcher(query);
+    const CommandPaletteRowList::TextTest found = [&matcher](QStringView text) { return matcher.matches(text); };
+    const auto listed = [&](const CommandPaletteRowList& offered) {
+        return matcher.queryIsEmpty() ? offered : offered.matching(found);
+    };
     const std::vector<ModuleRuntimeProtocol*> runtimes = enabledRuntimes(coordinator);
-    QList<CommandPaletteItem> rows;
+    CommandPaletteRowList rows;
 
     for (ModuleRuntimeProtocol* runtime : runtimes)
-        appendMatching(rows, runtime->commandPaletteLeadingItems(query), matcher);
+        rows.append(listed(runtime->commandPaletteLeadingRows(query)));
     for (ModuleRuntimeProtocol* runtime : runtimes)
-        appendMatching(rows, runtime->commandPaletteItems(query), matcher);
+        rows.append(listed(runtime->commandPaletteRows(query)));
     if (settledRows)
         *settledRows = rows.size();
     // The searches filter by their own rules.
     for (CommandPaletteSearch* search : activeSearches(coordinator, query)) {
-        if (const auto found = search->results(query))
-            rows.append(*found);
+        if (const auto answered = search->results(query))
+            rows.append(CommandPaletteRowList(*answered));
         else
-            rows.append(search->interimResults(query));
+            rows.append(CommandPaletteRowList(search->interimResults(query)));
     }
 
     const LocalizationManager& texts = coordinator.localization();
@@ -89,6 +79,11 @@ QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& rawQ
         || matcher.matchesAny({QStringView(settingsTitle), u"preferences", u"settings", u"language", u"backup"}))
         rows.append(settingsRow(texts, QPointer<AppCoordinator>(&coordinator)));
     return rows;
+}
+
+QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& query, qsizetype* settledRows)
+{
+    return gather(coordinator, query, settledRows).all();
 }
 
 } // namespace qm::CommandPaletteRows

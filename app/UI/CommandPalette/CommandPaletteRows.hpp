@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/App/CommandPaletteItem.hpp"
+#include "app/App/CommandPaletteRowList.hpp"
 
 #include <QList>
 #include <QPointer>
@@ -24,7 +25,10 @@ inline const QString settingsShortcut = QStringLiteral("⌃,");
 
 // With the searches' answers as they stand (`results()`, else `interimResults()`).
 // `settledRows`, when given, receives how many rows come before every search's rows:
-// those no answer can move.
+// those no answer can move. The rows are matched by their texts and made only when asked
+// for.
+CommandPaletteRowList gather(AppCoordinator& coordinator, const QString& query, qsizetype* settledRows = nullptr);
+// The same rows, each one built.
 QList<CommandPaletteItem> build(AppCoordinator& coordinator, const QString& query, qsizetype* settledRows = nullptr);
 // The searches of the enabled modules that list rows for this (trimmed) query.
 QList<CommandPaletteSearch*> activeSearches(AppCoordinator& coordinator, const QString& trimmedQuery);

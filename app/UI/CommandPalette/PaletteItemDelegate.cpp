@@ -12,6 +12,8 @@
 #include <QPainterPath>
 #include <QWidget>
 
+#include <array>
+
 namespace qm {
 
 namespace {
@@ -50,14 +52,21 @@ PaletteItemDelegate::PaletteItemDelegate(const CommandPaletteModel& model, QObje
 
 int PaletteItemDelegate::rowHeight(bool hasSubtitle)
 {
-    const int title = QFontMetrics(titleFont()).height();
-    const int content = hasSubtitle ? title + 2 + QFontMetrics(subtitleFont()).height() : title;
-    return std::max(content, QuietSymbol::pixelSize(14)) + 2 * rowVerticalPadding;
+    // Asked for every row the list holds, tens of thousands at each key: worked out once.
+    static const std::array<int, 2> heights = [] {
+        const int title = QFontMetrics(titleFont()).height();
+        const int subtitle = QFontMetrics(subtitleFont()).height();
+        const int symbol = QuietSymbol::pixelSize(14);
+        return std::array<int, 2>{std::max(title, symbol) + 2 * rowVerticalPadding,
+                                  std::max(title + 2 + subtitle, symbol) + 2 * rowVerticalPadding};
+    }();
+    return heights[hasSubtitle ? 1 : 0];
 }
 
 QSize PaletteItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const bool hasSubtitle = index.row() < model_.items().size() && present(model_.item(index.row()).subtitle);
+    // Known without making the row: the list lays out every row it holds.
+    const bool hasSubtitle = index.row() < model_.count() && model_.hasSubtitle(index.row());
     return {option.rect.width(), rowHeight(hasSubtitle) + rowGap};
 }
 
@@ -98,9 +107,9 @@ PaletteItemDelegate::RowLayout PaletteItemDelegate::layout(const QStyleOptionVie
 
 void PaletteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (index.row() >= model_.items().size())
+    if (index.row() >= model_.count())
         return;
-    const CommandPaletteItem& item = model_.item(index.row());
+    const CommandPaletteItem item = model_.item(index.row());
     const RowLayout placed = layout(option, item);
     const QPalette palette = QuietAppearance::appearancePalette(option.widget);
     const bool selected = index.row() == model_.highlightedRow();
@@ -148,9 +157,9 @@ void PaletteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
 QList<WholeText> PaletteItemDelegate::wholeTexts(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (index.row() >= model_.items().size())
+    if (index.row() >= model_.count())
         return {};
-    const CommandPaletteItem& item = model_.item(index.row());
+    const CommandPaletteItem item = model_.item(index.row());
     const RowLayout placed = layout(option, item);
     QList<WholeText> ours;
     if (!item.userTitle)

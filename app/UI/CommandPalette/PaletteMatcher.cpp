@@ -110,10 +110,37 @@ PaletteMatcher::PaletteMatcher(QStringView query) : lowered_(lowered(query)), si
     }
 }
 
+std::optional<bool> PaletteMatcher::matchesAscii(QStringView candidate) const
+{
+    // One walk answers both tests: a contiguous occurrence is also an in-order one. Each
+    // code unit up to the match is one character when none of them is CR (LF after it
+    // joins it) and the unit after the match joins nothing to it (a combining mark would).
+    const QChar* query = lowered_.constData();
+    const qsizetype length = lowered_.size();
+    qsizetype cursor = 0;
+    for (qsizetype at = 0; at < candidate.size(); ++at) {
+        char16_t u = candidate[at].unicode();
+        if (u >= 0x80 || u == u'\r')
+            return std::nullopt;
+        if (u >= u'A' && u <= u'Z')
+            u = char16_t(u + 32);
+        if (u == query[cursor].unicode() && ++cursor == length) {
+            if (at + 1 < candidate.size() && candidate[at + 1].unicode() >= 0x80)
+                return std::nullopt;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool PaletteMatcher::matches(QStringView candidate) const
 {
     if (lowered_.isEmpty())
         return true;
+    // Most texts are ASCII: lowered on the way, with nothing allocated.
+    if (simple_)
+        if (const std::optional<bool> found = matchesAscii(candidate))
+            return *found;
     const QString loweredCandidate = lowered(candidate);
     if (simple_ && isSimple(loweredCandidate)) {
         if (loweredCandidate.contains(lowered_))

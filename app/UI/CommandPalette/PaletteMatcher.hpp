@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -24,6 +25,9 @@ public:
     static QString lowered(QStringView text);
 
 private:
+    // The match of a candidate of ASCII characters; none for any other.
+    std::optional<bool> matchesAscii(QStringView candidate) const;
+
     QString lowered_;
     // Each character of the lowered query, as spans into lowered_.
     std::vector<QStringView> characters_;

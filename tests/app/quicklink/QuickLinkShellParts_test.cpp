@@ -2,6 +2,7 @@
 
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "core/Storage/IsoDate.hpp"
+#include "support/FileReads.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,42 @@ TEST_F(QuickLinkRuntimeTest, TheRefreshReadsTheStoredLinksAgain)
     EXPECT_EQ(links().pinnedQuickLinks(), stored);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(rows.count(), 1);
+}
+
+// Each opening of the palette or the control centre asks for the stored links: a full
+// file is 8 MB, read again only once it changed.
+TEST_F(QuickLinkRuntimeTest, TheRefreshReadsTheLinksFileOnlyWhenItChanged)
+{
+    const QString path = h.seed.filePath(PortableStorage::quickLinksFilename);
+    const auto store = [&](const QList<QuickLinkItem>& items) {
+        ASSERT_FALSE(h.seed.saveQuickLinks(items));
+        // Written a while ago, as the user's files are.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+    };
+    store({link("https://first.example")});
+    AppCoordinator& c = h.make();
+    c.refreshControlCenterData();
+    test::FileReads reads(path);
+    for (int opening = 0; opening < 3; ++opening)
+        c.refreshControlCenterData();
+    EXPECT_EQ(reads.taken(), 0) << "the file is still the one read";
+    ASSERT_EQ(links().pinnedQuickLinks().size(), 1);
+
+    store({link("https://first.example"), link("https://second.example")});
+    c.refreshControlCenterData();
+    EXPECT_EQ(links().pinnedQuickLinks().size(), 2) << "a changed file is read again";
+    test::FileReads later(path);
+    c.refreshControlCenterData();
+    EXPECT_EQ(later.taken(), 0);
+
+    // A file changed within the last second could keep its stamp: it is read each time.
+    ASSERT_FALSE(h.seed.saveQuickLinks({link("https://third.example")}));
+    test::FileReads fresh(path);
+    c.refreshControlCenterData();
+    EXPECT_EQ(fresh.taken(), 1);
+    EXPECT_EQ(links().pinnedQuickLinks().value(0).target, "https://third.example");
 }
 
 TEST_F(QuickLinkRuntimeTest, LeadingPaletteRowsHideSearchTemplatesOnceSomethingIsTyped)

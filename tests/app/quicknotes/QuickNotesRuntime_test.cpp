@@ -9,6 +9,7 @@
 #include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "core/Engines/HotkeyDescriptor.hpp"
+#include "core/Storage/TextLimits.hpp"
 
 #include <QAction>
 #include <QDir>
@@ -341,6 +342,24 @@ TEST_F(QuickNotesRuntimeTest, PaletteRowsAndTheirFilter)
     EXPECT_FALSE(notes.isScratchpadVisible());
     notes.commandPaletteItems("focus")[0].action();
     EXPECT_FALSE(notes.oneThing().isCompleted);
+}
+
+TEST_F(QuickNotesRuntimeTest, AFullPagesPaletteRowShowsTheStartOfThePageOnOneLine)
+{
+    // A million characters; the row shows what one line can, and is found by that.
+    QString content = QStringLiteral("  \nfirst line\nsecond line ");
+    content += QString(TextLimits::longText - content.size() - 5, u'x') + QStringLiteral("tail ");
+    h.storePages({QuickNotesHarness::page(0, content, "Full")});
+    QuickNotesModuleRuntime& notes = h.started();
+
+    const QList<CommandPaletteItem> rows = notes.commandPaletteItems({});
+    ASSERT_EQ(ids(rows).value(1), "quicknotes.page.0");
+    const QString subtitle = rows[1].subtitle.value_or(QString());
+    EXPECT_LE(subtitle.size(), CommandPaletteItem::shownLength + 1);
+    EXPECT_TRUE(subtitle.startsWith("first line second line xxx")) << "trimmed, on one line";
+    EXPECT_TRUE(subtitle.endsWith(QChar(0x2026))) << "and says there is more";
+    EXPECT_EQ(ids(notes.commandPaletteItems("second line")), QStringList{"quicknotes.page.0"});
+    EXPECT_TRUE(notes.commandPaletteItems("tail").isEmpty()) << "what no row shows finds nothing";
 }
 
 TEST_F(QuickNotesRuntimeTest, TheOneThingHasATrayIconWhileItIsSetAndTheModuleRuns)

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace qm;
 
@@ -112,6 +113,32 @@ TEST(PiecedPlainTextEdit, AMegabyteOnOneLineLeavesTheEditorAnsweringWithinASecon
             << "shown";
         EXPECT_EQ(viewer.text(), c.text);
     }
+}
+
+// A page at its limit asks at each key how long its text is: the answer costs what a page
+// of a few lines costs, however many lines it holds (half a million of one character
+// took 127 ms a key when every line was looked at).
+TEST(PiecedPlainTextEdit, AFullPageRefusesAKeyAsFastWhateverItsNumberOfLines)
+{
+    ToastOnOneScreen toast;
+    const auto refusal = [&](qsizetype lines) {
+        const QString text = QStringLiteral("x\n").repeated(lines);
+        LimitedPlainTextEdit editor(text.size(), toast.manager);
+        editor.resize(440, 400);
+        editor.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        editor.setText(text);
+        editor.moveCursor(QTextCursor::End);
+        editor.repaint();
+        qint64 fastest = std::numeric_limits<qint64>::max();
+        for (int key = 0; key < 3; ++key)
+            fastest = std::min(fastest, millisecondsOf([&] { QTest::keyClick(&editor, Qt::Key_A); }));
+        EXPECT_EQ(editor.text(), text) << "refused";
+        return fastest;
+    };
+    const qint64 few = refusal(TextLimits::longText / 40);
+    const qint64 many = refusal(TextLimits::longText / 2);
+    EXPECT_LT(many, std::max<qint64>(4 * few, 25)) << "ten times the lines: " << few << " ms, then " << many << " ms";
 }
 
 TEST(PiecedPlainTextEdit, AJoinIsNoCharacterToKeysPastesOrCopies)

@@ -1,78 +1,9 @@
 // Counts every heap allocation of this test program (malloc and everything built on it:
 // operator new, Qt, ICU) to show that typing a key and matching allocate nothing.
 #include "core/Engines/SnippetMatcher.hpp"
+#include "support/AllocationCount.hpp"
 
-#include <atomic>
-#include <cstddef>
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QM_COUNT_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
-#define QM_COUNT_ALLOCATIONS 0
-#endif
-#endif
-#ifndef QM_COUNT_ALLOCATIONS
-#define QM_COUNT_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<bool> counting = false;
-std::atomic<long> allocations = 0;
-} // namespace
-
-#if QM_COUNT_ALLOCATIONS
-namespace {
-void noteAllocation()
-{
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-}
-} // namespace
-
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-
-void* malloc(std::size_t size)
-{
-    noteAllocation();
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size)
-{
-    noteAllocation();
-    return __libc_calloc(count, size);
-}
-void* realloc(void* pointer, std::size_t size)
-{
-    noteAllocation();
-    return __libc_realloc(pointer, size);
-}
-void* memalign(std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    return __libc_memalign(alignment, size);
-}
-void* aligned_alloc(std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    void* pointer = __libc_memalign(alignment, size);
-    if (!pointer)
-        return 12; // ENOMEM
-    *out = pointer;
-    return 0;
-}
-}
-#endif
 
 using namespace qm;
 
@@ -91,24 +22,13 @@ TextSnippet enabledSnippet(const QString& trigger, const QString& expansion)
     return s;
 }
 
-class AllocationCounter {
-public:
-    AllocationCounter()
-    {
-        allocations = 0;
-        counting = true;
-    }
-    ~AllocationCounter() { counting = false; }
-    long count() const { return allocations.load(); }
-};
-
 } // namespace
 
 TEST(SnippetMatcherAllocation, TheCounterSeesAllocations)
 {
-    if (!QM_COUNT_ALLOCATIONS)
+    if (!test::allocationsCounted())
         GTEST_SKIP() << "allocations are not counted under a sanitizer";
-    AllocationCounter counter;
+    test::AllocationCount counter;
     QString text = QString::number(123456789) + QStringLiteral("abc");
     auto* p = new int(3);
     delete p;
@@ -117,7 +37,7 @@ TEST(SnippetMatcherAllocation, TheCounterSeesAllocations)
 
 TEST(SnippetMatcherAllocation, TypingAndMatchingDoNotAllocate)
 {
-    if (!QM_COUNT_ALLOCATIONS)
+    if (!test::allocationsCounted())
         GTEST_SKIP() << "allocations are not counted under a sanitizer";
     QList<TextSnippet> snippets;
     for (int i = 0; i < 1000; ++i)
@@ -132,7 +52,7 @@ TEST(SnippetMatcherAllocation, TypingAndMatchingDoNotAllocate)
     m.recordString(u"warm up the ring ");
     long matches = 0;
     {
-        AllocationCounter counter;
+        test::AllocationCount counter;
         for (int round = 0; round < 200; ++round) {
             for (const QString& key : keys) {
                 m.recordString(key);

@@ -73,3 +73,28 @@ TEST(PaletteMatcher, PreparedQueryAgreesWithTheFunction)
     EXPECT_FALSE(matcher.matchesAny({u"nothing", u"pilc"}));
     EXPECT_TRUE(PaletteMatcher(u"").queryIsEmpty());
 }
+
+TEST(PaletteMatcher, AnAsciiCandidateIsMatchedAsItsCharactersAre)
+{
+    // ASCII is walked a code unit at a time: a unit that joins the one before (LF after
+    // CR, a combining mark) makes one character with it, as the character walk has it.
+    struct Case {
+        const char16_t* query;
+        const char16_t* candidate;
+        bool matches;
+    };
+    const Case cases[] = {
+        {u"ab", u"xAyB", true},           {u"ab", u"ba", false},          {u"cafe", u"cafe\u0301 noir", false},
+        {u"cafe", u"cafe\u0301 e", true}, {u"ab", u"ab\u0301", false},    {u"ab", u"ab\u0301 b", true},
+        {u"ab", u"A\u0301b", false},      {u"ab", u"a\r\nb", true},        {u"a\nb", u"a\r\nb", false},
+        {u"a\nb", u"a\nb", true},         {u"a\rb", u"a\rb", true},        {u"é", u"CAFÉ", true},
+        {u"e", u"\u00C9", false},         {u"x", u"", false},             {u"meet", u"MEETING \u65E5\u672C", true},
+        {u"meet", u"M\u00C9ETING", false},
+    };
+    for (const Case& c : cases) {
+        const QString query = QString::fromUtf16(c.query);
+        const QString candidate = QString::fromUtf16(c.candidate);
+        SCOPED_TRACE(query.toStdString() + " in " + candidate.toStdString());
+        EXPECT_EQ(PaletteMatcher(query).matches(candidate), c.matches);
+    }
+}

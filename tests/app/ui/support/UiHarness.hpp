@@ -98,6 +98,8 @@ struct UiHarness {
     ClipboardDB* history = nullptr;
     std::map<ModuleID, ScriptedRuntime*> runtimes;
     std::unique_ptr<AppCoordinator> coordinator;
+    // Every module the program's own rather than scripted (set before make()).
+    bool programModules = false;
 
     // `enabled` is written to the settings file first; nullopt keeps the defaults.
     AppCoordinator& make(std::optional<std::set<ModuleID>> enabled = std::nullopt, bool withClipboard = true)
@@ -129,7 +131,7 @@ struct UiHarness {
         // The modules that own what the shell shows of them (quick links, clipboard
         // items, the One Thing) are the real ones; the others follow the script.
         d.runtimeFactory = [this](ModuleID id, ModuleContext& context) -> std::unique_ptr<ModuleRuntimeProtocol> {
-            if (id == ModuleID::quicklink || id == ModuleID::clipboard || id == ModuleID::quicknotes)
+            if (programModules || id == ModuleID::quicklink || id == ModuleID::clipboard || id == ModuleID::quicknotes)
                 return makeModuleRuntime(id, context);
             auto runtime = std::make_unique<ScriptedRuntime>(id, log);
             runtimes[id] = runtime.get();

@@ -1,0 +1,268 @@
+// The command palette over the user's own long lists, each store filled to its own file
+// limit (about 52,000 snippets, 24,000 quick links, 24,000 workspaces, 6,000 Tessel
+// presets, seven note pages of a million characters each), then all of them at once, offscreen on the in-memory
+// desktop. Each figure runs from the action to the palette painted: opened within 100 ms,
+// a key within 50 ms, and Escape after a palette over full notes closes it within its
+// fade and 50 ms more. Resident memory the open palette adds is shown for information.
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/UI/CommandPaletteView.hpp"
+#include "bench/BenchCoordinator.hpp"
+#include "bench/RandomWords.hpp"
+#include "bench/WidgetBenchMain.hpp"
+#include "core/Modules/ModuleRegistry.hpp"
+#include "core/Storage/PortableStorage.hpp"
+#include "core/Storage/TextLimits.hpp"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+
+using namespace qm;
+using qm::bench::record;
+
+namespace {
+
+constexpr double openBudgetMs = 100;
+constexpr double keyBudgetMs = 50;
+// The panel fades out for 140 ms; what Escape costs beside that.
+constexpr double escapeBudgetMs = 140 + 50;
+
+const QStringList& vocabulary() { return bench::workWords(); }
+
+QString words(QRandomGenerator& random, int count) { return bench::randomWords(random, vocabulary(), count); }
+
+QDateTime stamp() { return QDateTime(QDate(2025, 3, 14), QTime(9, 26, 53), Qt::UTC); }
+
+TextSnippet snippet(QRandomGenerator& random, int i)
+{
+    TextSnippet made;
+    made.id = QUuid::createUuid();
+    made.title = words(random, 3);
+    made.trigger = QStringLiteral(";s%1").arg(i);
+    made.expansion = words(random, 9);
+    made.isEnabled = true;
+    made.updatedAt = stamp();
+    return made;
+}
+
+QuickLinkItem quickLink(QRandomGenerator& random, int i)
+{
+    QuickLinkItem made;
+    made.id = QUuid::createUuid();
+    made.title = words(random, 3);
+    made.target = QStringLiteral("https://%1.example.org/%2/%3").arg(vocabulary()[i % vocabulary().size()])
+                      .arg(words(random, 3).replace(u' ', u'/'))
+                      .arg(i);
+    made.iconName = QStringLiteral("link");
+    made.category = vocabulary()[random.bounded(vocabulary().size())];
+    made.updatedAt = stamp();
+    return made;
+}
+
+WorkspaceProfile workspace(QRandomGenerator& random, int i)
+{
+    WorkspaceProfile made;
+    made.id = QUuid::createUuid();
+    made.name = words(random, 2) + QStringLiteral(" %1").arg(i);
+    made.apps = {QStringLiteral("org.gnome.TextEditor")};
+    made.urls = {QStringLiteral("https://%1.example.org/").arg(vocabulary()[i % vocabulary().size()])};
+    made.updatedAt = stamp();
+    return made;
+}
+
+TesselPreset preset(QRandomGenerator& random, int i)
+{
+    TesselPreset made;
+    made.id = QUuid::createUuid();
+    made.name = words(random, 1) + QStringLiteral(" %1").arg(i);
+    made.col = i % 4;
+    made.colSpan = 1;
+    made.rowSpan = 1;
+    made.totalCols = 4;
+    made.totalRows = 2;
+    made.updatedAt = stamp();
+    return made;
+}
+
+template <typename Record>
+using Save = std::optional<StorageError> (PortableStorage::*)(const QList<Record>&);
+
+// As many records as the store's file holds: a thousand written tell the size of one.
+template <typename Record>
+void fill(const QString& folder, const QString& file, Record (*make)(QRandomGenerator&, int), Save<Record> save,
+          const char* name)
+{
+    QRandomGenerator random(7);
+    PortableStorage storage(folder);
+    QList<Record> all;
+    for (int i = 0; i < 1000; ++i)
+        all << make(random, i);
+    (void)(storage.*save)(all);
+    const qint64 thousand = QFileInfo(storage.filePath(file)).size();
+    const qint64 count = PortableStorage::fileSizeLimit(file) * 1000 / std::max<qint64>(thousand, 1) * 98 / 100;
+    for (qint64 i = all.size(); i < count; ++i)
+        all << make(random, static_cast<int>(i));
+    if ((storage.*save)(all))
+        qFatal("the store does not take %lld records", static_cast<long long>(all.size()));
+    std::printf("%s: %lld\n", name, static_cast<long long>(all.size()));
+}
+
+struct Store {
+    const char* name;
+    std::function<void(const QString& folder)> seed;
+    QString keys; // typed one at a time, then erased
+};
+
+void seedSnippets(const QString& folder)
+{
+    fill(folder, PortableStorage::snippetsFilename, snippet, &PortableStorage::saveSnippets, "snippets");
+}
+
+void seedLinks(const QString& folder)
+{
+    fill(folder, PortableStorage::quickLinksFilename, quickLink, &PortableStorage::saveQuickLinks, "quick links");
+}
+
+void seedWorkspaces(const QString& folder)
+{
+    fill(folder, PortableStorage::workspacesFilename, workspace, &PortableStorage::saveWorkspaces, "workspaces");
+}
+
+void seedPresets(const QString& folder)
+{
+    fill(folder, PortableStorage::tesselPresetsFilename, preset, &PortableStorage::saveTesselPresets,
+         "Tessel presets");
+}
+
+void seedNotes(const QString& folder)
+{
+    QRandomGenerator random(3);
+    QString text;
+    while (text.size() < TextLimits::longText)
+        text += words(random, 10) + u'\n';
+    text.truncate(TextLimits::longText);
+    QList<QuickNotePage> pages = QuickNotePage::defaultPages();
+    for (QuickNotePage& page : pages)
+        page.content = text;
+    if (PortableStorage(folder).saveQuickNotes(pages))
+        qFatal("the notes file does not take seven full pages");
+}
+
+// The user's files were written long before the palette opens.
+void writtenLongAgo(const QString& folder)
+{
+    const QDateTime past = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files)) {
+        QFile file(entry.filePath());
+        if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(past, QFileDevice::FileModificationTime))
+            qFatal("cannot date %s", qPrintable(entry.filePath()));
+    }
+}
+
+const std::array<Store, 6>& stores()
+{
+    static const std::array<Store, 6> all = {
+        Store{"snippets", seedSnippets, QStringLiteral("meeting")},
+        Store{"quick links", seedLinks, QStringLiteral("berlin")},
+        Store{"workspaces", seedWorkspaces, QStringLiteral("review")},
+        Store{"Tessel presets", seedPresets, QStringLiteral("draft")},
+        Store{"seven full notes", seedNotes, QStringLiteral("note")},
+        Store{"all of them",
+              [](const QString& folder) {
+                  seedSnippets(folder);
+                  seedLinks(folder);
+                  seedWorkspaces(folder);
+                  seedPresets(folder);
+                  seedNotes(folder);
+              },
+              QStringLiteral("travel")},
+    };
+    return all;
+}
+
+void press(QWidget* target, int key, const QString& text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &up);
+}
+
+int keyOf(QChar letter) { return letter.isLetter() ? Qt::Key_A + (letter.toLower().unicode() - u'a') : Qt::Key_Space; }
+
+void BM_PaletteOverAStoreAtItsLimit(benchmark::State& state)
+{
+    const Store& store = stores().at(state.range(0));
+    bench::BenchCoordinator desk([&store](const QString& folder) {
+        store.seed(folder);
+        writtenLongAgo(folder);
+    });
+    AppCoordinator& coordinator = desk.coordinator();
+    coordinator.moduleRegistry().enableAll();
+    coordinator.startEnabledModules();
+    QApplication::processEvents();
+
+    FloatingPanelController panel(QuillmoorAppDelegate::commandPaletteConfiguration(),
+                                  *coordinator.platform().screens, *coordinator.platform().panelWindowing);
+    const std::string of = std::string(", ") + store.name;
+    const double before = bench::residentMiB();
+    bool first = true;
+    for (auto _ : state) {
+        CommandPaletteView* view = nullptr;
+        record("palette opened to painted" + of, openBudgetMs, [&] {
+            auto made = std::make_unique<CommandPaletteView>(coordinator, [&panel] { panel.dismiss(); });
+            view = made.get();
+            panel.setContent(std::move(made));
+            panel.showCentered(QSizeF(QuillmoorAppDelegate::paletteWidth, QuillmoorAppDelegate::paletteHeight),
+                               QuillmoorAppDelegate::paletteVerticalRatio);
+            panel.panel()->repaint();
+        });
+        QApplication::processEvents();
+        for (qsizetype i = 0; i < store.keys.size(); ++i) {
+            const QChar letter = store.keys.at(i);
+            // The first key finds the most rows.
+            record(std::string(i == 0 ? "palette: the first key to painted" : "palette: a key to painted") + of,
+                   keyBudgetMs, [&] {
+                press(view->queryField(), keyOf(letter), QString(letter));
+                panel.panel()->repaint();
+            });
+        }
+        for (qsizetype i = 0; i < store.keys.size(); ++i) {
+            record("palette: a key to painted" + of, keyBudgetMs, [&] {
+                press(view->queryField(), Qt::Key_Backspace, {});
+                panel.panel()->repaint();
+            });
+        }
+        // What the first opening and its keys left resident (later ones reuse it).
+        if (std::exchange(first, false))
+            bench::figures()["palette: resident memory it adds, MiB (information)" + of].samplesMs.push_back(
+                bench::residentMiB() - before);
+        record("palette: Escape to closed" + of, escapeBudgetMs, [&] {
+            press(view->queryField(), Qt::Key_Escape, {});
+            bench::runEventsUntil([&] { return !panel.isVisible() && !panel.isDismissing(); }, 30'000);
+        });
+        QApplication::processEvents();
+    }
+}
+
+BENCHMARK(BM_PaletteOverAStoreAtItsLimit)->DenseRange(0, 5)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runWidgetBenchmarks(argc, argv, [] { return bench::printMediansAsStatus(); });
+}
