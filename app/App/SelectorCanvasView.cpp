@@ -23,6 +23,16 @@ constexpr double recorderDim = 0.24;
 constexpr double pillMargin = 12;
 const QPointF nowhere(-1, -1);
 
+// The region/window switch's two halves in its pill.
+std::pair<QRectF, QRectF> modeSegments(const QRectF& pill)
+{
+    const QSizeF segment(pill.width() / 2 - 6, pill.height() - 8);
+    return {QRectF(QPointF(pill.left() + 4, pill.top() + 4), segment),
+            QRectF(QPointF(pill.center().x() + 2, pill.top() + 4), segment)};
+}
+
+QFont modeFont(bool active) { return QuietAppearance::font(11.5, active ? QFont::DemiBold : QFont::Medium); }
+
 } // namespace
 
 SelectorCanvasView::SelectorCanvasView(Setup setup, QWidget* parent)
@@ -257,16 +267,13 @@ void SelectorCanvasView::paintEvent(QPaintEvent*)
         painter.fillRect(bounds, dim);
     }
 
-    if (windowMode_) {
-        SelectorPainting::drawCentredStatusPill(painter, bounds, windowHintText());
-    } else if (cursorInside()) {
+    if (!windowMode_ && cursorInside()) {
         drawCrosshair(painter);
-        if (setup_.showsLoupe && !setup_.backdrop.isNull()) {
+        if (setup_.showsLoupe && !setup_.backdrop.isNull())
             SelectorPainting::drawLoupe(painter, cursor_, bounds, setup_.backdrop);
-        } else {
-            SelectorPainting::drawCentredStatusPill(painter, bounds, hint_.value_or(regionHint()));
-        }
     }
+    if (const std::optional<QString> status = statusText())
+        SelectorPainting::drawCentredStatusPill(painter, bounds, *status);
     if (setup_.allowWindowMode) {
         drawModePill(painter);
     }
@@ -306,13 +313,35 @@ void SelectorCanvasView::drawCrosshair(QPainter& painter) const
     painter.restore();
 }
 
+std::optional<QString> SelectorCanvasView::statusText() const
+{
+    if (windowMode_)
+        return windowHintText();
+    if (cursorInside() && !(setup_.showsLoupe && !setup_.backdrop.isNull()))
+        return hint_.value_or(regionHint());
+    return std::nullopt;
+}
+
+QList<WholeText> SelectorCanvasView::wholeTexts() const
+{
+    QList<WholeText> texts;
+    const QRectF bounds(rect());
+    if (setup_.allowWindowMode) {
+        const auto [left, right] = modeSegments(modePillRect(bounds));
+        texts << WholeText{setup_.texts->string(QStringLiteral("ui.capture.mode_region")), modeFont(!windowMode_), left}
+              << WholeText{setup_.texts->string(QStringLiteral("ui.capture.mode_window")), modeFont(windowMode_),
+                           right};
+    }
+    if (const std::optional<QString> status = statusText())
+        texts << WholeText{*status, SelectorPainting::statusPillFont(), bounds.adjusted(13, 0, -13, 0)};
+    return texts;
+}
+
 void SelectorCanvasView::drawModePill(QPainter& painter) const
 {
     const QRectF pill = modePillRect(QRectF(rect()));
     SelectorPainting::drawGlassPill(painter, pill);
-    const QSizeF segment(pill.width() / 2 - 6, pill.height() - 8);
-    const QRectF left(QPointF(pill.left() + 4, pill.top() + 4), segment);
-    const QRectF right(QPointF(pill.center().x() + 2, pill.top() + 4), segment);
+    const auto [left, right] = modeSegments(pill);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QColor highlight = SelectorPainting::champagne();
@@ -321,7 +350,7 @@ void SelectorCanvasView::drawModePill(QPainter& painter) const
     painter.setBrush(highlight);
     painter.drawRoundedRect(windowMode_ ? right : left, 11, 11);
     const auto label = [&](const QRectF& box, const QString& text, bool active) {
-        painter.setFont(QuietAppearance::font(11.5, active ? QFont::DemiBold : QFont::Medium));
+        painter.setFont(modeFont(active));
         painter.setPen(active ? QColor(Qt::white) : QColor::fromRgbF(1, 1, 1, 0.75f));
         painter.drawText(box, Qt::AlignCenter, text);
     };

@@ -2,6 +2,7 @@
 
 #include "app/App/CaptureSelectionResult.hpp"
 #include "app/App/CaptureSelectorMode.hpp"
+#include "app/UI/DesignSystem/WholeText.hpp"
 
 #include <QImage>
 #include <QList>
@@ -18,7 +19,7 @@ class LocalizationManager;
 // and pills with help and the region/window switch. Turns mouse input into one of four
 // reports; what a report means is the selector's to decide. Local coordinates are the
 // monitor's, top-left origin.
-class SelectorCanvasView final : public QWidget {
+class SelectorCanvasView final : public QWidget, public WholeTextPainter {
     Q_OBJECT
 public:
     struct Setup {
@@ -73,6 +74,10 @@ public:
     // "2560 × 1440 px" for a selection at a pixel ratio.
     static QString dimensionText(const QRectF& selection, qreal pixelRatio, const LocalizationManager& texts);
 
+    // The switch's two titles in their halves, and the bottom pill's text, which has the
+    // monitor's width at most.
+    QList<WholeText> wholeTexts() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -96,6 +101,8 @@ private:
     // far edge, so a drag into the corner takes the whole monitor.
     QPointF reachingEdges(QPointF local) const;
     bool cursorInside() const;
+    // The bottom pill's text, when it shows one.
+    std::optional<QString> statusText() const;
     void drawSelection(QPainter& painter, const QRectF& selection) const;
     void drawDimensionPill(QPainter& painter, const QRectF& selection) const;
     void drawCrosshair(QPainter& painter) const;

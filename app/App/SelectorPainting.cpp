@@ -39,9 +39,11 @@ void drawGlassPill(QPainter& painter, const QRectF& rect)
     painter.restore();
 }
 
+QFont statusPillFont() { return QuietAppearance::font(12, QFont::Medium); }
+
 QRectF drawCentredStatusPill(QPainter& painter, const QRectF& bounds, const QString& text, double bottomInset)
 {
-    const QFont font = QuietAppearance::font(12, QFont::Medium);
+    const QFont font = statusPillFont();
     const QFontMetricsF metrics(font);
     const double width = metrics.horizontalAdvance(text) + 26;
     const QRectF pill(bounds.center().x() - width / 2, bounds.bottom() - bottomInset - 28, width, 28);

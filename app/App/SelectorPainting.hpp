@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -21,7 +22,9 @@ QColor champagne();
 
 // A capsule of dark glass with a faint light edge.
 void drawGlassPill(QPainter& painter, const QRectF& rect);
-// One line of white text (12 px medium) on a glass pill centred on `bounds`, its bottom
+// The status pill's font: 12 px, medium.
+QFont statusPillFont();
+// One line of white text on a glass pill centred on `bounds`, its bottom
 // `bottomInset` above the bottom edge. Returns the pill.
 QRectF drawCentredStatusPill(QPainter& painter, const QRectF& bounds, const QString& text, double bottomInset = 36);
 

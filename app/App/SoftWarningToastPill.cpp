@@ -7,7 +7,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -21,10 +20,20 @@ constexpr double singleLineHeight = 40;
 constexpr qreal cornerRadius = 20;
 
 qreal lineStep() { return std::ceil(QFontMetricsF(SoftWarningToastPill::textFont()).lineSpacing()); }
+
+// The width the text's lines have in a pill this wide.
+qreal textRoom(int pillWidth)
+{
+    return std::max<qreal>(pillWidth - 2 * horizontalMargin - QuietSymbol::pixelSize(symbolFontSize) - pillSpacing, 1);
+}
 } // namespace
 
 SoftWarningToastPill::SoftWarningToastPill(QString text, QString sfSymbol, bool isWarning, QWidget* parent)
-    : QWidget(parent), text_(std::move(text)), sfSymbol_(std::move(sfSymbol)), isWarning_(isWarning)
+    : QWidget(parent)
+    , text_(std::move(text))
+    , wrapped_(text_, textFont())
+    , sfSymbol_(std::move(sfSymbol))
+    , isWarning_(isWarning)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -34,28 +43,19 @@ QFont SoftWarningToastPill::textFont() { return QuietAppearance::font(12.5, QFon
 
 double SoftWarningToastPill::heightFor(int lines) { return singleLineHeight + std::max(lines - 1, 0) * lineStep(); }
 
+QList<WholeText> SoftWarningToastPill::wholeTexts() const
+{
+    return {{text_, textFont(), QRectF(0, 0, textRoom(width()), maxLines * lineStep()), true}};
+}
+
 QStringList SoftWarningToastPill::linesFor(const QString& text, int pillWidth)
 {
-    const qreal available =
-        std::max<qreal>(pillWidth - 2 * horizontalMargin - QuietSymbol::pixelSize(symbolFontSize) - pillSpacing, 1);
-    QTextLayout layout(text, textFont());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(available);
-        if (lines.size() == maxLines - 1) {
-            // The last line takes the rest, cut at its end when it still does not fit.
-            lines << QFontMetricsF(textFont()).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight,
-                                                          available);
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
+    return WrappedText(text, textFont()).lines(textRoom(pillWidth), maxLines);
+}
+
+QStringList SoftWarningToastPill::displayedLines(int pillWidth) const
+{
+    return wrapped_.lines(textRoom(pillWidth), maxLines);
 }
 
 void SoftWarningToastPill::paintEvent(QPaintEvent*)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/UI/DesignSystem/WholeText.hpp"
+#include "app/UI/DesignSystem/WrappedText.hpp"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -9,7 +12,7 @@ namespace qm {
 // The toast's pill: a symbol and the text, centred, on the panel's glass, with a hairline
 // border. A text too long for one line wraps onto the next, up to `maxLines`. The text
 // runs in the widget's layout direction, the symbol before it.
-class SoftWarningToastPill final : public QWidget {
+class SoftWarningToastPill final : public QWidget, public WholeTextPainter {
     Q_OBJECT
 public:
     static constexpr int maxLines = 3;
@@ -22,7 +25,7 @@ public:
 
     // The text as drawn in a pill of the given width, line by line; only the last of
     // `maxLines` lines is ever cut.
-    QStringList displayedLines(int pillWidth) const { return linesFor(text_, pillWidth); }
+    QStringList displayedLines(int pillWidth) const;
     static QStringList linesFor(const QString& text, int pillWidth);
 
     // The pill text's font: 12.5 points, medium.
@@ -30,11 +33,15 @@ public:
     // The height of a pill with this many lines (40 for one).
     static double heightFor(int lines);
 
+    // The message, in the room its lines have.
+    QList<WholeText> wholeTexts() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString text_;
+    WrappedText wrapped_; // where the text breaks, found once for every paint
     QString sfSymbol_;
     bool isWarning_;
 };

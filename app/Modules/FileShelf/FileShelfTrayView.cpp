@@ -3,6 +3,7 @@
 #include "app/Modules/FileShelf/FileShelfStore.hpp"
 #include "app/Modules/FileShelf/ShelfDragSourceView.hpp"
 #include "app/Modules/FileShelf/ShelfItemRow.hpp"
+#include "app/UI/DesignSystem/FieldRowLayout.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
@@ -281,11 +282,14 @@ QWidget* FileShelfTrayView::buildListPage()
     column->addWidget(new QuietDivider(0.45, page));
 
     auto* footer = new QWidget(page);
-    auto* row = new QHBoxLayout(footer);
+    // "Drag All" goes under "Clear All" when the two do not fit side by side.
+    auto* row = new FieldRowLayout(10, footer);
     row->setContentsMargins(14, 10, 14, 10);
-    row->setSpacing(10);
+    auto* leading = new QWidget(footer);
+    auto* leadingRow = new QHBoxLayout(leading);
+    leadingRow->setContentsMargins(0, 0, 0, 0);
     auto* clear = new QuietButton(QuietButtonStyle::Variant::ghost,
-                                  texts_.string(QStringLiteral("module.fileshelf.clear_all")), footer);
+                                  texts_.string(QStringLiteral("module.fileshelf.clear_all")), leading);
     clear->setFocusPolicy(Qt::NoFocus);
     connect(clear, &QAbstractButton::clicked, this, [this] {
         if (onClearAll) {
@@ -293,8 +297,9 @@ QWidget* FileShelfTrayView::buildListPage()
         }
     });
     clearAllButton_ = clear;
-    row->addWidget(clear);
-    row->addStretch(1);
+    leadingRow->addWidget(clear);
+    leadingRow->addStretch(1);
+    row->addWidget(leading);
     auto* handle = new DragAllHandle(footer);
     handle->setFont(QuietAppearance::font(12, QFont::DemiBold));
     dragAll_ = handle;

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <array>
+#include <tuple>
 
 namespace qm {
 
@@ -102,12 +103,16 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     header->addWidget(badge);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(new QuietLabel(localization.string(QStringLiteral("module.recorder.export_title")), 14.5,
-                                     QFont::DemiBold, &QuietAppearance::primary, this));
-    titles->addWidget(new QuietLabel(localization.string(QStringLiteral("module.recorder.export.subtitle")), 11.5,
-                                     QFont::Normal, &QuietAppearance::secondary, this));
-    header->addLayout(titles);
-    header->addStretch(1);
+    // A longer title or subtitle wraps, the sheet growing by its lines.
+    for (auto [key, size, weight, color] :
+         {std::tuple(QStringLiteral("module.recorder.export_title"), 14.5, QFont::DemiBold, &QuietAppearance::primary),
+          std::tuple(QStringLiteral("module.recorder.export.subtitle"), 11.5, QFont::Normal,
+                     &QuietAppearance::secondary)}) {
+        auto* line = new QuietLabel(localization.string(key), size, weight, color, this);
+        line->setWordWrap(true);
+        titles->addWidget(line);
+    }
+    header->addLayout(titles, 1);
     closeButton_ = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), this);
     closeButton_->setSymbol(QStringLiteral("xmark"), 11.5);
     closeButton_->setLabelFrame(QSize(24, 24));

@@ -57,9 +57,11 @@ OCRResultPopoverView::OCRResultPopoverView(const QString& text, const Localizati
                                      &QuietAppearance::primary, this));
     counts_ =
         new QuietLabel(RecognizedText::countsLine(text, texts), 11, QFont::Normal, &QuietAppearance::secondary, this);
+    // Longer in other languages: on two lines beside the buttons, the text below giving
+    // up a line.
+    counts_->setWordWrap(true);
     titles->addWidget(counts_);
-    header->addLayout(titles);
-    header->addStretch(1);
+    header->addLayout(titles, 1);
     auto* copy = new QuietButton(QuietButtonStyle::Variant::secondary,
                                  texts.string(QStringLiteral("module.screenshot.copy")), this);
     copy->setSymbol(QStringLiteral("doc.on.doc"), 12);

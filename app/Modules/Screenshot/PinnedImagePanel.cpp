@@ -69,17 +69,21 @@ QKeySequence keysOf(void (PinnedImagePanel::*run)())
 
 QWidget* opacityRow(PinnedImagePanel* pin, const QString& title, QWidget* parent)
 {
+    constexpr int leastSlider = 76;
     auto* row = new QWidget(parent);
-    row->setFixedSize(196, 34);
     auto* label = new QLabel(title, row);
     label->setFont(QuietAppearance::font(12, QFont::Medium));
-    // A longer word than "Opacity" takes room from the slider.
-    const int labelWidth = std::clamp(QFontMetrics(label->font()).horizontalAdvance(title) + 2, 52, 90);
-    const bool rightToLeft = parent && parent->layoutDirection() == Qt::RightToLeft;
+    // A longer word than "Opacity" takes room from the slider, and past its least widens
+    // the row (and the menu with it).
+    const int labelWidth = std::max(QFontMetrics(label->font()).horizontalAdvance(title) + 2, 52);
     const QRect labelBox(14, 8, labelWidth, 18);
-    const QRect sliderBox(labelBox.right() + 5, 6, 196 - 12 - (labelBox.right() + 5), 22);
+    const int sliderLeft = labelBox.right() + 5;
+    const int width = std::max(196, sliderLeft + leastSlider + 12);
+    row->setFixedSize(width, 34);
+    const QRect sliderBox(sliderLeft, 6, width - 12 - sliderLeft, 22);
+    const bool rightToLeft = parent && parent->layoutDirection() == Qt::RightToLeft;
     const auto mirrored = [&](const QRect& box) {
-        return rightToLeft ? QRect(196 - box.right() - 1, box.y(), box.width(), box.height()) : box;
+        return rightToLeft ? QRect(width - box.right() - 1, box.y(), box.width(), box.height()) : box;
     };
     label->setGeometry(mirrored(labelBox));
     auto* slider = new QSlider(Qt::Horizontal, row);

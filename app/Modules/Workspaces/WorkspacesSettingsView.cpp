@@ -4,6 +4,7 @@
 #include "app/App/PermissionManager.hpp"
 #include "app/Modules/Workspaces/WorkspaceEditorSheet.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
+#include "app/UI/DesignSystem/FieldRowLayout.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
@@ -80,7 +81,8 @@ WorkspacesSettingsView::WorkspacesSettingsView(WorkspacesModuleRuntime& runtime,
 
     auto* card = new QuietCard(14, 10, this);
     QVBoxLayout* column = card->vertical(12);
-    auto* header = new QHBoxLayout;
+    // The buttons go under the title when it would not fit on one line beside them.
+    auto* header = new FieldRowLayout(6);
     auto* heading = new QWidget(card);
     auto* headingRow = new QHBoxLayout(heading);
     headingRow->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +96,6 @@ WorkspacesSettingsView::WorkspacesSettingsView(WorkspacesModuleRuntime& runtime,
     headingText->setWordWrap(true);
     headingRow->addWidget(headingText, 1);
     header->addWidget(heading);
-    header->addStretch(1);
     capture_ = new QuietButton(QuietButtonStyle::Variant::secondary,
                                texts.string(QStringLiteral("module.workspaces.settings.capture")), card);
     capture_->setSymbol(QStringLiteral("camera.metering.matrix"), 12);

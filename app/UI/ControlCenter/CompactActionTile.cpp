@@ -24,7 +24,7 @@ QFont tileSubtitleFont() { return QuietAppearance::font(10); }
 } // namespace
 
 CompactActionTile::CompactActionTile(const ControlTileModel& tile, QWidget* parent)
-    : QAbstractButton(parent), tile_(tile), hover_(new SpringValue(this, 0.0))
+    : QAbstractButton(parent), tile_(tile), title_(tile.title, tileTitleFont()), hover_(new SpringValue(this, 0.0))
 {
     // Tiles in one row share its height, the tallest title's.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
@@ -40,6 +40,8 @@ void CompactActionTile::setTile(const ControlTileModel& tile)
     // A title in another language may take another number of lines.
     const bool titleChanged = tile.title != tile_.title;
     tile_ = tile;
+    if (titleChanged)
+        title_ = WrappedText(tile.title, tileTitleFont());
     setAccessibleName(tile.title);
     if (titleChanged)
         updateGeometry();
@@ -55,7 +57,7 @@ QSize CompactActionTile::minimumSizeHint() const { return {80, sizeHint().height
 int CompactActionTile::heightForWidth(int width) const
 {
     const double textWidth = std::max(1, width - 2 * tileHorizontalPadding - symbolFrame - tileSpacing);
-    const int lines = TilePainting::titleLines(tile_.title, tileTitleFont(), textWidth);
+    const int lines = TilePainting::titleLines(title_, textWidth);
     return TilePainting::textBlockHeight(lines, tileTitleFont(), tileSubtitleFont()) + 2 * tileVerticalPadding;
 }
 
@@ -93,12 +95,24 @@ void CompactActionTile::paintEvent(QPaintEvent*)
     QuietSymbol::paint(painter, order.column(content.left(), symbolFrame), tile_.sfSymbol, 12.5,
                        QuietPalette::accent(palette), layoutDirection());
 
+    TilePainting::paintTwoLines(painter, texts(), title_, rtl, QuietAppearance::primary(palette),
+                                QuietAppearance::tertiary(palette));
+}
+
+TilePainting::TwoLines CompactActionTile::texts() const
+{
+    const QRectF content = QRectF(rect()).adjusted(tileHorizontalPadding, tileVerticalPadding, -tileHorizontalPadding,
+                                                   -tileVerticalPadding);
     const double textLeft = content.left() + symbolFrame + tileSpacing;
     const double textWidth = std::max(0.0, content.right() - textLeft);
-    const QRectF textColumn = order.column(textLeft, textWidth);
-    TilePainting::paintTwoLines(painter, textColumn, rtl,
-                                {tile_.title, tileTitleFont(), QuietAppearance::primary(palette)},
-                                {tile_.subtitle, tileSubtitleFont(), QuietAppearance::tertiary(palette)});
+    const QRectF textColumn = ReadingOrder(content, layoutDirection()).column(textLeft, textWidth);
+    return TilePainting::placeTwoLines(textColumn, title_, tile_.subtitle, tileSubtitleFont());
+}
+
+QList<WholeText> CompactActionTile::wholeTexts() const
+{
+    const TilePainting::TwoLines lines = texts();
+    return {lines.title, lines.second};
 }
 
 } // namespace qm

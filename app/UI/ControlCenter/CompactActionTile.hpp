@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/UI/ControlCenter/ControlTileModel.hpp"
+#include "app/UI/ControlCenter/TilePainting.hpp"
+#include "app/UI/DesignSystem/WholeText.hpp"
 
 #include <QAbstractButton>
 
@@ -9,7 +11,7 @@ namespace qm {
 class SpringValue;
 
 // A compact tile of the lower grid: symbol, title and the module's shortcut.
-class CompactActionTile final : public QAbstractButton {
+class CompactActionTile final : public QAbstractButton, public WholeTextPainter {
     Q_OBJECT
 
 public:
@@ -24,6 +26,7 @@ public:
     // The title takes a second line when it needs one, so long titles (German) fit.
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    QList<WholeText> wholeTexts() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,7 +34,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Where its title and second line go.
+    TilePainting::TwoLines texts() const;
+
     ControlTileModel tile_;
+    WrappedText title_; // where the title breaks, found once
     bool hovered_ = false;
     SpringValue* hover_;
 };

@@ -23,7 +23,7 @@ QFont controlSubtitleFont() { return QuietAppearance::font(10.5); }
 } // namespace
 
 QuickControlTile::QuickControlTile(const ControlTileModel& tile, QWidget* parent)
-    : QAbstractButton(parent), tile_(tile), hover_(new SpringValue(this, 0.0))
+    : QAbstractButton(parent), tile_(tile), title_(tile.title, controlTitleFont()), hover_(new SpringValue(this, 0.0))
 {
     // Tiles in one row share its height, the tallest title's.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
@@ -39,6 +39,8 @@ void QuickControlTile::setTile(const ControlTileModel& tile)
     // A title in another language may take another number of lines.
     const bool titleChanged = tile.title != tile_.title;
     tile_ = tile;
+    if (titleChanged)
+        title_ = WrappedText(tile.title, controlTitleFont());
     setAccessibleName(tile.title);
     if (titleChanged)
         updateGeometry();
@@ -50,7 +52,7 @@ QSize QuickControlTile::sizeHint() const { return {150, heightForWidth(150)}; }
 int QuickControlTile::heightForWidth(int width) const
 {
     const double textWidth = std::max(1, width - 2 * padding - iconSide - controlSpacing);
-    const int lines = TilePainting::titleLines(tile_.title, controlTitleFont(), textWidth);
+    const int lines = TilePainting::titleLines(title_, textWidth);
     return std::max(iconSide, TilePainting::textBlockHeight(lines, controlTitleFont(), controlSubtitleFont()))
         + 2 * padding;
 }
@@ -98,11 +100,24 @@ void QuickControlTile::paintEvent(QPaintEvent*)
     QuietSymbol::paint(painter, icon, tile_.sfSymbol, 13,
                        tile_.isActive ? QColor(Qt::white) : QuietAppearance::primary(palette), layoutDirection());
 
+    TilePainting::paintTwoLines(painter, texts(), title_, rtl, QuietAppearance::primary(palette),
+                                QuietAppearance::secondary(palette));
+}
+
+TilePainting::TwoLines QuickControlTile::texts() const
+{
+    const QRectF content = QRectF(rect()).adjusted(padding, padding, -padding, -padding);
     const double textWidth = std::max(0.0, content.width() - iconSide - controlSpacing);
-    const double textLeft = rtl ? content.left() : content.left() + iconSide + controlSpacing;
-    TilePainting::paintTwoLines(painter, QRectF(textLeft, content.top(), textWidth, content.height()), rtl,
-                                {tile_.title, controlTitleFont(), QuietAppearance::primary(palette)},
-                                {tile_.subtitle, controlSubtitleFont(), QuietAppearance::secondary(palette)});
+    const double textLeft =
+        layoutDirection() == Qt::RightToLeft ? content.left() : content.left() + iconSide + controlSpacing;
+    return TilePainting::placeTwoLines(QRectF(textLeft, content.top(), textWidth, content.height()), title_,
+                                       tile_.subtitle, controlSubtitleFont());
+}
+
+QList<WholeText> QuickControlTile::wholeTexts() const
+{
+    const TilePainting::TwoLines lines = texts();
+    return {lines.title, lines.second};
 }
 
 } // namespace qm

@@ -1,5 +1,7 @@
 #include "app/UI/ControlCenter/TilePainting.hpp"
 
+#include "app/UI/DesignSystem/WrappedText.hpp"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,39 +18,38 @@ void paintBody(QPainter& painter, const QRectF& body, double radius, const QColo
     painter.strokePath(edge, QPen(border, 1.0));
 }
 
-int titleLines(const QString& title, const QFont& font, double width)
-{
-    return QFontMetricsF(font).horizontalAdvance(title) > width ? 2 : 1;
-}
+int titleLines(const WrappedText& title, double width) { return title.lines(width, 2).size() > 1 ? 2 : 1; }
 
 int textBlockHeight(int lines, const QFont& titleFont, const QFont& secondFont)
 {
     return lines * QFontMetrics(titleFont).lineSpacing() + 2 + QFontMetrics(secondFont).height();
 }
 
-void paintTwoLines(QPainter& painter, const QRectF& box, bool rightToLeft, const Line& first, const Line& second)
+TwoLines placeTwoLines(const QRectF& box, const WrappedText& title, const QString& second, const QFont& secondFont)
 {
-    const QFontMetrics firstMetrics(first.font);
-    const QFontMetrics secondMetrics(second.font);
-    const int lines = titleLines(first.text, first.font, box.width());
-    const double block = textBlockHeight(lines, first.font, second.font);
+    const int lines = titleLines(title, box.width());
+    const double block = textBlockHeight(lines, title.font(), secondFont);
     const double top = box.center().y() - block / 2;
-    const int width = static_cast<int>(box.width());
-    const Qt::Alignment alignment = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
-    const QRectF titleBox(box.left(), top, box.width(), lines * firstMetrics.lineSpacing());
-    QString title = first.text;
-    if (lines == 2
-        && firstMetrics.boundingRect(titleBox.toRect(), Qt::TextWordWrap, title).height() > titleBox.height())
-        title = firstMetrics.elidedText(title, Qt::ElideRight, 2 * width - 8);
-    else if (lines == 1)
-        title = firstMetrics.elidedText(title, Qt::ElideRight, width);
+    const QRectF titleBox(box.left(), top, box.width(), lines * QFontMetrics(title.font()).lineSpacing());
+    const QRectF secondBox(box.left(), titleBox.bottom() + 2, box.width(), QFontMetrics(secondFont).height());
+    return {{title.text(), title.font(), titleBox, true}, {second, secondFont, secondBox, false}};
+}
+
+void paintTwoLines(QPainter& painter, const TwoLines& lines, const WrappedText& title, bool rightToLeft,
+                   const QColor& titleColor, const QColor& secondColor)
+{
+    const WholeText& first = lines.title;
+    const int step = QFontMetrics(first.font).lineSpacing();
+    const Qt::Alignment alignment = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     painter.setFont(first.font);
-    painter.setPen(first.color);
-    painter.drawText(titleBox, alignment | Qt::TextWordWrap, title);
-    painter.setFont(second.font);
-    painter.setPen(second.color);
-    painter.drawText(QRectF(box.left(), titleBox.bottom() + 2, box.width(), secondMetrics.height()), alignment,
-                     secondMetrics.elidedText(second.text, Qt::ElideRight, width));
+    painter.setPen(titleColor);
+    QRectF line(first.box.left(), first.box.top(), first.box.width(), step);
+    for (const QString& text : title.lines(first.box.width(), 2)) {
+        painter.drawText(line, alignment, text);
+        line.translate(0, step);
+    }
+    painter.setPen(secondColor);
+    lines.second.drawElided(painter, alignment);
 }
 
 } // namespace qm::TilePainting

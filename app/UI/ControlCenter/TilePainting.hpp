@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/UI/DesignSystem/WholeText.hpp"
+#include "app/UI/DesignSystem/WrappedText.hpp"
+
 #include <QColor>
 #include <QFont>
 #include <QRectF>
@@ -9,21 +12,22 @@ class QPainter;
 
 namespace qm::TilePainting {
 
-struct Line {
-    QString text;
-    QFont font;
-    QColor color;
-};
-
 // Rounded body with a one-pixel border inside its edge.
 void paintBody(QPainter& painter, const QRectF& body, double radius, const QColor& fill, const QColor& border);
 // How many lines a tile title takes in `width`: one, or two when it does not fit on one
-// (long German words, Arabic), so the title is shown whole.
-int titleLines(const QString& title, const QFont& font, double width);
+// (long German words, Arabic), broken between words, so the title is shown whole.
+int titleLines(const WrappedText& title, double width);
 // The height of a title of `lines` lines over a one-line second text.
 int textBlockHeight(int lines, const QFont& titleFont, const QFont& secondFont);
-// The title (wrapped to at most two lines) over a one-line second text, 2 px apart,
-// centred vertically; what still does not fit ends in an ellipsis.
-void paintTwoLines(QPainter& painter, const QRectF& box, bool rightToLeft, const Line& first, const Line& second);
+// A title (wrapped to at most two lines) over a one-line second text, 2 px apart, centred
+// vertically in their box.
+struct TwoLines {
+    WholeText title;
+    WholeText second;
+};
+TwoLines placeTwoLines(const QRectF& box, const WrappedText& title, const QString& second, const QFont& secondFont);
+// Paints them; what still does not fit ends in an ellipsis.
+void paintTwoLines(QPainter& painter, const TwoLines& lines, const WrappedText& title, bool rightToLeft,
+                   const QColor& titleColor, const QColor& secondColor);
 
 } // namespace qm::TilePainting

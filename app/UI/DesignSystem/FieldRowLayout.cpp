@@ -66,11 +66,13 @@ int FieldRowLayout::arrange(const QRect& rect, bool apply) const
     QLayoutItem* field = items().first();
     const int trailing = trailingWidth();
     const bool oneLine = area.width() - trailing >= field->sizeHint().width();
-    const int fieldHeight = field->sizeHint().height();
+    // A field that wraps (a title) takes the lines the width it gets needs.
+    const int fieldWidth = oneLine ? area.width() - trailing : area.width();
+    const int fieldHeight = field->hasHeightForWidth() ? field->heightForWidth(fieldWidth) : field->sizeHint().height();
     const int buttonsHeight = trailingHeight();
     if (oneLine) {
         const int line = std::max(fieldHeight, buttonsHeight);
-        place(field, 0, (line - fieldHeight) / 2, QSize(area.width() - trailing, fieldHeight));
+        place(field, 0, (line - fieldHeight) / 2, QSize(fieldWidth, fieldHeight));
         int x = area.width() - trailing;
         for (qsizetype i = 1; i < items().size(); ++i) {
             const QSize size = items()[i]->sizeHint();
@@ -79,7 +81,7 @@ int FieldRowLayout::arrange(const QRect& rect, bool apply) const
         }
         return line + margins.top() + margins.bottom();
     }
-    place(field, 0, 0, QSize(area.width(), fieldHeight));
+    place(field, 0, 0, QSize(fieldWidth, fieldHeight));
     const int top = fieldHeight + spacing_;
     int x = area.width() - (trailing - spacing_);
     for (qsizetype i = 1; i < items().size(); ++i) {

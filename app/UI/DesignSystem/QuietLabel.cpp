@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
+#include <cmath>
 
 namespace qm {
 
@@ -79,24 +80,17 @@ QColor QuietLabel::currentColor() const
 void QuietLabel::forgetLayout()
 {
     advance_ = -1;
-    linesWidth_ = -1;
-    lines_.clear();
+    wrapped_.reset();
 }
 
-QStringList QuietLabel::wrappedLines(int width) const
+const WrappedText& QuietLabel::wrapped() const
 {
-    if (width == linesWidth_)
-        return lines_;
-    QStringList lines = WrappedText::lines(text_, font(), width, layoutDirection());
-    if (maxLines_ > 0 && lines.size() > maxLines_) {
-        const QString rest = QStringList(lines.mid(maxLines_ - 1)).join(QLatin1Char(' '));
-        lines = lines.mid(0, maxLines_ - 1);
-        lines << fontMetrics().elidedText(rest, Qt::ElideRight, width);
-    }
-    linesWidth_ = width;
-    lines_ = lines;
-    return lines;
+    if (!wrapped_)
+        wrapped_.emplace(text_, font());
+    return *wrapped_;
 }
+
+QStringList QuietLabel::wrappedLines(int width) const { return wrapped().lines(width, maxLines_); }
 
 QSize QuietLabel::sizeHint() const
 {
@@ -113,8 +107,10 @@ QSize QuietLabel::sizeHint() const
 QSize QuietLabel::minimumSizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
+    // Wrapped, no narrower than its widest word: a word breaks only when a line cannot
+    // hold it.
     if (wrap_)
-        return {std::min(sizeHint().width(), metrics.horizontalAdvance(QStringLiteral("MMMM"))), metrics.height()};
+        return {std::min(sizeHint().width(), static_cast<int>(std::ceil(wrapped().widestWord()))), metrics.height()};
     return {std::min(sizeHint().width(), metrics.horizontalAdvance(QStringLiteral("M…"))), metrics.height()};
 }
 

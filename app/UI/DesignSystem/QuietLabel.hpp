@@ -1,14 +1,19 @@
 #pragma once
 
+#include "app/UI/DesignSystem/WrappedText.hpp"
+
 #include <QPalette>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace qm {
 
 // A text in one of the system's type styles: a font by pixel size and a colour that is
 // worked out from the window's palette on every paint, so it follows light and dark at
-// once. One line is truncated with an ellipsis; wrapped text may be capped in lines.
+// once. One line is truncated with an ellipsis; wrapped text breaks between words
+// (`WrappedText`), asks for the width of its widest word at least, and may be capped in
+// lines.
 class QuietLabel : public QWidget {
     Q_OBJECT
 
@@ -35,6 +40,7 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // Wrapped text is laid out no wider than this.
     void setMaximumTextWidth(int width);
+    int maximumTextWidth() const { return maxTextWidth_; }
     // The colour this label paints with now.
     QColor currentColor() const;
 
@@ -49,6 +55,7 @@ protected:
 
 private:
     QStringList wrappedLines(int width) const;
+    const WrappedText& wrapped() const;
     void forgetLayout();
 
     QString text_;
@@ -61,8 +68,7 @@ private:
     // The last layout, kept while text, font and wrap hold: a layout pass asks for the
     // lines at the same width several times, and a long text costs each time.
     mutable int advance_ = -1;
-    mutable int linesWidth_ = -1;
-    mutable QStringList lines_;
+    mutable std::optional<WrappedText> wrapped_;
 };
 
 } // namespace qm

@@ -1,15 +1,17 @@
 // The design system's ways of giving a long text its room: a placeholder that takes a
-// smaller size rather than lose its end, a field row whose buttons make way for it, and a
-// hint line that breaks only between hints.
+// smaller size rather than lose its end, a field row whose buttons make way for it, a
+// hint line that breaks only between hints, and wrapped text that breaks between words.
 
 #include "app/UI/DesignSystem/FieldRowLayout.hpp"
 #include "app/UI/DesignSystem/FittedPlaceholderLineEdit.hpp"
 #include "app/UI/DesignSystem/KeyHintText.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/WrappedText.hpp"
+#include "support/QtWrappedLines.hpp"
 
 #include <QPushButton>
 #include <QTest>
-#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using namespace qm;
@@ -102,20 +104,84 @@ TEST(KeyHintText, AHintLineBreaksOnlyAfterTheDotBetweenHints)
 {
     const QString hints = KeyHintText::breakingBetweenHints(QStringLiteral("↑↓ Select · Return Launch · Esc Close"));
     EXPECT_EQ(hints, QStringLiteral("↑↓\u00A0Select\u00A0· Return\u00A0Launch\u00A0· Esc\u00A0Close"));
+    const auto holdWholeHints = [](const QStringList& lines, int width) {
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            EXPECT_TRUE(lines[i].endsWith(u'·')) << width << ": " << lines[i].toStdString();
+    };
     // Wrapped at any width, each line holds whole hints.
     const QFont font = QuietAppearance::font(10.5);
-    for (int width = 20; width < 300; width += 7) {
-        QTextLayout layout(hints, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            const QString text = hints.mid(line.textStart(), line.textLength()).trimmed();
-            EXPECT_TRUE(line.textStart() + line.textLength() == hints.size() || text.endsWith(u'·'))
-                << width << ": " << text.toStdString();
-        }
-        layout.endLayout();
+    for (int width = 20; width < 300; width += 7)
+        holdWholeHints(test::qtWrappedLines(hints, font, width), width);
+    // So too as wrapped text, where a line holds the widest hint.
+    const WrappedText wrapped(hints, font);
+    for (int width = static_cast<int>(std::ceil(wrapped.widestWord())); width < 300; width += 7)
+        holdWholeHints(wrapped.lines(width), width);
+}
+
+TEST(WrappedText, LinesBreakBetweenWordsAndAWordOnlyWhereNoLineHoldsIt)
+{
+    const QFont font = QuietAppearance::font(13.5, QFont::DemiBold);
+    struct Case {
+        const char16_t* text;
+        const char16_t* widthOf; // the line is one pixel wider than this
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {u"Профили рабочих пространств",
+         u"Профили рабочих",
+         {QStringLiteral("Профили рабочих"), QStringLiteral("пространств")}},
+        // A Japanese phrase keeps its particle; a compound wider than the line breaks
+        // between its words.
+        {u"ファイル、画像、テキストをドロップ",
+         u"ファイル、画像、テキストをド",
+         {QStringLiteral("ファイル、画像、テキストを"), QStringLiteral("ドロップ")}},
+        {u"ウインドウスイッチャー",
+         u"ウインドウスイッチ",
+         {QStringLiteral("ウインドウ"), QStringLiteral("スイッチャー")}},
+        {u"a line\nand the next", u"a line and the next", {QStringLiteral("a line"), QStringLiteral("and the next")}},
+    };
+    for (const Case& c : cases) {
+        const qreal width = QFontMetricsF(font).horizontalAdvance(QString::fromUtf16(c.widthOf)) + 1;
+        EXPECT_EQ(WrappedText::lines(QString::fromUtf16(c.text), font, width), c.lines)
+            << QString::fromUtf16(c.text).toStdString() << " in " << width;
     }
+}
+
+TEST(WrappedText, AWordWiderThanALineBreaksAnywhereItsLinesFit)
+{
+    const QFont font = QuietAppearance::font(13.5, QFont::DemiBold);
+    const QString word = QStringLiteral("Zwischenablageverlauf");
+    const qreal width = QFontMetricsF(font).horizontalAdvance(word) / 2;
+    const QStringList lines = WrappedText::lines(word, font, width);
+    EXPECT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()), word);
+    for (const QString& line : lines)
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(line), width) << line.toStdString();
+}
+
+TEST(WrappedText, TheLastOfCappedLinesHoldsTheRestElided)
+{
+    const QFont font = QuietAppearance::font(12);
+    const QString text =
+        QStringLiteral("デスクトップ間でファイルをドラッグするための一時的なフローティングドロップゾーン");
+    const WrappedText wrapped(text, font);
+    const qreal width = QFontMetricsF(font).horizontalAdvance(QStringLiteral("デスクトップ間でファイルを")) + 1;
+    const QStringList all = wrapped.lines(width);
+    ASSERT_GT(all.size(), 2);
+    const QStringList capped = wrapped.lines(width, 2);
+    ASSERT_EQ(capped.size(), 2);
+    EXPECT_EQ(capped[0], all[0]);
+    EXPECT_TRUE(capped[1].endsWith(u'…'));
+    // The rest as written: nothing put between its lines.
+    EXPECT_TRUE(text.mid(all[0].size()).startsWith(capped[1].chopped(1))) << capped[1].toStdString();
+}
+
+TEST(QuietLabel, AWrappedLabelAsksForItsWidestWordAtLeast)
+{
+    QuietLabel label(QStringLiteral("Профили рабочих пространств"), 13.5, QFont::DemiBold, &QuietAppearance::primary);
+    label.setWordWrap(true);
+    const int widest =
+        static_cast<int>(std::ceil(QFontMetricsF(label.font()).horizontalAdvance(QStringLiteral("пространств"))));
+    EXPECT_EQ(label.minimumSizeHint().width(), widest);
+    EXPECT_EQ(label.heightForWidth(widest), 3 * label.fontMetrics().lineSpacing());
 }

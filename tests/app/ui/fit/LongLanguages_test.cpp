@@ -1,14 +1,32 @@
-// Every settings page, sheet and panel, shown at its real size in the languages with the
-// longest words and lines: nothing runs past its window and no text is cut or elided.
+// Every window of the program (settings pages, sheets, panels, popovers, overlays, toasts
+// and message boxes), shown at its real size in every language: nothing runs past its
+// window, no text is cut or elided, and none breaks inside a word.
 
+#include "app/App/CaptureRegionSelector.hpp"
+#include "app/App/PermissionExplanationBox.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/App/SelectorCanvasView.hpp"
+#include "app/App/SelectorOverlayWindow.hpp"
+#include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
+#include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
+#include "app/Modules/FileShelf/FileShelfPanelController.hpp"
+#include "app/Modules/FileShelf/FileShelfStore.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
 #include "app/Modules/ModuleFactories.hpp"
 #include "app/Modules/QuickLink/QuickLinkSettingsView.hpp"
+#include "app/Modules/ScreenRecorder/RecordingExportModel.hpp"
+#include "app/Modules/ScreenRecorder/RecordingExportSheetController.hpp"
+#include "app/Modules/ScreenRecorder/RecordingPillPanelController.hpp"
+#include "app/Modules/ScreenRecorder/ScreenRecorderModuleRuntime.hpp"
 #include "app/Modules/Screenshot/AnnotationCanvasWindowController.hpp"
+#include "app/Modules/Screenshot/OCRResultPopoverView.hpp"
+#include "app/Modules/Screenshot/PinnedImageManager.hpp"
+#include "app/Modules/Screenshot/PinnedImagePanel.hpp"
 #include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
+#include "app/Modules/Screenshot/TextRecognizer.hpp"
+#include "app/Modules/Screenshot/VisionOCRService.hpp"
 #include "app/Modules/Snippets/SnippetEditorSheet.hpp"
 #include "app/Modules/Snippets/SnippetsSettingsView.hpp"
 #include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
@@ -27,6 +45,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -114,6 +134,15 @@ WorkspaceProfile manyItemsProfile()
     return makeProfile(QStringLiteral("Review"), apps, urls, files, {}, QStringLiteral("⌃⌥⇧8"));
 }
 
+// What text recognition finds in every picture: two lines, 38 characters.
+class TwoLinesRecognizer final : public TextRecognizer {
+public:
+    RecognitionOutcome recognize(const QImage&) override
+    {
+        return QStringLiteral("Quarterly report 2026\nRevenue up 12 %.");
+    }
+};
+
 // A first run done, every module on, permissions given, in one language, the exchange
 // rates from a local service.
 struct Desk {
@@ -137,6 +166,9 @@ struct Desk {
             if (id == ModuleID::utilities)
                 return std::unique_ptr<ModuleRuntimeProtocol>(
                     std::make_unique<MicroUtilitiesModuleRuntime>(context, rateService.address(), deadline));
+            if (id == ModuleID::screenshot)
+                return std::unique_ptr<ModuleRuntimeProtocol>(
+                    std::make_unique<ScreenshotModuleRuntime>(context, std::make_unique<TwoLinesRecognizer>()));
             return makeModuleRuntime(id, context);
         });
         coordinator->completeOnboarding();
@@ -154,6 +186,11 @@ struct Desk {
     }
     ~Desk()
     {
+        menu.reset();
+        // A message box stays open until it is closed.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(window))
+                box->close();
         editor.reset();
         delegate->applicationWillTerminate();
         delegate.reset();
@@ -205,6 +242,7 @@ struct Desk {
     AppCoordinator* coordinator = nullptr;
     std::unique_ptr<QuillmoorAppDelegate> delegate;
     std::unique_ptr<AnnotationCanvasWindowController> editor;
+    std::unique_ptr<QMenu> menu;
 };
 
 struct Surface {
@@ -311,6 +349,90 @@ template <typename View> Surface onPage(const char* name, ModuleID id, std::func
             }};
 }
 
+// A one-second recording of 640 × 400, as the recorder hands it to the export sheet. The
+// file is never read; the sheet removes it when it closes.
+RecordedClipInfo aRecording()
+{
+    return {QDir::temp().filePath(QStringLiteral("quillmoor-fit-recording.mp4")), 1, 30, QSize(640, 400)};
+}
+
+// The recorder's export sheet for a GIF, then the sheet's model brought to a state.
+Surface exportSheet(const char* name, std::function<void(RecordingExportModel&, const LocalizationManager&)> state = {})
+{
+    return {QString::fromLatin1(name), [state](Desk& desk) {
+                auto& sheet = desk.runtime<ScreenRecorderModuleRuntime>(ModuleID::recorder).exportSheet();
+                sheet.present(aRecording(), RecorderExportFormat::gif, 15);
+                if (state && sheet.model())
+                    state(*sheet.model(), desk.coordinator->localization());
+            }};
+}
+
+// A toast with the text of `key`, its placeholders filled.
+Surface toast(const char* name, const char* key,
+              std::function<QMap<QString, QString>(const LocalizationManager&)> values)
+{
+    return {QString::fromLatin1(name), [key, values](Desk& desk) {
+                const LocalizationManager& texts = desk.coordinator->localization();
+                desk.coordinator->toastManager().showMessage(texts.string(QString::fromLatin1(key), values(texts)),
+                                                             QStringLiteral("exclamationmark.triangle"), true, 600);
+            }};
+}
+
+// One monitor of 1280 × 800 to read, and a still of it; the pointer in its middle.
+void oneMonitorToRead(Desk& desk)
+{
+    desk.h.screenCapture->setDisplays(
+        {CaptureDisplay{7, QStringLiteral("S"), QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 800), 1}});
+    QImage still(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    still.fill(QColor(40, 60, 80));
+    desk.h.screenCapture->setPicture(7, still);
+    QCursor::setPos(640, 400);
+}
+
+// What a module's selector covers the screen with.
+Surface regionSelector(const char* name, ModuleID id, bool windowMode = false)
+{
+    return {QString::fromLatin1(name), [id, windowMode](Desk& desk) {
+                oneMonitorToRead(desk);
+                desk.coordinator->runtime(id).triggerPrimaryAction();
+                CaptureRegionSelector& selector = id == ModuleID::recorder
+                    ? desk.runtime<ScreenRecorderModuleRuntime>(id).selector()
+                    : desk.runtime<ScreenshotModuleRuntime>(id).selector();
+                waitUntil([&selector] { return !selector.overlays().isEmpty(); }, 5000);
+                if (windowMode && !selector.overlays().isEmpty())
+                    selector.overlays().first()->canvas()->onToggleMode();
+            }};
+}
+
+// A picture pinned over the desktop.
+PinnedImagePanel* pinAPicture(Desk& desk)
+{
+    QImage picture(320, 200, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    PinnedImageManager& pins = desk.runtime<ScreenshotModuleRuntime>(ModuleID::screenshot).pinManager();
+    return pins.panel(pins.pin(picture, QSizeF(320, 200)));
+}
+
+// The shelf holding two texts the user dropped on it, the first one selected.
+FileShelfModuleRuntime& aFilledShelf(Desk& desk)
+{
+    auto& shelf = desk.runtime<FileShelfModuleRuntime>(ModuleID::fileshelf);
+    shelf.store().addText(QStringLiteral("Meeting notes for the review on Monday"));
+    shelf.store().addText(QStringLiteral("ssh deploy@build-01.internal"));
+    shelf.store().setSelectedItemID(shelf.store().items().first().id);
+    shelf.openShelf(false);
+    return shelf;
+}
+
+// The explanation of a permission that is missing for the reason given.
+Surface permissionExplanation(const char* name, PermissionKind kind, PermissionProblem problem)
+{
+    return {QString::fromLatin1(name), [kind, problem](Desk& desk) {
+                PermissionExplanationBox::show(kind, PermissionStatus{false, {}, problem},
+                                               desk.coordinator->localization());
+            }};
+}
+
 const std::vector<Surface>& surfaces()
 {
     static const std::vector<Surface> all = [] {
@@ -388,6 +510,68 @@ const std::vector<Surface>& surfaces()
                                 [] {});
                             desk.editor->show();
                         }});
+        list.push_back({"ocrResult", [](Desk& desk) {
+                            QImage picture(200, 60, QImage::Format_ARGB32_Premultiplied);
+                            picture.fill(Qt::white);
+                            VisionOCRService& ocr =
+                                desk.runtime<ScreenshotModuleRuntime>(ModuleID::screenshot).ocrService();
+                            ocr.recognizeAndPresent(picture);
+                            waitUntil([&ocr] { return ocr.resultView() && ocr.resultView()->isVisible(); }, 5000);
+                        }});
+        list.push_back(regionSelector("captureSelector", ModuleID::screenshot));
+        list.push_back(regionSelector("recorderSelector", ModuleID::recorder));
+        list.push_back(regionSelector("recorderSelectorWindowMode", ModuleID::recorder, true));
+        list.push_back({"colourSampler", [](Desk& desk) {
+                            oneMonitorToRead(desk);
+                            ScreenColorSampler& sampler =
+                                desk.runtime<MicroUtilitiesModuleRuntime>(ModuleID::utilities).colorSampler();
+                            sampler.begin([](const ScreenColorSampler::Result&) {});
+                            waitUntil([&sampler] { return !sampler.overlays().empty(); }, 5000);
+                        }});
+        list.push_back({"pinnedImage", [](Desk& desk) { pinAPicture(desk); }});
+        list.push_back({"pinnedImageMenu", [](Desk& desk) {
+                            if (PinnedImagePanel* pin = pinAPicture(desk)) {
+                                desk.menu = pin->buildContextMenu();
+                                desk.menu->popup(pin->geometry().center());
+                            }
+                        }});
+        list.push_back(exportSheet("recordingExport"));
+        list.push_back(exportSheet("recordingExportMp4", [](RecordingExportModel& model, const LocalizationManager&) {
+            model.setSelectedFormat(RecorderExportFormat::mp4);
+        }));
+        list.push_back(exportSheet("recordingExporting", [](RecordingExportModel& model, const LocalizationManager&) {
+            model.setExporting(true);
+        }));
+        list.push_back(exportSheet("recordingExported", [](RecordingExportModel& model, const LocalizationManager&) {
+            model.setExportedPath(QStringLiteral("/home/user/Videos/Quillmoor-Recording-20260302-101500.gif"));
+        }));
+        list.push_back(
+            exportSheet("recordingExportFailed", [](RecordingExportModel& model, const LocalizationManager& texts) {
+                model.setErrorMessage(texts.string(QStringLiteral("module.recorder.error.export_over_source")));
+            }));
+        list.push_back({"recordingPill", [](Desk& desk) {
+                            desk.runtime<ScreenRecorderModuleRuntime>(ModuleID::recorder)
+                                .pill()
+                                .show(
+                                    desk.coordinator->localization(), [] { return 75.0; }, [] { return true; }, [] {},
+                                    [] {});
+                        }});
+        list.push_back(toast("toastChangeKept", "ui.settings.change_kept_until_quit", [](const LocalizationManager& t) {
+            return QMap<QString, QString>{
+                {QStringLiteral("problem"), t.string(QStringLiteral("ui.settings.autostart_not_created"))}};
+        }));
+        list.push_back(toast("toastWorkspaceNotOpened", "module.workspaces.toast.not_opened_unplaced",
+                             [](const LocalizationManager&) {
+                                 return QMap<QString, QString>{{QStringLiteral("name"), QStringLiteral("Studio")},
+                                                               {QStringLiteral("entries"), QStringLiteral("firefox")}};
+                             }));
+        list.push_back({"fileShelfWithFiles", [](Desk& desk) { aFilledShelf(desk); }});
+        list.push_back({"fileShelfPreview",
+                        [](Desk& desk) { aFilledShelf(desk).panelController().triggerQuickLook(std::nullopt); }});
+        list.push_back(permissionExplanation("windowControlExplanation", PermissionKind::accessibility,
+                                             PermissionProblem::noWindowManager));
+        list.push_back(permissionExplanation("screenReadingExplanation", PermissionKind::screenRecording,
+                                             PermissionProblem::screenUnreadable));
         return list;
     }();
     return all;

@@ -1,5 +1,8 @@
 #include "app/ui/fit/WidgetFit.hpp"
 
+#include "app/ui/fit/WordBoundaries.hpp"
+#include "support/QtWrappedLines.hpp"
+
 #include "app/UI/DesignSystem/ContentHeightScrollArea.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/WholeText.hpp"
@@ -67,6 +70,41 @@ QString keyEndingALine(const QStringList& lines)
         for (const QString& key : keys)
             if (lines[i] == key || lines[i].endsWith(QLatin1Char(' ') + key))
                 return key;
+    return {};
+}
+
+// Where each line of a wrapped text after the first starts in it.
+QList<qsizetype> lineStarts(const QString& text, const QStringList& lines)
+{
+    QList<qsizetype> starts;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qsizetype at = text.indexOf(lines[i], from);
+        if (at < 0)
+            break;
+        if (i > 0)
+            starts << at;
+        from = at + lines[i].size();
+    }
+    return starts;
+}
+
+// A line that ends inside a word ("простран/ств", "ウインドウスイッ/チャー"): text breaks
+// between words, and inside one only when the word is wider than the widest line the
+// text is ever given.
+QString inWordBreakMisfit(const QString& text, const QStringList& lines, const QFont& font, qreal widest)
+{
+    const WordBoundaries words(text);
+    const QFontMetricsF metrics(font);
+    for (const qsizetype at : lineStarts(text, lines)) {
+        if (words.allowBreakAt(at))
+            continue;
+        const auto [start, end] = words.unbrokenAround(at);
+        const QString word = text.mid(start, end - start).trimmed();
+        if (metrics.horizontalAdvance(word) <= widest)
+            return QStringLiteral("breaks \"%1\" inside the word \"%2\"")
+                .arg(QStringList(lines).join(QStringLiteral(" / ")), word);
+    }
     return {};
 }
 
@@ -162,21 +200,24 @@ QString textMisfit(const QWidget& widget)
                 return QStringLiteral("wraps to %1 px in %2")
                     .arg(label->heightForWidth(label->width()))
                     .arg(room.height());
-            return {};
+            return inWordBreakMisfit(text, qtWrappedLines(text, label->font(), room.width()), label->font(),
+                                     label->maximumWidth());
         }
         const int advance = metrics.horizontalAdvance(text);
         return advance > room.width() ? QStringLiteral("text %1 px wide in %2").arg(advance).arg(room.width())
                                       : QString();
     }
-    if (qobject_cast<const QuietLabel*>(&widget)) {
+    if (const auto* quiet = qobject_cast<const QuietLabel*>(&widget)) {
         if (widget.hasHeightForWidth()) {
-            const QStringList lines = WrappedText::lines(text, widget.font(), widget.width());
+            const int limit = quiet->maximumTextWidth();
+            const int width = limit > 0 ? std::min(widget.width(), limit) : widget.width();
+            const QStringList lines = WrappedText::lines(text, widget.font(), width);
             const auto needed = static_cast<int>(lines.size()) * metrics.lineSpacing();
             if (needed > widget.height())
                 return QStringLiteral("wraps to %1 px in %2").arg(needed).arg(widget.height());
             if (const QString key = keyEndingALine(lines); !key.isEmpty())
                 return QStringLiteral("wraps between the key %1 and its caption").arg(key);
-            return {};
+            return inWordBreakMisfit(text, lines, widget.font(), limit > 0 ? limit : widget.maximumWidth());
         }
         const int advance = metrics.horizontalAdvance(text);
         return advance > widget.width()
@@ -199,10 +240,11 @@ QString wholeTextMisfit(const WholeText& text)
 {
     const QFontMetrics metrics(text.font);
     if (text.wraps) {
-        const auto needed =
-            static_cast<int>(WrappedText::lines(text.text, text.font, text.box.width()).size()) * metrics.lineSpacing();
-        return needed > text.box.height() ? QStringLiteral("wraps to %1 px in %2").arg(needed).arg(text.box.height())
-                                          : QString();
+        const QStringList lines = WrappedText::lines(text.text, text.font, text.box.width());
+        const auto needed = static_cast<int>(lines.size()) * metrics.lineSpacing();
+        if (needed > text.box.height())
+            return QStringLiteral("wraps to %1 px in %2").arg(needed).arg(text.box.height());
+        return inWordBreakMisfit(text.text, lines, text.font, text.box.width());
     }
     const int advance = metrics.horizontalAdvance(text.text);
     return advance > text.box.width() ? QStringLiteral("text %1 px wide in %2").arg(advance).arg(text.box.width())
