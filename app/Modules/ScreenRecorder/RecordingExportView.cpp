@@ -67,7 +67,10 @@ QWidget* metricCell(const QString& title, QuietLabel* value, QWidget* parent)
 
 QuietLabel* metricValue(const QString& text)
 {
-    return new QuietLabel(text, 12.5, QFont::DemiBold, &QuietAppearance::primary);
+    auto* value = new QuietLabel(text, 12.5, QFont::DemiBold, &QuietAppearance::primary);
+    // Short figures, shown whole: a longer one (a size with its unit) takes room from the others.
+    value->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    return value;
 }
 
 QuietButton* labelled(QuietButtonStyle::Variant variant, const QString& text, const QString& symbol, QWidget* parent)
