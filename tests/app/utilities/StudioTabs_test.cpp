@@ -19,7 +19,9 @@
 #include "support/PastedPastLimit.hpp"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace qm;
@@ -336,7 +338,8 @@ TEST_F(StudioViewTest, TheWorldClockTicksCopiesRemovesAddsAndRestores)
                                       zone(QStringLiteral("Paris"), QStringLiteral("Europe/Paris"), 1)};
     WorldClockTab* clock = view().worldClockTab();
     store().setNow(winterNoonUtc);
-    ASSERT_EQ(clock->rows().size(), 2);
+    QTest::mouseClick(view().tabButton(UtilityStudioTab::worldClock), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return clock->rows().size() == 2; }));
     EXPECT_EQ(clock->rows()[0]->shownTime(), u"21:00:05");
     EXPECT_EQ(clock->rows()[0]->shownDetail(), u"Thu, Jan 15 · Asia/Tokyo");
     store().setNow(winterNoonUtc.addSecs(1));
@@ -373,6 +376,43 @@ TEST_F(StudioViewTest, TheWorldClockTicksCopiesRemovesAddsAndRestores)
     QTest::mouseClick(clock->emptyState()->actionButton(), Qt::LeftButton);
     EXPECT_EQ(store().zones().size(), 5);
     EXPECT_FALSE(clock->showsEmptyState());
+}
+
+// A clock file at its limit holds thousands of cities: the tab makes a row for each city on
+// screen, not one per city, ticks those, and scrolls to every city.
+TEST_F(StudioViewTest, ManyClocksMakeOnlyTheRowsOnScreen)
+{
+    constexpr int count = 2000;
+    QList<WorldClockZone> zones;
+    for (int i = 0; i < count; ++i) {
+        zones << zone(QStringLiteral("City %1").arg(i), QStringLiteral("Asia/Tokyo"), i);
+    }
+    seedZones = zones;
+    WorldClockTab* clock = view().worldClockTab();
+    EXPECT_LT(view().findChildren<WorldClockRow*>().size(), 20) << "rows made for another tab";
+    QTest::mouseClick(view().tabButton(UtilityStudioTab::worldClock), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !clock->rows().isEmpty(); }));
+    EXPECT_LT(view().findChildren<WorldClockRow*>().size(), 20) << "rows made for " << count << " cities";
+    EXPECT_EQ(clock->rows().first()->zone().cityName, u"City 0");
+    store().setNow(winterNoonUtc);
+    for (WorldClockRow* row : clock->rows()) {
+        EXPECT_EQ(row->shownTime(), u"21:00:05") << row->zone().cityName.toStdString();
+    }
+
+    QScrollBar* bar = clock->list()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    WorldClockRow* last = clock->rows().last();
+    EXPECT_EQ(last->zone().cityName, u"City 1999");
+    EXPECT_EQ(last->shownTime(), u"21:00:05") << "a row bound to a city shows the time of now";
+    const QRect placed(last->mapTo(clock->list()->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(clock->list()->viewport()->rect().contains(placed));
+    QTest::mouseClick(last->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(copied, QStringList{"City 1999: 21:00:05"});
+    QTest::mouseClick(last->deleteButton(), Qt::LeftButton);
+    ASSERT_EQ(store().zones().size(), count - 1);
+    EXPECT_EQ(store().zones().last().cityName, u"City 1998");
+    EXPECT_EQ(clock->rows().last()->zone().cityName, u"City 1998");
+    EXPECT_LT(view().findChildren<WorldClockRow*>().size(), 20);
 }
 
 TEST_F(StudioViewTest, TheEyedropperShowsTheSampleItsFormsAndRecallsARecentOne)
