@@ -9,6 +9,7 @@
 #include "core/Engines/TesselFreeformSelection.hpp"
 #include "core/Engines/TesselGridSelection.hpp"
 #include "core/Storage/AppSettings.hpp"
+#include "core/Storage/FileStamp.hpp"
 #include "core/Storage/TesselPreset.hpp"
 #include "platform/Screens.hpp"
 
@@ -174,6 +175,8 @@ private:
     double windowGap_ = 0;
     TesselDragMode dragMode_ = TesselDragMode::gridSnap;
     QList<TesselPreset> presets_;
+    // The presets file as it was when last read.
+    std::optional<FileStamp> presetsSeen_;
     std::optional<TesselGridSelection> lastGridSelection_;
     std::optional<TesselFreeformSelection> lastFreeformSelection_;
     TargetAppTracker* tracker_; // shared, the context's
