@@ -1,5 +1,6 @@
 #include "app/UI/DesignSystem/RecycledRowList.hpp"
 
+#include <QLayout>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -94,6 +95,9 @@ void RecycledRowList::placeRows(bool rebind)
             bind_(row.widget, item);
         }
         row.widget->setGeometry(0, item * pitch() - offset, viewport()->width(), rowHeight_);
+        // Laid out now for what it shows now, not on a later turn after a paint of the last.
+        if (QLayout* layout = row.widget->layout())
+            layout->activate();
         row.widget->show();
     }
     for (int i = 0; i < pool; ++i) {

@@ -13,6 +13,7 @@
 #include "app/Modules/MicroUtilities/WorldClockTab.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "core/Engines/MathCurrencyEngine.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
@@ -403,6 +404,12 @@ TEST_F(StudioViewTest, ManyClocksMakeOnlyTheRowsOnScreen)
     bar->setValue(bar->maximum());
     WorldClockRow* last = clock->rows().last();
     EXPECT_EQ(last->zone().cityName, u"City 1999");
+    // Each row is laid out for the city it shows now, before anything paints it.
+    for (WorldClockRow* row : clock->rows()) {
+        for (const QuietLabel* label : row->findChildren<QuietLabel*>()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+    }
     EXPECT_EQ(last->shownTime(), u"21:00:05") << "a row bound to a city shows the time of now";
     const QRect placed(last->mapTo(clock->list()->viewport(), QPoint(0, 0)), last->size());
     EXPECT_TRUE(clock->list()->viewport()->rect().contains(placed));
