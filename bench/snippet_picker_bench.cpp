@@ -1,36 +1,26 @@
 // The snippet picker over a snippets file at its size limit (about 52,000 snippets of
 // the size people write), offscreen on the in-memory desktop: the picker from the hot
-// key's call until painted, a keystroke in its search field until the rows are painted,
-// an arrow key and Escape; and the memory the open picker holds over the whole file
-// beyond what it holds over a screenful. Each figure ends as one line: its median
-// against its budget.
+// key's call until painted (also right after the file changed), a keystroke in its search
+// field until the rows are painted (also over a file of a few expansions of a mebibyte),
+// an arrow key and Escape; and the memory the open picker holds over the whole file beyond
+// what it holds over a screenful. Each figure ends as one line: its median against its
+// budget.
 
-#include "app/App/FloatingPanelController.hpp"
 #include "app/Modules/Snippets/SnippetPickerView.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "bench/BenchCoordinator.hpp"
 #include "bench/FullStore.hpp"
 #include "bench/HeldMemory.hpp"
 #include "bench/PanelBench.hpp"
-#include "bench/WidgetBenchMain.hpp"
 #include "core/Storage/TextLimits.hpp"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-
 using namespace qm;
-using qm::bench::record;
+using namespace qm::bench;
 
 namespace {
-
-constexpr double openBudgetMs = 100;
-constexpr double keyBudgetMs = 50;
-// What the open picker may hold for a long list beyond what it holds for a screenful: the
-// positions of the rows (tens of bytes a snippet), not a widget per snippet.
-constexpr double keptBudgetMiB = 4;
 
 TextSnippet snippet(int i)
 {
@@ -48,53 +38,39 @@ class Fixture {
 public:
     Fixture()
     {
-        PortableStorage storage(desk_.dataFolder());
-        full_ = bench::fullestList<TextSnippet>(storage, PortableStorage::snippetsFilename, &snippet,
-                                                TextSnippet::leastFileBytes);
+        full_ = bench::fullestList<TextSnippet>(PortableStorage(desk_.dataFolder()), PortableStorage::snippetsFilename,
+                                                &snippet, TextSnippet::leastFileBytes);
         useSnippets(full_);
         desk_.coordinator().setModuleEnabled(true, ModuleID::snippets);
+        panel.show = [this] { runtime().triggerPrimaryAction(); };
+        panel.controller = [this]() -> FloatingPanelController& { return runtime().pickerController(); };
+        panel.file = PortableStorage(desk_.dataFolder()).filePath(PortableStorage::snippetsFilename);
+        panel.fill = [this](bool screenful) { useSnippets(screenful ? full_.first(8) : full_); };
     }
     static Fixture& shared() { return bench::Shared<Fixture>::get(); }
-    static void release() { bench::Shared<Fixture>::release(); }
 
     SnippetsModuleRuntime& runtime() { return desk_.runtime<SnippetsModuleRuntime>(ModuleID::snippets); }
-    QWidget* panel() { return runtime().pickerController().panel(); }
-    SnippetPickerView* picker() { return panel() ? panel()->findChild<SnippetPickerView*>() : nullptr; }
+    SnippetPickerView* picker() { return panel.controller().panel()->findChild<SnippetPickerView*>(); }
+    std::string count() const { return bench::countText(full_.size()); }
     const QList<TextSnippet>& full() const { return full_; }
     QString dataFolder() const { return desk_.dataFolder(); }
-    std::string count() const { return bench::countText(full_.size()); }
-
-    // The snippets file holds these from now on (the picker reads it as it opens).
+    // The snippets file holds these from now on.
     void useSnippets(const QList<TextSnippet>& snippets)
     {
         (void)PortableStorage(desk_.dataFolder()).saveSnippets(snippets);
     }
-    void open()
-    {
-        runtime().triggerPrimaryAction();
-        paint();
-    }
-    void paint() { bench::paintPanel(runtime().pickerController()); }
-    void close() { bench::closePanel(runtime().pickerController()); }
+
+    bench::ListPanel panel;
 
 private:
     bench::BenchCoordinator desk_;
     QList<TextSnippet> full_;
 };
 
-void BM_PickerOpenToPainted(benchmark::State& state)
-{
-    Fixture& fixture = Fixture::shared();
-    for (auto _ : state) {
-        record("picker open to painted, " + fixture.count() + " snippets", openBudgetMs, [&] { fixture.open(); });
-        fixture.close();
-    }
-}
-
 // Typing queries letter by letter and erasing them again, each key until the rows are painted.
 void typeAndErase(Fixture& fixture, const std::string& figure, int keys)
 {
-    fixture.open();
+    fixture.panel.open();
     QLineEdit* field = fixture.picker()->searchField();
     const QStringList queries = {QStringLiteral("reply 4"), QStringLiteral("order 123"), QStringLiteral(";r9"),
                                  QStringLiteral("zqx")};
@@ -107,7 +83,7 @@ void typeAndErase(Fixture& fixture, const std::string& figure, int keys)
                 bench::pressKey(field, Qt::Key_Backspace);
             else
                 bench::pressKey(field, typed.at(position).toUpper().unicode(), typed.mid(position, 1));
-            fixture.paint();
+            fixture.panel.paint();
         });
         if (!erasing && ++position == typed.size()) {
             erasing = true;
@@ -116,7 +92,30 @@ void typeAndErase(Fixture& fixture, const std::string& figure, int keys)
             query = (query + 1) % queries.size();
         }
     }
-    fixture.close();
+    fixture.panel.close();
+}
+
+void BM_PickerOpenToPainted(benchmark::State& state)
+{
+    Fixture& fixture = Fixture::shared();
+    for (auto _ : state)
+        bench::timeOpenings(fixture.panel, "picker open to painted, " + fixture.count() + " snippets", openBudgetMs,
+                            20);
+}
+
+// After the file changed (an import, an edit on the settings page) it is read again, beside
+// the UI thread: the picker opens with the list in memory meanwhile.
+void BM_PickerOpenAfterTheFileChanged(benchmark::State& state)
+{
+    Fixture& fixture = Fixture::shared();
+    for (auto _ : state) {
+        for (int i = 0; i < 5; ++i) {
+            fixture.useSnippets(fixture.full());
+            bench::timeOpenings(fixture.panel,
+                                "picker open to painted, the file changed since, " + fixture.count() + " snippets",
+                                openBudgetMs, 1);
+        }
+    }
 }
 
 void BM_PickerKeystrokeToPainted(benchmark::State& state)
@@ -149,78 +148,48 @@ void BM_PickerKeystrokeLongExpansions(benchmark::State& state)
     fixture.useSnippets(fixture.full());
 }
 
-// After the file changed (an import, an edit on the settings page) the picker reads it as
-// it opens.
-void BM_PickerOpenAfterTheFileChanged(benchmark::State& state)
-{
-    Fixture& fixture = Fixture::shared();
-    for (auto _ : state) {
-        fixture.useSnippets(fixture.full());
-        record("picker open to painted, the file changed since, " + fixture.count() + " snippets (information)", 0,
-               [&] { fixture.open(); });
-        fixture.close();
-    }
-}
-
 void BM_PickerArrowToPainted(benchmark::State& state)
 {
     Fixture& fixture = Fixture::shared();
-    fixture.open();
+    fixture.panel.open();
     QLineEdit* field = fixture.picker()->searchField();
     int i = 0;
     for (auto _ : state) {
         record("picker arrow key to painted, " + fixture.count() + " snippets", keyBudgetMs, [&] {
             bench::pressKey(field, i++ % 3 == 2 ? Qt::Key_Up : Qt::Key_Down);
-            fixture.paint();
+            fixture.panel.paint();
         });
     }
-    fixture.close();
+    fixture.panel.close();
 }
 
 void BM_PickerEscape(benchmark::State& state)
 {
     Fixture& fixture = Fixture::shared();
     for (auto _ : state) {
-        fixture.open();
+        fixture.panel.open();
         QLineEdit* field = fixture.picker()->searchField();
         record("picker Escape handled, " + fixture.count() + " snippets", keyBudgetMs,
                [&] { bench::pressKey(field, Qt::Key_Escape); });
-        fixture.close();
+        fixture.panel.close();
     }
 }
 
-// What the open picker holds over the whole file, beyond what it holds over a screenful.
 void BM_PickerMemory(benchmark::State& state)
 {
     Fixture& fixture = Fixture::shared();
-    for (auto _ : state) {
-        bench::HeldMemory figure{"picker memory, " + fixture.count() + " snippets", keptBudgetMiB};
-        for (const bool screenful : {true, false}) {
-            fixture.useSnippets(screenful ? fixture.full().first(8) : fixture.full());
-            fixture.open(); // read, and anything a first opening loads
-            fixture.close();
-            (screenful ? figure.screenfulMiB : figure.longListMiB) =
-                bench::heldMiB(3, [&] { fixture.runtime().triggerPrimaryAction(); });
-        }
-        bench::heldMemoryFigures().push_back(figure);
-    }
+    for (auto _ : state)
+        bench::measureHeldMemory(fixture.panel, "picker memory, " + fixture.count() + " snippets", heldBudgetMiB);
 }
 
-BENCHMARK(BM_PickerOpenToPainted)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickerOpenToPainted)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickerOpenAfterTheFileChanged)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickerKeystrokeToPainted)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickerKeystrokeLongExpansions)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PickerOpenAfterTheFileChanged)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickerArrowToPainted)->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickerEscape)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickerMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return bench::runWidgetBenchmarks(argc, argv, [] {
-        Fixture::release();
-        const int over = bench::printMedians() + bench::printHeldMemory();
-        return over == 0 ? 0 : 2;
-    });
-}
+int main(int argc, char** argv) { return bench::runListBenchmarks<Fixture>(argc, argv); }

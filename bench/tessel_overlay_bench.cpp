@@ -11,22 +11,14 @@
 #include "bench/FullStore.hpp"
 #include "bench/HeldMemory.hpp"
 #include "bench/PanelBench.hpp"
-#include "bench/WidgetBenchMain.hpp"
 
 #include <QAbstractScrollArea>
-#include <QScrollBar>
 #include <benchmark/benchmark.h>
 
 using namespace qm;
-using qm::bench::record;
+using namespace qm::bench;
 
 namespace {
-
-constexpr double openBudgetMs = 100;
-constexpr double frameBudgetMs = 16;
-// What the open overlay may hold for the whole file beyond what it holds for a screenful:
-// the chips' places (a few bytes each), not a widget per preset.
-constexpr double keptBudgetMiB = 4;
 
 TesselPreset preset(int i)
 {
@@ -39,31 +31,27 @@ TesselPreset preset(int i)
 
 class Fixture {
 public:
-    Fixture() { desk_.coordinator().setModuleEnabled(true, ModuleID::tessel); }
+    Fixture()
+    {
+        desk_.coordinator().setModuleEnabled(true, ModuleID::tessel);
+        panel.show = [this] { runtime().triggerPrimaryAction(); };
+        panel.controller = [this]() -> FloatingPanelController& { return *runtime().panelController(); };
+        panel.file = PortableStorage(desk_.dataFolder()).filePath(PortableStorage::tesselPresetsFilename);
+        panel.fill = [this](bool screenful) {
+            (void)PortableStorage(desk_.dataFolder()).saveTesselPresets(screenful ? full_.first(8) : full_);
+        };
+    }
     static Fixture& shared() { return bench::Shared<Fixture>::get(); }
-    static void release() { bench::Shared<Fixture>::release(); }
 
     TesselModuleRuntime& runtime() { return desk_.runtime<TesselModuleRuntime>(ModuleID::tessel); }
-    TesselOverlayView* overlay()
+    QScrollBar* stripBar()
     {
-        QWidget* panel = runtime().panelController() ? runtime().panelController()->panel() : nullptr;
-        return panel ? panel->findChild<TesselOverlayView*>() : nullptr;
+        return panel.controller().panel()->findChild<QAbstractScrollArea*>(QStringLiteral("presetStrip"))
+            ->verticalScrollBar();
     }
     std::string count() const { return bench::countText(full_.size()); }
-    const QList<TesselPreset>& full() const { return full_; }
 
-    // The overlay shows these from its next opening on.
-    void usePresets(const QList<TesselPreset>& presets)
-    {
-        (void)PortableStorage(desk_.dataFolder()).saveTesselPresets(presets);
-    }
-    void open()
-    {
-        runtime().triggerPrimaryAction();
-        paint();
-    }
-    void paint() { bench::paintPanel(*runtime().panelController()); }
-    void close() { bench::closePanel(*runtime().panelController()); }
+    bench::ListPanel panel;
 
 private:
     QList<TesselPreset> full_;
@@ -77,57 +65,34 @@ private:
 void BM_OverlayOpenToPainted(benchmark::State& state)
 {
     Fixture& fixture = Fixture::shared();
-    for (auto _ : state) {
-        record("overlay open to painted, " + fixture.count() + " presets", openBudgetMs, [&] { fixture.open(); });
-        fixture.close();
-    }
+    for (auto _ : state)
+        bench::timeOpenings(fixture.panel, "overlay open to painted, " + fixture.count() + " presets", openBudgetMs,
+                            20);
 }
 
 void BM_PresetStripScrollToPainted(benchmark::State& state)
 {
     Fixture& fixture = Fixture::shared();
-    fixture.open();
-    QScrollBar* bar =
-        fixture.overlay()->findChild<QAbstractScrollArea*>(QStringLiteral("presetStrip"))->verticalScrollBar();
-    int step = bar->pageStep();
     for (auto _ : state) {
-        if (bar->value() + step > bar->maximum() || bar->value() + step < 0)
-            step = -step;
-        record("preset strip page scrolled to painted, " + fixture.count() + " presets", frameBudgetMs, [&] {
-            bar->setValue(bar->value() + step);
-            fixture.paint();
-        });
+        fixture.panel.open();
+        bench::timePageScrolls(fixture.panel, fixture.stripBar(),
+                               "preset strip page scrolled to painted, " + fixture.count() + " presets",
+                               frameBudgetMs, 60);
+        fixture.panel.close();
     }
-    fixture.close();
 }
 
 void BM_OverlayMemory(benchmark::State& state)
 {
     Fixture& fixture = Fixture::shared();
-    for (auto _ : state) {
-        bench::HeldMemory figure{"overlay memory, " + fixture.count() + " presets", keptBudgetMiB};
-        for (const bool screenful : {true, false}) {
-            fixture.usePresets(screenful ? fixture.full().first(8) : fixture.full());
-            fixture.open(); // anything a first opening loads
-            fixture.close();
-            (screenful ? figure.screenfulMiB : figure.longListMiB) =
-                bench::heldMiB(3, [&] { fixture.runtime().triggerPrimaryAction(); });
-        }
-        bench::heldMemoryFigures().push_back(figure);
-    }
+    for (auto _ : state)
+        bench::measureHeldMemory(fixture.panel, "overlay memory, " + fixture.count() + " presets", heldBudgetMiB);
 }
 
-BENCHMARK(BM_OverlayOpenToPainted)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PresetStripScrollToPainted)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverlayOpenToPainted)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresetStripScrollToPainted)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverlayMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return bench::runWidgetBenchmarks(argc, argv, [] {
-        Fixture::release();
-        const int over = bench::printMedians() + bench::printHeldMemory();
-        return over == 0 ? 0 : 2;
-    });
-}
+int main(int argc, char** argv) { return bench::runListBenchmarks<Fixture>(argc, argv); }

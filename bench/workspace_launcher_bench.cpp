@@ -11,22 +11,16 @@
 #include "bench/FullStore.hpp"
 #include "bench/HeldMemory.hpp"
 #include "bench/PanelBench.hpp"
-#include "bench/WidgetBenchMain.hpp"
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 using namespace qm;
-using qm::bench::record;
+using namespace qm::bench;
 
 namespace {
 
 constexpr int profileCount = 25'000;
-constexpr double openBudgetMs = 100;
-constexpr double keyBudgetMs = 50;
-// What the open launcher may hold for the whole list beyond what it holds for a
-// screenful: the positions of the rows (tens of bytes a profile), not a widget per profile.
-constexpr double keptBudgetMiB = 4;
 
 WorkspaceProfile profile(int i)
 {
@@ -48,30 +42,24 @@ QList<WorkspaceProfile> profiles(int count)
 
 class Fixture {
 public:
-    Fixture() { desk_.coordinator().setModuleEnabled(true, ModuleID::workspaces); }
+    Fixture()
+    {
+        desk_.coordinator().setModuleEnabled(true, ModuleID::workspaces);
+        panel.show = [this] { runtime().triggerPrimaryAction(); };
+        panel.controller = [this]() -> FloatingPanelController& { return runtime().panelController(); };
+        panel.file = PortableStorage(desk_.dataFolder()).filePath(PortableStorage::workspacesFilename);
+        panel.fill = [this](bool screenful) {
+            (void)PortableStorage(desk_.dataFolder()).saveWorkspaces(profiles(screenful ? 8 : profileCount));
+        };
+    }
     static Fixture& shared() { return bench::Shared<Fixture>::get(); }
-    static void release() { bench::Shared<Fixture>::release(); }
 
     WorkspacesModuleRuntime& runtime() { return desk_.runtime<WorkspacesModuleRuntime>(ModuleID::workspaces); }
     WorkspaceQuickLauncherView* launcher()
     {
-        QWidget* panel = runtime().panelController().panel();
-        return panel ? panel->findChild<WorkspaceQuickLauncherView*>() : nullptr;
+        return panel.controller().panel()->findChild<WorkspaceQuickLauncherView*>();
     }
     std::string count() const { return bench::countText(profileCount); }
-
-    // The launcher lists these from its next opening on.
-    void useProfiles(const QList<WorkspaceProfile>& list)
-    {
-        (void)PortableStorage(desk_.dataFolder()).saveWorkspaces(list);
-    }
-    void open()
-    {
-        runtime().triggerPrimaryAction();
-        paint();
-    }
-    void paint() { bench::paintPanel(runtime().panelController()); }
-    void close() { bench::closePanel(runtime().panelController()); }
     // Until the launch under way has ended (a profile of addresses ends at once).
     void waitForTheLaunch()
     {
@@ -80,6 +68,8 @@ public:
         while (runtime().isLaunching() && waited.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+
+    bench::ListPanel panel;
 
 private:
     bench::BenchCoordinator desk_{[](const QString& data) {
@@ -93,37 +83,35 @@ private:
 void BM_LauncherOpenToPainted(benchmark::State& state)
 {
     Fixture& fixture = Fixture::shared();
-    for (auto _ : state) {
-        record("quick launcher open to painted, " + fixture.count() + " profiles", openBudgetMs,
-               [&] { fixture.open(); });
-        fixture.close();
-    }
+    for (auto _ : state)
+        bench::timeOpenings(fixture.panel, "quick launcher open to painted, " + fixture.count() + " profiles",
+                            openBudgetMs, 20);
 }
 
 void BM_LauncherArrowToPainted(benchmark::State& state)
 {
     Fixture& fixture = Fixture::shared();
-    fixture.open();
+    fixture.panel.open();
     int i = 0;
     for (auto _ : state) {
         record("quick launcher arrow key to painted, " + fixture.count() + " profiles", keyBudgetMs, [&] {
             bench::pressKey(fixture.launcher(), i++ % 3 == 2 ? Qt::Key_Up : Qt::Key_Down);
-            fixture.paint();
+            fixture.panel.paint();
         });
     }
-    fixture.close();
+    fixture.panel.close();
 }
 
 void BM_LaunchByDigitToPainted(benchmark::State& state)
 {
     Fixture& fixture = Fixture::shared();
     for (auto _ : state) {
-        fixture.open();
+        fixture.panel.open();
         record("quick launcher digit launch to painted, " + fixture.count() + " profiles", keyBudgetMs, [&] {
             bench::pressKey(fixture.launcher(), Qt::Key_3, QStringLiteral("3"));
-            fixture.paint();
+            fixture.panel.paint();
         });
-        fixture.close();
+        fixture.panel.close();
         fixture.waitForTheLaunch();
     }
 }
@@ -131,31 +119,16 @@ void BM_LaunchByDigitToPainted(benchmark::State& state)
 void BM_LauncherMemory(benchmark::State& state)
 {
     Fixture& fixture = Fixture::shared();
-    for (auto _ : state) {
-        bench::HeldMemory figure{"quick launcher memory, " + fixture.count() + " profiles", keptBudgetMiB};
-        for (const bool screenful : {true, false}) {
-            fixture.useProfiles(profiles(screenful ? 8 : profileCount));
-            fixture.open(); // read, and anything a first opening loads
-            fixture.close();
-            (screenful ? figure.screenfulMiB : figure.longListMiB) =
-                bench::heldMiB(3, [&] { fixture.runtime().triggerPrimaryAction(); });
-        }
-        bench::heldMemoryFigures().push_back(figure);
-    }
+    for (auto _ : state)
+        bench::measureHeldMemory(fixture.panel, "quick launcher memory, " + fixture.count() + " profiles",
+                                 heldBudgetMiB);
 }
 
-BENCHMARK(BM_LauncherOpenToPainted)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LauncherOpenToPainted)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LauncherArrowToPainted)->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaunchByDigitToPainted)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LauncherMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return bench::runWidgetBenchmarks(argc, argv, [] {
-        Fixture::release();
-        const int over = bench::printMedians() + bench::printHeldMemory();
-        return over == 0 ? 0 : 2;
-    });
-}
+int main(int argc, char** argv) { return bench::runListBenchmarks<Fixture>(argc, argv); }

@@ -13,22 +13,16 @@
 #include "bench/FullStore.hpp"
 #include "bench/HeldMemory.hpp"
 #include "bench/PanelBench.hpp"
-#include "bench/WidgetBenchMain.hpp"
 
 #include <QAbstractScrollArea>
-#include <QScrollBar>
 #include <benchmark/benchmark.h>
 
+#include <utility>
+
 using namespace qm;
-using qm::bench::record;
+using namespace qm::bench;
 
 namespace {
-
-constexpr double openBudgetMs = 100;
-constexpr double frameBudgetMs = 16;
-// What the open studio may hold for the whole file beyond what it holds for a screenful:
-// the rows on screen whatever the count, so little more than nothing.
-constexpr double keptBudgetMiB = 4;
 
 WorldClockZone zone(int i)
 {
@@ -47,32 +41,26 @@ WorldClockZone zone(int i)
 
 class Fixture {
 public:
-    Fixture() { desk_.coordinator().setModuleEnabled(true, ModuleID::utilities); }
+    Fixture()
+    {
+        desk_.coordinator().setModuleEnabled(true, ModuleID::utilities);
+        panel.show = [this] { studio().openStudio(tab); };
+        panel.controller = [this]() -> FloatingPanelController& { return studio().panelController(); };
+        panel.file = PortableStorage(desk_.dataFolder()).filePath(PortableStorage::worldClockZonesFilename);
+        panel.fill = [this](bool screenful) {
+            (void)PortableStorage(desk_.dataFolder()).saveWorldClockZones(screenful ? full_.first(8) : full_);
+            studio().store().reloadZones();
+        };
+    }
     static Fixture& shared() { return bench::Shared<Fixture>::get(); }
-    static void release() { bench::Shared<Fixture>::release(); }
 
     MicroUtilitiesModuleRuntime& studio() { return desk_.runtime<MicroUtilitiesModuleRuntime>(ModuleID::utilities); }
-    UtilityStudioView* view()
-    {
-        QWidget* panel = studio().panelController().panel();
-        return panel ? panel->findChild<UtilityStudioView*>() : nullptr;
-    }
+    UtilityStudioView* view() { return panel.controller().panel()->findChild<UtilityStudioView*>(); }
     std::string count() const { return bench::countText(full_.size()); }
-    const QList<WorldClockZone>& full() const { return full_; }
 
-    // The clock shows these from now on.
-    void useZones(const QList<WorldClockZone>& zones)
-    {
-        (void)PortableStorage(desk_.dataFolder()).saveWorldClockZones(zones);
-        studio().store().reloadZones();
-    }
-    void open(UtilityStudioTab tab)
-    {
-        studio().openStudio(tab);
-        paint();
-    }
-    void paint() { bench::paintPanel(studio().panelController()); }
-    void close() { bench::closePanel(studio().panelController()); }
+    // The tab the studio opens on.
+    UtilityStudioTab tab = UtilityStudioTab::worldClock;
+    bench::ListPanel panel;
 
 private:
     QList<WorldClockZone> full_;
@@ -85,87 +73,60 @@ private:
     }};
 };
 
-void BM_StudioOpenOnTheClock(benchmark::State& state)
+void BM_StudioOpenToPainted(benchmark::State& state)
 {
     Fixture& fixture = Fixture::shared();
     for (auto _ : state) {
-        record("studio open on the world clock to painted, " + fixture.count() + " clocks", openBudgetMs,
-               [&] { fixture.open(UtilityStudioTab::worldClock); });
-        fixture.close();
-    }
-}
-
-void BM_StudioOpenOnTheCalculator(benchmark::State& state)
-{
-    Fixture& fixture = Fixture::shared();
-    for (auto _ : state) {
-        record("studio open on the calculator to painted, " + fixture.count() + " clocks", openBudgetMs,
-               [&] { fixture.open(UtilityStudioTab::calculator); });
-        fixture.close();
+        for (const auto& [tab, name] : {std::pair(UtilityStudioTab::worldClock, "the world clock"),
+                                        std::pair(UtilityStudioTab::calculator, "the calculator")}) {
+            fixture.tab = tab;
+            bench::timeOpenings(fixture.panel,
+                                std::string("studio open on ") + name + " to painted, " + fixture.count() + " clocks",
+                                openBudgetMs, 20);
+        }
+        fixture.tab = UtilityStudioTab::worldClock;
     }
 }
 
 void BM_ClockTickToPainted(benchmark::State& state)
 {
     Fixture& fixture = Fixture::shared();
-    fixture.open(UtilityStudioTab::worldClock);
+    fixture.panel.open();
     QDateTime now = QDateTime::currentDateTimeUtc();
     for (auto _ : state) {
         now = now.addSecs(1);
         record("clock tick to painted, " + fixture.count() + " clocks", frameBudgetMs, [&] {
             fixture.studio().store().setNow(now);
-            fixture.paint();
+            fixture.panel.paint();
         });
     }
-    fixture.close();
+    fixture.panel.close();
 }
 
 void BM_ClockScrollToPainted(benchmark::State& state)
 {
     Fixture& fixture = Fixture::shared();
-    fixture.open(UtilityStudioTab::worldClock);
-    QScrollBar* bar = fixture.view()->worldClockTab()->list()->verticalScrollBar();
-    int step = bar->pageStep();
     for (auto _ : state) {
-        if (bar->value() + step > bar->maximum() || bar->value() + step < 0)
-            step = -step;
-        record("clock page scrolled to painted, " + fixture.count() + " clocks", frameBudgetMs, [&] {
-            bar->setValue(bar->value() + step);
-            fixture.paint();
-        });
+        fixture.panel.open();
+        bench::timePageScrolls(fixture.panel, fixture.view()->worldClockTab()->list()->verticalScrollBar(),
+                               "clock page scrolled to painted, " + fixture.count() + " clocks", frameBudgetMs, 60);
+        fixture.panel.close();
     }
-    fixture.close();
 }
 
 void BM_ClockMemory(benchmark::State& state)
 {
     Fixture& fixture = Fixture::shared();
-    for (auto _ : state) {
-        bench::HeldMemory figure{"studio memory on the world clock, " + fixture.count() + " clocks", keptBudgetMiB};
-        for (const bool screenful : {true, false}) {
-            fixture.useZones(screenful ? fixture.full().first(8) : fixture.full());
-            fixture.open(UtilityStudioTab::worldClock); // anything a first opening loads
-            fixture.close();
-            (screenful ? figure.screenfulMiB : figure.longListMiB) =
-                bench::heldMiB(3, [&] { fixture.studio().openStudio(UtilityStudioTab::worldClock); });
-        }
-        bench::heldMemoryFigures().push_back(figure);
-    }
+    for (auto _ : state)
+        bench::measureHeldMemory(fixture.panel, "studio memory on the world clock, " + fixture.count() + " clocks",
+                                 heldBudgetMiB);
 }
 
-BENCHMARK(BM_StudioOpenOnTheClock)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StudioOpenOnTheCalculator)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StudioOpenToPainted)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClockTickToPainted)->Iterations(60)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClockScrollToPainted)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClockScrollToPainted)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClockMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return bench::runWidgetBenchmarks(argc, argv, [] {
-        Fixture::release();
-        const int over = bench::printMedians() + bench::printHeldMemory();
-        return over == 0 ? 0 : 2;
-    });
-}
+int main(int argc, char** argv) { return bench::runListBenchmarks<Fixture>(argc, argv); }
