@@ -420,6 +420,41 @@ TEST_F(StudioViewTest, ManyClocksMakeOnlyTheRowsOnScreen)
     EXPECT_EQ(store().zones().last().cityName, u"City 1998");
     EXPECT_EQ(clock->rows().last()->zone().cityName, u"City 1998");
     EXPECT_LT(view().findChildren<WorldClockRow*>().size(), 20);
+
+    // Tab goes on from the last row on screen to the next city, scrolled into view, and
+    // Shift+Tab comes back; a control scrolled away gives up the focus.
+    bar->setValue(0);
+    const auto focused = [&] { return view().window()->focusWidget(); };
+    const auto rowOf = [&](const QWidget* control) -> WorldClockRow* {
+        for (WorldClockRow* row : clock->rows()) {
+            if (row->isAncestorOf(control)) {
+                return row;
+            }
+        }
+        return nullptr;
+    };
+    const auto wholeOnScreen = [&](const QWidget* row) {
+        const QRect placed(row->mapTo(clock->list()->viewport(), QPoint(0, 0)), row->size());
+        return clock->list()->viewport()->rect().contains(placed);
+    };
+    WorldClockRow* bottom = clock->rows().last();
+    const QString city = bottom->zone().cityName;
+    bottom->copyButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), bottom->deleteButton());
+    EXPECT_TRUE(wholeOnScreen(bottom)) << "the row reached shows whole";
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    WorldClockRow* below = rowOf(focused());
+    ASSERT_NE(below, nullptr) << "the focus stays in the list";
+    EXPECT_EQ(focused(), below->copyButton());
+    EXPECT_EQ(below->zone().cityName, QStringLiteral("City %1").arg(city.mid(5).toInt() + 1));
+    EXPECT_TRUE(wholeOnScreen(below));
+    QTest::keyClick(focused(), Qt::Key_Backtab);
+    ASSERT_NE(rowOf(focused()), nullptr);
+    EXPECT_EQ(rowOf(focused())->zone().cityName, city);
+    EXPECT_EQ(focused(), rowOf(focused())->deleteButton());
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(rowOf(focused()), nullptr) << "no control stands for another city than it did";
 }
 
 TEST_F(StudioViewTest, TheEyedropperShowsTheSampleItsFormsAndRecallsARecentOne)
