@@ -309,17 +309,21 @@ void PortableStorage::reportSetAside(const QString& filename) const
 
 // ---- generic load and save
 
-std::optional<QByteArray> PortableStorage::readLocked(const QString& filename, FileStamp& stamp) const
+std::optional<QByteArray> PortableStorage::readLocked(const QString& filename, FileStamp& stamp,
+                                                     const std::optional<FileStamp>& unlessStill, bool* unchanged) const
 {
     using Outcome = FileRead::Outcome;
     prepareLocked();
     const QString path = filePath(filename);
     // A file already found undecodable and set aside gives the same again: not read twice.
     const auto undecodable = undecodable_.constFind(filename);
+    const bool knownUndecodable = undecodable != undecodable_.cend();
     FileRead read = readBounded(path, fileSizeLimit(filename), false,
-                                undecodable == undecodable_.cend() ? std::nullopt : std::optional(*undecodable));
+                                knownUndecodable ? std::optional(*undecodable) : unlessStill);
     if (read.outcome != Outcome::unchanged)
         undecodable_.remove(filename);
+    else if (!knownUndecodable && unchanged)
+        *unchanged = true;
     switch (read.outcome) {
     case Outcome::read:
     case Outcome::missing:
@@ -353,19 +357,39 @@ std::optional<QByteArray> PortableStorage::readLocked(const QString& filename, F
     return std::move(read.bytes);
 }
 
-template <class Decode> auto PortableStorage::loadDocument(const QString& filename, Decode decode) const
+namespace {
+
+// Not one written in the last second: written again within the same tick of the clock, at
+// the same size, it could keep its stamp.
+bool settled(const FileStamp& stamp)
+{
+    constexpr qint64 second = 1'000'000'000;
+    return stamp.modified < QDateTime::currentMSecsSinceEpoch() * 1'000'000 - second;
+}
+
+} // namespace
+
+template <class Decode>
+auto PortableStorage::loadDocument(const QString& filename, Decode decode, std::optional<FileStamp>* seen,
+                                   bool* unchanged) const
 {
     std::lock_guard guard(lock_);
     using Value = decltype(decode(std::declval<JsonValue>()));
     FileStamp stamp;
-    const std::optional<QByteArray> bytes = readLocked(filename, stamp);
+    const std::optional<QByteArray> bytes =
+        readLocked(filename, stamp, seen ? *seen : std::optional<FileStamp>(), unchanged);
+    if (seen && !(unchanged && *unchanged))
+        seen->reset();
     if (!bytes)
         return std::optional<Value>();
     QString reason;
     // Read in place: what a file holds is built as records, never as a tree of it.
     if (JsonDocument document(*bytes, fileSizeLimit(filename)); document.isValid()) {
         try {
-            return std::optional<Value>(decode(document.root()));
+            std::optional<Value> decoded(decode(document.root()));
+            if (seen && settled(stamp))
+                *seen = stamp;
+            return decoded;
         } catch (const JsonDecodeError& error) {
             reason = QString::fromStdString(error.what());
         } catch (const nlohmann::json::exception& error) {
@@ -376,10 +400,7 @@ template <class Decode> auto PortableStorage::loadDocument(const QString& filena
     }
     qCWarning(lcStorage) << "Setting aside undecodable" << filename << "-" << reason;
     setAsideLocked(filename, *bytes);
-    // Not one written in the last second: written again within the same tick of the
-    // clock, at the same size, it could keep its stamp.
-    constexpr qint64 settled = 1'000'000'000;
-    if (stamp.modified < QDateTime::currentMSecsSinceEpoch() * 1'000'000 - settled)
+    if (settled(stamp))
         undecodable_.insert(filename, stamp);
     return std::optional<Value>();
 }
@@ -389,10 +410,24 @@ template <class T> std::optional<T> PortableStorage::loadSingle(const QString& f
     return loadDocument(filename, [](const JsonValue& document) { return T::fromJson(document); });
 }
 
-template <class T> std::optional<QList<T>> PortableStorage::loadList(const QString& filename) const
+template <class T>
+std::optional<QList<T>> PortableStorage::loadList(const QString& filename, std::optional<FileStamp>* seen,
+                                                  bool* unchanged) const
 {
-    return loadDocument(filename,
-                        [](const JsonValue& document) { return VersionedPayload<T>::fromJson(document).items; });
+    return loadDocument(
+        filename, [](const JsonValue& document) { return VersionedPayload<T>::fromJson(document).items; }, seen,
+        unchanged);
+}
+
+template <class T>
+std::optional<QList<T>> PortableStorage::loadListIfChanged(const QString& filename, std::optional<FileStamp>& seen,
+                                                           const std::function<QList<T>()>& fallback) const
+{
+    bool unchanged = false;
+    std::optional<QList<T>> items = loadList<T>(filename, &seen, &unchanged);
+    if (unchanged)
+        return std::nullopt;
+    return items ? std::move(items) : std::optional(fallback());
 }
 
 template <class T> std::optional<StorageError> PortableStorage::saveSingle(const QString& filename, const T& record)
@@ -513,6 +548,11 @@ QList<TesselPreset> PortableStorage::loadTesselPresets() const
     return loadList<TesselPreset>(tesselPresetsFilename).value_or(TesselPreset::defaultPresets());
 }
 
+std::optional<QList<TesselPreset>> PortableStorage::loadTesselPresetsIfChanged(std::optional<FileStamp>& seen) const
+{
+    return loadListIfChanged<TesselPreset>(tesselPresetsFilename, seen, &TesselPreset::defaultPresets);
+}
+
 std::optional<StorageError> PortableStorage::saveTesselPresets(const QList<TesselPreset>& presets)
 {
     return saveList(tesselPresetsFilename, presets);
@@ -533,6 +573,11 @@ QList<TextSnippet> PortableStorage::loadSnippets() const
     return loadList<TextSnippet>(snippetsFilename).value_or(TextSnippet::defaultSnippets());
 }
 
+std::optional<QList<TextSnippet>> PortableStorage::loadSnippetsIfChanged(std::optional<FileStamp>& seen) const
+{
+    return loadListIfChanged<TextSnippet>(snippetsFilename, seen, &TextSnippet::defaultSnippets);
+}
+
 std::optional<StorageError> PortableStorage::saveSnippets(const QList<TextSnippet>& snippets)
 {
     return saveList(snippetsFilename, snippets);
@@ -541,6 +586,12 @@ std::optional<StorageError> PortableStorage::saveSnippets(const QList<TextSnippe
 QList<WorkspaceProfile> PortableStorage::loadWorkspaces() const
 {
     return loadList<WorkspaceProfile>(workspacesFilename).value_or(QList<WorkspaceProfile>());
+}
+
+std::optional<QList<WorkspaceProfile>>
+PortableStorage::loadWorkspacesIfChanged(std::optional<FileStamp>& seen) const
+{
+    return loadListIfChanged<WorkspaceProfile>(workspacesFilename, seen, [] { return QList<WorkspaceProfile>(); });
 }
 
 std::optional<StorageError> PortableStorage::saveWorkspaces(const QList<WorkspaceProfile>& profiles)

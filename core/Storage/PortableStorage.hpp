@@ -114,6 +114,14 @@ public:
     QList<TextSnippet> loadSnippets() const;
     [[nodiscard]] std::optional<StorageError> saveSnippets(const QList<TextSnippet>& snippets);
     QList<WorkspaceProfile> loadWorkspaces() const;
+    // A list again, for a caller that keeps it and loads it at every opening of a view:
+    // nothing, without reading it, while the file is still the very one `seen` stamps
+    // (what it held is what the caller has), else the list as the plain load gives it.
+    // `seen` follows the file read; a file changed within the last second is never taken
+    // as unchanged, since a rewrite in the same tick of the clock could keep its stamp.
+    std::optional<QList<TesselPreset>> loadTesselPresetsIfChanged(std::optional<FileStamp>& seen) const;
+    std::optional<QList<TextSnippet>> loadSnippetsIfChanged(std::optional<FileStamp>& seen) const;
+    std::optional<QList<WorkspaceProfile>> loadWorkspacesIfChanged(std::optional<FileStamp>& seen) const;
     [[nodiscard]] std::optional<StorageError> saveWorkspaces(const QList<WorkspaceProfile>& profiles);
     QList<QuickNotePage> loadQuickNotes() const;
     [[nodiscard]] std::optional<StorageError> saveQuickNotes(const QList<QuickNotePage>& pages);
@@ -149,14 +157,25 @@ public:
     void setImportRename(AtomicFileSet::Rename rename);
 
 private:
-    template <class Decode> auto loadDocument(const QString& filename, Decode decode) const;
+    // `seen`, when given: as the loads "IfChanged"; `unchanged` then tells that nothing was read.
+    template <class Decode>
+    auto loadDocument(const QString& filename, Decode decode, std::optional<FileStamp>* seen = nullptr,
+                      bool* unchanged = nullptr) const;
     template <class T> std::optional<T> loadSingle(const QString& filename) const;
-    template <class T> std::optional<QList<T>> loadList(const QString& filename) const;
+    template <class T>
+    std::optional<QList<T>> loadList(const QString& filename, std::optional<FileStamp>* seen = nullptr,
+                                     bool* unchanged = nullptr) const;
+    template <class T>
+    std::optional<QList<T>> loadListIfChanged(const QString& filename, std::optional<FileStamp>& seen,
+                                              const std::function<QList<T>()>& fallback) const;
     template <class T> std::optional<StorageError> saveSingle(const QString& filename, const T& record);
     template <class T> std::optional<StorageError> saveList(const QString& filename, const QList<T>& items);
 
-    // The file's bytes, with its stamp in `stamp`; none when there are none to decode.
-    std::optional<QByteArray> readLocked(const QString& filename, FileStamp& stamp) const;
+    // The file's bytes, with its stamp in `stamp`; none when there are none to decode, or
+    // when the file is still as `unlessStill` stamps it (`unchanged` then says so).
+    std::optional<QByteArray> readLocked(const QString& filename, FileStamp& stamp,
+                                         const std::optional<FileStamp>& unlessStill = std::nullopt,
+                                         bool* unchanged = nullptr) const;
     std::optional<StorageError> writeFile(const QString& filename, const QByteArray& bytes);
     // Tells the save observer, then hands the result on.
     std::optional<StorageError> observed(const QString& filename, std::optional<StorageError> result);

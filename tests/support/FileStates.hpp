@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QString>
 
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,14 @@ inline bool isLink(const QString& path)
 inline bool makeLink(const QString& target, const QString& at)
 {
     return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()) == 0;
+}
+
+// Makes the file at `path` look last written an hour ago, as one found at a start: long
+// settled, so that a load may remember it as it is. Whether it could.
+inline bool lastWrittenAnHourAgo(const QString& path)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
 } // namespace qm::test

@@ -54,9 +54,9 @@ QuietButton* iconButton(const QString& symbol, QWidget* parent)
 
 } // namespace
 
-WorldClockRow::WorldClockRow(const WorldClockZone& zone, const QDateTime& now, const LocalizationManager& strings,
-                             std::function<void()> onCopy, std::function<void()> onDelete, QWidget* parent)
-    : StudioSurface(10, true, parent), zone_(zone), timeZone_(timeZone(zone.timeZoneIdentifier)), texts_(strings)
+WorldClockRow::WorldClockRow(const LocalizationManager& strings, ZoneAction onCopy, ZoneAction onDelete,
+                             QWidget* parent)
+    : StudioSurface(10, true, parent), texts_(strings)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 9, 12, 9);
@@ -65,7 +65,8 @@ WorldClockRow::WorldClockRow(const WorldClockZone& zone, const QDateTime& now, c
     texts->setSpacing(2);
     auto* title = new QHBoxLayout();
     title->setSpacing(6);
-    title->addWidget(new QuietLabel(zone.cityName, 13.5, QFont::DemiBold, &QuietAppearance::primary, this));
+    city_ = new QuietLabel(QString(), 13.5, QFont::DemiBold, &QuietAppearance::primary, this);
+    title->addWidget(city_);
     offset_ = new OffsetBadge(this);
     title->addWidget(offset_);
     title->addStretch(1);
@@ -84,16 +85,27 @@ WorldClockRow::WorldClockRow(const WorldClockZone& zone, const QDateTime& now, c
     remove->setToolTip(texts_.string(QStringLiteral("module.utilities.remove")));
     delete_ = remove;
     row->addWidget(remove);
-    connect(copy_, &QAbstractButton::clicked, this, [onCopy = std::move(onCopy)] {
+    connect(copy_, &QAbstractButton::clicked, this, [this, onCopy = std::move(onCopy)] {
         if (onCopy) {
-            onCopy();
+            onCopy(zone_);
         }
     });
-    connect(delete_, &QAbstractButton::clicked, this, [onDelete = std::move(onDelete)] {
+    connect(delete_, &QAbstractButton::clicked, this, [this, onDelete = std::move(onDelete)] {
         if (onDelete) {
-            onDelete();
+            // A copy: removing the city shows another in this row.
+            const WorldClockZone zone = zone_;
+            onDelete(zone);
         }
     });
+}
+
+void WorldClockRow::showZone(const WorldClockZone& zone, const QDateTime& now)
+{
+    if (zone.timeZoneIdentifier != zone_.timeZoneIdentifier || !timeZone_.isValid()) {
+        timeZone_ = timeZone(zone.timeZoneIdentifier);
+    }
+    zone_ = zone;
+    city_->setText(zone.cityName);
     setNow(now);
 }
 

@@ -16,14 +16,18 @@ class LocalizationManager;
 class QuietLabel;
 
 // One pinned city: its name with the offset from this machine's zone, the date and the
-// zone identifier, the time to the second, and copy and remove buttons.
+// zone identifier, the time to the second, and copy and remove buttons. The list shows a
+// row for each city on screen, and a row shows city after city as the list scrolls.
 class WorldClockRow final : public StudioSurface {
     Q_OBJECT
 public:
-    // `texts` outlives the row.
-    WorldClockRow(const WorldClockZone& zone, const QDateTime& now, const LocalizationManager& texts,
-                  std::function<void()> onCopy, std::function<void()> onDelete, QWidget* parent = nullptr);
+    using ZoneAction = std::function<void(const WorldClockZone&)>;
 
+    // `texts` outlives the row; the buttons act on the city the row shows when clicked.
+    WorldClockRow(const LocalizationManager& texts, ZoneAction onCopy, ZoneAction onDelete, QWidget* parent = nullptr);
+
+    // Shows the city at the moment.
+    void showZone(const WorldClockZone& zone, const QDateTime& now);
     // Redraws the texts for another moment.
     void setNow(const QDateTime& now);
 
@@ -49,6 +53,7 @@ private:
     WorldClockZone zone_;
     QTimeZone timeZone_;
     const LocalizationManager& texts_;
+    QuietLabel* city_ = nullptr;
     QuietLabel* offset_ = nullptr;
     QuietLabel* detail_ = nullptr;
     QuietLabel* time_ = nullptr;

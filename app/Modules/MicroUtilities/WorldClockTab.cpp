@@ -10,6 +10,7 @@
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/RecycledRowList.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 
@@ -94,15 +95,22 @@ WorldClockTab::WorldClockTab(MicroUtilitiesStore& store, std::function<void(cons
     emptyColumn->addStretch(1);
     column->addWidget(emptyBox_, 1);
 
-    scroll_ = StudioScroll::vertical(this);
-    auto* list = new QWidget(scroll_);
-    rowsLayout_ = new QVBoxLayout(list);
-    rowsLayout_->setContentsMargins(0, 0, 0, 0);
-    rowsLayout_->setSpacing(8);
-    rowsLayout_->addStretch(1);
-    scroll_->setWidget(list);
-    list->setAutoFillBackground(false); // setWidget turns it on; the card shows through
-    column->addWidget(scroll_, 1);
+    list_ = new RecycledRowList(
+        [this](QWidget* parent) -> QWidget* {
+            return new WorldClockRow(
+                store_.texts(),
+                [this](const WorldClockZone& zone) {
+                    if (copyOutput_) {
+                        copyOutput_(copyText(zone, store_.now()));
+                    }
+                },
+                [this](const WorldClockZone& zone) { store_.removeZone(zone.id); }, parent);
+        },
+        [this](QWidget* row, int item) {
+            static_cast<WorldClockRow*>(row)->showZone(store_.zones().at(item), store_.now());
+        },
+        8, this);
+    column->addWidget(list_, 1);
 
     connect(&store, &MicroUtilitiesStore::zonesChanged, this, &WorldClockTab::rebuildRows);
     connect(&store, &MicroUtilitiesStore::nowChanged, this, &WorldClockTab::refreshTimes);
@@ -166,34 +174,29 @@ void WorldClockTab::rebuildCandidates()
 
 void WorldClockTab::rebuildRows()
 {
-    for (WorldClockRow* row : std::as_const(rows_)) {
-        removeLater(rowsLayout_, row);
-    }
-    rows_.clear();
-    for (const WorldClockZone& zone : store_.zones()) {
-        const QUuid id = zone.id;
-        auto* row = new WorldClockRow(
-            zone, store_.now(), store_.texts(),
-            [this, zone] {
-                if (copyOutput_) {
-                    copyOutput_(copyText(zone, store_.now()));
-                }
-            },
-            [this, id] { store_.removeZone(id); }, rowsLayout_->parentWidget());
-        rowsLayout_->insertWidget(static_cast<int>(rows_.size()), row);
-        rows_ << row;
-    }
+    list_->setItemCount(static_cast<int>(store_.zones().size()));
     const bool empty = store_.zones().isEmpty();
     emptyBox_->setVisible(empty);
-    scroll_->setVisible(!empty);
+    list_->setVisible(!empty);
 }
 
 void WorldClockTab::refreshTimes()
 {
-    for (WorldClockRow* row : std::as_const(rows_)) {
+    for (WorldClockRow* row : rows()) {
         row->setNow(store_.now());
     }
 }
+
+QList<WorldClockRow*> WorldClockTab::rows() const
+{
+    QList<WorldClockRow*> shown;
+    for (QWidget* row : list_->shownRows()) {
+        shown << static_cast<WorldClockRow*>(row);
+    }
+    return shown;
+}
+
+QAbstractScrollArea* WorldClockTab::list() const { return list_; }
 
 bool WorldClockTab::showsEmptyState() const { return emptyBox_->isVisibleTo(this); }
 

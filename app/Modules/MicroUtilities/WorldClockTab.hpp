@@ -7,22 +7,22 @@
 #include <utility>
 
 class QAbstractButton;
+class QAbstractScrollArea;
 class QLineEdit;
 class QHBoxLayout;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace qm {
 
 class MicroUtilitiesStore;
 class QuietEmptyState;
 class QuietCard;
+class RecycledRowList;
 class WorldClockRow;
 struct WorldClockZone;
 
 // The world clock: one row per pinned city with its time to the second, redrawn by the
 // studio's one-second clock; "Add City" opens a filtered list of twelve cities; an empty
-// list offers the default cities again.
+// list offers the default cities again. Only the rows on screen exist and tick.
 class WorldClockTab final : public QWidget {
     Q_OBJECT
 public:
@@ -45,7 +45,9 @@ public:
     bool showsAddPanel() const;
     QLineEdit* filterField() const { return filter_; }
     QList<QAbstractButton*> candidateButtons() const { return candidateButtons_; }
-    QList<WorldClockRow*> rows() const { return rows_; }
+    // The rows on screen, top to bottom.
+    QList<WorldClockRow*> rows() const;
+    QAbstractScrollArea* list() const;
     bool showsEmptyState() const;
     QuietEmptyState* emptyState() const { return empty_; }
 
@@ -66,9 +68,7 @@ private:
     QList<QAbstractButton*> candidateButtons_;
     QWidget* emptyBox_ = nullptr;
     QuietEmptyState* empty_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
-    QVBoxLayout* rowsLayout_ = nullptr;
-    QList<WorldClockRow*> rows_;
+    RecycledRowList* list_ = nullptr;
 };
 
 } // namespace qm

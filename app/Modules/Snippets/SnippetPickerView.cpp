@@ -2,14 +2,16 @@
 
 #include "app/App/ModuleContext.hpp"
 #include "app/App/TextEntryLimit.hpp"
+#include "app/Modules/Snippets/SnippetPickerRowDelegate.hpp"
 #include "app/Modules/Snippets/SnippetTexts.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsStore.hpp"
-#include "app/Modules/Snippets/TriggerKeyCap.hpp"
+#include "app/UI/DesignSystem/PaintedRowsModel.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietListView.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/ShortcutText.hpp"
@@ -19,65 +21,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace qm {
-
-namespace {
-constexpr int rowCornerRadius = 8;
-} // namespace
-
-// ------------------------------------------------------------------ row
-
-SnippetPickerRow::SnippetPickerRow(const TextSnippet& snippet, const QString& preview, QWidget* parent)
-    : QAbstractButton(parent), snippet_(snippet), preview_(preview)
-{
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
-    // As wide as the list, whatever the preview: it is elided, not given room.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 8, 10, 8);
-    row->setSpacing(12);
-    auto* texts = new QVBoxLayout();
-    texts->setSpacing(2);
-    texts->addWidget(new QuietLabel(snippet.title, 13, QFont::Medium, &QuietAppearance::primary, this));
-    texts->addWidget(new QuietLabel(preview, 11, QFont::Normal, &QuietAppearance::secondary, this));
-    row->addLayout(texts, 1);
-    row->addWidget(new TriggerKeyCap(snippet.trigger, QFont::Medium, QMargins(8, 3, 8, 3), this));
-    for (QWidget* child : findChildren<QWidget*>()) {
-        child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-}
-
-void SnippetPickerRow::setHighlighted(bool highlighted)
-{
-    if (highlighted_ != highlighted) {
-        highlighted_ = highlighted;
-        update();
-    }
-}
-
-QSize SnippetPickerRow::sizeHint() const { return layout()->sizeHint(); }
-
-void SnippetPickerRow::paintEvent(QPaintEvent*)
-{
-    if (!highlighted_) {
-        return;
-    }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), rowCornerRadius, rowCornerRadius);
-    painter.fillPath(
-        shape, QuietAppearance::withOpacity(QuietPalette::accent(QuietAppearance::appearancePalette(this)), 0.14));
-}
-
-// ------------------------------------------------------------------ view
 
 SnippetPickerView::SnippetPickerView(SnippetsModuleRuntime& runtime, Insert onInsert, std::function<void()> onDismiss,
                                      QWidget* parent)
@@ -106,19 +53,29 @@ SnippetPickerView::SnippetPickerView(SnippetsModuleRuntime& runtime, Insert onIn
     column->addLayout(header);
     column->addWidget(new QuietDivider(0.45, this));
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidgetResizable(true);
-    scroll_->viewport()->setAutoFillBackground(false);
-    list_ = new QWidget(scroll_);
-    list_->setAutoFillBackground(false);
-    listLayout_ = new QVBoxLayout(list_);
-    listLayout_->setContentsMargins(10, 10, 10, 10);
-    listLayout_->setSpacing(4);
-    scroll_->setWidget(list_);
-    column->addWidget(scroll_, 1);
+    model_ = new PaintedRowsModel([this](int row) { return rows_.at(row).title; }, this);
+    delegate_ = new SnippetPickerRowDelegate(
+        rows_, *model_,
+        [this](const TextSnippet& snippet) {
+            return runtime_ ? SnippetTexts::oneLine(SnippetTexts::head(runtime_->matcher(), snippet.expansion))
+                            : QString();
+        },
+        this);
+    list_ = new QuietListView(this);
+    list_->setModel(model_);
+    list_->setItemDelegate(delegate_);
+    list_->setUniformItemSizes(true); // rows are laid out without reading them
+    list_->setRowMargins(QMargins(10, 10, 10, 10));
+    // Every row is a button.
+    list_->viewport()->setCursor(Qt::PointingHandCursor);
+    connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (onInsert_ && index.row() < rows_.size()) {
+            // A copy: the insertion closes the panel, and a reload may replace the list.
+            const TextSnippet snippet = rows_.at(index.row());
+            onInsert_(snippet);
+        }
+    });
+    column->addWidget(list_, 1);
     empty_ = new QuietEmptyState(
         QStringLiteral("text.badge.checkmark"), texts.string(QStringLiteral("module.snippets.picker.empty_title")),
         texts.string(QStringLiteral("module.snippets.picker.empty_detail")), std::nullopt, {}, this);
@@ -147,75 +104,56 @@ SnippetPickerView::SnippetPickerView(SnippetsModuleRuntime& runtime, Insert onIn
         if (runtime_ && search_->text() != runtime_->store().searchQuery()) {
             search_->setText(runtime_->store().searchQuery());
         }
-        rebuildRows();
+        updateRows();
     });
-    connect(&runtime.store(), &SnippetsStore::snippetsChanged, this, &SnippetPickerView::rebuildRows);
-    connect(&runtime, &SnippetsModuleRuntime::clipboardTextChanged, this, &SnippetPickerView::rebuildRows);
+    connect(&runtime.store(), &SnippetsStore::snippetsChanged, this, &SnippetPickerView::updateRows);
+    // Previews are made as rows are drawn: those on screen are drawn again.
+    connect(&runtime, &SnippetsModuleRuntime::clipboardTextChanged, model_, &PaintedRowsModel::refreshRows);
     search_->setText(runtime.store().searchQuery());
-    rebuildRows();
+    updateRows();
 }
 
 QList<TextSnippet> SnippetPickerView::rows() const
 {
-    QList<TextSnippet> enabled;
-    if (runtime_) {
-        for (const TextSnippet& snippet : runtime_->store().filteredSnippets()) {
-            if (snippet.isEnabled) {
-                enabled << snippet;
-            }
-        }
+    QList<TextSnippet> shown;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        shown << rows_.at(i);
     }
-    return enabled;
+    return shown;
 }
+
+QString SnippetPickerView::rowPreview(int row) const { return delegate_->preview(rows_.at(row)); }
+
+QAbstractItemView* SnippetPickerView::list() const { return list_; }
 
 int SnippetPickerView::highlightedRow() const
 {
-    if (rowWidgets_.isEmpty()) {
+    if (rows_.isEmpty()) {
         return -1;
     }
-    return std::clamp(selectedIndex_, 0, static_cast<int>(rowWidgets_.size()) - 1);
+    return std::clamp(selectedIndex_, 0, rowCount() - 1);
 }
 
 bool SnippetPickerView::showsEmptyState() const { return empty_->isVisibleTo(this); }
 
-void SnippetPickerView::rebuildRows()
+void SnippetPickerView::updateRows()
 {
-    qDeleteAll(rowWidgets_);
-    rowWidgets_.clear();
-    while (QLayoutItem* item = listLayout_->takeAt(0)) {
-        delete item;
-    }
     if (!runtime_) {
         return;
     }
-    for (const TextSnippet& snippet : rows()) {
-        auto* row = new SnippetPickerRow(
-            snippet, SnippetTexts::oneLine(SnippetTexts::head(runtime_->matcher(), snippet.expansion)), list_);
-        connect(row, &QAbstractButton::clicked, this, [this, snippet] {
-            if (onInsert_) {
-                onInsert_(snippet);
-            }
-        });
-        listLayout_->addWidget(row);
-        rowWidgets_ << row;
-    }
-    listLayout_->addStretch(1);
-    scroll_->setVisible(!rowWidgets_.isEmpty());
-    empty_->setVisible(rowWidgets_.isEmpty());
+    const SnippetsStore& store = runtime_->store();
+    rows_.update(store.snippets(), store.searchQuery());
+    model_->resetRows(rowCount());
+    list_->setVisible(!rows_.isEmpty());
+    empty_->setVisible(rows_.isEmpty());
     refreshHighlight();
 }
 
-void SnippetPickerView::refreshHighlight()
-{
-    const int highlighted = highlightedRow();
-    for (int i = 0; i < rowWidgets_.size(); ++i) {
-        rowWidgets_[i]->setHighlighted(i == highlighted);
-    }
-}
+void SnippetPickerView::refreshHighlight() { model_->setHighlightedRow(highlightedRow()); }
 
 void SnippetPickerView::moveSelection(int delta)
 {
-    const int count = static_cast<int>(rowWidgets_.size());
+    const int count = rowCount();
     if (count == 0) {
         return;
     }
@@ -230,7 +168,8 @@ bool SnippetPickerView::insertHighlighted()
         return false;
     }
     if (onInsert_) {
-        onInsert_(rowWidgets_[row]->snippet());
+        const TextSnippet snippet = rows_.at(row);
+        onInsert_(snippet);
     }
     return true;
 }
@@ -242,10 +181,10 @@ bool SnippetPickerView::eventFilter(QObject* watched, QEvent* event)
         switch (key->key()) {
         case Qt::Key_Up:
             moveSelection(-1);
-            return !rowWidgets_.isEmpty();
+            return !rows_.isEmpty();
         case Qt::Key_Down:
             moveSelection(1);
-            return !rowWidgets_.isEmpty();
+            return !rows_.isEmpty();
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return insertHighlighted();

@@ -1,45 +1,27 @@
 #pragma once
 
+#include "app/Modules/Snippets/SnippetPickerRows.hpp"
 #include "core/Storage/TextSnippet.hpp"
 
-#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
+class QAbstractItemView;
 class QLineEdit;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace qm {
 
+class PaintedRowsModel;
 class QuietEmptyState;
+class QuietListView;
+class SnippetPickerRowDelegate;
 class SnippetsModuleRuntime;
 
-// One snippet in the picker: title, one-line preview and trigger; filled while
-// highlighted. Clicking it inserts the snippet.
-class SnippetPickerRow final : public QAbstractButton {
-    Q_OBJECT
-public:
-    SnippetPickerRow(const TextSnippet& snippet, const QString& preview, QWidget* parent = nullptr);
-
-    const TextSnippet& snippet() const { return snippet_; }
-    QString preview() const { return preview_; }
-    bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool highlighted);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    TextSnippet snippet_;
-    QString preview_;
-    bool highlighted_ = false;
-};
-
 // The picker panel's content: a search field over the enabled snippets that match it,
-// the arrow keys move the highlight, Return inserts the highlighted one.
+// the arrow keys move the highlight, Return inserts the highlighted one. The rows are
+// painted, only those on screen, so the panel opens and answers a key alike for three
+// snippets or for as many as the snippets file holds.
 class SnippetPickerView final : public QWidget {
     Q_OBJECT
 public:
@@ -51,11 +33,14 @@ public:
 
     // The rows shown: the enabled snippets of the store's filtered list.
     QList<TextSnippet> rows() const;
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    // The one-line preview the row shows now.
+    QString rowPreview(int row) const;
     int selectedIndex() const { return selectedIndex_; }
     // The highlighted row's position: the selection clamped to the rows.
     int highlightedRow() const;
     QLineEdit* searchField() const { return search_; }
-    QList<SnippetPickerRow*> rowWidgets() const { return rowWidgets_; }
+    QAbstractItemView* list() const;
     bool showsEmptyState() const;
 
     void moveSelection(int delta);
@@ -68,19 +53,19 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void rebuildRows();
+    void updateRows();
     void refreshHighlight();
 
     QPointer<SnippetsModuleRuntime> runtime_;
     Insert onInsert_;
     std::function<void()> onDismiss_;
     int selectedIndex_ = 0;
+    SnippetPickerRows rows_;
     QLineEdit* search_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
-    QWidget* list_ = nullptr;
-    QVBoxLayout* listLayout_ = nullptr;
+    PaintedRowsModel* model_ = nullptr;
+    SnippetPickerRowDelegate* delegate_ = nullptr;
+    QuietListView* list_ = nullptr;
     QuietEmptyState* empty_ = nullptr;
-    QList<SnippetPickerRow*> rowWidgets_;
 };
 
 } // namespace qm

@@ -415,7 +415,9 @@ void SnippetsModuleRuntime::triggerPrimaryAction()
         picker_->dismiss();
         return;
     }
-    store_->reload();
+    // The file is read again beside the UI thread: the picker opens at once with the list
+    // in memory, and a list changed on disk (an edit elsewhere) follows as soon as it is read.
+    store_->refresh();
     store_->setSearchQuery(QString());
     refreshClipboardText();
     QPointer<SnippetsModuleRuntime> self(this);

@@ -9,8 +9,14 @@ namespace qm {
 
 SnippetsStore::SnippetsStore(PortableStorage* storage, QObject* parent) : QObject(parent), storage_(storage)
 {
+    reader_.setObjectName(QStringLiteral("Quillmoor snippets file"));
+    reader_.setMaxThreadCount(1);
+    // A thread only while a read is under way.
+    reader_.setExpiryTimeout(0);
     reload();
 }
+
+SnippetsStore::~SnippetsStore() { reader_.waitForDone(); }
 
 void SnippetsStore::setSearchQuery(const QString& query)
 {
@@ -23,18 +29,24 @@ void SnippetsStore::setSearchQuery(const QString& query)
 
 QList<TextSnippet> SnippetsStore::filteredSnippets() const
 {
-    const QString query = searchQuery_.trimmed().toLower();
-    if (query.isEmpty()) {
+    const QString needle = searchNeedle(searchQuery_);
+    if (needle.isEmpty()) {
         return snippets_;
     }
     QList<TextSnippet> found;
     for (const TextSnippet& snippet : snippets_) {
-        if (snippet.title.toLower().contains(query) || snippet.trigger.toLower().contains(query)
-            || snippet.expansion.toLower().contains(query)) {
+        if (matches(snippet, needle)) {
             found << snippet;
         }
     }
     return found;
+}
+
+bool SnippetsStore::matches(const TextSnippet& snippet, const QString& needle)
+{
+    return needle.isEmpty() || snippet.title.contains(needle, Qt::CaseInsensitive)
+        || snippet.trigger.contains(needle, Qt::CaseInsensitive)
+        || snippet.expansion.contains(needle, Qt::CaseInsensitive);
 }
 
 qsizetype SnippetsStore::indexOf(const QUuid& id) const
@@ -56,8 +68,35 @@ int SnippetsStore::enabledCount() const
 void SnippetsStore::reload()
 {
     if (storage_) {
-        setSnippets(storage_->loadSnippets());
+        if (std::optional<QList<TextSnippet>> changed = storage_->loadSnippetsIfChanged(seen_)) {
+            setSnippets(std::move(*changed));
+        }
     }
+}
+
+void SnippetsStore::refresh()
+{
+    // A read under way brings the file as it is now, or later.
+    if (!storage_ || refreshing_) {
+        return;
+    }
+    refreshing_ = true;
+    reader_.start([this, storage = storage_, seen = seen_, changes = changes_]() mutable {
+        std::optional<QList<TextSnippet>> changed = storage->loadSnippetsIfChanged(seen);
+        QMetaObject::invokeMethod(
+            this,
+            [this, changed = std::move(changed), seen, changes]() mutable {
+                refreshing_ = false;
+                if (changes != changes_) {
+                    return;
+                }
+                seen_ = seen;
+                if (changed) {
+                    setSnippets(std::move(*changed));
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool SnippetsStore::add(const TextSnippet& snippet)
@@ -109,6 +148,7 @@ void SnippetsStore::setSnippets(QList<TextSnippet> snippets)
         return;
     }
     snippets_ = std::move(snippets);
+    ++changes_;
     emit snippetsChanged();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/Storage/FileStamp.hpp"
 #include "core/Storage/TextSnippet.hpp"
 
 #include <QList>
 #include <QObject>
+#include <QThreadPool>
 #include <QString>
 #include <QUuid>
+#include <optional>
 
 namespace qm {
 
@@ -20,6 +23,7 @@ class SnippetsStore final : public QObject {
 public:
     // `storage` may be null: loads then change nothing and nothing is written.
     explicit SnippetsStore(PortableStorage* storage, QObject* parent = nullptr);
+    ~SnippetsStore() override;
 
     const QList<TextSnippet>& snippets() const { return snippets_; }
     const QString& searchQuery() const { return searchQuery_; }
@@ -28,10 +32,21 @@ public:
     // The list as the picker filters it: everything for a blank query, else the snippets
     // whose title, trigger or raw expansion contains it, ignoring case, in list order.
     QList<TextSnippet> filteredSnippets() const;
+    // What a query looks for (its text without the blanks around it), and whether a
+    // snippet's title, trigger or raw expansion holds it in any letter case. Reads the
+    // texts where they are: nothing is copied or allocated per snippet.
+    static QString searchNeedle(const QString& query) { return query.trimmed(); }
+    static bool matches(const TextSnippet& snippet, const QString& needle);
     int enabledCount() const;
 
-    // Reads the file again (a backup import may have replaced it).
+    // Reads the file again (a backup import may have replaced it); a file still as it was
+    // last read is not read again, and the list kept.
     void reload();
+    // The same without making the caller wait: the file is looked at, and read if it
+    // changed, beside the UI thread; its list replaces this one when it comes, unless the
+    // list changed meanwhile (the store's own change is newer than what was read).
+    void refresh();
+    bool isRefreshing() const { return refreshing_; }
     // Appends the snippet as given.
     bool add(const TextSnippet& snippet);
     // Replaces the snippet with the same id, stamped now; an unknown id changes nothing.
@@ -58,8 +73,15 @@ private:
     void persist();
 
     PortableStorage* storage_;
+    // The file as it was when last read.
+    std::optional<FileStamp> seen_;
     QList<TextSnippet> snippets_;
     QString searchQuery_;
+    // Counts the changes of the list, so that a read begun before one is not applied.
+    quint64 changes_ = 0;
+    bool refreshing_ = false;
+    // Last: it goes first, waiting for a read under way.
+    QThreadPool reader_;
 };
 
 } // namespace qm

@@ -14,6 +14,13 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // The cap's font, and its size around a text, as a painted row draws it.
+    static QFont capFont(QFont::Weight weight);
+    static QSize capSize(const QString& trigger, const QFont& font, QMargins padding);
+    // Draws the cap filling `box`, the text elided where the box is narrower than it.
+    static void paint(QPainter& painter, const QRectF& box, const QString& trigger, const QFont& font,
+                      QMargins padding, const QPalette& palette);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

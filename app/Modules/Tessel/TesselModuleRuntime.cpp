@@ -249,7 +249,10 @@ void TesselModuleRuntime::loadConfiguration()
     setWindowGap(clampGap(settings.tesselWindowGap));
     setDragMode(settings.tesselDragMode == QLatin1String("freeDrag") ? TesselDragMode::freeDrag
                                                                      : TesselDragMode::gridSnap);
-    setPresets(storage.loadTesselPresets());
+    // A presets file still as it was last read is not read again.
+    if (std::optional<QList<TesselPreset>> presets = storage.loadTesselPresetsIfChanged(presetsSeen_)) {
+        setPresets(std::move(*presets));
+    }
 }
 
 void TesselModuleRuntime::updateGridDimensions(int cols, int rows)

@@ -10,6 +10,7 @@
 #include "core/Engines/TesselGridSelection.hpp"
 #include "core/I18n/AppLanguage.hpp"
 #include "core/Storage/AppSettings.hpp"
+#include "core/Storage/FileStamp.hpp"
 #include "core/Storage/TesselPreset.hpp"
 #include "platform/Screens.hpp"
 
@@ -179,6 +180,8 @@ private:
     // What the palette finds each preset by, lowered; made at its first need.
     std::shared_ptr<const QStringList> paletteSearched_;
     AppLanguage paletteSearchedLanguage_ = AppLanguage::en;
+    // The presets file as it was when last read.
+    std::optional<FileStamp> presetsSeen_;
     std::optional<TesselGridSelection> lastGridSelection_;
     std::optional<TesselFreeformSelection> lastFreeformSelection_;
     TargetAppTracker* tracker_; // shared, the context's

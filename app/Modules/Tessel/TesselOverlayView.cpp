@@ -2,15 +2,13 @@
 
 #include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
 #include "app/Modules/Tessel/TesselModeSegmentedPill.hpp"
+#include "app/Modules/Tessel/TesselPresetStrip.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
 #include "app/Modules/Tessel/TesselTexts.hpp"
-#include "app/UI/DesignSystem/FlowLayout.hpp"
-#include "app/UI/DesignSystem/MiniGridGlyph.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
-#include "app/UI/DesignSystem/QuietScrollBar.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
@@ -22,8 +20,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,75 +30,6 @@ namespace {
 QColor secondaryOf(const QPalette& p) { return QuietAppearance::secondary(p); }
 
 QColor tertiaryOf(const QPalette& p) { return QuietAppearance::tertiary(p); }
-
-// One preset in the strip: glyph, name and tag on a rounded chip.
-class PresetChip final : public QAbstractButton {
-public:
-    PresetChip(const TesselPreset& preset, int index, std::function<bool()> hovered, QWidget* parent)
-        : QAbstractButton(parent), hovered_(std::move(hovered))
-    {
-        setFocusPolicy(Qt::NoFocus);
-        setCursor(Qt::PointingHandCursor);
-        setText(preset.name);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(9, 6, 9, 6);
-        row->setSpacing(6);
-        auto* glyph = new MiniGridGlyph(preset, this);
-        glyph->setFixedSize(15, 11);
-        row->addWidget(glyph, 0, Qt::AlignVCenter);
-        row->addWidget(new QuietLabel(preset.name, 11.5, QFont::Medium, &QuietAppearance::primary, this), 0,
-                       Qt::AlignVCenter);
-        const QString tag = TesselOverlayView::chipTag(preset, index);
-        if (!tag.isEmpty()) {
-            const bool isShortcut = preset.hotkey && !preset.hotkey->isEmpty();
-            auto* label = new QuietLabel(tag, 10, QFont::Medium, isShortcut ? secondaryOf : tertiaryOf, this);
-            label->setObjectName(QStringLiteral("tag"));
-            // A shortcut reads left to right in every language ("Super+," keeps its comma last).
-            label->setLayoutDirection(Qt::LeftToRight);
-            row->addWidget(label, 0, Qt::AlignVCenter);
-        }
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-    QSize sizeHint() const override { return layout()->sizeHint(); }
-
-    std::function<void()> onEnter;
-    std::function<void()> onLeave;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QPalette palette = QuietAppearance::appearancePalette(this);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
-        const bool hovered = hovered_ && hovered_();
-        const QColor accent = QuietPalette::accent(palette);
-        painter.fillPath(
-            shape, hovered ? QuietAppearance::withOpacity(accent, 0.16) : QuietAppearance::primaryAt(palette, 0.05));
-        painter.strokePath(
-            shape,
-            QPen(hovered ? QuietAppearance::withOpacity(accent, 0.45) : QuietPalette::hairlineBorder(palette), 1));
-    }
-    void enterEvent(QEnterEvent* event) override
-    {
-        QAbstractButton::enterEvent(event);
-        if (onEnter) {
-            onEnter();
-        }
-    }
-    void leaveEvent(QEvent* event) override
-    {
-        QAbstractButton::leaveEvent(event);
-        if (onLeave) {
-            onLeave();
-        }
-    }
-
-private:
-    std::function<bool()> hovered_;
-};
 
 } // namespace
 
@@ -147,9 +74,7 @@ void TesselOverlayView::build()
     canvas_->onPreviewGrid = [this](const std::optional<TesselGridSelection>& range) {
         if (hoveredPresetID_) {
             hoveredPresetID_.reset();
-            for (QAbstractButton* chip : chips_) {
-                chip->update();
-            }
+            refreshChipLooks();
         }
         if (inputs_.onPreviewSelection) {
             inputs_.onPreviewSelection(range);
@@ -158,9 +83,7 @@ void TesselOverlayView::build()
     canvas_->onPreviewFreeform = [this](const std::optional<TesselFreeformSelection>& range) {
         if (hoveredPresetID_) {
             hoveredPresetID_.reset();
-            for (QAbstractButton* chip : chips_) {
-                chip->update();
-            }
+            refreshChipLooks();
         }
         if (inputs_.onPreviewFreeform) {
             inputs_.onPreviewFreeform(range);
@@ -294,38 +217,21 @@ QString TesselOverlayView::chipTag(const TesselPreset& preset, int index)
 
 QWidget* TesselOverlayView::buildPresetStrip()
 {
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("presetStrip"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    // Chips past the second row scroll; the bar says that they are there.
-    QuietScrollBar::install(scroll);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto* strip = new QWidget(scroll);
-    strip->setAutoFillBackground(false);
-    // Linux shortcut texts ("Ctrl+Alt+Right") are long: chips wrap onto a second row
-    // rather than running off the panel; further rows scroll.
-    auto* flow = new FlowLayout(7, 7, strip);
-    for (int i = 0; i < inputs_.presets.size(); ++i) {
-        const TesselPreset preset = inputs_.presets[i];
-        auto* chip = new PresetChip(
-            preset, i, [this, id = preset.id] { return hoveredPresetID_ == id; }, strip);
-        chip->onEnter = [this, preset] { hoverPreset(preset); };
-        chip->onLeave = [this, preset] { leavePreset(preset); };
-        connect(chip, &QAbstractButton::clicked, this, [this, preset] { commitPreset(preset); });
-        flow->addWidget(chip);
-        chips_ << chip;
+    TesselPresetStrip::Actions actions;
+    actions.isHovered = [this](const QUuid& id) { return hoveredPresetID_ == id; };
+    actions.enter = [this](const TesselPreset& preset) { hoverPreset(preset); };
+    actions.leave = [this](const TesselPreset& preset) { leavePreset(preset); };
+    actions.commit = [this](const TesselPreset& preset) { commitPreset(preset); };
+    strip_ = new TesselPresetStrip(inputs_.presets, std::move(actions), this);
+    strip_->setFixedHeight(strip_->heightFor(panelWidth - 2 * contentMargin));
+    return strip_;
+}
+
+void TesselOverlayView::refreshChipLooks()
+{
+    if (strip_) {
+        strip_->refreshLooks();
     }
-    scroll->setWidget(strip);
-    strip->setAutoFillBackground(false); // setWidget turns it on
-    const int width = panelWidth - 2 * contentMargin;
-    const int twoRows = 2 * flow->rowHeight() + 7;
-    scroll->setFixedHeight(std::min(flow->heightForWidth(width), twoRows));
-    scroll->verticalScrollBar()->setSingleStep(flow->rowHeight() + 7);
-    return scroll;
 }
 
 QWidget* TesselOverlayView::buildFooter()
@@ -386,7 +292,10 @@ QAbstractButton* TesselOverlayView::grantButton() const { return grantButton_; }
 
 QString TesselOverlayView::footerHint() const { return hint_ && hint_->isVisibleTo(this) ? hint_->text() : QString(); }
 
-QList<QAbstractButton*> TesselOverlayView::presetChips() const { return chips_; }
+QList<QAbstractButton*> TesselOverlayView::presetChips() const
+{
+    return strip_ ? strip_->shownChips() : QList<QAbstractButton*>();
+}
 
 QString TesselOverlayView::shownReadout() const { return readout_->text(); }
 
@@ -460,9 +369,7 @@ void TesselOverlayView::commitPreset(const TesselPreset& preset)
 void TesselOverlayView::hoverPreset(const TesselPreset& preset)
 {
     hoveredPresetID_ = preset.id;
-    for (QAbstractButton* chip : chips_) {
-        chip->update();
-    }
+    refreshChipLooks();
     const TesselRange range = TesselPresets::rangeOf(preset);
     if (const auto* free = std::get_if<TesselFreeformSelection>(&range)) {
         canvas_->setActiveGridSelection(std::nullopt);
@@ -488,9 +395,7 @@ void TesselOverlayView::leavePreset(const TesselPreset& preset)
         return;
     }
     hoveredPresetID_.reset();
-    for (QAbstractButton* chip : chips_) {
-        chip->update();
-    }
+    refreshChipLooks();
     canvas_->setActiveGridSelection(std::nullopt);
     canvas_->setActiveFreeformSelection(std::nullopt);
     refresh();

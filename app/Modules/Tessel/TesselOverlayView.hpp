@@ -26,6 +26,7 @@ class QuietButton;
 class QuietLabel;
 class TesselInteractiveCanvas;
 class TesselModeSegmentedPill;
+class TesselPresetStrip;
 class PreferenceStore;
 
 // The content of the grid overlay panel: which application and display will be tiled,
@@ -92,7 +93,7 @@ public:
     QString footerHint() const; // empty while the save button shows
     QString shownReadout() const;
     bool showsAccessibilityPill() const { return accessibilityPill_ != nullptr; }
-    // One per preset, in list order; none without presets.
+    // The chips on screen, in list order; none without presets.
     QList<QAbstractButton*> presetChips() const;
     // The chip's trailing tag: its shortcut, else its position 1–9, else "".
     static QString chipTag(const TesselPreset& preset, int index);
@@ -122,6 +123,7 @@ private:
     void refresh();
     void setDragMode(TesselDragMode mode);
     void clearPreviews();
+    void refreshChipLooks();
     QString text(const char* key) const;
 
     Inputs inputs_;
@@ -137,7 +139,7 @@ private:
     QuietButton* grantButton_ = nullptr;
     QuietButton* saveButton_ = nullptr;
     QuietLabel* hint_ = nullptr;
-    QList<QAbstractButton*> chips_;
+    TesselPresetStrip* strip_ = nullptr;
 };
 
 } // namespace qm

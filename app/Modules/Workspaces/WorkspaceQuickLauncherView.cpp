@@ -1,23 +1,20 @@
 #include "app/Modules/Workspaces/WorkspaceQuickLauncherView.hpp"
 
+#include "app/Modules/Workspaces/WorkspaceQuickLauncherRowDelegate.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "app/UI/DesignSystem/KeyHintText.hpp"
+#include "app/UI/DesignSystem/PaintedRowsModel.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
-#include "app/UI/DesignSystem/QuietPalette.hpp"
-#include "app/UI/DesignSystem/QuietSymbol.hpp"
-#include "app/UI/DesignSystem/ReadingOrder.hpp"
+#include "app/UI/DesignSystem/QuietListView.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -25,126 +22,8 @@ namespace qm {
 namespace {
 
 constexpr int padding = 16;
-constexpr int rowSpacing = 6;
 
 } // namespace
-
-// ------------------------------------------------------------------ row
-
-WorkspaceQuickLauncherRow::WorkspaceQuickLauncherRow(const WorkspaceProfile& profile, int index,
-                                                     const LocalizationManager& texts, QWidget* parent)
-    : QAbstractButton(parent), profile_(profile), index_(index), texts_(texts)
-{
-    setAccessibleName(profile.name);
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void WorkspaceQuickLauncherRow::setSelected(bool selected)
-{
-    if (selected_ == selected)
-        return;
-    selected_ = selected;
-    update();
-}
-
-QString WorkspaceQuickLauncherRow::trailingText() const
-{
-    if (profile_.hotkey && !profile_.hotkey->isEmpty())
-        return ShortcutText::forDisplay(*profile_.hotkey);
-    return index_ < 9 ? QString::number(index_ + 1) : QString();
-}
-
-QSize WorkspaceQuickLauncherRow::sizeHint() const { return {200, rowHeight}; }
-
-void WorkspaceQuickLauncherRow::enterEvent(QEnterEvent* event)
-{
-    QAbstractButton::enterEvent(event);
-    emit hovered();
-}
-
-WorkspaceQuickLauncherRow::RowLayout WorkspaceQuickLauncherRow::layout() const
-{
-    RowLayout placed;
-    const QRectF content = QRectF(rect()).adjusted(10, 8, -10, -8);
-    const ReadingOrder order(content, layoutDirection());
-    const double middle = content.center().y();
-    placed.tile = order.box(content.left(), 34, middle - 17, 34);
-
-    double trailing = content.right();
-    placed.badgeText = trailingText();
-    if (!placed.badgeText.isEmpty()) {
-        const QFontMetrics metrics(badgeFont());
-        const bool hotkey = profile_.hotkey && !profile_.hotkey->isEmpty();
-        const double width = metrics.horizontalAdvance(placed.badgeText) + (hotkey ? 14 : 2);
-        const double height = metrics.height() + (hotkey ? 6 : 0);
-        placed.badge = order.box(trailing - width, width, middle - height / 2, height);
-        trailing -= width + 12;
-    }
-
-    const double textLeft = content.left() + 34 + 12;
-    const double textWidth = std::max(0.0, trailing - textLeft);
-    const QFont nameFont = QuietAppearance::font(13, QFont::DemiBold);
-    const QFont countsFont = QuietAppearance::font(11);
-    const int nameHeight = QFontMetrics(nameFont).height();
-    const double top = middle - (nameHeight + 2 + QFontMetrics(countsFont).height()) / 2.0;
-    placed.name = {profile_.name, nameFont, order.box(textLeft, textWidth, top, nameHeight)};
-    placed.counts = {WorkspacesModuleRuntime::countsLine(profile_, texts_), countsFont,
-                     order.box(textLeft, textWidth, top + nameHeight + 2, QFontMetrics(countsFont).height())};
-    return placed;
-}
-
-QFont WorkspaceQuickLauncherRow::badgeFont() { return QuietAppearance::font(10.5, QFont::Medium); }
-
-QList<WholeText> WorkspaceQuickLauncherRow::wholeTexts() const { return {layout().counts}; }
-
-void WorkspaceQuickLauncherRow::paintEvent(QPaintEvent*)
-{
-    const QPalette palette = QuietAppearance::appearancePalette(this);
-    const QColor accent = QuietPalette::accent(palette);
-    const RowLayout placed = layout();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
-    const QRectF body(rect());
-    if (selected_) {
-        QPainterPath plate;
-        plate.addRoundedRect(body, 10, 10);
-        painter.fillPath(plate, QuietAppearance::withOpacity(accent, 0.12));
-        QPainterPath edge;
-        edge.addRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
-        painter.strokePath(edge, QPen(QuietAppearance::withOpacity(accent, 0.35), 1.0));
-    }
-
-    QPainterPath tileShape;
-    tileShape.addRoundedRect(placed.tile, 8, 8);
-    painter.fillPath(tileShape,
-                     selected_ ? QuietAppearance::withOpacity(accent, 0.2) : QuietAppearance::primaryAt(palette, 0.06));
-    QuietSymbol::paint(painter, placed.tile, QStringLiteral("play.rectangle.on.rectangle"), 14,
-                       selected_ ? accent : QuietAppearance::secondary(palette), layoutDirection());
-
-    if (placed.badge) {
-        const bool hotkey = profile_.hotkey && !profile_.hotkey->isEmpty();
-        if (hotkey) {
-            QPainterPath capsule;
-            capsule.addRoundedRect(*placed.badge, placed.badge->height() / 2, placed.badge->height() / 2);
-            painter.fillPath(capsule, QuietAppearance::primaryAt(palette, 0.06));
-        }
-        painter.setFont(badgeFont());
-        painter.setPen(hotkey ? QuietAppearance::secondary(palette) : QuietAppearance::tertiary(palette));
-        painter.drawText(*placed.badge, Qt::AlignCenter, placed.badgeText);
-    }
-
-    const Qt::Alignment leading =
-        (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    painter.setPen(QuietAppearance::primary(palette));
-    placed.name.drawElided(painter, leading);
-    painter.setFont(placed.counts.font);
-    painter.setPen(QuietAppearance::secondary(palette));
-    painter.drawText(placed.counts.box, leading, placed.counts.text);
-}
-
-// ------------------------------------------------------------------ view
 
 WorkspaceQuickLauncherView::WorkspaceQuickLauncherView(QList<WorkspaceProfile> profiles,
                                                        const LocalizationManager& localization, ProfileHandler onLaunch,
@@ -177,28 +56,21 @@ WorkspaceQuickLauncherView::WorkspaceQuickLauncherView(QList<WorkspaceProfile> p
     column->addLayout(header);
     column->addWidget(new QuietDivider(0.45, this));
 
-    auto* list = new QWidget(this);
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(rowSpacing);
-    for (int i = 0; i < profiles_.size(); ++i) {
-        auto* row = new WorkspaceQuickLauncherRow(profiles_.at(i), i, localization, list);
-        connect(row, &WorkspaceQuickLauncherRow::hovered, this, [this, i] { setSelectedIndex(i); });
-        connect(row, &QAbstractButton::clicked, this, [this, i] { onLaunch_(profiles_.at(i)); });
-        rows->addWidget(row);
-        rows_.append(row);
-    }
-    rows->addStretch(1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(list);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
-    column->addWidget(scroll, 1);
+    model_ = new PaintedRowsModel([this](int row) { return profiles_.at(row).name; }, this);
+    list_ = new QuietListView(this);
+    list_->setModel(model_);
+    list_->setItemDelegate(new WorkspaceQuickLauncherRowDelegate(profiles_, *model_, localization, list_));
+    list_->setUniformItemSizes(true); // rows are laid out without reading them
+    // Every row is a button.
+    list_->viewport()->setCursor(Qt::PointingHandCursor);
+    connect(list_, &QAbstractItemView::entered, this,
+            [this](const QModelIndex& index) { setSelectedIndex(index.row()); });
+    connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.row() < profiles_.size())
+            onLaunch_(profiles_.at(index.row()));
+    });
+    model_->resetRows(static_cast<int>(profiles_.size()));
+    column->addWidget(list_, 1);
     column->addWidget(new QuietDivider(0.45, this));
 
     auto* footer = new QHBoxLayout;
@@ -217,7 +89,7 @@ WorkspaceQuickLauncherView::WorkspaceQuickLauncherView(QList<WorkspaceProfile> p
     hints->setAlignment(Qt::AlignTrailing);
     footer->addWidget(hints, 1);
     column->addLayout(footer);
-    refreshRows();
+    model_->setHighlightedRow(effectiveSelection());
 }
 
 int WorkspaceQuickLauncherView::effectiveSelection() const
@@ -231,16 +103,15 @@ void WorkspaceQuickLauncherView::setSelectedIndex(int index)
     if (selectedIndex_ == index)
         return;
     selectedIndex_ = index;
-    refreshRows();
+    model_->setHighlightedRow(effectiveSelection());
     emit selectedIndexChanged(index);
 }
 
-void WorkspaceQuickLauncherView::refreshRows()
-{
-    const int selected = effectiveSelection();
-    for (int i = 0; i < rows_.size(); ++i)
-        rows_.at(i)->setSelected(i == selected);
-}
+int WorkspaceQuickLauncherView::highlightedRow() const { return model_->highlightedRow(); }
+
+QAbstractItemView* WorkspaceQuickLauncherView::list() const { return list_; }
+
+QRect WorkspaceQuickLauncherView::rowRect(int row) const { return list_->visualRect(model_->index(row)); }
 
 bool WorkspaceQuickLauncherView::handleKey(const QKeyEvent& event)
 {

@@ -1,66 +1,24 @@
 #pragma once
 
 #include "app/UI/DesignSystem/GlassBackground.hpp"
-#include "app/UI/DesignSystem/WholeText.hpp"
 #include "core/Storage/WorkspaceProfile.hpp"
 
-#include <QAbstractButton>
 #include <QList>
 #include <functional>
-#include <optional>
+
+class QAbstractItemView;
 
 namespace qm {
 
 class LocalizationManager;
+class PaintedRowsModel;
 class QuietButton;
-
-// One profile of the quick launcher: icon tile, name, counts and its hot key or ordinal.
-class WorkspaceQuickLauncherRow final : public QAbstractButton, public WholeTextPainter {
-    Q_OBJECT
-public:
-    static constexpr int rowHeight = 50;
-
-    // `texts` outlives the row.
-    WorkspaceQuickLauncherRow(const WorkspaceProfile& profile, int index, const LocalizationManager& texts,
-                              QWidget* parent = nullptr);
-
-    void setSelected(bool selected);
-    bool isSelected() const { return selected_; }
-    // The hot key as the user reads it, the ordinal "1"…"9", or nothing.
-    QString trailingText() const;
-
-    QSize sizeHint() const override;
-    // The counts line: the name is the user's, elided at the row's edge.
-    QList<WholeText> wholeTexts() const override;
-
-signals:
-    void hovered();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-
-private:
-    // Where the row draws each of its parts.
-    struct RowLayout {
-        QRectF tile;
-        std::optional<QRectF> badge;
-        QString badgeText;
-        WholeText name;
-        WholeText counts;
-    };
-    RowLayout layout() const;
-    static QFont badgeFont();
-
-    WorkspaceProfile profile_;
-    int index_;
-    const LocalizationManager& texts_;
-    bool selected_ = false;
-};
+class QuietListView;
 
 // The quick launcher: the profiles as they were when it opened; a click, Return or a
 // digit 1-9 launches one. The selection is clamped whenever it is read, never written
-// back, so one left from an earlier showing (`selectedIndex`) stays valid.
+// back, so one left from an earlier showing (`selectedIndex`) stays valid. The rows are
+// painted, only those on screen, however many profiles there are.
 class WorkspaceQuickLauncherView final : public GlassBackground {
     Q_OBJECT
 public:
@@ -74,7 +32,12 @@ public:
     void setSelectedIndex(int index);
     // The selection clamped into the list (0 for an empty one).
     int effectiveSelection() const;
-    const QList<WorkspaceQuickLauncherRow*>& rows() const { return rows_; }
+    // The row drawn highlighted: the clamped selection.
+    int highlightedRow() const;
+    // --- parts, for tests
+    QAbstractItemView* list() const;
+    // Where a row shows in the list's viewport.
+    QRect rowRect(int row) const;
     QuietButton* manageButton() const { return manage_; }
 
 signals:
@@ -85,14 +48,13 @@ protected:
 
 private:
     bool handleKey(const QKeyEvent& event);
-    void refreshRows();
-
     QList<WorkspaceProfile> profiles_;
     ProfileHandler onLaunch_;
     std::function<void()> onManage_;
     std::function<void()> onCancel_;
     int selectedIndex_ = 0;
-    QList<WorkspaceQuickLauncherRow*> rows_;
+    PaintedRowsModel* model_ = nullptr;
+    QuietListView* list_ = nullptr;
     QuietButton* manage_ = nullptr;
 };
 

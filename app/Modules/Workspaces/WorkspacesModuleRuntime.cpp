@@ -40,10 +40,10 @@ FloatingPanelConfiguration quickLauncherConfiguration()
 WorkspacesModuleRuntime::WorkspacesModuleRuntime(ModuleContext& context, QObject* parent)
     : ModuleRuntimeProtocol(parent)
     , context_(context)
-    , profiles_(context.storage().loadWorkspaces())
     , panelController_(std::make_unique<FloatingPanelController>(
           quickLauncherConfiguration(), *context.platform().screens, *context.platform().panelWindowing))
 {
+    profiles_ = context.storage().loadWorkspacesIfChanged(profilesSeen_).value_or(QList<WorkspaceProfile>());
     // The module's hot key toggles the quick launcher.
     panelController_->ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
     connect(panelController_.get(), &FloatingPanelController::dismissed, this,
@@ -114,7 +114,12 @@ void WorkspacesModuleRuntime::reloadConfiguration()
         registerProfileHotkeys();
 }
 
-void WorkspacesModuleRuntime::reloadProfiles() { setProfiles(context_.storage().loadWorkspaces()); }
+void WorkspacesModuleRuntime::reloadProfiles()
+{
+    // A file still as it was last read is not read again: the list in memory is what it holds.
+    if (std::optional<QList<WorkspaceProfile>> profiles = context_.storage().loadWorkspacesIfChanged(profilesSeen_))
+        setProfiles(std::move(*profiles));
+}
 
 std::optional<ControlCenterModuleState> WorkspacesModuleRuntime::controlCenterState() const
 {
@@ -295,7 +300,7 @@ void WorkspacesModuleRuntime::saveProfiles(const QList<WorkspaceProfile>& profil
 {
     setProfiles(profiles);
     // A failure is shown by the shell, which hears of every save; the list stays in
-    // effect for this run and the next reload brings back the file.
+    // effect until the file changes.
     (void)context_.storage().saveWorkspaces(profiles);
     if (isRunning_)
         registerProfileHotkeys();

@@ -2,6 +2,7 @@
 
 #include "app/App/ModuleRuntimeProtocol.hpp"
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
+#include "core/Storage/FileStamp.hpp"
 #include "core/Storage/WorkspaceProfile.hpp"
 
 #include <QList>
@@ -109,6 +110,8 @@ private:
     std::optional<WorkspaceLaunchReport> lastReport_;
     std::unique_ptr<FloatingPanelController> panelController_;
     int quickLauncherSelection_ = 0; // as the quick launcher last left it, unclamped
+    // The profiles file as it was when last read.
+    std::optional<FileStamp> profilesSeen_;
     QStringList registeredProfileHotkeyIDs_;
     QPointer<WorkspaceLauncher> launch_;
     std::shared_ptr<const WorkspacePaletteTexts> paletteTexts_; // made at the palette's first need

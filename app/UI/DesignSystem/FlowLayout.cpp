@@ -11,8 +11,6 @@ FlowLayout::FlowLayout(int horizontalSpacing, int verticalSpacing, QWidget* pare
     : ItemListLayout(parent), horizontalSpacing_(horizontalSpacing), verticalSpacing_(verticalSpacing)
 { }
 
-
-
 QSize FlowLayout::sizeHint() const
 {
     // One row when there is room for it.
@@ -33,7 +31,6 @@ QSize FlowLayout::minimumSize() const
     return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
-
 int FlowLayout::rowHeight() const
 {
     int height = 0;
@@ -42,29 +39,31 @@ int FlowLayout::rowHeight() const
     return height;
 }
 
+QRect FlowLayout::Placer::place(QSize size)
+{
+    if (placed_ && x_ + size.width() > width_) {
+        x_ = 0;
+        y_ += rowHeight_ + verticalSpacing_;
+    }
+    const int left = rightToLeft_ ? width_ - x_ - size.width() : x_;
+    const QRect box(QPoint(left, y_ + (rowHeight_ - size.height()) / 2), size);
+    x_ += size.width() + horizontalSpacing_;
+    placed_ = true;
+    return box;
+}
+
 int FlowLayout::arrange(const QRect& rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
     const bool rightToLeft = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
-    const int row = rowHeight();
-    int x = 0;
-    int y = 0;
-    bool rowStarted = false;
+    Placer placer(area.width(), rowHeight(), horizontalSpacing_, verticalSpacing_, rightToLeft);
     for (QLayoutItem* item : items()) {
-        const QSize size = item->sizeHint();
-        if (rowStarted && x + size.width() > area.width()) {
-            x = 0;
-            y += row + verticalSpacing_;
-        }
-        if (apply) {
-            const int left = rightToLeft ? area.right() + 1 - x - size.width() : area.left() + x;
-            item->setGeometry(QRect(QPoint(left, area.top() + y + (row - size.height()) / 2), size));
-        }
-        x += size.width() + horizontalSpacing_;
-        rowStarted = true;
+        const QRect box = placer.place(item->sizeHint());
+        if (apply)
+            item->setGeometry(box.translated(area.topLeft()));
     }
     const QMargins margins = contentsMargins();
-    return (items().isEmpty() ? 0 : y + row) + margins.top() + margins.bottom();
+    return placer.height() + margins.top() + margins.bottom();
 }
 
 } // namespace qm

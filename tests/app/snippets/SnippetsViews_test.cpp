@@ -1,4 +1,6 @@
 #include "SnippetsHarness.hpp"
+#include "support/FileReads.hpp"
+#include "support/FileStates.hpp"
 #include "support/PastedPastLimit.hpp"
 
 #include "app/App/FloatingPanelController.hpp"
@@ -16,10 +18,12 @@
 #include "support/SanitizerBuild.hpp"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 namespace qm {
@@ -112,8 +116,8 @@ TEST_F(PickerTest, OpensFreshTogglesAndListsEnabledMatches)
     EXPECT_EQ(picker->searchField()->text(), QString());
     EXPECT_EQ(titles(picker->rows()), (QStringList{"Alpha", "Beta", "Delta"}));
     EXPECT_EQ(picker->highlightedRow(), 0);
-    EXPECT_EQ(picker->rowWidgets()[0]->preview(), QStringLiteral("one two"));
-    EXPECT_EQ(picker->rowWidgets()[1]->preview(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(picker->rowPreview(0), QStringLiteral("one two"));
+    EXPECT_EQ(picker->rowPreview(1), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 
     QTest::keyClicks(picker->searchField(), QStringLiteral("GAMMA"));
     EXPECT_TRUE(picker->rows().isEmpty());
@@ -148,6 +152,100 @@ TEST_F(PickerTest, ArrowsWrapAndTheHighlightIsClampedNotReset)
     EXPECT_FALSE(rt.pickerController().isVisible());
     ASSERT_TRUE(expansionDone());
     EXPECT_EQ(h.clipboard->writes().at(0).text(), QStringLiteral("4"));
+}
+
+// Opening the picker reads no snippets file unchanged since it was read: at the file's
+// limit the read alone takes longer than an opening may.
+TEST_F(PickerTest, OpeningReadsNoSnippetsFileUnchangedSinceItWasRead)
+{
+    snippets = {makeSnippet("Alpha", ";a", "a")};
+    h.prepare = [prepare = h.prepare](test::CoordinatorHarness& harness) {
+        prepare(harness);
+        EXPECT_TRUE(test::lastWrittenAnHourAgo(harness.seed.filePath(PortableStorage::snippetsFilename)));
+    };
+    started();
+    test::FileReads reads(h.seed.filePath(PortableStorage::snippetsFilename));
+    SnippetPickerView* picker = open();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !runtime().store().isRefreshing(); }));
+    EXPECT_EQ(reads.taken(), 0);
+    EXPECT_EQ(titles(picker->rows()), QStringList{"Alpha"});
+}
+
+// As many snippets as a full file holds: the picker makes the rows on screen, not one per
+// snippet, when it opens and at every key, and every snippet is still reached.
+TEST_F(PickerTest, ManySnippetsMakeOnlyTheRowsOnScreen)
+{
+    constexpr int count = 3000;
+    for (int i = 0; i < count; ++i) {
+        snippets << makeSnippet(QStringLiteral("Reply %1").arg(i), QStringLiteral(";r%1").arg(i),
+                                QStringLiteral("Thanks for order %1").arg(i), i % 10 != 9);
+    }
+    started();
+    SnippetPickerView* picker = open();
+    ASSERT_NE(picker, nullptr);
+    picker->grab();
+    const auto widgets = [&] { return picker->findChildren<QWidget*>().size(); };
+    const qsizetype opened = widgets();
+    EXPECT_LT(opened, 60) << "widgets for " << count << " snippets";
+    EXPECT_EQ(picker->rows().size(), count - count / 10);
+
+    QTest::keyClicks(picker->searchField(), QStringLiteral("order 1"));
+    picker->grab();
+    EXPECT_EQ(picker->rows().size(), 1 + 10 + 100 + 1000 - 1 - 10 - 100); // the enabled ones of 1, 1x, 1xx, 1xxx
+    EXPECT_LE(widgets(), opened) << "a key makes no row for a snippet off screen";
+    QTest::keyClick(picker->searchField(), Qt::Key_Up);
+    EXPECT_EQ(picker->highlightedRow(), static_cast<int>(picker->rows().size()) - 1);
+    const TextSnippet last = picker->rows().last();
+    QTest::keyClick(picker->searchField(), Qt::Key_Return);
+    ASSERT_TRUE(expansionDone());
+    EXPECT_EQ(h.clipboard->writes().at(0).text(), last.expansion);
+}
+
+// A row is clicked where it shows, after the list scrolled to it.
+TEST_F(PickerTest, ARowScrolledToIsInsertedByAClick)
+{
+    for (int i = 0; i < 200; ++i) {
+        snippets << makeSnippet(QStringLiteral("Row %1").arg(i), QStringLiteral(";%1").arg(i),
+                                QStringLiteral("text %1").arg(i));
+    }
+    SnippetsModuleRuntime& rt = started();
+    SnippetPickerView* picker = open();
+    ASSERT_NE(picker, nullptr);
+    QAbstractItemView* list = picker->list();
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    const QModelIndex lastRow = list->model()->index(199, 0);
+    const QRect shown = list->visualRect(lastRow);
+    ASSERT_TRUE(list->viewport()->rect().contains(shown)) << "scrolled into view";
+    EXPECT_EQ(list->indexAt(shown.center()), lastRow);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.center());
+    EXPECT_FALSE(rt.pickerController().isVisible());
+    ASSERT_TRUE(expansionDone());
+    EXPECT_EQ(h.clipboard->writes().at(0).text(), QStringLiteral("text 199"));
+}
+
+// The picker opens with the list in memory; a file changed since is read beside the UI
+// thread and its snippets follow, but never over a change the store made meanwhile.
+TEST_F(PickerTest, AFileChangedSinceIsReadAfterTheOpeningWithoutUndoingANewerChange)
+{
+    snippets = {makeSnippet("Alpha", ";a", "a")};
+    SnippetsModuleRuntime& rt = started();
+    ASSERT_FALSE(h.seed.saveSnippets({makeSnippet("Beta", ";b", "b"), makeSnippet("Gamma", ";g", "g")}));
+    SnippetPickerView* picker = open();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return titles(picker->rows()) == QStringList({"Beta", "Gamma"}); }))
+        << titles(picker->rows()).join(u',').toStdString();
+    rt.triggerPrimaryAction();
+    settle();
+
+    // Written again behind the store's back, then changed by the store before the read answers.
+    ASSERT_FALSE(h.seed.saveSnippets({makeSnippet("Delta", ";d", "d")}));
+    rt.triggerPrimaryAction();
+    ASSERT_TRUE(rt.store().add(makeSnippet("Added", ";n", "n")));
+    ASSERT_TRUE(waitUntil([&] { return !rt.store().isRefreshing(); }));
+    settle();
+    EXPECT_EQ(titles(rt.store().snippets()), (QStringList{"Beta", "Gamma", "Added"}));
+    EXPECT_EQ(titles(h.seed.loadSnippets()), titles(rt.store().snippets())) << "what the store saved stays";
 }
 
 // ---------------------------------------------------------------- settings page
@@ -296,15 +394,16 @@ TEST_F(SnippetsSettingsPageTest, LongExpansionsOpenAtOnceWithAShortPreview)
     }));
     ASSERT_NE(picker, nullptr);
     const QStringList oneLine = {controlsShown, lineShown, QStringLiteral("a ").repeated(n / 2) + more};
-    ASSERT_EQ(picker->rowWidgets().size(), 3);
+    ASSERT_EQ(picker->rowCount(), 3);
     QStringList subtitles;
     for (const CommandPaletteItem& item : rt.commandPaletteItems({}).mid(1)) {
         subtitles << item.subtitle.value_or(QString());
     }
     EXPECT_EQ(subtitles, oneLine) << "palette rows";
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(picker->rowWidgets()[i]->preview(), oneLine[i]) << i;
-        EXPECT_LE(picker->rowWidgets()[i]->width(), picker->width()) << i << ": elided within the panel";
+        EXPECT_EQ(picker->rowPreview(i), oneLine[i]) << i;
+        const QRect row = picker->list()->visualRect(picker->list()->model()->index(i, 0));
+        EXPECT_LE(row.width(), picker->width()) << i << ": elided within the panel";
     }
     rt.triggerPrimaryAction();
     settle();

@@ -11,6 +11,8 @@
 #include "app/Modules/Tessel/TesselPreviewWindowController.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
 #include "core/Storage/JsonReader.hpp"
+#include "support/FileReads.hpp"
+#include "support/FileStates.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -229,6 +231,29 @@ TEST_F(TesselRuntimeTest, TheControlCentreShowsTheGridSize)
     EXPECT_EQ(state->statusText, std::optional(QStringLiteral("8×6")));
     EXPECT_FALSE(state->isActive);
     EXPECT_FALSE(state->remainingSeconds);
+}
+
+// Opening the overlay reads no presets file unchanged since it was read (at the file's
+// limit the read takes a good part of what an opening may); one changed since is read.
+TEST_F(TesselRuntimeTest, OpeningTheOverlayReadsNoPresetsFileUnchangedSinceItWasRead)
+{
+    const QString path = h.seed.filePath(PortableStorage::tesselPresetsFilename);
+    const QList<TesselPreset> curated = TesselPresets::curatedDefaultPresets();
+    ASSERT_FALSE(h.seed.saveTesselPresets(curated));
+    ASSERT_TRUE(test::lastWrittenAnHourAgo(path));
+    make();
+    test::FileReads reads(path);
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(overlay());
+    EXPECT_EQ(reads.taken(), 0);
+    EXPECT_EQ(runtime().presets().size(), curated.size());
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(test::waitUntil([&] { return !runtime().panelController()->isVisible(); }));
+
+    ASSERT_FALSE(h.seed.saveTesselPresets(curated.mid(0, 2)));
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(overlay());
+    EXPECT_EQ(runtime().presets().size(), 2);
 }
 
 // ---------------------------------------------------------------- palette

@@ -10,7 +10,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
@@ -99,7 +99,7 @@ TEST(TesselOverlayView, TheDefaultPresetChipsShowWholeWithTheirLinuxShortcuts)
     OverlayRig rig(TesselPreset::defaultPresets());
     rig.view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.view.get()));
-    const auto* strip = rig.view->findChild<QScrollArea*>(QStringLiteral("presetStrip"));
+    const auto* strip = rig.view->findChild<QAbstractScrollArea*>(QStringLiteral("presetStrip"));
     ASSERT_TRUE(strip);
     const QRect visible = strip->viewport()->rect();
     for (QAbstractButton* chip : rig.view->presetChips()) {
@@ -116,7 +116,7 @@ TEST(TesselOverlayView, PresetsPastTwoRowsShowThatMoreFollow)
         OverlayRig rig(gridPresets(count));
         rig.view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.view.get()));
-        const auto* strip = rig.view->findChild<QScrollArea*>(QStringLiteral("presetStrip"));
+        const auto* strip = rig.view->findChild<QAbstractScrollArea*>(QStringLiteral("presetStrip"));
         ASSERT_TRUE(strip);
         const bool more = count > 6;
         EXPECT_EQ(strip->verticalScrollBar()->isVisibleTo(rig.view.get()), more);
@@ -129,11 +129,66 @@ TEST(TesselOverlayView, PresetsPastTwoRowsShowThatMoreFollow)
     }
 }
 
+// As many presets as a full file holds: the strip makes the chips on screen, not one per
+// preset, places the others only as far as it is scrolled, and every chip is still reached.
+TEST(TesselOverlayView, ManyPresetsMakeOnlyTheChipsOnScreen)
+{
+    constexpr int count = 3000;
+    OverlayRig rig(gridPresets(count));
+    rig.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.view.get()));
+    EXPECT_LT(rig.view->presetChips().size(), 40) << "chips made for " << count << " presets";
+    EXPECT_LT(rig.view->findChildren<QWidget*>().size(), 150);
+    ASSERT_EQ(rig.view->presetChips().first()->text(), QStringLiteral("P1"));
+
+    auto* strip = rig.view->findChild<QAbstractScrollArea*>(QStringLiteral("presetStrip"));
+    ASSERT_TRUE(strip);
+    QScrollBar* bar = strip->verticalScrollBar();
+    EXPECT_TRUE(bar->isVisibleTo(rig.view.get()));
+    // Scrolled to the end, however far it was estimated: the last chip shows there.
+    for (int tries = 0; tries < 3 && rig.view->presetChips().last()->text() != QStringLiteral("P3000"); ++tries)
+        bar->setValue(bar->maximum());
+    QAbstractButton* last = rig.view->presetChips().last();
+    EXPECT_EQ(last->text(), QStringLiteral("P3000"));
+    EXPECT_TRUE(strip->viewport()->rect().contains(QRect(last->mapTo(strip->viewport(), QPoint(0, 0)), last->size())));
+    EXPECT_LT(rig.view->presetChips().size(), 40);
+    last->click();
+    ASSERT_FALSE(rig.gridCommits.empty());
+    EXPECT_EQ(rig.gridCommits.back(), TesselGridSelection(gridPresets(count).last()));
+
+    // Back at the top, a hovered chip previews its preset.
+    bar->setValue(0);
+    QAbstractButton* second = rig.view->presetChips().at(1);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(second, &enter);
+    EXPECT_EQ(rig.gridPreviews.back(), TesselGridSelection(1, 0, 1, 1, 8, 6));
+}
+
+// A name longer than the strip is cut short in a chip no wider than the strip.
+TEST(TesselOverlayView, AChipOfAVeryLongNameKeepsWithinTheStrip)
+{
+    QList<TesselPreset> presets = gridPresets(3);
+    presets[1].name = QStringLiteral("Wide ").repeated(200);
+    OverlayRig rig(presets);
+    rig.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.view.get()));
+    auto* strip = rig.view->findChild<QAbstractScrollArea*>(QStringLiteral("presetStrip"));
+    ASSERT_TRUE(strip);
+    // It takes the second row of its own.
+    ASSERT_EQ(rig.view->presetChips().size(), 2);
+    QAbstractButton* wide = rig.view->presetChips().at(1);
+    EXPECT_EQ(wide->text(), presets[1].name);
+    const QRect placed(wide->mapTo(strip->viewport(), QPoint(0, 0)), wide->size());
+    EXPECT_TRUE(strip->viewport()->rect().contains(placed)) << placed.width() << " in " << strip->viewport()->width();
+}
+
 TEST(TesselOverlayView, DigitKeysCommitChipsByPositionAlsoOnRepeat)
 {
     QList<TesselPreset> presets = gridPresets(11);
     presets[1].hotkey = QStringLiteral("⌃⌥←");
     OverlayRig rig(presets);
+    rig.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.view.get()));
     ASSERT_EQ(rig.view->presetChips().size(), 11);
     EXPECT_EQ(TesselOverlayView::chipTag(presets[0], 0), QStringLiteral("1"));
     EXPECT_EQ(TesselOverlayView::chipTag(presets[1], 1), QStringLiteral("Ctrl+Alt+Left"));

@@ -13,13 +13,16 @@
 #include "app/Modules/MicroUtilities/WorldClockTab.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "core/Engines/MathCurrencyEngine.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "support/PastedPastLimit.hpp"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace qm;
@@ -336,7 +339,8 @@ TEST_F(StudioViewTest, TheWorldClockTicksCopiesRemovesAddsAndRestores)
                                       zone(QStringLiteral("Paris"), QStringLiteral("Europe/Paris"), 1)};
     WorldClockTab* clock = view().worldClockTab();
     store().setNow(winterNoonUtc);
-    ASSERT_EQ(clock->rows().size(), 2);
+    QTest::mouseClick(view().tabButton(UtilityStudioTab::worldClock), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return clock->rows().size() == 2; }));
     EXPECT_EQ(clock->rows()[0]->shownTime(), u"21:00:05");
     EXPECT_EQ(clock->rows()[0]->shownDetail(), u"Thu, Jan 15 · Asia/Tokyo");
     store().setNow(winterNoonUtc.addSecs(1));
@@ -373,6 +377,84 @@ TEST_F(StudioViewTest, TheWorldClockTicksCopiesRemovesAddsAndRestores)
     QTest::mouseClick(clock->emptyState()->actionButton(), Qt::LeftButton);
     EXPECT_EQ(store().zones().size(), 5);
     EXPECT_FALSE(clock->showsEmptyState());
+}
+
+// A clock file at its limit holds thousands of cities: the tab makes a row for each city on
+// screen, not one per city, ticks those, and scrolls to every city.
+TEST_F(StudioViewTest, ManyClocksMakeOnlyTheRowsOnScreen)
+{
+    constexpr int count = 2000;
+    QList<WorldClockZone> zones;
+    for (int i = 0; i < count; ++i) {
+        zones << zone(QStringLiteral("City %1").arg(i), QStringLiteral("Asia/Tokyo"), i);
+    }
+    seedZones = zones;
+    WorldClockTab* clock = view().worldClockTab();
+    EXPECT_LT(view().findChildren<WorldClockRow*>().size(), 20) << "rows made for another tab";
+    QTest::mouseClick(view().tabButton(UtilityStudioTab::worldClock), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !clock->rows().isEmpty(); }));
+    EXPECT_LT(view().findChildren<WorldClockRow*>().size(), 20) << "rows made for " << count << " cities";
+    EXPECT_EQ(clock->rows().first()->zone().cityName, u"City 0");
+    store().setNow(winterNoonUtc);
+    for (WorldClockRow* row : clock->rows()) {
+        EXPECT_EQ(row->shownTime(), u"21:00:05") << row->zone().cityName.toStdString();
+    }
+
+    QScrollBar* bar = clock->list()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    WorldClockRow* last = clock->rows().last();
+    EXPECT_EQ(last->zone().cityName, u"City 1999");
+    // Each row is laid out for the city it shows now, before anything paints it.
+    for (WorldClockRow* row : clock->rows()) {
+        for (const QuietLabel* label : row->findChildren<QuietLabel*>()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+    }
+    EXPECT_EQ(last->shownTime(), u"21:00:05") << "a row bound to a city shows the time of now";
+    const QRect placed(last->mapTo(clock->list()->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(clock->list()->viewport()->rect().contains(placed));
+    QTest::mouseClick(last->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(copied, QStringList{"City 1999: 21:00:05"});
+    QTest::mouseClick(last->deleteButton(), Qt::LeftButton);
+    ASSERT_EQ(store().zones().size(), count - 1);
+    EXPECT_EQ(store().zones().last().cityName, u"City 1998");
+    EXPECT_EQ(clock->rows().last()->zone().cityName, u"City 1998");
+    EXPECT_LT(view().findChildren<WorldClockRow*>().size(), 20);
+
+    // Tab goes on from the last row on screen to the next city, scrolled into view, and
+    // Shift+Tab comes back; a control scrolled away gives up the focus.
+    bar->setValue(0);
+    const auto focused = [&] { return view().window()->focusWidget(); };
+    const auto rowOf = [&](const QWidget* control) -> WorldClockRow* {
+        for (WorldClockRow* row : clock->rows()) {
+            if (row->isAncestorOf(control)) {
+                return row;
+            }
+        }
+        return nullptr;
+    };
+    const auto wholeOnScreen = [&](const QWidget* row) {
+        const QRect placed(row->mapTo(clock->list()->viewport(), QPoint(0, 0)), row->size());
+        return clock->list()->viewport()->rect().contains(placed);
+    };
+    WorldClockRow* bottom = clock->rows().last();
+    const QString city = bottom->zone().cityName;
+    bottom->copyButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), bottom->deleteButton());
+    EXPECT_TRUE(wholeOnScreen(bottom)) << "the row reached shows whole";
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    WorldClockRow* below = rowOf(focused());
+    ASSERT_NE(below, nullptr) << "the focus stays in the list";
+    EXPECT_EQ(focused(), below->copyButton());
+    EXPECT_EQ(below->zone().cityName, QStringLiteral("City %1").arg(city.mid(5).toInt() + 1));
+    EXPECT_TRUE(wholeOnScreen(below));
+    QTest::keyClick(focused(), Qt::Key_Backtab);
+    ASSERT_NE(rowOf(focused()), nullptr);
+    EXPECT_EQ(rowOf(focused())->zone().cityName, city);
+    EXPECT_EQ(focused(), rowOf(focused())->deleteButton());
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(rowOf(focused()), nullptr) << "no control stands for another city than it did";
 }
 
 TEST_F(StudioViewTest, TheEyedropperShowsTheSampleItsFormsAndRecallsARecentOne)

@@ -1,5 +1,11 @@
 #include "WorkspacesTestSupport.hpp"
+#include "support/FileReads.hpp"
+#include "support/FileStates.hpp"
+#include "support/MouseEvents.hpp"
 
+#include "app/Modules/Workspaces/WorkspaceQuickLauncherRowDelegate.hpp"
+
+#include <QAbstractItemView>
 #include <QTest>
 
 using namespace qm;
@@ -47,7 +53,7 @@ TEST_F(QuickLauncherTest, ArrowsWrapReturnAndDigitsLaunchByPosition)
     EXPECT_EQ(v.effectiveSelection(), 2);
     EXPECT_TRUE(press(Qt::Key_Down));
     EXPECT_EQ(v.effectiveSelection(), 0);
-    EXPECT_TRUE(v.rows().at(0)->isSelected());
+    EXPECT_EQ(v.highlightedRow(), 0);
     EXPECT_TRUE(press(Qt::Key_Return));
     EXPECT_TRUE(press(Qt::Key_3, QStringLiteral("3")));
     EXPECT_FALSE(press(Qt::Key_4, QStringLiteral("4")));
@@ -59,7 +65,7 @@ TEST_F(QuickLauncherTest, ASelectionLeftBeyondTheListIsClampedWhenRead)
 {
     WorkspaceQuickLauncherView& v = show(named(4));
     v.setSelectedIndex(7);
-    EXPECT_TRUE(v.rows().at(3)->isSelected());
+    EXPECT_EQ(v.highlightedRow(), 3);
     EXPECT_TRUE(press(Qt::Key_Return));
     EXPECT_EQ(launched, QStringList{"P4"});
     EXPECT_EQ(v.selectedIndex(), 7) << "never written back";
@@ -73,23 +79,23 @@ TEST_F(QuickLauncherTest, RowsShowTheirHotKeyElseTheirDigitForTheFirstNine)
     twelve[1].hotkey = QStringLiteral("⌃⌥W");
     twelve[2].hotkey = QStringLiteral("");
     twelve[10].hotkey = QStringLiteral("⇧⌘1");
-    WorkspaceQuickLauncherView& v = show(twelve);
-    EXPECT_EQ(v.rows().at(0)->trailingText(), QStringLiteral("1"));
-    EXPECT_EQ(v.rows().at(1)->trailingText(), QStringLiteral("Ctrl+Alt+W"));
-    EXPECT_EQ(v.rows().at(2)->trailingText(), QStringLiteral("3")) << "an empty hot key shows the ordinal";
-    EXPECT_EQ(v.rows().at(9)->trailingText(), QString());
-    EXPECT_EQ(v.rows().at(10)->trailingText(), QStringLiteral("Shift+Super+1"));
+    const auto tag = [&](int row) { return WorkspaceQuickLauncherRowDelegate::trailingText(twelve.at(row), row); };
+    EXPECT_EQ(tag(0), QStringLiteral("1"));
+    EXPECT_EQ(tag(1), QStringLiteral("Ctrl+Alt+W"));
+    EXPECT_EQ(tag(2), QStringLiteral("3")) << "an empty hot key shows the ordinal";
+    EXPECT_EQ(tag(9), QString());
+    EXPECT_EQ(tag(10), QStringLiteral("Shift+Super+1"));
 }
 
 TEST_F(QuickLauncherTest, HoverSelectsAndEscapeCancelsEvenWithoutProfiles)
 {
     WorkspaceQuickLauncherView& v = show(named(3));
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(v.rows().at(1), &enter);
+    sendMouse(v.list()->viewport(), QEvent::MouseMove, v.rowRect(1).center(), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(v.effectiveSelection(), 1);
+    EXPECT_EQ(v.highlightedRow(), 1);
     EXPECT_TRUE(press(Qt::Key_Return));
     EXPECT_EQ(launched, QStringList{"P2"});
-    v.rows().at(2)->click();
+    QTest::mouseClick(v.list()->viewport(), Qt::LeftButton, {}, v.rowRect(2).center());
     EXPECT_EQ(launched, (QStringList{"P2", "P3"}));
 
     WorkspaceQuickLauncherView& empty = show({});
@@ -98,6 +104,45 @@ TEST_F(QuickLauncherTest, HoverSelectsAndEscapeCancelsEvenWithoutProfiles)
     EXPECT_FALSE(press(Qt::Key_Return));
     EXPECT_TRUE(press(Qt::Key_Escape));
     EXPECT_EQ(cancelled, 1);
+}
+
+// Thousands of profiles: the launcher makes the rows on screen, not one per profile, and
+// a digit still launches by position at once.
+TEST_F(QuickLauncherTest, ManyProfilesMakeOnlyTheRowsOnScreen)
+{
+    constexpr int count = 5000;
+    WorkspaceQuickLauncherView& v = show(named(count));
+    v.grab();
+    EXPECT_LT(v.findChildren<QWidget*>().size(), 60) << "widgets for " << count << " profiles";
+    EXPECT_TRUE(press(Qt::Key_Up));
+    EXPECT_EQ(v.effectiveSelection(), count - 1);
+    EXPECT_TRUE(press(Qt::Key_Return));
+    EXPECT_TRUE(press(Qt::Key_3, QStringLiteral("3")));
+    EXPECT_EQ(launched, (QStringList{QStringLiteral("P%1").arg(count), "P3"}));
+}
+
+// Opening the launcher reads no profiles file unchanged since it was read (at the file's
+// limit the read alone takes longer than an opening may); one changed since is read.
+TEST_F(WorkspacesTest, OpeningTheQuickLauncherReadsNoProfilesFileUnchangedSinceItWasRead)
+{
+    const QString path = h.seed.filePath(PortableStorage::workspacesFilename);
+    const QList<WorkspaceProfile> three = {makeProfile("A", {}, {"a.test"}), makeProfile("B", {}, {"b.test"}),
+                                           makeProfile("C", {}, {"c.test"})};
+    ASSERT_FALSE(h.seed.saveWorkspaces(three));
+    ASSERT_TRUE(lastWrittenAnHourAgo(path));
+    make();
+    FileReads reads(path);
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(quickLauncher());
+    EXPECT_EQ(reads.taken(), 0);
+    EXPECT_EQ(quickLauncher()->list()->model()->rowCount(), 3);
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(waitUntil([&] { return !runtime().panelController().isVisible(); }));
+
+    ASSERT_FALSE(h.seed.saveWorkspaces(three.mid(0, 2)));
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(quickLauncher());
+    EXPECT_EQ(quickLauncher()->list()->model()->rowCount(), 2);
 }
 
 TEST_F(WorkspacesTest, TheHighlightedRowIsKeptFromTheEarlierShowingClampedToTheList)
@@ -120,7 +165,7 @@ TEST_F(WorkspacesTest, TheHighlightedRowIsKeptFromTheEarlierShowingClampedToTheL
 
     runtime().triggerPrimaryAction();
     ASSERT_TRUE(quickLauncher());
-    EXPECT_TRUE(quickLauncher()->rows().at(6)->isSelected());
+    EXPECT_EQ(quickLauncher()->highlightedRow(), 6);
     press(Qt::Key_Down);
     runtime().triggerPrimaryAction();
     ASSERT_TRUE(waitUntil([&] { return !runtime().panelController().isVisible(); }));
@@ -130,7 +175,7 @@ TEST_F(WorkspacesTest, TheHighlightedRowIsKeptFromTheEarlierShowingClampedToTheL
     runtime().triggerPrimaryAction();
     ASSERT_TRUE(quickLauncher());
     EXPECT_EQ(quickLauncher()->selectedIndex(), 7);
-    EXPECT_TRUE(quickLauncher()->rows().at(3)->isSelected());
+    EXPECT_EQ(quickLauncher()->highlightedRow(), 3);
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !h.launcher->openedURLs().isEmpty(); }));
     EXPECT_EQ(h.launcher->openedURLs().first(), QUrl("https://p4.test"));
@@ -139,5 +184,5 @@ TEST_F(WorkspacesTest, TheHighlightedRowIsKeptFromTheEarlierShowingClampedToTheL
     runtime().triggerPrimaryAction();
     ASSERT_TRUE(quickLauncher());
     press(Qt::Key_Down);
-    EXPECT_TRUE(quickLauncher()->rows().at(0)->isSelected()) << "Down wraps from the clamped row";
+    EXPECT_EQ(quickLauncher()->highlightedRow(), 0) << "Down wraps from the clamped row";
 }

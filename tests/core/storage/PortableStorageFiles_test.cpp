@@ -6,6 +6,7 @@
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "support/FileReads.hpp"
+#include "support/FileStates.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QDir>
@@ -259,8 +260,7 @@ TEST_F(PortableStorageFiles, AnUndecodableFileIsReadOnceWhileItStaysAsItWas)
         const QByteArray valid = test::readFile(path);
         test::writeFile(path, "{");
         // Found damaged at a start, long after it was last written.
-        const struct timespec lastWritten[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), lastWritten, 0), 0);
+        ASSERT_TRUE(test::lastWrittenAnHourAgo(path));
         test::FileReads reads(path);
         EXPECT_TRUE(kind.loadsDefault(storage));
         EXPECT_TRUE(kind.loadsDefault(storage));
@@ -270,6 +270,85 @@ TEST_F(PortableStorageFiles, AnUndecodableFileIsReadOnceWhileItStaysAsItWas)
         test::writeFile(path, valid);
         EXPECT_TRUE(kind.loadsSample(storage, sample)) << "a change is read";
         EXPECT_EQ(reads.taken(), 1);
+    }
+}
+
+// The lists a view loads at every opening are not read again while their file stays as the
+// caller last read it (a read at the limit takes longer than an opening may); a changed
+// file, a caller that has read nothing yet, or a file written within the last second (a
+// rewrite in the same tick of the clock could keep its stamp) is read.
+TEST_F(PortableStorageFiles, AListUnchangedSinceTheCallerReadItIsNotReadAgain)
+{
+    const QuillmoorBackup sample = test::sampleBackup();
+    test::saveAll(storage, sample);
+    using Seen = std::optional<FileStamp>;
+    struct Case {
+        QString name;
+        // Whether the load read the file and gave the sample; nothing when it did not read.
+        std::function<std::optional<bool>(Seen&)> loadIfChanged;
+        std::function<bool()> loadsDefault;
+    };
+    const std::vector<Case> cases = {
+        {PortableStorage::snippetsFilename,
+         [&](Seen& seen) -> std::optional<bool> {
+             const auto list = storage.loadSnippetsIfChanged(seen);
+             return list ? std::optional(*list == sample.snippets) : std::nullopt;
+         },
+         [&] {
+             Seen none;
+             const auto list = storage.loadSnippetsIfChanged(none);
+             return list && list->size() == TextSnippet::defaultSnippets().size();
+         }},
+        {PortableStorage::tesselPresetsFilename,
+         [&](Seen& seen) -> std::optional<bool> {
+             const auto list = storage.loadTesselPresetsIfChanged(seen);
+             return list ? std::optional(*list == sample.tesselPresets) : std::nullopt;
+         },
+         [&] {
+             Seen none;
+             const auto list = storage.loadTesselPresetsIfChanged(none);
+             return list && *list == TesselPreset::defaultPresets();
+         }},
+        {PortableStorage::workspacesFilename,
+         [&](Seen& seen) -> std::optional<bool> {
+             const auto list = storage.loadWorkspacesIfChanged(seen);
+             return list ? std::optional(*list == sample.workspaces) : std::nullopt;
+         },
+         [&] {
+             Seen none;
+             const auto list = storage.loadWorkspacesIfChanged(none);
+             return list && list->isEmpty();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = storage.filePath(c.name);
+        const QByteArray text = test::readFile(path);
+        ASSERT_TRUE(test::lastWrittenAnHourAgo(path));
+        test::FileReads reads(path);
+        Seen seen;
+        EXPECT_EQ(c.loadIfChanged(seen), std::optional(true));
+        EXPECT_EQ(c.loadIfChanged(seen), std::nullopt) << "unchanged";
+        EXPECT_EQ(c.loadIfChanged(seen), std::nullopt);
+        EXPECT_EQ(reads.taken(), 1);
+        Seen another;
+        EXPECT_EQ(c.loadIfChanged(another), std::optional(true)) << "a caller that has read nothing yet";
+        EXPECT_EQ(reads.taken(), 1);
+
+        // Written again in place, as another program might: read again, and, written within
+        // the last second, at every load until it has settled.
+        test::writeFile(path, text);
+        EXPECT_EQ(c.loadIfChanged(seen), std::optional(true));
+        EXPECT_EQ(c.loadIfChanged(seen), std::optional(true));
+        EXPECT_EQ(reads.taken(), 2);
+        ASSERT_TRUE(test::lastWrittenAnHourAgo(path));
+        EXPECT_EQ(c.loadIfChanged(seen), std::optional(true));
+        EXPECT_EQ(c.loadIfChanged(seen), std::nullopt);
+
+        // Gone, it gives the default as the plain load does.
+        ASSERT_TRUE(QFile::remove(path));
+        EXPECT_TRUE(c.loadsDefault());
+        EXPECT_EQ(c.loadIfChanged(seen), std::optional(false)) << "the default, not the sample";
     }
 }
 

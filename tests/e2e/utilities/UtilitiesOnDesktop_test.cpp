@@ -255,8 +255,9 @@ TEST_F(UtilitiesOnDesktop, TheWorldClockReadsTheZoneDatabaseAndTicksOnlyWhileOpe
         {"Mumbai", "+5.5h", QTimeZone("Asia/Kolkata")},
         {"Tokyo", "+9h", QTimeZone("Asia/Tokyo")},
     };
+    // Its rows are made as the tab is laid out.
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return tab->rows().size() == expected.size(); }));
     const QList<WorldClockRow*> rows = tab->rows();
-    ASSERT_EQ(rows.size(), expected.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(expected[i].city.toStdString());
         EXPECT_EQ(rows[i]->zone().cityName, expected[i].city);
