@@ -201,18 +201,6 @@ QString PortableStorage::filePath(const QString& filename) const
     return QDir::cleanPath(baseURL_ + QLatin1Char('/') + filename);
 }
 
-std::optional<FileStamp> PortableStorage::settledStamp(const QString& filename) const
-{
-    struct stat info{};
-    if (::lstat(QFile::encodeName(filePath(filename)).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    const FileStamp stamp = FileStamp::of(info);
-    constexpr std::int64_t settled = 1'000'000'000;
-    if (stamp.modified > QDateTime::currentMSecsSinceEpoch() * 1'000'000 - settled)
-        return std::nullopt;
-    return stamp;
-}
-
 void PortableStorage::setImportRename(AtomicFileSet::Rename rename)
 {
     std::lock_guard guard(lock_);
@@ -561,6 +549,11 @@ std::optional<StorageError> PortableStorage::saveTesselPresets(const QList<Tesse
 QList<QuickLinkItem> PortableStorage::loadQuickLinks() const
 {
     return loadList<QuickLinkItem>(quickLinksFilename).value_or(QuickLinkItem::defaultItems());
+}
+
+std::optional<QList<QuickLinkItem>> PortableStorage::loadQuickLinksIfChanged(std::optional<FileStamp>& seen) const
+{
+    return loadListIfChanged<QuickLinkItem>(quickLinksFilename, seen, &QuickLinkItem::defaultItems);
 }
 
 std::optional<StorageError> PortableStorage::saveQuickLinks(const QList<QuickLinkItem>& items)

@@ -53,10 +53,6 @@ public:
 
     const QString& baseURL() const { return baseURL_; }
     QString filePath(const QString& filename) const;
-    // The data file's stamp now, for a reader that keeps what it read until the file
-    // changes: none when there is no such file, or it was written within the last second
-    // (written again in the same tick of the clock at the same size, it could keep it).
-    std::optional<FileStamp> settledStamp(const QString& filename) const;
 
     static inline const QString appSettingsFilename = QStringLiteral("app_settings.json");
     static inline const QString tesselPresetsFilename = QStringLiteral("tessel_presets.json");
@@ -121,6 +117,7 @@ public:
     // as unchanged, since a rewrite in the same tick of the clock could keep its stamp.
     std::optional<QList<TesselPreset>> loadTesselPresetsIfChanged(std::optional<FileStamp>& seen) const;
     std::optional<QList<TextSnippet>> loadSnippetsIfChanged(std::optional<FileStamp>& seen) const;
+    std::optional<QList<QuickLinkItem>> loadQuickLinksIfChanged(std::optional<FileStamp>& seen) const;
     std::optional<QList<WorkspaceProfile>> loadWorkspacesIfChanged(std::optional<FileStamp>& seen) const;
     [[nodiscard]] std::optional<StorageError> saveWorkspaces(const QList<WorkspaceProfile>& profiles);
     QList<QuickNotePage> loadQuickNotes() const;

@@ -46,7 +46,6 @@ std::shared_ptr<const std::vector<qsizetype>> indicesOf(const QList<QuickLinkIte
 QuickLinkModuleRuntime::QuickLinkModuleRuntime(ModuleContext& context, QObject* parent)
     : ModuleRuntimeProtocol(parent)
     , context_(context)
-    , pinnedStamp_(context.storage().settledStamp(PortableStorage::quickLinksFilename))
     , store_(context.storage())
     , inspector_(context.quickLinkResolver())
     , launcherController_(std::make_unique<FloatingPanelController>(
@@ -90,11 +89,10 @@ void QuickLinkModuleRuntime::setRunning(bool running)
 void QuickLinkModuleRuntime::readPinnedQuickLinks(bool evenIfUnchanged)
 {
     // A full file is 8 MB: read again only when it changed since it was read.
-    const std::optional<FileStamp> stamp = context_.storage().settledStamp(PortableStorage::quickLinksFilename);
-    if (!evenIfUnchanged && stamp && stamp == pinnedStamp_)
-        return;
-    setPinnedQuickLinks(context_.storage().loadQuickLinks());
-    pinnedStamp_ = stamp;
+    std::optional<FileStamp> seen = evenIfUnchanged ? std::nullopt : pinnedStamp_;
+    if (std::optional<QList<QuickLinkItem>> items = context_.storage().loadQuickLinksIfChanged(seen))
+        setPinnedQuickLinks(std::move(*items));
+    pinnedStamp_ = seen;
 }
 
 void QuickLinkModuleRuntime::setPinnedQuickLinks(QList<QuickLinkItem> items)
