@@ -69,25 +69,25 @@ QKeySequence keysOf(void (PinnedImagePanel::*run)())
 
 QWidget* opacityRow(PinnedImagePanel* pin, const QString& title, QWidget* parent)
 {
+    // As wide as the menu, so that it lines up with the items on the side the language
+    // reads from.
     auto* row = new QWidget(parent);
-    row->setFixedSize(196, 34);
+    row->setMinimumWidth(196);
+    row->setFixedHeight(34);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(14, 6, 12, 6);
+    line->setSpacing(4);
     auto* label = new QLabel(title, row);
     label->setFont(QuietAppearance::font(12, QFont::Medium));
     // A longer word than "Opacity" takes room from the slider.
-    const int labelWidth = std::clamp(QFontMetrics(label->font()).horizontalAdvance(title) + 2, 52, 90);
-    const bool rightToLeft = parent && parent->layoutDirection() == Qt::RightToLeft;
-    const QRect labelBox(14, 8, labelWidth, 18);
-    const QRect sliderBox(labelBox.right() + 5, 6, 196 - 12 - (labelBox.right() + 5), 22);
-    const auto mirrored = [&](const QRect& box) {
-        return rightToLeft ? QRect(196 - box.right() - 1, box.y(), box.width(), box.height()) : box;
-    };
-    label->setGeometry(mirrored(labelBox));
+    label->setFixedWidth(std::clamp(QFontMetrics(label->font()).horizontalAdvance(title) + 2, 52, 90));
+    line->addWidget(label);
     auto* slider = new QSlider(Qt::Horizontal, row);
     slider->setObjectName(QStringLiteral("opacity"));
-    slider->setGeometry(mirrored(sliderBox));
     slider->setRange(static_cast<int>(PinnedImagePanel::minimumOpacity * 100), 100);
     slider->setValue(roundedPixels(pin->windowOpacity() * 100));
     QObject::connect(slider, &QSlider::valueChanged, pin, [pin](int value) { pin->setOpacityLevel(value / 100.0); });
+    line->addWidget(slider, 1);
     return row;
 }
 

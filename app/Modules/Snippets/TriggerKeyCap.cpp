@@ -37,6 +37,8 @@ void TriggerKeyCap::paintEvent(QPaintEvent*)
     painter.fillPath(shape, QuietAppearance::withOpacity(accent, 0.12));
     painter.setPen(accent);
     painter.setFont(font());
+    // A trigger is what the user types: ";sig" stays ";sig" in Arabic.
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     painter.drawText(rect().marginsRemoved(padding_), Qt::AlignCenter, text_);
 }
 

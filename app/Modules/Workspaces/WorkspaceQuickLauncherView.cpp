@@ -136,7 +136,7 @@ void WorkspaceQuickLauncherRow::paintEvent(QPaintEvent*)
     }
 
     const Qt::Alignment leading =
-        (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     painter.setPen(QuietAppearance::primary(palette));
     placed.name.drawElided(painter, leading);
     painter.setFont(placed.counts.font);

@@ -34,7 +34,7 @@ void paintTwoLines(QPainter& painter, const QRectF& box, bool rightToLeft, const
     const double block = textBlockHeight(lines, first.font, second.font);
     const double top = box.center().y() - block / 2;
     const int width = static_cast<int>(box.width());
-    const Qt::Alignment alignment = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+    const Qt::Alignment alignment = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignTop;
     const QRectF titleBox(box.left(), top, box.width(), lines * firstMetrics.lineSpacing());
     QString title = first.text;
     if (lines == 2

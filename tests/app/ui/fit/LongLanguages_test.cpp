@@ -1,5 +1,6 @@
 // Every settings page, sheet and panel, shown at its real size in the languages with the
-// longest words and lines: nothing runs past its window and no text is cut or elided.
+// longest words and lines: nothing runs past its window and no text is cut or elided. Each
+// window reads in the language's direction.
 
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
@@ -432,6 +433,9 @@ TEST_P(LongLanguages, EverythingFitsItsWindow)
         },
         3000);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    const Qt::LayoutDirection direction = isRTL(language) ? Qt::RightToLeft : Qt::LeftToRight;
+    for (QWidget* window : shownWindows())
+        EXPECT_EQ(window->layoutDirection(), direction) << window->metaObject()->className();
     EXPECT_TRUE(desk.ratesAre(surface.rates)) << "the rates changed while the views were looked at";
     // For a look at them: QM_FIT_SCREENSHOTS=<folder>.
     if (const QString shots = qEnvironmentVariable("QM_FIT_SCREENSHOTS"); !shots.isEmpty()) {
