@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -177,6 +178,20 @@ TEST_F(Recorder, TheClearButtonShowsOnlyForARealShortcut)
     EXPECT_TRUE(recorder->isClearButtonShown());
     recorder->toggleRecording();
     EXPECT_FALSE(recorder->isClearButtonShown());
+}
+
+// The clear key's point faces the shortcut it erases: mirrored on a right-to-left page.
+TEST(RecorderClearKey, PointsAtTheShortcutInEitherDirection)
+{
+    const auto clearKey = [](Qt::LayoutDirection direction) {
+        RecorderPage page;
+        page.window.setLayoutDirection(direction);
+        page.make();
+        return page.recorder->findChild<QToolButton*>()->icon().pixmap(12).toImage();
+    };
+    const QImage leftToRight = clearKey(Qt::LeftToRight);
+    ASSERT_NE(leftToRight, leftToRight.mirrored(true, false));
+    EXPECT_EQ(clearKey(Qt::RightToLeft), leftToRight.mirrored(true, false));
 }
 
 TEST_F(Recorder, GlobalGrabsAreSuspendedExactlyWhileRecording)
