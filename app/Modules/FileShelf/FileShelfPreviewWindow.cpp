@@ -122,6 +122,7 @@ FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing, const Localizat
     header->setContentsMargins(16, 10, 12, 10);
     header->setSpacing(8);
     title_ = new QuietLabel(QString(), 13, QFont::DemiBold, &QuietAppearance::primary, surface);
+    title_->setOwnDirection(true); // the file's name
     header->addWidget(title_, 1);
     counter_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, surface);
     header->addWidget(counter_);
@@ -165,6 +166,7 @@ FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing, const Localizat
     details_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, surface);
     footer->addWidget(details_);
     place_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::tertiary, surface);
+    place_->setOwnDirection(true); // its folder
     footer->addWidget(place_);
     column->addLayout(footer);
     load();
@@ -345,8 +347,6 @@ void FileShelfPreviewWindow::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down:
         showNext();
         break;
-    default:
-        QWidget::keyPressEvent(event);
     // The arrows move the way they point, as the header's chevrons do: right to left, the
     // next file is on the left.
     case Qt::Key_Left:
@@ -355,6 +355,8 @@ void FileShelfPreviewWindow::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right:
         isRightToLeft() ? showPrevious() : showNext();
         break;
+    default:
+        QWidget::keyPressEvent(event);
         return;
     }
     event->accept();

@@ -65,16 +65,21 @@ WorldClockRow::WorldClockRow(const WorldClockZone& zone, const QDateTime& now, c
     texts->setSpacing(2);
     auto* title = new QHBoxLayout();
     title->setSpacing(6);
-    title->addWidget(new QuietLabel(zone.cityName, 13.5, QFont::DemiBold, &QuietAppearance::primary, this));
+    auto* city = new QuietLabel(zone.cityName, 13.5, QFont::DemiBold, &QuietAppearance::primary, this);
+    city->setOwnDirection(true);
+    title->addWidget(city);
     offset_ = new OffsetBadge(this);
     title->addWidget(offset_);
     title->addStretch(1);
     texts->addLayout(title);
     detail_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::secondary, this);
     detail_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The clock's date and time are written the same in every language.
+    detail_->setOwnDirection(true);
     texts->addWidget(detail_);
     row->addLayout(texts, 1);
     time_ = new QuietLabel(QString(), 18, QFont::DemiBold, &QuietAppearance::primary, this);
+    time_->setOwnDirection(true);
     row->addWidget(time_);
     copy_ = iconButton(QStringLiteral("doc.on.doc"), this);
     copy_->setToolTip(texts_.string(QStringLiteral("module.utilities.copy")));

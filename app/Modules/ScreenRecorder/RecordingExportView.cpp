@@ -65,7 +65,9 @@ QWidget* metricCell(const QString& title, QuietLabel* value, QWidget* parent)
 
 QuietLabel* metricValue(const QString& text)
 {
-    return new QuietLabel(text, 12.5, QFont::DemiBold, &QuietAppearance::primary);
+    auto* value = new QuietLabel(text, 12.5, QFont::DemiBold, &QuietAppearance::primary);
+    value->setOwnDirection(true); // "1920 × 1080 px" in any language
+    return value;
 }
 
 QuietButton* labelled(QuietButtonStyle::Variant variant, const QString& text, const QString& symbol, QWidget* parent)
@@ -193,8 +195,10 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     names->setSpacing(2);
     fileName_ = new QuietLabel({}, 13, QFont::DemiBold, &QuietAppearance::primary, success);
     folder_ = new QuietLabel({}, 11, QFont::Normal, &QuietAppearance::secondary, success);
-    fileName_->setElideMode(Qt::ElideMiddle);
-    folder_->setElideMode(Qt::ElideMiddle);
+    for (QuietLabel* label : {fileName_, folder_}) {
+        label->setElideMode(Qt::ElideMiddle);
+        label->setOwnDirection(true);
+    }
     names->addWidget(fileName_);
     names->addWidget(folder_);
     fileRow->addLayout(names, 1);

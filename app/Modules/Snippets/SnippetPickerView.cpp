@@ -45,8 +45,11 @@ SnippetPickerRow::SnippetPickerRow(const TextSnippet& snippet, const QString& pr
     row->setSpacing(12);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    texts->addWidget(new QuietLabel(snippet.title, 13, QFont::Medium, &QuietAppearance::primary, this));
-    texts->addWidget(new QuietLabel(preview, 11, QFont::Normal, &QuietAppearance::secondary, this));
+    for (QuietLabel* label : {new QuietLabel(snippet.title, 13, QFont::Medium, &QuietAppearance::primary, this),
+                              new QuietLabel(preview, 11, QFont::Normal, &QuietAppearance::secondary, this)}) {
+        label->setOwnDirection(true);
+        texts->addWidget(label);
+    }
     row->addLayout(texts, 1);
     row->addWidget(new TriggerKeyCap(snippet.trigger, QFont::Medium, QMargins(8, 3, 8, 3), this));
     for (QWidget* child : findChildren<QWidget*>()) {

@@ -50,8 +50,9 @@ public:
         auto* glyph = new MiniGridGlyph(preset, this);
         glyph->setFixedSize(15, 11);
         row->addWidget(glyph, 0, Qt::AlignVCenter);
-        row->addWidget(new QuietLabel(preset.name, 11.5, QFont::Medium, &QuietAppearance::primary, this), 0,
-                       Qt::AlignVCenter);
+        auto* name = new QuietLabel(preset.name, 11.5, QFont::Medium, &QuietAppearance::primary, this);
+        name->setOwnDirection(true);
+        row->addWidget(name, 0, Qt::AlignVCenter);
         const QString tag = TesselOverlayView::chipTag(preset, index);
         if (!tag.isEmpty()) {
             const bool isShortcut = preset.hotkey && !preset.hotkey->isEmpty();
@@ -212,7 +213,9 @@ QWidget* TesselOverlayView::buildHeader()
     }
     auto* texts = new QVBoxLayout();
     texts->setSpacing(1);
-    texts->addWidget(new QuietLabel(inputs_.targetAppName, 13, QFont::DemiBold, &QuietAppearance::primary, header));
+    auto* app = new QuietLabel(inputs_.targetAppName, 13, QFont::DemiBold, &QuietAppearance::primary, header);
+    app->setOwnDirection(true);
+    texts->addWidget(app);
     readout_ = new QuietLabel(QString(), 11, QFont::Normal, secondaryOf, header);
     texts->addWidget(readout_);
     row->addLayout(texts, 1);

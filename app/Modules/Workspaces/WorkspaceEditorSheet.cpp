@@ -335,8 +335,12 @@ QWidget* WorkspaceEditorSheet::appRow(const QString& entry)
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(new QuietLabel(info.displayName, 12, QFont::Medium, &QuietAppearance::primary, row));
-    texts->addWidget(new QuietLabel(key, 10, QFont::Normal, &QuietAppearance::tertiary, row));
+    // The program's name and what it is known by.
+    for (QuietLabel* label : {new QuietLabel(info.displayName, 12, QFont::Medium, &QuietAppearance::primary, row),
+                              new QuietLabel(key, 10, QFont::Normal, &QuietAppearance::tertiary, row)}) {
+        label->setOwnDirection(true);
+        texts->addWidget(label);
+    }
     layout->addLayout(texts, 1);
 
     const std::optional<TesselGridSelection> selection = layoutSelection(key);

@@ -58,6 +58,23 @@ void QuietLabel::setWordWrap(bool wrap, int maxLines)
     updateGeometry();
 }
 
+void QuietLabel::setOwnDirection(bool own)
+{
+    if (own == ownDirection_)
+        return;
+    ownDirection_ = own;
+    forgetLayout();
+    updateGeometry();
+    update();
+}
+
+Qt::LayoutDirection QuietLabel::textDirection() const
+{
+    if (!ownDirection_)
+        return layoutDirection();
+    return text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 void QuietLabel::setAlignment(Qt::Alignment alignment)
 {
     alignment_ = alignment;
@@ -87,7 +104,7 @@ QStringList QuietLabel::wrappedLines(int width) const
 {
     if (width == linesWidth_)
         return lines_;
-    QStringList lines = WrappedText::lines(text_, font(), width, layoutDirection());
+    QStringList lines = WrappedText::lines(text_, font(), width, textDirection());
     if (maxLines_ > 0 && lines.size() > maxLines_) {
         const QString rest = QStringList(lines.mid(maxLines_ - 1)).join(QLatin1Char(' '));
         lines = lines.mid(0, maxLines_ - 1);
@@ -132,8 +149,9 @@ void QuietLabel::paintEvent(QPaintEvent*)
     if (text_.isEmpty())
         return;
     QPainter painter(this);
-    // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
-    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
+    // Every line in the text's direction: in Arabic a line of ours that starts with a
+    // Latin word still reads from the right.
+    painter.setLayoutDirection(textDirection());
     painter.setOpacity(QuietAppearance::enabledOpacity(this));
     painter.setFont(font());
     painter.setPen(currentColor());

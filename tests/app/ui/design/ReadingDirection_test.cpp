@@ -1,18 +1,83 @@
-// Which way symbols read in a right-to-left UI: those that point along the text mirrored.
+// Which way texts and symbols read in a right-to-left UI: a text of ours in the UI's
+// direction on every line of it, what the user wrote in its own, and the symbols that
+// point along the text mirrored.
 
+#include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
 #include "app/UI/DesignSystem/SymbolIcons.hpp"
+#include "app/UI/DesignSystem/WrappedText.hpp"
+#include "app/ui/support/Ink.hpp"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QIcon>
 #include <QPainter>
 #include <QSet>
+#include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace qm;
+using namespace qm::test;
 
 namespace {
+
+// A label alone in a window laid out `direction`, `width` wide; shown.
+struct ShownLabel {
+    ShownLabel(const QString& text, Qt::LayoutDirection direction, int width, bool ownDirection = false)
+    {
+        window.setLayoutDirection(direction);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        label = new QuietLabel(text, 13, QFont::Normal, &QuietAppearance::primary, &window);
+        label->setWordWrap(true);
+        label->setOwnDirection(ownDirection);
+        column->addWidget(label);
+        column->addStretch(1);
+        window.setFixedWidth(width);
+        window.resize(width, 120);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // The words of one of its lines as they stand, by their widths.
+    QList<int> lineRuns(int line)
+    {
+        const int step = label->fontMetrics().lineSpacing();
+        const QImage drawn = window.grab(label->geometry()).toImage();
+        return inkRuns(drawn, QRect(0, line * step, drawn.width(), step));
+    }
+
+    QWidget window;
+    QuietLabel* label = nullptr;
+};
+
+std::string widths(const QList<int>& runs)
+{
+    QStringList shown;
+    for (int run : runs)
+        shown << QString::number(run);
+    return shown.join(QLatin1Char(' ')).toStdString();
+}
+
+int advance(const QString& text) { return QFontMetrics(QuietAppearance::font(13)).horizontalAdvance(text); }
+
+// The words of `text` drawn on one line as a paragraph `direction`, by their widths.
+QList<int> runsDrawn(const QString& text, Qt::LayoutDirection direction)
+{
+    const QFont font = QuietAppearance::font(13);
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 20, metrics.lineSpacing(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.setLayoutDirection(direction);
+    painter.drawText(QRectF(image.rect()), Qt::AlignCenter, text);
+    painter.end();
+    return inkRuns(image, image.rect());
+}
 
 QImage symbolPainted(const QString& name, Qt::LayoutDirection direction)
 {
@@ -40,6 +105,52 @@ QSet<QString> themeIconNames()
 }
 
 } // namespace
+
+// "One Thing في شريط القوائم" starts with a Latin word, and is ours: in Arabic it reads
+// from the right all the same, as the same words in their visual order read left to
+// right. A line that starts with a Latin word after a wrap likewise.
+TEST(ReadingDirection, ATextOfOursReadsInTheUIsDirectionOnEveryLine)
+{
+    const QString arabicLine = QStringLiteral("شريط القوائم");
+    const QString latinFirst = QStringLiteral("One Thing في");
+    const QString visualOrder = QStringLiteral("في One Thing");
+    struct Case {
+        const char* name;
+        QString text;
+        int line;
+    };
+    const Case cases[] = {
+        {"one line", latinFirst, 0},
+        {"the second line of a wrapped text", arabicLine + u' ' + latinFirst, 1},
+    };
+    const int width = std::max(advance(arabicLine), advance(latinFirst)) + 4;
+    const QList<int> readFromTheRight = runsDrawn(visualOrder, Qt::LeftToRight);
+    ASSERT_EQ(readFromTheRight.size(), 3) << "the words stand apart";
+    ASSERT_FALSE(sameRuns(readFromTheRight, runsDrawn(latinFirst, Qt::LeftToRight)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownLabel shown(c.text, Qt::RightToLeft, width);
+        ASSERT_EQ(WrappedText::lines(c.text, shown.label->font(), width, Qt::RightToLeft).value(c.line), latinFirst);
+        EXPECT_TRUE(sameRuns(shown.lineRuns(c.line), readFromTheRight))
+            << "shown " << widths(shown.lineRuns(c.line)) << ", read from the right " << widths(readFromTheRight);
+    }
+}
+
+// "Hello, world!" in an Arabic UI keeps its exclamation mark last.
+TEST(ReadingDirection, WhatTheUserWroteKeepsItsOwnDirection)
+{
+    const QString text = QStringLiteral("Hello, world!");
+    const int width = advance(text) + 20;
+    ShownLabel own(text, Qt::RightToLeft, width, true);
+    const QList<int> asWritten = runsDrawn(text, Qt::LeftToRight);
+    ASSERT_FALSE(sameRuns(asWritten, runsDrawn(text, Qt::RightToLeft))) << "the mark moves in a right-to-left line";
+    EXPECT_EQ(own.label->textDirection(), Qt::LeftToRight);
+    EXPECT_TRUE(sameRuns(own.lineRuns(0), asWritten))
+        << "shown " << widths(own.lineRuns(0)) << ", as written " << widths(asWritten);
+    // It still stands on the UI's side.
+    const QRect ink = inkBounds(own.window.grab(own.label->geometry()).toImage());
+    EXPECT_GT(ink.left(), width - advance(text) - 8);
+}
 
 // Undo points back to the right in Arabic, the clear key's point too; a symbol that
 // merely holds a chevron in its name ("</>") does not turn.
