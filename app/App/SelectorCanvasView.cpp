@@ -231,6 +231,8 @@ void SelectorCanvasView::leaveEvent(QEvent* event)
 void SelectorCanvasView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // The hints are sentences of the UI's language.
+    painter.setLayoutDirection(setup_.texts->layoutDirection());
     const QRectF bounds(rect());
     if (!setup_.backdrop.isNull()) {
         painter.drawImage(bounds, setup_.backdrop);
@@ -312,20 +314,24 @@ void SelectorCanvasView::drawModePill(QPainter& painter) const
     const QSizeF segment(pill.width() / 2 - 6, pill.height() - 8);
     const QRectF left(QPointF(pill.left() + 4, pill.top() + 4), segment);
     const QRectF right(QPointF(pill.center().x() + 2, pill.top() + 4), segment);
+    // Region, then Window, in reading order.
+    const bool rightToLeft = setup_.texts->isRTL();
+    const QRectF& region = rightToLeft ? right : left;
+    const QRectF& window = rightToLeft ? left : right;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QColor highlight = SelectorPainting::champagne();
     highlight.setAlphaF(0.88f);
     painter.setPen(Qt::NoPen);
     painter.setBrush(highlight);
-    painter.drawRoundedRect(windowMode_ ? right : left, 11, 11);
+    painter.drawRoundedRect(windowMode_ ? window : region, 11, 11);
     const auto label = [&](const QRectF& box, const QString& text, bool active) {
         painter.setFont(QuietAppearance::font(11.5, active ? QFont::DemiBold : QFont::Medium));
         painter.setPen(active ? QColor(Qt::white) : QColor::fromRgbF(1, 1, 1, 0.75f));
         painter.drawText(box, Qt::AlignCenter, text);
     };
-    label(left, setup_.texts->string(QStringLiteral("ui.capture.mode_region")), !windowMode_);
-    label(right, setup_.texts->string(QStringLiteral("ui.capture.mode_window")), windowMode_);
+    label(region, setup_.texts->string(QStringLiteral("ui.capture.mode_region")), !windowMode_);
+    label(window, setup_.texts->string(QStringLiteral("ui.capture.mode_window")), windowMode_);
     painter.restore();
 }
 
