@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
 
 #include <memory>
@@ -56,6 +57,7 @@ QString autostartProblem(const AutostartError& error, const LocalizationManager&
 
 AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
     : ModuleContext(parent)
+    , applicationDirectionBefore_(QGuiApplication::layoutDirection())
     , storage_(std::move(dependencies.storage))
     , clipboardDB_(std::move(dependencies.clipboardDB))
     , platform_(std::move(dependencies.platform))
@@ -82,6 +84,11 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
         if (backupStatus_ && !backupStatusIsError_)
             emit backupStatusMessageChanged();
     });
+    // What sets no direction of its own takes the application's: menus, tooltips, message
+    // boxes, and every painter, which Qt's styles draw texts with.
+    const auto followUILanguage = [this] { QGuiApplication::setLayoutDirection(localization_->layoutDirection()); };
+    followUILanguage();
+    connect(localization_.get(), &LocalizationManager::resolvedLanguageChanged, this, followUILanguage);
     moduleRegistry_ = std::make_unique<ModuleRegistry>(*storage_);
     mathEngine_ = std::make_unique<MathCurrencyEngine>(storage_->loadCurrencyCache());
     hotkeyManager_ = std::make_unique<HotkeyManager>(*platform_.hotkeys);
@@ -132,6 +139,7 @@ AppCoordinator::~AppCoordinator()
     storage_->setSaveObserver({});
     storage_->setProblemObserver({});
     platform_.preferences->setProblemObserver({});
+    QGuiApplication::setLayoutDirection(applicationDirectionBefore_);
 }
 
 void AppCoordinator::noteStorageProblem(const StorageProblem& problem)

@@ -220,6 +220,8 @@ private:
     void applyAutostart(bool enabled);
     QString backupsFolder() const;
 
+    // What the application's layout direction was before it followed this UI language.
+    const Qt::LayoutDirection applicationDirectionBefore_;
     // Services, in construction order.
     std::unique_ptr<PortableStorage> storage_;
     std::unique_ptr<ClipboardDB> clipboardDB_;

@@ -76,6 +76,7 @@ void HotkeyRecorderButton::paintEvent(QPaintEvent*)
     }
     p.setPen(recording_ ? accent : primary);
     p.setFont(font());
+    p.setLayoutDirection(layoutDirection());
     p.drawText(QRectF(x, 0, width() - x - padX + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 

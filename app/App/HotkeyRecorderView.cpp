@@ -175,14 +175,16 @@ void HotkeyRecorderView::refresh()
     conflictIcon_->setPixmap(QuietSymbol::pixmap(QStringLiteral("exclamationmark.triangle"), QuietSymbol::pixelSize(11),
                                                  warning, devicePixelRatioF()));
     clearButton_->setIcon(QIcon(QuietSymbol::pixmap(QStringLiteral("xmark.circle.fill"), QuietSymbol::pixelSize(12),
-                                                    QuietAppearance::tertiary(pal), devicePixelRatioF())));
+                                                    QuietAppearance::tertiary(pal), devicePixelRatioF(),
+                                                    layoutDirection())));
     clearButton_->setVisible(isClearButtonShown());
 }
 
 void HotkeyRecorderView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
+    // The clear key's symbol is drawn for the colours and the direction of the moment.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::LayoutDirectionChange) {
         refresh();
     }
 }

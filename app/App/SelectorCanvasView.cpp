@@ -24,11 +24,13 @@ constexpr double pillMargin = 12;
 const QPointF nowhere(-1, -1);
 
 // The region/window switch's two halves in its pill.
-std::pair<QRectF, QRectF> modeSegments(const QRectF& pill)
+// The Region and the Window segments of the mode pill, in reading order.
+std::pair<QRectF, QRectF> modeSegments(const QRectF& pill, bool rightToLeft)
 {
     const QSizeF segment(pill.width() / 2 - 6, pill.height() - 8);
-    return {QRectF(QPointF(pill.left() + 4, pill.top() + 4), segment),
-            QRectF(QPointF(pill.center().x() + 2, pill.top() + 4), segment)};
+    const QRectF left(QPointF(pill.left() + 4, pill.top() + 4), segment);
+    const QRectF right(QPointF(pill.center().x() + 2, pill.top() + 4), segment);
+    return rightToLeft ? std::pair(right, left) : std::pair(left, right);
 }
 
 QFont modeFont(bool active) { return QuietAppearance::font(11.5, active ? QFont::DemiBold : QFont::Medium); }
@@ -242,6 +244,8 @@ void SelectorCanvasView::leaveEvent(QEvent* event)
 void SelectorCanvasView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // The hints are sentences of the UI's language.
+    painter.setLayoutDirection(setup_.texts->layoutDirection());
     const QRectF bounds(rect());
     if (!setup_.backdrop.isNull()) {
         painter.drawImage(bounds, setup_.backdrop);
@@ -327,10 +331,10 @@ QList<WholeText> SelectorCanvasView::wholeTexts() const
     QList<WholeText> texts;
     const QRectF bounds(rect());
     if (setup_.allowWindowMode) {
-        const auto [left, right] = modeSegments(modePillRect(bounds));
-        texts << WholeText{setup_.texts->string(QStringLiteral("ui.capture.mode_region")), modeFont(!windowMode_), left}
+        const auto [region, window] = modeSegments(modePillRect(bounds), setup_.texts->isRTL());
+        texts << WholeText{setup_.texts->string(QStringLiteral("ui.capture.mode_region")), modeFont(!windowMode_), region}
               << WholeText{setup_.texts->string(QStringLiteral("ui.capture.mode_window")), modeFont(windowMode_),
-                           right};
+                           window};
     }
     if (const std::optional<QString> status = statusText())
         texts << WholeText{*status, SelectorPainting::statusPillFont(), bounds.adjusted(13, 0, -13, 0)};
@@ -341,21 +345,21 @@ void SelectorCanvasView::drawModePill(QPainter& painter) const
 {
     const QRectF pill = modePillRect(QRectF(rect()));
     SelectorPainting::drawGlassPill(painter, pill);
-    const auto [left, right] = modeSegments(pill);
+    const auto [region, window] = modeSegments(pill, setup_.texts->isRTL());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QColor highlight = SelectorPainting::champagne();
     highlight.setAlphaF(0.88f);
     painter.setPen(Qt::NoPen);
     painter.setBrush(highlight);
-    painter.drawRoundedRect(windowMode_ ? right : left, 11, 11);
+    painter.drawRoundedRect(windowMode_ ? window : region, 11, 11);
     const auto label = [&](const QRectF& box, const QString& text, bool active) {
         painter.setFont(modeFont(active));
         painter.setPen(active ? QColor(Qt::white) : QColor::fromRgbF(1, 1, 1, 0.75f));
         painter.drawText(box, Qt::AlignCenter, text);
     };
-    label(left, setup_.texts->string(QStringLiteral("ui.capture.mode_region")), !windowMode_);
-    label(right, setup_.texts->string(QStringLiteral("ui.capture.mode_window")), windowMode_);
+    label(region, setup_.texts->string(QStringLiteral("ui.capture.mode_region")), !windowMode_);
+    label(window, setup_.texts->string(QStringLiteral("ui.capture.mode_window")), windowMode_);
     painter.restore();
 }
 

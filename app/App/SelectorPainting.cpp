@@ -107,6 +107,8 @@ void drawLoupe(QPainter& painter, QPointF cursor, const QRectF& bounds, const QI
     drawGlassPill(painter, pill);
     painter.setFont(font);
     painter.setPen(QColor::fromRgbF(1, 1, 1, 0.92f));
+    // "x, y" in any language.
+    painter.setLayoutDirection(Qt::LeftToRight);
     painter.drawText(pill.adjusted(7, 0, -7, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
     painter.restore();
 }

@@ -24,8 +24,9 @@ struct MathCurrencyResult {
         bool operator==(const Currency&) const = default;
 
         // What was converted and from which rates: "100.0 USD → EUR (Live)", with the
-        // words for a live and an offline rate given in the UI language.
-        QString conversionLine(QStringView liveWord, QStringView offlineWord) const;
+        // words for a live and an offline rate given in the UI language. In a right-to-left
+        // line "100.0 USD → EUR" is a left-to-right run of its own, read whole.
+        QString conversionLine(QStringView liveWord, QStringView offlineWord, bool rightToLeft = false) const;
     };
     struct Timezone {
         QString summary;    // "21:00 PST = 14:00 tokyo"

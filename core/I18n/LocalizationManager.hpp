@@ -42,6 +42,8 @@ public:
     // Never `system`.
     AppLanguage resolvedLanguage() const { return m_resolvedLanguage; }
     bool isRTL() const { return qm::isRTL(m_resolvedLanguage); }
+    // The direction the UI is laid out in.
+    Qt::LayoutDirection layoutDirection() const { return isRTL() ? Qt::RightToLeft : Qt::LeftToRight; }
 
     // The text in the resolved language, else the English one, else the key itself.
     QString string(const QString& key) const;

@@ -728,13 +728,18 @@ bool AltTabModuleRuntime::handleKeyPress(const QKeyEvent& key)
             selectNext();
         }
         return true;
-    case Key::left:
     case Key::up:
         selectPrevious();
         return true;
-    case Key::right:
     case Key::down:
         selectNext();
+        return true;
+    // The arrows move the way they point: right to left, the next card stands on the left.
+    case Key::left:
+        context_.localization().isRTL() ? selectNext() : selectPrevious();
+        return true;
+    case Key::right:
+        context_.localization().isRTL() ? selectPrevious() : selectNext();
         return true;
     case Key::returnKey:
         commitSelected();

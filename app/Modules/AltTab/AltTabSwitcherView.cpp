@@ -143,6 +143,8 @@ QWidget* AltTabSwitcherView::buildFooter()
     footerRow_->setSpacing(6);
     selected_ = new QuietLabel({}, 11.5, QFont::Medium, &QuietAppearance::secondary, footer);
     selected_->setElideMode(Qt::ElideMiddle);
+    // The program's name and the window's title.
+    selected_->setOwnDirection(true);
     footerRow_->addWidget(selected_, 1);
     const QString keys = texts.string(QStringLiteral("module.alttab.switcher.keys"),
                                       {{QStringLiteral("return"), ShortcutText::forDisplay(u"↩")},

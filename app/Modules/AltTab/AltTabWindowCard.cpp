@@ -251,6 +251,8 @@ void AltTabWindowCard::paintWell(QPainter& painter)
 
 void AltTabWindowCard::paintTitle(QPainter& painter)
 {
+    // A window's title and its program's name read in their own direction.
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     const QPalette& pal = palette();
     const int top = wellRect().bottom() + 1 + wellToTitle;
     const QFont markFont = QuietAppearance::font(10);
@@ -264,7 +266,7 @@ void AltTabWindowCard::paintTitle(QPainter& painter)
         x += titleIconEdge + titleSpacing;
     }
     const int textWidth = width() - padding - x;
-    const int align = (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const int align = (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
 
     painter.setFont(titleFont());
     painter.setPen(QuietAppearance::primary(pal));

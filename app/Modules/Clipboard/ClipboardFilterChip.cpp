@@ -73,7 +73,7 @@ void ClipboardFilterChip::paintEvent(QPaintEvent*)
     painter.setPen(ink);
     const QRectF textBox =
         rtl ? content.adjusted(0, 0, -(symbol + symbolGap), 0) : content.adjusted(symbol + symbolGap, 0, 0, 0);
-    painter.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
+    painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
 }
 
 } // namespace qm

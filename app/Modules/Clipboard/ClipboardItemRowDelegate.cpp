@@ -155,7 +155,7 @@ void ClipboardItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
 
     const bool showsPin = item.isPinned || hovered;
     const RowTexts texts = rowTexts(option, index, showsPin);
-    const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     painter->setPen(QuietAppearance::primary(palette));
     texts.title.drawElided(*painter, align);
     painter->setPen(QuietAppearance::secondary(palette));

@@ -234,6 +234,8 @@ ClipboardPreviewPane::ClipboardPreviewPane(ClipboardStore& store, ClipboardImage
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(badge_, 0, Qt::AlignVCenter);
+    // The name of the program it came from.
+    source_->setOwnDirection(true);
     header->addWidget(source_, 0, Qt::AlignVCenter);
     header->addStretch(1);
     header->addWidget(age_, 0, Qt::AlignVCenter);
@@ -515,8 +517,11 @@ QWidget* ClipboardPreviewPane::buildFiles()
         texts->setSpacing(2);
         auto* name =
             new QuietLabel(ClipboardItemRow::fileName(url), 12.5, QFont::Medium, &QuietAppearance::primary, card);
-        texts->addWidget(name);
-        texts->addWidget(new QuietLabel(path, 10.5, QFont::Normal, &QuietAppearance::secondary, card));
+        auto* folder = new QuietLabel(path, 10.5, QFont::Normal, &QuietAppearance::secondary, card);
+        for (QuietLabel* label : {name, folder}) {
+            label->setOwnDirection(true);
+            texts->addWidget(label);
+        }
         row->addLayout(texts, 1);
         column->addWidget(card);
         fileNames_ << name;
@@ -542,8 +547,10 @@ QWidget* ClipboardPreviewPane::buildColor()
         lines->setSpacing(4);
         hex_ = new QuietLabel(hex, 16, QFont::DemiBold, &QuietAppearance::primary, box);
         rgb_ = new QuietLabel(rgbLine(*colour), 12, QFont::Normal, &QuietAppearance::secondary, box);
-        lines->addWidget(hex_);
-        lines->addWidget(rgb_);
+        for (QuietLabel* label : {hex_, rgb_}) {
+            label->setOwnDirection(true); // "#RRGGBB" and "rgb(…)" in any language
+            lines->addWidget(label);
+        }
         column->addLayout(lines);
     }
     column->addStretch(1);

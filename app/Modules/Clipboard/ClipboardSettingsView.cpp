@@ -179,6 +179,7 @@ void ClipboardSettingsView::rebuildExclusions()
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(10, 6, 10, 6);
         auto* label = new QuietLabel(app, 12, QFont::Normal, &QuietAppearance::primary, row);
+        label->setOwnDirection(true);
         layout->addWidget(label, 1);
         auto* remove = new PlainSymbolButton(QStringLiteral("xmark.circle"), 12, &QuietAppearance::secondary, row);
         remove->setAccessibleName(

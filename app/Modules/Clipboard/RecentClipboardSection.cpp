@@ -87,7 +87,9 @@ void RecentClipboardSection::refresh()
         symbol->setFrameWidth(16);
         row->row()->addWidget(symbol);
         const QString title = rowTitle(item, texts_);
-        row->row()->addWidget(new QuietLabel(title, 12, QFont::Normal, &QuietAppearance::primary, row), 1);
+        auto* label = new QuietLabel(title, 12, QFont::Normal, &QuietAppearance::primary, row);
+        label->setOwnDirection(true);
+        row->row()->addWidget(label, 1);
         if (item.isPinned)
             row->row()->addWidget(
                 new SymbolView(QStringLiteral("pin.fill"), 9, QuietAppearance::colorOf(&QuietPalette::accent), row));

@@ -81,6 +81,8 @@ protected:
         icon_.paint(&painter, box);
         painter.setFont(QuietAppearance::font(13, QFont::Medium));
         painter.setPen(QuietAppearance::primary(QuietAppearance::appearancePalette(this)));
+        // A file's name reads in its own direction.
+        painter.setLayoutDirection(Qt::LayoutDirectionAuto);
         painter.drawText(QRect(16, box.bottom() + 10, width() - 32, 24), Qt::AlignHCenter | Qt::AlignTop,
                          painter.fontMetrics().elidedText(name_, Qt::ElideMiddle, width() - 32));
     }
@@ -109,6 +111,7 @@ QString modified(const QFileInfo& info)
 FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing, const LocalizationManager& texts)
     : ShelfFloatingWindow(compositing, previewCornerRadius), texts_(texts)
 {
+    setLayoutDirection(texts.layoutDirection());
     setFixedSize(windowWidth, windowHeight);
     GlassBackground* surface = glass();
     auto* column = new QVBoxLayout(surface);
@@ -119,6 +122,7 @@ FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing, const Localizat
     header->setContentsMargins(16, 10, 12, 10);
     header->setSpacing(8);
     title_ = new QuietLabel(QString(), 13, QFont::DemiBold, &QuietAppearance::primary, surface);
+    title_->setOwnDirection(true); // the file's name
     header->addWidget(title_, 1);
     counter_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, surface);
     header->addWidget(counter_);
@@ -162,6 +166,7 @@ FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing, const Localizat
     details_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, surface);
     footer->addWidget(details_);
     place_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::tertiary, surface);
+    place_->setOwnDirection(true); // its folder
     footer->addWidget(place_);
     column->addLayout(footer);
     load();
@@ -336,13 +341,19 @@ void FileShelfPreviewWindow::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Escape:
         closeFromInside();
         break;
-    case Qt::Key_Left:
     case Qt::Key_Up:
         showPrevious();
         break;
-    case Qt::Key_Right:
     case Qt::Key_Down:
         showNext();
+        break;
+    // The arrows move the way they point, as the header's chevrons do: right to left, the
+    // next file is on the left.
+    case Qt::Key_Left:
+        isRightToLeft() ? showNext() : showPrevious();
+        break;
+    case Qt::Key_Right:
+        isRightToLeft() ? showPrevious() : showNext();
         break;
     default:
         QWidget::keyPressEvent(event);

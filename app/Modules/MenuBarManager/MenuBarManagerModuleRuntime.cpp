@@ -4,7 +4,6 @@
 #include "app/App/SettingsDestination.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/MenuBarManager/MenuBarManagerSettingsView.hpp"
-#include "app/UI/DesignSystem/SymbolIcons.hpp"
 #include "app/UI/DesignSystem/TrayIconArt.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/AppSettings.hpp"
@@ -214,14 +213,17 @@ void MenuBarManagerModuleRuntime::applyStatusItemPresentation()
 {
     const LocalizationManager& texts = context_.localization();
     if (toggleItem_) {
-        toggleItem_->setIcon(TrayIconArt::outlined(
-            symbolIcon(isCollapsed_ ? QStringLiteral("chevron.left") : QStringLiteral("chevron.right"))));
+        // Pointing as the settings page's picture of it points, the other way in Arabic.
+        toggleItem_->setIcon(TrayIconArt::outlinedSymbol(
+            isCollapsed_ ? QStringLiteral("chevron.left") : QStringLiteral("chevron.right"), texts.layoutDirection()));
         toggleItem_->setToolTip(texts.string(QStringLiteral("module.menubar.toggle_tooltip")));
     }
     if (separatorItem_) {
         separatorItem_->setIcon(separatorIcon(isCollapsed_));
         separatorItem_->setToolTip(texts.string(QStringLiteral("module.menubar.separator_tooltip")));
     }
+    if (menu_)
+        menu_->setLayoutDirection(texts.layoutDirection());
     if (menu_ && menu_->actions().size() == 2) {
         menu_->actions().constFirst()->setText(texts.string(isCollapsed_
                                                                 ? QStringLiteral("module.menubar.action.expand")

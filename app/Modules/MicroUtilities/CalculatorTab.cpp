@@ -35,8 +35,12 @@ QWidget* historyRow(const MicroUtilitiesStore::MathHistoryEntry& entry, const QS
     line->setContentsMargins(10, 6, 10, 6);
     auto* expression = new QuietLabel(entry.expression, 12, QFont::Normal, &QuietAppearance::secondary, row);
     expression->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* result = new QuietLabel(entry.result, 12.5, QFont::DemiBold, &QuietAppearance::primary, row);
+    // What was typed and its answer: "2+3*4" keeps its order in Arabic.
+    expression->setOwnDirection(true);
+    result->setOwnDirection(true);
     line->addWidget(expression, 1);
-    line->addWidget(new QuietLabel(entry.result, 12.5, QFont::DemiBold, &QuietAppearance::primary, row));
+    line->addWidget(result);
     auto* button = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), row);
     button->setSymbol(QStringLiteral("doc.on.doc"), 11);
     button->setToolTip(copyTip);
@@ -110,6 +114,7 @@ QWidget* CalculatorTab::buildInputCard()
     texts->setSpacing(2);
     answerLabel_ = new QuietLabel(QString(), 26, QFont::DemiBold, &QuietPalette::accent, answerRow_);
     answerLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    answerLabel_->setOwnDirection(true);
     subtitleLabel_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::secondary, answerRow_);
     subtitleLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     texts->addWidget(answerLabel_);
@@ -156,7 +161,7 @@ QString CalculatorTab::evaluationSubtitle(const MathCurrencyResult& result, cons
     }
     if (const auto* currency = result.currency()) {
         return currency->conversionLine(texts.string(QStringLiteral("ui.math_result.live")),
-                                        texts.string(QStringLiteral("ui.math_result.offline")));
+                                        texts.string(QStringLiteral("ui.math_result.offline")), texts.isRTL());
     }
     const auto* zone = result.timezone();
     return zone->summary + QStringLiteral(" · ") + zone->zoneIdentifier;
@@ -170,6 +175,8 @@ void CalculatorTab::refreshAnswer()
     if (answer_) {
         answerLabel_->setText(answerText(*answer_));
         subtitleLabel_->setText(evaluationSubtitle(*answer_, store_.texts()));
+        // A conversion's line is ours; an expression or a zone reads as written.
+        subtitleLabel_->setOwnDirection(answer_->currency() == nullptr);
     }
 }
 

@@ -102,6 +102,8 @@ void ColorSamplerOverlay::paintEvent(QPaintEvent* event)
     painter.drawRoundedRect(chip, 3, 3);
     painter.setFont(font);
     painter.setPen(Qt::white);
+    // "#RRGGBB" in any language.
+    painter.setLayoutDirection(Qt::LeftToRight);
     painter.drawText(label.adjusted(chipSide + 15, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
 }
 

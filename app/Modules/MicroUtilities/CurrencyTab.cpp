@@ -96,6 +96,7 @@ QWidget* CurrencyTab::buildConverterCard()
     texts->setSpacing(3);
     converted_ = new QuietLabel(QString(), 26, QFont::DemiBold, &QuietPalette::accent, card);
     converted_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    converted_->setOwnDirection(true); // "92.15 EUR"
     note_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::secondary, card);
     note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     // A failure note runs long in some languages: it wraps rather than losing its end.

@@ -111,6 +111,7 @@ QWidget* EyedropperTab::buildFormats()
         label->setFixedWidth(54);
         line->addWidget(label);
         auto* value = new QuietLabel(QString(), 12.5, QFont::Normal, &QuietAppearance::primary, row);
+        value->setOwnDirection(true); // "hsl(…)" in any language
         // A long value (SwiftUI's) wraps beside a long "Copy" rather than losing its end.
         value->setWordWrap(true);
         QSizePolicy policy = value->sizePolicy();
@@ -139,6 +140,9 @@ void EyedropperTab::refreshSample()
     swatch_->setColor(sample ? std::optional(sample->color()) : std::nullopt);
     title_->setText(sample ? sample->hexString() : text("module.utilities.eyedropper.empty_title"));
     subtitle_->setText(sample ? sample->rgbString() : text("module.utilities.eyedropper.empty_detail"));
+    // A colour's codes read the same in every language; the empty card's words are ours.
+    title_->setOwnDirection(sample.has_value());
+    subtitle_->setOwnDirection(sample.has_value());
     formats_->setVisible(sample.has_value());
     if (sample) {
         for (int i = 0; i < formatValues_.size(); ++i) {

@@ -164,8 +164,12 @@ void MicroUtilitiesSettingsView::rebuildZones()
         auto* row = new QWidget(zoneRows_->parentWidget());
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 3, 0, 3);
-        line->addWidget(new QuietLabel(zone.cityName, 13, QFont::Medium, &QuietAppearance::primary, row));
-        line->addWidget(new QuietLabel(zone.timeZoneIdentifier, 11.5, QFont::Normal, &QuietAppearance::secondary, row));
+        for (QuietLabel* label : {new QuietLabel(zone.cityName, 13, QFont::Medium, &QuietAppearance::primary, row),
+                                  new QuietLabel(zone.timeZoneIdentifier, 11.5, QFont::Normal,
+                                                 &QuietAppearance::secondary, row)}) {
+            label->setOwnDirection(true);
+            line->addWidget(label);
+        }
         line->addStretch(1);
         auto* remove = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), row);
         remove->setSymbol(QStringLiteral("trash"), 12);

@@ -66,6 +66,7 @@ WorldClockRow::WorldClockRow(const LocalizationManager& strings, ZoneAction onCo
     auto* title = new QHBoxLayout();
     title->setSpacing(6);
     city_ = new QuietLabel(QString(), 13.5, QFont::DemiBold, &QuietAppearance::primary, this);
+    city_->setOwnDirection(true);
     title->addWidget(city_);
     offset_ = new OffsetBadge(this);
     title->addWidget(offset_);
@@ -73,9 +74,12 @@ WorldClockRow::WorldClockRow(const LocalizationManager& strings, ZoneAction onCo
     texts->addLayout(title);
     detail_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::secondary, this);
     detail_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The clock's date and time are written the same in every language.
+    detail_->setOwnDirection(true);
     texts->addWidget(detail_);
     row->addLayout(texts, 1);
     time_ = new QuietLabel(QString(), 18, QFont::DemiBold, &QuietAppearance::primary, this);
+    time_->setOwnDirection(true);
     row->addWidget(time_);
     copy_ = iconButton(QStringLiteral("doc.on.doc"), this);
     copy_->setToolTip(texts_.string(QStringLiteral("module.utilities.copy")));

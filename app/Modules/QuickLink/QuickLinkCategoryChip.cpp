@@ -56,6 +56,8 @@ void QuickLinkCategoryChip::paintEvent(QPaintEvent*)
     painter.fillPath(capsule, selected_ ? QuietPalette::accent(palette) : QuietAppearance::primaryAt(palette, 0.05));
     painter.setFont(labelFont());
     painter.setPen(selected_ ? QColor(Qt::white) : QuietAppearance::secondary(palette));
+    // The user's category reads in its own direction.
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     painter.drawText(body, Qt::AlignCenter, text());
 }
 

@@ -5,6 +5,7 @@
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkStore.hpp"
 #include "app/UI/DesignSystem/InlineCodeLabel.hpp"
+#include "app/UI/DesignSystem/PopUpMenu.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
@@ -125,8 +126,7 @@ QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, Hotk
                     &QuickLinkEditorSheet::pickFolder);
     menu->addAction(texts_.string(QStringLiteral("module.quicklink.editor.application")), this,
                     &QuickLinkEditorSheet::pickApplication);
-    connect(browse_, &QAbstractButton::clicked, this,
-            [this, menu] { menu->popup(browse_->mapToGlobal(QPoint(0, browse_->height()))); });
+    connect(browse_, &QAbstractButton::clicked, this, [this, menu] { PopUpMenu::popUpBelow(*menu, *browse_); });
     targetLayout->addWidget(browse_);
     form->addLayout(labeledField(texts_.string(QStringLiteral("module.quicklink.editor.target")), targetRow, this));
 

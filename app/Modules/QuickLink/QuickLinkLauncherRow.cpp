@@ -142,7 +142,7 @@ void QuickLinkLauncherRow::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QFontMetrics subtitleMetrics(subtitleFont());
     const double block = titleMetrics.height() + 2 + subtitleMetrics.height();
     const double top = middle - block / 2;
-    const Qt::Alignment leading = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const Qt::Alignment leading = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
 
     // The badge: "Missing" beats "{query}".
     QString badge;

@@ -228,8 +228,10 @@ QWidget* QuickLinkLauncherView::buildPromptMode()
     titles->setSpacing(2);
     promptTitle_ = new QuietLabel(QString(), 15, QFont::DemiBold, &QuietAppearance::primary, page);
     promptTarget_ = new QuietLabel(QString(), 11, QFont::Normal, &QuietAppearance::secondary, page);
-    titles->addWidget(promptTitle_);
-    titles->addWidget(promptTarget_);
+    for (QuietLabel* label : {promptTitle_, promptTarget_}) {
+        label->setOwnDirection(true);
+        titles->addWidget(label);
+    }
     header->addLayout(titles, 1);
     column->addLayout(header);
 

@@ -52,6 +52,7 @@ public:
         : QuietLabel(text, 10.5, QFont::Normal, &QuietAppearance::secondary, parent)
     {
         setContentsMargins(6, 2, 6, 2);
+        setOwnDirection(true);
     }
 
 protected:
@@ -212,7 +213,9 @@ QWidget* QuickLinkSettingsView::makeRow(const QuickLinkItem& item)
     texts->setSpacing(2);
     auto* first = new QHBoxLayout;
     first->setSpacing(6);
-    first->addWidget(new QuietLabel(item.title, 13, QFont::Medium, &QuietAppearance::primary, row));
+    auto* title = new QuietLabel(item.title, 13, QFont::Medium, &QuietAppearance::primary, row);
+    title->setOwnDirection(true);
+    first->addWidget(title);
     first->addWidget(new CategoryCapsule(item.category, row));
     if (metadata.isBroken) {
         first->addWidget(new QuietLabel(strings.string(QStringLiteral("module.quicklink.settings.missing_path")), 10,
@@ -220,7 +223,9 @@ QWidget* QuickLinkSettingsView::makeRow(const QuickLinkItem& item)
     }
     first->addStretch(1);
     texts->addLayout(first);
-    texts->addWidget(new QuietLabel(item.target, 11, QFont::Normal, &QuietAppearance::secondary, row));
+    auto* target = new QuietLabel(item.target, 11, QFont::Normal, &QuietAppearance::secondary, row);
+    target->setOwnDirection(true);
+    texts->addWidget(target);
     layout->addLayout(texts, 1);
 
     QPointer<QuickLinkModuleRuntime> runtime(&runtime_);

@@ -48,7 +48,9 @@ void QuickLinksSection::refresh()
         auto* symbol = new SymbolView(item.iconName, 11.5, QuietAppearance::colorOf(&QuietPalette::slateBlue), row);
         symbol->setFrameWidth(16);
         row->row()->addWidget(symbol);
-        row->row()->addWidget(new QuietLabel(item.title, 12, QFont::Medium, &QuietAppearance::primary, row), 1);
+        auto* title = new QuietLabel(item.title, 12, QFont::Medium, &QuietAppearance::primary, row);
+        title->setOwnDirection(true);
+        row->row()->addWidget(title, 1);
         row->row()->addWidget(new SymbolView(QStringLiteral("arrow.up.right"), 10, &QuietAppearance::tertiary, row));
         row->setAccessibleName(item.title);
         connect(row, &HoverRowButton::clicked, this, [weak, item] {

@@ -115,6 +115,7 @@ void OneThingPill::refresh()
 
     const bool empty = item.text.isEmpty();
     text_->setText(empty ? texts_.string(QStringLiteral("module.quicknotes.subtitle")) : item.text);
+    text_->setOwnDirection(!empty); // what the user wrote; the placeholder is ours
     text_->setStrikeOut(completed);
     if (empty)
         text_->setColor(&QuietAppearance::tertiary);

@@ -26,7 +26,8 @@ OneThingTrayItem::OneThingTrayItem(const OneThingState& state, Actions actions, 
     connect(toggle, &QAction::triggered, this, actions.toggle);
     connect(open, &QAction::triggered, this, actions.open);
     connect(clear, &QAction::triggered, this, actions.clear);
-    const auto applyTexts = [&texts, toggle, open, clear] {
+    const auto applyTexts = [this, &texts, toggle, open, clear] {
+        menu_->setLayoutDirection(texts.layoutDirection());
         toggle->setText(texts.string(QStringLiteral("module.quicknotes.tray.toggle")));
         open->setText(texts.string(QStringLiteral("module.quicknotes.tray.open")));
         clear->setText(texts.string(QStringLiteral("module.quicknotes.tray.clear")));

@@ -126,6 +126,7 @@ QWidget* QuickNotesScratchpadView::buildFooter()
     auto* statsRow = new QHBoxLayout;
     title_ = new QuietLabel({}, 11, QFont::Medium, &QuietAppearance::secondary, footer);
     stats_ = new QuietLabel({}, 11, QFont::Normal, &QuietAppearance::secondary, footer);
+    title_->setOwnDirection(true); // the page's title, as the user named it
     statsRow->addWidget(title_, 1);
     statsRow->addWidget(stats_);
     column->addLayout(statsRow);

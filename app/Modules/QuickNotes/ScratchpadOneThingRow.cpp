@@ -117,6 +117,7 @@ void ScratchpadOneThingRow::refresh()
     text_->setText(
         empty ? runtime_.context().localization().string(QStringLiteral("module.quicknotes.one_thing.set_focus"))
               : item.text);
+    text_->setOwnDirection(!empty); // what the user wrote; the invitation is ours
     text_->setStrikeOut(item.isCompleted);
     text_->setColor(empty ? &QuietAppearance::tertiary : &QuietAppearance::primary);
     display_->setVisible(!editing_);

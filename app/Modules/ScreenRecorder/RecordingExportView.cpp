@@ -70,6 +70,7 @@ QuietLabel* metricValue(const QString& text)
     auto* value = new QuietLabel(text, 12.5, QFont::DemiBold, &QuietAppearance::primary);
     // Short figures, shown whole: a longer one (a size with its unit) takes room from the others.
     value->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    value->setOwnDirection(true); // "1920 × 1080 px" in any language
     return value;
 }
 
@@ -202,8 +203,10 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     names->setSpacing(2);
     fileName_ = new QuietLabel({}, 13, QFont::DemiBold, &QuietAppearance::primary, success);
     folder_ = new QuietLabel({}, 11, QFont::Normal, &QuietAppearance::secondary, success);
-    fileName_->setElideMode(Qt::ElideMiddle);
-    folder_->setElideMode(Qt::ElideMiddle);
+    for (QuietLabel* label : {fileName_, folder_}) {
+        label->setElideMode(Qt::ElideMiddle);
+        label->setOwnDirection(true);
+    }
     names->addWidget(fileName_);
     names->addWidget(folder_);
     fileRow->addLayout(names, 1);

@@ -80,9 +80,13 @@ void drawArrow(QPainter& painter, const ArrowShape& arrow)
 
 void drawText(QPainter& painter, const TextShape& text)
 {
+    painter.save();
     painter.setFont(QuietAppearance::font(text.fontSize, QFont::DemiBold));
     painter.setPen(text.color);
+    // What the user typed reads in its own direction, from where it was placed.
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     painter.drawText(QRectF(text.origin, QSizeF(1.0e6, 1.0e6)), Qt::AlignLeft | Qt::AlignTop, text.content);
+    painter.restore();
 }
 
 void drawStamp(QPainter& painter, const StampShape& stamp)

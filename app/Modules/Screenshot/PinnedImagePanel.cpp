@@ -69,29 +69,27 @@ QKeySequence keysOf(void (PinnedImagePanel::*run)())
 
 QWidget* opacityRow(PinnedImagePanel* pin, const QString& title, QWidget* parent)
 {
-    constexpr int leastSlider = 76;
+    // As wide as the menu, so that it lines up with the items on the side the language
+    // reads from.
     auto* row = new QWidget(parent);
+    row->setMinimumWidth(196);
+    row->setFixedHeight(34);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(14, 6, 12, 6);
+    line->setSpacing(4);
     auto* label = new QLabel(title, row);
     label->setFont(QuietAppearance::font(12, QFont::Medium));
-    // A longer word than "Opacity" takes room from the slider, and past its least widens
-    // the row (and the menu with it).
-    const int labelWidth = std::max(QFontMetrics(label->font()).horizontalAdvance(title) + 2, 52);
-    const QRect labelBox(14, 8, labelWidth, 18);
-    const int sliderLeft = labelBox.right() + 5;
-    const int width = std::max(196, sliderLeft + leastSlider + 12);
-    row->setFixedSize(width, 34);
-    const QRect sliderBox(sliderLeft, 6, width - 12 - sliderLeft, 22);
-    const bool rightToLeft = parent && parent->layoutDirection() == Qt::RightToLeft;
-    const auto mirrored = [&](const QRect& box) {
-        return rightToLeft ? QRect(width - box.right() - 1, box.y(), box.width(), box.height()) : box;
-    };
-    label->setGeometry(mirrored(labelBox));
+    // A longer word than "Opacity" takes room from the slider, and past the slider's least
+    // widens the row (and the menu with it).
+    label->setFixedWidth(std::max(QFontMetrics(label->font()).horizontalAdvance(title) + 2, 52));
+    line->addWidget(label);
     auto* slider = new QSlider(Qt::Horizontal, row);
     slider->setObjectName(QStringLiteral("opacity"));
-    slider->setGeometry(mirrored(sliderBox));
+    slider->setMinimumWidth(76);
     slider->setRange(static_cast<int>(PinnedImagePanel::minimumOpacity * 100), 100);
     slider->setValue(roundedPixels(pin->windowOpacity() * 100));
     QObject::connect(slider, &QSlider::valueChanged, pin, [pin](int value) { pin->setOpacityLevel(value / 100.0); });
+    line->addWidget(slider, 1);
     return row;
 }
 

@@ -110,6 +110,7 @@ SnippetEditorSheet::SnippetEditorSheet(const TextSnippet& draft, SnippetMatcher&
                                          &QuietAppearance::secondary, card));
     preview_ = new QuietLabel(QString(), 12, QFont::Normal, &QuietAppearance::primary, card);
     preview_->setWordWrap(true, previewLines);
+    preview_->setOwnDirection(true);
     preview_->setMaximumTextWidth(sheetWidth - 2 * sheetMargin - 2 * cardPadding);
     cardColumn->addWidget(preview_);
     form->addWidget(card);

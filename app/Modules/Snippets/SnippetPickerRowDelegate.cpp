@@ -102,7 +102,7 @@ void SnippetPickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         painter->fillPath(shape, QuietAppearance::withOpacity(QuietPalette::accent(palette), 0.14));
     }
     const Qt::Alignment leading =
-        (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     painter->setPen(QuietAppearance::primary(palette));
     placed.title.drawElided(*painter, leading);
     painter->setPen(QuietAppearance::secondary(palette));

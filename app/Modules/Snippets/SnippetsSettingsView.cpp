@@ -245,12 +245,16 @@ QWidget* SnippetsSettingsView::buildRow(const TextSnippet& snippet, Row& row)
     texts->setSpacing(3);
     auto* first = new QHBoxLayout();
     first->setSpacing(8);
-    first->addWidget(new QuietLabel(snippet.title, 13, QFont::Medium, &QuietAppearance::primary, surface));
+    auto* title = new QuietLabel(snippet.title, 13, QFont::Medium, &QuietAppearance::primary, surface);
+    title->setOwnDirection(true);
+    first->addWidget(title);
     first->addWidget(new TriggerKeyCap(snippet.trigger, QFont::DemiBold, QMargins(7, 2, 7, 2), surface));
     first->addStretch(1);
     texts->addLayout(first);
     row.preview = SnippetTexts::withReturnSymbols(SnippetTexts::head(runtime_->matcher(), snippet.expansion));
-    texts->addWidget(new QuietLabel(row.preview, 11, QFont::Normal, &QuietAppearance::secondary, surface));
+    auto* preview = new QuietLabel(row.preview, 11, QFont::Normal, &QuietAppearance::secondary, surface);
+    preview->setOwnDirection(true);
+    texts->addWidget(preview);
     line->addLayout(texts, 1);
 
     auto* edit = symbolButton(QStringLiteral("pencil"), {}, surface);

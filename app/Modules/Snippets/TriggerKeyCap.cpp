@@ -41,6 +41,8 @@ void TriggerKeyCap::paint(QPainter& painter, const QRectF& box, const QString& t
     painter.fillPath(shape, QuietAppearance::withOpacity(accent, 0.12));
     painter.setPen(accent);
     painter.setFont(font);
+    // A trigger is what the user types: ";sig" stays ";sig" in Arabic.
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     const QRectF room = box.marginsRemoved(QMarginsF(padding));
     const QString shown = QFontMetrics(font).elidedText(trigger, Qt::ElideRight, static_cast<int>(room.width()) + 1);
     painter.drawText(room, Qt::AlignCenter, shown);

@@ -194,6 +194,7 @@ TesselAddPresetSheet::TesselAddPresetSheet(TesselAddPresetState& state, TesselMo
     }
     column->addWidget(stepperGrid_);
     freeLine_ = new QuietLabel(QString(), 12, QFont::Normal, &QuietAppearance::secondary, this);
+    freeLine_->setOwnDirection(true); // a readout, the same in every language
     column->addWidget(freeLine_);
 
     auto* bottom = new QHBoxLayout();

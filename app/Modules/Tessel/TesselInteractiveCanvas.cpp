@@ -361,6 +361,8 @@ void TesselInteractiveCanvas::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(pillRect, pill.height() / 2, pill.height() / 2);
     painter.setFont(font);
     painter.setPen(Qt::white);
+    // A range's readout reads the same in every language.
+    painter.setLayoutDirection(Qt::LeftToRight);
     painter.drawText(pillRect, Qt::AlignCenter, marquee->label);
 }
 

@@ -142,7 +142,9 @@ QWidget* TesselOverlayView::buildHeader()
     }
     auto* texts = new QVBoxLayout();
     texts->setSpacing(1);
-    texts->addWidget(new QuietLabel(inputs_.targetAppName, 13, QFont::DemiBold, &QuietAppearance::primary, header));
+    auto* app = new QuietLabel(inputs_.targetAppName, 13, QFont::DemiBold, &QuietAppearance::primary, header);
+    app->setOwnDirection(true);
+    texts->addWidget(app);
     readout_ = new QuietLabel(QString(), 11, QFont::Normal, secondaryOf, header);
     texts->addWidget(readout_);
     row->addLayout(texts, 1);

@@ -58,6 +58,7 @@ public:
         row->addWidget(glyph, 0, Qt::AlignVCenter);
         auto* name = new QuietLabel(shownName(preset.name), nameFontSize, QFont::Medium, &QuietAppearance::primary,
                                     this);
+        name->setOwnDirection(true);
         // Rather than the tag, the name gives way where the strip is narrower than the chip.
         name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         row->addWidget(name, 1, Qt::AlignVCenter);

@@ -63,6 +63,8 @@ protected:
         painter.drawRoundedRect(QRectF(rect()), 7, 7);
         painter.setFont(QuietAppearance::font(12, QFont::Medium));
         painter.setPen(Qt::white);
+        // "960 × 540" reads the same in every language.
+        painter.setLayoutDirection(Qt::LeftToRight);
         painter.drawText(rect(), Qt::AlignCenter, text_);
     }
 

@@ -201,6 +201,7 @@ QWidget* TesselSettingsView::buildPlaygroundCard()
     footer->setSpacing(10);
     playgroundReadoutLabel_ = new QuietLabel(QString(), 11.5, QFont::Normal, &QuietAppearance::secondary, card);
     playgroundReadoutLabel_->setWordWrap(true);
+    playgroundReadoutLabel_->setOwnDirection(true); // a readout, the same in every language
     footer->addWidget(playgroundReadoutLabel_, 1);
     savePlayground_ =
         new QuietButton(QuietButtonStyle::Variant::secondary, text("module.tessel.settings.save_preset"), card);
@@ -292,6 +293,7 @@ QWidget* TesselSettingsView::buildGridCard()
     header->addWidget(heading(title, QStringLiteral("rectangle.split.3x3"), 13.5, QFont::DemiBold, card));
     header->addStretch(1);
     sizeBadge_ = new QuietLabel(QString(), 12, QFont::DemiBold, &QuietPalette::accent, card);
+    sizeBadge_->setOwnDirection(true); // "4 × 3" in any language
     header->addWidget(sizeBadge_);
     column->addLayout(header);
 
@@ -473,11 +475,15 @@ void TesselSettingsView::rebuildPresetRows()
         layout->addWidget(glyph);
         auto* texts = new QVBoxLayout();
         texts->setSpacing(1);
-        texts->addWidget(new QuietLabel(preset.name, 12.5, QFont::Medium, &QuietAppearance::primary, row));
+        auto* name = new QuietLabel(preset.name, 12.5, QFont::Medium, &QuietAppearance::primary, row);
         auto* subtitle =
             new QuietLabel(TesselTexts::presetRowSubtitle(preset), 11, QFont::Normal, &QuietAppearance::secondary, row);
         subtitle->setObjectName(QStringLiteral("subtitle"));
-        texts->addWidget(subtitle);
+        // The preset's name and its readout, written the same in every language.
+        for (QuietLabel* label : {name, subtitle}) {
+            label->setOwnDirection(true);
+            texts->addWidget(label);
+        }
         if (runtime_ && runtime_->isPresetHotkeyInactive(preset)) {
             // The text stays stored; the row says it does nothing right now.
             auto* inactive = new QWidget(row);

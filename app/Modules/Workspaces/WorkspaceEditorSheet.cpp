@@ -8,6 +8,7 @@
 #include "app/UI/DesignSystem/ContentHeightScrollArea.hpp"
 #include "app/UI/DesignSystem/MiniGridGlyph.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
+#include "app/UI/DesignSystem/PopUpMenu.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -226,14 +228,13 @@ QWidget* WorkspaceEditorSheet::buildAppsCard()
     running->setSymbol(QStringLiteral("chevron.down"), 10);
     running->setSymbolTrailing(true);
     auto* menu = new QMenu(running);
-    // Worked out afresh each time the menu opens.
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    // Worked out afresh each time the menu opens, before it is placed by its width.
+    connect(running, &QAbstractButton::clicked, this, [this, running, menu] {
         menu->clear();
         for (const RunningAppChoice& app : runningRegularApps())
             menu->addAction(app.name.isEmpty() ? app.entry : app.name, this, [this, app] { addRunningApp(app); });
+        PopUpMenu::popUpBelow(*menu, *running);
     });
-    connect(running, &QAbstractButton::clicked, this,
-            [running, menu] { menu->popup(running->mapToGlobal(QPoint(0, running->height()))); });
     header->addWidget(running);
     auto* choose = new QuietButton(QuietButtonStyle::Variant::secondary,
                                    services_.texts.string(QStringLiteral("module.workspaces.editor.choose_app")), card);
@@ -301,7 +302,9 @@ QWidget* WorkspaceEditorSheet::removableRow(const QString& text, Qt::TextElideMo
     layout->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(row);
     label->setFont(QuietAppearance::font(11.5));
-    label->setText(QFontMetrics(label->font()).elidedText(text, elide, sheetWidth - 120));
+    // An address or a path reads left to right, on the sheet's leading side.
+    label->setAlignment(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft) | Qt::AlignVCenter);
+    label->setText(services_.texts.leftToRight(QFontMetrics(label->font()).elidedText(text, elide, sheetWidth - 120)));
     label->setToolTip(text);
     layout->addWidget(label, 1);
     auto* button = new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 12, &QuietAppearance::tertiary, row);
@@ -332,8 +335,12 @@ QWidget* WorkspaceEditorSheet::appRow(const QString& entry)
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(new QuietLabel(info.displayName, 12, QFont::Medium, &QuietAppearance::primary, row));
-    texts->addWidget(new QuietLabel(key, 10, QFont::Normal, &QuietAppearance::tertiary, row));
+    // The program's name and what it is known by.
+    for (QuietLabel* label : {new QuietLabel(info.displayName, 12, QFont::Medium, &QuietAppearance::primary, row),
+                              new QuietLabel(key, 10, QFont::Normal, &QuietAppearance::tertiary, row)}) {
+        label->setOwnDirection(true);
+        texts->addWidget(label);
+    }
     layout->addLayout(texts, 1);
 
     const std::optional<TesselGridSelection> selection = layoutSelection(key);
@@ -358,7 +365,7 @@ QWidget* WorkspaceEditorSheet::appRow(const QString& entry)
         menu->addAction(services_.texts.string(t.nameKey), this, [this, chosen, key] { setLayout(chosen, key); });
     }
     connect(menuButton, &QAbstractButton::clicked, this,
-            [menuButton, menu] { menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height()))); });
+            [menuButton, menu] { PopUpMenu::popUpBelow(*menu, *menuButton); });
     layoutMenus_.append(menuButton);
     layout->addWidget(menuButton);
     auto* remove = new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 12, &QuietAppearance::tertiary, row);

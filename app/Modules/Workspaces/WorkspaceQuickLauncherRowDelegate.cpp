@@ -140,7 +140,7 @@ void WorkspaceQuickLauncherRowDelegate::paint(QPainter* painter, const QStyleOpt
     }
 
     const Qt::Alignment leading =
-        (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     painter->setPen(QuietAppearance::primary(palette));
     placed.name.drawElided(*painter, leading);
     painter->setFont(placed.counts.font);

@@ -37,6 +37,7 @@ public:
     {
         setContentsMargins(6, 2, 6, 2);
         setObjectName(QStringLiteral("hotkeyCapsule"));
+        setOwnDirection(true);
     }
 
 protected:
@@ -244,7 +245,9 @@ QWidget* WorkspacesSettingsView::profileRow(const WorkspaceProfile& profile, int
     texts->setSpacing(2);
     auto* title = new QHBoxLayout;
     title->setSpacing(8);
-    title->addWidget(new QuietLabel(profile.name, 13, QFont::DemiBold, &QuietAppearance::primary, row));
+    auto* name = new QuietLabel(profile.name, 13, QFont::DemiBold, &QuietAppearance::primary, row);
+    name->setOwnDirection(true);
+    title->addWidget(name);
     if (profile.hotkey && !profile.hotkey->isEmpty())
         title->addWidget(new HotkeyCapsule(ShortcutText::forDisplay(*profile.hotkey), row));
     title->addStretch(1);

@@ -93,13 +93,15 @@ void MathResultCard::paintEvent(QPaintEvent*)
     const QFontMetrics secondaryMetrics(secondaryFont());
     const double block = primaryMetrics.height() + 2 + secondaryMetrics.height();
     const double top = content.center().y() - block / 2;
-    const Qt::Alignment leading = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const Qt::Alignment leading = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     painter.setFont(primaryFont());
     painter.setPen(QuietAppearance::primary(palette));
     painter.drawText(QRectF(textColumn.left(), top, textWidth, primaryMetrics.height()), leading,
                      primaryMetrics.elidedText(description_.primary, Qt::ElideRight, static_cast<int>(textWidth)));
     painter.setFont(secondaryFont());
     painter.setPen(QuietAppearance::secondary(palette));
+    if (description_.secondaryIsOurs)
+        painter.setLayoutDirection(layoutDirection());
     painter.drawText(QRectF(textColumn.left(), top + primaryMetrics.height() + 2, textWidth, secondaryMetrics.height()),
                      leading,
                      secondaryMetrics.elidedText(description_.secondary, Qt::ElideRight, static_cast<int>(textWidth)));

@@ -12,8 +12,8 @@ MathResultDescription MathResultDescription::describe(const MathCurrencyResult& 
     if (const auto* currency = result.currency()) {
         return {currency->formatted,
                 currency->conversionLine(texts.string(QStringLiteral("ui.math_result.live")),
-                                         texts.string(QStringLiteral("ui.math_result.offline"))),
-                QStringLiteral("dollarsign.arrow.circlepath"), currency->formatted};
+                                         texts.string(QStringLiteral("ui.math_result.offline")), texts.isRTL()),
+                QStringLiteral("dollarsign.arrow.circlepath"), currency->formatted, true};
     }
     const auto* zone = result.timezone();
     return {zone->summary, zone->zoneIdentifier, QStringLiteral("clock"), zone->targetTime};

@@ -15,6 +15,9 @@ struct MathResultDescription {
     QString secondary;
     QString symbol;
     QString copyValue;
+    // The second line is a sentence of ours, read in the UI's direction; else it is what
+    // was typed or a zone's name, read in its own.
+    bool secondaryIsOurs = false;
 
     // A conversion names its rates ("Live", "Offline") in the UI language.
     static MathResultDescription describe(const MathCurrencyResult& result, const LocalizationManager& texts);

@@ -145,7 +145,7 @@ void PaletteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
 
     const Qt::Alignment leading =
-        (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        (option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     painter->setPen(QuietAppearance::primary(palette));
     placed.title.drawElided(*painter, leading);
     if (placed.subtitle) {

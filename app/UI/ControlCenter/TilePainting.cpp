@@ -40,7 +40,7 @@ void paintTwoLines(QPainter& painter, const TwoLines& lines, const WrappedText& 
 {
     const WholeText& first = lines.title;
     const int step = QFontMetrics(first.font).lineSpacing();
-    const Qt::Alignment alignment = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const Qt::Alignment alignment = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     painter.setFont(first.font);
     painter.setPen(titleColor);
     QRectF line(first.box.left(), first.box.top(), first.box.width(), step);

@@ -59,6 +59,23 @@ void QuietLabel::setWordWrap(bool wrap, int maxLines)
     updateGeometry();
 }
 
+void QuietLabel::setOwnDirection(bool own)
+{
+    if (own == ownDirection_)
+        return;
+    ownDirection_ = own;
+    forgetLayout();
+    updateGeometry();
+    update();
+}
+
+Qt::LayoutDirection QuietLabel::textDirection() const
+{
+    if (!ownDirection_)
+        return layoutDirection();
+    return text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 void QuietLabel::setAlignment(Qt::Alignment alignment)
 {
     alignment_ = alignment;
@@ -128,8 +145,9 @@ void QuietLabel::paintEvent(QPaintEvent*)
     if (text_.isEmpty())
         return;
     QPainter painter(this);
-    // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
-    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
+    // Every line in the text's direction: in Arabic a line of ours that starts with a
+    // Latin word still reads from the right.
+    painter.setLayoutDirection(textDirection());
     painter.setOpacity(QuietAppearance::enabledOpacity(this));
     painter.setFont(font());
     painter.setPen(currentColor());

@@ -14,6 +14,7 @@ namespace qm {
 // once. One line is truncated with an ellipsis; wrapped text breaks between words
 // (`WrappedText`), asks for the width of its widest word at least, and may be capped in
 // lines.
+// The text reads in the UI's direction, every line of it, unless it keeps its own.
 class QuietLabel : public QWidget {
     Q_OBJECT
 
@@ -36,6 +37,12 @@ public:
         elideMode_ = mode;
         update();
     }
+    // The text reads in its own direction, that of its first letter, rather than the UI's:
+    // for what the user or another program wrote (a title, a path, a shortcut) and for
+    // readouts written the same in every language. It still stands on the UI's side.
+    void setOwnDirection(bool own);
+    // The direction the text's lines are laid out in.
+    Qt::LayoutDirection textDirection() const;
     // Qt::AlignLeading (default), Qt::AlignHCenter or Qt::AlignTrailing.
     void setAlignment(Qt::Alignment alignment);
     // Wrapped text is laid out no wider than this.
@@ -61,6 +68,7 @@ private:
     QString text_;
     ColorFunction color_;
     bool wrap_ = false;
+    bool ownDirection_ = false;
     int maxLines_ = 0;
     int maxTextWidth_ = 0;
     Qt::Alignment alignment_ = Qt::AlignLeading;

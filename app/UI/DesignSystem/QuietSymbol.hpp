@@ -16,12 +16,16 @@ namespace QuietSymbol {
 
 // Icon edge in device-independent pixels for a symbol at a font size.
 int pixelSize(double fontSize);
-// The tinted icon, cached per name, size, colour and device pixel ratio.
-QPixmap pixmap(const QString& symbolName, int pixelSize, const QColor& color, qreal devicePixelRatio);
-// Paints the symbol centred in `box`; directional symbols mirror in right-to-left layouts.
+// The tinted icon, cached per name, size, colour, device pixel ratio and direction;
+// directional symbols mirror in right-to-left layouts.
+QPixmap pixmap(const QString& symbolName, int pixelSize, const QColor& color, qreal devicePixelRatio,
+               Qt::LayoutDirection direction = Qt::LeftToRight);
+// Paints the symbol centred in `box`, mirrored as `pixmap` mirrors it.
 void paint(QPainter& painter, const QRectF& box, const QString& symbolName, double fontSize, const QColor& color,
            Qt::LayoutDirection direction = Qt::LeftToRight);
-// Whether the symbol points along the reading direction (chevrons, forward arrows).
+// Whether the symbol reads along the text: it points forward or back (chevrons, arrows,
+// undo and redo, the clear key), or its icon is drawn the other way round for right-to-left
+// text (a stack of pages).
 bool mirrorsInRightToLeft(const QString& symbolName);
 
 } // namespace QuietSymbol

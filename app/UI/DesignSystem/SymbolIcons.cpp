@@ -103,7 +103,7 @@ const Names& table()
         add("minus.circle.fill", {"list-remove-symbolic", "value-decrease-symbolic"});
         add("xmark", {"window-close-symbolic", "process-stop-symbolic"});
         add("xmark.circle", {"window-close-symbolic", "edit-clear-symbolic"});
-        add("xmark.circle.fill", {"edit-clear-symbolic", "window-close-symbolic"});
+        add("xmark.circle.fill", {"window-close-symbolic", "process-stop-symbolic"});
         add("checkmark.circle", {"emblem-ok-symbolic", "object-select-symbolic"});
         add("checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic"});
         add("circle", {"radio-symbolic", "checkbox-symbolic"});

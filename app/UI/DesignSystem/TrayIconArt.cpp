@@ -1,5 +1,7 @@
 #include "app/UI/DesignSystem/TrayIconArt.hpp"
 
+#include "app/UI/DesignSystem/QuietSymbol.hpp"
+#include "app/UI/DesignSystem/SymbolIcons.hpp"
 #include "core/Brand/ProgramIconPixels.hpp"
 
 #include <QPainter>
@@ -50,12 +52,26 @@ QImage outlinedImage(const QIcon& symbol, int edge)
         edge);
 }
 
-QIcon outlined(const QIcon& symbol)
+namespace {
+
+QIcon outlinedIcon(const QIcon& symbol, bool mirrored)
 {
     QIcon icon;
-    for (int edge : iconEdges)
-        icon.addPixmap(QPixmap::fromImage(outlinedImage(symbol, edge)));
+    for (int edge : iconEdges) {
+        const QImage image = outlinedImage(symbol, edge);
+        icon.addPixmap(QPixmap::fromImage(mirrored ? image.mirrored(true, false) : image));
+    }
     return icon;
+}
+
+} // namespace
+
+QIcon outlined(const QIcon& symbol) { return outlinedIcon(symbol, false); }
+
+QIcon outlinedSymbol(const QString& symbolName, Qt::LayoutDirection direction)
+{
+    return outlinedIcon(symbolIcon(symbolName),
+                        direction == Qt::RightToLeft && QuietSymbol::mirrorsInRightToLeft(symbolName));
 }
 
 // The launcher draws the same pixels before Qt is loaded.

@@ -8,6 +8,9 @@ namespace qm::TrayIconArt {
 // A symbol drawn for a tray whose colour we cannot know: the glyph in near white inside a
 // dark outline, so it reads on black and on white panels alike.
 QIcon outlined(const QIcon& symbol);
+// A named symbol drawn so, mirrored where it reads along right-to-left text, as the
+// program's views draw it (QuietSymbol).
+QIcon outlinedSymbol(const QString& symbolName, Qt::LayoutDirection direction);
 // One size of it.
 QImage outlinedImage(const QIcon& symbol, int edge);
 

@@ -75,10 +75,13 @@ OverviewPage::OverviewPage(AppCoordinator& coordinator, QWidget* parent) : QWidg
                                        QuietAppearance::colorOf(&QuietPalette::slateBlue), aboutCard));
     auto* publisher = new QVBoxLayout;
     publisher->setSpacing(2);
-    publisher->addWidget(
-        new QuietLabel(AppBrand::publisherName, 12.5, QFont::DemiBold, &QuietAppearance::primary, aboutCard));
-    publisher->addWidget(
-        new QuietLabel(AppBrand::supportEmail, 11.5, QFont::Normal, &QuietAppearance::secondary, aboutCard));
+    // The publisher's name and address, the same in every language.
+    for (QuietLabel* label :
+         {new QuietLabel(AppBrand::publisherName, 12.5, QFont::DemiBold, &QuietAppearance::primary, aboutCard),
+          new QuietLabel(AppBrand::supportEmail, 11.5, QFont::Normal, &QuietAppearance::secondary, aboutCard)}) {
+        label->setOwnDirection(true);
+        publisher->addWidget(label);
+    }
     aboutRow->addLayout(publisher, 1);
     const QUrl website = AppBrand::websiteURL();
     website_ = new QuietButton(QuietButtonStyle::Variant::secondary, linkText(website), aboutCard);

@@ -40,7 +40,8 @@ QRectF rowOf(const QStyleOptionViewItem& option) { return QRectF(option.rect).ad
 
 QRectF contentOf(const QRectF& row) { return row.adjusted(horizontalInset, 0, -horizontalInset, 0); }
 
-// The text on as many lines as its box needs, centred in it.
+// The text on as many lines as its box needs, centred in it, each line in the painter's
+// direction.
 void drawLines(QPainter& painter, const WholeText& text, Qt::Alignment leading)
 {
     const QStringList lines = WrappedText::lines(text.text, text.font, text.box.width());
@@ -61,7 +62,8 @@ QSize SettingsSidebarDelegate::sizeHint(const QStyleOptionViewItem& option, cons
     QStyleOptionViewItem row = option;
     row.rect.setSize(QSize(rowWidth(option), height));
     const WholeText title = SettingsSidebarDelegate::title(row, index);
-    const auto lines = std::max<qsizetype>(1, WrappedText::lines(title.text, title.font, title.box.width()).size());
+    const auto lines = std::max<qsizetype>(
+        1, WrappedText::lines(title.text, title.font, title.box.width()).size());
     return {option.rect.width(), height + static_cast<int>(lines - 1) * QFontMetrics(title.font).lineSpacing()};
 }
 
@@ -86,12 +88,13 @@ void SettingsSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const Kind kind = kindOf(index);
     const bool rtl = option.direction == Qt::RightToLeft;
     painter->save();
-    // Each text takes the direction of its own letters (a shortcut stays "⌃⌥K" in Arabic).
-    painter->setLayoutDirection(Qt::LayoutDirectionAuto);
+    // Every title is ours: in Arabic "شبكة Tessel" reads from the right, whatever line
+    // it wraps onto.
+    painter->setLayoutDirection(option.direction);
     painter->setRenderHint(QPainter::Antialiasing);
 
     const QRectF row = rowOf(option);
-    const Qt::Alignment leading = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment leading = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     const WholeText title = SettingsSidebarDelegate::title(option, index);
     if (kind == Kind::header) {
         painter->setFont(title.font);

@@ -1,6 +1,7 @@
 #include "AltTabDesk.hpp"
 
 #include "app/App/PermissionManager.hpp"
+#include "app/Modules/AltTab/AltTabWindowCard.hpp"
 #include "app/Modules/AltTab/AltTabThumbnailCapture.hpp"
 #include "core/Storage/AppSettings.hpp"
 
@@ -139,6 +140,31 @@ TEST_F(AltTabRuntime, KeysMoveCommitCloseMinimiseAndCancel)
     desk.press(Qt::Key_Escape);
     EXPECT_TRUE(desk.panelGone());
     EXPECT_EQ(desk.h.windows->activeWindow(), WindowID(2));
+}
+
+// → picks the card on the right of the selected one, ← the one on its left, in Arabic too
+// where the cards run from the right.
+TEST(AltTabArrows, TheArrowsMoveTheWayTheyPointOnScreen)
+{
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::ar}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        AltTabDesk desk;
+        desk.h.coordinator->localization().setLanguage(language, false);
+        for (int i = 1; i <= 4; ++i)
+            desk.addWindow(static_cast<WindowID>(i), QStringLiteral("W%1").arg(i));
+        ASSERT_TRUE(desk.pressHotkey());
+        ASSERT_NE(desk.view(), nullptr);
+        const auto selectedX = [&] { return desk.view()->cards().at(desk.runtime().selectedIndex())->x(); };
+        const int start = selectedX();
+        desk.press(Qt::Key_Right);
+        EXPECT_GT(selectedX(), start);
+        desk.press(Qt::Key_Left);
+        EXPECT_EQ(selectedX(), start);
+        desk.press(Qt::Key_Left);
+        EXPECT_LT(selectedX(), start);
+        desk.press(Qt::Key_Escape);
+        EXPECT_TRUE(desk.panelGone());
+    }
 }
 
 TEST_F(AltTabRuntime, OtherKeysPassAndQOrMWithTheSelectionOutOfRangeAreStillTaken)

@@ -3,6 +3,7 @@
 #include "app/Modules/FileShelf/FileShelfPreviewWindow.hpp"
 #include "app/Modules/FileShelf/FileShelfSettingsView.hpp"
 #include "app/Modules/FileShelf/ShelfDragSourceView.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
 #include "app/UI/DesignSystem/QuietToggleRow.hpp"
 #include "core/I18n/LocalizationManager.hpp"
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 
 namespace qm::test {
 namespace {
@@ -148,6 +150,39 @@ TEST_F(FileShelfTest, ThePreviewShowsTextImagesAndOtherFiles)
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::sendEvent(&preview, &space);
     EXPECT_FALSE(preview.isVisible());
+}
+
+// In Arabic the preview's header runs from the right, Previous before Next, and the arrow
+// keys move the way they point: → back to the previous file, ← on to the next.
+TEST_F(FileShelfTest, ThePreviewsArrowsMoveTheWayTheyPointInEitherDirection)
+{
+    QStringList paths;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        paths << userFile(QString::fromLatin1(name)).toLocalFile();
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::ar}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        const LocalizationManager texts(language);
+        FileShelfPreviewWindow preview(false, texts);
+        preview.setItems(paths, 1);
+        preview.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        const auto buttonX = [&](const char* symbol) {
+            for (const PlainSymbolButton* button : preview.findChildren<PlainSymbolButton*>())
+                if (button->symbolName() == QString::fromLatin1(symbol))
+                    return button->mapTo(&preview, QPoint(0, 0)).x();
+            return -1;
+        };
+        const bool rightToLeft = texts.isRTL();
+        EXPECT_EQ(buttonX("chevron.left") > buttonX("chevron.right"), rightToLeft) << "Previous leads";
+        const auto press = [&](Qt::Key key) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(&preview, &event);
+            return preview.currentIndex();
+        };
+        EXPECT_EQ(press(Qt::Key_Right), rightToLeft ? 0 : 2);
+        EXPECT_EQ(press(Qt::Key_Left), 1);
+        EXPECT_EQ(press(Qt::Key_Left), rightToLeft ? 2 : 0);
+    }
 }
 
 TEST_F(FileShelfTest, ThePreviewReadsOnlyTheFirstMebibyteOfALongText)

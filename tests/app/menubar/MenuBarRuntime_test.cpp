@@ -60,6 +60,25 @@ TEST_F(MenuBar, TheTileSpeaksTheUILanguage)
     EXPECT_EQ(rows[0].subtitle, QStringLiteral("إظهار أيقونات علبة النظام المخفية"));
 }
 
+// In Arabic the chevron in the tray points the other way, as the settings page draws it
+// and as every chevron of ours does, and its menu reads from the right.
+TEST_F(MenuBar, InArabicTheChevronAndItsMenuAreMirrored)
+{
+    MenuBarManagerModuleRuntime& rt = make();
+    const auto chevron = [&] { return rt.toggleItem()->icon().pixmap(22).toImage(); };
+    for (const bool collapsed : {false, true}) {
+        SCOPED_TRACE(collapsed ? "collapsed" : "expanded");
+        if (rt.isCollapsed() != collapsed)
+            rt.triggerPrimaryAction();
+        m.h.coordinator->localization().setLanguage(AppLanguage::en, false);
+        const QImage english = chevron();
+        EXPECT_EQ(rt.contextMenu()->layoutDirection(), Qt::LeftToRight);
+        m.h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+        EXPECT_EQ(chevron(), english.mirrored(true, false));
+        EXPECT_EQ(rt.contextMenu()->layoutDirection(), Qt::RightToLeft);
+    }
+}
+
 TEST_F(MenuBar, IconsThatDockWhileCollapsedAreHiddenAsTheyCome)
 {
     MenuBarManagerModuleRuntime& rt = make();

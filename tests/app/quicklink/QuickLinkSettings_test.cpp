@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 using namespace qm;
@@ -190,6 +191,31 @@ TEST_F(SettingsTest, ThePlaceholderSwitchesTheTemplateOnButNeverOff)
     s.templateSwitch()->click();
     s.targetField()->setText(QStringLiteral("https://a.test/?q={query}&x"));
     EXPECT_TRUE(s.templateSwitch()->isChecked()) << "any change that keeps the placeholder switches it on";
+}
+
+// In Arabic the editor runs from the right like the page it opens over: the target field
+// before Browse, Save at the far left, and Browse's menu under the button, right to left.
+TEST_F(SettingsTest, InArabicTheSheetAndItsBrowseMenuRunFromTheRight)
+{
+    make({});
+    h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    view = std::make_unique<QuickLinkSettingsView>(runtime());
+    view->addButton()->click();
+    QuickLinkEditorSheet& s = sheet();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    EXPECT_EQ(s.layoutDirection(), Qt::RightToLeft);
+    const auto box = [&](const QWidget* widget) { return QRect(widget->mapTo(&s, QPoint(0, 0)), widget->size()); };
+    EXPECT_LT(box(s.browseButton()).right(), box(s.targetField()).left());
+    EXPECT_LT(box(s.saveButton()).right(), box(s.cancelButton()).left());
+
+    s.browseButton()->click();
+    auto* menu = s.browseButton()->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_EQ(menu->layoutDirection(), Qt::RightToLeft);
+    const QRect button(s.browseButton()->mapToGlobal(QPoint(0, 0)), s.browseButton()->size());
+    EXPECT_EQ(menu->geometry().right(), button.right()) << "its trailing edge on the button's";
+    menu->close();
 }
 
 TEST_F(SettingsTest, BrowseFillsTheTargetFromAFileAFolderOrAnApplication)

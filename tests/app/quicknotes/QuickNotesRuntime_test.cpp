@@ -387,6 +387,12 @@ TEST_F(QuickNotesRuntimeTest, TheOneThingHasATrayIconWhileItIsSetAndTheModuleRun
               (QStringList{"Write the quarterly review …", "-", "Toggle Complete", "Open Quick Notes…", "-",
                            "Clear One Thing"}));
 
+    // Its menu reads from the side of the UI's language, and follows a change of it.
+    EXPECT_EQ(item->menu()->layoutDirection(), Qt::LeftToRight);
+    h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    EXPECT_EQ(item->menu()->layoutDirection(), Qt::RightToLeft);
+    h.coordinator->localization().setLanguage(AppLanguage::en, false);
+
     actions[2]->trigger();
     EXPECT_TRUE(notes.oneThing().isCompleted);
     EXPECT_EQ(item->symbolName(), "checkmark.circle.fill");

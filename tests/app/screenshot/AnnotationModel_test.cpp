@@ -2,8 +2,10 @@
 #include "app/Modules/Screenshot/BlockMosaic.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace qm {
@@ -200,6 +202,39 @@ TEST(AnnotationRender, ShapesLandAtPixelsOfTheFullSizeCapture)
     EXPECT_EQ(image->size(), QSize(200, 100));
     EXPECT_EQ(QColor(image->pixel(17, 20)), QColor(200, 0, 0)) << "(10, 10) points is (20, 20) pixels";
     EXPECT_EQ(QColor(image->pixel(199, 99)), QColor(Qt::white)) << "the draft is never rendered";
+}
+
+// Typed text starts where it was placed, on the editor's canvas too, whose painter reads
+// in the application's direction: right to left in Arabic.
+TEST(AnnotationRender, TextStartsAtItsPointInARightToLeftUI)
+{
+    struct Canvas final : QWidget {
+        TextShape shape;
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            painter.fillRect(rect(), Qt::white);
+            AnnotationSessionModel::draw(painter, shape, QSizeF(size()), QImage());
+        }
+    };
+    const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    for (const QString& typed : {QStringLiteral("Note"), QStringLiteral("ملاحظة")}) {
+        SCOPED_TRACE(typed.toStdString());
+        Canvas canvas;
+        canvas.shape = TextShape{{20, 20}, typed, Qt::black, 20};
+        canvas.resize(200, 100);
+        const QImage drawn = canvas.grab().toImage();
+        QRect ink;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (QColor(drawn.pixel(x, y)).lightness() < 128)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_NEAR(ink.left(), 20, 4);
+        EXPECT_GE(ink.top(), 20);
+    }
+    QGuiApplication::setLayoutDirection(before);
 }
 
 TEST(AnnotationRender, RedactionsLeaveNoPixelOfWhatTheyCover)

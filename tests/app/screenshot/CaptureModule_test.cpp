@@ -21,6 +21,7 @@
 #include "app/Modules/Screenshot/ScreenshotSettingsView.hpp"
 #include "app/Modules/Screenshot/VisionOCRService.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
+#include "app/ui/support/Ink.hpp"
 #include "core/Engines/HotkeyDescriptor.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
@@ -38,6 +39,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSemaphore>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -766,6 +768,54 @@ TEST_F(CaptureModuleTest, ZoomingAndResettingPutsAPinBackWhereItStood)
     pin->scrollZoom(1);
     pin->resetZoom();
     EXPECT_EQ(pin->geometry(), before.translated(33, 17));
+}
+
+// In Arabic the pin's menu reads from the right: each label stands beside its icon as in
+// English, and the opacity row's title on the side of the labels.
+TEST_F(CaptureModuleTest, APinsMenuReadsFromTheSideOfItsLanguage)
+{
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::ar}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        const bool rightToLeft = isRTL(language);
+        harness.coordinator->localization().setLanguage(language, false);
+        const QUuid id = runtime->pinManager().pin(plainStill({40, 30}), QSizeF(40, 30));
+        const std::unique_ptr<QMenu> menu = runtime->pinManager().panel(id)->buildContextMenu();
+        menu->popup(QPoint(300, 300));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+        const QImage drawn = menu->grab().toImage();
+        for (QAction* action : menu->actions()) {
+            if (action->icon().isNull())
+                continue;
+            SCOPED_TRACE(action->text().toStdString());
+            // Inside the menu's frame, which the first and last items reach.
+            const QRect row = menu->actionGeometry(action).adjusted(2, 2, -2, -2);
+            const QList<std::pair<int, int>> spans = test::inkSpans(drawn, row);
+            ASSERT_GE(spans.size(), 2);
+            // The icon leads; the label's nearest ink follows a small gap after it.
+            const int gap = rightToLeft ? spans.last().first - spans[spans.size() - 2].second
+                                        : spans[1].first - spans.first().second;
+            EXPECT_LE(gap, 14);
+            const int iconCentre = (rightToLeft ? spans.last().first + spans.last().second
+                                                : spans.first().first + spans.first().second)
+                / 2;
+            EXPECT_EQ(iconCentre > menu->width() / 2, rightToLeft);
+        }
+        const auto* opacity = menu->findChild<QSlider*>(QStringLiteral("opacity"));
+        ASSERT_TRUE(opacity);
+        const auto* title = opacity->parentWidget()->findChild<QLabel*>();
+        ASSERT_TRUE(title);
+        const QRect titleBox(title->mapTo(menu.get(), QPoint(0, 0)), title->size());
+        const QRect sliderBox(opacity->mapTo(menu.get(), QPoint(0, 0)), opacity->size());
+        if (rightToLeft) {
+            EXPECT_GE(titleBox.right(), menu->width() - 24);
+            EXPECT_LT(sliderBox.right(), titleBox.left());
+        } else {
+            EXPECT_LE(titleBox.left(), 24);
+            EXPECT_GT(sliderBox.left(), titleBox.right());
+        }
+        menu->close();
+        runtime->closeAllPins();
+    }
 }
 
 // Copy and Close look at Ctrl alone, whatever else is held; Save and Reset Zoom want their

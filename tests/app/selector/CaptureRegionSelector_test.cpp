@@ -4,6 +4,7 @@
 #include "app/App/SelectorOverlayWindow.hpp"
 #include "app/App/SelectorPainting.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
+#include "app/ui/support/DrawnText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
@@ -376,6 +377,41 @@ TEST_F(SelectorTest, TheHintsSpeakTheUILanguage)
     EXPECT_EQ(canvas(0)->windowHintText(),
               QStringLiteral("Auf ein Fenster zeigen · Klicken zum Aufnehmen · Esc zum Abbrechen"));
     EXPECT_EQ(SelectorCanvasView::dimensionText(QRectF(0, 0, 40, 8), 1, texts), QStringLiteral("40 × 8 px"));
+}
+
+// The recorder's switch reads from the side of the language: Region first, then Window,
+// and the highlight on the one in use.
+TEST_F(SelectorTest, TheModeSwitchReadsInTheUILanguagesDirection)
+{
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::ar}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        texts.setLanguage(language, false);
+        const bool rightToLeft = texts.isRTL();
+        begin(CaptureSelectorMode::recorder, true);
+        ASSERT_TRUE(presenting());
+        SelectorCanvasView* shown = canvas(0);
+        const QRectF pill = SelectorCanvasView::modePillRect(QRectF(shown->rect()));
+        for (const bool windowMode : {false, true}) {
+            shown->setWindowMode(windowMode);
+            const QList<test::DrawnText> drawn = test::textDrawnBy(*shown);
+            // Each title by its first letters: "Window (Tab)" is drawn in runs of each script.
+            const auto at = [&](const char* key) {
+                return test::runHolding(drawn, texts.string(QString::fromLatin1(key)).left(3)).at.x();
+            };
+            const double region = at("ui.capture.mode_region");
+            const double window = at("ui.capture.mode_window");
+            ASSERT_GT(region, 0);
+            ASSERT_GT(window, 0);
+            EXPECT_EQ(region > window, rightToLeft);
+            // The highlight lies under the mode in use.
+            const QImage painted = shown->grab(pill.toRect()).toImage();
+            const QColor leftHalf = painted.pixelColor(painted.width() / 4, 7);
+            const QColor rightHalf = painted.pixelColor(painted.width() * 3 / 4, 7);
+            const bool highlightRight = rightHalf.lightness() > leftHalf.lightness();
+            EXPECT_EQ(highlightRight, windowMode != rightToLeft) << (windowMode ? "window mode" : "region mode");
+        }
+        selector.cancel();
+    }
 }
 
 // A window is picked by its whole frame, but what is highlighted and reported is the

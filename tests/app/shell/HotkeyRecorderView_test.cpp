@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -177,6 +178,21 @@ TEST_F(Recorder, TheClearButtonShowsOnlyForARealShortcut)
     EXPECT_TRUE(recorder->isClearButtonShown());
     recorder->toggleRecording();
     EXPECT_FALSE(recorder->isClearButtonShown());
+}
+
+// The clear key is a disc with a cross, as the other clear buttons: the same on a
+// right-to-left page, with no point to face one way.
+TEST(RecorderClearKey, IsTheSameDiscInEitherDirection)
+{
+    const auto clearKey = [](Qt::LayoutDirection direction) {
+        RecorderPage page;
+        page.window.setLayoutDirection(direction);
+        page.make();
+        return page.recorder->findChild<QToolButton*>()->icon().pixmap(12).toImage();
+    };
+    const QImage leftToRight = clearKey(Qt::LeftToRight);
+    EXPECT_EQ(leftToRight, leftToRight.mirrored(true, false));
+    EXPECT_EQ(clearKey(Qt::RightToLeft), leftToRight);
 }
 
 TEST_F(Recorder, GlobalGrabsAreSuspendedExactlyWhileRecording)

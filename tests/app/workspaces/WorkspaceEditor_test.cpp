@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QTest>
 
@@ -330,6 +331,36 @@ TEST_F(WorkspacesSettingsPageTest, ThePageAndTheEditorSpeakTheUILanguage)
     sheet->addApp(QStringLiteral("org.example.Editor"));
     sheet->setLayout(WorkspaceEditorSheet::layoutTemplates()[1].selection, QStringLiteral("org.example.Editor"));
     EXPECT_EQ(sheet->layoutMenuTitles(), QStringList{QString::fromUtf8("النصف الأيسر")});
+}
+
+// In Arabic the editor runs from the right like the page it opens over, and a layout's
+// menu opens under its button right to left, its trailing edge on the button's.
+TEST_F(WorkspacesSettingsPageTest, InArabicTheEditorAndItsMenusRunFromTheRight)
+{
+    make({});
+    installApp("org.example.Editor", "Editor");
+    h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    view = std::make_unique<WorkspacesSettingsView>(runtime());
+    view->newButton()->click();
+    WorkspaceEditorSheet* sheet = view->editorSheet();
+    ASSERT_TRUE(sheet);
+    sheet->addApp(QStringLiteral("org.example.Editor"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_EQ(sheet->layoutDirection(), Qt::RightToLeft);
+    const auto left = [&](const QWidget* widget) { return widget->mapTo(sheet, QPoint(0, 0)).x(); };
+    EXPECT_LT(left(sheet->saveButton()), left(sheet->cancelButton()));
+
+    QuietButton* layoutButton = nullptr;
+    for (QuietButton* button : sheet->findChildren<QuietButton*>())
+        if (button->findChild<QMenu*>() && button->text() == sheet->layoutMenuTitles().value(0))
+            layoutButton = button;
+    ASSERT_TRUE(layoutButton);
+    layoutButton->click();
+    auto* menu = layoutButton->findChild<QMenu*>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_EQ(menu->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(menu->geometry().right(), layoutButton->mapToGlobal(QPoint(layoutButton->width() - 1, 0)).x());
+    menu->close();
 }
 
 TEST_F(WorkspacesSettingsPageTest, RowsReorderWithinTheirEndsAndShowTheirContents)

@@ -1,6 +1,7 @@
 // Every window of the program (settings pages, sheets, panels, popovers, overlays, toasts
 // and message boxes), shown at its real size in every language: nothing runs past its
-// window, no text is cut or elided, and none breaks inside a word.
+// window, no text is cut or elided, none breaks inside a word, and each window reads in
+// the language's direction.
 
 #include "app/App/CaptureRegionSelector.hpp"
 #include "app/App/PermissionExplanationBox.hpp"
@@ -616,6 +617,9 @@ TEST_P(LongLanguages, EverythingFitsItsWindow)
         },
         3000);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    const Qt::LayoutDirection direction = isRTL(language) ? Qt::RightToLeft : Qt::LeftToRight;
+    for (QWidget* window : shownWindows())
+        EXPECT_EQ(window->layoutDirection(), direction) << window->metaObject()->className();
     EXPECT_TRUE(desk.ratesAre(surface.rates)) << "the rates changed while the views were looked at";
     // For a look at them: QM_FIT_SCREENSHOTS=<folder>.
     if (const QString shots = qEnvironmentVariable("QM_FIT_SCREENSHOTS"); !shots.isEmpty()) {

@@ -17,7 +17,8 @@ TEST(MathResultDescription, EachCaseShowsTheEngineTextsAndCopiesTheRightOne)
                                                          QStringLiteral("92.00 EUR"), true}};
     EXPECT_EQ(MathResultDescription::describe(live, english),
               (MathResultDescription{QStringLiteral("92.00 EUR"), QStringLiteral("100.0 USD → EUR (Live)"),
-                                     QStringLiteral("dollarsign.arrow.circlepath"), QStringLiteral("92.00 EUR")}));
+                                     QStringLiteral("dollarsign.arrow.circlepath"), QStringLiteral("92.00 EUR"),
+                                     true}));
 
     MathCurrencyResult offline{MathCurrencyResult::Currency{12.5, QStringLiteral("GBP"), QStringLiteral("JPY"), 2300,
                                                             QStringLiteral("2,300 JPY"), false}};
