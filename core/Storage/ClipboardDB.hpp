@@ -31,7 +31,7 @@ public:
         std::optional<QString> text;
         std::optional<QString> imagePath;
         std::optional<QByteArray> imageData;
-        QList<QUrl> fileURLs;
+        FileURLList fileURLs;
         std::optional<QString> colorHex;
         std::optional<QString> sourceAppBundleID;
         QDateTime createdAt;
@@ -97,10 +97,10 @@ public:
     // is given, else the path.
     static QString computeContentHash(ClipboardItemKind kind, const std::optional<QString>& text,
                                       const std::optional<QString>& imagePath,
-                                      const std::optional<QString>& imageDataHash, const QList<QUrl>& fileURLs,
+                                      const std::optional<QString>& imageDataHash, const FileURLList& fileURLs,
                                       const std::optional<QString>& colorHex);
     // The file-URL list as a row stores it, and as searches match it; empty for none.
-    static QByteArray storedFileURLs(const QList<QUrl>& urls);
+    static QByteArray storedFileURLs(const FileURLList& urls);
 
 private:
     ClipboardDB(std::optional<QString> databaseURL, std::optional<QString> managedBlobsDirectoryURL);
