@@ -676,6 +676,13 @@ ClipboardDBResult<QList<ClipboardItem>> ClipboardDB::readItemsLocked(SqliteState
     }
 }
 
+void ClipboardDB::releaseMemory()
+{
+    std::lock_guard lock(mutex_);
+    if (connection_.isOpen())
+        sqlite3_db_release_memory(connection_.handle());
+}
+
 ClipboardDBResult<QList<ClipboardItem>> ClipboardDB::fetchAll(std::int64_t limit, std::int64_t offset, bool pinnedFirst)
 {
     std::lock_guard lock(mutex_);

@@ -91,6 +91,9 @@ public:
     // Keeps every pinned entry plus the newest max(maxItems - pinned, 0) unpinned ones.
     ClipboardDBResult<void> prune(std::int64_t maxItems);
     ClipboardDBResult<std::int64_t> count();
+    // Gives back what the connection's page cache holds (up to 2 MB), as after a large copy
+    // was written and read back; later reads fill it again.
+    void releaseMemory();
 
     // SHA-256 (lower-case hex) of "len:kind|len:text|len:image|len:urls|len:COLOUR",
     // each len counted in UTF-8 bytes; the image part is "bytes:" + digest when a digest

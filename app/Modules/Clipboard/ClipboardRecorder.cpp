@@ -38,8 +38,11 @@ void ClipboardRecorder::submit(Job job, ClipboardDB& database, ClipboardStore& s
 {
     QPointer<ClipboardRecorder> self(this);
     pool_.start([self, job = std::move(job), &database, &store, recorded = std::move(recorded)] {
-        // A copied image was decoded, converted and hashed here, or a list of files read.
-        const auto largeDone = qScopeGuard([&job] {
+        // A copied image was decoded, converted and hashed here, or a list of files read
+        // (the database's page cache full of it).
+        const auto largeDone = qScopeGuard([&job, &database] {
+            if (job.content.kind == ClipboardItemKind::files)
+                database.releaseMemory();
             if (job.content.kind == ClipboardItemKind::image || job.content.kind == ClipboardItemKind::files)
                 FreedMemory::returnSoon();
         });
