@@ -11,20 +11,33 @@ const QString kGnomeFiles = QStringLiteral("x-special/gnome-copied-files");
 const QString kLatin1 = QStringLiteral("STRING");
 
 // One URL a line, CR LF (or LF) between lines; "#" starts a comment line. The GNOME list
-// has "copy" or "cut" on its first line.
-QList<QUrl> localFiles(const QByteArray& list, bool skipFirstLine)
+// has "copy" or "cut" on its first line. Calls `take` with each URL line until it says stop.
+template <typename Take> void forEachURLLine(QByteArrayView list, bool skipFirstLine, Take take)
 {
-    QList<QUrl> urls;
-    const QList<QByteArray> lines = list.split('\n');
-    for (qsizetype i = skipFirstLine ? 1 : 0; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        const QUrl url(QString::fromUtf8(line), QUrl::StrictMode);
-        if (url.isValid() && url.isLocalFile())
-            urls << url;
+    qsizetype start = 0;
+    if (skipFirstLine) {
+        const qsizetype end = list.indexOf('\n');
+        start = end < 0 ? list.size() : end + 1;
     }
-    return urls;
+    while (start < list.size()) {
+        qsizetype end = list.indexOf('\n', start);
+        if (end < 0)
+            end = list.size();
+        const QByteArrayView line = list.sliced(start, end - start).trimmed();
+        start = end + 1;
+        if (!line.isEmpty() && !line.startsWith('#') && !take(line))
+            return;
+    }
+}
+
+bool namesLocalFile(QByteArrayView list, bool skipFirstLine)
+{
+    bool found = false;
+    forEachURLLine(list, skipFirstLine, [&found](QByteArrayView line) {
+        found = FileURLList::namesURL(line, true);
+        return !found;
+    });
+    return found;
 }
 
 } // namespace
@@ -40,14 +53,32 @@ std::optional<QString> ClipboardContents::text() const
     return std::nullopt;
 }
 
-QList<QUrl> ClipboardContents::fileURLs() const
+std::optional<QString> ClipboardContents::fileListType() const
 {
-    if (const auto it = data.constFind(kUriList); it != data.constEnd())
-        if (QList<QUrl> urls = localFiles(*it, false); !urls.isEmpty())
-            return urls;
-    if (const auto it = data.constFind(kGnomeFiles); it != data.constEnd())
-        return localFiles(*it, true);
-    return {};
+    for (const QString& type : fileListTypes()) {
+        const auto it = data.constFind(type);
+        if (it != data.constEnd() && namesLocalFile(*it, type == kGnomeFiles))
+            return type;
+    }
+    return std::nullopt;
+}
+
+FileURLList ClipboardContents::localFiles(const QString& type, QByteArrayView list)
+{
+    FileURLList urls;
+    urls.reserve(list.count('\n') + 1, list.size());
+    forEachURLLine(list, type == kGnomeFiles, [&urls](QByteArrayView line) {
+        (void)urls.appendText(line, true);
+        return true;
+    });
+    urls.squeeze();
+    return urls;
+}
+
+FileURLList ClipboardContents::fileURLs() const
+{
+    const auto type = fileListType();
+    return type ? localFiles(*type, data.value(*type)) : FileURLList();
 }
 
 std::optional<QString> ClipboardContents::preferredImageType(const QStringList& offered)
@@ -120,21 +151,29 @@ ClipboardContents ClipboardContents::ofText(const QString& text)
     return contents;
 }
 
-ClipboardContents ClipboardContents::ofFileURLs(const QList<QUrl>& urls)
+ClipboardContents ClipboardContents::ofFileURLs(const FileURLList& urls)
 {
     QByteArray uriList;
+    uriList.reserve(urls.encodedSize() + urls.size() + 1);
     QByteArray gnome = "copy";
-    QStringList paths;
-    for (const QUrl& url : urls) {
-        const QByteArray encoded = url.toEncoded();
-        uriList += encoded + "\r\n";
-        gnome += '\n' + encoded;
-        paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    gnome.reserve(urls.encodedSize() + gnome.size() + 1);
+    urls.forEachEncoded([&](QByteArrayView prefix, QByteArrayView rest) {
+        uriList.append(prefix).append(rest).append("\r\n");
+        gnome.append('\n').append(prefix).append(rest);
+    });
+    QString paths;
+    for (qsizetype i = 0; i < urls.size(); ++i) {
+        if (i > 0)
+            paths += u'\n';
+        if (const auto local = urls.localFileAt(i))
+            paths += *local;
+        else
+            paths += urls.at(i).toString();
     }
     ClipboardContents contents;
     contents.add(kUriList, uriList);
     contents.add(kGnomeFiles, gnome);
-    contents.add(QStringLiteral("UTF8_STRING"), paths.join(u'\n').toUtf8());
+    contents.add(QStringLiteral("UTF8_STRING"), paths.toUtf8());
     return contents;
 }
 

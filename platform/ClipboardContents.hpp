@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Storage/FileURLList.hpp"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -27,7 +29,12 @@ struct ClipboardContents {
     std::optional<QString> text() const;
     // The file:// URLs of text/uri-list, else of x-special/gnome-copied-files, in their
     // order; other schemes and comment lines are left out.
-    QList<QUrl> fileURLs() const;
+    FileURLList fileURLs() const;
+    // Which of those two lists names a local file; nullopt for neither. Each is read up to
+    // its first local file only.
+    std::optional<QString> fileListType() const;
+    // The local files a list of that type names (`type` as fileListType gives it).
+    static FileURLList localFiles(const QString& type, QByteArrayView list);
     // The image type worth reading among `offered`: image/png, else image/tiff, else the
     // first other image/* type.
     static std::optional<QString> preferredImageType(const QStringList& offered);
@@ -56,7 +63,7 @@ struct ClipboardContents {
     static ClipboardContents ofText(const QString& text);
     // text/uri-list, x-special/gnome-copied-files (so file managers paste the files) and the
     // paths as text, one a line.
-    static ClipboardContents ofFileURLs(const QList<QUrl>& urls);
+    static ClipboardContents ofFileURLs(const FileURLList& urls);
     static ClipboardContents ofImage(const QString& mimeType, const QByteArray& bytes);
     // Adds a type with its bytes at the end (replacing the bytes of one already there).
     void add(const QString& type, const QByteArray& bytes);

@@ -3,8 +3,8 @@
 #include "core/Brand/AppBrand.hpp"
 #include "core/Storage/ClipboardSearchQuery.hpp"
 #include "core/Storage/FileDescriptor.hpp"
-#include "core/Storage/JsonReader.hpp"
-#include "core/Storage/JsonWriter.hpp"
+#include "core/Storage/JsonScanner.hpp"
+#include "core/Storage/JsonTextSink.hpp"
 #include "core/Storage/ManagedBlobFolder.hpp"
 #include "core/Storage/PrivateFiles.hpp"
 #include "core/Storage/SqliteMayContain.hpp"
@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include <fcntl.h>
@@ -233,36 +232,55 @@ QDateTime dateFromSeconds(double seconds)
     return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), Qt::UTC);
 }
 
-std::string urlText(const QUrl& url) { return url.toString(QUrl::FullyEncoded).toStdString(); }
-
-std::optional<QByteArray> encodeFileURLs(const QList<QUrl>& urls)
+std::optional<QByteArray> encodeFileURLs(const FileURLList& urls)
 {
     if (urls.isEmpty())
         return std::nullopt;
-    nlohmann::json array = nlohmann::json::array();
-    for (const QUrl& url : urls)
-        array.push_back(urlText(url));
-    return JsonWriter::compact(array);
+    JsonTextSink json(false);
+    json.beginArray();
+    std::string text;
+    urls.forEachEncoded([&](QByteArrayView prefix, QByteArrayView rest) {
+        text.assign(prefix.data(), static_cast<std::size_t>(prefix.size()));
+        text.append(rest.data(), static_cast<std::size_t>(rest.size()));
+        json.utf8(text);
+    });
+    json.endArray();
+    return json.text();
 }
 
-QList<QUrl> decodeFileURLs(QByteArrayView bytes)
+// A JSON array of URL texts, read in place: a list of a hundred thousand files builds
+// no document of its own. Anything else (not JSON, not an array, an element that is no
+// string) gives no files; a text that is no valid URL is left out.
+FileURLList decodeFileURLs(QByteArrayView bytes)
 {
-    QList<QUrl> urls;
-    if (bytes.isEmpty())
-        return urls;
-    const auto document = json::parse(QByteArray(bytes.data(), bytes.size()));
-    if (!document || !document->is_array())
-        return urls;
-    for (const auto& element : *document) {
-        if (!element.is_string())
+    JsonScanner in(bytes.data(), bytes.data() + bytes.size());
+    if (!in.skipByteOrderMark())
+        return {};
+    in.skipWhitespace();
+    if (!in.take('['))
+        return {};
+    in.skipWhitespace();
+    if (in.take(']'))
+        return {};
+    FileURLList urls;
+    // Each text has its two quotes; canonical ones have no other.
+    urls.reserve(bytes.count('"') / 2, bytes.size());
+    std::string text;
+    for (;;) {
+        in.skipWhitespace();
+        text.clear();
+        if (!in.take('"') || !in.string(&text))
+            return {};
+        (void)urls.appendText(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), false);
+        in.skipWhitespace();
+        if (in.take(']'))
+            break;
+        if (!in.take(','))
             return {};
     }
-    for (const auto& element : *document) {
-        const QString text = QString::fromStdString(element.get<std::string>());
-        QUrl url(text, QUrl::StrictMode);
-        if (!text.isEmpty() && url.isValid())
-            urls.push_back(std::move(url));
-    }
+    if (!in.atDocumentEnd())
+        return {};
+    urls.squeeze();
     return urls;
 }
 
@@ -283,7 +301,7 @@ std::optional<ClipboardItem> itemFromRow(const SqliteStatement& row, int first)
     item.kind = *kind;
     item.textContent = row.text(first + 2);
     item.imagePath = row.text(first + 3);
-    item.fileURLs = row.isNull(first + 4) ? QList<QUrl>() : decodeFileURLs(row.utf8(first + 4));
+    item.fileURLs = row.isNull(first + 4) ? FileURLList() : decodeFileURLs(row.utf8(first + 4));
     item.colorHex = row.text(first + 5);
     item.sourceAppBundleID = row.text(first + 6);
     item.createdAt = dateFromSeconds(row.real(first + 7));
@@ -519,11 +537,11 @@ ClipboardDBError ClipboardDB::prepareError() const
 
 ClipboardDBError ClipboardDB::stepError() const { return ClipboardDBError::stepFailed(connection_.errorMessage()); }
 
-QByteArray ClipboardDB::storedFileURLs(const QList<QUrl>& urls) { return encodeFileURLs(urls).value_or(QByteArray()); }
+QByteArray ClipboardDB::storedFileURLs(const FileURLList& urls) { return encodeFileURLs(urls).value_or(QByteArray()); }
 
 QString ClipboardDB::computeContentHash(ClipboardItemKind kind, const std::optional<QString>& text,
                                         const std::optional<QString>& imagePath,
-                                        const std::optional<QString>& imageDataHash, const QList<QUrl>& fileURLs,
+                                        const std::optional<QString>& imageDataHash, const FileURLList& fileURLs,
                                         const std::optional<QString>& colorHex)
 {
     QString image;
@@ -531,21 +549,29 @@ QString ClipboardDB::computeContentHash(ClipboardItemKind kind, const std::optio
         image = QStringLiteral("bytes:") + *imageDataHash;
     else
         image = imagePath.value_or(QString());
-    QStringList urls;
-    for (const QUrl& url : fileURLs)
-        urls.push_back(QString::fromStdString(urlText(url)));
-
-    const QString parts[] = {
-        rawValue(kind), text.value_or(QString()), image, urls.join(u'\n'), colorHex ? colorHex->toUpper() : QString(),
-    };
-    QByteArray preimage;
-    for (const QString& part : parts) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    auto addPart = [&hash](qsizetype length) { hash.addData(QByteArray::number(length) + ':'); };
+    for (const QString& part : {rawValue(kind), text.value_or(QString()), image}) {
         const QByteArray utf8 = part.toUtf8();
-        if (!preimage.isEmpty())
-            preimage += '|';
-        preimage += QByteArray::number(utf8.size()) + ':' + utf8;
+        addPart(utf8.size());
+        hash.addData(utf8);
+        hash.addData("|");
     }
-    return sha256Hex(preimage);
+    // The URLs' encoded texts, a line feed between two, fed in as the list holds them.
+    addPart(fileURLs.encodedSize());
+    bool firstURL = true;
+    fileURLs.forEachEncoded([&](QByteArrayView prefix, QByteArrayView rest) {
+        if (!firstURL)
+            hash.addData("\n");
+        firstURL = false;
+        hash.addData(prefix);
+        hash.addData(rest);
+    });
+    const QByteArray colour = colorHex ? colorHex->toUpper().toUtf8() : QByteArray();
+    hash.addData("|");
+    addPart(colour.size());
+    hash.addData(colour);
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 ClipboardDBResult<ClipboardItem> ClipboardDB::insert(const NewItem& item)
@@ -648,6 +674,13 @@ ClipboardDBResult<QList<ClipboardItem>> ClipboardDB::readItemsLocked(SqliteState
             return stepError();
         }
     }
+}
+
+void ClipboardDB::releaseMemory()
+{
+    std::lock_guard lock(mutex_);
+    if (connection_.isOpen())
+        sqlite3_db_release_memory(connection_.handle());
 }
 
 ClipboardDBResult<QList<ClipboardItem>> ClipboardDB::fetchAll(std::int64_t limit, std::int64_t offset, bool pinnedFirst)

@@ -31,7 +31,7 @@ public:
         std::optional<QString> text;
         std::optional<QString> imagePath;
         std::optional<QByteArray> imageData;
-        QList<QUrl> fileURLs;
+        FileURLList fileURLs;
         std::optional<QString> colorHex;
         std::optional<QString> sourceAppBundleID;
         QDateTime createdAt;
@@ -91,16 +91,19 @@ public:
     // Keeps every pinned entry plus the newest max(maxItems - pinned, 0) unpinned ones.
     ClipboardDBResult<void> prune(std::int64_t maxItems);
     ClipboardDBResult<std::int64_t> count();
+    // Gives back what the connection's page cache holds (up to 2 MB), as after a large copy
+    // was written and read back; later reads fill it again.
+    void releaseMemory();
 
     // SHA-256 (lower-case hex) of "len:kind|len:text|len:image|len:urls|len:COLOUR",
     // each len counted in UTF-8 bytes; the image part is "bytes:" + digest when a digest
     // is given, else the path.
     static QString computeContentHash(ClipboardItemKind kind, const std::optional<QString>& text,
                                       const std::optional<QString>& imagePath,
-                                      const std::optional<QString>& imageDataHash, const QList<QUrl>& fileURLs,
+                                      const std::optional<QString>& imageDataHash, const FileURLList& fileURLs,
                                       const std::optional<QString>& colorHex);
     // The file-URL list as a row stores it, and as searches match it; empty for none.
-    static QByteArray storedFileURLs(const QList<QUrl>& urls);
+    static QByteArray storedFileURLs(const FileURLList& urls);
 
 private:
     ClipboardDB(std::optional<QString> databaseURL, std::optional<QString> managedBlobsDirectoryURL);

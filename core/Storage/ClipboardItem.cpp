@@ -16,7 +16,7 @@ size_t qHash(const ClipboardItem& item, size_t seed) noexcept
 {
     size_t h =
         ::qHashMulti(seed, item.id, static_cast<int>(item.kind), item.createdAt, item.isPinned, item.contentHash);
-    h = qHashRange(item.fileURLs.begin(), item.fileURLs.end(), h);
+    h = qHash(item.fileURLs, h);
     for (const auto* field : {&item.textContent, &item.imagePath, &item.colorHex, &item.sourceAppBundleID})
         h = hashOptional(*field, h);
     return h;

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/Storage/ClipboardItemKind.hpp"
+#include "core/Storage/FileURLList.hpp"
 
 #include <QDateTime>
-#include <QList>
 #include <QString>
-#include <QUrl>
 #include <QUuid>
 #include <optional>
 
@@ -17,7 +16,7 @@ struct ClipboardItem {
     ClipboardItemKind kind = ClipboardItemKind::text;
     std::optional<QString> textContent;
     std::optional<QString> imagePath; // absolute path of the PNG file
-    QList<QUrl> fileURLs;
+    FileURLList fileURLs;
     std::optional<QString> colorHex;
     std::optional<QString> sourceAppBundleID;
     QDateTime createdAt; // when the content was last copied

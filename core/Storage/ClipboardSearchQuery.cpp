@@ -109,7 +109,8 @@ ClipboardSearchQuery ClipboardSearchQuery::make(const QString& query)
         return result;
 
     const QByteArray stored = jsonStoredForm(result.text);
-    const QByteArray encoded = jsonStoredForm(QUrl::toPercentEncoding(trimmed, kUrlPathKeeps));
+    result.encodedText = QUrl::toPercentEncoding(trimmed, kUrlPathKeeps);
+    const QByteArray encoded = jsonStoredForm(result.encodedText);
     result.textPattern = likePattern(result.text);
     result.storedURLPattern = likePattern(stored);
     result.encodedURLPattern = likePattern(encoded);

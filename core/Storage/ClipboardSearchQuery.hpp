@@ -14,6 +14,7 @@ struct ClipboardSearchQuery {
     QByteArray textPattern;       // LIKE pattern ("%" + escaped + "%", escape "\")
     QByteArray storedURLPattern;  // LIKE pattern of the query as the JSON writer stores it
     QByteArray encodedURLPattern; // the same for the query percent-encoded as in a file URL
+    QByteArray encodedText;       // the query percent-encoded as in a file URL
     // FTS5 trigram query that every matching row satisfies (a superset of the matches);
     // empty when the query is too short for trigrams.
     QByteArray trigramQuery;

@@ -82,4 +82,11 @@ bool SqliteMayContain::contains(QByteArrayView text, QByteArrayView lowerPiece)
     return false;
 }
 
+bool SqliteMayContain::startsWith(QByteArrayView text, QByteArrayView lowerPiece)
+{
+    return text.size() >= lowerPiece.size()
+        && matchesAt(reinterpret_cast<const unsigned char*>(text.data()),
+                     reinterpret_cast<const unsigned char*>(lowerPiece.data()), lowerPiece.size());
+}
+
 } // namespace qm

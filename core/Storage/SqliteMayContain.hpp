@@ -17,6 +17,8 @@ public:
 
     // Whether text holds lowerPiece (ASCII letters lower-case), letters compared in either case.
     static bool contains(QByteArrayView text, QByteArrayView lowerPiece);
+    // Whether text begins with lowerPiece, so compared.
+    static bool startsWith(QByteArrayView text, QByteArrayView lowerPiece);
 };
 
 } // namespace qm

@@ -39,12 +39,14 @@ TEST(ClipboardContents, FileURLsAreTheLocalFilesOfTheURIList)
     const auto listed = with({{"text/uri-list",
                                "# comment\r\nfile:///tmp/a%20b.txt\r\nhttps://example.org/\r\n"
                                "file:///tmp/c.txt\r\n"}});
-    EXPECT_EQ(listed.fileURLs(), (QList<QUrl>{QUrl::fromLocalFile("/tmp/a b.txt"), QUrl::fromLocalFile("/tmp/c.txt")}));
+    EXPECT_EQ(listed.fileURLs().toList(),
+              (QList<QUrl>{QUrl::fromLocalFile("/tmp/a b.txt"), QUrl::fromLocalFile("/tmp/c.txt")}));
     const auto gnome = with({{"x-special/gnome-copied-files", "copy\nfile:///home/u/x.pdf"}});
-    EXPECT_EQ(gnome.fileURLs(), QList<QUrl>{QUrl::fromLocalFile("/home/u/x.pdf")});
+    EXPECT_EQ(gnome.fileURLs().toList(), QList<QUrl>{QUrl::fromLocalFile("/home/u/x.pdf")});
     const auto webOnly =
         with({{"text/uri-list", "https://example.org/\r\n"}, {"x-special/gnome-copied-files", "cut\nfile:///y"}});
-    EXPECT_EQ(webOnly.fileURLs(), QList<QUrl>{QUrl::fromLocalFile("/y")}) << "no local file in the list: the GNOME one";
+    EXPECT_EQ(webOnly.fileURLs().toList(), QList<QUrl>{QUrl::fromLocalFile("/y")})
+        << "no local file in the list: the GNOME one";
     EXPECT_TRUE(with({{"UTF8_STRING", "file:///tmp/a"}}).fileURLs().isEmpty()) << "text is not a file list";
 }
 

@@ -78,10 +78,11 @@ std::optional<CapturedContent> ClipboardCapture::classifyText(const QString& tex
 
 std::optional<CapturedContent> ClipboardCapture::classify(const ClipboardContents& contents)
 {
-    if (QList<QUrl> urls = contents.fileURLs(); !urls.isEmpty()) {
+    if (auto type = contents.fileListType()) {
         CapturedContent files;
         files.kind = ClipboardItemKind::files;
-        files.fileURLs = std::move(urls);
+        files.fileList = contents.data.value(*type);
+        files.fileListType = *std::move(type);
         return files;
     }
     const std::optional<QString> text = contents.text();

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 #include <optional>
 
 namespace qm {
@@ -15,7 +14,8 @@ namespace qm {
 // What one clipboard change is to be recorded as, before anything is written.
 struct CapturedContent {
     ClipboardItemKind kind = ClipboardItemKind::text;
-    QList<QUrl> fileURLs;                // files
+    QString fileListType;                // files: the list's type (ClipboardContents::fileListType)
+    QByteArray fileList;                 // files: the list as it came, read when recorded
     QString text;                        // text as copied (untrimmed); colour: the normalised hex
     QString imageType;                   // image: the type the bytes came as
     QByteArray imageBytes;               // image
@@ -42,7 +42,8 @@ public:
     // Of the offered types, those capture reads: the file lists, the preferred image
     // type and the best text type.
     static QStringList typesToRead(const QStringList& offered);
-    // Files when the change names local files; an image when there is no text, or when
+    // Files when the change names local files (their list is read into URLs when recorded,
+    // beside the UI thread: it may name a hundred thousand); an image when there is no text, or when
     // the image comes as PNG or TIFF; otherwise the text. Nothing for a change without
     // any of them, or whose text is blank.
     static std::optional<CapturedContent> classify(const ClipboardContents& contents);

@@ -5,14 +5,33 @@
 
 namespace qm {
 
-QString ClipboardItemRow::fileName(const QUrl& url)
+namespace {
+
+// The path, whole but for a URL longer than any path could be: a row decodes no more
+// than its head at each paint.
+QString shownPath(const FileURLList& urls, qsizetype index)
 {
-    QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
+    constexpr qsizetype longestPath = 64 * 1024;
+    if (urls.encodedSizeAt(index) <= longestPath)
+        return urls.pathAt(index);
+    return QUrl(QString::fromLatin1(urls.encodedHeadAt(index, longestPath))).path();
+}
+
+} // namespace
+
+QString ClipboardItemRow::fileName(const FileURLList& urls, qsizetype index)
+{
+    QString path = shownPath(urls, index);
     while (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
     if (path == QLatin1String("/"))
         return path;
-    return path.mid(path.lastIndexOf(u'/') + 1);
+    return path.sliced(path.lastIndexOf(u'/') + 1).left(titleScanLength);
+}
+
+QString ClipboardItemRow::filePath(const FileURLList& urls, qsizetype index)
+{
+    return shownPath(urls, index).left(titleScanLength);
 }
 
 QString ClipboardItemRow::title(const ClipboardItem& item, const LocalizationManager& texts)
@@ -37,8 +56,8 @@ QString ClipboardItemRow::title(const ClipboardItem& item, const LocalizationMan
         if (item.fileURLs.isEmpty())
             return texts.string(QStringLiteral("module.clipboard.row.files_title"));
         if (item.fileURLs.size() == 1)
-            return fileName(item.fileURLs.first());
-        return fileName(item.fileURLs.first()) + QStringLiteral(" +") + QString::number(item.fileURLs.size() - 1);
+            return fileName(item.fileURLs, 0);
+        return fileName(item.fileURLs, 0) + QStringLiteral(" +") + QString::number(item.fileURLs.size() - 1);
     case ClipboardItemKind::color:
         return item.colorHex.value_or(QStringLiteral("#000000"));
     }

@@ -29,8 +29,11 @@ public:
     static QString kindTitle(ClipboardItemKind kind, const LocalizationManager& texts);
     // The part of an application id after its last ".", all of it without one.
     static QString sourceLabel(const QString& applicationID);
-    // The last path component of a URL ("/" for the root).
-    static QString fileName(const QUrl& url);
+    // What shows of the file at `index` of a list: its name, the last component of its
+    // path ("/" for the root), and its path (a local file's, else the URL's), each at most
+    // a row's worth. A URL longer than any path is read at its head only.
+    static QString fileName(const FileURLList& urls, qsizetype index);
+    static QString filePath(const FileURLList& urls, qsizetype index);
 
     // How much of a text a title reads: a row shows one line of it.
     static constexpr qsizetype titleScanLength = 1024;

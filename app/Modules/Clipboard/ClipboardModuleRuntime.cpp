@@ -386,7 +386,7 @@ QString ClipboardModuleRuntime::paletteTitle(const ClipboardItem& item, const Lo
     else if (item.colorHex)
         title = *item.colorHex;
     else if (!item.fileURLs.isEmpty())
-        title = ClipboardItemRow::fileName(item.fileURLs.first());
+        title = ClipboardItemRow::fileName(item.fileURLs, 0);
     else
         title = texts.string(QStringLiteral("module.clipboard.palette.item"));
     title.replace(QLatin1Char('\n'), QLatin1Char(' '));

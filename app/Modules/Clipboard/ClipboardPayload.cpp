@@ -10,10 +10,13 @@ QString ClipboardPayload::plainTextRepresentation(const ClipboardItem& item)
     case ClipboardItemKind::image:
         return item.imagePath.value_or(QString());
     case ClipboardItemKind::files: {
-        QStringList paths;
-        for (const QUrl& url : item.fileURLs)
-            paths << (url.isLocalFile() ? url.toLocalFile() : url.path());
-        return paths.join(u'\n');
+        QString paths;
+        for (qsizetype i = 0; i < item.fileURLs.size(); ++i) {
+            if (i > 0)
+                paths += u'\n';
+            paths += item.fileURLs.pathAt(i);
+        }
+        return paths;
     }
     case ClipboardItemKind::color:
         return item.colorHex ? *item.colorHex : item.textContent.value_or(QString());

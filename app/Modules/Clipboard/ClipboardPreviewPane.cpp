@@ -2,6 +2,8 @@
 
 #include "app/App/PiecedPlainTextEdit.hpp"
 #include "app/App/PixelSizeText.hpp"
+#include "app/Modules/Clipboard/ClipboardFileCardDelegate.hpp"
+#include "app/Modules/Clipboard/ClipboardFilesModel.hpp"
 #include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
 #include "app/Modules/Clipboard/ClipboardItemRow.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
@@ -11,20 +13,16 @@
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/UI/DesignSystem/QuietListView.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietScrollBar.hpp"
-#include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
 #include <QBoxLayout>
-#include <QFileIconProvider>
-#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <cmath>
 #include <utility>
@@ -310,7 +308,7 @@ void ClipboardPreviewPane::rebuild()
     hex_ = rgb_ = imageSize_ = nullptr;
     imageBox_ = nullptr;
     imageView_ = nullptr;
-    fileNames_.clear();
+    files_ = nullptr;
     if (!item_) {
         pages_->setCurrentIndex(0);
         ageTimer_.stop();
@@ -475,60 +473,16 @@ QWidget* ClipboardPreviewPane::buildImage()
 
 QWidget* ClipboardPreviewPane::buildFiles()
 {
-    auto* scroller = new QScrollArea(detail_);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The cards stand on the panel's own glass.
-    QPalette clear = scroller->palette();
-    clear.setColor(QPalette::Window, Qt::transparent);
-    clear.setColor(QPalette::Base, Qt::transparent);
-    scroller->setPalette(clear);
-    scroller->viewport()->setAutoFillBackground(false);
-    QuietScrollBar::install(scroller);
-    auto* list = new QWidget;
-    list->setPalette(clear);
-    list->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    QFileIconProvider icons;
-    for (const QUrl& url : item_->fileURLs) {
-        auto* card = new CardFrame(8, list);
-        auto* row = new QHBoxLayout(card);
-        row->setContentsMargins(8, 8, 8, 8);
-        row->setSpacing(10);
-        const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
-        const QFileInfo info(path);
-        const QIcon fileIcon = info.exists() ? icons.icon(info) : QIcon();
-        if (fileIcon.isNull()) {
-            // A file that is gone, or a desktop without icons: the kind's symbol.
-            auto* symbol = new SymbolView(info.isDir() ? QStringLiteral("folder") : QStringLiteral("doc"), 18,
-                                          &QuietAppearance::secondary, card);
-            symbol->setFrameWidth(24);
-            row->addWidget(symbol, 0, Qt::AlignVCenter);
-        } else {
-            auto* icon = new QLabel(card);
-            icon->setPixmap(fileIcon.pixmap(24, 24));
-            icon->setFixedSize(24, 24);
-            row->addWidget(icon, 0, Qt::AlignVCenter);
-        }
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* name =
-            new QuietLabel(ClipboardItemRow::fileName(url), 12.5, QFont::Medium, &QuietAppearance::primary, card);
-        auto* folder = new QuietLabel(path, 10.5, QFont::Normal, &QuietAppearance::secondary, card);
-        for (QuietLabel* label : {name, folder}) {
-            label->setOwnDirection(true);
-            texts->addWidget(label);
-        }
-        row->addLayout(texts, 1);
-        column->addWidget(card);
-        fileNames_ << name;
-    }
-    column->addStretch(1);
-    scroller->setWidget(list);
-    return scroller;
+    // A card a file, but only those in view are drawn: a copy of a whole folder may name
+    // a hundred thousand.
+    auto* list = new QuietListView(detail_);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QuietScrollBar::install(list);
+    list->setUniformItemSizes(true); // laid out without asking each row
+    list->setModel(new ClipboardFilesModel(item_->fileURLs, list));
+    list->setItemDelegate(new ClipboardFileCardDelegate(list));
+    files_ = list;
+    return list;
 }
 
 QWidget* ClipboardPreviewPane::buildColor()
@@ -605,14 +559,6 @@ bool ClipboardPreviewPane::showsLoadedImage() const
 bool ClipboardPreviewPane::showsImageUnavailable() const
 {
     return item_ && item_->kind == ClipboardItemKind::image && (!imageBox_ || imageBox_->currentIndex() == 1);
-}
-
-QList<QString> ClipboardPreviewPane::fileNames() const
-{
-    QList<QString> names;
-    for (const QuietLabel* label : fileNames_)
-        names << label->text();
-    return names;
 }
 
 } // namespace qm

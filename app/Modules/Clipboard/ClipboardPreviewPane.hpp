@@ -11,7 +11,7 @@
 class QAbstractButton;
 class QBoxLayout;
 class QHBoxLayout;
-class QScrollArea;
+class QListView;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -61,7 +61,8 @@ public:
     QuietButton* deleteButton() const { return delete_; }
     QuietButton* plainTextButton() const { return plainText_; }
     QuietButton* pasteButton() const { return paste_; }
-    QList<QString> fileNames() const;
+    // The list of the files' cards while a files entry is shown.
+    QListView* filesView() const { return files_; }
 
     // "5 sec. ago", "3 min. ago", "2 hr. ago", "1 day ago", "3 wk. ago", "4 mo. ago",
     // "2 yr. ago"; a time ahead of `now` (a clock set back) reads "now".
@@ -110,7 +111,7 @@ private:
     QuietLabel* imageSize_ = nullptr;
     QStackedWidget* imageBox_ = nullptr; // the image, else its unavailable state
     QWidget* imageView_ = nullptr;
-    QList<QuietLabel*> fileNames_;
+    QListView* files_ = nullptr;
     QuietButton* pin_;
     QuietButton* delete_;
     // Pin and delete, then plain text and paste: one row while there is room, else two.

@@ -38,9 +38,12 @@ void ClipboardRecorder::submit(Job job, ClipboardDB& database, ClipboardStore& s
 {
     QPointer<ClipboardRecorder> self(this);
     pool_.start([self, job = std::move(job), &database, &store, recorded = std::move(recorded)] {
-        // A copied image was decoded, converted and hashed here.
-        const auto imageDone = qScopeGuard([&job] {
-            if (job.content.kind == ClipboardItemKind::image)
+        // A copied image was decoded, converted and hashed here, or a list of files read
+        // (the database's page cache full of it).
+        const auto largeDone = qScopeGuard([&job, &database] {
+            if (job.content.kind == ClipboardItemKind::files)
+                database.releaseMemory();
+            if (job.content.kind == ClipboardItemKind::image || job.content.kind == ClipboardItemKind::files)
                 FreedMemory::returnSoon();
         });
         Recorded result;
@@ -83,7 +86,7 @@ std::optional<ClipboardDBResult<void>> ClipboardRecorder::record(const Job& job,
     item.createdAt = job.createdAt;
     switch (content->kind) {
     case ClipboardItemKind::files:
-        item.fileURLs = content->fileURLs;
+        item.fileURLs = ClipboardContents::localFiles(content->fileListType, content->fileList);
         break;
     case ClipboardItemKind::image:
         item.imagePath = blob->path;

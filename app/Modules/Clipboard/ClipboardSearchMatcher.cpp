@@ -2,9 +2,7 @@
 
 #include "app/Modules/Clipboard/ClipboardSearchIndex.hpp"
 #include "app/Modules/Clipboard/ClipboardTextDigests.hpp"
-#include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/ClipboardSearchQuery.hpp"
-#include "core/Storage/SqliteMayContain.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -51,6 +49,8 @@ ClipboardSearchMatcher::ClipboardSearchMatcher(const QString& query)
     // Lower-case once: the byte search folds only the text's letters.
     storedURLNeedle_ = likeText(search.storedURLPattern).toLower();
     encodedURLNeedle_ = likeText(search.encodedURLPattern).toLower();
+    urlNeedle_ = search.text.toLower();
+    encodedNeedle_ = search.encodedText.toLower();
 }
 
 bool ClipboardSearchMatcher::containsFolded(QStringView haystack, QStringView needle)
@@ -91,13 +91,26 @@ bool ClipboardSearchMatcher::matches(const ClipboardItem& item, const ClipboardT
     for (const auto* field : {&item.colorHex, &item.sourceAppBundleID})
         if (*field && containsFolded(QStringView(**field), QStringView(needle_)))
             return true;
-    if (item.fileURLs.isEmpty())
-        return false;
-    auto stored = storedURLs_.constFind(item.contentHash);
-    if (stored == storedURLs_.constEnd())
-        stored = storedURLs_.insert(item.contentHash, ClipboardDB::storedFileURLs(item.fileURLs));
-    return SqliteMayContain::contains(*stored, storedURLNeedle_)
-        || SqliteMayContain::contains(*stored, encodedURLNeedle_);
+    return !item.fileURLs.isEmpty() && fileListMatches(item.fileURLs);
+}
+
+bool ClipboardSearchMatcher::fileListMatches(const FileURLList& urls) const
+{
+    // The database looks for the JSON-escaped query in the stored list, a JSON array of
+    // the URLs' texts. Those hold no quote, backslash or control character, and JSON
+    // writes each "/" of them as "\/", the query's too: so the query is in the array just
+    // when it is in one text as it stands, or is one of the array's own "[", "]" or, between
+    // two texts, ",". Nothing of a hundred thousand URLs is written out for a search.
+    const std::pair<const QByteArray&, const QByteArray&> forms[] = {{storedURLNeedle_, urlNeedle_},
+                                                                     {encodedURLNeedle_, encodedNeedle_}};
+    for (const auto& [stored, plain] : forms) {
+        if (stored == "[" || stored == "]" || (stored == "," && urls.size() > 1))
+            return true;
+        // No text holds a line feed.
+        if (!plain.contains('\n') && urls.anyContains(plain))
+            return true;
+    }
+    return false;
 }
 
 QList<qsizetype> ClipboardSearchMatcher::matchingRows(const QList<ClipboardItem>& items,

@@ -3,7 +3,6 @@
 #include "core/Storage/ClipboardItem.hpp"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 namespace qm {
@@ -37,14 +36,17 @@ public:
 
 private:
     bool textMayMatch(const ClipboardItem& item, const ClipboardTextDigests* digests) const;
+    bool fileListMatches(const FileURLList& urls) const;
     QList<qsizetype> matchingOneByOne(const QList<ClipboardItem>& items, const QList<qsizetype>* candidates,
                                       const ClipboardTextDigests* digests) const;
 
     QString needle_;
+    // The query as a stored file-URL list holds it (JSON-escaped), and as it stands; each
+    // also percent-encoded as in a file URL. Letters lower-case.
     QByteArray storedURLNeedle_;
     QByteArray encodedURLNeedle_;
-    // The stored file-URL list of each files entry, by content hash.
-    mutable QHash<QString, QByteArray> storedURLs_;
+    QByteArray urlNeedle_;
+    QByteArray encodedNeedle_;
 };
 
 } // namespace qm

@@ -30,7 +30,7 @@ QString RecentClipboardSection::rowTitle(const ClipboardItem& item, const Locali
         return ClipboardItemRow::kindTitle(item.kind, texts);
     case ClipboardItemKind::files:
         return item.fileURLs.isEmpty() ? ClipboardItemRow::kindTitle(item.kind, texts)
-                                       : ClipboardItemRow::fileName(item.fileURLs.first());
+                                       : ClipboardItemRow::fileName(item.fileURLs, 0);
     case ClipboardItemKind::color:
         return item.colorHex.value_or(ClipboardItemRow::kindTitle(item.kind, texts));
     }

@@ -6,7 +6,11 @@
 #include "app/App/ClipboardCaptureGate.hpp"
 #include "app/Modules/Clipboard/ClipboardCapture.hpp"
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
+#include "app/Modules/Clipboard/ClipboardRecorder.hpp"
+#include "platform/FreedMemory.hpp"
 #include "support/LoopMountedVolume.hpp"
+#include "support/MemoryUse.hpp"
+#include "support/TempDataHome.hpp"
 
 #include <QCryptographicHash>
 #include <gtest/gtest.h>
@@ -176,7 +180,7 @@ TEST_F(ClipboardCaptureTest, EachKindIsRecordedWithItsSourceApplication)
     EXPECT_EQ(rows[2].colorHex, "#AABBCC");
     EXPECT_EQ(rows[2].textContent, "#AABBCC");
     EXPECT_EQ(rows[1].kind, ClipboardItemKind::files);
-    EXPECT_EQ(rows[1].fileURLs, QList<QUrl>{QUrl::fromLocalFile("/tmp/a.pdf")});
+    EXPECT_EQ(rows[1].fileURLs.toList(), QList<QUrl>{QUrl::fromLocalFile("/tmp/a.pdf")});
     EXPECT_EQ(rows[0].textContent, "  spaced  ");
     for (const ClipboardItem& row : rows)
         EXPECT_EQ(row.sourceAppBundleID, "org.gnome.TextEditor");
@@ -384,6 +388,49 @@ TEST(ClipboardImageBlobFile, TheFileIsNamedByTheHashOfItsPngBytesAndWrittenOnce)
     const QByteArray pastTheBound = png + QByteArray(ClipboardImageBlob::fileSizeLimit, 'x');
     EXPECT_FALSE(ClipboardImageBlob::persist("image/png", pastTheBound, folder));
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(ClipboardImageBlob::fileName(pastTheBound))));
+}
+
+// A file manager's Select All and Copy in a large folder: the history holds such a copy in
+// about its own bytes (some 6 MB here), not in an object a file, and reads it back so.
+TEST(ClipboardCaptureMemory, ACopyOfAHundredThousandFilesIsHeldInAboutItsOwnBytes)
+{
+#ifdef QM_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
+#endif
+    constexpr qsizetype megabyte = 1024 * 1024;
+    QByteArray list;
+    for (int i = 0; i < 100000; ++i)
+        list += "file:///home/ada/Pictures/Holiday%202024/IMG_" + QByteArray::number(100000 + i) + ".jpg\r\n";
+    test::TempDataHome home;
+    const QString folder = home.path(QStringLiteral("Quillmoor"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const test::MemoryUse use = test::memoryUseOf([&] {
+        FreedMemory::handBackLargeBlocksWhenFreed(); // as the program runs
+        auto database = ClipboardDB::open(QDir(folder).filePath(QStringLiteral("clipboard.sqlite3")), false,
+                                          QDir(folder).filePath(QStringLiteral("clipboard_blobs")));
+        // Anything short of the whole copy recorded ends the measure: no figure then.
+        if (!database)
+            ::_exit(3);
+        // Kept past the measure, as the store keeps it.
+        static std::pair<QList<ClipboardItem>, bool> snapshot;
+        {
+            ClipboardContents copy;
+            copy.add(QStringLiteral("text/uri-list"), list);
+            const auto content = ClipboardCapture::classify(copy);
+            if (!content)
+                ::_exit(3);
+            const ClipboardRecorder::Job job{*content, std::nullopt, QDateTime::currentDateTimeUtc(),
+                                             QDir(folder).filePath(QStringLiteral("clipboard_blobs")), 500};
+            ClipboardRecorder::record(job, *database.value());
+        }
+        snapshot = ClipboardStore::readSnapshot(*database.value(), 500);
+        if (snapshot.first.size() != 1 || snapshot.first.first().fileURLs.size() != 100000)
+            ::_exit(3);
+    });
+    ASSERT_GE(use.keptBytes, 0) << "the copy was not recorded whole, or memory could not be measured";
+    // Its list, and the database's pages of the row it was read from.
+    EXPECT_LT(use.keptBytes, 16 * megabyte) << "kept: " << use.keptBytes / megabyte << " MB";
+    EXPECT_LT(use.peakBytes, 48 * megabyte) << "at its highest: " << use.peakBytes / megabyte << " MB";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ClipboardDesk.hpp"
 
 #include "app/App/PiecedPlainTextEdit.hpp"
+#include "app/Modules/Clipboard/ClipboardFilesModel.hpp"
 #include "app/Modules/Clipboard/ClipboardFilterChip.hpp"
 #include "app/Modules/Clipboard/ClipboardHistoryModel.hpp"
 #include "app/Modules/Clipboard/ClipboardItemRow.hpp"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -193,7 +195,7 @@ TEST(ClipboardRowTexts, TitlesAndSubtitlesOfEachKind)
     image.kind = ClipboardItemKind::image;
     EXPECT_EQ(ClipboardItemRow::title(image, english), "Image Capture");
     EXPECT_EQ(ClipboardItemRow::subtitle(image, english), "PNG Image");
-    files.fileURLs.resize(1);
+    files.fileURLs = {QUrl::fromLocalFile("/a/report.pdf")};
     EXPECT_EQ(ClipboardItemRow::subtitle(files, english), "1 item");
 
     // In another language, in its words and plural forms.
@@ -207,6 +209,21 @@ TEST(ClipboardRowTexts, TitlesAndSubtitlesOfEachKind)
         {"org.gnome.Terminal", "Terminal"}, {"firefox", "firefox"}, {"org.example.", ""}};
     for (const auto& [id, label] : sources)
         EXPECT_EQ(ClipboardItemRow::sourceLabel(QString::fromLatin1(id)), QString::fromLatin1(label));
+}
+
+// A row is one line: however long a file's name, or however many files, its texts are
+// what a row can show.
+TEST(ClipboardRowTexts, AFilesRowReadsARowsWorthOfItsFirstName)
+{
+    const LocalizationManager english(AppLanguage::en);
+    ClipboardItem files;
+    files.kind = ClipboardItemKind::files;
+    QList<QUrl> urls{QUrl::fromLocalFile(QStringLiteral("/srv/") + QString(200000, u'n') + QStringLiteral(".txt"))};
+    for (int i = 0; i < 99999; ++i)
+        urls << QUrl::fromLocalFile(QStringLiteral("/srv/f%1").arg(i));
+    files.fileURLs = urls;
+    EXPECT_EQ(ClipboardItemRow::title(files, english), QString(ClipboardItemRow::titleScanLength, u'n') + " +99999");
+    EXPECT_EQ(ClipboardItemRow::subtitle(files, english), "100000 items");
 }
 
 TEST(ClipboardHexColour, SixOrEightDigitsAfterTheHashesAndNothingElse)
@@ -357,6 +374,41 @@ TEST_F(ClipboardPreviewTest, ALargeTextShowsItsHeadAtOnceAndNothingMore)
         QCoreApplication::processEvents();
         EXPECT_EQ(pane().textView()->text().size(), c.shown.size()) << "and stays so";
     }
+}
+
+// A whole folder copied: the cards are drawn as they come into view, and the preview
+// builds nothing for the files it does not show.
+TEST_F(ClipboardPreviewTest, ManyFilesShowTheirCardsInViewAndBuildNothingPerFile)
+{
+    auto show = [this](int count) {
+        ClipboardItem files = colour(std::nullopt, std::nullopt);
+        files.kind = ClipboardItemKind::files;
+        QList<QUrl> urls;
+        for (int i = 0; i < count; ++i)
+            urls << QUrl::fromLocalFile(QStringLiteral("/home/ada/Pictures/IMG %1.jpg").arg(i));
+        files.fileURLs = urls;
+        pane().setItem(files);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the earlier entry's
+        pane().grab();
+        return pane().findChildren<QWidget*>().size();
+    };
+    const qsizetype widgetsForAScreenful = show(50);
+    EXPECT_EQ(show(5000), widgetsForAScreenful) << "no widget a file";
+
+    QListView* list = pane().filesView();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rowCount(), 5000);
+    const QModelIndex top = list->indexAt(QPoint(list->viewport()->width() / 2, 4));
+    EXPECT_EQ(top.row(), 0);
+    EXPECT_EQ(top.data().toString(), "IMG 0.jpg");
+    EXPECT_EQ(top.data(ClipboardFilesModel::PathRole).toString(), "/home/ada/Pictures/IMG 0.jpg");
+    list->scrollToBottom();
+    pane().grab();
+    const QModelIndex bottom = list->indexAt(QPoint(list->viewport()->width() / 2, list->viewport()->height() - 12));
+    EXPECT_EQ(bottom.row(), 4999) << "the last card at the end";
+    EXPECT_EQ(bottom.data().toString(), "IMG 4999.jpg");
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible()) << "with its scroll indicator";
 }
 
 TEST_F(ClipboardPreviewTest, AnImageShowsItsSizeAndALoadedPicture)

@@ -241,6 +241,11 @@ TEST_F(ClipboardStoreTest, SearchingMemoryGivesTheDatabasesAnswers)
     files.kind = ClipboardItemKind::files;
     files.fileURLs = {QUrl::fromLocalFile("/tmp/Report 100%.pdf"), QUrl::fromLocalFile("/srv/data/ä.txt")};
     desk.insert(files, 5);
+    // One file: no "," between two texts of its list.
+    files.fileURLs = {QUrl::fromLocalFile("/home/u/one.txt")};
+    desk.insert(files, 6);
+    files.fileURLs = {QUrl::fromLocalFile("/tmp/a,b.txt")};
+    desk.insert(files, 7);
     ClipboardDB::NewItem colour;
     colour.kind = ClipboardItemKind::color;
     colour.colorHex = colour.text = QStringLiteral("#ABCDEF");
@@ -262,7 +267,12 @@ TEST_F(ClipboardStoreTest, SearchingMemoryGivesTheDatabasesAnswers)
         "gnome.col", "xyz",  "deploy", QStringLiteral("de") + QChar(0) + QStringLiteral("ploy"),
         "   ",       "needle", "zzz Need", "example.lo",
         // across the end of one field or row and the start of the next
-        "ef#ab",     "eforg",  "piesnake", "needleorg"};
+        "ef#ab",     "eforg",  "piesnake", "needleorg",
+        // the stored file lists' own JSON, and across two of their URLs
+        ",",         "[",      "]",        "\"",
+        "[\"",      "\",\"",  "\\/",     "/",
+        "file:///",  "txt,",   "pdf\nfile", "pdf\",\"file",
+        "%20",       "%2",     "a,b",      "one.txt"};
     for (const QString& query : queries) {
         store.setSearchQuery(query);
         store.refresh();

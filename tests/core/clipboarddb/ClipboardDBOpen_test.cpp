@@ -222,7 +222,7 @@ TEST(ClipboardDBOpen, ExistingDatabaseOfAnotherProgram)
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all[0].id, QUuid(u"0B7C3C5E-7F2A-4C1E-9D0B-2F6D3E4A5B6C"_qs));
     EXPECT_TRUE(all[0].isPinned); // any non-zero value
-    EXPECT_EQ(all[1].fileURLs, QList<QUrl>{QUrl(u"file:///ok"_qs)});
+    EXPECT_EQ(all[1].fileURLs.toList(), QList<QUrl>{QUrl(u"file:///ok"_qs)});
     EXPECT_TRUE(all[2].fileURLs.isEmpty());
     EXPECT_EQ(*db->count(), 6);
     // The rows written before our index existed are found through it.

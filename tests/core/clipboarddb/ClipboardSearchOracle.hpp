@@ -34,12 +34,12 @@ inline QByteArray jsonStringBody(const QByteArray& utf8)
     return quoted.mid(1, quoted.size() - 2);
 }
 
-inline QByteArray storedFileURLs(const QList<QUrl>& urls)
+inline QByteArray storedFileURLs(const FileURLList& urls)
 {
     if (urls.isEmpty())
         return {};
     nlohmann::json array = nlohmann::json::array();
-    for (const QUrl& url : urls)
+    for (const QUrl& url : urls.toList())
         array.push_back(url.toString(QUrl::FullyEncoded).toStdString());
     return JsonWriter::compact(array);
 }
