@@ -527,7 +527,9 @@ void BM_PasteLargePicture(benchmark::State& state)
         auto database = desk.openDatabase();
         for (const Picture& picture : pictures) {
             const QByteArray png = qm::test::rgbPng(picture.size, picture.grainyShare);
-            const auto blob = qm::ClipboardImageBlob::persist(QStringLiteral("image/png"), png, desk.blobFolder());
+            const auto persisted =
+                qm::ClipboardImageBlob::persist(QStringLiteral("image/png"), png, desk.blobFolder());
+            const auto* blob = std::get_if<qm::ClipboardImageBlob>(&persisted);
             qm::ClipboardDB::NewItem item;
             item.kind = qm::ClipboardItemKind::image;
             item.imagePath = blob ? blob->path : QString();
