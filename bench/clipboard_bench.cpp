@@ -3,7 +3,8 @@
 //     (budget: no allocation, no read or write, far below an X round trip)
 //   - capture of a 1 MB text, classification and recording together (budget 5 ms)
 //   - capture of a 3840 x 2160 image: what the UI thread does (budget 16 ms) and what the
-//     recorder does beside it (PNG as it came; the same picture as BMP, decoded and encoded)
+//     recorder does beside it (PNG as it came; the same PNG again, its file checked; the same
+//     picture as BMP, decoded and encoded)
 //   - the panel over 50,000 rows (some 1 MB texts, some images): a keystroke until the rows
 //     are rebuilt and painted (budget 16 ms at the 99th percentile)
 //   - hot key press until the panel is painted (budget 50 ms)
@@ -106,6 +107,7 @@ struct Figures {
     double capture1MBTextHashMs = 0;
     double captureImageUiMs = 0;
     double captureImageWorkerPngMs = 0;
+    double captureImageWorkerAgainMs = 0;
     double captureImageWorkerBmpMs = 0;
     double keystrokeP50Ms = 0;
     double keystrokeP99Ms = 0;
@@ -276,6 +278,7 @@ void BM_Capture4KImage(benchmark::State& state)
     const QByteArray bmp = encoded(picture, "BMP");
     std::vector<double> ui;
     std::vector<double> workerPng;
+    std::vector<double> workerAgain;
     std::vector<double> workerBmp;
     for (auto _ : state) {
         QDir(desk.blobFolder()).removeRecursively();
@@ -294,6 +297,10 @@ void BM_Capture4KImage(benchmark::State& state)
         start = Clock::now();
         qm::ClipboardRecorder::record(job, *database);
         workerPng.push_back(msSince(start));
+        // The same picture copied again: its file is checked (read and hashed), not written.
+        start = Clock::now();
+        qm::ClipboardRecorder::record(job, *database);
+        workerAgain.push_back(msSince(start));
         qm::ClipboardRecorder::Job fromBmp = job;
         fromBmp.content.imageType = QStringLiteral("image/bmp");
         fromBmp.content.imageBytes = bmp;
@@ -304,6 +311,7 @@ void BM_Capture4KImage(benchmark::State& state)
     }
     figures.captureImageUiMs = qm::bench::median(ui);
     figures.captureImageWorkerPngMs = qm::bench::median(workerPng);
+    figures.captureImageWorkerAgainMs = qm::bench::median(workerAgain);
     figures.captureImageWorkerBmpMs = qm::bench::median(workerBmp);
     state.counters["ui_ms"] = figures.captureImageUiMs;
 }
@@ -527,7 +535,9 @@ void BM_PasteLargePicture(benchmark::State& state)
         auto database = desk.openDatabase();
         for (const Picture& picture : pictures) {
             const QByteArray png = qm::test::rgbPng(picture.size, picture.grainyShare);
-            const auto blob = qm::ClipboardImageBlob::persist(QStringLiteral("image/png"), png, desk.blobFolder());
+            const auto persisted =
+                qm::ClipboardImageBlob::persist(QStringLiteral("image/png"), png, desk.blobFolder());
+            const auto* blob = std::get_if<qm::ClipboardImageBlob>(&persisted);
             qm::ClipboardDB::NewItem item;
             item.kind = qm::ClipboardItemKind::image;
             item.imagePath = blob ? blob->path : QString();
@@ -601,8 +611,10 @@ int main(int argc, char** argv)
                 "with the recording beside it (content hash %.2f ms, row and search index, prune): median %.2f ms\n",
                 figures.capture1MBTextUiMs, figures.capture1MBTextHashMs, figures.capture1MBTextMs);
     std::printf("capture of a 3840x2160 image, UI thread: budget: <= 16 ms, median: %.3f ms "
-                "(beside it: PNG hashed and written %.1f ms; BMP decoded, encoded, hashed, written %.1f ms)\n",
-                figures.captureImageUiMs, figures.captureImageWorkerPngMs, figures.captureImageWorkerBmpMs);
+                "(beside it: PNG hashed and written %.1f ms; the same PNG again, its file checked %.1f ms; "
+                "BMP decoded, encoded, hashed, written %.1f ms)\n",
+                figures.captureImageUiMs, figures.captureImageWorkerPngMs, figures.captureImageWorkerAgainMs,
+                figures.captureImageWorkerBmpMs);
     std::printf("panel keystroke to rows painted, 50000 rows: budget: p99 <= 16 ms, p50: %.2f ms, p99: %.2f ms, "
                 "worst: %.2f ms (UI-thread CPU: p50 %.2f ms, p99 %.2f ms)\n",
                 figures.keystrokeP50Ms, figures.keystrokeP99Ms, figures.keystrokeWorstMs, figures.keystrokeCpuP50Ms,

@@ -17,6 +17,14 @@ inline int modeOf(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
+// The inode of what is at `path` (not followed when a link): a file replaced by a rename has
+// another. 0 for nothing.
+inline ino_t inodeOf(const QString& path)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
 inline bool isLink(const QString& path)
 {
     struct stat info { };

@@ -16,6 +16,7 @@
 #include <QLoggingCategory>
 
 #include <cerrno>
+#include <cstdint>
 
 #include <sys/stat.h>
 
@@ -27,8 +28,8 @@ Q_LOGGING_CATEGORY(lcImageBlob, "quillmoor.clipboard")
 
 const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
-// Whether `folder` is a folder of our own, made when missing.
-bool holdsImages(const QString& folder, const ClipboardImageBlob::SetAsideObserver& setAside)
+// Why `folder` is no folder of our own to write in; nothing when it is (made when missing).
+std::optional<QString> cannotHoldImages(const QString& folder, const ClipboardImageBlob::SetAsideObserver& setAside)
 {
     const QByteArray name = QFile::encodeName(QDir::cleanPath(folder));
     struct stat info { };
@@ -36,20 +37,40 @@ bool holdsImages(const QString& folder, const ClipboardImageBlob::SetAsideObserv
         // A link is never written through, and a file or a pipe holds no images: it moves
         // aside (a link itself, never what it points to) and a folder of our own is made.
         const QByteArray aside = name + QFile::encodeName(PortableStorage::corruptSuffix);
-        if (::rename(name.constData(), aside.constData()) != 0) {
-            qCWarning(lcImageBlob) << "Could not set aside" << folder << "(not a folder) -"
-                                   << PrivateFiles::systemError(errno);
-            return false;
-        }
+        if (::rename(name.constData(), aside.constData()) != 0)
+            return QStringLiteral("%1 is not a folder and could not be set aside (%2)")
+                .arg(folder, PrivateFiles::systemError(errno));
         qCWarning(lcImageBlob) << "Set aside" << folder << "(not a folder) as" << QFile::decodeName(aside);
         if (setAside)
             setAside(QFileInfo(QFile::decodeName(name)).fileName());
     }
-    if (const auto failure = PrivateFiles::ensureFolder(folder)) {
-        qCWarning(lcImageBlob) << *failure;
-        return false;
-    }
-    return ::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (auto failure = PrivateFiles::ensureFolder(folder))
+        return failure;
+    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return QStringLiteral("%1 is not a folder").arg(folder);
+    return std::nullopt;
+}
+
+QString fileNameOf(const QByteArray& digest) { return QString::fromLatin1(digest.toHex()) + QStringLiteral(".png"); }
+
+// What stands at an image file's path, against the bytes it is named for.
+enum class Held : std::uint8_t {
+    nothing, // no regular file (a link of that name is replaced, never written through)
+    whole,   // exactly those bytes
+    damaged, // a file that no longer holds them: cut short, grown, written over, unreadable
+};
+
+// The size is compared first: only a file of the right size is read and hashed, so a file
+// that holds its picture costs one read and is never written again.
+Held heldAt(const QString& path, const QString& folder, qint64 size, const QByteArray& digest)
+{
+    struct stat info { };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return Held::nothing;
+    if (info.st_size != size)
+        return Held::damaged;
+    const FileRead file = readBounded(ManagedBlobFolder(folder).openFile(path, size), size);
+    return file.outcome == FileRead::Outcome::read && Sha256::of(file.bytes) == digest ? Held::whole : Held::damaged;
 }
 
 // Whether the image file could be used as its outcome says; the log says why not.
@@ -128,37 +149,37 @@ std::optional<QByteArray> ClipboardImageBlob::pastablePng(const QString& path, c
     return bytes;
 }
 
-QString ClipboardImageBlob::fileName(const QByteArray& png)
-{
-    return QString::fromLatin1(Sha256::of(png).toHex()) + QStringLiteral(".png");
-}
+QString ClipboardImageBlob::fileName(const QByteArray& png) { return fileNameOf(Sha256::of(png)); }
 
-std::optional<ClipboardImageBlob> ClipboardImageBlob::persist(const QString& mimeType, const QByteArray& bytes,
-                                                              const QString& folder, const SetAsideObserver& setAside)
+std::variant<ClipboardImageBlob, ClipboardImageBlobError>
+ClipboardImageBlob::persist(const QString& mimeType, const QByteArray& bytes, const QString& folder,
+                            const SetAsideObserver& setAside)
 {
-    const auto png = pngBytes(mimeType, bytes);
+    using Kind = ClipboardImageBlobError::Kind;
+    auto png = pngBytes(mimeType, bytes);
     if (!png)
-        return std::nullopt;
+        return ClipboardImageBlobError{Kind::notAnImage, QStringLiteral("the copied bytes are no image")};
     // Recorded, it must paste back: a file no read takes back is not written.
-    if (png->size() > fileSizeLimit) {
-        qCWarning(lcImageBlob) << "The clipboard image is not kept - as PNG it is larger than"
-                               << fileSizeLimit / (1024 * 1024) << "MiB";
-        return std::nullopt;
+    if (png->size() > fileSizeLimit)
+        return ClipboardImageBlobError{
+            Kind::tooLarge, QStringLiteral("as PNG it is larger than %1 MiB").arg(fileSizeLimit / (1024 * 1024))};
+    if (auto failure = cannotHoldImages(folder, setAside))
+        return ClipboardImageBlobError{Kind::notWritten, std::move(*failure)};
+    const QByteArray digest = Sha256::of(*png);
+    const QString path = QDir(folder).filePath(fileNameOf(digest));
+    // Named by its content's digest, a file of that name is meant to hold these bytes. One
+    // that no longer does would leave every row of this picture unpasteable: it is replaced
+    // whole, or left as it was should the write fail.
+    const Held held = heldAt(path, folder, png->size(), digest);
+    if (held != Held::whole) {
+        if (auto failure = AtomicFile::write(path, *png))
+            return ClipboardImageBlobError{Kind::notWritten,
+                                           QStringLiteral("%1 could not be written (%2)").arg(path, *failure)};
+        if (held == Held::damaged)
+            qCWarning(lcImageBlob) << "The clipboard image" << path
+                                   << "no longer held the picture it was named for - written again";
     }
-    if (!holdsImages(folder, setAside))
-        return std::nullopt;
-    const QString path = QDir(folder).filePath(fileName(*png));
-    struct stat info { };
-    // Named by its content's digest: a file of that name already holds these bytes. A link
-    // of that name is replaced, never written through.
-    const bool present = ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
-    if (!present) {
-        if (const auto failure = AtomicFile::write(path, *png)) {
-            qCWarning(lcImageBlob) << "Could not write the clipboard image" << path << "-" << *failure;
-            return std::nullopt;
-        }
-    }
-    return ClipboardImageBlob{path, *png};
+    return ClipboardImageBlob{path, std::move(*png), held == Held::damaged};
 }
 
 std::optional<FileDescriptor> ClipboardImageBlob::open(const QString& path, const QString& folder)

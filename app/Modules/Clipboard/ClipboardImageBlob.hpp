@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/Modules/Clipboard/ClipboardImageBlobError.hpp"
 #include "core/Storage/FileDescriptor.hpp"
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <variant>
 
 namespace qm {
 
@@ -14,6 +16,8 @@ namespace qm {
 struct ClipboardImageBlob {
     QString path;
     QByteArray png;
+    // The file stood there damaged and was written again: what was read of it is stale.
+    bool mended = false;
 
     // The largest image file read back. The clipboard gives at most 32 MiB of one type,
     // so every file written here fits twice over; a screenshot of an 8K desktop is a PNG
@@ -24,13 +28,17 @@ struct ClipboardImageBlob {
     using SetAsideObserver = std::function<void(const QString& name)>;
 
     // PNG bytes are kept as they came; other image data is decoded and written as PNG,
-    // private to the user (0600). The folder is made when missing (0700); an existing file
-    // is left as it is. Nothing when the bytes are no image, a PNG larger than a read takes
-    // back (fileSizeLimit), or the folder or file cannot be written. Anything but a folder
-    // in the folder's place (a symbolic link, a file, a pipe) is moved aside as
-    // "<folder>.corrupt" rather than written through, and `setAside` is told. Any thread.
-    static std::optional<ClipboardImageBlob> persist(const QString& mimeType, const QByteArray& bytes,
-                                                     const QString& folder, const SetAsideObserver& setAside = {});
+    // private to the user (0600). The folder is made when missing (0700). A file already
+    // there that holds these bytes is left as it is; one that does not (cut short, written
+    // over: its size differs, or its digest when the sizes agree) is replaced atomically.
+    // Why not when the bytes are no image, a PNG larger than a read takes back
+    // (fileSizeLimit), or the folder or file cannot be written (a file already there is left
+    // as it was). Anything but a folder in the folder's place (a symbolic link, a file, a pipe)
+    // is moved aside as "<folder>.corrupt" rather than written through, and `setAside` is
+    // told. Any thread.
+    static std::variant<ClipboardImageBlob, ClipboardImageBlobError>
+    persist(const QString& mimeType, const QByteArray& bytes, const QString& folder,
+            const SetAsideObserver& setAside = {});
     // The history's image file at `path` opened for reading: only a regular file inside
     // `folder`, reached through no symbolic link, of at most fileSizeLimit bytes; nothing
     // otherwise (the log says why). Never blocks on a pipe.

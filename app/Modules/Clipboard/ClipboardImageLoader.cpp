@@ -127,6 +127,19 @@ void ClipboardImageLoader::readPng(const QString& path, std::function<void(std::
     });
 }
 
+void ClipboardImageLoader::forget(const QString& path)
+{
+    // Every box and scaling of it.
+    const QString prefix = path + QLatin1Char('|');
+    failed_.removeIf([&prefix](const QString& k) { return k.startsWith(prefix); });
+    for (const QString& k : cache_.keys()) {
+        if (k.startsWith(prefix))
+            cache_.remove(k);
+    }
+    sizes_.remove(path);
+    emit loaded(path);
+}
+
 void ClipboardImageLoader::finish(const QString& key, const QString& path, const Loaded& result)
 {
     pending_.remove(key);

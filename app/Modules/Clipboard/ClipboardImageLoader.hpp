@@ -50,6 +50,9 @@ public:
     // thread (nothing when the file is not one the history can paste,
     // ClipboardImageBlob::pastablePng). Not called once the loader is gone.
     void readPng(const QString& path, std::function<void(std::optional<QByteArray>)> done);
+    // The file at `path` was written again: what was loaded or failed of it is dropped, and
+    // `loaded` tells the views to ask again.
+    void forget(const QString& path);
     // Reads and scales on the calling thread.
     static Loaded load(const QString& path, const QString& folder, QSize box, Scaling scaling);
     void waitForDone();

@@ -20,6 +20,7 @@
 #include "platform/DesktopLauncher.hpp"
 #include "platform/EventPoster.hpp"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -183,6 +184,8 @@ void ClipboardModuleRuntime::capture(const ClipboardReadResult& result,
                                store_.historyLimit(),
                                [&storage = context_.storage()](const QString& name) { storage.reportSetAside(name); }};
     recorder_.submit(std::move(job), *database, store_, [this](const ClipboardRecorder::Recorded& recorded) {
+        if (recorded.mendedImage)
+            images_.forget(*recorded.mendedImage);
         store_.applySnapshot(recorded.snapshot, recorded.complete, recorded.serial);
         refreshRecentItems();
         noteRecording(recorded);
@@ -198,8 +201,11 @@ void ClipboardModuleRuntime::noteRecording(const ClipboardRecorder::Recorded& re
     if (recordingFailureSaid_)
         return;
     recordingFailureSaid_ = true;
-    context_.noteStorageProblem(
-        StorageProblem{StorageProblem::Kind::historyNotWritten, AppBrand::clipboardDatabaseFilename});
+    // Named as what refused: the database, or the folder of the pictures.
+    const QString refused = std::holds_alternative<ClipboardImageBlobError>(*recorded.failure)
+                                ? QFileInfo(store_.blobFolder()).fileName()
+                                : AppBrand::clipboardDatabaseFilename;
+    context_.noteStorageProblem(StorageProblem{StorageProblem::Kind::historyNotWritten, refused});
 }
 
 // ---------------------------------------------------------------- paste-back

@@ -97,8 +97,8 @@ private:
     // Why an item of this kind gave nothing to paste, in the UI language.
     QString nothingToPaste(ClipboardItemKind kind) const;
     void capture(const ClipboardReadResult& result, const std::optional<QString>& sourceApplicationID);
-    // Says once that copies are not kept while the database refuses them; again only
-    // after one was kept meanwhile.
+    // Says once that copies are not kept while the database refuses them or their pictures'
+    // files cannot be written; again only after one was kept meanwhile.
     void noteRecording(const ClipboardRecorder::Recorded& recorded);
     void postPaste(const ClipboardContents& contents);
     void historyChanged();

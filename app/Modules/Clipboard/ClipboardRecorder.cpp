@@ -49,11 +49,11 @@ void ClipboardRecorder::submit(Job job, ClipboardDB& database, ClipboardStore& s
         Recorded result;
         {
             std::lock_guard lock(store.historyWriteMutex());
-            const auto written = record(job, database);
-            if (!written)
+            auto outcome = record(job, database);
+            if (!outcome)
                 return;
-            if (!written->ok())
-                result.failure = written->error();
+            result.failure = std::move(outcome->failure);
+            result.mendedImage = std::move(outcome->mendedImage);
             // Read back under the lock: the snapshot holds exactly the edits counted so far.
             result.serial = store.editSerial();
             std::tie(result.snapshot, result.complete) = ClipboardStore::readSnapshot(database, job.historyLimit);
@@ -68,17 +68,36 @@ void ClipboardRecorder::submit(Job job, ClipboardDB& database, ClipboardStore& s
     });
 }
 
-std::optional<ClipboardDBResult<void>> ClipboardRecorder::record(const Job& job, ClipboardDB& database)
+std::optional<ClipboardRecorder::Outcome> ClipboardRecorder::record(const Job& job, ClipboardDB& database)
 {
     std::optional<CapturedContent> content = job.content;
     std::optional<ClipboardImageBlob> blob;
+    std::optional<Failure> failure;
     if (content->kind == ClipboardItemKind::image) {
-        blob = ClipboardImageBlob::persist(content->imageType, content->imageBytes, job.blobFolder, job.setAside);
-        if (!blob)
-            content = content->imageCaption ? ClipboardCapture::classifyText(*content->imageCaption) : std::nullopt;
+        auto persisted = ClipboardImageBlob::persist(content->imageType, content->imageBytes, job.blobFolder,
+                                                     job.setAside);
+        if (auto* kept = std::get_if<ClipboardImageBlob>(&persisted)) {
+            blob = std::move(*kept);
+        } else {
+            const auto& error = std::get<ClipboardImageBlobError>(persisted);
+            const std::optional<QString>& caption = content->imageCaption;
+            if (error.kind == ClipboardImageBlobError::Kind::notWritten) {
+                // The picture is lost, with or without the text beside it: that is said.
+                failure = error;
+                qCWarning(lcRecorder)
+                    << (caption ? "The picture of a copy could not be kept in the clipboard history, only its text -"
+                                : "A copy could not be kept in the clipboard history -")
+                    << error.message;
+            } else if (error.kind == ClipboardImageBlobError::Kind::tooLarge) {
+                qCWarning(lcRecorder) << "The clipboard image is not kept -" << error.message;
+            }
+            content = caption ? ClipboardCapture::classifyText(*caption) : std::nullopt;
+        }
     }
     if (!content)
-        return std::nullopt;
+        return failure ? std::optional(Outcome{failure}) : std::nullopt;
+    // Mended even when its row is refused: the rows before it paste again.
+    const std::optional<QString> mended = blob && blob->mended ? std::optional(blob->path) : std::nullopt;
 
     ClipboardDB::NewItem item;
     item.kind = content->kind;
@@ -105,9 +124,10 @@ std::optional<ClipboardDBResult<void>> ClipboardRecorder::record(const Job& job,
     (void)database.prune(job.historyLimit);
     if (!inserted) {
         qCWarning(lcRecorder) << "A copy could not be kept in the clipboard history -" << inserted.error().message;
-        return inserted.error();
+        // The picture's failure came first and says the more.
+        return Outcome{failure ? failure : Failure(inserted.error()), mended};
     }
-    return ClipboardDBResult<void>();
+    return Outcome{failure, mended};
 }
 
 } // namespace qm

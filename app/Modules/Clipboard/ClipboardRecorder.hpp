@@ -2,7 +2,7 @@
 
 #include "app/Modules/Clipboard/ClipboardCapture.hpp"
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
-#include "core/Storage/ClipboardDBResult.hpp"
+#include "core/Storage/ClipboardDBError.hpp"
 #include "core/Storage/ClipboardItem.hpp"
 
 #include <QDateTime>
@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <variant>
 
 namespace qm {
 
@@ -40,26 +41,39 @@ public:
     // written after its owner is gone.
     ~ClipboardRecorder() override;
 
+    // Why a copy is not in the history as it came: the database refused its row, or its
+    // picture's file could not be written (a full disk, say; the row then holds the text
+    // that came with it, if any).
+    using Failure = std::variant<ClipboardDBError, ClipboardImageBlobError>;
+
+    // What a job came to: the copy kept, or why not.
+    struct Outcome {
+        std::optional<Failure> failure;
+        // A picture's file that was found damaged and written whole again.
+        std::optional<QString> mendedImage = {};
+    };
+
     // The history as read after a recording, for ClipboardStore::applySnapshot.
     struct Recorded {
         QList<ClipboardItem> snapshot;
         bool complete = true;
         std::uint64_t serial = 0;
-        // Why the row could not be written (a full disk, say); none when it was.
-        std::optional<ClipboardDBError> failure;
+        // Why the copy was not kept; none when it was.
+        std::optional<Failure> failure;
+        std::optional<QString> mendedImage;
     };
 
-    // `recorded` runs on this object's thread once a row was written or tried (also when
-    // the database refused it); not when there was nothing to write. `database` and
-    // `store` outlive the recorder.
+    // `recorded` runs on this object's thread once a copy was kept or could not be (the
+    // database refused its row, its picture's file could not be written); not when there
+    // was nothing to keep. `database` and `store` outlive the recorder.
     void submit(Job job, ClipboardDB& database, ClipboardStore& store, std::function<void(Recorded)> recorded);
     // Waits for every job (tests and benchmarks).
     void waitForDone();
 
     // One job on the calling thread, the store's history lock held by the caller: whether
-    // the row was written (a failure is logged), or nothing when there was nothing to write
-    // (an image that cannot be stored and has no caption).
-    static std::optional<ClipboardDBResult<void>> record(const Job& job, ClipboardDB& database);
+    // the copy was kept (a failure is logged), or nothing when there was nothing to keep
+    // (an image that is no picture or too large to keep, and has no caption).
+    static std::optional<Outcome> record(const Job& job, ClipboardDB& database);
 
 private:
     QThreadPool pool_;

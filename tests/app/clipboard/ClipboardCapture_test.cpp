@@ -8,6 +8,8 @@
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
 #include "app/Modules/Clipboard/ClipboardRecorder.hpp"
 #include "platform/FreedMemory.hpp"
+#include "support/FileContents.hpp"
+#include "support/FileStates.hpp"
 #include "support/LoopMountedVolume.hpp"
 #include "support/MemoryUse.hpp"
 #include "support/TempDataHome.hpp"
@@ -307,38 +309,71 @@ TEST_F(ClipboardCaptureTest, NothingIsRecordedOnceStoppedOrWithoutADatabase)
 }
 
 std::mutex loggedMutex;
-QStringList logged;
+QStringList loggedLines;
 
-// On a full disk (a small file system of its own, filled until not one byte more fits) the
-// history takes no new row: that is said once in the toast, in the words of every storage
+// What a run of copies that cannot be kept comes to: how often the toast said `said`, and
+// how many log lines tell of a copy lost.
+class LostCopies {
+public:
+    LostCopies(ClipboardDesk& desk, QString said) : desk_(desk), said_(std::move(said))
+    {
+        QObject::connect(&desk.toast(), &SoftWarningToastManager::currentMessageChanged, &context_, [this] {
+            if (desk_.toast().currentMessage() == std::optional(said_))
+                ++timesSaid_;
+        });
+        std::lock_guard lock(loggedMutex);
+        loggedLines.clear();
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            std::lock_guard lock(loggedMutex);
+            loggedLines << m;
+        });
+    }
+    ~LostCopies() { qInstallMessageHandler(previous_); }
+    LostCopies(const LostCopies&) = delete;
+    LostCopies& operator=(const LostCopies&) = delete;
+
+    // Said `times` in all, however many copies were lost meanwhile, and `lost` copies logged.
+    void expectSaid(int times, qsizetype lost)
+    {
+        EXPECT_TRUE(waitUntil([&] { return timesSaid_ == times; }));
+        desk_.toast().dismiss();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(timesSaid_, times) << "once, not at every copy";
+        std::lock_guard lock(loggedMutex);
+        EXPECT_EQ(loggedLines.filter(QStringLiteral("could not be kept in the clipboard history")).size(), lost);
+    }
+
+private:
+    ClipboardDesk& desk_;
+    QString said_;
+    QObject context_;
+    int timesSaid_ = 0;
+    QtMessageHandler previous_ = nullptr;
+};
+
+// The data folder on a small file system of its own, to be filled until not one byte more fits.
+class ClipboardOnAFullDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (volume.unavailable())
+            GTEST_SKIP() << "no file system of its own to fill: " << qPrintable(*volume.unavailable());
+        desk.h.base = volume.path(QStringLiteral("Quillmoor"));
+        desk.make();
+    }
+
+    test::LoopMountedVolume volume{{QStringLiteral("-t"), QStringLiteral("ext4")}};
+    ClipboardDesk desk;
+};
+
+// On a full disk the history takes no new row: that is said once in the toast, in the words of every storage
 // problem, and each copy lost is logged; once there is room the copies are kept again, and
 // a later full disk is said again. What the history held stays as it was.
-TEST(ClipboardOnAFullDisk, CopiesThatCannotBeKeptAreSaidOnceAndLogged)
+TEST_F(ClipboardOnAFullDisk, CopiesThatCannotBeKeptAreSaidOnceAndLogged)
 {
-    test::LoopMountedVolume volume({QStringLiteral("-t"), QStringLiteral("ext4")});
-    if (volume.unavailable())
-        GTEST_SKIP() << "no file system of its own to fill: " << qPrintable(*volume.unavailable());
-    ClipboardDesk desk;
-    desk.h.base = volume.path(QStringLiteral("Quillmoor"));
-    desk.make();
     desk.copyElsewhere(ClipboardContents::ofText("before"));
     ASSERT_EQ(desk.rowCount(), 1);
-    const QString said = QStringLiteral("clipboard.sqlite3 cannot be written: new copies are not kept in the history");
-    int timesSaid = 0;
-    QObject::connect(&desk.toast(), &SoftWarningToastManager::currentMessageChanged, [&] {
-        if (desk.toast().currentMessage() == std::optional(said))
-            ++timesSaid;
-    });
-    logged.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-            std::lock_guard lock(loggedMutex);
-            logged << m;
-        });
-    const auto lostLogged = [] {
-        std::lock_guard lock(loggedMutex);
-        return logged.filter(QStringLiteral("could not be kept in the clipboard history")).size();
-    };
+    LostCopies lost(desk, QStringLiteral("clipboard.sqlite3 cannot be written: new copies are not kept in the history"));
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
@@ -347,11 +382,7 @@ TEST(ClipboardOnAFullDisk, CopiesThatCannotBeKeptAreSaidOnceAndLogged)
         for (int copy = 0; copy < 3; ++copy)
             desk.copyElsewhere(
                 ClipboardContents::ofText(QStringLiteral("copied while full %1.%2").arg(round).arg(copy)));
-        EXPECT_TRUE(waitUntil([&] { return timesSaid == round; }));
-        desk.toast().dismiss();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(timesSaid, round) << "once, not at every copy";
-        EXPECT_EQ(lostLogged(), 3 * round);
+        lost.expectSaid(round, 3 * round);
         EXPECT_EQ(desk.rowCount(), rows);
         EXPECT_EQ(desk.rows().last().textContent, "before");
 
@@ -359,34 +390,132 @@ TEST(ClipboardOnAFullDisk, CopiesThatCannotBeKeptAreSaidOnceAndLogged)
         desk.copyElsewhere(ClipboardContents::ofText(QStringLiteral("after %1").arg(round)));
         EXPECT_EQ(desk.rowCount(), rows + 1) << "kept once there is room";
     }
-    qInstallMessageHandler(previous);
 }
 
+// A picture whose file cannot be written on a full disk is not kept either: said once, under
+// the name of the pictures' folder, and each logged. The files there stay as they were, one
+// damaged since too, and nothing is left beside them; once there is room the picture is
+// kept, its damaged file written whole, and a later full disk is said again.
+TEST_F(ClipboardOnAFullDisk, PicturesThatCannotBeWrittenAreSaidOnceAndLogged)
+{
+    const QByteArray kept = pngOf(Qt::red, QSize(64, 64));
+    desk.copyElsewhere(ClipboardContents::ofImage("image/png", kept));
+    ASSERT_EQ(desk.rowCount(), 1);
+    const QString keptFile = desk.rows().value(0).imagePath.value_or(QString());
+    const QDir folder(desk.blobFolder());
+    LostCopies lost(desk, QStringLiteral("clipboard_blobs cannot be written: new copies are not kept in the history"));
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        test::writeFile(keptFile, kept.left(kept.size() / 2)); // cut short since it was recorded
+        ASSERT_TRUE(volume.fillUp());
+        const qsizetype rows = desk.rowCount();
+        const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
+        for (const QColor colour : {QColor(Qt::green), QColor(Qt::blue)})
+            desk.copyElsewhere(ClipboardContents::ofImage("image/png", pngOf(colour, QSize(64, 64 * round))));
+        desk.copyElsewhere(ClipboardContents::ofImage("image/png", kept));
+        lost.expectSaid(round, 3 * round);
+        EXPECT_EQ(desk.rowCount(), rows);
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), files) << "nothing left beside them";
+        EXPECT_EQ(test::readFile(keptFile), kept.left(kept.size() / 2)) << "as it was";
+
+        ASSERT_TRUE(volume.makeRoom());
+        desk.copyElsewhere(ClipboardContents::ofImage("image/png", kept));
+        EXPECT_EQ(test::readFile(keptFile), kept) << "written whole once there is room";
+        EXPECT_EQ(desk.rows().value(0).imagePath, keptFile);
+    }
+}
+
+// A picture whose file cannot be written (its folder refuses writes) is said and logged as
+// on a full disk, whether or not text came with it: the text is kept, the picture is not.
+TEST(ClipboardOnARefusingFolder, PicturesThatCannotBeWrittenAreSaidOnceAndLogged)
+{
+    ClipboardDesk desk;
+    desk.make();
+    const QString folder = desk.blobFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    LostCopies lost(desk, QStringLiteral("clipboard_blobs cannot be written: new copies are not kept in the history"));
+    const auto setMode = [&](mode_t mode) { return ::chmod(QFile::encodeName(folder).constData(), mode) == 0; };
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(setMode(0500));
+        const qsizetype rows = desk.rowCount();
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        const QByteArray text = "its text " + QByteArray::number(round);
+        desk.copyElsewhere(contents({{"image/png", pngOf(Qt::green, QSize(8, round))}, {"UTF8_STRING", text}}));
+        desk.copyElsewhere(ClipboardContents::ofImage("image/png", pngOf(Qt::blue, QSize(8, round))));
+        lost.expectSaid(round, 2 * round);
+        ASSERT_EQ(desk.rowCount(), rows + 1) << "the text that came with a picture";
+        EXPECT_EQ(desk.rows().value(0).kind, ClipboardItemKind::text);
+        EXPECT_EQ(desk.rows().value(0).textContent, QString::fromLatin1(text));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), files);
+
+        ASSERT_TRUE(setMode(0700));
+        desk.copyElsewhere(ClipboardContents::ofImage("image/png", pngOf(Qt::red, QSize(8, round))));
+        EXPECT_EQ(desk.rowCount(), rows + 2) << "kept once the folder takes it";
+        EXPECT_EQ(desk.rows().value(0).kind, ClipboardItemKind::image);
+    }
+}
+
+// A picture's file is named by the hash of its PNG bytes and written once: copied again, a
+// file that holds them is left as it is, one that no longer does (cut short, grown, written
+// over) is replaced with them whole, so that the picture pastes again.
 TEST(ClipboardImageBlobFile, TheFileIsNamedByTheHashOfItsPngBytesAndWrittenOnce)
 {
     qm::test::TempDataHome home;
     const QString folder = home.path("nested/clipboard_blobs");
     const QByteArray png = pngOf(Qt::yellow);
-    const auto blob = ClipboardImageBlob::persist("image/png", png, folder);
+    const auto persisted = ClipboardImageBlob::persist("image/png", png, folder);
+    const auto* blob = std::get_if<ClipboardImageBlob>(&persisted);
     ASSERT_TRUE(blob);
     EXPECT_EQ(blob->png, png);
     EXPECT_EQ(QFileInfo(blob->path).fileName().size(), 64 + 4);
-    QFile file(blob->path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
-    file.write("tail");
-    file.close();
-    ASSERT_TRUE(ClipboardImageBlob::persist("image/png", png, folder));
-    QFile again(blob->path);
-    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(again.readAll().endsWith("tail")) << "an existing file is not rewritten";
+    const ino_t written = test::inodeOf(blob->path);
+    ASSERT_TRUE(std::holds_alternative<ClipboardImageBlob>(ClipboardImageBlob::persist("image/png", png, folder)));
+    EXPECT_EQ(test::inodeOf(blob->path), written) << "a file that holds its picture is not written again";
+
+    QByteArray writtenOver = png;
+    writtenOver[writtenOver.size() / 2] = char(writtenOver.at(writtenOver.size() / 2) ^ 0x40);
+    const std::pair<const char*, QByteArray> damages[] = {
+        {"grown by a tail", png + "tail"},
+        {"cut short", png.left(png.size() / 2)},
+        {"emptied", QByteArray()},
+        {"written over, its size kept", writtenOver},
+    };
+    for (const auto& [damage, bytes] : damages) {
+        SCOPED_TRACE(damage);
+        test::writeFile(blob->path, bytes);
+        ASSERT_TRUE(std::holds_alternative<ClipboardImageBlob>(ClipboardImageBlob::persist("image/png", png, folder)));
+        EXPECT_EQ(test::readFile(blob->path), png);
+        EXPECT_EQ(test::modeOf(blob->path), 0600);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(blob->path).fileName()})
+            << "nothing left beside it";
+    }
 
     QFile blocker(home.path("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    EXPECT_FALSE(ClipboardImageBlob::persist("image/png", png, home.path("blocked/clipboard_blobs")));
-    EXPECT_FALSE(ClipboardImageBlob::persist("image/png", QByteArray(), folder));
     // Recorded, a picture must paste back: none larger than a read of it takes is written.
     const QByteArray pastTheBound = png + QByteArray(ClipboardImageBlob::fileSizeLimit, 'x');
-    EXPECT_FALSE(ClipboardImageBlob::persist("image/png", pastTheBound, folder));
+    using Kind = ClipboardImageBlobError::Kind;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString folder;
+        Kind kind;
+    } refused[] = {
+        {"a folder that cannot be made", png, home.path("blocked/clipboard_blobs"), Kind::notWritten},
+        {"no image", QByteArray(), folder, Kind::notAnImage},
+        {"past the bound", pastTheBound, folder, Kind::tooLarge},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        const auto outcome = ClipboardImageBlob::persist("image/png", r.bytes, r.folder);
+        const auto* error = std::get_if<ClipboardImageBlobError>(&outcome);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind, r.kind);
+        EXPECT_FALSE(error->message.isEmpty());
+    }
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(ClipboardImageBlob::fileName(pastTheBound))));
 }
 

@@ -25,7 +25,8 @@ TEST(ClipboardImageFiles, ImagesArePrivateAndNeverWrittenThroughALink)
     qm::test::TempDataHome home;
     const QString folder = home.path("data/clipboard_blobs");
     const QByteArray png = pngOf(Qt::yellow);
-    const auto blob = ClipboardImageBlob::persist("image/png", png, folder);
+    const auto persisted = ClipboardImageBlob::persist("image/png", png, folder);
+    const auto* blob = std::get_if<ClipboardImageBlob>(&persisted);
     ASSERT_TRUE(blob);
     EXPECT_EQ(modeOf(home.path("data")), 0700);
     EXPECT_EQ(modeOf(folder), 0700);
@@ -37,7 +38,7 @@ TEST(ClipboardImageFiles, ImagesArePrivateAndNeverWrittenThroughALink)
     QFile(outside).open(QIODevice::WriteOnly);
     const QString named = folder + "/" + ClipboardImageBlob::fileName(other);
     ASSERT_TRUE(makeLink(outside, named));
-    ASSERT_TRUE(ClipboardImageBlob::persist("image/png", other, folder));
+    ASSERT_TRUE(std::holds_alternative<ClipboardImageBlob>(ClipboardImageBlob::persist("image/png", other, folder)));
     EXPECT_FALSE(isLink(named));
     EXPECT_EQ(modeOf(named), 0600);
     EXPECT_EQ(QFileInfo(outside).size(), 0) << "nothing written through the link";
@@ -48,8 +49,7 @@ TEST(ClipboardImageFiles, ImagesArePrivateAndNeverWrittenThroughALink)
     const QString linked = home.path("linked/clipboard_blobs");
     ASSERT_TRUE(QDir().mkpath(home.path("linked")));
     ASSERT_TRUE(makeLink(elsewhere, linked));
-    const auto inOwnFolder = ClipboardImageBlob::persist("image/png", png, linked);
-    ASSERT_TRUE(inOwnFolder);
+    ASSERT_TRUE(std::holds_alternative<ClipboardImageBlob>(ClipboardImageBlob::persist("image/png", png, linked)));
     EXPECT_TRUE(isLink(linked + ".corrupt"));
     EXPECT_FALSE(isLink(linked));
     EXPECT_EQ(modeOf(linked), 0700);
@@ -204,6 +204,55 @@ TEST(ClipboardImageFiles, ARecordedPictureOfAnySizePastesBackWhole)
         EXPECT_TRUE(waitUntil([&] { return desk.h.clipboard->contents().data.value("image/png") == png; }, 10'000));
         EXPECT_TRUE(waitUntil([&] { return desk.h.eventPoster->posted().size() == posted + 1; }));
         EXPECT_EQ(desk.toast().currentMessage(), std::nullopt);
+    }
+}
+
+// A picture whose file was damaged since it was recorded pastes nothing and says so; the
+// same picture copied again writes its file whole, and every row of it pastes and shows
+// again.
+TEST(ClipboardImageFiles, ADamagedPictureIsWrittenWholeWhenCopiedAgain)
+{
+    ClipboardDesk desk;
+    desk.make();
+    desk.h.probe->setAccessibility(PermissionStatus{true, {}});
+    ClipboardImageLoader& images = desk.runtime().images();
+    const QSize thumbnail(40, 40);
+    const auto fill = ClipboardImageLoader::Scaling::fill;
+    const QByteArray png = pngOf(Qt::cyan, QSize(64, 32));
+    QByteArray writtenOver = png;
+    writtenOver[png.size() - 20] = char(writtenOver.at(png.size() - 20) ^ 0x01);
+    const std::pair<const char*, QByteArray> damages[] = {
+        {"cut short", png.left(png.indexOf("IDAT") + 12)},
+        {"written over, its size kept", writtenOver},
+    };
+    for (const auto& [damage, bytes] : damages) {
+        SCOPED_TRACE(damage);
+        desk.copyElsewhere(ClipboardContents::ofImage("image/png", png));
+        const ClipboardItem row = desk.rows().value(0);
+        ASSERT_EQ(row.kind, ClipboardItemKind::image);
+        const QString path = *row.imagePath;
+        ASSERT_TRUE(writeImageFile(path, bytes));
+        desk.copyElsewhere(ClipboardContents::ofText("what the user had"));
+        desk.toast().dismiss();
+        desk.runtime().paste(row, false);
+        EXPECT_TRUE(waitUntil([&] {
+            return desk.toast().currentMessage()
+                == std::optional<QString>("The image of this clipboard entry could not be read.");
+        }));
+        desk.toast().dismiss();
+        // The row's thumbnail as the damaged file gives it.
+        EXPECT_TRUE(waitUntil([&] { return images.image(path, thumbnail, fill) || images.hasFailed(path, thumbnail, fill); }));
+
+        desk.copyElsewhere(ClipboardContents::ofImage("image/png", png));
+        EXPECT_EQ(desk.rows().value(0).imagePath, path);
+        desk.h.clipboard->setContents(ClipboardContents::ofText("what the user had"));
+        desk.runtime().paste(row, false);
+        EXPECT_TRUE(waitUntil([&] { return desk.h.clipboard->contents().data.value("image/png") == png; }));
+        EXPECT_EQ(desk.toast().currentMessage(), std::nullopt);
+        std::optional<QImage> shown;
+        EXPECT_TRUE(waitUntil([&] { return bool(shown = images.image(path, thumbnail, fill)); }))
+            << "the thumbnail read again";
+        EXPECT_EQ(shown.value_or(QImage()).pixelColor(20, 20), QColor(Qt::cyan));
     }
 }
 
