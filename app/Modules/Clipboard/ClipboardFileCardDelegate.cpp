@@ -23,17 +23,9 @@ constexpr int cardIconEdge = 24;
 constexpr int cardLineGap = 2;
 constexpr double cardCornerRadius = 8;
 
-const QFont& cardNameFont()
-{
-    static const QFont font = QuietAppearance::font(12.5, QFont::Medium);
-    return font;
-}
+const QFont& cardNameFont() { return QuietAppearance::paintingFont(12.5, QFont::Medium); }
 
-const QFont& cardPathFont()
-{
-    static const QFont font = QuietAppearance::font(10.5);
-    return font;
-}
+const QFont& cardPathFont() { return QuietAppearance::paintingFont(10.5); }
 
 } // namespace
 

@@ -26,17 +26,9 @@ constexpr int iconEdge = 20;
 constexpr double cornerRadius = 8;
 constexpr double pinSize = 10.5;
 
-const QFont& titleFont()
-{
-    static const QFont font = QuietAppearance::font(12.5, QFont::Medium);
-    return font;
-}
+const QFont& titleFont() { return QuietAppearance::paintingFont(12.5, QFont::Medium); }
 
-const QFont& subtitleFont()
-{
-    static const QFont font = QuietAppearance::font(10.5);
-    return font;
-}
+const QFont& subtitleFont() { return QuietAppearance::paintingFont(10.5); }
 
 int pinEdge() { return QuietSymbol::pixelSize(pinSize) + 4; }
 

@@ -25,23 +25,11 @@ constexpr int spacing = 12;
 constexpr int minimumGap = 8;
 constexpr double cornerRadius = 9;
 
-const QFont& titleFont()
-{
-    static const QFont font = QuietAppearance::font(13.5, QFont::Medium);
-    return font;
-}
+const QFont& titleFont() { return QuietAppearance::paintingFont(13.5, QFont::Medium); }
 
-const QFont& subtitleFont()
-{
-    static const QFont font = QuietAppearance::font(11);
-    return font;
-}
+const QFont& subtitleFont() { return QuietAppearance::paintingFont(11); }
 
-const QFont& badgeFont()
-{
-    static const QFont font = QuietAppearance::font(10, QFont::Medium);
-    return font;
-}
+const QFont& badgeFont() { return QuietAppearance::paintingFont(10, QFont::Medium); }
 
 const QFont& trailingFont(QFont::Weight weight)
 {

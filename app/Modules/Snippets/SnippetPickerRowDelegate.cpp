@@ -21,17 +21,9 @@ constexpr int pickerRowLineSpacing = 2;
 constexpr double pickerRowCornerRadius = 8;
 const QMargins pickerKeyCapPadding(8, 3, 8, 3);
 
-const QFont& pickerTitleFont()
-{
-    static const QFont font = QuietAppearance::font(13, QFont::Medium);
-    return font;
-}
+const QFont& pickerTitleFont() { return QuietAppearance::paintingFont(13, QFont::Medium); }
 
-const QFont& pickerPreviewFont()
-{
-    static const QFont font = QuietAppearance::font(11);
-    return font;
-}
+const QFont& pickerPreviewFont() { return QuietAppearance::paintingFont(11); }
 
 const QFont& pickerKeyCapFont()
 {

@@ -15,23 +15,11 @@ namespace qm {
 
 namespace {
 
-const QFont& launcherBadgeFont()
-{
-    static const QFont font = QuietAppearance::font(10.5, QFont::Medium);
-    return font;
-}
+const QFont& launcherBadgeFont() { return QuietAppearance::paintingFont(10.5, QFont::Medium); }
 
-const QFont& launcherNameFont()
-{
-    static const QFont font = QuietAppearance::font(13, QFont::DemiBold);
-    return font;
-}
+const QFont& launcherNameFont() { return QuietAppearance::paintingFont(13, QFont::DemiBold); }
 
-const QFont& launcherCountsFont()
-{
-    static const QFont font = QuietAppearance::font(11);
-    return font;
-}
+const QFont& launcherCountsFont() { return QuietAppearance::paintingFont(11); }
 
 bool launcherRowHasHotkey(const WorkspaceProfile& profile) { return profile.hotkey && !profile.hotkey->isEmpty(); }
 

@@ -24,23 +24,11 @@ constexpr int rowSymbolColumn = 24;
 constexpr int rowSpacing = 12;
 constexpr double cornerRadius = 9;
 
-const QFont& titleFont()
-{
-    static const QFont font = QuietAppearance::font(13.5, QFont::Medium);
-    return font;
-}
+const QFont& titleFont() { return QuietAppearance::paintingFont(13.5, QFont::Medium); }
 
-const QFont& subtitleFont()
-{
-    static const QFont font = QuietAppearance::font(11);
-    return font;
-}
+const QFont& subtitleFont() { return QuietAppearance::paintingFont(11); }
 
-const QFont& badgeFont()
-{
-    static const QFont font = QuietAppearance::font(11, QFont::Medium);
-    return font;
-}
+const QFont& badgeFont() { return QuietAppearance::paintingFont(11, QFont::Medium); }
 
 bool present(const std::optional<QString>& text) { return text.has_value() && !text->isEmpty(); }
 

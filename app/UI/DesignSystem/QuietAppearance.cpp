@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace qm::QuietAppearance {
 
@@ -78,6 +80,16 @@ QFont font(double pixelSize, QFont::Weight weight)
     result.setPixelSize(std::max(1, static_cast<int>(std::round(pixelSize))));
     result.setWeight(weight);
     return result;
+}
+
+const QFont& paintingFont(double pixelSize, QFont::Weight weight)
+{
+    static std::map<std::pair<double, int>, QFont> made;
+    const auto key = std::pair(pixelSize, static_cast<int>(weight));
+    auto found = made.find(key);
+    if (found == made.end())
+        found = made.emplace(key, font(pixelSize, weight)).first;
+    return found->second;
 }
 
 ColorFunction colorOf(QColor (*color)(const QPalette&), double opacity)

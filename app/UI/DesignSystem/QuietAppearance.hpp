@@ -39,6 +39,8 @@ double enabledOpacity(const QWidget* widget);
 
 // The system font at a pixel size (rounded half away from zero) and weight.
 QFont font(double pixelSize, QFont::Weight weight = QFont::Normal);
+// The same font, made once and kept: for what paints every row of a list at every frame.
+const QFont& paintingFont(double pixelSize, QFont::Weight weight = QFont::Normal);
 
 // A colour worked out from a palette each time it is drawn.
 using ColorFunction = std::function<QColor(const QPalette&)>;
