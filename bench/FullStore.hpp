@@ -11,6 +11,21 @@
 
 namespace qm::bench {
 
+// The largest count up to `most` that `fits`, which holds for every count below one it
+// holds for.
+inline int fullestCount(int most, const std::function<bool(int count)>& fits)
+{
+    int fitting = 0, tooMany = most + 1;
+    while (tooMany - fitting > 1) {
+        const int middle = fitting + (tooMany - fitting) / 2;
+        if (fits(middle))
+            fitting = middle;
+        else
+            tooMany = middle;
+    }
+    return fitting;
+}
+
 // The most items `make(0)`, `make(1)`, … the file `filename` takes: as many as a user
 // adding them one by one could store, since each change is first tried against the limit.
 template <class T>
@@ -22,15 +37,7 @@ QList<T> fullestList(const PortableStorage& storage, const QString& filename, co
     items.reserve(most);
     for (int i = 0; i < most; ++i)
         items << make(i);
-    int fits = 0, tooMany = most + 1;
-    while (tooMany - fits > 1) {
-        const int middle = fits + (tooMany - fits) / 2;
-        if (storage.fitsInFile(filename, items.first(middle)))
-            fits = middle;
-        else
-            tooMany = middle;
-    }
-    return items.first(fits);
+    return items.first(fullestCount(most, [&](int count) { return storage.fitsInFile(filename, items.first(count)); }));
 }
 
 // The item count as a text for a figure's name: "52,113".
@@ -38,7 +45,7 @@ inline std::string countText(qsizetype count)
 {
     std::string digits = std::to_string(count);
     for (auto at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
     return digits;
 }
 

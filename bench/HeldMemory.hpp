@@ -48,8 +48,12 @@ inline void measureHeldMemory(const ListPanel& panel, const std::string& what, d
         panel.open();
         panel.close();
         std::vector<double> kept;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
+            // What earlier openings freed goes back to the system first: reused in the
+            // child, it would hide what the opening takes.
+            FreedMemory::returnNow();
             kept.push_back(static_cast<double>(test::memoryUseOf(panel.show).keptBytes) / (1024.0 * 1024.0));
+        }
         (screenful ? figure.screenfulMiB : figure.longListMiB) = median(kept);
     }
     panel.fill(false);

@@ -37,16 +37,31 @@ inline void pressKey(QWidget* target, int key, const QString& text = {})
 }
 
 // A floating panel over a long list: what its hot key does, its controller, and the view's
-// file, filled with a screenful of items or with the whole list.
+// file, filled with a screenful of items or with the whole list. A view in a window that
+// stays (a settings page) gives that window and what leaves the view instead of a
+// controller.
 struct ListPanel {
     std::function<void()> show;
     std::function<FloatingPanelController&()> controller;
     QString file;
     std::function<void(bool screenful)> fill;
+    std::function<QWidget*()> window;
+    std::function<void()> leave;
 
     // Paints the whole panel as its window shows it. (An offscreen window is not exposed
     // at once after it shows, and a repaint would paint nothing.)
-    void paint() const { (void)controller().panel()->grab(); }
+    void paint() const
+    {
+        if (window) {
+            // What the window's next turn of the event loop would do before painting: a
+            // page left is deleted then too.
+            QApplication::sendPostedEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            (void)window()->grab();
+            return;
+        }
+        (void)controller().panel()->grab();
+    }
     void open() const
     {
         show();
@@ -56,6 +71,11 @@ struct ListPanel {
     // loop would take it, before the next opening.
     void close() const
     {
+        if (leave) {
+            leave();
+            paint();
+            return;
+        }
         FloatingPanelController& panel = controller();
         panel.dismiss();
         QElapsedTimer waited;

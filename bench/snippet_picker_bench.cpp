@@ -11,6 +11,7 @@
 #include "bench/BenchCoordinator.hpp"
 #include "bench/FullStore.hpp"
 #include "bench/HeldMemory.hpp"
+#include "bench/ListItems.hpp"
 #include "bench/PanelBench.hpp"
 #include "core/Storage/TextLimits.hpp"
 
@@ -22,24 +23,12 @@ using namespace qm::bench;
 
 namespace {
 
-TextSnippet snippet(int i)
-{
-    TextSnippet s;
-    s.id = QUuid::createUuid();
-    s.title = QStringLiteral("Reply %1").arg(i);
-    s.trigger = QStringLiteral(";r%1").arg(i);
-    s.expansion = QStringLiteral("Hello {{clipboard}}, thanks for your note about order %1. Best, Sam").arg(i);
-    s.isEnabled = i % 10 != 9;
-    s.updatedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC);
-    return s;
-}
-
 class Fixture {
 public:
     Fixture()
     {
         full_ = bench::fullestList<TextSnippet>(PortableStorage(desk_.dataFolder()), PortableStorage::snippetsFilename,
-                                                &snippet, TextSnippet::leastFileBytes);
+                                                &bench::snippet, TextSnippet::leastFileBytes);
         useSnippets(full_);
         desk_.coordinator().setModuleEnabled(true, ModuleID::snippets);
         panel.show = [this] { runtime().triggerPrimaryAction(); };
@@ -135,7 +124,7 @@ void BM_PickerKeystrokeLongExpansions(benchmark::State& state)
     const QList<TextSnippet> longOnes = bench::fullestList<TextSnippet>(
         PortableStorage(fixture.dataFolder()), PortableStorage::snippetsFilename,
         [&](int i) {
-            TextSnippet s = snippet(i);
+            TextSnippet s = bench::snippet(i);
             s.expansion = text;
             return s;
         },
@@ -143,8 +132,7 @@ void BM_PickerKeystrokeLongExpansions(benchmark::State& state)
     fixture.useSnippets(longOnes);
     for (auto _ : state)
         typeAndErase(fixture,
-                     "picker keystroke to painted, " + bench::countText(longOnes.size()) + " expansions of a MiB",
-                     60);
+                     "picker keystroke to painted, " + bench::countText(longOnes.size()) + " expansions of a MiB", 60);
     fixture.useSnippets(fixture.full());
 }
 

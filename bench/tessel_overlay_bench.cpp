@@ -10,6 +10,7 @@
 #include "bench/BenchCoordinator.hpp"
 #include "bench/FullStore.hpp"
 #include "bench/HeldMemory.hpp"
+#include "bench/ListItems.hpp"
 #include "bench/PanelBench.hpp"
 
 #include <QAbstractScrollArea>
@@ -19,15 +20,6 @@ using namespace qm;
 using namespace qm::bench;
 
 namespace {
-
-TesselPreset preset(int i)
-{
-    const int cols = 2 + i % 4;
-    TesselPreset p = TesselPresets::fromGrid(TesselGridSelection(i % cols, 0, 1, 1, cols, 2),
-                                             QStringLiteral("Layout %1").arg(i));
-    p.updatedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC);
-    return p;
-}
 
 class Fixture {
 public:
@@ -46,7 +38,9 @@ public:
     TesselModuleRuntime& runtime() { return desk_.runtime<TesselModuleRuntime>(ModuleID::tessel); }
     QScrollBar* stripBar()
     {
-        return panel.controller().panel()->findChild<QAbstractScrollArea*>(QStringLiteral("presetStrip"))
+        return panel.controller()
+            .panel()
+            ->findChild<QAbstractScrollArea*>(QStringLiteral("presetStrip"))
             ->verticalScrollBar();
     }
     std::string count() const { return bench::countText(full_.size()); }
@@ -57,7 +51,7 @@ private:
     QList<TesselPreset> full_;
     bench::BenchCoordinator desk_{[this](const QString& data) {
         full_ = bench::fullestList<TesselPreset>(PortableStorage(data), PortableStorage::tesselPresetsFilename,
-                                                 &preset, TesselPreset::leastFileBytes);
+                                                 &bench::preset, TesselPreset::leastFileBytes);
         (void)PortableStorage(data).saveTesselPresets(full_);
     }};
 };
@@ -76,8 +70,8 @@ void BM_PresetStripScrollToPainted(benchmark::State& state)
     for (auto _ : state) {
         fixture.panel.open();
         bench::timePageScrolls(fixture.panel, fixture.stripBar(),
-                               "preset strip page scrolled to painted, " + fixture.count() + " presets",
-                               frameBudgetMs, 60);
+                               "preset strip page scrolled to painted, " + fixture.count() + " presets", frameBudgetMs,
+                               60);
         fixture.panel.close();
     }
 }

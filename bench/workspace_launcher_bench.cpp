@@ -10,6 +10,7 @@
 #include "bench/BenchCoordinator.hpp"
 #include "bench/FullStore.hpp"
 #include "bench/HeldMemory.hpp"
+#include "bench/ListItems.hpp"
 #include "bench/PanelBench.hpp"
 
 #include <QElapsedTimer>
@@ -22,21 +23,11 @@ namespace {
 
 constexpr int profileCount = 25'000;
 
-WorkspaceProfile profile(int i)
-{
-    WorkspaceProfile p;
-    p.id = QUuid::createUuid();
-    p.name = QStringLiteral("Project %1").arg(i);
-    p.urls = {QStringLiteral("https://example.org/%1").arg(i)};
-    p.updatedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC);
-    return p;
-}
-
 QList<WorkspaceProfile> profiles(int count)
 {
     QList<WorkspaceProfile> list;
     for (int i = 0; i < count; ++i)
-        list << profile(i);
+        list << bench::profile(i);
     return list;
 }
 

@@ -12,6 +12,7 @@
 #include "bench/BenchCoordinator.hpp"
 #include "bench/FullStore.hpp"
 #include "bench/HeldMemory.hpp"
+#include "bench/ListItems.hpp"
 #include "bench/PanelBench.hpp"
 
 #include <QAbstractScrollArea>
@@ -23,21 +24,6 @@ using namespace qm;
 using namespace qm::bench;
 
 namespace {
-
-WorldClockZone zone(int i)
-{
-    static const QStringList identifiers = {
-        QStringLiteral("Europe/London"),    QStringLiteral("America/New_York"), QStringLiteral("Asia/Tokyo"),
-        QStringLiteral("Australia/Sydney"), QStringLiteral("Asia/Kolkata"),     QStringLiteral("America/Sao_Paulo"),
-        QStringLiteral("Africa/Nairobi"),   QStringLiteral("Europe/Zurich"),    QStringLiteral("Pacific/Auckland")};
-    WorldClockZone z;
-    z.id = QUuid::createUuid();
-    z.cityName = QStringLiteral("City %1").arg(i);
-    z.timeZoneIdentifier = identifiers.at(i % identifiers.size());
-    z.sortOrder = i;
-    z.updatedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC);
-    return z;
-}
 
 class Fixture {
 public:
@@ -68,7 +54,7 @@ private:
     bench::BenchCoordinator desk_{[this](const QString& data) {
         qputenv("QUILLMOOR_RATES_URL", "http://127.0.0.1:9");
         full_ = bench::fullestList<WorldClockZone>(PortableStorage(data), PortableStorage::worldClockZonesFilename,
-                                                   &zone, WorldClockZone::leastFileBytes);
+                                                   &bench::zone, WorldClockZone::leastFileBytes);
         (void)PortableStorage(data).saveWorldClockZones(full_);
     }};
 };

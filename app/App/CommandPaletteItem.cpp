@@ -1,14 +1,9 @@
 #include "app/App/CommandPaletteItem.hpp"
 
-#include "core/Storage/TextLimits.hpp"
+#include "app/UI/DesignSystem/RowText.hpp"
 
 namespace qm {
 
-QString CommandPaletteItem::shown(QStringView text)
-{
-    if (text.size() <= shownLength)
-        return text.toString();
-    return text.first(TextLimits::cuttingLength(text, shownLength)).toString() + QChar(0x2026);
-}
+QString CommandPaletteItem::shown(QStringView text) { return RowText::shown(text, shownLength); }
 
 } // namespace qm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/UI/DesignSystem/RowText.hpp"
 #include "core/Modules/ModuleID.hpp"
 
 #include <QString>
@@ -27,10 +28,8 @@ struct CommandPaletteItem {
     bool userTitle = false;
     bool userSubtitle = false;
 
-    // The most of a title or subtitle a row shows on its one line: more than the widest
-    // row holds at its smallest letters. A longer text (a note page, a long address) is
-    // cut there, so that a row never lays out a megabyte it cannot show.
-    static constexpr qsizetype shownLength = 512;
+    // The most of a title or subtitle a row shows on its one line.
+    static constexpr qsizetype shownLength = RowText::shownLength;
     // `text` cut to `shownLength` at a character boundary, with "…" after a cut.
     static QString shown(QStringView text);
 };

@@ -133,6 +133,17 @@ QString HotkeyRecorderView::conflictText(const QString& shortcut, const QString&
 
 HotkeyRecorderView::~HotkeyRecorderView() { removeMonitor(); }
 
+void HotkeyRecorderView::bindTo(QString registrationID, QString shortcutDisplay, CommitHandler onCommit)
+{
+    removeMonitor();
+    setRecording(false);
+    registrationID_ = std::move(registrationID);
+    shortcutDisplay_ = std::move(shortcutDisplay);
+    onCommit_ = std::move(onCommit);
+    setConflictLabel(std::nullopt);
+    showRefusal();
+}
+
 void HotkeyRecorderView::setShortcutDisplay(const QString& text)
 {
     if (text == shortcutDisplay_) {
@@ -174,9 +185,9 @@ void HotkeyRecorderView::refresh()
     conflictText_->setPalette(textPalette);
     conflictIcon_->setPixmap(QuietSymbol::pixmap(QStringLiteral("exclamationmark.triangle"), QuietSymbol::pixelSize(11),
                                                  warning, devicePixelRatioF()));
-    clearButton_->setIcon(QIcon(QuietSymbol::pixmap(QStringLiteral("xmark.circle.fill"), QuietSymbol::pixelSize(12),
-                                                    QuietAppearance::tertiary(pal), devicePixelRatioF(),
-                                                    layoutDirection())));
+    clearButton_->setIcon(
+        QIcon(QuietSymbol::pixmap(QStringLiteral("xmark.circle.fill"), QuietSymbol::pixelSize(12),
+                                  QuietAppearance::tertiary(pal), devicePixelRatioF(), layoutDirection())));
     clearButton_->setVisible(isClearButtonShown());
 }
 

@@ -31,6 +31,10 @@ public:
     ~HotkeyRecorderView() override;
 
     const QString& registrationID() const { return registrationID_; }
+    // Stands for another identifier from now on, showing its shortcut and handing what is
+    // recorded to `onCommit` (a row of a list that shows another item): a recording under
+    // way ends.
+    void bindTo(QString registrationID, QString shortcutDisplay, CommitHandler onCommit);
     // The two-way binding with the owner's text.
     const QString& shortcutDisplay() const { return shortcutDisplay_; }
     void setShortcutDisplay(const QString& text);
@@ -74,7 +78,7 @@ private:
     void refresh();
 
     const LocalizationManager& texts_;
-    const QString registrationID_;
+    QString registrationID_;
     QString shortcutDisplay_;
     QPointer<HotkeyManager> hotkeyManager_;
     CommitHandler onCommit_;

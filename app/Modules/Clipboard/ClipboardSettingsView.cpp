@@ -2,52 +2,32 @@
 
 #include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
+#include "app/Modules/Clipboard/ExcludedAppRow.hpp"
 #include "app/Modules/Clipboard/HistoryLimitPicker.hpp"
 #include "app/Modules/Clipboard/PinnedLimitNotice.hpp"
 #include "app/UI/DesignSystem/FieldRowLayout.hpp"
 #include "app/UI/DesignSystem/FittedPlaceholderLineEdit.hpp"
-#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/RecycledRowColumn.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/DesktopEntryIndex.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "platform/FileDialogs.hpp"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace qm {
-
-namespace {
-
-// One excluded application: its text, and a faint rounded fill behind the row.
-class ExclusionRow final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 7, 7);
-        painter.fillPath(shape, QuietAppearance::primaryAt(QuietAppearance::appearancePalette(this), 0.035));
-    }
-};
-
-} // namespace
 
 ClipboardSettingsView::ClipboardSettingsView(ClipboardStore& store, FileDialogs& dialogs,
                                              SoftWarningToastManager& toast, const LocalizationManager& localization,
@@ -63,10 +43,10 @@ ClipboardSettingsView::ClipboardSettingsView(ClipboardStore& store, FileDialogs&
 
     connect(&store_, &ClipboardStore::historyLimitChanged, this, [this] { picker_->setValue(store_.historyLimit()); });
     connect(&store_, &ClipboardStore::storedCountChanged, this, &ClipboardSettingsView::refreshCount);
-    connect(&store_, &ClipboardStore::excludedAppsChanged, this, &ClipboardSettingsView::rebuildExclusions);
+    connect(&store_, &ClipboardStore::excludedAppsChanged, this, &ClipboardSettingsView::showExclusions);
     picker_->setValue(store_.historyLimit());
     refreshCount();
-    rebuildExclusions();
+    showExclusions();
 }
 
 QWidget* ClipboardSettingsView::buildHistoryCard(const LocalizationManager& localization)
@@ -150,10 +130,15 @@ QWidget* ClipboardSettingsView::buildPrivacyCard()
     entryRow->addWidget(choose_);
     column->addLayout(entryRow);
 
-    exclusions_ = new QWidget(card);
-    exclusionRows_ = new QVBoxLayout(exclusions_);
-    exclusionRows_->setContentsMargins(0, 0, 0, 0);
-    exclusionRows_->setSpacing(6);
+    exclusions_ = new RecycledRowColumn(
+        [this](QWidget* parent) -> QWidget* {
+            auto* row = new ExcludedAppRow(texts_, parent);
+            connect(row->removeButton(), &QAbstractButton::clicked, this,
+                    [this, row] { removeExclusionOf(row); });
+            return row;
+        },
+        [this](QWidget* row, int item) { static_cast<ExcludedAppRow*>(row)->showApp(store_.excludedApps().at(item)); },
+        6, card);
     column->addWidget(exclusions_);
     return card;
 }
@@ -163,34 +148,18 @@ void ClipboardSettingsView::refreshCount()
     count_->setText(texts_.plural(QStringLiteral("module.clipboard.settings.stored"), store_.storedCount()));
 }
 
-void ClipboardSettingsView::rebuildExclusions()
+void ClipboardSettingsView::showExclusions()
 {
-    while (QLayoutItem* item = exclusionRows_->takeAt(0)) {
-        if (QWidget* row = item->widget()) {
-            row->hide();
-            row->deleteLater(); // it may be the sender of the click that led here
-        }
-        delete item;
-    }
-    appLabels_.clear();
-    removeButtons_.clear();
-    for (const QString& app : store_.excludedApps()) {
-        auto* row = new ExclusionRow(exclusions_);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(10, 6, 10, 6);
-        auto* label = new QuietLabel(app, 12, QFont::Normal, &QuietAppearance::primary, row);
-        label->setOwnDirection(true);
-        layout->addWidget(label, 1);
-        auto* remove = new PlainSymbolButton(QStringLiteral("xmark.circle"), 12, &QuietAppearance::secondary, row);
-        remove->setAccessibleName(
-            texts_.string(QStringLiteral("module.clipboard.settings.remove_app"), {{QStringLiteral("app"), app}}));
-        connect(remove, &PlainSymbolButton::clicked, this, [this, app] { store_.removeExcludedApp(app); });
-        layout->addWidget(remove);
-        exclusionRows_->addWidget(row);
-        appLabels_ << label;
-        removeButtons_ << remove;
-    }
-    exclusions_->setVisible(!store_.excludedApps().isEmpty());
+    const qsizetype count = store_.excludedApps().size();
+    exclusions_->setItemCount(static_cast<int>(count));
+    exclusions_->setVisible(count > 0);
+}
+
+void ClipboardSettingsView::removeExclusionOf(const QWidget* row)
+{
+    const int item = exclusions_->itemOf(row);
+    if (item >= 0)
+        store_.removeExcludedApp(store_.excludedApps().at(item));
 }
 
 QString ClipboardSettingsView::excludedAppIdentifier(const QString& path)
@@ -230,9 +199,17 @@ QString ClipboardSettingsView::storedCountText() const { return count_->text(); 
 QStringList ClipboardSettingsView::listedApps() const
 {
     QStringList apps;
-    for (const QuietLabel* label : appLabels_)
-        apps << label->text();
+    for (QWidget* row : exclusions_->shownRows())
+        apps << static_cast<ExcludedAppRow*>(row)->shownApp();
     return apps;
+}
+
+QList<QAbstractButton*> ClipboardSettingsView::removeButtons() const
+{
+    QList<QAbstractButton*> buttons;
+    for (QWidget* row : exclusions_->shownRows())
+        buttons << static_cast<ExcludedAppRow*>(row)->removeButton();
+    return buttons;
 }
 
 bool ClipboardSettingsView::showsExclusionList() const { return exclusions_->isVisibleTo(this); }

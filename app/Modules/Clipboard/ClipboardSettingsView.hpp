@@ -6,7 +6,6 @@
 
 class QAbstractButton;
 class QLineEdit;
-class QVBoxLayout;
 
 namespace qm {
 
@@ -16,12 +15,14 @@ class HistoryLimitPicker;
 class LocalizationManager;
 class QuietButton;
 class QuietLabel;
+class RecycledRowColumn;
 class SoftWarningToastManager;
 
 // The clipboard module's settings page: how many entries the history keeps (and a word
 // when pinned entries leave no room for new copies), clearing it (all, or all but the
 // pinned entries) with the number stored, and the applications whose copies are never
-// recorded, typed or chosen among the installed applications. Every change goes through
+// recorded, typed or chosen among the installed applications, a row made for each one in
+// view only. Every change goes through
 // the store at once. Texts are the program's own English texts.
 class ClipboardSettingsView final : public QWidget {
     Q_OBJECT
@@ -48,16 +49,17 @@ public:
     QLineEdit* entryField() const { return entry_; }
     QuietButton* addButton() const { return add_; }
     QuietButton* chooseAppButton() const { return choose_; }
-    // The entries listed, and the remove button of each.
+    // The entries of the rows made, and the remove button of each, in the list's order.
     QStringList listedApps() const;
-    QList<QAbstractButton*> removeButtons() const { return removeButtons_; }
+    QList<QAbstractButton*> removeButtons() const;
     bool showsExclusionList() const;
     QString privacyText() const;
 
 private:
     QWidget* buildHistoryCard(const LocalizationManager& localization);
     QWidget* buildPrivacyCard();
-    void rebuildExclusions();
+    void showExclusions();
+    void removeExclusionOf(const QWidget* row);
     void refreshCount();
 
     ClipboardStore& store_;
@@ -72,10 +74,7 @@ private:
     QLineEdit* entry_ = nullptr;
     QuietButton* add_ = nullptr;
     QuietButton* choose_ = nullptr;
-    QWidget* exclusions_ = nullptr;
-    QVBoxLayout* exclusionRows_ = nullptr;
-    QList<QuietLabel*> appLabels_;
-    QList<QAbstractButton*> removeButtons_;
+    RecycledRowColumn* exclusions_ = nullptr; // the rows of the applications in view
 };
 
 } // namespace qm

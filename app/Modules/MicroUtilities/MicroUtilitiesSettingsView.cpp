@@ -1,14 +1,14 @@
 #include "app/Modules/MicroUtilities/MicroUtilitiesSettingsView.hpp"
 
 #include "app/App/ModuleContext.hpp"
-#include "app/Modules/MicroUtilities/LaterRemoval.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
+#include "app/Modules/MicroUtilities/ZoneSettingsRow.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
-#include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/RecycledRowColumn.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
 #include <QHBoxLayout>
@@ -33,9 +33,9 @@ MicroUtilitiesSettingsView::MicroUtilitiesSettingsView(MicroUtilitiesModuleRunti
                          &MicroUtilitiesStore::isRefreshingRatesChanged}) {
         connect(&store, changed, this, &MicroUtilitiesSettingsView::refreshRates);
     }
-    connect(&store, &MicroUtilitiesStore::zonesChanged, this, &MicroUtilitiesSettingsView::rebuildZones);
+    connect(&store, &MicroUtilitiesStore::zonesChanged, this, &MicroUtilitiesSettingsView::showZones);
     refreshRates();
-    rebuildZones();
+    showZones();
 }
 
 QWidget* MicroUtilitiesSettingsView::buildLauncherCard()
@@ -117,9 +117,19 @@ QWidget* MicroUtilitiesSettingsView::buildZonesCard()
     reset_ = reset;
     header->addWidget(reset);
     column->addLayout(header);
-    zoneRows_ = new QVBoxLayout();
-    zoneRows_->setSpacing(0);
-    column->addLayout(zoneRows_);
+    zoneRows_ = new RecycledRowColumn(
+        [this](QWidget* parent) -> QWidget* {
+            auto* row = new ZoneSettingsRow(text("module.utilities.remove"), parent);
+            connect(row->removeButton(), &QAbstractButton::clicked, this, [this, row] { removeZoneOf(row); });
+            return row;
+        },
+        [this](QWidget* row, int item) {
+            if (runtime_) {
+                static_cast<ZoneSettingsRow*>(row)->showZone(runtime_->store().zones().at(item));
+            }
+        },
+        0, card);
+    column->addWidget(zoneRows_);
     return card;
 }
 
@@ -147,45 +157,34 @@ void MicroUtilitiesSettingsView::refreshRates()
     refresh_->setEnabled(!refreshing);
 }
 
-void MicroUtilitiesSettingsView::rebuildZones()
+void MicroUtilitiesSettingsView::showZones()
 {
     if (!runtime_) {
         return;
     }
-    for (QWidget* row : std::as_const(zoneRowWidgets_)) {
-        removeLater(zoneRows_, row);
-    }
-    zoneRowWidgets_.clear();
-    zoneDeletes_.clear();
-    const QList<WorldClockZone>& zones = runtime_->store().zones();
+    const qsizetype count = runtime_->store().zones().size();
     zonesHeading_->setText(texts_.string(QStringLiteral("module.utilities.settings.zones"),
-                                         {{QStringLiteral("count"), QString::number(zones.size())}}));
-    for (const WorldClockZone& zone : zones) {
-        auto* row = new QWidget(zoneRows_->parentWidget());
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 3, 0, 3);
-        for (QuietLabel* label : {new QuietLabel(zone.cityName, 13, QFont::Medium, &QuietAppearance::primary, row),
-                                  new QuietLabel(zone.timeZoneIdentifier, 11.5, QFont::Normal,
-                                                 &QuietAppearance::secondary, row)}) {
-            label->setOwnDirection(true);
-            line->addWidget(label);
-        }
-        line->addStretch(1);
-        auto* remove = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), row);
-        remove->setSymbol(QStringLiteral("trash"), 12);
-        remove->setSymbolColor(&QuietPalette::critical);
-        remove->setToolTip(text("module.utilities.remove"));
-        const QUuid id = zone.id;
-        connect(remove, &QAbstractButton::clicked, this, [this, id] {
-            if (runtime_) {
-                runtime_->store().removeZone(id);
-            }
-        });
-        line->addWidget(remove);
-        zoneRows_->addWidget(row);
-        zoneRowWidgets_ << row;
-        zoneDeletes_ << remove;
+                                         {{QStringLiteral("count"), QString::number(count)}}));
+    zoneRows_->setItemCount(static_cast<int>(count));
+    // No gap under the heading for an empty list.
+    zoneRows_->setVisible(count > 0);
+}
+
+void MicroUtilitiesSettingsView::removeZoneOf(const QWidget* row)
+{
+    const int item = zoneRows_->itemOf(row);
+    if (!runtime_ || item < 0) {
+        return;
     }
+    runtime_->store().removeZone(runtime_->store().zones().at(item).id);
+}
+
+int MicroUtilitiesSettingsView::zoneRowCount() const { return zoneRows_->itemCount(); }
+
+QAbstractButton* MicroUtilitiesSettingsView::zoneDeleteButton(int index) const
+{
+    auto* row = static_cast<ZoneSettingsRow*>(zoneRows_->revealRow(index));
+    return row ? row->removeButton() : nullptr;
 }
 
 QString MicroUtilitiesSettingsView::shownRateStatus() const { return rateStatus_->text(); }

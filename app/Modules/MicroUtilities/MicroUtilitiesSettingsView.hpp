@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class QAbstractButton;
-class QVBoxLayout;
 
 namespace qm {
 
@@ -14,10 +13,11 @@ class LocalizationManager;
 class MicroUtilitiesModuleRuntime;
 class QuietButton;
 class QuietLabel;
+class RecycledRowColumn;
 
 // The studio's settings page: open the studio or the colour sampler, the state of the
 // exchange rates with a refresh, and the pinned world-clock cities with a reset and a
-// delete for each. It holds nothing of its own: everything is the studio store's.
+// delete for each, made for the cities in view only. It holds nothing of its own: everything is the studio store's.
 class MicroUtilitiesSettingsView final : public QWidget {
     Q_OBJECT
 public:
@@ -34,8 +34,9 @@ public:
     QString shownRateStatus() const;
     QString zonesHeading() const;
     QAbstractButton* resetButton() const { return reset_; }
-    int zoneRowCount() const { return static_cast<int>(zoneDeletes_.size()); }
-    QAbstractButton* zoneDeleteButton(int row) const { return zoneDeletes_.value(row); }
+    int zoneRowCount() const;
+    // The delete button of the row showing the `index`th city, the page scrolled to it.
+    QAbstractButton* zoneDeleteButton(int index) const;
 
 private:
     QString text(const char* key) const;
@@ -43,7 +44,8 @@ private:
     QWidget* buildRatesCard();
     QWidget* buildZonesCard();
     void refreshRates();
-    void rebuildZones();
+    void showZones();
+    void removeZoneOf(const QWidget* row);
 
     QPointer<MicroUtilitiesModuleRuntime> runtime_;
     const LocalizationManager& texts_; // outlives the runtime
@@ -53,9 +55,7 @@ private:
     QuietButton* refresh_ = nullptr;
     QuietLabel* zonesHeading_ = nullptr;
     QAbstractButton* reset_ = nullptr;
-    QVBoxLayout* zoneRows_ = nullptr;
-    QList<QWidget*> zoneRowWidgets_;
-    QList<QAbstractButton*> zoneDeletes_;
+    RecycledRowColumn* zoneRows_ = nullptr; // the rows of the cities in view
 };
 
 } // namespace qm

@@ -18,6 +18,14 @@ MiniGridGlyph::MiniGridGlyph(const Fractions& fractions, QWidget* parent) : QWid
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void MiniGridGlyph::setFractions(const Fractions& fractions)
+{
+    if (fractions == fractions_)
+        return;
+    fractions_ = fractions;
+    update();
+}
+
 MiniGridGlyph::Fractions MiniGridGlyph::fractionsOf(const TesselPreset& preset)
 {
     if (preset.isFreeform) {

@@ -23,6 +23,7 @@ public:
     explicit MiniGridGlyph(const Fractions& fractions, QWidget* parent = nullptr);
 
     const Fractions& fractions() const { return fractions_; }
+    void setFractions(const Fractions& fractions);
     // The filled area for a glyph of `size`: at least 3 × 3, inset 1 from the frame.
     static QRectF areaRect(const Fractions& fractions, QSizeF size);
     static Fractions fractionsOf(const TesselPreset& preset);

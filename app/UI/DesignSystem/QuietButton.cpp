@@ -31,6 +31,15 @@ void QuietButton::setVariant(QuietButtonStyle::Variant variant)
     update();
 }
 
+QuietButton* QuietButton::withSymbol(const QWidget& within, const QString& symbol)
+{
+    for (QuietButton* button : within.findChildren<QuietButton*>()) {
+        if (button->symbolName() == symbol)
+            return button;
+    }
+    return nullptr;
+}
+
 void QuietButton::setSymbol(const QString& symbolName, double fontSize)
 {
     symbolName_ = symbolName;

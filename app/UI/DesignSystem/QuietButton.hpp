@@ -30,6 +30,8 @@ public:
     // A symbol before the text, at a font size; its colour defaults to the text colour.
     void setSymbol(const QString& symbolName, double fontSize);
     QString symbolName() const { return symbolName_; }
+    // The first button in `within` that shows `symbol`; null for none.
+    static QuietButton* withSymbol(const QWidget& within, const QString& symbol);
     void setSymbolColor(ColorFunction color);
     // The label's colour instead of the variant's (the symbol's too, unless it has its own).
     void setTextColor(ColorFunction color);

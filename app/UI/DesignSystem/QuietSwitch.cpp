@@ -18,6 +18,12 @@ QuietSwitch::QuietSwitch(QWidget* parent) : QAbstractButton(parent), knob_(new S
     setCursor(Qt::PointingHandCursor);
 }
 
+void QuietSwitch::setCheckedAtOnce(bool checked)
+{
+    setChecked(checked);
+    knob_->setImmediately(checked ? 1.0 : 0.0);
+}
+
 double QuietSwitch::knobTarget() const { return knob_->target(); }
 
 void QuietSwitch::checkStateSet() { knob_->animateTo(isChecked() ? 1.0 : 0.0); }

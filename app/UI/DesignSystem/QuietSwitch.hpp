@@ -15,6 +15,9 @@ class QuietSwitch : public QAbstractButton {
 public:
     explicit QuietSwitch(QWidget* parent = nullptr);
 
+    // On or off at once, the knob already there: a row that shows another item now.
+    void setCheckedAtOnce(bool checked);
+
     QSize sizeHint() const override { return {32, 18}; }
     // Where the knob is heading: 1 on, 0 off.
     double knobTarget() const;

@@ -11,10 +11,12 @@
 #include "app/Modules/Clipboard/HistoryLimitPicker.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
+#include "app/ui/support/LongSettingsList.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "support/PastedPastLimit.hpp"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -34,9 +36,19 @@ protected:
                 desk.make();
             page_ = std::make_unique<ClipboardSettingsView>(desk.store(), *desk.h.dialogs, desk.toast(),
                                                             desk.h.coordinator->localization());
+            // Tall enough for every excluded application's row: rows are made for what shows.
+            page_->resize(560, 1600);
             page_->show();
         }
         return *page_;
+    }
+    // The applications the page lists once laid out, as the event loop lays it out before
+    // it paints: the card, then the page around it.
+    QStringList listed()
+    {
+        for (int pass = 0; pass < 2; ++pass)
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return page().listedApps();
     }
     ClipboardDesk desk;
     std::unique_ptr<ClipboardSettingsView> page_;
@@ -88,8 +100,9 @@ TEST_F(ClipboardSettingsTest, ThePageAndThePanelSpeakTheUILanguage)
     EXPECT_EQ(plain(page().storedCountText()), QString::fromUtf8("عنصر محفوظ واحد"));
     EXPECT_EQ(page().clearAllButton()->text(), QString::fromUtf8("مسح السجل كله"));
     EXPECT_EQ(plain(page().limitPicker()->menu()->actions().at(0)->text()), QString::fromUtf8("100 عنصر"));
-    ClipboardPopoverView panel(desk.store(), desk.runtime().images(), desk.h.coordinator->localization(),
-                               desk.h.coordinator->toastManager(), [](const ClipboardItem&, bool) {}, [] {});
+    ClipboardPopoverView panel(
+        desk.store(), desk.runtime().images(), desk.h.coordinator->localization(), desk.h.coordinator->toastManager(),
+        [](const ClipboardItem&, bool) {}, [] {});
     EXPECT_EQ(panel.searchField()->placeholderText(), QString::fromUtf8("ابحث في سجل الحافظة…"));
     EXPECT_EQ(panel.chips().first()->text(), QString::fromUtf8("الكل"));
     EXPECT_EQ(plain(panel.footerCount()), QString::fromUtf8("عنصر واحد"));
@@ -163,27 +176,56 @@ TEST_F(ClipboardSettingsTest, WhilePinnedEntriesFillTheLimitThePageAndThePanelSa
 
 TEST_F(ClipboardSettingsTest, AddTrimsRefusesCaseDuplicatesAndAlwaysEmptiesTheField)
 {
-    EXPECT_EQ(page().listedApps(), AppSettings::defaultClipboardExcludedApps());
+    EXPECT_EQ(listed(), AppSettings::defaultClipboardExcludedApps());
     EXPECT_FALSE(page().addButton()->isEnabled());
     page().entryField()->setText("  \n ");
     EXPECT_FALSE(page().addButton()->isEnabled());
     page().entryField()->setText("  org.example.Vault ");
     QTest::keyClick(page().entryField(), Qt::Key_Return);
-    EXPECT_FALSE(page().listedApps().contains("org.example.Vault")) << "Return does not add";
+    EXPECT_FALSE(listed().contains("org.example.Vault")) << "Return does not add";
     page().addButton()->click();
-    EXPECT_EQ(page().listedApps().last(), "org.example.Vault");
+    EXPECT_EQ(listed().last(), "org.example.Vault");
     EXPECT_EQ(page().entryField()->text(), QString());
     page().entryField()->setText("ORG.EXAMPLE.VAULT");
     page().addButton()->click();
-    EXPECT_EQ(page().listedApps().count(), AppSettings::defaultClipboardExcludedApps().count() + 1);
+    EXPECT_EQ(listed().count(), AppSettings::defaultClipboardExcludedApps().count() + 1);
     EXPECT_EQ(page().entryField()->text(), QString());
 
     while (!page().removeButtons().isEmpty())
         page().removeButtons().first()->click();
-    EXPECT_TRUE(page().listedApps().isEmpty());
+    EXPECT_TRUE(listed().isEmpty());
     EXPECT_FALSE(page().showsExclusionList());
     EXPECT_TRUE(desk.h.settingsOnDisk().clipboardExcludedApps.isEmpty());
     EXPECT_FALSE(page().privacyText().contains("Keychain")) << "says what holds on Linux";
+}
+
+// As many applications as the settings file takes, on the clipboard page in the settings
+// window: the page makes the rows in view, not one per application, and a row far down
+// removes its own.
+TEST_F(ClipboardSettingsTest, ManyExcludedAppsMakeOnlyTheRowsInView)
+{
+    constexpr int count = 3000;
+    QStringList apps;
+    for (int i = 0; i < count; ++i)
+        apps << QStringLiteral("org.example.Application%1").arg(i);
+    desk.h.writeSettings([&](AppSettings& settings) { settings.clipboardExcludedApps = apps; });
+    desk.make();
+    test::LongSettingsList window(*desk.h.coordinator, ModuleID::clipboard);
+    window.expectOnlyTheRowsInView(count, [](int i) { return QStringLiteral("org.example.Application%1").arg(i); });
+
+    QAbstractButton* remove = nullptr;
+    window.scrollBar()->setValue(window.scrollBar()->maximum());
+    window.settle();
+    for (QWidget* row : window.list()->shownRows()) {
+        if (window.list()->itemOf(row) == count - 1)
+            remove = row->findChild<QAbstractButton*>();
+    }
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    window.settle();
+    ASSERT_EQ(desk.store().excludedApps().size(), count - 1);
+    EXPECT_EQ(desk.store().excludedApps().last(), QStringLiteral("org.example.Application2998"));
+    EXPECT_EQ(desk.h.settingsOnDisk().clipboardExcludedApps.size(), count - 1);
 }
 
 TEST_F(ClipboardSettingsTest, AnExclusionKeepsWithinWhatTheSettingsFileTakes)
@@ -212,14 +254,14 @@ TEST_F(ClipboardSettingsTest, ChooseAppAddsTheDesktopEntryIdOrTheFilesName)
     for (const auto& c : cases) {
         desk.h.dialogs->openAnswers.push_back(c.chosen);
         page().chooseAppButton()->click();
-        EXPECT_EQ(page().listedApps().last(), c.added) << c.chosen.toStdString();
+        EXPECT_EQ(listed().last(), c.added) << c.chosen.toStdString();
     }
     ASSERT_FALSE(desk.h.dialogs->openRequests.isEmpty());
     EXPECT_TRUE(desk.h.dialogs->openRequests.first().places.contains(applications));
-    const qsizetype before = page().listedApps().size();
+    const qsizetype before = listed().size();
     page().entryField()->setText("typed");
     page().chooseAppButton()->click(); // cancelled
-    EXPECT_EQ(page().listedApps().size(), before);
+    EXPECT_EQ(listed().size(), before);
     EXPECT_EQ(page().entryField()->text(), "typed") << "the field is not touched";
 }
 

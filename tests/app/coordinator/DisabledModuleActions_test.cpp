@@ -30,7 +30,8 @@ namespace {
 QAbstractButton* buttonNamed(QWidget& page, const QString& name)
 {
     for (QAbstractButton* button : page.findChildren<QAbstractButton*>())
-        if (button->text() == name || button->toolTip() == name || button->objectName() == name)
+        if ((button->text() == name || button->toolTip() == name || button->objectName() == name)
+            && button->isVisibleTo(&page))
             return button;
     return nullptr;
 }
@@ -83,6 +84,8 @@ TEST(DisabledModuleActions, ASettingsPageActsWhetherOrNotItsModuleRuns)
         const std::string name = rawValue(test.module).toStdString();
         const std::unique_ptr<QWidget> page = c.runtime(test.module).makeSettingsView();
         ASSERT_TRUE(page) << name;
+        // Rows of a list are made for what shows.
+        page->show();
         const auto expect = [&](bool enabled) {
             for (const QString& action : test.actions) {
                 QAbstractButton* button = buttonNamed(*page, action);

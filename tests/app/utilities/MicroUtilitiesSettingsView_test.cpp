@@ -1,6 +1,7 @@
 #include "UtilitiesHarness.hpp"
 
 #include "app/Modules/MicroUtilities/MicroUtilitiesSettingsView.hpp"
+#include "app/ui/support/LongSettingsList.hpp"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -37,6 +38,28 @@ TEST_F(UtilitiesTest, TheSettingsPageFollowsTheRatesAndTheZones)
     EXPECT_EQ(h.seed.loadWorldClockZones().front().sortOrder, 0);
     QTest::mouseClick(page.resetButton(), Qt::LeftButton);
     EXPECT_EQ(page.zoneRowCount(), 5);
+}
+
+// As many cities as a full clock file holds, on the studio's page in the settings window:
+// the page makes the rows in view, not one per city, and a row far down deletes its own.
+TEST_F(UtilitiesTest, ManyCitiesMakeOnlyTheRowsInView)
+{
+    constexpr int count = 3000;
+    QList<WorldClockZone> zones;
+    for (int i = 0; i < count; ++i)
+        zones << zone(QStringLiteral("City %1").arg(i), QStringLiteral("Asia/Tokyo"), i);
+    seedZones = zones;
+    make();
+    test::LongSettingsList window(*h.coordinator, ModuleID::utilities);
+    window.expectOnlyTheRowsInView(count, [](int i) { return QStringLiteral("City %1").arg(i); });
+
+    auto* view = window.view<MicroUtilitiesSettingsView>();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->zoneDeleteButton(2500), Qt::LeftButton);
+    window.settle();
+    ASSERT_EQ(store().zones().size(), count - 1);
+    EXPECT_EQ(store().zones().at(2500).cityName, u"City 2501");
+    EXPECT_EQ(view->zonesHeading(), QStringLiteral("World Clock Zones (%1)").arg(count - 1));
 }
 
 TEST_F(UtilitiesTest, TheSettingsPageOpensTheStudioOnTheCalculatorAndTogglesIt)
