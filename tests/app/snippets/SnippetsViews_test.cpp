@@ -342,6 +342,20 @@ TEST_F(SnippetsSettingsPageTest, ManySnippetsMakeOnlyTheRowsInView)
     EXPECT_EQ(view->editor()->titleField()->text(), QStringLiteral("Reply 1234"));
 }
 
+// More snippets than 524,287 pixels hold, the most Qt's layouts give a widget they align:
+// the settings window still shows the last of them.
+TEST_F(SnippetsSettingsPageTest, AListTallerThanALayoutGivesIsShownToItsEnd)
+{
+    constexpr int count = 12'000;
+    for (int i = 0; i < count; ++i)
+        snippets << makeSnippet(QStringLiteral("Reply %1").arg(i), QStringLiteral(";r%1").arg(i), QStringLiteral("x"));
+    started();
+    test::LongSettingsList window(*h.coordinator, ModuleID::snippets);
+    ASSERT_NE(window.list(), nullptr);
+    EXPECT_GT(window.list()->heightForWidth(window.list()->width()), 524'287);
+    window.expectOnlyTheRowsInView(count, [](int i) { return QStringLiteral("Reply %1").arg(i); });
+}
+
 // "{{clipboard}}" previews show what the clipboard holds now, and follow it while shown:
 // the page's rows, the editor's preview and the palette's rows.
 TEST_F(SnippetsSettingsPageTest, ClipboardPreviewsShowTheClipboardOfNowAndFollowIt)
