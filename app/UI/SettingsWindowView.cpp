@@ -84,10 +84,12 @@ SettingsWindowView::SettingsWindowView(AppCoordinator& coordinator, QWidget* par
             &SettingsWindowView::selectFromSidebar);
 
     // Detail column: pages stack their blocks 14 apart, 20 in from every edge, never wider than 740.
+    // The column fills the canvas's height, its last stretch holding the blocks at the top: a
+    // widget placed by alignment is given at most 524,287 pixels, less than a long list needs.
     auto* canvas = new QWidget;
     auto* canvasLayout = new QHBoxLayout(canvas);
     canvasLayout->setContentsMargins(0, 0, 0, 0);
-    canvasLayout->addWidget(column_, 1, Qt::AlignTop);
+    canvasLayout->addWidget(column_, 1);
     canvasLayout->addStretch(0);
     column_->setMaximumWidth(pageMaximumWidth);
     columnLayout_->setContentsMargins(20, 20, 20, 20);

@@ -4,6 +4,7 @@
 #include "app/Modules/QuickLink/QuickLinkEditorSheet.hpp"
 #include "app/Modules/QuickLink/QuickLinkInspection.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
+#include "app/Modules/QuickLink/QuickLinkSettingsRow.hpp"
 #include "app/UI/DesignSystem/InlineCodeLabel.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
@@ -11,73 +12,16 @@
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
-#include "app/UI/DesignSystem/QuietPalette.hpp"
-#include "app/UI/DesignSystem/SymbolView.hpp"
+#include "app/UI/DesignSystem/RecycledRowColumn.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "platform/DesktopLauncher.hpp"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace qm {
-
-namespace {
-
-// A row on its faint rounded plate.
-class LinkRow final : public QWidget {
-public:
-    using QWidget::QWidget;
-    bool showsMissing = false;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath plate;
-        plate.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.fillPath(plate, QuietAppearance::primaryAt(QuietAppearance::appearancePalette(this), 0.025));
-    }
-};
-
-// The category on a small capsule, exactly as stored.
-class CategoryCapsule final : public QuietLabel {
-public:
-    CategoryCapsule(const QString& text, QWidget* parent)
-        : QuietLabel(text, 10.5, QFont::Normal, &QuietAppearance::secondary, parent)
-    {
-        setContentsMargins(6, 2, 6, 2);
-        setOwnDirection(true);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath capsule;
-        capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        painter.fillPath(capsule, QuietAppearance::primaryAt(QuietAppearance::appearancePalette(this), 0.05));
-        painter.end();
-        QuietLabel::paintEvent(event);
-    }
-};
-
-QuietButton* iconButton(const QString& symbol, const QString& help, QWidget* parent)
-{
-    auto* button = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), parent);
-    button->setSymbol(symbol, 12);
-    button->setToolTip(help);
-    button->setAccessibleName(help);
-    return button;
-}
-
-} // namespace
 
 QuickLinkSettingsView::QuickLinkSettingsView(QuickLinkModuleRuntime& runtime, QWidget* parent)
     : QWidget(parent), runtime_(runtime)
@@ -119,9 +63,10 @@ QuickLinkSettingsView::QuickLinkSettingsView(QuickLinkModuleRuntime& runtime, QW
     auto* list = new QVBoxLayout(listBox_);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(8);
-    rowsLayout_ = new QVBoxLayout;
-    rowsLayout_->setSpacing(8);
-    list->addLayout(rowsLayout_);
+    rows_ = new RecycledRowColumn(
+        [this](QWidget* parent) { return makeRow(parent); },
+        [this](QWidget* row, int item) { bindRow(*static_cast<QuickLinkSettingsRow*>(row), item); }, 8, listBox_);
+    list->addWidget(rows_);
     auto* restoreRow = new QHBoxLayout;
     restoreRow->setContentsMargins(0, 4, 0, 0);
     restoreRow->addStretch(1);
@@ -143,20 +88,23 @@ QuickLinkSettingsView::~QuickLinkSettingsView() = default;
 
 QuickLinkEditorSheet* QuickLinkSettingsView::editorSheet() const { return sheet_; }
 
-int QuickLinkSettingsView::rowCount() const { return static_cast<int>(rows_.size()); }
+int QuickLinkSettingsView::rowCount() const { return rows_->itemCount(); }
 
 QAbstractButton* QuickLinkSettingsView::rowButton(int row, const QString& symbol) const
 {
-    for (auto* button : rows_.at(row)->findChildren<QuietButton*>()) {
-        if (button->symbolName() == symbol)
-            return button;
-    }
-    return nullptr;
+    QuickLinkSettingsRow* shown = revealRow(row);
+    return shown ? QuietButton::withSymbol(*shown, symbol) : nullptr;
 }
 
 bool QuickLinkSettingsView::rowShowsMissing(int row) const
 {
-    return static_cast<LinkRow*>(rows_.at(row))->showsMissing;
+    const QuickLinkSettingsRow* shown = revealRow(row);
+    return shown && shown->showsMissing();
+}
+
+QuickLinkSettingsRow* QuickLinkSettingsView::revealRow(int item) const
+{
+    return static_cast<QuickLinkSettingsRow*>(rows_->revealRow(item));
 }
 
 void QuickLinkSettingsView::scheduleRebuild()
@@ -173,83 +121,44 @@ void QuickLinkSettingsView::scheduleRebuild()
 
 void QuickLinkSettingsView::rebuild()
 {
-    for (QWidget* row : std::as_const(rows_))
-        row->deleteLater();
-    rows_.clear();
-    const QList<QuickLinkItem>& items = runtime_.store().items();
-    empty_->setVisible(items.isEmpty());
-    listBox_->setVisible(!items.isEmpty());
-    for (const QuickLinkItem& item : items) {
-        QWidget* row = makeRow(item);
-        rowsLayout_->addWidget(row);
-        rows_.append(row);
-    }
+    items_ = runtime_.store().items();
+    empty_->setVisible(items_.isEmpty());
+    listBox_->setVisible(!items_.isEmpty());
+    rows_->setItemCount(static_cast<int>(items_.size()));
 }
 
-QWidget* QuickLinkSettingsView::makeRow(const QuickLinkItem& item)
+QuickLinkSettingsRow* QuickLinkSettingsView::makeRow(QWidget* parent)
 {
-    const QuickLinkVisualMetadata metadata = inspectQuickLink(item, runtime_.context().quickLinkResolver());
-    const LocalizationManager& strings = runtime_.context().localization();
-    auto* row = new LinkRow(listBox_);
-    row->showsMissing = metadata.isBroken;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->setSpacing(12);
-
-    if (!metadata.fileIcon.isNull()) {
-        auto* icon = new QLabel(row);
-        icon->setFixedSize(22, 22);
-        icon->setPixmap(metadata.fileIcon.pixmap(22, 22));
-        layout->addWidget(icon);
-    } else {
-        auto* symbol = new SymbolView(
-            metadata.sfSymbol, 14,
-            QuietAppearance::colorOf(metadata.isBroken ? &QuietPalette::critical : &QuietPalette::accent), row);
-        symbol->setFrameWidth(22);
-        layout->addWidget(symbol);
-    }
-
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* first = new QHBoxLayout;
-    first->setSpacing(6);
-    auto* title = new QuietLabel(item.title, 13, QFont::Medium, &QuietAppearance::primary, row);
-    title->setOwnDirection(true);
-    first->addWidget(title);
-    first->addWidget(new CategoryCapsule(item.category, row));
-    if (metadata.isBroken) {
-        first->addWidget(new QuietLabel(strings.string(QStringLiteral("module.quicklink.settings.missing_path")), 10,
-                                        QFont::Medium, QuietAppearance::colorOf(&QuietPalette::critical), row));
-    }
-    first->addStretch(1);
-    texts->addLayout(first);
-    auto* target = new QuietLabel(item.target, 11, QFont::Normal, &QuietAppearance::secondary, row);
-    target->setOwnDirection(true);
-    texts->addWidget(target);
-    layout->addLayout(texts, 1);
-
+    auto* row = new QuickLinkSettingsRow(runtime_.context().localization(), parent);
     QPointer<QuickLinkModuleRuntime> runtime(&runtime_);
-    auto* launch = iconButton(QStringLiteral("arrow.up.right.square"),
-                              strings.string(QStringLiteral("module.quicklink.settings.launch")), row);
-    connect(launch, &QAbstractButton::clicked, this, [runtime, item] {
-        if (runtime)
-            runtime->runItemAction(item);
+    connect(row->launchButton(), &QAbstractButton::clicked, this, [this, runtime, row] {
+        if (const QuickLinkItem* item = itemOf(row); item && runtime)
+            runtime->runItemAction(QuickLinkItem(*item));
     });
-    auto* edit =
-        iconButton(QStringLiteral("pencil"), strings.string(QStringLiteral("module.quicklink.settings.edit")), row);
-    connect(edit, &QAbstractButton::clicked, this, [this, item] { this->edit(item); });
-    auto* remove =
-        iconButton(QStringLiteral("trash"), strings.string(QStringLiteral("module.quicklink.settings.delete")), row);
-    remove->setSymbolColor(&QuietPalette::critical);
-    connect(remove, &QAbstractButton::clicked, this, [runtime, id = item.id] {
-        if (!runtime)
+    connect(row->editButton(), &QAbstractButton::clicked, this, [this, row] {
+        if (const QuickLinkItem* item = itemOf(row))
+            edit(*item);
+    });
+    connect(row->deleteButton(), &QAbstractButton::clicked, this, [this, runtime, row] {
+        const QuickLinkItem* item = itemOf(row);
+        if (!item || !runtime)
             return;
-        runtime->store().remove(id);
+        runtime->store().remove(item->id);
         runtime->registerItemHotkeys();
     });
-    for (QuietButton* button : {launch, edit, remove})
-        layout->addWidget(button);
     return row;
+}
+
+void QuickLinkSettingsView::bindRow(QuickLinkSettingsRow& row, int item) const
+{
+    const QuickLinkItem& link = items_.at(item);
+    row.bind(link, inspectQuickLink(link, runtime_.context().quickLinkResolver()));
+}
+
+const QuickLinkItem* QuickLinkSettingsView::itemOf(const QuickLinkSettingsRow* row) const
+{
+    const int item = rows_->itemOf(row);
+    return item >= 0 && item < items_.size() ? &items_.at(item) : nullptr;
 }
 
 void QuickLinkSettingsView::addLink()

@@ -3,10 +3,10 @@
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/Modules/Snippets/SnippetEditorSheet.hpp"
+#include "app/Modules/Snippets/SnippetSettingsRow.hpp"
 #include "app/Modules/Snippets/SnippetTexts.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsStore.hpp"
-#include "app/Modules/Snippets/TriggerKeyCap.hpp"
 #include "app/UI/DesignSystem/InlineCodeLabel.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
@@ -16,47 +16,16 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
+#include "app/UI/DesignSystem/RecycledRowColumn.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
 #include <QDateTime>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace qm {
-
-namespace {
-
-// The faint rounded surface of one snippet row.
-class RowSurface final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.fillPath(shape, QuietAppearance::primaryAt(QuietAppearance::appearancePalette(this), 0.025));
-    }
-};
-
-QuietButton* symbolButton(const QString& symbol, QuietButton::ColorFunction color, QWidget* parent)
-{
-    auto* button = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), parent);
-    button->setSymbol(symbol, 12);
-    if (color) {
-        button->setSymbolColor(std::move(color));
-    }
-    return button;
-}
-
-} // namespace
 
 SnippetsSettingsView::SnippetsSettingsView(SnippetsModuleRuntime& runtime, QWidget* parent)
     : QWidget(parent), runtime_(&runtime), texts_(runtime.context().localization())
@@ -205,9 +174,10 @@ QWidget* SnippetsSettingsView::buildSnippetCard()
     auto* list = new QVBoxLayout(listBox_);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
-    rowsLayout_ = new QVBoxLayout();
-    rowsLayout_->setSpacing(8);
-    list->addLayout(rowsLayout_);
+    rows_ = new RecycledRowColumn([this](QWidget* parent) { return makeRow(parent); },
+                                  [this](QWidget* row, int item) { bindRow(*static_cast<SnippetSettingsRow*>(row), item); },
+                                  8, listBox_);
+    list->addWidget(rows_);
     auto* footer = new QHBoxLayout();
     footer->setContentsMargins(0, 4, 0, 0);
     footer->addWidget(new InlineCodeLabel(texts_.string(QStringLiteral("module.snippets.settings.tokens")), 11,
@@ -226,53 +196,44 @@ QWidget* SnippetsSettingsView::buildSnippetCard()
     return card;
 }
 
-QWidget* SnippetsSettingsView::buildRow(const TextSnippet& snippet, Row& row)
+SnippetSettingsRow* SnippetsSettingsView::makeRow(QWidget* parent)
 {
-    auto* surface = new RowSurface(listBox_);
-    auto* line = new QHBoxLayout(surface);
-    line->setContentsMargins(8, 8, 8, 8);
-    line->setSpacing(12);
-    row.toggle = new QuietSwitch(surface);
-    row.toggle->setChecked(snippet.isEnabled);
-    connect(row.toggle, &QAbstractButton::clicked, this, [this, snippet, toggle = row.toggle] {
-        if (runtime_ && !runtime_->store().toggleEnabled(snippet)) {
-            toggle->setChecked(snippet.isEnabled);
+    auto* row = new SnippetSettingsRow(parent);
+    connect(row->toggle(), &QAbstractButton::clicked, this, [this, row] {
+        const TextSnippet* snippet = snippetOf(row);
+        if (snippet && runtime_ && !runtime_->store().toggleEnabled(*snippet)) {
+            row->toggle()->setCheckedAtOnce(snippet->isEnabled);
         }
     });
-    line->addWidget(row.toggle, 0, Qt::AlignVCenter);
-
-    auto* texts = new QVBoxLayout();
-    texts->setSpacing(3);
-    auto* first = new QHBoxLayout();
-    first->setSpacing(8);
-    auto* title = new QuietLabel(snippet.title, 13, QFont::Medium, &QuietAppearance::primary, surface);
-    title->setOwnDirection(true);
-    first->addWidget(title);
-    first->addWidget(new TriggerKeyCap(snippet.trigger, QFont::DemiBold, QMargins(7, 2, 7, 2), surface));
-    first->addStretch(1);
-    texts->addLayout(first);
-    row.preview = SnippetTexts::withReturnSymbols(SnippetTexts::head(runtime_->matcher(), snippet.expansion));
-    auto* preview = new QuietLabel(row.preview, 11, QFont::Normal, &QuietAppearance::secondary, surface);
-    preview->setOwnDirection(true);
-    texts->addWidget(preview);
-    line->addLayout(texts, 1);
-
-    auto* edit = symbolButton(QStringLiteral("pencil"), {}, surface);
-    connect(edit, &QAbstractButton::clicked, this, [this, snippet] { openEditor(snippet, false); });
-    line->addWidget(edit, 0, Qt::AlignVCenter);
-    auto* remove = symbolButton(QStringLiteral("trash"), &QuietPalette::critical, surface);
-    const QUuid id = snippet.id;
-    connect(remove, &QAbstractButton::clicked, this, [this, id] {
-        if (runtime_) {
-            runtime_->store().deleteSnippet(id);
+    connect(row->editButton(), &QAbstractButton::clicked, this, [this, row] {
+        if (const TextSnippet* snippet = snippetOf(row)) {
+            openEditor(*snippet, false);
         }
     });
-    line->addWidget(remove, 0, Qt::AlignVCenter);
-    row.edit = edit;
-    row.remove = remove;
-    row.snippet = snippet;
-    row.widget = surface;
-    return surface;
+    connect(row->deleteButton(), &QAbstractButton::clicked, this, [this, row] {
+        if (const TextSnippet* snippet = snippetOf(row); snippet && runtime_) {
+            runtime_->store().deleteSnippet(snippet->id);
+        }
+    });
+    return row;
+}
+
+void SnippetsSettingsView::bindRow(SnippetSettingsRow& row, int item) const
+{
+    const TextSnippet& snippet = snippets_.at(item);
+    row.bind(snippet, runtime_ ? SnippetTexts::withReturnSymbols(SnippetTexts::head(runtime_->matcher(), snippet.expansion))
+                               : QString());
+}
+
+const TextSnippet* SnippetsSettingsView::snippetOf(const SnippetSettingsRow* row) const
+{
+    const int item = rows_->itemOf(row);
+    return item >= 0 && item < snippets_.size() ? &snippets_.at(item) : nullptr;
+}
+
+SnippetSettingsRow* SnippetsSettingsView::revealRow(int item) const
+{
+    return static_cast<SnippetSettingsRow*>(rows_->revealRow(item));
 }
 
 void SnippetsSettingsView::scheduleRebuild()
@@ -290,19 +251,9 @@ void SnippetsSettingsView::scheduleRebuild()
 
 void SnippetsSettingsView::rebuildRows()
 {
-    for (Row& row : rows_) {
-        delete row.widget;
-    }
-    rows_.clear();
-    if (!runtime_) {
-        return;
-    }
-    for (const TextSnippet& snippet : runtime_->store().snippets()) {
-        Row row;
-        rowsLayout_->addWidget(buildRow(snippet, row));
-        rows_ << row;
-    }
-    const bool empty = rows_.isEmpty();
+    snippets_ = runtime_ ? runtime_->store().snippets() : QList<TextSnippet>();
+    rows_->setItemCount(static_cast<int>(snippets_.size()));
+    const bool empty = snippets_.isEmpty();
     empty_->setVisible(empty);
     listBox_->setVisible(!empty);
 }
@@ -316,15 +267,33 @@ QAbstractButton* SnippetsSettingsView::restoreDefaultsButton() const
     return showsEmptyState() ? empty_->actionButton() : static_cast<QAbstractButton*>(restoreDefaults_);
 }
 
-QString SnippetsSettingsView::rowTitle(int row) const { return rows_.value(row).snippet.title; }
+int SnippetsSettingsView::rowCount() const { return rows_->itemCount(); }
 
-QString SnippetsSettingsView::rowPreview(int row) const { return rows_.value(row).preview; }
+QString SnippetsSettingsView::rowTitle(int row) const { return snippets_.value(row).title; }
 
-QuietSwitch* SnippetsSettingsView::rowSwitch(int row) const { return rows_.value(row).toggle; }
+QString SnippetsSettingsView::rowPreview(int row) const
+{
+    const SnippetSettingsRow* shown = revealRow(row);
+    return shown ? shown->preview() : QString();
+}
 
-QAbstractButton* SnippetsSettingsView::rowEditButton(int row) const { return rows_.value(row).edit; }
+QuietSwitch* SnippetsSettingsView::rowSwitch(int row) const
+{
+    SnippetSettingsRow* shown = revealRow(row);
+    return shown ? shown->toggle() : nullptr;
+}
 
-QAbstractButton* SnippetsSettingsView::rowDeleteButton(int row) const { return rows_.value(row).remove; }
+QAbstractButton* SnippetsSettingsView::rowEditButton(int row) const
+{
+    SnippetSettingsRow* shown = revealRow(row);
+    return shown ? shown->editButton() : nullptr;
+}
+
+QAbstractButton* SnippetsSettingsView::rowDeleteButton(int row) const
+{
+    SnippetSettingsRow* shown = revealRow(row);
+    return shown ? shown->deleteButton() : nullptr;
+}
 
 // ------------------------------------------------------------------ editor
 

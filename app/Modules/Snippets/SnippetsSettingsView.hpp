@@ -7,7 +7,6 @@
 #include <optional>
 
 class QAbstractButton;
-class QVBoxLayout;
 
 namespace qm {
 
@@ -17,12 +16,15 @@ class InlineCodeLabel;
 class QuietButton;
 class QuietEmptyState;
 class QuietSwitch;
+class RecycledRowColumn;
 class SnippetEditorSheet;
+class SnippetSettingsRow;
 class SnippetsModuleRuntime;
 
 // The snippet module's settings page: a banner while the listener cannot run, and the
 // list of snippets with a switch, a preview, edit and delete for each, "Add Snippet" and
-// "Restore Defaults". Every change goes to the store at once, without confirmation.
+// "Restore Defaults". Every change goes to the store at once, without confirmation. Only
+// the rows of the snippets in view are made, however many there are.
 class SnippetsSettingsView final : public QWidget {
     Q_OBJECT
 public:
@@ -39,8 +41,9 @@ public:
     QAbstractButton* addButton() const;
     bool showsEmptyState() const;
     QAbstractButton* restoreDefaultsButton() const; // the footer's, or the empty state's
-    int rowCount() const { return static_cast<int>(rows_.size()); }
+    int rowCount() const;
     QString rowTitle(int row) const;
+    // What the row of snippet `row` shows, the page scrolled to it.
     QString rowPreview(int row) const;
     QuietSwitch* rowSwitch(int row) const;
     QAbstractButton* rowEditButton(int row) const;
@@ -54,18 +57,13 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    struct Row {
-        QWidget* widget = nullptr;
-        TextSnippet snippet;
-        QString preview;
-        QuietSwitch* toggle = nullptr;
-        QAbstractButton* edit = nullptr;
-        QAbstractButton* remove = nullptr;
-    };
-
     QWidget* buildBanner();
     QWidget* buildSnippetCard();
-    QWidget* buildRow(const TextSnippet& snippet, Row& row);
+    SnippetSettingsRow* makeRow(QWidget* parent);
+    void bindRow(SnippetSettingsRow& row, int item) const;
+    // The snippet a row shows now; null once it shows none.
+    const TextSnippet* snippetOf(const SnippetSettingsRow* row) const;
+    SnippetSettingsRow* revealRow(int item) const;
     void rebuildRows();
     void scheduleRebuild();
     void refreshBanner();
@@ -79,9 +77,11 @@ private:
     QuietButton* addButton_ = nullptr;
     QuietEmptyState* empty_ = nullptr;
     QWidget* listBox_ = nullptr;
-    QVBoxLayout* rowsLayout_ = nullptr;
+    RecycledRowColumn* rows_ = nullptr;
     QuietButton* restoreDefaults_ = nullptr;
-    QList<Row> rows_;
+    // The snippets the rows show, as the store held them at the last rebuild: a row's
+    // button acts on what its row shows even while a change waits to be shown.
+    QList<TextSnippet> snippets_;
     QPointer<SnippetEditorSheet> editor_;
     bool editorIsNew_ = false;
     bool rebuildPending_ = false;

@@ -20,6 +20,15 @@ TriggerKeyCap::TriggerKeyCap(const QString& trigger, QFont::Weight weight, QMarg
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void TriggerKeyCap::setText(const QString& trigger)
+{
+    if (trigger == text_)
+        return;
+    text_ = trigger;
+    updateGeometry();
+    update();
+}
+
 QFont TriggerKeyCap::capFont(QFont::Weight weight) { return QuietAppearance::font(fontSize, weight); }
 
 QSize TriggerKeyCap::capSize(const QString& trigger, const QFont& font, QMargins padding)

@@ -11,6 +11,7 @@ public:
     TriggerKeyCap(const QString& trigger, QFont::Weight weight, QMargins padding, QWidget* parent = nullptr);
 
     QString text() const { return text_; }
+    void setText(const QString& trigger);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

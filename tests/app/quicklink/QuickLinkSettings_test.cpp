@@ -8,6 +8,7 @@
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
+#include "app/ui/support/LongSettingsList.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "support/PastedPastLimit.hpp"
@@ -29,6 +30,8 @@ protected:
         make(stored);
         runtime().start();
         view = std::make_unique<QuickLinkSettingsView>(runtime());
+        // Rows are made for what shows.
+        view->show();
         return *view;
     }
     QuickLinkEditorSheet& sheet()
@@ -98,6 +101,35 @@ TEST_F(SettingsTest, LaunchOpensPlainLinksAndTogglesTheLauncherForTemplates)
     EXPECT_TRUE(v.rowShowsMissing(1));
     v.rowButton(1, QStringLiteral("arrow.up.right.square"))->click();
     EXPECT_EQ(toast(), QStringLiteral("Target not found: Gone"));
+}
+
+// As many links as a full file holds, on their page in the settings window: the page makes
+// the rows in view, looking for the files of those alone, and a row far down acts on its
+// own link.
+TEST_F(SettingsTest, ManyLinksMakeOnlyTheRowsInView)
+{
+    constexpr int count = 3000;
+    QList<QuickLinkItem> links;
+    for (int i = 0; i < count; ++i) {
+        links << makeLink(QStringLiteral("Link %1").arg(i),
+                          i % 2 ? QStringLiteral("https://example.org/%1").arg(i)
+                                : h.home.path(QStringLiteral("gone-%1.txt").arg(i)));
+    }
+    make(links);
+    runtime().start();
+    test::LongSettingsList window(*h.coordinator, ModuleID::quicklink);
+    window.expectOnlyTheRowsInView(count, [](int i) { return QStringLiteral("Link %1").arg(i); });
+
+    auto* view = window.view<QuickLinkSettingsView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->rowShowsMissing(2500));
+    EXPECT_FALSE(view->rowShowsMissing(2501));
+    view->rowButton(2500, QStringLiteral("arrow.up.right.square"))->click();
+    EXPECT_EQ(toast(), QStringLiteral("Target not found: Link 2500"));
+    view->rowButton(count - 1, QStringLiteral("trash"))->click();
+    window.settle();
+    ASSERT_EQ(runtime().store().items().size(), count - 1);
+    EXPECT_EQ(runtime().store().items().last().title, QStringLiteral("Link 2998"));
 }
 
 TEST_F(SettingsTest, AddLinkPreparesADraftAndStoresItOnlyOnSave)

@@ -13,6 +13,7 @@
 #include "app/Modules/Snippets/SnippetsSettingsView.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
+#include "app/ui/support/LongSettingsList.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "support/SanitizerBuild.hpp"
@@ -233,8 +234,9 @@ TEST_F(PickerTest, AFileChangedSinceIsReadAfterTheOpeningWithoutUndoingANewerCha
     ASSERT_FALSE(h.seed.saveSnippets({makeSnippet("Beta", ";b", "b"), makeSnippet("Gamma", ";g", "g")}));
     SnippetPickerView* picker = open();
     ASSERT_NE(picker, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return titles(picker->rows()) == QStringList({"Beta", "Gamma"}); }))
-        << titles(picker->rows()).join(u',').toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return titles(picker->rows()) == QStringList({"Beta", "Gamma"});
+    })) << titles(picker->rows()).join(u',').toStdString();
     rt.triggerPrimaryAction();
     settle();
 
@@ -308,6 +310,50 @@ TEST_F(SnippetsSettingsPageTest, RowsPreviewSwitchDeleteAndRestore)
     view->restoreDefaultsButton()->click();
     settle();
     EXPECT_EQ(view->rowCount(), 3);
+}
+
+// As many snippets as a full file holds, on their page in the settings window: the page
+// makes the rows in view, not one per snippet, and a row far down acts on its own snippet.
+TEST_F(SnippetsSettingsPageTest, ManySnippetsMakeOnlyTheRowsInView)
+{
+    constexpr int count = 3000;
+    for (int i = 0; i < count; ++i) {
+        snippets << makeSnippet(QStringLiteral("Reply %1").arg(i), QStringLiteral(";r%1").arg(i),
+                                QStringLiteral("Thanks for order %1").arg(i));
+    }
+    SnippetsModuleRuntime& rt = started();
+    test::LongSettingsList window(*h.coordinator, ModuleID::snippets);
+    window.expectOnlyTheRowsInView(count, [](int i) { return QStringLiteral("Reply %1").arg(i); });
+
+    auto* view = window.view<SnippetsSettingsView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->rowPreview(2500), QStringLiteral("Thanks for order 2500"));
+    view->rowSwitch(2500)->click();
+    window.settle();
+    EXPECT_FALSE(rt.store().snippets()[2500].isEnabled);
+    EXPECT_FALSE(view->rowSwitch(2500)->isChecked());
+    EXPECT_TRUE(view->rowSwitch(2499)->isChecked()) << "a row bound to another snippet shows its own state";
+    view->rowDeleteButton(count - 1)->click();
+    window.settle();
+    ASSERT_EQ(rt.store().snippets().size(), count - 1);
+    EXPECT_EQ(rt.store().snippets().last().title, QStringLiteral("Reply 2998"));
+    view->rowEditButton(1234)->click();
+    ASSERT_NE(view->editor(), nullptr);
+    EXPECT_EQ(view->editor()->titleField()->text(), QStringLiteral("Reply 1234"));
+}
+
+// More snippets than 524,287 pixels hold, the most Qt's layouts give a widget they align:
+// the settings window still shows the last of them.
+TEST_F(SnippetsSettingsPageTest, AListTallerThanALayoutGivesIsShownToItsEnd)
+{
+    constexpr int count = 12'000;
+    for (int i = 0; i < count; ++i)
+        snippets << makeSnippet(QStringLiteral("Reply %1").arg(i), QStringLiteral(";r%1").arg(i), QStringLiteral("x"));
+    started();
+    test::LongSettingsList window(*h.coordinator, ModuleID::snippets);
+    ASSERT_NE(window.list(), nullptr);
+    EXPECT_GT(window.list()->heightForWidth(window.list()->width()), 524'287);
+    window.expectOnlyTheRowsInView(count, [](int i) { return QStringLiteral("Reply %1").arg(i); });
 }
 
 // "{{clipboard}}" previews show what the clipboard holds now, and follow it while shown:
@@ -484,8 +530,8 @@ TEST_F(SnippetsSettingsPageTest, TheEditorKeepsItsSizeAndEveryFieldWithinWhatThe
         {"title", pasteInto(sheet->titleField(), title), [&] { return sheet->titleField()->text(); }, TextLimits::name},
         {"trigger", pasteInto(sheet->triggerField(), trigger), [&] { return sheet->triggerField()->text(); },
          TextLimits::trigger},
-        {"expansion", pasteInto(sheet->expansionEditor(), words),
-         [&] { return sheet->expansionEditor()->text(); }, TextLimits::longText},
+        {"expansion", pasteInto(sheet->expansionEditor(), words), [&] { return sheet->expansionEditor()->text(); },
+         TextLimits::longText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

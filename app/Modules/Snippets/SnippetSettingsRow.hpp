@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/UI/DesignSystem/FaintPlate.hpp"
+
+class QAbstractButton;
+
+namespace qm {
+
+class QuietLabel;
+class QuietSwitch;
+class TriggerKeyCap;
+struct TextSnippet;
+
+// One snippet's row on the settings page: its switch, title, trigger and a preview of what
+// it expands to, then edit and delete. Made once and shown for one snippet after another as
+// the page scrolls; everything it shows comes from the snippet it is bound to.
+class SnippetSettingsRow final : public FaintPlate {
+    Q_OBJECT
+public:
+    explicit SnippetSettingsRow(QWidget* parent);
+
+    void bind(const TextSnippet& snippet, const QString& preview);
+
+    QuietSwitch* toggle() const { return toggle_; }
+    QAbstractButton* editButton() const { return edit_; }
+    QAbstractButton* deleteButton() const { return remove_; }
+    QString preview() const;
+
+private:
+    QuietSwitch* toggle_;
+    QuietLabel* title_;
+    TriggerKeyCap* trigger_;
+    QuietLabel* preview_;
+    QAbstractButton* edit_;
+    QAbstractButton* remove_;
+};
+
+} // namespace qm
