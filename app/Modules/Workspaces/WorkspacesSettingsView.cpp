@@ -96,6 +96,9 @@ WorkspacesSettingsView::WorkspacesSettingsView(WorkspacesModuleRuntime& runtime,
     rows_ = new RecycledRowColumn([this](QWidget* parent) { return makeRow(parent); },
                                   [this](QWidget* row, int item) {
                                       const QList<WorkspaceProfile>& profiles = runtime_.profiles();
+                                      // A list shorter since is shown whole again on the next turn.
+                                      if (item >= profiles.size())
+                                          return;
                                       const WorkspaceProfile& profile = profiles.at(item);
                                       static_cast<WorkspaceProfileRow*>(row)->showProfile(
                                           profile,
