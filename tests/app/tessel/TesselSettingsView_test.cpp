@@ -316,6 +316,31 @@ TEST_F(SettingsViewTest, ManyPresetsMakeOnlyTheRowsInView)
     EXPECT_EQ(runtime().presets().last().name, QStringLiteral("Layout 2998"));
 }
 
+// Presets deleted elsewhere: the page scrolled before it catches up shows no row past the
+// list's end, then the shorter list.
+TEST_F(SettingsViewTest, AListShortenedElsewhereIsScrolledBeforeThePageCatchesUp)
+{
+    QList<TesselPreset> presets;
+    for (int i = 0; i < 200; ++i) {
+        presets << TesselPresets::fromGrid(TesselGridSelection(0, 0, 1, 1, 4, 2), QStringLiteral("Layout %1").arg(i));
+    }
+    (void)h.seed.saveTesselPresets(presets);
+    h.make();
+    h.coordinator->startEnabledModules();
+    test::LongSettingsList window(*h.coordinator, ModuleID::tessel);
+    for (int i = 120; i < 200; ++i) {
+        runtime().deletePreset(presets.at(i).id);
+    }
+    window.scrollBar()->setValue(window.scrollBar()->maximum());
+    window.settle();
+    window.scrollBar()->setValue(window.scrollBar()->maximum());
+    window.settle();
+    const QList<QWidget*> rows = window.list()->shownRows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(window.list()->itemOf(rows.last()), 119);
+    EXPECT_TRUE(test::LongSettingsList::rowShows(rows.last(), QStringLiteral("Layout 119")));
+}
+
 TEST_F(SettingsViewTest, AFreePresetMissingAFractionShowsItsGridFields)
 {
     TesselPreset broken = TesselPresets::curatedDefaultPresets()[2];

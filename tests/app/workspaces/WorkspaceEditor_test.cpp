@@ -420,6 +420,28 @@ TEST_F(WorkspacesSettingsPageTest, ManyProfilesMakeOnlyTheRowsInView)
     EXPECT_FALSE(view->rowButton(count - 2, QStringLiteral("chevron.down"))->isEnabled()) << "the new last";
 }
 
+// Profiles deleted elsewhere (the palette, another window): the page scrolled before it
+// catches up shows no row past the list's end, then the shorter list.
+TEST_F(WorkspacesSettingsPageTest, AListShortenedElsewhereIsScrolledBeforeThePageCatchesUp)
+{
+    QList<WorkspaceProfile> profiles;
+    for (int i = 0; i < 200; ++i)
+        profiles << makeProfile(QStringLiteral("Project %1").arg(i));
+    make(profiles);
+    runtime().start();
+    test::LongSettingsList window(*h.coordinator, ModuleID::workspaces);
+    for (int i = 120; i < 200; ++i)
+        runtime().deleteProfile(profiles.at(i).id);
+    window.scrollBar()->setValue(window.scrollBar()->maximum());
+    window.settle();
+    window.scrollBar()->setValue(window.scrollBar()->maximum());
+    window.settle();
+    const QList<QWidget*> rows = window.list()->shownRows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(window.list()->itemOf(rows.last()), 119);
+    EXPECT_TRUE(test::LongSettingsList::rowShows(rows.last(), QStringLiteral("Project 119")));
+}
+
 TEST_F(WorkspacesSettingsPageTest, ABannerExplainsMissingWindowControl)
 {
     accessibility = false;
