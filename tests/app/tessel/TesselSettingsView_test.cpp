@@ -12,6 +12,7 @@
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
 #include "app/ui/support/LongSettingsList.hpp"
+#include "app/ui/support/ShortenedList.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "support/PastedPastLimit.hpp"
 
@@ -331,14 +332,7 @@ TEST_F(SettingsViewTest, AListShortenedElsewhereIsScrolledBeforeThePageCatchesUp
     for (int i = 120; i < 200; ++i) {
         runtime().deletePreset(presets.at(i).id);
     }
-    window.scrollBar()->setValue(window.scrollBar()->maximum());
-    window.settle();
-    window.scrollBar()->setValue(window.scrollBar()->maximum());
-    window.settle();
-    const QList<QWidget*> rows = window.list()->shownRows();
-    ASSERT_FALSE(rows.isEmpty());
-    EXPECT_EQ(window.list()->itemOf(rows.last()), 119);
-    EXPECT_TRUE(test::LongSettingsList::rowShows(rows.last(), QStringLiteral("Layout 119")));
+    test::expectTheShortenedListScrolledToItsEnd(window, 119, QStringLiteral("Layout 119"));
 }
 
 TEST_F(SettingsViewTest, AFreePresetMissingAFractionShowsItsGridFields)

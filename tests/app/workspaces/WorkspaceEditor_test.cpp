@@ -12,6 +12,7 @@
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/ui/support/LongSettingsList.hpp"
+#include "app/ui/support/ShortenedList.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
@@ -432,14 +433,7 @@ TEST_F(WorkspacesSettingsPageTest, AListShortenedElsewhereIsScrolledBeforeThePag
     test::LongSettingsList window(*h.coordinator, ModuleID::workspaces);
     for (int i = 120; i < 200; ++i)
         runtime().deleteProfile(profiles.at(i).id);
-    window.scrollBar()->setValue(window.scrollBar()->maximum());
-    window.settle();
-    window.scrollBar()->setValue(window.scrollBar()->maximum());
-    window.settle();
-    const QList<QWidget*> rows = window.list()->shownRows();
-    ASSERT_FALSE(rows.isEmpty());
-    EXPECT_EQ(window.list()->itemOf(rows.last()), 119);
-    EXPECT_TRUE(test::LongSettingsList::rowShows(rows.last(), QStringLiteral("Project 119")));
+    test::expectTheShortenedListScrolledToItsEnd(window, 119, QStringLiteral("Project 119"));
 }
 
 TEST_F(WorkspacesSettingsPageTest, ABannerExplainsMissingWindowControl)
