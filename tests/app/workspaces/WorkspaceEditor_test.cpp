@@ -421,6 +421,21 @@ TEST_F(WorkspacesSettingsPageTest, ManyProfilesMakeOnlyTheRowsInView)
     EXPECT_FALSE(view->rowButton(count - 2, QStringLiteral("chevron.down"))->isEnabled()) << "the new last";
 }
 
+// Past half a million pixels of rows, more than Qt lays out in one go: still every profile
+// down to the last is reached.
+TEST_F(WorkspacesSettingsPageTest, APageHigherThanLayoutsGoReachesItsLastProfile)
+{
+    constexpr int count = 14000;
+    QList<WorkspaceProfile> profiles;
+    for (int i = 0; i < count; ++i)
+        profiles << makeProfile(QStringLiteral("Project %1").arg(i));
+    make(profiles);
+    runtime().start();
+    test::LongSettingsList window(*h.coordinator, ModuleID::workspaces);
+    ASSERT_GT(window.list()->height(), 524287);
+    window.expectOnlyTheRowsInView(count, [](int i) { return QStringLiteral("Project %1").arg(i); });
+}
+
 // Profiles deleted elsewhere (the palette, another window): the page scrolled before it
 // catches up shows no row past the list's end, then the shorter list.
 TEST_F(WorkspacesSettingsPageTest, AListShortenedElsewhereIsScrolledBeforeThePageCatchesUp)
