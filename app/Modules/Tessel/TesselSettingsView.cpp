@@ -7,10 +7,10 @@
 #include "app/Modules/Tessel/TesselInteractiveCanvas.hpp"
 #include "app/Modules/Tessel/TesselModeSegmentedPill.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
+#include "app/Modules/Tessel/TesselPresetRow.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
 #include "app/Modules/Tessel/TesselStepper.hpp"
 #include "app/Modules/Tessel/TesselTexts.hpp"
-#include "app/UI/DesignSystem/MiniGridGlyph.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietCard.hpp"
@@ -18,6 +18,7 @@
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/RecycledRowColumn.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/PreferenceStore.hpp"
@@ -431,9 +432,20 @@ QWidget* TesselSettingsView::buildPresetsCard()
     presetEmpty_ = new QuietEmptyState(QStringLiteral("rectangle.split.3x3"), text("module.tessel.settings.no_presets"),
                                        text("module.tessel.settings.no_presets_detail"), std::nullopt, {}, card);
     column->addWidget(presetEmpty_);
-    presetRows_ = new QVBoxLayout();
-    presetRows_->setSpacing(10);
-    column->addLayout(presetRows_);
+    presetRows_ = new RecycledRowColumn([this](QWidget* parent) { return makePresetRow(parent); },
+                                        [this](QWidget* row, int item) {
+                                            // A list shorter since is shown whole again on the next turn.
+                                            if (!runtime_ || item >= runtime_->presets().size()) {
+                                                return;
+                                            }
+                                            const TesselPreset& preset = runtime_->presets().at(item);
+                                            static_cast<TesselPresetRow*>(row)->showPreset(
+                                                preset, runtime_->isPresetHotkeyInactive(preset));
+                                        },
+                                        10, card);
+    // A row saying its shortcut does nothing is a line higher.
+    presetRows_->setKind([this](int item) { return runtime_->isPresetHotkeyInactive(runtime_->presets().at(item)); });
+    column->addWidget(presetRows_);
     return card;
 }
 
@@ -456,123 +468,72 @@ void TesselSettingsView::scheduleRowRebuild()
 
 void TesselSettingsView::rebuildPresetRows()
 {
-    for (QWidget* row : rows_) {
-        presetRows_->removeWidget(row);
-        row->hide();
-        row->deleteLater();
-    }
-    rows_.clear();
-    const QList<TesselPreset> presets = runtime_ ? runtime_->presets() : QList<TesselPreset>();
-    presetEmpty_->setVisible(presets.isEmpty());
-    HotkeyManager* manager = context_ ? &context_->hotkeyManager() : nullptr;
-    for (const TesselPreset& preset : presets) {
-        auto* row = new QWidget(this);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 3, 0, 3);
-        layout->setSpacing(12);
-        auto* glyph = new MiniGridGlyph(preset, row);
-        glyph->setFixedSize(24, 17);
-        layout->addWidget(glyph);
-        auto* texts = new QVBoxLayout();
-        texts->setSpacing(1);
-        auto* name = new QuietLabel(preset.name, 12.5, QFont::Medium, &QuietAppearance::primary, row);
-        auto* subtitle =
-            new QuietLabel(TesselTexts::presetRowSubtitle(preset), 11, QFont::Normal, &QuietAppearance::secondary, row);
-        subtitle->setObjectName(QStringLiteral("subtitle"));
-        // The preset's name and its readout, written the same in every language.
-        for (QuietLabel* label : {name, subtitle}) {
-            label->setOwnDirection(true);
-            texts->addWidget(label);
-        }
-        if (runtime_ && runtime_->isPresetHotkeyInactive(preset)) {
-            // The text stays stored; the row says it does nothing right now.
-            auto* inactive = new QWidget(row);
-            inactive->setObjectName(QStringLiteral("inactiveShortcut"));
-            auto* line = new QHBoxLayout(inactive);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(4);
-            line->addWidget(
-                new SymbolView(QStringLiteral("exclamationmark.triangle"), 10, &QuietPalette::warning, inactive));
-            line->addWidget(new QuietLabel(text("module.tessel.settings.shortcut_inactive"), 10.5, QFont::Medium,
-                                           &QuietPalette::warning, inactive));
-            line->addStretch(1);
-            texts->addWidget(inactive);
-        }
-        layout->addLayout(texts, 1);
-
-        const QUuid id = preset.id;
-        QPointer<TesselModuleRuntime> runtime = runtime_;
-        auto* recorder = new HotkeyRecorderView(
-            texts_, TesselPresets::hotkeyID(preset), preset.hotkey.value_or(QString()), manager,
-            [runtime, id](const std::optional<HotkeyDescriptor>& descriptor) {
-                if (runtime) {
-                    runtime->updatePresetHotkey(id, descriptor);
-                }
-            },
-            row);
-        // The row says it under the subtitle; the recorder does not say it again.
-        recorder->setShowsRefusals(false);
-        connect(recorder, &HotkeyRecorderView::shortcutDisplayChanged, this, [runtime, id](const QString& text) {
-            if (runtime) {
-                runtime->updatePresetHotkey(id, HotkeyDescriptor::parse(text));
-            }
-        });
-        layout->addWidget(recorder);
-
-        auto* apply = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), row);
-        apply->setSymbol(QStringLiteral("play.fill"), 11);
-        apply->setToolTip(text("module.tessel.settings.snap_frontmost"));
-        apply->setObjectName(QStringLiteral("apply"));
-        connect(apply, &QAbstractButton::clicked, this, [runtime, preset] {
-            if (runtime) {
-                runtime->applyPresetFromSettings(preset);
-            }
-        });
-        layout->addWidget(apply);
-        auto* remove = new QuietButton(QuietButtonStyle::Variant::ghost, QString(), row);
-        remove->setSymbol(QStringLiteral("trash"), 11.5);
-        remove->setSymbolColor(&QuietAppearance::secondary);
-        remove->setToolTip(text("module.tessel.settings.delete_preset"));
-        remove->setObjectName(QStringLiteral("delete"));
-        connect(remove, &QAbstractButton::clicked, this, [runtime, id] {
-            if (runtime) {
-                runtime->deletePreset(id);
-            }
-        });
-        layout->addWidget(remove);
-        presetRows_->addWidget(row);
-        rows_ << row;
-    }
+    const int count = runtime_ ? static_cast<int>(runtime_->presets().size()) : 0;
+    presetEmpty_->setVisible(count == 0);
+    presetRows_->setVisible(count > 0);
+    presetRows_->setItemCount(count);
 }
 
-int TesselSettingsView::presetRowCount() const { return static_cast<int>(rows_.size()); }
+TesselPresetRow* TesselSettingsView::makePresetRow(QWidget* parent)
+{
+    auto* row = new TesselPresetRow(texts_, context_ ? &context_->hotkeyManager() : nullptr, parent);
+    // Each acts on the preset the row shows at that moment.
+    connect(row, &TesselPresetRow::hotkeyChanged, this,
+            [this](const QUuid& id, const std::optional<HotkeyDescriptor>& descriptor) {
+                if (runtime_) {
+                    runtime_->updatePresetHotkey(id, descriptor);
+                }
+            });
+    connect(row, &TesselPresetRow::applyRequested, this, [this](const TesselPreset& preset) {
+        if (runtime_) {
+            runtime_->applyPresetFromSettings(preset);
+        }
+    });
+    connect(row, &TesselPresetRow::deleteRequested, this, [this](const QUuid& id) {
+        if (runtime_) {
+            runtime_->deletePreset(id);
+        }
+    });
+    return row;
+}
+
+int TesselSettingsView::presetRowCount() const { return presetRows_->itemCount(); }
 
 bool TesselSettingsView::showsEmptyPresets() const { return presetEmpty_->isVisibleTo(this); }
 
+TesselPresetRow* TesselSettingsView::shownPresetRow(int row) const
+{
+    return static_cast<TesselPresetRow*>(presetRows_->revealRow(row));
+}
+
 HotkeyRecorderView* TesselSettingsView::presetRecorder(int row) const
 {
-    return rows_.value(row) ? rows_[row]->findChild<HotkeyRecorderView*>() : nullptr;
+    const TesselPresetRow* shown = shownPresetRow(row);
+    return shown ? shown->recorder() : nullptr;
 }
 
 QAbstractButton* TesselSettingsView::presetApplyButton(int row) const
 {
-    return rows_.value(row) ? rows_[row]->findChild<QAbstractButton*>(QStringLiteral("apply")) : nullptr;
+    const TesselPresetRow* shown = shownPresetRow(row);
+    return shown ? shown->applyButton() : nullptr;
 }
 
 QAbstractButton* TesselSettingsView::presetDeleteButton(int row) const
 {
-    return rows_.value(row) ? rows_[row]->findChild<QAbstractButton*>(QStringLiteral("delete")) : nullptr;
+    const TesselPresetRow* shown = shownPresetRow(row);
+    return shown ? shown->deleteButton() : nullptr;
 }
 
 QString TesselSettingsView::presetRowSubtitle(int row) const
 {
-    auto* label = rows_.value(row) ? rows_[row]->findChild<QuietLabel*>(QStringLiteral("subtitle")) : nullptr;
-    return label ? label->text() : QString();
+    const TesselPresetRow* shown = shownPresetRow(row);
+    return shown ? shown->subtitle() : QString();
 }
 
 bool TesselSettingsView::presetRowShowsInactiveShortcut(int row) const
 {
-    return rows_.value(row) && rows_[row]->findChild<QWidget*>(QStringLiteral("inactiveShortcut"));
+    const TesselPresetRow* shown = shownPresetRow(row);
+    return shown && shown->showsInactiveShortcut();
 }
 
 void TesselSettingsView::openAddPreset()

@@ -11,7 +11,6 @@
 
 class QAbstractButton;
 class QSlider;
-class QVBoxLayout;
 
 namespace qm {
 
@@ -22,14 +21,17 @@ class HotkeyRecorderView;
 class QuietButton;
 class QuietCard;
 class QuietLabel;
+class RecycledRowColumn;
 class TesselInteractiveCanvas;
 class TesselModeSegmentedPill;
 class TesselModuleRuntime;
+class TesselPresetRow;
 class TesselStepper;
 
 // The grid module's settings page: a warning while window control is missing, the
 // range playground, the grid size and window spacing, and the presets with their
-// shortcuts. Every edit goes through the runtime, which stores it at once.
+// shortcuts, only the rows of those in view made. Every edit goes through the runtime,
+// which stores it at once.
 class TesselSettingsView final : public QWidget {
     Q_OBJECT
 public:
@@ -59,7 +61,8 @@ public:
     QAbstractButton* openOverlayButton() const;
     QAbstractButton* restoreDefaultsButton() const;
     QAbstractButton* addPresetButton() const;
-    // Preset rows as shown (rebuilt after every change of the list).
+    // Preset rows as shown (shown again after every change of the list); the parts of the
+    // row showing preset `row`, the page scrolled to it.
     int presetRowCount() const;
     bool showsEmptyPresets() const;
     HotkeyRecorderView* presetRecorder(int row) const;
@@ -87,6 +90,9 @@ private:
     QWidget* buildPresetsCard();
     void rebuildPresetRows();
     void scheduleRowRebuild();
+    TesselPresetRow* makePresetRow(QWidget* parent);
+    // The row showing preset `row`, revealed; null for none.
+    TesselPresetRow* shownPresetRow(int row) const;
     void refreshPlayground();
     void refreshGrid();
     void refreshAccessibility();
@@ -116,9 +122,8 @@ private:
     QuietButton* openOverlay_ = nullptr;
     QuietButton* restoreDefaults_ = nullptr;
     QuietButton* addPresetButton_ = nullptr;
-    QVBoxLayout* presetRows_ = nullptr;
+    RecycledRowColumn* presetRows_ = nullptr;
     QWidget* presetEmpty_ = nullptr;
-    QList<QWidget*> rows_;
 };
 
 } // namespace qm

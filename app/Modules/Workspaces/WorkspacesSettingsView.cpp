@@ -3,6 +3,7 @@
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/Modules/Workspaces/WorkspaceEditorSheet.hpp"
+#include "app/Modules/Workspaces/WorkspaceProfileRow.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "app/UI/DesignSystem/FieldRowLayout.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
@@ -12,16 +13,15 @@
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/RecycledRowColumn.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
-#include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "platform/DesktopLauncher.hpp"
 
 #include <QDir>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
+#include <QHash>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,41 +29,15 @@ namespace qm {
 
 namespace {
 
-// The profile's shortcut on a faint capsule.
-class HotkeyCapsule final : public QuietLabel {
-public:
-    HotkeyCapsule(const QString& text, QWidget* parent)
-        : QuietLabel(text, 10.5, QFont::Medium, &QuietAppearance::secondary, parent)
-    {
-        setContentsMargins(6, 2, 6, 2);
-        setObjectName(QStringLiteral("hotkeyCapsule"));
-        setOwnDirection(true);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath capsule;
-        capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        painter.fillPath(capsule, QuietAppearance::primaryAt(QuietAppearance::appearancePalette(this), 0.06));
-        painter.end();
-        QuietLabel::paintEvent(event);
-    }
+// What a row counts: it words them the same for the same numbers.
+struct ProfileCounts {
+    qsizetype apps, urls, files, layouts;
+    bool operator==(const ProfileCounts&) const = default;
 };
 
-QuietButton* symbolButton(QuietButtonStyle::Variant variant, const QString& symbol, double size, QWidget* parent)
+size_t qHash(const ProfileCounts& counts, size_t seed = 0)
 {
-    auto* button = new QuietButton(variant, QString(), parent);
-    button->setSymbol(symbol, size);
-    return button;
-}
-
-QString fullCounts(const WorkspaceProfile& profile, const LocalizationManager& texts)
-{
-    return WorkspacesModuleRuntime::countsLine(profile, texts) + QStringLiteral(" · ")
-        + texts.plural(QStringLiteral("module.workspaces.count.layouts"), profile.windowLayouts.size());
+    return qHashMulti(seed, counts.apps, counts.urls, counts.files, counts.layouts);
 }
 
 } // namespace
@@ -118,9 +92,37 @@ WorkspacesSettingsView::WorkspacesSettingsView(WorkspacesModuleRuntime& runtime,
         },
         card);
     column->addWidget(empty_);
-    rows_ = new QVBoxLayout;
-    rows_->setSpacing(0);
-    column->addLayout(rows_);
+    // The rows hold the lines between them.
+    rows_ = new RecycledRowColumn([this](QWidget* parent) { return makeRow(parent); },
+                                  [this](QWidget* row, int item) {
+                                      const QList<WorkspaceProfile>& profiles = runtime_.profiles();
+                                      // A list shorter since is shown whole again on the next turn.
+                                      if (item >= profiles.size())
+                                          return;
+                                      const WorkspaceProfile& profile = profiles.at(item);
+                                      static_cast<WorkspaceProfileRow*>(row)->showProfile(
+                                          profile,
+                                          WorkspaceProfileRow::countsOf(profile, runtime_.context().localization()),
+                                          item, static_cast<int>(profiles.size()));
+                                  },
+                                  0, card);
+    // A row is as high as its counts wrap to, their length standing for how they wrap
+    // (worded once for each set of counts), and the last has no line under it.
+    rows_->setKind([this, lengths = QHash<ProfileCounts, qsizetype>()](int item) mutable {
+        const QList<WorkspaceProfile>& profiles = runtime_.profiles();
+        const WorkspaceProfile& profile = profiles.at(item);
+        const ProfileCounts counts{profile.apps.size(), profile.urls.size(), profile.files.size(),
+                                   profile.windowLayouts.size()};
+        auto length = lengths.constFind(counts);
+        if (length == lengths.cend()) {
+            length = lengths.insert(counts,
+                                    WorkspaceProfileRow::countsOf(profile, runtime_.context().localization()).size());
+        }
+        const bool keyed = profile.hotkey && !profile.hotkey->isEmpty();
+        const bool last = item == profiles.size() - 1;
+        return static_cast<int>(*length) * 4 + (keyed ? 2 : 0) + (last ? 1 : 0);
+    });
+    column->addWidget(rows_);
     page->addWidget(card);
     page->addStretch(1);
 
@@ -164,26 +166,29 @@ bool WorkspacesSettingsView::showsAccessibilityBanner() const { return banner_->
 
 WorkspaceEditorSheet* WorkspacesSettingsView::editorSheet() const { return sheet_; }
 
-int WorkspacesSettingsView::rowCount() const { return static_cast<int>(rowWidgets_.size()); }
+int WorkspacesSettingsView::rowCount() const { return rows_->itemCount(); }
+
+WorkspaceProfileRow* WorkspacesSettingsView::shownRow(int row) const
+{
+    return static_cast<WorkspaceProfileRow*>(rows_->revealRow(row));
+}
 
 QAbstractButton* WorkspacesSettingsView::rowButton(int row, const QString& symbol) const
 {
-    for (auto* button : rowWidgets_.at(row)->findChildren<QuietButton*>()) {
-        if (button->symbolName() == symbol)
-            return button;
-    }
-    return nullptr;
+    const WorkspaceProfileRow* shown = shownRow(row);
+    return shown ? QuietButton::withSymbol(*shown, symbol) : nullptr;
 }
 
 QString WorkspacesSettingsView::rowHotkeyText(int row) const
 {
-    const auto* capsule = rowWidgets_.at(row)->findChild<QuietLabel*>(QStringLiteral("hotkeyCapsule"));
-    return capsule ? capsule->text() : QString();
+    const WorkspaceProfileRow* shown = shownRow(row);
+    return shown ? shown->hotkeyText() : QString();
 }
 
 QString WorkspacesSettingsView::rowCountsText(int row) const
 {
-    return rowWidgets_.at(row)->property("countsLine").toString();
+    const WorkspaceProfileRow* shown = shownRow(row);
+    return shown ? shown->countsText() : QString();
 }
 
 void WorkspacesSettingsView::showEvent(QShowEvent* event)
@@ -207,102 +212,30 @@ void WorkspacesSettingsView::scheduleRebuild()
 
 void WorkspacesSettingsView::rebuild()
 {
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    rowWidgets_.clear();
-    const QList<WorkspaceProfile>& profiles = runtime_.profiles();
-    empty_->setVisible(profiles.isEmpty());
-    const auto total = static_cast<int>(profiles.size());
-    for (int i = 0; i < total; ++i) {
-        QWidget* row = profileRow(profiles.at(i), i, total);
-        rows_->addWidget(row);
-        rowWidgets_.append(row);
-        if (i < total - 1)
-            rows_->addWidget(new QuietDivider(0.3, this));
-    }
+    const auto total = static_cast<int>(runtime_.profiles().size());
+    empty_->setVisible(total == 0);
+    rows_->setVisible(total > 0);
+    rows_->setItemCount(total);
 }
 
-QWidget* WorkspacesSettingsView::profileRow(const WorkspaceProfile& profile, int index, int total)
+WorkspaceProfileRow* WorkspacesSettingsView::makeRow(QWidget* parent)
 {
-    auto* row = new QWidget(this);
-    const QString counts = fullCounts(profile, runtime_.context().localization());
-    row->setProperty("countsLine", counts);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 4, 0, 4);
-    layout->setSpacing(12);
-
-    auto* tile =
-        new SymbolView(QStringLiteral("square.stack.3d.up"), 14, QuietAppearance::colorOf(&QuietPalette::accent), row);
-    tile->setTile(QSize(34, 34), 8, QuietAppearance::colorOf(&QuietPalette::accent, 0.13));
-    layout->addWidget(tile);
-
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* title = new QHBoxLayout;
-    title->setSpacing(8);
-    auto* name = new QuietLabel(profile.name, 13, QFont::DemiBold, &QuietAppearance::primary, row);
-    name->setOwnDirection(true);
-    title->addWidget(name);
-    if (profile.hotkey && !profile.hotkey->isEmpty())
-        title->addWidget(new HotkeyCapsule(ShortcutText::forDisplay(*profile.hotkey), row));
-    title->addStretch(1);
-    texts->addLayout(title);
-    auto* countsLine = new QuietLabel(counts, 11, QFont::Normal, &QuietAppearance::secondary, row);
-    countsLine->setWordWrap(true);
-    texts->addWidget(countsLine);
-    layout->addLayout(texts, 1);
-
+    auto* row = new WorkspaceProfileRow(runtime_.context().localization(), parent);
+    // Each acts on the profile the row shows when clicked.
     QPointer<WorkspacesModuleRuntime> runtime(&runtime_);
-    const QUuid id = profile.id;
-    auto* up = symbolButton(QuietButtonStyle::Variant::ghost, QStringLiteral("chevron.up"), 11, row);
-    auto* down = symbolButton(QuietButtonStyle::Variant::ghost, QStringLiteral("chevron.down"), 11, row);
-    up->setEnabled(index > 0);
-    down->setEnabled(index < total - 1);
-    const LocalizationManager& strings = runtime_.context().localization();
-    up->setAccessibleName(strings.string(QStringLiteral("module.workspaces.settings.move_up")));
-    down->setAccessibleName(strings.string(QStringLiteral("module.workspaces.settings.move_down")));
-    connect(up, &QAbstractButton::clicked, this, [runtime, id] {
+    connect(row, &WorkspaceProfileRow::moveRequested, this, [runtime](const WorkspaceProfile& profile, int offset) {
         if (runtime)
-            runtime->moveProfile(id, -1);
+            runtime->moveProfile(profile.id, offset);
     });
-    connect(down, &QAbstractButton::clicked, this, [runtime, id] {
-        if (runtime)
-            runtime->moveProfile(id, 1);
-    });
-    auto* pair = new QHBoxLayout;
-    pair->setSpacing(4);
-    pair->addWidget(up);
-    pair->addWidget(down);
-    layout->addLayout(pair);
-
-    auto* edit = symbolButton(QuietButtonStyle::Variant::secondary, QStringLiteral("slider.horizontal.3"), 12, row);
-    edit->setToolTip(strings.string(QStringLiteral("module.workspaces.edit")));
-    edit->setAccessibleName(edit->toolTip());
-    connect(edit, &QAbstractButton::clicked, this, [this, profile] { this->edit(profile); });
-    layout->addWidget(edit);
-
-    auto* launch = new QuietButton(QuietButtonStyle::Variant::primary,
-                                   strings.string(QStringLiteral("module.workspaces.settings.launch")), row);
-    launch->setSymbol(QStringLiteral("play.fill"), 11);
-    connect(launch, &QAbstractButton::clicked, this, [runtime, profile] {
+    connect(row, &WorkspaceProfileRow::editRequested, this, &WorkspacesSettingsView::edit);
+    connect(row, &WorkspaceProfileRow::launchRequested, this, [runtime](const WorkspaceProfile& profile) {
         if (runtime)
             runtime->launchWorkspace(profile);
     });
-    layout->addWidget(launch);
-
-    auto* remove = symbolButton(QuietButtonStyle::Variant::ghost, QStringLiteral("trash"), 11.5, row);
-    remove->setSymbolColor(&QuietAppearance::secondary);
-    remove->setAccessibleName(strings.string(QStringLiteral("module.workspaces.settings.delete")));
-    connect(remove, &QAbstractButton::clicked, this, [runtime, id] {
+    connect(row, &WorkspaceProfileRow::deleteRequested, this, [runtime](const WorkspaceProfile& profile) {
         if (runtime)
-            runtime->deleteProfile(id);
+            runtime->deleteProfile(profile.id);
     });
-    layout->addWidget(remove);
     return row;
 }
 

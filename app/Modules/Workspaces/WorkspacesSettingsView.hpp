@@ -6,18 +6,20 @@
 #include <QWidget>
 
 class QAbstractButton;
-class QVBoxLayout;
 
 namespace qm {
 
 class QuietButton;
 class QuietEmptyState;
+class RecycledRowColumn;
+class WorkspaceProfileRow;
 class WorkspaceEditorSheet;
 class WorkspacesModuleRuntime;
 
 // The module's settings page: a note while windows cannot be moved, and the saved
 // profiles with launch, edit, reorder and delete, plus new, captured and blank ones.
-// Every change goes through the runtime, which stores it at once.
+// Only the rows of the profiles in view exist, however many are saved. Every change goes
+// through the runtime, which stores it at once.
 class WorkspacesSettingsView final : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +32,7 @@ public:
     QuietButton* newButton() const { return new_; }
     QuietEmptyState* emptyState() const { return empty_; }
     int rowCount() const;
+    // The parts of the row showing profile `row`, the page scrolled to it.
     QAbstractButton* rowButton(int row, const QString& symbol) const;
     QString rowHotkeyText(int row) const;
     QString rowCountsText(int row) const;
@@ -48,15 +51,16 @@ private:
     QWidget* buildBanner();
     void rebuild();
     void scheduleRebuild();
-    QWidget* profileRow(const WorkspaceProfile& profile, int index, int total);
+    WorkspaceProfileRow* makeRow(QWidget* parent);
+    // The row showing profile `row`, revealed; null for none.
+    WorkspaceProfileRow* shownRow(int row) const;
 
     WorkspacesModuleRuntime& runtime_;
     QWidget* banner_ = nullptr;
     QuietButton* capture_ = nullptr;
     QuietButton* new_ = nullptr;
     QuietEmptyState* empty_ = nullptr;
-    QVBoxLayout* rows_ = nullptr;
-    QList<QWidget*> rowWidgets_;
+    RecycledRowColumn* rows_ = nullptr;
     QPointer<WorkspaceEditorSheet> sheet_;
     bool rebuildPending_ = false;
 };

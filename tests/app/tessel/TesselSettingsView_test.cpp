@@ -11,6 +11,8 @@
 #include "app/Modules/Tessel/TesselStepper.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
+#include "app/ui/support/LongSettingsList.hpp"
+#include "app/ui/support/ShortenedList.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "support/PastedPastLimit.hpp"
 
@@ -276,6 +278,61 @@ TEST_F(SettingsViewTest, BuiltInPresetsThatWereNeverSavedAreNotMarkedInactive)
     settle();
     for (int row = 0; row < runtime().presets().size(); ++row)
         EXPECT_FALSE(view->presetRowShowsInactiveShortcut(row)) << row;
+}
+
+// As many presets as a full file holds, on the grid page in the settings window: the page
+// makes the rows in view, a recorder only for those, each row as high as what it says, and
+// a row far down acts on its own preset.
+TEST_F(SettingsViewTest, ManyPresetsMakeOnlyTheRowsInView)
+{
+    constexpr int count = 3000;
+    QList<TesselPreset> presets;
+    for (int i = 0; i < count; ++i) {
+        presets << TesselPresets::fromGrid(TesselGridSelection(i % 4, 0, 1, 1, 4, 2),
+                                           QStringLiteral("Layout %1").arg(i));
+    }
+    // The module's own shortcut: the row says it does nothing, a line higher than the others.
+    presets[2400].hotkey = QStringLiteral("⌃⌥G");
+    (void)h.seed.saveTesselPresets(presets);
+    h.make();
+    h.coordinator->startEnabledModules();
+    test::LongSettingsList window(*h.coordinator, ModuleID::tessel);
+    window.expectOnlyTheRowsInView(count, [](int i) { return QStringLiteral("Layout %1").arg(i); });
+    EXPECT_LT(window.page()->findChildren<HotkeyRecorderView*>().size(), 40);
+
+    auto* view = window.view<TesselSettingsView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->presetRowShowsInactiveShortcut(2400));
+    EXPECT_FALSE(view->presetRowShowsInactiveShortcut(2401));
+    EXPECT_EQ(view->presetRecorder(2400)->shortcutDisplay(), QStringLiteral("⌃⌥G"));
+    EXPECT_EQ(view->presetRecorder(2401)->shortcutDisplay(), QString());
+    EXPECT_EQ(view->presetRecorder(2401)->registrationID(), TesselPresets::hotkeyID(runtime().presets()[2401]));
+    view->presetRecorder(2401)->setShortcutDisplay(QStringLiteral("⌃⌥Q"));
+    window.settle();
+    EXPECT_EQ(runtime().presets()[2401].hotkey, std::optional(QStringLiteral("⌃⌥Q")));
+    EXPECT_EQ(view->presetRecorder(2402)->shortcutDisplay(), QString()) << "the next row keeps its own";
+    view->presetDeleteButton(count - 1)->click();
+    window.settle();
+    ASSERT_EQ(runtime().presets().size(), count - 1);
+    EXPECT_EQ(runtime().presets().last().name, QStringLiteral("Layout 2998"));
+}
+
+// Presets deleted elsewhere: the page scrolled before it catches up shows no row past the
+// list's end, then the shorter list.
+TEST_F(SettingsViewTest, AListShortenedElsewhereIsScrolledBeforeThePageCatchesUp)
+{
+    QList<TesselPreset> presets;
+    for (int i = 0; i < 200; ++i) {
+        presets << TesselPresets::fromGrid(TesselGridSelection(0, 0, 1, 1, 4, 2), QStringLiteral("Layout %1").arg(i));
+    }
+    (void)h.seed.saveTesselPresets(presets);
+    h.make();
+    h.coordinator->startEnabledModules();
+    test::LongSettingsList window(*h.coordinator, ModuleID::tessel);
+    for (int i = 120; i < 200; ++i) {
+        runtime().deletePreset(presets.at(i).id);
+    }
+    test::expectTheShortenedListScrolledToItsEnd(window, 119, QStringLiteral("Layout 119"));
 }
 
 TEST_F(SettingsViewTest, AFreePresetMissingAFractionShowsItsGridFields)

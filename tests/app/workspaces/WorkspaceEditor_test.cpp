@@ -11,6 +11,8 @@
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/ui/support/LongSettingsList.hpp"
+#include "app/ui/support/ShortenedList.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
@@ -175,8 +177,8 @@ TEST_F(WorkspaceEditorTest, AddRunningAppIsDrawnAsAMenuThatWorksNotAsGreyText)
         for (int x = 0; x < drawn.width(); ++x) {
             const QColor c = drawn.pixelColor(x, y);
             accentPixels += std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green())
-                                + std::abs(c.blue() - accent.blue())
-                            < 60;
+                    + std::abs(c.blue() - accent.blue())
+                < 60;
         }
     EXPECT_GT(accentPixels, 20);
     EXPECT_EQ(running->symbolName(), "chevron.down") << "it opens a menu";
@@ -384,6 +386,69 @@ TEST_F(WorkspacesSettingsPageTest, RowsReorderWithinTheirEndsAndShowTheirContent
     v.rowButton(2, QStringLiteral("trash"))->click();
     EXPECT_EQ(runtime().profiles().size(), 2);
     EXPECT_TRUE(waitUntil([&] { return v.rowCount() == 2; }));
+}
+
+// As many profiles as people keep in a full file, on their page in the settings window:
+// the page makes the rows in view, each as high as its counts need, and a row far down
+// acts on its own profile.
+TEST_F(WorkspacesSettingsPageTest, ManyProfilesMakeOnlyTheRowsInView)
+{
+    constexpr int count = 3000;
+    QList<WorkspaceProfile> profiles;
+    for (int i = 0; i < count; ++i) {
+        QStringList apps;
+        for (int app = 0; app < i % 4; ++app)
+            apps << QStringLiteral("app%1").arg(app);
+        profiles << makeProfile(QStringLiteral("Project %1").arg(i), apps,
+                                {QStringLiteral("https://example.org/%1").arg(i)});
+    }
+    make(profiles);
+    runtime().start();
+    test::LongSettingsList window(*h.coordinator, ModuleID::workspaces);
+    window.expectOnlyTheRowsInView(count, [](int i) { return QStringLiteral("Project %1").arg(i); });
+
+    auto* view = window.view<WorkspacesSettingsView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->rowCountsText(2502), QStringLiteral("2 apps · 1 URL · 0 files · 0 layouts"));
+    EXPECT_FALSE(view->rowButton(count - 1, QStringLiteral("chevron.down"))->isEnabled());
+    view->rowButton(2500, QStringLiteral("chevron.up"))->click();
+    window.settle();
+    EXPECT_EQ(runtime().profiles().at(2499).name, QStringLiteral("Project 2500"));
+    view->rowButton(count - 1, QStringLiteral("trash"))->click();
+    window.settle();
+    ASSERT_EQ(runtime().profiles().size(), count - 1);
+    EXPECT_EQ(runtime().profiles().last().name, QStringLiteral("Project 2998"));
+    EXPECT_FALSE(view->rowButton(count - 2, QStringLiteral("chevron.down"))->isEnabled()) << "the new last";
+}
+
+// Past half a million pixels of rows, more than Qt lays out in one go: still every profile
+// down to the last is reached.
+TEST_F(WorkspacesSettingsPageTest, APageHigherThanLayoutsGoReachesItsLastProfile)
+{
+    constexpr int count = 14000;
+    QList<WorkspaceProfile> profiles;
+    for (int i = 0; i < count; ++i)
+        profiles << makeProfile(QStringLiteral("Project %1").arg(i));
+    make(profiles);
+    runtime().start();
+    test::LongSettingsList window(*h.coordinator, ModuleID::workspaces);
+    ASSERT_GT(window.list()->height(), 524287);
+    window.expectOnlyTheRowsInView(count, [](int i) { return QStringLiteral("Project %1").arg(i); });
+}
+
+// Profiles deleted elsewhere (the palette, another window): the page scrolled before it
+// catches up shows no row past the list's end, then the shorter list.
+TEST_F(WorkspacesSettingsPageTest, AListShortenedElsewhereIsScrolledBeforeThePageCatchesUp)
+{
+    QList<WorkspaceProfile> profiles;
+    for (int i = 0; i < 200; ++i)
+        profiles << makeProfile(QStringLiteral("Project %1").arg(i));
+    make(profiles);
+    runtime().start();
+    test::LongSettingsList window(*h.coordinator, ModuleID::workspaces);
+    for (int i = 120; i < 200; ++i)
+        runtime().deleteProfile(profiles.at(i).id);
+    test::expectTheShortenedListScrolledToItsEnd(window, 119, QStringLiteral("Project 119"));
 }
 
 TEST_F(WorkspacesSettingsPageTest, ABannerExplainsMissingWindowControl)
