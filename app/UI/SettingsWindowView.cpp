@@ -89,9 +89,6 @@ SettingsWindowView::SettingsWindowView(AppCoordinator& coordinator, QWidget* par
     auto* canvas = new QWidget;
     auto* canvasLayout = new QHBoxLayout(canvas);
     canvasLayout->setContentsMargins(0, 0, 0, 0);
-    // As high as the canvas, the blocks at its top (the column's closing stretch): a widget
-    // aligned in a layout is placed no higher than QLAYOUTSIZE_MAX (524,287 px), which a
-    // page over a long list of the user's outgrows.
     canvasLayout->addWidget(column_, 1);
     canvasLayout->addStretch(0);
     column_->setMaximumWidth(pageMaximumWidth);

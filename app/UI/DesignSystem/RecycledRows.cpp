@@ -139,7 +139,7 @@ void RecycledRows::place(int top, int height, int offset, int width, bool rebind
     }
     placing_ = true;
     QWidget* focused = list_.window()->focusWidget();
-    // A control keeps the focus only while it stands for the same item.
+    // A control keeps the focus only while its row stays in the band.
     const auto release = [&](const Row& row) {
         if (focused && row.widget->isAncestorOf(focused)) {
             list_.setFocus(Qt::OtherFocusReason);
@@ -176,7 +176,8 @@ void RecycledRows::place(int top, int height, int offset, int width, bool rebind
         }
         Row& row = rows_[index];
         if (fresh || rebind) {
-            release(row);
+            // A row bound again to its own place keeps the focus: Space on a switch leaves
+            // the focus on the switch, as a list keeps its current row.
             row.item = item;
             bind_(row.widget, item);
             // A bind may have made new controls: each is watched for the focus coming to it.

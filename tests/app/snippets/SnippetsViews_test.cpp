@@ -328,8 +328,12 @@ TEST_F(SnippetsSettingsPageTest, ManySnippetsMakeOnlyTheRowsInView)
     auto* view = window.view<SnippetsSettingsView>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->rowPreview(2500), QStringLiteral("Thanks for order 2500"));
-    view->rowSwitch(2500)->click();
+    // Space on the switch, as from the keyboard: the focus stays on it once the rows are bound again.
+    QAbstractButton* toggle = view->rowSwitch(2500);
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Space);
     window.settle();
+    EXPECT_EQ(window.focused(), view->rowSwitch(2500));
     EXPECT_FALSE(rt.store().snippets()[2500].isEnabled);
     EXPECT_FALSE(view->rowSwitch(2500)->isChecked());
     EXPECT_TRUE(view->rowSwitch(2499)->isChecked()) << "a row bound to another snippet shows its own state";
