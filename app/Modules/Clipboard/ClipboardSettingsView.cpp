@@ -137,7 +137,11 @@ QWidget* ClipboardSettingsView::buildPrivacyCard()
                     [this, row] { removeExclusionOf(row); });
             return row;
         },
-        [this](QWidget* row, int item) { static_cast<ExcludedAppRow*>(row)->showApp(store_.excludedApps().at(item)); },
+        [this](QWidget* row, int item) {
+            // The list may have changed a moment before the count it tells the rows.
+            if (item < store_.excludedApps().size())
+                static_cast<ExcludedAppRow*>(row)->showApp(store_.excludedApps().at(item));
+        },
         6, card);
     column->addWidget(exclusions_);
     return card;

@@ -124,7 +124,8 @@ QWidget* MicroUtilitiesSettingsView::buildZonesCard()
             return row;
         },
         [this](QWidget* row, int item) {
-            if (runtime_) {
+            // The list may have changed a moment before the count it tells the rows.
+            if (runtime_ && item < runtime_->store().zones().size()) {
                 static_cast<ZoneSettingsRow*>(row)->showZone(runtime_->store().zones().at(item));
             }
         },

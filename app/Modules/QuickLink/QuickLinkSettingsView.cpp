@@ -122,9 +122,10 @@ void QuickLinkSettingsView::scheduleRebuild()
 void QuickLinkSettingsView::rebuild()
 {
     items_ = runtime_.store().items();
+    // The count first: showing or hiding the list lays it out, binding rows to the new items.
+    rows_->setItemCount(static_cast<int>(items_.size()));
     empty_->setVisible(items_.isEmpty());
     listBox_->setVisible(!items_.isEmpty());
-    rows_->setItemCount(static_cast<int>(items_.size()));
 }
 
 QuickLinkSettingsRow* QuickLinkSettingsView::makeRow(QWidget* parent)
@@ -151,6 +152,8 @@ QuickLinkSettingsRow* QuickLinkSettingsView::makeRow(QWidget* parent)
 
 void QuickLinkSettingsView::bindRow(QuickLinkSettingsRow& row, int item) const
 {
+    if (item >= items_.size())
+        return;
     const QuickLinkItem& link = items_.at(item);
     row.bind(link, inspectQuickLink(link, runtime_.context().quickLinkResolver()));
 }

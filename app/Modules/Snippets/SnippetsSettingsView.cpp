@@ -220,6 +220,8 @@ SnippetSettingsRow* SnippetsSettingsView::makeRow(QWidget* parent)
 
 void SnippetsSettingsView::bindRow(SnippetSettingsRow& row, int item) const
 {
+    if (item >= snippets_.size())
+        return;
     const TextSnippet& snippet = snippets_.at(item);
     row.bind(snippet, runtime_ ? SnippetTexts::withReturnSymbols(SnippetTexts::head(runtime_->matcher(), snippet.expansion))
                                : QString());
