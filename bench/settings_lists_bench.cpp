@@ -1,0 +1,338 @@
+// The settings pages that list the user's own items, each over its list file at its size
+// limit (about 52,000 snippets, 25,000 quick links and workspaces, 6,200 Tessel presets,
+// 8,100 world clocks, the settings file full of applications kept out of the clipboard
+// history) and the quick notes page over seven full pages, offscreen on the in-memory
+// desktop in the settings window: the page chosen until painted, another page chosen
+// after it until painted, Page Down and Tab from row to row until painted, and the memory
+// the page holds over the whole list beyond what it holds over a screenful. Each figure
+// ends as one line: its median against its budget.
+
+#include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/Clipboard/ClipboardSettingsView.hpp"
+#include "app/Modules/Clipboard/ClipboardStore.hpp"
+#include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
+#include "app/Modules/MicroUtilities/MicroUtilitiesSettingsView.hpp"
+#include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
+#include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
+#include "app/Modules/QuickLink/QuickLinkSettingsView.hpp"
+#include "app/Modules/Snippets/SnippetEditorSheet.hpp"
+#include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
+#include "app/Modules/Snippets/SnippetsSettingsView.hpp"
+#include "app/Modules/Snippets/SnippetsStore.hpp"
+#include "app/Modules/Tessel/TesselModuleRuntime.hpp"
+#include "app/Modules/Tessel/TesselSettingsView.hpp"
+#include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
+#include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
+#include "app/UI/Settings/ModulePage.hpp"
+#include "app/UI/SettingsWindowView.hpp"
+#include "bench/BenchCoordinator.hpp"
+#include "bench/FullStore.hpp"
+#include "bench/HeldMemory.hpp"
+#include "bench/ListItems.hpp"
+#include "bench/PanelBench.hpp"
+#include "core/Storage/QuickNotePage.hpp"
+#include "core/Storage/TextLimits.hpp"
+
+#include <QAbstractButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace qm;
+using namespace qm::bench;
+
+namespace {
+
+constexpr int profileCount = 25'000;
+constexpr int linkCount = 25'000;
+
+// The most applications the settings file takes in its list of those kept out.
+QStringList fullestExclusions(const PortableStorage& storage)
+{
+    QStringList apps;
+    const auto most = static_cast<int>(PortableStorage::fileSizeLimit(PortableStorage::appSettingsFilename) / 16);
+    for (int i = 0; i < most; ++i)
+        apps << excludedApp(i);
+    AppSettings settings = storage.loadAppSettings();
+    const int count = fullestCount(most, [&](int n) {
+        settings.clipboardExcludedApps = apps.first(n);
+        return storage.fitsInFile(PortableStorage::appSettingsFilename, settings);
+    });
+    return apps.first(count);
+}
+
+template <typename T> QList<T> numbered(int count, T (*make)(int))
+{
+    QList<T> items;
+    for (int i = 0; i < count; ++i)
+        items << make(i);
+    return items;
+}
+
+// Seven note pages as full as a page may be.
+QList<QuickNotePage> fullNotePages()
+{
+    QList<QuickNotePage> pages = QuickNotePage::defaultPages();
+    const QString text = QStringLiteral("Notes on the week, and a few words more. ")
+                             .repeated(TextLimits::longText / 41 + 1)
+                             .first(TextLimits::longText);
+    for (QuickNotePage& page : pages)
+        page.content = text;
+    return pages;
+}
+
+// One settings page over its long list.
+struct ListPage {
+    ModuleID module;
+    std::string name;  // "snippets page"
+    std::string items; // "52,113 snippets"
+    bench::ListPanel panel;
+    // A control in the page's first row, to go on from with Tab; null for a page without.
+    std::function<QAbstractButton*(QWidget* view)> firstRowControl;
+};
+
+class Fixture {
+public:
+    Fixture()
+    {
+        for (ModuleID id : {ModuleID::snippets, ModuleID::quicklink, ModuleID::workspaces, ModuleID::tessel,
+                            ModuleID::utilities, ModuleID::clipboard, ModuleID::quicknotes})
+            desk_.coordinator().setModuleEnabled(true, id);
+        window_ = std::make_unique<SettingsWindowView>(desk_.coordinator());
+        window_->resize(SettingsWindowView::openingSize);
+        window_->show();
+        addPages();
+    }
+    static Fixture& shared() { return bench::Shared<Fixture>::get(); }
+
+    std::vector<ListPage>& pages() { return pages_; }
+    SettingsWindowView& window() { return *window_; }
+    QWidget* moduleView()
+    {
+        auto* page = qobject_cast<ModulePage*>(window_->currentPage());
+        return page ? page->moduleSettingsView() : nullptr;
+    }
+    ListPage notesPage()
+    {
+        ListPage notes{
+            ModuleID::quicknotes, "quick notes page", "seven full note pages", panelFor(ModuleID::quicknotes), {}};
+        return notes;
+    }
+
+private:
+    template <typename Runtime> Runtime& runtime(ModuleID id) { return desk_.runtime<Runtime>(id); }
+    PortableStorage storage() const { return PortableStorage(desk_.dataFolder()); }
+
+    bench::ListPanel panelFor(ModuleID id)
+    {
+        bench::ListPanel panel;
+        panel.show = [this, id] {
+            desk_.coordinator().setSelectedSettingsDestination(SettingsDestination::module(id));
+        };
+        panel.window = [this]() -> QWidget* { return window_.get(); };
+        panel.leave = [this] { desk_.coordinator().setSelectedSettingsDestination(SettingsDestination::overview()); };
+        return panel;
+    }
+
+    void addPages()
+    {
+        ListPage snippets{ModuleID::snippets, "snippets page", countText(snippets_.size()) + " snippets",
+                          panelFor(ModuleID::snippets), [](QWidget* view) -> QAbstractButton* {
+                              return static_cast<SnippetsSettingsView*>(view)->rowEditButton(0);
+                          }};
+        snippets.panel.file = storage().filePath(PortableStorage::snippetsFilename);
+        snippets.panel.fill = [this](bool screenful) {
+            (void)storage().saveSnippets(screenful ? snippets_.first(8) : snippets_);
+            runtime<SnippetsModuleRuntime>(ModuleID::snippets).store().reload();
+        };
+        pages_.push_back(snippets);
+
+        ListPage links{ModuleID::quicklink, "quick links page", countText(linkCount) + " links",
+                       panelFor(ModuleID::quicklink), [](QWidget* view) -> QAbstractButton* {
+                           return static_cast<QuickLinkSettingsView*>(view)->rowButton(0, QStringLiteral("pencil"));
+                       }};
+        links.panel.file = storage().filePath(PortableStorage::quickLinksFilename);
+        links.panel.fill = [this](bool screenful) {
+            (void)storage().saveQuickLinks(numbered(screenful ? 8 : linkCount, &link));
+            runtime<QuickLinkModuleRuntime>(ModuleID::quicklink).store().reload();
+        };
+        pages_.push_back(links);
+
+        ListPage workspaces{ModuleID::workspaces, "workspaces page", countText(profileCount) + " profiles",
+                            panelFor(ModuleID::workspaces), [](QWidget* view) -> QAbstractButton* {
+                                return static_cast<WorkspacesSettingsView*>(view)->rowButton(
+                                    0, QStringLiteral("slider.horizontal.3"));
+                            }};
+        workspaces.panel.file = storage().filePath(PortableStorage::workspacesFilename);
+        workspaces.panel.fill = [this](bool screenful) {
+            (void)storage().saveWorkspaces(numbered(screenful ? 8 : profileCount, &profile));
+            runtime<WorkspacesModuleRuntime>(ModuleID::workspaces).reloadProfiles();
+        };
+        pages_.push_back(workspaces);
+
+        ListPage tessel{ModuleID::tessel, "Tessel Grid page", countText(presets_.size()) + " presets",
+                        panelFor(ModuleID::tessel), [](QWidget* view) -> QAbstractButton* {
+                            return static_cast<TesselSettingsView*>(view)->presetApplyButton(0);
+                        }};
+        tessel.panel.file = storage().filePath(PortableStorage::tesselPresetsFilename);
+        tessel.panel.fill = [this](bool screenful) {
+            (void)storage().saveTesselPresets(screenful ? presets_.first(8) : presets_);
+            runtime<TesselModuleRuntime>(ModuleID::tessel).loadConfiguration();
+        };
+        pages_.push_back(tessel);
+
+        ListPage clocks{ModuleID::utilities, "utility studio page", countText(zones_.size()) + " clocks",
+                        panelFor(ModuleID::utilities), [](QWidget* view) -> QAbstractButton* {
+                            return static_cast<MicroUtilitiesSettingsView*>(view)->zoneDeleteButton(0);
+                        }};
+        clocks.panel.file = storage().filePath(PortableStorage::worldClockZonesFilename);
+        clocks.panel.fill = [this](bool screenful) {
+            (void)storage().saveWorldClockZones(screenful ? zones_.first(8) : zones_);
+            runtime<MicroUtilitiesModuleRuntime>(ModuleID::utilities).store().reloadZones();
+        };
+        pages_.push_back(clocks);
+
+        ListPage clipboard{ModuleID::clipboard, "clipboard page", countText(exclusions_.size()) + " excluded apps",
+                           panelFor(ModuleID::clipboard), [](QWidget* view) -> QAbstractButton* {
+                               return static_cast<ClipboardSettingsView*>(view)->removeButtons().value(0);
+                           }};
+        clipboard.panel.file = storage().filePath(PortableStorage::appSettingsFilename);
+        clipboard.panel.fill = [this](bool screenful) {
+            const QStringList apps = screenful ? exclusions_.first(8) : exclusions_;
+            (void)desk_.coordinator().writeSettings(
+                [&apps](AppSettings& settings) { settings.clipboardExcludedApps = apps; });
+            runtime<ClipboardModuleRuntime>(ModuleID::clipboard).store().reloadConfiguration();
+        };
+        pages_.push_back(clipboard);
+    }
+
+    QList<TextSnippet> snippets_;
+    QList<TesselPreset> presets_;
+    QList<WorldClockZone> zones_;
+    QStringList exclusions_;
+    // No network: the rates stay the offline ones.
+    bench::BenchCoordinator desk_{[this](const QString& data) {
+        qputenv("QUILLMOOR_RATES_URL", "http://127.0.0.1:9");
+        PortableStorage seed(data);
+        snippets_ =
+            fullestList<TextSnippet>(seed, PortableStorage::snippetsFilename, &snippet, TextSnippet::leastFileBytes);
+        presets_ = fullestList<TesselPreset>(seed, PortableStorage::tesselPresetsFilename, &preset,
+                                             TesselPreset::leastFileBytes);
+        zones_ = fullestList<WorldClockZone>(seed, PortableStorage::worldClockZonesFilename, &zone,
+                                             WorldClockZone::leastFileBytes);
+        exclusions_ = fullestExclusions(seed);
+        const QList<WorkspaceProfile> profiles = numbered(profileCount, &profile);
+        const QList<QuickLinkItem> links = numbered(linkCount, &link);
+        if (!seed.fitsInFile(PortableStorage::workspacesFilename, profiles)
+            || !seed.fitsInFile(PortableStorage::quickLinksFilename, links))
+            qFatal("the profiles or the links do not fit in their files");
+        AppSettings settings = seed.loadAppSettings();
+        settings.clipboardExcludedApps = exclusions_;
+        if (seed.saveSnippets(snippets_) || seed.saveTesselPresets(presets_) || seed.saveWorldClockZones(zones_)
+            || seed.saveWorkspaces(profiles) || seed.saveQuickLinks(links) || seed.saveAppSettings(settings)
+            || seed.saveQuickNotes(fullNotePages()))
+            qFatal("a list file does not take its list");
+    }};
+    std::unique_ptr<SettingsWindowView> window_;
+    std::vector<ListPage> pages_;
+};
+
+// The pages in the order they are added: each benchmark takes the page's number.
+const ListPage& pageOf(const benchmark::State& state)
+{
+    return Fixture::shared().pages().at(static_cast<std::size_t>(state.range(0)));
+}
+
+void BM_PageOpenToPainted(benchmark::State& state)
+{
+    const ListPage& page = pageOf(state);
+    for (auto _ : state)
+        bench::timeOpenings(page.panel, page.name + " chosen to painted, " + page.items, openBudgetMs, 10);
+}
+
+void BM_NotesPageOpenToPainted(benchmark::State& state)
+{
+    const ListPage notes = Fixture::shared().notesPage();
+    for (auto _ : state)
+        bench::timeOpenings(notes.panel, notes.name + " chosen to painted, " + notes.items, openBudgetMs, 10);
+}
+
+void BM_PageLeftToPainted(benchmark::State& state)
+{
+    const ListPage& page = pageOf(state);
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            page.panel.open();
+            record("another page chosen after the " + page.name + " to painted, " + page.items, openBudgetMs,
+                   [&] { page.panel.close(); });
+        }
+    }
+}
+
+void BM_PageDownToPainted(benchmark::State& state)
+{
+    Fixture& fixture = Fixture::shared();
+    const ListPage& page = pageOf(state);
+    QScrollBar* bar = fixture.window().detail()->verticalScrollBar();
+    for (auto _ : state) {
+        page.panel.open();
+        int key = Qt::Key_PageDown;
+        for (int i = 0; i < 30; ++i) {
+            if (bar->value() == bar->maximum())
+                key = Qt::Key_PageUp;
+            else if (bar->value() == 0)
+                key = Qt::Key_PageDown;
+            record(page.name + ": Page Down to painted, " + page.items, keyBudgetMs, [&] {
+                bench::pressKey(fixture.window().detail(), key);
+                page.panel.paint();
+            });
+        }
+        page.panel.close();
+    }
+}
+
+void BM_TabToPainted(benchmark::State& state)
+{
+    Fixture& fixture = Fixture::shared();
+    const ListPage& page = pageOf(state);
+    for (auto _ : state) {
+        page.panel.open();
+        QAbstractButton* control = page.firstRowControl(fixture.moduleView());
+        if (!control) {
+            state.SkipWithError("no control in the first row");
+            return;
+        }
+        control->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 30; ++i) {
+            record(page.name + ": Tab to painted, " + page.items, keyBudgetMs, [&] {
+                bench::pressKey(fixture.window().focusWidget(), Qt::Key_Tab);
+                page.panel.paint();
+            });
+        }
+        page.panel.close();
+    }
+}
+
+void BM_PageMemory(benchmark::State& state)
+{
+    const ListPage& page = pageOf(state);
+    for (auto _ : state)
+        bench::measureHeldMemory(page.panel, page.name + " memory, " + page.items, heldBudgetMiB);
+}
+
+// snippets, quick links, workspaces, Tessel, utility studio, clipboard
+constexpr int lastPage = 5;
+BENCHMARK(BM_PageOpenToPainted)->DenseRange(0, lastPage)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NotesPageOpenToPainted)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageLeftToPainted)->DenseRange(0, lastPage)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDownToPainted)->DenseRange(0, lastPage)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabToPainted)->DenseRange(0, lastPage)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageMemory)->DenseRange(0, lastPage)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) { return bench::runListBenchmarks<Fixture>(argc, argv); }
