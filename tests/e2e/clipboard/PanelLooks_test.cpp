@@ -132,8 +132,18 @@ TEST(SettingsLooks, TheSettingsPageShowsBothCards)
     window.resize(620, 760);
     window.move(40, 10);
     window.show();
-    ASSERT_TRUE(waitUntil([&] { return x.isViewable(static_cast<Window>(window.winId())); }));
-    window.repaint();
+    const auto id = static_cast<Window>(window.winId());
+    ASSERT_TRUE(waitUntil([&] { return x.isViewable(id); }));
+    // Mapped is not drawn: the picture waits for the page's light background on the screen.
+    EXPECT_TRUE(waitUntil([&] {
+        window.repaint();
+        XImage* image = XGetImage(x.display(), id, 10, 10, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return QColor::fromRgb(static_cast<QRgb>(pixel)).lightness() > 128;
+    }));
     shoot(QStringLiteral("clipboard-settings-light.png"), window);
 }
 
