@@ -13,6 +13,7 @@
 #include "app/UI/OnboardingPermissionsView.hpp"
 #include "app/UI/SettingsWindowView.hpp"
 #include "core/Brand/AppBrand.hpp"
+#include "platform/FreedMemory.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -78,6 +79,9 @@ void QuillmoorAppDelegate::applicationDidFinishLaunching()
     coordinator_.launchModules();
     if (coordinator_.isShowingOnboarding())
         showOnboardingWindow();
+    // What the start read and let go (data files, the switcher drawn off screen) goes back
+    // to the system once the first turns after it are done: a tray program stays small.
+    FreedMemory::returnSoon();
 }
 
 void QuillmoorAppDelegate::applicationWillTerminate()
