@@ -268,7 +268,7 @@ void QuickNotesModuleRuntime::setOneThing(OneThingState state)
 void QuickNotesModuleRuntime::saveOneThing()
 {
     // A failure leaves the item changed in memory; the shell tells the user.
-    (void)context_.storage().saveOneThing(oneThing_);
+    context_.storage().saveOneThingLater(oneThing_);
 }
 
 void QuickNotesModuleRuntime::syncTrayItem()

@@ -93,6 +93,7 @@ GeneralPage::GeneralPage(AppCoordinator& coordinator, QWidget* parent)
     connect(&coordinator_, &AppCoordinator::launchAtLoginErrorChanged, this, &GeneralPage::refresh);
     connect(&coordinator_, &AppCoordinator::backupStatusIsErrorChanged, this, &GeneralPage::refresh);
     connect(&coordinator_, &AppCoordinator::isImportingBackupChanged, this, &GeneralPage::refresh);
+    connect(&coordinator_, &AppCoordinator::isExportingBackupChanged, this, &GeneralPage::refresh);
     connect(&coordinator_, &AppCoordinator::launchAtLoginChanged, this, &GeneralPage::refresh);
     connect(&coordinator_.localization(), &LocalizationManager::resolvedLanguageChanged, this, &GeneralPage::refresh);
     refresh();
@@ -109,13 +110,16 @@ void GeneralPage::refresh()
     else
         launchStatus_->setVisible(false);
 
-    // One backup operation at a time; the status line says an import is under way.
+    // One backup operation at a time; the status line says which is under way.
     const bool importing = coordinator_.isImportingBackup();
-    export_->setEnabled(!importing);
-    import_->setEnabled(!importing);
-    if (importing) {
+    const bool exporting = coordinator_.isExportingBackup();
+    export_->setEnabled(!importing && !exporting);
+    import_->setEnabled(!importing && !exporting);
+    if (importing || exporting) {
         backupStatus_->show(QStringLiteral("arrow.clockwise"),
-                            coordinator_.localization().string(QStringLiteral("ui.settings.importing_backup")),
+                            coordinator_.localization().string(importing
+                                                                   ? QStringLiteral("ui.settings.importing_backup")
+                                                                   : QStringLiteral("ui.settings.exporting_backup")),
                             QuietAppearance::colorOf(&QuietAppearance::secondary));
     } else if (const auto& message = coordinator_.backupStatusMessage()) {
         const bool isError = coordinator_.backupStatusIsError();

@@ -62,7 +62,7 @@ TEST_F(QuickLinkStoreTest, ChangesAreSavedAndReachThePalettesLinks)
     const QuickLinkItem added = makeLink("Added", "https://b.test");
     store().add(added);
     EXPECT_EQ(store().items().last(), added) << "appended unchanged";
-    EXPECT_EQ(h.seed.loadQuickLinks().last(), added);
+    EXPECT_EQ(h.onDisk().loadQuickLinks().last(), added);
     EXPECT_EQ(runtime().pinnedQuickLinks().last(), added);
 
     QuickLinkItem edited = added;
@@ -77,7 +77,7 @@ TEST_F(QuickLinkStoreTest, ChangesAreSavedAndReachThePalettesLinks)
     const QList<QuickLinkItem> once = store().items();
     store().resetToDefaults();
     EXPECT_EQ(titles(store().items()), titles(once));
-    EXPECT_EQ(titles(h.seed.loadQuickLinks()), titles(first));
+    EXPECT_EQ(titles(h.onDisk().loadQuickLinks()), titles(first));
 }
 
 TEST_F(QuickLinkStoreTest, AFailedSaveKeepsTheChangeAndSaysSoButUnknownUpdatesWriteNothing)
@@ -89,11 +89,11 @@ TEST_F(QuickLinkStoreTest, AFailedSaveKeepsTheChangeAndSaysSoButUnknownUpdatesWr
     EXPECT_FALSE(toast()) << "an update of a link no longer stored saves nothing";
 
     store().remove(QUuid::createUuid());
-    ASSERT_TRUE(toast()) << "a delete saves even when nothing went";
+    ASSERT_TRUE(waitUntil([&] { return toast().has_value(); })) << "a delete saves even when nothing went";
     EXPECT_TRUE(toast()->endsWith(QStringLiteral("The change holds until Quillmoor quits.")));
     EXPECT_TRUE(h.coordinator->toastManager().isWarning());
 
     store().add(makeLink("Kept", "https://kept.test"));
     EXPECT_EQ(titles(store().items()), (QStringList{"First", "Kept"})) << "the list in memory stays as edited";
-    EXPECT_NE(runtime().pinnedQuickLinks(), store().items()) << "the palette shows what the file holds";
+    EXPECT_EQ(runtime().pinnedQuickLinks(), store().items()) << "the palette shows the list in effect";
 }
