@@ -174,7 +174,6 @@ public:
 signals:
     void runtimesChanged(); // every write
     void isShowingOnboardingChanged(bool showing);
-    void isShowingCommandPaletteChanged(bool showing);
     void selectedSettingsDestinationChanged();
     void backupStatusMessageChanged();
     void backupStatusIsErrorChanged(bool isError);

@@ -97,6 +97,8 @@ signals:
     void systemDidWake();
     // The history database became available after start-up.
     void clipboardDBAttached();
+    // The palette opened or closed: what a module made for its search goes once it closes.
+    void isShowingCommandPaletteChanged(bool showing);
 };
 
 } // namespace qm

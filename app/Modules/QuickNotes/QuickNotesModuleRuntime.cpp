@@ -56,6 +56,8 @@ QuickNotesModuleRuntime::QuickNotesModuleRuntime(ModuleContext& context, QObject
     PlatformServices& platform = context.platform();
     panelController_ = std::make_unique<FloatingPanelController>(scratchpadConfiguration(), *platform.screens,
                                                                  *platform.panelWindowing);
+    // A fresh scratchpad at every opening: the one closed goes, with the layout of its page.
+    panelController_->releasesContentWhenDismissed = true;
     QPointer<QuickNotesModuleRuntime> self(this);
     panelController_->onDismiss = [self] {
         if (!self)

@@ -72,6 +72,8 @@ SnippetsModuleRuntime::SnippetsModuleRuntime(ModuleContext& context, QObject* pa
 {
     // The module's hot key toggles the picker.
     picker_->ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
+    // A fresh picker at every opening: the one closed goes.
+    picker_->releasesContentWhenDismissed = true;
     indexer_.setObjectName(QStringLiteral("Quillmoor snippet triggers"));
     indexer_.setMaxThreadCount(1);
     // A thread only while a list is indexed.

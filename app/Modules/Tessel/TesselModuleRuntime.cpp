@@ -67,6 +67,8 @@ TesselModuleRuntime::TesselModuleRuntime(ModuleContext& context, QObject* parent
         std::make_unique<FloatingPanelController>(overlayConfiguration(), *platform.screens, *platform.panelWindowing);
     // The module's hot key toggles the overlay; a preset's closes it and tiles.
     panelController_->ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
+    // A fresh overlay at every opening: the one closed goes.
+    panelController_->releasesContentWhenDismissed = true;
     previewController_ =
         std::make_unique<TesselPreviewWindowController>(*platform.screens, platform.panelWindowing.get());
 
@@ -89,6 +91,11 @@ TesselModuleRuntime::TesselModuleRuntime(ModuleContext& context, QObject* parent
                 setRegisteredPresetHotkeyIDs(ids);
             }
         });
+    // The palette's lowered preset texts are made again at its next opening.
+    connect(&context, &ModuleContext::isShowingCommandPaletteChanged, this, [this](bool showing) {
+        if (!showing)
+            paletteSearched_.reset();
+    });
     loadConfiguration();
 }
 

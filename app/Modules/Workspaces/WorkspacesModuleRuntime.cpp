@@ -47,8 +47,15 @@ WorkspacesModuleRuntime::WorkspacesModuleRuntime(ModuleContext& context, QObject
     room_.measureBeside(profiles_);
     // The module's hot key toggles the quick launcher.
     panelController_->ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
+    // A fresh launcher at every opening: the one closed goes.
+    panelController_->releasesContentWhenDismissed = true;
     connect(panelController_.get(), &FloatingPanelController::dismissed, this,
             &ModuleRuntimeProtocol::controlCenterStateChanged);
+    // The palette's texts of tens of thousands of profiles are made again at its next opening.
+    connect(&context, &ModuleContext::isShowingCommandPaletteChanged, this, [this](bool showing) {
+        if (!showing)
+            paletteTexts_.reset();
+    });
 }
 
 WorkspacesModuleRuntime::~WorkspacesModuleRuntime()
