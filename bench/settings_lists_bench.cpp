@@ -30,7 +30,7 @@
 #include "app/UI/Settings/ModulePage.hpp"
 #include "app/UI/SettingsWindowView.hpp"
 #include "bench/BenchCoordinator.hpp"
-#include "bench/FullStore.hpp"
+#include "bench/FullStores.hpp"
 #include "bench/HeldMemory.hpp"
 #include "bench/ListItems.hpp"
 #include "bench/PanelBench.hpp"
@@ -52,43 +52,8 @@ using namespace qm::bench;
 
 namespace {
 
-constexpr int profileCount = 25'000;
-constexpr int linkCount = 25'000;
-
-// The most applications the settings file takes in its list of those kept out.
-QStringList fullestExclusions(const PortableStorage& storage)
-{
-    QStringList apps;
-    const auto most = static_cast<int>(PortableStorage::fileSizeLimit(PortableStorage::appSettingsFilename) / 16);
-    for (int i = 0; i < most; ++i)
-        apps << excludedApp(i);
-    AppSettings settings = storage.loadAppSettings();
-    const int count = fullestCount(most, [&](int n) {
-        settings.clipboardExcludedApps = apps.first(n);
-        return storage.fitsInFile(PortableStorage::appSettingsFilename, settings);
-    });
-    return apps.first(count);
-}
-
-template <typename T> QList<T> numbered(int count, T (*make)(int))
-{
-    QList<T> items;
-    for (int i = 0; i < count; ++i)
-        items << make(i);
-    return items;
-}
-
-// Seven note pages as full as a page may be.
-QList<QuickNotePage> fullNotePages()
-{
-    QList<QuickNotePage> pages = QuickNotePage::defaultPages();
-    const QString text = QStringLiteral("Notes on the week, and a few words more. ")
-                             .repeated(TextLimits::longText / 41 + 1)
-                             .first(TextLimits::longText);
-    for (QuickNotePage& page : pages)
-        page.content = text;
-    return pages;
-}
+constexpr int profileCount = FullStores::profileCount;
+constexpr int linkCount = FullStores::linkCount;
 
 // One change of a page's list, made as its controls make it, on the page shown.
 struct Edit {
@@ -317,28 +282,12 @@ private:
     QList<TesselPreset> presets_;
     QList<WorldClockZone> zones_;
     QStringList exclusions_;
-    // No network: the rates stay the offline ones.
     bench::BenchCoordinator desk_{[this](const QString& data) {
-        qputenv("QUILLMOOR_RATES_URL", "http://127.0.0.1:9");
-        PortableStorage seed(data);
-        snippets_ =
-            fullestList<TextSnippet>(seed, PortableStorage::snippetsFilename, &snippet, TextSnippet::leastFileBytes);
-        presets_ = fullestList<TesselPreset>(seed, PortableStorage::tesselPresetsFilename, &preset,
-                                             TesselPreset::leastFileBytes);
-        zones_ = fullestList<WorldClockZone>(seed, PortableStorage::worldClockZonesFilename, &zone,
-                                             WorldClockZone::leastFileBytes);
-        exclusions_ = fullestExclusions(seed);
-        const QList<WorkspaceProfile> profiles = numbered(profileCount, &profile);
-        const QList<QuickLinkItem> links = numbered(linkCount, &link);
-        if (!seed.fitsInFile(PortableStorage::workspacesFilename, profiles)
-            || !seed.fitsInFile(PortableStorage::quickLinksFilename, links))
-            qFatal("the profiles or the links do not fit in their files");
-        AppSettings settings = seed.loadAppSettings();
-        settings.clipboardExcludedApps = exclusions_;
-        if (seed.saveSnippets(snippets_) || seed.saveTesselPresets(presets_) || seed.saveWorldClockZones(zones_)
-            || seed.saveWorkspaces(profiles) || seed.saveQuickLinks(links) || seed.saveAppSettings(settings)
-            || seed.saveQuickNotes(fullNotePages()))
-            qFatal("a list file does not take its list");
+        FullStores full = FullStores::fill(data);
+        snippets_ = std::move(full.snippets);
+        presets_ = std::move(full.presets);
+        zones_ = std::move(full.zones);
+        exclusions_ = std::move(full.exclusions);
     }};
     std::unique_ptr<SettingsWindowView> window_;
     std::vector<ListPage> pages_;
