@@ -59,7 +59,10 @@ QWidget* metricCell(const QString& title, QuietLabel* value, QWidget* parent)
     auto* layout = new QVBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(new QuietLabel(title, 10.5, QFont::Normal, &QuietAppearance::secondary, cell));
+    auto* heading = new QuietLabel(title, 10.5, QFont::Normal, &QuietAppearance::secondary, cell);
+    // Shown whole as the figure under it: a few words, not squeezed into an ellipsis.
+    heading->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout->addWidget(heading);
     value->setParent(cell);
     layout->addWidget(value);
     return cell;
