@@ -13,13 +13,12 @@
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkStore.hpp"
 #include "bench/BenchFigures.hpp"
+#include "bench/DesktopProgram.hpp"
 #include "bench/FullStore.hpp"
 #include "bench/ListItems.hpp"
 #include "bench/PanelBench.hpp"
-#include "platform/FreedMemory.hpp"
 #include "tests/support/FileStates.hpp"
 #include "tests/support/ProgramDependencies.hpp"
-#include "tests/support/TempDataHome.hpp"
 
 #include <QApplication>
 #include <cstdio>
@@ -107,12 +106,8 @@ bool timeKeys(const Launcher& launcher, const std::string& links)
 
 int main(int argc, char** argv)
 {
-    bench::ensureDesktop(argc, argv, __FILE__);
-    FreedMemory::handBackLargeBlocksWhenFreed(); // as the program starts
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    test::TempDataHome home;
-    const QString base = home.path(QStringLiteral("Quillmoor"));
+    const bench::DesktopProgram program(argc, argv, __FILE__);
+    const QString base = program.dataFolder();
     PortableStorage seed(base);
     const QList<QuickLinkItem> links = bench::fullestList<QuickLinkItem>(seed, PortableStorage::quickLinksFilename,
                                                                          &foldered, QuickLinkItem::leastFileBytes);

@@ -21,13 +21,13 @@
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/SettingsWindowView.hpp"
 #include "bench/BenchFigures.hpp"
+#include "bench/DesktopProgram.hpp"
 #include "bench/FullStore.hpp"
 #include "bench/PanelBench.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/FreedMemory.hpp"
 #include "tests/support/FileStates.hpp"
 #include "tests/support/ProgramDependencies.hpp"
-#include "tests/support/TempDataHome.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -257,12 +257,8 @@ bool measureMemory(Page& page, const std::string& items)
 
 int main(int argc, char** argv)
 {
-    bench::ensureDesktop(argc, argv, __FILE__);
-    FreedMemory::handBackLargeBlocksWhenFreed(); // as the program starts
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    test::TempDataHome home;
-    const QString base = home.path(QStringLiteral("Quillmoor"));
+    const bench::DesktopProgram program(argc, argv, __FILE__);
+    const QString base = program.dataFolder();
     PortableStorage seed(base);
     if (seed.saveWorkspaces(
             {profileOf(QStringLiteral("Everything"), itemCount), profileOf(QStringLiteral("A few"), screenful)})

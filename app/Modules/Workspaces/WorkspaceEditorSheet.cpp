@@ -270,14 +270,7 @@ QWidget* WorkspaceEditorSheet::buildURLsCard()
     connect(add, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::appendURL);
     input->addWidget(add);
     column->addLayout(input);
-    urls_ = new RecycledRowColumn(
-        [this](QWidget* parent) { return makeTextRow(Qt::ElideRight, &WorkspaceEditorSheet::removeURL, parent); },
-        [this](QWidget* row, int item) {
-            // A list shorter since is shown whole again at once.
-            if (item < draft_.urls.size())
-                static_cast<WorkspaceEditorTextRow*>(row)->showText(draft_.urls.at(item));
-        },
-        rowSpacing, card);
+    urls_ = makeTextList(&WorkspaceProfile::urls, Qt::ElideRight, &WorkspaceEditorSheet::removeURL, card);
     column->addWidget(urls_);
     return card;
 }
@@ -303,24 +296,28 @@ QWidget* WorkspaceEditorSheet::buildFilesCard()
     noFiles_ = new QuietLabel(services_.texts.string(QStringLiteral("module.workspaces.editor.no_files")), 11.5,
                               QFont::Normal, &QuietAppearance::tertiary, card);
     column->addWidget(noFiles_);
-    files_ = new RecycledRowColumn(
-        [this](QWidget* parent) { return makeTextRow(Qt::ElideMiddle, &WorkspaceEditorSheet::removeFile, parent); },
-        [this](QWidget* row, int item) {
-            if (item < draft_.files.size())
-                static_cast<WorkspaceEditorTextRow*>(row)->showText(draft_.files.at(item));
-        },
-        rowSpacing, card);
+    files_ = makeTextList(&WorkspaceProfile::files, Qt::ElideMiddle, &WorkspaceEditorSheet::removeFile, card);
     column->addWidget(files_);
     return card;
 }
 
-WorkspaceEditorTextRow* WorkspaceEditorSheet::makeTextRow(Qt::TextElideMode elide,
-                                                          void (WorkspaceEditorSheet::*remove)(const QString&),
-                                                          QWidget* parent)
+RecycledRowColumn* WorkspaceEditorSheet::makeTextList(QStringList WorkspaceProfile::*entries, Qt::TextElideMode elide,
+                                                      void (WorkspaceEditorSheet::*remove)(const QString&),
+                                                      QWidget* card)
 {
-    auto* row = new WorkspaceEditorTextRow(services_.texts, elide, rowTextWidth, parent);
-    connect(row, &WorkspaceEditorTextRow::removeRequested, this, remove);
-    return row;
+    return new RecycledRowColumn(
+        [this, elide, remove](QWidget* parent) {
+            auto* row = new WorkspaceEditorTextRow(services_.texts, elide, rowTextWidth, parent);
+            connect(row, &WorkspaceEditorTextRow::removeRequested, this, remove);
+            return row;
+        },
+        [this, entries](QWidget* row, int item) {
+            const QStringList& listed = draft_.*entries;
+            // A list shorter since is shown whole again at once.
+            if (item < listed.size())
+                static_cast<WorkspaceEditorTextRow*>(row)->showText(listed.at(item));
+        },
+        rowSpacing, card);
 }
 
 WorkspaceEditorAppRow* WorkspaceEditorSheet::makeAppRow(QWidget* parent)

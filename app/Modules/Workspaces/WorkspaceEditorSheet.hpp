@@ -24,7 +24,6 @@ class QuietLabel;
 class RecycledRowColumn;
 class SoftWarningToastManager;
 class WorkspaceEditorAppRow;
-class WorkspaceEditorTextRow;
 
 // The sheet in which one workspace profile is built: its name, its own hot key, the
 // applications with one window layout each, the web addresses and the files and
@@ -111,8 +110,10 @@ private:
     QWidget* buildURLsCard();
     QWidget* buildFilesCard();
     WorkspaceEditorAppRow* makeAppRow(QWidget* parent);
-    WorkspaceEditorTextRow* makeTextRow(Qt::TextElideMode elide, void (WorkspaceEditorSheet::*remove)(const QString&),
-                                        QWidget* parent);
+    // The rows of the addresses or paths `entries` of the draft, shortened as `elide` says,
+    // each removed by `remove`.
+    RecycledRowColumn* makeTextList(QStringList WorkspaceProfile::*entries, Qt::TextElideMode elide,
+                                    void (WorkspaceEditorSheet::*remove)(const QString&), QWidget* card);
     void bindAppRow(QWidget* row, int item);
     // Each list shows its entries of the draft anew: as many rows, those in view bound again.
     void showApps();
