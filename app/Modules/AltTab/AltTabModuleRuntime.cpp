@@ -13,6 +13,7 @@
 #include "core/Storage/AppSettings.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/DesktopLauncher.hpp"
+#include "platform/FreedMemory.hpp"
 #include "platform/PreferenceStore.hpp"
 
 #include <QApplication>
@@ -103,6 +104,7 @@ AltTabModuleRuntime::AltTabModuleRuntime(ModuleContext& context, QObject* parent
     panelController_->onDismiss = [self] {
         if (self) {
             self->cleanupSession();
+            self->letGoOfPictures();
         }
     };
     // An Alt released before the grab took hold would otherwise leave the switcher open.
@@ -651,6 +653,20 @@ void AltTabModuleRuntime::dismissSwitcher()
 {
     panelController_->dismiss();
     cleanupSession();
+}
+
+void AltTabModuleRuntime::letGoOfPictures()
+{
+    // Out of sight at last (after the fade): the cards go, and every picture with them, then
+    // what the allocator kept of them; over a thousand windows that is hundreds of
+    // megabytes. The list stays until the next opening, with its titles and icons.
+    panelController_->setContent(nullptr);
+    for (const auto& entry : std::as_const(windows_)) {
+        if (!entry->thumbnail().isNull()) {
+            entry->setThumbnail(QImage());
+        }
+    }
+    FreedMemory::returnSoon();
 }
 
 void AltTabModuleRuntime::cleanupSession()

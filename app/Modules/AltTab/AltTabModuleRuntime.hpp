@@ -129,6 +129,7 @@ private:
     void handleFlagsChanged(Qt::KeyboardModifiers flags);
     bool handleKeyPress(const QKeyEvent& key);
     void cleanupSession();
+    void letGoOfPictures();
     void startThumbnails();
     void cancelThumbnails();
     void followLiveThumbnails();

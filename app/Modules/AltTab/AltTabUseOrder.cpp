@@ -1,5 +1,7 @@
 #include "app/Modules/AltTab/AltTabUseOrder.hpp"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace qm {
@@ -14,9 +16,15 @@ void AltTabUseOrder::noteUse(WindowID window)
 
 void AltTabUseOrder::sort(AltTabWindowList& windows) const
 {
-    const auto rank = [this](const std::shared_ptr<AltTabWindowEntry>& entry) {
-        const qsizetype at = used_.indexOf(entry->windowID());
-        return at < 0 ? used_.size() : at;
+    // Each window's place looked up once, not searched for at each comparison: over a
+    // thousand windows used, that search was most of the opening.
+    QHash<WindowID, qsizetype> places;
+    places.reserve(used_.size());
+    for (qsizetype i = 0; i < used_.size(); ++i) {
+        places.insert(used_[i], i);
+    }
+    const auto rank = [&](const std::shared_ptr<AltTabWindowEntry>& entry) {
+        return places.value(entry->windowID(), used_.size());
     };
     std::stable_sort(windows.begin(), windows.end(),
                      [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
@@ -24,7 +32,8 @@ void AltTabUseOrder::sort(AltTabWindowList& windows) const
 
 void AltTabUseOrder::keepOnly(const QList<WindowID>& existing)
 {
-    used_.removeIf([&existing](WindowID window) { return !existing.contains(window); });
+    const QSet<WindowID> kept(existing.cbegin(), existing.cend());
+    used_.removeIf([&kept](WindowID window) { return !kept.contains(window); });
 }
 
 } // namespace qm

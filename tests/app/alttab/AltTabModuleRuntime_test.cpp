@@ -367,6 +367,41 @@ TEST_F(AltTabRuntime, ThumbnailsAreReadOnlyWhenWantedAndReadableAndANewOpeningCa
     EXPECT_FALSE(desk.thumbnails->isRetainingContents());
 }
 
+// What the switcher read goes when it closes: its cards and every picture (hundreds of
+// megabytes over a thousand windows); a window closed while it shows is let go at once,
+// though its picture was still being read.
+TEST_F(AltTabRuntime, TheSwitcherLetsGoOfItsPicturesWhenItClosesAndOfAClosedWindowAtOnce)
+{
+    addWindows(3);
+    openWithHotkey();
+    const WindowThumbnails::Content content = {{1, QSize(800, 600)}, {2, QSize(800, 600)}, {3, QSize(800, 600)}};
+    desk.thumbnails->answerContent(0, content);
+    ASSERT_EQ(desk.thumbnails->pendingCaptures(), 3);
+    // Q on the selected window while its picture is still being read.
+    const std::weak_ptr<AltTabWindowEntry> closed = desk.runtime().windows()[1];
+    desk.press(Qt::Key_Q);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.expired()) << "nothing keeps a closed window's entry";
+    desk.thumbnails->answerAllCaptures(Qt::red);
+    for (const auto& entry : desk.runtime().windows()) {
+        EXPECT_FALSE(entry->thumbnail().isNull()) << entry->windowTitle().toStdString();
+    }
+
+    desk.press(Qt::Key_Escape);
+    ASSERT_TRUE(desk.panelGone());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(desk.view(), nullptr) << "the cards are gone";
+    EXPECT_EQ(desk.windowTitles(), (QStringList{QStringLiteral("W3"), QStringLiteral("W1")}));
+    for (const auto& entry : desk.runtime().windows()) {
+        EXPECT_TRUE(entry->thumbnail().isNull()) << entry->windowTitle().toStdString();
+    }
+
+    // The next opening reads them again.
+    openWithHotkey();
+    ASSERT_NE(desk.view(), nullptr);
+    EXPECT_EQ(desk.thumbnails->contentRequests().size(), 2u);
+}
+
 TEST_F(AltTabRuntime, PaletteListsTheModuleAloneForNoQueryElseMatchingWindowsAmongTheFirstTwelve)
 {
     for (int i = 1; i <= 13; ++i) {
