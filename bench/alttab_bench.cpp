@@ -6,11 +6,12 @@
 //    window for contrast;
 //  - twenty 1920 × 1080 thumbnails read, scaled and shown: budget 300 ms, with the
 //    longest stretch the UI thread was busy meanwhile: budget 16 ms;
+//  - CPU used in two idle seconds with the module running and the switcher closed;
 //  - Alt+Tab over 1,000 windows, from the keys entering the X server (XTest) to the panel
 //    mapped and painted: budget 100 ms; the program's resident memory 5 s after the
 //    switcher closed, every picture read before: budget within 20 MB of before it opened
-//    (and, for information, while it showed and once those windows are gone);
-//  - CPU used in two idle seconds with the module running and the switcher closed.
+//    (and, for information, while it showed and once those windows are gone); `--many`
+//    runs only this one.
 
 #include "DesktopBench.hpp"
 #include "app/App/AppCoordinator.hpp"
@@ -333,10 +334,11 @@ void manyWindows(Rig& rig)
                 [&] { return watch.painted && panel->windowHandle() && panel->windowHandle()->isExposed(); });
             shown.push_back(clock.nsecsElapsed() / 1e6);
             qApp->removeEventFilter(&watch);
+            // The rest are listed while it shows, then their pictures read: the most it holds.
+            runEventsUntil([&] { return rig.runtime().isListed(); });
             if (!painted || rig.listed() != count) {
                 std::printf("alttab: the switcher did not show %d windows (%d listed)\n", count, rig.listed());
             }
-            // Every picture read before it closes: the most it can hold.
             qm::AltTabThumbnailCapture* capture = rig.runtime().thumbnailCapture();
             runEventsUntil([&] { return !capture || capture->isFinished(); }, 120000);
             open.push_back(qm::bench::residentMiB() - before);
@@ -391,8 +393,8 @@ int main(int argc, char** argv)
         switcherOpening(rig);
         listing(rig);
         thumbnails(rig);
+        idle(rig);
     }
     manyWindows(rig);
-    idle(rig);
     return 0;
 }

@@ -14,20 +14,17 @@ void AltTabUseOrder::noteUse(WindowID window)
     used_.prepend(window);
 }
 
-void AltTabUseOrder::sort(AltTabWindowList& windows) const
+void AltTabUseOrder::sort(QList<WindowID>& windows) const
 {
-    // Each window's place looked up once, not searched for at each comparison: over a
-    // thousand windows used, that search was most of the opening.
+    // Each window's place looked up, not searched for at each comparison: a thousand
+    // windows used would take a thousand steps a comparison.
     QHash<WindowID, qsizetype> places;
     places.reserve(used_.size());
     for (qsizetype i = 0; i < used_.size(); ++i) {
         places.insert(used_[i], i);
     }
-    const auto rank = [&](const std::shared_ptr<AltTabWindowEntry>& entry) {
-        return places.value(entry->windowID(), used_.size());
-    };
-    std::stable_sort(windows.begin(), windows.end(),
-                     [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+    const auto rank = [&](WindowID window) { return places.value(window, used_.size()); };
+    std::stable_sort(windows.begin(), windows.end(), [&](WindowID a, WindowID b) { return rank(a) < rank(b); });
 }
 
 void AltTabUseOrder::keepOnly(const QList<WindowID>& existing)

@@ -77,6 +77,7 @@ void AltTabWindowCard::followEntry()
         update();
     });
     connect(entry_.get(), &AltTabWindowEntry::isMinimizedChanged, this, qOverload<>(&QWidget::update));
+    connect(entry_.get(), &AltTabWindowEntry::appIconChanged, this, qOverload<>(&QWidget::update));
 }
 
 int AltTabWindowCard::preferredHeight() { return heightWithWell(wellHeight); }

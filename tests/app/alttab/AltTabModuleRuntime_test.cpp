@@ -402,6 +402,36 @@ TEST_F(AltTabRuntime, TheSwitcherLetsGoOfItsPicturesWhenItClosesAndOfAClosedWind
     EXPECT_EQ(desk.thumbnails->contentRequests().size(), 2u);
 }
 
+// Over a thousand windows the panel shows once the first few are described and the rest
+// follow while keys act; only the icons of the cards in view are read, and the palette
+// describes only as far as the windows it offers.
+TEST_F(AltTabRuntime, OverAThousandWindowsThePanelShowsBeforeAllAreDescribedAndReadsOnlyWhatItShows)
+{
+    addWindows(1000);
+    openWithHotkey();
+    EXPECT_LE(desk.h.windows->snapshotWindows(), 64) << "described before the panel showed";
+    EXPECT_LT(desk.runtime().windows().size(), 1000);
+    EXPECT_LE(desk.h.windows->iconReads(), 16);
+    desk.press(Qt::Key_Tab);
+    EXPECT_EQ(desk.runtime().selectedIndex(), 2);
+    ASSERT_TRUE(waitUntil([&] { return desk.runtime().windows().size() == 1000; }));
+    const QStringList titles = desk.windowTitles();
+    EXPECT_EQ(titles.first(), QStringLiteral("W1000"));
+    EXPECT_EQ(titles.last(), QStringLiteral("W1"));
+    EXPECT_EQ(desk.h.windows->snapshotWindows(), 1000) << "each described once";
+    EXPECT_LE(desk.h.windows->iconReads(), 16) << "no icon beyond the cards shown";
+    // The pictures are read once every window is listed.
+    ASSERT_EQ(desk.thumbnails->contentRequests().size(), 1u);
+    EXPECT_EQ(desk.thumbnails->contentRequests()[0].windows.size(), 1000);
+    desk.press(Qt::Key_Escape);
+    ASSERT_TRUE(desk.panelGone());
+
+    const int described = desk.h.windows->snapshotWindows();
+    const QList<CommandPaletteItem> items = desk.runtime().commandPaletteItems(QStringLiteral("w99"));
+    EXPECT_EQ(items.size(), 10); // W999 to W990 of the first twelve, W1000 to W989
+    EXPECT_LE(desk.h.windows->snapshotWindows() - described, 32);
+}
+
 TEST_F(AltTabRuntime, PaletteListsTheModuleAloneForNoQueryElseMatchingWindowsAmongTheFirstTwelve)
 {
     for (int i = 1; i <= 13; ++i) {

@@ -109,6 +109,7 @@ TEST_F(SwitcherView, OverAThousandWindowsOnlyTheCardsInViewExistEachShowingTheWi
     QWidget* viewport = view->grid()->viewport();
     QScrollBar* bar = view->grid()->verticalScrollBar();
     ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return desk.runtime().windows().size() == 1000; }));
     EXPECT_EQ(view->countText(), QStringLiteral("1000"));
     const auto cardsShow = [&](int selected) {
         const AltTabWindowList& windows = desk.runtime().windows();
