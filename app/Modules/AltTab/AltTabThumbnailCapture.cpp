@@ -17,13 +17,8 @@ QSize AltTabThumbnailCapture::outputSize(QSize frame)
 }
 
 AltTabThumbnailCapture::AltTabThumbnailCapture(WindowThumbnails& source, AltTabWindowList entries, QObject* parent)
-    : QObject(parent), source_(source)
-{
-    entries_.reserve(entries.size());
-    for (const auto& entry : std::as_const(entries)) {
-        entries_ << entry;
-    }
-}
+    : QObject(parent), source_(source), entries_(entries.cbegin(), entries.cend())
+{ }
 
 void AltTabThumbnailCapture::start()
 {
