@@ -132,7 +132,8 @@ TEST(ClipboardImageFiles, OnlyAPlainFileOfTheFolderThatDecodesIsShownOrPasted)
     };
 
     ClipboardImageLoader& images = desk.runtime().images();
-    ClipboardPreviewPane pane(desk.store(), images, desk.h.coordinator->localization(), {});
+    ClipboardPreviewPane pane(desk.store(), images, desk.runtime().applicationNames(),
+                              desk.h.coordinator->localization(), {});
     pane.resize(360, 360);
     pane.show();
     const QSize thumbnail(40, 40);
