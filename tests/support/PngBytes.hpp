@@ -90,6 +90,27 @@ inline QByteArray rgbPng(QSize size, double grainyShare = 0)
         + pngChunk("IEND", {});
 }
 
+// An interlaced RGB picture of `size`, its rows pass by pass as Adam7 orders them, each
+// filtered "none"; a gradient, so that every pass has something of its own.
+inline QByteArray interlacedRgbPng(QSize size)
+{
+    // Each pass's first column and row, and its steps across and down.
+    constexpr int adam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                 {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    QByteArray pixels;
+    for (const auto& [x0, y0, dx, dy] : adam7) {
+        if (x0 >= size.width() || y0 >= size.height())
+            continue;
+        for (int y = y0; y < size.height(); y += dy) {
+            pixels += '\0';
+            for (int x = x0; x < size.width(); x += dx)
+                pixels += QByteArray(1, static_cast<char>(x * 7)) + static_cast<char>(y * 5) + static_cast<char>(x + y);
+        }
+    }
+    return pngSignature + pngChunk("IHDR", pngHeader(size, 2, true)) + pngChunk("IDAT", qCompress(pixels).mid(4))
+        + pngChunk("IEND", {});
+}
+
 // `png` with a header declaring `width` × `height`, its checksum right: only the size lies.
 inline QByteArray withDeclaredSize(QByteArray png, quint32 width, quint32 height)
 {
