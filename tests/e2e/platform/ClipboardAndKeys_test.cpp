@@ -375,6 +375,7 @@ TEST(X11ClipboardWrites, ATypeNotHeldIsRefusedAtOnceAndWhatIsHeldStillComes)
             waitUntil([&] { return XCheckTypedWindowEvent(x.display(), requestor, SelectionNotify, &answer); }));
         EXPECT_EQ(answer.xselection.target, x.atom(c.notHeld));
         EXPECT_EQ(answer.xselection.property, static_cast<Atom>(None)) << "refused, not sent to a property";
+        EXPECT_EQ(xclipPaste(c.notHeld), std::nullopt) << "xclip says the type is not there";
         EXPECT_FALSE(xclipPaste(c.held).value_or("").isEmpty());
     }
     XDestroyWindow(x.display(), requestor);
