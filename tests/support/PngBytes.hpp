@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <array>
 #include <cstdint>
+#include <zlib.h>
 
 namespace qm::test {
 
@@ -109,6 +110,32 @@ inline QByteArray interlacedRgbPng(QSize size)
     }
     return pngSignature + pngChunk("IHDR", pngHeader(size, 2, true)) + pngChunk("IDAT", qCompress(pixels).mid(4))
         + pngChunk("IEND", {});
+}
+
+// A grey PNG of `width` × `declaredRows` pixels whose image data holds only its first
+// `presentRows` rows, all black: gigabytes of pixels deflated a piece at a time into a few
+// megabytes, never held whole.
+inline QByteArray blackRowsPng(quint32 width, quint32 declaredRows, quint32 presentRows)
+{
+    const QByteArray row(1 + qsizetype(width), '\0');
+    QByteArray deflated;
+    QByteArray piece(1 << 16, Qt::Uninitialized);
+    z_stream stream{};
+    deflateInit(&stream, 1);
+    for (quint32 y = 0; y < presentRows; ++y) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        stream.avail_in = static_cast<uInt>(row.size());
+        const int flush = y + 1 == presentRows ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+            stream.avail_out = static_cast<uInt>(piece.size());
+            deflate(&stream, flush);
+            deflated.append(piece.constData(), piece.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return pngSignature + pngChunk("IHDR", pngHeader(QSize(int(width), int(declaredRows)), 0))
+        + pngChunk("IDAT", deflated) + pngChunk("IEND", {});
 }
 
 // `png` with a header declaring `width` × `height`, its checksum right: only the size lies.

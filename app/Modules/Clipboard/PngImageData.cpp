@@ -27,12 +27,15 @@ public:
     }
 
     bool complete() const { return pass_ == passes_.size(); }
+    bool checkedEnough() const { return seen_ >= PngImageData::mostUnpacked; }
+    // Nothing more to look at.
+    bool done() const { return complete() || checkedEnough(); }
     std::uint64_t seen() const { return seen_; }
 
     // Takes the next `size` unpacked bytes; the bytes past the last row are not looked at.
     std::optional<QString> take(const unsigned char* bytes, std::uint64_t size)
     {
-        while (size > 0 && !complete()) {
+        while (size > 0 && !done()) {
             if (!inRow_) {
                 if (*bytes > kLastFilter)
                     return QStringLiteral("a row at byte %1 of its image data begins with filter %2, which PNG lacks")
@@ -86,16 +89,14 @@ public:
     Inflation(const Inflation&) = delete;
     Inflation& operator=(const Inflation&) = delete;
 
-    bool ended() const { return ended_; }
-
-    // Unpacks the data of one chunk into `rows`, until they are complete or the stream ends.
+    // Unpacks the data of one chunk into `rows`, until they are done or the stream ends.
     std::optional<QString> feed(QByteArrayView data, Rows& rows)
     {
         if (!ready_)
             return QStringLiteral("its image data could not be unpacked (out of memory)");
         stream_.next_in = reinterpret_cast<const Bytef*>(data.data());
         stream_.avail_in = static_cast<uInt>(data.size());
-        while (stream_.avail_in > 0 && !ended_ && !rows.complete()) {
+        while (stream_.avail_in > 0 && !ended_ && !rows.done()) {
             stream_.next_out = buffer_->data();
             stream_.avail_out = static_cast<uInt>(buffer_->size());
             const int result = inflate(&stream_, Z_NO_FLUSH);
@@ -142,13 +143,13 @@ std::optional<QString> PngImageData::problem(QByteArrayView bytes)
     PngLayout::forEachChunk(bytes, [&](const PngLayout::Chunk& chunk) {
         if (checksumRefused(chunk))
             wrong = QStringLiteral("the checksum of its %1 chunk is wrong").arg(QLatin1StringView(chunk.type));
-        else if (chunk.type == "IDAT" && !rows.complete())
+        else if (chunk.type == "IDAT" && !rows.done())
             wrong = inflation.feed(chunk.data, rows);
         return !wrong;
     });
     if (wrong)
         return wrong;
-    if (!rows.complete())
+    if (!rows.done())
         return QStringLiteral("its image data unpacks to %1 bytes, short of the rows of the %2 × %3 pixels it declares")
             .arg(rows.seen())
             .arg(header.width)

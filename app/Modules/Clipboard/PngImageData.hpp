@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace qm {
@@ -14,6 +15,11 @@ namespace qm {
 // library's allocation limit turns a large picture away. It costs what unpacking does,
 // some 0.2 s for an 8K screenshot: not on the UI thread.
 namespace PngImageData {
+
+// The pixel data looked at, at most: an 8K picture of 16-bit RGBA rows is well within it,
+// while 32 MiB made to unpack at deflate's greatest ratio would hold the recorder for
+// minutes. Rows past it are taken as they come.
+inline constexpr std::uint64_t mostUnpacked = 512ULL * 1024 * 1024;
 
 // Why the bytes would not decode, for the log; nothing when they would.
 std::optional<QString> problem(QByteArrayView bytes);

@@ -4,6 +4,7 @@
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
 #include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
 #include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
+#include "app/Modules/Clipboard/PngImageData.hpp"
 #include "support/FileStates.hpp"
 #include "support/PngBytes.hpp"
 #include "support/TempDataHome.hpp"
@@ -278,6 +279,14 @@ TEST(ClipboardImageFiles, ACopiedPngIsKeptOnlyWhenItsImageDataHoldsItsPicture)
         desk.copyElsewhere(ClipboardContents::ofImage("image/png", c.png));
         EXPECT_EQ(desk.rowCount(), rows) << "without its text, nothing is recorded";
     }
+
+    // More pixel data declared than is looked at (1 GiB, its first 600 MiB there, all black):
+    // rows past what was looked at are taken as they come, and the copy is kept.
+    const QByteArray giant = blackRowsPng(65535, 16384, 9600);
+    ASSERT_GT(16384ULL * 65536, PngImageData::mostUnpacked);
+    ASSERT_LT(9600ULL * 65536, 2 * PngImageData::mostUnpacked);
+    desk.copyElsewhere(ClipboardContents::ofImage("image/png", giant));
+    EXPECT_EQ(desk.rows().value(0).imagePath, QDir(desk.blobFolder()).filePath(ClipboardImageBlob::fileName(giant)));
 }
 
 // A picture whose file was damaged since it was recorded pastes nothing and says so; the
