@@ -114,14 +114,14 @@ inline QByteArray interlacedRgbPng(QSize size)
 
 // A grey PNG of `width` × `declaredRows` pixels whose image data holds only its first
 // `presentRows` rows, all black: gigabytes of pixels deflated a piece at a time into a few
-// megabytes, never held whole.
-inline QByteArray blackRowsPng(quint32 width, quint32 declaredRows, quint32 presentRows)
+// megabytes, never held whole. At `level` 9 deflate packs them as tightly as it can.
+inline QByteArray blackRowsPng(quint32 width, quint32 declaredRows, quint32 presentRows, int level = 1)
 {
     const QByteArray row(1 + qsizetype(width), '\0');
     QByteArray deflated;
     QByteArray piece(1 << 16, Qt::Uninitialized);
     z_stream stream{};
-    deflateInit(&stream, 1);
+    deflateInit(&stream, level);
     for (quint32 y = 0; y < presentRows; ++y) {
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
         stream.avail_in = static_cast<uInt>(row.size());
