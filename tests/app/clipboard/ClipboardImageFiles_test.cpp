@@ -214,14 +214,7 @@ TEST(ClipboardImageFiles, ARecordedPictureOfAnySizePastesBackWhole)
 // came with it, or not at all. Pictures of every layout a decoder takes are kept.
 TEST(ClipboardImageFiles, ACopiedPngIsKeptOnlyWhenItsImageDataHoldsItsPicture)
 {
-    const auto ofFormat = [](QImage::Format format) {
-        QImage image(QSize(37, 23), format);
-        image.fill(Qt::darkCyan);
-        QByteArray png;
-        QBuffer buffer(&png);
-        image.save(&buffer, "PNG");
-        return png;
-    };
+    const auto ofFormat = [](QImage::Format format) { return pngOf(Qt::darkCyan, QSize(37, 23), format); };
     const auto assembled = [](QSize size, const QByteArray& rows) {
         return pngSignature + pngChunk("IHDR", pngHeader(size)) + pngChunk("IDAT", qCompress(rows).mid(4))
             + pngChunk("IEND", {});
