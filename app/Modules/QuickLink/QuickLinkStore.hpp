@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Storage/FileStamp.hpp"
 #include "core/Storage/ListFileRoom.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
 #include "core/Storage/SpareListBlock.hpp"
@@ -39,7 +40,8 @@ public:
     // category holds the trimmed, lower-cased search text.
     QList<QuickLinkItem> filteredItems() const;
 
-    // The stored list again (a missing or unreadable file gives the built-in links).
+    // The stored list again (a missing or unreadable file gives the built-in links). A file
+    // still as it was when read is not read again: the list in memory is what it holds.
     void reload();
     // Appended as given.
     bool add(const QuickLinkItem& item);
@@ -55,6 +57,10 @@ public:
 
     // Trimmed; "General" when nothing is left.
     static QString normalizedCategory(const QString& category);
+    // The search text as links are matched against it: trimmed and lower-cased.
+    static QString searchNeedle(const QString& query);
+    // Whether the chip `category` and the search `needle` keep `item`.
+    static bool keeps(const QuickLinkItem& item, const QString& category, const QString& needle);
 
 signals:
     void itemsChanged();
@@ -73,6 +79,8 @@ private:
     void persist();
 
     PortableStorage& storage_;
+    // The file as it was when items_ was read from it; none once items_ changed since.
+    std::optional<FileStamp> seen_;
     QList<QuickLinkItem> items_;
     // How large the file of the list is: an edit is tried against its limit by what it changes.
     ListFileRoom<QuickLinkItem> room_{PortableStorage::quickLinksFilename};
