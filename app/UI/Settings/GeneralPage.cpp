@@ -113,8 +113,7 @@ void GeneralPage::refresh()
     // One backup operation at a time; the status line says which is under way.
     const bool importing = coordinator_.isImportingBackup();
     const bool exporting = coordinator_.isExportingBackup();
-    export_->setEnabled(!importing && !exporting);
-    import_->setEnabled(!importing && !exporting);
+    setBackupButtonsEnabled(!importing && !exporting);
     if (importing || exporting) {
         backupStatus_->show(QStringLiteral("arrow.clockwise"),
                             coordinator_.localization().string(importing
@@ -129,6 +128,28 @@ void GeneralPage::refresh()
     } else {
         backupStatus_->setVisible(false);
     }
+}
+
+void GeneralPage::setBackupButtonsEnabled(bool enabled)
+{
+    if (export_->isEnabled() == enabled)
+        return;
+    QWidget* window = this->window();
+    if (!enabled) {
+        // A greyed-out button hands the focus on: a Tab after the export would start elsewhere.
+        QWidget* focused = window->focusWidget();
+        focusBeforeBackup_ = focused == export_ || focused == import_ ? focused : nullptr;
+        export_->setEnabled(false);
+        import_->setEnabled(false);
+        focusDuringBackup_ = window->focusWidget();
+        return;
+    }
+    export_->setEnabled(true);
+    import_->setEnabled(true);
+    if (focusBeforeBackup_ && window->focusWidget() == focusDuringBackup_)
+        focusBeforeBackup_->setFocus(Qt::OtherFocusReason);
+    focusBeforeBackup_ = nullptr;
+    focusDuringBackup_ = nullptr;
 }
 
 } // namespace qm

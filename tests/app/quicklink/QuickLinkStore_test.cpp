@@ -134,6 +134,7 @@ TEST_F(QuickLinkStoreTest, EachOpeningOfTheLauncherReadsTheLinksFileOnlyWhenItCh
     EXPECT_EQ(titles(store().items()), (QStringList{"First", "Second"})) << "a changed file is read again";
 
     store().add(makeLink("Third", "https://c.test"));
+    (void)h.onDisk(); // written beside the UI thread
     settled();
     FileReads afterTheChange(path);
     openAndClose();

@@ -297,6 +297,7 @@ TEST_F(Settings, BackupStatusLineShowsTheLastOutcome)
     EXPECT_EQ(status->currentColor(), QuietPalette::critical(window->palette()));
 
     ui.dialogs->saveAnswers.push_back(ui.home.path(QStringLiteral("out.quillmoor-backup.json")));
+    page<GeneralPage>()->exportButton()->setFocus();
     page<GeneralPage>()->exportButton()->click();
     // Written beside the UI thread: meanwhile the line says so and no other backup starts.
     EXPECT_EQ(status->message(), QStringLiteral("Exporting the backup…"));
@@ -304,6 +305,7 @@ TEST_F(Settings, BackupStatusLineShowsTheLastOutcome)
     EXPECT_FALSE(page<GeneralPage>()->exportButton()->isEnabled());
     ASSERT_TRUE(waitUntil([this] { return !coordinator->isExportingBackup(); }, 10000));
     EXPECT_TRUE(page<GeneralPage>()->exportButton()->isEnabled());
+    EXPECT_EQ(window->focusWidget(), page<GeneralPage>()->exportButton()) << "the keyboard is back on the button";
     EXPECT_EQ(status->message(), QStringLiteral("Backup saved successfully"));
     EXPECT_EQ(status->symbolName(), QStringLiteral("checkmark.circle"));
     EXPECT_EQ(status->currentColor(), QuietPalette::positive(window->palette()));
