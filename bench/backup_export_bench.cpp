@@ -10,6 +10,7 @@
 #include "bench/BenchCoordinator.hpp"
 #include "bench/BenchFigures.hpp"
 #include "bench/FullStores.hpp"
+#include "bench/KeptMemory.hpp"
 #include "bench/WidgetBenchMain.hpp"
 #include "platform/FreedMemory.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
@@ -49,18 +50,10 @@ private:
     BenchCoordinator desk_{[](const QString& data) { (void)FullStores::fill(data); }};
 };
 
-std::vector<double>& keptMiB()
+KeptMemory& kept()
 {
-    static std::vector<double> all;
-    return all;
-}
-
-// Runs the event loop for `ms`, as the program idles: what a moment later hands back runs.
-void idleFor(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    runEventsUntil([&] { return clock.elapsed() >= ms; }, ms + 1000);
+    static KeptMemory figure{"backup export: resident memory 5 s after beyond before", keptBudgetMiB, {}};
+    return figure;
 }
 
 void BM_ExportUIAnswerAndMemory(benchmark::State& state)
@@ -103,25 +96,11 @@ void BM_ExportUIAnswerAndMemory(benchmark::State& state)
         figures()["backup export: the UI thread away from its events at most"].budgetMs = answerBudgetMs;
 
         idleFor(settleMs);
-        const double kept = residentMiB() - before;
-        // In MiB, against a budget in MiB: printed as a figure of its own below.
-        keptMiB().push_back(kept);
+        kept().samplesMiB.push_back(residentMiB() - before);
     }
 }
 
 BENCHMARK(BM_ExportUIAnswerAndMemory)->Iterations(5)->Unit(benchmark::kMillisecond);
-
-int printKept()
-{
-    if (keptMiB().empty())
-        return 0;
-    const double mid = median(keptMiB());
-    const bool within = mid <= keptBudgetMiB;
-    std::printf("backup export: resident memory 5 s after beyond before: budget: median <= %.0f MiB, median: %.1f MiB "
-                "%s (%zu samples)\n",
-                keptBudgetMiB, mid, within ? "(within budget)" : "(OVER BUDGET)", keptMiB().size());
-    return within ? 0 : 1;
-}
 
 } // namespace
 
@@ -130,6 +109,6 @@ int main(int argc, char** argv)
     FreedMemory::handBackLargeBlocksWhenFreed();
     return runWidgetBenchmarks(argc, argv, [] {
         Shared<Fixture>::release();
-        return printMedians() + printKept() == 0 ? 0 : 2;
+        return printMedians() + kept().print() == 0 ? 0 : 2;
     });
 }

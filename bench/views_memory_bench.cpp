@@ -19,6 +19,7 @@
 #include "bench/BenchCoordinator.hpp"
 #include "bench/BenchFigures.hpp"
 #include "bench/FullStores.hpp"
+#include "bench/KeptMemory.hpp"
 #include "bench/PanelBench.hpp"
 #include "bench/WidgetBenchMain.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
@@ -48,14 +49,6 @@ struct View {
     std::function<void()> openAndUse;
     std::function<void()> close;
 };
-
-// Runs the event loop for `ms`, as the program idles: what a moment later hands back runs.
-void idleFor(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    runEventsUntil([&] { return clock.elapsed() >= ms; }, ms + 1000);
-}
 
 // Dismisses a floating panel and waits for its fade and its content to go.
 void dismiss(FloatingPanelController& panel)
@@ -152,10 +145,10 @@ private:
     QuillmoorAppDelegate delegate_{desk_.coordinator()};
 };
 
-std::vector<double>& keptMiB()
+KeptMemory& kept()
 {
-    static std::vector<double> all;
-    return all;
+    static KeptMemory figure{"views round: resident memory 5 s after beyond before", keptBudgetMiB, {}};
+    return figure;
 }
 
 void BM_ViewsRoundMemory(benchmark::State& state)
@@ -173,24 +166,12 @@ void BM_ViewsRoundMemory(benchmark::State& state)
                 .samplesMs.push_back(residentMiB() - opening);
         }
         idleFor(settleMs);
-        keptMiB().push_back(residentMiB() - before);
+        kept().samplesMiB.push_back(residentMiB() - before);
     }
 }
 
 // One round a run, the first, as a user meets it: run the bench again for more samples.
 BENCHMARK(BM_ViewsRoundMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-int printKept()
-{
-    if (keptMiB().empty())
-        return 0;
-    const double mid = median(keptMiB());
-    const bool within = mid <= keptBudgetMiB;
-    std::printf("views round: resident memory 5 s after beyond before: budget: median <= %.0f MiB, median: %.1f MiB "
-                "%s (%zu samples)\n",
-                keptBudgetMiB, mid, within ? "(within budget)" : "(OVER BUDGET)", keptMiB().size());
-    return within ? 0 : 1;
-}
 
 } // namespace
 
@@ -198,7 +179,7 @@ int main(int argc, char** argv)
 {
     FreedMemory::handBackLargeBlocksWhenFreed();
     return runWidgetBenchmarks(argc, argv, [] {
-        const int status = printMedians() + printKept() == 0 ? 0 : 2;
+        const int status = printMedians() + kept().print() == 0 ? 0 : 2;
         Shared<Fixture>::release();
         return status;
     });
