@@ -9,23 +9,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QMimeDatabase>
-#include <QPixmap>
+#include <QPointer>
 
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace qm {
 
 namespace {
 
-constexpr int iconPixels = 64; // 32 points at twice the density
 constexpr int nameAttempts = 16;
 constexpr int maxBaseNameBytes = 200; // a file name holds at most 255 bytes
 
@@ -61,15 +61,6 @@ bool isOwnRegularFile(const QByteArray& path)
 {
     struct stat info { };
     return ::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid();
-}
-
-QIcon iconFromImage(const QImage& image)
-{
-    if (image.isNull()) {
-        return {};
-    }
-    return QIcon(
-        QPixmap::fromImage(image.scaled(iconPixels, iconPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 } // namespace
@@ -115,12 +106,21 @@ void FileShelfStore::setDropTargeted(bool targeted)
     }
 }
 
-void FileShelfStore::append(FileShelfItem item)
+void FileShelfStore::appendAll(QList<FileShelfItem> added)
 {
-    const QUuid id = item.id;
-    items_.append(std::move(item));
+    if (added.isEmpty()) {
+        return;
+    }
+    const int first = static_cast<int>(items_.size());
+    for (FileShelfItem& item : added) {
+        paths_.insert(item.path);
+        totalBytes_ += item.byteSize.value_or(0);
+        items_.append(std::move(item));
+    }
+    emit itemsAppended(first, static_cast<int>(added.size()));
+    emit itemsChanged();
     if (!selectedItemID_) {
-        selectedItemID_ = id;
+        selectedItemID_ = items_.at(first).id;
         emit selectedItemIDChanged();
     }
 }
@@ -135,43 +135,44 @@ void FileShelfStore::selectFirstIfSelectionLost()
 
 QString FileShelfStore::totalFormattedSize(const LocalizationManager& texts) const
 {
-    std::int64_t total = 0;
-    for (const FileShelfItem& item : items_) {
-        total += item.byteSize;
-    }
-    return ByteCountText::fileSize(total, texts);
+    return ByteCountText::fileSize(totalBytes_, texts);
 }
 
 // ------------------------------------------------------------------ adding
 
 int FileShelfStore::addFileURLs(const QList<QUrl>& urls)
 {
-    int added = 0;
+    QList<FileShelfItem> added;
+    QList<ShelfFileInspector::File> toInspect;
+    QSet<QString> inThisCall;
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile() || url.toLocalFile().isEmpty()) {
+        if (!url.isLocalFile()) {
             continue;
         }
-        const QString path = QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath());
-        const bool staged =
-            std::any_of(items_.cbegin(), items_.cend(), [&](const FileShelfItem& i) { return i.path == path; });
-        if (staged) {
+        const QString local = url.toLocalFile();
+        if (local.isEmpty()) {
             continue;
         }
+        // Only a relative path asks for the working folder.
+        const QString path = QDir::cleanPath(QDir::isAbsolutePath(local) ? local : QDir(local).absolutePath());
+        if (paths_.contains(path) || inThisCall.contains(path)) {
+            continue;
+        }
+        inThisCall.insert(path);
         FileShelfItem item;
         item.id = QUuid::createUuid();
         item.path = path;
-        item.displayName = QFileInfo(path).fileName();
-        item.byteSize = fileSize(path);
-        const bool image = isImagePath(path);
-        item.kind = image ? ShelfItemKind::image : ShelfItemKind::file;
-        item.icon = iconForPath(path, image);
-        append(std::move(item));
-        ++added;
+        item.displayName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+        item.kind = isImageName(item.displayName) ? ShelfItemKind::image : ShelfItemKind::file;
+        toInspect.append({item.id, path});
+        added.append(std::move(item));
     }
-    if (added > 0) {
-        emit itemsChanged();
+    const int count = static_cast<int>(added.size());
+    appendAll(std::move(added));
+    if (count > 0) {
+        inspect(std::move(toInspect), false);
     }
-    return added;
+    return count;
 }
 
 bool FileShelfStore::addImage(const QImage& image, const QString& preferredName)
@@ -192,11 +193,11 @@ bool FileShelfStore::addImage(const QImage& image, const QString& preferredName)
     if (!path) {
         return false;
     }
-    stageGenerated(*path, png.size(), ShelfItemKind::image, iconFromImage(image));
+    stageGenerated(*path, png.size(), ShelfItemKind::image);
     return true;
 }
 
-void FileShelfStore::stageGenerated(const QString& path, std::int64_t size, ShelfItemKind kind, QIcon icon)
+void FileShelfStore::stageGenerated(const QString& path, std::int64_t size, ShelfItemKind kind)
 {
     FileShelfItem item;
     item.id = QUuid::createUuid();
@@ -205,9 +206,8 @@ void FileShelfStore::stageGenerated(const QString& path, std::int64_t size, Shel
     item.byteSize = size;
     item.kind = kind;
     item.isTemporaryGeneratedFile = true;
-    item.icon = std::move(icon);
-    append(std::move(item));
-    emit itemsChanged();
+    item.type = kind == ShelfItemKind::image ? QStringLiteral("image/png") : QStringLiteral("text/plain");
+    appendAll({std::move(item)});
 }
 
 bool FileShelfStore::addText(const QString& text)
@@ -222,7 +222,7 @@ bool FileShelfStore::addText(const QString& text)
     if (!path) {
         return false;
     }
-    stageGenerated(*path, bytes.size(), ShelfItemKind::text, iconProvider_.icon(QFileInfo(*path)));
+    stageGenerated(*path, bytes.size(), ShelfItemKind::text);
     return true;
 }
 
@@ -271,38 +271,142 @@ QString FileShelfStore::textBaseName(const QString& text)
 void FileShelfStore::removeItem(const QUuid& id)
 {
     const int index = indexOf(id);
-    if (index < 0) {
+    if (index >= 0) {
+        removeAt({index});
+    }
+}
+
+void FileShelfStore::removeAt(const QList<int>& indexes)
+{
+    if (indexes.isEmpty()) {
         return;
     }
-    const FileShelfItem item = items_.takeAt(index);
-    deleteGeneratedFile(item);
+    for (const int index : indexes) {
+        const FileShelfItem& item = items_.at(index);
+        deleteGeneratedFile(item);
+        paths_.remove(item.path);
+        totalBytes_ -= item.byteSize.value_or(0);
+    }
+    // Runs of neighbours go at once, the last run first, so that each told index still
+    // names the item it did before.
+    qsizetype end = indexes.size();
+    while (end > 0) {
+        qsizetype start = end - 1;
+        while (start > 0 && indexes.at(start - 1) == indexes.at(start) - 1) {
+            --start;
+        }
+        const int first = indexes.at(start);
+        const int count = static_cast<int>(end - start);
+        items_.remove(first, count);
+        emit itemsRemoved(first, count);
+        end = start;
+    }
+    if (items_.isEmpty()) {
+        // What the removals left of the list's memory goes with it.
+        items_ = {};
+        paths_ = {};
+        totalBytes_ = 0;
+    }
     emit itemsChanged();
     selectFirstIfSelectionLost();
 }
 
 void FileShelfStore::clearAll()
 {
-    const bool hadItems = !items_.isEmpty();
-    for (const FileShelfItem& item : std::as_const(items_)) {
-        deleteGeneratedFile(item);
-    }
-    items_.clear();
-    if (hadItems) {
-        emit itemsChanged();
-    }
+    QList<int> all(items_.size());
+    std::iota(all.begin(), all.end(), 0);
+    removeAt(all);
     setSelectedItemID(std::nullopt);
 }
 
-int FileShelfStore::pruneMissingFiles()
+// ------------------------------------------------------------------ looking at the files
+
+void FileShelfStore::pruneMissingFiles()
 {
-    const qsizetype before = items_.size();
-    items_.removeIf([](const FileShelfItem& item) { return !QFileInfo::exists(item.path); });
-    const int removed = static_cast<int>(before - items_.size());
-    if (removed > 0) {
-        emit itemsChanged();
-        selectFirstIfSelectionLost();
+    if (pruneRunning_) {
+        pruneAgain_ = true;
+        return;
     }
-    return removed;
+    if (items_.isEmpty()) {
+        return;
+    }
+    QList<ShelfFileInspector::File> files;
+    files.reserve(items_.size());
+    for (const FileShelfItem& item : std::as_const(items_)) {
+        files.append({item.id, item.path});
+    }
+    pruneRunning_ = true;
+    inspect(std::move(files), true);
+}
+
+void FileShelfStore::inspect(QList<ShelfFileInspector::File> files, bool prune)
+{
+    ++checksRunning_;
+    QPointer<FileShelfStore> self(this);
+    inspector_.inspect(std::move(files), [self, prune](QList<ShelfFileInspector::Facts> found) {
+        if (!self) {
+            return;
+        }
+        --self->checksRunning_;
+        self->apply(found, prune);
+        if (prune) {
+            self->pruneRunning_ = false;
+            if (std::exchange(self->pruneAgain_, false)) {
+                self->pruneMissingFiles();
+            }
+        }
+    });
+}
+
+void FileShelfStore::apply(const QList<ShelfFileInspector::Facts>& found, bool prune)
+{
+    // Items may have come and gone since the look began: each fact finds its item by id.
+    QHash<QUuid, int> where;
+    where.reserve(items_.size());
+    for (int i = 0; i < items_.size(); ++i) {
+        where.insert(items_.at(i).id, i);
+    }
+    QList<int> gone;
+    bool updated = false;
+    for (const ShelfFileInspector::Facts& facts : found) {
+        const auto at = where.constFind(facts.id);
+        if (at == where.constEnd()) {
+            continue;
+        }
+        FileShelfItem& item = items_[*at];
+        if (!facts.exists && prune) {
+            gone.append(*at);
+            continue;
+        }
+        if (item.isTemporaryGeneratedFile) {
+            continue; // known from the bytes written
+        }
+        const std::optional<std::int64_t> size = facts.isFolder ? 0 : facts.size;
+        if (item.byteSize != size || item.isFolder != facts.isFolder || item.type != facts.type) {
+            setSize(item, size);
+            item.isFolder = facts.isFolder;
+            item.type = facts.type;
+            updated = true;
+        }
+    }
+    if (updated) {
+        emit itemsUpdated();
+    }
+    std::sort(gone.begin(), gone.end());
+    removeAt(gone);
+}
+
+void FileShelfStore::setSize(FileShelfItem& item, std::optional<std::int64_t> size)
+{
+    totalBytes_ += size.value_or(0) - item.byteSize.value_or(0);
+    item.byteSize = size;
+}
+
+void FileShelfStore::waitForChecks()
+{
+    while (checksRunning_ > 0) {
+        inspector_.waitForDone();
+    }
 }
 
 void FileShelfStore::purgeTempDirectory()
@@ -411,30 +515,22 @@ bool FileShelfStore::isImagePath(const QString& path)
     return std::any_of(ancestors.cbegin(), ancestors.cend(), [](const QString& a) { return a.startsWith(u"image/"); });
 }
 
-std::int64_t FileShelfStore::fileSize(const QString& path)
+bool FileShelfStore::isImageName(const QString& name) const
 {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) {
-        return 0;
+    // Image types are known by their extension: the answer for one serves every name
+    // that ends in it.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+    const auto known = imageSuffixes_.constFind(suffix);
+    if (known != imageSuffixes_.constEnd()) {
+        return *known;
     }
-    return info.size();
-}
-
-QIcon FileShelfStore::iconForPath(const QString& path, bool isImage) const
-{
-    if (isImage) {
-        QImageReader reader(path);
-        const QSize size = reader.size();
-        if (size.isValid() && (size.width() > iconPixels || size.height() > iconPixels)) {
-            // Decode only what the icon needs.
-            reader.setScaledSize(size.scaled(iconPixels, iconPixels, Qt::KeepAspectRatio));
-        }
-        const QIcon icon = iconFromImage(reader.read());
-        if (!icon.isNull()) {
-            return icon;
-        }
+    const bool image = isImagePath(suffix.isEmpty() ? name : QStringLiteral("a.") + suffix);
+    // A name without an extension may still match a pattern of its own.
+    if (!suffix.isEmpty()) {
+        imageSuffixes_.insert(suffix, image);
     }
-    return iconProvider_.icon(QFileInfo(path));
+    return image;
 }
 
 } // namespace qm
