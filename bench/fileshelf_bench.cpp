@@ -1,7 +1,7 @@
 // The file shelf's own work: the shake detector for one drag event (budget 1 µs), a drop
 // of 100 files staged and the panel painted with their rows (budget 100 ms), and the
-// preview of a 1 MiB text file loaded and painted (budget 50 ms). Medians of repeated
-// runs, offscreen.
+// preview of a 1 MiB text file read (beside the UI thread) and painted (budget 50 ms).
+// Medians of repeated runs, offscreen.
 #include "app/App/AppCoordinator.hpp"
 #include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
 #include "app/Modules/FileShelf/FileShelfPanelController.hpp"
@@ -127,6 +127,7 @@ void BM_PreviewOf1MiBText(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
         preview.setItems({path}, 0);
+        preview.waitForReading();
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         preview.repaint();
     }

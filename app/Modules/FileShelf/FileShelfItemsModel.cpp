@@ -81,7 +81,7 @@ QVariant FileShelfItemsModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return item->displayName;
+        return item->displayName();
     case Qt::DecorationRole:
         return icons_.icon(*item);
     case SizeRole:

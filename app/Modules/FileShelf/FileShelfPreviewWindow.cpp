@@ -210,6 +210,9 @@ FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing, const Localizat
     column->addWidget(textView_, 1);
     iconView_ = new IconView(surface);
     column->addWidget(iconView_, 1);
+    // Holds the content's place while the file is read.
+    emptyView_ = new QWidget(surface);
+    column->addWidget(emptyView_, 1);
 
     column->addWidget(new QuietDivider(0.45, surface));
     auto* footer = new QVBoxLayout();
@@ -370,6 +373,7 @@ void FileShelfPreviewWindow::present(const Reading& reading)
     imageView_->setVisible(content_ == Content::image);
     textView_->setVisible(content_ == Content::text);
     iconView_->setVisible(content_ == Content::other);
+    emptyView_->setVisible(content_ == Content::none);
     imageView_->update();
     details_->setText(detailsOf(reading).join(QStringLiteral(" · ")));
 }

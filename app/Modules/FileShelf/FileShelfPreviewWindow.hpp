@@ -106,6 +106,7 @@ private:
     QWidget* imageView_;
     PiecedPlainTextEdit* textView_;
     QWidget* iconView_;
+    QWidget* emptyView_;
     QuietLabel* details_;
     QuietLabel* place_;
     QStringList paths_;

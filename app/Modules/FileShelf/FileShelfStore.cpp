@@ -2,6 +2,7 @@
 
 #include "core/Engines/ByteCountText.hpp"
 #include "core/Engines/GraphemeScanner.hpp"
+#include "platform/FreedMemory.hpp"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -17,7 +18,6 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -27,6 +27,7 @@ namespace qm {
 namespace {
 
 constexpr int nameAttempts = 16;
+constexpr qsizetype manyItems = 1000;
 constexpr int maxBaseNameBytes = 200; // a file name holds at most 255 bytes
 
 QString uniquePart()
@@ -162,8 +163,7 @@ int FileShelfStore::addFileURLs(const QList<QUrl>& urls)
         FileShelfItem item;
         item.id = QUuid::createUuid();
         item.path = path;
-        item.displayName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-        item.kind = isImageName(item.displayName) ? ShelfItemKind::image : ShelfItemKind::file;
+        item.kind = isImageName(item.displayName()) ? ShelfItemKind::image : ShelfItemKind::file;
         toInspect.append({item.id, path});
         added.append(std::move(item));
     }
@@ -202,7 +202,6 @@ void FileShelfStore::stageGenerated(const QString& path, std::int64_t size, Shel
     FileShelfItem item;
     item.id = QUuid::createUuid();
     item.path = path;
-    item.displayName = QFileInfo(path).fileName();
     item.byteSize = size;
     item.kind = kind;
     item.isTemporaryGeneratedFile = true;
@@ -309,14 +308,34 @@ void FileShelfStore::removeAt(const QList<int>& indexes)
     }
     emit itemsChanged();
     selectFirstIfSelectionLost();
+    handBackMemoryAfter(indexes.size());
 }
 
 void FileShelfStore::clearAll()
 {
-    QList<int> all(items_.size());
-    std::iota(all.begin(), all.end(), 0);
-    removeAt(all);
+    if (!items_.isEmpty()) {
+        for (const FileShelfItem& item : std::as_const(items_)) {
+            deleteGeneratedFile(item);
+        }
+        const int count = static_cast<int>(items_.size());
+        // At once, not item by item: the program's end clears a shelf of thousands too.
+        items_ = {};
+        paths_ = {};
+        totalBytes_ = 0;
+        emit itemsRemoved(0, count);
+        emit itemsChanged();
+        handBackMemoryAfter(count);
+    }
     setSelectedItemID(std::nullopt);
+}
+
+void FileShelfStore::handBackMemoryAfter(qsizetype itemCount)
+{
+    // What a few thousand items freed (their paths, a drop's list, the facts read) goes
+    // back to the system rather than staying the program's for good.
+    if (itemCount >= manyItems) {
+        FreedMemory::returnSoon();
+    }
 }
 
 // ------------------------------------------------------------------ looking at the files
@@ -360,40 +379,41 @@ void FileShelfStore::inspect(QList<ShelfFileInspector::File> files, bool prune)
 
 void FileShelfStore::apply(const QList<ShelfFileInspector::Facts>& found, bool prune)
 {
-    // Items may have come and gone since the look began: each fact finds its item by id.
-    QHash<QUuid, int> where;
-    where.reserve(items_.size());
-    for (int i = 0; i < items_.size(); ++i) {
-        where.insert(items_.at(i).id, i);
+    // Items are only ever appended or removed, never moved: those the facts are about
+    // that are still staged stand in the facts' order, one after another, and only items
+    // staged since follow them. One pass over them finds each; a fact whose item has gone
+    // is passed over.
+    qsizetype at = 0;
+    qsizetype first = 0;
+    while (first < found.size() && (at = indexOf(found.at(first).id)) < 0) {
+        ++first;
     }
     QList<int> gone;
     bool updated = false;
-    for (const ShelfFileInspector::Facts& facts : found) {
-        const auto at = where.constFind(facts.id);
-        if (at == where.constEnd()) {
+    for (qsizetype i = first; i < found.size() && at < items_.size(); ++i) {
+        const ShelfFileInspector::Facts& facts = found.at(i);
+        if (items_.at(at).id != facts.id) {
             continue;
         }
-        FileShelfItem& item = items_[*at];
+        FileShelfItem& item = items_[at];
         if (!facts.exists && prune) {
-            gone.append(*at);
-            continue;
+            gone.append(static_cast<int>(at));
+        } else if (!item.isTemporaryGeneratedFile) { // generated ones are known from the bytes written
+            const std::optional<std::int64_t> size = facts.isFolder ? 0 : facts.size;
+            if (item.byteSize != size || item.isFolder != facts.isFolder || item.type != facts.type) {
+                setSize(item, size);
+                item.isFolder = facts.isFolder;
+                item.type = facts.type;
+                updated = true;
+            }
         }
-        if (item.isTemporaryGeneratedFile) {
-            continue; // known from the bytes written
-        }
-        const std::optional<std::int64_t> size = facts.isFolder ? 0 : facts.size;
-        if (item.byteSize != size || item.isFolder != facts.isFolder || item.type != facts.type) {
-            setSize(item, size);
-            item.isFolder = facts.isFolder;
-            item.type = facts.type;
-            updated = true;
-        }
+        ++at;
     }
     if (updated) {
         emit itemsUpdated();
     }
-    std::sort(gone.begin(), gone.end());
     removeAt(gone);
+    handBackMemoryAfter(found.size());
 }
 
 void FileShelfStore::setSize(FileShelfItem& item, std::optional<std::int64_t> size)

@@ -102,6 +102,7 @@ private:
     void inspect(QList<ShelfFileInspector::File> files, bool prune);
     void apply(const QList<ShelfFileInspector::Facts>& found, bool prune);
     void setSize(FileShelfItem& item, std::optional<std::int64_t> size);
+    void handBackMemoryAfter(qsizetype itemCount);
     std::optional<QString> writeGeneratedFile(const std::function<QString()>& makeName, const QByteArray& bytes);
     void deleteGeneratedFile(const FileShelfItem& item) const;
     bool isImageName(const QString& path) const;

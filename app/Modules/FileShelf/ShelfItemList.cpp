@@ -36,7 +36,7 @@ QString ShelfItemList::shownName(int row) const
 {
     const FileShelfItem* item = model_.itemAt(row);
     const QRect rect = visualRect(model_.index(row));
-    return item ? ShelfItemRowDelegate::shownName(item->displayName,
+    return item ? ShelfItemRowDelegate::shownName(item->displayName(),
                                                   ShelfItemRowDelegate::parts(rect, layoutDirection()).text.width())
                 : QString();
 }

@@ -160,7 +160,7 @@ TEST_F(FileShelfTest, DropsStageFilesElseTheFirstImageElseText)
     image.setText(QStringLiteral("alt text"));
     EXPECT_TRUE(panel().handleDroppedPasteboard(image));
     ASSERT_EQ(store().items().size(), 3);
-    EXPECT_TRUE(store().items().at(2).displayName.startsWith(QStringLiteral("Image-")));
+    EXPECT_TRUE(store().items().at(2).displayName().startsWith(QStringLiteral("Image-")));
 
     // Only TIFF bytes, as some applications offer a picture.
     QMimeData tiff;
@@ -173,13 +173,13 @@ TEST_F(FileShelfTest, DropsStageFilesElseTheFirstImageElseText)
     }());
     EXPECT_TRUE(panel().handleDroppedPasteboard(tiff));
     ASSERT_EQ(store().items().size(), 4);
-    EXPECT_TRUE(store().items().at(3).displayName.endsWith(QStringLiteral(".png")));
+    EXPECT_TRUE(store().items().at(3).displayName().endsWith(QStringLiteral(".png")));
 
     QMimeData text;
     text.setText(QStringLiteral("Call Ada\nabout the shelf"));
     EXPECT_TRUE(panel().handleDroppedPasteboard(text));
     ASSERT_EQ(store().items().size(), 5);
-    EXPECT_TRUE(store().items().at(4).displayName.startsWith(QStringLiteral("Call Ada-")));
+    EXPECT_TRUE(store().items().at(4).displayName().startsWith(QStringLiteral("Call Ada-")));
 
     // A link that is no file is kept as its text.
     QMimeData link;
@@ -366,7 +366,7 @@ TEST_F(FileShelfTest, TheTrayFollowsTheStore)
 
     click(*tray, 0, Part::remove);
     EXPECT_EQ(tray->rowCount(), 2);
-    EXPECT_EQ(store().items().at(0).displayName, QStringLiteral("b"));
+    EXPECT_EQ(store().items().at(0).displayName(), QStringLiteral("b"));
     tray->clearAllButton()->click();
     EXPECT_TRUE(tray->showsEmptyZone());
     EXPECT_FALSE(panel().isPreviewVisible());
@@ -451,7 +451,7 @@ TEST_F(FileShelfTest, TheTrayDrawsOnlyTheRowsOnScreenAndKeepsItsPlace)
     QApplication::processEvents();
     const QModelIndex after = list->indexAt(QPoint(5, 5));
     EXPECT_EQ(after.row(), top.row()) << "not taken back to the top";
-    EXPECT_EQ(after.data().toString(), store().items().at(after.row()).displayName);
+    EXPECT_EQ(after.data().toString(), store().items().at(after.row()).displayName());
 }
 
 TEST_F(FileShelfTest, AnArabicTrayIsMirrored)

@@ -214,5 +214,24 @@ TEST_F(FileShelfTest, StoppingForgetsTheItemsAndDeletesOnlyWhatTheShelfWrote)
     EXPECT_EQ(rt.stagedItemCount(), 0);
 }
 
+// The program's end deletes what the shelf wrote, as a stop does, and never the user's own
+// files; it leaves the staged items to the process's end rather than unstage them one
+// view at a time.
+TEST_F(FileShelfTest, TheProgramsEndDeletesOnlyWhatTheShelfWrote)
+{
+    FileShelfModuleRuntime& rt = started();
+    const QUrl mine = userFile(QStringLiteral("mine.txt"));
+    store().addFileURLs({mine});
+    ASSERT_TRUE(store().addText(QStringLiteral("a note")));
+    rt.openShelf(false);
+    QSignalSpy removed(&store(), &FileShelfStore::itemsRemoved);
+
+    h.coordinator->shutdownAllModules();
+    EXPECT_FALSE(rt.isRunning());
+    EXPECT_TRUE(shelfFiles().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(mine.toLocalFile()));
+    EXPECT_EQ(removed.count(), 0);
+}
+
 } // namespace
 } // namespace qm::test

@@ -61,7 +61,7 @@ TEST_F(FileShelfStoreTest, StagesEachFileOnceByItsCleanedAbsolutePath)
     EXPECT_EQ(changed.count(), 1);
     const FileShelfItem& first = store.items().at(0);
     EXPECT_EQ(first.path, a);
-    EXPECT_EQ(first.displayName, QStringLiteral("a.txt"));
+    EXPECT_EQ(first.displayName(), QStringLiteral("a.txt"));
     EXPECT_EQ(first.kind, ShelfItemKind::file);
     EXPECT_FALSE(first.isTemporaryGeneratedFile);
     EXPECT_EQ(store.selectedItemID(), first.id); // the first add fills an empty selection
@@ -114,12 +114,12 @@ TEST_F(FileShelfStoreTest, WritesImagesAsPrivatePngFilesWithUniqueNames)
     ASSERT_EQ(store.items().size(), 2);
     const FileShelfItem& item = store.items().at(0);
     const QRegularExpression name(QStringLiteral("^Image-(\\d+)-[0-9A-F]{4}\\.png$"));
-    const auto match = name.match(item.displayName);
-    ASSERT_TRUE(match.hasMatch()) << item.displayName.toStdString();
+    const auto match = name.match(item.displayName());
+    ASSERT_TRUE(match.hasMatch()) << item.displayName().toStdString();
     EXPECT_GE(match.captured(1).toLongLong(), before);
     EXPECT_LE(match.captured(1).toLongLong(), after);
-    EXPECT_NE(store.items().at(1).displayName, item.displayName);
-    EXPECT_EQ(item.path, shelfFolder() + QLatin1Char('/') + item.displayName);
+    EXPECT_NE(store.items().at(1).displayName(), item.displayName());
+    EXPECT_EQ(item.path, shelfFolder() + QLatin1Char('/') + item.displayName());
     EXPECT_EQ(item.kind, ShelfItemKind::image);
     EXPECT_TRUE(item.isTemporaryGeneratedFile);
     EXPECT_EQ(item.byteSize, QFileInfo(item.path).size());
@@ -158,9 +158,9 @@ TEST_F(FileShelfStoreTest, NamesTextFilesAfterTheirFirstLineAndKeepTheWholeText)
     ASSERT_TRUE(store.addText(text));
     const FileShelfItem& item = store.items().constFirst();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Report- Q3-Q4 numbers-[0-9A-F]{4}\\.txt$"))
-                    .match(item.displayName)
+                    .match(item.displayName())
                     .hasMatch())
-        << item.displayName.toStdString();
+        << item.displayName().toStdString();
     EXPECT_EQ(contents(item.path), text.toUtf8());
     EXPECT_EQ(item.byteSize, text.toUtf8().size());
     EXPECT_EQ(item.kind, ShelfItemKind::text);
@@ -226,7 +226,7 @@ TEST_F(FileShelfStoreTest, PruningDropsItemsWhoseFilesAreGoneAndTellsEachRun)
 
     QStringList names;
     for (const FileShelfItem& item : store.items()) {
-        names << item.displayName;
+        names << item.displayName();
     }
     EXPECT_EQ(names, (QStringList{"f3", "f4", "f6", "f7", "late"}));
     ASSERT_EQ(removed.count(), 3);
