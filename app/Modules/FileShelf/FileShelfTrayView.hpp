@@ -43,7 +43,6 @@ public:
     bool showsEmptyZone() const;
     int rowCount() const;
     ShelfItemList* list() const { return list_; }
-    FileShelfIcons& icons() const { return *icons_; }
     QAbstractButton* addButton() const { return addButton_; }
     QAbstractButton* closeButton() const { return closeButton_; }
     QAbstractButton* chooseFilesButton() const { return chooseFilesButton_; }

@@ -195,11 +195,7 @@ TEST_F(FileShelfTest, TheTileShowsTheShelfWhileOpenOrHoldingItems)
 TEST_F(FileShelfTest, StoppingForgetsTheItemsAndDeletesOnlyWhatTheShelfWrote)
 {
     FileShelfModuleRuntime& rt = started();
-    const QUrl mine = userFile(QStringLiteral("mine.txt"));
-    store().addFileURLs({mine});
-    ASSERT_TRUE(store().addText(QStringLiteral("a note")));
-    rt.openShelf(false);
-    ASSERT_EQ(shelfFiles().size(), 1);
+    const QUrl mine = stageAFileAndANote();
 
     h.coordinator->setModuleEnabled(false, ModuleID::fileshelf);
     EXPECT_FALSE(rt.isRunning());
@@ -220,10 +216,7 @@ TEST_F(FileShelfTest, StoppingForgetsTheItemsAndDeletesOnlyWhatTheShelfWrote)
 TEST_F(FileShelfTest, TheProgramsEndDeletesOnlyWhatTheShelfWrote)
 {
     FileShelfModuleRuntime& rt = started();
-    const QUrl mine = userFile(QStringLiteral("mine.txt"));
-    store().addFileURLs({mine});
-    ASSERT_TRUE(store().addText(QStringLiteral("a note")));
-    rt.openShelf(false);
+    const QUrl mine = stageAFileAndANote();
     QSignalSpy removed(&store(), &FileShelfStore::itemsRemoved);
 
     h.coordinator->shutdownAllModules();
