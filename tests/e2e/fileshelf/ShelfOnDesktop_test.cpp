@@ -559,7 +559,7 @@ protected:
             return -1;
         }
         int lines = 0;
-        waitFor([&] { return (lines = linesIn(received)) > 0 && linesIn(received) == lines; }, 10000);
+        waitFor([&] { return (lines = linesIn(received)) > 0; }, 10000);
         return lines;
     }
 

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <QWidget>
+#include <cstdio>
 #include <cstring>
 
 namespace qm::e2e {
@@ -67,10 +68,16 @@ protected:
     }
     void dropEvent(QDropEvent* event) override
     {
-        QFile file(output_);
-        file.open(QIODevice::WriteOnly | QIODevice::Append);
+        // The file is replaced at once, so that a reader never sees a drop half written.
+        QFile earlier(output_);
+        QByteArray all = earlier.open(QIODevice::ReadOnly) ? earlier.readAll() : QByteArray();
         for (const QUrl& url : event->mimeData()->urls()) {
-            file.write(url.toEncoded() + '\n');
+            all += url.toEncoded() + '\n';
+        }
+        QFile next(output_ + QStringLiteral(".next"));
+        if (next.open(QIODevice::WriteOnly | QIODevice::Truncate) && next.write(all) == all.size()) {
+            next.close();
+            ::rename(QFile::encodeName(next.fileName()).constData(), QFile::encodeName(output_).constData());
         }
         event->setDropAction(Qt::CopyAction);
         event->accept();
