@@ -38,10 +38,21 @@ QTemporaryDir& folder()
     return dir;
 }
 
-// One coordinator on the fakes, its runtime folder and files in the temporary folder.
+// One coordinator on the fakes, its runtime folder and files in the temporary folder; gone
+// before the application object, as its windows must be.
+std::unique_ptr<qm::AppCoordinator>& madeCoordinator()
+{
+    static std::unique_ptr<qm::AppCoordinator> made;
+    return made;
+}
+
 qm::AppCoordinator& coordinator()
 {
-    static std::unique_ptr<qm::AppCoordinator> made = [] {
+    std::unique_ptr<qm::AppCoordinator>& made = madeCoordinator();
+    if (made) {
+        return *made;
+    }
+    made = [] {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder().filePath(QStringLiteral("config"))));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder().path()));
         qm::FakePlatform fake = qm::makeFakePlatform();
@@ -178,5 +189,6 @@ int main(int argc, char** argv)
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    madeCoordinator().reset();
     return 0;
 }

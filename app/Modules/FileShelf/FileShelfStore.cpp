@@ -28,6 +28,7 @@ namespace {
 
 constexpr int nameAttempts = 16;
 constexpr qsizetype manyItems = 1000;
+constexpr qsizetype keptNameKinds = 256;
 constexpr int maxBaseNameBytes = 200; // a file name holds at most 255 bytes
 
 QString uniquePart()
@@ -537,19 +538,23 @@ bool FileShelfStore::isImagePath(const QString& path)
 
 bool FileShelfStore::isImageName(const QString& name) const
 {
-    // Image types are known by their extension: the answer for one serves every name
-    // that ends in it.
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString suffix = dot < 0 ? QString() : name.mid(dot + 1).toLower();
-    const auto known = imageSuffixes_.constFind(suffix);
+    // Image types are known by their extensions ("*.png", "*.xcf.gz"): the answer for one
+    // serves every name that ends in them, and looking it up costs more than the rest of
+    // staging a file. A few hundred kinds of names are kept.
+    const qsizetype dot = name.indexOf(QLatin1Char('.'), 1);
+    if (dot < 0) {
+        return isImagePath(name);
+    }
+    const QString suffixes = name.mid(dot).toLower();
+    const auto known = imageSuffixes_.constFind(suffixes);
     if (known != imageSuffixes_.constEnd()) {
         return *known;
     }
-    const bool image = isImagePath(suffix.isEmpty() ? name : QStringLiteral("a.") + suffix);
-    // A name without an extension may still match a pattern of its own.
-    if (!suffix.isEmpty()) {
-        imageSuffixes_.insert(suffix, image);
+    const bool image = isImagePath(QLatin1Char('a') + suffixes);
+    if (imageSuffixes_.size() >= keptNameKinds) {
+        imageSuffixes_.clear();
     }
+    imageSuffixes_.insert(suffixes, image);
     return image;
 }
 

@@ -118,7 +118,7 @@ private:
     int checksRunning_ = 0;
     bool pruneRunning_ = false;
     bool pruneAgain_ = false;
-    mutable QHash<QString, bool> imageSuffixes_; // by lower-case suffix
+    mutable QHash<QString, bool> imageSuffixes_; // by the name's lower-case extensions
 };
 
 } // namespace qm
