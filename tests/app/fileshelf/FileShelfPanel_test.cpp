@@ -16,10 +16,12 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 namespace qm::test {
 namespace {
 
+using namespace Qt::StringLiterals;
 using Part = ShelfItemRowDelegate::Part;
 
 // The middle of a part of a row of the tray's list, in the list's viewport.
@@ -355,6 +357,13 @@ TEST_F(FileShelfTest, TheTrayFollowsTheStore)
     QTest::mouseClick(tray->dragAllHandle(), Qt::LeftButton);
     EXPECT_TRUE(isSelected(store(), 2));
     EXPECT_FALSE(panel().isPreviewVisible());
+    // The buttons say what they do.
+    for (const auto& [part, tip] : {std::pair{Part::quickLook, u"Quick Look (Space)"_s}, std::pair{Part::remove, u"Remove"_s}}) {
+        const QPoint at = centreOf(*tray, 1, part);
+        QHelpEvent help(QEvent::ToolTip, at, tray->list()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tray->list()->viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), tip);
+    }
     // A button acts only when released over itself.
     QTest::mousePress(tray->list()->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(*tray, 1, Part::quickLook));
     QTest::mouseRelease(tray->list()->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(*tray, 1, Part::remove));
