@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Storage/FileStamp.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
 
 #include <QList>
@@ -38,7 +39,8 @@ public:
     // category holds the trimmed, lower-cased search text.
     QList<QuickLinkItem> filteredItems() const;
 
-    // The stored list again (a missing or unreadable file gives the built-in links).
+    // The stored list again (a missing or unreadable file gives the built-in links). A file
+    // still as it was when read is not read again: the list in memory is what it holds.
     void reload();
     // Appended as given.
     bool add(const QuickLinkItem& item);
@@ -54,6 +56,10 @@ public:
 
     // Trimmed; "General" when nothing is left.
     static QString normalizedCategory(const QString& category);
+    // The search text as links are matched against it: trimmed and lower-cased.
+    static QString searchNeedle(const QString& query);
+    // Whether the chip `category` and the search `needle` keep `item`.
+    static bool keeps(const QuickLinkItem& item, const QString& category, const QString& needle);
 
 signals:
     void itemsChanged();
@@ -71,6 +77,8 @@ private:
     void persist();
 
     PortableStorage& storage_;
+    // The file as it was when items_ was read from it; none once items_ changed since.
+    std::optional<FileStamp> seen_;
     QList<QuickLinkItem> items_;
     QString searchQuery_;
     QString selectedCategory_ = allCategory;

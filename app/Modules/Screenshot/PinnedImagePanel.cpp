@@ -24,6 +24,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace qm {
 
@@ -182,13 +183,25 @@ void PinnedImagePanel::resizeForZoom()
 {
     const QSize size(std::max(roundedPixels(baseSize_.width() * zoom_), 64),
                      std::max(roundedPixels(baseSize_.height() * zoom_), 48));
-    // The exact centre is kept while the pin stays where the last zoom put it: taking it
+    // The exact centre is kept while the pin stands in a frame a zoom asked for: taking it
     // from whole-pixel frames would lose half a pixel at every odd size and walk the pin.
-    const QPointF centre = geometry() == zoomedFrame_ ? zoomCentre_ : QRectF(geometry()).center();
-    setGeometry(QRect(
-        QPoint(roundedPixels(centre.x() - size.width() / 2.0), roundedPixels(centre.y() - size.height() / 2.0)), size));
-    zoomCentre_ = centre;
-    zoomedFrame_ = geometry();
+    // Steps back to back find the window system still reporting an earlier frame than the
+    // last one asked for; only a frame nobody asked for (a drag, a move) sets a new centre.
+    const QRect now = geometry();
+    // The latest of equal frames: the list stays as short as the frames still on their way.
+    const auto reported = std::find(askedFrames_.rbegin(), askedFrames_.rend(), now);
+    if (reported == askedFrames_.rend()) {
+        zoomCentre_ = QRectF(now).center();
+        askedFrames_.clear();
+    } else {
+        // The frames asked for before the one reported are past: none is reported again.
+        askedFrames_.erase(askedFrames_.begin(), std::prev(reported.base()));
+    }
+    const QRect frame(QPoint(roundedPixels(zoomCentre_.x() - size.width() / 2.0),
+                             roundedPixels(zoomCentre_.y() - size.height() / 2.0)),
+                      size);
+    askedFrames_.push_back(frame);
+    setGeometry(frame);
     update();
 }
 

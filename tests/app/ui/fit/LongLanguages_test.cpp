@@ -47,6 +47,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
@@ -174,11 +175,14 @@ struct Desk {
             return makeModuleRuntime(id, context);
         });
         coordinator->completeOnboarding();
-        // A history whose newest copy is pinned, so the panel shows "Unpin".
+        // A history whose newest copy is pinned, so the panel shows "Unpin", copied in an
+        // application the preview names in each language.
+        installTextEditor();
         if (auto history = ClipboardDB::open(std::nullopt, true); history.ok()) {
             ClipboardDB::NewItem item;
             item.text = QStringLiteral("ssh deploy@build-01.internal");
             item.createdAt = QDateTime::currentDateTimeUtc();
+            item.sourceAppBundleID = QStringLiteral("org.gnome.TextEditor");
             item.isPinned = true;
             (void)history.value()->insert(item);
             coordinator->attachClipboardDatabase(std::move(history.value()));
@@ -196,6 +200,20 @@ struct Desk {
         editor.reset();
         delegate->applicationWillTerminate();
         delegate.reset();
+    }
+
+    // An application whose name its desktop entry gives in several languages.
+    void installTextEditor()
+    {
+        const QString folder = QDir(h.home.dataHome()).filePath(QStringLiteral("applications"));
+        QDir().mkpath(folder);
+        QFile entry(QDir(folder).filePath(QStringLiteral("org.gnome.TextEditor.desktop")));
+        if (entry.open(QIODevice::WriteOnly))
+            entry.write("[Desktop Entry]\nType=Application\nName=Text Editor\nName[de]=Texteditor\n"
+                        "Name[ru]=Текстовый редактор\nName[ar]=محرر النصوص\nName[vi]=Trình soạn thảo văn bản\n"
+                        "Exec=true\n");
+        entry.close();
+        coordinator->platform().launcher->applications().refresh();
     }
 
     template <typename Runtime> Runtime& runtime(ModuleID id) const
