@@ -15,6 +15,7 @@ namespace {
 
 // A few screens of rows scrolled back and forth.
 constexpr int keptThumbnails = 256;
+constexpr qsizetype waitingThumbnails = 64;
 
 } // namespace
 
@@ -60,15 +61,25 @@ QIcon FileShelfIcons::icon(const FileShelfItem& item)
         return *kept;
     }
     if (!pending_.contains(item.path) && !failed_.contains(item.path)) {
+        // Rows scrolled past are not worth reading any more: past a few screens of them, what
+        // waits is dropped, and each row on screen asks again as it is drawn once a picture
+        // is there. The latest asked is read first.
+        if (pending_.size() >= waitingThumbnails) {
+            pool_.clear();
+            pending_.clear();
+        }
         pending_.insert(item.path);
-        pool_.start([this, stopping = stopping_, path = item.path, generation = generation_] {
-            if (stopping->load()) {
-                return;
-            }
-            const QImage image = thumbnailOf(path);
-            QMetaObject::invokeMethod(
-                this, [this, path, image, generation] { finish(path, image, generation); }, Qt::QueuedConnection);
-        });
+        pool_.start(
+            [this, stopping = stopping_, path = item.path, generation = generation_] {
+                if (stopping->load()) {
+                    return;
+                }
+                const QImage image = thumbnailOf(path);
+                QMetaObject::invokeMethod(
+                    this, [this, path, image, generation] { finish(path, image, generation); },
+                    Qt::QueuedConnection);
+            },
+            ++requests_);
     }
     return typeIcon(item);
 }
@@ -78,6 +89,7 @@ void FileShelfIcons::finish(const QString& path, const QImage& image, int genera
     if (generation != generation_) {
         return;
     }
+    // Dropped from the waiting meanwhile, it is kept all the same: it was read.
     pending_.remove(path);
     if (image.isNull()) {
         failed_.insert(path);

@@ -57,6 +57,7 @@ private:
     QSet<QString> pending_;
     QSet<QString> failed_;
     int generation_ = 0; // `forget` makes what is being read stale
+    int requests_ = 0;   // the latest asked goes first
     std::shared_ptr<std::atomic_bool> stopping_ = std::make_shared<std::atomic_bool>(false);
 };
 

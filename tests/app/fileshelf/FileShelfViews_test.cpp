@@ -1,5 +1,6 @@
 #include "FileShelfHarness.hpp"
 
+#include "app/Modules/FileShelf/FileShelfIcons.hpp"
 #include "app/Modules/FileShelf/FileShelfPreviewWindow.hpp"
 #include "app/Modules/FileShelf/FileShelfSettingsView.hpp"
 #include "app/Modules/FileShelf/ShelfDragSourceView.hpp"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace qm::test {
@@ -109,6 +111,36 @@ TEST(ShelfDragPreview, StacksIconsAtMostFivePositionsDeep)
         seven << QUrl::fromLocalFile(QStringLiteral("/tmp/%1").arg(i));
     }
     EXPECT_EQ(ShelfDrag::composePreview(seven, QIcon(), 2.0).deviceIndependentSize(), QSizeF(44, 44));
+}
+
+// ------------------------------------------------------------------ icons
+
+// A picture's row shows its type's icon at once and its own thumbnail once read beside the
+// UI thread; a hidden shelf lets the thumbnails go.
+TEST_F(FileShelfTest, APicturesIconIsItsThumbnailOnceRead)
+{
+    QImage wide(400, 200, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    const QString png = userFolder() + QStringLiteral("/wide.png");
+    ASSERT_TRUE(wide.save(png));
+    FileShelfItem item;
+    item.path = png;
+    item.kind = ShelfItemKind::image;
+    item.type = QStringLiteral("image/png");
+
+    FileShelfIcons icons;
+    QSignalSpy loaded(&icons, &FileShelfIcons::thumbnailLoaded);
+    const auto isThumbnail = [](const QIcon& icon) {
+        const QList<QSize> sizes = icon.availableSizes();
+        return sizes == QList<QSize>{QSize(64, 32)} && icon.pixmap(QSize(64, 32)).toImage().pixelColor(10, 10) == Qt::red;
+    };
+    EXPECT_FALSE(isThumbnail(icons.icon(item)));
+    icons.waitForDone();
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_TRUE(isThumbnail(icons.icon(item)));
+
+    icons.forget();
+    EXPECT_FALSE(isThumbnail(icons.icon(item)));
 }
 
 // ------------------------------------------------------------------ preview
