@@ -7,8 +7,11 @@
 #include "app/Modules/Screenshot/VisionOCRService.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/SymbolIcons.hpp"
+#include "core/Engines/HotkeyDescriptor.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/FileDialogs.hpp"
+#include "platform/KeyPositions.hpp"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace qm {
 
@@ -60,12 +64,23 @@ constexpr KeyCommand keyCommands[] = {
     {Qt::CTRL | Qt::Key_W, &PinnedImagePanel::closePin, true},
 };
 
-QKeySequence keysOf(void (PinnedImagePanel::*run)())
+std::optional<QKeyCombination> keysOf(void (PinnedImagePanel::*run)())
 {
     for (const KeyCommand& command : keyCommands)
         if (command.run == run)
-            return QKeySequence(command.keys);
-    return {};
+            return command.keys;
+    return std::nullopt;
+}
+
+// The keys as every other surface writes them ("Ctrl+C"), not as Qt's translation of its
+// own key names would ("Strg+C").
+QString keysText(QKeyCombination keys)
+{
+    const std::optional<std::uint32_t> key = KeyPositions::keyCodeForQtKey(keys.key());
+    if (!key)
+        return {};
+    return ShortcutText::forDisplay(
+        HotkeyDescriptor::format(*key, HotkeyDescriptor::carbonModifiers(keys.keyboardModifiers())));
 }
 
 QWidget* opacityRow(PinnedImagePanel* pin, const QString& title, QWidget* parent)
@@ -271,7 +286,11 @@ std::unique_ptr<QMenu> PinnedImagePanel::buildContextMenu()
     menu->setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     const auto add = [&](const QString& title, const QString& symbol, void (PinnedImagePanel::*run)()) {
         QAction* action = menu->addAction(symbolIcon(symbol), title);
-        action->setShortcut(keysOf(run));
+        if (const std::optional<QKeyCombination> keys = keysOf(run)) {
+            // A menu shows what follows a tab as the item's keys.
+            action->setText(title + QLatin1Char('\t') + keysText(*keys));
+            action->setShortcut(*keys);
+        }
         connect(action, &QAction::triggered, this, run);
         return action;
     };
