@@ -12,8 +12,8 @@ namespace qm {
 class FileShelfItemsModel;
 
 // The shelf's list of staged items: painted rows (ShelfItemRowDelegate) of which only
-// those on screen are drawn, scrolled with a slim bar. Each row acts as the documents'
-// row of controls: a click selects it, a drag from it carries its one file out (as a
+// those on screen are drawn, scrolled with a slim bar. Each row answers as a row of
+// controls would: a click selects it, a drag from it carries its one file out (as a
 // copy), its eye previews it and its cross removes it; the buttons show their tool tips
 // and the pointing hand.
 class ShelfItemList final : public QuietListView {
