@@ -120,8 +120,9 @@ void OrderedFileWriter::run()
             const auto retry = std::min_element(waiting_.begin(), waiting_.end(), [](const Waiting& a, const Waiting& b) {
                 return std::pair(!a.failed, a.due) < std::pair(!b.failed, b.due);
             });
-            if (retry->failed)
-                changed_.wait_until(lock, retry->due);
+            // The deadline is copied: the list may grow, and move its items, while this waits.
+            if (const auto due = retry->due; retry->failed)
+                changed_.wait_until(lock, due);
             else
                 changed_.wait(lock);
             continue;
