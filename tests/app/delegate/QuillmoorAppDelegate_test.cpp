@@ -209,7 +209,8 @@ TEST_F(DelegateTest, AReturnWaitingForTheHistorySearchRunsNothingOnceThePaletteC
         ASSERT_TRUE(view->isReturnWaiting());
         way.close(*view);
         EXPECT_FALSE(panel->isVisible());
-        ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); }));
+        // The search ends, or the closed view goes with it once the fade is over.
+        ASSERT_TRUE(waitUntil([&] { return view.isNull() || !view->isSearching(); }));
         EXPECT_TRUE(h.clipboard->writes().isEmpty()) << "nothing pasted into the window behind";
         EXPECT_TRUE(h.eventPoster->posted().isEmpty());
         ASSERT_TRUE(waitUntil([&] { return !c.isShowingCommandPalette(); }));
