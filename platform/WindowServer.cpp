@@ -1,5 +1,7 @@
 #include "platform/WindowServer.hpp"
 
+#include <utility>
+
 namespace qm {
 
 bool WindowDescription::isOnDesktop(std::optional<std::uint32_t> current) const
@@ -23,6 +25,21 @@ QList<QImage> WindowServer::icons(const QList<WindowID>& windows, int edge) cons
         images << icon(window, edge);
     }
     return images;
+}
+
+void WindowServer::noteActiveWindowChange()
+{
+    if (std::exchange(activeWindowNoticePending_, true)) {
+        return;
+    }
+    // Queued: the observers run after every event read with this one has been handled.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            activeWindowNoticePending_ = false;
+            emit activeWindowChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 bool WindowServer::isRunning(const ProcessIdentity& process) const

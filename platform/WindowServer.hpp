@@ -134,8 +134,17 @@ public:
     std::optional<ProcessIdentity> identify(qint64 pid) const;
 
 signals:
-    // _NET_ACTIVE_WINDOW changed.
+    // _NET_ACTIVE_WINDOW changed, once for any number of changes seen in one turn of the
+    // event loop; observers read the active window as it is when they hear of it.
     void activeWindowChanged();
+
+protected:
+    // For each change the backend sees. A thousand windows opening or closing make a
+    // thousand changes, and every observer queries the server when it hears of one.
+    void noteActiveWindowChange();
+
+private:
+    bool activeWindowNoticePending_ = false;
 };
 
 } // namespace qm
