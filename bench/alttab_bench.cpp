@@ -400,6 +400,9 @@ void windowBurst(Rig& rig)
     std::vector<double> during;
     std::vector<double> after;
     const qsizetype others = server.clientWindows().size(); // the desktop's own
+    int notices = 0;
+    QObject::connect(rig.coordinator->platform().windowServer.get(), &qm::WindowServer::activeWindowChanged,
+                     [&notices] { ++notices; });
     for (int round = 0; round < 3; ++round) {
         const double start = cpuSeconds();
         std::optional<Windows> windows;
@@ -420,10 +423,11 @@ void windowBurst(Rig& rig)
     }
     const double restCpu = qm::bench::median(after);
     std::printf("alttab: CPU after %d windows opened and closed, once they are gone: budget: <= %.0f ms a second, "
-                "median: %.1f ms a second %s (%.0f ms while they opened and closed)\n",
+                "median: %.1f ms a second %s (%.0f ms while they opened and closed; the active window's "
+                "changes told %.0f times a round)\n",
                 count, restBudgetMsPerSecond, restCpu,
-                restCpu <= restBudgetMsPerSecond ? "(within budget)" : "(OVER BUDGET)", qm::bench::median(during));
-    (void)rig;
+                restCpu <= restBudgetMsPerSecond ? "(within budget)" : "(OVER BUDGET)", qm::bench::median(during),
+                notices / 3.0);
 }
 
 void idle(Rig& rig)

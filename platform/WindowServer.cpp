@@ -1,5 +1,8 @@
 #include "platform/WindowServer.hpp"
 
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace qm {
@@ -32,14 +35,15 @@ void WindowServer::noteActiveWindowChange()
     if (std::exchange(activeWindowNoticePending_, true)) {
         return;
     }
-    // Queued: the observers run after every event read with this one has been handled.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            activeWindowNoticePending_ = false;
-            emit activeWindowChanged();
-        },
-        Qt::QueuedConnection);
+    // Never at once: the observers run after every event read with this one has been handled.
+    const qint64 wait = lastActiveWindowNotice_.isValid()
+        ? std::max<qint64>(0, activeWindowNoticeIntervalMs - lastActiveWindowNotice_.elapsed())
+        : 0;
+    QTimer::singleShot(std::chrono::milliseconds(wait), this, [this] {
+        activeWindowNoticePending_ = false;
+        lastActiveWindowNotice_.start();
+        emit activeWindowChanged();
+    });
 }
 
 bool WindowServer::isRunning(const ProcessIdentity& process) const

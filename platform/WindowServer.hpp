@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -133,9 +134,13 @@ public:
     // The identity of the process running now under `pid`.
     std::optional<ProcessIdentity> identify(qint64 pid) const;
 
+    // During a burst of changes, observers hear of them at most this often.
+    static constexpr int activeWindowNoticeIntervalMs = 100;
+
 signals:
-    // _NET_ACTIVE_WINDOW changed, once for any number of changes seen in one turn of the
-    // event loop; observers read the active window as it is when they hear of it.
+    // _NET_ACTIVE_WINDOW changed: told on the next turn of the event loop after a quiet
+    // spell, then at most once an interval while changes keep coming, the last always.
+    // Observers read the active window as it is when they hear of it.
     void activeWindowChanged();
 
 protected:
@@ -145,6 +150,7 @@ protected:
 
 private:
     bool activeWindowNoticePending_ = false;
+    QElapsedTimer lastActiveWindowNotice_;
 };
 
 } // namespace qm
