@@ -11,7 +11,11 @@
 //    mapped and painted: budget 100 ms; the program's resident memory 5 s after the
 //    switcher closed, every picture read before: budget within 20 MB of before it opened
 //    (and, for information, while it showed and once those windows are gone); `--many`
-//    runs only this one.
+//    runs only this one;
+//  - 1,000 windows opening, then closing, each new one made active by the window manager:
+//    the CPU the program spends in the 2 s after they are gone: budget 5 ms a second (the
+//    last change read once, then nothing runs), and for information the CPU meanwhile;
+//    `--burst` runs only this one.
 
 #include "DesktopBench.hpp"
 #include "app/App/AppCoordinator.hpp"
@@ -33,6 +37,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -363,6 +368,68 @@ void manyWindows(Rig& rig)
                 qm::bench::median(open), gone);
 }
 
+// Runs the event loop until `done` holds for the count of managed windows, asking the
+// server every 50 ms only: the turns of the loop are the program's own.
+template <typename F> bool waitForClients(qm::X11WindowServer& server, F done)
+{
+    QEventLoop loop;
+    bool reached = false;
+    QTimer check;
+    check.setInterval(50);
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done(server.clientWindows().size())) {
+            reached = true;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    check.start();
+    loop.exec();
+    return reached;
+}
+
+// A thousand windows open, each made active as it maps, then all close at once: the
+// switcher's use order and the window features' target follow the active window, and once
+// the burst is over the program is at rest.
+void windowBurst(Rig& rig)
+{
+    constexpr int count = 1000;
+    constexpr double restBudgetMsPerSecond = 5;
+    constexpr int restMs = 2000;
+    qm::X11WindowServer server;
+    std::vector<double> during;
+    std::vector<double> after;
+    const qsizetype others = server.clientWindows().size(); // the desktop's own
+    int notices = 0;
+    QObject::connect(rig.coordinator->platform().windowServer.get(), &qm::WindowServer::activeWindowChanged,
+                     [&notices] { ++notices; });
+    for (int round = 0; round < 3; ++round) {
+        const double start = cpuSeconds();
+        std::optional<Windows> windows;
+        windows.emplace(count, QSize(120, 80));
+        if (!waitForClients(server, [&](qsizetype n) { return n >= others + count; })) {
+            std::printf("alttab: the %d bench windows did not appear\n", count);
+            return;
+        }
+        windows.reset(); // its connection closes: every window goes
+        if (!waitForClients(server, [&](qsizetype n) { return n <= others; })) {
+            std::printf("alttab: the %d bench windows did not go\n", count);
+            return;
+        }
+        during.push_back((cpuSeconds() - start) * 1000);
+        const double rest = cpuSeconds();
+        settle(restMs);
+        after.push_back((cpuSeconds() - rest) * 1000 / (restMs / 1000.0));
+    }
+    const double restCpu = qm::bench::median(after);
+    std::printf("alttab: CPU after %d windows opened and closed, once they are gone: budget: <= %.0f ms a second, "
+                "median: %.1f ms a second %s (%.0f ms while they opened and closed; the active window's "
+                "changes told %.0f times a round)\n",
+                count, restBudgetMsPerSecond, restCpu,
+                restCpu <= restBudgetMsPerSecond ? "(within budget)" : "(OVER BUDGET)", qm::bench::median(during),
+                notices / 3.0);
+}
+
 void idle(Rig& rig)
 {
     settle(4000); // past the release of the read buffers
@@ -388,12 +455,17 @@ int main(int argc, char** argv)
     qm::FreedMemory::handBackLargeBlocksWhenFreed();
     QApplication app(argc, argv);
     Rig rig;
+    if (argc > 1 && std::strcmp(argv[1], "--burst") == 0) {
+        windowBurst(rig);
+        return 0;
+    }
     const bool onlyMany = argc > 1 && std::strcmp(argv[1], "--many") == 0;
     if (!onlyMany) {
         switcherOpening(rig);
         listing(rig);
         thumbnails(rig);
         idle(rig);
+        windowBurst(rig);
     }
     manyWindows(rig);
     return 0;

@@ -1,5 +1,10 @@
 #include "platform/WindowServer.hpp"
 
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
 namespace qm {
 
 bool WindowDescription::isOnDesktop(std::optional<std::uint32_t> current) const
@@ -23,6 +28,22 @@ QList<QImage> WindowServer::icons(const QList<WindowID>& windows, int edge) cons
         images << icon(window, edge);
     }
     return images;
+}
+
+void WindowServer::noteActiveWindowChange()
+{
+    if (std::exchange(activeWindowNoticePending_, true)) {
+        return;
+    }
+    // Never at once: the observers run after every event read with this one has been handled.
+    const qint64 wait = lastActiveWindowNotice_.isValid()
+        ? std::max<qint64>(0, activeWindowNoticeIntervalMs - lastActiveWindowNotice_.elapsed())
+        : 0;
+    QTimer::singleShot(std::chrono::milliseconds(wait), this, [this] {
+        activeWindowNoticePending_ = false;
+        lastActiveWindowNotice_.start();
+        emit activeWindowChanged();
+    });
 }
 
 bool WindowServer::isRunning(const ProcessIdentity& process) const

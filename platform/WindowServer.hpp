@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -133,9 +134,23 @@ public:
     // The identity of the process running now under `pid`.
     std::optional<ProcessIdentity> identify(qint64 pid) const;
 
+    // During a burst of changes, observers hear of them at most this often.
+    static constexpr int activeWindowNoticeIntervalMs = 100;
+
 signals:
-    // _NET_ACTIVE_WINDOW changed.
+    // _NET_ACTIVE_WINDOW changed: told on the next turn of the event loop after a quiet
+    // spell, then at most once an interval while changes keep coming, the last always.
+    // Observers read the active window as it is when they hear of it.
     void activeWindowChanged();
+
+protected:
+    // For each change the backend sees. A thousand windows opening or closing make a
+    // thousand changes, and every observer queries the server when it hears of one.
+    void noteActiveWindowChange();
+
+private:
+    bool activeWindowNoticePending_ = false;
+    QElapsedTimer lastActiveWindowNotice_;
 };
 
 } // namespace qm

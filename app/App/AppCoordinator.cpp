@@ -8,6 +8,7 @@
 #include "app/App/StorageProblemNotice.hpp"
 #include "app/App/StubModuleRuntime.hpp"
 #include "app/App/TargetAppTracker.hpp"
+#include "core/Engines/ApplicationNames.hpp"
 #include "app/App/TextFieldReadingEdge.hpp"
 #include "app/App/WindowTiler.hpp"
 #include "core/Brand/AppBrand.hpp"
@@ -115,6 +116,8 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
     connect(toastManager_.get(), &SoftWarningToastManager::currentMessageChanged, this,
             &AppCoordinator::storageProblemToastChanged);
     targetAppTracker_ = std::make_unique<TargetAppTracker>(platform_.windowServer.get());
+    applicationNames_ = std::make_unique<ApplicationNames>(
+        platform_.launcher ? platform_.launcher->sharedApplications() : std::make_shared<DesktopEntryIndex>(QStringList()));
     // Nothing records PRIMARY: its give-back needs no mark.
     if (platform_.primarySelection)
         primarySelectionLoan_ = std::make_unique<SelectionLoan>(*platform_.primarySelection, nullptr);

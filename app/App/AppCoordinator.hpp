@@ -39,6 +39,7 @@ class PortableStorage;
 class QtTranslations;
 class SoftWarningToastManager;
 class TargetAppTracker;
+class ApplicationNames;
 class TextFieldReadingEdge;
 class WindowTiler;
 
@@ -88,6 +89,7 @@ public:
     FileDialogs& fileDialogs() override { return *fileDialogs_; }
     WindowTiler& windowTiler() override { return *windowTiler_; }
     TargetAppTracker& targetAppTracker() override { return *targetAppTracker_; }
+    ApplicationNames& applicationNames() override { return *applicationNames_; }
     ClipboardCaptureGate& clipboardCaptureGate() override { return clipboardCaptureGate_; }
     SelectionLoan* primarySelectionLoan() override { return primarySelectionLoan_.get(); }
     // A file that could not be used as it was found, said in a warning toast once the
@@ -244,6 +246,7 @@ private:
     std::unique_ptr<PermissionManager> permissionManager_;
     std::unique_ptr<SoftWarningToastManager> toastManager_;
     std::unique_ptr<TargetAppTracker> targetAppTracker_;
+    std::unique_ptr<ApplicationNames> applicationNames_;
     std::unique_ptr<WindowTiler> windowTiler_;
     ClipboardCaptureGate clipboardCaptureGate_;
     std::unique_ptr<SelectionLoan> primarySelectionLoan_;

@@ -11,6 +11,7 @@
 
 namespace qm {
 
+class ApplicationNames;
 class ClipboardCaptureGate;
 class ClipboardDB;
 class FileDialogs;
@@ -56,6 +57,9 @@ public:
     virtual WindowTiler& windowTiler() = 0;
     // The application the user works in (the last other one while ours is in front).
     virtual TargetAppTracker& targetAppTracker() = 0;
+    // What installed applications are called in the UI language, for every view that
+    // names one: each entry read once for the whole program.
+    virtual ApplicationNames& applicationNames() = 0;
     // Keeps one module's clipboard write out of the history another module records.
     virtual ClipboardCaptureGate& clipboardCaptureGate() = 0;
     // The one loan of PRIMARY that every paste into a terminal pasting it shares, so that

@@ -2,6 +2,8 @@
 
 #include "core/Engines/DesktopEntryIndex.hpp"
 
+#include <algorithm>
+
 namespace qm {
 
 ApplicationNames::ApplicationNames(std::shared_ptr<const DesktopEntryIndex> applications)
@@ -26,6 +28,23 @@ std::optional<QString> ApplicationNames::name(const QString& applicationID, cons
     }
     names_.insert(applicationID, name);
     return name;
+}
+
+QString ApplicationNames::shownName(const DesktopEntry& entry, const QLocale& locale)
+{
+    if (auto localized = name(entry.id, locale); localized && !localized->isEmpty())
+        return *std::move(localized);
+    return entry.name.isEmpty() ? entry.id : entry.name;
+}
+
+QList<DesktopEntry> ApplicationNames::named(QList<DesktopEntry> entries, const QLocale& locale)
+{
+    for (DesktopEntry& entry : entries)
+        entry.name = shownName(entry, locale);
+    std::stable_sort(entries.begin(), entries.end(), [](const DesktopEntry& a, const DesktopEntry& b) {
+        return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
+    });
+    return entries;
 }
 
 } // namespace qm

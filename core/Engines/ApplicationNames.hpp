@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QLocale>
 #include <QString>
 #include <memory>
@@ -9,6 +10,7 @@
 namespace qm {
 
 class DesktopEntryIndex;
+struct DesktopEntry;
 
 // What applications are called in the UI language: the name their desktop entry gives for
 // the language (Name[de_AT], else Name[de], else Name=), as a switcher or a menu names
@@ -21,6 +23,11 @@ public:
     // The name of the application with this desktop-entry id, in `locale`'s language;
     // nothing when no entry has that id.
     std::optional<QString> name(const QString& applicationID, const QLocale& locale);
+    // The name of this entry in `locale`'s language, else its Name=, else its id.
+    QString shownName(const DesktopEntry& entry, const QLocale& locale);
+    // The entries with their names in `locale`'s language, ordered by that name ignoring
+    // case, as a chooser lists them.
+    QList<DesktopEntry> named(QList<DesktopEntry> entries, const QLocale& locale);
 
 private:
     std::shared_ptr<const DesktopEntryIndex> applications_;

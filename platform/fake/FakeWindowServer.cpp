@@ -207,6 +207,12 @@ void FakeWindowServer::setActiveWindow(std::optional<WindowID> window)
     emit activeWindowChanged();
 }
 
+void FakeWindowServer::activeWindowEvent(std::optional<WindowID> window)
+{
+    active_ = window;
+    noteActiveWindowChange();
+}
+
 void FakeWindowServer::setOwnProcess(qint64 pid, QString applicationID)
 {
     ownPid_ = pid;

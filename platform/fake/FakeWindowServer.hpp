@@ -39,7 +39,11 @@ public:
 
     using WindowServer::WindowServer;
 
-    std::optional<WindowID> activeWindow() const override { return active_; }
+    std::optional<WindowID> activeWindow() const override
+    {
+        ++activeWindowReads_;
+        return active_;
+    }
     QList<WindowID> clientWindows() const override;
     QList<WindowID> clientWindowsFrontToBack() const override;
     std::optional<WindowDescription> describe(WindowID window) const override;
@@ -78,6 +82,9 @@ public:
     void raise(WindowID window);
     // Changes the active window and tells the observers.
     void setActiveWindow(std::optional<WindowID> window);
+    // Changes the active window as one event from the window manager, told as the X
+    // backend tells it.
+    void activeWindowEvent(std::optional<WindowID> window);
     void setProcess(qint64 pid, std::uint64_t startTime) { processes_[pid] = startTime; }
     void endProcess(qint64 pid) { processes_.erase(pid); }
     void setOwnProcess(qint64 pid, QString applicationID);
@@ -101,6 +108,7 @@ public:
     const std::vector<LoggedRequest>& requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
     int describeCalls() const { return describeCalls_; }
+    int activeWindowReads() const { return activeWindowReads_; }
     int snapshotCalls() const { return snapshotCalls_; }
     // Windows asked for in snapshots, and windows whose icon was read, all calls together.
     int snapshotWindows() const { return snapshotWindows_; }
@@ -125,6 +133,7 @@ private:
     std::optional<QPoint> pointer_;
     bool closesOnRequest_ = true;
     mutable int describeCalls_ = 0;
+    mutable int activeWindowReads_ = 0;
     mutable int snapshotCalls_ = 0;
     mutable int snapshotWindows_ = 0;
     mutable int iconReads_ = 0;

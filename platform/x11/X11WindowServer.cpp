@@ -131,6 +131,7 @@ X11WindowServer::X11WindowServer(QObject* parent) : WindowServer(parent), connec
     if (!connection_) {
         return;
     }
+    activeWindowAtom_ = x11::atom(connection_->xcb, "_NET_ACTIVE_WINDOW");
     x11::addEventMask(connection_->xcb, connection_->root, XCB_EVENT_MASK_PROPERTY_CHANGE);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -154,9 +155,8 @@ bool X11WindowServer::nativeEventFilter(const QByteArray& eventType, void* messa
         return false;
     }
     const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-    if (notify->window == connection_->root && notify->atom == x11::atom(connection_->xcb, "_NET_ACTIVE_WINDOW")) {
-        // Observers query the server; they do it after this event has been handled.
-        QMetaObject::invokeMethod(this, &WindowServer::activeWindowChanged, Qt::QueuedConnection);
+    if (notify->window == connection_->root && notify->atom == activeWindowAtom_) {
+        noteActiveWindowChange();
     }
     return false;
 }

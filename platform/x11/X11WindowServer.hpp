@@ -68,6 +68,8 @@ private:
     bool moveResize(WindowID window, std::optional<QPoint> frameTopLeft, std::optional<QSize> clientSize);
 
     std::optional<x11::Connection> connection_;
+    // Every property change on the root window passes the filter.
+    xcb_atom_t activeWindowAtom_ = XCB_ATOM_NONE;
     // The last listing's icons, as scaled, by their pixels and edge.
     struct ScaledIconKey {
         std::size_t pixels;

@@ -94,7 +94,7 @@ AltTabModuleRuntime::AltTabModuleRuntime(ModuleContext& context, QObject* parent
 {
     PlatformServices& platform = context.platform();
     if (platform.windowServer) {
-        enumerator_.emplace(*platform.windowServer, applications_, context_.localization());
+        enumerator_.emplace(*platform.windowServer, applications_, context_.applicationNames(), context_.localization());
     }
     panelController_ =
         std::make_unique<FloatingPanelController>(switcherConfiguration(), *platform.screens, *platform.panelWindowing);

@@ -3,6 +3,7 @@
 #include "core/I18n/LocalizationManager.hpp"
 
 #include "app/Modules/AltTab/AltTabApplications.hpp"
+#include "core/Engines/ApplicationNames.hpp"
 #include "platform/WindowServer.hpp"
 
 #include <QHash>
@@ -20,9 +21,18 @@ const QSet<QString>& AltTabWindowEnumerator::ignoredApplicationIDs()
     return ids;
 }
 
+QString AltTabWindowEnumerator::shownName(const AltTabApplication& application) const
+{
+    if (application.id) {
+        if (auto localized = names_.name(*application.id, texts_.locale()); localized && !localized->isEmpty())
+            return *std::move(localized);
+    }
+    return application.name.isEmpty() ? texts_.string(QStringLiteral("module.alttab.fallback_app")) : application.name;
+}
+
 AltTabWindowEnumerator::AltTabWindowEnumerator(WindowServer& windows, AltTabApplications& applications,
-                                               const LocalizationManager& texts)
-    : windows_(windows), applications_(applications), texts_(texts)
+                                               ApplicationNames& names, const LocalizationManager& texts)
+    : windows_(windows), applications_(applications), names_(names), texts_(texts)
 { }
 
 namespace {
@@ -101,8 +111,7 @@ AltTabWindowList AltTabWindowEnumerator::describe(const QList<WindowID>& windows
         fields.windowID = d.id;
         fields.ownerPID = d.pid;
         fields.bundleID = application.id;
-        fields.appName =
-            application.name.isEmpty() ? texts_.string(QStringLiteral("module.alttab.fallback_app")) : application.name;
+        fields.appName = shownName(application);
         const QString title = d.title.trimmed();
         fields.windowTitle = title.isEmpty() ? fields.appName : title;
         fields.bounds = snapshot.frame;

@@ -10,6 +10,8 @@ namespace qm {
 class LocalizationManager;
 
 class AltTabApplications;
+class ApplicationNames;
+struct AltTabApplication;
 class WindowServer;
 
 // The switcher's bridge to the desktop: lists the windows worth switching to, front to
@@ -26,7 +28,8 @@ public:
 
     // All three must outlive the enumerator; `texts` names a window whose application is
     // unknown.
-    AltTabWindowEnumerator(WindowServer& windows, AltTabApplications& applications, const LocalizationManager& texts);
+    AltTabWindowEnumerator(WindowServer& windows, AltTabApplications& applications, ApplicationNames& names,
+                           const LocalizationManager& texts);
 
     // The client windows, front to back, each once: what a listing describes.
     QList<WindowID> candidates() const;
@@ -50,8 +53,12 @@ public:
     bool exists(const AltTabWindowEntry& entry) const;
 
 private:
+    // The entry's name in the UI language, else the class, else a fixed word.
+    QString shownName(const AltTabApplication& application) const;
+
     WindowServer& windows_;
     AltTabApplications& applications_;
+    ApplicationNames& names_;
     const LocalizationManager& texts_;
 };
 

@@ -52,7 +52,6 @@ ClipboardModuleRuntime::ClipboardModuleRuntime(ModuleContext& context)
     , store_(context)
     , panelController_(panelConfiguration(), *context.platform().screens, *context.platform().panelWindowing)
     , images_(store_.blobFolder())
-    , applicationNames_(context.platform().launcher->sharedApplications())
     , search_(new ClipboardSearch(*this, context, this))
 {
     // The module's hot key toggles the panel.
@@ -295,7 +294,7 @@ void ClipboardModuleRuntime::triggerPrimaryAction()
     store_.refresh();
     QPointer<ClipboardModuleRuntime> self(this);
     auto view = std::make_unique<ClipboardPopoverView>(
-        store_, images_, applicationNames_, context_.localization(), context_.toastManager(),
+        store_, images_, context_.applicationNames(), context_.localization(), context_.toastManager(),
         [self](const ClipboardItem& item, bool plainText) {
             if (self)
                 self->paste(item, plainText);
@@ -308,10 +307,12 @@ void ClipboardModuleRuntime::triggerPrimaryAction()
     panelController_.showCentered(panelSize, panelVerticalRatio);
 }
 
+ApplicationNames& ClipboardModuleRuntime::applicationNames() { return context_.applicationNames(); }
+
 std::unique_ptr<QWidget> ClipboardModuleRuntime::makeSettingsView()
 {
     return std::make_unique<ClipboardSettingsView>(store_, context_.fileDialogs(), context_.toastManager(),
-                                                   context_.localization());
+                                                   context_.localization(), context_.applicationNames());
 }
 
 QList<CommandPaletteItem> ClipboardModuleRuntime::commandPaletteItems(const QString& query)

@@ -1,5 +1,7 @@
 #include "app/Modules/Clipboard/ClipboardSettingsView.hpp"
 
+#include "core/Engines/ApplicationNames.hpp"
+
 #include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
 #include "app/Modules/Clipboard/ExcludedAppRow.hpp"
@@ -31,8 +33,8 @@ namespace qm {
 
 ClipboardSettingsView::ClipboardSettingsView(ClipboardStore& store, FileDialogs& dialogs,
                                              SoftWarningToastManager& toast, const LocalizationManager& localization,
-                                             QWidget* parent)
-    : QWidget(parent), store_(store), dialogs_(dialogs), toast_(toast), texts_(localization)
+                                             ApplicationNames& names, QWidget* parent)
+    : QWidget(parent), store_(store), dialogs_(dialogs), toast_(toast), texts_(localization), names_(names)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -139,8 +141,10 @@ QWidget* ClipboardSettingsView::buildPrivacyCard()
         },
         [this](QWidget* row, int item) {
             // The list may have changed a moment before the count it tells the rows.
-            if (item < store_.excludedApps().size())
-                static_cast<ExcludedAppRow*>(row)->showApp(store_.excludedApps().at(item));
+            if (item < store_.excludedApps().size()) {
+                const QString& app = store_.excludedApps().at(item);
+                static_cast<ExcludedAppRow*>(row)->showApp(names_.name(app, texts_.locale()).value_or(app));
+            }
         },
         6, card);
     column->addWidget(exclusions_);

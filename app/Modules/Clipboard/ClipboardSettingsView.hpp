@@ -9,6 +9,7 @@ class QLineEdit;
 
 namespace qm {
 
+class ApplicationNames;
 class ClipboardStore;
 class FileDialogs;
 class HistoryLimitPicker;
@@ -30,9 +31,10 @@ public:
     static inline const QList<std::int64_t> limitOptions = {100, 250, 500, 1000, 2000};
 
     // All outlive the page.
-    // `toast` says when the exclusion field's limit leaves text out.
+    // `toast` says when the exclusion field's limit leaves text out; `names` names the
+    // excluded applications in the UI language.
     ClipboardSettingsView(ClipboardStore& store, FileDialogs& dialogs, SoftWarningToastManager& toast,
-                          const LocalizationManager& localization, QWidget* parent = nullptr);
+                          const LocalizationManager& localization, ApplicationNames& names, QWidget* parent = nullptr);
 
     // Opens the chooser over the desktop entries and adds the chosen application's id.
     void pickExcludedApp();
@@ -66,6 +68,7 @@ private:
     FileDialogs& dialogs_;
     SoftWarningToastManager& toast_;
     const LocalizationManager& texts_;
+    ApplicationNames& names_;
     HistoryLimitPicker* picker_ = nullptr;
     QuietButton* clearUnpinned_ = nullptr;
     QuietButton* clearAll_ = nullptr;

@@ -1,5 +1,7 @@
 #include "app/Modules/QuickLink/QuickLinkEditorSheet.hpp"
 
+#include "core/Engines/ApplicationNames.hpp"
+
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
@@ -77,7 +79,7 @@ QuickLinkItem QuickLinkEditorSheet::cleaned(QuickLinkItem item)
 
 QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, HotkeyManager& hotkeys,
                                            FileDialogs& dialogs, const DesktopEntryIndex& applications,
-                                           SoftWarningToastManager& toast, const LocalizationManager& texts,
+                                           ApplicationNames& names, SoftWarningToastManager& toast, const LocalizationManager& texts,
                                            SaveHandler onSave, std::function<void()> onCancel, QWidget* parent)
     : SheetDialog(parent)
     , draft_(std::move(draft))
@@ -85,6 +87,7 @@ QuickLinkEditorSheet::QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, Hotk
     , texts_(texts)
     , dialogs_(dialogs)
     , applications_(applications)
+    , names_(names)
     , onSave_(std::move(onSave))
     , onCancel_(std::move(onCancel))
 {
@@ -246,13 +249,13 @@ void QuickLinkEditorSheet::pickApplication()
 {
     const auto ids =
         dialogs_.chooseApplications({texts_.string(QStringLiteral("module.quicklink.editor.choose_application")),
-                                     applications_.applications(), false, this});
+                                     names_.named(applications_.applications(), texts_.locale()), false, this});
     if (!ids || ids->isEmpty())
         return;
     const auto entry = applications_.entry(ids->first());
     if (!entry)
         return;
-    takeLocalTarget(entry->path, entry->name.isEmpty() ? entry->id : entry->name, QStringLiteral("app"),
+    takeLocalTarget(entry->path, names_.shownName(*entry, texts_.locale()), QStringLiteral("app"),
                     QStringLiteral("Apps"));
 }
 

@@ -10,6 +10,7 @@ class QLineEdit;
 
 namespace qm {
 
+class ApplicationNames;
 class DesktopEntryIndex;
 class FileDialogs;
 class HotkeyManager;
@@ -35,7 +36,7 @@ public:
 
     // The services outlive the sheet; `toast` says when a field's limit leaves text out.
     QuickLinkEditorSheet(QuickLinkItem draft, bool isNew, HotkeyManager& hotkeys, FileDialogs& dialogs,
-                         const DesktopEntryIndex& applications, SoftWarningToastManager& toast,
+                         const DesktopEntryIndex& applications, ApplicationNames& names, SoftWarningToastManager& toast,
                          const LocalizationManager& texts, SaveHandler onSave, std::function<void()> onCancel,
                          QWidget* parent = nullptr);
 
@@ -71,6 +72,7 @@ private:
     const LocalizationManager& texts_;
     FileDialogs& dialogs_;
     const DesktopEntryIndex& applications_;
+    ApplicationNames& names_;
     SaveHandler onSave_;
     std::function<void()> onCancel_;
     bool finished_ = false;

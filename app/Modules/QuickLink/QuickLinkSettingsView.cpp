@@ -192,7 +192,7 @@ void QuickLinkSettingsView::openSheet(const QuickLinkItem& item, bool isNew)
     ModuleContext& context = runtime_.context();
     sheet_ = new QuickLinkEditorSheet(
         item, isNew, context.hotkeyManager(), context.fileDialogs(), context.platform().launcher->applications(),
-        context.toastManager(), context.localization(),
+        context.applicationNames(), context.toastManager(), context.localization(),
         [runtime, isNew](const QuickLinkItem& saved) {
             if (!runtime)
                 return true;

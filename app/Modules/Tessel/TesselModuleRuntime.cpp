@@ -1,5 +1,7 @@
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 
+#include "core/Engines/ApplicationNames.hpp"
+
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/ModuleContext.hpp"
@@ -753,7 +755,10 @@ void TesselModuleRuntime::triggerPrimaryAction()
     in.targetAppName = moduleTitle();
     if (target) {
         const TargetApplication named = tiler_->named(*target);
-        if (!named.name.isEmpty()) {
+        if (auto localized = context_.applicationNames().name(named.applicationID, context_.localization().locale());
+            localized && !localized->isEmpty()) {
+            in.targetAppName = *localized;
+        } else if (!named.name.isEmpty()) {
             in.targetAppName = named.name;
         }
         if (WindowServer* windows = context_.platform().windowServer.get()) {

@@ -1,5 +1,7 @@
 #include "app/Modules/Workspaces/WorkspaceEditorSheet.hpp"
 
+#include "core/Engines/ApplicationNames.hpp"
+
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/Workspaces/WorkspaceEditorAppRow.hpp"
@@ -340,7 +342,8 @@ void WorkspaceEditorSheet::bindAppRow(QWidget* row, int item)
         return;
     const QString& entry = draft_.apps.at(item);
     const ResolvedAppInfo info =
-        WorkspaceLauncher::resolveApp(entry, services_.applications, services_.homeFolder, draft_.appCommands);
+        WorkspaceLauncher::resolveApp(entry, services_.applications, services_.names, services_.texts.locale(),
+                                      services_.homeFolder, draft_.appCommands);
     const QString key = info.bundleID.value_or(entry);
     static_cast<WorkspaceEditorAppRow*>(row)->showApp(entry, info, key, layoutSelection(key));
 }
@@ -363,7 +366,8 @@ QStringList WorkspaceEditorSheet::layoutMenuTitles() const
 
 QString WorkspaceEditorSheet::applicationKey(const QString& entry) const
 {
-    return WorkspaceLauncher::resolveApp(entry, services_.applications, services_.homeFolder, draft_.appCommands)
+    return WorkspaceLauncher::resolveApp(entry, services_.applications, services_.names, services_.texts.locale(),
+                                      services_.homeFolder, draft_.appCommands)
         .bundleID.value_or(entry);
 }
 
@@ -440,7 +444,7 @@ QList<WorkspaceEditorSheet::RunningAppChoice> WorkspaceEditorSheet::runningRegul
             continue;
         const auto command = target->command ? WorkspaceAppCommand::of(*target->command) : std::nullopt;
         if (!target->command || command)
-            apps << RunningAppChoice{target->entry, app.name, command};
+            apps << RunningAppChoice{target->entry, services_.names.name(target->entry, services_.texts.locale()).value_or(app.name), command};
     }
     std::stable_sort(apps.begin(), apps.end(),
                      [](const RunningAppChoice& a, const RunningAppChoice& b) { return a.name < b.name; });
@@ -451,7 +455,7 @@ void WorkspaceEditorSheet::pickApplications()
 {
     const auto ids = services_.dialogs.chooseApplications(
         {services_.texts.string(QStringLiteral("module.workspaces.editor.choose_apps")),
-         services_.applications.applications(), true, this});
+         services_.names.named(services_.applications.applications(), services_.texts.locale()), true, this});
     if (!ids)
         return;
     appendNew(draft_.apps, *ids);

@@ -13,6 +13,7 @@ class QScrollArea;
 
 namespace qm {
 
+class ApplicationNames;
 class DesktopEntryIndex;
 class DesktopLauncher;
 class FileDialogs;
@@ -46,6 +47,7 @@ public:
         QString homeFolder;
         SoftWarningToastManager& toast; // says when a field's limit leaves text out
         const LocalizationManager& texts;
+        ApplicationNames& names; // the applications' names in the UI language
     };
     // A running application as the "Add Running App" menu offers it.
     struct RunningAppChoice {

@@ -1,5 +1,7 @@
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
 
+#include "core/Engines/ApplicationNames.hpp"
+
 #include "app/App/WindowTiler.hpp"
 #include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
 #include "core/Engines/DesktopEntryIndex.hpp"
@@ -32,8 +34,14 @@ struct WorkspaceLauncher::StartWatch {
 };
 
 WorkspaceLauncher::WorkspaceLauncher(DesktopLauncher& launcher, WindowTiler& tiler, Screens* screens,
-                                     QString homeFolder, QObject* parent)
-    : QObject(parent), launcher_(launcher), tiler_(tiler), screens_(screens), homeFolder_(std::move(homeFolder))
+                                     ApplicationNames& names, QLocale locale, QString homeFolder, QObject* parent)
+    : QObject(parent)
+    , launcher_(launcher)
+    , tiler_(tiler)
+    , screens_(screens)
+    , names_(names)
+    , locale_(std::move(locale))
+    , homeFolder_(std::move(homeFolder))
 { }
 
 WorkspaceLauncher::~WorkspaceLauncher() = default;
@@ -48,7 +56,8 @@ QString WorkspaceLauncher::expandedHome(const QString& path) const
 }
 
 ResolvedAppInfo WorkspaceLauncher::resolveApp(const QString& entry, const DesktopEntryIndex& applications,
-                                              const QString& homeFolder, const QList<WorkspaceAppCommand>& commands)
+                                              ApplicationNames& names, const QLocale& locale, const QString& homeFolder,
+                                              const QList<WorkspaceAppCommand>& commands)
 {
     ResolvedAppInfo info;
     info.identifierOrPath = entry.trimmed();
@@ -90,7 +99,7 @@ ResolvedAppInfo WorkspaceLauncher::resolveApp(const QString& entry, const Deskto
             found.reset();
     }
     if (found) {
-        info.displayName = found->name.isEmpty() ? found->id : found->name;
+        info.displayName = names.shownName(*found, locale);
         info.icon = DesktopIcons::application(*found);
     } else {
         info.displayName = info.identifierOrPath.section(u'.', -1);
@@ -133,7 +142,7 @@ void WorkspaceLauncher::cancel() { cancelled_ = true; }
 void WorkspaceLauncher::openApplications(const WorkspaceProfile& profile)
 {
     for (const QString& entry : profile.apps) {
-        const ResolvedAppInfo app = resolveApp(entry, launcher_.applications(), homeFolder_, profile.appCommands);
+        const ResolvedAppInfo app = resolveApp(entry, launcher_.applications(), names_, locale_, homeFolder_, profile.appCommands);
         if (app.identifierOrPath.isEmpty())
             continue;
         if (!app.appURL) {
@@ -227,7 +236,8 @@ void WorkspaceLauncher::placeWindows(const WorkspaceProfile& profile)
     pending_ += static_cast<int>(profile.windowLayouts.size());
     for (const WorkspaceWindowLayout& layout : profile.windowLayouts) {
         const ResolvedAppInfo app =
-            resolveApp(layout.appBundleID, launcher_.applications(), homeFolder_, profile.appCommands);
+            resolveApp(layout.appBundleID, launcher_.applications(), names_, locale_, homeFolder_,
+                       profile.appCommands);
         std::optional<ScreenInfo> screen = screenForDisplayID(layout.displayID, screens);
         if (!screen)
             screen = fallback;

@@ -7,6 +7,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -18,6 +19,7 @@
 
 namespace qm {
 
+class ApplicationNames;
 class DesktopEntryIndex;
 class DesktopLauncher;
 class WindowTiler;
@@ -62,9 +64,10 @@ public:
 
     using Done = std::function<void(const WorkspaceLaunchReport&)>;
 
-    // The services outlive the launcher; `screens` may be absent.
-    WorkspaceLauncher(DesktopLauncher& launcher, WindowTiler& tiler, Screens* screens, QString homeFolder,
-                      QObject* parent = nullptr);
+    // The services outlive the launcher; `screens` may be absent. Applications are named
+    // by `names` in `locale`'s language.
+    WorkspaceLauncher(DesktopLauncher& launcher, WindowTiler& tiler, Screens* screens, ApplicationNames& names,
+                      QLocale locale, QString homeFolder, QObject* parent = nullptr);
     ~WorkspaceLauncher() override;
 
     // Runs the launch; `done` gets the report once the last layout and started program
@@ -77,8 +80,10 @@ public:
     // An application entry: a desktop-entry id, the absolute path of a ".desktop" file or
     // of a program without one ("~" for the home folder), or the name of one of
     // `commands`. Anything else is never started.
+    // Named by its desktop entry in `locale`'s language.
     static ResolvedAppInfo resolveApp(const QString& entry, const DesktopEntryIndex& applications,
-                                      const QString& homeFolder, const QList<WorkspaceAppCommand>& commands = {});
+                                      ApplicationNames& names, const QLocale& locale, const QString& homeFolder,
+                                      const QList<WorkspaceAppCommand>& commands = {});
     // The screen whose display number is `displayID`; none for none or no match.
     static std::optional<ScreenInfo> screenForDisplayID(std::optional<std::uint32_t> displayID,
                                                         const QList<ScreenInfo>& screens);
@@ -104,6 +109,8 @@ private:
     DesktopLauncher& launcher_;
     WindowTiler& tiler_;
     QPointer<Screens> screens_;
+    ApplicationNames& names_;
+    QLocale locale_;
     QString homeFolder_;
     WorkspaceLaunchReport report_;
     Done done_;

@@ -270,7 +270,8 @@ void WorkspacesModuleRuntime::launchWorkspace(const WorkspaceProfile& profile)
     setLaunching(true);
     PlatformServices& platform = context_.platform();
     launch_ = new WorkspaceLauncher(*platform.launcher, context_.windowTiler(), platform.screens.get(),
-                                    QDir::homePath(), this);
+                                    context_.applicationNames(), context_.localization().locale(), QDir::homePath(),
+                                    this);
     QPointer<WorkspacesModuleRuntime> self(this);
     QPointer<WorkspaceLauncher> job = launch_;
     launch_->launch(profile, [self, job, profile](const WorkspaceLaunchReport& report) {

@@ -267,7 +267,8 @@ void WorkspacesSettingsView::edit(const WorkspaceProfile& profile)
         profile,
         WorkspaceEditorSheet::Services{context.hotkeyManager(), context.fileDialogs(),
                                        context.platform().launcher->applications(), *context.platform().launcher,
-                                       QDir::homePath(), context.toastManager(), context.localization()},
+                                       QDir::homePath(), context.toastManager(), context.localization(),
+                                       context.applicationNames()},
         [runtime](const WorkspaceProfile& saved) { return !runtime || runtime->upsertProfile(saved); },
         [runtime] {
             // A shortcut cleared in the sheet lost its registration at once: give it back.

@@ -1,5 +1,7 @@
 #include "app/Modules/AltTab/AltTabApplications.hpp"
 #include "app/Modules/AltTab/AltTabWindowEnumerator.hpp"
+#include "core/Engines/ApplicationNames.hpp"
+#include "core/Engines/DesktopEntryIndex.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
 
@@ -53,9 +55,11 @@ protected:
 
     FakeWindowServer windows;
     QTemporaryDir folder;
-    AltTabApplications applications{QStringList{folder.path()}};
+    std::shared_ptr<DesktopEntryIndex> index = std::make_shared<DesktopEntryIndex>(QStringList{folder.path()});
+    AltTabApplications applications{index};
+    ApplicationNames names{index};
     LocalizationManager texts{AppLanguage::en};
-    AltTabWindowEnumerator enumerator{windows, applications, texts};
+    AltTabWindowEnumerator enumerator{windows, applications, names, texts};
 };
 
 struct FilterCase {
@@ -113,7 +117,7 @@ TEST_F(Enumerator, ListsOtherApplicationsOrdinaryWindowsOnThisDesktopOrOutOfSigh
         QRect frame(10, 10, 800, 600);
         c.change(d, frame, server);
         server.addWindow(d, frame);
-        AltTabWindowEnumerator e(server, applications, texts);
+        AltTabWindowEnumerator e(server, applications, names, texts);
         EXPECT_EQ(e.listWindows(c.includeMinimized).size(), c.listed ? 1 : 0) << c.name;
     }
 }
@@ -143,7 +147,7 @@ TEST_F(Enumerator, ListsFrontToBackOnceEachWithTheFrameAndState)
 TEST_F(Enumerator, NamesComeFromTheDesktopEntryElseTheClassElseAFixedWord)
 {
     writeEntry(QStringLiteral("org.example.Editor"),
-               QStringLiteral("Name=Quill Editor\nStartupWMClass=QmEditor\nIcon=") + folder.filePath("editor.png"));
+               QStringLiteral("Name=Quill Editor\nName[de]=Quill-Schreiber\nStartupWMClass=QmEditor\nIcon=") + folder.filePath("editor.png"));
     QImage png(64, 64, QImage::Format_ARGB32);
     png.fill(Qt::green);
     ASSERT_TRUE(png.save(folder.filePath(QStringLiteral("editor.png"))));
@@ -180,7 +184,9 @@ TEST_F(Enumerator, NamesComeFromTheDesktopEntryElseTheClassElseAFixedWord)
     EXPECT_EQ(list[2]->appIcon().pixelColor(10, 10), QColor(Qt::green));
 
     texts.setLanguage(AppLanguage::de, false);
-    EXPECT_EQ(enumerator.listWindows(true)[0]->appName(), QStringLiteral("Anwendung")) << "in the UI language";
+    const AltTabWindowList german = enumerator.listWindows(true);
+    EXPECT_EQ(german[0]->appName(), QStringLiteral("Anwendung")) << "in the UI language";
+    EXPECT_EQ(german[2]->appName(), QStringLiteral("Quill-Schreiber")) << "the entry's name in the UI language";
 }
 
 // Icons are read only for the entries asked for, each once, each from its own window's

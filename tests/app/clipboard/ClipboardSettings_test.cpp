@@ -35,7 +35,8 @@ protected:
             if (!desk.h.coordinator)
                 desk.make();
             page_ = std::make_unique<ClipboardSettingsView>(desk.store(), *desk.h.dialogs, desk.toast(),
-                                                            desk.h.coordinator->localization());
+                                                            desk.h.coordinator->localization(),
+                                                            desk.h.coordinator->applicationNames());
             // Tall enough for every excluded application's row: rows are made for what shows.
             page_->resize(560, 1600);
             page_->show();

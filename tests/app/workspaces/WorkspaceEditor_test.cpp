@@ -8,6 +8,7 @@
 #include "app/Modules/Workspaces/WorkspaceEditorAppRow.hpp"
 #include "app/Modules/Workspaces/WorkspaceEditorSheet.hpp"
 #include "app/Modules/Workspaces/WorkspaceEditorTextRow.hpp"
+#include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
 #include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
@@ -42,7 +43,8 @@ protected:
             WorkspaceEditorSheet::Services{h.coordinator->hotkeyManager(), h.coordinator->fileDialogs(),
                                            h.coordinator->platform().launcher->applications(),
                                            *h.coordinator->platform().launcher, h.home.path("home"),
-                                           h.coordinator->toastManager(), h.coordinator->localization()},
+                                           h.coordinator->toastManager(), h.coordinator->localization(),
+                                           h.coordinator->applicationNames()},
             [this](const WorkspaceProfile& p) {
                 saved = p;
                 return true;
@@ -145,6 +147,43 @@ TEST_F(WorkspaceEditorTest, AddressesFilesAndAppsAreAddedOnceEach)
     EXPECT_EQ(s.draft().apps, QStringList{"org.example.Editor"});
     ASSERT_EQ(dialogs.applicationRequests.size(), 1);
     EXPECT_TRUE(dialogs.applicationRequests[0].allowsMultipleSelection);
+}
+
+// An application is named as its desktop entry names it in the UI language: in the chooser
+// (and in that name's order), in its row and the launch's report, and among the running ones.
+TEST_F(WorkspaceEditorTest, ApplicationsAreNamedInTheUILanguage)
+{
+    make();
+    const auto install = [&](const QString& id, const QString& name, const QString& german) {
+        file(QStringLiteral("xdg_data_home/applications/") + id + QStringLiteral(".desktop"),
+             QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nName[de]=%2\nExec=true\n")
+                 .arg(name, german)
+                 .toUtf8());
+    };
+    install(QStringLiteral("org.example.Files"), QStringLiteral("Files"), QStringLiteral("Dateien"));
+    install(QStringLiteral("org.example.Clock"), QStringLiteral("Clock"), QStringLiteral("Armbanduhr"));
+    h.coordinator->platform().launcher->applications().refresh();
+    h.coordinator->localization().setLanguage(AppLanguage::de, false);
+    addWindow(10, 200, QStringLiteral("org.example.Files"));
+
+    WorkspaceEditorSheet& s = edit(makeProfile("P"));
+    s.pickApplications();
+    ASSERT_EQ(h.dialogs->applicationRequests.size(), 1);
+    QStringList offered;
+    for (const DesktopEntry& entry : h.dialogs->applicationRequests[0].applications)
+        if (entry.id.startsWith(u"org.example."))
+            offered << entry.name;
+    EXPECT_EQ(offered, (QStringList{"Armbanduhr", "Dateien"}));
+
+    const ResolvedAppInfo row = WorkspaceLauncher::resolveApp(
+        QStringLiteral("org.example.Files"), h.coordinator->platform().launcher->applications(),
+        h.coordinator->applicationNames(), h.coordinator->localization().locale(), h.home.path("home"));
+    EXPECT_EQ(row.displayName, QStringLiteral("Dateien"));
+
+    QStringList running;
+    for (const auto& app : s.runningRegularApps())
+        running << app.name;
+    EXPECT_EQ(running, QStringList{"Dateien"});
 }
 
 TEST_F(WorkspaceEditorTest, TheRunningAppsMenuOffersWhatCanStartAgainByNameCaseSensitivelyWithoutThisProgram)

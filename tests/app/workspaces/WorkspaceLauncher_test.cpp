@@ -21,6 +21,7 @@ protected:
     {
         PlatformServices& platform = h.coordinator->platform();
         WorkspaceLauncher launcher(*platform.launcher, h.coordinator->windowTiler(), platform.screens.get(),
+                                   h.coordinator->applicationNames(), h.coordinator->localization().locale(),
                                    h.home.path("home"));
         std::optional<WorkspaceLaunchReport> report;
         launcher.launch(profile, [&report](const WorkspaceLaunchReport& r) { report = r; });
@@ -96,7 +97,9 @@ TEST_F(LauncherTest, ApplicationEntriesResolveToDesktopEntriesOrPrograms)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.toStdString());
-        const ResolvedAppInfo info = WorkspaceLauncher::resolveApp(c.entry, index, h.home.path("home"), commands);
+        const ResolvedAppInfo info =
+            WorkspaceLauncher::resolveApp(c.entry, index, h.coordinator->applicationNames(),
+                                          h.coordinator->localization().locale(), h.home.path("home"), commands);
         EXPECT_EQ(info.identifierOrPath, c.entry.trimmed());
         EXPECT_EQ(info.bundleID, c.bundleID);
         EXPECT_EQ(info.appURL, c.appURL);

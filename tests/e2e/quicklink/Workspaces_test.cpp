@@ -169,7 +169,8 @@ TEST_F(WorkspacesOnTheDesktop, TheRunningAppsMenuOffersOnlyWhatCanBeStartedAgain
     WorkspaceEditorSheet sheet(
         makeProfile("P"),
         WorkspaceEditorSheet::Services{c.hotkeyManager(), c.fileDialogs(), c.platform().launcher->applications(),
-                                       *c.platform().launcher, fixtureRoot(), c.toastManager(), c.localization()},
+                                       *c.platform().launcher, fixtureRoot(), c.toastManager(), c.localization(),
+                                       c.applicationNames()},
         [](const WorkspaceProfile&) { return true; }, [] {});
     using Choice = WorkspaceEditorSheet::RunningAppChoice;
     const QList<Choice> offered = sheet.runningRegularApps();
@@ -238,7 +239,8 @@ TEST_F(WorkspacesOnTheDesktop, AnInterpretedProgramIsStoredByItsCommandAndStarts
     WorkspaceEditorSheet sheet(
         makeProfile("P"),
         WorkspaceEditorSheet::Services{c.hotkeyManager(), c.fileDialogs(), c.platform().launcher->applications(),
-                                       *c.platform().launcher, fixtureRoot(), c.toastManager(), c.localization()},
+                                       *c.platform().launcher, fixtureRoot(), c.toastManager(), c.localization(),
+                                       c.applicationNames()},
         [](const WorkspaceProfile&) { return true; }, [] {});
     const QList<WorkspaceEditorSheet::RunningAppChoice> offered = sheet.runningRegularApps();
     const auto choice = std::find_if(offered.cbegin(), offered.cend(), [](const auto& offer) {
