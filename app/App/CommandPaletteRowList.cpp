@@ -49,10 +49,17 @@ qsizetype CommandPaletteRowList::Segment::size() const
     return source ? source->count : built.size();
 }
 
-bool CommandPaletteRowList::Segment::anyText(qsizetype k, const TextTest& found) const
+bool CommandPaletteRowList::Segment::listed(qsizetype k, const PaletteMatcher& query) const
 {
     const qsizetype at = origin(k);
-    return source ? source->anyText(at, found) : CommandPaletteRowList::anyText(built.at(at), found);
+    if (!source)
+        return CommandPaletteRowList::matches(built.at(at), query);
+    return (!source->keeps || source->keeps(at, query)) && source->found(at, query);
+}
+
+bool CommandPaletteRowList::Segment::kept(qsizetype k, const PaletteMatcher& query) const
+{
+    return !source || !source->keeps || source->keeps(origin(k), query);
 }
 
 std::pair<const CommandPaletteRowList::Segment*, qsizetype> CommandPaletteRowList::locate(qsizetype i) const
@@ -62,12 +69,6 @@ std::pair<const CommandPaletteRowList::Segment*, qsizetype> CommandPaletteRowLis
     const auto index = static_cast<size_t>(end - ends_.begin());
     const qsizetype start = index == 0 ? 0 : ends_[index - 1];
     return {&segments_[index], i - start};
-}
-
-bool CommandPaletteRowList::anyText(qsizetype i, const TextTest& found) const
-{
-    const auto [segment, k] = locate(i);
-    return segment->anyText(k, found);
 }
 
 bool CommandPaletteRowList::hasSubtitle(qsizetype i) const
@@ -96,15 +97,36 @@ QList<CommandPaletteItem> CommandPaletteRowList::all() const
     return rows;
 }
 
-CommandPaletteRowList CommandPaletteRowList::matching(const TextTest& found) const
+std::optional<CommandPaletteRowList> CommandPaletteRowList::matching(const PaletteMatcher& query,
+                                                                    const Stopped& stopped) const
 {
+    if (query.queryIsEmpty())
+        return *this;
+    return picked([&query](const Segment& segment, qsizetype k) { return segment.listed(k, query); }, stopped);
+}
+
+CommandPaletteRowList CommandPaletteRowList::keptBy(const PaletteMatcher& query) const
+{
+    if (query.queryIsEmpty())
+        return *this;
+    return *picked([&query](const Segment& segment, qsizetype k) { return segment.kept(k, query); }, {});
+}
+
+template <typename Keep>
+std::optional<CommandPaletteRowList> CommandPaletteRowList::picked(const Keep& keep, const Stopped& stopped) const
+{
+    // How many rows are looked at between two looks at `stopped`.
+    constexpr qsizetype stride = 512;
     CommandPaletteRowList kept;
     for (const Segment& segment : segments_) {
         auto picks = std::make_shared<std::vector<qsizetype>>();
         const qsizetype rows = segment.size();
-        for (qsizetype k = 0; k < rows; ++k)
-            if (segment.anyText(k, found))
+        for (qsizetype k = 0; k < rows; ++k) {
+            if (k % stride == 0 && stopped && stopped())
+                return std::nullopt;
+            if (keep(segment, k))
                 picks->push_back(segment.origin(k));
+        }
         if (static_cast<qsizetype>(picks->size()) == rows)
             kept.appendSegment(segment);
         else
@@ -113,12 +135,21 @@ CommandPaletteRowList CommandPaletteRowList::matching(const TextTest& found) con
     return kept;
 }
 
-bool CommandPaletteRowList::anyText(const CommandPaletteItem& row, const TextTest& found)
+std::vector<std::function<void()>> CommandPaletteRowList::preparations() const
 {
-    if (found(row.title) || (row.subtitle && !row.subtitle->isEmpty() && found(*row.subtitle)))
+    std::vector<std::function<void()>> made;
+    for (const Segment& segment : segments_)
+        if (segment.source && segment.source->prepare)
+            made.push_back(segment.source->prepare);
+    return made;
+}
+
+bool CommandPaletteRowList::matches(const CommandPaletteItem& row, const PaletteMatcher& query)
+{
+    if (query.matches(row.title) || (row.subtitle && !row.subtitle->isEmpty() && query.matches(*row.subtitle)))
         return true;
     return std::any_of(row.keywords.cbegin(), row.keywords.cend(),
-                       [&found](const QString& keyword) { return found(keyword); });
+                       [&query](const QString& keyword) { return query.matches(keyword); });
 }
 
 } // namespace qm

@@ -69,6 +69,12 @@ void QuickLinkStore::setItems(QList<QuickLinkItem> items)
 
 void QuickLinkStore::reload() { setItems(storage_.loadQuickLinks()); }
 
+void QuickLinkStore::reload(std::optional<FileStamp>& seen)
+{
+    if (std::optional<QList<QuickLinkItem>> items = storage_.loadQuickLinksIfChanged(seen))
+        setItems(std::move(*items));
+}
+
 bool QuickLinkStore::add(const QuickLinkItem& item)
 {
     QList<QuickLinkItem> list = items_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Storage/FileStamp.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
 
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <functional>
+#include <optional>
 
 namespace qm {
 
@@ -40,6 +42,9 @@ public:
 
     // The stored list again (a missing or unreadable file gives the built-in links).
     void reload();
+    // The same, unless the file is still the very one `seen` stamps; `seen` then stamps
+    // what was read (PortableStorage::loadQuickLinksIfChanged).
+    void reload(std::optional<FileStamp>& seen);
     // Appended as given.
     bool add(const QuickLinkItem& item);
     // Replaces the first item with its id, stamped now; an id no longer stored changes

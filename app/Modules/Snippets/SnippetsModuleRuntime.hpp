@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/App/PaletteList.hpp"
+#include "app/App/PaletteListCache.hpp"
 #include "core/Engines/SnippetMatch.hpp"
 #include "core/Engines/SnippetMatcher.hpp"
 #include "platform/KeyboardTap.hpp"
@@ -105,6 +107,8 @@ private:
     CommandPaletteItem pickerPaletteRow();
     CommandPaletteItem paletteRow(const TextSnippet& snippet);
     QString paletteSubtitle(const TextSnippet& snippet) const;
+    // The enabled snippets the palette lists, with their titles and triggers to find them by.
+    std::shared_ptr<const PaletteList<TextSnippet>> paletteList();
 
     ModuleContext& context_;
     bool isRunning_ = false;
@@ -121,6 +125,7 @@ private:
     std::optional<std::uint64_t> clipboardTextCount_; // the change count it was read at
     QSet<const QObject*> clipboardFollowers_;
     bool paletteUsesClipboard_ = false; // an enabled snippet holds "{{clipboard}}"
+    PaletteListCache<PaletteList<TextSnippet>> paletteList_;
 };
 
 } // namespace qm

@@ -1,5 +1,6 @@
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/Clipboard/ClipboardSearch.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/UI/Settings/ModulePage.hpp"
 #include "app/UI/Settings/StatusLine.hpp"
@@ -177,6 +178,8 @@ TEST_F(DelegateTest, AReturnWaitingForTheHistorySearchRunsNothingOnceThePaletteC
     c.setModuleEnabled(false, ModuleID::quicklink);
     FloatingPanelController* panel = delegate->commandPalettePanel();
     ASSERT_TRUE(panel);
+    auto* search = dynamic_cast<ClipboardSearch*>(c.runtime(ModuleID::clipboard).commandPaletteSearch());
+    ASSERT_TRUE(search);
     h.screens->setCursorLocation(QPointF(2, 2)); // outside the palette
     const auto key = [](QWidget* to, Qt::Key code) {
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
@@ -209,7 +212,9 @@ TEST_F(DelegateTest, AReturnWaitingForTheHistorySearchRunsNothingOnceThePaletteC
         ASSERT_TRUE(view->isReturnWaiting());
         way.close(*view);
         EXPECT_FALSE(panel->isVisible());
-        ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); }));
+        // The closed palette let go of the search's answer; the search itself comes to an end.
+        ASSERT_TRUE(waitUntil([&] { return !search->isSearching(); }));
+        QCoreApplication::processEvents();
         EXPECT_TRUE(h.clipboard->writes().isEmpty()) << "nothing pasted into the window behind";
         EXPECT_TRUE(h.eventPoster->posted().isEmpty());
         ASSERT_TRUE(waitUntil([&] { return !c.isShowingCommandPalette(); }));

@@ -36,11 +36,20 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
 
-    void type(const QString& text)
+    // Types `text` over the query; no event is handled meanwhile.
+    void enter(const QString& text)
     {
         view->queryField()->clear();
         QTest::keyClicks(view->queryField(), text);
     }
+    // Types `text` and waits for its rows.
+    void type(const QString& text)
+    {
+        enter(text);
+        settle();
+    }
+    // The rows of the query as it stands are matched.
+    void settle() { ASSERT_TRUE(waitUntil([&] { return !view->isMatching(); })); }
     void press(Qt::Key key) { QTest::keyClick(view->queryField(), key); }
 
     UiHarness ui;
@@ -138,6 +147,7 @@ TEST_F(PaletteView, TypingResetsTheSelectionAndArrowsWithoutRowsArePassedOn)
     EXPECT_EQ(view->selectedIndex(), 1);
     QTest::keyClicks(view->queryField(), QStringLiteral("x"));
     EXPECT_EQ(view->selectedIndex(), 0);
+    settle();
 
     type(QStringLiteral("zzzz"));
     ASSERT_TRUE(view->items().isEmpty());
@@ -157,6 +167,7 @@ TEST_F(PaletteView, StaleSelectionIsBroughtBackByTheNextArrow)
     EXPECT_EQ(view->selectedIndex(), 2);
     ui.runtime(ModuleID::tessel).rows.removeLast();
     coordinator->setModuleEnabled(true, ModuleID::keepawake); // any observed change re-renders
+    settle();
     ASSERT_EQ(view->items().size(), 2);
     EXPECT_EQ(view->highlightedIndex(), 1) << "drawn clamped";
     press(Qt::Key_Down);
@@ -252,7 +263,9 @@ TEST_F(PaletteView, ARowMovedToStaysSelectedWhenHistoryRowsArrive)
     ScriptedRuntime& tessel = ui.runtime(ModuleID::tessel);
     tessel.rows = {tessel.row(QStringLiteral("sync"), QStringLiteral("Sync settings"))};
     ui.addClip(QStringLiteral("old settings backup"));
-    type(QStringLiteral("settings"));
+    // In one go, so that no search of a shorter query answers meanwhile.
+    view->queryField()->setText(QStringLiteral("settings"));
+    settle();
     if (view->isSearching()) {
         ASSERT_EQ(view->items().size(), 2);
         press(Qt::Key_Down);
@@ -282,7 +295,7 @@ TEST_F(PaletteView, ReturnBeforeTheHistoryAnswersRunsTheRowThatBecomesFirst)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         dismissals = 0;
-        type(QString::fromUtf8(c.query));
+        enter(QString::fromUtf8(c.query));
         ASSERT_TRUE(view->isSearching()) << "no event has been handled since the last key";
         EXPECT_FALSE(view->emptyState()->isVisibleTo(view.get())) << "nothing is said before the answer";
         press(Qt::Key_Return);
@@ -292,15 +305,17 @@ TEST_F(PaletteView, ReturnBeforeTheHistoryAnswersRunsTheRowThatBecomesFirst)
         EXPECT_EQ(ui.clipboard->writes().last().text(), QString::fromUtf8(c.pasted));
     }
 
-    // A row ahead of every history row runs at once; a query nothing finds says so once answered.
+    // A row ahead of every history row runs once matched; a query nothing finds says so
+    // once answered.
     ui.log.clear();
-    type(QStringLiteral("alpha"));
+    enter(QStringLiteral("alpha"));
     ASSERT_TRUE(view->isSearching());
     press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !ui.log.isEmpty(); }));
     EXPECT_EQ(ui.log, (QStringList{QStringLiteral("dismiss"), QStringLiteral("tessel.a:run")}));
-    type(QStringLiteral("qqqq"));
+    enter(QStringLiteral("qqqq"));
     EXPECT_FALSE(view->emptyState()->isVisibleTo(view.get()));
-    ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); }));
+    ASSERT_TRUE(waitUntil([&] { return !view->isSearching() && !view->isMatching(); }));
     EXPECT_TRUE(view->emptyState()->isVisibleTo(view.get()));
 }
 
@@ -318,7 +333,11 @@ TEST_F(PaletteView, HistoryRowsStayWhileTheNextKeystrokeIsSearched)
     type(QStringLiteral("alph"));
     ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); }));
     ASSERT_EQ(historyTitles(), (QStringList{QStringLiteral("alpha two"), QStringLiteral("alpha one")}));
-    // Each query is looked at before its search can answer.
+    // Every list shown after a key, whether its rows or its search answer first, holds the
+    // history rows the query finds: the last answer's until the new one comes.
+    QList<QStringList> shown;
+    QObject::connect(view->rowList()->model(), &QAbstractItemModel::modelReset, view.get(),
+                     [&] { shown << historyTitles(); });
     const std::pair<const char*, QStringList> queries[] = {
         {"alpha", {QStringLiteral("alpha two"), QStringLiteral("alpha one")}},
         {"alph", {QStringLiteral("alpha two"), QStringLiteral("alpha one")}},
@@ -326,10 +345,12 @@ TEST_F(PaletteView, HistoryRowsStayWhileTheNextKeystrokeIsSearched)
     };
     for (const auto& [query, titles] : queries) {
         SCOPED_TRACE(query);
+        shown.clear();
         view->queryField()->setText(QString::fromLatin1(query));
         ASSERT_TRUE(view->isSearching());
-        EXPECT_EQ(historyTitles(), titles);
-        ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); }));
-        EXPECT_EQ(historyTitles(), titles);
+        ASSERT_TRUE(waitUntil([&] { return !view->isSearching() && !view->isMatching(); }));
+        ASSERT_FALSE(shown.isEmpty());
+        for (const QStringList& listed : std::as_const(shown))
+            EXPECT_EQ(listed, titles);
     }
 }

@@ -1,4 +1,4 @@
-#include "app/UI/CommandPalette/PaletteMatcher.hpp"
+#include "app/App/PaletteMatcher.hpp"
 
 #include <gtest/gtest.h>
 

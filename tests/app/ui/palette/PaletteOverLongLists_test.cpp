@@ -5,7 +5,7 @@
 // palette leaves its rows alone; and a row's texts are cut to what a row can show.
 
 #include "app/UI/CommandPalette/CommandPaletteRows.hpp"
-#include "app/UI/CommandPalette/PaletteMatcher.hpp"
+#include "app/App/PaletteMatcher.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/ui/support/UiHarness.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
@@ -175,14 +175,17 @@ TEST(PaletteOverLongLists, AKeyAllocatesForTheRowsShownNotForEveryRowListed)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         view.repaint();
         // What a module makes once for its list and the language (a title to translate, a
-        // text to lower) is made by the first key; the next ones are counted.
+        // text to lower) is made by the first key; the next ones are counted, the match
+        // beside the UI thread with them.
         QTest::keyClick(view.queryField(), Qt::Key_E);
+        ASSERT_TRUE(waitUntil([&] { return !view.isMatching(); }));
         QTest::keyClick(view.queryField(), Qt::Key_Backspace);
         view.repaint();
         {
             // The key that finds the most: nearly every row holds an "e".
             AllocationCount count;
             QTest::keyClick(view.queryField(), Qt::Key_E);
+            ASSERT_TRUE(waitUntil([&] { return !view.isMatching(); }));
             view.repaint();
             size.allocations = count.count();
         }
