@@ -1,13 +1,16 @@
 #include "app/App/CommandPaletteRowList.hpp"
 
+#include "app/App/ParallelChunks.hpp"
+
 #include <algorithm>
+#include <atomic>
 
 namespace qm {
 
 CommandPaletteRowList::CommandPaletteRowList(QList<CommandPaletteItem> rows)
 {
     if (!rows.isEmpty())
-        appendSegment(Segment{.built = std::move(rows), .source = nullptr, .picks = nullptr});
+        appendSegment(Segment{.built = std::move(rows), .source = nullptr, .picks = nullptr, .subtitles = nullptr});
 }
 
 void CommandPaletteRowList::append(CommandPaletteItem row)
@@ -17,14 +20,17 @@ void CommandPaletteRowList::append(CommandPaletteItem row)
         ++ends_.back();
         return;
     }
-    appendSegment(Segment{.built = {std::move(row)}, .source = nullptr, .picks = nullptr});
+    appendSegment(Segment{.built = {std::move(row)}, .source = nullptr, .picks = nullptr, .subtitles = nullptr});
 }
 
 void CommandPaletteRowList::append(Source source)
 {
     if (source.count > 0)
         appendSegment(
-            Segment{.built = {}, .source = std::make_shared<const Source>(std::move(source)), .picks = nullptr});
+            Segment{.built = {},
+                    .source = std::make_shared<const Source>(std::move(source)),
+                    .picks = nullptr,
+                    .subtitles = nullptr});
 }
 
 void CommandPaletteRowList::append(const CommandPaletteRowList& rows)
@@ -74,6 +80,8 @@ std::pair<const CommandPaletteRowList::Segment*, qsizetype> CommandPaletteRowLis
 bool CommandPaletteRowList::hasSubtitle(qsizetype i) const
 {
     const auto [segment, k] = locate(i);
+    if (segment->subtitles)
+        return (*segment->subtitles)[static_cast<size_t>(k)];
     const qsizetype at = segment->origin(k);
     if (segment->source)
         return segment->source->hasSubtitle(at);
@@ -102,35 +110,71 @@ std::optional<CommandPaletteRowList> CommandPaletteRowList::matching(const Palet
 {
     if (query.queryIsEmpty())
         return *this;
-    return picked([&query](const Segment& segment, qsizetype k) { return segment.listed(k, query); }, stopped);
+    const auto listed = [](const Segment& segment, qsizetype k, const PaletteMatcher& matcher) {
+        return segment.listed(k, matcher);
+    };
+    return picked(listed, query, true, stopped);
 }
 
 CommandPaletteRowList CommandPaletteRowList::keptBy(const PaletteMatcher& query) const
 {
     if (query.queryIsEmpty())
         return *this;
-    return *picked([&query](const Segment& segment, qsizetype k) { return segment.kept(k, query); }, {});
+    const auto kept = [](const Segment& segment, qsizetype k, const PaletteMatcher& matcher) {
+        return segment.kept(k, matcher);
+    };
+    return *picked(kept, query, false, {});
 }
 
 template <typename Keep>
-std::optional<CommandPaletteRowList> CommandPaletteRowList::picked(const Keep& keep, const Stopped& stopped) const
+std::optional<CommandPaletteRowList> CommandPaletteRowList::picked(const Keep& keep, const PaletteMatcher& query,
+                                                                   bool withSubtitles, const Stopped& stopped) const
 {
-    // How many rows are looked at between two looks at `stopped`.
+    // Rows looked through in one go, and between two looks at `stopped`.
+    constexpr qsizetype chunkRows = 4096;
     constexpr qsizetype stride = 512;
-    CommandPaletteRowList kept;
-    for (const Segment& segment : segments_) {
-        auto picks = std::make_shared<std::vector<qsizetype>>();
-        const qsizetype rows = segment.size();
-        for (qsizetype k = 0; k < rows; ++k) {
-            if (k % stride == 0 && stopped && stopped())
-                return std::nullopt;
-            if (keep(segment, k))
-                picks->push_back(segment.origin(k));
+    struct Chunk {
+        size_t segment;
+        qsizetype from, to;
+        std::vector<qsizetype> picks;
+        std::vector<bool> subtitles;
+    };
+    std::vector<Chunk> chunks;
+    for (size_t s = 0; s < segments_.size(); ++s)
+        for (qsizetype from = 0; from < segments_[s].size(); from += chunkRows)
+            chunks.push_back(Chunk{s, from, std::min(from + chunkRows, segments_[s].size()), {}, {}});
+    std::atomic<bool> abandoned = false;
+    ParallelChunks::run(static_cast<qsizetype>(chunks.size()), [&](qsizetype c, const PaletteMatcher& matcher) {
+        Chunk& chunk = chunks[static_cast<size_t>(c)];
+        const Segment& segment = segments_[chunk.segment];
+        for (qsizetype k = chunk.from; k < chunk.to; ++k) {
+            if ((k - chunk.from) % stride == 0 && (abandoned || (stopped && stopped()))) {
+                abandoned = true;
+                return;
+            }
+            if (!keep(segment, k, matcher))
+                continue;
+            chunk.picks.push_back(segment.origin(k));
+            if (withSubtitles && segment.source)
+                chunk.subtitles.push_back(segment.source->hasSubtitle(segment.origin(k)));
         }
-        if (static_cast<qsizetype>(picks->size()) == rows)
-            kept.appendSegment(segment);
-        else
-            kept.appendSegment(Segment{.built = segment.built, .source = segment.source, .picks = std::move(picks)});
+    }, query);
+    if (abandoned)
+        return std::nullopt;
+
+    CommandPaletteRowList kept;
+    for (size_t s = 0, c = 0; s < segments_.size(); ++s) {
+        const Segment& segment = segments_[s];
+        auto picks = std::make_shared<std::vector<qsizetype>>();
+        auto subtitles = std::make_shared<std::vector<bool>>();
+        for (; c < chunks.size() && chunks[c].segment == s; ++c) {
+            picks->insert(picks->end(), chunks[c].picks.begin(), chunks[c].picks.end());
+            subtitles->insert(subtitles->end(), chunks[c].subtitles.begin(), chunks[c].subtitles.end());
+        }
+        Segment made{.built = segment.built, .source = segment.source, .picks = std::move(picks), .subtitles = nullptr};
+        if (!subtitles->empty())
+            made.subtitles = std::move(subtitles);
+        kept.appendSegment(std::move(made));
     }
     return kept;
 }

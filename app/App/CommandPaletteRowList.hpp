@@ -32,7 +32,8 @@ public:
         // The module's own filter; every row when none.
         std::function<bool(qsizetype k, const PaletteMatcher& query)> keeps;
         std::function<bool(qsizetype k, const PaletteMatcher& query)> found;
-        // Whether row k has a subtitle that is not empty, without building it.
+        // Whether row k has a subtitle that is not empty, without building it; beside the
+        // UI thread too (a match tells it of each row it keeps, for the list to lay them out).
         std::function<bool(qsizetype k)> hasSubtitle;
         std::function<CommandPaletteItem(qsizetype k)> row;
         // Makes ahead what `listed` reads (beside the UI thread too), so that the first
@@ -57,7 +58,8 @@ public:
 
     // The rows listed for `query`, in their order, none of them built; every row for an
     // empty query. Safe beside the UI thread, while the UI thread holds copies of the
-    // list. Nothing once `stopped` says so.
+    // list; a long list is looked through on several threads of Qt's pool when it has
+    // room. Nothing once `stopped` says so.
     std::optional<CommandPaletteRowList> matching(const PaletteMatcher& query, const Stopped& stopped = {}) const;
     // The rows the modules' own filters keep for `query`, before the palette's match: what
     // a module answers when asked for its rows (its built rows are filtered already).
@@ -75,6 +77,7 @@ private:
         QList<CommandPaletteItem> built;
         std::shared_ptr<const Source> source;
         std::shared_ptr<const std::vector<qsizetype>> picks; // every row when null
+        std::shared_ptr<const std::vector<bool>> subtitles;  // by row, once a match told them
 
         qsizetype size() const;
         qsizetype origin(qsizetype k) const { return picks ? (*picks)[static_cast<size_t>(k)] : k; }
@@ -83,9 +86,11 @@ private:
     };
 
     void appendSegment(Segment segment);
-    // The rows of each segment that `keep` keeps; nothing once `stopped` says so.
+    // The rows of each segment that `keep(segment, k, query)` keeps, with whether each has
+    // a subtitle when `withSubtitles`; nothing once `stopped` says so.
     template <typename Keep>
-    std::optional<CommandPaletteRowList> picked(const Keep& keep, const Stopped& stopped) const;
+    std::optional<CommandPaletteRowList> picked(const Keep& keep, const PaletteMatcher& query, bool withSubtitles,
+                                                const Stopped& stopped) const;
     // The segment holding row i, and the row's index in it.
     std::pair<const Segment*, qsizetype> locate(qsizetype i) const;
 

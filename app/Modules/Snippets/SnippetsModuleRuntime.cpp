@@ -453,8 +453,8 @@ CommandPaletteRowList SnippetsModuleRuntime::commandPaletteRows(const QString&)
     CommandPaletteRowList rows;
     rows.append(pickerPaletteRow());
     // One row an enabled snippet, made only when the palette shows it: a store at its
-    // limit holds some 50,000. The match beside the UI thread expands a subtitle with its
-    // own copy of what the clipboard token stands for now.
+    // limit holds some 50,000. Beside the UI thread, a subtitle is expanded with a copy of
+    // what the clipboard token stands for now.
     const std::shared_ptr<const PaletteList<TextSnippet>> list = paletteList();
     const auto expander = std::make_shared<const SnippetMatcher>(
         SnippetMatcher::minimumCapacity, QLocale::c(), SnippetMatcher::DateProvider{},
@@ -473,8 +473,7 @@ CommandPaletteRowList SnippetsModuleRuntime::commandPaletteRows(const QString&)
                 return query.matches(list->text(k, 0)) || query.matches(list->text(k, 1)) || query.matches(u"snippet")
                     || query.matches(SnippetTexts::oneLine(SnippetTexts::head(*expander, list->item(k).expansion)));
             },
-        .hasSubtitle =
-            [self, list](qsizetype k) { return self && SnippetTexts::hasHead(self->matcher_, list->item(k).expansion); },
+        .hasSubtitle = [list, expander](qsizetype k) { return SnippetTexts::hasHead(*expander, list->item(k).expansion); },
         .row = [self, list](qsizetype k) { return self ? self->paletteRow(list->item(k)) : CommandPaletteItem{}; },
         .prepare = [list] { list->prepare(); },
     });

@@ -5,7 +5,10 @@
 #include "app/App/CommandPaletteRowList.hpp"
 #include "support/PaletteRowIds.hpp"
 
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace qm;
 using namespace qm::test;
@@ -107,11 +110,11 @@ TEST(CommandPaletteRowList, BuiltRowsAndSourcesKeepTheirOrderAndAMatchBuildsNoth
     EXPECT_EQ(rows.keptBy(PaletteMatcher(u"zzz")).size(), 3 + 11);
 }
 
-TEST(CommandPaletteRowList, AMatchToldToStopStopsWithinAFewHundredRows)
+TEST(CommandPaletteRowList, AMatchToldToStopStopsWithinAFewHundredRowsAThread)
 {
     // A newer key stops the match of the one before: it gives no answer and looks at no
-    // more of a long list.
-    qsizetype looked = 0;
+    // more of a long list than a few hundred rows on each thread it runs on.
+    std::atomic<qsizetype> looked = 0;
     CommandPaletteRowList rows;
     rows.append(CommandPaletteRowList::Source{
         .count = 100'000,
@@ -126,8 +129,10 @@ TEST(CommandPaletteRowList, AMatchToldToStopStopsWithinAFewHundredRows)
     const PaletteMatcher query(u"x");
     EXPECT_FALSE(rows.matching(query, [&looked] { return looked > 0; }));
     EXPECT_GT(looked, 0);
-    EXPECT_LE(looked, 1'000);
+    EXPECT_LE(looked, 512 * QThread::idealThreadCount());
     looked = 0;
-    ASSERT_TRUE(rows.matching(query, [] { return false; }));
+    const std::optional<CommandPaletteRowList> all = rows.matching(query, [] { return false; });
+    ASSERT_TRUE(all);
     EXPECT_EQ(looked, 100'000);
+    EXPECT_EQ(all->size(), 100'000);
 }
