@@ -13,7 +13,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
 
 using namespace qm;
 using namespace qm::test;
@@ -353,4 +357,90 @@ TEST_F(PaletteView, HistoryRowsStayWhileTheNextKeystrokeIsSearched)
         for (const QStringList& listed : std::as_const(shown))
             EXPECT_EQ(listed, titles);
     }
+}
+
+// 2,000 rows: the even ones "abacus <k>", the odd ones "alpine <k>"; "a" finds them all,
+// "ab" the even ones.
+CommandPaletteRowList::Source twoKinds(const std::function<void(qsizetype k, const PaletteMatcher& query)>& looked)
+{
+    const auto title = [](qsizetype k) { return (k % 2 ? QStringLiteral("alpine %1") : QStringLiteral("abacus %1")).arg(k); };
+    return CommandPaletteRowList::Source{
+        .count = 2'000,
+        .found =
+            [looked, title](qsizetype k, const PaletteMatcher& query) {
+                looked(k, query);
+                return query.matches(title(k));
+            },
+        .hasSubtitle = [](qsizetype) { return false; },
+        .row =
+            [title](qsizetype k) {
+                CommandPaletteItem row;
+                row.id = QStringLiteral("tessel.n%1").arg(k);
+                row.title = title(k);
+                return row;
+            },
+    };
+}
+
+TEST_F(PaletteView, AnEarlierKeysRowsNeverReplaceALaterKeys)
+{
+    if (QThreadPool::globalInstance()->maxThreadCount() < 2)
+        GTEST_SKIP() << "the two matches need two threads";
+    // The match of "a" holds on its first row until "ab" has been typed and listed.
+    std::latch release(1);
+    std::atomic<bool> holding = false;
+    ScriptedRuntime& tessel = ui.runtime(ModuleID::tessel);
+    tessel.rows.clear();
+    tessel.source = twoKinds([&](qsizetype k, const PaletteMatcher& query) {
+        if (k == 0 && query.lowered() == u"a" && !holding.exchange(true))
+            release.wait();
+    });
+    QList<QStringList> shown;
+    QObject::connect(view->rowList()->model(), &QAbstractItemModel::modelReset, view.get(), [&] {
+        QStringList ids;
+        for (int i = 0; i < view->rowCount(); ++i)
+            ids << view->row(i).id;
+        shown << ids;
+    });
+    const auto oddRows = [](const QStringList& ids) {
+        return std::count_if(ids.cbegin(), ids.cend(), [](const QString& id) {
+            return id.startsWith(QLatin1String("tessel.n")) && id.mid(8).toInt() % 2 == 1;
+        });
+    };
+
+    enter(QStringLiteral("a"));
+    ASSERT_TRUE(waitUntil([&] { return holding.load(); }));
+    QTest::keyClicks(view->queryField(), QStringLiteral("b"));
+    settle();
+    ASSERT_EQ(view->rowCount(), 1'000);
+    shown.clear();
+    release.count_down();
+    // The held match goes on, finds it was superseded, and gives no answer.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10'000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.isEmpty()) << "listed again after the newer key's rows";
+    EXPECT_EQ(view->rowCount(), 1'000);
+    QStringList ids;
+    for (int i = 0; i < view->rowCount(); ++i)
+        ids << view->row(i).id;
+    EXPECT_EQ(oddRows(ids), 0) << "rows of \"a\" shown for \"ab\"";
+}
+
+TEST_F(PaletteView, NoRowIsLookedAtOnTheUIThread)
+{
+    // Typing, erasing and Return: the UI thread builds the rows it shows and looks through
+    // none.
+    std::atomic<int> onTheUIThread = 0, beside = 0;
+    QThread* ui = QThread::currentThread();
+    ScriptedRuntime& tessel = this->ui.runtime(ModuleID::tessel);
+    tessel.source = twoKinds([&](qsizetype, const PaletteMatcher&) {
+        ++(QThread::currentThread() == ui ? onTheUIThread : beside);
+    });
+    type(QStringLiteral("ab"));
+    QTest::keyClick(view->queryField(), Qt::Key_Backspace);
+    settle();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !this->ui.log.isEmpty(); }));
+    EXPECT_GT(beside, 0);
+    EXPECT_EQ(onTheUIThread, 0);
 }
