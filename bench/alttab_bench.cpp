@@ -6,7 +6,12 @@
 //    window for contrast;
 //  - twenty 1920 × 1080 thumbnails read, scaled and shown: budget 300 ms, with the
 //    longest stretch the UI thread was busy meanwhile: budget 16 ms;
-//  - CPU used in two idle seconds with the module running and the switcher closed.
+//  - CPU used in two idle seconds with the module running and the switcher closed;
+//  - Alt+Tab over 1,000 windows, from the keys entering the X server (XTest) to the panel
+//    mapped and painted: budget 100 ms; the program's resident memory 5 s after the
+//    switcher closed, every picture read before: budget within 20 MB of before it opened
+//    (and, for information, while it showed and once those windows are gone); `--many`
+//    runs only this one.
 
 #include "DesktopBench.hpp"
 #include "app/App/AppCoordinator.hpp"
@@ -16,6 +21,7 @@
 #include "app/Modules/AltTab/AltTabSwitcherView.hpp"
 #include "app/Modules/AltTab/AltTabThumbnailCapture.hpp"
 #include "app/Modules/AltTab/AltTabWindowCard.hpp"
+#include "platform/FreedMemory.hpp"
 #include "platform/x11/X11WindowServer.hpp"
 #include "tests/support/ProgramDependencies.hpp"
 
@@ -24,6 +30,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -35,6 +42,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -59,6 +68,12 @@ int runWindows(int count, int width, int height)
                         reinterpret_cast<const unsigned char*>(&pid), 1);
         XChangeProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(icon.data()), static_cast<int>(icon.size()));
+        // Placed where created: a window manager looking for room for each of a thousand
+        // windows would take minutes.
+        XSizeHints* placed = XAllocSizeHints();
+        placed->flags = USPosition;
+        XSetWMNormalHints(d, w, placed);
+        XFree(placed);
         XMapWindow(d, w);
     }
     XFlush(d);
@@ -275,6 +290,79 @@ void thumbnails(Rig& rig)
                 qm::bench::median(samples), qm::bench::median(busy), qm::bench::median(stalls));
 }
 
+// Alt+Tab over a thousand windows as the user presses it, measured until the panel is
+// mapped and painted; then the memory the switcher leaves behind once closed.
+void manyWindows(Rig& rig)
+{
+    constexpr int count = 1000;
+    constexpr double showBudgetMs = 100;
+    constexpr double keptBudgetMiB = 20;
+    qm::X11WindowServer server;
+    Display* keys = XOpenDisplay(nullptr);
+    const KeyCode alt = XKeysymToKeycode(keys, XK_Alt_L);
+    const KeyCode tab = XKeysymToKeycode(keys, XK_Tab);
+    const KeyCode escape = XKeysymToKeycode(keys, XK_Escape);
+    const auto press = [&](std::initializer_list<std::pair<KeyCode, bool>> events) {
+        for (const auto& [code, down] : events) {
+            XTestFakeKeyEvent(keys, code, down ? True : False, CurrentTime);
+        }
+        XFlush(keys);
+    };
+    std::vector<double> shown;
+    std::vector<double> kept;
+    std::vector<double> open;
+    double before = 0;
+    double gone = 0;
+    {
+        Windows windows(count, QSize(320, 200));
+        if (!runEventsUntil([&] { return server.clientWindowsFrontToBack().size() >= count; }, 120000)) {
+            std::printf("alttab: the %d bench windows did not appear\n", count);
+            XCloseDisplay(keys);
+            return;
+        }
+        settle(3000); // the window manager and our watch of the active window settle
+        before = qm::bench::residentMiB();
+        for (int i = 0; i < 5; ++i) {
+            QWidget* panel = rig.runtime().panelController()->panel();
+            PaintWatch watch;
+            watch.panel = panel;
+            qApp->installEventFilter(&watch);
+            QElapsedTimer clock;
+            clock.start();
+            press({{alt, true}, {tab, true}, {tab, false}});
+            const bool painted = runEventsUntil(
+                [&] { return watch.painted && panel->windowHandle() && panel->windowHandle()->isExposed(); });
+            shown.push_back(clock.nsecsElapsed() / 1e6);
+            qApp->removeEventFilter(&watch);
+            // The rest are listed while it shows, then their pictures read: the most it holds.
+            runEventsUntil([&] { return rig.runtime().isListed(); });
+            if (!painted || rig.listed() != count) {
+                std::printf("alttab: the switcher did not show %d windows (%d listed)\n", count, rig.listed());
+            }
+            qm::AltTabThumbnailCapture* capture = rig.runtime().thumbnailCapture();
+            runEventsUntil([&] { return !capture || capture->isFinished(); }, 120000);
+            open.push_back(qm::bench::residentMiB() - before);
+            press({{escape, true}, {escape, false}, {alt, false}});
+            runEventsUntil([&] { return !panel->isVisible(); });
+            settle(5000);
+            kept.push_back(qm::bench::residentMiB() - before);
+        }
+    }
+    settle(5000);
+    gone = qm::bench::residentMiB() - before;
+    XCloseDisplay(keys);
+    const double shownMs = qm::bench::median(shown);
+    const double keptMiB = qm::bench::median(kept);
+    std::printf("alttab: Alt+Tab over %d windows to the panel mapped and painted: budget: median <= %.0f ms, "
+                "median: %.1f ms %s\n",
+                count, showBudgetMs, shownMs, shownMs <= showBudgetMs ? "(within budget)" : "(OVER BUDGET)");
+    std::printf("alttab: memory 5 s after the switcher over %d windows closed: budget: <= %.0f MiB above before, "
+                "median: %+.1f MiB %s (%.1f MiB at rest before; %+.1f MiB while it showed every picture; "
+                "%+.1f MiB once those windows are gone)\n",
+                count, keptBudgetMiB, keptMiB, keptMiB <= keptBudgetMiB ? "(within budget)" : "(OVER BUDGET)", before,
+                qm::bench::median(open), gone);
+}
+
 void idle(Rig& rig)
 {
     settle(4000); // past the release of the read buffers
@@ -296,11 +384,17 @@ int main(int argc, char** argv)
         setenv("QM_DESKTOP_SIZE", "1920x1200", 1);
     }
     qm::bench::ensureDesktop(argc, argv, __FILE__);
+    // As the program sets the allocator.
+    qm::FreedMemory::handBackLargeBlocksWhenFreed();
     QApplication app(argc, argv);
     Rig rig;
-    switcherOpening(rig);
-    listing(rig);
-    thumbnails(rig);
-    idle(rig);
+    const bool onlyMany = argc > 1 && std::strcmp(argv[1], "--many") == 0;
+    if (!onlyMany) {
+        switcherOpening(rig);
+        listing(rig);
+        thumbnails(rig);
+        idle(rig);
+    }
+    manyWindows(rig);
     return 0;
 }

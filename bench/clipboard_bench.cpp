@@ -12,6 +12,9 @@
 //   - Return on a large picture until it is on the clipboard: an 8K screenshot and a
 //     48-megapixel photo, each file near the 32 MiB a copy brings, alone and while the
 //     picture's preview is being decoded (budget 60 ms each)
+//   - a copied PNG's image data checked beside the UI thread before it is kept: the same
+//     two pictures (budget 1 s each) and the most a check unpacks, black rows at deflate's
+//     greatest ratio (budget 3 s: the longest one copy holds the recorder, and Quit)
 
 #include "DesktopBench.hpp"
 #include "app/App/AppCoordinator.hpp"
@@ -23,6 +26,7 @@
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
 #include "app/Modules/Clipboard/ClipboardRecorder.hpp"
+#include "app/Modules/Clipboard/PngImageData.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
@@ -125,6 +129,13 @@ struct Figures {
         double besidePreviewMs = 0;
     };
     std::vector<LargePicturePaste> largePicturePastes;
+    // A copied PNG's image data checked: its name, file size, median.
+    struct PngCheck {
+        const char* name = "";
+        double fileMiB = 0;
+        double ms = 0;
+    };
+    std::vector<PngCheck> pngChecks;
 } figures;
 
 // The program's objects on the real X11 services, with a database in fresh folders.
@@ -595,6 +606,37 @@ void BM_PasteLargePicture(benchmark::State& state)
 }
 BENCHMARK(BM_PasteLargePicture)->Iterations(9)->Unit(benchmark::kMillisecond);
 
+// The check a copied PNG gets before it is kept: its image data unpacked and counted.
+void BM_CheckCopiedPng(benchmark::State& state)
+{
+    struct Copy {
+        const char* name;
+        QByteArray png;
+    };
+    const Copy copies[] = {
+        {"7680x4320 screenshot", qm::test::rgbPng(QSize(7680, 4320), 0.5)},
+        {"8064x6048 photo (48 megapixels)", qm::test::rgbPng(QSize(8064, 6048), 0.35)},
+        {"1 GiB of black rows at deflate's greatest ratio, the most looked at",
+         qm::test::blackRowsPng(65535, 16384, 16384, 9)},
+    };
+    std::vector<std::vector<double>> samples(std::size(copies));
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < std::size(copies); ++i) {
+            const auto start = Clock::now();
+            const bool whole = !qm::PngImageData::problem(copies[i].png);
+            samples[i].push_back(msSince(start));
+            if (!whole) {
+                state.SkipWithError("a whole picture was refused");
+                return;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < std::size(copies); ++i)
+        figures.pngChecks.push_back({copies[i].name, static_cast<double>(copies[i].png.size()) / (1024.0 * 1024.0),
+                                     qm::bench::median(samples[i])});
+}
+BENCHMARK(BM_CheckCopiedPng)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -628,6 +670,11 @@ int main(int argc, char** argv)
         std::printf("Return to clipboard, %s (a %.1f MiB file): budget: <= 60 ms, median: %.2f ms (while its "
                     "preview is decoded: median %.2f ms)\n",
                     paste.name, paste.fileMiB, paste.aloneMs, paste.besidePreviewMs);
+    }
+    for (const auto& check : figures.pngChecks) {
+        std::printf("copied PNG checked beside the UI thread, %s (a %.1f MiB file): budget: <= %s, median: %.1f ms\n",
+                    check.name, check.fileMiB, &check == &figures.pngChecks.back() ? "3000 ms" : "1000 ms",
+                    check.ms);
     }
     return 0;
 }

@@ -162,8 +162,8 @@ void BM_Previews(benchmark::State& state)
 {
     const Kind& kind = kinds().at(state.range(0));
     ClipboardModuleRuntime& clipboard = Fixture::shared().clipboard();
-    ClipboardPreviewPane pane(clipboard.store(), clipboard.images(), Fixture::shared().coordinator().localization(),
-                              [](const ClipboardItem&, bool) { });
+    ClipboardPreviewPane pane(clipboard.store(), clipboard.images(), clipboard.applicationNames(),
+                              Fixture::shared().coordinator().localization(), [](const ClipboardItem&, bool) {});
     pane.resize(360, 360);
     pane.show();
     ClipboardItem item;

@@ -7,7 +7,7 @@ packages=(
   # build
   build-essential cmake ninja-build ccache pkg-config clang lld libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libsqlite3-dev sqlite3
-  nlohmann-json3-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev libglib2.0-dev
+  nlohmann-json3-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev libglib2.0-dev zlib1g-dev
   # X11
   libx11-dev libx11-xcb-dev libxtst-dev libxfixes-dev libxcomposite-dev libxext-dev libxss-dev
   libxrandr-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libxcb-ewmh-dev

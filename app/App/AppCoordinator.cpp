@@ -8,6 +8,7 @@
 #include "app/App/StorageProblemNotice.hpp"
 #include "app/App/StubModuleRuntime.hpp"
 #include "app/App/TargetAppTracker.hpp"
+#include "app/App/TextFieldReadingEdge.hpp"
 #include "app/App/WindowTiler.hpp"
 #include "core/Brand/AppBrand.hpp"
 #include "core/Engines/MathCurrencyEngine.hpp"
@@ -79,6 +80,7 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
             ? dependencies.preferredLanguages
             : LocalizationManager::PreferredLanguagesProvider(&LocalizationManager::systemPreferredLanguages));
     qtTranslations_ = std::make_unique<QtTranslations>(*localization_);
+    textFieldReadingEdge_ = std::make_unique<TextFieldReadingEdge>();
     // A success reads in the language of the moment, as everything else on the page.
     connect(localization_.get(), &LocalizationManager::resolvedLanguageChanged, this, [this] {
         if (backupStatus_ && !backupStatusIsError_)

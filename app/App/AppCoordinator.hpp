@@ -39,6 +39,7 @@ class PortableStorage;
 class QtTranslations;
 class SoftWarningToastManager;
 class TargetAppTracker;
+class TextFieldReadingEdge;
 class WindowTiler;
 
 // The one application-wide object of the shell: owns every core and shell service and
@@ -229,6 +230,7 @@ private:
     std::unique_ptr<FileDialogs> fileDialogs_;
     std::unique_ptr<LocalizationManager> localization_;
     std::unique_ptr<QtTranslations> qtTranslations_; // Qt's own words in the UI language
+    std::unique_ptr<TextFieldReadingEdge> textFieldReadingEdge_; // typed text starts at the reading edge
     std::unique_ptr<ModuleRegistry> moduleRegistry_;
     std::unique_ptr<MathCurrencyEngine> mathEngine_;
     QuickLinkResolver quickLinkResolver_;

@@ -12,7 +12,9 @@ namespace qm {
 
 namespace {
 
-// Qt's translation, less the one entry that decides the application's layout direction.
+// Qt's translation, less the entry that decides the application's layout direction and
+// the names of keys, which Qt's shortcut texts use (a text field's menu): the program
+// writes a shortcut the same in every language ("Ctrl+Z", not "Strg+Z").
 class WordsOnlyTranslator final : public QTranslator {
 public:
     using QTranslator::QTranslator;
@@ -20,7 +22,7 @@ public:
     QString translate(const char* context, const char* sourceText, const char* disambiguation,
                       int n) const override
     {
-        if (qstrcmp(sourceText, "QT_LAYOUT_DIRECTION") == 0)
+        if (qstrcmp(sourceText, "QT_LAYOUT_DIRECTION") == 0 || qstrcmp(context, "QShortcut") == 0)
             return {};
         return QTranslator::translate(context, sourceText, disambiguation, n);
     }

@@ -16,7 +16,8 @@ class LocalizationManager;
 // menus) in the UI language, from the qtbase translations the system installs (Debian's
 // qt6-translations-l10n), for every language Qt has; English for the others. Follows the
 // language as it changes. The layout direction stays each window's own: Qt's Arabic
-// translation would otherwise turn the whole application right to left.
+// translation would otherwise turn the whole application right to left. The names of
+// keys stay English, so that Qt's shortcut texts read as the program's ("Ctrl+Z").
 class QtTranslations final : public QObject {
     Q_OBJECT
 public:

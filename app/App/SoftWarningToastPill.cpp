@@ -45,7 +45,11 @@ double SoftWarningToastPill::heightFor(int lines) { return singleLineHeight + st
 
 QList<WholeText> SoftWarningToastPill::wholeTexts() const
 {
-    return {{text_, textFont(), QRectF(0, 0, textRoom(width()), maxLines * lineStep()), true}};
+    // Beside the symbol, within the margins; the lines centred on the pill's middle.
+    const qreal room = textRoom(width());
+    const qreal left = layoutDirection() == Qt::RightToLeft ? horizontalMargin : width() - horizontalMargin - room;
+    const qreal height = maxLines * lineStep();
+    return {{text_, textFont(), QRectF(left, (this->height() - height) / 2.0, room, height), true}};
 }
 
 QStringList SoftWarningToastPill::linesFor(const QString& text, int pillWidth)

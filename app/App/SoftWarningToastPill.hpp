@@ -33,7 +33,7 @@ public:
     // The height of a pill with this many lines (40 for one).
     static double heightFor(int lines);
 
-    // The message, in the room its lines have.
+    // The message, in the room its lines have in the pill.
     QList<WholeText> wholeTexts() const override;
 
 protected:

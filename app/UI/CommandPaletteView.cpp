@@ -188,8 +188,6 @@ void CommandPaletteView::applyTexts()
 {
     const bool rtl = coordinator_.localization().isRTL();
     setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    // The query starts at the reading edge whatever script is typed into it.
-    query_->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     query_->setPlaceholderText(paletteText(coordinator_, "ui.command_palette.placeholder"));
     empty_->setTexts(paletteText(coordinator_, "ui.command_palette.no_results"),
                      paletteText(coordinator_, "ui.command_palette.empty"), std::nullopt);

@@ -208,6 +208,8 @@ void SettingsWindowView::showSelection()
         return;
     shown_ = destination;
     rebuildPage();
+    // Another page opens at its top, wherever the page before it was scrolled to.
+    detail_->verticalScrollBar()->setValue(0);
 }
 
 void SettingsWindowView::rebuildPage()

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <functional>
 
 namespace qm {
 namespace {
@@ -180,17 +181,12 @@ void store(DesktopEntry& entry, EntryKey key, QByteArrayView value)
     }
 }
 
-} // namespace
-
-std::optional<DesktopEntry> DesktopEntry::parse(QByteArrayView text, const QString& id, const QString& path)
+// Calls `visit` with each key and value of the first [Desktop Entry] group, values trimmed
+// and still escaped; false when the text has no such group.
+bool forEachMainKey(QByteArrayView text, const std::function<void(QByteArrayView, QByteArrayView)>& visit)
 {
-    DesktopEntry entry;
-    entry.id = id;
-    entry.path = path;
     bool inMainGroup = false;
     bool sawMainGroup = false;
-    std::array<bool, static_cast<std::size_t>(EntryKey::count)> seen{};
-
     while (!text.isEmpty()) {
         const qsizetype newline = text.indexOf('\n');
         const QByteArrayView line = trimmed(newline < 0 ? text : text.first(newline));
@@ -210,40 +206,91 @@ std::optional<DesktopEntry> DesktopEntry::parse(QByteArrayView text, const QStri
         const qsizetype equals = line.indexOf('=');
         if (equals <= 0)
             continue;
-        const QByteArrayView key = trimmed(line.first(equals));
+        visit(trimmed(line.first(equals)), trimmed(line.sliced(equals + 1)));
+    }
+    return sawMainGroup;
+}
+
+// The bytes of an entry file: a regular file of at most maximumBytes.
+std::optional<QByteArray> readEntryFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > DesktopEntry::maximumBytes)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(DesktopEntry::maximumBytes + 1);
+    if (bytes.size() > DesktopEntry::maximumBytes)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+std::optional<DesktopEntry> DesktopEntry::parse(QByteArrayView text, const QString& id, const QString& path)
+{
+    DesktopEntry entry;
+    entry.id = id;
+    entry.path = path;
+    std::array<bool, static_cast<std::size_t>(EntryKey::count)> seen{};
+    const bool found = forEachMainKey(text, [&](QByteArrayView key, QByteArrayView value) {
         for (const KeyName& known : keyNames) {
             if (key != known.text)
                 continue;
             auto& already = seen[static_cast<std::size_t>(known.key)];
             if (!already)
-                store(entry, known.key, trimmed(line.sliced(equals + 1)));
+                store(entry, known.key, value);
             already = true;
             break;
         }
-    }
-    if (!sawMainGroup)
+    });
+    if (!found)
         return std::nullopt;
     return entry;
 }
 
 std::optional<DesktopEntry> DesktopEntry::read(const QString& path, const QString& id)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maximumBytes)
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.read(maximumBytes + 1);
-    if (bytes.size() > maximumBytes)
+    const std::optional<QByteArray> bytes = readEntryFile(path);
+    if (!bytes)
         return std::nullopt;
     QString name = id;
     if (name.isEmpty()) {
-        name = info.fileName();
+        name = QFileInfo(path).fileName();
         if (name.endsWith(QLatin1String(".desktop")))
             name.chop(8);
     }
-    return parse(bytes, name, path);
+    return parse(*bytes, name, path);
+}
+
+std::optional<QString> DesktopEntry::localizedName(QByteArrayView text, const QStringList& locales)
+{
+    std::optional<QString> name;
+    qsizetype best = locales.size(); // Name= itself ranks after every locale asked for
+    bool sawName = false;
+    const bool found = forEachMainKey(text, [&](QByteArrayView key, QByteArrayView value) {
+        if (key == QByteArrayView("Name")) {
+            if (!sawName && best == locales.size())
+                name = unescaped(value);
+            sawName = true;
+            return;
+        }
+        if (!key.startsWith("Name[") || !key.endsWith(']'))
+            return;
+        const qsizetype rank = locales.indexOf(QString::fromLatin1(key.sliced(5, key.size() - 6)));
+        if (rank >= 0 && rank < best) {
+            best = rank;
+            name = unescaped(value);
+        }
+    });
+    return found ? name : std::nullopt;
+}
+
+std::optional<QString> DesktopEntry::readLocalizedName(const QString& path, const QStringList& locales)
+{
+    const std::optional<QByteArray> bytes = readEntryFile(path);
+    return bytes ? localizedName(*bytes, locales) : std::nullopt;
 }
 
 std::optional<QStringList> DesktopEntry::commandLine(const QStringList& files) const

@@ -9,7 +9,8 @@ namespace qm {
 
 // One freedesktop.org desktop entry: the keys of its [Desktop Entry] group by which the
 // program finds, shows, recognises and starts applications. Localised keys (Name[de])
-// and other groups are skipped; the first occurrence of a key wins.
+// and other groups are skipped (localizedName reads a name in a language); the first
+// occurrence of a key wins.
 struct DesktopEntry {
     QString id;   // "org.gnome.Terminal": the path below its applications folder, "/" as "-", no ".desktop"
     QString path; // the file it was read from
@@ -34,6 +35,12 @@ struct DesktopEntry {
     // Nothing when the file cannot be read, is not a regular file, is unreasonably large
     // or holds no [Desktop Entry] group. Without an id, the file name gives one.
     static std::optional<DesktopEntry> read(const QString& path, const QString& id = {});
+
+    // The Name of the entry in a language: Name[l] for the first `locales` entry l the text
+    // has ("de_AT", then "de"), else Name=; nothing without a name or a [Desktop Entry] group.
+    static std::optional<QString> localizedName(QByteArrayView text, const QStringList& locales);
+    // The same from the file at `path`, read by the rules of read().
+    static std::optional<QString> readLocalizedName(const QString& path, const QStringList& locales);
 
     // "org.gnome.Terminal.desktop".
     QString fileID() const { return id + QStringLiteral(".desktop"); }

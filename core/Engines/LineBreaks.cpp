@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <unicode/ubrk.h>
+#include <unicode/uchar.h>
 
 namespace qm {
 
@@ -47,6 +48,20 @@ bool isKana(QChar c)
     return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x31F0 && u <= 0x31FF) || (u >= 0xFF66 && u <= 0xFF9F);
 }
 
+// A line feed, a line separator or another character after which a line ends.
+bool endsALine(QChar c)
+{
+    switch (u_getIntPropertyValue(c.unicode(), UCHAR_LINE_BREAK)) {
+    case U_LB_MANDATORY_BREAK:
+    case U_LB_CARRIAGE_RETURN:
+    case U_LB_LINE_FEED:
+    case U_LB_NEXT_LINE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QList<LineBreak> lineBreaks(QStringView text)
@@ -64,8 +79,10 @@ QList<LineBreak> lineBreaks(QStringView text)
     if (japanese && !setText(phrases, text))
         phrases = nullptr;
     for (int32_t at = ubrk_following(lines, 0); at != UBRK_DONE && at < text.size(); at = ubrk_next(lines)) {
-        const int32_t status = ubrk_getRuleStatus(lines);
-        LineBreak place{at, LineBreak::Kind::betweenWords, status >= UBRK_LINE_HARD && status < UBRK_LINE_HARD_LIMIT};
+        // Not from the iterator's rule status: ICU gives the places its dictionaries find
+        // the status of the place that ends their stretch, and each Thai word before a
+        // line separator would end a line.
+        LineBreak place{at, LineBreak::Kind::betweenWords, endsALine(text[at - 1])};
         if (!place.mandatory) {
             if (!ubrk_isBoundary(words, at))
                 place.kind = LineBreak::Kind::insideWord;

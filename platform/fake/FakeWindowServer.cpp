@@ -66,6 +66,7 @@ std::optional<QRect> FakeWindowServer::clientArea(WindowID window) const
 
 QImage FakeWindowServer::icon(WindowID window, int edge) const
 {
+    ++iconReads_;
     const auto it = windows_.find(window);
     if (it == windows_.end() || it->second.icon.isNull()) {
         return {};
@@ -76,6 +77,7 @@ QImage FakeWindowServer::icon(WindowID window, int edge) const
 QList<WindowSnapshot> FakeWindowServer::snapshots(const QList<WindowID>& windows) const
 {
     ++snapshotCalls_;
+    snapshotWindows_ += static_cast<int>(windows.size());
     QList<WindowSnapshot> result;
     for (WindowID id : windows) {
         const auto it = windows_.find(id);

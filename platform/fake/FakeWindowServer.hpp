@@ -102,6 +102,9 @@ public:
     void clearRequests() { requests_.clear(); }
     int describeCalls() const { return describeCalls_; }
     int snapshotCalls() const { return snapshotCalls_; }
+    // Windows asked for in snapshots, and windows whose icon was read, all calls together.
+    int snapshotWindows() const { return snapshotWindows_; }
+    int iconReads() const { return iconReads_; }
 
 private:
     bool log(Request kind, WindowID window, QRect value);
@@ -123,6 +126,8 @@ private:
     bool closesOnRequest_ = true;
     mutable int describeCalls_ = 0;
     mutable int snapshotCalls_ = 0;
+    mutable int snapshotWindows_ = 0;
+    mutable int iconReads_ = 0;
 };
 
 } // namespace qm

@@ -1,7 +1,7 @@
 #include "platform/x11/QtFileDialogs.hpp"
 
 #include "core/I18n/LocalizationManager.hpp"
-#include "platform/DesktopIcons.hpp"
+#include "platform/x11/ApplicationChoiceModel.hpp"
 #include "platform/x11/DialogOwnership.hpp"
 #include "platform/x11/LocalizedFileColumns.hpp"
 
@@ -11,8 +11,9 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -310,43 +311,43 @@ std::optional<QStringList> QtFileDialogs::chooseApplications(const ApplicationCh
     auto* filter = new QLineEdit(&dialog);
     filter->setPlaceholderText(text(texts(), "ui.file_dialog.filter_applications"));
     filter->setClearButtonEnabled(true);
-    auto* list = new QListWidget(&dialog);
+    auto* list = new QListView(&dialog);
+    auto* choices = new ApplicationChoiceModel(request.applications, list);
+    list->setModel(choices);
     list->setIconSize(QSize(24, 24));
+    // Rows laid out without asking each one: an icon is looked up only for a row drawn.
+    list->setUniformItemSizes(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionMode(request.allowsMultipleSelection ? QAbstractItemView::ExtendedSelection
                                                            : QAbstractItemView::SingleSelection);
-    for (const DesktopEntry& entry : request.applications) {
-        auto* item =
-            new QListWidgetItem(DesktopIcons::application(entry), entry.name.isEmpty() ? entry.id : entry.name, list);
-        item->setData(Qt::UserRole, entry.id);
-        item->setToolTip(entry.id);
-    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setText(text(texts(), "ui.file_dialog.ok"));
     buttons->button(QDialogButtonBox::Cancel)->setText(text(texts(), "ui.file_dialog.cancel"));
     ok->setEnabled(false);
-    QObject::connect(list, &QListWidget::itemSelectionChanged, ok,
-                     [list, ok] { ok->setEnabled(!list->selectedItems().isEmpty()); });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    QItemSelectionModel* selection = list->selectionModel();
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, ok,
+                     [selection, ok] { ok->setEnabled(selection->hasSelection()); });
+    QObject::connect(list, &QListView::doubleClicked, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(filter, &QLineEdit::textChanged, list, [list](const QString& text) {
-        for (int i = 0; i < list->count(); ++i) {
-            QListWidgetItem* item = list->item(i);
-            item->setHidden(!item->text().contains(text, Qt::CaseInsensitive)
-                            && !item->data(Qt::UserRole).toString().contains(text, Qt::CaseInsensitive));
-        }
+    // A row filtered out stays chosen, as it was.
+    QObject::connect(filter, &QLineEdit::textChanged, list, [list, choices](const QString& text) {
+        for (int row = 0; row < choices->rowCount(); ++row)
+            list->setRowHidden(row, !choices->rowMatches(row, text));
     });
     column->addWidget(filter);
     column->addWidget(list, 1);
     column->addWidget(buttons);
-    if (!holder.run() || list->selectedItems().isEmpty())
+    if (!holder.run() || !selection->hasSelection())
         return std::nullopt;
+    QModelIndexList chosen = selection->selectedRows();
+    // In the list's order, not the order they were chosen in.
+    std::sort(chosen.begin(), chosen.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList ids;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->isSelected())
-            ids << list->item(i)->data(Qt::UserRole).toString();
-    }
+    for (const QModelIndex& index : std::as_const(chosen))
+        ids << index.data(ApplicationChoiceModel::idRole).toString();
     return ids;
 }
 

@@ -2,8 +2,10 @@
 
 #include "platform/x11/X11Connection.hpp"
 #include "platform/x11/X11SelectionReader.hpp"
+#include "platform/x11/X11TargetRefusal.hpp"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
@@ -30,6 +32,11 @@ private:
     std::function<void()> onFetch_;
 };
 
+QClipboard::Mode qtMode(ClipboardSelection selection)
+{
+    return selection == ClipboardSelection::primary ? QClipboard::Selection : QClipboard::Clipboard;
+}
+
 } // namespace
 
 X11Clipboard::X11Clipboard(ClipboardSelection selection, QObject* parent) : Clipboard(parent), selection_(selection)
@@ -38,6 +45,8 @@ X11Clipboard::X11Clipboard(ClipboardSelection selection, QObject* parent) : Clip
     if (!qt) {
         return;
     }
+    refusal_ = std::make_unique<x11::X11TargetRefusal>(qt->xcb, qtMode(selection));
+    QCoreApplication::instance()->installNativeEventFilter(refusal_.get());
     // Qt's connection owns the selection when we write; its windows' ids share its range.
     const xcb_setup_t* setup = xcb_get_setup(qt->xcb);
     reader_ = x11::X11SelectionReader::open(QByteArray(DisplayString(qt->display)),
@@ -123,8 +132,10 @@ void X11Clipboard::countServed()
 
 void X11Clipboard::put(QMimeData* data)
 {
-    QGuiApplication::clipboard()->setMimeData(
-        data, selection_ == ClipboardSelection::primary ? QClipboard::Selection : QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(data, qtMode(selection_));
+    if (refusal_) {
+        refusal_->setContents(data);
+    }
     // Counted here, at once; the reader leaves out the owner notice of Qt's window.
     if (reader_) {
         reader_->countOwnChange();

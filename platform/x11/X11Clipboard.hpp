@@ -12,6 +12,7 @@ namespace qm {
 
 namespace x11 {
 class X11SelectionReader;
+class X11TargetRefusal;
 }
 
 // The CLIPBOARD selection, or PRIMARY. Writes go through QClipboard (Qt then answers other
@@ -48,6 +49,8 @@ private:
     const ClipboardSelection selection_;
     std::atomic<bool> announcing_{false}; // before the reader, whose thread sets it
     std::unique_ptr<x11::X11SelectionReader> reader_;
+    // Refuses at once what other programs ask of our contents that they do not hold.
+    std::unique_ptr<x11::X11TargetRefusal> refusal_;
     std::uint64_t ownChanges_ = 0; // without a reader
     std::uint64_t served_ = 0;
     // What we wrote last and the change count it made: while the count stays, a read is

@@ -17,14 +17,17 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "support/FileContents.hpp"
+#include "support/FileReads.hpp"
 #include "support/QtPrinters.hpp"
 #include "support/WhileModal.hpp"
 
@@ -235,6 +238,47 @@ TEST(QtFileDialogs, ColumnsTypesSizesAndDatesSpeakTheUiLanguage)
         EXPECT_EQ(seen, c.seen);
     }
     EXPECT_EQ(QLocale(), before) << "the default locale is put back once the dialog is gone";
+}
+
+// A chooser over thousands of applications looks up the icons of the rows it draws only;
+// what is chosen stays chosen when the filter hides it, and comes in the list's order.
+TEST(QtFileDialogs, TheApplicationChooserLooksUpOnlyTheIconsOfTheRowsItDraws)
+{
+    QTemporaryDir dir;
+    const QString icon = dir.filePath(QStringLiteral("app.png"));
+    QImage(16, 16, QImage::Format_ARGB32).save(icon);
+    QList<DesktopEntry> entries;
+    for (int i = 0; i < 2000; ++i) {
+        DesktopEntry entry;
+        entry.id = QStringLiteral("org.example.App%1").arg(i);
+        entry.name = QStringLiteral("Application %1").arg(i);
+        entry.icon = icon;
+        entries << entry;
+    }
+    const LocalizationManager english(AppLanguage::en);
+    QtFileDialogs dialogs;
+    dialogs.useTexts(english);
+    test::FileReads reads(icon);
+    int iconReads = -1;
+    whileModal([&](QWidget* modal) {
+        auto* list = modal->findChild<QListView*>();
+        if (!list || !QTest::qWaitForWindowExposed(modal))
+            return false;
+        modal->repaint();
+        iconReads = reads.taken();
+        const auto choose = [list](int row) {
+            list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
+        };
+        choose(1500);
+        modal->findChild<QLineEdit*>()->setText(QStringLiteral("app 7"));
+        choose(7);
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return true;
+    });
+    const auto chosen = dialogs.chooseApplications({QStringLiteral("Apps"), entries, true, nullptr});
+    EXPECT_GT(iconReads, 0) << "the rows drawn show their icons";
+    EXPECT_LT(iconReads, 100) << "icons read for " << entries.size() << " applications";
+    EXPECT_EQ(chosen, (QStringList{"org.example.App7", "org.example.App1500"}));
 }
 
 TEST(QtFileDialogs, EveryDialogSpeaksTheUiLanguage)

@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <array>
 #include <cstdint>
+#include <zlib.h>
 
 namespace qm::test {
 
@@ -88,6 +89,53 @@ inline QByteArray rgbPng(QSize size, double grainyShare = 0)
     // qCompress puts the length in front of the zlib stream.
     return pngSignature + pngChunk("IHDR", pngHeader(size)) + pngChunk("IDAT", qCompress(pixels, 1).mid(4))
         + pngChunk("IEND", {});
+}
+
+// An interlaced RGB picture of `size`, its rows pass by pass as Adam7 orders them, each
+// filtered "none"; a gradient, so that every pass has something of its own.
+inline QByteArray interlacedRgbPng(QSize size)
+{
+    // Each pass's first column and row, and its steps across and down.
+    constexpr int adam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                 {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    QByteArray pixels;
+    for (const auto& [x0, y0, dx, dy] : adam7) {
+        if (x0 >= size.width() || y0 >= size.height())
+            continue;
+        for (int y = y0; y < size.height(); y += dy) {
+            pixels += '\0';
+            for (int x = x0; x < size.width(); x += dx)
+                pixels += QByteArray(1, static_cast<char>(x * 7)) + static_cast<char>(y * 5) + static_cast<char>(x + y);
+        }
+    }
+    return pngSignature + pngChunk("IHDR", pngHeader(size, 2, true)) + pngChunk("IDAT", qCompress(pixels).mid(4))
+        + pngChunk("IEND", {});
+}
+
+// A grey PNG of `width` × `declaredRows` pixels whose image data holds only its first
+// `presentRows` rows, all black: gigabytes of pixels deflated a piece at a time into a few
+// megabytes, never held whole. At `level` 9 deflate packs them as tightly as it can.
+inline QByteArray blackRowsPng(quint32 width, quint32 declaredRows, quint32 presentRows, int level = 1)
+{
+    const QByteArray row(1 + qsizetype(width), '\0');
+    QByteArray deflated;
+    QByteArray piece(1 << 16, Qt::Uninitialized);
+    z_stream stream{};
+    deflateInit(&stream, level);
+    for (quint32 y = 0; y < presentRows; ++y) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        stream.avail_in = static_cast<uInt>(row.size());
+        const int flush = y + 1 == presentRows ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+            stream.avail_out = static_cast<uInt>(piece.size());
+            deflate(&stream, flush);
+            deflated.append(piece.constData(), piece.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return pngSignature + pngChunk("IHDR", pngHeader(QSize(int(width), int(declaredRows)), 0))
+        + pngChunk("IDAT", deflated) + pngChunk("IEND", {});
 }
 
 // `png` with a header declaring `width` × `height`, its checksum right: only the size lies.

@@ -28,7 +28,7 @@ std::optional<DesktopEntry> AltTabApplications::findEntry(const QString& wmInsta
     return std::nullopt;
 }
 
-const AltTabApplication& AltTabApplications::resolve(const QString& wmInstance, const QString& wmClass)
+AltTabApplication AltTabApplications::resolve(const QString& wmInstance, const QString& wmClass)
 {
     const QString key = wmInstance + QLatin1Char('\n') + wmClass;
     if (const auto it = applications_.constFind(key); it != applications_.constEnd()) {
@@ -52,23 +52,23 @@ const AltTabApplication& AltTabApplications::resolve(const QString& wmInstance, 
     return *applications_.insert(key, std::move(application));
 }
 
-QImage AltTabApplications::icon(const AltTabApplication& application, int edge)
+QImage AltTabApplications::icon(const QString& iconName, int edge)
 {
-    if (application.iconName.isEmpty() || edge <= 0) {
+    if (iconName.isEmpty() || edge <= 0) {
         return {};
     }
-    const QString key = application.iconName + QLatin1Char('@') + QString::number(edge);
+    const QString key = iconName + QLatin1Char('@') + QString::number(edge);
     if (const auto it = icons_.constFind(key); it != icons_.constEnd()) {
         return *it;
     }
     QImage image;
-    if (QDir::isAbsolutePath(application.iconName)) {
-        image = QImage(application.iconName);
+    if (QDir::isAbsolutePath(iconName)) {
+        image = QImage(iconName);
         if (!image.isNull()) {
             image = image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         }
     } else {
-        image = QIcon::fromTheme(application.iconName).pixmap(edge, edge).toImage();
+        image = QIcon::fromTheme(iconName).pixmap(edge, edge).toImage();
     }
     return *icons_.insert(key, image);
 }

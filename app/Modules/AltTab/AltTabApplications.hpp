@@ -29,9 +29,10 @@ public:
     // An index of its own over these folders.
     explicit AltTabApplications(QStringList applicationFolders);
 
-    const AltTabApplication& resolve(const QString& wmInstance, const QString& wmClass);
-    // The application's icon from its desktop entry at `edge` pixels; null when none.
-    QImage icon(const AltTabApplication& application, int edge);
+    // A copy: the next lookup may move what this one remembered.
+    AltTabApplication resolve(const QString& wmInstance, const QString& wmClass);
+    // A desktop entry's icon (`AltTabApplication::iconName`) at `edge` pixels; null when none.
+    QImage icon(const QString& iconName, int edge);
 
 private:
     std::optional<DesktopEntry> findEntry(const QString& wmInstance, const QString& wmClass) const;

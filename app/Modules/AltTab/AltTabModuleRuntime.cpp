@@ -13,6 +13,7 @@
 #include "core/Storage/AppSettings.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/DesktopLauncher.hpp"
+#include "platform/FreedMemory.hpp"
 #include "platform/PreferenceStore.hpp"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 namespace qm {
 
@@ -103,6 +105,7 @@ AltTabModuleRuntime::AltTabModuleRuntime(ModuleContext& context, QObject* parent
     panelController_->onDismiss = [self] {
         if (self) {
             self->cleanupSession();
+            self->letGoOfPictures();
         }
     };
     // An Alt released before the grab took hold would otherwise leave the switcher open.
@@ -120,6 +123,9 @@ AltTabModuleRuntime::AltTabModuleRuntime(ModuleContext& context, QObject* parent
             registerBackwardHotkey();
         }
     });
+    listingTurn_.setSingleShot(true);
+    listingTurn_.setInterval(0);
+    connect(&listingTurn_, &QTimer::timeout, this, &AltTabModuleRuntime::continueListing);
     loadPreferencesFromStorage();
 }
 
@@ -440,7 +446,9 @@ std::shared_ptr<const AltTabModuleRuntime::PaletteWindows> AltTabModuleRuntime::
 {
     QPointer<AltTabModuleRuntime> self(this);
     auto windows = std::make_shared<PaletteWindows>();
-    const AltTabWindowList listed = listWindows(false);
+    // Described only as far as the palette offers windows.
+    std::optional<AltTabWindowListing> listing = startListing();
+    const AltTabWindowList listed = listing ? listing->next(paletteWindowLimit) : AltTabWindowList();
     for (qsizetype i = 0; i < std::min<qsizetype>(listed.size(), paletteWindowLimit); ++i) {
         const std::shared_ptr<AltTabWindowEntry> entry = listed[i];
         windows->searched << PreparedPaletteText(entry->appName() + QLatin1Char(' ') + entry->windowTitle()
@@ -478,13 +486,19 @@ void AltTabModuleRuntime::open(Opening opening)
 {
     PermissionManager& permissions = context_.permissionManager();
     permissions.refreshStatus();
-    AltTabWindowList listed = listWindows(true);
+    std::optional<AltTabWindowListing> listing = startListing();
+    // Going backwards selects the last window: all of them first.
+    AltTabWindowList listed;
+    if (listing) {
+        listed = listing->next(opening == Opening::backwardHotkey ? std::numeric_limits<qsizetype>::max() : firstLook);
+    }
     if (listed.isEmpty()) {
         context_.toastManager().showMessage(context_.localization().string(QStringLiteral("module.alttab.no_windows")),
                                             QStringLiteral("macwindow.on.rectangle"), false, noWindowsToastSeconds);
         return;
     }
     cancelThumbnails();
+    listing_.reset();
     const int count = static_cast<int>(listed.size());
     setWindows(std::move(listed));
     setSelectedIndex(opening == Opening::backwardHotkey ? count - 1 : (count >= 2 ? 1 : 0));
@@ -528,27 +542,57 @@ void AltTabModuleRuntime::open(Opening opening)
         std::make_unique<AltTabSwitcherView>(*this, permissions.isScreenRecordingGranted(), std::move(actions)));
     sessionOpen_ = true;
     installSessionMonitors();
+    // Windows still to describe make the panel no larger: it is at its largest from five on.
     panelController_->showCentered(panelSize(count), panelVerticalRatio);
     emit controlCenterStateChanged();
-    if (showLiveThumbnails_ && permissions.isScreenRecordingGranted()) {
-        startThumbnails();
+    if (listing->isDone()) {
+        startThumbnailsIfWanted();
+    } else {
+        listing_ = std::move(listing);
+        listingTurn_.start();
     }
 }
 
-AltTabWindowList AltTabModuleRuntime::listWindows(bool withIcons)
+void AltTabModuleRuntime::continueListing()
+{
+    if (!listing_ || !sessionOpen_) {
+        return;
+    }
+    const AltTabWindowList more = listing_->next(listingStep);
+    if (!more.isEmpty()) {
+        windows_ << more;
+        emit windowsChanged();
+    }
+    if (listing_->isDone()) {
+        listing_.reset();
+        startThumbnailsIfWanted();
+    } else {
+        listingTurn_.start();
+    }
+}
+
+void AltTabModuleRuntime::readIcons(qsizetype from, qsizetype count)
+{
+    if (enumerator_ && from < windows_.size() && count > 0) {
+        enumerator_->readIcons(windows_.mid(std::max<qsizetype>(from, 0), count));
+    }
+}
+
+std::optional<AltTabWindowListing> AltTabModuleRuntime::startListing()
 {
     if (!enumerator_) {
-        return {};
+        return std::nullopt;
     }
-    AltTabWindowList listed = enumerator_->listWindows(includeMinimizedWindows_, withIcons);
     // The notice of a click or an activation just before the hot key may still be on its way.
     context_.platform().panelWindowing->readPendingPointerPresses();
     noteActiveWindow();
+    // The order is known before any window is described: filters only leave windows out.
+    QList<WindowID> order = enumerator_->candidates();
     if (!useOrder_.windows().isEmpty()) {
-        useOrder_.keepOnly(context_.platform().windowServer->clientWindows());
+        useOrder_.keepOnly(order);
     }
-    useOrder_.sort(listed);
-    return listed;
+    useOrder_.sort(order);
+    return AltTabWindowListing(*enumerator_, std::move(order), includeMinimizedWindows_);
 }
 
 void AltTabModuleRuntime::noteActiveWindow()
@@ -575,6 +619,13 @@ void AltTabModuleRuntime::switchTo(AltTabWindowEntry& entry)
     if (enumerator_) {
         enumerator_->focusWindow(entry);
         useOrder_.noteUse(entry.windowID());
+    }
+}
+
+void AltTabModuleRuntime::startThumbnailsIfWanted()
+{
+    if (showLiveThumbnails_ && context_.permissionManager().isScreenRecordingGranted()) {
+        startThumbnails();
     }
 }
 
@@ -680,8 +731,24 @@ void AltTabModuleRuntime::dismissSwitcher()
     cleanupSession();
 }
 
+void AltTabModuleRuntime::letGoOfPictures()
+{
+    // Out of sight at last (after the fade): the cards go, and every picture with them, then
+    // what the allocator kept of them; over a thousand windows that is hundreds of
+    // megabytes. The list stays until the next opening, with its titles and icons.
+    panelController_->setContent(nullptr);
+    for (const auto& entry : std::as_const(windows_)) {
+        if (!entry->thumbnail().isNull()) {
+            entry->setThumbnail(QImage());
+        }
+    }
+    FreedMemory::returnSoon();
+}
+
 void AltTabModuleRuntime::cleanupSession()
 {
+    listing_.reset();
+    listingTurn_.stop();
     cancelThumbnails();
     removeSessionMonitors();
     openedWithOptionHeld_ = false;

@@ -6,10 +6,12 @@
 #include "app/Modules/AltTab/AltTabUseOrder.hpp"
 #include "app/Modules/AltTab/AltTabWindowEntry.hpp"
 #include "app/Modules/AltTab/AltTabWindowEnumerator.hpp"
+#include "app/Modules/AltTab/AltTabWindowListing.hpp"
 #include "platform/PanelWindowing.hpp"
 
 #include <QSizeF>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -35,6 +37,10 @@ public:
     static constexpr double noWindowsToastSeconds = 1.8;
     static constexpr double accessibilityToastSeconds = 2.5;
     static constexpr int paletteWindowLimit = 12;
+    // Windows listed before the panel shows (what is in view and the first scroll's
+    // worth), then at each turn of the event loop until all are: keys act meanwhile.
+    static constexpr qsizetype firstLook = 16;
+    static constexpr qsizetype listingStep = 128;
     static inline const QString backwardHotkeyID = QStringLiteral("alttab.backward");
     static inline const QString legacyReleaseOptionKey = QStringLiteral("com.quillmoor.alttab.releaseOption.v1");
     static inline const QString legacyIncludeMinimizedKey = QStringLiteral("com.quillmoor.alttab.includeMinimized.v1");
@@ -67,6 +73,11 @@ public:
     int selectedIndex() const { return selectedIndex_; }
     // Written only when it changes.
     void setSelectedIndex(int index);
+    // All the windows are listed (some are still being described after the panel shows).
+    bool isListed() const { return !listing_; }
+    // Reads the icons of the windows from `from` on, `count` of them, that have none yet:
+    // the views ask for those they show.
+    void readIcons(qsizetype from, qsizetype count);
     bool releaseOptionToSwitch() const { return releaseOptionToSwitch_; }
     bool includeMinimizedWindows() const { return includeMinimizedWindows_; }
     bool showLiveThumbnails() const { return showLiveThumbnails_; }
@@ -123,8 +134,10 @@ private:
     };
 
     void open(Opening opening);
-    // The windows as the switcher and the palette list them.
-    AltTabWindowList listWindows(bool withIcons);
+    // The windows as the switcher and the palette list them, described as they are asked for.
+    std::optional<AltTabWindowListing> startListing();
+    void continueListing();
+    void startThumbnailsIfWanted();
     void switchTo(AltTabWindowEntry& entry);
     void noteActiveWindow();
     void noteClickedWindow();
@@ -138,6 +151,7 @@ private:
     void handleFlagsChanged(Qt::KeyboardModifiers flags);
     bool handleKeyPress(const QKeyEvent& key);
     void cleanupSession();
+    void letGoOfPictures();
     void startThumbnails();
     void cancelThumbnails();
     void followLiveThumbnails();
@@ -155,6 +169,8 @@ private:
     std::unique_ptr<FloatingPanelController> panelController_;
     std::unique_ptr<AltTabThumbnailCapture> capture_;
     AltTabWindowList windows_;
+    std::optional<AltTabWindowListing> listing_; // while windows are still being described
+    QTimer listingTurn_;
     int selectedIndex_ = 0;
     bool isRunning_ = false;
     bool releaseOptionToSwitch_ = true;

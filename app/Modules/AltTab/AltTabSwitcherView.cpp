@@ -1,6 +1,7 @@
 #include "app/Modules/AltTab/AltTabSwitcherView.hpp"
 
 #include "app/App/ModuleContext.hpp"
+#include "app/Modules/AltTab/AltTabCardRow.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/AltTab/AltTabWindowCard.hpp"
 #include "app/UI/DesignSystem/FieldRowLayout.hpp"
@@ -10,6 +11,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietMetrics.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/RecycledRows.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
@@ -86,11 +88,19 @@ AltTabSwitcherView::AltTabSwitcherView(AltTabModuleRuntime& runtime, bool hasScr
     // The panel's glass shows through (setWidget turns filling on).
     content_->setAutoFillBackground(false);
     scroll_->viewport()->installEventFilter(this);
+    lines_ = new RecycledRows(
+        *scroll_, *content_,
+        [this](QWidget* parent) {
+            return new AltTabCardRow([this](auto entry, QWidget* row) { return makeCard(std::move(entry), row); },
+                                     parent);
+        },
+        [this](QWidget* row, int line) { bindLine(row, line); }, spacing, [](int, int) {});
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeLines(false); });
     column->addWidget(scroll_, 1);
     column->addWidget(buildFooter());
 
-    rebuildCards();
-    connect(&runtime_, &AltTabModuleRuntime::windowsChanged, this, &AltTabSwitcherView::rebuildCards);
+    windowsChanged();
+    connect(&runtime_, &AltTabModuleRuntime::windowsChanged, this, &AltTabSwitcherView::windowsChanged);
     connect(&runtime_, &AltTabModuleRuntime::selectedIndexChanged, this, &AltTabSwitcherView::selectionChanged);
     connect(&runtime_, &AltTabModuleRuntime::showLiveThumbnailsChanged, this,
             [this](bool on) { prompt_->setVisible(!hasScreenRecording_ && on); });
@@ -176,56 +186,84 @@ QString AltTabSwitcherView::selectedLine() const { return selected_->text(); }
 
 QString AltTabSwitcherView::hintText() const { return hints_->text(); }
 
-void AltTabSwitcherView::rebuildCards()
+AltTabWindowCard* AltTabSwitcherView::makeCard(std::shared_ptr<AltTabWindowEntry> entry, QWidget* parent)
 {
-    // Cards of windows that stay are kept (with their cached pictures).
-    QList<AltTabWindowCard*> kept;
-    const AltTabWindowList& windows = runtime_.windows();
-    for (const auto& entry : windows) {
-        auto it = std::find_if(cards_.begin(), cards_.end(), [&](AltTabWindowCard* c) { return c->entry() == entry; });
-        AltTabWindowCard* card = nullptr;
-        if (it != cards_.end()) {
-            card = *it;
-            cards_.erase(it);
-        } else {
-            card = new AltTabWindowCard(entry, runtime_.context().localization(), content_);
-            card->setLayoutDirection(layoutDirection());
-            connect(card, &AltTabWindowCard::selected, this, [this, card] {
-                if (actions_.commit) {
-                    actions_.commit(card->entry());
-                }
-            });
-            connect(card, &AltTabWindowCard::hovered, this, [this, card](QPointF global) { hovered(card, global); });
-            connect(card, &AltTabWindowCard::minimizeRequested, this, [this, card] {
-                if (actions_.minimizeWindow) {
-                    actions_.minimizeWindow(card->entry());
-                }
-            });
-            connect(card, &AltTabWindowCard::closeRequested, this, [this, card] {
-                if (actions_.closeWindow) {
-                    actions_.closeWindow(card->entry());
-                }
-            });
-            card->show();
+    auto* card = new AltTabWindowCard(std::move(entry), runtime_.context().localization(), parent);
+    card->setLayoutDirection(layoutDirection());
+    connect(card, &AltTabWindowCard::selected, this, [this, card] {
+        if (actions_.commit) {
+            actions_.commit(card->entry());
         }
-        kept << card;
+    });
+    connect(card, &AltTabWindowCard::hovered, this, [this, card](QPointF global) { hovered(card, global); });
+    connect(card, &AltTabWindowCard::minimizeRequested, this, [this, card] {
+        if (actions_.minimizeWindow) {
+            actions_.minimizeWindow(card->entry());
+        }
+    });
+    connect(card, &AltTabWindowCard::closeRequested, this, [this, card] {
+        if (actions_.closeWindow) {
+            actions_.closeWindow(card->entry());
+        }
+    });
+    return card;
+}
+
+void AltTabSwitcherView::bindLine(QWidget* widget, int line)
+{
+    auto* row = static_cast<AltTabCardRow*>(widget);
+    row->setCardHeight(cardHeight_);
+    const AltTabWindowList& windows = runtime_.windows();
+    const int columns = columnCount(static_cast<int>(windows.size()));
+    const int selected = runtime_.selectedIndex();
+    int column = 0;
+    for (; column < columns && line * columns + column < windows.size(); ++column) {
+        const int index = line * columns + column;
+        AltTabWindowCard* card = row->showCard(column, windows[index]);
+        card->setSelected(index == selected);
+        QRect place = cardGeometry(index);
+        place.moveTop(0);
+        card->setGeometry(place);
     }
-    qDeleteAll(cards_);
-    cards_ = kept;
+    row->dropFrom(column);
+}
+
+void AltTabSwitcherView::windowsChanged()
+{
+    const AltTabWindowList& windows = runtime_.windows();
     count_->setText(QString::number(windows.size()));
     layoutCards();
-    const int index = runtime_.selectedIndex();
-    for (int i = 0; i < cards_.size(); ++i) {
-        cards_[i]->setSelected(i == index);
-    }
+    showSelectedLine(runtime_.selectedIndex());
+}
+
+void AltTabSwitcherView::showSelectedLine(int index)
+{
+    const AltTabWindowList& windows = runtime_.windows();
     selected_->setText(index >= 0 && index < windows.size()
                            ? windows[index]->appName() + QStringLiteral(" \u2014 ") + windows[index]->windowTitle()
                            : QString());
 }
 
+QList<AltTabWindowCard*> AltTabSwitcherView::cards() const
+{
+    QList<AltTabWindowCard*> shown;
+    for (QWidget* row : lines_->shownRows()) {
+        shown << static_cast<AltTabCardRow*>(row)->cards();
+    }
+    return shown;
+}
+
+int AltTabSwitcherView::indexOf(AltTabWindowCard* card) const
+{
+    auto* row = qobject_cast<AltTabCardRow*>(card->parentWidget());
+    const int line = row ? lines_->itemOf(row) : -1;
+    const int column = row ? row->columnOf(card) : -1;
+    return line < 0 || column < 0 ? -1 : line * columnCount(static_cast<int>(runtime_.windows().size())) + column;
+}
+
 QRect AltTabSwitcherView::cardGeometry(int index) const
 {
-    const int columns = columnCount(static_cast<int>(cards_.size()));
+    const int columns = columnCount(static_cast<int>(runtime_.windows().size()));
     const int available = scroll_->viewport()->width() - 2 * gridPadding;
     const int width =
         std::clamp((available - spacing * (columns - 1)) / columns, minimumColumnWidth, maximumColumnWidth);
@@ -241,8 +279,9 @@ QRect AltTabSwitcherView::cardGeometry(int index) const
 
 void AltTabSwitcherView::layoutCards()
 {
-    const int columns = columnCount(static_cast<int>(cards_.size()));
-    const int rows = (static_cast<int>(cards_.size()) + columns - 1) / columns;
+    const int count = static_cast<int>(runtime_.windows().size());
+    const int columns = columnCount(count);
+    const int rows = (count + columns - 1) / columns;
     // The rows in view share its height; what the header, footer and fonts leave is less
     // than a card's full height in most languages, and the well gives way.
     const int shown = std::clamp(rows, 1, rowsInView);
@@ -250,9 +289,23 @@ void AltTabSwitcherView::layoutCards()
     cardHeight_ = std::clamp(room, AltTabWindowCard::minimumHeight(), AltTabWindowCard::preferredHeight());
     const int height = 2 * gridPadding + rows * cardHeight_ + std::max(0, rows - 1) * spacing;
     content_->resize(scroll_->viewport()->width(), std::max(height, 0));
-    for (int i = 0; i < cards_.size(); ++i) {
-        cards_[i]->setGeometry(cardGeometry(i));
-    }
+    // Measured again: the lines' height and the cards' places follow the grid's size.
+    lines_->setItemCount(rows);
+    placeLines(true);
+}
+
+void AltTabSwitcherView::placeLines(bool rebind)
+{
+    // The lines stand below the grid's padding, in the content that scrolls.
+    const int top = scroll_->verticalScrollBar()->value() - gridPadding;
+    const int height = scroll_->viewport()->height();
+    // The icons of the windows about to show, in one round, before their cards are drawn.
+    const int pitch = std::max(1, cardHeight_ + spacing);
+    const int columns = columnCount(static_cast<int>(runtime_.windows().size()));
+    const int first = std::max(0, top) / pitch;
+    const int last = std::max(0, top + height - 1) / pitch;
+    runtime_.readIcons(qsizetype(first) * columns, qsizetype(last - first + 1) * columns);
+    lines_->place(top, height, -gridPadding, content_->width(), rebind);
 }
 
 bool AltTabSwitcherView::eventFilter(QObject* watched, QEvent* event)
@@ -271,14 +324,12 @@ void AltTabSwitcherView::resizeEvent(QResizeEvent* event)
 
 void AltTabSwitcherView::selectionChanged(int index)
 {
-    const AltTabWindowList& windows = runtime_.windows();
-    for (int i = 0; i < cards_.size(); ++i) {
-        cards_[i]->setSelected(i == index);
+    // Only the cards in view: the others are bound with the selection as they come in.
+    for (AltTabWindowCard* card : cards()) {
+        card->setSelected(indexOf(card) == index);
     }
-    const bool valid = index >= 0 && index < windows.size();
-    selected_->setText(valid ? windows[index]->appName() + QStringLiteral(" \u2014 ") + windows[index]->windowTitle()
-                             : QString());
-    if (valid && index < cards_.size()) {
+    showSelectedLine(index);
+    if (index >= 0 && index < runtime_.windows().size()) {
         scrollTo(index);
     }
 }
@@ -289,7 +340,7 @@ void AltTabSwitcherView::showEvent(QShowEvent* event)
     // Opened backwards, the selection is the last card: in view from the start, unanimated.
     QTimer::singleShot(0, this, [this] {
         const int index = runtime_.selectedIndex();
-        if (index >= 0 && index < cards_.size()) {
+        if (index >= 0 && index < runtime_.windows().size()) {
             const QRect card = cardGeometry(index);
             QScrollBar* bar = scroll_->verticalScrollBar();
             if (card.bottom() - bar->value() > scroll_->viewport()->height()) {
@@ -326,7 +377,7 @@ void AltTabSwitcherView::hovered(AltTabWindowCard* card, QPointF global)
     if (global.toPoint() == cursorAtOpening_) {
         return;
     }
-    const int index = static_cast<int>(cards_.indexOf(card));
+    const int index = indexOf(card);
     if (index >= 0) {
         runtime_.setSelectedIndex(index);
     }

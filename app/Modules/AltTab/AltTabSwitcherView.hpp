@@ -17,6 +17,7 @@ namespace qm {
 
 class AltTabModuleRuntime;
 class AltTabWindowCard;
+class RecycledRows;
 class QuietButton;
 class QuietLabel;
 
@@ -24,7 +25,9 @@ class QuietLabel;
 // cannot be read, a way to the permissions), a grid of one to four columns of window
 // cards with the selection kept in view, and a footer naming the selected window with
 // the session's keys. It holds no list of its own: it follows the runtime's windows and
-// selection. The runtime's key monitor does the keys. Main thread only.
+// selection. Only the lines of cards in view exist (`AltTabCardRow`, recycled as the grid
+// scrolls), so it opens, moves and scrolls over a thousand windows as over four. The
+// runtime's key monitor does the keys. Main thread only.
 class AltTabSwitcherView final : public QWidget {
     Q_OBJECT
 public:
@@ -53,7 +56,8 @@ public:
     static int columnCount(int windowCount);
 
     // --- for tests
-    const QList<AltTabWindowCard*>& cards() const { return cards_; }
+    // The cards in view, in the windows' order.
+    QList<AltTabWindowCard*> cards() const;
     QuietButton* livePreviewPrompt() const { return prompt_; }
     QString countText() const;
     // The selected-window line; empty while the selection is out of range.
@@ -73,10 +77,16 @@ protected:
 private:
     QWidget* buildHeader();
     QWidget* buildFooter();
-    void rebuildCards();
+    AltTabWindowCard* makeCard(std::shared_ptr<AltTabWindowEntry> entry, QWidget* parent);
+    void bindLine(QWidget* row, int line);
+    void windowsChanged();
     void layoutCards();
+    // Binds and places the lines in view; each afresh when `rebind`.
+    void placeLines(bool rebind);
+    int indexOf(AltTabWindowCard* card) const;
     void arrangeFooter();
     void selectionChanged(int index);
+    void showSelectedLine(int index);
     void scrollTo(int index);
     void hovered(AltTabWindowCard* card, QPointF global);
 
@@ -92,7 +102,7 @@ private:
     QuietLabel* hints_ = nullptr;
     QBoxLayout* footerRow_ = nullptr;
     int cardHeight_ = 0;
-    QList<AltTabWindowCard*> cards_;
+    RecycledRows* lines_ = nullptr;
     QPointer<QPropertyAnimation> scrollAnimation_;
 };
 

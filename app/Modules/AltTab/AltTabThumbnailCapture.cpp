@@ -17,7 +17,7 @@ QSize AltTabThumbnailCapture::outputSize(QSize frame)
 }
 
 AltTabThumbnailCapture::AltTabThumbnailCapture(WindowThumbnails& source, AltTabWindowList entries, QObject* parent)
-    : QObject(parent), source_(source), entries_(std::move(entries))
+    : QObject(parent), source_(source), entries_(entries.cbegin(), entries.cend())
 { }
 
 void AltTabThumbnailCapture::start()
@@ -32,8 +32,10 @@ void AltTabThumbnailCapture::start()
     }
     QList<WindowID> ids;
     ids.reserve(entries_.size());
-    for (const auto& entry : std::as_const(entries_)) {
-        ids << entry->windowID();
+    for (const auto& weak : std::as_const(entries_)) {
+        if (const auto entry = weak.lock()) {
+            ids << entry->windowID();
+        }
     }
     QPointer<AltTabThumbnailCapture> self(this);
     source_.fetchContent(ids, [self](const WindowThumbnails::Content& content) {
@@ -69,16 +71,17 @@ void AltTabThumbnailCapture::startBatch()
     while (next_ < entries_.size() && inFlight_ == 0) {
         const qsizetype end = std::min(next_ + batchSize, entries_.size());
         for (; next_ < end; ++next_) {
-            const std::shared_ptr<AltTabWindowEntry> entry = entries_[next_];
-            const auto frame = content_.constFind(entry->windowID());
+            const std::weak_ptr<AltTabWindowEntry> weak = entries_[next_];
+            const std::shared_ptr<AltTabWindowEntry> entry = weak.lock();
+            const auto frame = entry ? content_.constFind(entry->windowID()) : content_.constEnd();
             // Gone or minimised since the listing, or too small to show anything.
             if (frame == content_.constEnd() || frame->width() < minimumEdge || frame->height() < minimumEdge) {
                 continue;
             }
             ++inFlight_;
-            source_.capture(entry->windowID(), outputSize(*frame), [self, entry](const QImage& image) {
+            source_.capture(entry->windowID(), outputSize(*frame), [self, weak](const QImage& image) {
                 if (self) {
-                    self->pictureArrived(entry, image);
+                    self->pictureArrived(weak, image);
                 }
             });
         }
@@ -88,14 +91,14 @@ void AltTabThumbnailCapture::startBatch()
     }
 }
 
-void AltTabThumbnailCapture::pictureArrived(const std::shared_ptr<AltTabWindowEntry>& entry, const QImage& image)
+void AltTabThumbnailCapture::pictureArrived(const std::weak_ptr<AltTabWindowEntry>& weak, const QImage& image)
 {
     --inFlight_;
     if (cancelled_) {
         return;
     }
     // A failed read leaves the entry as it was: its card keeps the icon.
-    if (!image.isNull()) {
+    if (const auto entry = weak.lock(); entry && !image.isNull()) {
         entry->setThumbnail(image);
     }
     if (inFlight_ == 0) {

@@ -12,7 +12,9 @@ namespace qm {
 // time (a batch starts when the previous one has fully answered) and stores each
 // picture into its entry as it arrives. Cancelling takes effect after the content
 // answer, before every batch and before each picture is stored; reads already under
-// way finish, and their pictures are dropped. Main thread only.
+// way finish, and their pictures are dropped. The entries are not kept alive by it: a
+// window dropped from the list meanwhile (closed) is skipped, and its picture never
+// stored. Main thread only.
 class AltTabThumbnailCapture final : public QObject {
     Q_OBJECT
 public:
@@ -37,11 +39,11 @@ signals:
 private:
     void contentArrived(const WindowThumbnails::Content& content);
     void startBatch();
-    void pictureArrived(const std::shared_ptr<AltTabWindowEntry>& entry, const QImage& image);
+    void pictureArrived(const std::weak_ptr<AltTabWindowEntry>& entry, const QImage& image);
     void finish();
 
     WindowThumbnails& source_;
-    AltTabWindowList entries_;
+    QList<std::weak_ptr<AltTabWindowEntry>> entries_;
     WindowThumbnails::Content content_;
     qsizetype next_ = 0;
     int inFlight_ = 0;

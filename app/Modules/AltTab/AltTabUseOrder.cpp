@@ -1,5 +1,7 @@
 #include "app/Modules/AltTab/AltTabUseOrder.hpp"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace qm {
@@ -12,19 +14,23 @@ void AltTabUseOrder::noteUse(WindowID window)
     used_.prepend(window);
 }
 
-void AltTabUseOrder::sort(AltTabWindowList& windows) const
+void AltTabUseOrder::sort(QList<WindowID>& windows) const
 {
-    const auto rank = [this](const std::shared_ptr<AltTabWindowEntry>& entry) {
-        const qsizetype at = used_.indexOf(entry->windowID());
-        return at < 0 ? used_.size() : at;
-    };
-    std::stable_sort(windows.begin(), windows.end(),
-                     [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+    // Each window's place looked up, not searched for at each comparison: a thousand
+    // windows used would take a thousand steps a comparison.
+    QHash<WindowID, qsizetype> places;
+    places.reserve(used_.size());
+    for (qsizetype i = 0; i < used_.size(); ++i) {
+        places.insert(used_[i], i);
+    }
+    const auto rank = [&](WindowID window) { return places.value(window, used_.size()); };
+    std::stable_sort(windows.begin(), windows.end(), [&](WindowID a, WindowID b) { return rank(a) < rank(b); });
 }
 
 void AltTabUseOrder::keepOnly(const QList<WindowID>& existing)
 {
-    used_.removeIf([&existing](WindowID window) { return !existing.contains(window); });
+    const QSet<WindowID> kept(existing.cbegin(), existing.cend());
+    used_.removeIf([&kept](WindowID window) { return !kept.contains(window); });
 }
 
 } // namespace qm

@@ -13,8 +13,8 @@ namespace qm {
 class AltTabUseOrder {
 public:
     void noteUse(WindowID window);
-    // The windows used, in that order, then the others as listed.
-    void sort(AltTabWindowList& windows) const;
+    // The windows used, in that order, then the others as they were.
+    void sort(QList<WindowID>& windows) const;
     // Forgets every window not among `existing`.
     void keepOnly(const QList<WindowID>& existing);
 

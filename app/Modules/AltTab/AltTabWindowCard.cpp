@@ -52,11 +52,32 @@ AltTabWindowCard::AltTabWindowCard(std::shared_ptr<AltTabWindowEntry> entry, con
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
+    followEntry();
+}
+
+void AltTabWindowCard::setEntry(std::shared_ptr<AltTabWindowEntry> entry)
+{
+    if (entry == entry_) {
+        return;
+    }
+    disconnect(entry_.get(), nullptr, this, nullptr);
+    entry_ = std::move(entry);
+    followEntry();
+    update();
+}
+
+void AltTabWindowCard::followEntry()
+{
+    // The picture scaled for another window, or for none, goes.
+    fitted_ = QPixmap();
+    fittedFor_ = QSize();
     connect(entry_.get(), &AltTabWindowEntry::thumbnailChanged, this, [this] {
+        fitted_ = QPixmap();
         fittedFor_ = QSize();
         update();
     });
     connect(entry_.get(), &AltTabWindowEntry::isMinimizedChanged, this, qOverload<>(&QWidget::update));
+    connect(entry_.get(), &AltTabWindowEntry::appIconChanged, this, qOverload<>(&QWidget::update));
 }
 
 int AltTabWindowCard::preferredHeight() { return heightWithWell(wellHeight); }

@@ -16,7 +16,8 @@ class PlainSymbolButton;
 // One window in the switcher's grid: a preview well (the thumbnail, else the
 // application's icon, else a window symbol), the title and application name with a mark
 // for minimised windows, minimise and close buttons while hovered or selected, and the
-// selected chrome. Follows its entry's thumbnail and minimised flag. Main thread only.
+// selected chrome. Follows its entry's thumbnail and minimised flag; a grid shows another
+// window in it as it scrolls. Main thread only.
 class AltTabWindowCard final : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
                      QWidget* parent = nullptr);
 
     const std::shared_ptr<AltTabWindowEntry>& entry() const { return entry_; }
+    // Shows another window from now on.
+    void setEntry(std::shared_ptr<AltTabWindowEntry> entry);
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
     bool isHovering() const { return hovering_; }
@@ -80,6 +83,7 @@ private:
     void paintWell(QPainter& painter);
     void paintTitle(QPainter& painter);
     const QPixmap& fittedThumbnail(const QRect& area);
+    void followEntry();
 
     std::shared_ptr<AltTabWindowEntry> entry_;
     QString minimizedMark_; // "· Minimized" in the UI language

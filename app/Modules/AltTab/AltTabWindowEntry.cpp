@@ -2,7 +2,15 @@
 
 namespace qm {
 
-AltTabWindowEntry::AltTabWindowEntry(Fields fields) : fields_(std::move(fields)) { }
+AltTabWindowEntry::AltTabWindowEntry(Fields fields) : fields_(std::move(fields)), iconRead_(!fields_.appIcon.isNull())
+{ }
+
+void AltTabWindowEntry::setAppIcon(QImage icon)
+{
+    iconRead_ = true;
+    fields_.appIcon = std::move(icon);
+    emit appIconChanged();
+}
 
 void AltTabWindowEntry::setMinimized(bool minimized)
 {

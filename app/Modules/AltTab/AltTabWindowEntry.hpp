@@ -12,9 +12,11 @@
 
 namespace qm {
 
-// One switchable window as the switcher lists it. Everything but the minimised flag and
-// the thumbnail is fixed when the listing makes it; views follow the two signals.
-// Main thread only.
+// One switchable window as the switcher lists it. Everything but the minimised flag, the
+// icon and the thumbnail is fixed when the listing makes it; views follow the three
+// signals. The icon is read when the entry is first shown on a card (the palette shows
+// none): reading every window's icons would cost a thousand windows' opening most of its
+// time. Main thread only.
 class AltTabWindowEntry final : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +27,8 @@ public:
         QString appName;                 // never empty
         QString windowTitle;             // never empty (the application's name at worst)
         QRect bounds;                    // outer frame, X11 root coordinates
-        QImage appIcon;                  // null when none is known
+        QImage appIcon;                  // null when none is known, or not read yet
+        QString iconName;                // the desktop entry's icon, for a window without its own
         bool isMinimized = false;
     };
 
@@ -39,6 +42,10 @@ public:
     const QString& windowTitle() const { return fields_.windowTitle; }
     const QRect& bounds() const { return fields_.bounds; }
     const QImage& appIcon() const { return fields_.appIcon; }
+    const QString& iconName() const { return fields_.iconName; }
+    // An icon made with the entry counts as read.
+    bool isIconRead() const { return iconRead_; }
+    void setAppIcon(QImage icon);
 
     bool isMinimized() const { return fields_.isMinimized; }
     void setMinimized(bool minimized);
@@ -48,10 +55,12 @@ public:
 
 signals:
     void isMinimizedChanged(bool minimized);
+    void appIconChanged();
     void thumbnailChanged();
 
 private:
     Fields fields_;
+    bool iconRead_ = false;
     QImage thumbnail_;
 };
 

@@ -36,15 +36,28 @@ bool isIgnored(const WindowDescription& d, const AltTabApplication& application)
 
 } // namespace
 
-AltTabWindowList AltTabWindowEnumerator::listWindows(bool includeMinimized, bool withIcons) const
+QList<WindowID> AltTabWindowEnumerator::candidates() const
 {
-    const QList<WindowSnapshot> snapshots = windows_.snapshots(windows_.clientWindowsFrontToBack());
+    // A confused window manager may stack a window twice.
+    QList<WindowID> unique;
+    std::unordered_set<WindowID> seen;
+    for (const WindowID id : windows_.clientWindowsFrontToBack()) {
+        if (id != 0 && seen.insert(id).second) {
+            unique << id;
+        }
+    }
+    return unique;
+}
+
+AltTabWindowList AltTabWindowEnumerator::describe(const QList<WindowID>& windows, bool includeMinimized) const
+{
+    const QList<WindowSnapshot> snapshots = windows_.snapshots(windows);
     const std::optional<std::uint32_t> desktop = windows_.currentDesktop();
     const qint64 ownPid = windows_.ownProcessID();
-    QHash<qint64, bool> running; // per listing: a process asked about once
+    QHash<qint64, bool> running; // a process asked about once
     std::unordered_set<WindowID> listed;
-    QList<AltTabWindowEntry::Fields> kept;
-    QList<const AltTabApplication*> keptApplications;
+    AltTabWindowList entries;
+    entries.reserve(snapshots.size());
 
     for (const WindowSnapshot& snapshot : snapshots) {
         const WindowDescription& d = snapshot.description;
@@ -70,7 +83,7 @@ AltTabWindowList AltTabWindowEnumerator::listWindows(bool includeMinimized, bool
                 continue;
             }
         }
-        const AltTabApplication& application = applications_.resolve(d.wmInstance, d.wmClass);
+        const AltTabApplication application = applications_.resolve(d.wmInstance, d.wmClass);
         if (isIgnored(d, application)) {
             continue;
         }
@@ -93,30 +106,36 @@ AltTabWindowList AltTabWindowEnumerator::listWindows(bool includeMinimized, bool
         const QString title = d.title.trimmed();
         fields.windowTitle = title.isEmpty() ? fields.appName : title;
         fields.bounds = snapshot.frame;
+        fields.iconName = application.iconName;
         fields.isMinimized = d.minimized;
-        kept << std::move(fields);
-        keptApplications << &application;
-    }
-
-    if (withIcons && !kept.isEmpty()) {
-        QList<WindowID> ids;
-        ids.reserve(kept.size());
-        for (const auto& fields : std::as_const(kept)) {
-            ids << fields.windowID;
-        }
-        const QList<QImage> icons = windows_.icons(ids, iconEdge);
-        for (qsizetype i = 0; i < kept.size(); ++i) {
-            kept[i].appIcon =
-                i < icons.size() && !icons[i].isNull() ? icons[i] : applications_.icon(*keptApplications[i], iconEdge);
-        }
-    }
-
-    AltTabWindowList entries;
-    entries.reserve(kept.size());
-    for (auto& fields : kept) {
         entries << std::make_shared<AltTabWindowEntry>(std::move(fields));
     }
     return entries;
+}
+
+AltTabWindowList AltTabWindowEnumerator::listWindows(bool includeMinimized) const
+{
+    return describe(candidates(), includeMinimized);
+}
+
+void AltTabWindowEnumerator::readIcons(const AltTabWindowList& entries) const
+{
+    AltTabWindowList unread;
+    QList<WindowID> ids;
+    for (const auto& entry : entries) {
+        if (entry && !entry->isIconRead()) {
+            unread << entry;
+            ids << entry->windowID();
+        }
+    }
+    if (unread.isEmpty()) {
+        return;
+    }
+    const QList<QImage> icons = windows_.icons(ids, iconEdge);
+    for (qsizetype i = 0; i < unread.size(); ++i) {
+        const QImage own = icons.value(i);
+        unread[i]->setAppIcon(own.isNull() ? applications_.icon(unread[i]->iconName(), iconEdge) : own);
+    }
 }
 
 bool AltTabWindowEnumerator::focusWindow(AltTabWindowEntry& entry) const

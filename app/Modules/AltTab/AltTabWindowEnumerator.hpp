@@ -28,10 +28,17 @@ public:
     // unknown.
     AltTabWindowEnumerator(WindowServer& windows, AltTabApplications& applications, const LocalizationManager& texts);
 
-    // The windows of other applications, front to back: on this desktop, and with
-    // `includeMinimized` also the minimised ones and those on other desktops. Icons (the
-    // window's own, else its desktop entry's) only when asked: the palette needs none.
-    AltTabWindowList listWindows(bool includeMinimized, bool withIcons) const;
+    // The client windows, front to back, each once: what a listing describes.
+    QList<WindowID> candidates() const;
+    // Those of `windows` worth switching to, in their order, described in one round of
+    // requests: on this desktop, and with `includeMinimized` also the minimised ones and
+    // those on other desktops. Without icons (`readIcons`).
+    AltTabWindowList describe(const QList<WindowID>& windows, bool includeMinimized) const;
+    // The windows of other applications, front to back: `describe` over every candidate.
+    AltTabWindowList listWindows(bool includeMinimized) const;
+    // The icons of the entries that have none read yet, in one round: the window's own,
+    // else its desktop entry's.
+    void readIcons(const AltTabWindowList& entries) const;
 
     // Activates the entry's window (restoring it when minimised, going to its desktop
     // first); true when the window manager took the request.

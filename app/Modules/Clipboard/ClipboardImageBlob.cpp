@@ -1,5 +1,6 @@
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
 
+#include "app/Modules/Clipboard/PngImageData.hpp"
 #include "app/Modules/Clipboard/PngLayout.hpp"
 #include "core/Storage/AtomicFile.hpp"
 #include "core/Storage/ManagedBlobFolder.hpp"
@@ -119,8 +120,14 @@ QImage decoded(const QString& mimeType, const QByteArray& bytes)
 
 std::optional<QByteArray> ClipboardImageBlob::pngBytes(const QString& mimeType, const QByteArray& bytes)
 {
-    if (bytes.startsWith(kPngSignature))
+    if (bytes.startsWith(kPngSignature)) {
+        // Kept as they came, they are pasted back as they came: only a picture that decodes.
+        if (const auto problem = PngImageData::problem(bytes)) {
+            qCWarning(lcImageBlob) << "The copied PNG is not kept -" << *problem;
+            return std::nullopt;
+        }
         return bytes;
+    }
     const QImage image = decoded(mimeType, bytes);
     if (image.isNull())
         return std::nullopt;
@@ -156,13 +163,18 @@ ClipboardImageBlob::persist(const QString& mimeType, const QByteArray& bytes, co
                             const SetAsideObserver& setAside)
 {
     using Kind = ClipboardImageBlobError::Kind;
+    // Recorded, it must paste back: a file no read takes back is not written. A PNG that
+    // large is refused before its image data is unpacked.
+    const auto tooLarge = [](qsizetype size) { return size > fileSizeLimit; };
+    const ClipboardImageBlobError pastTheBound{
+        Kind::tooLarge, QStringLiteral("as PNG it is larger than %1 MiB").arg(fileSizeLimit / (1024 * 1024))};
+    if (bytes.startsWith(kPngSignature) && tooLarge(bytes.size()))
+        return pastTheBound;
     auto png = pngBytes(mimeType, bytes);
     if (!png)
         return ClipboardImageBlobError{Kind::notAnImage, QStringLiteral("the copied bytes are no image")};
-    // Recorded, it must paste back: a file no read takes back is not written.
-    if (png->size() > fileSizeLimit)
-        return ClipboardImageBlobError{
-            Kind::tooLarge, QStringLiteral("as PNG it is larger than %1 MiB").arg(fileSizeLimit / (1024 * 1024))};
+    if (tooLarge(png->size()))
+        return pastTheBound;
     if (auto failure = cannotHoldImages(folder, setAside))
         return ClipboardImageBlobError{Kind::notWritten, std::move(*failure)};
     const QByteArray digest = Sha256::of(*png);

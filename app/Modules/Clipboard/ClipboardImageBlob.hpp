@@ -27,7 +27,8 @@ struct ClipboardImageBlob {
     // Told the folder's name when something in its place was set aside.
     using SetAsideObserver = std::function<void(const QString& name)>;
 
-    // PNG bytes are kept as they came; other image data is decoded and written as PNG,
+    // PNG bytes are kept as they came, once they are seen to decode; other image data is
+    // decoded and written as PNG,
     // private to the user (0600). The folder is made when missing (0700). A file already
     // there that holds these bytes is left as it is; one that does not (cut short, written
     // over: its size differs, or its digest when the sizes agree) is replaced atomically.
@@ -45,7 +46,8 @@ struct ClipboardImageBlob {
     static std::optional<FileDescriptor> open(const QString& path, const QString& folder);
     // Its bytes, by the same rules; not on the UI thread, as a file may be large.
     static std::optional<QByteArray> read(const QString& path, const QString& folder);
-    // The PNG form of image data: the bytes themselves when they already are PNG.
+    // The PNG form of image data: the bytes themselves when they already are a PNG that
+    // decodes (PngImageData); nothing for a PNG that would not.
     static std::optional<QByteArray> pngBytes(const QString& mimeType, const QByteArray& bytes);
     // The PNG a paste of the image file at `path` (its bytes) gives, whatever its size:
     // only the bytes the file was written with (their SHA-256 is its name) laid out as a

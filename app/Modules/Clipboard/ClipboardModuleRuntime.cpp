@@ -52,6 +52,7 @@ ClipboardModuleRuntime::ClipboardModuleRuntime(ModuleContext& context)
     , store_(context)
     , panelController_(panelConfiguration(), *context.platform().screens, *context.platform().panelWindowing)
     , images_(store_.blobFolder())
+    , applicationNames_(context.platform().launcher->sharedApplications())
     , search_(new ClipboardSearch(*this, context, this))
 {
     // The module's hot key toggles the panel.
@@ -292,7 +293,7 @@ void ClipboardModuleRuntime::triggerPrimaryAction()
     store_.refresh();
     QPointer<ClipboardModuleRuntime> self(this);
     auto view = std::make_unique<ClipboardPopoverView>(
-        store_, images_, context_.localization(), context_.toastManager(),
+        store_, images_, applicationNames_, context_.localization(), context_.toastManager(),
         [self](const ClipboardItem& item, bool plainText) {
             if (self)
                 self->paste(item, plainText);

@@ -6,6 +6,7 @@
 #include "app/Modules/Clipboard/ClipboardPayload.hpp"
 #include "app/Modules/Clipboard/ClipboardRecorder.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
+#include "core/Engines/ApplicationNames.hpp"
 #include "core/Storage/ClipboardItem.hpp"
 #include "platform/Clipboard.hpp"
 
@@ -76,6 +77,7 @@ public:
     FloatingPanelController& panelController() { return panelController_; }
     ClipboardRecorder& recorder() { return recorder_; }
     ClipboardImageLoader& images() { return images_; }
+    ApplicationNames& applicationNames() { return applicationNames_; }
     std::uint64_t lastObservedChangeCount() const { return lastObservedChangeCount_; }
     bool isWatchingClipboard() const { return static_cast<bool>(clipboardWatch_); }
     ModuleContext& context() const { return context_; }
@@ -116,6 +118,7 @@ private:
     ClipboardRecorder recorder_; // after the store: its jobs hold the store's folder lock
     FloatingPanelController panelController_;
     ClipboardImageLoader images_; // kept across openings of the panel
+    ApplicationNames applicationNames_; // kept across openings too: each entry read once
     QMetaObject::Connection clipboardWatch_;
     QList<ClipboardItem> recentItems_;
     ClipboardSearch* search_;

@@ -39,8 +39,9 @@ constexpr int listInset = 8;
 } // namespace
 
 ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImageLoader& images,
-                                           const LocalizationManager& localization, SoftWarningToastManager& toast,
-                                           PasteHandler onPaste, std::function<void()> onDismiss, QWidget* parent)
+                                           ApplicationNames& applicationNames, const LocalizationManager& localization,
+                                           SoftWarningToastManager& toast, PasteHandler onPaste,
+                                           std::function<void()> onDismiss, QWidget* parent)
     : GlassBackground(Material::hudWindow, BlendingMode::behindWindow, State::active, parent)
     , store_(store)
     , texts_(localization)
@@ -55,7 +56,7 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
     , model_(new ClipboardHistoryModel(store, localization, this))
     , delegate_(new ClipboardItemRowDelegate(*model_, images, this))
     , list_(new QuietListView)
-    , preview_(new ClipboardPreviewPane(store, images, localization, onPaste_))
+    , preview_(new ClipboardPreviewPane(store, images, applicationNames, localization, onPaste_))
     , count_(new QuietLabel({}, 11, QFont::Normal, &QuietAppearance::tertiary, this))
     , scroll_(new QVariantAnimation(this))
 {

@@ -13,6 +13,7 @@ class QVariantAnimation;
 
 namespace qm {
 
+class ApplicationNames;
 class ClipboardFilterChip;
 class ClipboardHistoryModel;
 class ClipboardImageLoader;
@@ -40,10 +41,10 @@ public:
     static constexpr QSize contentSize{680, 440};
     static constexpr int listWidth = 310;
 
-    // `store`, `images`, `localization` and `toast` outlive the view.
-    ClipboardPopoverView(ClipboardStore& store, ClipboardImageLoader& images, const LocalizationManager& localization,
-                         SoftWarningToastManager& toast, PasteHandler onPaste, std::function<void()> onDismiss,
-                         QWidget* parent = nullptr);
+    // `store`, `images`, `applicationNames`, `localization` and `toast` outlive the view.
+    ClipboardPopoverView(ClipboardStore& store, ClipboardImageLoader& images, ApplicationNames& applicationNames,
+                         const LocalizationManager& localization, SoftWarningToastManager& toast, PasteHandler onPaste,
+                         std::function<void()> onDismiss, QWidget* parent = nullptr);
     ~ClipboardPopoverView() override;
 
     // Wrapping; nothing for an empty list.

@@ -16,6 +16,7 @@
 #include "app/UI/DesignSystem/QuietListView.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietScrollBar.hpp"
+#include "core/Engines/ApplicationNames.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
 #include <QBoxLayout>
@@ -185,10 +186,12 @@ private:
 } // namespace
 
 ClipboardPreviewPane::ClipboardPreviewPane(ClipboardStore& store, ClipboardImageLoader& images,
-                                           const LocalizationManager& texts, PasteHandler onPaste, QWidget* parent)
+                                           ApplicationNames& applicationNames, const LocalizationManager& texts,
+                                           PasteHandler onPaste, QWidget* parent)
     : QWidget(parent)
     , store_(store)
     , images_(images)
+    , applicationNames_(applicationNames)
     , texts_(texts)
     , onPaste_(std::move(onPaste))
     , pages_(new QStackedWidget(this))
@@ -318,7 +321,7 @@ void ClipboardPreviewPane::rebuild()
     badge_->setText(ClipboardItemRow::kindTitle(item_->kind, texts_));
     badge_->updateGeometry();
     source_->setVisible(item_->sourceAppBundleID.has_value());
-    source_->setText(item_->sourceAppBundleID ? ClipboardItemRow::sourceLabel(*item_->sourceAppBundleID) : QString());
+    source_->setText(item_->sourceAppBundleID ? sourceName(*item_->sourceAppBundleID) : QString());
     pin_->setText(texts_.string(item_->isPinned ? QStringLiteral("module.clipboard.preview.unpin")
                                                 : QStringLiteral("module.clipboard.preview.pin")));
     pin_->setSymbol(item_->isPinned ? QStringLiteral("pin.slash") : QStringLiteral("pin"), 12);
@@ -521,7 +524,8 @@ QString ClipboardPreviewPane::rgbLine(const QColor& colour)
 QString ClipboardPreviewPane::relativeAge(const QDateTime& then, const QDateTime& now, const LocalizationManager& texts)
 {
     const qint64 seconds = then.secsTo(now);
-    if (seconds < 0)
+    // Within its first second (or from a clock set back) a copy is "now", not "0 sec. ago".
+    if (seconds < 1)
         return texts.string(QStringLiteral("module.clipboard.age.now"));
     struct Unit {
         qint64 seconds;
@@ -537,6 +541,13 @@ QString ClipboardPreviewPane::relativeAge(const QDateTime& then, const QDateTime
             return texts.plural(QString::fromLatin1(unit.key), seconds / unit.seconds);
     }
     return texts.plural(QStringLiteral("module.clipboard.age.seconds"), seconds);
+}
+
+QString ClipboardPreviewPane::sourceName(const QString& applicationID) const
+{
+    // An application without a desktop entry of that id (a window's class) by the id itself.
+    return applicationNames_.name(applicationID, texts_.locale())
+        .value_or(ClipboardItemRow::sourceLabel(applicationID));
 }
 
 QString ClipboardPreviewPane::kindBadgeText() const { return item_ ? badge_->text() : QString(); }

@@ -22,6 +22,7 @@ class LocalizationManager;
 class ClipboardImageLoader;
 class ClipboardStore;
 class PiecedPlainTextEdit;
+class ApplicationNames;
 class QuietButton;
 class QuietEmptyState;
 class QuietLabel;
@@ -34,9 +35,9 @@ class ClipboardPreviewPane final : public QWidget {
 public:
     using PasteHandler = std::function<void(const ClipboardItem& item, bool plainText)>;
 
-    // `store` and `images` outlive the pane.
-    ClipboardPreviewPane(ClipboardStore& store, ClipboardImageLoader& images, const LocalizationManager& texts,
-                         PasteHandler onPaste, QWidget* parent = nullptr);
+    // `store`, `images` and `applicationNames` outlive the pane.
+    ClipboardPreviewPane(ClipboardStore& store, ClipboardImageLoader& images, ApplicationNames& applicationNames,
+                         const LocalizationManager& texts, PasteHandler onPaste, QWidget* parent = nullptr);
 
     // Rebuilt only when the entry (or its pin) differs from the one shown.
     void setItem(const std::optional<ClipboardItem>& item);
@@ -65,7 +66,7 @@ public:
     QListView* filesView() const { return files_; }
 
     // "5 sec. ago", "3 min. ago", "2 hr. ago", "1 day ago", "3 wk. ago", "4 mo. ago",
-    // "2 yr. ago"; a time ahead of `now` (a clock set back) reads "now".
+    // "2 yr. ago"; within its first second, or ahead of `now` (a clock set back), "now".
     static QString relativeAge(const QDateTime& then, const QDateTime& now, const LocalizationManager& texts);
     // "rgb(255, 0, 128)", each component rounded half away from zero; alpha left out.
     static QString rgbLine(const QColor& colour);
@@ -86,9 +87,12 @@ private:
     QWidget* buildFiles();
     QWidget* buildColor();
     void refreshAge();
+    // The application's name in the UI language (its desktop entry's), else its id's last part.
+    QString sourceName(const QString& applicationID) const;
 
     ClipboardStore& store_;
     ClipboardImageLoader& images_;
+    ApplicationNames& applicationNames_;
     const LocalizationManager& texts_;
     PasteHandler onPaste_;
     std::optional<ClipboardItem> item_;

@@ -14,14 +14,6 @@ constexpr QByteArrayView kSignature("\x89PNG\r\n\x1a\n", 8);
 constexpr std::uint64_t kDeflateMostPerByte = 1032;
 constexpr std::uint32_t kLargestLength = 0x7fffffff;
 
-struct Header {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::uint8_t depth = 0;
-    std::uint8_t colourType = 0;
-    bool interlaced = false;
-};
-
 std::uint32_t bigEndian32(QByteArrayView bytes, qsizetype at)
 {
     return qFromBigEndian<std::uint32_t>(bytes.data() + at);
@@ -65,15 +57,20 @@ bool allowedDepth(std::uint8_t colourType, std::uint8_t depth)
     }
 }
 
+using PngLayout::Header;
+
+// The header chunk's fields; its length is checked before.
+Header headerOf(QByteArrayView data)
+{
+    return {bigEndian32(data, 0), bigEndian32(data, 4), static_cast<std::uint8_t>(data[8]),
+            static_cast<std::uint8_t>(data[9]), data[12] == 1};
+}
+
 std::optional<QString> readHeader(QByteArrayView data, Header& header)
 {
     if (data.size() != 13)
         return QStringLiteral("its header chunk has %1 bytes, not 13").arg(data.size());
-    header.width = bigEndian32(data, 0);
-    header.height = bigEndian32(data, 4);
-    header.depth = static_cast<std::uint8_t>(data[8]);
-    header.colourType = static_cast<std::uint8_t>(data[9]);
-    header.interlaced = data[12] == 1;
+    header = headerOf(data);
     if (header.width == 0 || header.height == 0 || header.width > kLargestLength || header.height > kLargestLength)
         return QStringLiteral("it declares %1 × %2 pixels").arg(header.width).arg(header.height);
     if (!channels(header.colourType) || !allowedDepth(header.colourType, header.depth))
@@ -96,30 +93,53 @@ std::optional<std::uint64_t> mulAdd(std::uint64_t a, std::uint64_t b, std::uint6
 // The bytes the image data unpacks to: each row of each pass with its filter byte.
 std::optional<std::uint64_t> unpackedSize(const Header& header)
 {
-    const auto bitsPerPixel = static_cast<std::uint64_t>(*channels(header.colourType)) * header.depth;
-    const auto rows = [&](std::uint64_t width, std::uint64_t height) -> std::optional<std::uint64_t> {
-        if (width == 0 || height == 0)
-            return 0;
-        const std::uint64_t rowBytes = (width * bitsPerPixel + 7) / 8;
-        return mulAdd(height, rowBytes + 1, 0);
-    };
-    if (!header.interlaced)
-        return rows(header.width, header.height);
-    // Adam7: each pass's first column and row, and its steps across and down.
-    constexpr std::array<std::array<std::uint64_t, 4>, 7> passes{
-        {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
     std::uint64_t total = 0;
-    for (const auto& [x0, y0, dx, dy] : passes) {
-        const std::uint64_t width = header.width > x0 ? (header.width - x0 + dx - 1) / dx : 0;
-        const std::uint64_t height = header.height > y0 ? (header.height - y0 + dy - 1) / dy : 0;
-        const auto pass = rows(width, height);
-        if (!pass || __builtin_add_overflow(total, *pass, &total))
+    for (const PngLayout::Pass& pass : PngLayout::passes(header)) {
+        const auto bytes = mulAdd(pass.rows, pass.rowBytes + 1, 0);
+        if (!bytes || __builtin_add_overflow(total, *bytes, &total))
             return std::nullopt;
     }
     return total;
 }
 
 } // namespace
+
+PngLayout::Passes PngLayout::passes(const Header& header)
+{
+    const auto bitsPerPixel = static_cast<std::uint64_t>(*channels(header.colourType)) * header.depth;
+    const auto pass = [&](std::uint64_t width, std::uint64_t rows) {
+        return Pass{rows, (width * bitsPerPixel + 7) / 8};
+    };
+    Passes all;
+    if (!header.interlaced) {
+        all.append(pass(header.width, header.height));
+        return all;
+    }
+    // Adam7: each pass's first column and row, and its steps across and down.
+    constexpr std::array<std::array<std::uint64_t, 4>, 7> adam7{
+        {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
+    for (const auto& [x0, y0, dx, dy] : adam7) {
+        const std::uint64_t width = header.width > x0 ? (header.width - x0 + dx - 1) / dx : 0;
+        const std::uint64_t rows = header.height > y0 ? (header.height - y0 + dy - 1) / dy : 0;
+        // A pass without pixels has no rows in the data, not even filter bytes.
+        if (width > 0 && rows > 0)
+            all.append(pass(width, rows));
+    }
+    return all;
+}
+
+PngLayout::Header PngLayout::header(QByteArrayView whole) { return headerOf(whole.sliced(kSignature.size() + 8, 13)); }
+
+void PngLayout::forEachChunk(QByteArrayView whole, const std::function<bool(const Chunk&)>& visit)
+{
+    for (qsizetype at = kSignature.size(); at < whole.size();) {
+        const std::uint32_t length = bigEndian32(whole, at);
+        const Chunk chunk{whole.sliced(at + 4, 4), whole.sliced(at + 8, length), bigEndian32(whole, at + 8 + length)};
+        if (!visit(chunk))
+            return;
+        at += 12 + static_cast<qsizetype>(length);
+    }
+}
 
 std::optional<QString> PngLayout::problem(QByteArrayView bytes)
 {

@@ -34,16 +34,17 @@ void QuickLinkCategoryChip::setSelectedChip(bool selected)
     update();
 }
 
-QFont QuickLinkCategoryChip::labelFont() const
+QFont QuickLinkCategoryChip::labelFont(bool selected)
 {
-    return QuietAppearance::font(11.5, selected_ ? QFont::DemiBold : QFont::Medium);
+    return QuietAppearance::font(11.5, selected ? QFont::DemiBold : QFont::Medium);
 }
 
-QSize QuickLinkCategoryChip::sizeHint() const
+QSize QuickLinkCategoryChip::sizeFor(const QString& title, const QFontMetrics& metrics)
 {
-    const QFontMetrics metrics(labelFont());
-    return {metrics.horizontalAdvance(text()) + 2 * horizontalPadding + 1, metrics.height() + 2 * verticalPadding};
+    return {metrics.horizontalAdvance(title) + 2 * horizontalPadding + 1, metrics.height() + 2 * verticalPadding};
 }
+
+QSize QuickLinkCategoryChip::sizeHint() const { return sizeFor(text(), QFontMetrics(labelFont(selected_))); }
 
 void QuickLinkCategoryChip::paintEvent(QPaintEvent*)
 {
@@ -54,7 +55,7 @@ void QuickLinkCategoryChip::paintEvent(QPaintEvent*)
     QPainterPath capsule;
     capsule.addRoundedRect(body, body.height() / 2, body.height() / 2);
     painter.fillPath(capsule, selected_ ? QuietPalette::accent(palette) : QuietAppearance::primaryAt(palette, 0.05));
-    painter.setFont(labelFont());
+    painter.setFont(labelFont(selected_));
     painter.setPen(selected_ ? QColor(Qt::white) : QuietAppearance::secondary(palette));
     // The user's category reads in its own direction.
     painter.setLayoutDirection(Qt::LayoutDirectionAuto);

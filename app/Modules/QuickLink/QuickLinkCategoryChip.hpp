@@ -20,12 +20,15 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // The font of a chip's title, selected or not: what its size follows.
+    static QFont labelFont(bool selected);
+    // The size of a chip showing `title` whose font measures `metrics`.
+    static QSize sizeFor(const QString& title, const QFontMetrics& metrics);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QFont labelFont() const;
-
     QString category_;
     bool selected_;
 };

@@ -1,11 +1,19 @@
 #include "app/Modules/QuickLink/QuickLinkLauncherModel.hpp"
 
+#include "app/Modules/QuickLink/QuickLinkStore.hpp"
+
 namespace qm {
 
-void QuickLinkLauncherModel::setItems(QList<QuickLinkItem> items)
+void QuickLinkLauncherModel::setItems(const QList<QuickLinkItem>& items, const QString& category, const QString& query)
 {
     beginResetModel();
-    items_ = std::move(items);
+    items_ = items;
+    shown_.clear();
+    const QString needle = QuickLinkStore::searchNeedle(query);
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        if (QuickLinkStore::keeps(items_.at(i), category, needle))
+            shown_.append(i);
+    }
     endResetModel();
 }
 
@@ -16,22 +24,19 @@ void QuickLinkLauncherModel::setSelectedRow(int row)
     const int previous = selected_;
     selected_ = row;
     for (int changed : {previous, row}) {
-        if (changed >= 0 && changed < items_.size())
+        if (changed >= 0 && changed < count())
             emit dataChanged(index(changed), index(changed));
     }
 }
 
-int QuickLinkLauncherModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(items_.size());
-}
+int QuickLinkLauncherModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant QuickLinkLauncherModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= items_.size())
+    if (!index.isValid() || index.row() >= count())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return items_.at(index.row()).title;
+        return item(index.row()).title;
     return {};
 }
 

@@ -58,7 +58,7 @@ QSize QuickLinkLauncherRow::sizeHint(const QStyleOptionViewItem& option, const Q
 
 void QuickLinkLauncherRow::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (index.row() >= model_.items().size())
+    if (index.row() >= model_.count())
         return;
     const QuickLinkItem& item = model_.item(index.row());
     const QuickLinkVisualMetadata& metadata = inspector_.metadata(item);

@@ -2,6 +2,7 @@
 
 #include "app/App/TextEntryLimit.hpp"
 #include "app/Modules/QuickLink/QuickLinkCategoryChip.hpp"
+#include "app/Modules/QuickLink/QuickLinkCategoryStrip.hpp"
 #include "app/Modules/QuickLink/QuickLinkInspection.hpp"
 #include "app/Modules/QuickLink/QuickLinkLauncherModel.hpp"
 #include "app/Modules/QuickLink/QuickLinkLauncherRow.hpp"
@@ -24,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -88,9 +88,15 @@ QuickLinkLauncherView::QuickLinkLauncherView(QuickLinkStore& store, QuickLinkIns
     });
     connect(&store_, &QuickLinkStore::selectedCategoryChanged, this, [this] {
         selectedIndex_ = 0;
+        chips_->setSelectedCategory(store_.selectedCategory());
         render();
     });
-    connect(&store_, &QuickLinkStore::itemsChanged, this, &QuickLinkLauncherView::render);
+    // The chips follow the links, not the search text: a key never works them out again.
+    connect(&store_, &QuickLinkStore::itemsChanged, this, [this] {
+        showCategories();
+        render();
+    });
+    showCategories();
     render();
 }
 
@@ -120,26 +126,9 @@ QWidget* QuickLinkLauncherView::buildListMode()
     filterRow->addWidget(clear_);
     column->addLayout(filterRow);
 
-    auto* chips = new QWidget(page);
-    chipRow_ = new QHBoxLayout(chips);
-    chipRow_->setContentsMargins(16, 0, 16, 10);
-    chipRow_->setSpacing(6);
-    chipRow_->addStretch(1);
-    auto* chipScroll = new QScrollArea(page);
-    chipScroll->setWidget(chips);
-    chipScroll->setWidgetResizable(true);
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setFocusPolicy(Qt::NoFocus);
-    chipScroll->viewport()->setAutoFillBackground(false);
-    chips->setAutoFillBackground(false);
-    chipScroll->setFixedHeight(
-        QuickLinkCategoryChip(QuickLinkStore::allCategory, chipTitle(QuickLinkStore::allCategory), true)
-            .sizeHint()
-            .height()
-        + 10);
-    column->addWidget(chipScroll);
+    chips_ = new QuickLinkCategoryStrip([this](const QString& category) { return chipTitle(category); }, page);
+    connect(chips_, &QuickLinkCategoryStrip::categoryClicked, &store_, &QuickLinkStore::setSelectedCategory);
+    column->addWidget(chips_);
     column->addWidget(new QuietDivider(0.45, page));
 
     model_ = new QuickLinkLauncherModel(this);
@@ -164,8 +153,8 @@ QWidget* QuickLinkLauncherView::buildListMode()
     listPalette.setColor(QPalette::Base, Qt::transparent);
     list_->setPalette(listPalette);
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (index.row() < model_->items().size())
-            activate(model_->item(index.row()));
+        if (index.row() < model_->count())
+            activate(QuickLinkItem(model_->item(index.row())));
     });
     column->addWidget(list_, 1);
 
@@ -263,12 +252,19 @@ QWidget* QuickLinkLauncherView::buildPromptMode()
     return page;
 }
 
-const QList<QuickLinkItem>& QuickLinkLauncherView::shownItems() const { return model_->items(); }
+QList<QuickLinkItem> QuickLinkLauncherView::shownItems() const
+{
+    QList<QuickLinkItem> shown;
+    for (int row = 0; row < model_->count(); ++row)
+        shown << model_->item(row);
+    return shown;
+}
+
+QList<QuickLinkCategoryChip*> QuickLinkLauncherView::chips() const { return chips_->shownChips(); }
 
 int QuickLinkLauncherView::effectiveSelection() const
 {
-    const auto count = static_cast<int>(shownItems().size());
-    return std::max(0, std::min(selectedIndex_, count - 1));
+    return std::max(0, std::min(selectedIndex_, model_->count() - 1));
 }
 
 QString QuickLinkLauncherView::queryArgument() const { return query_->text(); }
@@ -281,34 +277,16 @@ void QuickLinkLauncherView::render()
 {
     // The filtered list is worked out once per render and shared by the rows, the count
     // and the keys.
-    model_->setItems(store_.filteredItems());
-    const bool any = !model_->items().isEmpty();
+    model_->setItems(store_.items(), store_.selectedCategory(), store_.searchQuery());
+    const bool any = model_->count() > 0;
     list_->setVisible(any);
     empty_->parentWidget()->setVisible(!any);
     model_->setSelectedRow(any ? effectiveSelection() : -1);
-    count_->setText(texts_.plural(QStringLiteral("module.quicklink.launcher.count"), model_->items().size()));
+    count_->setText(texts_.plural(QStringLiteral("module.quicklink.launcher.count"), model_->count()));
     clear_->setVisible(!store_.searchQuery().isEmpty());
-    rebuildChips();
 }
 
-void QuickLinkLauncherView::rebuildChips()
-{
-    const QStringList titles = store_.categories();
-    if (titles != chipTitles_) {
-        for (QuickLinkCategoryChip* chip : std::as_const(chips_))
-            chip->deleteLater();
-        chips_.clear();
-        chipTitles_ = titles;
-        for (const QString& title : titles) {
-            auto* chip = new QuickLinkCategoryChip(title, chipTitle(title), false, chipRow_->parentWidget());
-            connect(chip, &QAbstractButton::clicked, this, [this, title] { store_.setSelectedCategory(title); });
-            chipRow_->insertWidget(chipRow_->count() - 1, chip);
-            chips_.append(chip);
-        }
-    }
-    for (QuickLinkCategoryChip* chip : std::as_const(chips_))
-        chip->setSelectedChip(chip->category() == store_.selectedCategory());
-}
+void QuickLinkLauncherView::showCategories() { chips_->setCategories(store_.categories(), store_.selectedCategory()); }
 
 QString QuickLinkLauncherView::chipTitle(const QString& category) const
 {
@@ -319,13 +297,13 @@ QString QuickLinkLauncherView::chipTitle(const QString& category) const
 void QuickLinkLauncherView::setSelectedIndex(int index)
 {
     selectedIndex_ = index;
-    model_->setSelectedRow(shownItems().isEmpty() ? -1 : effectiveSelection());
+    model_->setSelectedRow(model_->count() == 0 ? -1 : effectiveSelection());
     scrollToSelection();
 }
 
 void QuickLinkLauncherView::scrollToSelection()
 {
-    if (shownItems().isEmpty())
+    if (model_->count() == 0)
         return;
     const int rowHeight = QuickLinkLauncherRow::rowHeight() + QuickLinkLauncherRow::rowSpacing;
     QScrollBar* bar = list_->verticalScrollBar();
@@ -377,7 +355,7 @@ void QuickLinkLauncherView::launchPrompt()
 
 bool QuickLinkLauncherView::handleListKey(int key)
 {
-    const auto count = static_cast<int>(shownItems().size());
+    const int count = model_->count();
     if (count == 0)
         return false;
     switch (key) {
@@ -389,7 +367,7 @@ bool QuickLinkLauncherView::handleListKey(int key)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        activate(shownItems().at(effectiveSelection()));
+        activate(QuickLinkItem(model_->item(effectiveSelection())));
         return true;
     default:
         return false;

@@ -9,7 +9,6 @@
 
 class QLineEdit;
 class QListView;
-class QHBoxLayout;
 class QStackedWidget;
 class QVariantAnimation;
 
@@ -18,6 +17,7 @@ namespace qm {
 class LocalizationManager;
 class PlainSymbolButton;
 class QuickLinkCategoryChip;
+class QuickLinkCategoryStrip;
 class QuickLinkInspector;
 class QuickLinkLauncherModel;
 class QuickLinkStore;
@@ -50,7 +50,8 @@ public:
     int selectedIndex() const { return selectedIndex_; }
     // The selection clamped into the list: the row drawn selected, the row Return opens.
     int effectiveSelection() const;
-    const QList<QuickLinkItem>& shownItems() const;
+    // The links listed, in order (gathered at each call).
+    QList<QuickLinkItem> shownItems() const;
     const std::optional<QuickLinkItem>& activeQueryItem() const { return activeQueryItem_; }
     QString queryArgument() const;
 
@@ -60,7 +61,8 @@ public:
     QListView* list() const { return list_; }
     QuietEmptyState* emptyState() const { return empty_; }
     PlainSymbolButton* clearButton() const { return clear_; }
-    const QList<QuickLinkCategoryChip*>& chips() const { return chips_; }
+    // The category chips on screen, in order.
+    QList<QuickLinkCategoryChip*> chips() const;
     QuietButton* backButton() const { return back_; }
     QuietButton* promptBackButton() const { return promptBack_; }
     QuietButton* searchButton() const { return search_; }
@@ -83,8 +85,9 @@ private:
     QString chipTitle(const QString& category) const;
     QWidget* buildListMode();
     QWidget* buildPromptMode();
+    // The rows, the count and the clear button for the search text and chip of now.
     void render();
-    void rebuildChips();
+    void showCategories();
     void setSelectedIndex(int index);
     void scrollToSelection();
     void refreshPrompt();
@@ -103,9 +106,7 @@ private:
     QStackedWidget* modes_ = nullptr;
     QLineEdit* filter_ = nullptr;
     PlainSymbolButton* clear_ = nullptr;
-    QHBoxLayout* chipRow_ = nullptr;
-    QList<QuickLinkCategoryChip*> chips_;
-    QStringList chipTitles_;
+    QuickLinkCategoryStrip* chips_ = nullptr;
     QuickLinkLauncherModel* model_ = nullptr;
     QListView* list_ = nullptr;
     QuietEmptyState* empty_ = nullptr;

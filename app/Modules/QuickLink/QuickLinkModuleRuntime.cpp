@@ -99,10 +99,9 @@ void QuickLinkModuleRuntime::reloadStore()
 {
     // The file is read once, and the palette's first opening (which asks for the pinned
     // links again) finds it unchanged since: a full file takes a quarter of a second.
-    std::optional<FileStamp> seen;
-    store_.reload(seen);
+    store_.reload();
     setPinnedQuickLinks(store_.items());
-    pinnedStamp_ = seen;
+    pinnedStamp_ = store_.stamp();
 }
 
 void QuickLinkModuleRuntime::setPinnedQuickLinks(QList<QuickLinkItem> items)

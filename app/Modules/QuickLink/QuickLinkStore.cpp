@@ -3,10 +3,14 @@
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
 
+#include <QSet>
+
 namespace qm {
 
 QuickLinkStore::QuickLinkStore(PortableStorage& storage, QObject* parent)
-    : QObject(parent), storage_(storage), items_(storage.loadQuickLinks())
+    : QObject(parent)
+    , storage_(storage)
+    , items_(storage.loadQuickLinksIfChanged(seen_).value_or(QList<QuickLinkItem>()))
 { }
 
 void QuickLinkStore::setSearchQuery(const QString& query)
@@ -34,27 +38,35 @@ QString QuickLinkStore::normalizedCategory(const QString& category)
 QStringList QuickLinkStore::categories() const
 {
     QStringList chips{allCategory};
+    // As many categories as links: each looked up once.
+    QSet<QString> listed{allCategory};
     for (const QuickLinkItem& item : items_) {
-        const QString category = normalizedCategory(item.category);
-        if (!chips.contains(category))
-            chips.append(category);
+        QString category = normalizedCategory(item.category);
+        if (!listed.contains(category)) {
+            listed.insert(category);
+            chips.append(std::move(category));
+        }
     }
     return chips;
 }
 
+QString QuickLinkStore::searchNeedle(const QString& query) { return query.trimmed().toLower(); }
+
+bool QuickLinkStore::keeps(const QuickLinkItem& item, const QString& category, const QString& needle)
+{
+    if (category != allCategory && normalizedCategory(item.category).compare(category, Qt::CaseInsensitive) != 0)
+        return false;
+    return needle.isEmpty() || item.title.toLower().contains(needle) || item.target.toLower().contains(needle)
+        || item.category.toLower().contains(needle);
+}
+
 QList<QuickLinkItem> QuickLinkStore::filteredItems() const
 {
-    const QString query = searchQuery_.trimmed().toLower();
-    const bool everyCategory = selectedCategory_ == allCategory;
+    const QString needle = searchNeedle(searchQuery_);
     QList<QuickLinkItem> kept;
     for (const QuickLinkItem& item : items_) {
-        if (!everyCategory && normalizedCategory(item.category).compare(selectedCategory_, Qt::CaseInsensitive) != 0)
-            continue;
-        if (!query.isEmpty() && !item.title.toLower().contains(query) && !item.target.toLower().contains(query)
-            && !item.category.toLower().contains(query)) {
-            continue;
-        }
-        kept.append(item);
+        if (keeps(item, selectedCategory_, needle))
+            kept.append(item);
     }
     return kept;
 }
@@ -67,11 +79,10 @@ void QuickLinkStore::setItems(QList<QuickLinkItem> items)
     emit itemsChanged();
 }
 
-void QuickLinkStore::reload() { setItems(storage_.loadQuickLinks()); }
-
-void QuickLinkStore::reload(std::optional<FileStamp>& seen)
+void QuickLinkStore::reload()
 {
-    if (std::optional<QList<QuickLinkItem>> items = storage_.loadQuickLinksIfChanged(seen))
+    // The launcher reloads at every opening, and a full file is 8 MB.
+    if (std::optional<QList<QuickLinkItem>> items = storage_.loadQuickLinksIfChanged(seen_))
         setItems(std::move(*items));
 }
 
@@ -125,6 +136,7 @@ void QuickLinkStore::persist()
     // A failure is shown by the shell, which hears of every save; the list stays in
     // effect for this run and the next reload brings back the file.
     (void)storage_.saveQuickLinks(items_);
+    seen_.reset();
     emit persisted();
 }
 

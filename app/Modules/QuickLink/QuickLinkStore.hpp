@@ -40,11 +40,12 @@ public:
     // category holds the trimmed, lower-cased search text.
     QList<QuickLinkItem> filteredItems() const;
 
-    // The stored list again (a missing or unreadable file gives the built-in links).
+    // The stored list again (a missing or unreadable file gives the built-in links). A file
+    // still as it was when read is not read again: the list in memory is what it holds.
     void reload();
-    // The same, unless the file is still the very one `seen` stamps; `seen` then stamps
-    // what was read (PortableStorage::loadQuickLinksIfChanged).
-    void reload(std::optional<FileStamp>& seen);
+    // The file as it was when the list in memory was read from it; none once the list
+    // changed since.
+    const std::optional<FileStamp>& stamp() const { return seen_; }
     // Appended as given.
     bool add(const QuickLinkItem& item);
     // Replaces the first item with its id, stamped now; an id no longer stored changes
@@ -59,6 +60,10 @@ public:
 
     // Trimmed; "General" when nothing is left.
     static QString normalizedCategory(const QString& category);
+    // The search text as links are matched against it: trimmed and lower-cased.
+    static QString searchNeedle(const QString& query);
+    // Whether the chip `category` and the search `needle` keep `item`.
+    static bool keeps(const QuickLinkItem& item, const QString& category, const QString& needle);
 
 signals:
     void itemsChanged();
@@ -76,6 +81,8 @@ private:
     void persist();
 
     PortableStorage& storage_;
+    // The file as it was when items_ was read from it; none once items_ changed since.
+    std::optional<FileStamp> seen_;
     QList<QuickLinkItem> items_;
     QString searchQuery_;
     QString selectedCategory_ = allCategory;

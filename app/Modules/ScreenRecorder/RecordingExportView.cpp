@@ -10,6 +10,7 @@
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/QuietScrollBar.hpp"
 #include "app/UI/DesignSystem/SpinningIndicator.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <array>
 #include <tuple>
@@ -28,6 +30,7 @@ namespace {
 
 constexpr int exportSheetWidth = 440;
 constexpr int exportSheetHeight = 390;
+constexpr int itemSpacing = 14;
 constexpr std::array<int, 3> gifFpsChoices{10, 15, 24};
 constexpr std::array<double, 3> scaleChoices{0.5, 0.75, 1.0};
 
@@ -59,7 +62,11 @@ QWidget* metricCell(const QString& title, QuietLabel* value, QWidget* parent)
     auto* layout = new QVBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(new QuietLabel(title, 10.5, QFont::Normal, &QuietAppearance::secondary, cell));
+    auto* name = new QuietLabel(title, 10.5, QFont::Normal, &QuietAppearance::secondary, cell);
+    // Shown whole too: a long name takes its room from the shorter cells (when the parts
+    // scroll, their bar narrows the row).
+    name->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    layout->addWidget(name);
     value->setParent(cell);
     layout->addWidget(value);
     return cell;
@@ -93,7 +100,7 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     setLayoutDirection(localization.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(18, 18, 18, 18);
-    stack->setSpacing(14);
+    stack->setSpacing(itemSpacing);
 
     // Header.
     auto* header = new QHBoxLayout;
@@ -107,7 +114,7 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     header->addWidget(badge);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    // A longer title or subtitle wraps, the sheet growing by its lines.
+    // A longer title or subtitle wraps; the parts below scroll should they no longer fit.
     for (auto [key, size, weight, color] :
          {std::tuple(QStringLiteral("module.recorder.export_title"), 14.5, QFont::DemiBold, &QuietAppearance::primary),
           std::tuple(QStringLiteral("module.recorder.export.subtitle"), 11.5, QFont::Normal,
@@ -124,8 +131,27 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     header->addWidget(closeButton_);
     stack->addLayout(header);
 
+    // Between header and footer: the metrics, the choices or the exported file, and the
+    // error line. Where they need more than the fixed sheet has (a failure under the four
+    // GIF rows, a language's long words) they scroll rather than the sheet growing.
+    middle_ = new QScrollArea(this);
+    middle_->setFrameShape(QFrame::NoFrame);
+    middle_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    middle_->setWidgetResizable(true);
+    QuietScrollBar::install(middle_);
+    auto* body = new QWidget;
+    auto* parts = new QVBoxLayout(body);
+    parts->setContentsMargins(0, 0, 0, 0);
+    // A card's shadow hangs below its surface: the next part stands the spacing below the
+    // surface, not below the shadow.
+    parts->setSpacing(itemSpacing - QuietCard::shadowExtent);
+    middle_->setWidget(body);
+    body->setAutoFillBackground(false); // setWidget turned it on
+    middle_->viewport()->setAutoFillBackground(false);
+    stack->addWidget(middle_, 1);
+
     // Metrics.
-    auto* metrics = new QuietCard(12, 10, this);
+    auto* metrics = new QuietCard(12, 10, body);
     auto* metricRow = metrics->horizontal(16);
     sizeValue_ = metricValue(PixelSizeText::of(model.outputSize(), localization));
     metricRow->addWidget(metricCell(localization.string(QStringLiteral("module.recorder.export.duration")),
@@ -142,10 +168,10 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     metricRow->addWidget(metricCell(localization.string(QStringLiteral("module.recorder.export.frames")),
                                     metricValue(QString::number(model.clip().frameCount)), metrics),
                          1);
-    stack->addWidget(metrics);
+    parts->addWidget(metrics);
 
     // Options.
-    auto* options = new QuietCard(12, 10, this);
+    auto* options = new QuietCard(12, 10, body);
     options_ = options;
     auto* optionStack = options->vertical(12);
     QStringList formats;
@@ -182,7 +208,7 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     optionStack->addWidget(new QuietDivider(0.45, options));
     optionStack->addWidget(
         optionRow(localization.string(QStringLiteral("module.recorder.export.quality")), qualityPicker_, options));
-    stack->addWidget(options);
+    parts->addWidget(options);
     connect(formatPicker_, &RecorderSegmentedPicker::segmentChosen, this,
             [this](int i) { model_->setSelectedFormat(allRecorderExportFormats[static_cast<std::size_t>(i)]); });
     connect(fpsPicker_, &RecorderSegmentedPicker::segmentChosen, this,
@@ -193,7 +219,7 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
             [this](int i) { model_->setQuality(allRecorderQualityPresets[static_cast<std::size_t>(i)]); });
 
     // Success.
-    auto* success = new QuietCard(14, 10, this);
+    auto* success = new QuietCard(14, 10, body);
     success_ = success;
     auto* successStack = success->vertical(12);
     auto* fileRow = new QHBoxLayout;
@@ -234,10 +260,10 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     showInFolderButton_ =
         action(localization.string(QStringLiteral("Finder")), QStringLiteral("folder"), &Callbacks::onShowInFolder);
     successStack->addWidget(actionsBox);
-    stack->addWidget(success);
+    parts->addWidget(success);
 
     // Error line.
-    errorRow_ = new QWidget(this);
+    errorRow_ = new QWidget(body);
     auto* errorLayout = new QHBoxLayout(errorRow_);
     errorLayout->setContentsMargins(0, 0, 0, 0);
     errorLayout->setSpacing(6);
@@ -247,8 +273,8 @@ RecordingExportView::RecordingExportView(RecordingExportModel& model, Callbacks 
     errorLabel_ = new QuietLabel({}, 11.5, QFont::Normal, &QuietPalette::critical, errorRow_);
     errorLabel_->setWordWrap(true, 2);
     errorLayout->addWidget(errorLabel_, 1);
-    stack->addWidget(errorRow_);
-    stack->addStretch(1);
+    parts->addWidget(errorRow_);
+    parts->addStretch(1);
 
     // Footer.
     auto* footer = new QHBoxLayout;
@@ -322,23 +348,12 @@ void RecordingExportView::refresh()
     doneButton_->setVisible(exported);
     discardButton_->setEnabled(!m.isExporting());
     exportButton_->setEnabled(!m.isExporting());
-    growToFit();
-}
-
-void RecordingExportView::growToFit()
-{
-    QLayout* stack = layout();
-    stack->invalidate();
-    const int needed = stack->hasHeightForWidth() ? stack->totalHeightForWidth(exportSheetWidth)
-                                                  : stack->totalMinimumSize().height();
-    if (needed <= height()) {
-        return;
+    if (m.errorMessage() && !errorShown_) {
+        // Said where it is seen, once laid out: below the choices when they leave room.
+        QMetaObject::invokeMethod(
+            this, [this] { middle_->ensureWidgetVisible(errorRow_, 0, 0); }, Qt::QueuedConnection);
     }
-    const int growth = needed - height();
-    setFixedHeight(needed);
-    if (window() != this) {
-        window()->resize(window()->width(), window()->height() + growth);
-    }
+    errorShown_ = m.errorMessage().has_value();
 }
 
 void RecordingExportView::paintEvent(QPaintEvent*)

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace qm {
@@ -18,9 +19,9 @@ class SpinningIndicator;
 
 // The 440 × 390 export sheet: metrics, the choices (or the exported file with copy and
 // reveal), the error line, progress and the footer. It only reads the model and reports
-// presses. Where its rows need more height (a failure over two lines under the GIF
-// rows, a font with tall lines) it grows downwards, and never shrinks back while shown,
-// so no row is ever cut.
+// presses. It keeps its size in every state and language: where the parts between header
+// and footer need more height (a failure under the four GIF rows, a font with tall lines)
+// they scroll, the error line brought into sight, so no row is ever cut.
 class RecordingExportView final : public QWidget {
     Q_OBJECT
 public:
@@ -54,17 +55,19 @@ public:
     QWidget* progressRow() const { return progress_; }
     QWidget* optionsCard() const { return options_; }
     QWidget* successCard() const { return success_; }
+    QScrollArea* middleArea() const { return middle_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
-    void growToFit();
 
     QPointer<RecordingExportModel> model_;
     Callbacks callbacks_;
     const LocalizationManager& texts_;
+    QScrollArea* middle_ = nullptr;
+    bool errorShown_ = false;
     QuietLabel* sizeValue_ = nullptr;
     QWidget* options_ = nullptr;
     QWidget* fpsRow_ = nullptr;

@@ -7,8 +7,11 @@
 #include "app/Modules/Screenshot/VisionOCRService.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/SymbolIcons.hpp"
+#include "core/Engines/HotkeyDescriptor.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/FileDialogs.hpp"
+#include "platform/KeyPositions.hpp"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -24,6 +27,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 namespace qm {
 
@@ -59,12 +64,23 @@ constexpr KeyCommand keyCommands[] = {
     {Qt::CTRL | Qt::Key_W, &PinnedImagePanel::closePin, true},
 };
 
-QKeySequence keysOf(void (PinnedImagePanel::*run)())
+std::optional<QKeyCombination> keysOf(void (PinnedImagePanel::*run)())
 {
     for (const KeyCommand& command : keyCommands)
         if (command.run == run)
-            return QKeySequence(command.keys);
-    return {};
+            return command.keys;
+    return std::nullopt;
+}
+
+// The keys as every other surface writes them ("Ctrl+C"), not as Qt's translation of its
+// own key names would ("Strg+C").
+QString keysText(QKeyCombination keys)
+{
+    const std::optional<std::uint32_t> key = KeyPositions::keyCodeForQtKey(keys.key());
+    if (!key)
+        return {};
+    return ShortcutText::forDisplay(
+        HotkeyDescriptor::format(*key, HotkeyDescriptor::carbonModifiers(keys.keyboardModifiers())));
 }
 
 QWidget* opacityRow(PinnedImagePanel* pin, const QString& title, QWidget* parent)
@@ -182,13 +198,25 @@ void PinnedImagePanel::resizeForZoom()
 {
     const QSize size(std::max(roundedPixels(baseSize_.width() * zoom_), 64),
                      std::max(roundedPixels(baseSize_.height() * zoom_), 48));
-    // The exact centre is kept while the pin stays where the last zoom put it: taking it
+    // The exact centre is kept while the pin stands in a frame a zoom asked for: taking it
     // from whole-pixel frames would lose half a pixel at every odd size and walk the pin.
-    const QPointF centre = geometry() == zoomedFrame_ ? zoomCentre_ : QRectF(geometry()).center();
-    setGeometry(QRect(
-        QPoint(roundedPixels(centre.x() - size.width() / 2.0), roundedPixels(centre.y() - size.height() / 2.0)), size));
-    zoomCentre_ = centre;
-    zoomedFrame_ = geometry();
+    // Steps back to back find the window system still reporting an earlier frame than the
+    // last one asked for; only a frame nobody asked for (a drag, a move) sets a new centre.
+    const QRect now = geometry();
+    // The latest of equal frames: the list stays as short as the frames still on their way.
+    const auto reported = std::find(askedFrames_.rbegin(), askedFrames_.rend(), now);
+    if (reported == askedFrames_.rend()) {
+        zoomCentre_ = QRectF(now).center();
+        askedFrames_.clear();
+    } else {
+        // The frames asked for before the one reported are past: none is reported again.
+        askedFrames_.erase(askedFrames_.begin(), std::prev(reported.base()));
+    }
+    const QRect frame(QPoint(roundedPixels(zoomCentre_.x() - size.width() / 2.0),
+                             roundedPixels(zoomCentre_.y() - size.height() / 2.0)),
+                      size);
+    askedFrames_.push_back(frame);
+    setGeometry(frame);
     update();
 }
 
@@ -258,7 +286,11 @@ std::unique_ptr<QMenu> PinnedImagePanel::buildContextMenu()
     menu->setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     const auto add = [&](const QString& title, const QString& symbol, void (PinnedImagePanel::*run)()) {
         QAction* action = menu->addAction(symbolIcon(symbol), title);
-        action->setShortcut(keysOf(run));
+        if (const std::optional<QKeyCombination> keys = keysOf(run)) {
+            // A menu shows what follows a tab as the item's keys.
+            action->setText(title + QLatin1Char('\t') + keysText(*keys));
+            action->setShortcut(*keys);
+        }
         connect(action, &QAction::triggered, this, run);
         return action;
     };

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QMenu;
 
@@ -79,7 +80,8 @@ private:
     QSize baseSize_;
     double zoom_ = 1;
     QPointF zoomCentre_;
-    QRect zoomedFrame_;
+    // The frames zooms asked for that the window system may still report, oldest first.
+    std::vector<QRect> askedFrames_;
     std::optional<QPoint> pressAt_;
 };
 

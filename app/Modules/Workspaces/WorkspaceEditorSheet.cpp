@@ -2,12 +2,12 @@
 
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/TextEntryLimit.hpp"
+#include "app/Modules/Workspaces/WorkspaceEditorAppRow.hpp"
+#include "app/Modules/Workspaces/WorkspaceEditorTextRow.hpp"
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
 #include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "app/UI/DesignSystem/ContentHeightScrollArea.hpp"
-#include "app/UI/DesignSystem/MiniGridGlyph.hpp"
-#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/PopUpMenu.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
@@ -16,6 +16,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietScrollBar.hpp"
+#include "app/UI/DesignSystem/RecycledRowColumn.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/Engines/DesktopEntryIndex.hpp"
 #include "core/I18n/LocalizationManager.hpp"
@@ -25,12 +26,10 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLayoutItem>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
-#include <QStyle>
+#include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -43,17 +42,14 @@ constexpr int sheetWidth = 560;
 constexpr int sheetMargin = 20;
 constexpr int scrollMaximumHeight = 360;
 constexpr double labelTolerance = 0.02;
+constexpr int rowSpacing = 4;
+// What an address or a path shows of itself before it is shortened.
+constexpr int rowTextWidth = sheetWidth - 120;
 
-struct Fractions {
-    double x, y, width, height;
-};
-
-Fractions fractionsOf(const TesselGridSelection& s)
+// A cell range's fractions of the screen.
+WorkspaceWindowLayout fractionsOf(const TesselGridSelection& selection)
 {
-    const auto cols = static_cast<double>(std::max<std::int64_t>(s.totalCols(), 1));
-    const auto rows = static_cast<double>(std::max<std::int64_t>(s.totalRows(), 1));
-    return {static_cast<double>(s.col()) / cols, static_cast<double>(s.row()) / rows,
-            static_cast<double>(s.colSpan()) / cols, static_cast<double>(s.rowSpan()) / rows};
+    return WorkspaceLayoutGrid::fromSelection(QString(), selection, std::nullopt);
 }
 
 QWidget* cardHeading(const QString& text, const QString& symbol, QWidget* parent)
@@ -70,21 +66,25 @@ QWidget* cardHeading(const QString& text, const QString& symbol, QWidget* parent
     return box;
 }
 
-void clear(QVBoxLayout* layout)
+// Appends each of `values` not in `list` yet, in order.
+void appendNew(QStringList& list, const QStringList& values)
 {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
+    QSet<QString> listed(list.cbegin(), list.cend());
+    for (const QString& value : values) {
+        if (!listed.contains(value)) {
+            listed.insert(value);
+            list.append(value);
         }
-        delete item;
     }
 }
 
-void appendUnique(QStringList& list, const QString& value)
+// A list of `count` entries, or the note that stands for none.
+void showCount(RecycledRowColumn& rows, QWidget* none, qsizetype count)
 {
-    if (!list.contains(value))
-        list.append(value);
+    if (none)
+        none->setVisible(count == 0);
+    rows.setVisible(count > 0);
+    rows.setItemCount(static_cast<int>(count));
 }
 
 } // namespace
@@ -124,9 +124,9 @@ QString WorkspaceEditorSheet::layoutLabel(const std::optional<TesselGridSelectio
 {
     if (!selection)
         return texts.string(QStringLiteral("module.workspaces.layout.default_frame"));
-    const Fractions f = fractionsOf(*selection);
+    const WorkspaceWindowLayout f = fractionsOf(*selection);
     for (const LayoutTemplate& t : layoutTemplates()) {
-        const Fractions g = fractionsOf(t.selection);
+        const WorkspaceWindowLayout g = fractionsOf(t.selection);
         if (std::fabs(f.x - g.x) < labelTolerance && std::fabs(f.y - g.y) < labelTolerance
             && std::fabs(f.width - g.width) < labelTolerance && std::fabs(f.height - g.height) < labelTolerance) {
             return texts.string(t.nameKey);
@@ -204,7 +204,9 @@ WorkspaceEditorSheet::WorkspaceEditorSheet(WorkspaceProfile profile, Services se
     buttons->addWidget(cancel_);
     buttons->addWidget(save_);
     column->addLayout(buttons);
-    rebuild();
+    showApps();
+    showURLs();
+    showFiles();
 }
 
 // ------------------------------------------------------------------ cards
@@ -241,9 +243,12 @@ QWidget* WorkspaceEditorSheet::buildAppsCard()
     connect(choose, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::pickApplications);
     header->addWidget(choose);
     column->addLayout(header);
-    appsBody_ = new QVBoxLayout;
-    appsBody_->setSpacing(4);
-    column->addLayout(appsBody_);
+    noApps_ = new QuietLabel(services_.texts.string(QStringLiteral("module.workspaces.editor.no_apps")), 11.5,
+                             QFont::Normal, &QuietAppearance::tertiary, card);
+    column->addWidget(noApps_);
+    apps_ = new RecycledRowColumn([this](QWidget* parent) { return makeAppRow(parent); },
+                                  [this](QWidget* row, int item) { bindAppRow(row, item); }, rowSpacing, card);
+    column->addWidget(apps_);
     return card;
 }
 
@@ -265,9 +270,8 @@ QWidget* WorkspaceEditorSheet::buildURLsCard()
     connect(add, &QAbstractButton::clicked, this, &WorkspaceEditorSheet::appendURL);
     input->addWidget(add);
     column->addLayout(input);
-    urlsBody_ = new QVBoxLayout;
-    urlsBody_->setSpacing(4);
-    column->addLayout(urlsBody_);
+    urls_ = makeTextList(&WorkspaceProfile::urls, Qt::ElideRight, &WorkspaceEditorSheet::removeURL, card);
+    column->addWidget(urls_);
     return card;
 }
 
@@ -289,140 +293,69 @@ QWidget* WorkspaceEditorSheet::buildFilesCard()
     header->addWidget(files);
     header->addWidget(folder);
     column->addLayout(header);
-    filesBody_ = new QVBoxLayout;
-    filesBody_->setSpacing(4);
-    column->addLayout(filesBody_);
+    noFiles_ = new QuietLabel(services_.texts.string(QStringLiteral("module.workspaces.editor.no_files")), 11.5,
+                              QFont::Normal, &QuietAppearance::tertiary, card);
+    column->addWidget(noFiles_);
+    files_ = makeTextList(&WorkspaceProfile::files, Qt::ElideMiddle, &WorkspaceEditorSheet::removeFile, card);
+    column->addWidget(files_);
     return card;
 }
 
-QWidget* WorkspaceEditorSheet::removableRow(const QString& text, Qt::TextElideMode elide, std::function<void()> remove)
+RecycledRowColumn* WorkspaceEditorSheet::makeTextList(QStringList WorkspaceProfile::*entries, Qt::TextElideMode elide,
+                                                      void (WorkspaceEditorSheet::*remove)(const QString&),
+                                                      QWidget* card)
 {
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(row);
-    label->setFont(QuietAppearance::font(11.5));
-    // An address or a path reads left to right, on the sheet's leading side.
-    label->setAlignment(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft) | Qt::AlignVCenter);
-    label->setText(services_.texts.leftToRight(QFontMetrics(label->font()).elidedText(text, elide, sheetWidth - 120)));
-    label->setToolTip(text);
-    layout->addWidget(label, 1);
-    auto* button = new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 12, &QuietAppearance::tertiary, row);
-    button->setAccessibleName(services_.texts.string(QStringLiteral("module.workspaces.editor.remove")));
-    connect(button, &QAbstractButton::clicked, this, std::move(remove));
-    layout->addWidget(button);
+    return new RecycledRowColumn(
+        [this, elide, remove](QWidget* parent) {
+            auto* row = new WorkspaceEditorTextRow(services_.texts, elide, rowTextWidth, parent);
+            connect(row, &WorkspaceEditorTextRow::removeRequested, this, remove);
+            return row;
+        },
+        [this, entries](QWidget* row, int item) {
+            const QStringList& listed = draft_.*entries;
+            // A list shorter since is shown whole again at once.
+            if (item < listed.size())
+                static_cast<WorkspaceEditorTextRow*>(row)->showText(listed.at(item));
+        },
+        rowSpacing, card);
+}
+
+WorkspaceEditorAppRow* WorkspaceEditorSheet::makeAppRow(QWidget* parent)
+{
+    if (layoutMenuWidth_ == 0)
+        layoutMenuWidth_ = WorkspaceEditorAppRow::layoutMenuWidth(services_.texts, *parent);
+    auto* row = new WorkspaceEditorAppRow(services_.texts, layoutMenuWidth_, parent);
+    // Each acts on the application the row shows when it is used.
+    connect(row, &WorkspaceEditorAppRow::layoutChosen, this,
+            [this](const QString& entry, const std::optional<TesselGridSelection>& selection) {
+                setLayout(selection, applicationKey(entry));
+            });
+    connect(row, &WorkspaceEditorAppRow::removeRequested, this, &WorkspaceEditorSheet::removeApp);
     return row;
 }
 
-QWidget* WorkspaceEditorSheet::appRow(const QString& entry)
+void WorkspaceEditorSheet::bindAppRow(QWidget* row, int item)
 {
+    if (item >= draft_.apps.size())
+        return;
+    const QString& entry = draft_.apps.at(item);
     const ResolvedAppInfo info =
         WorkspaceLauncher::resolveApp(entry, services_.applications, services_.homeFolder, draft_.appCommands);
-    const QString key = applicationKey(entry);
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 2, 0, 2);
-    layout->setSpacing(10);
-    if (!info.icon.isNull()) {
-        auto* icon = new QLabel(row);
-        icon->setFixedSize(20, 20);
-        icon->setPixmap(info.icon.pixmap(20, 20));
-        layout->addWidget(icon);
-    } else {
-        auto* symbol = new SymbolView(QStringLiteral("app"), 14, &QuietAppearance::secondary, row);
-        symbol->setFrameWidth(20);
-        layout->addWidget(symbol);
-    }
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    // The program's name and what it is known by.
-    for (QuietLabel* label : {new QuietLabel(info.displayName, 12, QFont::Medium, &QuietAppearance::primary, row),
-                              new QuietLabel(key, 10, QFont::Normal, &QuietAppearance::tertiary, row)}) {
-        label->setOwnDirection(true);
-        texts->addWidget(label);
-    }
-    layout->addLayout(texts, 1);
-
-    const std::optional<TesselGridSelection> selection = layoutSelection(key);
-    if (selection) {
-        const auto f = fractionsOf(*selection);
-        auto* glyph = new MiniGridGlyph(MiniGridGlyph::Fractions{f.x, f.y, f.width, f.height}, row);
-        glyph->setFixedSize(18, 13);
-        layout->addWidget(glyph);
-    }
-    auto* menuButton =
-        new QuietButton(QuietButtonStyle::Variant::secondary, layoutLabel(selection, services_.texts), row);
-    menuButton->setSymbol(QStringLiteral("chevron.down"), 10);
-    menuButton->setSymbolTrailing(true);
-    menuButton->setSpreadsContent(true);
-    menuButton->setFixedWidth(layoutMenuWidth(*menuButton));
-    auto* menu = new QMenu(menuButton);
-    menu->addAction(services_.texts.string(QStringLiteral("module.workspaces.editor.no_tiling")), this,
-                    [this, key] { setLayout(std::nullopt, key); });
-    menu->addSeparator();
-    for (const LayoutTemplate& t : layoutTemplates()) {
-        const TesselGridSelection chosen = t.selection;
-        menu->addAction(services_.texts.string(t.nameKey), this, [this, chosen, key] { setLayout(chosen, key); });
-    }
-    connect(menuButton, &QAbstractButton::clicked, this,
-            [menuButton, menu] { PopUpMenu::popUpBelow(*menu, *menuButton); });
-    layoutMenus_.append(menuButton);
-    layout->addWidget(menuButton);
-    auto* remove = new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 12, &QuietAppearance::tertiary, row);
-    remove->setAccessibleName(services_.texts.string(QStringLiteral("module.workspaces.editor.remove")));
-    connect(remove, &QAbstractButton::clicked, this, [this, entry] { removeApp(entry); });
-    layout->addWidget(remove);
-    return row;
+    const QString key = info.bundleID.value_or(entry);
+    static_cast<WorkspaceEditorAppRow*>(row)->showApp(entry, info, key, layoutSelection(key));
 }
 
-int WorkspaceEditorSheet::layoutMenuWidth(QuietButton& button)
-{
-    // One width for every row, so the menus line up, and room for the longest choice in
-    // the UI language.
-    if (layoutMenuWidth_ == 0) {
-        const QString shown = button.text();
-        QStringList choices = {layoutLabel(std::nullopt, services_.texts),
-                               services_.texts.string(QStringLiteral("module.workspaces.layout.custom"))};
-        for (const LayoutTemplate& t : layoutTemplates())
-            choices << services_.texts.string(t.nameKey);
-        layoutMenuWidth_ = 145;
-        for (const QString& choice : choices) {
-            button.setText(choice);
-            layoutMenuWidth_ = std::max(layoutMenuWidth_, button.sizeHint().width());
-        }
-        button.setText(shown);
-    }
-    return layoutMenuWidth_;
-}
+void WorkspaceEditorSheet::showApps() { showCount(*apps_, noApps_, draft_.apps.size()); }
 
-void WorkspaceEditorSheet::rebuild()
-{
-    layoutMenus_.clear();
-    clear(appsBody_);
-    clear(urlsBody_);
-    clear(filesBody_);
-    if (draft_.apps.isEmpty()) {
-        appsBody_->addWidget(new QuietLabel(services_.texts.string(QStringLiteral("module.workspaces.editor.no_apps")),
-                                            11.5, QFont::Normal, &QuietAppearance::tertiary, this));
-    }
-    for (const QString& entry : std::as_const(draft_.apps))
-        appsBody_->addWidget(appRow(entry));
-    for (const QString& url : std::as_const(draft_.urls))
-        urlsBody_->addWidget(removableRow(url, Qt::ElideRight, [this, url] { removeURL(url); }));
-    if (draft_.files.isEmpty()) {
-        filesBody_->addWidget(
-            new QuietLabel(services_.texts.string(QStringLiteral("module.workspaces.editor.no_files")), 11.5,
-                           QFont::Normal, &QuietAppearance::tertiary, this));
-    }
-    for (const QString& path : std::as_const(draft_.files))
-        filesBody_->addWidget(removableRow(path, Qt::ElideMiddle, [this, path] { removeFile(path); }));
-}
+void WorkspaceEditorSheet::showURLs() { showCount(*urls_, nullptr, draft_.urls.size()); }
+
+void WorkspaceEditorSheet::showFiles() { showCount(*files_, noFiles_, draft_.files.size()); }
 
 QStringList WorkspaceEditorSheet::layoutMenuTitles() const
 {
     QStringList titles;
-    for (const QuietButton* button : layoutMenus_)
-        titles << button->text();
+    for (const QWidget* row : apps_->shownRows())
+        titles << static_cast<const WorkspaceEditorAppRow*>(row)->layoutMenuButton()->text();
     return titles;
 }
 
@@ -448,13 +381,13 @@ void WorkspaceEditorSheet::setLayout(const std::optional<TesselGridSelection>& s
     draft_.windowLayouts.removeIf([&key](const WorkspaceWindowLayout& layout) { return layout.appBundleID == key; });
     if (selection)
         draft_.windowLayouts.append(WorkspaceLayoutGrid::fromSelection(key, *selection, std::nullopt));
-    rebuild();
+    showApps();
 }
 
 void WorkspaceEditorSheet::addApp(const QString& id)
 {
-    appendUnique(draft_.apps, id);
-    rebuild();
+    appendNew(draft_.apps, {id});
+    showApps();
 }
 
 void WorkspaceEditorSheet::addRunningApp(const RunningAppChoice& app)
@@ -471,7 +404,7 @@ void WorkspaceEditorSheet::removeApp(const QString& entry)
     draft_.appCommands.removeIf([&entry](const WorkspaceAppCommand& command) { return command.app == entry; });
     draft_.windowLayouts.removeIf(
         [&](const WorkspaceWindowLayout& layout) { return layout.appBundleID == key || layout.appBundleID == entry; });
-    rebuild();
+    showApps();
 }
 
 void WorkspaceEditorSheet::appendURL()
@@ -479,21 +412,21 @@ void WorkspaceEditorSheet::appendURL()
     const QString trimmed = url_->text().trimmed();
     if (trimmed.isEmpty())
         return;
-    appendUnique(draft_.urls, trimmed);
+    appendNew(draft_.urls, {trimmed});
     url_->clear();
-    rebuild();
+    showURLs();
 }
 
 void WorkspaceEditorSheet::removeURL(const QString& url)
 {
     draft_.urls.removeAll(url);
-    rebuild();
+    showURLs();
 }
 
 void WorkspaceEditorSheet::removeFile(const QString& path)
 {
     draft_.files.removeAll(path);
-    rebuild();
+    showFiles();
 }
 
 QList<WorkspaceEditorSheet::RunningAppChoice> WorkspaceEditorSheet::runningRegularApps() const
@@ -521,9 +454,8 @@ void WorkspaceEditorSheet::pickApplications()
          services_.applications.applications(), true, this});
     if (!ids)
         return;
-    for (const QString& id : *ids)
-        appendUnique(draft_.apps, id);
-    rebuild();
+    appendNew(draft_.apps, *ids);
+    showApps();
 }
 
 void WorkspaceEditorSheet::pickFiles()
@@ -534,9 +466,8 @@ void WorkspaceEditorSheet::pickFiles()
     const auto paths = services_.dialogs.chooseFilesToOpen(request);
     if (!paths)
         return;
-    for (const QString& path : *paths)
-        appendUnique(draft_.files, path);
-    rebuild();
+    appendNew(draft_.files, *paths);
+    showFiles();
 }
 
 void WorkspaceEditorSheet::pickFolder()
@@ -547,8 +478,8 @@ void WorkspaceEditorSheet::pickFolder()
     const auto path = services_.dialogs.chooseFolder(request);
     if (!path)
         return;
-    appendUnique(draft_.files, *path);
-    rebuild();
+    appendNew(draft_.files, {*path});
+    showFiles();
 }
 
 void WorkspaceEditorSheet::save()

@@ -10,7 +10,6 @@
 
 class QLineEdit;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace qm {
 
@@ -21,12 +20,17 @@ class HotkeyManager;
 class LocalizationManager;
 class HotkeyRecorderView;
 class QuietButton;
+class QuietLabel;
+class RecycledRowColumn;
 class SoftWarningToastManager;
+class WorkspaceEditorAppRow;
 
 // The sheet in which one workspace profile is built: its name, its own hot key, the
 // applications with one window layout each, the web addresses and the files and
 // folders. It works on a copy, hands it to onSave once, and stores and registers
-// nothing itself; Cancel, Escape and closing the window all run onCancel.
+// nothing itself; Cancel, Escape and closing the window all run onCancel. Only the rows
+// in view exist, bound in turn as the list scrolls, so a profile of thousands of entries
+// opens and takes an edit as one of a few does.
 class WorkspaceEditorSheet final : public SheetDialog {
     Q_OBJECT
 public:
@@ -95,17 +99,26 @@ public:
     QuietButton* saveButton() const { return save_; }
     QuietButton* cancelButton() const { return cancel_; }
     QScrollArea* list() const { return scroll_; }
-    // The layout menu's title of each application row, in order.
+    RecycledRowColumn* appRows() const { return apps_; }
+    RecycledRowColumn* urlRows() const { return urls_; }
+    RecycledRowColumn* fileRows() const { return files_; }
+    // The layout menu's title of each application row in view, in order.
     QStringList layoutMenuTitles() const;
 
 private:
     QWidget* buildAppsCard();
     QWidget* buildURLsCard();
     QWidget* buildFilesCard();
-    QWidget* appRow(const QString& entry);
-    QWidget* removableRow(const QString& text, Qt::TextElideMode elide, std::function<void()> remove);
-    void rebuild();
-    int layoutMenuWidth(QuietButton& button);
+    WorkspaceEditorAppRow* makeAppRow(QWidget* parent);
+    // The rows of the addresses or paths `entries` of the draft, shortened as `elide` says,
+    // each removed by `remove`.
+    RecycledRowColumn* makeTextList(QStringList WorkspaceProfile::*entries, Qt::TextElideMode elide,
+                                    void (WorkspaceEditorSheet::*remove)(const QString&), QWidget* card);
+    void bindAppRow(QWidget* row, int item);
+    // Each list shows its entries of the draft anew: as many rows, those in view bound again.
+    void showApps();
+    void showURLs();
+    void showFiles();
 
     WorkspaceProfile draft_;
     QString hotkeyDisplay_;
@@ -120,11 +133,12 @@ private:
     HotkeyRecorderView* recorder_ = nullptr;
     QuietButton* save_ = nullptr;
     QuietButton* cancel_ = nullptr;
-    QVBoxLayout* appsBody_ = nullptr;
-    QVBoxLayout* urlsBody_ = nullptr;
-    QVBoxLayout* filesBody_ = nullptr;
-    QList<QuietButton*> layoutMenus_;
-    int layoutMenuWidth_ = 0; // worked out with the first row
+    RecycledRowColumn* apps_ = nullptr;
+    RecycledRowColumn* urls_ = nullptr;
+    RecycledRowColumn* files_ = nullptr;
+    QuietLabel* noApps_ = nullptr;
+    QuietLabel* noFiles_ = nullptr;
+    int layoutMenuWidth_ = 0; // worked out with the first row made
 };
 
 } // namespace qm

@@ -12,9 +12,9 @@ namespace {
 
 bool atMost(LineBreak::Kind kind, LineBreak::Kind worst) { return static_cast<int>(kind) <= static_cast<int>(worst); }
 
-// Nothing in it runs right to left, and nothing ends a line: laid out on one line, its
-// letters stand in their order.
-bool runsLeftToRightOnOneLine(const QString& text)
+// Nothing in it runs right to left, and nothing ends a paragraph: laid out, its letters
+// stand in their order on each line.
+bool runsLeftToRight(const QString& text)
 {
     return std::none_of(text.begin(), text.end(), [](QChar c) {
         switch (c.direction()) {
@@ -37,14 +37,15 @@ bool runsLeftToRightOnOneLine(const QString& text)
 WrappedText::WrappedText(QString text, const QFont& font)
     : text_(std::move(text)), font_(font), metrics_(font), breaks_(lineBreaks(text_))
 {
-    if (breaks_.isEmpty() || !runsLeftToRightOnOneLine(text_))
+    if (breaks_.isEmpty() || !runsLeftToRight(text_))
         return;
     layout_ = std::make_unique<QTextLayout>(text_, font_);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout_->setTextOption(option);
     layout_->beginLayout();
-    layout_->createLine();
+    // A line separator (U+2028) ends a line of the layout however wide: one line for each.
+    while (layout_->createLine().isValid()) { }
     layout_->endLayout();
 }
 
@@ -67,8 +68,10 @@ qreal WrappedText::advance(qsizetype start, qsizetype end) const
     while (end > start && text_[end - 1].isSpace())
         --end;
     if (layout_) {
-        const QTextLine line = layout_->lineAt(0);
-        return line.cursorToX(static_cast<int>(end)) - line.cursorToX(static_cast<int>(start));
+        // A position past the end of its line would measure as the line's end.
+        const QTextLine line = layout_->lineForTextPosition(static_cast<int>(start));
+        if (line.isValid() && end <= line.textStart() + line.textLength())
+            return line.cursorToX(static_cast<int>(end)) - line.cursorToX(static_cast<int>(start));
     }
     // In place: no copy of the text.
     return metrics_.horizontalAdvance(QString::fromRawData(text_.constData() + start, end - start));

@@ -52,9 +52,9 @@ private:
     QFont font_;
     QFontMetricsF metrics_;
     QList<LineBreak> breaks_;
-    // The text laid out once on one line, where it runs left to right only: a piece's
-    // width is then the distance between its ends. Else (none) each piece is measured on
-    // its own.
+    // The text laid out once, where it runs left to right only, a line of the layout for
+    // each line it is given: a piece's width is then the distance between its ends on its
+    // line. Else (none) each piece is measured on its own.
     std::unique_ptr<QTextLayout> layout_;
     mutable qreal keptWidth_ = -1;
     mutable int keptMaxLines_ = 0;

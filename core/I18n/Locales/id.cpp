@@ -791,7 +791,7 @@ constexpr TextEntry kIdTexts[] = {
     {u"module.recorder.quality.balanced", u"Seimbang"},
     {u"module.recorder.quality.high", u"Tinggi"},
     {u"module.recorder.fps", u"{count} fps"},
-    {u"module.recorder.export.subtitle", u"Simpan sebagai GIF animasi atau MP4 H.264 yang tajam"},
+    {u"module.recorder.export.subtitle", u"Simpan sebagai GIF animasi atau MP4 H.264 tajam"},
     {u"module.recorder.export.duration", u"Durasi"},
     {u"module.recorder.export.output_size", u"Ukuran Keluaran"},
     {u"module.recorder.export.frames", u"Bingkai"},

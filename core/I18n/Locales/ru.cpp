@@ -890,7 +890,7 @@ constexpr TextEntry kRuTexts[] = {
     {u"module.recorder.quality.balanced", u"Среднее"},
     {u"module.recorder.quality.high", u"Высокое"},
     {u"module.recorder.fps", u"{count} кадр/с"},
-    {u"module.recorder.export.subtitle", u"Сохранить как анимированный GIF или чёткий MP4 (H.264)"},
+    {u"module.recorder.export.subtitle", u"Сохранить как GIF-анимацию или чёткий MP4 H.264"},
     {u"module.recorder.export.duration", u"Длительность"},
     {u"module.recorder.export.output_size", u"Размер на выходе"},
     {u"module.recorder.export.frames", u"Кадры"},

@@ -367,6 +367,71 @@ TEST_F(AltTabRuntime, ThumbnailsAreReadOnlyWhenWantedAndReadableAndANewOpeningCa
     EXPECT_FALSE(desk.thumbnails->isRetainingContents());
 }
 
+// What the switcher read goes when it closes: its cards and every picture (hundreds of
+// megabytes over a thousand windows); a window closed while it shows is let go at once,
+// though its picture was still being read.
+TEST_F(AltTabRuntime, TheSwitcherLetsGoOfItsPicturesWhenItClosesAndOfAClosedWindowAtOnce)
+{
+    addWindows(3);
+    openWithHotkey();
+    const WindowThumbnails::Content content = {{1, QSize(800, 600)}, {2, QSize(800, 600)}, {3, QSize(800, 600)}};
+    desk.thumbnails->answerContent(0, content);
+    ASSERT_EQ(desk.thumbnails->pendingCaptures(), 3);
+    // Q on the selected window while its picture is still being read.
+    const std::weak_ptr<AltTabWindowEntry> closed = desk.runtime().windows()[1];
+    desk.press(Qt::Key_Q);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.expired()) << "nothing keeps a closed window's entry";
+    desk.thumbnails->answerAllCaptures(Qt::red);
+    for (const auto& entry : desk.runtime().windows()) {
+        EXPECT_FALSE(entry->thumbnail().isNull()) << entry->windowTitle().toStdString();
+    }
+
+    desk.press(Qt::Key_Escape);
+    ASSERT_TRUE(desk.panelGone());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(desk.view(), nullptr) << "the cards are gone";
+    EXPECT_EQ(desk.windowTitles(), (QStringList{QStringLiteral("W3"), QStringLiteral("W1")}));
+    for (const auto& entry : desk.runtime().windows()) {
+        EXPECT_TRUE(entry->thumbnail().isNull()) << entry->windowTitle().toStdString();
+    }
+
+    // The next opening reads them again.
+    openWithHotkey();
+    ASSERT_NE(desk.view(), nullptr);
+    EXPECT_EQ(desk.thumbnails->contentRequests().size(), 2u);
+}
+
+// Over a thousand windows the panel shows once the first few are described and the rest
+// follow while keys act; only the icons of the cards in view are read, and the palette
+// describes only as far as the windows it offers.
+TEST_F(AltTabRuntime, OverAThousandWindowsThePanelShowsBeforeAllAreDescribedAndReadsOnlyWhatItShows)
+{
+    addWindows(1000);
+    openWithHotkey();
+    EXPECT_LE(desk.h.windows->snapshotWindows(), 64) << "described before the panel showed";
+    EXPECT_LT(desk.runtime().windows().size(), 1000);
+    EXPECT_LE(desk.h.windows->iconReads(), 16);
+    desk.press(Qt::Key_Tab);
+    EXPECT_EQ(desk.runtime().selectedIndex(), 2);
+    ASSERT_TRUE(waitUntil([&] { return desk.runtime().windows().size() == 1000; }));
+    const QStringList titles = desk.windowTitles();
+    EXPECT_EQ(titles.first(), QStringLiteral("W1000"));
+    EXPECT_EQ(titles.last(), QStringLiteral("W1"));
+    EXPECT_EQ(desk.h.windows->snapshotWindows(), 1000) << "each described once";
+    EXPECT_LE(desk.h.windows->iconReads(), 16) << "no icon beyond the cards shown";
+    // The pictures are read once every window is listed.
+    ASSERT_EQ(desk.thumbnails->contentRequests().size(), 1u);
+    EXPECT_EQ(desk.thumbnails->contentRequests()[0].windows.size(), 1000);
+    desk.press(Qt::Key_Escape);
+    ASSERT_TRUE(desk.panelGone());
+
+    const int described = desk.h.windows->snapshotWindows();
+    const QList<CommandPaletteItem> items = desk.runtime().commandPaletteItems(QStringLiteral("w99"));
+    EXPECT_EQ(items.size(), 10); // W999 to W990 of the first twelve, W1000 to W989
+    EXPECT_LE(desk.h.windows->snapshotWindows() - described, 32);
+}
+
 TEST_F(AltTabRuntime, PaletteListsTheModuleAloneForNoQueryElseMatchingWindowsAmongTheFirstTwelve)
 {
     for (int i = 1; i <= 13; ++i) {

@@ -100,6 +100,61 @@ TEST_F(SwitcherView, TheGridScrollsTheSelectedCardIntoViewAndBackOnWrapping)
     EXPECT_EQ(bar->value(), 0);
 }
 
+// Over a thousand windows only the cards in view exist: wherever the grid scrolls, each
+// shows the window at its place, and the selection, a hover, Q and a click act on that window.
+TEST_F(SwitcherView, OverAThousandWindowsOnlyTheCardsInViewExistEachShowingTheWindowAtItsPlace)
+{
+    open(1000);
+    AltTabSwitcherView* view = desk.view();
+    QWidget* viewport = view->grid()->viewport();
+    QScrollBar* bar = view->grid()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return desk.runtime().windows().size() == 1000; }));
+    EXPECT_EQ(view->countText(), QStringLiteral("1000"));
+    const auto cardsShow = [&](int selected) {
+        const AltTabWindowList& windows = desk.runtime().windows();
+        const QList<AltTabWindowCard*> cards = view->cards();
+        EXPECT_LE(cards.size(), 12) << "a few lines of cards, not one a window";
+        const qsizetype first = cards.isEmpty() ? -1 : windows.indexOf(cards.first()->entry());
+        bool selectedInView = false;
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            EXPECT_EQ(cards[i]->entry(), windows.value(first + i)) << i;
+            EXPECT_EQ(cards[i]->isSelected(), first + i == selected) << i;
+            const QRect place(cards[i]->mapTo(viewport, QPoint()), cards[i]->size());
+            selectedInView = selectedInView || (first + i == selected && viewport->rect().contains(place));
+        }
+        EXPECT_TRUE(selectedInView) << selected;
+    };
+    cardsShow(1);
+
+    desk.runtime().setSelectedIndex(999);
+    ASSERT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }, 3000));
+    cardsShow(999);
+
+    // A card of the line above the last: in view whole.
+    AltTabWindowCard* hovered = view->cards().value(view->cards().size() - 5);
+    ASSERT_NE(hovered, nullptr);
+    enter(hovered, QCursor::pos() + QPoint(40, 3));
+    EXPECT_EQ(desk.runtime().selectedIndex(), desk.runtime().windows().indexOf(hovered->entry()));
+    const int index = desk.runtime().selectedIndex();
+    const std::shared_ptr<AltTabWindowEntry> closing = desk.runtime().windows()[index];
+    desk.press(Qt::Key_Q);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(desk.runtime().windows().size(), 999);
+    EXPECT_EQ(view->countText(), QStringLiteral("999"));
+    EXPECT_EQ(desk.h.windows->window(closing->windowID()), nullptr);
+    for (AltTabWindowCard* card : view->cards()) {
+        EXPECT_NE(card->entry(), closing);
+    }
+    cardsShow(index);
+
+    AltTabWindowCard* last = view->cards().last();
+    const WindowID chosen = last->entry()->windowID();
+    QTest::mouseClick(last, Qt::LeftButton, {}, QPoint(100, 60));
+    EXPECT_TRUE(desk.panelGone());
+    EXPECT_EQ(desk.h.windows->activeWindow(), chosen);
+}
+
 TEST_F(SwitcherView, TheFooterNamesTheSelectedWindowAndTheKeys)
 {
     open(3);

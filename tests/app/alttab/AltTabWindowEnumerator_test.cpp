@@ -45,7 +45,7 @@ protected:
     QStringList titles(bool includeMinimized = true)
     {
         QStringList out;
-        for (const auto& e : enumerator.listWindows(includeMinimized, false)) {
+        for (const auto& e : enumerator.listWindows(includeMinimized)) {
             out << e->windowTitle();
         }
         return out;
@@ -114,7 +114,7 @@ TEST_F(Enumerator, ListsOtherApplicationsOrdinaryWindowsOnThisDesktopOrOutOfSigh
         c.change(d, frame, server);
         server.addWindow(d, frame);
         AltTabWindowEnumerator e(server, applications, texts);
-        EXPECT_EQ(e.listWindows(c.includeMinimized, false).size(), c.listed ? 1 : 0) << c.name;
+        EXPECT_EQ(e.listWindows(c.includeMinimized).size(), c.listed ? 1 : 0) << c.name;
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(Enumerator, ListsFrontToBackOnceEachWithTheFrameAndState)
     add(normal(3, QStringLiteral("Front")), QRect(5, 6, 700, 500));
     windows.repeatInStacking(3);
 
-    const AltTabWindowList list = enumerator.listWindows(true, false);
+    const AltTabWindowList list = enumerator.listWindows(true);
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list[0]->windowTitle(), QStringLiteral("Front"));
     EXPECT_EQ(list[0]->bounds(), QRect(5, 6, 700, 500));
@@ -161,8 +161,9 @@ TEST_F(Enumerator, NamesComeFromTheDesktopEntryElseTheClassElseAFixedWord)
     own.fill(Qt::blue);
     windows.setIcon(2, own);
 
-    const AltTabWindowList list = enumerator.listWindows(true, true);
+    const AltTabWindowList list = enumerator.listWindows(true);
     ASSERT_EQ(list.size(), 3);
+    enumerator.readIcons(list);
     EXPECT_EQ(list[0]->appName(), QStringLiteral("Application"));
     EXPECT_EQ(list[0]->windowTitle(), QStringLiteral("Application"));
     EXPECT_FALSE(list[0]->bundleID());
@@ -179,7 +180,42 @@ TEST_F(Enumerator, NamesComeFromTheDesktopEntryElseTheClassElseAFixedWord)
     EXPECT_EQ(list[2]->appIcon().pixelColor(10, 10), QColor(Qt::green));
 
     texts.setLanguage(AppLanguage::de, false);
-    EXPECT_EQ(enumerator.listWindows(true, false)[0]->appName(), QStringLiteral("Anwendung")) << "in the UI language";
+    EXPECT_EQ(enumerator.listWindows(true)[0]->appName(), QStringLiteral("Anwendung")) << "in the UI language";
+}
+
+// Icons are read only for the entries asked for, each once, each from its own window's
+// application however many applications one listing meets.
+TEST_F(Enumerator, IconsAreReadWhenAskedForOnceEachFromEachWindowsOwnApplication)
+{
+    const QColor colours[] = {Qt::red, Qt::blue};
+    for (int c = 0; c < 2; ++c) {
+        QImage png(16, 16, QImage::Format_ARGB32);
+        png.fill(colours[c]);
+        ASSERT_TRUE(png.save(folder.filePath(QStringLiteral("icon%1.png").arg(c))));
+    }
+    constexpr int count = 64;
+    for (int i = 1; i <= count; ++i) {
+        writeEntry(QStringLiteral("org.example.App%1").arg(i),
+                   QStringLiteral("Name=App %1\nStartupWMClass=QmApp%1\nIcon=%2")
+                       .arg(i)
+                       .arg(folder.filePath(QStringLiteral("icon%1.png").arg(i % 2))));
+        WindowDescription d = normal(static_cast<WindowID>(i));
+        d.wmClass = QStringLiteral("QmApp%1").arg(i);
+        d.wmInstance = d.wmClass.toLower();
+        add(d);
+    }
+    const AltTabWindowList list = enumerator.listWindows(true);
+    ASSERT_EQ(list.size(), count);
+    EXPECT_EQ(windows.iconReads(), 0) << "a listing reads no icons";
+    enumerator.readIcons(list.mid(0, 8));
+    EXPECT_EQ(windows.iconReads(), 8);
+    enumerator.readIcons(list);
+    EXPECT_EQ(windows.iconReads(), count) << "each once";
+    for (const auto& entry : list) {
+        const int i = static_cast<int>(entry->windowID());
+        EXPECT_EQ(entry->appName(), QStringLiteral("App %1").arg(i));
+        EXPECT_EQ(entry->appIcon().pixelColor(8, 8), colours[i % 2]) << i;
+    }
 }
 
 TEST_F(Enumerator, ActionsReachExactlyTheEntrysWindowEvenWhenFramesAreEqual)
@@ -187,7 +223,7 @@ TEST_F(Enumerator, ActionsReachExactlyTheEntrysWindowEvenWhenFramesAreEqual)
     // Two maximised windows of one application: same frame, same title.
     add(normal(1, QStringLiteral("Untitled")), QRect(0, 0, 1440, 870));
     add(normal(2, QStringLiteral("Untitled")), QRect(0, 0, 1440, 870));
-    AltTabWindowList list = enumerator.listWindows(true, false);
+    AltTabWindowList list = enumerator.listWindows(true);
     ASSERT_EQ(list.size(), 2);
     const auto second = list[1];
     ASSERT_EQ(second->windowID(), 1u);
@@ -219,7 +255,7 @@ TEST_F(Enumerator, FocusingAWindowOnAnotherDesktopGoesToThatDesktop)
     away.desktop = 2;
     add(away);
     add(normal(2, QStringLiteral("Here")));
-    const AltTabWindowList list = enumerator.listWindows(true, false);
+    const AltTabWindowList list = enumerator.listWindows(true);
     ASSERT_EQ(list.size(), 2);
     EXPECT_TRUE(enumerator.focusWindow(*list[0]));
     EXPECT_EQ(windows.currentDesktop(), 0u) << "a window here moves no desktop";
@@ -231,7 +267,7 @@ TEST_F(Enumerator, FocusingAWindowOnAnotherDesktopGoesToThatDesktop)
 TEST_F(Enumerator, RefusedActionsChangeNothing)
 {
     add(normal(1));
-    const auto entry = enumerator.listWindows(true, false).front();
+    const auto entry = enumerator.listWindows(true).front();
     windows.refuse(FakeWindowServer::Request::minimize);
     windows.refuse(FakeWindowServer::Request::close);
     EXPECT_FALSE(enumerator.minimizeWindow(*entry));

@@ -84,9 +84,9 @@ struct ClipboardDesk {
     QList<ClipboardItem> rows() { return db->fetchAll(1000, 0, true).value(); }
 };
 
-inline QByteArray pngOf(QColor colour, QSize size = QSize(6, 4))
+inline QByteArray pngOf(QColor colour, QSize size = QSize(6, 4), QImage::Format format = QImage::Format_RGB32)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size, format);
     image.fill(colour);
     QByteArray png;
     QBuffer buffer(&png);

@@ -4,6 +4,7 @@
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
 #include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
 #include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
+#include "app/Modules/Clipboard/PngImageData.hpp"
 #include "support/FileStates.hpp"
 #include "support/PngBytes.hpp"
 #include "support/TempDataHome.hpp"
@@ -132,7 +133,8 @@ TEST(ClipboardImageFiles, OnlyAPlainFileOfTheFolderThatDecodesIsShownOrPasted)
     };
 
     ClipboardImageLoader& images = desk.runtime().images();
-    ClipboardPreviewPane pane(desk.store(), images, desk.h.coordinator->localization(), {});
+    ClipboardPreviewPane pane(desk.store(), images, desk.runtime().applicationNames(),
+                              desk.h.coordinator->localization(), {});
     pane.resize(360, 360);
     pane.show();
     const QSize thumbnail(40, 40);
@@ -205,6 +207,79 @@ TEST(ClipboardImageFiles, ARecordedPictureOfAnySizePastesBackWhole)
         EXPECT_TRUE(waitUntil([&] { return desk.h.eventPoster->posted().size() == posted + 1; }));
         EXPECT_EQ(desk.toast().currentMessage(), std::nullopt);
     }
+}
+
+// A copied PNG is kept as it came only when its image data holds the picture its header
+// declares, as a decoder reads it; one that would not decode is recorded as the text that
+// came with it, or not at all. Pictures of every layout a decoder takes are kept.
+TEST(ClipboardImageFiles, ACopiedPngIsKeptOnlyWhenItsImageDataHoldsItsPicture)
+{
+    const auto ofFormat = [](QImage::Format format) { return pngOf(Qt::darkCyan, QSize(37, 23), format); };
+    const auto assembled = [](QSize size, const QByteArray& rows) {
+        return pngSignature + pngChunk("IHDR", pngHeader(size)) + pngChunk("IDAT", qCompress(rows).mid(4))
+            + pngChunk("IEND", {});
+    };
+    QByteArray randomData(64 * 1024, Qt::Uninitialized);
+    std::uint32_t noise = 2463534242U;
+    for (char& byte : randomData) {
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        byte = static_cast<char>(noise);
+    }
+    QByteArray rowsOfFilter7(20 * (1 + 3 * 30), '\0');
+    rowsOfFilter7[5 * (1 + 3 * 30)] = 7;
+    QByteArray wrongChecksum = pngOf(Qt::red, QSize(64, 32));
+    const qsizetype dataEnd = wrongChecksum.indexOf("IEND") - 4;
+    wrongChecksum[dataEnd - 1] = static_cast<char>(wrongChecksum.at(dataEnd - 1) ^ 0x01);
+    const struct {
+        const char* name;
+        QByteArray png;
+        bool kept;
+    } cases[] = {
+        {"Qt's RGB", ofFormat(QImage::Format_RGB32), true},
+        {"Qt's RGBA", ofFormat(QImage::Format_ARGB32), true},
+        {"Qt's 16-bit", ofFormat(QImage::Format_RGBA64), true},
+        {"Qt's palette", ofFormat(QImage::Format_Indexed8), true},
+        {"Qt's 1-bit", ofFormat(QImage::Format_Mono), true},
+        {"Qt's grey", ofFormat(QImage::Format_Grayscale8), true},
+        {"interlaced, 1 × 1", interlacedRgbPng(QSize(1, 1)), true},
+        {"interlaced, 5 × 3", interlacedRgbPng(QSize(5, 3)), true},
+        {"interlaced, 37 × 23", interlacedRgbPng(QSize(37, 23)), true},
+        {"6000 × 6000 declared over 1000 rows", withDeclaredSize(rgbPng(QSize(6000, 1000), 1), 6000, 6000), false},
+        {"random bytes as its image data", assembled(QSize(300, 200), randomData), false},
+        {"a row with a filter PNG lacks", assembled(QSize(30, 20), rowsOfFilter7), false},
+        {"image data failing its checksum", wrongChecksum, false},
+    };
+    ClipboardDesk desk;
+    desk.make();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What a decoder makes of it.
+        EXPECT_EQ(!QImage::fromData(c.png, "PNG").isNull(), c.kept);
+        ClipboardContents copy = ClipboardContents::ofImage("image/png", c.png);
+        copy.add("UTF8_STRING", QByteArray("beside ") + c.name);
+        desk.copyElsewhere(copy);
+        const ClipboardItem row = desk.rows().value(0);
+        EXPECT_EQ(row.kind, c.kept ? ClipboardItemKind::image : ClipboardItemKind::text);
+        if (c.kept)
+            EXPECT_EQ(row.imagePath, QDir(desk.blobFolder()).filePath(ClipboardImageBlob::fileName(c.png)));
+        else
+            EXPECT_EQ(row.textContent, QStringLiteral("beside ") + QString::fromUtf8(c.name));
+        if (c.kept)
+            continue;
+        const std::int64_t rows = desk.rowCount();
+        desk.copyElsewhere(ClipboardContents::ofImage("image/png", c.png));
+        EXPECT_EQ(desk.rowCount(), rows) << "without its text, nothing is recorded";
+    }
+
+    // More pixel data declared than is looked at (1 GiB, its first 600 MiB there, all black):
+    // rows past what was looked at are taken as they come, and the copy is kept.
+    const QByteArray giant = blackRowsPng(65535, 16384, 9600);
+    ASSERT_GT(16384ULL * 65536, PngImageData::mostUnpacked);
+    ASSERT_LT(9600ULL * 65536, 2 * PngImageData::mostUnpacked);
+    desk.copyElsewhere(ClipboardContents::ofImage("image/png", giant));
+    EXPECT_EQ(desk.rows().value(0).imagePath, QDir(desk.blobFolder()).filePath(ClipboardImageBlob::fileName(giant)));
 }
 
 // A picture whose file was damaged since it was recorded pastes nothing and says so; the

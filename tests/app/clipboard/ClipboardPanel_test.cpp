@@ -45,8 +45,8 @@ protected:
             ids << desk.insertText(texts[i], static_cast<int>(i) * 10).id;
         desk.store().reload();
         view = std::make_unique<ClipboardPopoverView>(
-            desk.store(), desk.runtime().images(), desk.h.coordinator->localization(),
-            desk.h.coordinator->toastManager(),
+            desk.store(), desk.runtime().images(), desk.runtime().applicationNames(),
+            desk.h.coordinator->localization(), desk.h.coordinator->toastManager(),
             [this](const ClipboardItem& item, bool plain) {
                 pasted << Pasted{item.id, plain};
             },
@@ -250,11 +250,11 @@ protected:
     {
         if (!pane_) {
             desk.make();
-            pane_ = std::make_unique<ClipboardPreviewPane>(desk.store(), desk.runtime().images(),
-                                                           desk.h.coordinator->localization(),
-                                                           [this](const ClipboardItem& i, bool plain) {
-                                                               pasted << Pasted{i.id, plain};
-                                                           });
+            pane_ = std::make_unique<ClipboardPreviewPane>(
+                desk.store(), desk.runtime().images(), desk.runtime().applicationNames(),
+                desk.h.coordinator->localization(), [this](const ClipboardItem& i, bool plain) {
+                    pasted << Pasted{i.id, plain};
+                });
             pane_->resize(360, 360);
             pane_->show();
         }
@@ -303,11 +303,11 @@ TEST_F(ClipboardPreviewTest, HeaderActionsAndTheAbsentImage)
     ClipboardItem text = colour(std::nullopt, std::nullopt);
     text.kind = ClipboardItemKind::text;
     text.textContent = QStringLiteral("line one\nline two");
-    text.sourceAppBundleID = QStringLiteral("org.gnome.TextEditor");
+    text.sourceAppBundleID = QStringLiteral("org.example.TextEditor");
     text.createdAt = QDateTime::currentDateTimeUtc().addSecs(-125);
     pane().setItem(text);
     EXPECT_EQ(pane().kindBadgeText(), "Text");
-    EXPECT_EQ(pane().sourceText(), "TextEditor");
+    EXPECT_EQ(pane().sourceText(), "TextEditor") << "no entry has that id";
     EXPECT_EQ(pane().ageText(), "2 min. ago");
     ASSERT_NE(pane().textView(), nullptr);
     EXPECT_EQ(pane().textView()->text(), "line one\nline two");
@@ -342,6 +342,51 @@ TEST_F(ClipboardPreviewTest, HeaderActionsAndTheAbsentImage)
     EXPECT_EQ(pane().pinButton()->text(), "Unpin");
     pane().setItem(std::nullopt);
     EXPECT_TRUE(pane().showsNoSelection());
+}
+
+// The application a copy came from is named as its desktop entry names it in the UI
+// language, as the window switcher names it; each entry is read once, not each time a
+// row is shown.
+TEST_F(ClipboardPreviewTest, TheSourceIsNamedAsItsDesktopEntryNamesItInTheUILanguage)
+{
+    pane();
+    const QString folder = QDir(desk.h.home.dataHome()).filePath(QStringLiteral("applications"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto install = [&](const QString& id, const QByteArray& names) {
+        QFile entry(QDir(folder).filePath(id + QStringLiteral(".desktop")));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\n" + names + "Exec=true\n");
+    };
+    install(QStringLiteral("debian-xterm"), "Name=XTerm\nName[de]=XTerm auf Deutsch\nName[ar]=إكس تيرم\n");
+    install(QStringLiteral("lxterminal"), "Name[zh_CN]=LX 终端\nName=LXTerminal\nName[zh_TW]=LX 終端機\n");
+    desk.h.coordinator->platform().launcher->applications().refresh();
+    const std::tuple<AppLanguage, const char*, const char*> cases[] = {
+        {AppLanguage::en, "debian-xterm", "XTerm"},      {AppLanguage::de, "debian-xterm", "XTerm auf Deutsch"},
+        {AppLanguage::ar, "debian-xterm", "إكس تيرم"},   {AppLanguage::de, "lxterminal", "LXTerminal"},
+        {AppLanguage::zhHans, "lxterminal", "LX 终端"},  {AppLanguage::zhHant, "lxterminal", "LX 終端機"},
+        {AppLanguage::de, "org.example.Notes", "Notes"},
+    };
+    ClipboardItem copy = colour("#FF0000", std::nullopt);
+    for (const auto& [language, id, name] : cases) {
+        SCOPED_TRACE(rawValue(language).toStdString() + " " + id);
+        desk.h.coordinator->localization().setLanguage(language, false);
+        copy.id = QUuid::createUuid();
+        copy.sourceAppBundleID = QString::fromLatin1(id);
+        pane().setItem(copy);
+        EXPECT_EQ(pane().sourceText(), QString::fromUtf8(name));
+    }
+    // Shown again after its file is gone: the name as read before.
+    desk.h.coordinator->localization().setLanguage(AppLanguage::zhHans, false);
+    const QString lxterminal = QDir(folder).filePath(QStringLiteral("lxterminal.desktop"));
+    for (const char* id : {"lxterminal", "debian-xterm", "lxterminal"}) {
+        copy.id = QUuid::createUuid();
+        copy.sourceAppBundleID = QString::fromLatin1(id);
+        pane().setItem(copy);
+        if (QFile::exists(lxterminal)) {
+            ASSERT_TRUE(QFile::remove(lxterminal));
+        }
+    }
+    EXPECT_EQ(pane().sourceText(), QString::fromUtf8("LX 终端"));
 }
 
 TEST_F(ClipboardPreviewTest, ALargeTextShowsItsHeadAtOnceAndNothingMore)
@@ -477,7 +522,8 @@ TEST_F(ClipboardPreviewTest, AnUnreadableImageSaysSoAtEveryShowing)
         EXPECT_TRUE(saysUnavailable(pane()));
         pane().setItem(other);
     }
-    ClipboardPreviewPane nextOpening(desk.store(), desk.runtime().images(), desk.h.coordinator->localization(), {});
+    ClipboardPreviewPane nextOpening(desk.store(), desk.runtime().images(), desk.runtime().applicationNames(),
+                                     desk.h.coordinator->localization(), {});
     nextOpening.resize(pane().size());
     nextOpening.show();
     nextOpening.setItem(image);
@@ -488,7 +534,8 @@ TEST(ClipboardRelativeAge, AbbreviatedUnitsAgo)
 {
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
     const std::pair<qint64, const char*> cases[] = {
-        {0, "0 sec. ago"},
+        {0, "now"},
+        {1, "1 sec. ago"},
         {59, "59 sec. ago"},
         {60, "1 min. ago"},
         {3599, "59 min. ago"},
@@ -503,8 +550,17 @@ TEST(ClipboardRelativeAge, AbbreviatedUnitsAgo)
     const LocalizationManager english(AppLanguage::en);
     for (const auto& [ago, text] : cases)
         EXPECT_EQ(ClipboardPreviewPane::relativeAge(now.addSecs(-ago), now, english), QString::fromUtf8(text)) << ago;
-    const LocalizationManager german(AppLanguage::de);
-    EXPECT_EQ(ClipboardPreviewPane::relativeAge(now.addSecs(-2 * 86400), now, german), QStringLiteral("vor 2 Tagen"));
+    // A copy in its first second is "now" in every language, never "0 seconds ago".
+    const std::tuple<AppLanguage, qint64, const char*> spoken[] = {
+        {AppLanguage::de, 2 * 86400, "vor 2 Tagen"},
+        {AppLanguage::de, 0, "jetzt"},
+        {AppLanguage::ru, 0, "сейчас"},
+        {AppLanguage::ar, 0, "الآن"},
+    };
+    for (const auto& [language, ago, text] : spoken)
+        EXPECT_EQ(ClipboardPreviewPane::relativeAge(now.addSecs(-ago), now, LocalizationManager(language)),
+                  QString::fromUtf8(text))
+            << rawValue(language).toStdString() << " " << ago;
 }
 
 } // namespace

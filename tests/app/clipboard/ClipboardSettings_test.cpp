@@ -101,8 +101,8 @@ TEST_F(ClipboardSettingsTest, ThePageAndThePanelSpeakTheUILanguage)
     EXPECT_EQ(page().clearAllButton()->text(), QString::fromUtf8("مسح السجل كله"));
     EXPECT_EQ(plain(page().limitPicker()->menu()->actions().at(0)->text()), QString::fromUtf8("100 عنصر"));
     ClipboardPopoverView panel(
-        desk.store(), desk.runtime().images(), desk.h.coordinator->localization(), desk.h.coordinator->toastManager(),
-        [](const ClipboardItem&, bool) {}, [] {});
+        desk.store(), desk.runtime().images(), desk.runtime().applicationNames(), desk.h.coordinator->localization(),
+        desk.h.coordinator->toastManager(), [](const ClipboardItem&, bool) {}, [] {});
     EXPECT_EQ(panel.searchField()->placeholderText(), QString::fromUtf8("ابحث في سجل الحافظة…"));
     EXPECT_EQ(panel.chips().first()->text(), QString::fromUtf8("الكل"));
     EXPECT_EQ(plain(panel.footerCount()), QString::fromUtf8("عنصر واحد"));

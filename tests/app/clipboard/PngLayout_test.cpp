@@ -13,15 +13,7 @@ using namespace qm::test;
 
 namespace {
 
-QByteArray pngOfFormat(QImage::Format format)
-{
-    QImage image(QSize(40, 30), format);
-    image.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer buffer(&png);
-    image.save(&buffer, "PNG");
-    return png;
-}
+QByteArray pngOfFormat(QImage::Format format) { return pngOf(Qt::darkCyan, QSize(40, 30), format); }
 
 // A PNG of these chunks.
 QByteArray assembled(std::initializer_list<QByteArray> chunks)

@@ -1,6 +1,7 @@
 #include "QuickLinkTestSupport.hpp"
 
 #include "app/Modules/QuickLink/QuickLinkCategoryChip.hpp"
+#include "app/Modules/QuickLink/QuickLinkCategoryStrip.hpp"
 #include "app/Modules/QuickLink/QuickLinkInspection.hpp"
 #include "app/Modules/QuickLink/QuickLinkStore.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
@@ -8,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace qm;
@@ -26,6 +28,10 @@ protected:
     void open(const QList<QuickLinkItem>& stored)
     {
         make(stored);
+        showView();
+    }
+    void showView()
+    {
         view = std::make_unique<QuickLinkLauncherView>(
             runtime().store(), runtime().inspector(), h.coordinator->localization(), h.coordinator->toastManager(),
             [this](const QuickLinkItem& item, const std::optional<QString>& query) {
@@ -77,6 +83,50 @@ TEST_F(LauncherViewTest, ArrowsWrapAndTypingOrAChipSelectsTheFirstRowAgain)
     EXPECT_TRUE(view->chips().at(2)->isSelectedChip());
     EXPECT_EQ(view->selectedIndex(), 0);
     EXPECT_EQ(view->footerCount(), QStringLiteral("2 items"));
+}
+
+// Links imported one folder per category give a chip for every link: only the chips on
+// screen are made, the row scrolls on to the last one, and that chip lists its own link.
+TEST_F(LauncherViewTest, AChipForEveryLinkMakesOnlyTheChipsOnScreen)
+{
+    constexpr int count = 5000;
+    QList<QuickLinkItem> links;
+    for (int i = 0; i < count; ++i) {
+        links << makeLink(QStringLiteral("Link %1").arg(i), QStringLiteral("https://%1.test").arg(i),
+                          QStringLiteral("Folder %1").arg(i));
+    }
+    open(links);
+    ASSERT_LT(view->chips().size(), 40) << "chips for " << count << " categories";
+    EXPECT_EQ(view->chips().first()->category(), QuickLinkStore::allCategory);
+    EXPECT_TRUE(view->chips().first()->isSelectedChip());
+    EXPECT_EQ(view->chips().at(1)->category(), QStringLiteral("Folder 0"));
+
+    QScrollBar* bar = view->findChild<QuickLinkCategoryStrip*>()->horizontalScrollBar();
+    // The range grows as the chips scrolled past are measured.
+    for (int step = 0; step < 100 && bar->value() < bar->maximum(); ++step)
+        bar->setValue(bar->maximum());
+    EXPECT_LT(view->chips().size(), 40) << "chips at the end of the row";
+    QuickLinkCategoryChip* last = view->chips().last();
+    ASSERT_EQ(last->category(), links.last().category);
+    const QWidget* strip = last->parentWidget();
+    EXPECT_EQ(last->geometry().right(), strip->width() - 1 - QuickLinkCategoryStrip::margins.right())
+        << "the last chip whole in view";
+    last->click();
+    EXPECT_EQ(runtime().store().selectedCategory(), links.last().category);
+    ASSERT_EQ(view->shownItems().size(), 1);
+    EXPECT_EQ(view->shownItems().first().title, links.last().title);
+    EXPECT_TRUE(view->chips().last()->isSelectedChip());
+}
+
+TEST_F(LauncherViewTest, InArabicTheChipsRunFromTheRight)
+{
+    make(five());
+    h.coordinator->localization().setLanguage(AppLanguage::ar, false);
+    showView();
+    ASSERT_EQ(view->chips().size(), 3);
+    const QWidget* strip = view->chips().first()->parentWidget();
+    EXPECT_EQ(view->chips().first()->geometry().right(), strip->width() - 1 - QuickLinkCategoryStrip::margins.left());
+    EXPECT_LT(view->chips().at(1)->geometry().right(), view->chips().first()->geometry().left());
 }
 
 TEST_F(LauncherViewTest, ASelectionBeyondAShrunkenListDrawsAndOpensTheLastRow)

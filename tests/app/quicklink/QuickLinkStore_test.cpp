@@ -2,6 +2,9 @@
 
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/QuickLink/QuickLinkStore.hpp"
+#include "support/FileReads.hpp"
+
+#include <QFile>
 
 #include <QTimeZone>
 
@@ -96,4 +99,46 @@ TEST_F(QuickLinkStoreTest, AFailedSaveKeepsTheChangeAndSaysSoButUnknownUpdatesWr
     store().add(makeLink("Kept", "https://kept.test"));
     EXPECT_EQ(titles(store().items()), (QStringList{"First", "Kept"})) << "the list in memory stays as edited";
     EXPECT_NE(runtime().pinnedQuickLinks(), store().items()) << "the palette shows what the file holds";
+}
+
+// The launcher reloads the links at each opening: a full file is 8 MB, read again only once
+// it changed, by a change made here too.
+TEST_F(QuickLinkStoreTest, EachOpeningOfTheLauncherReadsTheLinksFileOnlyWhenItChanged)
+{
+    const QString path = h.seed.filePath(PortableStorage::quickLinksFilename);
+    // Written a while ago, as the user's files are.
+    const auto settled = [&] {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+    };
+    const auto stored = [&](const QList<QuickLinkItem>& items) {
+        ASSERT_FALSE(h.seed.saveQuickLinks(items));
+        settled();
+    };
+    stored({makeLink("First", "https://a.test")});
+    make();
+    const auto openAndClose = [&] {
+        runtime().triggerPrimaryAction();
+        ASSERT_TRUE(runtime().launcherController().isVisible());
+        runtime().triggerPrimaryAction();
+    };
+    openAndClose();
+    FileReads reads(path);
+    for (int opening = 0; opening < 3; ++opening)
+        openAndClose();
+    EXPECT_EQ(reads.taken(), 0) << "the file is still the one read";
+
+    stored({makeLink("First", "https://a.test"), makeLink("Second", "https://b.test")});
+    openAndClose();
+    EXPECT_EQ(titles(store().items()), (QStringList{"First", "Second"})) << "a changed file is read again";
+
+    store().add(makeLink("Third", "https://c.test"));
+    settled();
+    FileReads afterTheChange(path);
+    openAndClose();
+    EXPECT_EQ(afterTheChange.taken(), 1) << "the file the change wrote is read once";
+    openAndClose();
+    EXPECT_EQ(afterTheChange.taken(), 0) << "and not again";
+    EXPECT_EQ(titles(store().items()), (QStringList{"First", "Second", "Third"}));
 }

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <iostream>
 #include <limits>
 
@@ -263,34 +264,61 @@ TEST_F(SheetTest, AnAbandonedExportLeavesTheNewerSheetAlone)
     EXPECT_FALSE(QFile::exists(clip.rawVideoPath));
 }
 
-// Rows 12 apart, and with a failure of two lines showing under the four GIF rows every
-// part still lies whole inside the sheet, one below the other: the sheet grows for it.
-TEST_F(SheetTest, EveryPartFitsTheSheetWithAnErrorShowing)
+// The sheet is 440 × 390 in every state, its panel too. With a failure of two lines under
+// the four GIF rows (rows 12 apart) the parts between header and footer scroll: the
+// failure is brought into sight, and every part lies whole, one below the other.
+TEST_F(SheetTest, TheSheetKeepsItsSizeAndAFailureUnderTheGifRowsIsInSight)
 {
-    sheet().present(clip, RecorderExportFormat::mp4, 15);
-    EXPECT_EQ(sheet().view()->size(), QSize(440, 390));
-    sheet().present(clip, RecorderExportFormat::gif, 15);
+    const QString failure = QStringLiteral("The export could not be written because the folder it was meant for is "
+                                           "gone, was renamed or may not be written by you.");
+    const struct {
+        const char* name;
+        RecorderExportFormat format;
+        std::function<void(RecordingExportModel&)> state;
+    } states[] = {
+        {"MP4", RecorderExportFormat::mp4, {}},
+        {"GIF", RecorderExportFormat::gif, {}},
+        {"exporting", RecorderExportFormat::gif, [](RecordingExportModel& m) { m.setExporting(true); }},
+        {"exported", RecorderExportFormat::gif,
+         [](RecordingExportModel& m) { m.setExportedPath(QStringLiteral("/tmp/Quillmoor-Recording.gif")); }},
+        {"a failure under the GIF rows", RecorderExportFormat::gif,
+         [&](RecordingExportModel& m) { m.setErrorMessage(failure); }},
+    };
+    for (const auto& c : states) {
+        SCOPED_TRACE(c.name);
+        sheet().present(clip, c.format, 15);
+        if (c.state)
+            c.state(*sheet().model());
+        RecordingExportView& view = *sheet().view();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.size(), QSize(440, 390));
+        EXPECT_EQ(sheet().panelController()->panel()->size(), view.size()) << "the panel as the sheet";
+    }
     RecordingExportView& view = *sheet().view();
     EXPECT_EQ(view.optionsCard()->layout()->spacing(), 12);
     EXPECT_EQ(view.closeButton()->style().variant, QuietButtonStyle::Variant::ghost);
     EXPECT_EQ(view.closeButton()->size(), QSize(24 + 16, 24 + 8));
-    sheet().model()->setErrorMessage(QStringLiteral("The export could not be written because the folder it was "
-                                                    "meant for is gone, was renamed or may not be written by you."));
-    view.layout()->activate();
-    QList<QWidget*> parts{view.closeButton(), view.outputSizeValue(), view.optionsCard(), view.errorLabel(),
-                          view.exportButton()};
+    const QWidget* viewport = view.middleArea()->viewport();
+    const auto inSight = [&](const QWidget* part) {
+        return viewport->rect().contains(QRect(part->mapTo(viewport, QPoint(0, 0)), part->size()));
+    };
+    EXPECT_TRUE(waitUntil([&] { return inSight(view.errorLabel()); })) << "the failure is in sight";
+    // What lies between header and footer: whole, one below the other.
+    const QWidget* body = view.middleArea()->widget();
     int bottom = 0;
-    for (QWidget* part : parts) {
-        const QRect r(part->mapTo(&view, QPoint(0, 0)), part->size());
-        EXPECT_TRUE(part->isVisible()) << part->metaObject()->className();
-        EXPECT_TRUE(view.rect().contains(r)) << part->metaObject()->className() << " " << r.y() << "+" << r.height();
-        EXPECT_GE(r.top(), bottom) << part->metaObject()->className();
+    for (QWidget* part : {static_cast<QWidget*>(view.outputSizeValue()), view.optionsCard(),
+                          static_cast<QWidget*>(view.errorLabel())}) {
+        SCOPED_TRACE(part->metaObject()->className());
+        const QRect r(part->mapTo(body, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(part->isVisible());
+        EXPECT_GE(r.top(), bottom);
         EXPECT_GE(r.height(),
-                  part->hasHeightForWidth() ? part->heightForWidth(r.width()) : part->minimumSizeHint().height())
-            << part->metaObject()->className();
+                  part->hasHeightForWidth() ? part->heightForWidth(r.width()) : part->minimumSizeHint().height());
         bottom = r.bottom();
     }
-    EXPECT_EQ(sheet().panelController()->panel()->size(), view.size()) << "the panel follows";
+    // Header and footer stand whole in the sheet.
+    for (QWidget* part : {static_cast<QWidget*>(view.closeButton()), static_cast<QWidget*>(view.exportButton())})
+        EXPECT_TRUE(view.rect().contains(QRect(part->mapTo(&view, QPoint(0, 0)), part->size())));
 }
 
 TEST_F(SheetTest, TheSheetSpeaksTheUILanguage)
@@ -311,7 +339,8 @@ TEST_F(SheetTest, TheSheetSpeaksTheUILanguage)
     EXPECT_EQ(h.dialogs->saveRequests.front().nameFilters, QStringList{QString::fromUtf8("صورة GIF (*.gif)")});
 }
 
-// In every language each choice shows whole and no picker runs into its row's name.
+// In every language each choice shows whole, in sight without scrolling, and no picker
+// runs into its row's name.
 TEST_F(SheetTest, EveryChoiceIsWholeInEveryLanguage)
 {
     for (const AppLanguage language : supportedLanguages()) {
@@ -328,8 +357,10 @@ TEST_F(SheetTest, EveryChoiceIsWholeInEveryLanguage)
                 EXPECT_LE(metrics.horizontalAdvance(picker->titles()[i]), picker->segmentRect(i).width())
                     << picker->titles()[i].toStdString();
             }
-            const QRect inSheet(picker->mapTo(&view, QPoint(0, 0)), picker->size());
-            EXPECT_TRUE(view.rect().contains(inSheet)) << picker->titles().join(u'|').toStdString();
+            // In sight in the fixed sheet, nothing scrolled.
+            const QWidget* viewport = view.middleArea()->viewport();
+            const QRect inSight(picker->mapTo(viewport, QPoint(0, 0)), picker->size());
+            EXPECT_TRUE(viewport->rect().contains(inSight)) << picker->titles().join(u'|').toStdString();
             const auto* name = picker->parentWidget()->findChild<QuietLabel*>();
             ASSERT_NE(name, nullptr);
             EXPECT_FALSE(name->geometry().intersects(picker->geometry())) << name->text().toStdString();

@@ -21,6 +21,7 @@
 #include "app/Modules/Screenshot/ScreenshotSettingsView.hpp"
 #include "app/Modules/Screenshot/VisionOCRService.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
+#include "app/ui/support/DrawnText.hpp"
 #include "app/ui/support/Ink.hpp"
 #include "core/Engines/HotkeyDescriptor.hpp"
 #include "core/I18n/LocalizationManager.hpp"
@@ -816,6 +817,24 @@ TEST_F(CaptureModuleTest, APinsMenuReadsFromTheSideOfItsLanguage)
         menu->close();
         runtime->closeAllPins();
     }
+}
+
+// In German too the pin's menu writes its keys as every other surface does: "Ctrl+C",
+// not Qt's translated "Strg+C".
+TEST_F(CaptureModuleTest, APinsMenuWritesItsKeysAsEveryOtherSurface)
+{
+    harness.coordinator->localization().setLanguage(AppLanguage::de, false);
+    const QUuid id = runtime->pinManager().pin(plainStill({40, 30}), QSizeF(40, 30));
+    const std::unique_ptr<QMenu> menu = runtime->pinManager().panel(id)->buildContextMenu();
+    menu->popup(QPoint(300, 300));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+    QStringList drawn;
+    for (const test::DrawnText& run : test::textDrawnBy(*menu))
+        drawn << run.text;
+    for (const char* keys : {"Ctrl+C", "Ctrl+S", "Ctrl+0", "Ctrl+W"})
+        EXPECT_TRUE(drawn.contains(QString::fromLatin1(keys))) << keys << " in " << drawn.join(u" | ").toStdString();
+    menu->close();
+    runtime->closeAllPins();
 }
 
 // Copy and Close look at Ctrl alone, whatever else is held; Save and Reset Zoom want their

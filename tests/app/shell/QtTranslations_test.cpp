@@ -1,10 +1,13 @@
 // Qt's own words (the file dialogs' columns, places and filters) follow the UI language
 // wherever Qt has that language, and never turn the application's direction.
 #include "app/App/QtTranslations.hpp"
+#include "core/Engines/ShortcutText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "support/QtPrinters.hpp"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -45,6 +48,26 @@ TEST(QtTranslations, QtSpeaksEveryUiLanguageItHasAndFollowsItsChanges)
     EXPECT_EQ(allFiles(), QStringLiteral("Все файлы (*)"));
     EXPECT_EQ(QtTranslations::fileName(AppLanguage::zhHant), QStringLiteral("qtbase_zh_TW.qm"));
     EXPECT_EQ(QtTranslations::fileName(AppLanguage::pt), QStringLiteral("qtbase_pt_BR.qm"));
+}
+
+// A shortcut Qt writes (in a text field's menu, beside a menu item) reads as every text of
+// the program writes it, in every language: "Ctrl+Z", never "Strg+Z".
+TEST(QtTranslations, QtsShortcutTextsReadAsTheProgramsInEveryLanguage)
+{
+    const std::pair<QKeyCombination, const char16_t*> shortcuts[] = {
+        {Qt::CTRL | Qt::Key_Z, u"⌃Z"},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, u"⌃⇧Z"},
+        {Qt::CTRL | Qt::ALT | Qt::Key_Left, u"⌃⌥←"},
+        {Qt::CTRL | Qt::Key_Return, u"⌃↩"},
+    };
+    LocalizationManager texts(AppLanguage::en);
+    QtTranslations qt(texts);
+    for (AppLanguage language : supportedLanguages()) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        texts.setLanguage(language, false);
+        for (const auto& [keys, stored] : shortcuts)
+            EXPECT_EQ(QKeySequence(keys).toString(QKeySequence::NativeText), ShortcutText::forDisplay(stored));
+    }
 }
 
 TEST(QtTranslations, GoneTheyLeaveQtInEnglish)

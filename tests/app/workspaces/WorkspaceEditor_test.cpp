@@ -5,12 +5,16 @@
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/TextEntryLimit.hpp"
 #include "app/App/WindowTiler.hpp"
+#include "app/Modules/Workspaces/WorkspaceEditorAppRow.hpp"
 #include "app/Modules/Workspaces/WorkspaceEditorSheet.hpp"
+#include "app/Modules/Workspaces/WorkspaceEditorTextRow.hpp"
 #include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
+#include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
+#include "app/UI/DesignSystem/RecycledRowColumn.hpp"
 #include "app/ui/support/LongSettingsList.hpp"
 #include "app/ui/support/ShortenedList.hpp"
 #include "core/I18n/LocalizationManager.hpp"
@@ -45,6 +49,13 @@ protected:
             },
             [this] { ++cancelled; });
         return *sheet;
+    }
+    // The sheet on screen, laid out and its rows in view bound.
+    WorkspaceEditorSheet& shown(WorkspaceEditorSheet& s)
+    {
+        s.show();
+        LongSettingsList::settle();
+        return s;
     }
 
     std::unique_ptr<WorkspaceEditorSheet> sheet;
@@ -86,7 +97,7 @@ TEST_F(WorkspaceEditorTest, EachApplicationKeepsOneLayoutUnderItsKey)
         makeProfile("Captured", {path, "com.example.gone"}, {}, {},
                     {makeLayout("org.example.Editor", 0.3, 0.1, 0.3, 0.3), makeLayout("org.example.Editor", 0, 0, 1, 1),
                      makeLayout("com.example.gone", 0, 0, 0.5, 1)});
-    WorkspaceEditorSheet& s = edit(captured);
+    WorkspaceEditorSheet& s = shown(edit(captured));
     EXPECT_EQ(s.applicationKey(path), QStringLiteral("org.example.Editor")) << "an entry path keys by its id";
     EXPECT_EQ(s.layoutMenuTitles(), (QStringList{"Custom Layout", "Left Half"}));
 
@@ -95,9 +106,11 @@ TEST_F(WorkspaceEditorTest, EachApplicationKeepsOneLayoutUnderItsKey)
     EXPECT_EQ(s.draft().windowLayouts.last().appBundleID, QStringLiteral("org.example.Editor"));
     EXPECT_EQ(s.draft().windowLayouts.last().x, 0.5);
     EXPECT_FALSE(s.draft().windowLayouts.last().displayID);
+    LongSettingsList::settle();
     EXPECT_EQ(s.layoutMenuTitles(), (QStringList{"Right Half", "Left Half"}));
 
     s.setLayout(std::nullopt, QStringLiteral("com.example.gone"));
+    LongSettingsList::settle();
     EXPECT_EQ(s.layoutMenuTitles(), (QStringList{"Right Half", "Default Frame"}));
     s.removeApp(path);
     EXPECT_EQ(s.draft().apps, QStringList{"com.example.gone"});
@@ -278,6 +291,64 @@ TEST_F(WorkspaceEditorTest, TheListGrowsWithItsContentUpTo360High)
     EXPECT_TRUE(waitUntil([&] { return s.list()->height() == three; })) << "and shrinks back";
 }
 
+// A profile of thousands of applications, addresses and files, as one filled from a large
+// folder or a captured desktop: the sheet makes the rows in view only, a row far down acts
+// on its own entry, and Tab goes on from one row to the next.
+TEST_F(WorkspaceEditorTest, AProfileOfThousandsOfEntriesMakesOnlyTheRowsInView)
+{
+    make();
+    constexpr int count = 3000;
+    QStringList apps, urls, files;
+    for (int i = 0; i < count; ++i) {
+        apps << QStringLiteral("org.example.App%1").arg(i);
+        urls << QStringLiteral("https://example.org/%1").arg(i);
+        files << QStringLiteral("/home/ada/file%1.txt").arg(i);
+    }
+    WorkspaceEditorSheet& s = shown(edit(makeProfile("Big", apps, urls, files)));
+    const auto widgets = [&] { return s.findChildren<QWidget*>().size(); };
+    EXPECT_LT(widgets(), 400) << "widgets for " << count << " entries of each kind";
+
+    auto* app = static_cast<WorkspaceEditorAppRow*>(s.appRows()->revealRow(2500));
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->entry(), apps[2500]);
+    // Right Half, from the far row's own menu.
+    app->layoutMenuButton()->findChild<QMenu*>()->actions().at(4)->trigger();
+    ASSERT_EQ(s.draft().windowLayouts.size(), 1);
+    EXPECT_EQ(s.draft().windowLayouts.first().appBundleID, apps[2500]);
+    LongSettingsList::settle();
+    app = static_cast<WorkspaceEditorAppRow*>(s.appRows()->revealRow(2500));
+    EXPECT_EQ(app->layoutMenuButton()->text(), QStringLiteral("Right Half"));
+    app->findChild<PlainSymbolButton*>()->click();
+    EXPECT_EQ(s.draft().apps.size(), count - 1);
+    EXPECT_FALSE(s.draft().apps.contains(apps[2500]));
+    EXPECT_EQ(s.draft().apps.mid(2499, 2), (QStringList{apps[2499], apps[2501]}));
+
+    struct Far {
+        RecycledRowColumn* rows;
+        const QStringList& listed;
+        const QStringList& stored;
+    };
+    for (const Far& far : {Far{s.urlRows(), s.draft().urls, urls}, Far{s.fileRows(), s.draft().files, files}}) {
+        auto* row = static_cast<WorkspaceEditorTextRow*>(far.rows->revealRow(count - 1));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->text(), far.stored.last());
+        row->findChild<PlainSymbolButton*>()->click();
+        EXPECT_EQ(far.listed.size(), count - 1);
+        EXPECT_EQ(far.listed.last(), far.stored[count - 2]);
+    }
+    LongSettingsList::settle();
+    EXPECT_LT(widgets(), 400) << "widgets after scrolling to the ends and three edits";
+
+    // Tab from a row's remove button to the next row's layout menu, that row scrolled to.
+    auto* first = static_cast<WorkspaceEditorAppRow*>(s.appRows()->revealRow(40));
+    first->findChild<PlainSymbolButton*>()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(s.focusWidget(), Qt::Key_Tab);
+    LongSettingsList::settle();
+    auto* next = static_cast<WorkspaceEditorAppRow*>(s.appRows()->revealRow(41));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(s.focusWidget(), next->layoutMenuButton());
+}
+
 // ---------------------------------------------------------------- the settings page
 
 namespace {
@@ -332,6 +403,8 @@ TEST_F(WorkspacesSettingsPageTest, ThePageAndTheEditorSpeakTheUILanguage)
     EXPECT_EQ(sheet->saveButton()->text(), QString::fromUtf8("حفظ مساحة العمل"));
     sheet->addApp(QStringLiteral("org.example.Editor"));
     sheet->setLayout(WorkspaceEditorSheet::layoutTemplates()[1].selection, QStringLiteral("org.example.Editor"));
+    sheet->show();
+    LongSettingsList::settle();
     EXPECT_EQ(sheet->layoutMenuTitles(), QStringList{QString::fromUtf8("النصف الأيسر")});
 }
 
@@ -348,13 +421,14 @@ TEST_F(WorkspacesSettingsPageTest, InArabicTheEditorAndItsMenusRunFromTheRight)
     ASSERT_TRUE(sheet);
     sheet->addApp(QStringLiteral("org.example.Editor"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    LongSettingsList::settle();
     EXPECT_EQ(sheet->layoutDirection(), Qt::RightToLeft);
     const auto left = [&](const QWidget* widget) { return widget->mapTo(sheet, QPoint(0, 0)).x(); };
     EXPECT_LT(left(sheet->saveButton()), left(sheet->cancelButton()));
 
     QuietButton* layoutButton = nullptr;
     for (QuietButton* button : sheet->findChildren<QuietButton*>())
-        if (button->findChild<QMenu*>() && button->text() == sheet->layoutMenuTitles().value(0))
+        if (button->isVisible() && button->findChild<QMenu*>() && button->text() == sheet->layoutMenuTitles().value(0))
             layoutButton = button;
     ASSERT_TRUE(layoutButton);
     layoutButton->click();

@@ -1,6 +1,7 @@
 #include "core/Engines/DesktopEntry.hpp"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace qm;
 
@@ -50,6 +51,35 @@ TEST(DesktopEntry, ParsesTheMainGroupOnly)
         EXPECT_EQ(entry->type.toStdString(), c.type);
         EXPECT_EQ(entry->name.toStdString(), c.name);
         EXPECT_EQ(entry->hidden, c.hidden);
+    }
+}
+
+// The name in a language: the most particular of the languages asked for that the entry
+// has, else Name=; only the main group's keys.
+TEST(DesktopEntry, ANameInALanguageIsTheMostParticularTheEntryHas)
+{
+    const QStringList german = {QStringLiteral("de_AT"), QStringLiteral("de")};
+    const struct {
+        const char* label;
+        const char* text;
+        std::optional<const char*> name;
+    } cases[] = {
+        {"the language", "[Desktop Entry]\nName=Editor\nName[de]=Bearbeiter\nName[fr]=Éditeur", "Bearbeiter"},
+        {"the country before the language", "[Desktop Entry]\nName[de]=B\nName[de_AT]=Ö\nName=E", "Ö"},
+        {"none of them", "[Desktop Entry]\nName=Editor\nName[fr]=Éditeur", "Editor"},
+        {"the first of the same key", "[Desktop Entry]\nName[de]=Erster\nName[de]=Zweiter\nName=E", "Erster"},
+        {"Name= after the language", "[Desktop Entry]\nName[de]=Bearbeiter\nName=Editor", "Bearbeiter"},
+        {"another group's", "[Desktop Action new]\nName[de]=Neu\n[Desktop Entry]\nName=Editor", "Editor"},
+        {"no name", "[Desktop Entry]\nType=Application", std::nullopt},
+        {"no main group", "Name[de]=Bearbeiter", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::optional<QString> name = DesktopEntry::localizedName(QByteArrayView(c.text), german);
+        ASSERT_EQ(name.has_value(), c.name.has_value());
+        if (name) {
+            EXPECT_EQ(*name, QString::fromUtf8(*c.name));
+        }
     }
 }
 

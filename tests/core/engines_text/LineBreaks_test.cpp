@@ -35,6 +35,9 @@ TEST(LineBreaks, LinesBreakBetweenWordsAndInJapaneseBetweenPhrases)
         // A no-break space holds a key to its caption.
         {u"Esc\u00a0Close · Return\u00a0Open", u"Esc\u00a0Close |· |Return\u00a0Open"},
         {u"a\nb", u"a\n⏎b"},
+        // Only a line's end ends a line, also after words found in a dictionary.
+        {u"ใช้โดยแอปอื่น\u2028ส่วนมาก", u"ใช้|โดย|แอป|อื่น\u2028⏎ส่วน|มาก"},
+        {u"剪贴板\u2029历史", u"剪|贴|板\u2029⏎历·史"},
         // Hangul words are written with spaces: a syllable is no place to break.
         {u"클립보드 기록을", u"클·립·보·드 |기·록·을"},
         // Thai and Chinese words from ICU's dictionaries.

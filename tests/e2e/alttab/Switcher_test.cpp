@@ -420,6 +420,7 @@ TEST_F(Switcher, ThumbnailsShowTheWindowsOwnPixelsEvenWhenCovered)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->cards()[1]->wellContent(), AltTabWindowCard::WellContent::thumbnail);
     desk.runtime().dismissSwitcher();
+    EXPECT_TRUE(waitUntil([&] { return redEntry->thumbnail().isNull(); })) << "let go once the switcher has gone";
 }
 
 // A second virtual desktop for one test; the desktop is one again afterwards.

@@ -341,6 +341,46 @@ TEST(X11ClipboardWrites, OurWriteCountsOnceAndOtherClientsPasteIt)
     EXPECT_EQ(clipboard.changeCount(), start + 3);
 }
 
+// Another program asks for a type our contents do not hold (text after a picture was
+// pasted back, a picture after a text): it is refused at once, as ICCCM asks, rather than
+// sent to a property nobody writes; what is held still comes whole.
+TEST(X11ClipboardWrites, ATypeNotHeldIsRefusedAtOnceAndWhatIsHeldStillComes)
+{
+    X11Clipboard clipboard;
+    const QByteArray png = clipSourcePng();
+    QImage pinned(40, 30, QImage::Format_RGB32);
+    pinned.fill(Qt::darkCyan);
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        const char* notHeld;
+        const char* held;
+    } cases[] = {
+        {"a picture pasted back", [&] { clipboard.write(ClipboardContents::ofImage("image/png", png)); }, "UTF8_STRING",
+         "image/png"},
+        {"a picture copied from a pin", [&] { clipboard.writeImage(pinned); }, "STRING", "image/bmp"},
+        {"a text", [&] { clipboard.writeText("words"); }, "image/png", "UTF8_STRING"},
+        {"files", [&] { clipboard.writeFileURLs({QUrl::fromLocalFile("/tmp/a.txt")}); }, "image/png", "text/uri-list"},
+    };
+    OtherClient x;
+    const Window requestor = XCreateSimpleWindow(x.display(), x.root(), 0, 0, 1, 1, 0, 0, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        XConvertSelection(x.display(), x.atom("CLIPBOARD"), x.atom(c.notHeld), x.atom("QM_ASKED"), requestor,
+                          CurrentTime);
+        XFlush(x.display());
+        XEvent answer{};
+        ASSERT_TRUE(
+            waitUntil([&] { return XCheckTypedWindowEvent(x.display(), requestor, SelectionNotify, &answer); }));
+        EXPECT_EQ(answer.xselection.target, x.atom(c.notHeld));
+        EXPECT_EQ(answer.xselection.property, static_cast<Atom>(None)) << "refused, not sent to a property";
+        EXPECT_EQ(xclipPaste(c.notHeld), std::nullopt) << "xclip says the type is not there";
+        EXPECT_FALSE(xclipPaste(c.held).value_or("").isEmpty());
+    }
+    XDestroyWindow(x.display(), requestor);
+}
+
 // Another application's fetch of what we wrote is counted (a snippet's paste waits for it);
 // our own reads of it come from memory, without a trip through the X server.
 TEST(X11ClipboardWrites, FetchesByOthersAreCountedAndOurOwnReadsStayInTheProcess)

@@ -17,12 +17,14 @@
 #include "app/Modules/Screenshot/PinnedImagePanel.hpp"
 #include "app/Modules/Screenshot/VisionOCRService.hpp"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include "support/QtPrinters.hpp"
 
@@ -50,6 +52,57 @@ QByteArray readClipboard(const QStringList& target)
     }
     return xclip.readAllStandardOutput();
 }
+
+// Runs `seen` each time `watched` receives an event of `type` (a resize: its size is already
+// the new one).
+class EventSpy final : public QObject {
+public:
+    EventSpy(QObject* watched, QEvent::Type type, std::function<void()> seen)
+        : watched_(watched), type_(type), seen_(std::move(seen))
+    {
+        watched_->installEventFilter(this);
+    }
+    ~EventSpy() override { watched_->removeEventFilter(this); }
+    EventSpy(const EventSpy&) = delete;
+    EventSpy& operator=(const EventSpy&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == watched_ && event->type() == type_)
+            seen_();
+        return false;
+    }
+
+private:
+    QObject* watched_;
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
+
+// Calls `seen` with the size of each configure notice the window system sends Qt for
+// `window`, before Qt has handled it.
+class ConfigureNoticeSpy final : public QAbstractNativeEventFilter {
+public:
+    ConfigureNoticeSpy(std::uint32_t window, std::function<void(QSize)> seen) : window_(window), seen_(std::move(seen))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (eventType != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY)
+            return false;
+        const auto* notice = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        if (notice->window == window_)
+            seen_(QSize(notice->width, notice->height));
+        return false;
+    }
+
+private:
+    std::uint32_t window_;
+    std::function<void(QSize)> seen_;
+};
 
 QImage clipboardPng()
 {
@@ -248,6 +301,79 @@ TEST_F(CaptureFlow, APinClickedTakesTheShortcutsItsMenuShows)
     desk.dialogs->saveAnswers.push_back(desk.home.path(QStringLiteral("pinned")));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")}));
     EXPECT_TRUE(waitFor([&] { return QFile::exists(desk.home.path(QStringLiteral("pinned.png"))); })) << "Save PNG";
+    desk.runtime().pinManager().closeAll();
+}
+
+// Wheel steps come faster than the window system confirms each new size: a step taken
+// while it still reports an earlier frame keeps the pin's centre, and the pin zoomed back
+// stands exactly where it stood, round after round.
+TEST_F(CaptureFlow, WheelStepsAheadOfTheWindowSystemLeaveAPinWhereItStood)
+{
+    QImage picture(201, 121, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    desk.runtime().pinManager().pin(picture, QSizeF(201, 121), QPointF(300, 500));
+    PinnedImagePanel* pin = desk.runtime().pinManager().panels().value(0);
+    ASSERT_NE(pin, nullptr);
+    const auto pinWindow = static_cast<Window>(pin->winId());
+    const QRect before(QPoint(300, 500 - 121), QSize(201, 121));
+    ASSERT_TRUE(waitFor([&] { return x.isViewable(pinWindow) && x.rootGeometry(pinWindow) == before; }));
+
+    QRect asked = pin->geometry(); // the frame the last step asked for
+    bool zooming = false;          // the pin's own resize, as it asks for a frame
+    const auto zoom = [&](const std::function<void()>& change) {
+        zooming = true;
+        change();
+        zooming = false;
+        asked = pin->geometry();
+    };
+    const auto step = [&] { zoom([&] { pin->scrollZoom(1); }); };
+    // The wheel turns on as the window system's notice of the first step comes in: the
+    // second step asks for a frame it has yet to confirm, and the first frame, reported
+    // now, reaches the pin late. A third step comes while the pin stands in that frame.
+    enum class Stage {
+        firstAsked,
+        secondAsked,
+        lateSeen,
+        done
+    } stage = Stage::done;
+    int lateSteps = 0;
+    ConfigureNoticeSpy notices(static_cast<std::uint32_t>(pinWindow), [&](QSize size) {
+        if (stage == Stage::firstAsked && size == asked.size()) {
+            stage = Stage::secondAsked;
+            step();
+        }
+    });
+    // As a wheel event would: after the notice has been handled whole (a resize comes
+    // before the move of the same notice).
+    EventSpy resized(pin, QEvent::Resize, [&] {
+        if (stage != Stage::secondAsked || zooming || pin->size() == asked.size())
+            return;
+        stage = Stage::lateSeen;
+        QMetaObject::invokeMethod(
+            pin,
+            [&] {
+                if (pin->size() == asked.size())
+                    return;
+                ++lateSteps;
+                step();
+            },
+            Qt::QueuedConnection);
+    });
+    const auto settled = [&] {
+        return waitFor([&] { return pin->geometry() == asked && x.rootGeometry(pinWindow) == asked; });
+    };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        stage = Stage::firstAsked;
+        step();
+        ASSERT_TRUE(waitFor([&] { return stage != Stage::firstAsked; }));
+        ASSERT_TRUE(settled());
+        stage = Stage::done;
+        zoom([&] { pin->resetZoom(); });
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(x.rootGeometry(pinWindow), before);
+    }
+    EXPECT_GT(lateSteps, 0) << "the pin never stood in a frame reported late";
     desk.runtime().pinManager().closeAll();
 }
 

@@ -8,6 +8,8 @@
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/WrappedText.hpp"
+#include "core/Engines/LineBreaks.hpp"
+#include "support/QtPrinters.hpp"
 #include "support/QtWrappedLines.hpp"
 
 #include <QPushButton>
@@ -144,6 +146,49 @@ TEST(WrappedText, LinesBreakBetweenWordsAndAWordOnlyWhereNoLineHoldsIt)
         const qreal width = QFontMetricsF(font).horizontalAdvance(QString::fromUtf16(c.widthOf)) + 1;
         EXPECT_EQ(WrappedText::lines(QString::fromUtf16(c.text), font, width), c.lines)
             << QString::fromUtf16(c.text).toStdString() << " in " << width;
+    }
+}
+
+// Each line after a line separator as before it: within the width, and holding every word
+// that fits (not the rest of the text on one line, nor a word on each).
+TEST(WrappedText, TheLinesAfterALineSeparatorFitTheWidthAndHoldWhatFits)
+{
+    const QFont font = QuietAppearance::font(11);
+    const QFontMetricsF metrics(font);
+    constexpr qreal width = 360;
+    const QChar separator = QChar::LineSeparator;
+    const QString texts[] = {
+        u"Alt+Tab is not active: the desktop did not accept it (used by another application)"_qs + separator
+            + u"Another program holds it, often the window manager. Free it there (the README shows how for "
+              u"common ones), then turn the module off and on again, or record another shortcut."_qs,
+        u"1. Expand the tray so the vertical | separator is visible."_qs + separator
+            + u"2. The icons on the far side of | from the chevron are the ones hidden; the panel decides the order "
+              u"of its icons."_qs
+            + separator + u"3. Click the chevron to collapse those icons out of sight."_qs,
+        u"Alt+Tab ไม่ทำงาน: เดสก์ท็อปไม่ยอมรับปุ่มลัดนี้ (ถูกใช้โดยแอปอื่น)"_qs + separator
+            + u"โปรแกรมอื่นจับปุ่มลัดนี้ไว้ ส่วนมากคือตัวจัดการหน้าต่าง ให้ปลดจากที่นั่น "
+              u"(README บอกวิธีสำหรับตัวที่ใช้กันทั่วไป) แล้วปิดและเปิดโมดูลใหม่ หรือบันทึกปุ่มลัดอื่น"_qs,
+    };
+    const auto letters = [](QString text) {
+        text.removeIf([](QChar c) { return c.isSpace(); });
+        return text;
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QStringList lines = WrappedText::lines(text, font, width);
+        EXPECT_EQ(letters(lines.join(QString())), letters(text)) << "every letter, in order";
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(metrics.horizontalAdvance(lines[i]), width) << lines[i].toStdString();
+            if (i + 1 == lines.size() || text.contains(lines[i] + separator))
+                continue;
+            // The next line's first word did not fit on this one.
+            const QList<LineBreak> next = lineBreaks(lines[i + 1]);
+            const QString word = next.isEmpty() ? lines[i + 1] : lines[i + 1].left(next.first().position).trimmed();
+            const QString joined =
+                text.contains(lines[i] + QLatin1Char(' ')) ? lines[i] + QLatin1Char(' ') + word : lines[i] + word;
+            EXPECT_GT(metrics.horizontalAdvance(joined), width)
+                << lines[i].toStdString() << " / " << word.toStdString();
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // Every window of the program (settings pages, sheets, panels, popovers, overlays, toasts
 // and message boxes), shown at its real size in every language: nothing runs past its
-// window, no text is cut or elided, none breaks inside a word, and each window reads in
-// the language's direction.
+// window, no text is cut or elided, none breaks inside a word, each window reads in the
+// language's direction and each text field starts typed text at its reading edge.
 
 #include "app/App/CaptureRegionSelector.hpp"
 #include "app/App/PermissionExplanationBox.hpp"
@@ -38,6 +38,8 @@
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
 #include "app/ui/fit/WidgetFit.hpp"
+#include "app/ui/support/DrawnText.hpp"
+#include "core/Engines/HotkeyDescriptor.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
@@ -46,8 +48,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -173,11 +178,14 @@ struct Desk {
             return makeModuleRuntime(id, context);
         });
         coordinator->completeOnboarding();
-        // A history whose newest copy is pinned, so the panel shows "Unpin".
+        // A history whose newest copy is pinned, so the panel shows "Unpin", copied in an
+        // application the preview names in each language.
+        installTextEditor();
         if (auto history = ClipboardDB::open(std::nullopt, true); history.ok()) {
             ClipboardDB::NewItem item;
             item.text = QStringLiteral("ssh deploy@build-01.internal");
             item.createdAt = QDateTime::currentDateTimeUtc();
+            item.sourceAppBundleID = QStringLiteral("org.gnome.TextEditor");
             item.isPinned = true;
             (void)history.value()->insert(item);
             coordinator->attachClipboardDatabase(std::move(history.value()));
@@ -195,6 +203,20 @@ struct Desk {
         editor.reset();
         delegate->applicationWillTerminate();
         delegate.reset();
+    }
+
+    // An application whose name its desktop entry gives in several languages.
+    void installTextEditor()
+    {
+        const QString folder = QDir(h.home.dataHome()).filePath(QStringLiteral("applications"));
+        QDir().mkpath(folder);
+        QFile entry(QDir(folder).filePath(QStringLiteral("org.gnome.TextEditor.desktop")));
+        if (entry.open(QIODevice::WriteOnly))
+            entry.write("[Desktop Entry]\nType=Application\nName=Text Editor\nName[de]=Texteditor\n"
+                        "Name[ru]=Текстовый редактор\nName[ar]=محرر النصوص\nName[vi]=Trình soạn thảo văn bản\n"
+                        "Exec=true\n");
+        entry.close();
+        coordinator->platform().launcher->applications().refresh();
     }
 
     template <typename Runtime> Runtime& runtime(ModuleID id) const
@@ -340,6 +362,31 @@ Surface tesselOverlay(const char* name, std::function<void(TesselOverlayView&)> 
             }};
 }
 
+// A module's page while another program holds its shortcut, as the window manager of a
+// stock openbox holds Alt+Tab: the page says so and how to free it.
+Surface refusedShortcutPage(const char* name, ModuleID id)
+{
+    return {QString::fromLatin1(name), [id](Desk& desk) {
+                if (const auto shortcut = HotkeyDescriptor::parse(desk.coordinator->hotkeyDisplay(id))) {
+                    desk.h.hotkeys->takenElsewhere(shortcut->keyCode, shortcut->modifiers);
+                    desk.coordinator->setModuleEnabled(false, id);
+                    desk.coordinator->setModuleEnabled(true, id);
+                }
+                desk.coordinator->openSettings(SettingsDestination::module(id));
+            }};
+}
+
+// A reply of a few lines, one of them longer than the editor's preview is wide.
+TextSnippet aSnippetOfSeveralLines()
+{
+    TextSnippet snippet = SnippetsSettingsView::newSnippet();
+    snippet.title = QStringLiteral("Reply");
+    snippet.trigger = QStringLiteral(";reply");
+    snippet.expansion = QStringLiteral("Hello,\nthanks for the report: I have looked at it and will send the corrected "
+                                       "figures by {{date}}.\nBest regards");
+    return snippet;
+}
+
 // On a module's page, then something of the page's own.
 template <typename View> Surface onPage(const char* name, ModuleID id, std::function<void(View&)> act)
 {
@@ -444,9 +491,14 @@ const std::vector<Surface>& surfaces()
         };
         for (ModuleID id : allModuleIDs)
             list.push_back(modulePage(id));
+        list.push_back(refusedShortcutPage("page_alttab_refused", ModuleID::alttab));
         list.push_back(onPage<SnippetsSettingsView>("snippetEditor", ModuleID::snippets, [](SnippetsSettingsView& v) {
             v.openEditor(SnippetsSettingsView::newSnippet(), true);
         }));
+        list.push_back(
+            onPage<SnippetsSettingsView>("snippetEditorSeveralLines", ModuleID::snippets, [](SnippetsSettingsView& v) {
+                v.openEditor(aSnippetOfSeveralLines(), false);
+            }));
         list.push_back(onPage<QuickLinkSettingsView>("quickLinkEditor", ModuleID::quicklink,
                                                      [](QuickLinkSettingsView& v) { v.addLink(); }));
         list.push_back(
@@ -591,6 +643,53 @@ QList<QWidget*> shownWindows()
     return shown;
 }
 
+// What a Latin word typed into a text field draws: its text put in place for the drawing
+// and back again, no signal sent. Nothing for a field that takes no typing.
+QList<DrawnText> typedLatinWord(QWidget& field, const QString& word)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(&field); line != nullptr && !line->isReadOnly()) {
+        const QSignalBlocker quiet(line);
+        const QString kept = line->text();
+        line->setText(word);
+        const QList<DrawnText> drawn = textDrawnBy(*line, false);
+        line->setText(kept);
+        return drawn;
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(&field); plain != nullptr && !plain->isReadOnly()) {
+        const QSignalBlocker quiet(plain);
+        const QSignalBlocker quietDocument(plain->document());
+        const QString kept = plain->toPlainText();
+        plain->setPlainText(word);
+        const QList<DrawnText> drawn = textDrawnBy(*plain->viewport(), false);
+        plain->setPlainText(kept);
+        return drawn;
+    }
+    return {};
+}
+
+// The text fields of the window that start a Latin word typed into them away from the
+// language's reading edge: the left in a language read left to right, else the right.
+QStringList fieldsOffTheReadingEdge(QWidget& window, Qt::LayoutDirection direction)
+{
+    static const QString word = QStringLiteral("Quill");
+    QStringList off;
+    for (QWidget* field : window.findChildren<QWidget*>()) {
+        if (!field->isVisibleTo(&window))
+            continue;
+        const DrawnText run = runHolding(typedLatinWord(*field, word), word);
+        if (run.text.isEmpty())
+            continue;
+        const bool startsRight = run.box.center().x() > field->width() / 2.0;
+        if (startsRight != (direction == Qt::RightToLeft))
+            off << QStringLiteral("%1 %2 (\"%3\" over %4…%5 of %6 px)")
+                       .arg(QString::fromLatin1(field->metaObject()->className()), field->objectName(), word)
+                       .arg(run.box.left())
+                       .arg(run.box.right())
+                       .arg(field->width());
+    }
+    return off;
+}
+
 TEST_P(LongLanguages, EverythingFitsItsWindow)
 {
     const auto [language, index] = GetParam();
@@ -618,8 +717,12 @@ TEST_P(LongLanguages, EverythingFitsItsWindow)
         3000);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
     const Qt::LayoutDirection direction = isRTL(language) ? Qt::RightToLeft : Qt::LeftToRight;
-    for (QWidget* window : shownWindows())
+    for (QWidget* window : shownWindows()) {
         EXPECT_EQ(window->layoutDirection(), direction) << window->metaObject()->className();
+        EXPECT_TRUE(fieldsOffTheReadingEdge(*window, direction).isEmpty())
+            << "typed text starts away from the reading edge: "
+            << fieldsOffTheReadingEdge(*window, direction).join(u"; ").toStdString();
+    }
     EXPECT_TRUE(desk.ratesAre(surface.rates)) << "the rates changed while the views were looked at";
     // For a look at them: QM_FIT_SCREENSHOTS=<folder>.
     if (const QString shots = qEnvironmentVariable("QM_FIT_SCREENSHOTS"); !shots.isEmpty()) {

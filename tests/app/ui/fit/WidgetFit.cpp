@@ -1,5 +1,6 @@
 #include "app/ui/fit/WidgetFit.hpp"
 
+#include "app/ui/fit/DrawnTextFit.hpp"
 #include "app/ui/fit/WordBoundaries.hpp"
 #include "support/QtWrappedLines.hpp"
 
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,15 +253,18 @@ QString wholeTextMisfit(const WholeText& text)
                                       : QString();
 }
 
-// The texts of ours that a painted widget or a view's rows draw and do not show whole:
-// every row's, those scrolled out of sight too.
-QStringList paintedMisfits(const QWidget& widget)
+// The texts of ours that a painted widget (from what it drew, `drawn`) or a view's rows
+// draw and do not show whole: every row's, those scrolled out of sight too.
+QStringList paintedMisfits(const QWidget& widget, const QList<DrawnText>& drawn)
 {
     QStringList found;
-    if (const auto* painter = dynamic_cast<const WholeTextPainter*>(&widget))
-        for (const WholeText& text : painter->wholeTexts())
+    if (const auto* painter = dynamic_cast<const WholeTextPainter*>(&widget)) {
+        const QList<WholeText> texts = painter->wholeTexts();
+        for (const WholeText& text : texts)
             if (const QString misfit = wholeTextMisfit(text); !misfit.isEmpty())
                 found << QStringLiteral("\"%1\": %2").arg(text.text, misfit);
+        found << drawnWholeTextMisfits(drawn, texts);
+    }
     const auto* view = qobject_cast<const QAbstractItemView*>(&widget);
     const auto* rows = view != nullptr ? dynamic_cast<const WholeTextRows*>(view->itemDelegate()) : nullptr;
     if (rows == nullptr || view->model() == nullptr)
@@ -271,9 +276,15 @@ QStringList paintedMisfits(const QWidget& widget)
         (view->*(&ItemViewStyle::initViewItemOption))(&option);
         option.rect = view->visualRect(index);
         option.widget = view;
-        for (const WholeText& text : rows->wholeTexts(option, index))
+        const QList<WholeText> texts = rows->wholeTexts(option, index);
+        for (const WholeText& text : texts)
             if (const QString misfit = wholeTextMisfit(text); !misfit.isEmpty())
                 found << QStringLiteral("row %1 \"%2\": %3").arg(row).arg(text.text, misfit);
+        const QList<DrawnText> rowDrawn =
+            textDrawnOn(view->viewport()->size(), view->logicalDpiY(),
+                        [&](QPainter& painter) { view->itemDelegate()->paint(&painter, option, index); });
+        for (const QString& misfit : drawnWholeTextMisfits(rowDrawn, texts))
+            found << QStringLiteral("row %1 %2").arg(row).arg(misfit);
     }
     return found;
 }
@@ -294,10 +305,35 @@ const QAbstractScrollArea* scrollAreaOf(const QWidget* viewport)
     return area != nullptr && area->viewport() == viewport ? area : nullptr;
 }
 
+// The text a widget draws that does not show whole in it, read from its drawing, and the
+// texts of ours it or its rows paint. A line field's text scrolls within it by design
+// (its placeholder is looked at above).
+QStringList drawnMisfits(QWidget& widget)
+{
+    const QList<DrawnText> drawn = textDrawnBy(widget, false);
+    QStringList found = paintedMisfits(widget, drawn);
+    if (qobject_cast<const QLineEdit*>(&widget) != nullptr)
+        return found;
+    QString text = textOf(widget);
+    if (const auto* label = qobject_cast<const QLabel*>(&widget);
+        label != nullptr && (label->textFormat() == Qt::RichText || Qt::mightBeRichText(text)))
+        text.clear();
+    if (const auto* box = qobject_cast<const QComboBox*>(&widget))
+        text = box->currentText();
+    found << runsOutside(drawn, {QRectF(widget.rect()), scrollAreaOf(&widget) != nullptr});
+    QString missing = lettersNotDrawn(text, drawn);
+    // A button may show its text through labels of its own.
+    if (!missing.isEmpty() && !widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+        missing = lettersNotDrawn(text, textDrawnBy(widget));
+    if (!missing.isEmpty())
+        found << QStringLiteral("draws no \"%1\" of its text").arg(missing);
+    return found;
+}
+
 void walk(const QWidget& widget, const QWidget& window, QStringList& found)
 {
-    for (const QObject* child : widget.children()) {
-        const auto* inner = qobject_cast<const QWidget*>(child);
+    for (QObject* child : widget.children()) {
+        auto* inner = qobject_cast<QWidget*>(child);
         if (inner == nullptr || inner->isWindow() || !inner->isVisibleTo(&window))
             continue;
         const QRect place = inner->geometry();
@@ -319,7 +355,7 @@ void walk(const QWidget& widget, const QWidget& window, QStringList& found)
                          .arg(describe(*inner))
                          .arg(inner->width())
                          .arg(least.width());
-        QStringList misfits = paintedMisfits(*inner);
+        QStringList misfits = drawnMisfits(*inner);
         misfits << textMisfit(*inner) << placeholderMisfit(*inner) << contentHeightMisfit(*inner)
                 << hiddenOverrunMisfit(*inner);
         for (const QString& misfit : misfits)
@@ -331,9 +367,11 @@ void walk(const QWidget& widget, const QWidget& window, QStringList& found)
 
 } // namespace
 
-QStringList misfits(const QWidget& window)
+QStringList misfits(QWidget& window)
 {
     QStringList found;
+    for (const QString& misfit : drawnMisfits(window))
+        found << QStringLiteral("%1: %2").arg(describe(window), misfit);
     walk(window, window, found);
     return found;
 }

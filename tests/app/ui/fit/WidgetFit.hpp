@@ -13,8 +13,9 @@ namespace qm::test {
 // word that a line could hold whole, a scroll area sized to its content that scrolls
 // below its limit, one without a scroll bar whose content runs past its bottom, or a text
 // of the program's own that a painted row draws (a module's name in the settings sidebar)
-// and does not show whole. Each entry names the widget and what is wrong; empty when
-// everything fits.
-QStringList misfits(const QWidget& window);
+// and does not show whole. What each widget and row paints is read too: a run of text
+// laid out past its edges, a line below its bottom or a letter of its text drawn nowhere.
+// Each entry names the widget and what is wrong; empty when everything fits.
+QStringList misfits(QWidget& window);
 
 } // namespace qm::test

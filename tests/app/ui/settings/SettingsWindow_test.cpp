@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -177,6 +178,30 @@ TEST_F(Settings, RoutingFollowsTheCoordinatorBothWays)
     coordinator->setSelectedSettingsDestination(std::nullopt);
     EXPECT_NE(page<OverviewPage>(), nullptr) << "no selection shows the overview";
     EXPECT_EQ(highlighted(), -1) << "and highlights nothing";
+}
+
+// A page chosen in the sidebar opens at its top, however far down the page before it was.
+TEST_F(Settings, APageChosenInTheSidebarOpensAtItsTop)
+{
+    open({ModuleID::clipboard, ModuleID::quicknotes});
+    window->resize(window->minimumSize());
+    QScrollBar* bar = window->detail()->verticalScrollBar();
+    const auto laidOut = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return bar->maximum() > 0;
+    };
+    // From the overview, each page taller than the window.
+    for (const SettingsDestination& next :
+         {SettingsDestination::module(ModuleID::clipboard), SettingsDestination::module(ModuleID::quicknotes),
+          SettingsDestination::overview()}) {
+        SCOPED_TRACE(row(next));
+        ASSERT_TRUE(waitUntil(laidOut)) << "the page before is taller than the window";
+        bar->setValue(bar->maximum());
+        clickRow(row(next));
+        ASSERT_TRUE(waitUntil(laidOut));
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(window->currentPage()->mapTo(window->detail()->viewport(), QPoint()).y(), 20);
+    }
 }
 
 TEST_F(Settings, ModuleRowsShowTheEnabledState)
