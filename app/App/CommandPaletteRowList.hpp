@@ -30,15 +30,15 @@ public:
     struct Source {
         qsizetype count = 0;
         // The module's own filter; every row when none.
-        std::function<bool(qsizetype k, const PaletteMatcher& query)> keeps;
-        std::function<bool(qsizetype k, const PaletteMatcher& query)> found;
+        std::function<bool(qsizetype k, const PaletteMatcher& query)> keeps = {};
+        std::function<bool(qsizetype k, const PaletteMatcher& query)> found = {};
         // Whether row k has a subtitle that is not empty, without building it; beside the
         // UI thread too (a match tells it of each row it keeps, for the list to lay them out).
-        std::function<bool(qsizetype k)> hasSubtitle;
-        std::function<CommandPaletteItem(qsizetype k)> row;
+        std::function<bool(qsizetype k)> hasSubtitle = {};
+        std::function<CommandPaletteItem(qsizetype k)> row = {};
         // Makes ahead what `listed` reads (beside the UI thread too), so that the first
         // key does not wait for it; none when there is nothing to make.
-        std::function<void()> prepare;
+        std::function<void()> prepare = {};
     };
 
     CommandPaletteRowList() = default;

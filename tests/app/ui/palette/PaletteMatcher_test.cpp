@@ -173,3 +173,32 @@ TEST(PaletteMatcher, ALongTextIsSearchedWhereverTheQueryStands)
         EXPECT_EQ(query.isContainedIn(PreparedPaletteText::lowered(page, c.lineFeedsAsBlanks).view()), c.contained);
     }
 }
+
+TEST(PaletteMatcher, TheModulesFilterFindsWhatTheLoweredTextHolds)
+{
+    // The modules' own filters over long lists find the query as a lowered copy of the text
+    // would hold it, without making that copy of a plain text; the table's lowering stops
+    // where ASCII's capitals do. Full lowering gives a final sigma its own form.
+    struct Case {
+        const char16_t* text;
+        const char16_t* query;
+        bool contained;
+    };
+    const Case cases[] = {
+        {u"Meeting Notes", u"notes", true},   {u"Meeting Notes", u"ng no", true},  {u"Meeting Notes", u"notes!", false},
+        {u"Meeting Notes", u"", true},        {u"", u"", true},                    {u"", u"a", false},
+        {u"ABC", u"abc", true},               {u"ABC", u"abcd", false},            {u"aab", u"ab", true},
+        {u"CAFÉ au lait", u"café", true},     {u"CAFÉ au lait", u"au", true},      {u"Straße", u"straße", true},
+        {u"İstanbul", u"istanbul", false},    {u"İstanbul", u"stan", true},        {u"Ünïcode at the end É", u"at", true},
+        {u"The end É", u"é", true},           {u"ΟΔΟΣ", u"οδοσ", false},           {u"ΟΔΟΣ", u"οδος", true},
+        {u"abc\u017F", u"abcs", false},       {u"K\u212A", u"kk", true},           {u"x", u"\u212A", false},
+        {u"Ends in A", u"a", true},           {u"Z[\\]^_`", u"z[\\]^_`", true},    {u"@AZ[", u"@az[", true},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const PaletteMatcher query(QString::fromUtf16(c.query));
+        SCOPED_TRACE(text.toStdString() + " / " + QString::fromUtf16(c.query).toStdString());
+        EXPECT_EQ(query.isContainedIn(PreparedPaletteText(text).view()), c.contained);
+        EXPECT_EQ(query.isContainedIn(PreparedPaletteText::lowered(text).view()), c.contained);
+    }
+}
