@@ -1,10 +1,11 @@
 #pragma once
 
-// A window of another process that counts frames at 60 Hz and paints the count as twelve
-// black or white bars (most significant first), so a recording's frames can be read back
+// A window of another process that counts sixtieths of a second since it started and paints
+// the count as twelve black or white bars (most significant first), so a recording's frames can be read back
 // in order. Started as "<test binary> --barcode-window".
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -21,8 +22,11 @@ public:
         setWindowTitle(QStringLiteral("qm-barcode"));
         setFixedSize(barcodeSize);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        // Counted from the clock, not from ticks: a busy machine skips ticks, and a pause
+        // must still read as the time it lasted.
+        clock_.start();
         connect(&timer_, &QTimer::timeout, this, [this] {
-            ++count_;
+            count_ = static_cast<int>(clock_.elapsed() * 60 / 1000);
             repaint();
         });
         timer_.setTimerType(Qt::PreciseTimer);
@@ -41,6 +45,7 @@ protected:
     }
 
 private:
+    QElapsedTimer clock_;
     QTimer timer_;
     int count_ = 0;
 };
