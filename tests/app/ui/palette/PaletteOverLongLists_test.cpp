@@ -21,6 +21,7 @@
 #include "support/AllocationCount.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
 #include "support/PaletteRowIds.hpp"
+#include "support/SanitizerBuild.hpp"
 
 #include <QLineEdit>
 #include <QTest>
@@ -310,7 +311,7 @@ TEST(PaletteOverLongLists, AKeyReturnsToTheEventLoopWithoutLookingThroughTheList
     // Some 65,000 rows of four modules, which a match on the UI thread would take a frame or
     // so to look through at each key: nine keys in ten are handled within a quarter of it
     // (of the UI thread's own time); the match runs beside it.
-    constexpr double quarterFrameMs = 4;
+    constexpr double quarterFrameMs = 4.0 * test::sanitizerSlowdown;
     LongLists lists(20'000, asciiWords());
     CommandPaletteView view(*lists.coordinator, [] { });
     view.resize(620, 420);
