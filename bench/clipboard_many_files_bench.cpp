@@ -21,6 +21,7 @@
 #include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
 #include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
 #include "bench/BenchFigures.hpp"
+#include "bench/ProgramProcess.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "platform/FreedMemory.hpp"
@@ -31,7 +32,6 @@
 #include <QDir>
 #include <QFile>
 #include <QListView>
-#include <QProcessEnvironment>
 #include <QScrollBar>
 #include <QUrl>
 #include <chrono>
@@ -42,8 +42,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "bench/DesktopEvents.hpp"
+
 #include <X11/keysym.h>
 
 namespace {
@@ -89,55 +89,8 @@ struct Copy {
     }
 };
 
-void pressKeys(Display* display, std::initializer_list<KeySym> keys)
-{
-    for (KeySym key : keys)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, *key), False, CurrentTime);
-    XFlush(display);
-}
 
 // ---------------------------------------------------------------- the program's memory
-
-qint64 statusKb(qint64 pid, const char* field)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-long cpuTicks(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields[11].toLong() + fields[12].toLong() : -1;
-}
-
-// The program has used no CPU for 1.5 s: whatever it gives back a moment after its work
-// has gone back.
-bool idle(qint64 pid)
-{
-    long last = -1;
-    auto since = Clock::now();
-    return qm::bench::runEventsUntil(
-        [&] {
-            const long now = cpuTicks(pid);
-            if (now != last) {
-                last = now;
-                since = Clock::now();
-            }
-            return msSince(since) >= 1500;
-        },
-        60000);
-}
 
 int filesRecorded(const QString& database)
 {
@@ -149,62 +102,23 @@ int filesRecorded(const QString& database)
     return sqlite.waitForFinished(5000) ? sqlite.readAllStandardOutput().trimmed().toInt() : -1;
 }
 
-// Waits for a top-level window of the panel's size to be mapped (or unmapped).
-bool panelEvent(Display* other, int type)
-{
-    return qm::bench::runEventsUntil(
-        [&] {
-            while (XPending(other) > 0) {
-                XEvent event;
-                XNextEvent(other, &event);
-                if (event.type != type)
-                    continue;
-                const Window window = type == MapNotify ? event.xmap.window : event.xunmap.window;
-                XWindowAttributes attributes{};
-                if (XGetWindowAttributes(other, window, &attributes) && attributes.width == panelSize.width()
-                    && attributes.height == panelSize.height())
-                    return true;
-            }
-            return false;
-        },
-        60000);
-}
-
 // The program's resident memory above its start with an empty history, in MiB; nullopt
 // when a step failed.
 std::optional<double> programMemoryAbove(const QByteArray& uriList)
 {
-    QDir root(QCoreApplication::applicationDirPath());
-    const QString program = qEnvironmentVariable("QM_PROGRAM", root.filePath(QStringLiteral("../main/quillmoor")));
-    qm::test::TempDataHome home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* part : {"home", "data", "config", "cache", "tmp", "runtime"})
-        QDir().mkpath(home.path(QString::fromLatin1(part)));
-    QFile::setPermissions(home.path(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    environment.insert(QStringLiteral("HOME"), home.path(QStringLiteral("home")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("TMPDIR"), home.path(QStringLiteral("tmp")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path(QStringLiteral("runtime")));
-    const QString database = home.path(QStringLiteral("data/Quillmoor/clipboard.sqlite3"));
-
-    qm::bench::ChildProcess running;
-    running.process.setProcessEnvironment(environment);
-    running.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    running.process.start(program, {});
-    if (!running.process.waitForStarted(5000)) {
-        std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
+    qm::bench::ProgramProcess running(false);
+    const QString database = running.home.path(QStringLiteral("data/Quillmoor/clipboard.sqlite3"));
+    if (!running.isRunning()) {
+        std::fprintf(stderr, "cannot start %s\n", qPrintable(qm::bench::programPath()));
         return std::nullopt;
     }
-    const qint64 pid = running.process.processId();
-    if (!qm::bench::runEventsUntil([&] { return QFile::exists(database); }, 30000) || !idle(pid))
+    const qint64 pid = running.pid();
+    if (!qm::bench::runEventsUntil([&] { return QFile::exists(database); }, 30000) || !qm::bench::idle(pid))
         return std::nullopt;
-    const qint64 startKb = statusKb(pid, "VmRSS:");
+    const qint64 startKb = qm::bench::statusKb(pid, "VmRSS:");
 
     Copy copy(uriList);
-    if (!qm::bench::runEventsUntil([&] { return filesRecorded(database) == fileCount; }, 120000) || !idle(pid)) {
+    if (!qm::bench::runEventsUntil([&] { return filesRecorded(database) == fileCount; }, 120000) || !qm::bench::idle(pid)) {
         std::fprintf(stderr, "the program did not record the copy\n");
         return std::nullopt;
     }
@@ -213,19 +127,19 @@ std::optional<double> programMemoryAbove(const QByteArray& uriList)
     XSync(other, False);
     bool answered = true;
     for (int opening = 0; opening < 2 && answered; ++opening) {
-        pressKeys(other, {XK_Super_L, XK_Shift_L, XK_v});
-        answered = panelEvent(other, MapNotify) && idle(pid);
-        pressKeys(other, {XK_Escape});
-        answered = answered && panelEvent(other, UnmapNotify);
+        qm::bench::pressKeys(other, {XK_Super_L, XK_Shift_L, XK_v});
+        answered = qm::bench::windowEvent(other, MapNotify, panelSize).has_value() && qm::bench::idle(pid);
+        qm::bench::pressKeys(other, {XK_Escape});
+        answered = answered && qm::bench::windowEvent(other, UnmapNotify, panelSize).has_value();
     }
     XCloseDisplay(other);
-    if (!answered || !idle(pid)) {
+    if (!answered || !qm::bench::idle(pid)) {
         std::fprintf(stderr, "the program's panel did not open and close\n");
         return std::nullopt;
     }
-    const qint64 afterKb = statusKb(pid, "VmRSS:");
+    const qint64 afterKb = qm::bench::statusKb(pid, "VmRSS:");
     ::kill(static_cast<pid_t>(pid), SIGTERM);
-    running.process.waitForFinished(10000);
+    running.running.process.waitForFinished(10000);
     return static_cast<double>(afterKb - startKb) / 1024.0;
 }
 
@@ -270,7 +184,7 @@ bool timePanel(const QByteArray& uriList, double& recordMs)
     for (int round = 0; round < rounds && ok; ++round) {
         qm::bench::runEventsUntil([&] { return !panel.isVisible() && !panel.isDismissing(); });
         qm::bench::record("history panel shown on the copy of 100000 files", stepBudgetMs, [&] {
-            pressKeys(display, {XK_Super_L, XK_Shift_L, XK_v});
+            qm::bench::pressKeys(display, {XK_Super_L, XK_Shift_L, XK_v});
             qm::bench::runEventsUntil([&] { return panel.isVisible(); }, 60000);
             panel.panel()->repaint();
         });
@@ -293,7 +207,7 @@ bool timePanel(const QByteArray& uriList, double& recordMs)
             ok = false;
         }
         qm::bench::record("Escape answered", stepBudgetMs, [&] {
-            pressKeys(display, {XK_Escape});
+            qm::bench::pressKeys(display, {XK_Escape});
             qm::bench::runEventsUntil([&] { return !panel.isVisible(); }, 60000);
         });
     }

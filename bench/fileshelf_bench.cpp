@@ -1,7 +1,7 @@
 // The file shelf's own work: the shake detector for one drag event (budget 1 µs), a drop
 // of 100 files staged and the panel painted with their rows (budget 100 ms), and the
-// preview of a 1 MiB text file loaded and painted (budget 50 ms). Medians of repeated
-// runs, offscreen.
+// preview of a 1 MiB text file read (beside the UI thread) and painted (budget 50 ms).
+// Medians of repeated runs, offscreen.
 #include "app/App/AppCoordinator.hpp"
 #include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
 #include "app/Modules/FileShelf/FileShelfPanelController.hpp"
@@ -38,10 +38,21 @@ QTemporaryDir& folder()
     return dir;
 }
 
-// One coordinator on the fakes, its runtime folder and files in the temporary folder.
+// One coordinator on the fakes, its runtime folder and files in the temporary folder; gone
+// before the application object, as its windows must be.
+std::unique_ptr<qm::AppCoordinator>& madeCoordinator()
+{
+    static std::unique_ptr<qm::AppCoordinator> made;
+    return made;
+}
+
 qm::AppCoordinator& coordinator()
 {
-    static std::unique_ptr<qm::AppCoordinator> made = [] {
+    std::unique_ptr<qm::AppCoordinator>& made = madeCoordinator();
+    if (made) {
+        return *made;
+    }
+    made = [] {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder().filePath(QStringLiteral("config"))));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder().path()));
         qm::FakePlatform fake = qm::makeFakePlatform();
@@ -127,6 +138,7 @@ void BM_PreviewOf1MiBText(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
         preview.setItems({path}, 0);
+        preview.waitForReading();
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         preview.repaint();
     }
@@ -177,5 +189,6 @@ int main(int argc, char** argv)
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    madeCoordinator().reset();
     return 0;
 }

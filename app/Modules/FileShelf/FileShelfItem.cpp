@@ -6,7 +6,7 @@ namespace qm {
 
 QString FileShelfItem::formattedSize(const LocalizationManager& texts) const
 {
-    return ByteCountText::fileSize(byteSize, texts);
+    return byteSize ? ByteCountText::fileSize(*byteSize, texts) : QString();
 }
 
 } // namespace qm

@@ -102,10 +102,19 @@ void FileShelfModuleRuntime::stop()
     }
     setRunning(false);
     removeDragWatch();
+    if (programEnding_) {
+        return;
+    }
     panelController_->dismiss();
     store().clearAll();
     store().purgeTempDirectory();
     emit controlCenterStateChanged();
+}
+
+void FileShelfModuleRuntime::endForProgramExit()
+{
+    programEnding_ = true;
+    store().purgeTempDirectory();
 }
 
 void FileShelfModuleRuntime::reloadConfiguration()

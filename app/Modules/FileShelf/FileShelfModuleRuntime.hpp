@@ -32,6 +32,9 @@ public:
     std::optional<ControlCenterModuleState> controlCenterState() const override;
     void start() override;
     void stop() override;
+    // The program ends: only what the shelf wrote is deleted; the items and the views are
+    // left to the process's end, whatever their number.
+    void endForProgramExit() override;
     void reloadConfiguration() override;
     // Closes a visible shelf, else opens it at the right edge of the screen.
     void triggerPrimaryAction() override;
@@ -79,6 +82,7 @@ private:
     bool isApplyingConfiguration_ = false;
     bool isShakeToOpenEnabled_ = true;
     bool openPending_ = false;
+    bool programEnding_ = false;
 };
 
 } // namespace qm

@@ -77,6 +77,8 @@ FileShelfPanelController::FileShelfPanelController(ModuleContext& context, QObje
 {
     connect(context.platform().screens.get(), &Screens::screensChanged, this,
             [this] { QTimer::singleShot(0, this, &FileShelfPanelController::clampToScreens); });
+    // Items also go when a look at the files finds them gone, after the call that asked.
+    connect(store_.get(), &FileShelfStore::itemsChanged, this, &FileShelfPanelController::refreshQuickLookIfVisible);
 }
 
 FileShelfPanelController::~FileShelfPanelController()
@@ -384,15 +386,23 @@ void FileShelfPanelController::closePreview()
     preview_->hide();
 }
 
-void FileShelfPanelController::refreshQuickLookIfVisible()
+void FileShelfPanelController::collectPreviewPaths()
 {
     previewPaths_.clear();
+    previewPaths_.reserve(store_->items().size());
     for (const FileShelfItem& item : store_->items()) {
         previewPaths_ << item.path;
     }
+}
+
+void FileShelfPanelController::refreshQuickLookIfVisible()
+{
+    // What a hidden preview would page through is gathered when it opens.
     if (!isPreviewVisible()) {
+        previewPaths_ = {};
         return;
     }
+    collectPreviewPaths();
     if (previewPaths_.isEmpty()) {
         closePreview();
     } else {
@@ -412,10 +422,7 @@ void FileShelfPanelController::triggerQuickLook(const std::optional<QUuid>& item
     } else if (!store_->selectedItemID()) {
         store_->setSelectedItemID(store_->items().constFirst().id);
     }
-    previewPaths_.clear();
-    for (const FileShelfItem& item : store_->items()) {
-        previewPaths_ << item.path;
-    }
+    collectPreviewPaths();
     if (isVisible()) {
         panel_->raise();
     }

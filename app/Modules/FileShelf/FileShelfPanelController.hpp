@@ -45,8 +45,9 @@ public:
 
     // The panel is on screen and not fading out.
     bool isVisible() const;
-    // Drops missing files, builds the panel, places it when hidden, fades it in from
-    // transparent and gives it the keys.
+    // Builds the panel, places it when hidden, fades it in from transparent and gives it
+    // the keys; items whose files have gone drop out once a look beside the UI thread has
+    // found them gone.
     void show(bool nearCursor);
     // Closes the preview and fades the panel out; a show meanwhile wins.
     void dismiss();
@@ -63,7 +64,7 @@ public:
     // With an item: previews it (also when a preview is open). Without: previews the
     // selected item, or closes an open preview.
     void triggerQuickLook(const std::optional<QUuid>& itemID);
-    // What the preview pages through, in item order.
+    // What the open preview pages through, in item order.
     const QStringList& previewPaths() const { return previewPaths_; }
 
     // Top-left corners in Qt coordinates for a panel of panelSize in `area`.
@@ -89,6 +90,7 @@ private:
     void setVisibleState(bool visible);
     void finishDismissal(std::uint64_t generation);
     void closePreview();
+    void collectPreviewPaths();
     void clampToScreens();
     void reportUnusableFolder();
     QRectF currentArea() const;

@@ -1,6 +1,10 @@
 #include "app/Modules/FileShelf/FileShelfPreviewWindow.hpp"
 
 #include "app/App/PiecedPlainTextEdit.hpp"
+#include "app/App/PixelSizeText.hpp"
+#include "app/Modules/FileShelf/FileShelfIcons.hpp"
+#include "app/Modules/FileShelf/ShelfFileInspector.hpp"
+#include "app/Modules/FileShelf/ShelfFileKindText.hpp"
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
@@ -9,9 +13,8 @@
 #include "core/Engines/ByteCountText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QFile>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -23,13 +26,13 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
 namespace qm {
 
 namespace {
-constexpr int linesPerBlock = 16;
-}
 
-namespace {
+constexpr int linesPerBlock = 16;
 
 constexpr double previewCornerRadius = 12;
 constexpr int previewIconSide = 96;
@@ -64,11 +67,10 @@ private:
 class IconView final : public QWidget {
 public:
     using QWidget::QWidget;
-    void setFile(const QString& path)
+    void setFile(const QString& name, const QIcon& icon)
     {
-        static const QFileIconProvider provider;
-        icon_ = provider.icon(QFileInfo(path));
-        name_ = QFileInfo(path).fileName();
+        icon_ = icon;
+        name_ = name;
         update();
     }
 
@@ -101,9 +103,56 @@ PlainSymbolButton* previewHeaderButton(const QString& symbol, const QString& too
     return button;
 }
 
-QString modified(const QFileInfo& info)
+// The text as the view shows it: every line break a line feed, and lines grouped into
+// blocks.
+QString shownForm(QString text)
 {
-    return QLocale::c().toString(info.lastModified(), QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    // A block per line makes a long text slow to load; lines are grouped into blocks
+    // instead, joined by line separators, which show and copy as line breaks.
+    int inBlock = 0;
+    for (QChar& c : text) {
+        if (c != QLatin1Char('\n')) {
+            continue;
+        }
+        if (++inBlock < linesPerBlock) {
+            c = QChar::LineSeparator;
+        } else {
+            inBlock = 0;
+        }
+    }
+    return text;
+}
+
+void readImage(QFile& file, QSize room, FileShelfPreviewWindow::Reading& reading)
+{
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    const QSize natural = reader.size();
+    // Decode no more pixels than the window can show.
+    if (natural.isValid() && (natural.width() > room.width() || natural.height() > room.height())) {
+        reader.setScaledSize(natural.scaled(room, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return;
+    }
+    reading.image = std::move(image);
+    reading.pixelSize = natural;
+    reading.content = FileShelfPreviewWindow::Content::image;
+}
+
+void readText(QFile& file, FileShelfPreviewWindow::Reading& reading)
+{
+    const QByteArray bytes = file.read(FileShelfPreviewWindow::textLimitBytes);
+    reading.truncated = !file.atEnd();
+    // A character cut at the limit stays in the decoder instead of showing as garbage.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    reading.text = shownForm(decoder.decode(bytes));
+    reading.content = FileShelfPreviewWindow::Content::text;
 }
 
 } // namespace
@@ -111,6 +160,9 @@ QString modified(const QFileInfo& info)
 FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing, const LocalizationManager& texts)
     : ShelfFloatingWindow(compositing, previewCornerRadius), texts_(texts)
 {
+    reader_.setObjectName(QStringLiteral("Quillmoor shelf preview"));
+    reader_.setMaxThreadCount(1);
+    reader_.setExpiryTimeout(0);
     setLayoutDirection(texts.layoutDirection());
     setFixedSize(windowWidth, windowHeight);
     GlassBackground* surface = glass();
@@ -158,6 +210,9 @@ FileShelfPreviewWindow::FileShelfPreviewWindow(bool compositing, const Localizat
     column->addWidget(textView_, 1);
     iconView_ = new IconView(surface);
     column->addWidget(iconView_, 1);
+    // Holds the content's place while the file is read.
+    emptyView_ = new QWidget(surface);
+    column->addWidget(emptyView_, 1);
 
     column->addWidget(new QuietDivider(0.45, surface));
     auto* footer = new QVBoxLayout();
@@ -186,8 +241,15 @@ void FileShelfPreviewWindow::setItems(const QStringList& paths, int index)
 
 void FileShelfPreviewWindow::reloadData(const QStringList& paths)
 {
-    const int kept = static_cast<int>(paths.indexOf(currentPath()));
-    setItems(paths, kept >= 0 ? kept : current_);
+    const QString shown = currentPath();
+    const int kept = shown.isEmpty() ? -1 : static_cast<int>(paths.indexOf(shown));
+    if (kept < 0) {
+        setItems(paths, current_);
+        return;
+    }
+    paths_ = paths;
+    current_ = kept;
+    showPosition();
 }
 
 void FileShelfPreviewWindow::setCurrentIndex(int index)
@@ -213,114 +275,150 @@ QString FileShelfPreviewWindow::shownText() const
 
 QString FileShelfPreviewWindow::details() const { return details_->text(); }
 
-void FileShelfPreviewWindow::load()
+void FileShelfPreviewWindow::showPosition()
 {
-    image_ = QImage();
-    truncated_ = false;
-    textView_->clear();
-    const QString path = currentPath();
-    const QFileInfo info(path);
-    title_->setText(info.fileName());
     counter_->setText(paths_.size() > 1 ? texts_.string(QStringLiteral("module.fileshelf.preview.position"),
                                                         {{QStringLiteral("index"), QString::number(current_ + 1)},
                                                          {QStringLiteral("count"), QString::number(paths_.size())}})
                                         : QString());
     previous_->setEnabled(current_ > 0);
     next_->setEnabled(current_ + 1 < paths_.size());
-    place_->setText(info.absolutePath());
+}
 
-    QStringList details;
-    content_ = Content::none;
+void FileShelfPreviewWindow::load()
+{
+    const std::uint64_t reading = ++readings_;
+    const QString path = currentPath();
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    title_->setText(path.mid(slash + 1));
+    place_->setText(slash > 0 ? path.left(slash) : path.left(slash + 1));
+    showPosition();
+    // What the last file showed goes at once: a file that takes a moment is not shown
+    // under the name of another.
+    present(Reading{});
     if (path.isEmpty()) {
-        // Nothing to show.
-    } else if (info.isDir()) {
-        content_ = Content::other;
-        details << text("module.fileshelf.preview.folder");
-    } else {
-        const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-        details << type.comment() << ByteCountText::fileSize(info.size(), texts_);
-        if (type.name().startsWith(u"image/")) {
-            loadImage(path, details);
-        }
-        if (content_ == Content::none && type.inherits(QStringLiteral("text/plain"))) {
-            loadText(path, details);
-        }
-        if (content_ == Content::none) {
-            content_ = Content::other;
-        }
-        details << texts_.string(QStringLiteral("module.fileshelf.preview.modified"),
-                                 {{QStringLiteral("date"), modified(info)}});
+        return;
     }
-    if (content_ == Content::other) {
-        static_cast<IconView*>(iconView_)->setFile(path);
+    // Only the latest file is worth reading.
+    reader_.clear();
+    const QSize room = QSize(windowWidth - 32, windowHeight - 120) * devicePixelRatioF();
+    reader_.start([this, path, room, reading] {
+        Reading read = FileShelfPreviewWindow::read(path, room);
+        QMetaObject::invokeMethod(
+            this,
+            [this, reading, read = std::move(read)] {
+                if (reading == readings_) {
+                    present(read);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+FileShelfPreviewWindow::Reading FileShelfPreviewWindow::read(const QString& path, QSize room)
+{
+    Reading reading;
+    struct stat info { };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        reading.content = Content::other;
+        return reading;
+    }
+    reading.exists = true;
+    reading.isFolder = S_ISDIR(info.st_mode);
+    reading.content = Content::other;
+    if (reading.isFolder) {
+        return reading;
+    }
+    const QFileInfo file(path);
+    reading.size = static_cast<qint64>(info.st_size);
+    reading.modified = file.lastModified();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    reading.type = type.name();
+    const bool image = type.name().startsWith(u"image/");
+    const bool text = type.inherits(QStringLiteral("text/plain"));
+    if (!image && !text) {
+        return reading;
+    }
+    QFile opened;
+    if (!ShelfFileInspector::openForReading(path, opened)) {
+        reading.unreadable = text;
+        return reading;
+    }
+    if (image) {
+        readImage(opened, room, reading);
+    }
+    if (reading.content != Content::image && text) {
+        opened.seek(0);
+        readText(opened, reading);
+    }
+    return reading;
+}
+
+void FileShelfPreviewWindow::present(const Reading& reading)
+{
+    content_ = reading.content;
+    image_ = reading.image;
+    if (!image_.isNull() && image_.size() != reading.pixelSize) {
+        image_.setDevicePixelRatio(devicePixelRatioF());
+    }
+    truncated_ = reading.truncated;
+    if (reading.content == Content::text) {
+        textView_->setText(reading.text);
+    } else {
+        textView_->clear();
+    }
+    if (reading.content == Content::other) {
+        static_cast<IconView*>(iconView_)->setFile(title_->text(), FileShelfIcons::ofType(reading.type, reading.isFolder));
     }
     imageView_->setVisible(content_ == Content::image);
     textView_->setVisible(content_ == Content::text);
     iconView_->setVisible(content_ == Content::other);
+    emptyView_->setVisible(content_ == Content::none);
     imageView_->update();
-    details_->setText(details.join(QStringLiteral(" · ")));
+    details_->setText(detailsOf(reading).join(QStringLiteral(" · ")));
 }
 
-void FileShelfPreviewWindow::loadImage(const QString& path, QStringList& details)
+QStringList FileShelfPreviewWindow::detailsOf(const Reading& reading) const
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize natural = reader.size();
-    // Decode no more pixels than the window can show.
-    const QSize room = QSize(windowWidth - 32, windowHeight - 120) * devicePixelRatioF();
-    if (natural.isValid() && (natural.width() > room.width() || natural.height() > room.height())) {
-        reader.setScaledSize(natural.scaled(room, Qt::KeepAspectRatio));
+    QStringList details;
+    if (reading.content == Content::none || !reading.exists) {
+        return details;
     }
-    QImage image = reader.read();
-    if (image.isNull()) {
-        return;
+    if (reading.isFolder) {
+        return {text("module.fileshelf.preview.folder")};
     }
-    if (image.size() != natural) {
-        image.setDevicePixelRatio(devicePixelRatioF());
+    details << ShelfFileKindText::of(QMimeDatabase().mimeTypeForName(reading.type), texts_)
+            << ByteCountText::fileSize(reading.size, texts_);
+    if (reading.content == Content::image && reading.pixelSize.isValid()) {
+        details << PixelSizeText::of(reading.pixelSize, texts_);
     }
-    image_ = std::move(image);
-    content_ = Content::image;
-    if (natural.isValid()) {
-        details << texts_.string(QStringLiteral("module.fileshelf.preview.pixels"),
-                                 {{QStringLiteral("width"), QString::number(natural.width())},
-                                  {QStringLiteral("height"), QString::number(natural.height())}});
-    }
-}
-
-void FileShelfPreviewWindow::loadText(const QString& path, QStringList& details)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (reading.unreadable) {
         details << text("module.fileshelf.preview.unreadable");
-        return;
     }
-    const QByteArray bytes = file.read(textLimitBytes);
-    truncated_ = !file.atEnd();
-    // A character cut at the limit stays in the decoder instead of showing as garbage.
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    if (text.contains(QLatin1Char('\r'))) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    }
-    // A block per line makes a long text slow to load; lines are grouped into blocks
-    // instead, joined by line separators, which show and copy as line breaks.
-    int inBlock = 0;
-    for (QChar& c : text) {
-        if (c != QLatin1Char('\n')) {
-            continue;
-        }
-        if (++inBlock < linesPerBlock) {
-            c = QChar::LineSeparator;
-        } else {
-            inBlock = 0;
-        }
-    }
-    textView_->setText(text);
-    content_ = Content::text;
-    if (truncated_) {
+    if (reading.truncated) {
         details << texts_.string(QStringLiteral("module.fileshelf.preview.truncated"));
     }
+    details << texts_.string(
+        QStringLiteral("module.fileshelf.preview.modified"),
+        {{QStringLiteral("date"), QLocale::c().toString(reading.modified, QStringLiteral("yyyy-MM-dd HH:mm"))}});
+    return details;
+}
+
+void FileShelfPreviewWindow::waitForReading()
+{
+    reader_.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void FileShelfPreviewWindow::hideEvent(QHideEvent* event)
+{
+    ShelfFloatingWindow::hideEvent(event);
+    // A picture or a mebibyte of text is not kept for a window nobody sees; shown again,
+    // the file is read again.
+    ++readings_;
+    reader_.clear();
+    present(Reading{});
+    textView_->document()->clear();
 }
 
 QString FileShelfPreviewWindow::text(const char* key) const { return texts_.string(QString::fromLatin1(key)); }

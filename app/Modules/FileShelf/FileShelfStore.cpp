@@ -2,6 +2,7 @@
 
 #include "core/Engines/ByteCountText.hpp"
 #include "core/Engines/GraphemeScanner.hpp"
+#include "platform/FreedMemory.hpp"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -9,10 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QMimeDatabase>
-#include <QPixmap>
+#include <QPointer>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,13 +20,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace qm {
 
 namespace {
 
-constexpr int iconPixels = 64; // 32 points at twice the density
 constexpr int nameAttempts = 16;
+constexpr qsizetype manyItems = 1000;
+constexpr qsizetype keptNameKinds = 256;
 constexpr int maxBaseNameBytes = 200; // a file name holds at most 255 bytes
 
 QString uniquePart()
@@ -61,15 +63,6 @@ bool isOwnRegularFile(const QByteArray& path)
 {
     struct stat info { };
     return ::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid();
-}
-
-QIcon iconFromImage(const QImage& image)
-{
-    if (image.isNull()) {
-        return {};
-    }
-    return QIcon(
-        QPixmap::fromImage(image.scaled(iconPixels, iconPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 } // namespace
@@ -115,12 +108,21 @@ void FileShelfStore::setDropTargeted(bool targeted)
     }
 }
 
-void FileShelfStore::append(FileShelfItem item)
+void FileShelfStore::appendAll(QList<FileShelfItem> added)
 {
-    const QUuid id = item.id;
-    items_.append(std::move(item));
+    if (added.isEmpty()) {
+        return;
+    }
+    const int first = static_cast<int>(items_.size());
+    for (FileShelfItem& item : added) {
+        paths_.insert(item.path);
+        totalBytes_ += item.byteSize.value_or(0);
+        items_.append(std::move(item));
+    }
+    emit itemsAppended(first, static_cast<int>(added.size()));
+    emit itemsChanged();
     if (!selectedItemID_) {
-        selectedItemID_ = id;
+        selectedItemID_ = items_.at(first).id;
         emit selectedItemIDChanged();
     }
 }
@@ -135,43 +137,43 @@ void FileShelfStore::selectFirstIfSelectionLost()
 
 QString FileShelfStore::totalFormattedSize(const LocalizationManager& texts) const
 {
-    std::int64_t total = 0;
-    for (const FileShelfItem& item : items_) {
-        total += item.byteSize;
-    }
-    return ByteCountText::fileSize(total, texts);
+    return ByteCountText::fileSize(totalBytes_, texts);
 }
 
 // ------------------------------------------------------------------ adding
 
 int FileShelfStore::addFileURLs(const QList<QUrl>& urls)
 {
-    int added = 0;
+    QList<FileShelfItem> added;
+    QList<ShelfFileInspector::File> toInspect;
+    QSet<QString> inThisCall;
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile() || url.toLocalFile().isEmpty()) {
+        if (!url.isLocalFile()) {
             continue;
         }
-        const QString path = QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath());
-        const bool staged =
-            std::any_of(items_.cbegin(), items_.cend(), [&](const FileShelfItem& i) { return i.path == path; });
-        if (staged) {
+        const QString local = url.toLocalFile();
+        if (local.isEmpty()) {
             continue;
         }
+        // Only a relative path asks for the working folder.
+        const QString path = QDir::cleanPath(QDir::isAbsolutePath(local) ? local : QDir(local).absolutePath());
+        if (paths_.contains(path) || inThisCall.contains(path)) {
+            continue;
+        }
+        inThisCall.insert(path);
         FileShelfItem item;
         item.id = QUuid::createUuid();
         item.path = path;
-        item.displayName = QFileInfo(path).fileName();
-        item.byteSize = fileSize(path);
-        const bool image = isImagePath(path);
-        item.kind = image ? ShelfItemKind::image : ShelfItemKind::file;
-        item.icon = iconForPath(path, image);
-        append(std::move(item));
-        ++added;
+        item.kind = isImageName(item.displayName()) ? ShelfItemKind::image : ShelfItemKind::file;
+        toInspect.append({item.id, path});
+        added.append(std::move(item));
     }
-    if (added > 0) {
-        emit itemsChanged();
+    const int count = static_cast<int>(added.size());
+    appendAll(std::move(added));
+    if (count > 0) {
+        inspect(std::move(toInspect), false);
     }
-    return added;
+    return count;
 }
 
 bool FileShelfStore::addImage(const QImage& image, const QString& preferredName)
@@ -192,22 +194,20 @@ bool FileShelfStore::addImage(const QImage& image, const QString& preferredName)
     if (!path) {
         return false;
     }
-    stageGenerated(*path, png.size(), ShelfItemKind::image, iconFromImage(image));
+    stageGenerated(*path, png.size(), ShelfItemKind::image);
     return true;
 }
 
-void FileShelfStore::stageGenerated(const QString& path, std::int64_t size, ShelfItemKind kind, QIcon icon)
+void FileShelfStore::stageGenerated(const QString& path, std::int64_t size, ShelfItemKind kind)
 {
     FileShelfItem item;
     item.id = QUuid::createUuid();
     item.path = path;
-    item.displayName = QFileInfo(path).fileName();
     item.byteSize = size;
     item.kind = kind;
     item.isTemporaryGeneratedFile = true;
-    item.icon = std::move(icon);
-    append(std::move(item));
-    emit itemsChanged();
+    item.type = kind == ShelfItemKind::image ? QStringLiteral("image/png") : QStringLiteral("text/plain");
+    appendAll({std::move(item)});
 }
 
 bool FileShelfStore::addText(const QString& text)
@@ -222,7 +222,7 @@ bool FileShelfStore::addText(const QString& text)
     if (!path) {
         return false;
     }
-    stageGenerated(*path, bytes.size(), ShelfItemKind::text, iconProvider_.icon(QFileInfo(*path)));
+    stageGenerated(*path, bytes.size(), ShelfItemKind::text);
     return true;
 }
 
@@ -271,38 +271,163 @@ QString FileShelfStore::textBaseName(const QString& text)
 void FileShelfStore::removeItem(const QUuid& id)
 {
     const int index = indexOf(id);
-    if (index < 0) {
+    if (index >= 0) {
+        removeAt({index});
+    }
+}
+
+void FileShelfStore::removeAt(const QList<int>& indexes)
+{
+    if (indexes.isEmpty()) {
         return;
     }
-    const FileShelfItem item = items_.takeAt(index);
-    deleteGeneratedFile(item);
+    for (const int index : indexes) {
+        const FileShelfItem& item = items_.at(index);
+        deleteGeneratedFile(item);
+        paths_.remove(item.path);
+        totalBytes_ -= item.byteSize.value_or(0);
+    }
+    // Runs of neighbours go at once, the last run first, so that each told index still
+    // names the item it did before.
+    qsizetype end = indexes.size();
+    while (end > 0) {
+        qsizetype start = end - 1;
+        while (start > 0 && indexes.at(start - 1) == indexes.at(start) - 1) {
+            --start;
+        }
+        const int first = indexes.at(start);
+        const int count = static_cast<int>(end - start);
+        items_.remove(first, count);
+        emit itemsRemoved(first, count);
+        end = start;
+    }
+    if (items_.isEmpty()) {
+        // What the removals left of the list's memory goes with it.
+        items_ = {};
+        paths_ = {};
+        totalBytes_ = 0;
+    }
     emit itemsChanged();
     selectFirstIfSelectionLost();
+    handBackMemoryAfter(indexes.size());
 }
 
 void FileShelfStore::clearAll()
 {
-    const bool hadItems = !items_.isEmpty();
-    for (const FileShelfItem& item : std::as_const(items_)) {
-        deleteGeneratedFile(item);
-    }
-    items_.clear();
-    if (hadItems) {
+    if (!items_.isEmpty()) {
+        for (const FileShelfItem& item : std::as_const(items_)) {
+            deleteGeneratedFile(item);
+        }
+        const int count = static_cast<int>(items_.size());
+        // At once, not item by item: the program's end clears a shelf of thousands too.
+        items_ = {};
+        paths_ = {};
+        totalBytes_ = 0;
+        emit itemsRemoved(0, count);
         emit itemsChanged();
+        handBackMemoryAfter(count);
     }
     setSelectedItemID(std::nullopt);
 }
 
-int FileShelfStore::pruneMissingFiles()
+void FileShelfStore::handBackMemoryAfter(qsizetype itemCount)
 {
-    const qsizetype before = items_.size();
-    items_.removeIf([](const FileShelfItem& item) { return !QFileInfo::exists(item.path); });
-    const int removed = static_cast<int>(before - items_.size());
-    if (removed > 0) {
-        emit itemsChanged();
-        selectFirstIfSelectionLost();
+    // What a few thousand items freed (their paths, a drop's list, the facts read) goes
+    // back to the system rather than staying the program's for good.
+    if (itemCount >= manyItems) {
+        FreedMemory::returnSoon();
     }
-    return removed;
+}
+
+// ------------------------------------------------------------------ looking at the files
+
+void FileShelfStore::pruneMissingFiles()
+{
+    if (pruneRunning_) {
+        pruneAgain_ = true;
+        return;
+    }
+    if (items_.isEmpty()) {
+        return;
+    }
+    QList<ShelfFileInspector::File> files;
+    files.reserve(items_.size());
+    for (const FileShelfItem& item : std::as_const(items_)) {
+        files.append({item.id, item.path});
+    }
+    pruneRunning_ = true;
+    inspect(std::move(files), true);
+}
+
+void FileShelfStore::inspect(QList<ShelfFileInspector::File> files, bool prune)
+{
+    ++checksRunning_;
+    QPointer<FileShelfStore> self(this);
+    inspector_.inspect(std::move(files), [self, prune](QList<ShelfFileInspector::Facts> found) {
+        if (!self) {
+            return;
+        }
+        --self->checksRunning_;
+        self->apply(found, prune);
+        if (prune) {
+            self->pruneRunning_ = false;
+            if (std::exchange(self->pruneAgain_, false)) {
+                self->pruneMissingFiles();
+            }
+        }
+    });
+}
+
+void FileShelfStore::apply(const QList<ShelfFileInspector::Facts>& found, bool prune)
+{
+    // Items are only ever appended or removed, never moved: those the facts are about
+    // that are still staged stand in the facts' order, one after another, and only items
+    // staged since follow them. One pass over them finds each; a fact whose item has gone
+    // is passed over.
+    qsizetype at = 0;
+    qsizetype first = 0;
+    while (first < found.size() && (at = indexOf(found.at(first).id)) < 0) {
+        ++first;
+    }
+    QList<int> gone;
+    bool updated = false;
+    for (qsizetype i = first; i < found.size() && at < items_.size(); ++i) {
+        const ShelfFileInspector::Facts& facts = found.at(i);
+        if (items_.at(at).id != facts.id) {
+            continue;
+        }
+        FileShelfItem& item = items_[at];
+        if (!facts.exists && prune) {
+            gone.append(static_cast<int>(at));
+        } else if (!item.isTemporaryGeneratedFile) { // generated ones are known from the bytes written
+            const std::optional<std::int64_t> size = facts.isFolder ? 0 : facts.size;
+            if (item.byteSize != size || item.isFolder != facts.isFolder || item.type != facts.type) {
+                setSize(item, size);
+                item.isFolder = facts.isFolder;
+                item.type = facts.type;
+                updated = true;
+            }
+        }
+        ++at;
+    }
+    if (updated) {
+        emit itemsUpdated();
+    }
+    removeAt(gone);
+    handBackMemoryAfter(found.size());
+}
+
+void FileShelfStore::setSize(FileShelfItem& item, std::optional<std::int64_t> size)
+{
+    totalBytes_ += size.value_or(0) - item.byteSize.value_or(0);
+    item.byteSize = size;
+}
+
+void FileShelfStore::waitForChecks()
+{
+    while (checksRunning_ > 0) {
+        inspector_.waitForDone();
+    }
 }
 
 void FileShelfStore::purgeTempDirectory()
@@ -411,30 +536,26 @@ bool FileShelfStore::isImagePath(const QString& path)
     return std::any_of(ancestors.cbegin(), ancestors.cend(), [](const QString& a) { return a.startsWith(u"image/"); });
 }
 
-std::int64_t FileShelfStore::fileSize(const QString& path)
+bool FileShelfStore::isImageName(const QString& name) const
 {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) {
-        return 0;
+    // Image types are known by their extensions ("*.png", "*.xcf.gz"): the answer for one
+    // serves every name that ends in them, and looking it up costs more than the rest of
+    // staging a file. A few hundred kinds of names are kept.
+    const qsizetype dot = name.indexOf(QLatin1Char('.'), 1);
+    if (dot < 0) {
+        return isImagePath(name);
     }
-    return info.size();
-}
-
-QIcon FileShelfStore::iconForPath(const QString& path, bool isImage) const
-{
-    if (isImage) {
-        QImageReader reader(path);
-        const QSize size = reader.size();
-        if (size.isValid() && (size.width() > iconPixels || size.height() > iconPixels)) {
-            // Decode only what the icon needs.
-            reader.setScaledSize(size.scaled(iconPixels, iconPixels, Qt::KeepAspectRatio));
-        }
-        const QIcon icon = iconFromImage(reader.read());
-        if (!icon.isNull()) {
-            return icon;
-        }
+    const QString suffixes = name.mid(dot).toLower();
+    const auto known = imageSuffixes_.constFind(suffixes);
+    if (known != imageSuffixes_.constEnd()) {
+        return *known;
     }
-    return iconProvider_.icon(QFileInfo(path));
+    const bool image = isImagePath(QLatin1Char('a') + suffixes);
+    if (imageSuffixes_.size() >= keptNameKinds) {
+        imageSuffixes_.clear();
+    }
+    imageSuffixes_.insert(suffixes, image);
+    return image;
 }
 
 } // namespace qm

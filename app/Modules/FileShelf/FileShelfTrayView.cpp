@@ -1,15 +1,16 @@
 #include "app/Modules/FileShelf/FileShelfTrayView.hpp"
 
+#include "app/Modules/FileShelf/FileShelfIcons.hpp"
+#include "app/Modules/FileShelf/FileShelfItemsModel.hpp"
 #include "app/Modules/FileShelf/FileShelfStore.hpp"
 #include "app/Modules/FileShelf/ShelfDragSourceView.hpp"
-#include "app/Modules/FileShelf/ShelfItemRow.hpp"
+#include "app/Modules/FileShelf/ShelfItemList.hpp"
 #include "app/UI/DesignSystem/FieldRowLayout.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietDivider.hpp"
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
-#include "app/UI/DesignSystem/QuietScrollBar.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
 #include "core/I18n/LocalizationManager.hpp"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -146,7 +146,7 @@ QuietButton* headerButton(const QString& symbol, double size, const QString& too
 } // namespace
 
 FileShelfTrayView::FileShelfTrayView(FileShelfStore& store, const LocalizationManager& texts, QWidget* parent)
-    : QWidget(parent), store_(store), texts_(texts)
+    : QWidget(parent), store_(store), icons_(new FileShelfIcons(this)), texts_(texts)
 {
     setFixedSize(trayWidth, trayHeight);
     setLayoutDirection(texts.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
@@ -163,10 +163,10 @@ FileShelfTrayView::FileShelfTrayView(FileShelfStore& store, const LocalizationMa
     border_->setGeometry(rect());
     border_->raise();
 
-    connect(&store, &FileShelfStore::itemsChanged, this, &FileShelfTrayView::rebuildRows);
-    connect(&store, &FileShelfStore::selectedItemIDChanged, this, &FileShelfTrayView::updateSelection);
+    connect(&store, &FileShelfStore::itemsChanged, this, &FileShelfTrayView::followCount);
+    connect(&store, &FileShelfStore::itemsUpdated, this, &FileShelfTrayView::updateCounters);
     connect(&store, &FileShelfStore::isDropTargetedChanged, this, &FileShelfTrayView::updateDropTarget);
-    rebuildRows();
+    followCount();
 }
 
 QWidget* FileShelfTrayView::buildHeader()
@@ -263,22 +263,29 @@ QWidget* FileShelfTrayView::buildListPage()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    scroll_ = new QScrollArea(page);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->setAutoFillBackground(false);
-    scroll_->viewport()->setAutoFillBackground(false);
-    QuietScrollBar::install(scroll_);
-    auto* list = new QWidget(scroll_);
-    list->setAutoFillBackground(false);
-    rowsLayout_ = new QVBoxLayout(list);
-    rowsLayout_->setContentsMargins(12, 12, 12, 12);
-    rowsLayout_->setSpacing(6);
-    rowsLayout_->addStretch(1);
-    scroll_->setWidget(list);
-    column->addWidget(scroll_, 1);
+    model_ = new FileShelfItemsModel(store_, *icons_, texts_, page);
+    list_ = new ShelfItemList(*model_, texts_.string(QStringLiteral("module.fileshelf.row.quick_look")),
+                              texts_.string(QStringLiteral("module.fileshelf.row.remove")), page);
+    const auto idAt = [this](int row) -> std::optional<QUuid> {
+        const FileShelfItem* item = model_->itemAt(row);
+        return item ? std::optional<QUuid>(item->id) : std::nullopt;
+    };
+    list_->onSelect = [this, idAt](int row) {
+        if (const auto id = idAt(row)) {
+            store_.setSelectedItemID(*id);
+        }
+    };
+    list_->onQuickLook = [this, idAt](int row) {
+        if (const auto id = idAt(row); id && onQuickLook) {
+            onQuickLook(*id);
+        }
+    };
+    list_->onRemove = [this, idAt](int row) {
+        if (const auto id = idAt(row); id && onRemoveItem) {
+            onRemoveItem(*id);
+        }
+    };
+    column->addWidget(list_, 1);
     column->addWidget(new QuietDivider(0.45, page));
 
     auto* footer = new QWidget(page);
@@ -302,6 +309,18 @@ QWidget* FileShelfTrayView::buildListPage()
     row->addWidget(leading);
     auto* handle = new DragAllHandle(footer);
     handle->setFont(QuietAppearance::font(12, QFont::DemiBold));
+    // Asked for only when a drag starts: every staged file, with the first one's icon.
+    handle->urls = [this] {
+        QList<QUrl> urls;
+        urls.reserve(store_.items().size());
+        for (const FileShelfItem& item : store_.items()) {
+            urls << item.url();
+        }
+        return urls;
+    };
+    handle->previewIcon = [this]() -> std::optional<QIcon> {
+        return store_.items().isEmpty() ? std::nullopt : std::optional<QIcon>(icons_->icon(store_.items().constFirst()));
+    };
     dragAll_ = handle;
     row->addWidget(handle);
     column->addWidget(footer);
@@ -314,57 +333,27 @@ void FileShelfTrayView::resizeEvent(QResizeEvent* event)
     border_->setGeometry(rect());
 }
 
-void FileShelfTrayView::rebuildRows()
+void FileShelfTrayView::hideEvent(QHideEvent* event)
 {
-    for (ShelfItemRow* row : std::as_const(rows_)) {
-        rowsLayout_->removeWidget(row);
-        row->hide();
-        // Later: a drag out of this row may still be running.
-        row->deleteLater();
-    }
-    rows_.clear();
-    const QList<FileShelfItem>& items = store_.items();
-    QList<QUrl> urls;
-    urls.reserve(items.size());
-    for (const FileShelfItem& item : items) {
-        auto* row = new ShelfItemRow(item, texts_, scroll_->widget());
-        const QUuid id = item.id;
-        row->onSelect = [this, id] { store_.setSelectedItemID(id); };
-        row->onQuickLook = [this, id] {
-            if (onQuickLook) {
-                onQuickLook(id);
-            }
-        };
-        row->onRemove = [this, id] {
-            if (onRemoveItem) {
-                onRemoveItem(id);
-            }
-        };
-        rowsLayout_->insertWidget(static_cast<int>(rows_.size()), row);
-        rows_ << row;
-        urls << item.url();
-    }
-    dragAll_->setURLs(urls);
-    dragAll_->setPreviewIcon(items.isEmpty() ? std::nullopt : std::optional<QIcon>(items.constFirst().icon));
-    static_cast<DragAllHandle*>(dragAll_)->setText(texts_.string(
-        QStringLiteral("module.fileshelf.tray.drag_all"), {{QStringLiteral("count"), QString::number(items.size())}}));
-    emptyZone_->setVisible(items.isEmpty());
-    listPage_->setVisible(!items.isEmpty());
-    updateSelection();
-    updateCounters();
+    QWidget::hideEvent(event);
+    icons_->forget();
 }
 
-void FileShelfTrayView::updateSelection()
+int FileShelfTrayView::rowCount() const { return model_->rowCount(); }
+
+void FileShelfTrayView::followCount()
 {
-    const std::optional<QUuid>& selected = store_.selectedItemID();
-    for (ShelfItemRow* row : std::as_const(rows_)) {
-        row->setSelected(selected && *selected == row->itemID());
-    }
+    const bool empty = store_.items().isEmpty();
+    emptyZone_->setVisible(empty);
+    listPage_->setVisible(!empty);
+    updateCounters();
 }
 
 void FileShelfTrayView::updateCounters()
 {
     const qsizetype count = store_.items().size();
+    static_cast<DragAllHandle*>(dragAll_)->setText(texts_.string(
+        QStringLiteral("module.fileshelf.tray.drag_all"), {{QStringLiteral("count"), QString::number(count)}}));
     headerLine_->setText(count > 0 ? texts_.string(QStringLiteral("module.fileshelf.tray.counter"),
                                                    {{QStringLiteral("count"), QString::number(count)},
                                                     {QStringLiteral("size"), store_.totalFormattedSize(texts_)}})

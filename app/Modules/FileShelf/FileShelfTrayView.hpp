@@ -1,28 +1,28 @@
 #pragma once
 
-#include <QList>
 #include <QUuid>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 class QAbstractButton;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace qm {
 
 class LocalizationManager;
 
+class FileShelfIcons;
+class FileShelfItemsModel;
 class FileShelfStore;
 class QuietLabel;
 class ShelfDragSourceView;
-class ShelfItemRow;
+class ShelfItemList;
 
 // The content of the shelf panel (340 x 380): a header with the title and the counters,
 // then either the empty drop zone or the list of staged items with a footer for clearing
 // and for dragging everything out at once. It follows the store; drops are taken by the
-// panel around it, the tray only shows the drop highlight.
+// panel around it, the tray only shows the drop highlight. The list draws only the rows
+// on screen, whatever the number of items; hidden, the tray lets go of the icons it read.
 class FileShelfTrayView final : public QWidget {
     Q_OBJECT
 public:
@@ -41,8 +41,8 @@ public:
     // --- parts, for tests
     QString headerLine() const;
     bool showsEmptyZone() const;
-    int rowCount() const { return static_cast<int>(rows_.size()); }
-    ShelfItemRow* row(int index) const { return rows_.at(index); }
+    int rowCount() const;
+    ShelfItemList* list() const { return list_; }
     QAbstractButton* addButton() const { return addButton_; }
     QAbstractButton* closeButton() const { return closeButton_; }
     QAbstractButton* chooseFilesButton() const { return chooseFilesButton_; }
@@ -54,13 +54,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QWidget* buildHeader();
     QWidget* buildEmptyZone();
     QWidget* buildListPage();
-    void rebuildRows();
-    void updateSelection();
+    void followCount();
     void updateCounters();
     void updateDropTarget();
 
@@ -72,12 +72,12 @@ private:
     QWidget* emptyCard_ = nullptr;
     QAbstractButton* chooseFilesButton_ = nullptr;
     QWidget* listPage_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
-    QVBoxLayout* rowsLayout_ = nullptr;
+    FileShelfIcons* icons_ = nullptr;
+    FileShelfItemsModel* model_ = nullptr;
+    ShelfItemList* list_ = nullptr;
     QAbstractButton* clearAllButton_ = nullptr;
     ShelfDragSourceView* dragAll_ = nullptr;
     QWidget* border_ = nullptr;
-    QList<ShelfItemRow*> rows_;
     const LocalizationManager& texts_;
 };
 

@@ -1,53 +1,12 @@
 #include "app/Modules/FileShelf/ShelfDragSourceView.hpp"
 
-#include <QDrag>
-#include <QFileIconProvider>
-#include <QFileInfo>
-#include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPointer>
-#include <algorithm>
-#include <cmath>
 
 namespace qm {
 
 ShelfDragSourceView::ShelfDragSourceView(QWidget* parent) : QWidget(parent)
 {
-    performDrag = [this](const ShelfDrag& drag) { runPlatformDrag(drag); };
-}
-
-QPoint ShelfDragSourceView::previewOffset(int index)
-{
-    const int step = std::min(index, previewPositions - 1) * previewStep;
-    return {step, step};
-}
-
-QList<QUrl> ShelfDragSourceView::existingFiles(const QList<QUrl>& urls)
-{
-    QList<QUrl> existing;
-    for (const QUrl& url : urls) {
-        if (url.isLocalFile() && QFileInfo::exists(url.toLocalFile())) {
-            existing << url;
-        }
-    }
-    return existing;
-}
-
-QPixmap ShelfDragSourceView::composePreview(const QList<QUrl>& files, const std::optional<QIcon>& icon,
-                                            qreal devicePixelRatio)
-{
-    const int extent = previewIconSize + previewOffset(static_cast<int>(files.size()) - 1).x();
-    QPixmap picture(QSize(extent, extent) * devicePixelRatio);
-    picture.setDevicePixelRatio(devicePixelRatio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    static const QFileIconProvider provider;
-    for (int i = 0; i < files.size(); ++i) {
-        const QIcon each = icon ? *icon : provider.icon(QFileInfo(files.at(i).toLocalFile()));
-        each.paint(&painter, QRect(previewOffset(i), QSize(previewIconSize, previewIconSize)));
-    }
-    return picture;
+    performDrag = [this](const ShelfDrag& drag) { ShelfDrag::run(this, drag); };
 }
 
 void ShelfDragSourceView::mousePressEvent(QMouseEvent* event)
@@ -56,7 +15,7 @@ void ShelfDragSourceView::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    mouseDownPoint_ = event->position();
+    gesture_.press(event->position());
     event->accept();
 }
 
@@ -67,18 +26,18 @@ void ShelfDragSourceView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    const QList<QUrl> files = existingFiles(urls_);
-    if (files.isEmpty()) {
-        return; // the release stays a tap
+    if (!gesture_.startsDrag(event->position()) || !urls) {
+        return;
     }
-    if (mouseDownPoint_) {
-        const QPointF d = event->position() - *mouseDownPoint_;
-        if (std::hypot(d.x(), d.y()) < dragDistance) {
-            return;
-        }
+    const std::optional<ShelfDrag> drag =
+        ShelfDrag::of(urls(), previewIcon ? previewIcon() : std::nullopt, devicePixelRatioF());
+    if (!drag) {
+        return; // no file left: the release stays a tap
     }
-    mouseDownPoint_.reset();
-    startDrag(files);
+    gesture_.dragStarted();
+    if (performDrag) {
+        performDrag(*drag);
+    }
 }
 
 void ShelfDragSourceView::mouseReleaseEvent(QMouseEvent* event)
@@ -88,30 +47,9 @@ void ShelfDragSourceView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    const bool tapped = mouseDownPoint_.has_value();
-    mouseDownPoint_.reset();
-    if (tapped && onTap) {
+    if (gesture_.release() && onTap) {
         onTap();
     }
-}
-
-void ShelfDragSourceView::startDrag(const QList<QUrl>& files)
-{
-    if (performDrag) {
-        performDrag(ShelfDrag{files, composePreview(files, previewIcon_, devicePixelRatioF())});
-    }
-}
-
-void ShelfDragSourceView::runPlatformDrag(const ShelfDrag& drag)
-{
-    auto* mime = new QMimeData;
-    mime->setUrls(drag.urls);
-    auto* platformDrag = new QDrag(this);
-    platformDrag->setMimeData(mime);
-    platformDrag->setPixmap(drag.pixmap);
-    platformDrag->setHotSpot(QPoint(previewIconSize / 2, previewIconSize / 2));
-    // Outside the program a drop copies; the shelf keeps its items and their files.
-    platformDrag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 } // namespace qm

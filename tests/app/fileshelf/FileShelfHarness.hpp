@@ -61,6 +61,17 @@ protected:
         file.write(QByteArray(bytes, 'x'));
         return QUrl::fromLocalFile(path);
     }
+    // A file of the user's and a note the shelf wrote, staged on the open shelf; the
+    // user's file.
+    QUrl stageAFileAndANote()
+    {
+        const QUrl mine = userFile(QStringLiteral("mine.txt"));
+        store().addFileURLs({mine});
+        EXPECT_TRUE(store().addText(QStringLiteral("a note")));
+        runtime().openShelf(false);
+        EXPECT_EQ(shelfFiles().size(), 1);
+        return mine;
+    }
     QStringList shelfFiles() const { return QDir(shelfFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
 
     // Waits for every fade to end.

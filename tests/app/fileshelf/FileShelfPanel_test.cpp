@@ -5,7 +5,7 @@
 #include "app/Modules/FileShelf/FileShelfPreviewWindow.hpp"
 #include "app/Modules/FileShelf/FileShelfTrayView.hpp"
 #include "app/Modules/FileShelf/ShelfDragSourceView.hpp"
-#include "app/Modules/FileShelf/ShelfItemRow.hpp"
+#include "app/Modules/FileShelf/ShelfItemList.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 
 #include <QAbstractButton>
@@ -15,9 +15,38 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
 
 namespace qm::test {
 namespace {
+
+using namespace Qt::StringLiterals;
+using Part = ShelfItemRowDelegate::Part;
+
+// The middle of a part of a row of the tray's list, in the list's viewport.
+QPoint centreOf(const FileShelfTrayView& tray, int row, Part part)
+{
+    const auto parts = ShelfItemRowDelegate::parts(tray.list()->rowRect(row), tray.layoutDirection());
+    switch (part) {
+    case Part::quickLook:
+        return parts.quickLook.center().toPoint();
+    case Part::remove:
+        return parts.remove.center().toPoint();
+    default:
+        return parts.text.center().toPoint();
+    }
+}
+
+void click(const FileShelfTrayView& tray, int row, Part part)
+{
+    QTest::mouseClick(tray.list()->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(tray, row, part));
+}
+
+bool isSelected(FileShelfStore& store, int row)
+{
+    return store.selectedItemID() == store.items().at(row).id;
+}
 
 TEST(FileShelfPlacement, NearThePointerOrAtTheRightEdgeInsideTheVisibleArea)
 {
@@ -88,15 +117,19 @@ TEST_F(FileShelfTest, AShowDuringTheDismissFadeIsNotUndoneByIt)
     EXPECT_EQ(visibility.count(), 3);
 }
 
-TEST_F(FileShelfTest, ShowingDropsItemsWhoseFilesWereDeleted)
+TEST_F(FileShelfTest, ShowingDropsItemsWhoseFilesWereDeletedOrRenamed)
 {
     make();
     const QUrl gone = userFile("gone");
-    store().addFileURLs({userFile("kept"), gone});
+    const QUrl moved = userFile("moved");
+    store().addFileURLs({userFile("kept"), gone, moved});
     ASSERT_TRUE(QFile::remove(gone.toLocalFile()));
+    ASSERT_TRUE(QFile::rename(moved.toLocalFile(), userFolder() + QStringLiteral("/elsewhere")));
     panel().show(false);
+    store().waitForChecks();
     EXPECT_EQ(store().items().size(), 1);
     EXPECT_EQ(panel().tray()->rowCount(), 1);
+    EXPECT_EQ(panel().tray()->list()->shownName(0), QStringLiteral("kept"));
 }
 
 TEST_F(FileShelfTest, DropsStageFilesElseTheFirstImageElseText)
@@ -129,7 +162,7 @@ TEST_F(FileShelfTest, DropsStageFilesElseTheFirstImageElseText)
     image.setText(QStringLiteral("alt text"));
     EXPECT_TRUE(panel().handleDroppedPasteboard(image));
     ASSERT_EQ(store().items().size(), 3);
-    EXPECT_TRUE(store().items().at(2).displayName.startsWith(QStringLiteral("Image-")));
+    EXPECT_TRUE(store().items().at(2).displayName().startsWith(QStringLiteral("Image-")));
 
     // Only TIFF bytes, as some applications offer a picture.
     QMimeData tiff;
@@ -142,13 +175,13 @@ TEST_F(FileShelfTest, DropsStageFilesElseTheFirstImageElseText)
     }());
     EXPECT_TRUE(panel().handleDroppedPasteboard(tiff));
     ASSERT_EQ(store().items().size(), 4);
-    EXPECT_TRUE(store().items().at(3).displayName.endsWith(QStringLiteral(".png")));
+    EXPECT_TRUE(store().items().at(3).displayName().endsWith(QStringLiteral(".png")));
 
     QMimeData text;
     text.setText(QStringLiteral("Call Ada\nabout the shelf"));
     EXPECT_TRUE(panel().handleDroppedPasteboard(text));
     ASSERT_EQ(store().items().size(), 5);
-    EXPECT_TRUE(store().items().at(4).displayName.startsWith(QStringLiteral("Call Ada-")));
+    EXPECT_TRUE(store().items().at(4).displayName().startsWith(QStringLiteral("Call Ada-")));
 
     // A link that is no file is kept as its text.
     QMimeData link;
@@ -289,6 +322,7 @@ TEST_F(FileShelfTest, TheTrayAndTheTileSpeakTheUILanguage)
     h.coordinator->localization().setLanguage(AppLanguage::de, false);
     panel().show(false);
     store().addFileURLs({userFile("a", 1000), userFile("b", 500)});
+    store().waitForChecks();
     EXPECT_EQ(panel().tray()->headerLine(), QStringLiteral("2 abgelegt · 1,5 kB"));
     EXPECT_EQ(panel().tray()->dragAllText(), QStringLiteral("Alle ziehen (2)"));
     EXPECT_EQ(runtime().controlCenterState()->statusText, QStringLiteral("2 abgelegt"));
@@ -308,37 +342,125 @@ TEST_F(FileShelfTest, TheTrayFollowsTheStore)
     store().addFileURLs({userFile("a", 1000), userFile("b", 500), userFile("c", 5)});
     EXPECT_FALSE(tray->showsEmptyZone());
     EXPECT_EQ(tray->rowCount(), 3);
-    EXPECT_EQ(tray->headerLine(), QStringLiteral("3 staged · 1.5 kB"));
     EXPECT_EQ(tray->dragAllText(), QStringLiteral("Drag All (3)"));
-    EXPECT_EQ(tray->dragAllHandle()->urls().size(), 3);
-    EXPECT_TRUE(tray->row(0)->isSelected());
+    // The sizes follow from beside the UI thread.
+    store().waitForChecks();
+    EXPECT_EQ(tray->headerLine(), QStringLiteral("3 staged · 1.5 kB"));
+    EXPECT_TRUE(isSelected(store(), 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel().panel()));
 
     // A click on a row selects it, without a preview.
-    ShelfItemRow* row = tray->row(2);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(row->dragSource(), &press);
-    QApplication::sendEvent(row->dragSource(), &release);
-    EXPECT_TRUE(tray->row(2)->isSelected());
-    EXPECT_FALSE(tray->row(0)->isSelected());
+    click(*tray, 2, Part::content);
+    EXPECT_TRUE(isSelected(store(), 2));
     EXPECT_FALSE(panel().isPreviewVisible());
     // A click on "Drag All" does nothing.
-    QApplication::sendEvent(tray->dragAllHandle(), &press);
-    QApplication::sendEvent(tray->dragAllHandle(), &release);
-    EXPECT_TRUE(tray->row(2)->isSelected());
+    QTest::mouseClick(tray->dragAllHandle(), Qt::LeftButton);
+    EXPECT_TRUE(isSelected(store(), 2));
     EXPECT_FALSE(panel().isPreviewVisible());
-    tray->row(1)->quickLookButton()->click();
+    // The buttons say what they do.
+    for (const auto& [part, tip] : {std::pair{Part::quickLook, u"Quick Look (Space)"_s}, std::pair{Part::remove, u"Remove"_s}}) {
+        const QPoint at = centreOf(*tray, 1, part);
+        QHelpEvent help(QEvent::ToolTip, at, tray->list()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tray->list()->viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), tip);
+    }
+    // A button acts only when released over itself.
+    QTest::mousePress(tray->list()->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(*tray, 1, Part::quickLook));
+    QTest::mouseRelease(tray->list()->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(*tray, 1, Part::remove));
+    EXPECT_FALSE(panel().isPreviewVisible());
+    EXPECT_EQ(tray->rowCount(), 3);
+    click(*tray, 1, Part::quickLook);
+    ASSERT_TRUE(panel().isPreviewVisible());
     EXPECT_EQ(panel().preview()->currentIndex(), 1);
 
-    tray->row(0)->removeButton()->click();
+    click(*tray, 0, Part::remove);
     EXPECT_EQ(tray->rowCount(), 2);
+    EXPECT_EQ(store().items().at(0).displayName(), QStringLiteral("b"));
     tray->clearAllButton()->click();
     EXPECT_TRUE(tray->showsEmptyZone());
     EXPECT_FALSE(panel().isPreviewVisible());
     tray->closeButton()->click();
     EXPECT_FALSE(panel().isVisible());
+}
+
+// A drag from a row carries that row's one file, with its icon; "Drag All" carries every
+// staged file that still exists, asking for them only once the drag starts.
+TEST_F(FileShelfTest, RowsAndDragAllDragTheirFilesOut)
+{
+    make();
+    const QUrl a = userFile("a");
+    const QUrl b = userFile("b");
+    const QUrl c = userFile("c");
+    store().addFileURLs({a, b, c});
+    panel().show(false);
+    FileShelfTrayView* tray = panel().tray();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel().panel()));
+    QList<ShelfDrag> drags;
+    tray->list()->performDrag = [&](const ShelfDrag& drag) { drags << drag; };
+    tray->dragAllHandle()->performDrag = [&](const ShelfDrag& drag) { drags << drag; };
+
+    QWidget* viewport = tray->list()->viewport();
+    const QPoint from = centreOf(*tray, 1, Part::content);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(viewport, from + QPoint(2, 0)); // not yet
+    EXPECT_TRUE(drags.isEmpty());
+    QMouseEvent away(QEvent::MouseMove, from + QPoint(12, 0), viewport->mapToGlobal(from + QPoint(12, 0)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &away);
+    ASSERT_EQ(drags.size(), 1);
+    EXPECT_EQ(drags.at(0).urls, QList<QUrl>{b});
+    EXPECT_EQ(drags.at(0).pixmap.deviceIndependentSize(), QSizeF(32, 32));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, from + QPoint(12, 0));
+    EXPECT_TRUE(isSelected(store(), 0)) << "a drag is no click";
+
+    ASSERT_TRUE(QFile::remove(a.toLocalFile()));
+    ShelfDragSourceView* all = tray->dragAllHandle();
+    QTest::mousePress(all, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QMouseEvent far(QEvent::MouseMove, QPointF(25, 5), all->mapToGlobal(QPointF(25, 5)), Qt::NoButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(all, &far);
+    ASSERT_EQ(drags.size(), 2);
+    EXPECT_EQ(drags.at(1).urls, (QList<QUrl>{b, c}));
+    EXPECT_EQ(store().items().size(), 3) << "dragging out removes nothing";
+}
+
+// However many items are staged, the tray holds the widgets of a screenful: rows are drawn,
+// not made. It keeps its place in the list as items come and go.
+TEST_F(FileShelfTest, TheTrayDrawsOnlyTheRowsOnScreenAndKeepsItsPlace)
+{
+    make();
+    const QString many = userFolder() + QStringLiteral("/many");
+    QDir().mkpath(many);
+    const auto stage = [&](int from, int count) {
+        QList<QUrl> urls;
+        for (int i = from; i < from + count; ++i) {
+            const QString path = many + QStringLiteral("/file-%1.txt").arg(i, 5, 10, QLatin1Char('0'));
+            QFile(path).open(QIODevice::WriteOnly);
+            urls << QUrl::fromLocalFile(path);
+        }
+        store().addFileURLs(urls);
+    };
+    stage(0, 3);
+    panel().show(false);
+    FileShelfTrayView* tray = panel().tray();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel().panel()));
+    const qsizetype widgetsForThree = tray->findChildren<QWidget*>().size();
+
+    stage(3, 3000);
+    EXPECT_EQ(tray->rowCount(), 3003);
+    EXPECT_EQ(tray->findChildren<QWidget*>().size(), widgetsForThree);
+    EXPECT_EQ(tray->dragAllText(), QStringLiteral("Drag All (3003)"));
+
+    QListView* list = tray->list();
+    list->scrollTo(list->model()->index(2000, 0), QAbstractItemView::PositionAtTop);
+    const QModelIndex top = list->indexAt(QPoint(5, 5));
+    EXPECT_GE(top.row(), 1990);
+    stage(5000, 100);
+    store().removeItem(store().items().at(3).id);
+    QApplication::processEvents();
+    const QModelIndex after = list->indexAt(QPoint(5, 5));
+    EXPECT_EQ(after.row(), top.row()) << "not taken back to the top";
+    EXPECT_EQ(after.data().toString(), store().items().at(after.row()).displayName());
 }
 
 TEST_F(FileShelfTest, AnArabicTrayIsMirrored)
@@ -354,7 +476,8 @@ TEST_F(FileShelfTest, AnArabicTrayIsMirrored)
         const auto x = [&tray](const QWidget* widget) { return widget->mapTo(&tray, QPoint()).x(); };
         // Header buttons, the row's buttons and the footer all change sides.
         EXPECT_EQ(x(tray.closeButton()) < x(tray.addButton()), rtl);
-        EXPECT_EQ(x(tray.row(0)->removeButton()) < x(tray.row(0)->quickLookButton()), rtl);
+        EXPECT_EQ(centreOf(tray, 0, Part::remove).x() < centreOf(tray, 0, Part::quickLook).x(), rtl);
+        EXPECT_EQ(centreOf(tray, 0, Part::quickLook).x() < centreOf(tray, 0, Part::content).x(), rtl);
         EXPECT_EQ(x(tray.dragAllHandle()) < x(tray.clearAllButton()), rtl);
     }
 }
@@ -365,7 +488,7 @@ TEST_F(FileShelfTest, ALongNameIsShortenedInTheMiddle)
     store().addFileURLs(
         {userFile(QStringLiteral("a-very-long-file-name-that-never-fits-into-one-row-of-the-shelf.pdf"))});
     panel().show(false);
-    const QString shown = panel().tray()->row(0)->shownName();
+    const QString shown = panel().tray()->list()->shownName(0);
     EXPECT_TRUE(shown.startsWith(QStringLiteral("a-very"))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral(".pdf"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026)));

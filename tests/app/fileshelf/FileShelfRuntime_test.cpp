@@ -195,11 +195,7 @@ TEST_F(FileShelfTest, TheTileShowsTheShelfWhileOpenOrHoldingItems)
 TEST_F(FileShelfTest, StoppingForgetsTheItemsAndDeletesOnlyWhatTheShelfWrote)
 {
     FileShelfModuleRuntime& rt = started();
-    const QUrl mine = userFile(QStringLiteral("mine.txt"));
-    store().addFileURLs({mine});
-    ASSERT_TRUE(store().addText(QStringLiteral("a note")));
-    rt.openShelf(false);
-    ASSERT_EQ(shelfFiles().size(), 1);
+    const QUrl mine = stageAFileAndANote();
 
     h.coordinator->setModuleEnabled(false, ModuleID::fileshelf);
     EXPECT_FALSE(rt.isRunning());
@@ -212,6 +208,22 @@ TEST_F(FileShelfTest, StoppingForgetsTheItemsAndDeletesOnlyWhatTheShelfWrote)
     h.coordinator->setModuleEnabled(true, ModuleID::fileshelf);
     rt.openShelf(false);
     EXPECT_EQ(rt.stagedItemCount(), 0);
+}
+
+// The program's end deletes what the shelf wrote, as a stop does, and never the user's own
+// files; it leaves the staged items to the process's end rather than unstage them one
+// view at a time.
+TEST_F(FileShelfTest, TheProgramsEndDeletesOnlyWhatTheShelfWrote)
+{
+    FileShelfModuleRuntime& rt = started();
+    const QUrl mine = stageAFileAndANote();
+    QSignalSpy removed(&store(), &FileShelfStore::itemsRemoved);
+
+    h.coordinator->shutdownAllModules();
+    EXPECT_FALSE(rt.isRunning());
+    EXPECT_TRUE(shelfFiles().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(mine.toLocalFile()));
+    EXPECT_EQ(removed.count(), 0);
 }
 
 } // namespace

@@ -61,12 +61,17 @@ TEST_F(FileShelfStoreTest, StagesEachFileOnceByItsCleanedAbsolutePath)
     EXPECT_EQ(changed.count(), 1);
     const FileShelfItem& first = store.items().at(0);
     EXPECT_EQ(first.path, a);
-    EXPECT_EQ(first.displayName, QStringLiteral("a.txt"));
-    EXPECT_EQ(first.byteSize, 10);
+    EXPECT_EQ(first.displayName(), QStringLiteral("a.txt"));
     EXPECT_EQ(first.kind, ShelfItemKind::file);
     EXPECT_FALSE(first.isTemporaryGeneratedFile);
-    EXPECT_FALSE(first.icon.isNull());
     EXPECT_EQ(store.selectedItemID(), first.id); // the first add fills an empty selection
+
+    // What the files tell comes a moment later, from beside the UI thread.
+    QSignalSpy updated(&store, &FileShelfStore::itemsUpdated);
+    store.waitForChecks();
+    EXPECT_EQ(updated.count(), 1);
+    EXPECT_EQ(first.byteSize, 10);
+    EXPECT_EQ(first.type, QStringLiteral("text/plain"));
     EXPECT_EQ(store.totalFormattedSize(LocalizationManager(AppLanguage::en)), QStringLiteral("20 bytes"));
 }
 
@@ -85,11 +90,13 @@ TEST_F(FileShelfStoreTest, KindsComeFromTheExtensionAndFoldersWeighNothing)
     EXPECT_EQ(store.addFileURLs({QUrl::fromLocalFile(photo), QUrl::fromLocalFile(disguised),
                                  QUrl::fromLocalFile(folder), QUrl::fromLocalFile(userFile("data.bin"))}),
               4);
+    store.waitForChecks();
     const QList<FileShelfItem>& items = store.items();
     EXPECT_EQ(items.at(0).kind, ShelfItemKind::image);
     EXPECT_EQ(items.at(1).kind, ShelfItemKind::image); // the name decides, not the contents
     EXPECT_EQ(items.at(2).kind, ShelfItemKind::image);
     EXPECT_EQ(items.at(2).byteSize, 0);
+    EXPECT_TRUE(items.at(2).isFolder);
     EXPECT_EQ(items.at(3).kind, ShelfItemKind::file);
 }
 
@@ -107,12 +114,12 @@ TEST_F(FileShelfStoreTest, WritesImagesAsPrivatePngFilesWithUniqueNames)
     ASSERT_EQ(store.items().size(), 2);
     const FileShelfItem& item = store.items().at(0);
     const QRegularExpression name(QStringLiteral("^Image-(\\d+)-[0-9A-F]{4}\\.png$"));
-    const auto match = name.match(item.displayName);
-    ASSERT_TRUE(match.hasMatch()) << item.displayName.toStdString();
+    const auto match = name.match(item.displayName());
+    ASSERT_TRUE(match.hasMatch()) << item.displayName().toStdString();
     EXPECT_GE(match.captured(1).toLongLong(), before);
     EXPECT_LE(match.captured(1).toLongLong(), after);
-    EXPECT_NE(store.items().at(1).displayName, item.displayName);
-    EXPECT_EQ(item.path, shelfFolder() + QLatin1Char('/') + item.displayName);
+    EXPECT_NE(store.items().at(1).displayName(), item.displayName());
+    EXPECT_EQ(item.path, shelfFolder() + QLatin1Char('/') + item.displayName());
     EXPECT_EQ(item.kind, ShelfItemKind::image);
     EXPECT_TRUE(item.isTemporaryGeneratedFile);
     EXPECT_EQ(item.byteSize, QFileInfo(item.path).size());
@@ -151,9 +158,9 @@ TEST_F(FileShelfStoreTest, NamesTextFilesAfterTheirFirstLineAndKeepTheWholeText)
     ASSERT_TRUE(store.addText(text));
     const FileShelfItem& item = store.items().constFirst();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Report- Q3-Q4 numbers-[0-9A-F]{4}\\.txt$"))
-                    .match(item.displayName)
+                    .match(item.displayName())
                     .hasMatch())
-        << item.displayName.toStdString();
+        << item.displayName().toStdString();
     EXPECT_EQ(contents(item.path), text.toUtf8());
     EXPECT_EQ(item.byteSize, text.toUtf8().size());
     EXPECT_EQ(item.kind, ShelfItemKind::text);
@@ -187,18 +194,47 @@ TEST_F(FileShelfStoreTest, RemovingKeepsTheSelectionValid)
     EXPECT_FALSE(store.selectedItemID());
 }
 
-TEST_F(FileShelfStoreTest, PruningDropsItemsWhoseFilesAreGone)
+// Files deleted or renamed under the shelf drop out once a look beside the UI thread finds
+// them gone; items staged or removed while it looked keep their places, and the runs of
+// neighbours that went are told last run first, each by the indexes it had.
+TEST_F(FileShelfStoreTest, PruningDropsItemsWhoseFilesAreGoneAndTellsEachRun)
 {
     FileShelfStore store;
-    const QString a = userFile("a");
-    const QString b = userFile("b");
-    store.addFileURLs({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
-    EXPECT_EQ(store.pruneMissingFiles(), 0);
-    ASSERT_TRUE(QFile::remove(a));
-    EXPECT_EQ(store.pruneMissingFiles(), 1);
-    ASSERT_EQ(store.items().size(), 1);
-    EXPECT_EQ(store.items().constFirst().path, b);
-    EXPECT_EQ(store.selectedItemID(), store.items().constFirst().id); // the selected one was pruned
+    QList<QUrl> urls;
+    for (int i = 0; i < 8; ++i) {
+        urls << QUrl::fromLocalFile(userFile(QStringLiteral("f%1").arg(i)));
+    }
+    store.addFileURLs(urls);
+    store.waitForChecks();
+    const QUuid third = store.items().at(2).id;
+    store.setSelectedItemID(store.items().at(0).id);
+
+    store.pruneMissingFiles();
+    store.waitForChecks();
+    EXPECT_EQ(store.items().size(), 8);
+
+    ASSERT_TRUE(QFile::remove(urls.at(0).toLocalFile()));
+    ASSERT_TRUE(QFile::rename(urls.at(1).toLocalFile(), userFolder() + QStringLiteral("/renamed")));
+    ASSERT_TRUE(QFile::remove(urls.at(5).toLocalFile()));
+    QSignalSpy removed(&store, &FileShelfStore::itemsRemoved);
+    store.pruneMissingFiles();
+    // Meanwhile the user unstages one and stages another.
+    store.removeItem(third);
+    store.addFileURLs({QUrl::fromLocalFile(userFile(QStringLiteral("late")))});
+    EXPECT_EQ(store.items().size(), 8) << "nothing goes before the look is done";
+    store.waitForChecks();
+
+    QStringList names;
+    for (const FileShelfItem& item : store.items()) {
+        names << item.displayName();
+    }
+    EXPECT_EQ(names, (QStringList{"f3", "f4", "f6", "f7", "late"}));
+    ASSERT_EQ(removed.count(), 3);
+    EXPECT_EQ(removed.at(0), (QList<QVariant>{2, 1})); // "third", at once
+    EXPECT_EQ(removed.at(1), (QList<QVariant>{4, 1})); // f5, where it stood after that
+    EXPECT_EQ(removed.at(2), (QList<QVariant>{0, 2})); // f0 and f1
+    EXPECT_EQ(store.selectedItemID(), store.items().constFirst().id); // the selected one went
+    EXPECT_EQ(store.totalBytes(), 5 * 10);
 }
 
 TEST_F(FileShelfStoreTest, DeletesOnlyTheFilesItGenerated)

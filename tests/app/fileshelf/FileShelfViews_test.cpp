@@ -1,5 +1,6 @@
 #include "FileShelfHarness.hpp"
 
+#include "app/Modules/FileShelf/FileShelfIcons.hpp"
 #include "app/Modules/FileShelf/FileShelfPreviewWindow.hpp"
 #include "app/Modules/FileShelf/FileShelfSettingsView.hpp"
 #include "app/Modules/FileShelf/ShelfDragSourceView.hpp"
@@ -13,10 +14,13 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace qm::test {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 // A drag source whose drags are recorded instead of run.
 class DragSourceTest : public FileShelfTest {
@@ -44,7 +48,8 @@ protected:
 
 TEST_F(DragSourceTest, APressReleasedBeforeThreePointsIsATap)
 {
-    source.setURLs({userFile("a")});
+    const QUrl a = userFile("a");
+    source.urls = [a] { return QList<QUrl>{a}; };
     press({10, 10});
     release({10, 10});
     EXPECT_EQ(taps, 1);
@@ -67,7 +72,16 @@ TEST_F(DragSourceTest, OnlyFilesThatStillExistAreDraggedAndNothingIsRemoved)
     const QUrl b = userFile("b");
     const QUrl c = userFile("c");
     ASSERT_TRUE(QFile::remove(b.toLocalFile()));
-    source.setURLs({a, b, c});
+    int asked = 0;
+    source.urls = [&] {
+        ++asked;
+        return QList<QUrl>{a, b, c};
+    };
+    // The files are asked for only once the pointer has gone far enough.
+    press({10, 10});
+    move({11, 10});
+    EXPECT_EQ(asked, 0);
+    release({11, 10});
     press({10, 10});
     move({20, 10});
     ASSERT_EQ(drags.size(), 1);
@@ -81,22 +95,52 @@ TEST_F(DragSourceTest, OnlyFilesThatStillExistAreDraggedAndNothingIsRemoved)
     move({80, 10});
     release({80, 10});
     EXPECT_EQ(drags.size(), 1);
-    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(taps, 2);
 }
 
 TEST(ShelfDragPreview, StacksIconsAtMostFivePositionsDeep)
 {
     QList<int> offsets;
     for (int i = 0; i < 7; ++i) {
-        offsets << ShelfDragSourceView::previewOffset(i).x();
-        EXPECT_EQ(ShelfDragSourceView::previewOffset(i).x(), ShelfDragSourceView::previewOffset(i).y());
+        offsets << ShelfDrag::previewOffset(i).x();
+        EXPECT_EQ(ShelfDrag::previewOffset(i).x(), ShelfDrag::previewOffset(i).y());
     }
     EXPECT_EQ(offsets, (QList<int>{0, 3, 6, 9, 12, 12, 12}));
     QList<QUrl> seven;
     for (int i = 0; i < 7; ++i) {
         seven << QUrl::fromLocalFile(QStringLiteral("/tmp/%1").arg(i));
     }
-    EXPECT_EQ(ShelfDragSourceView::composePreview(seven, QIcon(), 2.0).deviceIndependentSize(), QSizeF(44, 44));
+    EXPECT_EQ(ShelfDrag::composePreview(seven, QIcon(), 2.0).deviceIndependentSize(), QSizeF(44, 44));
+}
+
+// ------------------------------------------------------------------ icons
+
+// A picture's row shows its type's icon at once and its own thumbnail once read beside the
+// UI thread; a hidden shelf lets the thumbnails go.
+TEST_F(FileShelfTest, APicturesIconIsItsThumbnailOnceRead)
+{
+    QImage wide(400, 200, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    const QString png = userFolder() + QStringLiteral("/wide.png");
+    ASSERT_TRUE(wide.save(png));
+    FileShelfItem item;
+    item.path = png;
+    item.kind = ShelfItemKind::image;
+    item.type = QStringLiteral("image/png");
+
+    FileShelfIcons icons;
+    QSignalSpy loaded(&icons, &FileShelfIcons::thumbnailLoaded);
+    const auto isThumbnail = [](const QIcon& icon) {
+        const QList<QSize> sizes = icon.availableSizes();
+        return sizes == QList<QSize>{QSize(64, 32)} && icon.pixmap(QSize(64, 32)).toImage().pixelColor(10, 10) == Qt::red;
+    };
+    EXPECT_FALSE(isThumbnail(icons.icon(item)));
+    icons.waitForDone();
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_TRUE(isThumbnail(icons.icon(item)));
+
+    icons.forget();
+    EXPECT_FALSE(isThumbnail(icons.icon(item)));
 }
 
 // ------------------------------------------------------------------ preview
@@ -119,6 +163,10 @@ TEST_F(FileShelfTest, ThePreviewShowsTextImagesAndOtherFiles)
     const LocalizationManager texts(AppLanguage::en);
     FileShelfPreviewWindow preview(false, texts);
     preview.setItems({note, photoPath, folder}, 0);
+    // Read beside the UI thread: only the name, the place and the position at once.
+    EXPECT_EQ(preview.title(), QStringLiteral("note.txt"));
+    EXPECT_EQ(preview.content(), FileShelfPreviewWindow::Content::none);
+    preview.waitForReading();
     EXPECT_EQ(preview.content(), FileShelfPreviewWindow::Content::text);
     EXPECT_EQ(preview.shownText(), QStringLiteral("Hello shelf\nsecond line\n"));
     EXPECT_EQ(preview.title(), QStringLiteral("note.txt"));
@@ -127,12 +175,15 @@ TEST_F(FileShelfTest, ThePreviewShowsTextImagesAndOtherFiles)
 
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(&preview, &right);
+    preview.waitForReading();
     EXPECT_EQ(preview.content(), FileShelfPreviewWindow::Content::image);
-    EXPECT_TRUE(preview.details().contains(QStringLiteral("1600 × 1200 pixels")));
+    EXPECT_TRUE(preview.details().startsWith(QStringLiteral("JPG image · "))) << preview.details().toStdString();
+    EXPECT_TRUE(preview.details().contains(QStringLiteral("1600 × 1200 px")));
     // Decoded no larger than the window shows it.
     EXPECT_LE(preview.imageSize().width(), FileShelfPreviewWindow::windowWidth);
 
     QApplication::sendEvent(&preview, &right);
+    preview.waitForReading();
     EXPECT_EQ(preview.content(), FileShelfPreviewWindow::Content::other);
     EXPECT_TRUE(preview.details().startsWith(QStringLiteral("Folder")));
     QApplication::sendEvent(&preview, &right); // the last one stays
@@ -141,15 +192,61 @@ TEST_F(FileShelfTest, ThePreviewShowsTextImagesAndOtherFiles)
     QApplication::sendEvent(&preview, &left);
     EXPECT_EQ(preview.currentIndex(), 1);
 
-    // The list changes: the file shown stays shown.
+    // The list changes: the file shown stays shown, and is not read again.
+    preview.waitForReading();
     preview.reloadData({photoPath, folder});
     EXPECT_EQ(preview.currentIndex(), 0);
     EXPECT_EQ(preview.content(), FileShelfPreviewWindow::Content::image);
+    EXPECT_EQ(preview.counter(), QStringLiteral("1 of 2"));
 
     preview.show();
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::sendEvent(&preview, &space);
     EXPECT_FALSE(preview.isVisible());
+    // Hidden, it keeps nothing of what it read.
+    EXPECT_EQ(preview.content(), FileShelfPreviewWindow::Content::none);
+    EXPECT_TRUE(preview.imageSize().isEmpty());
+}
+
+// What a file is, and a picture's size, read in the interface language, as every other view
+// words sizes and pixels.
+TEST_F(FileShelfTest, ThePreviewWordsKindsAndPixelsInTheInterfaceLanguage)
+{
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString png = userFolder() + QStringLiteral("/picture.png");
+    ASSERT_TRUE(picture.save(png));
+    const QStringList others = {userFile(QStringLiteral("note.txt")).toLocalFile(),
+                                userFile(QStringLiteral("report.pdf")).toLocalFile(),
+                                userFile(QStringLiteral("bundle.zip")).toLocalFile()};
+    struct Case {
+        AppLanguage language;
+        QString image, pixels;
+        QStringList kinds; // of the text, the PDF and the ZIP file
+    };
+    const Case cases[] = {
+        {AppLanguage::en, u"PNG image"_s, u"4 × 3 px"_s, {u"Plain text"_s, u"PDF document"_s, u"ZIP archive"_s}},
+        {AppLanguage::de, u"PNG-Bild"_s, u"4 × 3 px"_s, {u"Reiner Text"_s, u"PDF-Dokument"_s, u"ZIP-Archiv"_s}},
+        // Each value filled in keeps its own direction.
+        {AppLanguage::ar, u"صورة \u2068PNG\u2069"_s, u"\u20684\u2069 × \u20683\u2069 بكسل"_s,
+         {u"نص عادي"_s, u"مستند \u2068PDF\u2069"_s, u"أرشيف \u2068ZIP\u2069"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rawValue(c.language).toStdString());
+        const LocalizationManager texts(c.language);
+        FileShelfPreviewWindow preview(false, texts);
+        preview.setItems(QStringList{png} + others, 0);
+        preview.waitForReading();
+        const QStringList details = preview.details().split(QStringLiteral(" · "));
+        ASSERT_GE(details.size(), 3);
+        EXPECT_EQ(details.at(0), c.image);
+        EXPECT_EQ(details.at(2), c.pixels);
+        for (int i = 0; i < others.size(); ++i) {
+            preview.showNext();
+            preview.waitForReading();
+            EXPECT_EQ(preview.details().section(QStringLiteral(" · "), 0, 0), c.kinds.at(i));
+        }
+    }
 }
 
 // In Arabic the preview's header runs from the right, Previous before Next, and the arrow
@@ -200,6 +297,7 @@ TEST_F(FileShelfTest, ThePreviewReadsOnlyTheFirstMebibyteOfALongText)
     const LocalizationManager texts(AppLanguage::en);
     FileShelfPreviewWindow preview(false, texts);
     preview.setItems({path}, 0);
+    preview.waitForReading();
     EXPECT_EQ(preview.content(), FileShelfPreviewWindow::Content::text);
     EXPECT_TRUE(preview.isTextTruncated());
     EXPECT_EQ(preview.shownText().size(), FileShelfPreviewWindow::textLimitBytes - 1);
@@ -231,6 +329,7 @@ TEST_F(FileShelfTest, ThePreviewShowsEveryLineWhateverItsEnding)
         file.write(c.bytes);
         file.close();
         preview.setItems({path}, 0);
+        preview.waitForReading();
         EXPECT_EQ(preview.shownText(), c.shown) << c.bytes.toStdString();
     }
 }

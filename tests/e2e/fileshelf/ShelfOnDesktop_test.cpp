@@ -1,6 +1,7 @@
 // The file shelf as the program runs it, on the test desktop: a coordinator on the real
 // X11 services with the shelf module started, the shared listener watching drags, and
-// other applications (processes of this binary) to drag files from and to.
+// other applications (processes of this binary) to drag files from and to; and the real
+// program with thousands of files on its shelf.
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
@@ -10,7 +11,7 @@
 #include "app/Modules/FileShelf/FileShelfTrayView.hpp"
 #include "app/Modules/FileShelf/FileShelfWindow.hpp"
 #include "app/Modules/FileShelf/ShelfDragSourceView.hpp"
-#include "app/Modules/FileShelf/ShelfItemRow.hpp"
+#include "app/Modules/FileShelf/ShelfItemList.hpp"
 #include "e2e/DesktopTools.hpp"
 #include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
@@ -19,26 +20,32 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
+#include "../QuillmoorProgram.hpp"
 #include "../X11TestClient.hpp"
 
 namespace qm::e2e {
 namespace {
 
 // One xdotool command line run in the background while this process keeps answering
-// the desktop: a drag between windows needs both ends awake. True when it succeeded.
+// the desktop. True when it succeeded.
 bool gesture(const QStringList& arguments)
 {
     QProcess xdotool;
@@ -51,8 +58,8 @@ bool gesture(const QStringList& arguments)
 
 QStringList at(QPoint p) { return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}; }
 
-// Press on `from`, move to `to` in steps, release: a drag as a hand makes it.
-QStringList dragGesture(QPoint from, QPoint to)
+// Press on `from` and move to `to` in steps, the button still held over `to`.
+QStringList dragTo(QPoint from, QPoint to)
 {
     QStringList steps = at(from) + QStringList{"mousedown", "1", "sleep", "0.3"};
     steps += at(from + QPoint(8, 0));
@@ -60,9 +67,12 @@ QStringList dragGesture(QPoint from, QPoint to)
         steps += at(from + (to - from) * i / 10);
         steps += QStringList{"sleep", "0.05"};
     }
-    steps += QStringList{"sleep", "0.4", "mouseup", "1"};
+    steps += QStringList{"sleep", "0.4"};
     return steps;
 }
+
+// Press on `from`, move to `to` in steps, release: a drag as a hand makes it.
+QStringList dragGesture(QPoint from, QPoint to) { return dragTo(from, to) + QStringList{"mouseup", "1"}; }
 
 std::vector<Window> children(Display* display, Window window)
 {
@@ -276,8 +286,10 @@ TEST(FileShelfOnDesktop, StagedFilesAreDraggedOutIntoAnotherApplication)
     };
 
     // One row: its own file.
-    ShelfDragSourceView* row = d.panel().tray()->row(1)->dragSource();
-    ASSERT_TRUE(gesture(dragGesture(row->mapToGlobal(QPoint(40, row->height() / 2)), targetCentre)));
+    ShelfItemList* list = d.panel().tray()->list();
+    const QRect row = list->rowRect(1);
+    ASSERT_TRUE(gesture(dragGesture(list->viewport()->mapToGlobal(QPoint(row.left() + 60, row.center().y())),
+                                    targetCentre)));
     ASSERT_TRUE(waitWithEvents([&] { return !readReceived().isEmpty(); }));
     EXPECT_EQ(readReceived(), QUrl::fromLocalFile(b).toString() + QLatin1Char('\n'));
 
@@ -359,6 +371,77 @@ TEST(FileShelfOnDesktop, AddFilesOpensInFrontOfTheShelfWhichStaysInFrontOfTheOth
     EXPECT_GT(place(shelfWindow), place(*window));
 }
 
+// The longest the event loop went without turning while it ran: a 5 ms timer that is late
+// tells how long the UI thread was held.
+class LongestStall : public QObject {
+public:
+    LongestStall()
+    {
+        clock_.start();
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            longest_ = std::max(longest_, clock_.restart());
+        });
+        timer_.start();
+    }
+    qint64 ms() const { return longest_; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longest_ = 0;
+};
+
+// Thousands of files dropped from another application, then some deleted or renamed
+// under the shelf: the shelf shows every file, the gone ones drop out when it opens again,
+// and the UI thread is never held meanwhile.
+TEST(FileShelfOnDesktop, ThousandsOfDroppedFilesAndOnesGoneFromUnderItNeverHoldTheShelf)
+{
+    constexpr int fileCount = 4000;
+    constexpr qint64 stallBudgetMs = 250; // far above what the shelf takes, far below a widget a file
+    ShelfDesktop d;
+    const QString folder = d.files() + QStringLiteral("/many");
+    QDir().mkpath(folder);
+    QStringList paths;
+    for (int i = 0; i < fileCount; ++i) {
+        paths << folder + QStringLiteral("/photo-%1.txt").arg(i, 5, 10, QLatin1Char('0'));
+        QFile file(paths.back());
+        file.open(QIODevice::WriteOnly);
+    }
+    ASSERT_TRUE(d.openShelf());
+    StartedApplication source(QCoreApplication::applicationFilePath(),
+                              {QStringLiteral("--drag-source"), QStringLiteral("folder"), folder});
+    const auto window = source.waitForWindow(d.x);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitWithEvents([&] { return d.x.isViewable(*window); }));
+    {
+        LongestStall stall;
+        ASSERT_TRUE(gesture(dragGesture(d.x.rootGeometry(*window).center(), d.shelfGeometry().center())));
+        ASSERT_TRUE(waitWithEvents([&] { return d.store().items().size() == fileCount; }));
+        // A key pressed at once is answered at once: the shelf's shortcut closes it.
+        ASSERT_TRUE(xdotool({"key", "ctrl+alt+s"}));
+        EXPECT_TRUE(waitWithEvents([&] { return !d.panel().isVisible(); }, 1000));
+        EXPECT_LT(stall.ms(), stallBudgetMs) << "the drop held the UI thread";
+    }
+    EXPECT_EQ(d.panel().tray()->rowCount(), fileCount);
+
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(QFile::remove(paths.at(i * 7)));
+        ASSERT_TRUE(QFile::rename(paths.at(i * 7 + 3), paths.at(i * 7 + 3) + QStringLiteral(".renamed")));
+    }
+    {
+        LongestStall stall;
+        ASSERT_TRUE(d.openShelf());
+        EXPECT_TRUE(waitWithEvents([&] { return d.store().items().size() == fileCount - 20; }));
+        EXPECT_EQ(d.panel().tray()->rowCount(), fileCount - 20);
+        EXPECT_LT(stall.ms(), stallBudgetMs) << "reopening held the UI thread";
+    }
+    const QList<FileShelfItem>& items = d.store().items();
+    EXPECT_FALSE(std::any_of(items.begin(), items.end(), [](const FileShelfItem& item) {
+        return !QFileInfo::exists(item.path);
+    })) << "every item left is there";
+}
+
 TEST(FileShelfOnDesktop, SpaceOpensThePreviewAndClosesItAgain)
 {
     ShelfDesktop d;
@@ -372,6 +455,142 @@ TEST(FileShelfOnDesktop, SpaceOpensThePreviewAndClosesItAgain)
     EXPECT_TRUE(waitWithEvents([&] { return d.x.focusWindow() == d.panel().panel()->winId(); }));
     ASSERT_TRUE(xdotool({"key", "Escape"}));
     EXPECT_TRUE(waitWithEvents([&] { return !d.panel().panel()->isVisible(); }));
+}
+
+// ---------------------------------------------------------------- the real program
+
+// The real program with thousands of files on its shelf, as a file manager's Select All
+// and drag gives them (a Qt drag source offering file:// URLs): a key pressed at the
+// release of a drop, also of files already staged, is answered at once; the shelf reopens
+// at once; "Drag All" carries every file out; SIGTERM ends the program at once.
+
+// Far above what the bench holds, far below what a widget a file took.
+constexpr int answerMs = 1500;
+const QSize shelfSize{340, 380};
+const QSize paletteSize{620, 420};
+
+// `count` empty files in a fresh folder `name` under `base`.
+QString folderOfFiles(const QString& base, const QString& name, int count)
+{
+    const QString folder = base + QLatin1Char('/') + name;
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/document-%1.txt").arg(i, 5, 10, QLatin1Char('0')));
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    return folder;
+}
+
+int linesIn(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? static_cast<int>(file.readAll().count('\n')) : 0;
+}
+
+class ManyStagedFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        program.emplace(home.path());
+        std::optional<Window> welcome;
+        ASSERT_TRUE(waitFor([&] { return (welcome = program->windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
+        ASSERT_TRUE(closeWindow(x, *welcome));
+        ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_s, ControlMask | Mod1Mask); }, 20000));
+        ASSERT_TRUE(xdotool({"key", "ctrl+alt+s"}));
+        ASSERT_TRUE(waitFor([&] { return (shelf = program->viewableOfSize(x, shelfSize)).has_value(); }))
+            << "the shelf opens";
+    }
+
+    QRect shelfGeometry() const { return x.rootGeometry(*shelf); }
+
+    // Drags the files of the source from its window onto the shelf and releases them there
+    // with Alt+Space pressed at once; the milliseconds from the release until the palette
+    // shows (-1: not within answerMs). The palette is closed again.
+    qint64 dropAndAskForThePalette(const QString& folder)
+    {
+        StartedApplication source(QCoreApplication::applicationFilePath(),
+                                  {QStringLiteral("--drag-source"), QStringLiteral("folder"), folder});
+        const auto window = source.waitForWindow(x);
+        if (!window || !waitFor([&] { return x.isViewable(*window); })) {
+            return -1;
+        }
+        if (!gesture(dragTo(x.rootGeometry(*window).center(), shelfGeometry().center()))) {
+            return -1;
+        }
+        Display* display = x.display();
+        const KeyCode alt = XKeysymToKeycode(display, XK_Alt_L);
+        const KeyCode space = XKeysymToKeycode(display, XK_space);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+        QElapsedTimer clock;
+        clock.start();
+        XTestFakeKeyEvent(display, alt, True, CurrentTime);
+        XTestFakeKeyEvent(display, space, True, CurrentTime);
+        XTestFakeKeyEvent(display, space, False, CurrentTime);
+        XTestFakeKeyEvent(display, alt, False, CurrentTime);
+        XFlush(display);
+        std::optional<Window> palette;
+        if (!waitFor([&] { return (palette = program->viewableOfSize(x, paletteSize)).has_value(); }, answerMs)) {
+            return -1;
+        }
+        const qint64 answered = clock.elapsed();
+        xdotool({"key", "Escape"});
+        return waitFor([&] { return !x.isViewable(*palette); }) ? answered : -1;
+    }
+
+    // Every staged file dragged out with "Drag All" into another application, which tells
+    // how many it got.
+    int draggedOutWithDragAll()
+    {
+        const QString received = home.path() + QStringLiteral("/received-%1.txt").arg(++dragsOut);
+        StartedApplication target(QCoreApplication::applicationFilePath(), {QStringLiteral("--drop-target"), received});
+        const auto window = target.waitForWindow(x);
+        if (!window || !waitFor([&] { return x.isViewable(*window); })) {
+            return -1;
+        }
+        // The handle sits in the footer's trailing corner, 14 points in and 10 up.
+        const QRect at = shelfGeometry();
+        const QPoint handle(at.right() - 60, at.bottom() - 24);
+        if (!gesture(dragGesture(handle, x.rootGeometry(*window).center()))) {
+            return -1;
+        }
+        int lines = 0;
+        waitFor([&] { return (lines = linesIn(received)) > 0; }, 10000);
+        return lines;
+    }
+
+    OtherClient x;
+    QTemporaryDir home;
+    std::optional<Program> program;
+    std::optional<Window> shelf;
+    int dragsOut = 0;
+};
+
+TEST_F(ManyStagedFiles, KeysAreAnsweredAtTheReleaseTheShelfReopensAndSigtermEndsAtOnce)
+{
+    const QString thousands = folderOfFiles(home.path(), QStringLiteral("thousands"), 5000);
+    const QString more = folderOfFiles(home.path(), QStringLiteral("more"), 1000);
+
+    EXPECT_GE(dropAndAskForThePalette(thousands), 0) << "5,000 files onto the empty shelf";
+    EXPECT_GE(dropAndAskForThePalette(more), 0) << "1,000 more onto 5,000";
+    EXPECT_GE(dropAndAskForThePalette(thousands), 0) << "a drop of files all staged already, refused";
+    EXPECT_EQ(draggedOutWithDragAll(), 6000) << "each file staged once";
+
+    ASSERT_TRUE(xdotool({"key", "ctrl+alt+s"}));
+    ASSERT_TRUE(waitFor([&] { return !x.isViewable(*shelf); })) << "the shelf closes";
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(xdotool({"key", "ctrl+alt+s"}));
+    EXPECT_TRUE(waitFor([&] { return x.isViewable(*shelf); }, answerMs))
+        << "the shelf reopens; still closed after " << clock.elapsed() << " ms";
+
+    const qint64 endedMs = program->endAndTime(x, SIGTERM);
+    EXPECT_GE(endedMs, 0) << "SIGTERM ends the program";
+    EXPECT_LT(endedMs, answerMs) << "and at once";
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #pragma once
 
 // The other applications of the file-shelf tests, each this binary started in a process
-// of its own: a drag source ("--drag-source files <paths...>" or "--drag-source png
-// <path>") that starts a drag when pressed, and a drop target ("--drop-target <file>")
-// that writes the URIs dropped on it into the file.
+// of its own: a drag source ("--drag-source files <paths...>", "--drag-source folder
+// <folder>" for every file in the folder, by name, as a file manager's Select All, or
+// "--drag-source png <path>") that starts a drag when pressed, and a drop target
+// ("--drop-target <file>") that writes the URIs dropped on it into the file.
 
 #include <QApplication>
+#include <QDir>
 #include <QDrag>
 #include <QDropEvent>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <QWidget>
+#include <cstdio>
 #include <cstring>
 
 namespace qm::e2e {
@@ -65,10 +68,16 @@ protected:
     }
     void dropEvent(QDropEvent* event) override
     {
-        QFile file(output_);
-        file.open(QIODevice::WriteOnly | QIODevice::Append);
+        // The file is replaced at once, so that a reader never sees a drop half written.
+        QFile earlier(output_);
+        QByteArray all = earlier.open(QIODevice::ReadOnly) ? earlier.readAll() : QByteArray();
         for (const QUrl& url : event->mimeData()->urls()) {
-            file.write(url.toEncoded() + '\n');
+            all += url.toEncoded() + '\n';
+        }
+        QFile next(output_ + QStringLiteral(".next"));
+        if (next.open(QIODevice::WriteOnly | QIODevice::Truncate) && next.write(all) == all.size()) {
+            next.close();
+            ::rename(QFile::encodeName(next.fileName()).constData(), QFile::encodeName(output_).constData());
         }
         event->setDropAction(Qt::CopyAction);
         event->accept();
@@ -87,6 +96,13 @@ inline int runShelfClient(int argc, char** argv)
         QStringList paths;
         for (int i = 3; i < argc; ++i) {
             paths << QString::fromLocal8Bit(argv[i]);
+        }
+        if (std::strcmp(argv[2], "folder") == 0) {
+            const QDir folder(paths.value(0));
+            paths.clear();
+            for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+                paths << folder.filePath(name);
+            }
         }
         window = std::make_unique<DragSourceWindow>(std::strcmp(argv[2], "png") == 0, paths);
         window->setWindowTitle(QStringLiteral("QmDragSource"));

@@ -12,6 +12,7 @@
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
 #include "app/Modules/FileShelf/FileShelfPanelController.hpp"
+#include "app/Modules/FileShelf/FileShelfPreviewWindow.hpp"
 #include "app/Modules/FileShelf/FileShelfStore.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
@@ -620,7 +621,12 @@ const std::vector<Surface>& surfaces()
                              }));
         list.push_back({"fileShelfWithFiles", [](Desk& desk) { aFilledShelf(desk); }});
         list.push_back({"fileShelfPreview",
-                        [](Desk& desk) { aFilledShelf(desk).panelController().triggerQuickLook(std::nullopt); }});
+                        [](Desk& desk) {
+                            FileShelfPanelController& shelf = aFilledShelf(desk).panelController();
+                            shelf.triggerQuickLook(std::nullopt);
+                            // The file is read beside the UI thread.
+                            shelf.preview()->waitForReading();
+                        }});
         list.push_back(permissionExplanation("windowControlExplanation", PermissionKind::accessibility,
                                              PermissionProblem::noWindowManager));
         list.push_back(permissionExplanation("screenReadingExplanation", PermissionKind::screenRecording,
