@@ -3,9 +3,10 @@
 // 8,100 world clocks, the settings file full of applications kept out of the clipboard
 // history) and the quick notes page over seven full pages, offscreen on the in-memory
 // desktop in the settings window: the page chosen until painted, another page chosen
-// after it until painted, Page Down and Tab from row to row until painted, and the memory
-// the page holds over the whole list beyond what it holds over a screenful. Each figure
-// ends as one line: its median against its budget.
+// after it until painted, Page Down and Tab from row to row until painted, an edit of an
+// item far down the list (switched, moved, renamed, deleted, added) and the key after it
+// until painted, and the memory the page holds over the whole list beyond what it holds
+// over a screenful. Each figure ends as one line: its median against its budget.
 
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardSettingsView.hpp"
@@ -15,6 +16,7 @@
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkSettingsView.hpp"
+#include "app/Modules/QuickLink/QuickLinkStore.hpp"
 #include "app/Modules/Snippets/SnippetEditorSheet.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsSettingsView.hpp"
@@ -23,10 +25,12 @@
 #include "app/Modules/Tessel/TesselSettingsView.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietSwitch.hpp"
 #include "app/UI/Settings/ModulePage.hpp"
 #include "app/UI/SettingsWindowView.hpp"
 #include "bench/BenchCoordinator.hpp"
-#include "bench/FullStore.hpp"
+#include "bench/FullStores.hpp"
 #include "bench/HeldMemory.hpp"
 #include "bench/ListItems.hpp"
 #include "bench/PanelBench.hpp"
@@ -34,6 +38,7 @@
 #include "core/Storage/TextLimits.hpp"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
@@ -47,43 +52,14 @@ using namespace qm::bench;
 
 namespace {
 
-constexpr int profileCount = 25'000;
-constexpr int linkCount = 25'000;
+constexpr int profileCount = FullStores::profileCount;
+constexpr int linkCount = FullStores::linkCount;
 
-// The most applications the settings file takes in its list of those kept out.
-QStringList fullestExclusions(const PortableStorage& storage)
-{
-    QStringList apps;
-    const auto most = static_cast<int>(PortableStorage::fileSizeLimit(PortableStorage::appSettingsFilename) / 16);
-    for (int i = 0; i < most; ++i)
-        apps << excludedApp(i);
-    AppSettings settings = storage.loadAppSettings();
-    const int count = fullestCount(most, [&](int n) {
-        settings.clipboardExcludedApps = apps.first(n);
-        return storage.fitsInFile(PortableStorage::appSettingsFilename, settings);
-    });
-    return apps.first(count);
-}
-
-template <typename T> QList<T> numbered(int count, T (*make)(int))
-{
-    QList<T> items;
-    for (int i = 0; i < count; ++i)
-        items << make(i);
-    return items;
-}
-
-// Seven note pages as full as a page may be.
-QList<QuickNotePage> fullNotePages()
-{
-    QList<QuickNotePage> pages = QuickNotePage::defaultPages();
-    const QString text = QStringLiteral("Notes on the week, and a few words more. ")
-                             .repeated(TextLimits::longText / 41 + 1)
-                             .first(TextLimits::longText);
-    for (QuickNotePage& page : pages)
-        page.content = text;
-    return pages;
-}
+// One change of a page's list, made as its controls make it, on the page shown.
+struct Edit {
+    std::string name; // "a snippet switched off"
+    std::function<void(QWidget* view)> make;
+};
 
 // One settings page over its long list.
 struct ListPage {
@@ -93,7 +69,13 @@ struct ListPage {
     bench::ListPanel panel;
     // A control in the page's first row, to go on from with Tab; null for a page without.
     std::function<QAbstractButton*(QWidget* view)> firstRowControl;
+    // Edits that together leave the list as it was: each is timed until the key after it
+    // is answered.
+    std::vector<Edit> edits = {};
 };
+
+// The row edited: far down the list, where only the page's scrolling reaches.
+constexpr int editedRow = 4'321;
 
 class Fixture {
 public:
@@ -144,6 +126,17 @@ private:
                           panelFor(ModuleID::snippets), [](QWidget* view) -> QAbstractButton* {
                               return static_cast<SnippetsSettingsView*>(view)->rowEditButton(0);
                           }};
+        const auto snippetsView = [](QWidget* view) { return static_cast<SnippetsSettingsView*>(view); };
+        snippets.edits = {
+            {"a snippet switched off and on", [=](QWidget* view) { snippetsView(view)->rowSwitch(editedRow)->click(); }},
+            {"a snippet deleted",
+             [=, this](QWidget* view) {
+                 removedSnippet_ = runtime<SnippetsModuleRuntime>(ModuleID::snippets).store().snippets().at(editedRow);
+                 snippetsView(view)->rowDeleteButton(editedRow)->click();
+             }},
+            {"a snippet added",
+             [this](QWidget*) { (void)runtime<SnippetsModuleRuntime>(ModuleID::snippets).store().add(removedSnippet_); }},
+        };
         snippets.panel.file = storage().filePath(PortableStorage::snippetsFilename);
         snippets.panel.fill = [this](bool screenful) {
             (void)storage().saveSnippets(screenful ? snippets_.first(8) : snippets_);
@@ -155,6 +148,22 @@ private:
                        panelFor(ModuleID::quicklink), [](QWidget* view) -> QAbstractButton* {
                            return static_cast<QuickLinkSettingsView*>(view)->rowButton(0, QStringLiteral("pencil"));
                        }};
+        links.edits = {
+            {"a link renamed",
+             [this](QWidget*) {
+                 QuickLinkStore& store = runtime<QuickLinkModuleRuntime>(ModuleID::quicklink).store();
+                 QuickLinkItem renamed = store.items().at(editedRow);
+                 renamed.title = renamed.title.startsWith(u'~') ? renamed.title.mid(1) : u'~' + renamed.title;
+                 (void)store.update(renamed);
+             }},
+            {"a link deleted",
+             [this](QWidget* view) {
+                 removedLink_ = runtime<QuickLinkModuleRuntime>(ModuleID::quicklink).store().items().at(editedRow);
+                 static_cast<QuickLinkSettingsView*>(view)->rowButton(editedRow, QStringLiteral("trash"))->click();
+             }},
+            {"a link added",
+             [this](QWidget*) { (void)runtime<QuickLinkModuleRuntime>(ModuleID::quicklink).store().add(removedLink_); }},
+        };
         links.panel.file = storage().filePath(PortableStorage::quickLinksFilename);
         links.panel.fill = [this](bool screenful) {
             (void)storage().saveQuickLinks(numbered(screenful ? 8 : linkCount, &link));
@@ -167,6 +176,22 @@ private:
                                 return static_cast<WorkspacesSettingsView*>(view)->rowButton(
                                     0, QStringLiteral("slider.horizontal.3"));
                             }};
+        const auto profileButton = [](QWidget* view, int row, const char* symbol) {
+            return static_cast<WorkspacesSettingsView*>(view)->rowButton(row, QString::fromLatin1(symbol));
+        };
+        workspaces.edits = {
+            {"a profile moved down", [=](QWidget* view) { profileButton(view, editedRow, "chevron.down")->click(); }},
+            {"a profile moved up", [=](QWidget* view) { profileButton(view, editedRow + 1, "chevron.up")->click(); }},
+            {"a profile deleted",
+             [=, this](QWidget* view) {
+                 removedProfile_ = runtime<WorkspacesModuleRuntime>(ModuleID::workspaces).profiles().at(editedRow);
+                 profileButton(view, editedRow, "trash")->click();
+             }},
+            {"a profile added",
+             [this](QWidget*) {
+                 (void)runtime<WorkspacesModuleRuntime>(ModuleID::workspaces).upsertProfile(removedProfile_);
+             }},
+        };
         workspaces.panel.file = storage().filePath(PortableStorage::workspacesFilename);
         workspaces.panel.fill = [this](bool screenful) {
             (void)storage().saveWorkspaces(numbered(screenful ? 8 : profileCount, &profile));
@@ -178,6 +203,15 @@ private:
                         panelFor(ModuleID::tessel), [](QWidget* view) -> QAbstractButton* {
                             return static_cast<TesselSettingsView*>(view)->presetApplyButton(0);
                         }};
+        tessel.edits = {
+            {"a preset deleted",
+             [this](QWidget* view) {
+                 removedPreset_ = runtime<TesselModuleRuntime>(ModuleID::tessel).presets().at(editedRow);
+                 static_cast<TesselSettingsView*>(view)->presetDeleteButton(editedRow)->click();
+             }},
+            {"a preset added",
+             [this](QWidget*) { (void)runtime<TesselModuleRuntime>(ModuleID::tessel).addPreset(removedPreset_); }},
+        };
         tessel.panel.file = storage().filePath(PortableStorage::tesselPresetsFilename);
         tessel.panel.fill = [this](bool screenful) {
             (void)storage().saveTesselPresets(screenful ? presets_.first(8) : presets_);
@@ -189,6 +223,19 @@ private:
                         panelFor(ModuleID::utilities), [](QWidget* view) -> QAbstractButton* {
                             return static_cast<MicroUtilitiesSettingsView*>(view)->zoneDeleteButton(0);
                         }};
+        clocks.edits = {
+            {"a clock deleted",
+             [this](QWidget* view) {
+                 removedZone_ = runtime<MicroUtilitiesModuleRuntime>(ModuleID::utilities).store().zones().at(editedRow);
+                 static_cast<MicroUtilitiesSettingsView*>(view)->zoneDeleteButton(editedRow)->click();
+             }},
+            {"a clock added",
+             [this](QWidget*) {
+                 (void)runtime<MicroUtilitiesModuleRuntime>(ModuleID::utilities)
+                     .store()
+                     .addZone(removedZone_.cityName, removedZone_.timeZoneIdentifier);
+             }},
+        };
         clocks.panel.file = storage().filePath(PortableStorage::worldClockZonesFilename);
         clocks.panel.fill = [this](bool screenful) {
             (void)storage().saveWorldClockZones(screenful ? zones_.first(8) : zones_);
@@ -200,6 +247,20 @@ private:
                            panelFor(ModuleID::clipboard), [](QWidget* view) -> QAbstractButton* {
                                return static_cast<ClipboardSettingsView*>(view)->removeButtons().value(0);
                            }};
+        clipboard.edits = {
+            {"an application no longer kept out",
+             [this](QWidget* view) {
+                 auto* page = static_cast<ClipboardSettingsView*>(view);
+                 removedApp_ = page->listedApps().value(0);
+                 page->removeButtons().value(0)->click();
+             }},
+            {"an application kept out",
+             [this](QWidget* view) {
+                 auto* page = static_cast<ClipboardSettingsView*>(view);
+                 page->entryField()->setText(removedApp_);
+                 page->addButton()->click();
+             }},
+        };
         clipboard.panel.file = storage().filePath(PortableStorage::appSettingsFilename);
         clipboard.panel.fill = [this](bool screenful) {
             const QStringList apps = screenful ? exclusions_.first(8) : exclusions_;
@@ -210,32 +271,23 @@ private:
         pages_.push_back(clipboard);
     }
 
+    // What the edits took out, to put back.
+    TextSnippet removedSnippet_;
+    QuickLinkItem removedLink_;
+    WorkspaceProfile removedProfile_;
+    TesselPreset removedPreset_;
+    WorldClockZone removedZone_;
+    QString removedApp_;
     QList<TextSnippet> snippets_;
     QList<TesselPreset> presets_;
     QList<WorldClockZone> zones_;
     QStringList exclusions_;
-    // No network: the rates stay the offline ones.
     bench::BenchCoordinator desk_{[this](const QString& data) {
-        qputenv("QUILLMOOR_RATES_URL", "http://127.0.0.1:9");
-        PortableStorage seed(data);
-        snippets_ =
-            fullestList<TextSnippet>(seed, PortableStorage::snippetsFilename, &snippet, TextSnippet::leastFileBytes);
-        presets_ = fullestList<TesselPreset>(seed, PortableStorage::tesselPresetsFilename, &preset,
-                                             TesselPreset::leastFileBytes);
-        zones_ = fullestList<WorldClockZone>(seed, PortableStorage::worldClockZonesFilename, &zone,
-                                             WorldClockZone::leastFileBytes);
-        exclusions_ = fullestExclusions(seed);
-        const QList<WorkspaceProfile> profiles = numbered(profileCount, &profile);
-        const QList<QuickLinkItem> links = numbered(linkCount, &link);
-        if (!seed.fitsInFile(PortableStorage::workspacesFilename, profiles)
-            || !seed.fitsInFile(PortableStorage::quickLinksFilename, links))
-            qFatal("the profiles or the links do not fit in their files");
-        AppSettings settings = seed.loadAppSettings();
-        settings.clipboardExcludedApps = exclusions_;
-        if (seed.saveSnippets(snippets_) || seed.saveTesselPresets(presets_) || seed.saveWorldClockZones(zones_)
-            || seed.saveWorkspaces(profiles) || seed.saveQuickLinks(links) || seed.saveAppSettings(settings)
-            || seed.saveQuickNotes(fullNotePages()))
-            qFatal("a list file does not take its list");
+        FullStores full = FullStores::fill(data);
+        snippets_ = std::move(full.snippets);
+        presets_ = std::move(full.presets);
+        zones_ = std::move(full.zones);
+        exclusions_ = std::move(full.exclusions);
     }};
     std::unique_ptr<SettingsWindowView> window_;
     std::vector<ListPage> pages_;
@@ -317,6 +369,29 @@ void BM_TabToPainted(benchmark::State& state)
     }
 }
 
+// An edit as the page's controls make it, then a key: answered once the edit is shown and
+// the page repainted, the list's save left to the file's writer.
+void BM_EditThenKeyToPainted(benchmark::State& state)
+{
+    Fixture& fixture = Fixture::shared();
+    const ListPage& page = pageOf(state);
+    QScrollBar* bar = fixture.window().detail()->verticalScrollBar();
+    for (auto _ : state) {
+        page.panel.open();
+        for (int round = 0; round < 6; ++round) {
+            for (const Edit& edit : page.edits) {
+                record(page.name + ": " + edit.name + ", then a key, to painted, " + page.items, keyBudgetMs, [&] {
+                    edit.make(fixture.moduleView());
+                    bench::pressKey(fixture.window().detail(),
+                                    bar->value() == bar->maximum() ? Qt::Key_Up : Qt::Key_Down);
+                    page.panel.paint();
+                });
+            }
+        }
+        page.panel.close();
+    }
+}
+
 void BM_PageMemory(benchmark::State& state)
 {
     const ListPage& page = pageOf(state);
@@ -331,6 +406,7 @@ BENCHMARK(BM_NotesPageOpenToPainted)->Iterations(1)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_PageLeftToPainted)->DenseRange(0, lastPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageDownToPainted)->DenseRange(0, lastPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabToPainted)->DenseRange(0, lastPage)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditThenKeyToPainted)->DenseRange(0, lastPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageMemory)->DenseRange(0, lastPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

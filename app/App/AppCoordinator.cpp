@@ -138,6 +138,8 @@ AppCoordinator::~AppCoordinator()
 {
     // Runtimes use the services while they go: they go first.
     runtimes_.clear();
+    // The observer hears of saves on the writing thread: none may come after it goes.
+    storage_->flushSaves();
     storage_->setSaveObserver({});
     storage_->setProblemObserver({});
     platform_.preferences->setProblemObserver({});
@@ -406,6 +408,10 @@ void AppCoordinator::shutdownAllModules()
     }
     hotkeyManager_->unregisterAll();
     permissionManager_->stopAllPolling();
+    // What the modules handed to the files' writer, their last edits included, is on disk
+    // before the program ends, and so is a backup being exported (none is left half made).
+    storage_->flushSaves();
+    backupWorker_.waitForDone();
 }
 
 // ---------------------------------------------------------------- actions
@@ -461,7 +467,7 @@ void AppCoordinator::setLanguage(AppLanguage language)
 
 void AppCoordinator::reloadCachedSettings() { setCachedSettings(storage_->loadAppSettings()); }
 
-bool AppCoordinator::writeSettings(const std::function<void(AppSettings&)>& change)
+AppSettings AppCoordinator::changedSettings(const std::function<void(AppSettings&)>& change) const
 {
     // After a failed save the file is behind what is in effect: build on the latter.
     AppSettings settings = saveFailureShown_ ? cachedSettings_ : storage_->loadAppSettings();
@@ -469,7 +475,20 @@ bool AppCoordinator::writeSettings(const std::function<void(AppSettings&)>& chan
         settings.enabledModules = moduleRegistry_->enabledModules();
     change(settings);
     settings.updatedAt = IsoDate::nowUtc();
+    return settings;
+}
+
+void AppCoordinator::writeSettings(const std::function<void(AppSettings&)>& change)
+{
+    AppSettings settings = changedSettings(change);
     // The record stays in effect for this run either way; a failure is shown by noteSave.
+    storage_->saveAppSettingsLater(settings);
+    setCachedSettings(std::move(settings));
+}
+
+bool AppCoordinator::writeSettingsNow(const std::function<void(AppSettings&)>& change)
+{
+    AppSettings settings = changedSettings(change);
     const bool saved = !storage_->saveAppSettings(settings);
     setCachedSettings(std::move(settings));
     return saved;
@@ -516,7 +535,7 @@ QString AppCoordinator::backupsFolder() const { return QDir(storage_->baseURL())
 
 void AppCoordinator::exportBackupViaPanel(QWidget* owner)
 {
-    if (isImportingBackup_)
+    if (isImportingBackup_ || isExportingBackup_)
         return;
     SaveFileRequest request;
     request.owner = owner;
@@ -527,16 +546,33 @@ void AppCoordinator::exportBackupViaPanel(QWidget* owner)
     const auto location = fileDialogs_->chooseSaveLocation(request);
     if (!location)
         return;
-    const auto result = storage_->exportBackup(*location);
-    if (const auto* error = std::get_if<StorageError>(&result))
-        setBackupStatus(error->description, true);
-    else
-        setBackupStatus(QStringLiteral("ui.backup.export_success"), false);
+    setExportingBackup(true);
+    // Every file at its limit is a backup of nearly a hundred megabytes, seconds of work:
+    // never on the UI thread. The store gives what a save waiting to be written holds.
+    QPointer<AppCoordinator> self(this);
+    PortableStorage* storage = storage_.get();
+    backupWorker_.start([self, storage, path = *location] {
+        auto written = std::make_shared<StorageResult<QString>>(storage->exportBackup(path));
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, written] {
+                // What gathering and writing it took goes back to the system.
+                FreedMemory::returnSoon();
+                if (!self)
+                    return;
+                if (const auto* error = std::get_if<StorageError>(written.get()))
+                    self->setBackupStatus(error->description, true);
+                else
+                    self->setBackupStatus(QStringLiteral("ui.backup.export_success"), false);
+                self->setExportingBackup(false);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void AppCoordinator::importBackupViaPanel(QWidget* owner)
 {
-    if (isImportingBackup_)
+    if (isImportingBackup_ || isExportingBackup_)
         return;
     OpenFileRequest request;
     request.owner = owner;
@@ -552,7 +588,7 @@ void AppCoordinator::importBackupViaPanel(QWidget* owner)
     QPointer<AppCoordinator> self(this);
     // The store outlives the pool, which waits for this read when the coordinator goes.
     const PortableStorage* storage = storage_.get();
-    importReader_.start([self, storage, path = *location] {
+    backupWorker_.start([self, storage, path = *location] {
         auto prepared =
             std::make_shared<StorageResult<PortableStorage::PreparedImport>>(storage->prepareImport(path));
         QMetaObject::invokeMethod(
@@ -682,6 +718,14 @@ void AppCoordinator::setImportingBackup(bool importing)
     if (isImportingBackup_ != importing) {
         isImportingBackup_ = importing;
         emit isImportingBackupChanged(importing);
+    }
+}
+
+void AppCoordinator::setExportingBackup(bool exporting)
+{
+    if (isExportingBackup_ != exporting) {
+        isExportingBackup_ = exporting;
+        emit isExportingBackupChanged(exporting);
     }
 }
 

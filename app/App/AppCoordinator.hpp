@@ -138,7 +138,8 @@ public:
     void setLanguage(AppLanguage language);
     void reloadCachedSettings();
     void setLaunchAtLogin(bool enabled);
-    // The dialogs belong to `owner` (the window asking).
+    // The dialogs belong to `owner` (the window asking). The backup is gathered and written
+    // beside the UI thread (`isExportingBackup` meanwhile); the status line says how it went.
     void exportBackupViaPanel(QWidget* owner = nullptr);
     // The backup is read and checked beside the UI thread (`isImportingBackup` meanwhile),
     // then put in place and applied on it; the status line says how it went.
@@ -149,7 +150,8 @@ public:
     void updateModuleHotkey(ModuleID id, const std::optional<HotkeyDescriptor>& descriptor);
     // The module's name as the user reads it ("Quick Notes").
     QString moduleTitle(ModuleID id) const;
-    bool writeSettings(const std::function<void(AppSettings&)>& change) override;
+    void writeSettings(const std::function<void(AppSettings&)>& change) override;
+    bool writeSettingsNow(const std::function<void(AppSettings&)>& change) override;
 
     // --- observable state
     bool isShowingOnboarding() const { return isShowingOnboarding_; }
@@ -164,6 +166,7 @@ public:
     std::optional<QString> backupStatusMessage() const;
     bool backupStatusIsError() const { return backupStatusIsError_; }
     bool isImportingBackup() const { return isImportingBackup_; }
+    bool isExportingBackup() const { return isExportingBackup_; }
     bool launchAtLogin() const { return launchAtLogin_; }
     // Why the last change of launch at login did not take; absent after a success.
     const std::optional<QString>& launchAtLoginError() const { return launchAtLoginError_; }
@@ -172,11 +175,11 @@ public:
 signals:
     void runtimesChanged(); // every write
     void isShowingOnboardingChanged(bool showing);
-    void isShowingCommandPaletteChanged(bool showing);
     void selectedSettingsDestinationChanged();
     void backupStatusMessageChanged();
     void backupStatusIsErrorChanged(bool isError);
     void isImportingBackupChanged(bool importing);
+    void isExportingBackupChanged(bool exporting);
     void launchAtLoginChanged(bool enabled);
     void launchAtLoginErrorChanged();
 
@@ -210,11 +213,14 @@ private:
     // `textOrKey`: an error's text, or the key of a success's text.
     void setBackupStatus(std::optional<QString> textOrKey, bool isError);
     void setImportingBackup(bool importing);
+    void setExportingBackup(bool exporting);
     StorageResult<QuillmoorBackup> applyPreparedImport(StorageResult<PortableStorage::PreparedImport> prepared);
     void setLaunchAtLoginState(bool enabled, std::optional<QString> error);
     void setCachedSettings(AppSettings settings);
     // One warning per burst of failed saves; a save that works ends the burst.
     void noteSave(const std::optional<StorageError>& error);
+    // The settings record as the file (or a save waiting) holds it, changed and stamped.
+    AppSettings changedSettings(const std::function<void(AppSettings&)>& change) const;
     void storageProblemToastChanged();
     void showNextStorageProblem();
     // Applies the autostart entry and reads its real state back.
@@ -260,8 +266,10 @@ private:
     int hotkeyReportDepth_ = 0;
     std::vector<std::pair<ModuleID, QString>> hotkeyReport_;
     bool isImportingBackup_ = false;
-    // Last, so that it is gone (waiting for a read under way) before anything else is.
-    QThreadPool importReader_;
+    bool isExportingBackup_ = false;
+    // Where a backup is read or written, one at a time. Last, so that it is gone (waiting
+    // for the one under way) before anything else is.
+    QThreadPool backupWorker_;
 };
 
 } // namespace qm

@@ -2,6 +2,7 @@
 
 #include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/App/UsableOverModalDialog.hpp"
+#include "platform/FreedMemory.hpp"
 #include "platform/PanelWindowing.hpp"
 
 #include <QApplication>
@@ -275,10 +276,7 @@ void FloatingPanelController::dismiss()
         setDismissing(false);
         panel_->hide();
         windowing_.windowHidden();
-        if (onDismiss) {
-            onDismiss();
-        }
-        emit dismissed();
+        endDismissal();
         return;
     }
     setDismissing(true);
@@ -310,10 +308,20 @@ void FloatingPanelController::finishDismissal(std::uint64_t generation)
     panel_->hide();
     windowing_.windowHidden();
     panel_->setWindowOpacity(1.0);
+    endDismissal();
+}
+
+void FloatingPanelController::endDismissal()
+{
+    QPointer<FloatingPanelController> self(this);
     if (onDismiss) {
         onDismiss();
     }
     emit dismissed();
+    if (self && releasesContentWhenDismissed && panel_ && !panel_->isVisible()) {
+        setContent(nullptr);
+        FreedMemory::returnSoon();
+    }
 }
 
 void FloatingPanelController::installMonitors()

@@ -64,6 +64,10 @@ public:
     // Whether its own hot keys, held down, act again at each of the keyboard's repeats (the
     // switcher's stepping); otherwise a held key acts once, as a toggle must.
     bool ownHotkeysRepeat = false;
+    // For an owner that makes fresh content at every opening: the content goes once a
+    // dismissal is complete (after onDismiss and dismissed), and what it held goes back to
+    // the system a moment later, rather than staying until the next opening.
+    bool releasesContentWhenDismissed = false;
 
     const FloatingPanelConfiguration& configuration() const { return configuration_; }
     // Absent until the first show (or prepare), then never replaced.
@@ -103,6 +107,8 @@ private:
     void outsidePress();
     void clampPanelToConnectedScreensIfVisible();
     void finishDismissal(std::uint64_t generation);
+    // What every completed dismissal ends with: the owner told, then the content let go if asked.
+    void endDismissal();
     // The window system learns of every fade-out, so that the screen is read without it.
     void setDismissing(bool dismissing);
     bool panelOnScreen() const;

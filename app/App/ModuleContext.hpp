@@ -68,10 +68,13 @@ public:
 
     // --- the settings record
     virtual const AppSettings& cachedSettings() const = 0;
-    // Loads the settings file, lets `change` edit it, stamps and saves it, then caches the
-    // record. A failed save keeps the change in memory for this run and tells the user;
-    // false then.
-    virtual bool writeSettings(const std::function<void(AppSettings&)>& change) = 0;
+    // Loads the settings record, lets `change` edit it, stamps it, caches it and hands it to
+    // the file's writer (written beside the UI thread). A failed save keeps the change in
+    // effect, is tried again and tells the user.
+    virtual void writeSettings(const std::function<void(AppSettings&)>& change) = 0;
+    // The same, written before it returns: for what may forget something else only once the
+    // file holds it (an old preference folded in at start). False when the save failed.
+    virtual bool writeSettingsNow(const std::function<void(AppSettings&)>& change) = 0;
     // The module's stored shortcut text (also an empty one), else its catalogue default.
     virtual QString hotkeyDisplay(ModuleID id) const = 0;
 
@@ -94,6 +97,8 @@ signals:
     void systemDidWake();
     // The history database became available after start-up.
     void clipboardDBAttached();
+    // The palette opened or closed: what a module made for its search goes once it closes.
+    void isShowingCommandPaletteChanged(bool showing);
 };
 
 } // namespace qm

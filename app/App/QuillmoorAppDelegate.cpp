@@ -148,6 +148,8 @@ void QuillmoorAppDelegate::setupCommandPalettePanel()
         if (self)
             self->coordinator_.setShowingCommandPalette(false);
     };
+    // A fresh view opens next time: the rows and answers of this one go as it closes.
+    commandPalettePanel_->releasesContentWhenDismissed = true;
 }
 
 void QuillmoorAppDelegate::wireCoordinatorCallbacks()

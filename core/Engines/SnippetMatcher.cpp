@@ -156,11 +156,11 @@ QString SnippetMatcher::bufferSnapshot() const
 
 void SnippetMatcher::setSnippets(QList<TextSnippet> snippets)
 {
-    GraphemeScanner scanner;
-    SnippetTriggerIndex index(snippets, scanner);
+    std::lock_guard building(m_buildLock);
+    m_spare.rebuild(snippets, m_buildScanner);
     std::lock_guard guard(m_lock);
     m_snippets.swap(snippets);
-    m_index = std::move(index);
+    std::swap(m_index, m_spare);
 }
 
 const std::u16string& SnippetMatcher::fromNewest(int back) const

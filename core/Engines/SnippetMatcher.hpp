@@ -55,7 +55,9 @@ public:
     QString bufferSnapshot() const;
 
     // Only enabled snippets with a non-empty trigger take part; among triggers that end
-    // the buffer the longest wins, equally long ones in list order.
+    // the buffer the longest wins, equally long ones in list order. Indexed in the memory
+    // of the index it replaced the time before, one list at a time; keys recorded and
+    // matched meanwhile, from any thread, use the list before.
     void setSnippets(QList<TextSnippet> snippets);
     // The snippet whose trigger ends what was typed, at a word boundary. Never changes
     // the buffer.
@@ -95,6 +97,10 @@ private:
     GraphemeScanner m_scanner;
     QList<TextSnippet> m_snippets;
     SnippetTriggerIndex m_index;
+    // The index before the current one, rebuilt by the next setSnippets under its own lock.
+    std::mutex m_buildLock;
+    GraphemeScanner m_buildScanner;
+    SnippetTriggerIndex m_spare;
     mutable std::vector<Step> m_path; // scratch for match(), sized to the capacity
 };
 

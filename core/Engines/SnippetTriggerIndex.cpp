@@ -8,53 +8,61 @@
 #include <cstring>
 
 namespace qm {
-namespace {
-
-struct Character {
-    std::uint32_t offset; // into the label pool
-    std::uint32_t length;
-};
-
-} // namespace
 
 SnippetTriggerIndex::SnippetTriggerIndex() : m_edges(1), m_nodeSnippet(1, none) { }
 
 SnippetTriggerIndex::SnippetTriggerIndex(const QList<TextSnippet>& snippets, GraphemeScanner& scanner)
-    : m_nodeSnippet(1, none)
 {
-    m_lengths.resize(snippets.size());
-    std::vector<std::vector<Character>> triggers(snippets.size());
-    std::size_t characterCount = 0;
+    rebuild(snippets, scanner);
+}
+
+void SnippetTriggerIndex::rebuild(const QList<TextSnippet>& snippets, GraphemeScanner& scanner)
+{
+    // Set again at every change of a list of tens of thousands: no text made for a trigger
+    // already in form C (nearly every one), and every vector cleared, not given back.
+    m_labels.clear();
+    m_nodeSnippet.assign(1, none);
+    m_lengths.assign(static_cast<std::size_t>(snippets.size()), TriggerLength{});
+    m_maximumDepth = 0;
+    m_characters.clear();
+    m_triggers.assign(static_cast<std::size_t>(snippets.size()), {0, 0});
 
     for (qsizetype i = 0; i < snippets.size(); ++i) {
         const TextSnippet& snippet = snippets[i];
         if (!snippet.isEnabled || snippet.trigger.isEmpty())
             continue;
         m_lengths[i] = {static_cast<int>(scanner.count(snippet.trigger)), static_cast<int>(snippet.trigger.size())};
-        const QString form = nfc::normalized(snippet.trigger);
         const auto base = static_cast<std::uint32_t>(m_labels.size());
-        m_labels.append(reinterpret_cast<const char16_t*>(form.utf16()), static_cast<std::size_t>(form.size()));
-        const QStringView formView(form);
+        if (nfc::isNormalized(snippet.trigger)) {
+            m_labels.append(reinterpret_cast<const char16_t*>(snippet.trigger.utf16()),
+                            static_cast<std::size_t>(snippet.trigger.size()));
+        } else {
+            const QString form = nfc::normalized(snippet.trigger);
+            m_labels.append(reinterpret_cast<const char16_t*>(form.utf16()), static_cast<std::size_t>(form.size()));
+        }
+        const QStringView formView(m_labels.data() + base, static_cast<qsizetype>(m_labels.size() - base));
+        const auto first = static_cast<std::uint32_t>(m_characters.size());
         scanner.forEach(formView, [&](QStringView character) {
             const auto offset = base + static_cast<std::uint32_t>(character.utf16() - formView.utf16());
-            triggers[i].push_back({offset, static_cast<std::uint32_t>(character.size())});
+            m_characters.push_back({offset, static_cast<std::uint32_t>(character.size())});
         });
-        characterCount += triggers[i].size();
-        m_maximumDepth = std::max(m_maximumDepth, static_cast<int>(triggers[i].size()));
+        m_triggers[i] = {first, static_cast<std::uint32_t>(m_characters.size()) - first};
+        m_maximumDepth = std::max(m_maximumDepth, static_cast<int>(m_triggers[i].second));
     }
 
-    // At most one edge per trigger character; keep the table at most half full.
-    m_edges.resize(std::bit_ceil(std::max<std::size_t>(8, characterCount * 2)));
+    // At most one edge per trigger character; keep the table at most three quarters full.
+    m_edges.assign(std::bit_ceil(std::max<std::size_t>(8, m_characters.size() * 4 / 3 + 1)), Edge{});
 
     for (qsizetype i = 0; i < snippets.size(); ++i) {
-        if (triggers[i].empty())
+        const auto [first, count] = m_triggers[i];
+        if (count == 0)
             continue;
         std::uint32_t node = root;
-        for (auto it = triggers[i].rbegin(); it != triggers[i].rend(); ++it) {
-            const QStringView character(m_labels.data() + it->offset, it->length);
+        for (std::uint32_t k = first + count; k-- > first;) {
+            const QStringView character(m_labels.data() + m_characters[k].offset, m_characters[k].length);
             std::uint32_t next = child(node, character);
             if (next == none)
-                next = insertChild(node, character, it->offset);
+                next = insertChild(node, character, m_characters[k].offset);
             node = next;
         }
         if (m_nodeSnippet[node] == none)

@@ -29,6 +29,10 @@ public:
     SnippetTriggerIndex();
     // Snippets are referred to by their position in `snippets`.
     SnippetTriggerIndex(const QList<TextSnippet>& snippets, GraphemeScanner& scanner);
+    // The index of another list, in the memory this one holds: a list of fifty thousand
+    // takes megabytes, which an index made afresh at every change would take from the
+    // system again, page by page.
+    void rebuild(const QList<TextSnippet>& snippets, GraphemeScanner& scanner);
 
     // The node reached from `node` by one character (already in form C), or none.
     std::uint32_t child(std::uint32_t node, QStringView character) const;
@@ -51,11 +55,20 @@ private:
     static std::uint32_t hashOf(std::uint32_t parent, QStringView character);
     std::uint32_t insertChild(std::uint32_t node, QStringView character, std::uint32_t labelOffset);
 
+    struct Character {
+        std::uint32_t offset; // into the label pool
+        std::uint32_t length;
+    };
+
     std::u16string m_labels;   // every trigger in form C, back to back
     std::vector<Edge> m_edges; // open addressing, size a power of two
     std::vector<std::uint32_t> m_nodeSnippet;
     std::vector<TriggerLength> m_lengths; // per snippet position
     int m_maximumDepth = 0;
+    // Scratch of a rebuild, kept for the next: every trigger's characters, and where each
+    // snippet's start and how many there are.
+    std::vector<Character> m_characters;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_triggers;
 };
 
 } // namespace qm

@@ -74,13 +74,15 @@ void LocalizationManager::setLanguage(AppLanguage language, bool persist)
     setCurrentLanguage(language);
     if (!persist || !m_storage)
         return;
-    // Load and save lock the store separately; the whole record goes back, so fields
-    // other than the language keep what the file held.
+    // The whole record goes back, so fields other than the language keep what the file
+    // (or a save still waiting to be written) held.
     AppSettings settings = m_storage->loadAppSettings();
     settings.language = language;
     settings.updatedAt = IsoDate::nowUtc();
-    if (const auto error = m_storage->saveAppSettings(settings))
-        qCWarning(lcLocalization) << "language choice not saved:" << error->description;
+    m_storage->saveAppSettingsLater(std::move(settings), [](const std::optional<StorageError>& error) {
+        if (error)
+            qCWarning(lcLocalization) << "language choice not saved:" << error->description;
+    });
 }
 
 QString LocalizationManager::string(const QString& key) const

@@ -87,13 +87,16 @@ void ModuleRegistry::reload() { setEnabledModules(storage_.loadAppSettings().ena
 
 void ModuleRegistry::save()
 {
-    // Load afresh so fields written meanwhile by other writers are carried over.
+    // Load afresh so fields written meanwhile by other writers are carried over (a save
+    // still waiting to be written included).
     AppSettings settings = storage_.loadAppSettings();
     settings.enabledModules = availableOf(enabledModules_);
     settings.updatedAt = IsoDate::nowUtc();
     // The change stays in memory even when the file cannot be written.
-    if (auto failure = storage_.saveAppSettings(settings))
-        qCWarning(lcRegistry) << "Enabled modules not saved:" << failure->description;
+    storage_.saveAppSettingsLater(std::move(settings), [](const std::optional<StorageError>& failure) {
+        if (failure)
+            qCWarning(lcRegistry) << "Enabled modules not saved:" << failure->description;
+    });
 }
 
 } // namespace qm

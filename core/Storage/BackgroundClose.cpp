@@ -69,6 +69,11 @@ void BackgroundClose::waitForDone()
     Closer& c = closer();
     std::unique_lock lock(c.mutex);
     c.idle.wait(lock, [&] { return !c.running; });
+    // Reaped too: a process forked now must not find a thread of ours it does not have (a
+    // thread of its own may be given the stack of that one, and joining it would be joining
+    // itself).
+    if (c.worker.joinable())
+        c.worker.join();
 }
 
 } // namespace qm

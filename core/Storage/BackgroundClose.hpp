@@ -10,7 +10,7 @@ namespace qm {
 class BackgroundClose {
 public:
     static void close(FileDescriptor fd);
-    // Returns once every descriptor handed over before is closed.
+    // Returns once every descriptor handed over before is closed and the thread is gone.
     static void waitForDone();
 };
 

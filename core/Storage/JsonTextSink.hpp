@@ -30,6 +30,7 @@ public:
 
     // The text written so far.
     QByteArray text() const { return QByteArray::fromStdString(out_); }
+    qsizetype size() const { return static_cast<qsizetype>(out_.size()); }
 
 private:
     // Before a value: the comma and line of an array element.

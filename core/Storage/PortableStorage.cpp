@@ -395,6 +395,8 @@ auto PortableStorage::loadDocument(const QString& filename, Decode decode, std::
 
 template <class T> std::optional<T> PortableStorage::loadSingle(const QString& filename) const
 {
+    if (std::optional<T> kept = unwritten<T>(filename))
+        return kept;
     return loadDocument(filename, [](const JsonValue& document) { return T::fromJson(document); });
 }
 
@@ -402,6 +404,12 @@ template <class T>
 std::optional<QList<T>> PortableStorage::loadList(const QString& filename, std::optional<FileStamp>* seen,
                                                   bool* unchanged) const
 {
+    // What waits to be written is newer than the file.
+    if (std::optional<QList<T>> kept = unwritten<QList<T>>(filename)) {
+        if (seen)
+            seen->reset();
+        return kept;
+    }
     return loadDocument(
         filename, [](const JsonValue& document) { return VersionedPayload<T>::fromJson(document).items; }, seen,
         unchanged);
@@ -418,7 +426,7 @@ std::optional<QList<T>> PortableStorage::loadListIfChanged(const QString& filena
     return items ? std::move(items) : std::optional(fallback());
 }
 
-template <class T> std::optional<StorageError> PortableStorage::saveSingle(const QString& filename, const T& record)
+template <class T> std::optional<StorageError> PortableStorage::writeContent(const QString& filename, const T& record)
 {
     auto bytes = encodeFile(fileSizeLimit(filename), [&] { return singleDocument(record); });
     if (auto* failure = std::get_if<EncodeFailure>(&bytes))
@@ -428,7 +436,8 @@ template <class T> std::optional<StorageError> PortableStorage::saveSingle(const
     return observed(filename, writeFile(filename, std::get<QByteArray>(bytes)));
 }
 
-template <class T> std::optional<StorageError> PortableStorage::saveList(const QString& filename, const QList<T>& items)
+template <class T>
+std::optional<StorageError> PortableStorage::writeContent(const QString& filename, const QList<T>& items)
 {
     // Written straight into the text: no tree of a thousand records is built and torn down.
     const VersionedPayload<T> payload{1, IsoDate::nowUtc(), items};
@@ -439,6 +448,63 @@ template <class T> std::optional<StorageError> PortableStorage::saveList(const Q
                                                std::nullopt});
     return observed(filename, writeFile(filename, std::get<QByteArray>(bytes)));
 }
+
+template <class Content>
+std::optional<StorageError> PortableStorage::saveNow(const QString& filename, const Content& content)
+{
+    const std::uint64_t version = keepUnwritten(filename, {});
+    std::optional<StorageError> result;
+    writer_.writeNow(filename, [&] {
+        result = writeContent(filename, content);
+        return true;
+    });
+    // The file holds this content now, or its caller keeps it: what waited was older.
+    forgetUnwritten(filename, version, true);
+    return result;
+}
+
+template <class Content> void PortableStorage::saveLater(const QString& filename, Content content, Written written)
+{
+    const std::uint64_t version = keepUnwritten(filename, content);
+    writer_.submit(filename, [this, filename, content = std::move(content), version, written = std::move(written)] {
+        const std::optional<StorageError> error = writeContent(filename, content);
+        if (!error)
+            forgetUnwritten(filename, version, false);
+        if (written)
+            written(error);
+        // Only what the disk refused may be written later: an encoding fails alike every time.
+        return !error
+            || (error->kind != StorageError::Kind::write && error->kind != StorageError::Kind::folderCreation);
+    });
+}
+
+template <class Content> std::optional<Content> PortableStorage::unwritten(const QString& filename) const
+{
+    std::lock_guard guard(unwrittenLock_);
+    const auto found = unwritten_.find(filename);
+    if (found == unwritten_.end() || !found->second.first.has_value())
+        return std::nullopt;
+    return std::any_cast<const Content&>(found->second.first);
+}
+
+std::uint64_t PortableStorage::keepUnwritten(const QString& filename, std::any content)
+{
+    std::lock_guard guard(unwrittenLock_);
+    const std::uint64_t version = ++versions_;
+    if (content.has_value())
+        unwritten_[filename] = {std::move(content), version};
+    return version;
+}
+
+void PortableStorage::forgetUnwritten(const QString& filename, std::uint64_t version, bool older)
+{
+    std::lock_guard guard(unwrittenLock_);
+    const auto found = unwritten_.find(filename);
+    if (found != unwritten_.end() && (older ? found->second.second < version : found->second.second == version))
+        unwritten_.erase(found);
+}
+
+void PortableStorage::flushSaves() { writer_.flush(); }
 
 template <class Content> bool PortableStorage::fitsInFile(const QString& filename, const Content& content) const
 {
@@ -473,10 +539,14 @@ void PortableStorage::setSaveObserver(SaveObserver observer) { saveObserver_ = s
 
 std::optional<StorageError> PortableStorage::writeFile(const QString& filename, const QByteArray& bytes)
 {
-    std::lock_guard guard(lock_);
-    prepareLocked();
-    if (auto failure = PrivateFiles::ensureFolder(baseURL_))
-        return folderError(*failure);
+    {
+        std::lock_guard guard(lock_);
+        prepareLocked();
+        if (auto failure = PrivateFiles::ensureFolder(baseURL_))
+            return folderError(*failure);
+    }
+    // Outside the store's lock: a load of another file never waits for this one's disk.
+    std::shared_lock replacing(replacing_);
     // The system's reason ("Permission denied") ends no sentence: this one does, as the
     // toast that shows it goes on with another.
     if (auto failure = AtomicFile::write(filePath(filename), bytes))
@@ -504,7 +574,14 @@ AppSettings PortableStorage::loadAppSettings() const
 
 std::optional<StorageError> PortableStorage::saveAppSettings(const AppSettings& settings)
 {
-    return saveSingle(appSettingsFilename, settings);
+    return saveNow(appSettingsFilename, settings);
+}
+
+void PortableStorage::saveAppSettingsLater(AppSettings settings, Written written)
+{
+    // As the file will hold it.
+    settings.schemaVersion = 1;
+    saveLater(appSettingsFilename, std::move(settings), std::move(written));
 }
 
 OneThingState PortableStorage::loadOneThing() const
@@ -516,7 +593,14 @@ OneThingState PortableStorage::loadOneThing() const
 
 std::optional<StorageError> PortableStorage::saveOneThing(const OneThingState& state)
 {
-    return saveSingle(oneThingFilename, state);
+    return saveNow(oneThingFilename, state);
+}
+
+void PortableStorage::saveOneThingLater(OneThingState state, Written written)
+{
+    // As the file will hold it.
+    state.schemaVersion = 1;
+    saveLater(oneThingFilename, std::move(state), std::move(written));
 }
 
 CurrencyCache PortableStorage::loadCurrencyCache() const
@@ -528,7 +612,14 @@ CurrencyCache PortableStorage::loadCurrencyCache() const
 
 std::optional<StorageError> PortableStorage::saveCurrencyCache(const CurrencyCache& cache)
 {
-    return saveSingle(currencyCacheFilename, cache);
+    return saveNow(currencyCacheFilename, cache);
+}
+
+void PortableStorage::saveCurrencyCacheLater(CurrencyCache cache, Written written)
+{
+    // As the file will hold it.
+    cache.schemaVersion = 1;
+    saveLater(currencyCacheFilename, std::move(cache), std::move(written));
 }
 
 QList<TesselPreset> PortableStorage::loadTesselPresets() const
@@ -543,7 +634,12 @@ std::optional<QList<TesselPreset>> PortableStorage::loadTesselPresetsIfChanged(s
 
 std::optional<StorageError> PortableStorage::saveTesselPresets(const QList<TesselPreset>& presets)
 {
-    return saveList(tesselPresetsFilename, presets);
+    return saveNow(tesselPresetsFilename, presets);
+}
+
+void PortableStorage::saveTesselPresetsLater(QList<TesselPreset> presets, Written written)
+{
+    saveLater(tesselPresetsFilename, std::move(presets), std::move(written));
 }
 
 QList<QuickLinkItem> PortableStorage::loadQuickLinks() const
@@ -558,7 +654,12 @@ std::optional<QList<QuickLinkItem>> PortableStorage::loadQuickLinksIfChanged(std
 
 std::optional<StorageError> PortableStorage::saveQuickLinks(const QList<QuickLinkItem>& items)
 {
-    return saveList(quickLinksFilename, items);
+    return saveNow(quickLinksFilename, items);
+}
+
+void PortableStorage::saveQuickLinksLater(QList<QuickLinkItem> items, Written written)
+{
+    saveLater(quickLinksFilename, std::move(items), std::move(written));
 }
 
 QList<TextSnippet> PortableStorage::loadSnippets() const
@@ -573,7 +674,12 @@ std::optional<QList<TextSnippet>> PortableStorage::loadSnippetsIfChanged(std::op
 
 std::optional<StorageError> PortableStorage::saveSnippets(const QList<TextSnippet>& snippets)
 {
-    return saveList(snippetsFilename, snippets);
+    return saveNow(snippetsFilename, snippets);
+}
+
+void PortableStorage::saveSnippetsLater(QList<TextSnippet> snippets, Written written)
+{
+    saveLater(snippetsFilename, std::move(snippets), std::move(written));
 }
 
 QList<WorkspaceProfile> PortableStorage::loadWorkspaces() const
@@ -589,7 +695,12 @@ PortableStorage::loadWorkspacesIfChanged(std::optional<FileStamp>& seen) const
 
 std::optional<StorageError> PortableStorage::saveWorkspaces(const QList<WorkspaceProfile>& profiles)
 {
-    return saveList(workspacesFilename, profiles);
+    return saveNow(workspacesFilename, profiles);
+}
+
+void PortableStorage::saveWorkspacesLater(QList<WorkspaceProfile> profiles, Written written)
+{
+    saveLater(workspacesFilename, std::move(profiles), std::move(written));
 }
 
 QList<QuickNotePage> PortableStorage::loadQuickNotes() const
@@ -599,7 +710,12 @@ QList<QuickNotePage> PortableStorage::loadQuickNotes() const
 
 std::optional<StorageError> PortableStorage::saveQuickNotes(const QList<QuickNotePage>& pages)
 {
-    return saveList(quickNotesFilename, pages);
+    return saveNow(quickNotesFilename, pages);
+}
+
+void PortableStorage::saveQuickNotesLater(QList<QuickNotePage> pages, Written written)
+{
+    saveLater(quickNotesFilename, std::move(pages), std::move(written));
 }
 
 QList<WorldClockZone> PortableStorage::loadWorldClockZones() const
@@ -609,7 +725,12 @@ QList<WorldClockZone> PortableStorage::loadWorldClockZones() const
 
 std::optional<StorageError> PortableStorage::saveWorldClockZones(const QList<WorldClockZone>& zones)
 {
-    return saveList(worldClockZonesFilename, zones);
+    return saveNow(worldClockZonesFilename, zones);
+}
+
+void PortableStorage::saveWorldClockZonesLater(QList<WorldClockZone> zones, Written written)
+{
+    saveLater(worldClockZonesFilename, std::move(zones), std::move(written));
 }
 
 // ---- backup
@@ -648,7 +769,7 @@ StorageResult<QString> PortableStorage::exportBackup(const std::optional<QString
     };
 
     // An export that an import would refuse is no backup.
-    auto bytes = encodeFile(backupSizeLimit, [&] { return backup.toJson(); });
+    auto bytes = encodeText(backupSizeLimit, [&](JsonSink& out) { return backup.write(out); });
     if (auto* failure = std::get_if<EncodeFailure>(&bytes))
         return StorageError{failure->kind, QStringLiteral("The backup could not be written: %1.").arg(failure->reason),
                             std::nullopt};
@@ -717,7 +838,14 @@ StorageResult<PortableStorage::PreparedImport> PortableStorage::prepareImport(co
 
 StorageResult<QuillmoorBackup> PortableStorage::commitImport(PreparedImport prepared)
 {
-    // One lock over the whole replacement, so no save of this process lands in between.
+    // What waits to be written is older than the backup: it goes, and what is being written
+    // lands first. One lock over the whole replacement, so no save lands in between.
+    writer_.dropWaiting();
+    {
+        std::lock_guard unwritten(unwrittenLock_);
+        unwritten_.clear();
+    }
+    std::unique_lock replacing(replacing_);
     std::lock_guard guard(lock_);
     prepareLocked();
     if (auto failure = prepared.files.commit()) {

@@ -5,6 +5,7 @@
 #include "core/Storage/FileStamp.hpp"
 #include "core/Storage/CurrencyCache.hpp"
 #include "core/Storage/OneThingState.hpp"
+#include "core/Storage/OrderedFileWriter.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
 #include "core/Storage/QuickNotePage.hpp"
 #include "core/Storage/QuillmoorBackup.hpp"
@@ -22,10 +23,13 @@
 #include <QSet>
 #include <QString>
 
+#include <any>
 #include <array>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 
 namespace qm {
 
@@ -38,7 +42,8 @@ namespace qm {
 // reported to the problem observer. Saves replace the whole file atomically and refuse what
 // a load would refuse (a text over its limit, a file over its size), and never replace a
 // file whose permissions deny reading or writing it. Files are private to the user (0600,
-// the folder 0700). One lock orders file operations in the process.
+// the folder 0700). One lock orders loads and the bookkeeping of saves in the process; the
+// writes of files order themselves (OrderedFileWriter), and an import waits for them.
 //
 // The first operation first finishes an import that a crash interrupted (its journal),
 // removes temporaries a killed save left behind (only the store's own names), takes group
@@ -101,6 +106,26 @@ public:
     [[nodiscard]] std::optional<StorageError> saveOneThing(const OneThingState& state);
     CurrencyCache loadCurrencyCache() const;
     [[nodiscard]] std::optional<StorageError> saveCurrencyCache(const CurrencyCache& cache);
+
+    // Saves beside the caller, for the UI thread: each returns at once and the content is
+    // written on the store's writing thread (OrderedFileWriter: in order, the newest waiting
+    // version of a file only). Until it is written, a load of the file gives this content,
+    // and a write that fails is tried again, a few seconds later, by a newer version, or by
+    // flushSaves. `written`, when given, hears the outcome of each try on that thread. A save
+    // made at once (saveAppSettings...) drops what of its file still waits: it is newer.
+    using Written = std::function<void(const std::optional<StorageError>& error)>;
+    void saveAppSettingsLater(AppSettings settings, Written written = {});
+    void saveOneThingLater(OneThingState state, Written written = {});
+    void saveCurrencyCacheLater(CurrencyCache cache, Written written = {});
+    void saveTesselPresetsLater(QList<TesselPreset> presets, Written written = {});
+    void saveQuickLinksLater(QList<QuickLinkItem> items, Written written = {});
+    void saveSnippetsLater(QList<TextSnippet> snippets, Written written = {});
+    void saveWorkspacesLater(QList<WorkspaceProfile> profiles, Written written = {});
+    void saveQuickNotesLater(QList<QuickNotePage> pages, Written written = {});
+    void saveWorldClockZonesLater(QList<WorldClockZone> zones, Written written = {});
+    // Returns once every save given before is written, or has failed once more: what the
+    // program's end waits for.
+    void flushSaves();
 
     // Lists: a save wraps the items, in order and untouched, in an envelope stamped now.
     QList<TesselPreset> loadTesselPresets() const;
@@ -165,8 +190,17 @@ private:
     template <class T>
     std::optional<QList<T>> loadListIfChanged(const QString& filename, std::optional<FileStamp>& seen,
                                               const std::function<QList<T>()>& fallback) const;
-    template <class T> std::optional<StorageError> saveSingle(const QString& filename, const T& record);
-    template <class T> std::optional<StorageError> saveList(const QString& filename, const QList<T>& items);
+    // Encode and write one version of a file, on the calling thread.
+    template <class T> std::optional<StorageError> writeContent(const QString& filename, const T& record);
+    template <class T> std::optional<StorageError> writeContent(const QString& filename, const QList<T>& items);
+    // A save at once, and a save beside the caller (see the public ones).
+    template <class Content> std::optional<StorageError> saveNow(const QString& filename, const Content& content);
+    template <class Content> void saveLater(const QString& filename, Content content, Written written);
+    // The content of a save of the file not yet written, if any.
+    template <class Content> std::optional<Content> unwritten(const QString& filename) const;
+    std::uint64_t keepUnwritten(const QString& filename, std::any content);
+    // Forgets the unwritten content of the file if it is `version` (or older, with `older`).
+    void forgetUnwritten(const QString& filename, std::uint64_t version, bool older);
 
     // The file's bytes, with its stamp in `stamp`; none when there are none to decode, or
     // when the file is still as `unlessStill` stamps it (`unchanged` then says so).
@@ -193,6 +227,14 @@ private:
     mutable QSet<QString> reported_;
     // Files found undecodable, as they were: one still so is not read again this run.
     mutable QHash<QString, FileStamp> undecodable_;
+    // What saves beside the caller gave and is not written yet, by file, with its version.
+    mutable std::mutex unwrittenLock_;
+    std::map<QString, std::pair<std::any, std::uint64_t>> unwritten_;
+    std::uint64_t versions_ = 0;
+    // Writes hold it shared, an import's renames alone.
+    std::shared_mutex replacing_;
+    // Last: it goes first, writing what waits while everything it uses is still there.
+    OrderedFileWriter writer_;
 };
 
 } // namespace qm

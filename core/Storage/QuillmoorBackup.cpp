@@ -2,6 +2,9 @@
 
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonRoom.hpp"
+#include "core/Storage/JsonSink.hpp"
+#include "core/Storage/JsonWriter.hpp"
+#include "core/Storage/RecordArray.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/TextLimits.hpp"
 
@@ -77,6 +80,32 @@ nlohmann::json QuillmoorBackup::toJson() const
     json::addMember(object, "workspaces", encodeList(workspaces));
     json::addMember(object, "world_clock_zones", encodeList(worldClockZones));
     return object;
+}
+
+bool QuillmoorBackup::write(JsonSink& out) const
+{
+    // The members in the order of their names, as the tree lists them.
+    const auto member = [&out](const char* key, const auto& write) {
+        out.key(key);
+        return write();
+    };
+    const auto tree = [&out](const Json& value) { return JsonWriter::writeTree(value, out); };
+    out.beginObject();
+    const bool written = member("app_settings", [&] { return tree(appSettings.toJson()); })
+        && member("currency_cache", [&] { return tree(currencyCache.toJson()); })
+        && member("exported_at", [&] { return tree(json::fromDate(exportedAt)); })
+        && member("one_thing", [&] { return tree(oneThing.toJson()); })
+        && member("platform", [&] { return tree(json::fromString(platform, "platform", TextLimits::name)); })
+        && member("quick_links", [&] { return writeRecordArray(quickLinks, out); })
+        && member("quick_notes", [&] { return writeRecordArray(quickNotes, out); })
+        && member("schema_version", [&] { return tree(schemaVersion); })
+        && member("snippets", [&] { return writeRecordArray(snippets, out); })
+        && member("tessel_presets", [&] { return writeRecordArray(tesselPresets, out); })
+        && member("workspaces", [&] { return writeRecordArray(workspaces, out); })
+        && member("world_clock_zones", [&] { return writeRecordArray(worldClockZones, out); });
+    if (written)
+        out.endObject();
+    return written;
 }
 
 } // namespace qm

@@ -20,6 +20,8 @@
 
 namespace qm {
 
+class JsonSink;
+
 // One document holding the settings and every collection of the file store. Lists are bare
 // arrays (no envelope); nested records keep their own keys and coding rules. All twelve
 // keys are required on reading.
@@ -43,6 +45,10 @@ struct QuillmoorBackup {
     // Throws JsonDecodeError.
     static QuillmoorBackup fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
+    // The same document written into `out` as it is encoded, without a tree of the whole
+    // backup (a tree of a full one takes several times its size); false at a number that is
+    // not finite. Throws as toJson().
+    bool write(JsonSink& out) const;
 
     bool operator==(const QuillmoorBackup&) const = default;
 };

@@ -5,6 +5,7 @@
 #include "core/Storage/JsonSink.hpp"
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
+#include "core/Storage/RecordArray.hpp"
 #include "core/Storage/QuickNotePage.hpp"
 #include "core/Storage/TesselPreset.hpp"
 #include "core/Storage/TextSnippet.hpp"
@@ -46,15 +47,8 @@ template <class T> bool VersionedPayload<T>::write(JsonSink& out) const
 {
     out.beginObject();
     out.key("items");
-    out.beginArray();
-    for (const T& item : items) {
-        if constexpr (requires { item.write(out); }) {
-            item.write(out);
-        } else if (!JsonWriter::writeTree(item.toJson(), out)) {
-            return false;
-        }
-    }
-    out.endArray();
+    if (!writeRecordArray(items, out))
+        return false;
     out.key("schema_version");
     out.integer(schemaVersion);
     out.key("updated_at");

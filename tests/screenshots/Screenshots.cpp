@@ -259,7 +259,7 @@ void gridOverlay(Camera& camera)
             in.setSelectedScreenIndex = [](int) {};
             in.onPreviewSelection = [](const std::optional<TesselGridSelection>&) {};
             in.onCommitSelection = [](const TesselGridSelection&) {};
-            in.onSavePreset = [](const TesselPreset&) { return true; };
+            in.onSavePreset = [](const TesselPreset&, const std::function<void()>& saved) { saved(); };
             in.onCancel = [] {};
             in.localization = &coordinator.localization();
             in.preferences = coordinator.platform().preferences.get();

@@ -233,7 +233,7 @@ void AltTabModuleRuntime::loadPreferencesFromStorage()
         }
         found << l.key;
     }
-    const bool saved = !changed || context_.writeSettings([&settings](AppSettings& onDisk) {
+    const bool saved = !changed || context_.writeSettingsNow([&settings](AppSettings& onDisk) {
         onDisk.altTabReleaseOption = settings.altTabReleaseOption;
         onDisk.altTabIncludeMinimized = settings.altTabIncludeMinimized;
         onDisk.altTabLiveThumbnails = settings.altTabLiveThumbnails;

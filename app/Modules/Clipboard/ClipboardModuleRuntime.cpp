@@ -57,6 +57,8 @@ ClipboardModuleRuntime::ClipboardModuleRuntime(ModuleContext& context)
 {
     // The module's hot key toggles the panel.
     panelController_.ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
+    // A fresh panel at every opening: the one closed goes, with its pictures.
+    panelController_.releasesContentWhenDismissed = true;
     connect(&store_, &ClipboardStore::storedCountChanged, this, [this] {
         emit controlCenterStateChanged();
         emit commandPaletteItemsChanged();

@@ -58,7 +58,7 @@ void ClipboardStore::foldLegacyExcludedApps()
     const QStringList legacy = defaults.value(legacyExcludedAppsKey).toStringList();
     if (legacy.isEmpty())
         return;
-    const bool saved = context_.writeSettings([&](AppSettings& settings) {
+    const bool saved = context_.writeSettingsNow([&](AppSettings& settings) {
         QStringList& apps = settings.clipboardExcludedApps;
         for (const QString& entry : legacy)
             if (!apps.contains(entry, Qt::CaseInsensitive))

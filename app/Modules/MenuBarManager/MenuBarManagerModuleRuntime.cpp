@@ -122,7 +122,7 @@ void MenuBarManagerModuleRuntime::loadPreferences()
             migrated << legacyStartCollapsedKey;
         }
     }
-    const bool saved = !taken || context_.writeSettings([&settings](AppSettings& onDisk) {
+    const bool saved = !taken || context_.writeSettingsNow([&settings](AppSettings& onDisk) {
         onDisk.menuBarAutoCollapseSeconds = settings.menuBarAutoCollapseSeconds;
         onDisk.menuBarStartCollapsed = settings.menuBarStartCollapsed;
     });

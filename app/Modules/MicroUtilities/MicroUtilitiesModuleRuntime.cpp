@@ -65,6 +65,8 @@ MicroUtilitiesModuleRuntime::MicroUtilitiesModuleRuntime(ModuleContext& context,
     });
     // The module's hot key toggles the studio.
     panel_->ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
+    // A fresh studio at every opening: the one closed goes.
+    panel_->releasesContentWhenDismissed = true;
     panel_->onDismiss = weakly(this, [](MicroUtilitiesModuleRuntime& self) { self.stopClockLoop(); });
     connect(panel_.get(), &FloatingPanelController::dismissed, this,
             &MicroUtilitiesModuleRuntime::controlCenterStateChanged);

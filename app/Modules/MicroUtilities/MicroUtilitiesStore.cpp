@@ -12,6 +12,8 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 namespace qm {
 
@@ -29,6 +31,13 @@ QList<WorldClockZone> sortedBySortOrder(QList<WorldClockZone> zones)
     return zones;
 }
 
+// How many characters a file takes to write the number.
+qsizetype writtenLength(std::int64_t number)
+{
+    char text[24];
+    return std::to_chars(std::begin(text), std::end(text), number).ptr - text;
+}
+
 } // namespace
 
 MicroUtilitiesStore::MicroUtilitiesStore(ModuleContext& context, QString ratesAddress, int deadlineMs,
@@ -40,7 +49,9 @@ MicroUtilitiesStore::MicroUtilitiesStore(ModuleContext& context, QString ratesAd
     , ratesUpdatedAt_(context.mathEngine().currentCurrencyCache().updatedAt)
     , zones_(sortedBySortOrder(context.storage().loadWorldClockZones()))
     , now_(QDateTime::currentDateTimeUtc())
-{ }
+{
+    room_.measureBeside(zones_);
+}
 
 MicroUtilitiesStore::~MicroUtilitiesStore() = default;
 
@@ -172,12 +183,13 @@ void MicroUtilitiesStore::setRateStatusNote(std::optional<RateNote> note)
 void MicroUtilitiesStore::setZones(QList<WorldClockZone> zones)
 {
     if (zones_ != zones) {
+        room_.measureBeside(zones);
         zones_ = std::move(zones);
         emit zonesChanged();
     }
 }
 
-void MicroUtilitiesStore::saveZones() { (void)context_.storage().saveWorldClockZones(zones_); }
+void MicroUtilitiesStore::saveZones() { context_.storage().saveWorldClockZonesLater(zones_); }
 
 void MicroUtilitiesStore::reloadZones() { setZones(sortedBySortOrder(context_.storage().loadWorldClockZones())); }
 
@@ -194,31 +206,58 @@ bool MicroUtilitiesStore::addZone(const QString& cityName, const QString& identi
     zone.timeZoneIdentifier = identifier;
     zone.sortOrder = largest + 1;
     zone.updatedAt = IsoDate::nowUtc();
-    QList<WorldClockZone> zones = zones_;
-    zones.append(std::move(zone));
-    if (!context_.storage().fitsInFile(PortableStorage::worldClockZonesFilename, zones)) {
+    if (!room_.change({}, {zone})) {
         NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::worldClockZonesFilename);
         return false;
     }
-    setZones(std::move(zones));
+    QList<WorldClockZone> zones = spare_.copyOf(zones_);
+    zones.append(std::move(zone));
+    spare_.keep(std::exchange(zones_, std::move(zones)));
+    emit zonesChanged();
     saveZones();
     return true;
 }
 
-void MicroUtilitiesStore::renumberAndSaveZones(QList<WorldClockZone> zones)
+void MicroUtilitiesStore::renumberAndSaveZones(QList<WorldClockZone> zones, const QList<WorldClockZone>& removed)
 {
+    // A city's size in the file changes only where its number takes another count of
+    // digits: the room follows those few, not the whole list.
+    QList<WorldClockZone> longer = removed;
+    QList<WorldClockZone> renumbered;
     for (qsizetype i = 0; i < zones.size(); ++i) {
+        if (zones[i].sortOrder == i) {
+            continue;
+        }
+        const bool resized = writtenLength(zones[i].sortOrder) != writtenLength(i);
+        if (resized) {
+            longer << zones[i];
+        }
         zones[i].sortOrder = i;
+        if (resized) {
+            renumbered << zones[i];
+        }
     }
-    setZones(std::move(zones));
+    if (!room_.change(longer, renumbered)) {
+        room_.measureBeside(zones); // taken as it is, however it came out
+    }
+    if (zones_ != zones) {
+        spare_.keep(std::exchange(zones_, std::move(zones)));
+        emit zonesChanged();
+    }
     saveZones();
 }
 
 void MicroUtilitiesStore::removeZone(const QUuid& id)
 {
-    QList<WorldClockZone> zones = zones_;
+    QList<WorldClockZone> removed;
+    for (const WorldClockZone& zone : std::as_const(zones_)) {
+        if (zone.id == id) {
+            removed << zone;
+        }
+    }
+    QList<WorldClockZone> zones = spare_.copyOf(zones_);
     zones.removeIf([&id](const WorldClockZone& zone) { return zone.id == id; });
-    renumberAndSaveZones(std::move(zones));
+    renumberAndSaveZones(std::move(zones), removed);
 }
 
 void MicroUtilitiesStore::moveZone(const QList<int>& fromOffsets, int toOffset)
@@ -240,7 +279,7 @@ void MicroUtilitiesStore::moveZone(const QList<int>& fromOffsets, int toOffset)
     for (qsizetype i = 0; i < moved.size(); ++i) {
         others.insert(destination + i, moved[i]);
     }
-    renumberAndSaveZones(std::move(others));
+    renumberAndSaveZones(std::move(others), {});
 }
 
 void MicroUtilitiesStore::resetDefaultZones()
@@ -335,7 +374,7 @@ void MicroUtilitiesStore::finishRefresh(const HttpGet::Result& result, const QUr
         return;
     }
     const CurrencyCache cache = payload->mergedOverFallback(IsoDate::nowUtc());
-    (void)context_.storage().saveCurrencyCache(cache);
+    context_.storage().saveCurrencyCacheLater(cache);
     context_.mathEngine().updateRates(cache, payload->sentCurrencies());
     emit ratesTableChanged();
     setIsLiveRates(true);

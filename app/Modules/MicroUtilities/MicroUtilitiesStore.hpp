@@ -2,6 +2,8 @@
 
 #include "app/Modules/MicroUtilities/SampledColorRecord.hpp"
 #include "app/Modules/MicroUtilities/UtilityStudioTab.hpp"
+#include "core/Storage/ListFileRoom.hpp"
+#include "core/Storage/SpareListBlock.hpp"
 #include "core/Storage/WorldClockZone.hpp"
 
 #include <QDateTime>
@@ -136,7 +138,8 @@ private:
         bool operator==(const RateNote&) const = default;
     };
     void setZones(QList<WorldClockZone> zones);
-    void renumberAndSaveZones(QList<WorldClockZone> zones);
+    // Numbers the cities 0…n−1 and stores them, `removed` no longer among them.
+    void renumberAndSaveZones(QList<WorldClockZone> zones, const QList<WorldClockZone>& removed);
     void saveZones();
     void setIsRefreshingRates(bool refreshing);
     void setIsLiveRates(bool live);
@@ -161,6 +164,10 @@ private:
     QDateTime ratesUpdatedAt_;
     std::optional<RateNote> rateStatusNote_;
     QList<WorldClockZone> zones_;
+    // How large the file of the cities is: an added one is tried against its limit alone.
+    ListFileRoom<WorldClockZone> room_{PortableStorage::worldClockZonesFilename};
+    // Where an edit makes its copy of the list.
+    SpareListBlock<WorldClockZone> spare_;
     QDateTime now_;
     std::optional<SampledColorRecord> sampledColor_;
     QList<SampledColorRecord> recentColors_;

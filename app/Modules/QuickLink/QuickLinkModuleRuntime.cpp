@@ -55,7 +55,10 @@ QuickLinkModuleRuntime::QuickLinkModuleRuntime(ModuleContext& context, QObject* 
     // A link's hot key acts on the launcher itself (a search template's toggles it); the
     // palette's closes it.
     launcherController_->ownsHotkey = [](const QString& id) { return id.startsWith(itemHotkeyPrefix); };
-    // What the palette and the control centre show is what the file holds.
+    // A fresh launcher at every opening: the one closed goes.
+    launcherController_->releasesContentWhenDismissed = true;
+    // What the palette and the control centre show is what loads of the file give: the list
+    // in effect, written or still waiting to be.
     connect(&store_, &QuickLinkStore::persisted, this, [this] { readPinnedQuickLinks(true); });
     connect(&store_, &QuickLinkStore::itemsChanged, this, [this] {
         inspector_.clear();

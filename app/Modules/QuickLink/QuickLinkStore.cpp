@@ -5,13 +5,18 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+
 namespace qm {
 
 QuickLinkStore::QuickLinkStore(PortableStorage& storage, QObject* parent)
     : QObject(parent)
     , storage_(storage)
     , items_(storage.loadQuickLinksIfChanged(seen_).value_or(QList<QuickLinkItem>()))
-{ }
+{
+    room_.measureBeside(items_);
+}
 
 void QuickLinkStore::setSearchQuery(const QString& query)
 {
@@ -76,6 +81,7 @@ void QuickLinkStore::setItems(QList<QuickLinkItem> items)
     if (items_ == items)
         return;
     items_ = std::move(items);
+    room_.measureBeside(items_);
     emit itemsChanged();
 }
 
@@ -88,41 +94,52 @@ void QuickLinkStore::reload()
 
 bool QuickLinkStore::add(const QuickLinkItem& item)
 {
-    QList<QuickLinkItem> list = items_;
+    QList<QuickLinkItem> list = spare_.copyOf(items_);
     list.append(item);
-    return commit(std::move(list));
+    return commit(std::move(list), {}, {item});
 }
 
 bool QuickLinkStore::update(const QuickLinkItem& item)
 {
-    QList<QuickLinkItem> list = items_;
-    for (QuickLinkItem& stored : list) {
-        if (stored.id != item.id)
-            continue;
-        stored = item;
-        stored.updatedAt = IsoDate::nowUtc();
-        return commit(std::move(list));
-    }
-    return true;
+    const auto found = std::find_if(items_.cbegin(), items_.cend(),
+                                    [&item](const QuickLinkItem& stored) { return stored.id == item.id; });
+    if (found == items_.cend())
+        return true;
+    const qsizetype index = found - items_.cbegin();
+    QuickLinkItem changed = item;
+    changed.updatedAt = IsoDate::nowUtc();
+    QList<QuickLinkItem> list = spare_.copyOf(items_);
+    const QuickLinkItem old = list[index];
+    list[index] = changed;
+    return commit(std::move(list), {old}, {changed});
 }
 
-bool QuickLinkStore::commit(QList<QuickLinkItem> items)
+bool QuickLinkStore::commit(QList<QuickLinkItem> items, const QList<QuickLinkItem>& removed,
+                            const QList<QuickLinkItem>& added)
 {
-    if (!storage_.fitsInFile(PortableStorage::quickLinksFilename, items)) {
+    if (!room_.change(removed, added)) {
         emit noRoomForChange();
         return false;
     }
-    setItems(std::move(items));
+    spare_.keep(std::exchange(items_, std::move(items)));
+    emit itemsChanged();
     persist();
     return true;
 }
 
 void QuickLinkStore::remove(const QUuid& id)
 {
-    QList<QuickLinkItem> list = items_;
-    list.removeIf([&id](const QuickLinkItem& item) { return item.id == id; });
-    setItems(std::move(list));
-    persist();
+    QList<QuickLinkItem> removed;
+    for (const QuickLinkItem& item : std::as_const(items_))
+        if (item.id == id)
+            removed << item;
+    if (removed.isEmpty()) {
+        persist();
+        return;
+    }
+    QList<QuickLinkItem> kept = spare_.copyOf(items_);
+    kept.removeIf([&id](const QuickLinkItem& item) { return item.id == id; });
+    (void)commit(std::move(kept), removed, {});
 }
 
 void QuickLinkStore::resetToDefaults()
@@ -134,8 +151,8 @@ void QuickLinkStore::resetToDefaults()
 void QuickLinkStore::persist()
 {
     // A failure is shown by the shell, which hears of every save; the list stays in
-    // effect for this run and the next reload brings back the file.
-    (void)storage_.saveQuickLinks(items_);
+    // effect, and is tried again, until it is written.
+    storage_.saveQuickLinksLater(items_);
     seen_.reset();
     emit persisted();
 }

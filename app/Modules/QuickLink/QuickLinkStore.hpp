@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Storage/FileStamp.hpp"
+#include "core/Storage/ListFileRoom.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
+#include "core/Storage/SpareListBlock.hpp"
 
 #include <QList>
 #include <QObject>
@@ -13,11 +15,10 @@
 
 namespace qm {
 
-class PortableStorage;
-
 // The quick links in their stored order, with the launcher's search text and category
-// chip. Every change is saved at once; a save that fails keeps the change in memory (the
-// shell says so). Main thread only.
+// chip. Every change is handed to the file's writer at once and written beside the UI
+// thread; a save that fails keeps the change in memory and is tried again (the shell says
+// so). Main thread only.
 class QuickLinkStore final : public QObject {
     Q_OBJECT
 public:
@@ -69,21 +70,26 @@ signals:
     void itemsChanged();
     void searchQueryChanged();
     void selectedCategoryChanged();
-    // A save was attempted; what is on disk may differ from items() after a failure.
+    // A change was handed to the file's writer: a load of the file gives it from now on.
     void persisted();
     // A change was not made: the file had no room for it.
     void noRoomForChange();
 
 private:
+    // A list from the file (or the defaults): measured for the room its edits take.
     void setItems(QList<QuickLinkItem> items);
-    // Makes and saves a change the file has room for.
-    bool commit(QList<QuickLinkItem> items);
+    // Makes and saves a change of `removed` for `added`, if the file has room for it.
+    bool commit(QList<QuickLinkItem> items, const QList<QuickLinkItem>& removed, const QList<QuickLinkItem>& added);
     void persist();
 
     PortableStorage& storage_;
     // The file as it was when items_ was read from it; none once items_ changed since.
     std::optional<FileStamp> seen_;
     QList<QuickLinkItem> items_;
+    // How large the file of the list is: an edit is tried against its limit by what it changes.
+    ListFileRoom<QuickLinkItem> room_{PortableStorage::quickLinksFilename};
+    // Where an edit makes its copy of the list.
+    SpareListBlock<QuickLinkItem> spare_;
     QString searchQuery_;
     QString selectedCategory_ = allCategory;
 };

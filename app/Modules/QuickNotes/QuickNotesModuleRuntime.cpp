@@ -56,6 +56,8 @@ QuickNotesModuleRuntime::QuickNotesModuleRuntime(ModuleContext& context, QObject
     PlatformServices& platform = context.platform();
     panelController_ = std::make_unique<FloatingPanelController>(scratchpadConfiguration(), *platform.screens,
                                                                  *platform.panelWindowing);
+    // A fresh scratchpad at every opening: the one closed goes, with the layout of its page.
+    panelController_->releasesContentWhenDismissed = true;
     QPointer<QuickNotesModuleRuntime> self(this);
     panelController_->onDismiss = [self] {
         if (!self)
@@ -318,7 +320,7 @@ void QuickNotesModuleRuntime::setOneThing(OneThingState state)
 void QuickNotesModuleRuntime::saveOneThing()
 {
     // A failure leaves the item changed in memory; the shell tells the user.
-    (void)context_.storage().saveOneThing(oneThing_);
+    context_.storage().saveOneThingLater(oneThing_);
 }
 
 void QuickNotesModuleRuntime::syncTrayItem()

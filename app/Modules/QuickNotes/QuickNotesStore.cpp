@@ -4,6 +4,9 @@
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <algorithm>
 
 namespace qm {
@@ -137,15 +140,32 @@ void QuickNotesStore::clearPage(std::int64_t dot)
     emit pagesChanged();
 }
 
-void QuickNotesStore::flushPendingSave() { save_.flush(); }
+void QuickNotesStore::flushPendingSave()
+{
+    // After a failed write, a flush tries the pages again at once.
+    if (unsaved_)
+        save_.saveNow();
+    else
+        save_.flush();
+}
 
 void QuickNotesStore::cancelPendingSave() { save_.cancel(); }
 
 bool QuickNotesStore::persistPages()
 {
-    const bool saved = !storage_.saveQuickNotes(pages_);
-    setUnsaved(!saved);
-    return saved;
+    // Written beside the UI thread, which a file of seven full pages would hold up; the
+    // writer tries a failed write again, and each outcome comes back here.
+    QPointer<QuickNotesStore> self(this);
+    storage_.saveQuickNotesLater(pages_, [self](const std::optional<StorageError>& error) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, unsaved = error.has_value()] {
+                if (self)
+                    self->setUnsaved(unsaved);
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
 }
 
 void QuickNotesStore::setUnsaved(bool unsaved)

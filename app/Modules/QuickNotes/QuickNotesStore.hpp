@@ -12,9 +12,9 @@ namespace qm {
 class PortableStorage;
 
 // The seven scratch pages, the selected one and whether the scratchpad shows the preview.
-// Loads quick_notes.json and writes the whole list back 0.3 s after the last edit, so a
-// burst of typing costs one write, and at most 2 s after the first edit not yet written,
-// so steady typing is not held back. Main thread only; every property has one signal,
+// Loads quick_notes.json and hands the whole list to the file's writer (written beside the
+// UI thread) 0.3 s after the last edit, so a burst of typing costs one write, and at most
+// 2 s after the first edit not yet written, so steady typing is not held back. Main thread only; every property has one signal,
 // emitted only on a real change.
 class QuickNotesStore final : public QObject {
     Q_OBJECT
@@ -26,6 +26,7 @@ public:
     // Loads at once. `storage` outlives the store. A failed write keeps the pages in
     // memory and is tried again (a few seconds later, at the next edit and at every
     // flush) until it is written; the shell, which hears of every save, says so.
+    // (isUnsaved follows each write's outcome as it comes back.)
     explicit QuickNotesStore(PortableStorage& storage, QObject* parent = nullptr);
     // A waiting save is dropped: the owner flushes first when it means to keep it.
     ~QuickNotesStore() override;
@@ -68,7 +69,7 @@ signals:
 
 private:
     QuickNotePage* pageForDot(std::int64_t dot);
-    // Writes the pages; false when the write failed.
+    // Hands the pages to the file's writer.
     bool persistPages();
     void setUnsaved(bool unsaved);
 

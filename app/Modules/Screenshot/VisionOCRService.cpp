@@ -136,6 +136,8 @@ void VisionOCRService::present(const QString& text)
     if (!panel_) {
         panel_ = std::make_unique<FloatingPanelController>(resultPanelConfiguration(), *platform.screens,
                                                            *platform.panelWindowing);
+        // A fresh popover for every text read: the one closed goes.
+        panel_->releasesContentWhenDismissed = true;
     }
     QPointer<VisionOCRService> self(this);
     auto onCopy = [self, text] {

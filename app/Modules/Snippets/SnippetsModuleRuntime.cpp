@@ -18,6 +18,7 @@
 #include "platform/PanelWindowing.hpp"
 #include "platform/SecureInputProbe.hpp"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <algorithm>
 #include <array>
@@ -70,7 +71,13 @@ SnippetsModuleRuntime::SnippetsModuleRuntime(ModuleContext& context, QObject* pa
 {
     // The module's hot key toggles the picker.
     picker_->ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
-    takeSnippets();
+    // A fresh picker at every opening: the one closed goes.
+    picker_->releasesContentWhenDismissed = true;
+    indexer_.setObjectName(QStringLiteral("Quillmoor snippet triggers"));
+    indexer_.setMaxThreadCount(1);
+    // A thread only while a list is indexed.
+    indexer_.setExpiryTimeout(0);
+    takeSnippets(false);
     connect(store_.get(), &SnippetsStore::snippetsChanged, this, &SnippetsModuleRuntime::snippetsChanged);
     connect(store_.get(), &SnippetsStore::noRoomForChange, this, [this] {
         NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::snippetsFilename);
@@ -153,18 +160,47 @@ void SnippetsModuleRuntime::setExpanding(bool expanding)
     }
 }
 
-void SnippetsModuleRuntime::takeSnippets()
+namespace {
+
+bool anyUsesClipboard(const QList<TextSnippet>& snippets)
 {
-    const QList<TextSnippet>& snippets = store_->snippets();
-    matcher_.setSnippets(snippets);
-    paletteUsesClipboard_ = std::any_of(snippets.cbegin(), snippets.cend(), [](const TextSnippet& snippet) {
+    return std::any_of(snippets.cbegin(), snippets.cend(), [](const TextSnippet& snippet) {
         return snippet.isEnabled && snippet.expansion.contains(SnippetMatcher::clipboardToken);
+    });
+}
+
+} // namespace
+
+void SnippetsModuleRuntime::takeSnippets(bool beside)
+{
+    const QList<TextSnippet> snippets = store_->snippets();
+    const std::uint64_t taken = ++*listsTaken_;
+    if (!beside) {
+        matcher_.setSnippets(snippets);
+        paletteUsesClipboard_ = anyUsesClipboard(snippets);
+        return;
+    }
+    // One thread, so lists are indexed in the order given; the matcher swaps each in under
+    // its own lock.
+    QPointer<SnippetsModuleRuntime> self(this);
+    indexer_.start([self, snippets, taken, latest = listsTaken_, matcher = &matcher_] {
+        if (taken != latest->load())
+            return;
+        matcher->setSnippets(snippets);
+        const bool usesClipboard = anyUsesClipboard(snippets);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, usesClipboard, taken, latest] {
+                if (self && taken == latest->load())
+                    self->paletteUsesClipboard_ = usesClipboard;
+            },
+            Qt::QueuedConnection);
     });
 }
 
 void SnippetsModuleRuntime::snippetsChanged()
 {
-    takeSnippets();
+    takeSnippets(true);
     emit controlCenterStateChanged();
     emit commandPaletteItemsChanged();
 }

@@ -9,7 +9,9 @@
 
 #include <QPointer>
 #include <QSet>
+#include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,7 +99,10 @@ private:
     void setListener(std::unique_ptr<KeyboardTap::Subscription> listener);
     void setExpanding(bool expanding);
     void snippetsChanged();
-    void takeSnippets();
+    // Gives the store's list to the listener and the palette: at once, or indexed beside
+    // the UI thread (the triggers of fifty thousand take a tenth of a second; keys typed
+    // meanwhile match the list before).
+    void takeSnippets(bool beside);
     // `then` runs once the clipboard's text is read (at once when it has not changed since).
     void readClipboardText(std::function<void()> then);
     bool followsClipboardText() const;
@@ -126,6 +131,10 @@ private:
     QSet<const QObject*> clipboardFollowers_;
     bool paletteUsesClipboard_ = false; // an enabled snippet holds "{{clipboard}}"
     PaletteListCache<PaletteList<TextSnippet>> paletteList_;
+    // Counts the lists given to the indexer: one not yet begun when a newer comes is skipped.
+    std::shared_ptr<std::atomic<std::uint64_t>> listsTaken_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    // Last: it goes first, waiting for an indexing under way.
+    QThreadPool indexer_;
 };
 
 } // namespace qm

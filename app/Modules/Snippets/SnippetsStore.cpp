@@ -83,16 +83,22 @@ void SnippetsStore::refresh()
     refreshing_ = true;
     reader_.start([this, storage = storage_, seen = seen_, changes = changes_]() mutable {
         std::optional<QList<TextSnippet>> changed = storage->loadSnippetsIfChanged(seen);
+        // Measured here too, so that taking it costs the UI thread nothing.
+        std::optional<ListFileRoom<TextSnippet>> room;
+        if (changed) {
+            room.emplace(PortableStorage::snippetsFilename);
+            room->measure(*changed);
+        }
         QMetaObject::invokeMethod(
             this,
-            [this, changed = std::move(changed), seen, changes]() mutable {
+            [this, changed = std::move(changed), room = std::move(room), seen, changes]() mutable {
                 refreshing_ = false;
                 if (changes != changes_) {
                     return;
                 }
                 seen_ = seen;
                 if (changed) {
-                    setSnippets(std::move(*changed));
+                    setSnippets(std::move(*changed), std::move(room));
                 }
             },
             Qt::QueuedConnection);
@@ -101,9 +107,9 @@ void SnippetsStore::refresh()
 
 bool SnippetsStore::add(const TextSnippet& snippet)
 {
-    QList<TextSnippet> next = snippets_;
+    QList<TextSnippet> next = spare_.copyOf(snippets_);
     next << snippet;
-    return commit(std::move(next));
+    return commit(std::move(next), {}, {snippet});
 }
 
 bool SnippetsStore::update(const TextSnippet& snippet)
@@ -115,9 +121,10 @@ bool SnippetsStore::update(const TextSnippet& snippet)
     // `snippet` may be one of ours: it is copied before the list changes.
     TextSnippet stored = snippet;
     stored.updatedAt = QDateTime::currentDateTimeUtc();
-    QList<TextSnippet> next = snippets_;
-    next[index] = std::move(stored);
-    return commit(std::move(next));
+    QList<TextSnippet> next = spare_.copyOf(snippets_);
+    const TextSnippet old = next[index];
+    next[index] = stored;
+    return commit(std::move(next), {old}, {stored});
 }
 
 bool SnippetsStore::toggleEnabled(const TextSnippet& snippet)
@@ -130,10 +137,19 @@ bool SnippetsStore::toggleEnabled(const TextSnippet& snippet)
 
 void SnippetsStore::deleteSnippet(const QUuid& id)
 {
-    QList<TextSnippet> next = std::as_const(snippets_);
+    QList<TextSnippet> removed;
+    for (const TextSnippet& snippet : std::as_const(snippets_)) {
+        if (snippet.id == id) {
+            removed << snippet;
+        }
+    }
+    if (removed.isEmpty()) {
+        persist();
+        return;
+    }
+    QList<TextSnippet> next = spare_.copyOf(snippets_);
     next.removeIf([&](const TextSnippet& s) { return s.id == id; });
-    setSnippets(std::move(next));
-    persist();
+    (void)commit(std::move(next), removed, {});
 }
 
 void SnippetsStore::resetToDefaults()
@@ -142,32 +158,43 @@ void SnippetsStore::resetToDefaults()
     persist();
 }
 
-void SnippetsStore::setSnippets(QList<TextSnippet> snippets)
+void SnippetsStore::setSnippets(QList<TextSnippet> snippets, std::optional<ListFileRoom<TextSnippet>> measured)
 {
     if (snippets_ == snippets) {
         return;
     }
-    snippets_ = std::move(snippets);
-    ++changes_;
-    emit snippetsChanged();
+    if (measured) {
+        room_ = std::move(*measured);
+    } else {
+        room_.measureBeside(snippets);
+    }
+    takeList(std::move(snippets));
 }
 
-bool SnippetsStore::commit(QList<TextSnippet> snippets)
+bool SnippetsStore::commit(QList<TextSnippet> snippets, const QList<TextSnippet>& removed,
+                           const QList<TextSnippet>& added)
 {
-    if (storage_ && !storage_->fitsInFile(PortableStorage::snippetsFilename, snippets)) {
+    if (!room_.change(removed, added)) {
         emit noRoomForChange();
         return false;
     }
-    setSnippets(std::move(snippets));
+    takeList(std::move(snippets));
     persist();
     return true;
+}
+
+void SnippetsStore::takeList(QList<TextSnippet> snippets)
+{
+    spare_.keep(std::exchange(snippets_, std::move(snippets)));
+    ++changes_;
+    emit snippetsChanged();
 }
 
 void SnippetsStore::persist()
 {
     if (storage_) {
-        // A failed write leaves the file as it was; the list keeps the change.
-        (void)storage_->saveSnippets(snippets_);
+        // Written beside the UI thread; a failed write keeps the list and is tried again.
+        storage_->saveSnippetsLater(snippets_);
     }
 }
 

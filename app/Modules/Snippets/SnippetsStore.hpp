@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Storage/FileStamp.hpp"
+#include "core/Storage/ListFileRoom.hpp"
+#include "core/Storage/SpareListBlock.hpp"
 #include "core/Storage/TextSnippet.hpp"
 
 #include <QList>
@@ -12,12 +14,10 @@
 
 namespace qm {
 
-class PortableStorage;
-
 // The user's text snippets, shared by the listener, the picker and the settings page,
-// with the picker's search text. Every change is written to the snippets file at once
-// (a failed write keeps the change in memory; the next good write saves everything).
-// Main thread only.
+// with the picker's search text. Every change is handed to the snippets file's writer at
+// once and written beside the UI thread (a failed write keeps the change in memory and is
+// tried again). Main thread only.
 class SnippetsStore final : public QObject {
     Q_OBJECT
 public:
@@ -67,15 +67,21 @@ signals:
 
 private:
     qsizetype indexOf(const QUuid& id) const;
-    void setSnippets(QList<TextSnippet> snippets);
-    // Makes and saves a change the file has room for.
-    bool commit(QList<TextSnippet> snippets);
+    // A list from the file (or the defaults): measured for the room its edits take.
+    void setSnippets(QList<TextSnippet> snippets, std::optional<ListFileRoom<TextSnippet>> measured = std::nullopt);
+    // Makes and saves a change of `removed` for `added`, if the file has room for it.
+    bool commit(QList<TextSnippet> snippets, const QList<TextSnippet>& removed, const QList<TextSnippet>& added);
+    void takeList(QList<TextSnippet> snippets);
     void persist();
 
     PortableStorage* storage_;
     // The file as it was when last read.
     std::optional<FileStamp> seen_;
     QList<TextSnippet> snippets_;
+    // How large the file of the list is: an edit is tried against its limit by what it changes.
+    ListFileRoom<TextSnippet> room_{PortableStorage::snippetsFilename};
+    // Where an edit makes its copy of the list.
+    SpareListBlock<TextSnippet> spare_;
     QString searchQuery_;
     // Counts the changes of the list, so that a read begun before one is not applied.
     quint64 changes_ = 0;

@@ -264,14 +264,9 @@ void TesselAddPresetSheet::refresh()
 
 void TesselAddPresetSheet::save()
 {
-    if (runtime_) {
-        QList<TesselPreset> presets = runtime_->presets();
-        presets << state_.buildPreset(runtime_->gridCols(), runtime_->gridRows());
-        // A preset the file has no room for keeps the sheet open.
-        if (!runtime_->hasRoomFor(presets))
-            return;
-        runtime_->savePresets(presets);
-    }
+    // A preset the file has no room for keeps the sheet open.
+    if (runtime_ && !runtime_->addPreset(state_.buildPreset(runtime_->gridCols(), runtime_->gridRows())))
+        return;
     accept();
 }
 

@@ -17,7 +17,10 @@
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/PreferenceStore.hpp"
 
+#include <QCoreApplication>
 #include <QDateTime>
+
+#include <atomic>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -64,6 +67,8 @@ TesselModuleRuntime::TesselModuleRuntime(ModuleContext& context, QObject* parent
         std::make_unique<FloatingPanelController>(overlayConfiguration(), *platform.screens, *platform.panelWindowing);
     // The module's hot key toggles the overlay; a preset's closes it and tiles.
     panelController_->ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
+    // A fresh overlay at every opening: the one closed goes.
+    panelController_->releasesContentWhenDismissed = true;
     previewController_ =
         std::make_unique<TesselPreviewWindowController>(*platform.screens, platform.panelWindowing.get());
 
@@ -146,9 +151,15 @@ void TesselModuleRuntime::setDragMode(TesselDragMode mode)
 void TesselModuleRuntime::setPresets(QList<TesselPreset> presets)
 {
     if (presets_ != presets) {
-        presets_ = std::move(presets);
-        emit presetsChanged();
+        room_.measureBeside(presets);
+        takePresets(std::move(presets));
     }
+}
+
+void TesselModuleRuntime::takePresets(QList<TesselPreset> presets)
+{
+    spare_.keep(std::exchange(presets_, std::move(presets)));
+    emit presetsChanged();
 }
 
 void TesselModuleRuntime::setLastSelections(std::optional<TesselGridSelection> grid,
@@ -231,7 +242,7 @@ void TesselModuleRuntime::loadConfiguration()
             }
         }
     }
-    const bool saved = !changed || context_.writeSettings([&settings](AppSettings& onDisk) {
+    const bool saved = !changed || context_.writeSettingsNow([&settings](AppSettings& onDisk) {
         onDisk.tesselWindowGap = settings.tesselWindowGap;
         onDisk.tesselDragMode = settings.tesselDragMode;
     });
@@ -461,48 +472,75 @@ std::shared_ptr<const PaletteList<TesselPreset, PreparedPaletteText>> TesselModu
 
 // ------------------------------------------------------------------ presets
 
-bool TesselModuleRuntime::hasRoomFor(const QList<TesselPreset>& presets)
-{
-    if (context_.storage().fitsInFile(PortableStorage::tesselPresetsFilename, presets))
-        return true;
-    NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::tesselPresetsFilename);
-    return false;
-}
-
 bool TesselModuleRuntime::savePresets(const QList<TesselPreset>& presets)
 {
-    if (!hasRoomFor(presets))
+    if (!context_.storage().fitsInFile(PortableStorage::tesselPresetsFilename, presets)) {
+        NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::tesselPresetsFilename);
         return false;
-    setPresets(presets);
-    const auto error = context_.storage().saveTesselPresets(presets);
-    if (error) {
-        // The list stays in effect for this run.
-        context_.toastManager().showMessage(
-            context_.localization().string(QStringLiteral("module.tessel.presets_not_saved"),
-                                           {{QStringLiteral("reason"), error->description}}),
-            QStringLiteral("exclamationmark.triangle"), true, guidanceToastSeconds);
     }
+    setPresets(presets);
+    persistPresets();
+    return true;
+}
+
+bool TesselModuleRuntime::commitPresets(QList<TesselPreset> presets, const QList<TesselPreset>& removed,
+                                        const QList<TesselPreset>& added, const Written& written)
+{
+    if (!room_.change(removed, added)) {
+        NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::tesselPresetsFilename);
+        return false;
+    }
+    takePresets(std::move(presets));
+    persistPresets(written);
+    return true;
+}
+
+void TesselModuleRuntime::persistPresets(const Written& written)
+{
+    // The first outcome of this list is told (a failure once; the list stays in effect and
+    // is tried again until it is written).
+    auto told = std::make_shared<std::atomic_bool>(false);
+    QPointer<TesselModuleRuntime> self(this);
+    context_.storage().saveTesselPresetsLater(presets_, [self, told, written](const std::optional<StorageError>& error) {
+        if (told->exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, written, reason = error ? std::optional(error->description) : std::nullopt] {
+                if (!self)
+                    return;
+                if (reason)
+                    self->context_.toastManager().showMessage(
+                        self->context_.localization().string(QStringLiteral("module.tessel.presets_not_saved"),
+                                                             {{QStringLiteral("reason"), *reason}}),
+                        QStringLiteral("exclamationmark.triangle"), true, guidanceToastSeconds);
+                if (written)
+                    written(!reason);
+            },
+            Qt::QueuedConnection);
+    });
     if (isRunning_) {
         registerPresetHotkeys();
     }
-    return !error;
 }
 
-bool TesselModuleRuntime::addPreset(const TesselPreset& preset)
+bool TesselModuleRuntime::addPreset(const TesselPreset& preset, const Written& written)
 {
-    QList<TesselPreset> list = presets_;
+    QList<TesselPreset> list = spare_.copyOf(presets_);
     list << preset;
-    return savePresets(list);
+    return commitPresets(std::move(list), {}, {preset}, written);
 }
 
 void TesselModuleRuntime::updatePresetHotkey(const QUuid& id, const std::optional<HotkeyDescriptor>& descriptor)
 {
-    QList<TesselPreset> list = presets_;
+    QList<TesselPreset> list = spare_.copyOf(presets_);
     for (TesselPreset& preset : list) {
         if (preset.id == id) {
+            const TesselPreset old = preset;
             preset.hotkey = descriptor ? std::optional(descriptor->displayString) : std::nullopt;
             preset.updatedAt = QDateTime::currentDateTimeUtc();
-            savePresets(list);
+            const TesselPreset changed = preset;
+            (void)commitPresets(std::move(list), {old}, {changed});
             return;
         }
     }
@@ -510,9 +548,17 @@ void TesselModuleRuntime::updatePresetHotkey(const QUuid& id, const std::optiona
 
 void TesselModuleRuntime::deletePreset(const QUuid& id)
 {
-    QList<TesselPreset> list = presets_;
-    list.removeIf([&](const TesselPreset& p) { return p.id == id; });
-    savePresets(list);
+    QList<TesselPreset> removed;
+    for (const TesselPreset& preset : std::as_const(presets_))
+        if (preset.id == id)
+            removed << preset;
+    if (removed.isEmpty()) {
+        persistPresets();
+        return;
+    }
+    QList<TesselPreset> kept = spare_.copyOf(presets_);
+    kept.removeIf([&id](const TesselPreset& p) { return p.id == id; });
+    (void)commitPresets(std::move(kept), removed, {});
 }
 
 void TesselModuleRuntime::resetPresetsToDefaults() { savePresets(TesselPresets::curatedDefaultPresets()); }
@@ -748,16 +794,21 @@ void TesselModuleRuntime::triggerPrimaryAction()
             self->commitFreeform(s, self->commitScreen(), target);
         }
     };
-    in.onSavePreset = [self](const TesselPreset& preset) {
+    in.onSavePreset = [self](const TesselPreset& preset, const std::function<void()>& saved) {
         // "Saved" only once it is: a failed save keeps its own toast on screen.
-        if (!self || !self->addPreset(preset)) {
-            return false;
+        if (!self) {
+            return;
         }
-        self->context_.toastManager().showMessage(
-            self->context_.localization().string(QStringLiteral("module.tessel.preset_saved"),
-                                                 {{QStringLiteral("name"), preset.name}}),
-            QStringLiteral("checkmark.circle"), false, savedToastSeconds);
-        return true;
+        self->addPreset(preset, [self, name = preset.name, saved](bool written) {
+            if (!self || !written) {
+                return;
+            }
+            self->context_.toastManager().showMessage(
+                self->context_.localization().string(QStringLiteral("module.tessel.preset_saved"),
+                                                     {{QStringLiteral("name"), name}}),
+                QStringLiteral("checkmark.circle"), false, savedToastSeconds);
+            saved();
+        });
     };
     in.onCancel = [self] {
         if (self) {

@@ -13,6 +13,8 @@
 #include "core/I18n/AppLanguage.hpp"
 #include "core/Storage/AppSettings.hpp"
 #include "core/Storage/FileStamp.hpp"
+#include "core/Storage/ListFileRoom.hpp"
+#include "core/Storage/SpareListBlock.hpp"
 #include "core/Storage/TesselPreset.hpp"
 #include "platform/Screens.hpp"
 
@@ -88,12 +90,13 @@ public:
     void updateDragMode(TesselDragMode mode);
 
     // --- presets
-    // False when the file could not be written (the list holds for this run; a toast says so),
-    // or has no room for the list (nothing changes; the toast says so).
+    // Each stores the list changed, written beside the UI thread (a write that fails keeps
+    // the list in effect, is tried again, and a toast says so). False, and nothing changed,
+    // when the presets file has no room for the change (the toast says so).
     bool savePresets(const QList<TesselPreset>& presets);
-    // Whether the presets file has room for the list; when it has not, the toast says so.
-    bool hasRoomFor(const QList<TesselPreset>& presets);
-    bool addPreset(const TesselPreset& preset);
+    // `written`, when given, hears whether the list with the preset was written, once.
+    using Written = std::function<void(bool written)>;
+    bool addPreset(const TesselPreset& preset, const Written& written = {});
     void updatePresetHotkey(const QUuid& id, const std::optional<HotkeyDescriptor>& descriptor);
     void deletePreset(const QUuid& id);
     void resetPresetsToDefaults();
@@ -146,7 +149,13 @@ private:
     void setGridRows(int rows);
     void setWindowGap(double gap);
     void setDragMode(TesselDragMode mode);
+    // A list from the file: measured for the room its edits take.
     void setPresets(QList<TesselPreset> presets);
+    // Takes and stores a list changed by `removed` for `added`, if the file has room for it.
+    bool commitPresets(QList<TesselPreset> presets, const QList<TesselPreset>& removed,
+                       const QList<TesselPreset>& added, const Written& written = {});
+    void takePresets(QList<TesselPreset> presets);
+    void persistPresets(const Written& written = {});
     void setLastSelections(std::optional<TesselGridSelection> grid, std::optional<TesselFreeformSelection> free);
     void setRegisteredPresetHotkeyIDs(QStringList ids);
 
@@ -182,6 +191,10 @@ private:
     TesselDragMode dragMode_ = TesselDragMode::gridSnap;
     QList<TesselPreset> presets_;
     PaletteListCache<PaletteList<TesselPreset, PreparedPaletteText>> paletteList_;
+    // How large the file of the list is: an edit is tried against its limit by what it changes.
+    ListFileRoom<TesselPreset> room_{PortableStorage::tesselPresetsFilename};
+    // Where an edit makes its copy of the list.
+    SpareListBlock<TesselPreset> spare_;
     // The presets file as it was when last read.
     std::optional<FileStamp> presetsSeen_;
     std::optional<TesselGridSelection> lastGridSelection_;

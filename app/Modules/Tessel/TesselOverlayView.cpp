@@ -449,9 +449,17 @@ void TesselOverlayView::saveCurrentRangeAsPreset()
     if (!preset) {
         return;
     }
-    if (!inputs_.onSavePreset(*preset)) {
-        return;
-    }
+    // "Saved" only once it is: a failed save has its own toast.
+    QPointer<TesselOverlayView> self(this);
+    inputs_.onSavePreset(*preset, [self] {
+        if (self) {
+            self->showSavedFeedback();
+        }
+    });
+}
+
+void TesselOverlayView::showSavedFeedback()
+{
     savedPresetFeedback_ = true;
     refresh();
     QPointer<TesselOverlayView> self(this);

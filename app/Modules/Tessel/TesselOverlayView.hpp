@@ -58,7 +58,8 @@ public:
         std::function<void(const TesselGridSelection&)> onCommitSelection;                 // required
         std::function<void(const std::optional<TesselFreeformSelection>&)> onPreviewFreeform;
         std::function<void(const TesselFreeformSelection&)> onCommitFreeform;
-        std::function<bool(const TesselPreset&)> onSavePreset; // true once saved
+        // Stores the preset; `saved` runs once it is written.
+        std::function<void(const TesselPreset&, std::function<void()> saved)> onSavePreset;
         std::function<void()> onCancel;                        // required
 
         // Initial view state.
@@ -114,6 +115,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The save button says "Saved Preset" for a moment.
+    void showSavedFeedback();
     void build();
     static QSpacerItem* yieldingMargin();
     QWidget* buildHeader();

@@ -44,8 +44,11 @@ WorkspacesModuleRuntime::WorkspacesModuleRuntime(ModuleContext& context, QObject
           quickLauncherConfiguration(), *context.platform().screens, *context.platform().panelWindowing))
 {
     profiles_ = context.storage().loadWorkspacesIfChanged(profilesSeen_).value_or(QList<WorkspaceProfile>());
+    room_.measureBeside(profiles_);
     // The module's hot key toggles the quick launcher.
     panelController_->ownsHotkey = [this](const QString& id) { return id == hotkeyID(); };
+    // A fresh launcher at every opening: the one closed goes.
+    panelController_->releasesContentWhenDismissed = true;
     connect(panelController_.get(), &FloatingPanelController::dismissed, this,
             &ModuleRuntimeProtocol::controlCenterStateChanged);
 }
@@ -70,7 +73,13 @@ void WorkspacesModuleRuntime::setProfiles(QList<WorkspaceProfile> profiles)
 {
     if (profiles_ == profiles)
         return;
-    profiles_ = std::move(profiles);
+    room_.measureBeside(profiles);
+    takeProfiles(std::move(profiles));
+}
+
+void WorkspacesModuleRuntime::takeProfiles(QList<WorkspaceProfile> profiles)
+{
+    spare_.keep(std::exchange(profiles_, std::move(profiles)));
     emit profilesChanged();
     emit commandPaletteItemsChanged();
     emit controlCenterStateChanged();
@@ -309,36 +318,56 @@ void WorkspacesModuleRuntime::saveProfiles(const QList<WorkspaceProfile>& profil
 {
     setProfiles(profiles);
     // A failure is shown by the shell, which hears of every save; the list stays in
-    // effect until the file changes.
-    (void)context_.storage().saveWorkspaces(profiles);
+    // effect, and is tried again, until it is written.
+    context_.storage().saveWorkspacesLater(profiles_);
     if (isRunning_)
         registerProfileHotkeys();
+}
+
+bool WorkspacesModuleRuntime::commitProfiles(QList<WorkspaceProfile> profiles, const QList<WorkspaceProfile>& removed,
+                                             const QList<WorkspaceProfile>& added)
+{
+    if (!room_.change(removed, added)) {
+        NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::workspacesFilename);
+        return false;
+    }
+    takeProfiles(std::move(profiles));
+    context_.storage().saveWorkspacesLater(profiles_);
+    if (isRunning_)
+        registerProfileHotkeys();
+    return true;
 }
 
 bool WorkspacesModuleRuntime::upsertProfile(const WorkspaceProfile& profile)
 {
     WorkspaceProfile stamped = profile;
     stamped.updatedAt = IsoDate::nowUtc();
-    QList<WorkspaceProfile> list = profiles_;
+    QList<WorkspaceProfile> list = spare_.copyOf(profiles_);
     const auto it =
         std::find_if(list.begin(), list.end(), [&](const WorkspaceProfile& p) { return p.id == profile.id; });
-    if (it == list.end())
+    QList<WorkspaceProfile> removed;
+    if (it == list.end()) {
         list.append(stamped);
-    else
+    } else {
+        removed << *it;
         *it = stamped;
-    if (!context_.storage().fitsInFile(PortableStorage::workspacesFilename, list)) {
-        NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::workspacesFilename);
-        return false;
     }
-    saveProfiles(list);
-    return true;
+    return commitProfiles(std::move(list), removed, {stamped});
 }
 
 void WorkspacesModuleRuntime::deleteProfile(const QUuid& id)
 {
-    QList<WorkspaceProfile> list = profiles_;
-    list.removeIf([&id](const WorkspaceProfile& p) { return p.id == id; });
-    saveProfiles(list);
+    QList<WorkspaceProfile> removed;
+    for (const WorkspaceProfile& profile : std::as_const(profiles_))
+        if (profile.id == id)
+            removed << profile;
+    if (removed.isEmpty()) {
+        saveProfiles(profiles_);
+        return;
+    }
+    QList<WorkspaceProfile> kept = spare_.copyOf(profiles_);
+    kept.removeIf([&id](const WorkspaceProfile& p) { return p.id == id; });
+    (void)commitProfiles(std::move(kept), removed, {});
 }
 
 void WorkspacesModuleRuntime::moveProfile(const QUuid& id, int offset)
@@ -351,9 +380,10 @@ void WorkspacesModuleRuntime::moveProfile(const QUuid& id, int offset)
     const qsizetype to = from + offset;
     if (to < 0 || to >= profiles_.size())
         return;
-    QList<WorkspaceProfile> list = profiles_;
+    QList<WorkspaceProfile> list = spare_.copyOf(profiles_);
     list.move(from, to);
-    saveProfiles(list);
+    // The same items in another order: the file's size stays.
+    (void)commitProfiles(std::move(list), {}, {});
 }
 
 WorkspaceProfile WorkspacesModuleRuntime::captureSnapshotProfile(const QString& name) const

@@ -6,6 +6,8 @@
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
 #include "app/Modules/Workspaces/WorkspacePaletteTexts.hpp"
 #include "core/Storage/FileStamp.hpp"
+#include "core/Storage/ListFileRoom.hpp"
+#include "core/Storage/SpareListBlock.hpp"
 #include "core/Storage/WorkspaceProfile.hpp"
 
 #include <QList>
@@ -64,8 +66,8 @@ public:
     void reloadProfiles();
     // Returns at once; ignored while another launch runs.
     void launchWorkspace(const WorkspaceProfile& profile);
-    // Stores the whole list (a failed save keeps it in memory and says so) and, while
-    // running, registers the profile hot keys again.
+    // Stores the whole list (written beside the UI thread; a failed save keeps it in memory,
+    // is tried again and said) and, while running, registers the profile hot keys again.
     void saveProfiles(const QList<WorkspaceProfile>& profiles);
     // Replaces the profile with its id in place, else appends it; stamped now. False, and
     // nothing changed, when the workspaces file has no room for it (and the toast says so).
@@ -98,7 +100,12 @@ signals:
 
 private:
     void setRunning(bool running);
+    // A list from the file: measured for the room its edits take.
     void setProfiles(QList<WorkspaceProfile> profiles);
+    // Takes and stores a list changed by `removed` for `added`, if the file has room for it.
+    bool commitProfiles(QList<WorkspaceProfile> profiles, const QList<WorkspaceProfile>& removed,
+                        const QList<WorkspaceProfile>& added);
+    void takeProfiles(QList<WorkspaceProfile> profiles);
     void setLaunching(bool launching);
     void unregisterProfileHotkeys();
     void launchFinished(const WorkspaceProfile& profile, const WorkspaceLaunchReport& report);
@@ -110,6 +117,10 @@ private:
     ModuleContext& context_;
     bool isRunning_ = false;
     QList<WorkspaceProfile> profiles_;
+    // How large the file of the list is: an edit is tried against its limit by what it changes.
+    ListFileRoom<WorkspaceProfile> room_{PortableStorage::workspacesFilename};
+    // Where an edit makes its copy of the list.
+    SpareListBlock<WorkspaceProfile> spare_;
     bool isLaunching_ = false;
     std::optional<QString> lastLaunchedName_;
     std::optional<WorkspaceLaunchReport> lastReport_;

@@ -93,6 +93,7 @@ GeneralPage::GeneralPage(AppCoordinator& coordinator, QWidget* parent)
     connect(&coordinator_, &AppCoordinator::launchAtLoginErrorChanged, this, &GeneralPage::refresh);
     connect(&coordinator_, &AppCoordinator::backupStatusIsErrorChanged, this, &GeneralPage::refresh);
     connect(&coordinator_, &AppCoordinator::isImportingBackupChanged, this, &GeneralPage::refresh);
+    connect(&coordinator_, &AppCoordinator::isExportingBackupChanged, this, &GeneralPage::refresh);
     connect(&coordinator_, &AppCoordinator::launchAtLoginChanged, this, &GeneralPage::refresh);
     connect(&coordinator_.localization(), &LocalizationManager::resolvedLanguageChanged, this, &GeneralPage::refresh);
     refresh();
@@ -109,13 +110,15 @@ void GeneralPage::refresh()
     else
         launchStatus_->setVisible(false);
 
-    // One backup operation at a time; the status line says an import is under way.
+    // One backup operation at a time; the status line says which is under way.
     const bool importing = coordinator_.isImportingBackup();
-    export_->setEnabled(!importing);
-    import_->setEnabled(!importing);
-    if (importing) {
+    const bool exporting = coordinator_.isExportingBackup();
+    setBackupButtonsEnabled(!importing && !exporting);
+    if (importing || exporting) {
         backupStatus_->show(QStringLiteral("arrow.clockwise"),
-                            coordinator_.localization().string(QStringLiteral("ui.settings.importing_backup")),
+                            coordinator_.localization().string(importing
+                                                                   ? QStringLiteral("ui.settings.importing_backup")
+                                                                   : QStringLiteral("ui.settings.exporting_backup")),
                             QuietAppearance::colorOf(&QuietAppearance::secondary));
     } else if (const auto& message = coordinator_.backupStatusMessage()) {
         const bool isError = coordinator_.backupStatusIsError();
@@ -125,6 +128,28 @@ void GeneralPage::refresh()
     } else {
         backupStatus_->setVisible(false);
     }
+}
+
+void GeneralPage::setBackupButtonsEnabled(bool enabled)
+{
+    if (export_->isEnabled() == enabled)
+        return;
+    QWidget* window = this->window();
+    if (!enabled) {
+        // A greyed-out button hands the focus on: a Tab after the export would start elsewhere.
+        QWidget* focused = window->focusWidget();
+        focusBeforeBackup_ = focused == export_ || focused == import_ ? focused : nullptr;
+        export_->setEnabled(false);
+        import_->setEnabled(false);
+        focusDuringBackup_ = window->focusWidget();
+        return;
+    }
+    export_->setEnabled(true);
+    import_->setEnabled(true);
+    if (focusBeforeBackup_ && window->focusWidget() == focusDuringBackup_)
+        focusBeforeBackup_->setFocus(Qt::OtherFocusReason);
+    focusBeforeBackup_ = nullptr;
+    focusDuringBackup_ = nullptr;
 }
 
 } // namespace qm

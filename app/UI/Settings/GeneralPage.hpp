@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 namespace qm {
@@ -29,6 +30,8 @@ public:
 
 private:
     void refresh();
+    // While a backup operation runs, neither button starts another.
+    void setBackupButtonsEnabled(bool enabled);
 
     AppCoordinator& coordinator_;
     LanguagePicker* picker_;
@@ -38,6 +41,10 @@ private:
     QuietButton* export_;
     QuietButton* import_;
     StatusLine* backupStatus_;
+    // The button that had the keyboard when it was greyed out, and where the focus went
+    // then: it comes back to the button unless it was moved on meanwhile.
+    QPointer<QWidget> focusBeforeBackup_;
+    QPointer<QWidget> focusDuringBackup_;
 };
 
 } // namespace qm

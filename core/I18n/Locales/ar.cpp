@@ -101,6 +101,7 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"لا يسمح خادم X لـ Quillmoor بقراءة الشاشة."},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"جارٍ استيراد النسخة الاحتياطية…"},
+    {u"ui.settings.exporting_backup", u"جارٍ تصدير النسخة الاحتياطية…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} يبقى التغيير ساريًا حتى إنهاء Quillmoor."},
     {u"ui.settings.autostart_not_created", u"تعذّر إنشاء مُدخل التشغيل التلقائي."},
     {u"ui.settings.autostart_not_removed", u"تعذّرت إزالة مُدخل التشغيل التلقائي."},

@@ -107,6 +107,7 @@ constexpr TextEntry kDeTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"Der X-Server erlaubt Quillmoor nicht, den Bildschirm zu lesen."},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Sicherung wird importiert …"},
+    {u"ui.settings.exporting_backup", u"Sicherung wird exportiert …"},
     {u"ui.settings.change_kept_until_quit", u"{problem} Die Änderung gilt, bis Quillmoor beendet wird."},
     {u"ui.settings.autostart_not_created", u"Der Autostart-Eintrag konnte nicht angelegt werden."},
     {u"ui.settings.autostart_not_removed", u"Der Autostart-Eintrag konnte nicht entfernt werden."},

@@ -101,6 +101,7 @@ constexpr TextEntry kEnTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"The X server does not let Quillmoor read the screen."},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Importing the backup…"},
+    {u"ui.settings.exporting_backup", u"Exporting the backup…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} The change holds until Quillmoor quits."},
     {u"ui.settings.autostart_not_created", u"The autostart entry could not be created."},
     {u"ui.settings.autostart_not_removed", u"The autostart entry could not be removed."},

@@ -106,6 +106,7 @@ constexpr TextEntry kEsTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"El servidor X no permite que Quillmoor lea la pantalla."},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Importando la copia de seguridad…"},
+    {u"ui.settings.exporting_backup", u"Exportando la copia de seguridad…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} El cambio se mantiene hasta que Quillmoor se cierre."},
     {u"ui.settings.autostart_not_created", u"No se pudo crear la entrada de inicio automático."},
     {u"ui.settings.autostart_not_removed", u"No se pudo quitar la entrada de inicio automático."},

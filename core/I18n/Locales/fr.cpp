@@ -111,6 +111,7 @@ constexpr TextEntry kFrTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"Le serveur X ne permet pas à Quillmoor de lire l’écran."},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Importation de la sauvegarde…"},
+    {u"ui.settings.exporting_backup", u"Exportation de la sauvegarde…"},
     {u"ui.settings.change_kept_until_quit",
      u"{problem} La modification reste valable jusqu’à la fermeture de Quillmoor."},
     {u"ui.settings.autostart_not_created", u"Impossible de créer l’entrée de démarrage automatique."},

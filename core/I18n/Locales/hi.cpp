@@ -101,6 +101,7 @@ constexpr TextEntry kHiTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"X सर्वर Quillmoor को स्क्रीन पढ़ने नहीं देता।"},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"बैकअप इम्पोर्ट हो रहा है…"},
+    {u"ui.settings.exporting_backup", u"बैकअप निर्यात हो रहा है…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} यह बदलाव Quillmoor बंद होने तक लागू रहेगा।"},
     {u"ui.settings.autostart_not_created", u"ऑटोस्टार्ट प्रविष्टि नहीं बनाई जा सकी।"},
     {u"ui.settings.autostart_not_removed", u"ऑटोस्टार्ट प्रविष्टि हटाई नहीं जा सकी।"},

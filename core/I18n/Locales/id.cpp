@@ -105,6 +105,7 @@ constexpr TextEntry kIdTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"Server X tidak mengizinkan Quillmoor membaca layar."},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Mengimpor cadangan…"},
+    {u"ui.settings.exporting_backup", u"Mengekspor cadangan…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} Perubahan berlaku hingga Quillmoor ditutup."},
     {u"ui.settings.autostart_not_created", u"Entri mulai otomatis tidak dapat dibuat."},
     {u"ui.settings.autostart_not_removed", u"Entri mulai otomatis tidak dapat dihapus."},

@@ -106,6 +106,7 @@ constexpr TextEntry kItTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"Il server X non consente a Quillmoor di leggere lo schermo."},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Importazione del backup…"},
+    {u"ui.settings.exporting_backup", u"Esportazione del backup…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} La modifica resta valida fino alla chiusura di Quillmoor."},
     {u"ui.settings.autostart_not_created", u"Impossibile creare la voce di avvio automatico."},
     {u"ui.settings.autostart_not_removed", u"Impossibile rimuovere la voce di avvio automatico."},

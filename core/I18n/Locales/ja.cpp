@@ -104,6 +104,7 @@ constexpr TextEntry kJaTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"X サーバーが Quillmoor による画面の読み取りを許可していません。"},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"バックアップを読み込んでいます…"},
+    {u"ui.settings.exporting_backup", u"バックアップを書き出しています…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} この変更は Quillmoor を終了するまで有効です。"},
     {u"ui.settings.autostart_not_created", u"自動起動の項目を作成できませんでした。"},
     {u"ui.settings.autostart_not_removed", u"自動起動の項目を削除できませんでした。"},

@@ -103,6 +103,7 @@ constexpr TextEntry kKoTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"X 서버가 Quillmoor의 화면 읽기를 허용하지 않습니다."},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"백업을 가져오는 중…"},
+    {u"ui.settings.exporting_backup", u"백업을 내보내는 중…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} 이 변경 사항은 Quillmoor를 종료할 때까지 유지됩니다."},
     {u"ui.settings.autostart_not_created", u"자동 시작 항목을 만들 수 없습니다."},
     {u"ui.settings.autostart_not_removed", u"자동 시작 항목을 제거할 수 없습니다."},

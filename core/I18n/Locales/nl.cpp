@@ -105,6 +105,7 @@ constexpr TextEntry kNlTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"De X-server laat Quillmoor het scherm niet lezen."},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Back-up wordt geïmporteerd…"},
+    {u"ui.settings.exporting_backup", u"Back-up wordt geëxporteerd…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} De wijziging geldt tot Quillmoor wordt afgesloten."},
     {u"ui.settings.autostart_not_created", u"Het autostartitem kon niet worden gemaakt."},
     {u"ui.settings.autostart_not_removed", u"Het autostartitem kon niet worden verwijderd."},

@@ -105,6 +105,7 @@ constexpr TextEntry kPlTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"Serwer X nie pozwala Quillmoor odczytać ekranu."},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Importowanie kopii zapasowej…"},
+    {u"ui.settings.exporting_backup", u"Eksportowanie kopii zapasowej…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} Zmiana obowiązuje do zamknięcia Quillmoor."},
     {u"ui.settings.autostart_not_created", u"Nie udało się utworzyć wpisu autostartu."},
     {u"ui.settings.autostart_not_removed", u"Nie udało się usunąć wpisu autostartu."},

@@ -107,6 +107,7 @@ constexpr TextEntry kPtTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"O servidor X não deixa o Quillmoor ler o ecrã."},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Importando o backup…"},
+    {u"ui.settings.exporting_backup", u"Exportando o backup…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} A alteração vale até o Quillmoor ser encerrado."},
     {u"ui.settings.autostart_not_created", u"Não foi possível criar a entrada de início automático."},
     {u"ui.settings.autostart_not_removed", u"Não foi possível remover a entrada de início automático."},

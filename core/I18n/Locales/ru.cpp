@@ -104,6 +104,7 @@ constexpr TextEntry kRuTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"X-сервер не позволяет Quillmoor читать экран."},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Импорт резервной копии…"},
+    {u"ui.settings.exporting_backup", u"Экспорт резервной копии…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} Изменение действует до выхода из Quillmoor."},
     {u"ui.settings.autostart_not_created", u"Не удалось создать запись автозапуска."},
     {u"ui.settings.autostart_not_removed", u"Не удалось удалить запись автозапуска."},

@@ -102,6 +102,7 @@ constexpr TextEntry kSvTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"X-servern låter inte Quillmoor läsa skärmen."},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Importerar säkerhetskopian …"},
+    {u"ui.settings.exporting_backup", u"Exporterar säkerhetskopian …"},
     {u"ui.settings.change_kept_until_quit", u"{problem} Ändringen gäller tills Quillmoor avslutas."},
     {u"ui.settings.autostart_not_created", u"Autostartposten kunde inte skapas."},
     {u"ui.settings.autostart_not_removed", u"Autostartposten kunde inte tas bort."},

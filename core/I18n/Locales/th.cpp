@@ -100,6 +100,7 @@ constexpr TextEntry kThTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"เซิร์ฟเวอร์ X ไม่อนุญาตให้ Quillmoor อ่านหน้าจอ"},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"กำลังนำเข้าข้อมูลสำรอง…"},
+    {u"ui.settings.exporting_backup", u"กำลังส่งออกข้อมูลสำรอง…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} การเปลี่ยนแปลงนี้มีผลจนกว่าจะปิด Quillmoor"},
     {u"ui.settings.autostart_not_created", u"ไม่สามารถสร้างรายการเริ่มอัตโนมัติได้"},
     {u"ui.settings.autostart_not_removed", u"ไม่สามารถลบรายการเริ่มอัตโนมัติได้"},

@@ -107,6 +107,7 @@ constexpr TextEntry kTrTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"X sunucusu Quillmoor'un ekranı okumasına izin vermiyor."},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Yedek içe aktarılıyor…"},
+    {u"ui.settings.exporting_backup", u"Yedek dışa aktarılıyor…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} Değişiklik, Quillmoor kapatılana kadar geçerlidir."},
     {u"ui.settings.autostart_not_created", u"Otomatik başlatma girdisi oluşturulamadı."},
     {u"ui.settings.autostart_not_removed", u"Otomatik başlatma girdisi kaldırılamadı."},

@@ -104,6 +104,7 @@ constexpr TextEntry kViTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"Máy chủ X không cho phép Quillmoor đọc màn hình."},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Đang nhập bản sao lưu…"},
+    {u"ui.settings.exporting_backup", u"Đang xuất bản sao lưu…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} Thay đổi có hiệu lực cho đến khi thoát Quillmoor."},
     {u"ui.settings.autostart_not_created", u"Không thể tạo mục tự khởi động."},
     {u"ui.settings.autostart_not_removed", u"Không thể xóa mục tự khởi động."},

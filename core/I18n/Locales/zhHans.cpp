@@ -97,6 +97,7 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"X 服务器不允许 Quillmoor 读取屏幕。"},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"正在导入备份…"},
+    {u"ui.settings.exporting_backup", u"正在导出备份…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} 此更改在 Quillmoor 退出前有效。"},
     {u"ui.settings.autostart_not_created", u"无法创建自动启动项。"},
     {u"ui.settings.autostart_not_removed", u"无法移除自动启动项。"},

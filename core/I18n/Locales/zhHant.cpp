@@ -98,6 +98,7 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"ui.permissions.problem.screen_unreadable", u"X 伺服器不允許 Quillmoor 讀取螢幕。"},
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"正在匯入備份…"},
+    {u"ui.settings.exporting_backup", u"正在匯出備份…"},
     {u"ui.settings.change_kept_until_quit", u"{problem} 此變更在 Quillmoor 結束前有效。"},
     {u"ui.settings.autostart_not_created", u"無法建立自動啟動項目。"},
     {u"ui.settings.autostart_not_removed", u"無法移除自動啟動項目。"},

@@ -630,6 +630,9 @@ TEST_F(CoordinatorTest, ExportProposesTheBackupNameAndReportsTheResult)
     const QString target = h.home.path("out/Quillmoor-Backup.quillmoor-backup.json");
     h.dialogs->saveAnswers.push_back(target);
     c.exportBackupViaPanel();
+    // Written beside the UI thread, one backup at a time: the buttons wait meanwhile.
+    EXPECT_TRUE(c.isExportingBackup());
+    ASSERT_TRUE(waitUntil([&] { return !c.isExportingBackup(); }));
     EXPECT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(c.backupStatusMessage(), std::optional<QString>("Backup saved successfully"));
     EXPECT_FALSE(c.backupStatusIsError());
@@ -640,6 +643,7 @@ TEST_F(CoordinatorTest, ExportProposesTheBackupNameAndReportsTheResult)
     blocker.close();
     h.dialogs->saveAnswers.push_back(h.home.path("blocker/inner/backup.json"));
     c.exportBackupViaPanel();
+    ASSERT_TRUE(waitUntil([&] { return !c.isExportingBackup(); }));
     EXPECT_TRUE(c.backupStatusIsError());
     ASSERT_TRUE(c.backupStatusMessage());
     EXPECT_FALSE(c.backupStatusMessage()->isEmpty());
@@ -855,7 +859,12 @@ namespace {
 TEST_F(CoordinatorTest, FailedSavesAreShownOncePerBurstAndTheChangeIsKept)
 {
     AppCoordinator& c = h.make();
-    QSignalSpy shown(&c.toastManager(), &SoftWarningToastManager::currentMessageChanged);
+    // The warnings of failed saves shown (the folder's own notice may come too).
+    int shown = 0;
+    QObject::connect(&c.toastManager(), &SoftWarningToastManager::currentMessageChanged, &c, [&] {
+        const std::optional<QString>& message = c.toastManager().currentMessage();
+        shown += message && message->contains(QStringLiteral("app_settings.json could not be saved")) ? 1 : 0;
+    });
     // The data folder cannot be written: a plain file stands where it should be.
     QDir(h.base).removeRecursively();
     QFile blocker(h.base);
@@ -865,7 +874,13 @@ TEST_F(CoordinatorTest, FailedSavesAreShownOncePerBurstAndTheChangeIsKept)
     c.setModuleEnabled(false, ModuleID::recorder); // the registry's own save
     c.setLanguage(AppLanguage::de);                // the language's own save
     c.updateModuleHotkey(ModuleID::tessel, HotkeyDescriptor::parse(u"⌃⌥T"));
-    EXPECT_EQ(shown.count(), 1) << "one warning for the burst";
+    // Written beside the UI thread, and each outcome handed back to it.
+    const auto settled = [&c] {
+        c.storage().flushSaves();
+        QCoreApplication::processEvents();
+    };
+    settled();
+    EXPECT_EQ(shown, 1) << "one warning for the burst";
     EXPECT_TRUE(c.toastManager().isWarning());
     EXPECT_TRUE(c.toastManager().currentMessage()->contains(QStringLiteral("app_settings.json")));
     EXPECT_FALSE(c.moduleRegistry().isEnabled(ModuleID::recorder)) << "kept in memory";
@@ -875,13 +890,15 @@ TEST_F(CoordinatorTest, FailedSavesAreShownOncePerBurstAndTheChangeIsKept)
     // A save that works ends the burst; the next failure is shown again.
     ASSERT_TRUE(QFile::remove(h.base));
     c.setLaunchAtLogin(false);
+    settled();
     c.toastManager().dismiss();
-    shown.clear();
+    shown = 0;
     QDir(h.base).removeRecursively();
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     c.setModuleEnabled(true, ModuleID::recorder);
-    EXPECT_GE(shown.count(), 1);
+    settled();
+    EXPECT_GE(shown, 1);
     EXPECT_TRUE(c.toastManager().isWarning());
 }
 

@@ -136,11 +136,20 @@ struct CoordinatorHarness {
         return all.value(id);
     }
 
-    AppSettings settingsOnDisk() const { return seed.loadAppSettings(); }
+    // The data folder as its files hold it, once what the program handed to their writer
+    // is written.
+    const PortableStorage& onDisk() const
+    {
+        if (coordinator)
+            coordinator->storage().flushSaves();
+        return seed;
+    }
+    AppSettings settingsOnDisk() const { return onDisk().loadAppSettings(); }
 
+    // As another program would: after what the program handed to the writer is written.
     void writeSettings(const std::function<void(AppSettings&)>& change)
     {
-        AppSettings settings = seed.loadAppSettings();
+        AppSettings settings = onDisk().loadAppSettings();
         change(settings);
         (void)seed.saveAppSettings(settings);
     }

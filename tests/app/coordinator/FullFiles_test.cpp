@@ -19,9 +19,11 @@
 #include "support/FileContents.hpp"
 #include "support/FullestFiles.hpp"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace qm;
@@ -153,5 +155,149 @@ TEST(FullFiles, AChangeItsFileHasNoRoomForIsNotMadeAndSaid)
         EXPECT_EQ(readFile(h.seed.filePath(list.file)), before);
         EXPECT_EQ(h.coordinator->toastManager().currentMessage(),
                   NoRoomNotice::message(h.coordinator->localization(), list.file));
+    }
+}
+
+namespace {
+
+// A list long enough that writing it takes the UI thread far longer than any edit of one
+// item may, and the edit its page makes, with what the file holds once the edit is saved.
+struct LongList {
+    const char* what;
+    // Saves the long list through `storage`; gives how long the save took, on this thread.
+    std::function<qint64(PortableStorage& storage)> fill;
+    // Edits the item at `index` (where the list has one): the first, then `index` three times.
+    std::function<void(AppCoordinator&, int index)> edit;
+    int index;
+    std::function<bool(const PortableStorage& file)> holdsEdit;
+};
+
+template <class T> QList<T> numbered(int count, const std::function<T(int)>& make)
+{
+    QList<T> items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i)
+        items << make(i);
+    return items;
+}
+
+template <class Save> qint64 nanosecondsOf(Save save)
+{
+    QElapsedTimer clock;
+    clock.start();
+    save();
+    return clock.nsecsElapsed();
+}
+
+std::vector<LongList> longLists()
+{
+    using S = PortableStorage&;
+    using C = AppCoordinator&;
+    using F = const PortableStorage&;
+    return {
+        {"a snippet switched off (and on, and off)",
+         [](S s) {
+             const auto list = numbered<TextSnippet>(20'000, [](int i) {
+                 TextSnippet snippet = stamped(TextSnippet());
+                 snippet.title = QStringLiteral("Reply %1").arg(i);
+                 snippet.trigger = QStringLiteral(";r%1").arg(i);
+                 snippet.expansion = QStringLiteral("Thanks for your note about order %1.").arg(i);
+                 return snippet;
+             });
+             return nanosecondsOf([&] { (void)s.saveSnippets(list); });
+         },
+         [](C c, int index) {
+             SnippetsStore& store = runtimeOf<SnippetsModuleRuntime>(c, ModuleID::snippets).store();
+             store.toggleEnabled(store.snippets().at(index));
+         },
+         12'345, [](F f) { return !f.loadSnippets().at(12'345).isEnabled; }},
+        {"a quick link renamed",
+         [](S s) {
+             const auto list = numbered<QuickLinkItem>(20'000, [](int i) {
+                 QuickLinkItem link = typedLink();
+                 link.title = QStringLiteral("Link %1").arg(i);
+                 link.target = QStringLiteral("https://example.org/pages/%1").arg(i);
+                 return link;
+             });
+             return nanosecondsOf([&] { (void)s.saveQuickLinks(list); });
+         },
+         [](C c, int index) {
+             QuickLinkStore& store = runtimeOf<QuickLinkModuleRuntime>(c, ModuleID::quicklink).store();
+             QuickLinkItem link = store.items().at(index);
+             link.title = QStringLiteral("Renamed");
+             store.update(link);
+         },
+         12'345, [](F f) { return f.loadQuickLinks().at(12'345).title == QStringLiteral("Renamed"); }},
+        {"a workspace moved down three times",
+         [](S s) {
+             const auto list = numbered<WorkspaceProfile>(20'000, [](int i) {
+                 WorkspaceProfile profile = stamped(WorkspaceProfile());
+                 profile.name = QStringLiteral("Project %1").arg(i);
+                 profile.urls = {QStringLiteral("https://example.org/%1").arg(i)};
+                 return profile;
+             });
+             return nanosecondsOf([&] { (void)s.saveWorkspaces(list); });
+         },
+         [](C c, int index) {
+             auto& runtime = runtimeOf<WorkspacesModuleRuntime>(c, ModuleID::workspaces);
+             runtime.moveProfile(runtime.profiles().at(index).id, 1);
+         },
+         12'345, [](F f) { return f.loadWorkspaces().at(12'346).name == QStringLiteral("Project 12345"); }},
+        {"window presets deleted",
+         [](S s) {
+             const auto list = numbered<TesselPreset>(6'000, [](int i) {
+                 TesselPreset preset = stamped(TesselPreset());
+                 preset.name = QStringLiteral("Layout %1").arg(i);
+                 return preset;
+             });
+             return nanosecondsOf([&] { (void)s.saveTesselPresets(list); });
+         },
+         [](C c, int index) {
+             auto& runtime = runtimeOf<TesselModuleRuntime>(c, ModuleID::tessel);
+             runtime.deletePreset(runtime.presets().at(index).id);
+         },
+         // The first and the three after 2,345 are gone.
+         2'345, [](F f) { return f.loadTesselPresets().at(2'345).name == QStringLiteral("Layout 2349"); }},
+        {"world clocks added",
+         [](S s) {
+             const auto list = numbered<WorldClockZone>(6'000, [](int i) {
+                 WorldClockZone zone = tokyo();
+                 zone.cityName = QStringLiteral("City %1").arg(i);
+                 zone.sortOrder = i;
+                 return zone;
+             });
+             return nanosecondsOf([&] { (void)s.saveWorldClockZones(list); });
+         },
+         [](C c, int) {
+             runtimeOf<MicroUtilitiesModuleRuntime>(c, ModuleID::utilities)
+                 .store()
+                 .addZone(QStringLiteral("Reykjavik"), QStringLiteral("Atlantic/Reykjavik"));
+         },
+         0, [](F f) { return f.loadWorldClockZones().last().cityName == QStringLiteral("Reykjavik"); }},
+    };
+}
+
+} // namespace
+
+// Over a list of tens of thousands of items, an edit of one leaves the UI thread in a
+// fraction of the time writing the list takes (the size check weighs what changed, the
+// write runs beside it), and Quit right after it still finds the edit written.
+TEST(FullFiles, AnEditOfALongListLeavesTheUIThreadAtOnceAndQuitWritesItFirst)
+{
+    for (const LongList& list : longLists()) {
+        SCOPED_TRACE(list.what);
+        CoordinatorHarness h;
+        const qint64 saveNs = list.fill(h.seed);
+        h.make();
+        // The first edit may wait for the list's size, measured beside the start. Of three
+        // edits after it the quickest is taken, the machine's other work aside.
+        list.edit(*h.coordinator, 0);
+        qint64 editNs = saveNs;
+        for (int i = 0; i < 3; ++i)
+            editNs = std::min(editNs, nanosecondsOf([&] { list.edit(*h.coordinator, list.index); }));
+        EXPECT_LT(editNs, saveNs / 4) << "the edit took " << editNs / 1000 << " µs, a save of the list "
+                                      << saveNs / 1000 << " µs";
+        h.coordinator->shutdownAllModules();
+        EXPECT_TRUE(list.holdsEdit(PortableStorage(h.base))) << "the file holds the edit";
     }
 }

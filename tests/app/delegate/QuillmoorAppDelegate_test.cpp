@@ -212,9 +212,8 @@ TEST_F(DelegateTest, AReturnWaitingForTheHistorySearchRunsNothingOnceThePaletteC
         ASSERT_TRUE(view->isReturnWaiting());
         way.close(*view);
         EXPECT_FALSE(panel->isVisible());
-        // The closed palette let go of the search's answer; the search itself comes to an end.
-        ASSERT_TRUE(waitUntil([&] { return !search->isSearching(); }));
-        QCoreApplication::processEvents();
+        // The search ends, or the closed view goes with it once the fade is over.
+        ASSERT_TRUE(waitUntil([&] { return view.isNull() || !view->isSearching(); }));
         EXPECT_TRUE(h.clipboard->writes().isEmpty()) << "nothing pasted into the window behind";
         EXPECT_TRUE(h.eventPoster->posted().isEmpty());
         ASSERT_TRUE(waitUntil([&] { return !c.isShowingCommandPalette(); }));

@@ -188,7 +188,7 @@ TEST_F(SettingsTest, EveryFieldOfTheSheetKeepsWithinWhatTheStoreTakesAndTheSheet
     QCoreApplication::processEvents();
     EXPECT_EQ(s.size(), before);
     s.saveButton()->click();
-    const QList<QuickLinkItem> stored = h.seed.loadQuickLinks();
+    const QList<QuickLinkItem> stored = h.onDisk().loadQuickLinks();
     ASSERT_EQ(stored.size(), 2) << "saved";
     EXPECT_EQ(stored.last().target.size(), TextLimits::target);
 }

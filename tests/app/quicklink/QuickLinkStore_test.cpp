@@ -65,7 +65,7 @@ TEST_F(QuickLinkStoreTest, ChangesAreSavedAndReachThePalettesLinks)
     const QuickLinkItem added = makeLink("Added", "https://b.test");
     store().add(added);
     EXPECT_EQ(store().items().last(), added) << "appended unchanged";
-    EXPECT_EQ(h.seed.loadQuickLinks().last(), added);
+    EXPECT_EQ(h.onDisk().loadQuickLinks().last(), added);
     EXPECT_EQ(runtime().pinnedQuickLinks().last(), added);
 
     QuickLinkItem edited = added;
@@ -80,7 +80,7 @@ TEST_F(QuickLinkStoreTest, ChangesAreSavedAndReachThePalettesLinks)
     const QList<QuickLinkItem> once = store().items();
     store().resetToDefaults();
     EXPECT_EQ(titles(store().items()), titles(once));
-    EXPECT_EQ(titles(h.seed.loadQuickLinks()), titles(first));
+    EXPECT_EQ(titles(h.onDisk().loadQuickLinks()), titles(first));
 }
 
 TEST_F(QuickLinkStoreTest, AFailedSaveKeepsTheChangeAndSaysSoButUnknownUpdatesWriteNothing)
@@ -92,13 +92,13 @@ TEST_F(QuickLinkStoreTest, AFailedSaveKeepsTheChangeAndSaysSoButUnknownUpdatesWr
     EXPECT_FALSE(toast()) << "an update of a link no longer stored saves nothing";
 
     store().remove(QUuid::createUuid());
-    ASSERT_TRUE(toast()) << "a delete saves even when nothing went";
+    ASSERT_TRUE(waitUntil([&] { return toast().has_value(); })) << "a delete saves even when nothing went";
     EXPECT_TRUE(toast()->endsWith(QStringLiteral("The change holds until Quillmoor quits.")));
     EXPECT_TRUE(h.coordinator->toastManager().isWarning());
 
     store().add(makeLink("Kept", "https://kept.test"));
     EXPECT_EQ(titles(store().items()), (QStringList{"First", "Kept"})) << "the list in memory stays as edited";
-    EXPECT_NE(runtime().pinnedQuickLinks(), store().items()) << "the palette shows what the file holds";
+    EXPECT_EQ(runtime().pinnedQuickLinks(), store().items()) << "the palette shows the list in effect";
 }
 
 // The launcher reloads the links at each opening: a full file is 8 MB, read again only once
@@ -134,6 +134,7 @@ TEST_F(QuickLinkStoreTest, EachOpeningOfTheLauncherReadsTheLinksFileOnlyWhenItCh
     EXPECT_EQ(titles(store().items()), (QStringList{"First", "Second"})) << "a changed file is read again";
 
     store().add(makeLink("Third", "https://c.test"));
+    (void)h.onDisk(); // written beside the UI thread
     settled();
     FileReads afterTheChange(path);
     openAndClose();

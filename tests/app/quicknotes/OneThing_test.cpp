@@ -38,12 +38,12 @@ TEST_F(OneThingTest, UpdatingTrimsClearsCompletionAndSaves)
     EXPECT_EQ(notes().oneThing().text, "Ship the release");
     EXPECT_FALSE(notes().oneThing().isCompleted);
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(h.seed.loadOneThing().text, "Ship the release");
-    EXPECT_FALSE(h.seed.loadOneThing().isCompleted);
+    EXPECT_EQ(h.onDisk().loadOneThing().text, "Ship the release");
+    EXPECT_FALSE(h.onDisk().loadOneThing().isCompleted);
 
     notes().updateOneThingText(QStringLiteral(" \t \n "));
     EXPECT_EQ(notes().oneThing().text, "");
-    EXPECT_EQ(h.seed.loadOneThing().text, "");
+    EXPECT_EQ(h.onDisk().loadOneThing().text, "");
 }
 
 TEST_F(OneThingTest, TogglingTwiceRestoresCompletionAndStampsIt)
@@ -51,10 +51,10 @@ TEST_F(OneThingTest, TogglingTwiceRestoresCompletionAndStampsIt)
     h.make();
     const QDateTime before = notes().oneThing().updatedAt;
     notes().toggleOneThingCompleted();
-    EXPECT_TRUE(h.seed.loadOneThing().isCompleted);
+    EXPECT_TRUE(h.onDisk().loadOneThing().isCompleted);
     notes().toggleOneThingCompleted();
     EXPECT_FALSE(notes().oneThing().isCompleted);
-    EXPECT_FALSE(h.seed.loadOneThing().isCompleted);
+    EXPECT_FALSE(h.onDisk().loadOneThing().isCompleted);
     EXPECT_GE(notes().oneThing().updatedAt, before);
 }
 
@@ -82,7 +82,7 @@ TEST_F(OneThingTest, AFailedSaveKeepsTheTextAndSaysSo)
     blocker.close();
     notes().updateOneThingText(QStringLiteral("Kept in memory"));
     EXPECT_EQ(notes().oneThing().text, "Kept in memory");
-    EXPECT_TRUE(c.toastManager().isWarning());
+    ASSERT_TRUE(waitUntil([&] { return c.toastManager().isWarning(); })) << "said once the write failed";
     ASSERT_TRUE(c.toastManager().currentMessage());
     EXPECT_TRUE(c.toastManager().currentMessage()->endsWith("The change holds until Quillmoor quits."));
 }

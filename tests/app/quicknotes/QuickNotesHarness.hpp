@@ -46,7 +46,7 @@ struct QuickNotesHarness : CoordinatorHarness {
     // The stored content of a page, as a second reader of the file sees it.
     QString storedContent(std::int64_t dot) const
     {
-        for (const QuickNotePage& page : seed.loadQuickNotes())
+        for (const QuickNotePage& page : onDisk().loadQuickNotes())
             if (page.dotIndex == dot)
                 return page.content;
         return {};

@@ -200,15 +200,17 @@ TEST_F(QuickNotesRuntimeTest, AFailedPageSaveReadsAsTwoSentences)
     notes.closeScratchpad();
     ASSERT_TRUE(panelGone());
     // The user took write access away from the file: the system's reason has no full stop.
-    const QString file = h.base + QStringLiteral("/quick_notes.json");
+    const QString file = h.onDisk().filePath(QStringLiteral("quick_notes.json"));
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
     notes.triggerPrimaryAction();
     type(" and not");
     notes.closeScratchpad();
     ASSERT_TRUE(panelGone());
-    EXPECT_EQ(h.coordinator->toastManager().currentMessage(),
-              QStringLiteral("quick_notes.json could not be saved: Permission denied. "
-                             "The change holds until Quillmoor quits."));
+    EXPECT_TRUE(waitUntil([&] {
+        return h.coordinator->toastManager().currentMessage()
+            == QStringLiteral("quick_notes.json could not be saved: Permission denied. "
+                              "The change holds until Quillmoor quits.");
+    })) << h.coordinator->toastManager().currentMessage().value_or(QString()).toStdString();
 }
 
 TEST_F(QuickNotesRuntimeTest, PagesTheFileCouldNotTakeStayAndTheScratchpadStopsSayingAutoSaved)
@@ -224,6 +226,7 @@ TEST_F(QuickNotesRuntimeTest, PagesTheFileCouldNotTakeStayAndTheScratchpadStopsS
     type("unsaved");
     notes.closeScratchpad();
     ASSERT_TRUE(panelGone());
+    ASSERT_TRUE(waitUntil([&] { return notes.store().isUnsaved(); })) << "told once the write failed";
 
     // Opened again, the pages are not read back over the edit the file never got.
     notes.triggerPrimaryAction();
@@ -236,6 +239,7 @@ TEST_F(QuickNotesRuntimeTest, PagesTheFileCouldNotTakeStayAndTheScratchpadStopsS
     notes.closeScratchpad();
     ASSERT_TRUE(panelGone());
     EXPECT_EQ(h.storedContent(0), "unsaved now");
+    ASSERT_TRUE(waitUntil([&] { return !notes.store().isUnsaved(); }));
     notes.triggerPrimaryAction();
     EXPECT_TRUE(placeholder().contains(QStringLiteral("auto-saved")));
 }
@@ -406,8 +410,8 @@ TEST_F(QuickNotesRuntimeTest, TheOneThingHasATrayIconWhileItIsSetAndTheModuleRun
 
     actions[5]->trigger();
     EXPECT_EQ(notes.trayItem(), nullptr);
-    EXPECT_EQ(h.seed.loadOneThing().text, "");
-    EXPECT_FALSE(h.seed.loadOneThing().isCompleted);
+    EXPECT_EQ(h.onDisk().loadOneThing().text, "");
+    EXPECT_FALSE(h.onDisk().loadOneThing().isCompleted);
 
     // A change made elsewhere reaches the tray when the shell reads the file again.
     setOneThingOnDisk("From another window", true);

@@ -276,6 +276,7 @@ TEST(StoreOnAFullDisk, AnEditThatCouldNotBeWrittenIsWrittenOnceThereIsRoom)
     };
     store.updateContent(QStringLiteral("written"), 0);
     store.flushPendingSave();
+    storage.flushSaves(); // written beside the caller
     ASSERT_EQ(onDisk(), "written");
 
     struct Case {
@@ -289,15 +290,14 @@ TEST(StoreOnAFullDisk, AnEditThatCouldNotBeWrittenIsWrittenOnceThereIsRoom)
         ASSERT_TRUE(volume.fillUp());
         store.updateContent(typed, 0);
         store.flushPendingSave();
-        EXPECT_TRUE(store.isUnsaved());
+        EXPECT_TRUE(waitUntil([&] { return store.isUnsaved(); })) << "told once the write failed";
         EXPECT_EQ(store.pages()[0].content, typed);
         EXPECT_EQ(onDisk(), before) << "the file as it was";
 
         ASSERT_TRUE(volume.makeRoom());
         if (c.flushed)
             store.flushPendingSave();
-        EXPECT_TRUE(waitUntil([&] { return onDisk() == typed; }, 10'000));
-        EXPECT_FALSE(store.isUnsaved());
+        EXPECT_TRUE(waitUntil([&] { return onDisk() == typed && !store.isUnsaved(); }, 10'000));
         EXPECT_FALSE(store.hasPendingSave());
         EXPECT_EQ(QDir(base).entryList(QDir::Files | QDir::Hidden), QStringList{PortableStorage::quickNotesFilename})
             << "nothing staged left behind, nothing set aside";

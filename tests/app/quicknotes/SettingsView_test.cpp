@@ -67,7 +67,7 @@ TEST_F(SettingsPage, TheOneThingFieldSetsClearsAndFollowsTheStoredText)
     page->updateButton()->click();
     page->clearButton()->click();
     EXPECT_TRUE(page->oneThingField()->text().isEmpty());
-    EXPECT_EQ(h.seed.loadOneThing().text, "");
+    EXPECT_EQ(h.onDisk().loadOneThing().text, "");
     EXPECT_EQ(h.notes().trayItem(), nullptr);
     EXPECT_FALSE(page->clearButton()->isVisibleTo(page.get()));
 }
@@ -87,7 +87,7 @@ TEST_F(SettingsPage, PageRowsRenameCountOpenAndEmpty)
     QTest::keyClick(rows[1].title, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(rows[1].title, "Home");
     EXPECT_EQ(h.store().pages()[1].title, "Home");
-    EXPECT_TRUE(waitUntil([&] { return h.seed.loadQuickNotes()[1].title == "Home"; }));
+    EXPECT_TRUE(waitUntil([&] { return h.onDisk().loadQuickNotes()[1].title == "Home"; }));
 
     // Content typed elsewhere is counted here at once.
     h.store().updateContent("a b", 0);
@@ -143,13 +143,13 @@ TEST_F(SettingsPage, EveryFieldKeepsWithinWhatItsStoredTextMayHoldAndSaves)
         {"the scratchpad's page", pasteInto(pad->editor()), TextLimits::longText, [&] { h.store().flushPendingSave(); },
          [&] { return h.storedContent(0); }},
         {"the scratchpad's One Thing", pasteInto(pad->oneThingRow()->field()), TextLimits::oneThing,
-         [&] { pad->oneThingRow()->saveButton()->click(); }, [&] { return h.seed.loadOneThing().text; }},
+         [&] { pad->oneThingRow()->saveButton()->click(); }, [&] { return h.onDisk().loadOneThing().text; }},
         {"the control centre's One Thing", pasteInto(pill.field()), TextLimits::oneThing,
-         [&] { pill.editButton()->click(); }, [&] { return h.seed.loadOneThing().text; }},
+         [&] { pill.editButton()->click(); }, [&] { return h.onDisk().loadOneThing().text; }},
         {"this page's One Thing", pasteInto(page->oneThingField()), TextLimits::oneThing,
-         [&] { page->updateButton()->click(); }, [&] { return h.seed.loadOneThing().text; }},
+         [&] { page->updateButton()->click(); }, [&] { return h.onDisk().loadOneThing().text; }},
         {"a page's title", pasteInto(page->pageRows()[1].title), TextLimits::name,
-         [&] { h.store().flushPendingSave(); }, [&] { return h.seed.loadQuickNotes()[1].title; }},
+         [&] { h.store().flushPendingSave(); }, [&] { return h.onDisk().loadQuickNotes()[1].title; }},
     };
     char letter = 'a';
     for (const Case& c : cases) {

@@ -331,6 +331,40 @@ TEST_F(FloatingPanel, ContentIsAttachedOnCreationAndReplacedLater)
     EXPECT_TRUE(QTest::qWaitFor([&] { return firstPtr.isNull(); }, 1000)) << "the old content is deleted";
 }
 
+// An owner that makes fresh content at every opening has the closed one go once the
+// dismissal is over (what it held goes back to the system), and never while it still shows.
+TEST_F(FloatingPanel, ContentGoesOnceADismissalEndsOnlyWhenTheOwnerAsks)
+{
+    struct Case {
+        const char* what;
+        bool releases;
+        bool fade;
+        bool shownAgainDuringFade;
+        bool gone;
+    };
+    const Case cases[] = {
+        {"kept by an owner that reuses it", false, true, false, false},
+        {"gone after the fade-out", true, true, false, true},
+        {"gone at once without a fade", true, false, false, true},
+        {"kept when shown again during the fade-out", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto controller = make(paletteConfiguration(c.fade));
+        controller->releasesContentWhenDismissed = c.releases;
+        auto content = std::make_unique<QLabel>("content");
+        QPointer<QWidget> held = content.get();
+        controller->setContent(std::move(content));
+        controller->show({300, 200});
+        controller->dismiss();
+        if (c.shownAgainDuringFade)
+            controller->show({300, 200});
+        settle(*controller);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(held.isNull(), c.gone);
+    }
+}
+
 TEST_F(FloatingPanel, AScreenChangeKeepsAVisiblePanelOnAConnectedScreen)
 {
     screens.setScreens({laptop, external});

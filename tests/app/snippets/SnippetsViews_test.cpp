@@ -75,7 +75,7 @@ TEST_F(SnippetsTest, TheStoreFiltersAndWritesEveryChange)
     EXPECT_FALSE(QFileInfo::exists(file));
     // Deleting an unknown id still writes the list.
     store.deleteSnippet(QUuid::createUuid());
-    EXPECT_EQ(titles(h.seed.loadSnippets()), (QStringList{"Today", "Off", "Sign-off"}));
+    EXPECT_EQ(titles(h.onDisk().loadSnippets()), (QStringList{"Today", "Off", "Sign-off"}));
     (void)written;
 
     // A stale copy's other fields go back with the flipped flag.
@@ -87,9 +87,9 @@ TEST_F(SnippetsTest, TheStoreFiltersAndWritesEveryChange)
     EXPECT_GT(store.snippets()[1].updatedAt, snippets[1].updatedAt);
 
     store.add(makeSnippet("Added", ";a", "a"));
-    EXPECT_EQ(h.seed.loadSnippets().last().title, QStringLiteral("Added"));
+    EXPECT_EQ(h.onDisk().loadSnippets().last().title, QStringLiteral("Added"));
     store.resetToDefaults();
-    EXPECT_EQ(titles(h.seed.loadSnippets()), (QStringList{"Today's Date", "Current Time", "Polite Sign-off"}));
+    EXPECT_EQ(titles(h.onDisk().loadSnippets()), (QStringList{"Today's Date", "Current Time", "Polite Sign-off"}));
 }
 
 // ---------------------------------------------------------------- picker
@@ -247,7 +247,7 @@ TEST_F(PickerTest, AFileChangedSinceIsReadAfterTheOpeningWithoutUndoingANewerCha
     ASSERT_TRUE(waitUntil([&] { return !rt.store().isRefreshing(); }));
     settle();
     EXPECT_EQ(titles(rt.store().snippets()), (QStringList{"Beta", "Gamma", "Added"}));
-    EXPECT_EQ(titles(h.seed.loadSnippets()), titles(rt.store().snippets())) << "what the store saved stays";
+    EXPECT_EQ(titles(h.onDisk().loadSnippets()), titles(rt.store().snippets())) << "what the store saved stays";
 }
 
 // ---------------------------------------------------------------- settings page
@@ -551,7 +551,7 @@ TEST_F(SnippetsSettingsPageTest, TheEditorKeepsItsSizeAndEveryFieldWithinWhatThe
     }
     sheet->saveButton()->click();
     settle();
-    const QList<TextSnippet> stored = h.seed.loadSnippets();
+    const QList<TextSnippet> stored = h.onDisk().loadSnippets();
     ASSERT_FALSE(stored.isEmpty());
     EXPECT_EQ(stored.last().title, title.first(TextLimits::name)) << "saved as shown";
     EXPECT_EQ(stored.last().expansion.size(), TextLimits::longText);

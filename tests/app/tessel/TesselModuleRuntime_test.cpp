@@ -365,7 +365,7 @@ TEST_F(TesselRuntimeTest, APresetHotkeyTilesTheTargetWindowWithItsOwnGrid)
     EXPECT_FALSE(
         h.coordinator->hotkeyManager().registeredShortcuts().contains(TesselPresets::hotkeyID(runtime().presets()[2])));
     EXPECT_FALSE(runtime().presets()[2].hotkey);
-    EXPECT_FALSE(h.seed.loadTesselPresets()[2].hotkey);
+    EXPECT_FALSE(h.onDisk().loadTesselPresets()[2].hotkey);
 }
 
 TEST_F(TesselRuntimeTest, PresetListOperations)
@@ -376,7 +376,7 @@ TEST_F(TesselRuntimeTest, PresetListOperations)
     runtime().start();
     runtime().resetPresetsToDefaults();
     EXPECT_EQ(runtime().presets().size(), 10);
-    EXPECT_EQ(idsOf(h.seed.loadTesselPresets()), idsOf(runtime().presets()));
+    EXPECT_EQ(idsOf(h.onDisk().loadTesselPresets()), idsOf(runtime().presets()));
     EXPECT_EQ(runtime().registeredPresetHotkeyIDs().size(), 6);
 
     TesselPreset extra = TesselPresets::fromGrid(TesselGridSelection(0, 0, 1, 1, 2, 2), QStringLiteral("Extra"));
@@ -391,7 +391,7 @@ TEST_F(TesselRuntimeTest, PresetListOperations)
     const auto before = runtime().presets();
     runtime().updatePresetHotkey(QUuid::createUuid(), HotkeyDescriptor::parse(QStringLiteral("⌃⌥K")));
     EXPECT_EQ(runtime().presets(), before);
-    EXPECT_EQ(idsOf(h.seed.loadTesselPresets()), idsOf(runtime().presets()));
+    EXPECT_EQ(idsOf(h.onDisk().loadTesselPresets()), idsOf(runtime().presets()));
 }
 
 // ---------------------------------------------------------------- the overlay
@@ -551,9 +551,11 @@ TEST_F(TesselRuntimeTest, SavingARangeFromTheOverlayKeepsItOpen)
     EXPECT_TRUE(runtime().panelController()->isVisible());
     ASSERT_EQ(runtime().presets().size(), before + 1);
     EXPECT_EQ(runtime().presets().last().name, QStringLiteral("Free 13%×50%"));
-    EXPECT_EQ(toast(), std::optional(QStringLiteral("Saved preset \"Free 13%×50%\"")));
+    // Said once it is written, beside the UI thread.
+    EXPECT_TRUE(test::waitUntil([&] { return toast() == QStringLiteral("Saved preset \"Free 13%×50%\""); }));
+    EXPECT_TRUE(overlay()->savedPresetFeedback());
     EXPECT_EQ(h.coordinator->toastManager().currentSymbol(), QStringLiteral("checkmark.circle"));
-    EXPECT_EQ(h.seed.loadTesselPresets().size(), before + 1);
+    EXPECT_EQ(h.onDisk().loadTesselPresets().size(), before + 1);
 }
 
 TEST_F(TesselRuntimeTest, ARangeThatCouldNotBeSavedIsNotSaidToBeSaved)
@@ -566,8 +568,8 @@ TEST_F(TesselRuntimeTest, ARangeThatCouldNotBeSavedIsNotSaidToBeSaved)
     blocker.close();
     overlay()->canvas()->setActiveFreeformSelection(TesselFreeformSelection(0, 0, 0.125, 0.5));
     overlay()->saveCurrentRangeAsPreset();
-    ASSERT_TRUE(toast().has_value());
-    EXPECT_TRUE(toast()->startsWith(QStringLiteral("Presets could not be saved"))) << toast()->toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return toast() && toast()->startsWith(QStringLiteral("Presets could not be saved")); }))
+        << toast().value_or(QString()).toStdString();
     EXPECT_TRUE(h.coordinator->toastManager().isWarning());
     EXPECT_FALSE(overlay()->savedPresetFeedback()) << "the button does not say \"Saved Preset\"";
 }

@@ -44,9 +44,9 @@ struct OverlayRig {
         in.onCommitSelection = [this](const TesselGridSelection& s) { gridCommits.push_back(s); };
         in.onPreviewFreeform = [this](const std::optional<TesselFreeformSelection>& s) { freePreviews.push_back(s); };
         in.onCommitFreeform = [this](const TesselFreeformSelection& s) { freeCommits.push_back(s); };
-        in.onSavePreset = [this](const TesselPreset& p) {
+        in.onSavePreset = [this](const TesselPreset& p, const std::function<void()>& stored) {
             saved.push_back(p);
-            return true;
+            stored();
         };
         in.onCancel = [this] { ++cancels; };
         in.preferences = &defaults;

@@ -233,7 +233,7 @@ TEST_F(SettingsViewTest, AShortcutWrittenOrClearedInARowIsStoredAndRegistered)
     settle();
     EXPECT_EQ(runtime().presets()[6].hotkey, std::optional(QStringLiteral("⌃⌥Q")));
     EXPECT_TRUE(h.registered(TesselPresets::hotkeyID(runtime().presets()[6])));
-    EXPECT_EQ(h.seed.loadTesselPresets()[6].hotkey, std::optional(QStringLiteral("⌃⌥Q")));
+    EXPECT_EQ(h.onDisk().loadTesselPresets()[6].hotkey, std::optional(QStringLiteral("⌃⌥Q")));
 
     view->presetRecorder(6)->clear();
     settle();
@@ -385,7 +385,7 @@ TEST_F(SettingsViewTest, ThePresetNameKeepsWithinWhatTheStoreTakesAndTheSheetIts
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet->size(), before);
     sheet->saveButton()->click();
-    EXPECT_EQ(h.seed.loadTesselPresets().last().name.size(), TextLimits::name) << "the store takes it";
+    EXPECT_EQ(h.onDisk().loadTesselPresets().last().name.size(), TextLimits::name) << "the store takes it";
 }
 
 TEST_F(SettingsViewTest, SavingFromTheSheetNamesTrimsAndAppends)

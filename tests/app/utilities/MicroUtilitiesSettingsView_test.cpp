@@ -34,8 +34,8 @@ TEST_F(UtilitiesTest, TheSettingsPageFollowsTheRatesAndTheZones)
 
     QTest::mouseClick(page.zoneDeleteButton(0), Qt::LeftButton);
     EXPECT_EQ(page.zonesHeading(), u"World Clock Zones (4)");
-    EXPECT_EQ(h.seed.loadWorldClockZones().front().cityName, u"New York");
-    EXPECT_EQ(h.seed.loadWorldClockZones().front().sortOrder, 0);
+    EXPECT_EQ(h.onDisk().loadWorldClockZones().front().cityName, u"New York");
+    EXPECT_EQ(h.onDisk().loadWorldClockZones().front().sortOrder, 0);
     QTest::mouseClick(page.resetButton(), Qt::LeftButton);
     EXPECT_EQ(page.zoneRowCount(), 5);
 }

@@ -62,7 +62,7 @@ TEST_F(UtilitiesTest, ZoneChangesRenumberAndAreSavedAtOnce)
                                       zone(QStringLiteral("B"), QStringLiteral("Asia/Seoul"), 1),
                                       zone(QStringLiteral("C"), QStringLiteral("Europe/Paris"), 5)};
     make();
-    const auto saved = [this] { return sortOrders(h.seed.loadWorldClockZones()); };
+    const auto saved = [this] { return sortOrders(h.onDisk().loadWorldClockZones()); };
 
     store().addZone(QStringLiteral("D"), QStringLiteral("Asia/Dubai"));
     EXPECT_EQ(sortOrders(store().zones()), (QList<std::int64_t>{0, 1, 5, 6}));
@@ -79,7 +79,7 @@ TEST_F(UtilitiesTest, ZoneChangesRenumberAndAreSavedAtOnce)
     EXPECT_EQ(cities(store().zones()), (QStringList{"D", "C", "A"}));
     store().moveZone({0, 1}, 3);
     EXPECT_EQ(cities(store().zones()), (QStringList{"A", "D", "C"}));
-    EXPECT_EQ(cities(h.seed.loadWorldClockZones()), (QStringList{"A", "D", "C"}));
+    EXPECT_EQ(cities(h.onDisk().loadWorldClockZones()), (QStringList{"A", "D", "C"}));
     EXPECT_EQ(saved(), (QList<std::int64_t>{0, 1, 2}));
 
     // An id that matches nothing still renumbers and saves.
@@ -96,7 +96,7 @@ TEST_F(UtilitiesTest, ZoneChangesRenumberAndAreSavedAtOnce)
     const QList<WorldClockZone> before = store().zones();
     store().resetDefaultZones();
     EXPECT_EQ(cities(store().zones()), (QStringList{"San Francisco", "New York", "London", "Hong Kong", "Tokyo"}));
-    EXPECT_EQ(cities(h.seed.loadWorldClockZones()), cities(store().zones()));
+    EXPECT_EQ(cities(h.onDisk().loadWorldClockZones()), cities(store().zones()));
     EXPECT_NE(store().zones().front().id, before.front().id);
 }
 
@@ -124,7 +124,7 @@ TEST_F(UtilitiesTest, ALiveReplyIsLaidOverTheFallbackStoredAndUsedForEveryConver
     EXPECT_TRUE(store().isLiveRates());
     EXPECT_EQ(store().rateStatusNote(), QStringLiteral("Live · 2026-03-02"));
     EXPECT_EQ(tableChanged.count(), 1);
-    const CurrencyCache stored = h.seed.loadCurrencyCache();
+    const CurrencyCache stored = h.onDisk().loadCurrencyCache();
     EXPECT_EQ(stored, engine().currentCurrencyCache());
     EXPECT_EQ(stored.rates.value(QStringLiteral("EUR")), 0.9);
     EXPECT_EQ(stored.rates.value(QStringLiteral("NZD")), 1.7);
@@ -190,7 +190,7 @@ TEST_F(UtilitiesTest, AFailureAfterALiveRefreshKeepsTheLiveTableInUse)
     EXPECT_EQ(store().rateStatusNote(), QStringLiteral("Using offline fallback rates"));
     EXPECT_FALSE(store().isLiveRates());
     EXPECT_EQ(engine().currentCurrencyCache(), live);
-    EXPECT_EQ(h.seed.loadCurrencyCache(), live);
+    EXPECT_EQ(h.onDisk().loadCurrencyCache(), live);
 }
 
 TEST_F(UtilitiesTest, ASecondRefreshWhileOneRunsSendsNoRequest)
@@ -276,6 +276,7 @@ TEST_F(UtilitiesTest, ReloadingConfigurationPutsTheStoredTableInUseAsNotLive)
     CurrencyCache imported = CurrencyCache::offlineFallback();
     imported.rates.insert(QStringLiteral("EUR"), 0.5);
     imported.updatedAt = QDateTime(QDate(2025, 5, 5), QTime(5, 5), Qt::UTC);
+    h.coordinator->storage().flushSaves(); // the refresh's own save lands first
     ASSERT_FALSE(h.seed.saveCurrencyCache(imported));
     runtime().reloadConfiguration();
     EXPECT_EQ(engine().currentCurrencyCache(), imported);

@@ -258,8 +258,8 @@ TEST_F(WorkspaceEditorTest, TheNameAndAddressesKeepWithinWhatTheStoreTakesAndThe
     ASSERT_TRUE(saved);
     WorkspacesModuleRuntime& rt = runtime();
     rt.upsertProfile(*saved);
-    ASSERT_FALSE(h.seed.loadWorkspaces().isEmpty()) << "the store takes it";
-    EXPECT_EQ(h.seed.loadWorkspaces().last().urls.value(0).size(), TextLimits::target);
+    ASSERT_FALSE(h.onDisk().loadWorkspaces().isEmpty()) << "the store takes it";
+    EXPECT_EQ(h.onDisk().loadWorkspaces().last().urls.value(0).size(), TextLimits::target);
 }
 
 TEST_F(WorkspaceEditorTest, TheListGrowsWithItsContentUpTo360High)
@@ -455,7 +455,7 @@ TEST_F(WorkspacesSettingsPageTest, RowsReorderWithinTheirEndsAndShowTheirContent
     EXPECT_FALSE(v.rowButton(2, QStringLiteral("chevron.down"))->isEnabled());
 
     v.rowButton(1, QStringLiteral("chevron.up"))->click();
-    EXPECT_EQ(h.seed.loadWorkspaces().first().name, QStringLiteral("B"));
+    EXPECT_EQ(h.onDisk().loadWorkspaces().first().name, QStringLiteral("B"));
     ASSERT_TRUE(waitUntil([&] { return v.rowCountsText(0).startsWith(QStringLiteral("0 apps · 1 URL")); }));
     v.rowButton(2, QStringLiteral("trash"))->click();
     EXPECT_EQ(runtime().profiles().size(), 2);

@@ -165,7 +165,7 @@ TEST_F(WorkspacesTest, TheListChangesInPlaceAndMovesWithinItsEnds)
     make({a, b, c});
     auto names = [this] {
         QStringList out;
-        for (const WorkspaceProfile& p : h.seed.loadWorkspaces())
+        for (const WorkspaceProfile& p : h.onDisk().loadWorkspaces())
             out << p.name;
         return out;
     };
@@ -179,7 +179,7 @@ TEST_F(WorkspacesTest, TheListChangesInPlaceAndMovesWithinItsEnds)
     WorkspaceProfile renamed = a;
     renamed.name = QStringLiteral("A2");
     runtime().upsertProfile(renamed);
-    ASSERT_TRUE(toast());
+    ASSERT_TRUE(waitUntil([&] { return toast().has_value(); })) << "said once the write failed";
     EXPECT_TRUE(toast()->endsWith(QStringLiteral("The change holds until Quillmoor quits.")));
     EXPECT_EQ(runtime().profiles().at(1).name, QStringLiteral("A2")) << "replaced in place, kept in memory";
     EXPECT_GT(runtime().profiles().at(1).updatedAt, a.updatedAt.addSecs(-1));
@@ -209,7 +209,7 @@ TEST_F(WorkspacesTest, ASnapshotListsEachCapturedApplicationOnceInOrder)
     EXPECT_EQ(p.windowLayouts[2].appBundleID, QStringLiteral("/usr/bin/xlogo"));
     EXPECT_DOUBLE_EQ(p.windowLayouts[2].y, 0.5);
     EXPECT_FALSE(p.hotkey);
-    EXPECT_TRUE(h.seed.loadWorkspaces().isEmpty()) << "not stored";
+    EXPECT_TRUE(h.onDisk().loadWorkspaces().isEmpty()) << "not stored";
 }
 
 TEST(WorkspaceCounts, EachLanguageCountsInItsOwnForms)

@@ -82,6 +82,7 @@ TEST_F(LocalizationPersistence, PersistedChoiceRewritesOnlyLanguageAndDate)
     EXPECT_EQ(manager.currentLanguage(), AppLanguage::de);
     EXPECT_EQ(manager.resolvedLanguage(), AppLanguage::de);
 
+    storage.flushSaves(); // written beside the caller
     const QByteArray text = readFile(settingsPath);
     EXPECT_TRUE(text.contains("\"language\" : \"de\"")) << text.toStdString();
     EXPECT_TRUE(text.contains("\"schema_version\" : 1")) << text.toStdString();

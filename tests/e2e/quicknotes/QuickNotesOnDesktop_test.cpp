@@ -139,7 +139,9 @@ TEST_F(QuickNotesOnDesktop, TypedNotesReachTheFileAndSurviveAQuickReopenAndARest
         xdotool({"key", "ctrl+alt+n", "ctrl+alt+n"});
         ASSERT_TRUE(e2e::waitWithEvents([&] { return notes.isScratchpadVisible() && panel->isActiveWindow(); }));
         EXPECT_EQ(dismissed.count(), 0) << "the reopening came during the fade-out";
-        EXPECT_TRUE(stored().contains(json("first words and more"))) << "written before the reopening read the file";
+        EXPECT_EQ(notes.store().pages()[0].content, QStringLiteral("first words and more"))
+            << "handed to the writer before the reopening read the file";
+        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("first words and more")); }, 2000));
         xdotool({"key", "ctrl+End"});
         type(QStringLiteral(" again"));
         EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("first words and more again")); }, 2000));
@@ -150,7 +152,7 @@ TEST_F(QuickNotesOnDesktop, TypedNotesReachTheFileAndSurviveAQuickReopenAndARest
         type(QStringLiteral("page two"));
         xdotool({"key", "Escape"});
         ASSERT_TRUE(e2e::waitWithEvents([&] { return !panel->isVisible(); }));
-        EXPECT_TRUE(stored().contains(json("page two")));
+        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("page two")); }, 2000));
     }
     Program again(base);
     const QList<QuickNotePage>& pages = again.notes().store().pages();
@@ -301,7 +303,8 @@ TEST_F(QuickNotesOnDesktop, ANoteTypedOnAFullDiskIsWrittenOnceThereIsRoom)
             ASSERT_TRUE(volume.makeRoom());
             if (!c.quitsAtOnce) {
                 EXPECT_TRUE(e2e::waitWithEvents([&] { return pageOnDisk() == page; }, 10000));
-                EXPECT_FALSE(notes.store().isUnsaved());
+                // The outcome of the write comes back to the UI thread after it.
+                EXPECT_TRUE(e2e::waitWithEvents([&] { return !notes.store().isUnsaved(); }));
             }
         } // the program quits
         EXPECT_EQ(pageOnDisk(), page);

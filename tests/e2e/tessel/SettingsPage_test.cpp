@@ -46,6 +46,7 @@ TEST(SettingsPage, TheModulePageIsTheGridSettingsAndEditsTheModule)
 
     page->quickSizeButtons()[0]->click(); // 6 × 4
     EXPECT_EQ(desk.runtime().gridCols(), 6);
+    coordinator.storage().flushSaves(); // written beside the UI thread
     EXPECT_EQ(desk.seed.loadAppSettings().tesselGridRows, 4);
     EXPECT_EQ(page->sizeBadgeText(), QStringLiteral("6 × 4"));
 

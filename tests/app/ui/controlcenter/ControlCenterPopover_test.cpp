@@ -264,7 +264,7 @@ TEST_F(Popover, OneThingEditsAreStoredOnlyOnLeavingTheEditor)
     QTest::keyClick(pill->field(), Qt::Key_Return);
     EXPECT_FALSE(pill->isEditing());
     EXPECT_EQ(notes().oneThing().text, QStringLiteral("Ship it"));
-    EXPECT_EQ(ui.seed.loadOneThing().text, QStringLiteral("Ship it"));
+    EXPECT_EQ(ui.onDisk().loadOneThing().text, QStringLiteral("Ship it"));
     EXPECT_EQ(pill->textLabel()->text(), QStringLiteral("Ship it"));
 
     pill->completionButton()->click();

@@ -48,7 +48,7 @@ TEST_F(Onboarding, ShowsTheWelcomeAndPollsWhileOnScreen)
 TEST_F(Onboarding, PickingALanguageSavesItAndReloadsTheSettings)
 {
     view->languagePicker()->choose(AppLanguage::fr);
-    EXPECT_EQ(ui.seed.loadAppSettings().language, AppLanguage::fr) << "written at once, before Get Started";
+    EXPECT_EQ(ui.onDisk().loadAppSettings().language, AppLanguage::fr) << "written at once, before Get Started";
     EXPECT_EQ(coordinator->cachedSettings().language, AppLanguage::fr);
     EXPECT_EQ(view->startButton()->text(), QStringLiteral("Commencer"));
 

@@ -264,7 +264,7 @@ TEST_F(Settings, GeneralLanguageNamesTheResolvedLanguage)
     ASSERT_NE(general, nullptr);
     general->languagePicker()->choose(AppLanguage::de);
     EXPECT_EQ(coordinator->localization().currentLanguage(), AppLanguage::de);
-    EXPECT_EQ(ui.seed.loadAppSettings().language, AppLanguage::de) << "saved";
+    EXPECT_EQ(ui.onDisk().loadAppSettings().language, AppLanguage::de) << "saved";
     EXPECT_EQ(coordinator->cachedSettings().language, AppLanguage::de);
 
     page<GeneralPage>()->languagePicker()->choose(AppLanguage::system);
@@ -297,7 +297,15 @@ TEST_F(Settings, BackupStatusLineShowsTheLastOutcome)
     EXPECT_EQ(status->currentColor(), QuietPalette::critical(window->palette()));
 
     ui.dialogs->saveAnswers.push_back(ui.home.path(QStringLiteral("out.quillmoor-backup.json")));
+    page<GeneralPage>()->exportButton()->setFocus();
     page<GeneralPage>()->exportButton()->click();
+    // Written beside the UI thread: meanwhile the line says so and no other backup starts.
+    EXPECT_EQ(status->message(), QStringLiteral("Exporting the backup…"));
+    EXPECT_FALSE(page<GeneralPage>()->importButton()->isEnabled());
+    EXPECT_FALSE(page<GeneralPage>()->exportButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([this] { return !coordinator->isExportingBackup(); }, 10000));
+    EXPECT_TRUE(page<GeneralPage>()->exportButton()->isEnabled());
+    EXPECT_EQ(window->focusWidget(), page<GeneralPage>()->exportButton()) << "the keyboard is back on the button";
     EXPECT_EQ(status->message(), QStringLiteral("Backup saved successfully"));
     EXPECT_EQ(status->symbolName(), QStringLiteral("checkmark.circle"));
     EXPECT_EQ(status->currentColor(), QuietPalette::positive(window->palette()));
@@ -309,6 +317,7 @@ TEST_F(Settings, TheLastBackupOutcomeFollowsTheUILanguage)
     coordinator->openSettings(SettingsDestination::general());
     ui.dialogs->saveAnswers.push_back(ui.home.path(QStringLiteral("out.quillmoor-backup.json")));
     page<GeneralPage>()->exportButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !coordinator->isExportingBackup(); }, 10000));
     ASSERT_EQ(page<GeneralPage>()->backupStatus()->message(), QStringLiteral("Backup saved successfully"));
     coordinator->localization().setLanguage(AppLanguage::de, false);
     EXPECT_EQ(page<GeneralPage>()->backupStatus()->message(), QStringLiteral("Sicherung erfolgreich gespeichert"));
@@ -416,10 +425,10 @@ TEST_F(Shortcuts, RecordingStoresAndRegistersAtOnce)
 TEST_F(Shortcuts, AShortcutHeldByAnotherModuleIsRefusedByTheRecorder)
 {
     ModulePage* tessel = moduleAt(ModuleID::tessel);
-    const auto before = ui.seed.loadAppSettings().hotkeys;
+    const auto before = ui.onDisk().loadAppSettings().hotkeys;
     record(tessel, Qt::Key_V, Qt::ShiftModifier | Qt::MetaModifier); // the clipboard's ⇧⌘V
     EXPECT_TRUE(tessel->recorder()->conflictLabel().has_value());
-    EXPECT_EQ(ui.seed.loadAppSettings().hotkeys, before);
+    EXPECT_EQ(ui.onDisk().loadAppSettings().hotkeys, before);
     EXPECT_EQ(registered(QStringLiteral("module.tessel"))->displayString, QStringLiteral("⌃⌥G"));
     EXPECT_EQ(registered(QStringLiteral("module.clipboard"))->displayString, QStringLiteral("⇧⌘V"));
 }
@@ -432,7 +441,7 @@ TEST_F(Shortcuts, AClearedShortcutStaysClearedOnThePageAfterTheNextStart)
     tessel->recorder()->clear();
     EXPECT_EQ(tessel->recorder()->shortcutDisplay(), QString());
     EXPECT_EQ(tessel->recorder()->buttonText(), QStringLiteral("\u2014"));
-    EXPECT_EQ(ui.seed.loadAppSettings().hotkeys.at(QStringLiteral("tessel")), QString());
+    EXPECT_EQ(ui.onDisk().loadAppSettings().hotkeys.at(QStringLiteral("tessel")), QString());
     EXPECT_FALSE(registered(QStringLiteral("module.tessel")));
     EXPECT_FALSE(tessel->shortcutWarning()->isVisibleTo(window.get())) << "nothing failed";
     // The catalogue's key goes to the palette and stays there.

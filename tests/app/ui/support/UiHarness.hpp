@@ -110,6 +110,15 @@ struct UiHarness {
     // Every module the program's own rather than scripted (set before make()).
     bool programModules = false;
 
+    // The data folder as its files hold it, once what the program handed to their writer
+    // is written.
+    const PortableStorage& onDisk() const
+    {
+        if (coordinator)
+            coordinator->storage().flushSaves();
+        return seed;
+    }
+
     // `enabled` is written to the settings file first; nullopt keeps the defaults.
     AppCoordinator& make(std::optional<std::set<ModuleID>> enabled = std::nullopt, bool withClipboard = true)
     {
@@ -161,9 +170,10 @@ struct UiHarness {
             coordinator->refreshControlCenterData();
     }
 
+    // As another program would: after what the program handed to the writer is written.
     void writeSettings(const std::function<void(AppSettings&)>& change)
     {
-        AppSettings settings = seed.loadAppSettings();
+        AppSettings settings = onDisk().loadAppSettings();
         change(settings);
         (void)seed.saveAppSettings(settings);
     }
