@@ -19,9 +19,31 @@ class BenchCoordinator {
 public:
     // `seed` runs before the coordinator reads anything, with the data folder to fill.
     explicit BenchCoordinator(const std::function<void(const QString& dataFolder)>& seed = {})
+        : base_(dir_.path())
     {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
+        start(seed);
+    }
+    // Over the folders another BenchCoordinator made and filled (another process of the
+    // bench's, to time what a fresh start does): `base` is its `base()`.
+    explicit BenchCoordinator(const QString& base) : base_(base) { start({}); }
+
+    AppCoordinator& coordinator() { return *coordinator_; }
+    template <typename Runtime>
+    Runtime& runtime(ModuleID id)
+    {
+        return dynamic_cast<Runtime&>(coordinator_->runtime(id));
+    }
+    QString dataFolder() const { return base_ + QStringLiteral("/Quillmoor"); }
+    // A path for the bench's own files, beside the program's.
+    QString path(const QString& name) const { return base_ + u'/' + name; }
+    // Where the data and the settings are.
+    const QString& base() const { return base_; }
+
+private:
+    void start(const std::function<void(const QString& dataFolder)>& seed)
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
         if (seed)
             seed(dataFolder());
         FakePlatform fake = makeFakePlatform();
@@ -31,18 +53,8 @@ public:
             dataFolder(), {.fileDialogs = std::make_unique<FakeFileDialogs>(), .platform = std::move(fake.services)}));
     }
 
-    AppCoordinator& coordinator() { return *coordinator_; }
-    template <typename Runtime>
-    Runtime& runtime(ModuleID id)
-    {
-        return dynamic_cast<Runtime&>(coordinator_->runtime(id));
-    }
-    QString dataFolder() const { return dir_.filePath(QStringLiteral("Quillmoor")); }
-    // A path for the bench's own files, beside the program's.
-    QString path(const QString& name) const { return dir_.filePath(name); }
-
-private:
     QTemporaryDir dir_;
+    QString base_;
     std::unique_ptr<AppCoordinator> coordinator_;
 };
 

@@ -17,6 +17,8 @@ namespace qm::bench {
 struct Figure {
     double budgetMs = 0; // 0: shown for information, no budget
     std::vector<double> samplesMs;
+    // What the budget holds: the median, or the 90th percentile of the samples.
+    bool budgetOnP90 = false;
 };
 
 // Every figure of the process, by name.
@@ -46,13 +48,29 @@ template <typename F> void record(const std::string& name, double budgetMs, F&& 
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
-// Prints one line a figure, its median against its budget; gives how many are over.
+// Times one call of `body` as a sample of the figure `name`, whose budget holds its 90th
+// percentile.
+template <typename F> void recordAgainstP90(const std::string& name, double budgetMs, F&& body)
+{
+    figures()[name].budgetOnP90 = true;
+    record(name, budgetMs, std::forward<F>(body));
+}
+
+// Prints one line a figure, its median (or 90th percentile) against its budget; gives how
+// many are over.
 inline int printMedians()
 {
     int over = 0;
     for (const auto& [name, figure] : figures()) {
         const double mid = median(figure.samplesMs);
-        if (figure.budgetMs > 0) {
+        if (figure.budgetMs > 0 && figure.budgetOnP90) {
+            const double p90 = percentile(figure.samplesMs, 0.9);
+            const bool within = p90 <= figure.budgetMs;
+            over += within ? 0 : 1;
+            std::printf("%s: budget: p90 <= %.0f ms, median: %.2f ms, p90: %.2f ms, most: %.2f ms %s (%zu samples)\n",
+                        name.c_str(), figure.budgetMs, mid, p90, percentile(figure.samplesMs, 1.0),
+                        within ? "(within budget)" : "(OVER BUDGET)", figure.samplesMs.size());
+        } else if (figure.budgetMs > 0) {
             const bool within = mid <= figure.budgetMs;
             over += within ? 0 : 1;
             std::printf("%s: budget: median <= %.0f ms, median: %.2f ms %s (%zu samples)\n", name.c_str(),

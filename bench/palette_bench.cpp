@@ -1,31 +1,41 @@
 // The command palette over the user's own long lists, each store filled to its own file
 // limit (about 52,000 snippets, 24,000 quick links, 24,000 workspaces, 6,000 Tessel
-// presets, seven note pages of a million characters each), then all of them at once, offscreen on the in-memory
-// desktop. Each figure runs from the action to the palette painted: opened within 100 ms,
-// a key within 50 ms, and Escape after a palette over full notes closes it within its
-// fade and 50 ms more. Resident memory the open palette adds is shown for information.
+// presets, seven note pages of a million characters each), then all of them at once, and
+// over an empty profile, offscreen on the in-memory desktop. Each figure runs from the
+// action to what it brings painted: a key until the palette lists that query's rows and
+// has painted them (the match runs beside the UI thread), within 50 ms at the 90th
+// percentile, the first key after an opening too; the palette opened within 100 ms, and
+// opened for the first time after a start (each in a process of its own) within 100 ms at
+// the 90th percentile; Escape after a palette over full notes closes it within its fade and
+// 50 ms more. The resident memory the open palette adds, and what it keeps once closed, are
+// shown for information.
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "bench/BenchCoordinator.hpp"
+#include "bench/PanelBench.hpp"
 #include "bench/RandomWords.hpp"
 #include "bench/WidgetBenchMain.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/TextLimits.hpp"
+#include "platform/FreedMemory.hpp"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -172,9 +182,9 @@ void writtenLongAgo(const QString& folder)
     }
 }
 
-const std::array<Store, 6>& stores()
+const std::array<Store, 7>& stores()
 {
-    static const std::array<Store, 6> all = {
+    static const std::array<Store, 7> all = {
         Store{"snippets", seedSnippets, QStringLiteral("meeting")},
         Store{"quick links", seedLinks, QStringLiteral("berlin")},
         Store{"workspaces", seedWorkspaces, QStringLiteral("review")},
@@ -189,19 +199,50 @@ const std::array<Store, 6>& stores()
                   seedNotes(folder);
               },
               QStringLiteral("travel")},
+        Store{"an empty profile", [](const QString&) { }, QStringLiteral("travel")},
     };
     return all;
 }
 
-void press(QWidget* target, int key, const QString& text)
-{
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &up);
-}
-
 int keyOf(QChar letter) { return letter.isLetter() ? Qt::Key_A + (letter.toLower().unicode() - u'a') : Qt::Key_Space; }
+
+// The palette panel as the program has it, over the coordinator.
+struct Palette {
+    FloatingPanelController panel;
+    CommandPaletteView* view = nullptr;
+
+    explicit Palette(AppCoordinator& coordinator)
+        : panel(QuillmoorAppDelegate::commandPaletteConfiguration(), *coordinator.platform().screens,
+                *coordinator.platform().panelWindowing)
+    { }
+
+    // What the palette's hot key does, until the palette is painted.
+    void open(AppCoordinator& coordinator)
+    {
+        auto made = std::make_unique<CommandPaletteView>(coordinator, [this] { panel.dismiss(); });
+        view = made.get();
+        panel.setContent(std::move(made));
+        panel.showCentered(QSizeF(QuillmoorAppDelegate::paletteWidth, QuillmoorAppDelegate::paletteHeight),
+                           QuillmoorAppDelegate::paletteVerticalRatio);
+        panel.panel()->repaint();
+    }
+    // A key, until the palette lists the rows of the query it makes and has painted them.
+    void press(int key, const QString& text = {})
+    {
+        bench::pressKey(view->queryField(), key, text);
+        if (!bench::runEventsUntil([&] { return !view->isMatching(); }, 30'000))
+            qFatal("the palette's rows never came");
+        panel.panel()->repaint();
+    }
+};
+
+// The program started over the store's files, every module on.
+void startEverything(AppCoordinator& coordinator)
+{
+    coordinator.moduleRegistry().enableAll();
+    coordinator.startEnabledModules();
+    QApplication::processEvents();
+}
 
 void BM_PaletteOverAStoreAtItsLimit(benchmark::State& state)
 {
@@ -211,58 +252,113 @@ void BM_PaletteOverAStoreAtItsLimit(benchmark::State& state)
         writtenLongAgo(folder);
     });
     AppCoordinator& coordinator = desk.coordinator();
-    coordinator.moduleRegistry().enableAll();
-    coordinator.startEnabledModules();
-    QApplication::processEvents();
+    startEverything(coordinator);
 
-    FloatingPanelController panel(QuillmoorAppDelegate::commandPaletteConfiguration(),
-                                  *coordinator.platform().screens, *coordinator.platform().panelWindowing);
+    Palette palette(coordinator);
     const std::string of = std::string(", ") + store.name;
+    FreedMemory::returnNow();
     const double before = bench::residentMiB();
     bool first = true;
     for (auto _ : state) {
-        CommandPaletteView* view = nullptr;
-        record("palette opened to painted" + of, openBudgetMs, [&] {
-            auto made = std::make_unique<CommandPaletteView>(coordinator, [&panel] { panel.dismiss(); });
-            view = made.get();
-            panel.setContent(std::move(made));
-            panel.showCentered(QSizeF(QuillmoorAppDelegate::paletteWidth, QuillmoorAppDelegate::paletteHeight),
-                               QuillmoorAppDelegate::paletteVerticalRatio);
-            panel.panel()->repaint();
-        });
+        record("palette opened to painted" + of, openBudgetMs, [&] { palette.open(coordinator); });
         QApplication::processEvents();
         for (qsizetype i = 0; i < store.keys.size(); ++i) {
             const QChar letter = store.keys.at(i);
-            // The first key finds the most rows.
-            record(std::string(i == 0 ? "palette: the first key to painted" : "palette: a key to painted") + of,
-                   keyBudgetMs, [&] {
-                press(view->queryField(), keyOf(letter), QString(letter));
-                panel.panel()->repaint();
-            });
+            bench::recordAgainstP90(std::string(i == 0 ? "palette: the first key after opening to its rows painted"
+                                                       : "palette: a key to its rows painted") + of,
+                                    keyBudgetMs, [&] { palette.press(keyOf(letter), QString(letter)); });
         }
         for (qsizetype i = 0; i < store.keys.size(); ++i) {
-            record("palette: a key to painted" + of, keyBudgetMs, [&] {
-                press(view->queryField(), Qt::Key_Backspace, {});
-                panel.panel()->repaint();
-            });
+            bench::recordAgainstP90("palette: a key to its rows painted" + of, keyBudgetMs,
+                                    [&] { palette.press(Qt::Key_Backspace); });
         }
-        // What the first opening and its keys left resident (later ones reuse it).
-        if (std::exchange(first, false))
-            bench::figures()["palette: resident memory it adds, MiB (information)" + of].samplesMs.push_back(
-                bench::residentMiB() - before);
+        // What the first opening and its keys hold (later ones reuse the allocator's).
+        if (first)
+            bench::figures()["palette: resident memory it adds while open, MiB (information)" + of]
+                .samplesMs.push_back(bench::residentMiB() - before);
         record("palette: Escape to closed" + of, escapeBudgetMs, [&] {
-            press(view->queryField(), Qt::Key_Escape, {});
-            bench::runEventsUntil([&] { return !panel.isVisible() && !panel.isDismissing(); }, 30'000);
+            bench::pressKey(palette.view->queryField(), Qt::Key_Escape);
+            bench::runEventsUntil([&] { return !palette.panel.isVisible() && !palette.panel.isDismissing(); }, 30'000);
         });
         QApplication::processEvents();
+        if (std::exchange(first, false)) {
+            // Given back a moment after it closed, as the program gives back what it freed.
+            bench::runEventsUntil([] { return false; }, 1'500);
+            FreedMemory::returnNow();
+            bench::figures()["palette: resident memory it keeps once closed, MiB (information)" + of]
+                .samplesMs.push_back(bench::residentMiB() - before);
+        }
     }
 }
 
-BENCHMARK(BM_PaletteOverAStoreAtItsLimit)->DenseRange(0, 5)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaletteOverAStoreAtItsLimit)->DenseRange(0, 6)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Each sample a process of its own, started over the same files: the first opening after a
+// start, with everything the program has not done before it (the quick links read again,
+// the lists made for the palette, the fonts of its texts).
+const char* const firstOpeningOption = "--first-opening-over=";
+constexpr int firstOpenings = 5;
+
+void BM_FirstOpeningAfterAStart(benchmark::State& state)
+{
+    const Store& store = stores().at(state.range(0));
+    bench::BenchCoordinator desk([&store](const QString& folder) {
+        store.seed(folder);
+        writtenLongAgo(folder);
+    });
+    const std::string name = std::string("palette: first opening after a start to painted, ") + store.name;
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(firstOpeningOption) + desk.base(), QStringLiteral("-platform"),
+                     QStringLiteral("offscreen")});
+        if (!child.waitForFinished(120'000) || child.exitCode() != 0)
+            qFatal("the first opening was not timed");
+        bool read = false;
+        const double ms = child.readAllStandardOutput().trimmed().toDouble(&read);
+        if (!read)
+            qFatal("the first opening gave no time");
+        bench::figures()[name].budgetOnP90 = true;
+        bench::figures()[name].budgetMs = openBudgetMs;
+        bench::figures()[name].samplesMs.push_back(ms);
+    }
+}
+
+BENCHMARK(BM_FirstOpeningAfterAStart)
+    ->Arg(5)
+    ->Arg(6)
+    ->Iterations(firstOpenings)
+    ->Unit(benchmark::kMillisecond);
+
+// The child: starts the program over the files in `base`, lets its start settle, then
+// opens the palette once and prints how long that took.
+int timeFirstOpening(const QString& base)
+{
+    bench::BenchCoordinator desk(base);
+    AppCoordinator& coordinator = desk.coordinator();
+    startEverything(coordinator);
+    bench::runEventsUntil([] { return false; }, 300);
+    Palette palette(coordinator);
+    QElapsedTimer clock;
+    clock.start();
+    palette.open(coordinator);
+    std::printf("%.3f\n", static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    FreedMemory::handBackLargeBlocksWhenFreed();
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(QLatin1String(firstOpeningOption))) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            QApplication app(argc, argv);
+            return timeFirstOpening(argument.mid(static_cast<qsizetype>(std::strlen(firstOpeningOption))));
+        }
+    }
     return bench::runWidgetBenchmarks(argc, argv, [] { return bench::printMediansAsStatus(); });
 }

@@ -11,6 +11,8 @@
 
 namespace qm {
 
+class LocalizationManager;
+
 // One row of the command palette. Rows are identified by `id` within one listing and
 // are not compared; the action runs on the main thread.
 struct CommandPaletteItem {
@@ -32,6 +34,9 @@ struct CommandPaletteItem {
     static constexpr qsizetype shownLength = RowText::shownLength;
     // `text` cut to `shownLength` at a character boundary, with "…" after a cut.
     static QString shown(QStringView text);
+    // The module's name as the control centre shows it, lowered: a keyword of its commands
+    // whose texts do not hold it, so that typing the name finds them in any language.
+    static QString moduleKeyword(const LocalizationManager& texts, ModuleID module);
 };
 
 } // namespace qm

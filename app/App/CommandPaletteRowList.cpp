@@ -1,13 +1,16 @@
 #include "app/App/CommandPaletteRowList.hpp"
 
+#include "app/App/ParallelChunks.hpp"
+
 #include <algorithm>
+#include <atomic>
 
 namespace qm {
 
 CommandPaletteRowList::CommandPaletteRowList(QList<CommandPaletteItem> rows)
 {
     if (!rows.isEmpty())
-        appendSegment(Segment{.built = std::move(rows), .source = nullptr, .picks = nullptr});
+        appendSegment(Segment{.built = std::move(rows), .source = nullptr, .picks = nullptr, .subtitles = nullptr});
 }
 
 void CommandPaletteRowList::append(CommandPaletteItem row)
@@ -17,14 +20,17 @@ void CommandPaletteRowList::append(CommandPaletteItem row)
         ++ends_.back();
         return;
     }
-    appendSegment(Segment{.built = {std::move(row)}, .source = nullptr, .picks = nullptr});
+    appendSegment(Segment{.built = {std::move(row)}, .source = nullptr, .picks = nullptr, .subtitles = nullptr});
 }
 
 void CommandPaletteRowList::append(Source source)
 {
     if (source.count > 0)
         appendSegment(
-            Segment{.built = {}, .source = std::make_shared<const Source>(std::move(source)), .picks = nullptr});
+            Segment{.built = {},
+                    .source = std::make_shared<const Source>(std::move(source)),
+                    .picks = nullptr,
+                    .subtitles = nullptr});
 }
 
 void CommandPaletteRowList::append(const CommandPaletteRowList& rows)
@@ -49,10 +55,17 @@ qsizetype CommandPaletteRowList::Segment::size() const
     return source ? source->count : built.size();
 }
 
-bool CommandPaletteRowList::Segment::anyText(qsizetype k, const TextTest& found) const
+bool CommandPaletteRowList::Segment::listed(qsizetype k, const PaletteMatcher& query) const
 {
     const qsizetype at = origin(k);
-    return source ? source->anyText(at, found) : CommandPaletteRowList::anyText(built.at(at), found);
+    if (!source)
+        return CommandPaletteRowList::matches(built.at(at), query);
+    return (!source->keeps || source->keeps(at, query)) && source->found(at, query);
+}
+
+bool CommandPaletteRowList::Segment::kept(qsizetype k, const PaletteMatcher& query) const
+{
+    return !source || !source->keeps || source->keeps(origin(k), query);
 }
 
 std::pair<const CommandPaletteRowList::Segment*, qsizetype> CommandPaletteRowList::locate(qsizetype i) const
@@ -64,15 +77,11 @@ std::pair<const CommandPaletteRowList::Segment*, qsizetype> CommandPaletteRowLis
     return {&segments_[index], i - start};
 }
 
-bool CommandPaletteRowList::anyText(qsizetype i, const TextTest& found) const
-{
-    const auto [segment, k] = locate(i);
-    return segment->anyText(k, found);
-}
-
 bool CommandPaletteRowList::hasSubtitle(qsizetype i) const
 {
     const auto [segment, k] = locate(i);
+    if (segment->subtitles)
+        return (*segment->subtitles)[static_cast<size_t>(k)];
     const qsizetype at = segment->origin(k);
     if (segment->source)
         return segment->source->hasSubtitle(at);
@@ -96,29 +105,95 @@ QList<CommandPaletteItem> CommandPaletteRowList::all() const
     return rows;
 }
 
-CommandPaletteRowList CommandPaletteRowList::matching(const TextTest& found) const
+std::optional<CommandPaletteRowList> CommandPaletteRowList::matching(const PaletteMatcher& query,
+                                                                    const Stopped& stopped) const
 {
+    if (query.queryIsEmpty())
+        return *this;
+    const auto listed = [](const Segment& segment, qsizetype k, const PaletteMatcher& matcher) {
+        return segment.listed(k, matcher);
+    };
+    return picked(listed, query, true, stopped);
+}
+
+CommandPaletteRowList CommandPaletteRowList::keptBy(const PaletteMatcher& query) const
+{
+    if (query.queryIsEmpty())
+        return *this;
+    const auto kept = [](const Segment& segment, qsizetype k, const PaletteMatcher& matcher) {
+        return segment.kept(k, matcher);
+    };
+    return *picked(kept, query, false, {});
+}
+
+template <typename Keep>
+std::optional<CommandPaletteRowList> CommandPaletteRowList::picked(const Keep& keep, const PaletteMatcher& query,
+                                                                   bool withSubtitles, const Stopped& stopped) const
+{
+    // Rows looked through in one go, and between two looks at `stopped`.
+    constexpr qsizetype chunkRows = 4096;
+    constexpr qsizetype stride = 512;
+    struct Chunk {
+        size_t segment;
+        qsizetype from, to;
+        std::vector<qsizetype> picks;
+        std::vector<bool> subtitles;
+    };
+    std::vector<Chunk> chunks;
+    for (size_t s = 0; s < segments_.size(); ++s)
+        for (qsizetype from = 0; from < segments_[s].size(); from += chunkRows)
+            chunks.push_back(Chunk{s, from, std::min(from + chunkRows, segments_[s].size()), {}, {}});
+    std::atomic<bool> abandoned = false;
+    ParallelChunks::run(static_cast<qsizetype>(chunks.size()), [&](qsizetype c, const PaletteMatcher& matcher) {
+        Chunk& chunk = chunks[static_cast<size_t>(c)];
+        const Segment& segment = segments_[chunk.segment];
+        for (qsizetype k = chunk.from; k < chunk.to; ++k) {
+            if ((k - chunk.from) % stride == 0 && (abandoned || (stopped && stopped()))) {
+                abandoned = true;
+                return;
+            }
+            if (!keep(segment, k, matcher))
+                continue;
+            chunk.picks.push_back(segment.origin(k));
+            if (withSubtitles && segment.source)
+                chunk.subtitles.push_back(segment.source->hasSubtitle(segment.origin(k)));
+        }
+    }, query);
+    if (abandoned)
+        return std::nullopt;
+
     CommandPaletteRowList kept;
-    for (const Segment& segment : segments_) {
+    for (size_t s = 0, c = 0; s < segments_.size(); ++s) {
+        const Segment& segment = segments_[s];
         auto picks = std::make_shared<std::vector<qsizetype>>();
-        const qsizetype rows = segment.size();
-        for (qsizetype k = 0; k < rows; ++k)
-            if (segment.anyText(k, found))
-                picks->push_back(segment.origin(k));
-        if (static_cast<qsizetype>(picks->size()) == rows)
-            kept.appendSegment(segment);
-        else
-            kept.appendSegment(Segment{.built = segment.built, .source = segment.source, .picks = std::move(picks)});
+        auto subtitles = std::make_shared<std::vector<bool>>();
+        for (; c < chunks.size() && chunks[c].segment == s; ++c) {
+            picks->insert(picks->end(), chunks[c].picks.begin(), chunks[c].picks.end());
+            subtitles->insert(subtitles->end(), chunks[c].subtitles.begin(), chunks[c].subtitles.end());
+        }
+        Segment made{.built = segment.built, .source = segment.source, .picks = std::move(picks), .subtitles = nullptr};
+        if (!subtitles->empty())
+            made.subtitles = std::move(subtitles);
+        kept.appendSegment(std::move(made));
     }
     return kept;
 }
 
-bool CommandPaletteRowList::anyText(const CommandPaletteItem& row, const TextTest& found)
+std::vector<std::function<void()>> CommandPaletteRowList::preparations() const
 {
-    if (found(row.title) || (row.subtitle && !row.subtitle->isEmpty() && found(*row.subtitle)))
+    std::vector<std::function<void()>> made;
+    for (const Segment& segment : segments_)
+        if (segment.source && segment.source->prepare)
+            made.push_back(segment.source->prepare);
+    return made;
+}
+
+bool CommandPaletteRowList::matches(const CommandPaletteItem& row, const PaletteMatcher& query)
+{
+    if (query.matches(row.title) || (row.subtitle && !row.subtitle->isEmpty() && query.matches(*row.subtitle)))
         return true;
     return std::any_of(row.keywords.cbegin(), row.keywords.cend(),
-                       [&found](const QString& keyword) { return found(keyword); });
+                       [&query](const QString& keyword) { return query.matches(keyword); });
 }
 
 } // namespace qm

@@ -32,6 +32,9 @@ public:
         (void)trimmedQuery;
         return {};
     }
+    // The palette closed: the last answer, whose entries may be large, is let go, and one
+    // still running is dropped when it comes.
+    virtual void release() { }
 
 signals:
     void resultsReady();

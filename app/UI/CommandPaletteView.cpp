@@ -10,6 +10,7 @@
 #include "app/UI/CommandPalette/MathResultDescription.hpp"
 #include "app/UI/CommandPalette/PaletteFooter.hpp"
 #include "app/UI/CommandPalette/PaletteItemDelegate.hpp"
+#include "app/UI/CommandPalette/PaletteRowMatch.hpp"
 #include "app/UI/DesignSystem/FittedPlaceholderLineEdit.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
@@ -61,6 +62,7 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     , card_(new MathResultCard(cardRow_))
     , model_(new CommandPaletteModel(this))
     , delegate_(new PaletteItemDelegate(*model_, this))
+    , match_(new PaletteRowMatch(this))
     , list_(new QuietListView(this))
     , empty_(new QuietEmptyState(QStringLiteral("magnifyingglass"), {}, {}, std::nullopt, {}, this))
     , footer_(new PaletteFooter(this))
@@ -123,6 +125,7 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     });
     connect(clear_, &PlainSymbolButton::clicked, query_, &QLineEdit::clear);
     connect(card_, &MathResultCard::clicked, this, &CommandPaletteView::copyMathResult);
+    connect(match_, &PaletteRowMatch::matched, this, &CommandPaletteView::matchArrived);
 
     auto rerender = [this] { render(); };
     connect(&coordinator_, &AppCoordinator::runtimesChanged, this, [this] {
@@ -199,28 +202,61 @@ void CommandPaletteView::render()
     rendering_ = true;
     const QString query = query_->text();
     mathResult_ = coordinator_.mathEngine().evaluate(query);
-    // History rows join when their search answers; everything else is known at once.
+    // History rows join when their search answers, the modules' rows when they are
+    // matched; an empty query lists them all at once.
     const QString trimmed = query.trimmed();
     for (CommandPaletteSearch* search : CommandPaletteRows::activeSearches(coordinator_, trimmed))
         search->request(trimmed);
-    model_->setRows(CommandPaletteRows::gather(coordinator_, query, &settledRows_));
-    const bool hasRows = rowCount() > 0;
-    model_->setHighlightedRow(hasRows ? highlightedIndex() : -1);
+    // Held until the next key: what a module made for its list (the texts its rows are
+    // found by) serves every key while the palette shows.
+    offeredRows_ = CommandPaletteRows::offered(coordinator_, trimmed);
+    if (trimmed.isEmpty()) {
+        matchedRows_ = offeredRows_;
+        // What the first key's match reads is made while the user reads the palette.
+        match_->prepare(offeredRows_);
+        showRows();
+    } else {
+        match_->request(offeredRows_, trimmed);
+        model_->setHighlightedRow(rowCount() > 0 ? highlightedIndex() : -1);
+    }
 
     if (mathResult_)
         card_->setDescription(MathResultDescription::describe(*mathResult_, coordinator_.localization()),
                               paletteText(coordinator_, "ui.command_palette.hint_enter"));
     cardRow_->setVisible(mathResult_.has_value());
-    list_->setVisible(hasRows);
-    // Nothing found yet is not "nothing found" while a search may still find rows.
-    empty_->setVisible(!hasRows && !mathResult_ && !isSearching());
+    // Nothing found yet is not "nothing found" while a match or a search may find rows.
+    empty_->setVisible(rowCount() == 0 && !mathResult_ && !isMatching() && !isSearching());
     clear_->setVisible(!query.isEmpty());
     footer_->setTexts(mathResult_ ? paletteText(coordinator_, "ui.hud.copied_to_clipboard")
                                   : paletteText(coordinator_, "ui.command_palette.hint_enter"),
                       paletteText(coordinator_, "ui.command_palette.hint_esc"));
-    updateListHeight();
     rendering_ = false;
 }
+
+void CommandPaletteView::showRows()
+{
+    CommandPaletteRowList rows = matchedRows_;
+    settledRows_ = rows.size();
+    CommandPaletteRows::appendAnswered(rows, coordinator_, query_->text().trimmed());
+    model_->setRows(std::move(rows));
+    const bool hasRows = rowCount() > 0;
+    model_->setHighlightedRow(hasRows ? highlightedIndex() : -1);
+    list_->setVisible(hasRows);
+    empty_->setVisible(!hasRows && !mathResult_ && !isMatching() && !isSearching());
+    updateListHeight();
+}
+
+void CommandPaletteView::matchArrived(const QString& query, const CommandPaletteRowList& rows)
+{
+    if (query != query_->text().trimmed())
+        return;
+    matchedRows_ = rows;
+    showRows();
+    scrollToHighlighted();
+    runWaitingReturn();
+}
+
+bool CommandPaletteView::isMatching() const { return match_->isRunning(); }
 
 bool CommandPaletteView::isSearching() const
 {
@@ -232,16 +268,18 @@ bool CommandPaletteView::isSearching() const
 
 void CommandPaletteView::searchResultsArrived()
 {
+    // The match's answer lists the history rows with it.
+    if (isMatching() || (wasShown_ && !isVisible()))
+        return;
     // A row the user moved to stays selected when history rows appear above it. Only the
     // rows after the settled ones move: the history's and the settings row.
     const qsizetype settled = settledRows_;
     std::optional<QString> selectedID;
     if (selectedIndex_ > 0 && rowCount() > 0 && highlightedIndex() >= settled)
         selectedID = row(highlightedIndex()).id;
-    render();
-    if (returnWaiting_ && !isSearching()) {
-        returnWaiting_ = false;
-        handleReturn();
+    showRows();
+    if (returnWaiting_) {
+        runWaitingReturn();
         return;
     }
     if (!selectedID)
@@ -252,6 +290,14 @@ void CommandPaletteView::searchResultsArrived()
             return;
         }
     }
+}
+
+void CommandPaletteView::runWaitingReturn()
+{
+    if (!returnWaiting_)
+        return;
+    returnWaiting_ = false;
+    handleReturn();
 }
 
 void CommandPaletteView::updateListHeight()
@@ -300,7 +346,7 @@ void CommandPaletteView::handleReturn()
         copyMathResult();
         return;
     }
-    if (selectedIndex_ == 0 && settledRows_ == 0 && isSearching()) {
+    if (isMatching() || (selectedIndex_ == 0 && settledRows_ == 0 && isSearching())) {
         returnWaiting_ = true;
         return;
     }
@@ -395,6 +441,20 @@ void CommandPaletteView::showEvent(QShowEvent* event)
     rendering_ = false;
     render();
     query_->setFocus(Qt::OtherFocusReason);
+}
+
+void CommandPaletteView::hideEvent(QHideEvent* event)
+{
+    GlassBackground::hideEvent(event);
+    // Closed, the palette holds nothing of the user's lists: the rows, the texts they were
+    // found by and the searches' last answers go, and the next opening lists them afresh.
+    match_->cancel();
+    offeredRows_ = {};
+    matchedRows_ = {};
+    model_->setRows({});
+    for (ModuleRuntimeProtocol* runtime : coordinator_.runtimes())
+        if (CommandPaletteSearch* search = runtime->commandPaletteSearch())
+            search->release();
 }
 
 } // namespace qm

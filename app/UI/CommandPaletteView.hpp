@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/App/CommandPaletteItem.hpp"
+#include "app/App/CommandPaletteRowList.hpp"
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "core/Engines/MathCurrencyResult.hpp"
 #include "core/Storage/TextLimits.hpp"
@@ -20,6 +21,7 @@ class CommandPaletteModel;
 class MathResultCard;
 class PaletteFooter;
 class PaletteItemDelegate;
+class PaletteRowMatch;
 class PlainSymbolButton;
 class QuietEmptyState;
 class SymbolView;
@@ -56,9 +58,12 @@ public:
     int highlightedIndex() const;
 
     // What Return does: copy the answer, or close and run the highlighted row. While the
-    // first row may still change (a search has not answered and no row comes before its
-    // rows), it waits for the answer and then runs the row that is first.
+    // rows of the query are still being matched, or the first row may still change (a
+    // search has not answered and no row comes before its rows), it waits for the answer
+    // and then runs the row that is first.
     void handleReturn();
+    // The rows of the query are still being matched: the list shows the last answer's.
+    bool isMatching() const;
     // A module search (the clipboard history) has not answered the query yet.
     bool isSearching() const;
     // Return was pressed and waits for a search.
@@ -69,9 +74,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void render();
+    // Lists the matched rows with the searches' answers and the settings entry after them.
+    void showRows();
+    void matchArrived(const QString& query, const CommandPaletteRowList& rows);
+    // Return pressed meanwhile runs once the rows it acts on are known.
+    void runWaitingReturn();
     void applyTexts();
     void setSelectedIndex(int index);
     void runRow(int row);
@@ -89,6 +100,8 @@ private:
     std::optional<MathCurrencyResult> mathResult_;
     bool rendering_ = false;
     qsizetype settledRows_ = 0;
+    CommandPaletteRowList offeredRows_;
+    CommandPaletteRowList matchedRows_;
     bool returnWaiting_ = false;
     bool wasShown_ = false;
 
@@ -99,6 +112,7 @@ private:
     MathResultCard* card_;
     CommandPaletteModel* model_;
     PaletteItemDelegate* delegate_;
+    PaletteRowMatch* match_;
     QListView* list_;
     QuietEmptyState* empty_;
     PaletteFooter* footer_;

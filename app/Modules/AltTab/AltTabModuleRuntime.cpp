@@ -393,14 +393,19 @@ bool AltTabModuleRuntime::ownsHotkeyID(const QString& id) const { return id == h
 
 QList<CommandPaletteItem> AltTabModuleRuntime::commandPaletteItems(const QString& query)
 {
+    return commandPaletteRows(query).keptBy(PaletteMatcher(query.trimmed())).all();
+}
+
+CommandPaletteRowList AltTabModuleRuntime::commandPaletteRows(const QString& query)
+{
     const QString title = moduleTitle();
     const QString subtitle = context_.localization().string(QStringLiteral("module.alttab.subtitle"));
     const QString q = query.trimmed().toLower();
     QPointer<AltTabModuleRuntime> self(this);
-    QList<CommandPaletteItem> items;
+    CommandPaletteRowList rows;
     const QString searched = (title + QLatin1Char(' ') + subtitle + QStringLiteral(" alttab window switch")).toLower();
     if (q.isEmpty() || searched.contains(q)) {
-        items << CommandPaletteItem{
+        rows.append(CommandPaletteItem{
             QStringLiteral("alttab.switcher.open"),
             title,
             subtitle,
@@ -412,40 +417,62 @@ QList<CommandPaletteItem> AltTabModuleRuntime::commandPaletteItems(const QString
                 if (self) {
                     self->openSwitcher(true);
                 }
-            }};
+            }});
     }
     if (q.isEmpty() || !enumerator_) {
-        return items;
+        return rows;
     }
+    // The windows are asked of the X server once while the palette shows, not at each key.
+    std::shared_ptr<const PaletteWindows> windows = paletteWindows_.lock();
+    if (!windows) {
+        windows = listPaletteWindows();
+        paletteWindows_ = windows;
+    }
+    rows.append(CommandPaletteRowList::Source{
+        .count = windows->rows.size(),
+        // The module's own filter: the query in the application's name, the window's title
+        // and "switch window".
+        .keeps = [windows](qsizetype k,
+                           const PaletteMatcher& query) { return query.isContainedIn(windows->searched.at(k).view()); },
+        .found = [windows](qsizetype k,
+                           const PaletteMatcher& query) { return CommandPaletteRowList::matches(windows->rows.at(k), query); },
+        .hasSubtitle = [windows](qsizetype k) { return !windows->rows.at(k).subtitle.value_or(QString()).isEmpty(); },
+        .row = [windows](qsizetype k) { return windows->rows.at(k); },
+    });
+    return rows;
+}
+
+std::shared_ptr<const AltTabModuleRuntime::PaletteWindows> AltTabModuleRuntime::listPaletteWindows()
+{
+    QPointer<AltTabModuleRuntime> self(this);
+    auto windows = std::make_shared<PaletteWindows>();
     // Described only as far as the palette offers windows.
     std::optional<AltTabWindowListing> listing = startListing();
     const AltTabWindowList listed = listing ? listing->next(paletteWindowLimit) : AltTabWindowList();
     for (qsizetype i = 0; i < std::min<qsizetype>(listed.size(), paletteWindowLimit); ++i) {
         const std::shared_ptr<AltTabWindowEntry> entry = listed[i];
-        const QString text =
-            (entry->appName() + QLatin1Char(' ') + entry->windowTitle() + QStringLiteral(" switch window")).toLower();
-        if (!text.contains(q)) {
-            continue;
-        }
-        items << CommandPaletteItem{QStringLiteral("alttab.window.") + QString::number(entry->windowID()),
-                                    context_.localization().string(QStringLiteral("module.alttab.palette.switch_to"),
-                                                                   {{QStringLiteral("app"), entry->appName()}}),
-                                    entry->windowTitle(),
-                                    QStringLiteral("macwindow"),
-                                    ModuleID::alttab,
-                                    entry->isMinimized() ? std::optional<QString>(
-                                        context_.localization().string(QStringLiteral("module.alttab.minimized")))
-                                                         : std::nullopt,
-                                    {entry->appName().toLower(), QStringLiteral("window"), QStringLiteral("switch")},
-                                    [self, entry] {
-                                        if (self) {
-                                            self->switchTo(*entry);
-                                        }
-                                    },
-                                    /*userTitle=*/true,
-                                    /*userSubtitle=*/true};
+        windows->searched << PreparedPaletteText(entry->appName() + QLatin1Char(' ') + entry->windowTitle()
+                                                 + QStringLiteral(" switch window"));
+        windows->rows << CommandPaletteItem{
+            QStringLiteral("alttab.window.") + QString::number(entry->windowID()),
+            context_.localization().string(QStringLiteral("module.alttab.palette.switch_to"),
+                                           {{QStringLiteral("app"), entry->appName()}}),
+            entry->windowTitle(),
+            QStringLiteral("macwindow"),
+            ModuleID::alttab,
+            entry->isMinimized()
+                ? std::optional<QString>(context_.localization().string(QStringLiteral("module.alttab.minimized")))
+                : std::nullopt,
+            {entry->appName().toLower(), QStringLiteral("window"), QStringLiteral("switch")},
+            [self, entry] {
+                if (self) {
+                    self->switchTo(*entry);
+                }
+            },
+            /*userTitle=*/true,
+            /*userSubtitle=*/true};
     }
-    return items;
+    return windows;
 }
 
 // ------------------------------------------------------------------ sessions

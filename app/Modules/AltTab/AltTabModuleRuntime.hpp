@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/App/PreparedPaletteText.hpp"
 #include "app/Modules/AltTab/AltTabApplications.hpp"
 #include "app/Modules/AltTab/AltTabUseOrder.hpp"
 #include "app/Modules/AltTab/AltTabWindowEntry.hpp"
@@ -64,6 +65,7 @@ public:
     void hotkeyPressed() override;
     std::unique_ptr<QWidget> makeSettingsView() override;
     QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
+    CommandPaletteRowList commandPaletteRows(const QString& query) override;
     bool ownsHotkeyID(const QString& id) const override;
 
     // --- state the views read
@@ -117,6 +119,13 @@ signals:
     void showLiveThumbnailsChanged(bool on);
 
 private:
+    // The window rows of one palette opening, and the text the module looks for the query
+    // in, for each.
+    struct PaletteWindows {
+        QList<CommandPaletteItem> rows;
+        QList<PreparedPaletteText> searched;
+    };
+    std::shared_ptr<const PaletteWindows> listPaletteWindows();
     enum class Opening : std::uint8_t {
         paletteOrMenu,
         tile,
@@ -155,6 +164,8 @@ private:
     ModuleContext& context_;
     AltTabApplications applications_;
     std::optional<AltTabWindowEnumerator> enumerator_;
+    // Held by the palette's rows while it shows.
+    std::weak_ptr<const PaletteWindows> paletteWindows_;
     std::unique_ptr<FloatingPanelController> panelController_;
     std::unique_ptr<AltTabThumbnailCapture> capture_;
     AltTabWindowList windows_;

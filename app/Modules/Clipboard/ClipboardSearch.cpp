@@ -90,9 +90,19 @@ void ClipboardSearch::start(ClipboardDB* database, const QString& query)
     });
 }
 
+void ClipboardSearch::release()
+{
+    waiting_.reset();
+    latest_.clear();
+    resultQuery_.reset();
+    results_ = {};
+}
+
 void ClipboardSearch::deliver(const QString& query, const QList<ClipboardItem>& items)
 {
     running_ = false;
+    if (latest_.isEmpty())
+        return; // released meanwhile
     resultQuery_ = query;
     results_ = items;
     if (waiting_) {

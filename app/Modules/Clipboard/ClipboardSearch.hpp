@@ -38,6 +38,7 @@ public:
     std::optional<QList<CommandPaletteItem>> results(const QString& trimmedQuery) const override;
     // The last answer's items that this query matches as well.
     QList<CommandPaletteItem> interimResults(const QString& trimmedQuery) const override;
+    void release() override;
     // The matching items themselves.
     std::optional<QList<ClipboardItem>> matches(const QString& query) const;
     bool isSearching() const { return running_; }

@@ -233,6 +233,7 @@ QList<CommandPaletteItem> MicroUtilitiesModuleRuntime::commandPaletteItems(const
     const QString shortcut = context_.hotkeyDisplay(ModuleID::utilities).trimmed();
     const LocalizationManager& texts = context_.localization();
     const auto text = [&texts](const char* key) { return texts.string(QString::fromLatin1(key)); };
+    const QString name = CommandPaletteItem::moduleKeyword(texts, ModuleID::utilities);
     QList<CommandPaletteItem> items;
     items << CommandPaletteItem{
         .id = QStringLiteral("utilities.studio.open"),
@@ -242,7 +243,7 @@ QList<CommandPaletteItem> MicroUtilitiesModuleRuntime::commandPaletteItems(const
         .moduleID = ModuleID::utilities,
         .badge = shortcut.isEmpty() ? std::nullopt : std::optional(shortcut),
         .keywords = {QStringLiteral("utilities"), QStringLiteral("studio"), QStringLiteral("calculator"),
-                     QStringLiteral("currency"), QStringLiteral("clock")},
+                     QStringLiteral("currency"), QStringLiteral("clock"), name},
         .action = weakly(this, [](MicroUtilitiesModuleRuntime& self) { self.triggerPrimaryAction(); }),
     };
     items << CommandPaletteItem{
@@ -253,7 +254,7 @@ QList<CommandPaletteItem> MicroUtilitiesModuleRuntime::commandPaletteItems(const
         .moduleID = ModuleID::utilities,
         .badge = std::nullopt,
         .keywords = {QStringLiteral("color"), QStringLiteral("eyedropper"), QStringLiteral("hex"),
-                     QStringLiteral("rgb"), QStringLiteral("picker")},
+                     QStringLiteral("rgb"), QStringLiteral("picker"), name},
         .action = weakly(this, [](MicroUtilitiesModuleRuntime& self) { self.pickColor(); }),
     };
     items << CommandPaletteItem{
@@ -265,7 +266,7 @@ QList<CommandPaletteItem> MicroUtilitiesModuleRuntime::commandPaletteItems(const
         .moduleID = ModuleID::utilities,
         .badge = std::nullopt,
         .keywords = {QStringLiteral("currency"), QStringLiteral("fx"), QStringLiteral("exchange"),
-                     QStringLiteral("rate")},
+                     QStringLiteral("rate"), name},
         .action = weakly(this, [](MicroUtilitiesModuleRuntime& self) { self.openStudio(UtilityStudioTab::currency); }),
     };
     items << CommandPaletteItem{
@@ -275,7 +276,7 @@ QList<CommandPaletteItem> MicroUtilitiesModuleRuntime::commandPaletteItems(const
         .sfSymbol = QStringLiteral("globe"),
         .moduleID = ModuleID::utilities,
         .badge = std::nullopt,
-        .keywords = {QStringLiteral("clock"), QStringLiteral("timezone"), QStringLiteral("world")},
+        .keywords = {QStringLiteral("clock"), QStringLiteral("timezone"), QStringLiteral("world"), name},
         .action =
             weakly(this, [](MicroUtilitiesModuleRuntime& self) { self.openStudio(UtilityStudioTab::worldClock); }),
     };

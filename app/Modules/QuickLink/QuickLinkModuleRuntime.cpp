@@ -98,6 +98,15 @@ void QuickLinkModuleRuntime::readPinnedQuickLinks(bool evenIfUnchanged)
     pinnedStamp_ = seen;
 }
 
+void QuickLinkModuleRuntime::reloadStore()
+{
+    // The file is read once, and the palette's first opening (which asks for the pinned
+    // links again) finds it unchanged since: a full file takes a quarter of a second.
+    store_.reload();
+    setPinnedQuickLinks(store_.items());
+    pinnedStamp_ = store_.stamp();
+}
+
 void QuickLinkModuleRuntime::setPinnedQuickLinks(QList<QuickLinkItem> items)
 {
     if (pinnedQuickLinks_ == items)
@@ -115,8 +124,7 @@ void QuickLinkModuleRuntime::setPinnedQuickLinks(QList<QuickLinkItem> items)
 void QuickLinkModuleRuntime::start()
 {
     setRunning(true);
-    store_.reload();
-    setPinnedQuickLinks(store_.items());
+    reloadStore();
     registerItemHotkeys();
 }
 
@@ -129,8 +137,7 @@ void QuickLinkModuleRuntime::stop()
 
 void QuickLinkModuleRuntime::reloadConfiguration()
 {
-    store_.reload();
-    setPinnedQuickLinks(store_.items());
+    reloadStore();
     if (isRunning_)
         registerItemHotkeys();
     else
@@ -311,7 +318,7 @@ CommandPaletteItem QuickLinkModuleRuntime::paletteRow(const QuickLinkItem& item,
 
 QList<CommandPaletteItem> QuickLinkModuleRuntime::commandPaletteLeadingItems(const QString& query)
 {
-    return commandPaletteLeadingRows(query).all();
+    return commandPaletteLeadingRows(query).keptBy(PaletteMatcher(query.trimmed())).all();
 }
 
 CommandPaletteRowList QuickLinkModuleRuntime::commandPaletteLeadingRows(const QString& query)
@@ -319,34 +326,46 @@ CommandPaletteRowList QuickLinkModuleRuntime::commandPaletteLeadingRows(const QS
     // Every stored link; once a query is typed, the search templates are the module's own
     // rows instead. A row is made only when the palette shows it: a full store holds some
     // 25,000 links.
-    const QList<QuickLinkItem> links = pinnedQuickLinks_;
+    const std::shared_ptr<const PaletteList<QuickLinkItem>> list = pinnedPaletteList();
     std::shared_ptr<const std::vector<qsizetype>> picks; // every link when none
     if (!query.isEmpty()) {
         if (!pinnedPlainLinks_)
-            pinnedPlainLinks_ = indicesOf(links, [](const QuickLinkItem& item) { return !isSearchTemplate(item); });
+            pinnedPlainLinks_ =
+                indicesOf(pinnedQuickLinks_, [](const QuickLinkItem& item) { return !isSearchTemplate(item); });
         picks = pinnedPlainLinks_;
     }
-    const auto at = [links, picks](qsizetype k) -> const QuickLinkItem& {
-        return links.at(picks ? (*picks)[static_cast<size_t>(k)] : k);
-    };
+    const auto origin = [picks](qsizetype k) { return picks ? (*picks)[static_cast<size_t>(k)] : k; };
     QPointer<QuickLinkModuleRuntime> self(this);
     CommandPaletteRowList rows;
     rows.append(CommandPaletteRowList::Source{
-        .count = picks ? static_cast<qsizetype>(picks->size()) : links.size(),
-        .anyText =
-            [at](qsizetype k, const CommandPaletteRowList::TextTest& found) {
-                const QuickLinkItem& item = at(k);
-                return found(item.title) || found(item.category) || (!item.target.isEmpty() && found(item.target));
+        .count = picks ? static_cast<qsizetype>(picks->size()) : list->count(),
+        .found =
+            [list, origin](qsizetype k, const PaletteMatcher& query) {
+                const qsizetype i = origin(k);
+                return query.matches(list->text(i, 0)) || query.matches(list->text(i, 1))
+                    || query.matches(list->text(i, 2));
             },
-        .hasSubtitle = [at](qsizetype k) { return !at(k).target.isEmpty(); },
-        .row = [self, at](qsizetype k) { return paletteRow(at(k), self); },
+        .hasSubtitle = [list, origin](qsizetype k) { return !list->item(origin(k)).target.isEmpty(); },
+        .row = [self, list, origin](qsizetype k) { return paletteRow(list->item(origin(k)), self); },
+        .prepare = [list] { list->prepare(); },
     });
     return rows;
 }
 
+std::shared_ptr<const PaletteList<QuickLinkItem>> QuickLinkModuleRuntime::pinnedPaletteList()
+{
+    // What a link is found by: its title, its category and its address.
+    return pinnedPaletteList_.get(pinnedQuickLinks_.constData(), context_.localization().resolvedLanguage(), [this] {
+        return std::make_shared<const PaletteList<QuickLinkItem>>(
+            pinnedQuickLinks_, PaletteList<QuickLinkItem>::Listed{}, 3, [](const QuickLinkItem& item, int field) {
+                return PaletteText::asItStands(field == 0 ? item.title : field == 1 ? item.category : item.target);
+            });
+    });
+}
+
 QList<CommandPaletteItem> QuickLinkModuleRuntime::commandPaletteItems(const QString& query)
 {
-    return commandPaletteRows(query).all();
+    return commandPaletteRows(query).keptBy(PaletteMatcher(query.trimmed())).all();
 }
 
 CommandPaletteRowList QuickLinkModuleRuntime::commandPaletteRows(const QString& query)
@@ -361,7 +380,8 @@ CommandPaletteRowList QuickLinkModuleRuntime::commandPaletteRows(const QString& 
         QStringLiteral("link"),
         ModuleID::quicklink,
         std::nullopt, // the module's shortcut opens the palette, not the launcher
-        {QStringLiteral("quicklink"), QStringLiteral("links"), QStringLiteral("bookmarks"), QStringLiteral("launcher")},
+        {QStringLiteral("quicklink"), QStringLiteral("links"), QStringLiteral("bookmarks"), QStringLiteral("launcher"),
+         CommandPaletteItem::moduleKeyword(context_.localization(), ModuleID::quicklink)},
         [self] {
             if (self)
                 self->triggerPrimaryAction();
@@ -380,14 +400,8 @@ CommandPaletteRowList QuickLinkModuleRuntime::commandPaletteRows(const QString& 
     };
     rows.append(CommandPaletteRowList::Source{
         .count = static_cast<qsizetype>(picks->size()),
-        .anyText =
-            [self, at, trimmed](qsizetype k, const CommandPaletteRowList::TextTest& found) {
-                const QuickLinkItem& item = at(k);
-                // The title last: it is made for the asking.
-                return found(item.title) || found(item.category) || found(u"search")
-                    || (!item.target.isEmpty() && found(item.target))
-                    || (self && found(self->templateRowTitle(item, trimmed)));
-            },
+        // A template's row is titled with the query itself, so the palette finds every one.
+        .found = [](qsizetype, const PaletteMatcher&) { return true; },
         .hasSubtitle = [at](qsizetype k) { return !at(k).target.isEmpty(); },
         .row = [self, at, trimmed](qsizetype k) { return self ? self->templateRow(at(k), trimmed) : CommandPaletteItem{}; },
     });

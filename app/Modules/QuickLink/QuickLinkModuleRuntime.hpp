@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/App/PaletteList.hpp"
+#include "app/App/PaletteListCache.hpp"
 #include "app/Modules/QuickLink/QuickLinkInspection.hpp"
 #include "app/Modules/QuickLink/QuickLinkStore.hpp"
 #include "core/Storage/FileStamp.hpp"
@@ -94,10 +96,14 @@ private:
     // The links as the file holds them now; unless `evenIfUnchanged`, not read again
     // while the file is still the one they were read from.
     void readPinnedQuickLinks(bool evenIfUnchanged);
+    // The store reads the file again, and the pinned links are what it read.
+    void reloadStore();
     void unregisterItemHotkeys();
     void warn(const QString& message);
     // The palette's row that searches a search template for the query, and its title.
     CommandPaletteItem templateRow(const QuickLinkItem& item, const QString& query);
+    // The pinned links as the palette finds them.
+    std::shared_ptr<const PaletteList<QuickLinkItem>> pinnedPaletteList();
     QString templateRowTitle(const QuickLinkItem& item, const QString& query) const;
 
     ModuleContext& context_;
@@ -112,6 +118,7 @@ private:
     QList<QuickLinkItem> pinnedQuickLinks_;
     // Which of them are no search templates, for the palette: found when it first asks.
     std::shared_ptr<const std::vector<qsizetype>> pinnedPlainLinks_;
+    PaletteListCache<PaletteList<QuickLinkItem>> pinnedPaletteList_;
     // Which of the store's links are search templates, likewise.
     std::shared_ptr<const std::vector<qsizetype>> storeTemplates_;
 };

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <functional>
+#include <optional>
 
 namespace qm {
 
@@ -43,6 +44,9 @@ public:
     // The stored list again (a missing or unreadable file gives the built-in links). A file
     // still as it was when read is not read again: the list in memory is what it holds.
     void reload();
+    // The file as it was when the list in memory was read from it; none once the list
+    // changed since.
+    const std::optional<FileStamp>& stamp() const { return seen_; }
     // Appended as given.
     bool add(const QuickLinkItem& item);
     // Replaces the first item with its id, stamped now; an id no longer stored changes

@@ -156,10 +156,16 @@ std::unique_ptr<QWidget> QuickNotesModuleRuntime::makeSettingsView()
 
 QList<CommandPaletteItem> QuickNotesModuleRuntime::commandPaletteItems(const QString& query)
 {
+    return commandPaletteRows(query).keptBy(PaletteMatcher(trimmed(query))).all();
+}
+
+CommandPaletteRowList QuickNotesModuleRuntime::commandPaletteRows(const QString& query)
+{
     QPointer<QuickNotesModuleRuntime> self(this);
     const LocalizationManager& texts = context_.localization();
-    QList<CommandPaletteItem> items;
-    items << CommandPaletteItem{
+    const QString needle = trimmed(query).toLower();
+    CommandPaletteRowList rows;
+    const CommandPaletteItem open{
         .id = QStringLiteral("quicknotes.open"),
         .title = texts.string(QStringLiteral("module.quicknotes.palette.open")),
         .subtitle = texts.string(QStringLiteral("module.quicknotes.palette.in_use"),
@@ -175,33 +181,32 @@ QList<CommandPaletteItem> QuickNotesModuleRuntime::commandPaletteItems(const QSt
                     self->triggerPrimaryAction();
             },
     };
-    for (const QuickNotePage& page : store_->pages()) {
-        const QStringView content = UnicodeText::trimmed(page.content);
-        if (content.isEmpty())
-            continue;
-        const std::int64_t dot = page.dotIndex;
-        items << CommandPaletteItem{
-            .id = QStringLiteral("quicknotes.page.%1").arg(dot),
-            .title = page.title.isEmpty() ? noteName(dot, texts) : page.title,
-            // A page holds up to a million characters; its row shows the start of one line.
-            .subtitle = CommandPaletteItem::shown(content).replace(u'\n', u' '),
-            .sfSymbol = QStringLiteral("circle.fill"),
-            .moduleID = ModuleID::quicknotes,
-            .badge = texts.string(QStringLiteral("module.quicknotes.dot_number"),
-                                  {{QStringLiteral("number"), QString::number(dot + 1)}}),
-            .keywords = {QStringLiteral("note"), page.title},
-            .action =
-                [self, dot] {
-                    if (self)
-                        self->openScratchpad(dot);
-                },
-            .userTitle = true,
-            .userSubtitle = true,
-        };
-    }
+    if (passes(open, needle))
+        rows.append(open);
+    // One row a page that holds something. A page holds up to a million characters: it is
+    // found by all of them, beside the UI thread, and its row shows the start of one line.
+    const std::shared_ptr<const PaletteList<QuickNotePage>> list = paletteList();
+    rows.append(CommandPaletteRowList::Source{
+        .count = list->count(),
+        // The module's own filter: the query in the title, the content or a keyword (the
+        // keywords as they stand, not lowered).
+        .keeps =
+            [list](qsizetype k, const PaletteMatcher& query) {
+                return query.isContainedIn(list->text(k, 0)) || query.isContainedIn(list->text(k, 1))
+                    || QStringView(u"note").contains(query.lowered()) || list->item(k).title.contains(query.lowered());
+            },
+        .found =
+            [list](qsizetype k, const PaletteMatcher& query) {
+                return query.matches(list->text(k, 0)) || query.matches(u"note")
+                    || query.matches(list->item(k).title) || query.matches(list->text(k, 1));
+            },
+        .hasSubtitle = [](qsizetype) { return true; },
+        .row = [self, list](qsizetype k) { return self ? self->pageRow(list->item(k)) : CommandPaletteItem{}; },
+        .prepare = [list] { list->prepare(); },
+    });
     if (!isOneThingBlank()) {
         const bool completed = oneThing_.isCompleted;
-        items << CommandPaletteItem{
+        const CommandPaletteItem toggle{
             .id = QStringLiteral("quicknotes.onething.toggle"),
             .title = texts.string(QStringLiteral("module.quicknotes.palette.toggle_one_thing"),
                                   {{QStringLiteral("text"), oneThing_.text}}),
@@ -218,13 +223,58 @@ QList<CommandPaletteItem> QuickNotesModuleRuntime::commandPaletteItems(const QSt
                 },
             .userTitle = true,
         };
+        if (passes(toggle, needle))
+            rows.append(toggle);
     }
-    const QString needle = trimmed(query).toLower();
-    QList<CommandPaletteItem> matching;
-    for (CommandPaletteItem& item : items)
-        if (passes(item, needle))
-            matching.push_back(std::move(item));
-    return matching;
+    return rows;
+}
+
+std::shared_ptr<const PaletteList<QuickNotePage>> QuickNotesModuleRuntime::paletteList()
+{
+    const QList<QuickNotePage>& pages = store_->pages();
+    const LocalizationManager& texts = context_.localization();
+    return paletteList_.get(pages.constData(), texts.resolvedLanguage(), [&pages, &texts] {
+        QHash<std::int64_t, QString> titles;
+        for (const QuickNotePage& page : pages)
+            titles.insert(page.dotIndex, pageTitle(page, texts));
+        return std::make_shared<const PaletteList<QuickNotePage>>(
+            pages, [](const QuickNotePage& page) { return !UnicodeText::trimmed(page.content).isEmpty(); }, 2,
+            [titles](const QuickNotePage& page, int field) {
+                if (field == 0)
+                    return PaletteText::asItStands(*titles.constFind(page.dotIndex));
+                // Found by all of it, on one line as its row shows its start.
+                return PaletteText::asItStands(UnicodeText::trimmed(page.content), true);
+            });
+    });
+}
+
+QString QuickNotesModuleRuntime::pageTitle(const QuickNotePage& page, const LocalizationManager& texts)
+{
+    return page.title.isEmpty() ? noteName(page.dotIndex, texts) : page.title;
+}
+
+CommandPaletteItem QuickNotesModuleRuntime::pageRow(const QuickNotePage& page)
+{
+    QPointer<QuickNotesModuleRuntime> self(this);
+    const LocalizationManager& texts = context_.localization();
+    const std::int64_t dot = page.dotIndex;
+    return CommandPaletteItem{
+        .id = QStringLiteral("quicknotes.page.%1").arg(dot),
+        .title = pageTitle(page, texts),
+        .subtitle = CommandPaletteItem::shown(UnicodeText::trimmed(page.content)).replace(u'\n', u' '),
+        .sfSymbol = QStringLiteral("circle.fill"),
+        .moduleID = ModuleID::quicknotes,
+        .badge = texts.string(QStringLiteral("module.quicknotes.dot_number"),
+                              {{QStringLiteral("number"), QString::number(dot + 1)}}),
+        .keywords = {QStringLiteral("note"), page.title},
+        .action =
+            [self, dot] {
+                if (self)
+                    self->openScratchpad(dot);
+            },
+        .userTitle = true,
+        .userSubtitle = true,
+    };
 }
 
 std::unique_ptr<QWidget> QuickNotesModuleRuntime::makeControlCenterSection(ControlCenterSlot slot)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/App/PaletteList.hpp"
+#include "app/App/PaletteListCache.hpp"
 #include "app/Modules/QuickNotes/QuickNotesStore.hpp"
 #include "core/Storage/OneThingState.hpp"
 
@@ -50,6 +52,7 @@ public:
     void triggerPrimaryAction() override;
     std::unique_ptr<QWidget> makeSettingsView() override;
     QList<CommandPaletteItem> commandPaletteItems(const QString& query) override;
+    CommandPaletteRowList commandPaletteRows(const QString& query) override;
     std::unique_ptr<QWidget> makeControlCenterSection(ControlCenterSlot slot) override;
 
     // --- the One Thing
@@ -78,6 +81,11 @@ signals:
     void oneThingChanged();
 
 private:
+    // A page's title as its row shows it: "Note 3" while it has none.
+    static QString pageTitle(const QuickNotePage& page, const LocalizationManager& texts);
+    CommandPaletteItem pageRow(const QuickNotePage& page);
+    // The pages that hold something, with what they are found by: each one whole.
+    std::shared_ptr<const PaletteList<QuickNotePage>> paletteList();
     void refreshOneThing();
     void setOneThing(OneThingState state);
     void saveOneThing();
@@ -90,6 +98,7 @@ private:
     OneThingState oneThing_;
     // Before the panel: the scratchpad's content reaches the store while the panel goes.
     std::unique_ptr<QuickNotesStore> store_;
+    PaletteListCache<PaletteList<QuickNotePage>> paletteList_;
     std::unique_ptr<FloatingPanelController> panelController_;
     std::unique_ptr<OneThingTrayItem> trayItem_;
     std::optional<ControlCenterModuleState> announcedState_;

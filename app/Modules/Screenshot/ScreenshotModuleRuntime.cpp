@@ -107,6 +107,7 @@ QList<CommandPaletteItem> ScreenshotModuleRuntime::commandPaletteItems(const QSt
         };
     };
     const LocalizationManager& texts = context_.localization();
+    const QString name = CommandPaletteItem::moduleKeyword(texts, ModuleID::screenshot);
     QList<CommandPaletteItem> items{
         {QStringLiteral("screenshot.capture.region"),
          texts.string(QStringLiteral("module.screenshot.title")),
@@ -115,7 +116,7 @@ QList<CommandPaletteItem> ScreenshotModuleRuntime::commandPaletteItems(const QSt
          ModuleID::screenshot,
          ShortcutText::forDisplay(shortcutText()),
          {QStringLiteral("screenshot"), QStringLiteral("capture"), QStringLiteral("annotate"), QStringLiteral("region"),
-          QStringLiteral("snip")},
+          QStringLiteral("snip"), name},
          call(&ScreenshotModuleRuntime::captureRegion)},
         {QStringLiteral("screenshot.capture.ocr"),
          texts.string(QStringLiteral("module.screenshot.palette.ocr")),
@@ -124,7 +125,7 @@ QList<CommandPaletteItem> ScreenshotModuleRuntime::commandPaletteItems(const QSt
          ModuleID::screenshot,
          std::nullopt,
          {QStringLiteral("ocr"), QStringLiteral("text"), QStringLiteral("vision"), QStringLiteral("screenshot"),
-          QStringLiteral("extract"), QStringLiteral("translate")},
+          QStringLiteral("extract"), QStringLiteral("translate"), name},
          call(&ScreenshotModuleRuntime::captureAndOCR)},
         {QStringLiteral("screenshot.capture.pin"),
          texts.string(QStringLiteral("module.screenshot.palette.pin")),
@@ -132,7 +133,7 @@ QList<CommandPaletteItem> ScreenshotModuleRuntime::commandPaletteItems(const QSt
          QStringLiteral("pin"),
          ModuleID::screenshot,
          std::nullopt,
-         {QStringLiteral("pin"), QStringLiteral("float"), QStringLiteral("reference"), QStringLiteral("screenshot")},
+         {QStringLiteral("pin"), QStringLiteral("float"), QStringLiteral("reference"), QStringLiteral("screenshot"), name},
          call(&ScreenshotModuleRuntime::captureAndPin)},
     };
     if (const int pins = activePinCount(); pins > 0) {
@@ -143,7 +144,7 @@ QList<CommandPaletteItem> ScreenshotModuleRuntime::commandPaletteItems(const QSt
              QStringLiteral("pin.slash"),
              ModuleID::screenshot,
              std::nullopt,
-             {QStringLiteral("pin"), QStringLiteral("close"), QStringLiteral("clear"), QStringLiteral("screenshot")},
+             {QStringLiteral("pin"), QStringLiteral("close"), QStringLiteral("clear"), QStringLiteral("screenshot"), name},
              call(&ScreenshotModuleRuntime::closeAllPins)});
     }
     const QString needle = UnicodeText::trimmed(query).toString().toLower();

@@ -19,10 +19,11 @@ QString head(const SnippetMatcher& matcher, QStringView expansion, qsizetype len
 
 bool hasHead(const SnippetMatcher& matcher, QStringView expansion)
 {
-    // Only a token may expand to nothing (the clipboard's text, when it is empty).
+    // Only the clipboard's token may expand to nothing (the clipboard's text, when it is
+    // empty); the date and the time always give some.
     if (expansion.isEmpty())
         return false;
-    return !expansion.startsWith(u'{') || !matcher.expandTokensHead(expansion, 1).isEmpty();
+    return !expansion.startsWith(SnippetMatcher::clipboardToken) || !matcher.expandTokensHead(expansion, 1).isEmpty();
 }
 
 QString oneLine(const QString& text)

@@ -11,7 +11,6 @@
 #include "app/Modules/Snippets/SnippetTexts.hpp"
 #include "app/Modules/Snippets/SnippetsSettingsView.hpp"
 #include "app/Modules/Snippets/SnippetsStore.hpp"
-#include "core/Engines/LoweredText.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/Clipboard.hpp"
@@ -479,45 +478,54 @@ std::unique_ptr<QWidget> SnippetsModuleRuntime::makeSettingsView()
 
 QList<CommandPaletteItem> SnippetsModuleRuntime::commandPaletteItems(const QString& query)
 {
-    return commandPaletteRows(query).all();
+    return commandPaletteRows(query).keptBy(PaletteMatcher(query.trimmed())).all();
 }
 
-CommandPaletteRowList SnippetsModuleRuntime::commandPaletteRows(const QString& query)
+CommandPaletteRowList SnippetsModuleRuntime::commandPaletteRows(const QString&)
 {
     if (paletteUsesClipboard_) {
         refreshClipboardText(); // reads only when the clipboard changed since
     }
     CommandPaletteRowList rows;
     rows.append(pickerPaletteRow());
-    // The enabled snippets whose title or trigger holds the query, each row made only when
-    // the palette shows it: a store at its limit holds some 50,000.
-    const QString needle = query.trimmed().toLower();
-    const QList<TextSnippet> snippets = store_->snippets();
-    auto picks = std::make_shared<std::vector<qsizetype>>();
-    for (qsizetype i = 0; i < snippets.size(); ++i) {
-        const TextSnippet& snippet = snippets.at(i);
-        if (snippet.isEnabled
-            && (LoweredText::contains(snippet.title, needle) || LoweredText::contains(snippet.trigger, needle))) {
-            picks->push_back(i);
-        }
-    }
-    const auto at = [snippets, picks](qsizetype k) -> const TextSnippet& {
-        return snippets.at((*picks)[static_cast<size_t>(k)]);
-    };
+    // One row an enabled snippet, made only when the palette shows it: a store at its
+    // limit holds some 50,000. Beside the UI thread, a subtitle is expanded with a copy of
+    // what the clipboard token stands for now.
+    const std::shared_ptr<const PaletteList<TextSnippet>> list = paletteList();
+    const auto expander = std::make_shared<const SnippetMatcher>(
+        SnippetMatcher::minimumCapacity, QLocale::c(), SnippetMatcher::DateProvider{},
+        [clipboardText = clipboardText_] { return clipboardText; });
     QPointer<SnippetsModuleRuntime> self(this);
     rows.append(CommandPaletteRowList::Source{
-        .count = static_cast<qsizetype>(picks->size()),
-        .anyText =
-            [self, at](qsizetype k, const CommandPaletteRowList::TextTest& found) {
-                const TextSnippet& snippet = at(k);
-                // The subtitle last: it is made for the asking.
-                return found(snippet.title) || found(snippet.trigger) || found(u"snippet")
-                    || (self && found(self->paletteSubtitle(snippet)));
+        .count = list->count(),
+        // The module's own filter: the query in the title or in the trigger.
+        .keeps =
+            [list](qsizetype k, const PaletteMatcher& query) {
+                return query.isContainedIn(list->text(k, 0)) || query.isContainedIn(list->text(k, 1));
             },
-        .hasSubtitle = [self, at](qsizetype k) { return self && SnippetTexts::hasHead(self->matcher_, at(k).expansion); },
-        .row = [self, at](qsizetype k) { return self ? self->paletteRow(at(k)) : CommandPaletteItem{}; },
+        // The subtitle last: it is made for the asking.
+        .found =
+            [list, expander](qsizetype k, const PaletteMatcher& query) {
+                return query.matches(list->text(k, 0)) || query.matches(list->text(k, 1)) || query.matches(u"snippet")
+                    || query.matches(SnippetTexts::oneLine(SnippetTexts::head(*expander, list->item(k).expansion)));
+            },
+        .hasSubtitle = [list, expander](qsizetype k) { return SnippetTexts::hasHead(*expander, list->item(k).expansion); },
+        .row = [self, list](qsizetype k) { return self ? self->paletteRow(list->item(k)) : CommandPaletteItem{}; },
+        .prepare = [list] { list->prepare(); },
     });
     return rows;
+}
+
+std::shared_ptr<const PaletteList<TextSnippet>> SnippetsModuleRuntime::paletteList()
+{
+    const QList<TextSnippet> snippets = store_->snippets();
+    return paletteList_.get(snippets.constData(), context_.localization().resolvedLanguage(), [&snippets] {
+        return std::make_shared<const PaletteList<TextSnippet>>(
+            snippets, [](const TextSnippet& snippet) { return snippet.isEnabled; }, 2,
+            [](const TextSnippet& snippet, int field) {
+                return PaletteText::asItStands(field == 0 ? snippet.title : snippet.trigger);
+            });
+    });
 }
 
 CommandPaletteItem SnippetsModuleRuntime::pickerPaletteRow()

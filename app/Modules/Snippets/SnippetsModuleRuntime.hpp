@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/App/PaletteList.hpp"
+#include "app/App/PaletteListCache.hpp"
 #include "core/Engines/SnippetMatch.hpp"
 #include "core/Engines/SnippetMatcher.hpp"
 #include "platform/KeyboardTap.hpp"
@@ -110,6 +112,8 @@ private:
     CommandPaletteItem pickerPaletteRow();
     CommandPaletteItem paletteRow(const TextSnippet& snippet);
     QString paletteSubtitle(const TextSnippet& snippet) const;
+    // The enabled snippets the palette lists, with their titles and triggers to find them by.
+    std::shared_ptr<const PaletteList<TextSnippet>> paletteList();
 
     ModuleContext& context_;
     bool isRunning_ = false;
@@ -126,6 +130,7 @@ private:
     std::optional<std::uint64_t> clipboardTextCount_; // the change count it was read at
     QSet<const QObject*> clipboardFollowers_;
     bool paletteUsesClipboard_ = false; // an enabled snippet holds "{{clipboard}}"
+    PaletteListCache<PaletteList<TextSnippet>> paletteList_;
     // Counts the lists given to the indexer: one not yet begun when a newer comes is skipped.
     std::shared_ptr<std::atomic<std::uint64_t>> listsTaken_ = std::make_shared<std::atomic<std::uint64_t>>(0);
     // Last: it goes first, waiting for an indexing under way.

@@ -93,11 +93,6 @@ TesselModuleRuntime::TesselModuleRuntime(ModuleContext& context, QObject* parent
                 setRegisteredPresetHotkeyIDs(ids);
             }
         });
-    // The palette's lowered preset texts are made again at its next opening.
-    connect(&context, &ModuleContext::isShowingCommandPaletteChanged, this, [this](bool showing) {
-        if (!showing)
-            paletteSearched_.reset();
-    });
     loadConfiguration();
 }
 
@@ -166,7 +161,6 @@ void TesselModuleRuntime::setPresets(QList<TesselPreset> presets)
 void TesselModuleRuntime::takePresets(QList<TesselPreset> presets)
 {
     spare_.keep(std::exchange(presets_, std::move(presets)));
-    paletteSearched_.reset();
     emit presetsChanged();
 }
 
@@ -395,7 +389,7 @@ bool TesselModuleRuntime::ownsHotkeyID(const QString& id) const
 
 QList<CommandPaletteItem> TesselModuleRuntime::commandPaletteItems(const QString& query)
 {
-    return commandPaletteRows(query).all();
+    return commandPaletteRows(query).keptBy(PaletteMatcher(query.trimmed())).all();
 }
 
 CommandPaletteRowList TesselModuleRuntime::commandPaletteRows(const QString& query)
@@ -425,44 +419,30 @@ CommandPaletteRowList TesselModuleRuntime::commandPaletteRows(const QString& que
                                            }
                                        }});
     }
-    // One row a preset that holds the query, made only when the palette shows it: a full
-    // file holds some 6,000 presets.
-    const QList<TesselPreset> presets = presets_;
-    auto picks = std::make_shared<std::vector<qsizetype>>();
-    if (normalized.isEmpty()) {
-        picks->resize(static_cast<size_t>(presets.size()));
-        std::iota(picks->begin(), picks->end(), 0);
-    } else {
-        // What each preset is found by, lowered once for the presets and the language.
-        if (!paletteSearched_ || paletteSearchedLanguage_ != context_.localization().resolvedLanguage()) {
-            QStringList searched;
-            searched.reserve(presets.size());
-            for (const TesselPreset& preset : presets)
-                searched << (title + QStringLiteral(": ") + preset.name + QStringLiteral(" ") + preset.name
-                             + QStringLiteral(" snap tile resize window"))
-                                .toLower();
-            paletteSearched_ = std::make_shared<const QStringList>(std::move(searched));
-            paletteSearchedLanguage_ = context_.localization().resolvedLanguage();
-        }
-        for (qsizetype i = 0; i < presets.size(); ++i)
-            if (paletteSearched_->at(i).contains(normalized))
-                picks->push_back(i);
-    }
-    const auto at = [presets, picks](qsizetype k) -> const TesselPreset& {
-        return presets.at((*picks)[static_cast<size_t>(k)]);
-    };
+    // One row a preset, made only when the palette shows it: a full file holds some 6,000.
+    const std::shared_ptr<const PaletteList<TesselPreset, PreparedPaletteText>> list = paletteList();
     rows.append(CommandPaletteRowList::Source{
-        .count = static_cast<qsizetype>(picks->size()),
-        .anyText =
-            [at, title](qsizetype k, const CommandPaletteRowList::TextTest& found) {
-                const TesselPreset& preset = at(k);
-                return found(u"tessel") || found(u"preset") || found(preset.name.toLower())
-                    || found(title + QStringLiteral(": ") + preset.name) || found(TesselTexts::paletteSubtitle(preset));
+        .count = list->count(),
+        // The module's own filter: the query in the title, the name and the words.
+        .keeps =
+            [list](qsizetype k, const PaletteMatcher& query) {
+                const PaletteText name = list->text(k, 0);
+                return query.isContainedIn({list->words().view(), PaletteText::asItStands(u": "), name,
+                                            PaletteText::asItStands(u" "), name,
+                                            PaletteText::asItStands(u" snap tile resize window")});
+            },
+        // The subtitle last: it is made for the asking.
+        .found =
+            [list](qsizetype k, const PaletteMatcher& query) {
+                const PaletteText name = list->text(k, 0);
+                return query.matches({list->words().view(), PaletteText::asItStands(u": "), name})
+                    || query.matches(u"tessel") || query.matches(u"preset") || query.matches(name)
+                    || query.matches(TesselTexts::paletteSubtitle(list->item(k)));
             },
         .hasSubtitle = [](qsizetype) { return true; },
         .row =
-            [self, at, title, badge](qsizetype k) {
-                const TesselPreset preset = at(k);
+            [self, list, title, badge](qsizetype k) {
+                const TesselPreset preset = list->item(k);
                 return CommandPaletteItem{TesselPresets::hotkeyID(preset),
                                           title + QStringLiteral(": ") + preset.name,
                                           TesselTexts::paletteSubtitle(preset),
@@ -477,8 +457,19 @@ CommandPaletteRowList TesselModuleRuntime::commandPaletteRows(const QString& que
                                           },
                                           /*userTitle=*/true};
             },
+        .prepare = [list] { list->prepare(); },
     });
     return rows;
+}
+
+std::shared_ptr<const PaletteList<TesselPreset, PreparedPaletteText>> TesselModuleRuntime::paletteList()
+{
+    return paletteList_.get(presets_.constData(), context_.localization().resolvedLanguage(), [this] {
+        return std::make_shared<const PaletteList<TesselPreset, PreparedPaletteText>>(
+            presets_, PaletteList<TesselPreset>::Listed{}, 1,
+            [](const TesselPreset& preset, int) { return PaletteText::asItStands(preset.name); },
+            PreparedPaletteText(moduleTitle()));
+    });
 }
 
 // ------------------------------------------------------------------ presets

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/App/PaletteList.hpp"
+#include "app/App/PaletteListCache.hpp"
 #include "app/App/TargetApplication.hpp"
 #include "app/Modules/Tessel/TesselDragMode.hpp"
 #include "app/Modules/Tessel/TesselPresets.hpp"
@@ -178,6 +180,8 @@ private:
     void dismissPanel();
     QList<ScreenInfo> currentScreens() const;
     QString moduleTitle() const;
+    // The presets as the palette lists them, with the module's title their rows' start with.
+    std::shared_ptr<const PaletteList<TesselPreset, PreparedPaletteText>> paletteList();
 
     ModuleContext& context_;
     bool isRunning_ = false;
@@ -186,13 +190,11 @@ private:
     double windowGap_ = 0;
     TesselDragMode dragMode_ = TesselDragMode::gridSnap;
     QList<TesselPreset> presets_;
+    PaletteListCache<PaletteList<TesselPreset, PreparedPaletteText>> paletteList_;
     // How large the file of the list is: an edit is tried against its limit by what it changes.
     ListFileRoom<TesselPreset> room_{PortableStorage::tesselPresetsFilename};
     // Where an edit makes its copy of the list.
     SpareListBlock<TesselPreset> spare_;
-    // What the palette finds each preset by, lowered; made at its first need.
-    std::shared_ptr<const QStringList> paletteSearched_;
-    AppLanguage paletteSearchedLanguage_ = AppLanguage::en;
     // The presets file as it was when last read.
     std::optional<FileStamp> presetsSeen_;
     std::optional<TesselGridSelection> lastGridSelection_;

@@ -1,29 +1,32 @@
 #pragma once
 
-#include "core/I18n/AppLanguage.hpp"
+#include "app/App/PaletteList.hpp"
+#include "app/App/PreparedPaletteText.hpp"
 #include "core/Storage/WorkspaceProfile.hpp"
 
+#include <QHash>
 #include <QList>
-#include <QStringList>
-#include <memory>
+#include <QString>
+#include <array>
 
 namespace qm {
 
 class LocalizationManager;
 
-// The texts the palette lists and finds each profile's launch row by, made once for the
-// profiles and the language rather than at every key: a full store holds some 25,000
-// profiles, and a title is a translated text to fill.
+// The translated parts of a profile's launch row (its title around the name, its counts
+// line), worded on the UI thread once for a list and a language, so that the palette's
+// match beside the UI thread reads each of some 25,000 profiles' texts from them and the
+// profile's name, asking for no translation and making no text.
 struct WorkspacePaletteTexts {
-    AppLanguage language = AppLanguage::en;
-    QStringList titles;       // "Launch Workspace: <name>"
-    QStringList loweredNames; // a row's keyword
-    // The title, the name and "workspace launch", lowered: what the module's own filter
-    // looks for the query in.
-    QStringList haystacks;
+    PreparedPaletteText titleBefore, titleAfter;             // the row's title around the name
+    QHash<qsizetype, PreparedPaletteText> apps, urls, files; // "3 apps", by count
 
-    static std::shared_ptr<const WorkspacePaletteTexts> make(const QList<WorkspaceProfile>& profiles,
-                                                             const LocalizationManager& texts);
+    static WorkspacePaletteTexts make(const QList<WorkspaceProfile>& profiles, const LocalizationManager& texts);
+    // The profile's counts line, its parts read one after the other.
+    std::array<PaletteText, 5> countsLine(const WorkspaceProfile& profile) const;
 };
+
+// The profiles as the palette lists them, found by their names and these words.
+using WorkspacePaletteList = PaletteList<WorkspaceProfile, WorkspacePaletteTexts>;
 
 } // namespace qm

@@ -51,11 +51,6 @@ WorkspacesModuleRuntime::WorkspacesModuleRuntime(ModuleContext& context, QObject
     panelController_->releasesContentWhenDismissed = true;
     connect(panelController_.get(), &FloatingPanelController::dismissed, this,
             &ModuleRuntimeProtocol::controlCenterStateChanged);
-    // The palette's texts of tens of thousands of profiles are made again at its next opening.
-    connect(&context, &ModuleContext::isShowingCommandPaletteChanged, this, [this](bool showing) {
-        if (!showing)
-            paletteTexts_.reset();
-    });
 }
 
 WorkspacesModuleRuntime::~WorkspacesModuleRuntime()
@@ -85,7 +80,6 @@ void WorkspacesModuleRuntime::setProfiles(QList<WorkspaceProfile> profiles)
 void WorkspacesModuleRuntime::takeProfiles(QList<WorkspaceProfile> profiles)
 {
     spare_.keep(std::exchange(profiles_, std::move(profiles)));
-    paletteTexts_.reset();
     emit profilesChanged();
     emit commandPaletteItemsChanged();
     emit controlCenterStateChanged();
@@ -204,9 +198,19 @@ double WorkspacesModuleRuntime::panelHeight(qsizetype profileCount)
 
 QString WorkspacesModuleRuntime::countsLine(const WorkspaceProfile& profile, const LocalizationManager& texts)
 {
-    return texts.plural(QStringLiteral("module.workspaces.count.apps"), profile.apps.size()) + QStringLiteral(" · ")
-        + texts.plural(QStringLiteral("module.workspaces.count.urls"), profile.urls.size()) + QStringLiteral(" · ")
-        + texts.plural(QStringLiteral("module.workspaces.count.files"), profile.files.size());
+    return countsLine(texts.plural(QStringLiteral("module.workspaces.count.apps"), profile.apps.size()),
+                      texts.plural(QStringLiteral("module.workspaces.count.urls"), profile.urls.size()),
+                      texts.plural(QStringLiteral("module.workspaces.count.files"), profile.files.size()));
+}
+
+QString WorkspacesModuleRuntime::countsLine(const QString& apps, const QString& urls, const QString& files)
+{
+    return apps + QStringLiteral(" · ") + urls + QStringLiteral(" · ") + files;
+}
+
+QString WorkspacesModuleRuntime::launchTitle(const QString& name, const LocalizationManager& texts)
+{
+    return texts.string(QStringLiteral("module.workspaces.palette.launch"), {{QStringLiteral("name"), name}});
 }
 
 void WorkspacesModuleRuntime::triggerPrimaryAction()
@@ -407,7 +411,7 @@ WorkspaceProfile WorkspacesModuleRuntime::captureSnapshotProfile(const QString& 
 
 QList<CommandPaletteItem> WorkspacesModuleRuntime::commandPaletteItems(const QString& query)
 {
-    return commandPaletteRows(query).all();
+    return commandPaletteRows(query).keptBy(PaletteMatcher(query.trimmed())).all();
 }
 
 CommandPaletteRowList WorkspacesModuleRuntime::commandPaletteRows(const QString& query)
@@ -432,54 +436,57 @@ CommandPaletteRowList WorkspacesModuleRuntime::commandPaletteRows(const QString&
             },
         });
     }
-    // One launch row a profile that holds the query, made only when the palette shows it.
-    const std::shared_ptr<const WorkspacePaletteTexts> texts = paletteTexts();
-    const QList<WorkspaceProfile> profiles = profiles_;
-    auto picks = std::make_shared<std::vector<qsizetype>>();
-    for (qsizetype i = 0; i < profiles.size(); ++i)
-        if (needle.isEmpty() || texts->haystacks.at(i).contains(needle))
-            picks->push_back(i);
-    const auto origin = [picks](qsizetype k) { return (*picks)[static_cast<size_t>(k)]; };
+    // One launch row a profile, made only when the palette shows it: a full store holds
+    // some 25,000.
+    const std::shared_ptr<const WorkspacePaletteList> list = paletteList();
     rows.append(CommandPaletteRowList::Source{
-        .count = static_cast<qsizetype>(picks->size()),
-        .anyText =
-            [self, texts, profiles, origin](qsizetype k, const CommandPaletteRowList::TextTest& found) {
-                const qsizetype i = origin(k);
-                // The subtitle last: it is made for the asking.
-                return found(texts->titles.at(i)) || found(u"workspace") || found(u"launch")
-                    || found(texts->loweredNames.at(i))
-                    || (self && found(countsLine(profiles.at(i), self->context_.localization())));
+        .count = list->count(),
+        // The module's own filter: the query in the title, the name and "workspace launch".
+        .keeps =
+            [list](qsizetype k, const PaletteMatcher& query) {
+                const WorkspacePaletteTexts& texts = list->words();
+                const PaletteText name = list->text(k, 0);
+                return query.isContainedIn({texts.titleBefore.view(), name, texts.titleAfter.view(),
+                                            PaletteText::asItStands(u" "), name,
+                                            PaletteText::asItStands(u" workspace launch")});
+            },
+        .found =
+            [list](qsizetype k, const PaletteMatcher& query) {
+                const WorkspacePaletteTexts& texts = list->words();
+                const PaletteText name = list->text(k, 0);
+                return query.matches({texts.titleBefore.view(), name, texts.titleAfter.view()})
+                    || query.matches(texts.countsLine(list->item(k))) || query.matches(u"workspace")
+                    || query.matches(u"launch") || query.matches(name);
             },
         .hasSubtitle = [](qsizetype) { return true; },
-        .row =
-            [self, texts, profiles, origin](qsizetype k) {
-                const qsizetype i = origin(k);
-                return self ? self->paletteRow(profiles.at(i), texts->titles.at(i), texts->loweredNames.at(i))
-                            : CommandPaletteItem{};
-            },
+        .row = [self, list](qsizetype k) { return self ? self->paletteRow(list->item(k)) : CommandPaletteItem{}; },
+        .prepare = [list] { list->prepare(); },
     });
     return rows;
 }
 
-std::shared_ptr<const WorkspacePaletteTexts> WorkspacesModuleRuntime::paletteTexts()
+std::shared_ptr<const WorkspacePaletteList> WorkspacesModuleRuntime::paletteList()
 {
-    if (!paletteTexts_ || paletteTexts_->language != context_.localization().resolvedLanguage())
-        paletteTexts_ = WorkspacePaletteTexts::make(profiles_, context_.localization());
-    return paletteTexts_;
+    const LocalizationManager& texts = context_.localization();
+    return paletteList_.get(profiles_.constData(), texts.resolvedLanguage(), [this, &texts] {
+        return std::make_shared<const WorkspacePaletteList>(
+            profiles_, WorkspacePaletteList::Listed{}, 1,
+            [](const WorkspaceProfile& profile, int) { return PaletteText::asItStands(profile.name); },
+            WorkspacePaletteTexts::make(profiles_, texts));
+    });
 }
 
-CommandPaletteItem WorkspacesModuleRuntime::paletteRow(const WorkspaceProfile& profile, const QString& title,
-                                                       const QString& loweredName)
+CommandPaletteItem WorkspacesModuleRuntime::paletteRow(const WorkspaceProfile& profile)
 {
     QPointer<WorkspacesModuleRuntime> self(this);
     return CommandPaletteItem{
         QStringLiteral("workspaces.launch.") + profile.id.toString(QUuid::WithoutBraces).toUpper(),
-        title,
+        launchTitle(profile.name, context_.localization()),
         countsLine(profile, context_.localization()),
         QStringLiteral("play.rectangle.on.rectangle"),
         ModuleID::workspaces,
         profile.hotkey,
-        {QStringLiteral("workspace"), QStringLiteral("launch"), loweredName},
+        {QStringLiteral("workspace"), QStringLiteral("launch"), profile.name.toLower()},
         [self, profile] {
             if (self)
                 self->launchWorkspace(profile);

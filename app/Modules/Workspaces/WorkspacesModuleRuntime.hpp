@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/App/ModuleRuntimeProtocol.hpp"
+#include "app/App/PaletteList.hpp"
+#include "app/App/PaletteListCache.hpp"
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
+#include "app/Modules/Workspaces/WorkspacePaletteTexts.hpp"
 #include "core/Storage/FileStamp.hpp"
 #include "core/Storage/ListFileRoom.hpp"
 #include "core/Storage/SpareListBlock.hpp"
@@ -16,7 +19,6 @@
 
 namespace qm {
 
-struct WorkspacePaletteTexts;
 
 class FloatingPanelController;
 class LocalizationManager;
@@ -86,6 +88,9 @@ public:
     static double panelHeight(qsizetype profileCount);
     // "2 apps · 0 URLs · 1 files"
     static QString countsLine(const WorkspaceProfile& profile, const LocalizationManager& texts);
+    static QString countsLine(const QString& apps, const QString& urls, const QString& files);
+    // A profile's launch row title: "Launch Workspace: <name>".
+    static QString launchTitle(const QString& name, const LocalizationManager& texts);
 
 signals:
     void isRunningChanged(bool running);
@@ -105,9 +110,9 @@ private:
     void unregisterProfileHotkeys();
     void launchFinished(const WorkspaceProfile& profile, const WorkspaceLaunchReport& report);
     QString moduleTitle() const;
-    // The launch rows' texts for the profiles and the language as they are now.
-    std::shared_ptr<const WorkspacePaletteTexts> paletteTexts();
-    CommandPaletteItem paletteRow(const WorkspaceProfile& profile, const QString& title, const QString& loweredName);
+    // The profiles as the palette lists them, for the profiles and the language as they are now.
+    std::shared_ptr<const WorkspacePaletteList> paletteList();
+    CommandPaletteItem paletteRow(const WorkspaceProfile& profile);
 
     ModuleContext& context_;
     bool isRunning_ = false;
@@ -125,7 +130,7 @@ private:
     std::optional<FileStamp> profilesSeen_;
     QStringList registeredProfileHotkeyIDs_;
     QPointer<WorkspaceLauncher> launch_;
-    std::shared_ptr<const WorkspacePaletteTexts> paletteTexts_; // made at the palette's first need
+    PaletteListCache<WorkspacePaletteList> paletteList_;
 };
 
 } // namespace qm

@@ -3,7 +3,7 @@
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/CommandPaletteSearch.hpp"
 #include "app/App/ModuleRuntimeProtocol.hpp"
-#include "app/UI/CommandPalette/PaletteMatcher.hpp"
+#include "app/App/PaletteMatcher.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 
@@ -48,36 +48,41 @@ CommandPaletteItem settingsRow(const LocalizationManager& texts, QPointer<AppCoo
     return row;
 }
 
-CommandPaletteRowList gather(AppCoordinator& coordinator, const QString& rawQuery, qsizetype* settledRows)
+CommandPaletteRowList offered(AppCoordinator& coordinator, const QString& trimmedQuery)
 {
-    const QString query = rawQuery.trimmed();
-    const PaletteMatcher matcher(query);
-    const CommandPaletteRowList::TextTest found = [&matcher](QStringView text) { return matcher.matches(text); };
-    const auto listed = [&](const CommandPaletteRowList& offered) {
-        return matcher.queryIsEmpty() ? offered : offered.matching(found);
-    };
     const std::vector<ModuleRuntimeProtocol*> runtimes = enabledRuntimes(coordinator);
     CommandPaletteRowList rows;
+    for (ModuleRuntimeProtocol* runtime : runtimes)
+        rows.append(runtime->commandPaletteLeadingRows(trimmedQuery));
+    for (ModuleRuntimeProtocol* runtime : runtimes)
+        rows.append(runtime->commandPaletteRows(trimmedQuery));
+    return rows;
+}
 
-    for (ModuleRuntimeProtocol* runtime : runtimes)
-        rows.append(listed(runtime->commandPaletteLeadingRows(query)));
-    for (ModuleRuntimeProtocol* runtime : runtimes)
-        rows.append(listed(runtime->commandPaletteRows(query)));
-    if (settledRows)
-        *settledRows = rows.size();
+void appendAnswered(CommandPaletteRowList& rows, AppCoordinator& coordinator, const QString& trimmedQuery)
+{
     // The searches filter by their own rules.
-    for (CommandPaletteSearch* search : activeSearches(coordinator, query)) {
-        if (const auto answered = search->results(query))
+    for (CommandPaletteSearch* search : activeSearches(coordinator, trimmedQuery)) {
+        if (const auto answered = search->results(trimmedQuery))
             rows.append(CommandPaletteRowList(*answered));
         else
-            rows.append(CommandPaletteRowList(search->interimResults(query)));
+            rows.append(CommandPaletteRowList(search->interimResults(trimmedQuery)));
     }
-
     const LocalizationManager& texts = coordinator.localization();
     const QString settingsTitle = texts.string(QStringLiteral("ui.settings.title"));
+    const PaletteMatcher matcher(trimmedQuery);
     if (matcher.queryIsEmpty()
         || matcher.matchesAny({QStringView(settingsTitle), u"preferences", u"settings", u"language", u"backup"}))
         rows.append(settingsRow(texts, QPointer<AppCoordinator>(&coordinator)));
+}
+
+CommandPaletteRowList gather(AppCoordinator& coordinator, const QString& rawQuery, qsizetype* settledRows)
+{
+    const QString query = rawQuery.trimmed();
+    CommandPaletteRowList rows = *offered(coordinator, query).matching(PaletteMatcher(query));
+    if (settledRows)
+        *settledRows = rows.size();
+    appendAnswered(rows, coordinator, query);
     return rows;
 }
 

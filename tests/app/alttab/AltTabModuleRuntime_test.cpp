@@ -460,6 +460,25 @@ TEST_F(AltTabRuntime, PaletteListsTheModuleAloneForNoQueryElseMatchingWindowsAmo
     EXPECT_FALSE(desk.panel().isVisible());
 }
 
+TEST_F(AltTabRuntime, ThePaletteAsksForTheWindowsOnceWhileItHoldsItsRows)
+{
+    desk.addWindow(WindowID(1), QStringLiteral("Report"), QRect(0, 0, 400, 300), 0, QStringLiteral("QmWriter"));
+    // The rows of one opening, held as the palette holds them between its keys.
+    CommandPaletteRowList held = desk.runtime().commandPaletteRows(QStringLiteral("q"));
+    desk.addWindow(WindowID(2), QStringLiteral("Budget"), QRect(0, 0, 400, 300), 0, QStringLiteral("QmSheet"));
+    const auto windowRows = [&](const QString& query) {
+        QStringList ids;
+        for (const CommandPaletteItem& row : desk.runtime().commandPaletteItems(query))
+            if (row.id.startsWith(QLatin1String("alttab.window.")))
+                ids << row.id;
+        return ids;
+    };
+    EXPECT_EQ(windowRows(QStringLiteral("qm")), QStringList{"alttab.window.1"}) << "the windows of its first key";
+    held = {};
+    EXPECT_EQ(windowRows(QStringLiteral("qm")), (QStringList{"alttab.window.2", "alttab.window.1"}))
+        << "asked again at the next opening";
+}
+
 TEST_F(AltTabRuntime, PreferencesAreStoredAtEveryWrite)
 {
     desk.runtime().setIncludeMinimizedWindows(false);

@@ -1,5 +1,6 @@
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/Modules/Clipboard/ClipboardSearch.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/UI/Settings/ModulePage.hpp"
 #include "app/UI/Settings/StatusLine.hpp"
@@ -177,6 +178,8 @@ TEST_F(DelegateTest, AReturnWaitingForTheHistorySearchRunsNothingOnceThePaletteC
     c.setModuleEnabled(false, ModuleID::quicklink);
     FloatingPanelController* panel = delegate->commandPalettePanel();
     ASSERT_TRUE(panel);
+    auto* search = dynamic_cast<ClipboardSearch*>(c.runtime(ModuleID::clipboard).commandPaletteSearch());
+    ASSERT_TRUE(search);
     h.screens->setCursorLocation(QPointF(2, 2)); // outside the palette
     const auto key = [](QWidget* to, Qt::Key code) {
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);

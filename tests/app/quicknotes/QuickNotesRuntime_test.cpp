@@ -350,7 +350,7 @@ TEST_F(QuickNotesRuntimeTest, PaletteRowsAndTheirFilter)
 
 TEST_F(QuickNotesRuntimeTest, AFullPagesPaletteRowShowsTheStartOfThePageOnOneLine)
 {
-    // A million characters; the row shows what one line can, and is found by that.
+    // A million characters; the row shows what one line can, and is found by all of them.
     QString content = QStringLiteral("  \nfirst line\nsecond line ");
     content += QString(TextLimits::longText - content.size() - 5, u'x') + QStringLiteral("tail ");
     h.storePages({QuickNotesHarness::page(0, content, "Full")});
@@ -363,7 +363,9 @@ TEST_F(QuickNotesRuntimeTest, AFullPagesPaletteRowShowsTheStartOfThePageOnOneLin
     EXPECT_TRUE(subtitle.startsWith("first line second line xxx")) << "trimmed, on one line";
     EXPECT_TRUE(subtitle.endsWith(QChar(0x2026))) << "and says there is more";
     EXPECT_EQ(ids(notes.commandPaletteItems("second line")), QStringList{"quicknotes.page.0"});
-    EXPECT_TRUE(notes.commandPaletteItems("tail").isEmpty()) << "what no row shows finds nothing";
+    EXPECT_EQ(ids(notes.commandPaletteItems("tail")), QStringList{"quicknotes.page.0"}) << "past what its row shows";
+    EXPECT_EQ(ids(notes.commandPaletteItems("line second")), QStringList{"quicknotes.page.0"}) << "a line feed is a blank";
+    EXPECT_TRUE(notes.commandPaletteItems("tail x").isEmpty());
 }
 
 TEST_F(QuickNotesRuntimeTest, TheOneThingHasATrayIconWhileItIsSetAndTheModuleRuns)

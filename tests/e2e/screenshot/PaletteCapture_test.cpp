@@ -60,7 +60,10 @@ TEST(PaletteCapture, ThePaletteIsOffTheScreenBeforeTheStillIsTaken)
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(waitFor([&] { return field->text() == query; })) << "every letter has arrived";
     int row = -1;
+    // The rows of the whole query, as the user sees them before moving to one.
     ASSERT_TRUE(waitFor([&] {
+        if (view->isMatching())
+            return false;
         const QList<CommandPaletteItem>& items = view->items();
         for (int i = 0; i < items.size(); ++i) {
             if (items[i].id == QStringLiteral("screenshot.capture.ocr")) {

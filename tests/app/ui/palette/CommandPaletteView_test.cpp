@@ -13,7 +13,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
 
 using namespace qm;
 using namespace qm::test;
@@ -36,11 +40,20 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
 
-    void type(const QString& text)
+    // Types `text` over the query; no event is handled meanwhile.
+    void enter(const QString& text)
     {
         view->queryField()->clear();
         QTest::keyClicks(view->queryField(), text);
     }
+    // Types `text` and waits for its rows.
+    void type(const QString& text)
+    {
+        enter(text);
+        settle();
+    }
+    // The rows of the query as it stands are matched.
+    void settle() { ASSERT_TRUE(waitUntil([&] { return !view->isMatching(); })); }
     void press(Qt::Key key) { QTest::keyClick(view->queryField(), key); }
 
     UiHarness ui;
@@ -138,6 +151,7 @@ TEST_F(PaletteView, TypingResetsTheSelectionAndArrowsWithoutRowsArePassedOn)
     EXPECT_EQ(view->selectedIndex(), 1);
     QTest::keyClicks(view->queryField(), QStringLiteral("x"));
     EXPECT_EQ(view->selectedIndex(), 0);
+    settle();
 
     type(QStringLiteral("zzzz"));
     ASSERT_TRUE(view->items().isEmpty());
@@ -157,6 +171,7 @@ TEST_F(PaletteView, StaleSelectionIsBroughtBackByTheNextArrow)
     EXPECT_EQ(view->selectedIndex(), 2);
     ui.runtime(ModuleID::tessel).rows.removeLast();
     coordinator->setModuleEnabled(true, ModuleID::keepawake); // any observed change re-renders
+    settle();
     ASSERT_EQ(view->items().size(), 2);
     EXPECT_EQ(view->highlightedIndex(), 1) << "drawn clamped";
     press(Qt::Key_Down);
@@ -252,7 +267,9 @@ TEST_F(PaletteView, ARowMovedToStaysSelectedWhenHistoryRowsArrive)
     ScriptedRuntime& tessel = ui.runtime(ModuleID::tessel);
     tessel.rows = {tessel.row(QStringLiteral("sync"), QStringLiteral("Sync settings"))};
     ui.addClip(QStringLiteral("old settings backup"));
-    type(QStringLiteral("settings"));
+    // In one go, so that no search of a shorter query answers meanwhile.
+    view->queryField()->setText(QStringLiteral("settings"));
+    settle();
     if (view->isSearching()) {
         ASSERT_EQ(view->items().size(), 2);
         press(Qt::Key_Down);
@@ -282,7 +299,7 @@ TEST_F(PaletteView, ReturnBeforeTheHistoryAnswersRunsTheRowThatBecomesFirst)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         dismissals = 0;
-        type(QString::fromUtf8(c.query));
+        enter(QString::fromUtf8(c.query));
         ASSERT_TRUE(view->isSearching()) << "no event has been handled since the last key";
         EXPECT_FALSE(view->emptyState()->isVisibleTo(view.get())) << "nothing is said before the answer";
         press(Qt::Key_Return);
@@ -292,15 +309,17 @@ TEST_F(PaletteView, ReturnBeforeTheHistoryAnswersRunsTheRowThatBecomesFirst)
         EXPECT_EQ(ui.clipboard->writes().last().text(), QString::fromUtf8(c.pasted));
     }
 
-    // A row ahead of every history row runs at once; a query nothing finds says so once answered.
+    // A row ahead of every history row runs once matched; a query nothing finds says so
+    // once answered.
     ui.log.clear();
-    type(QStringLiteral("alpha"));
+    enter(QStringLiteral("alpha"));
     ASSERT_TRUE(view->isSearching());
     press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !ui.log.isEmpty(); }));
     EXPECT_EQ(ui.log, (QStringList{QStringLiteral("dismiss"), QStringLiteral("tessel.a:run")}));
-    type(QStringLiteral("qqqq"));
+    enter(QStringLiteral("qqqq"));
     EXPECT_FALSE(view->emptyState()->isVisibleTo(view.get()));
-    ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); }));
+    ASSERT_TRUE(waitUntil([&] { return !view->isSearching() && !view->isMatching(); }));
     EXPECT_TRUE(view->emptyState()->isVisibleTo(view.get()));
 }
 
@@ -318,7 +337,11 @@ TEST_F(PaletteView, HistoryRowsStayWhileTheNextKeystrokeIsSearched)
     type(QStringLiteral("alph"));
     ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); }));
     ASSERT_EQ(historyTitles(), (QStringList{QStringLiteral("alpha two"), QStringLiteral("alpha one")}));
-    // Each query is looked at before its search can answer.
+    // Every list shown after a key, whether its rows or its search answer first, holds the
+    // history rows the query finds: the last answer's until the new one comes.
+    QList<QStringList> shown;
+    QObject::connect(view->rowList()->model(), &QAbstractItemModel::modelReset, view.get(),
+                     [&] { shown << historyTitles(); });
     const std::pair<const char*, QStringList> queries[] = {
         {"alpha", {QStringLiteral("alpha two"), QStringLiteral("alpha one")}},
         {"alph", {QStringLiteral("alpha two"), QStringLiteral("alpha one")}},
@@ -326,10 +349,98 @@ TEST_F(PaletteView, HistoryRowsStayWhileTheNextKeystrokeIsSearched)
     };
     for (const auto& [query, titles] : queries) {
         SCOPED_TRACE(query);
+        shown.clear();
         view->queryField()->setText(QString::fromLatin1(query));
         ASSERT_TRUE(view->isSearching());
-        EXPECT_EQ(historyTitles(), titles);
-        ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); }));
-        EXPECT_EQ(historyTitles(), titles);
+        ASSERT_TRUE(waitUntil([&] { return !view->isSearching() && !view->isMatching(); }));
+        ASSERT_FALSE(shown.isEmpty());
+        for (const QStringList& listed : std::as_const(shown))
+            EXPECT_EQ(listed, titles);
     }
+}
+
+// 2,000 rows: the even ones "abacus <k>", the odd ones "alpine <k>"; "a" finds them all,
+// "ab" the even ones.
+CommandPaletteRowList::Source twoKinds(const std::function<void(qsizetype k, const PaletteMatcher& query)>& looked)
+{
+    const auto title = [](qsizetype k) { return (k % 2 ? QStringLiteral("alpine %1") : QStringLiteral("abacus %1")).arg(k); };
+    return CommandPaletteRowList::Source{
+        .count = 2'000,
+        .found =
+            [looked, title](qsizetype k, const PaletteMatcher& query) {
+                looked(k, query);
+                return query.matches(title(k));
+            },
+        .hasSubtitle = [](qsizetype) { return false; },
+        .row =
+            [title](qsizetype k) {
+                CommandPaletteItem row;
+                row.id = QStringLiteral("tessel.n%1").arg(k);
+                row.title = title(k);
+                return row;
+            },
+    };
+}
+
+TEST_F(PaletteView, AnEarlierKeysRowsNeverReplaceALaterKeys)
+{
+    if (QThreadPool::globalInstance()->maxThreadCount() < 2)
+        GTEST_SKIP() << "the two matches need two threads";
+    // The match of "a" holds on its first row until "ab" has been typed and listed.
+    std::latch release(1);
+    std::atomic<bool> holding = false;
+    ScriptedRuntime& tessel = ui.runtime(ModuleID::tessel);
+    tessel.rows.clear();
+    tessel.source = twoKinds([&](qsizetype k, const PaletteMatcher& query) {
+        if (k == 0 && query.lowered() == u"a" && !holding.exchange(true))
+            release.wait();
+    });
+    QList<QStringList> shown;
+    QObject::connect(view->rowList()->model(), &QAbstractItemModel::modelReset, view.get(), [&] {
+        QStringList ids;
+        for (int i = 0; i < view->rowCount(); ++i)
+            ids << view->row(i).id;
+        shown << ids;
+    });
+    const auto oddRows = [](const QStringList& ids) {
+        return std::count_if(ids.cbegin(), ids.cend(), [](const QString& id) {
+            return id.startsWith(QLatin1String("tessel.n")) && id.mid(8).toInt() % 2 == 1;
+        });
+    };
+
+    enter(QStringLiteral("a"));
+    ASSERT_TRUE(waitUntil([&] { return holding.load(); }));
+    QTest::keyClicks(view->queryField(), QStringLiteral("b"));
+    settle();
+    ASSERT_EQ(view->rowCount(), 1'000);
+    shown.clear();
+    release.count_down();
+    // The held match goes on, finds it was superseded, and gives no answer.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10'000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.isEmpty()) << "listed again after the newer key's rows";
+    EXPECT_EQ(view->rowCount(), 1'000);
+    QStringList ids;
+    for (int i = 0; i < view->rowCount(); ++i)
+        ids << view->row(i).id;
+    EXPECT_EQ(oddRows(ids), 0) << "rows of \"a\" shown for \"ab\"";
+}
+
+TEST_F(PaletteView, NoRowIsLookedAtOnTheUIThread)
+{
+    // Typing, erasing and Return: the UI thread builds the rows it shows and looks through
+    // none.
+    std::atomic<int> onTheUIThread = 0, beside = 0;
+    QThread* ui = QThread::currentThread();
+    ScriptedRuntime& tessel = this->ui.runtime(ModuleID::tessel);
+    tessel.source = twoKinds([&](qsizetype, const PaletteMatcher&) {
+        ++(QThread::currentThread() == ui ? onTheUIThread : beside);
+    });
+    type(QStringLiteral("ab"));
+    QTest::keyClick(view->queryField(), Qt::Key_Backspace);
+    settle();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !this->ui.log.isEmpty(); }));
+    EXPECT_GT(beside, 0);
+    EXPECT_EQ(onTheUIThread, 0);
 }

@@ -1,6 +1,7 @@
-// Typing a module's own name, as the control centre and the settings show it, finds its
-// commands in every language, as the English name finds them in English: the German
-// "schnellnotizen" and the Russian "заметки" as "quick notes" does.
+// Typing a module's own name, as the control centre and the settings show it, finds every
+// one of its commands in every language: "desktop utilities", the German
+// "desktop-werkzeuge" and the Russian "утилиты рабочего стола" each find the utility
+// studio's.
 #include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
 #include "app/Modules/FileShelf/FileShelfStore.hpp"
 #include "app/UI/CommandPalette/CommandPaletteRows.hpp"
@@ -10,8 +11,6 @@
 
 #include <QUrl>
 #include <gtest/gtest.h>
-
-#include <map>
 
 using namespace qm;
 using namespace qm::test;
@@ -24,6 +23,18 @@ QStringList rowsOf(AppCoordinator& coordinator, ModuleID module, const QString& 
     QStringList ids;
     for (const CommandPaletteItem& row : CommandPaletteRows::build(coordinator, query)) {
         if (row.moduleID == module)
+            ids << row.id;
+    }
+    return ids;
+}
+
+// The module's own commands: the rows it lists for an empty query whose title is the
+// program's text, not the user's (a snippet, a link, a note page).
+QStringList commandsOf(AppCoordinator& coordinator, ModuleID module)
+{
+    QStringList ids;
+    for (const CommandPaletteItem& row : CommandPaletteRows::build(coordinator, QString())) {
+        if (row.moduleID == module && !row.userTitle && row.id != CommandPaletteRows::settingsRowID)
             ids << row.id;
     }
     return ids;
@@ -51,21 +62,17 @@ protected:
         ASSERT_EQ(shelf->stagedItemCount(), 1);
     }
 
-    // Every row the English name finds in English, the language's name finds in it.
-    void expectEveryLanguageFindsWhatEnglishFinds(const char* state)
+    // In every language, the module's name finds each of its commands (the rows it lists
+    // for an empty query whose title is the program's own text).
+    void expectTheNameFindsEveryCommand(const char* state)
     {
         AppCoordinator& c = *h.coordinator;
-        c.localization().setLanguage(AppLanguage::en, false);
-        std::map<ModuleID, QStringList> english;
-        for (ModuleID module : allModuleIDs)
-            english[module] = rowsOf(c, module, typedName(c, module));
-        ASSERT_TRUE(english[ModuleID::quicknotes].contains(QStringLiteral("quicknotes.open")));
         for (AppLanguage language : supportedLanguages()) {
             c.localization().setLanguage(language, false);
             for (ModuleID module : allModuleIDs) {
                 const QString name = typedName(c, module);
                 const QStringList found = rowsOf(c, module, name);
-                for (const QString& id : english[module]) {
+                for (const QString& id : commandsOf(c, module)) {
                     EXPECT_TRUE(found.contains(id)) << state << ", " << rawValue(language).toStdString() << ": \""
                                                     << name.toStdString() << "\" finds no " << id.toStdString();
                 }
@@ -81,10 +88,10 @@ protected:
 
 TEST_F(ModuleNamesInPalette, TheModulesNameFindsItsCommandsInEveryLanguage)
 {
-    expectEveryLanguageFindsWhatEnglishFinds("at rest");
+    expectTheNameFindsEveryCommand("at rest");
     // Awake, the toggle is "Turn Off Keep Awake".
     h.coordinator->runtime(ModuleID::keepawake).triggerPrimaryAction();
-    expectEveryLanguageFindsWhatEnglishFinds("kept awake");
+    expectTheNameFindsEveryCommand("kept awake");
 }
 
 TEST_F(ModuleNamesInPalette, PartOfTheNameFindsTheCommandToo)

@@ -1,11 +1,19 @@
 // The palette over long lists of the user's: snippets, quick links, workspaces and Tessel
 // presets by the thousand, with the program's own module runtimes. A key allocates for
-// the rows the list shows, not for every row it lists; the rows listed are the ones the
-// palette's match finds in each row's texts, as if every row had been built; a closed
-// palette leaves its rows alone; and a row's texts are cut to what a row can show.
+// the rows the list shows, not for every row it lists, and its UI thread does not look
+// through them; the rows listed are the ones the palette's match finds in each row's
+// texts, as if every row had been built; a closed palette leaves its rows alone and holds
+// nothing of the lists; a row's texts are cut to what a row can show, and a note page is
+// found by all of it.
 
+#include "app/Modules/Clipboard/ClipboardSearch.hpp"
+#include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
+#include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
+#include "app/Modules/Snippets/SnippetsStore.hpp"
+#include "app/Modules/Tessel/TesselModuleRuntime.hpp"
+#include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "app/UI/CommandPalette/CommandPaletteRows.hpp"
-#include "app/UI/CommandPalette/PaletteMatcher.hpp"
+#include "app/App/PaletteMatcher.hpp"
 #include "app/UI/CommandPaletteView.hpp"
 #include "app/ui/support/UiHarness.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
@@ -13,10 +21,14 @@
 #include "support/AllocationCount.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
 #include "support/PaletteRowIds.hpp"
+#include "support/SanitizerBuild.hpp"
 
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <time.h>
 
 using namespace qm;
 using namespace qm::test;
@@ -93,13 +105,15 @@ TesselPreset preset(int i)
     return made;
 }
 
-// The program with `count` snippets, links, workspaces and presets, their modules
-// running as the program's own.
+// The program with `count` snippets, links and workspaces and as many presets, up to what
+// the presets' file holds, their modules running as the program's own.
 struct LongLists {
+    static constexpr int mostPresets = 5'000;
     UiHarness ui;
     AppCoordinator* coordinator = nullptr;
 
-    explicit LongLists(int count, const QStringList& texts = mixedWords())
+    // With `history`, also the clipboard's, which the palette searches.
+    explicit LongLists(int count, const QStringList& texts = mixedWords(), bool history = false)
     {
         vocabulary = &texts;
         QList<TextSnippet> snippets;
@@ -110,15 +124,18 @@ struct LongLists {
             snippets << snippet(i);
             links << quickLink(i);
             profiles << profile(i);
-            presets << preset(i);
+            if (i < mostPresets)
+                presets << preset(i);
         }
         EXPECT_FALSE(ui.seed.saveSnippets(snippets));
         EXPECT_FALSE(ui.seed.saveQuickLinks(links));
         EXPECT_FALSE(ui.seed.saveWorkspaces(profiles));
         EXPECT_FALSE(ui.seed.saveTesselPresets(presets));
         ui.programModules = true;
-        coordinator = &ui.make(
-            std::set<ModuleID>{ModuleID::snippets, ModuleID::quicklink, ModuleID::workspaces, ModuleID::tessel}, false);
+        std::set<ModuleID> modules{ModuleID::snippets, ModuleID::quicklink, ModuleID::workspaces, ModuleID::tessel};
+        if (history)
+            modules.insert(ModuleID::clipboard);
+        coordinator = &ui.make(modules, history);
     }
 };
 
@@ -148,6 +165,24 @@ QStringList builtAndMatched(AppCoordinator& coordinator, const QString& query)
     return found;
 }
 
+// CPU time of the calling thread, in milliseconds: what the UI thread itself spends,
+// whatever else the machine runs.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// How many copies share a list's data: the reference count of the one member a QList has.
+template <class T>
+int holdersOf(const QList<T>& list)
+{
+    static_assert(sizeof(QList<T>) == sizeof(QArrayDataPointer<T>));
+    auto& data = const_cast<QArrayDataPointer<T>&>(reinterpret_cast<const QArrayDataPointer<T>&>(list));
+    return data.d_ptr() ? data.d_ptr()->ref_.loadRelaxed() : 0;
+}
+
 QStringList withoutSettings(QStringList rows)
 {
     rows.removeAll(CommandPaletteRows::settingsRowID);
@@ -175,14 +210,17 @@ TEST(PaletteOverLongLists, AKeyAllocatesForTheRowsShownNotForEveryRowListed)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         view.repaint();
         // What a module makes once for its list and the language (a title to translate, a
-        // text to lower) is made by the first key; the next ones are counted.
+        // text to lower) is made by the first key; the next ones are counted, the match
+        // beside the UI thread with them.
         QTest::keyClick(view.queryField(), Qt::Key_E);
+        ASSERT_TRUE(waitUntil([&] { return !view.isMatching(); }));
         QTest::keyClick(view.queryField(), Qt::Key_Backspace);
         view.repaint();
         {
             // The key that finds the most: nearly every row holds an "e".
             AllocationCount count;
             QTest::keyClick(view.queryField(), Qt::Key_E);
+            ASSERT_TRUE(waitUntil([&] { return !view.isMatching(); }));
             view.repaint();
             size.allocations = count.count();
         }
@@ -266,4 +304,81 @@ TEST(PaletteOverLongLists, ARowsTextsAreCutToWhatARowCanShow)
     EXPECT_TRUE(longTitle.startsWith(rows[0].title.chopped(1)));
     EXPECT_EQ(rows[1].subtitle, std::optional<QString>("as it is"));
     view.repaint();
+}
+
+TEST(PaletteOverLongLists, AKeyReturnsToTheEventLoopWithoutLookingThroughTheLists)
+{
+    // Some 65,000 rows of four modules, which a match on the UI thread would take a frame or
+    // so to look through at each key: nine keys in ten are handled within a quarter of it
+    // (of the UI thread's own time); the match runs beside it.
+    constexpr double quarterFrameMs = 4.0 * test::sanitizerSlowdown;
+    LongLists lists(20'000, asciiWords());
+    CommandPaletteView view(*lists.coordinator, [] { });
+    view.resize(620, 420);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    std::vector<double> keys;
+    for (QChar letter : QStringLiteral("meeting invoice")) {
+        const double start = threadCpuMs();
+        QTest::keyClicks(view.queryField(), QString(letter));
+        keys.push_back(threadCpuMs() - start);
+        ASSERT_TRUE(waitUntil([&] { return !view.isMatching(); }, 10'000));
+    }
+    ASSERT_GT(view.rowCount(), 1'000) << "the word finds rows of every list";
+    std::sort(keys.begin(), keys.end());
+    EXPECT_LE(keys[keys.size() * 9 / 10], quarterFrameMs) << "the slowest key took " << keys.back() << " ms";
+}
+
+TEST(PaletteOverLongLists, AClosedPaletteHoldsNothingOfTheUsersLists)
+{
+    LongLists lists(300, asciiWords(), true);
+    AppCoordinator& coordinator = *lists.coordinator;
+    lists.ui.addClip(QStringLiteral("meeting notes"));
+    const auto& snippets = dynamic_cast<SnippetsModuleRuntime&>(coordinator.runtime(ModuleID::snippets));
+    const auto& links = dynamic_cast<QuickLinkModuleRuntime&>(coordinator.runtime(ModuleID::quicklink));
+    const auto& workspaces = dynamic_cast<WorkspacesModuleRuntime&>(coordinator.runtime(ModuleID::workspaces));
+    const auto& tessel = dynamic_cast<TesselModuleRuntime&>(coordinator.runtime(ModuleID::tessel));
+    // How many hold each list's data (the module's own copies among them).
+    const auto holders = [&] {
+        return std::vector<int>{holdersOf(snippets.store().snippets()), holdersOf(links.pinnedQuickLinks()),
+                                holdersOf(workspaces.profiles()), holdersOf(tessel.presets())};
+    };
+    auto* history = dynamic_cast<ClipboardSearch*>(coordinator.runtime(ModuleID::clipboard).commandPaletteSearch());
+    ASSERT_TRUE(history);
+    const std::vector<int> closed = holders();
+    CommandPaletteView view(coordinator, [] { });
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::keyClicks(view.queryField(), QStringLiteral("meeting"));
+    ASSERT_TRUE(waitUntil([&] { return !view.isMatching() && !view.isSearching(); }));
+    const std::vector<int> open = holders();
+    for (size_t i = 0; i < open.size(); ++i)
+        ASSERT_GT(open[i], closed[i]) << "open, the palette reads list " << i;
+    ASSERT_TRUE(history->matches(QStringLiteral("meeting")));
+
+    view.hide();
+    EXPECT_EQ(view.rowCount(), 0);
+    EXPECT_TRUE(waitUntil([&]() -> bool { return holders() == closed; })) << "each list is held as before it opened";
+    EXPECT_FALSE(history->matches(QStringLiteral("meeting"))) << "nor does the history's last answer stay";
+}
+
+TEST(PaletteOverLongLists, ANotePageIsFoundByAllOfItAndItsRowShowsItsStart)
+{
+    UiHarness ui;
+    // Past what its row shows: the start of one line, 512 characters.
+    const QString page = QString(2'000, u'a') + QStringLiteral("\nZanzibar ferry times");
+    QList<QuickNotePage> pages = QuickNotePage::defaultPages();
+    pages[2].content = page;
+    ASSERT_FALSE(ui.seed.saveQuickNotes(pages));
+    AppCoordinator& coordinator = ui.make(std::set<ModuleID>{ModuleID::quicknotes});
+    // The module looks for the query as it stands, on one line.
+    for (const char* query : {"zanzibar", "a zanzibar", "FERRY times"}) {
+        SCOPED_TRACE(query);
+        const QList<CommandPaletteItem> rows = CommandPaletteRows::build(coordinator, QString::fromLatin1(query));
+        const auto found = std::find_if(rows.cbegin(), rows.cend(),
+                                        [](const CommandPaletteItem& row) { return row.id == "quicknotes.page.2"; });
+        ASSERT_NE(found, rows.cend());
+        EXPECT_EQ(found->subtitle, CommandPaletteItem::shown(page).replace(u'\n', u' '));
+    }
+    EXPECT_FALSE(ids(CommandPaletteRows::build(coordinator, QStringLiteral("zanzibar bus"))).contains("quicknotes.page.2"));
 }

@@ -47,6 +47,14 @@ public:
         queries << query;
         return rows;
     }
+    // The rows, then the source's when there is one.
+    CommandPaletteRowList commandPaletteRows(const QString& query) override
+    {
+        CommandPaletteRowList listed(commandPaletteItems(query));
+        if (source)
+            listed.append(*source);
+        return listed;
+    }
 
     void setState(std::optional<ControlCenterModuleState> next)
     {
@@ -72,6 +80,7 @@ public:
     }
 
     QList<CommandPaletteItem> rows;
+    std::optional<CommandPaletteRowList::Source> source;
     std::optional<ControlCenterModuleState> state;
     QStringList queries;
 
