@@ -207,6 +207,7 @@ TEST_F(StoreTest, ClearingWritesAtOnceUnlessThePageIsAlreadyEmpty)
     store->updateContent("typed", 1);
     store->clearPage(0);
     EXPECT_TRUE(store->pages()[0].content.isEmpty());
+    h.seed.flushSaves(); // handed to the writer at once, written beside the UI thread
     EXPECT_TRUE(h.storedContent(0).isEmpty()) << "spaces are content: cleared and written";
     EXPECT_EQ(h.storedContent(1), "typed") << "the write takes the waiting edit along";
     EXPECT_FALSE(store->hasPendingSave());
@@ -214,6 +215,7 @@ TEST_F(StoreTest, ClearingWritesAtOnceUnlessThePageIsAlreadyEmpty)
     QFile::remove(h.notesFile());
     QSignalSpy changed(store.get(), &QuickNotesStore::pagesChanged);
     store->clearPage(0);
+    h.seed.flushSaves();
     EXPECT_FALSE(h.notesWritten());
     EXPECT_EQ(changed.count(), 0);
 }

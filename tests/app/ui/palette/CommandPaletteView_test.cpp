@@ -415,10 +415,12 @@ TEST_F(PaletteView, AnEarlierKeysRowsNeverReplaceALaterKeys)
     ASSERT_EQ(view->rowCount(), 1'000);
     shown.clear();
     release.count_down();
-    // The held match goes on, finds it was superseded, and gives no answer.
+    // The held match goes on and finds it was superseded: whatever is listed after it (a
+    // list may be drawn again for other reasons) holds "ab"'s rows only.
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10'000));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(shown.isEmpty()) << "listed again after the newer key's rows";
+    for (const QStringList& listed : std::as_const(shown))
+        EXPECT_EQ(oddRows(listed), 0) << "rows of \"a\" listed after the newer key's rows";
     EXPECT_EQ(view->rowCount(), 1'000);
     QStringList ids;
     for (int i = 0; i < view->rowCount(); ++i)
