@@ -472,10 +472,11 @@ void AppCoordinator::reloadCachedSettings() { setCachedSettings(storage_->loadAp
 
 AppSettings AppCoordinator::changedSettings(const std::function<void(AppSettings&)>& change) const
 {
-    // After a failed save the file is behind what is in effect: build on the latter.
-    AppSettings settings = saveFailureShown_ ? cachedSettings_ : storage_->loadAppSettings();
-    if (saveFailureShown_)
-        settings.enabledModules = moduleRegistry_->enabledModules();
+    // Built on the record in effect, never on the file: decoding a settings file full of
+    // excluded applications is tens of milliseconds, and after a failed save the file is
+    // behind anyway. The registry saves the enabled set itself.
+    AppSettings settings = cachedSettings_;
+    settings.enabledModules = moduleRegistry_->enabledModules();
     change(settings);
     settings.updatedAt = IsoDate::nowUtc();
     return settings;

@@ -209,7 +209,7 @@ QSizeF AltTabModuleRuntime::panelSize(int windowCount)
 void AltTabModuleRuntime::loadPreferencesFromStorage()
 {
     isLoadingConfig_ = true;
-    AppSettings settings = context_.storage().loadAppSettings();
+    AppSettings settings = context_.cachedSettings();
     struct Legacy {
         const QString& key;
         bool AppSettings::*field;

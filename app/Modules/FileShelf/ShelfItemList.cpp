@@ -87,11 +87,11 @@ void ShelfItemList::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (gesture_.startsDrag(event->position())) {
-        startDrag(pressedRow_);
+        dragRowOut(pressedRow_);
     }
 }
 
-void ShelfItemList::startDrag(int row)
+void ShelfItemList::dragRowOut(int row)
 {
     const FileShelfItem* item = model_.itemAt(row);
     if (!item) {

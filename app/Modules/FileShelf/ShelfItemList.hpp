@@ -44,7 +44,7 @@ protected:
 
 private:
     void setPressed(int row, ShelfItemRowDelegate::Part part);
-    void startDrag(int row);
+    void dragRowOut(int row);
 
     FileShelfItemsModel& model_;
     ShelfItemRowDelegate* delegate_;

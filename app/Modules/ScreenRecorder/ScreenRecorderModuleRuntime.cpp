@@ -203,7 +203,7 @@ QList<CommandPaletteItem> ScreenRecorderModuleRuntime::commandPaletteItems(const
 
 void ScreenRecorderModuleRuntime::loadPreferences()
 {
-    const AppSettings settings = context_.storage().loadAppSettings();
+    const AppSettings& settings = context_.cachedSettings();
     isApplyingConfiguration_ = true;
     includeCursor_ = settings.recorderIncludeCursor;
     defaultFormat_ = recorderExportFormatFromStored(settings.recorderDefaultFormat);

@@ -212,8 +212,8 @@ QString TesselModuleRuntime::moduleTitle() const
 
 void TesselModuleRuntime::loadConfiguration()
 {
-    PortableStorage& storage = context_.storage();
-    AppSettings settings = storage.loadAppSettings();
+    // The settings in effect: the file behind them is a megabyte to decode at each showing.
+    AppSettings settings = context_.cachedSettings();
     bool changed = false;
     QStringList takenOver; // removed once the settings hold their values
 
@@ -262,7 +262,7 @@ void TesselModuleRuntime::loadConfiguration()
     setDragMode(settings.tesselDragMode == QLatin1String("freeDrag") ? TesselDragMode::freeDrag
                                                                      : TesselDragMode::gridSnap);
     // A presets file still as it was last read is not read again.
-    if (std::optional<QList<TesselPreset>> presets = storage.loadTesselPresetsIfChanged(presetsSeen_)) {
+    if (std::optional<QList<TesselPreset>> presets = context_.storage().loadTesselPresetsIfChanged(presetsSeen_)) {
         setPresets(std::move(*presets));
     }
 }

@@ -22,6 +22,7 @@
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/IsoDate.hpp"
+#include "support/FileContents.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -274,6 +275,43 @@ TEST_F(CoordinatorTest, ACachedCopyIsRefreshedOnlyByTheCoordinatorsOwnWriters)
     EXPECT_EQ(c.hotkeyDisplay(ModuleID::tessel), "⌃⌥G");
     c.reloadCachedSettings();
     EXPECT_EQ(c.hotkeyDisplay(ModuleID::tessel), "⌃⌥T");
+}
+
+// A change builds on the settings in effect, not on what the file holds meanwhile: a
+// file spoilt behind the program's back loses none of them.
+TEST_F(CoordinatorTest, ASettingsChangeBuildsOnTheSettingsInEffectNotOnTheFile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AppCoordinator&, const std::function<void(AppSettings&)>&)> write;
+    };
+    const Case cases[] = {
+        {"saved beside the UI thread", [](AppCoordinator& c, const auto& change) { c.writeSettings(change); }},
+        {"saved at once", [](AppCoordinator& c, const auto& change) { (void)c.writeSettingsNow(change); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CoordinatorHarness fresh;
+        fresh.writeSettings([](AppSettings& s) {
+            s.clipboardExcludedApps = {QStringLiteral("keepassxc"), QStringLiteral("org.gnome.Terminal")};
+            s.hotkeys["tessel"] = "⌃⌥T";
+        });
+        AppCoordinator& c = fresh.make();
+        c.setModuleEnabled(false, ModuleID::recorder);
+        fresh.onDisk();
+        ASSERT_TRUE(QFile::exists(c.storage().filePath(PortableStorage::appSettingsFilename)));
+        test::writeFile(c.storage().filePath(PortableStorage::appSettingsFilename), "{");
+
+        test.write(c, [](AppSettings& s) { s.clipboardMaxItems = 77; });
+        for (const AppSettings& settings : {c.cachedSettings(), fresh.settingsOnDisk()}) {
+            EXPECT_EQ(settings.clipboardMaxItems, 77);
+            EXPECT_EQ(settings.clipboardExcludedApps,
+                      QStringList({QStringLiteral("keepassxc"), QStringLiteral("org.gnome.Terminal")}));
+            const auto tessel = settings.hotkeys.find(QStringLiteral("tessel"));
+            EXPECT_TRUE(tessel != settings.hotkeys.end() && tessel->second == QStringLiteral("⌃⌥T"));
+            EXPECT_FALSE(settings.enabledModules.contains(ModuleID::recorder));
+        }
+    }
 }
 
 TEST_F(CoordinatorTest, AClearedShortcutIsStoredEmptyAndStaysClearedAcrossStarts)
@@ -552,7 +590,7 @@ TEST_F(CoordinatorTest, SetLanguageSavesItKeepsOtherFieldsAndRefreshesTheCache)
 TEST_F(CoordinatorTest, LaunchAtLoginIsSavedAndAppliedToTheDesktop)
 {
     AppCoordinator& c = h.make();
-    h.writeSettings([](AppSettings& s) { s.clipboardMaxItems = 77; });
+    c.writeSettings([](AppSettings& s) { s.clipboardMaxItems = 77; });
     QSignalSpy spy(&c, &AppCoordinator::launchAtLoginChanged);
     c.setLaunchAtLogin(true);
     EXPECT_TRUE(c.launchAtLogin());

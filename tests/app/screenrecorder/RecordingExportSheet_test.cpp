@@ -13,6 +13,7 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakeDesktopLauncher.hpp"
 #include "support/FileContents.hpp"
+#include "support/SanitizerBuild.hpp"
 #include "tests/app/screenrecorder/RecorderHarness.hpp"
 
 #include <QElapsedTimer>
@@ -478,7 +479,9 @@ TEST(RecorderModuleOff, QuitDuringAnExportLeavesNothingBehindAndDoesNotWaitForIt
             EXPECT_EQ(h.recordings(), QStringList()) << "no raw recording";
         }
         std::cout << "[ figures  ] the end of the program with an export running: " << quickest << " ms\n";
-        EXPECT_LT(quickest, RecordingExportSheetController::endingWait.count());
+        // An ending that waited for the export would take seconds; the sanitizer build's
+        // slower ending is allowed for.
+        EXPECT_LT(quickest, RecordingExportSheetController::endingWait.count() * test::sanitizerSlowdown);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "app/ui/support/LongSettingsList.hpp"
 #include "app/ui/support/ShortenedList.hpp"
 #include "core/Storage/TextLimits.hpp"
+#include "support/FileContents.hpp"
 #include "support/PastedPastLimit.hpp"
 
 #include <QAbstractButton>
@@ -97,6 +98,22 @@ TEST_F(SettingsViewTest, ThePlaygroundStartsInTheStoredDragModeAndStoresChangesO
     view->playgroundPill()->button(TesselDragMode::gridSnap)->click();
     EXPECT_EQ(h.settingsOnDisk().tesselDragMode, QStringLiteral("gridSnap"));
     EXPECT_EQ(runtime().dragMode(), TesselDragMode::gridSnap);
+}
+
+// Showing the page takes the settings in effect, not what the file holds meanwhile.
+TEST_F(SettingsViewTest, ThePageShowsTheSettingsInEffectNotTheFile)
+{
+    h.writeSettings([](AppSettings& s) {
+        s.tesselDragMode = QStringLiteral("freeDrag");
+        s.tesselGridCols = 9;
+    });
+    h.make();
+    test::writeFile(h.coordinator->storage().filePath(PortableStorage::appSettingsFilename), "{");
+    auto view = page();
+    EXPECT_EQ(view->playgroundMode(), TesselDragMode::freeDrag);
+    EXPECT_EQ(runtime().gridCols(), 9);
+    EXPECT_FALSE(QFile::exists(h.coordinator->storage().filePath(PortableStorage::appSettingsFilename) +
+                               QStringLiteral(".corrupt")));
 }
 
 TEST_F(SettingsViewTest, ThePageSpeaksTheUILanguageButTheReadoutNever)

@@ -14,6 +14,7 @@
 #include "app/Modules/FileShelf/ShelfItemList.hpp"
 #include "e2e/DesktopTools.hpp"
 #include "support/ProgramDependencies.hpp"
+#include "support/SanitizerBuild.hpp"
 #include "support/TempDataHome.hpp"
 #include "support/WhileModal.hpp"
 
@@ -398,7 +399,8 @@ private:
 TEST(FileShelfOnDesktop, ThousandsOfDroppedFilesAndOnesGoneFromUnderItNeverHoldTheShelf)
 {
     constexpr int fileCount = 4000;
-    constexpr qint64 stallBudgetMs = 250; // far above what the shelf takes, far below a widget a file
+    // Far above what the shelf takes, far below a widget a file.
+    constexpr qint64 stallBudgetMs = 250 * test::sanitizerSlowdown;
     ShelfDesktop d;
     const QString folder = d.files() + QStringLiteral("/many");
     QDir().mkpath(folder);

@@ -371,7 +371,10 @@ TEST_F(CaptureFlow, WheelStepsAheadOfTheWindowSystemLeaveAPinWhereItStood)
         stage = Stage::done;
         zoom([&] { pin->resetZoom(); });
         ASSERT_TRUE(settled());
-        EXPECT_EQ(x.rootGeometry(pinWindow), before);
+        // Read until it holds: the window manager may be mid-way through its own bookkeeping
+        // of the frame, which a single reading can catch; a pin that walked never gets there.
+        EXPECT_TRUE(waitFor([&] { return x.rootGeometry(pinWindow) == before; }))
+            << "the pin walked: " << x.rootGeometry(pinWindow).x() << "," << x.rootGeometry(pinWindow).y();
     }
     EXPECT_GT(lateSteps, 0) << "the pin never stood in a frame reported late";
     desk.runtime().pinManager().closeAll();
