@@ -60,14 +60,19 @@ public:
         return trapped(
             [&] { XGrabKey(display_, keycode(keysym), modifiers, root(), False, GrabModeAsync, GrabModeAsync); });
     }
-    // Probes without keeping the key: true when another client holds it.
+    // Probes without keeping the key: true when another client holds it. The server
+    // serves no one else meanwhile, so a client taking the key just then never finds it
+    // held by the probe (it would be refused and, told so, not try again).
     bool isHeldElsewhere(KeySym keysym, unsigned modifiers)
     {
-        if (grabKey(keysym, modifiers) == BadAccess) {
-            return true;
-        }
-        ungrabKey(keysym, modifiers);
-        return false;
+        return trapped([&] {
+                   withServerHeld([&] {
+                       XGrabKey(display_, keycode(keysym), modifiers, root(), False, GrabModeAsync, GrabModeAsync);
+                       // Gives back only a grab of this client's: one refused leaves the holder's alone.
+                       XUngrabKey(display_, keycode(keysym), modifiers, root());
+                   });
+               })
+            == BadAccess;
     }
     void ungrabKey(KeySym keysym, unsigned modifiers)
     {
@@ -135,12 +140,14 @@ public:
     // Probes without keeping it: true when another client holds the keyboard (an active grab).
     bool isKeyboardHeldElsewhere() const
     {
-        if (XGrabKeyboard(display_, root(), False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess) {
-            return true;
-        }
-        XUngrabKeyboard(display_, CurrentTime);
-        XSync(display_, False);
-        return false;
+        bool held = false;
+        withServerHeld([&] {
+            held = XGrabKeyboard(display_, root(), False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess;
+            if (!held) {
+                XUngrabKeyboard(display_, CurrentTime);
+            }
+        });
+        return held;
     }
 
     bool isOverrideRedirect(Window window) const
@@ -223,6 +230,16 @@ public:
     }
 
 private:
+    // Runs `requests` while the server serves this client alone, so that no other client
+    // sees what they hold between them.
+    template <typename F> void withServerHeld(F&& requests) const
+    {
+        XGrabServer(display_);
+        requests();
+        XUngrabServer(display_);
+        XSync(display_, False);
+    }
+
     template <typename F> int trapped(F&& request) const
     {
         static int lastError = 0;
