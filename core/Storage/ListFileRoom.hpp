@@ -82,7 +82,8 @@ private:
 
     static Measured measured(const QList<T>& items)
     {
-        Measured m{items.size()};
+        Measured m;
+        m.count = items.size();
         if (items.isEmpty())
             return m;
         const std::optional<qint64> bytes = fileBytes(items);

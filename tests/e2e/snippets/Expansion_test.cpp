@@ -17,7 +17,8 @@ using namespace qm::e2e;
 
 namespace {
 
-constexpr int timeoutMs = 5000;
+// What a loaded machine may take, the sanitizer build several times over.
+constexpr int timeoutMs = 5000 * test::sanitizerSlowdown;
 
 using Kind = TargetField::Kind;
 

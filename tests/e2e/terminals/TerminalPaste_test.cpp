@@ -18,11 +18,13 @@
 #include "e2e/ClipboardTestClients.hpp"
 #include "e2e/X11TestClient.hpp"
 #include "e2e/clipboard/OpenClipboardPanel.hpp"
+#include "support/SanitizerBuild.hpp"
 
 namespace qm::e2e {
 namespace {
 
-constexpr int timeoutMs = 10000;
+// What a loaded machine may take, the sanitizer build several times over.
+constexpr int timeoutMs = 10000 * test::sanitizerSlowdown;
 
 struct Terminal {
     const char* name;
