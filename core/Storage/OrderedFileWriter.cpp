@@ -25,10 +25,14 @@ void OrderedFileWriter::submit(const QString& file, Write write)
 {
     std::lock_guard lock(mutex_);
     const auto same = std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.file == file; });
+    Waiting next;
+    next.file = file;
+    next.write = std::move(write);
+    next.given = ++given_;
     if (same != waiting_.end())
-        *same = Waiting{file, std::move(write), ++given_};
+        *same = std::move(next);
     else
-        waiting_.push_back(Waiting{file, std::move(write), ++given_});
+        waiting_.push_back(std::move(next));
     wake();
 }
 

@@ -31,8 +31,9 @@ TEST(LaunchErrorText, EveryReasonIsWordedInEveryLanguage)
             EXPECT_TRUE(said.contains(error.subject));
             EXPECT_EQ(said.contains(QStringLiteral("No application handles x-none")), !error.detail.isEmpty());
             EXPECT_FALSE(said.contains(u'{'));
-            if (language != AppLanguage::en)
+            if (language != AppLanguage::en) {
                 EXPECT_NE(said, LaunchErrorText::describe(error, english));
+            }
         }
     }
     EXPECT_EQ(LaunchErrorText::describe(errors[8], LocalizationManager(AppLanguage::de)),

@@ -148,8 +148,9 @@ TEST(RecycledRowColumn, OnlyTheRowsInViewAreMadeEachAtItsPlace)
         // The rows made cover the part of the column in view.
         const QRect inView(page.list->mapFrom(page.area.viewport(), QPoint(0, 0)), page.area.viewport()->size());
         EXPECT_LE(rows.first()->y(), std::max(0, inView.top()));
-        if (rows.last()->item < count - 1)
+        if (rows.last()->item < count - 1) {
             EXPECT_GT(rows.last()->geometry().bottom() + 1 + spacing, inView.bottom()) << "the next row is out of view";
+        }
     };
     check("at the top");
     const QList<Row*> top = page.rows();
