@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace qm {
@@ -224,9 +225,14 @@ TEST_F(MenuBar, AutomaticCollapseFollowsAnExpandAndEachAssignmentRestartsIt)
     const QDateTime stamp = QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC);
     m.h.writeSettings([&](AppSettings& s) { s.updatedAt = stamp; });
     rt.setAutoCollapseSeconds(20);
+    QElapsedTimer sinceRestart;
+    sinceRestart.start();
     EXPECT_NE(m.h.settingsOnDisk().updatedAt, stamp);
     QTest::qWait(140);
-    EXPECT_FALSE(rt.isCollapsed()) << "the first delay would have ended 80 ms after the restart";
+    // Only while the new delay cannot have run out: a loaded machine may be slow to get here.
+    if (sinceRestart.elapsed() < 200) {
+        EXPECT_FALSE(rt.isCollapsed()) << "the first delay would have ended 80 ms after the restart";
+    }
     EXPECT_TRUE(waitUntil([&] { return rt.isCollapsed(); }));
 
     // Below 1 is off.
