@@ -1,5 +1,6 @@
 #include "app/App/SingleInstance.hpp"
 #include "support/FileStates.hpp"
+#include "support/Patience.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QDir>
@@ -96,8 +97,8 @@ TEST(SingleInstance, ALaterStartsRequestReachesTheRunningOne)
     ASSERT_EQ(later.role(), InstanceLock::Role::secondary);
     writeTo(socket, "hello\n");
     EXPECT_TRUE(later.askHolderToShow(2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 1; }, qm::test::patienceMs));
     EXPECT_TRUE(later.askHolderToShow(2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 2; }, qm::test::patienceMs));
     EXPECT_EQ(requests, 2);
 }

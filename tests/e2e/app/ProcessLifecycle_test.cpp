@@ -13,6 +13,7 @@
 #include "e2e/QuillmoorProgram.hpp"
 #include "e2e/RecorderOnDesktop.hpp"
 #include "e2e/X11TestClient.hpp"
+#include "support/Patience.hpp"
 
 
 #include <csignal>
@@ -221,7 +222,7 @@ TEST_F(ProcessLifecycle, SignalsAndQuitEndTheProgramAtOnceWhateverIsOpenWithTheE
         EXPECT_LT(took, signalExitCeilingMs);
         EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.process().exitCode(), 0);
-        EXPECT_TRUE(waitFor([&] { return !isAlive(*iconHolder); }, 2000)) << "the tray icon's holder outlived it";
+        EXPECT_TRUE(waitFor([&] { return !isAlive(*iconHolder); }, qm::test::patienceMs)) << "the tray icon's holder outlived it";
         if (c.open == Open::scratchpad) {
             EXPECT_TRUE(readFile(notes).contains(typed.toUtf8())) << "the edit is in the file";
         }

@@ -10,6 +10,7 @@
 #include "app/coordinator/CoordinatorHarness.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "support/FolderMain.hpp"
+#include "support/Patience.hpp"
 #include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 
@@ -55,7 +56,7 @@ public:
         daemon_.start(QStringLiteral("dbus-daemon"),
                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         ASSERT_TRUE(daemon_.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil([&] { return daemon_.canReadLine(); }, 5000)) << "dbus-daemon gave no address";
+        ASSERT_TRUE(waitUntil([&] { return daemon_.canReadLine(); }, qm::test::patienceMs)) << "dbus-daemon gave no address";
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", daemon_.readLine().trimmed());
     }
     void TearDown() override
