@@ -330,13 +330,13 @@ public:
             clock.start();
             ::kill(static_cast<pid_t>(pid()), signal);
         }
-        return process_.waitForFinished(5000) ? clock.elapsed() : -1;
+        return process_.waitForFinished(test::patienceMs) ? clock.elapsed() : -1;
     }
 
     int terminate()
     {
         ::kill(static_cast<pid_t>(pid()), SIGTERM);
-        if (!process_.waitForFinished(10000))
+        if (!process_.waitForFinished(test::patienceMs))
             return -1;
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -2;
     }

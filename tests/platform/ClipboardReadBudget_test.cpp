@@ -45,9 +45,7 @@ TEST(ClipboardReadBudget, EachTypeIsKeptLeftOutOrEndsTheReadInTurn)
           {"UTF8_STRING", perType, Fit::kept},
           {"text/plain", perType + 1, Fit::leftOut},
           {"application/x-b", 1, Fit::endsRead}}},
-        {"a small total",
-         mebibyte,
-         {{"application/x-a", mebibyte, Fit::kept}, {"application/x-b", 1, Fit::endsRead}}},
+        {"a small total", mebibyte, {{"application/x-a", mebibyte, Fit::kept}, {"application/x-b", 1, Fit::endsRead}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -167,7 +167,8 @@ TEST_F(StoreTest, SteadyTypingIsWrittenWithinTwoSecondsOfTheFirstKey)
     });
     clock.start();
     typist.start();
-    ASSERT_TRUE(waitUntil([&] { return h.notesWritten(); }, qm::test::patienceMs)) << "nothing written while the keys kept coming";
+    ASSERT_TRUE(waitUntil([&] { return h.notesWritten(); }, qm::test::patienceMs))
+        << "nothing written while the keys kept coming";
     const qint64 writtenAfter = clock.elapsed() - firstKeyAt;
     typist.stop();
     EXPECT_GE(writtenAfter, 2000 - 5);

@@ -2,8 +2,8 @@
 #include "app/UI/ControlCenter/ControlTileModel.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "core/I18n/LocalizationManager.hpp"
-#include "tests/app/screenrecorder/RecorderHarness.hpp"
 #include "support/Patience.hpp"
+#include "tests/app/screenrecorder/RecorderHarness.hpp"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -238,7 +238,8 @@ TEST(RecorderRuntime, ARecordingMadeWhileTheModuleIsOffIsKeptAndExportedAlsoAcro
 
     ASSERT_TRUE(h.recordRegion());
     recorder.stopAndPresentExport();
-    ASSERT_TRUE(waitUntil([&] { return h.sheetOpen(); }, qm::test::patienceMs)) << "the sheet opens while the module is off";
+    ASSERT_TRUE(waitUntil([&] { return h.sheetOpen(); }, qm::test::patienceMs))
+        << "the sheet opens while the module is off";
     const QString clip = recorder.exportSheet().model()->clip().rawVideoPath;
     recorder.start();
     EXPECT_TRUE(QFile::exists(clip)) << "the sheet's clip stays";

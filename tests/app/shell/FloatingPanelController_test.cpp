@@ -46,7 +46,8 @@ struct PanelFixture : ::testing::Test {
     // Runs the event loop until the controller's fades are over and what they queued ran.
     static void settle(FloatingPanelController& controller)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return controller.findChildren<QPropertyAnimation*>().isEmpty(); }, qm::test::patienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller.findChildren<QPropertyAnimation*>().isEmpty(); },
+                                    qm::test::patienceMs));
         QCoreApplication::processEvents();
     }
 };
@@ -262,7 +263,8 @@ TEST_F(FloatingPanel, AKeyboardHeldElsewhereIsRetriedWhileShown)
     controller->show({300, 200});
     EXPECT_EQ(windowing.keyboardGrabWindow(), nullptr);
     windowing.setRefuseGrab(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return windowing.keyboardGrabWindow() == controller->panel(); }, qm::test::patienceMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return windowing.keyboardGrabWindow() == controller->panel(); }, qm::test::patienceMs));
 }
 
 TEST_F(FloatingPanel, AnotherPanelsDismissalLeavesTheKeyboardWithTheKeyPanel)
@@ -329,7 +331,8 @@ TEST_F(FloatingPanel, ContentIsAttachedOnCreationAndReplacedLater)
     QPointer<QWidget> secondPtr = second.get();
     controller->setContent(std::move(second));
     EXPECT_EQ(secondPtr->window(), controller->panel());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return firstPtr.isNull(); }, qm::test::patienceMs)) << "the old content is deleted";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return firstPtr.isNull(); }, qm::test::patienceMs))
+        << "the old content is deleted";
 }
 
 // An owner that makes fresh content at every opening has the closed one go once the
@@ -373,7 +376,8 @@ TEST_F(FloatingPanel, AScreenChangeKeepsAVisiblePanelOnAConnectedScreen)
     auto controller = make();
     controller->show({600, 900}, QPointF(2000, 100));
     screens.setScreens({ScreenInfo{"small", {0, 0, 1280, 800}, {0, 0, 1280, 800}}});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->frame() == QRectF(680, 16, 600, 784); }, qm::test::patienceMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return controller->frame() == QRectF(680, 16, 600, 784); }, qm::test::patienceMs));
 
     controller->dismiss();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->panel()->isVisible(); }, qm::test::patienceMs));

@@ -71,7 +71,8 @@ TEST(TesselPreviewWindow, ItFadesInAndOutAndANewerShowWins)
     rig.controller.showPreview(Rect{0, 0, 400, 400}); // within the fade-out
     // The fade-out was called off: once its animation is gone, nothing can take the
     // preview down any more.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.controller.findChildren<QPropertyAnimation*>().isEmpty(); }, qm::test::patienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.controller.findChildren<QPropertyAnimation*>().isEmpty(); },
+                                qm::test::patienceMs));
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(rig.controller.isShown());

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // Xlib last: its macros clash with Qt names.
 #include "e2e/ClipboardTestClients.hpp"
@@ -30,7 +31,7 @@ int filesInHistory(const QString& home)
                  {home + "/data/Quillmoor/clipboard.sqlite3",
                   QStringLiteral("SELECT json_array_length(file_urls_json) FROM "
                                  "clipboard_items WHERE kind = 'files';")});
-    if (!sqlite.waitForFinished(5000))
+    if (!sqlite.waitForFinished(test::patienceMs))
         return -1;
     return sqlite.readAllStandardOutput().trimmed().toInt();
 }
@@ -75,30 +76,33 @@ TEST(ManyFilesCopy, TheHistoryPanelOnACopyOfAHundredThousandFilesAnswersAsOnASho
     std::optional<Window> welcome;
     ASSERT_TRUE(waitFor([&] { return (welcome = program.windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
     ASSERT_TRUE(closeWindow(x, *welcome));
-    ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_v, ShiftMask | Mod4Mask); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_v, ShiftMask | Mod4Mask); }, test::patienceMs));
 
     ASSERT_TRUE(xclipCopy(uriListOf(fileCount), QStringLiteral("text/uri-list")));
-    ASSERT_TRUE(waitFor([&] { return filesInHistory(home.path()) == fileCount; }, 60000)) << "the copy is recorded";
+    ASSERT_TRUE(waitFor([&] { return filesInHistory(home.path()) == fileCount; }, 3 * test::patienceMs))
+        << "the copy is recorded";
     ASSERT_TRUE(goesIdle(program.pid()));
 
-    // The newest row, so the panel opens on it with its preview.
-    QElapsedTimer clock;
-    clock.start();
+    // The newest row, so the panel opens on it with its preview. What each answer cost the
+    // program is its processor time, which a loaded machine does not stretch.
+    const long answerTicks = answerMs * sysconf(_SC_CLK_TCK) / 1000;
+    long used = cpuTicksOf(program.pid());
     xdotool({"key", "shift+super+v"});
     std::optional<Window> panel;
-    EXPECT_TRUE(waitFor([&] { return (panel = program.viewableOfSize(x, historyPanelSize)).has_value(); }, answerMs))
+    ASSERT_TRUE(waitFor([&] { return (panel = program.viewableOfSize(x, historyPanelSize)).has_value(); }))
         << "the panel is shown";
-    ASSERT_TRUE(panel.has_value()) << "after " << clock.elapsed() << " ms";
+    EXPECT_LT(cpuTicksOf(program.pid()) - used, answerTicks) << "processor time to show the panel";
     // Shown means painted, and its keyboard grab in place: the program answers the server.
     XSync(x.display(), False);
-    clock.restart();
+    used = cpuTicksOf(program.pid());
     xdotool({"key", "Escape"});
-    EXPECT_TRUE(waitFor([&] { return !x.isViewable(*panel); }, answerMs))
-        << "Escape closes the panel; still open after " << clock.elapsed() << " ms";
+    EXPECT_TRUE(waitFor([&] { return !x.isViewable(*panel); })) << "Escape closes the panel";
+    EXPECT_LT(cpuTicksOf(program.pid()) - used, answerTicks) << "processor time to close it";
 
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
     EXPECT_EQ(program.terminate(), 0) << "SIGTERM ends it";
-    EXPECT_LT(clock.elapsed(), answerMs) << "and at once";
+    EXPECT_LT(clock.elapsed(), answerMs * test::sanitizerSlowdown) << "and at once";
 }
 
 } // namespace

@@ -507,7 +507,7 @@ protected:
         std::optional<Window> welcome;
         ASSERT_TRUE(waitFor([&] { return (welcome = program->windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
         ASSERT_TRUE(closeWindow(x, *welcome));
-        ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_s, ControlMask | Mod1Mask); }, 20000));
+        ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_s, ControlMask | Mod1Mask); }, test::patienceMs));
         ASSERT_TRUE(xdotool({"key", "ctrl+alt+s"}));
         ASSERT_TRUE(waitFor([&] { return (shelf = program->viewableOfSize(x, shelfSize)).has_value(); }))
             << "the shelf opens";

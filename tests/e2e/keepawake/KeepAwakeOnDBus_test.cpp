@@ -56,7 +56,8 @@ public:
         daemon_.start(QStringLiteral("dbus-daemon"),
                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         ASSERT_TRUE(daemon_.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil([&] { return daemon_.canReadLine(); }, qm::test::patienceMs)) << "dbus-daemon gave no address";
+        ASSERT_TRUE(waitUntil([&] { return daemon_.canReadLine(); }, qm::test::patienceMs))
+            << "dbus-daemon gave no address";
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", daemon_.readLine().trimmed());
     }
     void TearDown() override

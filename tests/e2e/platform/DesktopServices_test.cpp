@@ -215,7 +215,8 @@ TEST(X11Clipboard, OwnWritesAndOtherClientsChangesAreCounted)
     xclip.write("from elsewhere");
     xclip.closeWriteChannel();
     EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() > afterOwn; }, qm::test::patienceMs));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text() == "from elsewhere"; }, qm::test::patienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text() == "from elsewhere"; },
+                                qm::test::patienceMs));
     xclip.waitForFinished(3000);
 }
 
@@ -232,7 +233,8 @@ TEST(X11PanelWindowing, KeyboardGrabKeepsTheFocusWhereItWas)
     panel.setAttribute(Qt::WA_ShowWithoutActivating);
     panel.resize(200, 100);
     panel.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x.isViewable(static_cast<Window>(panel.winId())); }, qm::test::patienceMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return x.isViewable(static_cast<Window>(panel.winId())); }, qm::test::patienceMs));
     EXPECT_TRUE(x.isOverrideRedirect(static_cast<Window>(panel.winId())));
 
     ASSERT_TRUE(windowing.grabKeyboard(&panel));
@@ -290,9 +292,11 @@ TEST(X11PanelWindowing, PointerGrabSendsPressesOutsideOurWindowsToTheGrabWindow)
         AlreadyGrabbed);
 
     ASSERT_TRUE(xdotool({"mousemove", "700", "500", "click", "1"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return grabber.presses == 1; }, qm::test::patienceMs)) << "a press on nobody's window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grabber.presses == 1; }, qm::test::patienceMs))
+        << "a press on nobody's window";
     ASSERT_TRUE(xdotool({"mousemove", "350", "50", "click", "1"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return neighbour.presses == 1; }, qm::test::patienceMs)) << "our other window keeps its own";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return neighbour.presses == 1; }, qm::test::patienceMs))
+        << "our other window keeps its own";
     EXPECT_EQ(grabber.presses, 1);
 
     windowing.releasePointer(&neighbour);

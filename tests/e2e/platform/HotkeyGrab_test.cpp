@@ -1,5 +1,5 @@
-#include "platform/x11/X11HotkeyService.hpp"
 #include "app/App/PermissionManager.hpp"
+#include "platform/x11/X11HotkeyService.hpp"
 #include "platform/x11/X11PermissionProbe.hpp"
 #include "support/Patience.hpp"
 
@@ -164,7 +164,8 @@ TEST(X11Hotkeys, ALayoutChangeMovesTheGrabToTheKeyNowCarryingTheSymbol)
     ASSERT_EQ(QProcess::execute("setxkbmap", {"de"}), 0);
     // On a German layout Z sits where Y is on a US keyboard.
     OtherClient other;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return other.isHeldElsewhere(XK_z, ControlMask | Mod1Mask); }, qm::test::patienceMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return other.isHeldElsewhere(XK_z, ControlMask | Mod1Mask); }, qm::test::patienceMs));
     ASSERT_TRUE(xdotool({"key", "ctrl+alt+z"}));
     EXPECT_TRUE(activatedWithin(spy, 9));
     ASSERT_EQ(QProcess::execute("setxkbmap", {"us"}), 0);

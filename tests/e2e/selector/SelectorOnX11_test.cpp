@@ -129,7 +129,8 @@ TEST_F(SelectorOnX11, ADragWithThePointerGivesThePixelsThatWereOnTheScreen)
     ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
     ASSERT_TRUE(movePointerTo(from + QPoint(20, 20)));
     ASSERT_TRUE(movePointerTo(to));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return selector.overlays().value(0)->canvas()->dragRect().has_value(); }, qm::test::patienceMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selector.overlays().value(0)->canvas()->dragRect().has_value(); },
+                                qm::test::patienceMs));
     EXPECT_TRUE(saveScreen(QStringLiteral("selector-region.png")));
     ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, qm::test::patienceMs));
@@ -234,7 +235,8 @@ TEST_F(SelectorOnX11, APickOrARightClickLetsNoButtonThroughToTheWindowUnderneath
             ASSERT_TRUE(xdotool({QStringLiteral("click"), button}));
         } else {
             ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), button}));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::mouseButtons() & click.qtButton; }, qm::test::patienceMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::mouseButtons() & click.qtButton; },
+                                        qm::test::patienceMs));
             ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), button}));
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, qm::test::patienceMs));

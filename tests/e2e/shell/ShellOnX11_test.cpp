@@ -104,7 +104,8 @@ TEST_F(WithTerminal, APaletteOpensWhereComputedTakesKeysAndLeavesTheFocusAlone)
     EXPECT_TRUE(x.isOverrideRedirect(panelWindow));
 
     ASSERT_TRUE(xdotool({"type", "--delay", "20", "abc"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == "abc"; }, qm::test::patienceMs)) << field->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == "abc"; }, qm::test::patienceMs))
+        << field->text().toStdString();
     EXPECT_EQ(x.activeWindow(), terminalWindow) << "the user's application stays active";
     EXPECT_NE(x.focusWindow(), panelWindow) << "the input focus never moved to the panel";
     screenshot("palette");
@@ -203,7 +204,8 @@ TEST_F(Desktop, TheRecorderReceivesARegisteredShortcutWhileRecordingAndGivesItBa
 
     recorder->toggleRecording();
     ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !commits.empty(); }, qm::test::patienceMs)) << "the grab would have eaten it";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !commits.empty(); }, qm::test::patienceMs))
+        << "the grab would have eaten it";
     EXPECT_EQ(commits[0], HotkeyDescriptor(9, 0x300));
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(manager.registeredShortcuts().contains("module.clipboard"));
@@ -226,7 +228,8 @@ TEST_F(Desktop, TheRecorderReceivesARegisteredShortcutWhileRecordingAndGivesItBa
     ASSERT_EQ(x.grabKey(XK_k, ControlMask | Mod1Mask), 0);
     recorder->toggleRecording();
     ASSERT_TRUE(xdotool({"key", "ctrl+alt+k"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return commits.size() == 3; }, qm::test::patienceMs)) << "still waiting for the key";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return commits.size() == 3; }, qm::test::patienceMs))
+        << "still waiting for the key";
     EXPECT_FALSE(recorder->isRecording());
     EXPECT_EQ(recorder->conflictLabel(), "Ctrl+Alt+K (used by another application)");
     x.ungrabKey(XK_k, ControlMask | Mod1Mask);

@@ -94,7 +94,8 @@ TEST(QuietButton, PressScalesTheButtonAndReleaseSpringsBack)
     QObject::connect(button, &QuietButton::clicked, [&] { ++clicks; });
 
     QTest::mousePress(button, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return button->currentScale() == QuietButtonStyle::pressedScale; }, qm::test::patienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->currentScale() == QuietButtonStyle::pressedScale; },
+                                qm::test::patienceMs));
     QTest::mouseRelease(button, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return button->currentScale() == 1.0; }, qm::test::patienceMs));
     EXPECT_EQ(clicks, 1);

@@ -90,10 +90,8 @@ constexpr int heldMs = 600'000;
 constexpr int refreshDeadlineMs = heldMs;
 // A reply still coming when any test is over: a byte every two seconds, never silent for
 // the transfer's time-out.
-const RateServer::Reply stillComing{.status = 200,
-                                    .body = QByteArray(heldMs / 2000, ' '),
-                                    .declaresLength = false,
-                                    .trickleMs = 2000};
+const RateServer::Reply stillComing{
+    .status = 200, .body = QByteArray(heldMs / 2000, ' '), .declaresLength = false, .trickleMs = 2000};
 
 const std::vector<RatesCase>& ratesCases()
 {
@@ -717,16 +715,15 @@ TEST_P(LongLanguages, EverythingFitsItsWindow)
     // A page may build its rows on the next turn of the event loop: what counts is how it
     // settles.
     QStringList found;
-    waitUntil(
-        [&] {
-            // As laid out after every change so far, not before the last relayout.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            found.clear();
-            for (QWidget* window : shownWindows())
-                for (const QString& misfit : misfits(*window))
-                    found << window->objectName() + QStringLiteral(": ") + misfit;
-            return found.isEmpty();
-        });
+    waitUntil([&] {
+        // As laid out after every change so far, not before the last relayout.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        found.clear();
+        for (QWidget* window : shownWindows())
+            for (const QString& misfit : misfits(*window))
+                found << window->objectName() + QStringLiteral(": ") + misfit;
+        return found.isEmpty();
+    });
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
     const Qt::LayoutDirection direction = isRTL(language) ? Qt::RightToLeft : Qt::LeftToRight;
     for (QWidget* window : shownWindows()) {
