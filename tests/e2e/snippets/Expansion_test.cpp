@@ -53,7 +53,7 @@ TEST_F(SnippetsOnDesktop, ATypedTriggerBecomesItsTextAndTheClipboardComesBack)
 // machine.
 TEST_F(SnippetsOnDesktop, OverALargeCopyOfManyFormatsTheTextComesBackAndLittleIsKept)
 {
-    constexpr qint64 mebibyte = 1024 * 1024;
+    [[maybe_unused]] constexpr qint64 mebibyte = 1024 * 1024;
     FreedMemory::handBackLargeBlocksWhenFreed(); // as the program runs
     desk.start();
     ClipSource owner(QStringLiteral("large:6:%1:4096").arg(SelectionLoan::keptBytesLimit));
