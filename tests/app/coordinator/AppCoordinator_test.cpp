@@ -940,4 +940,43 @@ TEST_F(CoordinatorTest, FailedSavesAreShownOncePerBurstAndTheChangeIsKept)
     EXPECT_TRUE(c.toastManager().isWarning());
 }
 
+// The writer tries a change it could not save again every few seconds, which is no news;
+// a new change that cannot be saved either is told again once the toast has gone.
+TEST_F(CoordinatorTest, ANewChangeThatCannotBeSavedIsToldAgainOnceTheToastHasGone)
+{
+    AppCoordinator& c = h.make();
+    int shown = 0;
+    QObject::connect(&c.toastManager(), &SoftWarningToastManager::currentMessageChanged, &c, [&] {
+        const std::optional<QString>& message = c.toastManager().currentMessage();
+        shown += message && message->startsWith(QStringLiteral("app_settings.json could not be saved")) ? 1 : 0;
+    });
+    QDir(h.base).removeRecursively();
+    QFile blocker(h.base); // a plain file where the data folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // Each outcome handed back, and no timer run: the toast goes only when dismissed here.
+    const auto settled = [&c] {
+        c.storage().flushSaves();
+        QCoreApplication::sendPostedEvents(&c, QEvent::MetaCall);
+    };
+    const auto change = [&c](double gap) { c.writeSettings([gap](AppSettings& s) { s.tesselWindowGap = gap; }); };
+
+    change(4);
+    settled();
+    ASSERT_EQ(shown, 1);
+    EXPECT_TRUE(c.toastManager().currentMessage()->endsWith(
+        QStringLiteral("The change is in effect, and Quillmoor keeps trying to save it.")));
+    change(6);
+    settled();
+    EXPECT_EQ(shown, 1) << "the toast on screen tells of it already";
+
+    c.toastManager().dismiss();
+    settled(); // tried again
+    EXPECT_EQ(shown, 1) << "a try again tells nothing new";
+    change(8);
+    settled();
+    EXPECT_EQ(shown, 2) << "a new change once the toast has gone";
+    EXPECT_EQ(c.cachedSettings().tesselWindowGap, 8) << "in effect";
+}
+
 } // namespace
