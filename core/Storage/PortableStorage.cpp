@@ -52,6 +52,12 @@ struct EncodeFailure {
     QString reason;
 };
 
+// Why a data file's new content was not saved.
+StorageError notSaved(const QString& filename, const EncodeFailure& failure)
+{
+    return {failure.kind, QStringLiteral("%1 could not be saved: %2.").arg(filename, failure.reason), std::nullopt};
+}
+
 // The house text that `write` writes into a sink, within the file's size limit.
 template <class Write> std::variant<QByteArray, EncodeFailure> encodeText(qint64 limit, Write write)
 {
@@ -430,32 +436,23 @@ std::optional<QList<T>> PortableStorage::loadListIfChanged(const QString& filena
     return items ? std::move(items) : std::optional(fallback());
 }
 
-template <class T>
-std::optional<StorageError> PortableStorage::writeContent(const QString& filename, const T& record, bool retry)
+template <class T> std::optional<StorageError> PortableStorage::writeContent(const QString& filename, const T& record)
 {
     auto bytes = encodeFile(fileSizeLimit(filename), [&] { return singleDocument(record); });
     if (auto* failure = std::get_if<EncodeFailure>(&bytes))
-        return observed(filename,
-                        StorageError{failure->kind,
-                                     QStringLiteral("%1 could not be saved: %2.").arg(filename, failure->reason),
-                                     std::nullopt},
-                        retry);
-    return observed(filename, writeFile(filename, std::get<QByteArray>(bytes)), retry);
+        return notSaved(filename, *failure);
+    return writeFile(filename, std::get<QByteArray>(bytes));
 }
 
 template <class T>
-std::optional<StorageError> PortableStorage::writeContent(const QString& filename, const QList<T>& items, bool retry)
+std::optional<StorageError> PortableStorage::writeContent(const QString& filename, const QList<T>& items)
 {
     // Written straight into the text: no tree of a thousand records is built and torn down.
     const VersionedPayload<T> payload{1, IsoDate::nowUtc(), items};
     auto bytes = encodeText(fileSizeLimit(filename), [&](JsonSink& out) { return payload.write(out); });
     if (auto* failure = std::get_if<EncodeFailure>(&bytes))
-        return observed(filename,
-                        StorageError{failure->kind,
-                                     QStringLiteral("%1 could not be saved: %2.").arg(filename, failure->reason),
-                                     std::nullopt},
-                        retry);
-    return observed(filename, writeFile(filename, std::get<QByteArray>(bytes)), retry);
+        return notSaved(filename, *failure);
+    return writeFile(filename, std::get<QByteArray>(bytes));
 }
 
 template <class Content>
@@ -464,7 +461,7 @@ std::optional<StorageError> PortableStorage::saveNow(const QString& filename, co
     const std::uint64_t version = keepUnwritten(filename, {});
     std::optional<StorageError> result;
     writer_.writeNow(filename, [&] {
-        result = writeContent(filename, content, false);
+        result = observed(filename, writeContent(filename, content), false);
         return true;
     });
     // The file holds this content now, or its caller keeps it: what waited was older.
@@ -477,7 +474,8 @@ template <class Content> void PortableStorage::saveLater(const QString& filename
     const std::uint64_t version = keepUnwritten(filename, content);
     writer_.submit(filename, [this, filename, content = std::move(content), version, written = std::move(written),
                               tried = false]() mutable {
-        const std::optional<StorageError> error = writeContent(filename, content, std::exchange(tried, true));
+        const std::optional<StorageError> error =
+            observed(filename, writeContent(filename, content), std::exchange(tried, true));
         if (!error)
             forgetUnwritten(filename, version, false);
         if (written)

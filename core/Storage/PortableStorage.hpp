@@ -205,11 +205,9 @@ private:
     template <class T>
     std::optional<QList<T>> loadListIfChanged(const QString& filename, std::optional<FileStamp>& seen,
                                               const std::function<QList<T>()>& fallback) const;
-    // Encode and write one version of a file, on the calling thread; `retry` as SaveOutcome's.
-    template <class T>
-    std::optional<StorageError> writeContent(const QString& filename, const T& record, bool retry);
-    template <class T>
-    std::optional<StorageError> writeContent(const QString& filename, const QList<T>& items, bool retry);
+    // Encode and write one version of a file, on the calling thread.
+    template <class T> std::optional<StorageError> writeContent(const QString& filename, const T& record);
+    template <class T> std::optional<StorageError> writeContent(const QString& filename, const QList<T>& items);
     // A save at once, and a save beside the caller (see the public ones).
     template <class Content> std::optional<StorageError> saveNow(const QString& filename, const Content& content);
     template <class Content> void saveLater(const QString& filename, Content content, Written written);
@@ -225,7 +223,8 @@ private:
                                          const std::optional<FileStamp>& unlessStill = std::nullopt,
                                          bool* unchanged = nullptr) const;
     std::optional<StorageError> writeFile(const QString& filename, const QByteArray& bytes);
-    // Logs the try and tells the save observer, then hands the result on.
+    // Logs a try to write the file and tells the save observer (`retry` as SaveOutcome's),
+    // then hands the result on.
     std::optional<StorageError> observed(const QString& filename, std::optional<StorageError> result, bool retry);
     void setAsideLocked(const QString& filename, const QByteArray& bytes) const;
     void setAsideLinkLocked(const QString& filename) const;

@@ -186,6 +186,9 @@ InstanceLock InstanceLock::adoptOrClaim()
     }
     if (runtime.fd < 0)
         runtime = takeRuntime(folder);
+    // Another holds the runtime folder's: this one ends, and lets the data go at once.
+    if (runtime.heldElsewhere && data.fd >= 0)
+        ::close(std::exchange(data.fd, -1));
     return settle(runtime, folder, [&data] { return data.fd >= 0 ? data : takeData(); });
 }
 

@@ -894,20 +894,30 @@ TEST_F(CoordinatorTest, ADatabaseThatOpensLateIsTakenOnceAndAnnounced)
 
 namespace {
 
-TEST_F(CoordinatorTest, FailedSavesAreShownOncePerBurstAndTheChangeIsKept)
+// Counts in `shown` each warning that the settings could not be saved (the folder's own
+// notice may come too).
+void countSettingsNotSaved(AppCoordinator& c, int& shown)
 {
-    AppCoordinator& c = h.make();
-    // The warnings of failed saves shown (the folder's own notice may come too).
-    int shown = 0;
-    QObject::connect(&c.toastManager(), &SoftWarningToastManager::currentMessageChanged, &c, [&] {
+    QObject::connect(&c.toastManager(), &SoftWarningToastManager::currentMessageChanged, &c, [&c, &shown] {
         const std::optional<QString>& message = c.toastManager().currentMessage();
         shown += message && message->contains(QStringLiteral("app_settings.json could not be saved")) ? 1 : 0;
     });
-    // The data folder cannot be written: a plain file stands where it should be.
-    QDir(h.base).removeRecursively();
-    QFile blocker(h.base);
+}
+
+// The data folder cannot be written: a plain file stands where it should be.
+void blockTheDataFolder(const QString& base)
+{
+    QDir(base).removeRecursively();
+    QFile blocker(base);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+}
+
+TEST_F(CoordinatorTest, FailedSavesAreShownOncePerBurstAndTheChangeIsKept)
+{
+    AppCoordinator& c = h.make();
+    int shown = 0;
+    countSettingsNotSaved(c, shown);
+    blockTheDataFolder(h.base);
 
     c.setModuleEnabled(false, ModuleID::recorder); // the registry's own save
     c.setLanguage(AppLanguage::de);                // the language's own save
@@ -931,9 +941,7 @@ TEST_F(CoordinatorTest, FailedSavesAreShownOncePerBurstAndTheChangeIsKept)
     settled();
     c.toastManager().dismiss();
     shown = 0;
-    QDir(h.base).removeRecursively();
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    blockTheDataFolder(h.base);
     c.setModuleEnabled(true, ModuleID::recorder);
     settled();
     EXPECT_GE(shown, 1);
@@ -946,14 +954,8 @@ TEST_F(CoordinatorTest, ANewChangeThatCannotBeSavedIsToldAgainOnceTheToastHasGon
 {
     AppCoordinator& c = h.make();
     int shown = 0;
-    QObject::connect(&c.toastManager(), &SoftWarningToastManager::currentMessageChanged, &c, [&] {
-        const std::optional<QString>& message = c.toastManager().currentMessage();
-        shown += message && message->startsWith(QStringLiteral("app_settings.json could not be saved")) ? 1 : 0;
-    });
-    QDir(h.base).removeRecursively();
-    QFile blocker(h.base); // a plain file where the data folder should be
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    countSettingsNotSaved(c, shown);
+    blockTheDataFolder(h.base);
     // Each outcome handed back, and no timer run: the toast goes only when dismissed here.
     const auto settled = [&c] {
         c.storage().flushSaves();
