@@ -37,6 +37,7 @@ constexpr double kWarningToastSeconds = 3.0;
 constexpr double kProblemToastSeconds = 6.0;
 constexpr double kHotkeyConflictToastSeconds = 2.2;
 constexpr double kHotkeyConflictsToastSeconds = 4.0;
+constexpr int kIdleWorkerMs = 1000;
 
 QString autostartProblem(const AutostartError& error, const LocalizationManager& texts)
 {
@@ -69,6 +70,8 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
                              : QuickLinkResolver())
 {
     Q_ASSERT(storage_ && fileDialogs_);
+    // Its work comes seldom, a user's export or import: its thread goes a second after.
+    backupWorker_.setExpiryTimeout(kIdleWorkerMs);
     // A file found unusable (from the first load on) is said once the tray is up.
     const auto noteLater = [this](const StorageProblem& problem) {
         QMetaObject::invokeMethod(this, [this, problem] { noteStorageProblem(problem); }, Qt::QueuedConnection);
