@@ -276,6 +276,8 @@ TEST(MarkdownPreviewContent, ABlankNoteShowsTheEmptyStateAndTextShowsTheDocument
     EXPECT_TRUE(preview.showsEmptyState());
     preview.setText(QStringLiteral("# Plan\n- ship"));
     EXPECT_FALSE(preview.showsEmptyState());
+    // Lines follow a slice of time at a time, and a busy machine may end a slice early.
+    ASSERT_TRUE(qm::test::waitUntil([&] { return !preview.isLayingOut(); }));
     EXPECT_EQ(preview.view()->toPlainText(), "Plan\n• ship");
     EXPECT_TRUE(preview.view()->isReadOnly());
     EXPECT_TRUE(preview.view()->textInteractionFlags() & Qt::TextSelectableByMouse);
