@@ -518,8 +518,8 @@ protected:
     {
         StartedApplication source(QCoreApplication::applicationFilePath(),
                                   {QStringLiteral("--drag-source"), QStringLiteral("folder"), folder});
-        const auto window = source.waitForWindow(x);
-        if (!window || !waitFor([&] { return x.isViewable(*window); })) {
+        const auto window = source.waitForWindow(x, test::patienceMs);
+        if (!window || !waitFor([&] { return x.isViewable(*window); }, test::patienceMs)) {
             return -1;
         }
         if (!gesture(dragTo(x.rootGeometry(*window).center(), shelfGeometry().center()))) {
@@ -552,8 +552,8 @@ protected:
     {
         const QString received = home.path() + QStringLiteral("/received-%1.txt").arg(++dragsOut);
         StartedApplication target(QCoreApplication::applicationFilePath(), {QStringLiteral("--drop-target"), received});
-        const auto window = target.waitForWindow(x);
-        if (!window || !waitFor([&] { return x.isViewable(*window); })) {
+        const auto window = target.waitForWindow(x, test::patienceMs);
+        if (!window || !waitFor([&] { return x.isViewable(*window); }, test::patienceMs)) {
             return -1;
         }
         // The handle sits in the footer's trailing corner, 14 points in and 10 up.
@@ -563,7 +563,7 @@ protected:
             return -1;
         }
         int lines = 0;
-        waitFor([&] { return (lines = linesIn(received)) > 0; }, 10000);
+        waitFor([&] { return (lines = linesIn(received)) > 0; }, test::patienceMs);
         return lines;
     }
 

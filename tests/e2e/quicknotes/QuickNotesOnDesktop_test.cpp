@@ -136,7 +136,8 @@ TEST_F(QuickNotesOnDesktop, TypedNotesReachTheFileAndSurviveAQuickReopenAndARest
         type(QStringLiteral(" and more"));
         QSignalSpy dismissed(&notes.panelController(), &FloatingPanelController::dismissed);
         xdotool({"key", "ctrl+alt+n", "ctrl+alt+n"});
-        ASSERT_TRUE(e2e::waitWithEvents([&] { return notes.isScratchpadVisible() && panel->isActiveWindow(); }));
+        ASSERT_TRUE(e2e::waitWithEvents([&] { return notes.isScratchpadVisible() && panel->isActiveWindow(); },
+                                        test::patienceMs));
         EXPECT_EQ(dismissed.count(), 0) << "the reopening came during the fade-out";
         EXPECT_EQ(notes.store().pages()[0].content, QStringLiteral("first words and more"))
             << "handed to the writer before the reopening read the file";
@@ -181,11 +182,19 @@ TEST_F(QuickNotesOnDesktop, APastePastAPagesLimitIsCutThereAndEveryLaterEditIsSa
         QWidget* panel = notes.panelController().panel();
         ASSERT_TRUE(e2e::waitWithEvents([&] { return panel->isActiveWindow(); }));
 
+        // Every message the toast shows: on a busy machine its time may be up before the
+        // paste is in the page.
+        SoftWarningToastManager& toast = program.coordinator->toastManager();
+        QStringList said;
+        QObject::connect(&toast, &SoftWarningToastManager::currentMessageChanged, &toast, [&] {
+            if (const std::optional<QString> message = toast.currentMessage())
+                said << *message;
+        });
         xdotool({"key", "ctrl+v"});
         ASSERT_TRUE(e2e::waitWithEvents([&] { return !notes.store().pages()[0].content.isEmpty(); }, test::patienceMs));
         EXPECT_EQ(notes.store().pages()[0].content.size(), TextLimits::longText) << "cut at the page's limit";
-        EXPECT_EQ(program.coordinator->toastManager().currentMessage(),
-                  TextEntryLimit::cutMessage(TextLimits::longText, program.coordinator->localization()))
+        EXPECT_TRUE(
+            said.contains(TextEntryLimit::cutMessage(TextLimits::longText, program.coordinator->localization())))
             << "and says so";
         screenshot("quicknotes-paste-cut");
 
