@@ -88,7 +88,9 @@ TEST(PortableStorageSaves, AWriteTheDiskRefusedStaysForTheLoadsAndIsWrittenOnceI
     const QString base = home.path("Quillmoor");
     PortableStorage storage(base);
     const QuillmoorBackup sample = test::sampleBackup();
-    ASSERT_FALSE(storage.saveSnippets(TextSnippet::defaultSnippets()));
+    // Made once: built-in snippets are stamped with the second they are made in.
+    const QList<TextSnippet> defaults = TextSnippet::defaultSnippets();
+    ASSERT_FALSE(storage.saveSnippets(defaults));
     // The owner's bits are honoured even for root: the folder takes no new file.
     ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0500), 0);
     std::vector<std::optional<StorageError>> outcomes;
@@ -98,7 +100,7 @@ TEST(PortableStorageSaves, AWriteTheDiskRefusedStaysForTheLoadsAndIsWrittenOnceI
     ASSERT_FALSE(outcomes.empty());
     EXPECT_TRUE(outcomes.back().has_value());
     EXPECT_EQ(storage.loadSnippets(), sample.snippets) << "the change stays in effect";
-    EXPECT_EQ(PortableStorage(base).loadSnippets(), TextSnippet::defaultSnippets()) << "the file as it was";
+    EXPECT_EQ(PortableStorage(base).loadSnippets(), defaults) << "the file as it was";
 
     ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0700), 0);
     storage.flushSaves();
