@@ -152,7 +152,7 @@ TEST_F(ApplicationsFolder, ACommandStartsWithItsArgumentsInItsFolderAndItsEndIsS
     QProcess running;
     running.setWorkingDirectory(scratch.path());
     running.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("read line"), QStringLiteral("")});
-    ASSERT_TRUE(running.waitForStarted(5000));
+    ASSERT_TRUE(running.waitForStarted(test::patienceMs));
     EXPECT_EQ(readProcessCommand(running.processId()),
               (ProgramCommand{sh, {"-c", "read line", ""}, QFileInfo(scratch.path()).canonicalFilePath()}));
     running.kill();

@@ -224,10 +224,10 @@ TEST(X11ClipboardChanges, WithoutXFixesTheOwnerIsAskedForAndTheLogSaysSoOnce)
     xclip.start(QStringLiteral("xclip"), {QStringLiteral("-display"), QString::fromLatin1(server.display()),
                                           QStringLiteral("-selection"), QStringLiteral("clipboard"),
                                           QStringLiteral("-i")});
-    ASSERT_TRUE(xclip.waitForStarted(3000));
+    ASSERT_TRUE(xclip.waitForStarted(test::patienceMs));
     xclip.write("copied where nobody announces it");
     xclip.closeWriteChannel();
-    ASSERT_TRUE(xclip.waitForFinished(5000));
+    ASSERT_TRUE(xclip.waitForFinished(test::patienceMs));
     EXPECT_TRUE(waitUntil([&] { return reader->changeCount() == 1 && notices == 1; }));
 
     std::mutex readMutex;

@@ -211,7 +211,7 @@ TEST(X11Clipboard, OwnWritesAndOtherClientsChangesAreCounted)
     const auto afterOwn = clipboard.changeCount();
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-i"});
-    ASSERT_TRUE(xclip.waitForStarted(3000));
+    ASSERT_TRUE(xclip.waitForStarted(test::patienceMs));
     xclip.write("from elsewhere");
     xclip.closeWriteChannel();
     EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() > afterOwn; }, qm::test::patienceMs));
