@@ -151,8 +151,9 @@ TEST(ClipboardCaptureOnX11, HostileListsOfTargetsKeepTheHistoryResponsive)
     }
 }
 
-// An owner that hands its text over 100 bytes every 0.9 s (as over a slow remote
-// connection; the whole would take 36 s) holds nothing up: a copy made while the history
+// An owner that hands its text over 100 bytes every 0.2 s (as over a slow remote
+// connection; the whole would take 40 s, each piece well inside a read's step time-out)
+// holds nothing up: a copy made while the history
 // reads it is recorded before that read could have run out of its ten seconds, and the
 // slow copy, no longer the clipboard's, is not recorded at all.
 TEST(ClipboardCaptureOnX11, ACopyMadeWhileASlowOwnerHandsItsTextOverIsRecordedAtOnce)
@@ -161,7 +162,7 @@ TEST(ClipboardCaptureOnX11, ACopyMadeWhileASlowOwnerHandsItsTextOverIsRecordedAt
     desk.start();
     QElapsedTimer sinceSlowCopy; // the history's read of it starts after this
     sinceSlowCopy.start();
-    ClipSource slow(QStringLiteral("slow-incr:4000:100:900"));
+    ClipSource slow(QStringLiteral("slow-incr:20000:100:200"));
     ASSERT_TRUE(slow.isReady());
     // The history reads the slow copy, piece by piece.
     ASSERT_TRUE(slow.waitForAnswer(QStringLiteral("UTF8_STRING")));

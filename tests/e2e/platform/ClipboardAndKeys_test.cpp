@@ -272,14 +272,15 @@ TEST(X11ClipboardReads, AHungOwnerCostsATimedOutReadNotAFrozenCaller)
     EXPECT_GE(ticks, 2) << "the event loop went on while the owner did not answer";
 }
 
-// An owner that hands its text over 100 bytes every 0.9 s (a slow remote connection) holds
+// An owner that hands its text over 100 bytes every 0.2 s (a slow remote connection) holds
 // up no read but those of its own copy, and those only by their terms: a prompt read gives
 // up in time, and once another program copies, a read of the slow copy only ends and any
-// other read takes the new copy. The slow copy would take 36 s.
+// other read takes the new copy. The slow copy would take 40 s; each piece comes well
+// inside a read's step time-out, however loaded the machine.
 TEST(X11ClipboardReads, ASlowOwnerHoldsUpOnlyTheReadsOfItsOwnCopy)
 {
     X11Clipboard clipboard;
-    ClipSource slow(QStringLiteral("slow-incr:4000:100:900"));
+    ClipSource slow(QStringLiteral("slow-incr:20000:100:200"));
     ASSERT_TRUE(slow.isReady());
     struct Case {
         const char* label;

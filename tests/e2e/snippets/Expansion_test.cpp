@@ -230,8 +230,9 @@ TEST_F(SnippetsOnDesktop, ThePickerInsertsIntoTheFieldThatKeptTheFocus)
     EXPECT_EQ(Xclip::read(), QStringLiteral("mine"));
 }
 
-// An owner that hands its text over 100 bytes every 0.9 s (as over a slow remote
-// connection; the whole would take 36 s), read by the clipboard history meanwhile: a
+// An owner that hands its text over 100 bytes every 0.2 s (as over a slow remote
+// connection; the whole would take 40 s, each piece well inside a read's step time-out),
+// read by the clipboard history meanwhile: a
 // snippet typed while it holds the clipboard says that the clipboard did not answer, and
 // one typed after another program's copy is inserted, that copy coming back after it.
 // Neither waits for the history's read of the slow copy, which has ten seconds: the
@@ -260,7 +261,7 @@ TEST_F(SnippetsOnDesktop, ASlowClipboardOwnerHoldsASnippetUpNoLongerThanItsBudge
     });
 
     const qint64 slowCopyAt = clock.elapsed(); // the history's read starts after this
-    ClipSource slow(QStringLiteral("slow-incr:4000:100:900"));
+    ClipSource slow(QStringLiteral("slow-incr:20000:100:200"));
     ASSERT_TRUE(slow.isReady());
     ASSERT_TRUE(slow.waitForAnswer(QStringLiteral("UTF8_STRING"))); // the history's read, piece by piece
     ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;date"}));
