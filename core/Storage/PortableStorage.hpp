@@ -234,6 +234,8 @@ private:
     // Files found undecodable, as they were: one still so is not read again this run.
     mutable QHash<QString, FileStamp> undecodable_;
     // The settings file as this store last read or wrote it; none while there was none.
+    // Taken however new it is: only a rewrite in place within the same tick of the clock,
+    // at the same size, could keep the stamp, and no hand edit is that quick.
     mutable std::optional<FileStamp> settingsSeen_;
     // What saves beside the caller gave and is not written yet, by file, with its version.
     mutable std::mutex unwrittenLock_;
