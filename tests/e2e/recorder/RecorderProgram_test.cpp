@@ -48,7 +48,7 @@ TEST(RecorderProgram, SigtermDuringAnExportLeavesNoPartialFile)
     // A large region over the changing window, so that its GIF takes a while to encode.
     ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_r, ControlMask | Mod1Mask); }, test::patienceMs));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+r")}));
-    ASSERT_TRUE(waitFor([&] { return program.viewableOfSize(x, QSize(1280, qm::test::patienceMs)).has_value(); }))
+    ASSERT_TRUE(waitFor([&] { return program.viewableOfSize(x, QSize(1280, 800)).has_value(); }))
         << "the selector";
     const QPoint from(40, 40);
     const QPoint to(1240, 700);
