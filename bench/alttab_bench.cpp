@@ -4,8 +4,9 @@
 //    since start included;
 //  - listing 50 clients (one pipelined round of requests), against one round trip per
 //    window for contrast;
-//  - twenty 1920 × 1080 thumbnails read, scaled and shown: budget 300 ms, with the
-//    longest stretch the UI thread was busy meanwhile: budget 16 ms;
+//  - the thumbnails an opening over twenty 1920 × 1080 windows reads (those of the cards
+//    in view and of a screenful after them, sixteen) read, scaled and shown: budget
+//    300 ms, with the longest stretch the UI thread was busy meanwhile: budget 16 ms;
 //  - CPU used in two idle seconds with the module running and the switcher closed;
 //  - Alt+Tab over 1,000 windows, from the keys entering the X server (XTest) to the panel
 //    mapped and painted: budget 100 ms; the memory the open switcher holds once the
@@ -285,18 +286,25 @@ void thumbnails(Rig& rig)
         samples.push_back(clock.nsecsElapsed() / 1e6);
         stalls.push_back(longest);
         busy.push_back(longestBusy);
+        // Two lines of four in view, and a screenful after them.
+        constexpr int wanted = 16;
         int pictures = 0;
-        for (const auto& e : rig.runtime().windows()) {
-            pictures += e->thumbnail().isNull() ? 0 : 1;
-        }
-        if (pictures != 20) {
-            std::printf("alttab: %d pictures, not 20\n", pictures);
+        for (qsizetype k = 0; k < rig.runtime().windows().size(); ++k) {
+            const bool pictured = !rig.runtime().windows()[k]->thumbnail().isNull();
+            pictures += pictured ? 1 : 0;
+            if (pictured != (k < wanted)) {
+                std::printf("alttab: the picture of window %lld %s\n", static_cast<long long>(k),
+                            pictured ? "read, not wanted" : "not read");
+            }
         }
         rig.close();
+        if (i == 0) {
+            std::printf("alttab: %d pictures of 20 windows read at the opening\n", pictures);
+        }
     }
-    std::printf("alttab: twenty 1920x1080 thumbnails read, scaled and shown: median %.1f ms, budget 300 ms; "
-                "longest UI-thread stretch meanwhile: median %.1f ms busy (%.1f ms wall, with waits for a core), "
-                "budget 16 ms\n",
+    std::printf("alttab: the 1920x1080 thumbnails an opening over 20 windows reads, read, scaled and shown: "
+                "median %.1f ms, budget 300 ms; longest UI-thread stretch meanwhile: median %.1f ms busy (%.1f ms "
+                "wall, with waits for a core), budget 16 ms\n",
                 qm::bench::median(samples), qm::bench::median(busy), qm::bench::median(stalls));
 }
 
