@@ -30,13 +30,18 @@ struct ClipboardReadTerms {
     // A new copy ends the read as replaced; otherwise the read starts again on the new copy,
     // within the same time, as the copy it was after is gone.
     bool onlyThisCopy = false;
+    // Out of time (or waiting on the owner past a step's time-out) once the first type
+    // picked has come, the read answers with the types that came, the others left out,
+    // rather than as timedOut.
+    bool keepsWhatCame = false;
 
     // Someone waits for the answer (a snippet, a paste): what the clipboard holds, within
-    // 1.2 s whatever its owner does, so that the user sees something happen within 1.5 s.
-    static constexpr ClipboardReadTerms prompt() { return {std::chrono::milliseconds{1200}, false}; }
+    // 1.2 s whatever its owner does, so that the user sees something happen within 1.5 s. A
+    // copy too slow to read whole by then comes with the types read so far.
+    static constexpr ClipboardReadTerms prompt() { return {std::chrono::milliseconds{1200}, false, true}; }
     // The copy of one change, read for the record while nobody waits: a newer copy ends the
     // read, and the read of that change takes it up.
-    static constexpr ClipboardReadTerms ofOneCopy() { return {std::chrono::milliseconds{10000}, true}; }
+    static constexpr ClipboardReadTerms ofOneCopy() { return {std::chrono::milliseconds{10000}, true, false}; }
 };
 
 using ClipboardReadResult = std::variant<ClipboardContents, ClipboardReadError>;

@@ -18,11 +18,24 @@ phase() {
 
 phase setup bash "$root/scripts/setup-deps.sh"
 phase build bash "$root/scripts/build.sh"
-# An end-to-end test that waited in vain on a loaded machine gets one more run; a test
-# that fails twice fails the whole run, and every failed try stays in the output.
+# A test that fails once gets one more run (a machine may still be unusual); one that
+# fails twice fails the whole run. Every failed try stays in the output, and the tests
+# that needed the second run are named again at the end: none should.
 retry=(--repeat until-pass:2)
-phase tests ctest --test-dir "$root/build" --output-on-failure -j "$jobs" "${retry[@]}"
+retried=()
+# Runs every test of the tree $1 and notes those that failed a try.
+run_tests() {
+  local log
+  log=$(mktemp)
+  local status=0
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" "${retry[@]}" | tee "$log" || status=$?
+  mapfile -t -O "${#retried[@]}" retried < <(sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*.*/\1/p' "$log" | sort -u)
+  rm -f "$log"
+  return "$status"
+}
+phase tests run_tests "$root/build"
 phase "sanitizer build" bash "$root/scripts/build-san.sh"
-phase "sanitizer tests" ctest --test-dir "$root/build-san" --output-on-failure -j "$jobs" "${retry[@]}"
+phase "sanitizer tests" run_tests "$root/build-san"
 phase fuzz bash "$root/scripts/fuzz.sh"
 printf 'time: %s\n' "${timings[@]}"
+printf 'failed a try, passed the next: %s\n' "${retried[*]:-none}"

@@ -23,7 +23,7 @@ bool carriesResourceIDs(const QString& type)
 
 X11SelectionRead::X11SelectionRead(xcb_connection_t* xcb, xcb_window_t root, const X11SelectionAtoms& atoms,
                                    X11AtomNames& names, ClipboardTypePicker pick, qsizetype totalBytes,
-                                   Clock::time_point deadline)
+                                   Clock::time_point deadline, bool keepsWhatCame)
     : xcb_(xcb)
     , atoms_(atoms)
     , names_(names)
@@ -31,6 +31,7 @@ X11SelectionRead::X11SelectionRead(xcb_connection_t* xcb, xcb_window_t root, con
     , budget_(maxTypeBytes, totalBytes)
     , started_(Clock::now())
     , deadline_(deadline)
+    , keepsWhatCame_(keepsWhatCame)
     , window_(xcb_generate_id(xcb))
 {
     // A window of its own: the owner's answers to this read alone come to it, and whatever
@@ -110,11 +111,23 @@ void X11SelectionRead::expire(Clock::time_point now)
 {
     // A transfer under way when the read's own time is up is still taken to its end.
     if (!answered_ && now >= deadline_) {
-        answer(ClipboardReadError::timedOut);
+        ranOutOfTime();
     }
     if (transfer_ && now >= transfer_->stepDeadline) {
-        answer(ClipboardReadError::timedOut);
+        ranOutOfTime();
         transfer_.reset();
+    }
+}
+
+void X11SelectionRead::ranOutOfTime()
+{
+    if (answered_) {
+        return;
+    }
+    if (keepsWhatCame_ && !wanted_.isEmpty() && contents_.data.contains(wanted_.first())) {
+        answer(std::move(contents_));
+    } else {
+        answer(ClipboardReadError::timedOut);
     }
 }
 

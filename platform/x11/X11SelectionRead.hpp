@@ -32,7 +32,8 @@ struct X11SelectionAtoms {
 //
 // TARGETS first, then the targets `pick` chooses, in its order, with INCR transfers for
 // large data. Each wait for the owner ends after `stepTimeout`, and the read at its
-// deadline, as timed out; a new owner after the read asked who owns the selection ends it
+// deadline, as timed out (or, `keepsWhatCame` and the first type picked in, with the types
+// that came); a new owner after the read asked who owns the selection ends it
 // as replaced (its copy is gone: what it would ask for next would come from another). Once
 // answered, a transfer still under way is taken to its end, piece by piece, unread (a
 // simple owner such as xclip serves nobody else until then, nor ends), each piece within
@@ -53,9 +54,10 @@ public:
     static constexpr qsizetype maxTypeBytes = Clipboard::maxTypeBytes;
 
     // Reads with `pick`, keeping no more than `totalBytes` of data (Clipboard::read), until
-    // `deadline`. `atoms` and `names` outlive the read.
+    // `deadline` (ClipboardReadTerms::keepsWhatCame). `atoms` and `names` outlive the read.
     X11SelectionRead(xcb_connection_t* xcb, xcb_window_t root, const X11SelectionAtoms& atoms, X11AtomNames& names,
-                     ClipboardTypePicker pick, qsizetype totalBytes, Clock::time_point deadline);
+                     ClipboardTypePicker pick, qsizetype totalBytes, Clock::time_point deadline,
+                     bool keepsWhatCame = false);
     ~X11SelectionRead();
     X11SelectionRead(const X11SelectionRead&) = delete;
     X11SelectionRead& operator=(const X11SelectionRead&) = delete;
@@ -117,6 +119,8 @@ private:
     void listArrived(Outcome outcome, const QByteArray& list);
     void askNext();
     void answer(ClipboardReadResult result);
+    // The owner kept the read waiting past its time.
+    void ranOutOfTime();
     Clock::time_point nextStepDeadline() const;
     // Takes the property off the window; its bytes are read only up to `maxBytes`.
     std::optional<Property> takeProperty(qsizetype maxBytes);
@@ -129,6 +133,7 @@ private:
     ClipboardReadBudget budget_;
     const Clock::time_point started_;
     const Clock::time_point deadline_;
+    const bool keepsWhatCame_;
     xcb_window_t window_ = 0;
     xcb_window_t owner_ = XCB_WINDOW_NONE;
     std::uint32_t ownerAskedAt_ = 0; // the sequence number of the question

@@ -163,8 +163,8 @@ void X11SelectionReader::enqueue(ClipboardTypePicker pick, qsizetype totalBytes,
 {
     {
         std::lock_guard lock(mutex_);
-        requested_.push_back(
-            Request{std::move(pick), totalBytes, terms.onlyThisCopy, Clock::now() + terms.timeout, std::move(deliver)});
+        requested_.push_back(Request{std::move(pick), totalBytes, terms.onlyThisCopy, terms.keepsWhatCame,
+                                     Clock::now() + terms.timeout, std::move(deliver)});
     }
     signal(wakeFd_);
 }
@@ -264,7 +264,7 @@ bool X11SelectionReader::startRequested()
 void X11SelectionReader::start(Request request)
 {
     auto read = std::make_unique<X11SelectionRead>(xcb_, root_, atoms_, names_, request.pick, request.totalBytes,
-                                                   request.deadline);
+                                                   request.deadline, request.keepsWhatCame);
     read->start();
     running_.push_back(Running{std::move(read), std::move(request)});
 }

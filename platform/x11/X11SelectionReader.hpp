@@ -73,6 +73,7 @@ private:
         ClipboardTypePicker pick;
         qsizetype totalBytes = 0;
         bool onlyThisCopy = false;
+        bool keepsWhatCame = false;
         Clock::time_point deadline;
         Delivery deliver;
     };

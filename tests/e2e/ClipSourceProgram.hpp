@@ -4,7 +4,8 @@
 // benches (their binary started with "--clip-source <mode>"): it offers several formats
 // at once, as password managers, office programs and image editors do, hands large data
 // over in pieces (INCR) as the toolkits do, offers hostile lists of targets, hands its text
-// over slowly, or never answers (a hung application).
+// over slowly, never answers one of its formats, or never answers at all (a hung
+// application).
 
 #include <QBuffer>
 #include <QByteArray>
@@ -70,6 +71,16 @@ inline std::shared_ptr<const std::string> clipBytes(std::string bytes)
     return std::make_shared<const std::string>(std::move(bytes));
 }
 
+// `size` bytes of a repeating pattern.
+inline std::shared_ptr<const std::string> clipPattern(long long size)
+{
+    std::string bytes(static_cast<std::size_t>(std::max(0LL, size)), '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>('a' + i % 23);
+    }
+    return clipBytes(std::move(bytes));
+}
+
 } // namespace detail
 
 // Modes: "secret" (text with x-kde-passwordManagerHint = secret), "secret-capitals" (the
@@ -78,7 +89,11 @@ inline std::shared_ptr<const std::string> clipBytes(std::string bytes)
 // org.nspasteboard.TransientType), "image-text" (image/png with a
 // caption), "hung" (owns the clipboard and never answers);
 // "large:<count>:<bytes>" and "large-primary:<count>:<bytes>" (the clipboard, or PRIMARY:
-// clipSourceLargeText and `count` formats of `bytes` each, clipSourceLargeType(0...));
+// clipSourceLargeText and `count` formats of `bytes` each, clipSourceLargeType(0...)), with
+// ":<first>" the first of them of `first` bytes;
+// "stalled:<bytes>" and "stalled-primary:<bytes>" (clipSourceLargeText and
+// clipSourceLargeType(0) of `bytes`, answered at once, and clipSourceLargeType(1), listed
+// but never answered);
 // "targets:<count>" (text beside `count` other targets, each a name of its own);
 // "atom-ids:<count>" (text, with a list of targets holding every atom id from 1 to `count`);
 // "slow-incr:<bytes>:<piece>:<ms>" (text of `bytes`, a `piece` by INCR each `ms`:
@@ -106,7 +121,8 @@ inline int runClipSource(const char* modeText)
     const Atom incr = atom("INCR");
     std::map<Atom, detail::ClipOffer> offered;
     std::vector<Atom> refused; // listed in TARGETS, never given
-    std::vector<long> listed;  // listed in TARGETS besides those offered and refused
+    std::vector<Atom> ignored; // listed in TARGETS, their requests never answered
+    std::vector<long> listed;  // listed in TARGETS besides those offered, refused and ignored
     const Atom utf8 = atom("UTF8_STRING");
     const Atom hint = atom("x-kde-passwordManagerHint");
     auto offer = [&](Atom target, Atom type, std::string bytes) {
@@ -149,21 +165,25 @@ inline int runClipSource(const char* modeText)
         const QByteArray png = clipSourcePng();
         offer(atom("image/png"), atom("image/png"), png.toStdString());
         offer(utf8, utf8, "caption");
-    } else if ((kind == "large" || kind == "large-primary") && mode.size() == 3) {
+    } else if ((kind == "large" || kind == "large-primary") && (mode.size() == 3 || mode.size() == 4)) {
         if (kind == "large-primary") {
             selection = XA_PRIMARY;
         }
         offer(utf8, utf8, clipSourceLargeText);
         // One buffer behind every format: the owner's own memory is not what is measured.
-        std::string bytes(static_cast<std::size_t>(mode[2].toLongLong()), '\0');
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            bytes[i] = static_cast<char>('a' + i % 23);
-        }
-        const auto shared = detail::clipBytes(std::move(bytes));
+        const auto shared = detail::clipPattern(mode[2].toLongLong());
         for (int i = 0; i < mode[1].toInt(); ++i) {
             const Atom type = atom(clipSourceLargeType(i).constData());
-            offered[type] = {type, shared};
+            offered[type] = {type, i == 0 && mode.size() == 4 ? detail::clipPattern(mode[3].toLongLong()) : shared};
         }
+    } else if ((kind == "stalled" || kind == "stalled-primary") && mode.size() == 2) {
+        if (kind == "stalled-primary") {
+            selection = XA_PRIMARY;
+        }
+        offer(utf8, utf8, clipSourceLargeText);
+        const Atom first = atom(clipSourceLargeType(0).constData());
+        offered[first] = {first, detail::clipPattern(mode[1].toLongLong())};
+        ignored.push_back(atom(clipSourceLargeType(1).constData()));
     } else if (kind == "targets" && mode.size() == 2) {
         offer(utf8, utf8, "many targets");
         listed = manyTargets(static_cast<std::size_t>(mode[1].toInt()));
@@ -212,6 +232,9 @@ inline int runClipSource(const char* modeText)
             return;
         }
         const XSelectionRequestEvent& request = event.xselectionrequest;
+        if (std::find(ignored.begin(), ignored.end(), request.target) != ignored.end()) {
+            return;
+        }
         bool answered = true;
         if (request.target == targets) {
             std::vector<long> list{static_cast<long>(targets)};
@@ -219,6 +242,9 @@ inline int runClipSource(const char* modeText)
                 list.push_back(static_cast<long>(entry.first));
             }
             for (const Atom target : refused) {
+                list.push_back(static_cast<long>(target));
+            }
+            for (const Atom target : ignored) {
                 list.push_back(static_cast<long>(target));
             }
             list.insert(list.end(), listed.begin(), listed.end());

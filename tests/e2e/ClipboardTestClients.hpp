@@ -22,6 +22,7 @@
 
 #include "ClipSourceProgram.hpp"
 #include "Xlib.hpp"
+#include "support/Patience.hpp"
 
 namespace qm::e2e {
 
@@ -70,8 +71,9 @@ public:
     explicit ClipSource(const QString& mode)
     {
         process_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--clip-source"), mode});
-        ready_ = process_.waitForStarted(5000)
-            && QTest::qWaitFor([&] { return process_.canReadLine() || process_.state() != QProcess::Running; }, 5000)
+        ready_ = process_.waitForStarted(test::patienceMs)
+            && QTest::qWaitFor([&] { return process_.canReadLine() || process_.state() != QProcess::Running; },
+                               test::patienceMs)
             && process_.readLine().trimmed() == "ready";
     }
     ~ClipSource()
@@ -98,7 +100,7 @@ public:
                 }
                 return answered_.contains(line);
             },
-            5000);
+            test::patienceMs);
     }
 
 private:
@@ -118,12 +120,12 @@ inline bool xclipCopy(const QByteArray& bytes, const QString& type = {},
     }
     QProcess xclip;
     xclip.start(QStringLiteral("xclip"), arguments);
-    if (!xclip.waitForStarted(3000)) {
+    if (!xclip.waitForStarted(test::patienceMs)) {
         return false;
     }
     xclip.write(bytes);
     xclip.closeWriteChannel();
-    return xclip.waitForFinished(5000) && xclip.exitCode() == 0;
+    return xclip.waitForFinished(test::patienceMs) && xclip.exitCode() == 0;
 }
 
 // What another application gets when it pastes `type`; nullopt when xclip fails. The
@@ -137,7 +139,8 @@ inline std::optional<QByteArray> xclipPaste(const QString& type = {},
     }
     QProcess xclip;
     xclip.start(QStringLiteral("xclip"), arguments);
-    if (!xclip.waitForStarted(3000) || !QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 5000)
+    if (!xclip.waitForStarted(test::patienceMs)
+        || !QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, test::patienceMs)
         || xclip.exitCode() != 0) {
         return std::nullopt;
     }

@@ -4,6 +4,8 @@
 // server meanwhile (xclip reads our clipboard, xdotool may remap keys for the text it
 // types), so the test's event loop runs while they do.
 
+#include "support/WaitUntil.hpp"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,15 +21,9 @@
 namespace qm::e2e {
 
 // Runs the event loop until `done` holds; false on time-out.
-inline bool waitWithEvents(const std::function<bool()>& done, int milliseconds = 8000)
+inline bool waitWithEvents(const std::function<bool()>& done, int milliseconds = test::patienceMs)
 {
-    QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return test::waitUntil(done, milliseconds);
 }
 
 // With QM_SCREENSHOT_DIR set, the whole screen as `name` there, for a look by eye; false

@@ -2,6 +2,8 @@
 
 // Qt-side helpers of the end-to-end tests (no Xlib here: its macros clash with Qt names).
 
+#include "support/WaitUntil.hpp"
+
 #include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,18 +14,9 @@
 namespace qm::e2e {
 
 // Polls while the event loop runs; false on time-out.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = test::patienceMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(5);
-    }
-    return true;
+    return test::waitUntil(done, timeoutMs);
 }
 
 // A desktop palette around a window colour: light or dark for the looks tests.

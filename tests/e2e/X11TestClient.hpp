@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Xlib.hpp"
+#include "support/Patience.hpp"
 
 namespace qm::e2e {
 
@@ -283,7 +284,7 @@ public:
     qint64 pid() const { return process_.processId(); }
 
     // The first client window whose _NET_WM_PID is ours, waiting up to the time-out.
-    std::optional<Window> waitForWindow(const OtherClient& x, int timeoutMs = 10000) const
+    std::optional<Window> waitForWindow(const OtherClient& x, int timeoutMs = test::patienceMs) const
     {
         QElapsedTimer clock;
         clock.start();
@@ -301,7 +302,7 @@ public:
 
     // For a client that gives no _NET_WM_PID: its managed window by WM_CLASS class.
     std::optional<Window> waitForWindowOfClass(const OtherClient& x, const QString& wmClass,
-                                               int timeoutMs = 10000) const
+                                               int timeoutMs = test::patienceMs) const
     {
         QElapsedTimer clock;
         clock.start();

@@ -1,6 +1,7 @@
 #include "core/Engines/DesktopEntry.hpp"
 #include "platform/ProcessExecutable.hpp"
 #include "platform/x11/X11DesktopLauncher.hpp"
+#include "support/Patience.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,7 @@ TEST_F(ApplicationsFolder, LaunchesAnEntryDetachedWithItsArgumentsAsGiven)
     EXPECT_EQ(launcher.applications().entry(u"org.example.Touch")->path,
               data.path() + "/applications/org.example.Touch.desktop");
     EXPECT_FALSE(launcher.launchApplication("org.example.Touch"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, qm::test::patienceMs));
 }
 
 TEST_F(ApplicationsFolder, FailuresAreTypedAndNeverClaimALaunch)
@@ -144,14 +145,14 @@ TEST_F(ApplicationsFolder, ACommandStartsWithItsArgumentsInItsFolderAndItsEndIsS
                                scratch.path()});
     ASSERT_FALSE(started.error);
     ASSERT_TRUE(started.process);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return started.process->hasEnded(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return started.process->hasEnded(); }, qm::test::patienceMs));
     EXPECT_TRUE(QFile::exists(scratch.path() + "/made $HOME; x"));
 
     // What a running process was started with reads back whole.
     QProcess running;
     running.setWorkingDirectory(scratch.path());
     running.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("read line"), QStringLiteral("")});
-    ASSERT_TRUE(running.waitForStarted(5000));
+    ASSERT_TRUE(running.waitForStarted(test::patienceMs));
     EXPECT_EQ(readProcessCommand(running.processId()),
               (ProgramCommand{sh, {"-c", "read line", ""}, QFileInfo(scratch.path()).canonicalFilePath()}));
     running.kill();

@@ -415,7 +415,8 @@ void SnippetsModuleRuntime::readClipboardText(std::function<void()> then)
     }
     const std::uint64_t count = clipboard->changeCount();
     // Someone may wait for it (an insertion); a new copy ends it, and is read in its turn.
-    constexpr ClipboardReadTerms terms{ClipboardReadTerms::prompt().timeout, true};
+    ClipboardReadTerms terms = ClipboardReadTerms::prompt();
+    terms.onlyThisCopy = true;
     clipboard->read(
         &Clipboard::bestTextType, terms, this,
         [this, count, then = std::move(then)](ClipboardReadResult result) mutable {

@@ -1,5 +1,6 @@
 #include "AltTabDesk.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "support/Patience.hpp"
 
 #include "app/App/HotkeyRecorderView.hpp"
 #include "app/App/PermissionManager.hpp"
@@ -92,10 +93,10 @@ TEST_F(SwitcherView, TheGridScrollsTheSelectedCardIntoViewAndBackOnWrapping)
     ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
     EXPECT_EQ(bar->value(), 0);
     desk.runtime().setSelectedIndex(11);
-    EXPECT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }, qm::test::patienceMs));
     desk.runtime().selectNext(); // wraps to the first card
     EXPECT_EQ(desk.runtime().selectedIndex(), 0);
-    EXPECT_TRUE(waitUntil([&] { return bar->value() == 0; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == 0; }, qm::test::patienceMs));
     desk.runtime().setSelectedIndex(40); // out of range: nothing scrolls
     EXPECT_EQ(bar->value(), 0);
 }
@@ -128,7 +129,7 @@ TEST_F(SwitcherView, OverAThousandWindowsOnlyTheCardsInViewExistEachShowingTheWi
     cardsShow(1);
 
     desk.runtime().setSelectedIndex(999);
-    ASSERT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); }, qm::test::patienceMs));
     cardsShow(999);
 
     // A card of the line above the last: in view whole.

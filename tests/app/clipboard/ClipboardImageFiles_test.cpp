@@ -6,6 +6,7 @@
 #include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
 #include "app/Modules/Clipboard/PngImageData.hpp"
 #include "support/FileStates.hpp"
+#include "support/Patience.hpp"
 #include "support/PngBytes.hpp"
 #include "support/TempDataHome.hpp"
 #include "support/WaitUntil.hpp"
@@ -203,7 +204,8 @@ TEST(ClipboardImageFiles, ARecordedPictureOfAnySizePastesBackWhole)
         desk.toast().dismiss();
         const qsizetype posted = desk.h.eventPoster->posted().size();
         desk.runtime().paste(row, false);
-        EXPECT_TRUE(waitUntil([&] { return desk.h.clipboard->contents().data.value("image/png") == png; }, 10'000));
+        EXPECT_TRUE(waitUntil([&] { return desk.h.clipboard->contents().data.value("image/png") == png; },
+                              qm::test::patienceMs));
         EXPECT_TRUE(waitUntil([&] { return desk.h.eventPoster->posted().size() == posted + 1; }));
         EXPECT_EQ(desk.toast().currentMessage(), std::nullopt);
     }

@@ -23,6 +23,7 @@
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "support/FileContents.hpp"
+#include "support/Patience.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -785,7 +786,7 @@ TEST_F(CoordinatorTest, ACorruptOrNewerBackupChangesNothing)
           Case{h.home.path("absent.json"), QStringLiteral("The selected backup file could not be read.")}}) {
         h.dialogs->openAnswers.push_back(test.path);
         c.importBackupViaPanel();
-        ASSERT_TRUE(qm::test::waitUntil([&c] { return !c.isImportingBackup(); }, 10000));
+        ASSERT_TRUE(qm::test::waitUntil([&c] { return !c.isImportingBackup(); }, qm::test::patienceMs));
         EXPECT_TRUE(c.backupStatusIsError()) << test.path.toStdString();
         ASSERT_TRUE(c.backupStatusMessage());
         if (test.message) {
@@ -839,7 +840,7 @@ TEST_F(CoordinatorTest, ImportingABackupReloadsEverythingInOrder)
 
     h.dialogs->openAnswers.push_back(h.home.path("b.quillmoor-backup.json"));
     c.importBackupViaPanel();
-    ASSERT_TRUE(qm::test::waitUntil([&c] { return !c.isImportingBackup(); }, 10000));
+    ASSERT_TRUE(qm::test::waitUntil([&c] { return !c.isImportingBackup(); }, qm::test::patienceMs));
     EXPECT_EQ(c.backupStatusMessage(), std::optional<QString>("Sicherung erfolgreich wiederhergestellt"));
     EXPECT_FALSE(c.backupStatusIsError());
 

@@ -4,6 +4,7 @@
 #include "app/App/SoftWarningToastPill.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "support/FileContents.hpp"
+#include "support/Patience.hpp"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -169,7 +170,7 @@ TEST(CoordinatorStorage, AnImportIsReadBesideTheUIThread)
 
     c.importBackupViaPanel(); // one at a time: no second dialog
     EXPECT_EQ(h.dialogs->openRequests.size(), 1);
-    ASSERT_TRUE(waitUntil([&c] { return !c.isImportingBackup(); }, 10000));
+    ASSERT_TRUE(waitUntil([&c] { return !c.isImportingBackup(); }, qm::test::patienceMs));
     EXPECT_EQ(importing.count(), 2);
     EXPECT_EQ(h.settingsOnDisk().language, AppLanguage::de);
     EXPECT_EQ(c.cachedSettings().language, AppLanguage::de);

@@ -28,13 +28,17 @@ TEST(ContinuousTimer, FiresOnceAfterItsDelayAndNotOnceStopped)
     QTest::qWait(60);
     EXPECT_EQ(fired.count(), 1);
 
-    // A restart counts from the restart.
-    timer.start(std::chrono::milliseconds(100));
-    QTest::qWait(50);
-    timer.start(std::chrono::milliseconds(200));
-    QTest::qWait(100);
-    EXPECT_EQ(fired.count(), 1);
-    EXPECT_TRUE(test::waitUntil([&] { return fired.count() == 2; }));
+    // A restart counts from the restart: it fires a whole delay after it, never when the
+    // first delay would have ended. A loaded machine only makes it fire later.
+    constexpr std::chrono::milliseconds delay(2000);
+    clock.start();
+    timer.start(delay);
+    ASSERT_TRUE(test::waitUntil([&] { return clock.elapsed() >= delay.count() / 10; }));
+    ASSERT_EQ(fired.count(), 1) << "the first delay ran out before the restart";
+    const qint64 restartedAt = clock.elapsed();
+    timer.start(delay);
+    ASSERT_TRUE(test::waitUntil([&] { return fired.count() == 2; }));
+    EXPECT_GE(clock.elapsed() - restartedAt, delay.count() - 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "QuickNotesHarness.hpp"
 #include "support/LoopMountedVolume.hpp"
+#include "support/Patience.hpp"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -130,16 +131,13 @@ TEST_F(StoreTest, ABurstOfEditsIsWrittenOnceAfterTheLastOne)
         store->updateContent(text, 0);
     EXPECT_FALSE(h.notesWritten()) << "nothing is written per key";
 
-    // Another key before the delay is out starts it again.
-    ASSERT_TRUE(waitUntil([&] { return clock.elapsed() >= 200; }));
-    ASSERT_FALSE(h.notesWritten());
+    // Another key before the delay is out starts it again: the write comes a whole delay
+    // after it, never when the first delay would have ended. Two thirds of the delay are
+    // left for a loaded machine to get to the key.
+    ASSERT_TRUE(waitUntil([&] { return clock.elapsed() >= QuickNotesStore::saveDelayMs / 3; }));
+    ASSERT_FALSE(h.notesWritten()) << "the first delay ran out before the next key";
     store->updateContent("abcde", 0);
     const qint64 secondEdit = clock.elapsed();
-    ASSERT_TRUE(waitUntil([&] { return clock.elapsed() >= secondEdit + 150; }));
-    if (clock.elapsed() < secondEdit + QuickNotesStore::saveDelayMs) {
-        EXPECT_FALSE(h.notesWritten()) << "the first delay would have run out by now";
-    }
-
     EXPECT_TRUE(waitUntil([&] { return h.notesWritten(); }));
     EXPECT_GE(clock.elapsed(), secondEdit + QuickNotesStore::saveDelayMs - 5);
     EXPECT_EQ(h.storedContent(0), "abcde");
@@ -148,16 +146,17 @@ TEST_F(StoreTest, ABurstOfEditsIsWrittenOnceAfterTheLastOne)
 
 TEST_F(StoreTest, SteadyTypingIsWrittenWithinTwoSecondsOfTheFirstKey)
 {
-    // A key every 100 ms: never the pause the delay waits for. Timed from the first key as
-    // it came, and with room for a late timer on a loaded machine: what counts is that the
-    // write comes while the keys keep coming, with what was typed by then.
+    // A key every 20 ms: never the pause the delay waits for, even when a loaded machine
+    // holds a key back a while. Timed from the first key as it came, and with room for a
+    // late timer: what counts is that the write comes while the keys keep coming, with
+    // what was typed by then.
     const auto store = load();
     QString typed;
     QElapsedTimer clock;
     qint64 firstKeyAt = -1;
     qsizetype typedBySecondOne = 0;
     QTimer typist;
-    typist.setInterval(100);
+    typist.setInterval(20);
     QObject::connect(&typist, &QTimer::timeout, [&] {
         if (firstKeyAt < 0)
             firstKeyAt = clock.elapsed();
@@ -168,7 +167,8 @@ TEST_F(StoreTest, SteadyTypingIsWrittenWithinTwoSecondsOfTheFirstKey)
     });
     clock.start();
     typist.start();
-    ASSERT_TRUE(waitUntil([&] { return h.notesWritten(); }, 5000)) << "nothing written while the keys kept coming";
+    ASSERT_TRUE(waitUntil([&] { return h.notesWritten(); }, qm::test::patienceMs))
+        << "nothing written while the keys kept coming";
     const qint64 writtenAfter = clock.elapsed() - firstKeyAt;
     typist.stop();
     EXPECT_GE(writtenAfter, 2000 - 5);
@@ -299,7 +299,7 @@ TEST(StoreOnAFullDisk, AnEditThatCouldNotBeWrittenIsWrittenOnceThereIsRoom)
         ASSERT_TRUE(volume.makeRoom());
         if (c.flushed)
             store.flushPendingSave();
-        EXPECT_TRUE(waitUntil([&] { return onDisk() == typed && !store.isUnsaved(); }, 10'000));
+        EXPECT_TRUE(waitUntil([&] { return onDisk() == typed && !store.isUnsaved(); }, qm::test::patienceMs));
         EXPECT_FALSE(store.hasPendingSave());
         EXPECT_EQ(QDir(base).entryList(QDir::Files | QDir::Hidden), QStringList{PortableStorage::quickNotesFilename})
             << "nothing staged left behind, nothing set aside";

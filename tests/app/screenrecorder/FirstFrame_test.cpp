@@ -6,6 +6,7 @@
 #include "platform/PanelWindowing.hpp"
 #include "platform/fake/FakeScreenCapture.hpp"
 #include "support/MouseEvents.hpp"
+#include "support/Patience.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,7 +28,7 @@ TEST(RecorderFirstFrame, TheSourceOpensOnlyOnceTheOverlaysHaveLeftTheScreen)
     h.screenCapture->setDisplays(
         {CaptureDisplay{1, QStringLiteral("screen"), QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 800), 1}});
     recorder.startRecordingFlow();
-    ASSERT_TRUE(waitUntil([&] { return recorder.selector().grabWindow() != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return recorder.selector().grabWindow() != nullptr; }, qm::test::patienceMs));
     SelectorOverlayWindow* overlay = recorder.selector().overlays().first();
     SelectorCanvasView* canvas = overlay->canvas();
 
@@ -38,10 +39,10 @@ TEST(RecorderFirstFrame, TheSourceOpensOnlyOnceTheOverlaysHaveLeftTheScreen)
     QElapsedTimer sinceRelease;
     sinceRelease.start();
     EXPECT_TRUE(h.capture->requests().isEmpty()) << "read while the overlays were still on the screen";
-    ASSERT_TRUE(waitUntil([&] { return !h.capture->requests().isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !h.capture->requests().isEmpty(); }, qm::test::patienceMs));
     EXPECT_GE(sinceRelease.elapsed(), PanelWindowing::redrawMs - 1);
     EXPECT_EQ(h.capture->requests().front().pixels, QRect(10, 20, 200, 120));
-    ASSERT_TRUE(waitUntil([&] { return recorder.isRecording() && recorder.pill().isVisible(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return recorder.isRecording() && recorder.pill().isVisible(); }, qm::test::patienceMs));
     recorder.stop();
 }
 

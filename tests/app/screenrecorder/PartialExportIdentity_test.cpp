@@ -5,6 +5,7 @@
 #include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
 #include "support/FileContents.hpp"
 #include "support/LoopMountedVolume.hpp"
+#include "support/Patience.hpp"
 #include "support/WaitUntil.hpp"
 
 #include <QDateTime>
@@ -79,7 +80,8 @@ TEST_F(WithoutBirthTimes, AKilledExportsPartialFileHoldingDataIsRemovedAtTheNext
     const QString part = killedExport(recordPath, volume.path(QStringLiteral("movie.gif")));
     ASSERT_EQ(part, volume.path(QStringLiteral("movie.gif.part")));
     const time_t made = statOf(part).changed;
-    ASSERT_TRUE(waitUntil([&] { return overwrite(part, "half a GIF") && statOf(part).changed > made; }, 3000));
+    ASSERT_TRUE(
+        waitUntil([&] { return overwrite(part, "half a GIF") && statOf(part).changed > made; }, qm::test::patienceMs));
 
     PartialExportRecord next(recordPath);
     next.removeLeftovers();

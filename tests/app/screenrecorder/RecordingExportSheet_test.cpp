@@ -13,6 +13,7 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakeDesktopLauncher.hpp"
 #include "support/FileContents.hpp"
+#include "support/Patience.hpp"
 #include "support/SanitizerBuild.hpp"
 #include "tests/app/screenrecorder/RecorderHarness.hpp"
 
@@ -238,7 +239,7 @@ TEST_F(SheetTest, ForcedCloseCancelsAndDeletesTheClipOnlyAfterTheExporterReturne
     sheet().dismissAndCleanup(true);
     EXPECT_EQ(sheet().model(), nullptr);
     EXPECT_FALSE(sheet().hasActiveExport());
-    ASSERT_TRUE(waitUntil([&] { return finished; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return finished; }, qm::test::patienceMs));
     EXPECT_FALSE(QFile::exists(big.rawVideoPath));
     EXPECT_FALSE(QFile::exists(out("slow.mp4")));
     EXPECT_FALSE(QFile::exists(out("slow.mp4.part")));
@@ -258,7 +259,7 @@ TEST_F(SheetTest, AnAbandonedExportLeavesTheNewerSheetAlone)
     sheet().model()->setScale(0.5);
     h.dialogs->saveAnswers.push_back(out("second.mp4"));
     sheet().performExport();
-    ASSERT_TRUE(waitUntil([&] { return finished == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return finished == 2; }, qm::test::patienceMs));
     EXPECT_EQ(sheet().model()->exportedPath(), out("second.mp4"));
     EXPECT_EQ(sheet().model()->clip().rawVideoPath, second.rawVideoPath);
     EXPECT_TRUE(QFile::exists(second.rawVideoPath));

@@ -2,6 +2,7 @@
 #include "app/UI/ControlCenter/ControlTileModel.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "support/Patience.hpp"
 #include "tests/app/screenrecorder/RecorderHarness.hpp"
 
 #include <QFileInfo>
@@ -104,7 +105,7 @@ TEST(RecorderRuntime, RecordingShowsPillTileAndStopRowThenStopOpensTheSheet)
     EXPECT_FALSE(recorder.pill().isVisible());
     EXPECT_EQ(recorderTile().subtitle, QStringLiteral("Ctrl+Alt+R"));
     EXPECT_FALSE(recorderTile().isActive);
-    ASSERT_TRUE(waitUntil([&] { return h.sheetOpen(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return h.sheetOpen(); }, qm::test::patienceMs));
     const RecordedClipInfo clip = recorder.exportSheet().model()->clip();
     EXPECT_EQ(clip.pixelSize, QSize(200, 120));
     EXPECT_EQ(QFileInfo(clip.rawVideoPath).absolutePath(), h.recordingsFolder());
@@ -169,9 +170,9 @@ TEST(RecorderRuntime, StopWhileStartingDropsTheLateSessionWithoutAPill)
     EXPECT_TRUE(recorder.isStartingSession());
     recorder.discardActiveRecording();
     EXPECT_FALSE(recorder.isRecording());
-    ASSERT_TRUE(waitUntil([&] { return settled; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return settled; }, qm::test::patienceMs));
     EXPECT_FALSE(recorder.pill().isVisible());
-    EXPECT_TRUE(waitUntil([&] { return h.recordings().isEmpty(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return h.recordings().isEmpty(); }, qm::test::patienceMs));
 }
 
 TEST(RecorderRuntime, DiscardFromThePillLeavesNothing)
@@ -181,7 +182,7 @@ TEST(RecorderRuntime, DiscardFromThePillLeavesNothing)
     ASSERT_TRUE(h.recordRegion());
     recorder.discardActiveRecording();
     EXPECT_FALSE(recorder.pill().isVisible());
-    EXPECT_TRUE(waitUntil([&] { return h.recordings().isEmpty(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return h.recordings().isEmpty(); }, qm::test::patienceMs));
     EXPECT_FALSE(h.sheetOpen());
     EXPECT_FALSE(h.toast().has_value());
 }
@@ -193,7 +194,7 @@ TEST(RecorderRuntime, SourceThatEndsIsSalvagedOrReported)
         ScreenRecorderModuleRuntime& recorder = h.started();
         ASSERT_TRUE(h.recordRegion());
         h.capture->script()->gone = true;
-        ASSERT_TRUE(waitUntil([&] { return h.sheetOpen(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return h.sheetOpen(); }, qm::test::patienceMs));
         EXPECT_EQ(h.toast(), QStringLiteral("Capture source ended — recording salvaged"));
         EXPECT_FALSE(recorder.isRecording());
     }
@@ -202,12 +203,12 @@ TEST(RecorderRuntime, SourceThatEndsIsSalvagedOrReported)
         ScreenRecorderModuleRuntime& recorder = h.started();
         h.capture->script()->unmapped = true;
         recorder.handleSelection(RecorderHarness::region());
-        ASSERT_TRUE(waitUntil([&] { return recorder.pill().isVisible(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return recorder.pill().isVisible(); }, qm::test::patienceMs));
         h.capture->script()->gone = true;
-        ASSERT_TRUE(waitUntil([&] { return !recorder.isRecording(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return !recorder.isRecording(); }, qm::test::patienceMs));
         EXPECT_TRUE(h.toast().has_value());
         EXPECT_FALSE(h.sheetOpen());
-        EXPECT_TRUE(waitUntil([&] { return h.recordings().isEmpty(); }, 3000));
+        EXPECT_TRUE(waitUntil([&] { return h.recordings().isEmpty(); }, qm::test::patienceMs));
     }
 }
 
@@ -220,7 +221,7 @@ TEST(RecorderRuntime, LateStopResultAfterTheModuleStoppedOpensNothingAndLeavesNo
     QObject::connect(&recorder, &ScreenRecorderModuleRuntime::sessionSettled, [&] { settled = true; });
     recorder.stopAndPresentExport();
     recorder.stop();
-    ASSERT_TRUE(waitUntil([&] { return settled; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return settled; }, qm::test::patienceMs));
     EXPECT_FALSE(h.sheetOpen());
     EXPECT_TRUE(h.recordings().isEmpty());
 }
@@ -237,7 +238,8 @@ TEST(RecorderRuntime, ARecordingMadeWhileTheModuleIsOffIsKeptAndExportedAlsoAcro
 
     ASSERT_TRUE(h.recordRegion());
     recorder.stopAndPresentExport();
-    ASSERT_TRUE(waitUntil([&] { return h.sheetOpen(); }, 5000)) << "the sheet opens while the module is off";
+    ASSERT_TRUE(waitUntil([&] { return h.sheetOpen(); }, qm::test::patienceMs))
+        << "the sheet opens while the module is off";
     const QString clip = recorder.exportSheet().model()->clip().rawVideoPath;
     recorder.start();
     EXPECT_TRUE(QFile::exists(clip)) << "the sheet's clip stays";
@@ -251,7 +253,7 @@ TEST(RecorderRuntime, ARecordingMadeWhileTheModuleIsOffIsKeptAndExportedAlsoAcro
     EXPECT_EQ(h.recordings().size(), 1) << "the recording under way stays";
     EXPECT_TRUE(recorder.isRecording());
     recorder.stopAndPresentExport();
-    ASSERT_TRUE(waitUntil([&] { return h.sheetOpen(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return h.sheetOpen(); }, qm::test::patienceMs));
     EXPECT_TRUE(QFile::exists(recorder.exportSheet().model()->clip().rawVideoPath));
     recorder.exportSheet().dismissAndCleanup(false);
 }

@@ -11,6 +11,7 @@
 #include "platform/fake/FakeScreens.hpp"
 #include "platform/fake/FakeWindowServer.hpp"
 #include "support/MouseEvents.hpp"
+#include "support/Patience.hpp"
 
 #include <QApplication>
 #include <QCursor>
@@ -282,7 +283,7 @@ TEST_F(SelectorTest, AGrabThatCannotBeHadCancels)
         windowing.setRefuseGrab(keyboard);
         windowing.setRefusePointerGrab(!keyboard);
         begin();
-        ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }, qm::test::patienceMs));
         EXPECT_TRUE(std::holds_alternative<SelectionCancelled>(results[0]));
         EXPECT_TRUE(selector.overlays().isEmpty());
         EXPECT_EQ(windowing.keyboardGrabWindow(), nullptr);

@@ -3,6 +3,7 @@
 #include "platform/fake/FakeHotkeyService.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakeScreens.hpp"
+#include "support/Patience.hpp"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,7 +46,8 @@ struct PanelFixture : ::testing::Test {
     // Runs the event loop until the controller's fades are over and what they queued ran.
     static void settle(FloatingPanelController& controller)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return controller.findChildren<QPropertyAnimation*>().isEmpty(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller.findChildren<QPropertyAnimation*>().isEmpty(); },
+                                    qm::test::patienceMs));
         QCoreApplication::processEvents();
     }
 };
@@ -139,7 +141,7 @@ TEST_F(FloatingPanel, DismissingWhatIsNotShownDoesNothing)
     controller->dismiss();
     controller->show({300, 200});
     controller->dismiss();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dismissals == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dismissals == 1; }, qm::test::patienceMs));
     controller->dismiss();
     settle(*controller);
     EXPECT_EQ(dismissals, 1);
@@ -231,7 +233,7 @@ TEST_F(FloatingPanel, APressOutsideDismissesAndOneInsideDoesNot)
 
     screens.setCursorLocation({100, 100});
     windowing.pressPointer();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isVisible(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isVisible(); }, qm::test::patienceMs));
     EXPECT_FALSE(windowing.isWatchingPointerPresses());
 }
 
@@ -261,7 +263,8 @@ TEST_F(FloatingPanel, AKeyboardHeldElsewhereIsRetriedWhileShown)
     controller->show({300, 200});
     EXPECT_EQ(windowing.keyboardGrabWindow(), nullptr);
     windowing.setRefuseGrab(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return windowing.keyboardGrabWindow() == controller->panel(); }, 1000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return windowing.keyboardGrabWindow() == controller->panel(); }, qm::test::patienceMs));
 }
 
 TEST_F(FloatingPanel, AnotherPanelsDismissalLeavesTheKeyboardWithTheKeyPanel)
@@ -328,7 +331,8 @@ TEST_F(FloatingPanel, ContentIsAttachedOnCreationAndReplacedLater)
     QPointer<QWidget> secondPtr = second.get();
     controller->setContent(std::move(second));
     EXPECT_EQ(secondPtr->window(), controller->panel());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return firstPtr.isNull(); }, 1000)) << "the old content is deleted";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return firstPtr.isNull(); }, qm::test::patienceMs))
+        << "the old content is deleted";
 }
 
 // An owner that makes fresh content at every opening has the closed one go once the
@@ -372,10 +376,11 @@ TEST_F(FloatingPanel, AScreenChangeKeepsAVisiblePanelOnAConnectedScreen)
     auto controller = make();
     controller->show({600, 900}, QPointF(2000, 100));
     screens.setScreens({ScreenInfo{"small", {0, 0, 1280, 800}, {0, 0, 1280, 800}}});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->frame() == QRectF(680, 16, 600, 784); }, 1000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return controller->frame() == QRectF(680, 16, 600, 784); }, qm::test::patienceMs));
 
     controller->dismiss();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->panel()->isVisible(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->panel()->isVisible(); }, qm::test::patienceMs));
     const QRectF hiddenFrame = controller->frame();
     screens.setScreens({ScreenInfo{"tiny", {0, 0, 300, 300}, {0, 0, 300, 300}}});
     QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 #include "app/App/HotkeyManager.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakeHotkeyService.hpp"
+#include "support/Patience.hpp"
 
 #include <QApplication>
 #include <QMenu>
@@ -39,7 +40,7 @@ TEST_F(HotkeyManagerTest, RegistersGrabsAndRunsTheHandlerOnThePress)
 
     ASSERT_TRUE(service.press(9, 0x300));
     EXPECT_EQ(runs, 0) << "the handler runs from the event loop, not inside the X read";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, qm::test::patienceMs));
     EXPECT_FALSE(service.press(9, 0x100));
 }
 
@@ -156,7 +157,7 @@ TEST_F(HotkeyManagerTest, NumericIDsCountUpAndWrapWithoutReusingALiveOne)
     int lowRuns = 0;
     ASSERT_FALSE(manager.registerHotkey("low", HotkeyDescriptor(3, 0x100), [&] { ++lowRuns; }));
     service.press(3, 0x100);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lowRuns == 1; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lowRuns == 1; }, qm::test::patienceMs));
     EXPECT_EQ(runs, 0);
 }
 
@@ -186,9 +187,9 @@ TEST_F(HotkeyManagerTest, AHandlerMayReplaceItsOwnRegistration)
         ++runs;
     }));
     service.press(9, 0x300);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, qm::test::patienceMs));
     service.press(9, 0x300);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return inner == 1; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inner == 1; }, qm::test::patienceMs));
 }
 
 TEST_F(HotkeyManagerTest, APressClosesEveryPopupOfOursBeforeItsHandlerRuns)
@@ -207,7 +208,7 @@ TEST_F(HotkeyManagerTest, APressClosesEveryPopupOfOursBeforeItsHandlerRuns)
         ++runs;
     }));
     service.press(9, 0x300);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, qm::test::patienceMs));
     EXPECT_EQ(openWhenRun, nullptr) << "they would take the keys of what the hot key brings up";
     EXPECT_FALSE(popover.isVisible());
     EXPECT_FALSE(menu.isVisible());

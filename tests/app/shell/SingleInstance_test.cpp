@@ -1,6 +1,7 @@
 #include "app/App/SingleInstance.hpp"
 #include "core/Brand/AppBrand.hpp"
 #include "support/FileStates.hpp"
+#include "support/Patience.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QDir>
@@ -191,8 +192,8 @@ TEST(SingleInstance, ALaterStartsRequestReachesTheRunningOne)
     ASSERT_EQ(later.role(), InstanceLock::Role::secondary);
     writeTo(socket, "hello\n");
     EXPECT_TRUE(later.askHolderToShow(2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 1; }, qm::test::patienceMs));
     EXPECT_TRUE(later.askHolderToShow(2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 2; }, qm::test::patienceMs));
     EXPECT_EQ(requests, 2);
 }

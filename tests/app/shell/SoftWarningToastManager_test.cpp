@@ -3,6 +3,7 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakeScreens.hpp"
+#include "support/Patience.hpp"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -136,9 +137,9 @@ TEST_F(Toast, ANewerMessageCancelsTheOlderTimer)
     QElapsedTimer sinceSecond;
     toast.showMessage("second", "info.circle", false, 0.06);
     sinceSecond.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toast.currentMessage(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toast.currentMessage(); }, qm::test::patienceMs));
     EXPECT_GE(sinceSecond.elapsed(), 55) << "the first message's timer never hid the second";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !toast.panelController().panel()->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toast.panelController().panel()->isVisible(); }, qm::test::patienceMs));
 }
 
 TEST_F(Toast, CopiedToClipboardSpeaksTheUILanguage)

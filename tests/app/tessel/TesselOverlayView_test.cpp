@@ -7,6 +7,7 @@
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/fake/FakePreferenceStore.hpp"
+#include "support/Patience.hpp"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -325,7 +326,7 @@ TEST(TesselOverlayView, ReadoutsAndSavedPresetNames)
     EXPECT_TRUE(rig.view->activeSelection());
     EXPECT_TRUE(rig.view->savedPresetFeedback());
     EXPECT_EQ(rig.view->saveButton()->text(), QStringLiteral("Saved Preset"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.view->savedPresetFeedback(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.view->savedPresetFeedback(); }, qm::test::patienceMs));
 
     OverlayRig big({}, 1, [](TesselOverlayView::Inputs& in) {
         in.cols = 12;

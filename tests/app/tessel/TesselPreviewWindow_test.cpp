@@ -2,6 +2,7 @@
 #include "app/Modules/Tessel/TesselPreviewWindowController.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakeScreens.hpp"
+#include "support/Patience.hpp"
 
 #include <QPropertyAnimation>
 #include <QTest>
@@ -63,21 +64,22 @@ TEST(TesselPreviewWindow, ItFadesInAndOutAndANewerShowWins)
 
     rig.controller.showPreview(Rect{0, 0, 500, 500});
     QWidget* window = rig.controller.window();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowOpacity() == 1.0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowOpacity() == 1.0; }, qm::test::patienceMs));
     rig.controller.hide();
     EXPECT_FALSE(rig.controller.isShown());
     EXPECT_TRUE(window->isVisible());                 // fading
     rig.controller.showPreview(Rect{0, 0, 400, 400}); // within the fade-out
     // The fade-out was called off: once its animation is gone, nothing can take the
     // preview down any more.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.controller.findChildren<QPropertyAnimation*>().isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.controller.findChildren<QPropertyAnimation*>().isEmpty(); },
+                                qm::test::patienceMs));
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(rig.controller.isShown());
     EXPECT_EQ(window->windowOpacity(), 1.0);
 
     rig.controller.hide();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, qm::test::patienceMs));
     EXPECT_EQ(window->windowOpacity(), 1.0);
     rig.controller.showPreview(Rect{0, 0, 400, 400});
     EXPECT_EQ(rig.controller.window(), window); // built once, reused

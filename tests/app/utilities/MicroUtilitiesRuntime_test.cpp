@@ -7,6 +7,7 @@
 #include "app/Modules/MicroUtilities/WorldClockTab.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "support/PaletteRowIds.hpp"
+#include "support/Patience.hpp"
 
 #include <QTest>
 
@@ -58,7 +59,8 @@ TEST_F(UtilitiesRuntimeTest, TheHotKeyOpensTheLastTabAndClosesItAgainWhileTheClo
     EXPECT_EQ(runtime().controlCenterState(),
               (ControlCenterModuleState{true, QStringLiteral("World Clock"), std::nullopt}));
     const QDateTime opened = store().now();
-    EXPECT_TRUE(waitUntil([&] { return store().now() != opened; }, 2500)) << "the clock ticks while open";
+    EXPECT_TRUE(waitUntil([&] { return store().now() != opened; }, qm::test::patienceMs))
+        << "the clock ticks while open";
 
     ASSERT_TRUE(pressShortcut());
     ASSERT_TRUE(studioClosed());
@@ -141,7 +143,8 @@ TEST_F(UtilitiesRuntimeTest, EachStartAsksForTheRatesOnceAfterTheStart)
     runtime().start();
     EXPECT_FALSE(store().isRefreshingRates()) << "not during the start";
     EXPECT_TRUE(runtime().isRatesRefreshPending());
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1 && !store().isRefreshingRates(); }, 5000));
+    ASSERT_TRUE(
+        waitUntil([&] { return server.requestCount() == 1 && !store().isRefreshingRates(); }, qm::test::patienceMs));
     EXPECT_TRUE(store().isLiveRates());
     EXPECT_FALSE(panel().isVisible());
     EXPECT_TRUE(engine().evaluate(QStringLiteral("100 usd to eur"))->currency()->isLiveRate);
@@ -155,7 +158,8 @@ TEST_F(UtilitiesRuntimeTest, EachStartAsksForTheRatesOnceAfterTheStart)
     runtime().stop();
     EXPECT_FALSE(runtime().isRatesRefreshPending()) << "a stopped module asks nothing";
     runtime().start();
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 2 && !store().isRefreshingRates(); }, 5000));
+    ASSERT_TRUE(
+        waitUntil([&] { return server.requestCount() == 2 && !store().isRefreshingRates(); }, qm::test::patienceMs));
 }
 
 TEST_F(UtilitiesRuntimeTest, AnUnreadableOrTakenShortcutLeavesTheStudioWithoutOneAndSaysNothing)
@@ -297,7 +301,7 @@ TEST_F(UtilitiesSamplerTest, AScreenThatCannotBeReadOrTakenIsToldAndPicksNothing
     h.screenCapture->setSnapshotFailing(1, false);
     h.panelWindowing->setRefusePointerGrab(true);
     runtime().pickColor();
-    ASSERT_TRUE(waitUntil([this] { return !runtime().colorSampler().isSampling(); }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return !runtime().colorSampler().isSampling(); }, qm::test::patienceMs));
     EXPECT_TRUE(h.coordinator->toastManager().currentMessage()->startsWith(QStringLiteral("Another program holds")));
     EXPECT_FALSE(h.panelWindowing->keyboardGrabWindow());
     EXPECT_FALSE(store().sampledColor());

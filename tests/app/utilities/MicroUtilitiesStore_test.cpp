@@ -1,9 +1,9 @@
 #include "UtilitiesHarness.hpp"
+#include "support/Patience.hpp"
 
 #include "app/Modules/MicroUtilities/FrankfurterPayload.hpp"
 #include "core/Storage/PortableStorage.hpp"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -249,14 +249,13 @@ TEST_F(UtilitiesTest, RedirectsAreFollowedOnlyWithinTheServicesOrigin)
 TEST_F(UtilitiesTest, AReplyThatTricklesInEndsAtTheDeadline)
 {
     make();
-    // One byte every 40 ms: never silent long enough for the transfer time-out.
+    // One byte every 40 ms: never silent long enough for the transfer time-out, and whole
+    // only after 12 s, long after the 0.4 s deadline. Had the deadline not ended it, the
+    // rates would be live.
     server.setReply({200, RateServer::sampleReply() + QByteArray(200, ' '), 0, true, {}, 40});
     MicroUtilitiesStore trickled(*h.coordinator, server.address(), 400);
-    QElapsedTimer clock;
-    clock.start();
     trickled.refreshFrankfurterRates();
-    ASSERT_TRUE(waitUntil([&] { return !trickled.isRefreshingRates(); }, 5000));
-    EXPECT_LT(clock.elapsed(), 3000);
+    ASSERT_TRUE(waitUntil([&] { return !trickled.isRefreshingRates(); }, qm::test::patienceMs));
     EXPECT_FALSE(trickled.isLiveRates());
     EXPECT_EQ(trickled.rateStatusNote(), QStringLiteral("Refresh failed (timed out) · Using offline fallback rates"));
     EXPECT_FALSE(QFile::exists(h.base + QStringLiteral("/currency_cache.json")));
@@ -264,7 +263,7 @@ TEST_F(UtilitiesTest, AReplyThatTricklesInEndsAtTheDeadline)
     // The refresh cut off blocks no later one.
     server.setReply({200, RateServer::sampleReply()});
     trickled.refreshFrankfurterRates();
-    ASSERT_TRUE(waitUntil([&] { return !trickled.isRefreshingRates(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !trickled.isRefreshingRates(); }, qm::test::patienceMs));
     EXPECT_TRUE(trickled.isLiveRates());
 }
 

@@ -4,6 +4,7 @@
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "support/PaletteRowIds.hpp"
+#include "support/Patience.hpp"
 
 #include <QTest>
 #include <limits>
@@ -94,7 +95,7 @@ TEST_F(WorkspacesTest, OneLaunchAtATimeEachEndingInItsToast)
     EXPECT_TRUE(h.launcher->openedURLs().isEmpty()) << "ignored while one runs";
     runtime().stop();
     EXPECT_TRUE(runtime().isLaunching()) << "a running launch is not stopped";
-    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 6000));
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, qm::test::patienceMs));
     EXPECT_EQ(toast(), QStringLiteral("Workspace \"Tiling\" launched"));
     EXPECT_EQ(h.coordinator->toastManager().currentSymbol(), QStringLiteral("square.stack.3d.up.fill"));
     EXPECT_EQ(runtime().controlCenterState()->statusText, QStringLiteral("0 saved"));

@@ -213,76 +213,87 @@ protected:
 
 } // namespace
 
+namespace {
+
+// How a save is made: on the caller's thread, or on the store's writing thread beside it.
+struct SaveWay {
+    const char* name;
+    // Saves and says whether it wrote.
+    std::function<bool(PortableStorage&, const AppSettings&)> save;
+    int rounds;
+};
+
+// Each way is an entry of its own (tests/CMakeLists.txt): hundreds of forks of a large
+// process take minutes in the sanitizer build, and the two run side by side.
+class CrashSafety : public ::testing::TestWithParam<SaveWay> { };
+
+} // namespace
+
 // A process killed at any moment while saving leaves a file that reads back whole:
-// the old content or the new, never a torn one, whether the save ran on the caller's thread
-// or on the store's writing thread beside it. The temporaries such kills leave behind are
-// gone after the next start.
-TEST(CrashSafety, KilledWhileSavingLeavesAWholeFile)
+// the old content or the new, never a torn one. The temporaries such kills leave behind
+// are gone after the next start.
+TEST_P(CrashSafety, KilledWhileSavingLeavesAWholeFile)
 {
-    struct Way {
-        const char* name;
-        // Saves and says whether it wrote.
-        std::function<bool(PortableStorage&, const AppSettings&)> save;
-        int rounds;
-    };
-    const std::vector<Way> ways = {
-        {"saved at once", [](PortableStorage& s, const AppSettings& a) { return !s.saveAppSettings(a); }, 200},
-        {"saved beside the caller",
-         [](PortableStorage& s, const AppSettings& a) {
-             bool written = false;
-             s.saveAppSettingsLater(a, [&written](const std::optional<StorageError>& error) { written = !error; });
-             s.flushSaves();
-             return written;
-         },
-         100},
-    };
-    for (const Way& way : ways) {
-        SCOPED_TRACE(way.name);
-        test::TempDataHome home;
-        const QString base = home.path("Quillmoor");
-        const QString path = base + "/app_settings.json";
-        // Made before the children start, so that the slice after a tick is spent saving.
-        const std::array<AppSettings, 3> variants{bulkySettings(0), bulkySettings(1), bulkySettings(2)};
-        // The slice reaches to the end of a save however long saves take in this build: with
-        // a fixed one, no kill landed inside a save in the sanitizer build.
-        const auto saveStart = std::chrono::steady_clock::now();
-        {
-            PortableStorage storage(base);
-            ASSERT_TRUE(way.save(storage, variants[2]));
-        }
-        const auto saveMicros =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - saveStart);
-        std::mt19937 random(20260131);
-        std::uniform_int_distribution<int> savesBeforeKill(0, 2);
-        std::uniform_int_distribution<int> extraMicros(0, static_cast<int>(saveMicros.count()) * 5 / 4);
-        int leftBehind = 0;
-        for (int round = 0; round < way.rounds; ++round) {
-            // A random number of completed saves, then a random slice into the next one.
-            const auto saveForever = [&base, &variants, &way](int tickFd) {
-                PortableStorage storage(base);
-                for (int n = 0; way.save(storage, variants[static_cast<std::size_t>(n % 3)]); ++n)
-                    tick(tickFd);
-            };
-            ASSERT_NO_FATAL_FAILURE(
-                killMidway(saveForever, savesBeforeKill(random), std::chrono::microseconds(extraMicros(random))));
-
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "round " << round;
-            const auto document = json::parse(file.readAll());
-            ASSERT_TRUE(document) << "torn file in round " << round;
-            const AppSettings s = test::decode<AppSettings>(*document);
-            const auto apps = s.clipboardExcludedApps.size();
-            ASSERT_TRUE(apps == 1500 || apps == 2000 || apps == 2500) << apps;
-            leftBehind += folderEntries(base).size() > 1;
-        }
-        std::cout << "[ figures  ] " << way.name << ": " << leftBehind << " of " << way.rounds
-                  << " kills left a temporary behind\n";
-
-        const PortableStorage restarted(base);
-        (void)restarted.loadAppSettings();
-        EXPECT_EQ(folderEntries(base), QStringList{"app_settings.json"});
+    const SaveWay& way = GetParam();
+    test::TempDataHome home;
+    const QString base = home.path("Quillmoor");
+    const QString path = base + "/app_settings.json";
+    // Made before the children start, so that the slice after a tick is spent saving.
+    const std::array<AppSettings, 3> variants{bulkySettings(0), bulkySettings(1), bulkySettings(2)};
+    // The slice reaches to the end of a save however long saves take in this build: with
+    // a fixed one, no kill landed inside a save in the sanitizer build.
+    const auto saveStart = std::chrono::steady_clock::now();
+    {
+        PortableStorage storage(base);
+        ASSERT_TRUE(way.save(storage, variants[2]));
     }
+    const auto saveMicros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - saveStart);
+    std::mt19937 random(20260131);
+    std::uniform_int_distribution<int> savesBeforeKill(0, 2);
+    std::uniform_int_distribution<int> extraMicros(0, static_cast<int>(saveMicros.count()) * 5 / 4);
+    int leftBehind = 0;
+    for (int round = 0; round < way.rounds; ++round) {
+        // A random number of completed saves, then a random slice into the next one.
+        const auto saveForever = [&base, &variants, &way](int tickFd) {
+            PortableStorage storage(base);
+            for (int n = 0; way.save(storage, variants[static_cast<std::size_t>(n % 3)]); ++n)
+                tick(tickFd);
+        };
+        ASSERT_NO_FATAL_FAILURE(
+            killMidway(saveForever, savesBeforeKill(random), std::chrono::microseconds(extraMicros(random))));
+
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "round " << round;
+        const auto document = json::parse(file.readAll());
+        ASSERT_TRUE(document) << "torn file in round " << round;
+        const AppSettings s = test::decode<AppSettings>(*document);
+        const auto apps = s.clipboardExcludedApps.size();
+        ASSERT_TRUE(apps == 1500 || apps == 2000 || apps == 2500) << apps;
+        leftBehind += folderEntries(base).size() > 1;
+    }
+    std::cout << "[ figures  ] " << way.name << ": " << leftBehind << " of " << way.rounds
+              << " kills left a temporary behind\n";
+
+    const PortableStorage restarted(base);
+    (void)restarted.loadAppSettings();
+    EXPECT_EQ(folderEntries(base), QStringList{"app_settings.json"});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, CrashSafety,
+    ::testing::Values(SaveWay{"savedAtOnce",
+                              [](PortableStorage& s, const AppSettings& a) { return !s.saveAppSettings(a); }, 200},
+                      SaveWay{"savedBesideTheCaller",
+                              [](PortableStorage& s, const AppSettings& a) {
+                                  bool written = false;
+                                  s.saveAppSettingsLater(
+                                      a, [&written](const std::optional<StorageError>& error) { written = !error; });
+                                  s.flushSaves();
+                                  return written;
+                              },
+                              100}),
+    [](const ::testing::TestParamInfo<SaveWay>& info) { return std::string(info.param.name); });
 
 // The import stopped dead after each of its nine renames (and before the first): the next
 // start finds the journal and completes the import, so the folder holds backup B alone.

@@ -3,6 +3,7 @@
 // and one that failed is tried again until it is written.
 
 #include "core/Storage/DebouncedSave.hpp"
+#include "support/WaitUntil.hpp"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using test::waitUntil;
+
 struct DebouncedSaveTest : ::testing::Test {
     static void SetUpTestSuite()
     {
@@ -27,12 +30,17 @@ struct DebouncedSaveTest : ::testing::Test {
         }
     }
 
+    // A pause far longer than a loaded machine keeps a 20 ms typist waiting, so that only
+    // the typist's stopping makes one.
+    static constexpr auto pause = 300ms;
+    static constexpr auto maximumWait = 1500ms;
+
     QElapsedTimer clock;
     std::vector<qint64> savedAt; // ms since the first edit
     // Whether the next saves write; each one tried is noted, written or not.
     bool writes = true;
     std::vector<qint64> triedAt;
-    DebouncedSave save{60ms, 300ms,
+    DebouncedSave save{pause, maximumWait,
                        [this] {
                            triedAt.push_back(clock.elapsed());
                            if (writes)
@@ -40,19 +48,6 @@ struct DebouncedSaveTest : ::testing::Test {
                            return writes;
                        },
                        150ms};
-
-    // Runs the event loop until `done` or the time-out.
-    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done()) {
-            if (waited.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
-        return true;
-    }
 };
 
 TEST_F(DebouncedSaveTest, OneEditIsSavedOnceAfterThePause)
@@ -61,14 +56,14 @@ TEST_F(DebouncedSaveTest, OneEditIsSavedOnceAfterThePause)
     save.schedule();
     EXPECT_TRUE(save.isPending());
     ASSERT_TRUE(waitUntil([&] { return !savedAt.empty(); }));
-    EXPECT_GE(savedAt.front(), 59);
+    EXPECT_GE(savedAt.front(), pause.count() - 1);
     EXPECT_FALSE(save.isPending());
     EXPECT_FALSE(waitUntil([&] { return savedAt.size() > 1; }, 200)) << "once";
 }
 
 TEST_F(DebouncedSaveTest, SteadyEditsAreSavedAtTheLatestAfterTheMaximumWait)
 {
-    // An edit every 20 ms never leaves a pause of 60 ms.
+    // An edit every 20 ms never leaves a pause.
     QTimer typist;
     typist.setInterval(20);
     QObject::connect(&typist, &QTimer::timeout, [&] { save.schedule(); });
@@ -77,9 +72,9 @@ TEST_F(DebouncedSaveTest, SteadyEditsAreSavedAtTheLatestAfterTheMaximumWait)
     typist.start();
     ASSERT_TRUE(waitUntil([&] { return savedAt.size() >= 2; }));
     typist.stop();
-    EXPECT_GE(savedAt[0], 299) << "not before the maximum wait";
-    EXPECT_LE(savedAt[0], 300 + 150) << "nor much after it";
-    EXPECT_GE(savedAt[1] - savedAt[0], 280) << "the next wait starts with the next edit";
+    EXPECT_GE(savedAt[0], maximumWait.count() - 1) << "not before the maximum wait";
+    EXPECT_LT(savedAt[0], 2 * maximumWait.count()) << "nor long after it";
+    EXPECT_GE(savedAt[1] - savedAt[0], maximumWait.count() - 20) << "the next wait starts with the next edit";
 }
 
 TEST_F(DebouncedSaveTest, AFlushSavesAWaitingEditNowAndACancelDropsIt)

@@ -234,7 +234,7 @@ TEST_F(HeldTrayIcon, GoesWithTheProgramAndTheNextStartPutsItUpAgain)
         ASSERT_TRUE(held);
         holder = *held;
         ::kill(static_cast<pid_t>(pid), SIGKILL);
-        ASSERT_TRUE(program.process().waitForFinished(5000));
+        ASSERT_TRUE(program.process().waitForFinished(qm::test::patienceMs));
     }
     EXPECT_TRUE(waitFor([&] { return !isAlive(holder); })) << "the holder outlived the program";
     EXPECT_TRUE(waitFor([&] { return trayIconsOf(x, pid).empty(); })) << "the icon outlived the program";

@@ -13,7 +13,7 @@
 #include "e2e/QuillmoorProgram.hpp"
 #include "e2e/RecorderOnDesktop.hpp"
 #include "e2e/X11TestClient.hpp"
-
+#include "support/Patience.hpp"
 
 #include <csignal>
 
@@ -23,9 +23,10 @@ namespace {
 
 // From the signal or the release of Quit to the process gone: the budget (printed with the median, a figure of
 // the machine's load as much as of the program) and the most any ending may take here,
-// far below a session's wait before its SIGKILL.
+// far below a session's wait before its SIGKILL (the sanitizer build's ending also checks
+// the whole heap for leaks).
 constexpr qint64 signalExitBudgetMs = 50;
-constexpr qint64 signalExitCeilingMs = 1000;
+constexpr qint64 signalExitCeilingMs = 1000 * qm::test::sanitizerSlowdown;
 
 const QSize paletteSize{620, 420};
 const QSize scratchpadSize{440, 500};
@@ -110,7 +111,7 @@ TEST_F(ProcessLifecycle, EveryStartMakesItsQtObjectsOnTheMainThreadAndItsHotKeys
             ASSERT_TRUE(closeWindow(x, *welcome));
         }
         // The icon is up before the program is, and the preload holds its start back.
-        ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_space, Mod1Mask); }, 20000))
+        ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_space, Mod1Mask); }, qm::test::patienceMs))
             << "Alt+Space taken: " << program.errors().toStdString();
         xdotool({"key", "alt+space"});
         EXPECT_TRUE(waitFor([&] { return program.viewableOfSize(x, paletteSize).has_value(); }))
@@ -216,12 +217,13 @@ TEST_F(ProcessLifecycle, SignalsAndQuitEndTheProgramAtOnceWhateverIsOpenWithTheE
         }
 
         const qint64 took = program.endAndTime(x, c.signal);
-        ASSERT_GE(took, 0) << "still running after 5 s";
+        ASSERT_GE(took, 0) << "still running after the test's patience";
         (c.signal == quit ? quitExitMs : signalExitMs).push_back(took);
         EXPECT_LT(took, signalExitCeilingMs);
         EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.process().exitCode(), 0);
-        EXPECT_TRUE(waitFor([&] { return !isAlive(*iconHolder); }, 2000)) << "the tray icon's holder outlived it";
+        EXPECT_TRUE(waitFor([&] { return !isAlive(*iconHolder); }, qm::test::patienceMs))
+            << "the tray icon's holder outlived it";
         if (c.open == Open::scratchpad) {
             EXPECT_TRUE(readFile(notes).contains(typed.toUtf8())) << "the edit is in the file";
         }

@@ -148,7 +148,8 @@ TEST(StartUp, ASecondStartHandsOverBeforeItOpensTheDisplayOrTheHistory)
                                if (!start.withDisplay)
                                    env.remove(QStringLiteral("DISPLAY"));
                            }});
-        ASSERT_TRUE(second.process().waitForFinished(8000)) << start.name << ": the second start ends by itself";
+        ASSERT_TRUE(second.process().waitForFinished(qm::test::patienceMs))
+            << start.name << ": the second start ends by itself";
         EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit) << start.name;
         EXPECT_EQ(second.process().exitCode(), 0) << start.name;
         EXPECT_FALSE(QFileInfo::exists(history + ".corrupt")) << start.name << ": the running one's history was touched";
@@ -222,7 +223,7 @@ TEST(StartUp, WithoutAnX11DisplayAStartSaysSoInOneLineAndEndsWithStatusOne)
             QProcess process;
             process.setProcessEnvironment(env);
             process.start(started, c.arguments);
-            ASSERT_TRUE(process.waitForFinished(10000)) << "still running";
+            ASSERT_TRUE(process.waitForFinished(qm::test::patienceMs)) << "still running";
             EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(process.exitCode(), 1);
             EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()), c.said + QLatin1Char('\n'));

@@ -203,7 +203,7 @@ TEST_F(TrayApplication, ASecondStartShowsTheRunningOnesSettingsAndEnds)
     ASSERT_TRUE(closeWindow(x, *onboarding));
 
     Program second(home);
-    ASSERT_TRUE(second.process().waitForFinished(8000)) << "the second start ends by itself";
+    ASSERT_TRUE(second.process().waitForFinished(qm::test::patienceMs)) << "the second start ends by itself";
     EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.process().exitCode(), 0);
     EXPECT_FALSE(second.trayIcon(x)) << "one tray icon";
@@ -232,7 +232,7 @@ TEST_F(TrayApplication, WithoutARuntimeFolderASecondStartOnTheSameDataEndsSaying
     })) << first.errors().toStdString();
 
     Program second(home, options);
-    ASSERT_TRUE(second.process().waitForFinished(8000)) << "the second start ends by itself";
+    ASSERT_TRUE(second.process().waitForFinished(qm::test::patienceMs)) << "the second start ends by itself";
     EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.process().exitCode(), 0);
     const QString said = second.errors();

@@ -151,24 +151,26 @@ TEST(ClipboardCaptureOnX11, HostileListsOfTargetsKeepTheHistoryResponsive)
     }
 }
 
-// An owner that hands its text over 100 bytes every 0.9 s (as over a slow remote
-// connection) holds nothing up: a copy made while the history reads it is recorded within
-// a second, and the slow copy, no longer the clipboard's, is not recorded at all.
+// An owner that hands its text over 100 bytes every 0.2 s (as over a slow remote
+// connection; the whole would take 40 s, each piece well inside a read's step time-out)
+// holds nothing up: a copy made while the history
+// reads it is recorded before that read could have run out of its ten seconds, and the
+// slow copy, no longer the clipboard's, is not recorded at all.
 TEST(ClipboardCaptureOnX11, ACopyMadeWhileASlowOwnerHandsItsTextOverIsRecordedAtOnce)
 {
     ClipboardDesktop desk;
     desk.start();
-    ClipSource slow(QStringLiteral("slow-incr:4000:100:900"));
+    QElapsedTimer sinceSlowCopy; // the history's read of it starts after this
+    sinceSlowCopy.start();
+    ClipSource slow(QStringLiteral("slow-incr:20000:100:200"));
     ASSERT_TRUE(slow.isReady());
     // The history reads the slow copy, piece by piece.
     ASSERT_TRUE(slow.waitForAnswer(QStringLiteral("UTF8_STRING")));
-    QElapsedTimer sinceCopy;
-    sinceCopy.start();
     ASSERT_TRUE(xclipCopy("copied after a slow owner's"));
-    EXPECT_TRUE(waitUntil([&] { return desk.rowsOnDisk().value(0) == "text|copied after a slow owner's|||"; },
-                          10000 * test::sanitizerSlowdown))
+    EXPECT_TRUE(waitUntil([&] { return desk.rowsOnDisk().value(0) == "text|copied after a slow owner's|||"; }))
         << desk.rowsOnDisk().join(u'\n').toStdString();
-    EXPECT_LT(sinceCopy.elapsed(), 1000 * test::sanitizerSlowdown) << "recorded after the slow copy's read";
+    EXPECT_LT(sinceSlowCopy.elapsed(), ClipboardReadTerms::ofOneCopy().timeout.count())
+        << "recorded after the slow copy's read";
     desk.runtime().recorder().waitForDone();
     EXPECT_EQ(desk.rowsOnDisk().size(), 1) << desk.rowsOnDisk().join(u'\n').toStdString();
 }

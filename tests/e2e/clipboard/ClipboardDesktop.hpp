@@ -79,7 +79,7 @@ struct ClipboardDesktop {
         }
         return QString::fromUtf8(sqlite.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     }
-    bool rowCountBecomes(qsizetype count, int timeoutMs = 5000) const
+    bool rowCountBecomes(qsizetype count, int timeoutMs = test::patienceMs) const
     {
         return waitUntil([&] { return rowsOnDisk().size() == count; }, timeoutMs);
     }

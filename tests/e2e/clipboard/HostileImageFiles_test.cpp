@@ -58,7 +58,7 @@ TEST(HostileImageFiles, APipeOrALinkToDevZeroInAnImagesPlaceNeitherHoldsUpNorEnd
         std::optional<Window> welcome;
         ASSERT_TRUE(waitFor([&] { return (welcome = program.windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
         ASSERT_TRUE(closeWindow(x, *welcome));
-        ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_v, ShiftMask | Mod4Mask); }, 20000));
+        ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_v, ShiftMask | Mod4Mask); }, test::patienceMs));
         ASSERT_TRUE(waitFor([&] { return !program.toast(x); })) << "no toast of the start left";
 
         xdotool({"key", "shift+super+v"});

@@ -31,7 +31,7 @@ int filesInHistory(const QString& home)
                  {home + "/data/Quillmoor/clipboard.sqlite3",
                   QStringLiteral("SELECT json_array_length(file_urls_json) FROM "
                                  "clipboard_items WHERE kind = 'files';")});
-    if (!sqlite.waitForFinished(5000))
+    if (!sqlite.waitForFinished(test::patienceMs))
         return -1;
     return sqlite.readAllStandardOutput().trimmed().toInt();
 }
@@ -68,10 +68,10 @@ TEST(ManyFilesCopy, TheHistoryPanelOnACopyOfAHundredThousandFilesAnswersAsOnASho
     std::optional<Window> welcome;
     ASSERT_TRUE(waitFor([&] { return (welcome = program.windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
     ASSERT_TRUE(closeWindow(x, *welcome));
-    ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_v, ShiftMask | Mod4Mask); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_v, ShiftMask | Mod4Mask); }, test::patienceMs));
 
     ASSERT_TRUE(xclipCopy(uriListOf(fileCount), QStringLiteral("text/uri-list")));
-    ASSERT_TRUE(waitFor([&] { return filesInHistory(home.path()) == fileCount; }, test::patienceMs))
+    ASSERT_TRUE(waitFor([&] { return filesInHistory(home.path()) == fileCount; }, 3 * test::patienceMs))
         << "the copy is recorded";
     ASSERT_TRUE(goesIdle(program.pid()));
 

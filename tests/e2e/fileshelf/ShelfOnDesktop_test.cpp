@@ -14,6 +14,7 @@
 #include "app/Modules/FileShelf/ShelfItemList.hpp"
 #include "e2e/DesktopTools.hpp"
 #include "support/ProgramDependencies.hpp"
+#include "support/RunnableWait.hpp"
 #include "support/SanitizerBuild.hpp"
 #include "support/TempDataHome.hpp"
 #include "support/WhileModal.hpp"
@@ -373,24 +374,29 @@ TEST(FileShelfOnDesktop, AddFilesOpensInFrontOfTheShelfWhichStaysInFrontOfTheOth
 }
 
 // The longest the event loop went without turning while it ran: a 5 ms timer that is late
-// tells how long the UI thread was held.
+// tells how long the UI thread was held, less the time it stood ready while a loaded
+// machine ran others, which says nothing of the program.
 class LongestStall : public QObject {
 public:
     LongestStall()
     {
         clock_.start();
+        waited_ = test::runnableWaitMs();
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            longest_ = std::max(longest_, clock_.restart());
+            const double waited = test::runnableWaitMs();
+            longest_ = std::max(longest_, static_cast<double>(clock_.restart()) - (waited - waited_));
+            waited_ = waited;
         });
         timer_.start();
     }
-    qint64 ms() const { return longest_; }
+    double ms() const { return longest_; }
 
 private:
     QTimer timer_;
     QElapsedTimer clock_;
-    qint64 longest_ = 0;
+    double waited_ = 0;
+    double longest_ = 0;
 };
 
 // Thousands of files dropped from another application, then some deleted or renamed
@@ -400,7 +406,7 @@ TEST(FileShelfOnDesktop, ThousandsOfDroppedFilesAndOnesGoneFromUnderItNeverHoldT
 {
     constexpr int fileCount = 4000;
     // Far above what the shelf takes, far below a widget a file.
-    constexpr qint64 stallBudgetMs = 250 * test::sanitizerSlowdown;
+    constexpr double stallBudgetMs = 250 * test::sanitizerSlowdown;
     ShelfDesktop d;
     const QString folder = d.files() + QStringLiteral("/many");
     QDir().mkpath(folder);
@@ -422,7 +428,7 @@ TEST(FileShelfOnDesktop, ThousandsOfDroppedFilesAndOnesGoneFromUnderItNeverHoldT
         ASSERT_TRUE(waitWithEvents([&] { return d.store().items().size() == fileCount; }));
         // A key pressed at once is answered at once: the shelf's shortcut closes it.
         ASSERT_TRUE(xdotool({"key", "ctrl+alt+s"}));
-        EXPECT_TRUE(waitWithEvents([&] { return !d.panel().isVisible(); }, 1000));
+        EXPECT_TRUE(waitWithEvents([&] { return !d.panel().isVisible(); }));
         EXPECT_LT(stall.ms(), stallBudgetMs) << "the drop held the UI thread";
     }
     EXPECT_EQ(d.panel().tray()->rowCount(), fileCount);
@@ -502,7 +508,7 @@ protected:
         std::optional<Window> welcome;
         ASSERT_TRUE(waitFor([&] { return (welcome = program->windowNamed(x, "Welcome to Quillmoor")).has_value(); }));
         ASSERT_TRUE(closeWindow(x, *welcome));
-        ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_s, ControlMask | Mod1Mask); }, 20000));
+        ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_s, ControlMask | Mod1Mask); }, test::patienceMs));
         ASSERT_TRUE(xdotool({"key", "ctrl+alt+s"}));
         ASSERT_TRUE(waitFor([&] { return (shelf = program->viewableOfSize(x, shelfSize)).has_value(); }))
             << "the shelf opens";

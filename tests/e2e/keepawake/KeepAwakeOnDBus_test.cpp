@@ -10,8 +10,10 @@
 #include "app/coordinator/CoordinatorHarness.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "support/FolderMain.hpp"
+#include "support/Patience.hpp"
 #include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
+#include "support/WaitUntil.hpp"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -34,11 +36,7 @@ const QString screenSaverName = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 const QString mockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
 
-// Long enough for a loaded machine; every wait ends as soon as it holds.
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 8000)
-{
-    return test::waitUntil(done, milliseconds);
-}
+using test::waitUntil;
 
 QString python()
 {
@@ -54,8 +52,8 @@ public:
     {
         daemon_.start(QStringLiteral("dbus-daemon"),
                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(daemon_.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil([&] { return daemon_.canReadLine(); }, 5000)) << "dbus-daemon gave no address";
+        ASSERT_TRUE(daemon_.waitForStarted(test::patienceMs));
+        ASSERT_TRUE(waitUntil([&] { return daemon_.canReadLine(); })) << "dbus-daemon gave no address";
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", daemon_.readLine().trimmed());
     }
     void TearDown() override

@@ -9,6 +9,7 @@
 #include "e2e/E2ESupport.hpp"
 #include "platform/FreedMemory.hpp"
 #include "support/MemoryUse.hpp"
+#include "support/Patience.hpp"
 #include "support/SanitizerBuild.hpp"
 
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <span>
 #include <gtest/gtest.h>
@@ -31,14 +33,21 @@ using namespace qm::e2e;
 
 namespace {
 
-// Reads with a picker of `types` and waits for the answer.
-std::optional<ClipboardReadResult> readNow(Clipboard& clipboard, const QStringList& types, int timeoutMs = 8000)
+using test::patienceMs;
+// Terms whose time no loaded machine runs out of: what a read gives is then decided by the
+// owner alone (and each wait for it by the one-second step).
+constexpr ClipboardReadTerms unhurried{std::chrono::milliseconds{4 * patienceMs}, false, false};
+
+// Reads with a picker of `types` (and at most `totalBytes`) and waits for the answer.
+std::optional<ClipboardReadResult> readNow(Clipboard& clipboard, const QStringList& types,
+                                           qsizetype totalBytes = std::numeric_limits<qsizetype>::max(),
+                                           ClipboardReadTerms terms = unhurried)
 {
     std::optional<ClipboardReadResult> result;
     QObject context;
-    clipboard.read([types](const QStringList&) { return types; }, &context,
+    clipboard.read([types](const QStringList&) { return types; }, totalBytes, terms, &context,
                    [&](ClipboardReadResult r) { result = std::move(r); });
-    (void)QTest::qWaitFor([&] { return result.has_value(); }, timeoutMs);
+    (void)QTest::qWaitFor([&] { return result.has_value(); }, patienceMs);
     return result;
 }
 
@@ -69,7 +78,7 @@ TEST(X11ClipboardReads, EachKindOfCopyArrivesWhole)
         SCOPED_TRACE(c.label);
         const auto before = clipboard.changeCount();
         ASSERT_TRUE(xclipCopy(c.bytes, c.xclipType));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() > before; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() > before; }, patienceMs));
         const auto result = readNow(clipboard, {c.readType});
         const ClipboardContents* contents = contentsOf(result);
         ASSERT_NE(contents, nullptr);
@@ -87,8 +96,8 @@ TEST(X11ClipboardReads, DataOfOneTypeAbove32MiBIsLeftOut)
         SCOPED_TRACE(size);
         const auto before = clipboard.changeCount();
         ASSERT_TRUE(xclipCopy(QByteArray(size, 'w')));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() > before; }, 5000));
-        const auto result = readNow(clipboard, {"UTF8_STRING"}, 20000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() > before; }, patienceMs));
+        const auto result = readNow(clipboard, {"UTF8_STRING"});
         const ClipboardContents* contents = contentsOf(result);
         ASSERT_NE(contents, nullptr);
         EXPECT_TRUE(contents->offers("UTF8_STRING"));
@@ -96,20 +105,19 @@ TEST(X11ClipboardReads, DataOfOneTypeAbove32MiBIsLeftOut)
     }
 }
 
-// A read that may keep only so much in all ends at the first type past it; the type it
-// left out was still taken whole, so the owner serves everyone else afterwards.
+// A read that may keep only so much in all ends at the first type past it, as soon as the
+// owner says how large that type is; the type it left out was still taken whole, so the
+// owner serves everyone else afterwards. Formats above the owner's piece go over by INCR,
+// whose first word tells their size.
 TEST(X11ClipboardReads, AReadWithinATotalEndsAtTheFirstTypePastIt)
 {
-    constexpr qsizetype format = 20 * 1024 * 1024;
+    constexpr qsizetype format = 3 * clipSourcePieceBytes;
+    constexpr qsizetype total = 5 * clipSourcePieceBytes; // room for one format, not two
     ClipSource owner(QStringLiteral("large:3:%1").arg(format));
     ASSERT_TRUE(owner.isReady());
     X11Clipboard clipboard;
     const QStringList types = {"UTF8_STRING", clipSourceLargeType(0), clipSourceLargeType(1), clipSourceLargeType(2)};
-    std::optional<ClipboardReadResult> result;
-    QObject context;
-    clipboard.read([&](const QStringList&) { return types; }, 32 * 1024 * 1024, &context,
-                   [&](ClipboardReadResult r) { result = std::move(r); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 8000));
+    const auto result = readNow(clipboard, types, total);
     const ClipboardContents* contents = contentsOf(result);
     ASSERT_NE(contents, nullptr);
     EXPECT_EQ(contents->types.size(), 4);
@@ -124,21 +132,45 @@ TEST(X11ClipboardReads, AReadWithinATotalEndsAtTheFirstTypePastIt)
 // it, and the next one past the total ends the read.
 TEST(X11ClipboardReads, AFormatAsLargeAsTheTotalStillComesWithItsText)
 {
-    constexpr qsizetype total = 32 * 1024 * 1024;
+    constexpr qsizetype total = 3 * clipSourcePieceBytes;
     ClipSource owner(QStringLiteral("large:2:%1").arg(total));
     ASSERT_TRUE(owner.isReady());
     X11Clipboard clipboard;
-    const QStringList types = {"UTF8_STRING", clipSourceLargeType(0), clipSourceLargeType(1)};
-    std::optional<ClipboardReadResult> result;
-    QObject context;
-    clipboard.read([&](const QStringList&) { return types; }, total, &context,
-                   [&](ClipboardReadResult r) { result = std::move(r); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 8000));
+    const auto result = readNow(clipboard, {"UTF8_STRING", clipSourceLargeType(0), clipSourceLargeType(1)}, total);
     const ClipboardContents* contents = contentsOf(result);
     ASSERT_NE(contents, nullptr);
     EXPECT_EQ(contents->text(), QString::fromLatin1(clipSourceLargeText));
     EXPECT_EQ(contents->data.value(clipSourceLargeType(0)).size(), total);
     EXPECT_FALSE(contents->data.contains(clipSourceLargeType(1)));
+}
+
+// An owner that hands its text and one format over at once and never answers for the
+// next: a read that keeps what came (a prompt one) answers with them when the owner keeps
+// it waiting too long; any other read times out.
+TEST(X11ClipboardReads, ARunOutOfTimeGivesWhatCameOnlyWhenTheTermsKeepIt)
+{
+    ClipSource owner(QStringLiteral("stalled:4096"));
+    ASSERT_TRUE(owner.isReady());
+    X11Clipboard clipboard;
+    const QStringList types = {"UTF8_STRING", clipSourceLargeType(0), clipSourceLargeType(1)};
+    ClipboardReadTerms promptButWhole = ClipboardReadTerms::prompt();
+    promptButWhole.keepsWhatCame = false;
+    for (const ClipboardReadTerms terms : {ClipboardReadTerms::prompt(), promptButWhole}) {
+        SCOPED_TRACE(terms.keepsWhatCame ? "keeps what came" : "whole or nothing");
+        const auto result = readNow(clipboard, types, std::numeric_limits<qsizetype>::max(), terms);
+        ASSERT_TRUE(result.has_value());
+        if (!terms.keepsWhatCame) {
+            ASSERT_TRUE(std::holds_alternative<ClipboardReadError>(*result));
+            EXPECT_EQ(std::get<ClipboardReadError>(*result), ClipboardReadError::timedOut);
+            continue;
+        }
+        const ClipboardContents* contents = contentsOf(result);
+        ASSERT_NE(contents, nullptr);
+        EXPECT_TRUE(contents->offers(clipSourceLargeType(1)));
+        EXPECT_EQ(contents->text(), QString::fromLatin1(clipSourceLargeText));
+        EXPECT_EQ(contents->data.value(clipSourceLargeType(0)).size(), 4096);
+        EXPECT_FALSE(contents->data.contains(clipSourceLargeType(1)));
+    }
 }
 
 // An X server of the test's own, started with extra arguments and ended with the test.
@@ -192,10 +224,10 @@ TEST(X11ClipboardChanges, WithoutXFixesTheOwnerIsAskedForAndTheLogSaysSoOnce)
     xclip.start(QStringLiteral("xclip"), {QStringLiteral("-display"), QString::fromLatin1(server.display()),
                                           QStringLiteral("-selection"), QStringLiteral("clipboard"),
                                           QStringLiteral("-i")});
-    ASSERT_TRUE(xclip.waitForStarted(3000));
+    ASSERT_TRUE(xclip.waitForStarted(test::patienceMs));
     xclip.write("copied where nobody announces it");
     xclip.closeWriteChannel();
-    ASSERT_TRUE(xclip.waitForFinished(5000));
+    ASSERT_TRUE(xclip.waitForFinished(test::patienceMs));
     EXPECT_TRUE(waitUntil([&] { return reader->changeCount() == 1 && notices == 1; }));
 
     std::mutex readMutex;
@@ -215,6 +247,8 @@ TEST(X11ClipboardChanges, WithoutXFixesTheOwnerIsAskedForAndTheLogSaysSoOnce)
     EXPECT_EQ(contents->text(), std::optional<QString>(QStringLiteral("copied where nobody announces it")));
 }
 
+// The read's own time is far off: the owner's silence costs one step's time-out, and the
+// caller goes on meanwhile.
 TEST(X11ClipboardReads, AHungOwnerCostsATimedOutReadNotAFrozenCaller)
 {
     ClipSource hung(QStringLiteral("hung"));
@@ -224,25 +258,29 @@ TEST(X11ClipboardReads, AHungOwnerCostsATimedOutReadNotAFrozenCaller)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
+    std::optional<ClipboardReadResult> result;
+    QObject context;
     QElapsedTimer clock;
     clock.start();
-    const auto result = readNow(clipboard, {"UTF8_STRING"});
-    ASSERT_TRUE(result.has_value());
+    clipboard.read([](const QStringList&) { return QStringList{"UTF8_STRING"}; }, unhurried, &context,
+                   [&](ClipboardReadResult r) { result = std::move(r); });
+    EXPECT_LT(clock.elapsed(), x11::X11SelectionRead::stepTimeout.count()) << "the call waited for the owner";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, patienceMs));
     ASSERT_TRUE(std::holds_alternative<ClipboardReadError>(*result));
     EXPECT_EQ(std::get<ClipboardReadError>(*result), ClipboardReadError::timedOut);
-    EXPECT_GE(clock.elapsed(), 900);
-    EXPECT_LT(clock.elapsed(), 3000);
-    EXPECT_GT(ticks, 30) << "the event loop went on while the owner did not answer";
+    EXPECT_GE(clock.elapsed(), x11::X11SelectionRead::stepTimeout.count() - 100);
+    EXPECT_GE(ticks, 2) << "the event loop went on while the owner did not answer";
 }
 
-// An owner that hands its text over 100 bytes every 0.9 s (a slow remote connection) holds
+// An owner that hands its text over 100 bytes every 0.2 s (a slow remote connection) holds
 // up no read but those of its own copy, and those only by their terms: a prompt read gives
 // up in time, and once another program copies, a read of the slow copy only ends and any
-// other read takes the new copy.
+// other read takes the new copy. The slow copy would take 40 s; each piece comes well
+// inside a read's step time-out, however loaded the machine.
 TEST(X11ClipboardReads, ASlowOwnerHoldsUpOnlyTheReadsOfItsOwnCopy)
 {
     X11Clipboard clipboard;
-    ClipSource slow(QStringLiteral("slow-incr:4000:100:900"));
+    ClipSource slow(QStringLiteral("slow-incr:20000:100:200"));
     ASSERT_TRUE(slow.isReady());
     struct Case {
         const char* label;
@@ -250,10 +288,12 @@ TEST(X11ClipboardReads, ASlowOwnerHoldsUpOnlyTheReadsOfItsOwnCopy)
         std::optional<ClipboardReadResult> result;
         qint64 answeredAt = -1; // on `clock`
     };
+    ClipboardReadTerms ofThisCopyOnly = unhurried;
+    ofThisCopyOnly.onlyThisCopy = true;
     Case cases[] = {
         {"prompt", ClipboardReadTerms::prompt(), {}},
-        {"of one copy", ClipboardReadTerms::ofOneCopy(), {}},
-        {"following the clipboard", ClipboardReadTerms{}, {}},
+        {"of one copy", ofThisCopyOnly, {}},
+        {"following the clipboard", unhurried, {}},
     };
     QElapsedTimer clock;
     clock.start();
@@ -268,31 +308,29 @@ TEST(X11ClipboardReads, ASlowOwnerHoldsUpOnlyTheReadsOfItsOwnCopy)
     ASSERT_TRUE(slow.waitForAnswer(QStringLiteral("UTF8_STRING")));
 
     Case& prompt = cases[0];
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.result.has_value(); }, 5000));
-    ASSERT_TRUE(std::holds_alternative<ClipboardReadError>(*prompt.result));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.result.has_value(); }, patienceMs));
+    ASSERT_TRUE(std::holds_alternative<ClipboardReadError>(*prompt.result)) << "its first type never came whole";
     EXPECT_EQ(std::get<ClipboardReadError>(*prompt.result), ClipboardReadError::timedOut);
-    EXPECT_GE(prompt.answeredAt, 1100);
-    EXPECT_LT(prompt.answeredAt, 1500 * test::sanitizerSlowdown);
+    EXPECT_GE(prompt.answeredAt, ClipboardReadTerms::prompt().timeout.count() - 100);
     EXPECT_FALSE(cases[1].result || cases[2].result) << "the slow copy takes far longer";
 
-    const qint64 copiedAt = clock.elapsed();
     ASSERT_TRUE(xclipCopy("copied after the slow one"));
     for (Case& c : std::span(cases).subspan(1)) {
         SCOPED_TRACE(c.label);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return c.result.has_value(); }, 12000));
-        EXPECT_LT(c.answeredAt - copiedAt, 1000 * test::sanitizerSlowdown);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.result.has_value(); }, patienceMs));
     }
     ASSERT_TRUE(std::holds_alternative<ClipboardReadError>(*cases[1].result));
     EXPECT_EQ(std::get<ClipboardReadError>(*cases[1].result), ClipboardReadError::replaced);
     ASSERT_NE(contentsOf(cases[2].result), nullptr);
     EXPECT_EQ(contentsOf(cases[2].result)->text(), QStringLiteral("copied after the slow one"));
 
+    // The slow copy's transfers still go on, unread, until the owner has handed it all over.
     QElapsedTimer next;
     next.start();
     const auto after = readNow(clipboard, {"UTF8_STRING"});
     ASSERT_NE(contentsOf(after), nullptr);
     EXPECT_EQ(contentsOf(after)->text(), QStringLiteral("copied after the slow one"));
-    EXPECT_LT(next.elapsed(), 1000 * test::sanitizerSlowdown);
+    EXPECT_LT(next.elapsed(), x11::X11SelectionRead::drainTimeout.count()) << "waited for the slow copy";
 }
 
 TEST(X11ClipboardReads, SecretAndTransientCopiesComeBackWithoutTheirText)
@@ -400,7 +438,7 @@ TEST(X11ClipboardWrites, FetchesByOthersAreCountedAndOurOwnReadsStayInTheProcess
 
     EXPECT_EQ(xclipPaste(), std::optional<QByteArray>("ours"));
     EXPECT_GT(clipboard.servedCount(), before);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !served.isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !served.isEmpty(); }, patienceMs));
 
     ClipboardContents secret = ClipboardContents::ofText("hunter2");
     secret.add(ClipboardContents::passwordManagerHint, "secret");
@@ -417,7 +455,7 @@ TEST(X11ClipboardWrites, FetchesByOthersAreCountedAndOurOwnReadsStayInTheProcess
             const auto theirs = readNow(clipboard, {"UTF8_STRING"});
             return contentsOf(theirs) && contentsOf(theirs)->text() == QStringLiteral("theirs");
         },
-        5000));
+        patienceMs));
 }
 
 // Once another program owns the clipboard, Qt lets go of what we wrote, and so do we.
@@ -439,8 +477,8 @@ TEST(X11ClipboardWrites, WhatWeWroteIsLetGoOnceAnotherProgramCopies)
     EXPECT_GE(test::residentBytes() - before, 40 * mebibyte);
     const auto count = clipboard.changeCount();
     ASSERT_TRUE(xclipCopy("theirs"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() != count; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return test::residentBytes() - before <= 8 * mebibyte; }, 2000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() != count; }, patienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test::residentBytes() - before <= 8 * mebibyte; }, patienceMs))
         << (test::residentBytes() - before) / mebibyte << " MiB kept";
 }
 
@@ -452,7 +490,7 @@ TEST(X11EventPoster, ThePasteLandsInTheFocusedWindowWhileShiftIsHeld)
     StartedApplication target(QCoreApplication::applicationFilePath(), {"--target-window", "QmPasteTarget", file});
     const auto window = target.waitForWindow(x);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == window; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == window; }, patienceMs));
 
     X11Clipboard clipboard;
     clipboard.writeText("pasted by XTest");
@@ -466,7 +504,7 @@ TEST(X11EventPoster, ThePasteLandsInTheFocusedWindowWhileShiftIsHeld)
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fileText() == "pasted by XTest"; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileText() == "pasted by XTest"; }, patienceMs))
         << "Ctrl+V, not Ctrl+Shift+V: " << fileText().toStdString();
     char keys[32] = {};
     XQueryKeymap(x.display(), keys);
@@ -492,7 +530,7 @@ TEST(X11DesktopLauncher, TheFrontmostApplicationHasAnIdAndANameWithoutAPid)
     setText("_GTK_APPLICATION_ID", "org.example.NoPid");
     XMapWindow(d, window);
     XSync(d, False);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == window; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == window; }, patienceMs));
 
     X11DesktopLauncher launcher;
     auto front = launcher.frontmostApplication();

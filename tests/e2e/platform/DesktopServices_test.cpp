@@ -3,6 +3,7 @@
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11Screens.hpp"
 #include "platform/x11/X11WindowServer.hpp"
+#include "support/Patience.hpp"
 
 #include "core/Engines/DesktopEntry.hpp"
 
@@ -37,11 +38,11 @@ TEST(X11Screens, TheTrayHostsStrutShrinksTheVisibleFrameFromBelow)
     EXPECT_EQ(screens.mainScreen(), all[0]);
 
     ASSERT_TRUE(xdotool({"mousemove", "100", "0"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screens.cursorLocation() == QPointF(100, 0); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screens.cursorLocation() == QPointF(100, 0); }, qm::test::patienceMs))
         << screens.cursorLocation().x() << "," << screens.cursorLocation().y();
     EXPECT_TRUE(screens.activeScreen().has_value()) << "the top row belongs to the screen";
     ASSERT_TRUE(xdotool({"mousemove", "640", "799"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screens.cursorLocation() == QPointF(640, 799); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screens.cursorLocation() == QPointF(640, 799); }, qm::test::patienceMs));
     EXPECT_TRUE(screens.activeScreen().has_value()) << "so does the bottom row";
 }
 
@@ -82,12 +83,12 @@ TEST(X11DesktopLauncher, ARunningApplicationIsBroughtToTheFrontNotStartedAgain)
     StartedApplication other("xterm", {"-title", "qm-other"});
     const auto otherWindow = other.waitForWindow(x);
     ASSERT_TRUE(firstWindow && otherWindow);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == otherWindow; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == otherWindow; }, qm::test::patienceMs));
 
     X11WindowServer windows;
     X11DesktopLauncher launcher(std::make_shared<DesktopEntryIndex>(QStringList{folder.path()}), &windows);
     EXPECT_FALSE(launcher.launchApplication("org.example.Term"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == firstWindow; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == firstWindow; }, qm::test::patienceMs));
     // A start would have spawned the second command line inside the call.
     EXPECT_NE(QProcess::execute("pgrep", {"-f", "qm-second"}), 0);
 }
@@ -151,7 +152,7 @@ TEST(X11DesktopLauncher, ShowInFolderAsksTheFileManagerThenOpensTheFolderElseSay
                       QList<QStringList>{{QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded())}});
         }
         if (c.exitCode == 0 && !c.fileManager) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(marker).isSymLink(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(marker).isSymLink(); }, qm::test::patienceMs));
             EXPECT_EQ(QFileInfo(marker).symLinkTarget(), folder);
         } else {
             EXPECT_FALSE(QFileInfo(marker).isSymLink()) << "the folder handler is not asked";
@@ -210,11 +211,12 @@ TEST(X11Clipboard, OwnWritesAndOtherClientsChangesAreCounted)
     const auto afterOwn = clipboard.changeCount();
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-i"});
-    ASSERT_TRUE(xclip.waitForStarted(3000));
+    ASSERT_TRUE(xclip.waitForStarted(test::patienceMs));
     xclip.write("from elsewhere");
     xclip.closeWriteChannel();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() > afterOwn; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text() == "from elsewhere"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard.changeCount() > afterOwn; }, qm::test::patienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text() == "from elsewhere"; },
+                                qm::test::patienceMs));
     xclip.waitForFinished(3000);
 }
 
@@ -224,14 +226,15 @@ TEST(X11PanelWindowing, KeyboardGrabKeepsTheFocusWhereItWas)
     StartedApplication xterm("xterm", {"-title", "qm-focus"});
     const auto window = xterm.waitForWindow(x);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == window; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == window; }, qm::test::patienceMs));
 
     X11PanelWindowing windowing;
     QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
     panel.setAttribute(Qt::WA_ShowWithoutActivating);
     panel.resize(200, 100);
     panel.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x.isViewable(static_cast<Window>(panel.winId())); }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return x.isViewable(static_cast<Window>(panel.winId())); }, qm::test::patienceMs));
     EXPECT_TRUE(x.isOverrideRedirect(static_cast<Window>(panel.winId())));
 
     ASSERT_TRUE(windowing.grabKeyboard(&panel));
@@ -289,9 +292,11 @@ TEST(X11PanelWindowing, PointerGrabSendsPressesOutsideOurWindowsToTheGrabWindow)
         AlreadyGrabbed);
 
     ASSERT_TRUE(xdotool({"mousemove", "700", "500", "click", "1"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return grabber.presses == 1; }, 3000)) << "a press on nobody's window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grabber.presses == 1; }, qm::test::patienceMs))
+        << "a press on nobody's window";
     ASSERT_TRUE(xdotool({"mousemove", "350", "50", "click", "1"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return neighbour.presses == 1; }, 3000)) << "our other window keeps its own";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return neighbour.presses == 1; }, qm::test::patienceMs))
+        << "our other window keeps its own";
     EXPECT_EQ(grabber.presses, 1);
 
     windowing.releasePointer(&neighbour);
@@ -317,10 +322,10 @@ TEST(X11PanelWindowing, PointerPressesAnywhereAreHeardOnlyWhileWatched)
 
     std::optional<PanelWindowing::PointerPressWatch> watch(windowing.watchPointerPresses());
     ASSERT_TRUE(xdotool({"click", "1"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 1; }, qm::test::patienceMs));
     spy.clear();
     ASSERT_TRUE(xdotool({"click", "3"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 1; }, qm::test::patienceMs));
     spy.clear();
     ASSERT_TRUE(xdotool({"click", "4"})); // the wheel is no press
     QTest::qWait(100);
@@ -330,7 +335,7 @@ TEST(X11PanelWindowing, PointerPressesAnywhereAreHeardOnlyWhileWatched)
     std::optional<PanelWindowing::PointerPressWatch> inner(windowing.watchPointerPresses());
     inner.reset();
     ASSERT_TRUE(xdotool({"click", "1"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 1; }, qm::test::patienceMs));
     spy.clear();
     watch.reset();
     ASSERT_TRUE(xdotool({"click", "1"}));

@@ -1,6 +1,7 @@
-#include "platform/x11/X11HotkeyService.hpp"
 #include "app/App/PermissionManager.hpp"
+#include "platform/x11/X11HotkeyService.hpp"
 #include "platform/x11/X11PermissionProbe.hpp"
+#include "support/Patience.hpp"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -163,7 +164,8 @@ TEST(X11Hotkeys, ALayoutChangeMovesTheGrabToTheKeyNowCarryingTheSymbol)
     ASSERT_EQ(QProcess::execute("setxkbmap", {"de"}), 0);
     // On a German layout Z sits where Y is on a US keyboard.
     OtherClient other;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return other.isHeldElsewhere(XK_z, ControlMask | Mod1Mask); }, 3000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return other.isHeldElsewhere(XK_z, ControlMask | Mod1Mask); }, qm::test::patienceMs));
     ASSERT_TRUE(xdotool({"key", "ctrl+alt+z"}));
     EXPECT_TRUE(activatedWithin(spy, 9));
     ASSERT_EQ(QProcess::execute("setxkbmap", {"us"}), 0);
@@ -202,16 +204,16 @@ TEST(X11Permissions, AWindowManagerComingAndGoingIsHeardWhileAPageShowsIt)
     ASSERT_EQ(openbox.size(), 1u);
     const Window stranger = XCreateSimpleWindow(x.display(), x.root(), 0, 0, 1, 1, 0, 0, 0);
     setSupportingCheck(x, x.root(), stranger); // names a window that does not name itself
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !manager.isAccessibilityGranted(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !manager.isAccessibilityGranted(); }, qm::test::patienceMs));
 
     setSupportingCheck(x, stranger, stranger); // now a manager's check window
     setSupportingCheck(x, x.root(), stranger);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return manager.isAccessibilityGranted(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager.isAccessibilityGranted(); }, qm::test::patienceMs));
 
     XDestroyWindow(x.display(), stranger); // that manager went without tidying up
     XFlush(x.display());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !manager.isAccessibilityGranted(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !manager.isAccessibilityGranted(); }, qm::test::patienceMs));
 
     setSupportingCheck(x, x.root(), openbox.front());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return manager.isAccessibilityGranted(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager.isAccessibilityGranted(); }, qm::test::patienceMs));
 }

@@ -6,6 +6,7 @@
 #include "app/Modules/QuickLink/QuickLinkLauncherView.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
+#include "support/Patience.hpp"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -85,7 +86,7 @@ TEST_F(QuickLinksOnTheDesktop, AProgramWithoutADesktopEntryStartsDirectlyAndOnly
     ASSERT_FALSE(desk.seed.saveQuickLinks({link("Logo", "/usr/bin/xlogo", "⌃⌥J")}));
     desk.make().startEnabledModules();
     ASSERT_TRUE(xdotool({"key", "ctrl+alt+j"}));
-    ASSERT_TRUE(waitUntil([&] { return windowsOfClass(x, "XLogo").size() == 1; }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return windowsOfClass(x, "XLogo").size() == 1; }, qm::test::patienceMs))
         << desk.coordinator->toastManager().currentMessage().value_or(QString()).toStdString();
     EXPECT_FALSE(desk.coordinator->toastManager().currentMessage()) << "no failure said";
     const Window logo = windowsOfClass(x, "XLogo").front();

@@ -11,6 +11,7 @@
 #include "core/Engines/TesselGridMath.hpp"
 #include "support/FileContents.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
+#include "support/Patience.hpp"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -83,7 +84,7 @@ TEST_F(WorkspacesOnTheDesktop, AProfileOpensItsAppsAddressAndFileAndPlacesBothWi
     runtime().launchWorkspace(makeProfile("Desk", {"org.quillmoor.FixtureA", "org.quillmoor.FixtureLate"},
                                           {"workspace.example.test/start"}, {notes}, {left, late}));
     ASSERT_TRUE(runtime().isLaunching());
-    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, qm::test::patienceMs));
     ASSERT_TRUE(runtime().lastReport());
     EXPECT_EQ(*runtime().lastReport(), (WorkspaceLaunchReport{2, 1, 1, 2, false}));
     EXPECT_EQ(desk.coordinator->toastManager().currentMessage(), QStringLiteral("Workspace \"Desk\" launched"));
@@ -124,10 +125,13 @@ TEST_F(WorkspacesOnTheDesktop, AnAppThatNeverMapsEndsTheLaunchAfterTwentyTwoTrie
     clock.start();
     runtime().launchWorkspace(makeProfile("Never", {"org.quillmoor.FixtureNever"}, {}, {},
                                           {makeLayout("org.quillmoor.FixtureNever", 0, 0, 1, 1)}));
-    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, qm::test::patienceMs));
+    // The tries' intervals are all it waits; a loaded machine adds to them, never takes
+    // away, and no more than the tries themselves.
     const qint64 elapsed = clock.elapsed();
-    EXPECT_GE(elapsed, 4200);
-    EXPECT_LT(elapsed, 6500);
+    constexpr qint64 triesMs = (WorkspaceLauncher::tileAttempts - 1) * WorkspaceLauncher::tileIntervalMs;
+    EXPECT_GE(elapsed, triesMs);
+    EXPECT_LT(elapsed, 2 * triesMs * test::sanitizerSlowdown);
     EXPECT_EQ(*runtime().lastReport(), (WorkspaceLaunchReport{1, 0, 0, 0, false}));
 }
 
@@ -139,13 +143,13 @@ TEST_F(WorkspacesOnTheDesktop, AProgramWithoutAnEntryStartsAndWhatCannotBeOpened
     // A window class names nothing that could be started.
     runtime().launchWorkspace(
         makeProfile("Mixed", {"/usr/bin/xlogo", "org.quillmoor.NotInstalled", "QmFixtureA"}, {}, {missing}, {}));
-    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, qm::test::patienceMs));
     EXPECT_EQ(runtime().lastReport()->appsOpened, 1);
     EXPECT_EQ(runtime().lastReport()->notOpened, (QStringList{"NotInstalled", "QmFixtureA", "missing.txt"}));
     EXPECT_EQ(desk.coordinator->toastManager().currentMessage(),
               QStringLiteral("Workspace \"Mixed\": could not open NotInstalled, QmFixtureA, missing.txt"));
     EXPECT_TRUE(desk.coordinator->toastManager().isWarning());
-    EXPECT_TRUE(waitUntil([&] { return windowsOfClass(x, "XLogo").size() == 1; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return windowsOfClass(x, "XLogo").size() == 1; }, qm::test::patienceMs));
 }
 
 TEST_F(WorkspacesOnTheDesktop, TheRunningAppsMenuOffersOnlyWhatCanBeStartedAgain)
@@ -154,14 +158,14 @@ TEST_F(WorkspacesOnTheDesktop, TheRunningAppsMenuOffersOnlyWhatCanBeStartedAgain
     TestWindow fixture(x, QStringLiteral("QmFixtureA"));
     ASSERT_TRUE(fixture.isValid());
     StartedApplication logo(QStringLiteral("/usr/bin/xlogo"));
-    ASSERT_TRUE(waitUntil([&] { return windowsOfClass(x, "XLogo").size() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return windowsOfClass(x, "XLogo").size() == 1; }, qm::test::patienceMs));
     // A program replaced since it started (an upgrade) cannot be started again as it runs.
     QTemporaryDir copies;
     const QString replaced = copies.filePath(QStringLiteral("xlogo"));
     ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/xlogo"), replaced));
     ASSERT_TRUE(QFile::setPermissions(replaced, QFile::ReadOwner | QFile::ExeOwner));
     StartedApplication gone(replaced);
-    ASSERT_TRUE(waitUntil([&] { return windowsOfClass(x, "XLogo").size() == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return windowsOfClass(x, "XLogo").size() == 2; }, qm::test::patienceMs));
     ASSERT_TRUE(QFile::remove(replaced));
 
     AppCoordinator& c = desk.make();
@@ -217,7 +221,7 @@ TEST_F(WorkspacesOnTheDesktop, AProgramWithoutAnEntryIsCapturedByItsProgramAndPl
     // An entry of the program's path alone, as earlier versions stored it, still works.
     const WorkspaceWindowLayout right = makeLayout("/usr/bin/xlogo", 0.5, 0, 0.5, 1);
     runtime().launchWorkspace(makeProfile("Logo", {"/usr/bin/xlogo"}, {}, {}, {right}));
-    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, qm::test::patienceMs));
     EXPECT_EQ(*runtime().lastReport(), (WorkspaceLaunchReport{1, 0, 0, 1, false}));
     EXPECT_EQ(desk.coordinator->toastManager().currentMessage(), QStringLiteral("Workspace \"Logo\" launched"));
     EXPECT_TRUE(waitUntil([&] { return outerFrame(x, *window) == expectedFrame(right); }));
@@ -262,7 +266,7 @@ TEST_F(WorkspacesOnTheDesktop, AnInterpretedProgramIsStoredByItsCommandAndStarts
 
     // Gone, and started again from the workspace: the window comes back and is placed.
     tool.reset();
-    ASSERT_TRUE(waitUntil([&] { return windowsOfClass(x, "QmPyTool").empty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return windowsOfClass(x, "QmPyTool").empty(); }, qm::test::patienceMs));
     runtime().launchWorkspace(captured);
     ASSERT_TRUE(waitUntil([&] { return !runtime().isLaunching(); }, 20000));
     EXPECT_EQ(*runtime().lastReport(), (WorkspaceLaunchReport{1, 0, 0, 1, false}));

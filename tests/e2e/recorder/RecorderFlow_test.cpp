@@ -47,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/FileManagerOnTheBus.hpp"
+#include "e2e/WaitFor.hpp"
 
 // Xlib last: its macros clash with Qt names.
 #include "e2e/X11TestClient.hpp"
@@ -54,10 +55,10 @@
 namespace qm::e2e {
 namespace {
 
-// Longer than the shared wait: a recording's start and export take their time on a loaded machine.
-bool waitForRecorder(const std::function<bool()>& done, int timeoutMs = 10000)
+// A recording's start and export take their time on a loaded machine.
+bool waitForRecorder(const std::function<bool()>& done, int timeoutMs = test::patienceMs)
 {
-    return QTest::qWaitFor(done, timeoutMs);
+    return waitFor(done, timeoutMs);
 }
 
 bool clickAt(QPoint p) { return movePointerTo(p) && xdotool({QStringLiteral("click"), QStringLiteral("1")}); }
@@ -179,7 +180,8 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
     ASSERT_TRUE(clickAt(centreOf(*pill.view()->stopButton())));
 
     RecordingExportSheetController& sheet = runtime().exportSheet();
-    ASSERT_TRUE(waitForRecorder([&] { return sheet.model() && sheet.view() && viewable(sheet.view()->window()); }, 30000))
+    ASSERT_TRUE(waitForRecorder([&] { return sheet.model() && sheet.view() && viewable(sheet.view()->window()); },
+                                2 * test::patienceMs))
         << "the export sheet appears";
     RecordingExportModel& model = *sheet.model();
     EXPECT_FALSE(runtime().isRecording());
@@ -200,7 +202,7 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
             return mp4Chosen()
                 || (clickAt(format.mapToGlobal(format.segmentRect(mp4).center())) && waitForRecorder(mp4Chosen, 2000));
         },
-        20000));
+        test::patienceMs));
 
     const QString folder = home.path(QStringLiteral("exports"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -208,7 +210,8 @@ TEST_F(RecorderFlow, HotKeyDragStopAndExportMP4ThroughTheSaveDialog)
     SeenDialog seen;
     answerSaveDialog(movie, *sheet.view()->window(), seen);
     ASSERT_TRUE(clickAt(centreOf(*sheet.view()->exportButton())));
-    ASSERT_TRUE(waitForRecorder([&] { return model.exportedPath().has_value() || model.errorMessage().has_value(); }, 60000));
+    ASSERT_TRUE(waitForRecorder([&] { return model.exportedPath().has_value() || model.errorMessage().has_value(); },
+                                3 * test::patienceMs));
     ASSERT_EQ(model.exportedPath(), std::optional<QString>(movie))
         << model.errorMessage().value_or(QString()).toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("flow.mp4")}) << "no partial file left";

@@ -27,7 +27,7 @@ using e2e::OtherClient;
 using e2e::StartedApplication;
 
 // Polls the event loop until `done` or the time-out.
-template <typename F> bool waitFor(F done, int timeoutMs = 10000)
+template <typename F> bool waitFor(F done, int timeoutMs = test::patienceMs)
 {
     QElapsedTimer clock;
     clock.start();

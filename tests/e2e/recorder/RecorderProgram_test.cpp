@@ -10,6 +10,7 @@
 #include "e2e/QuillmoorProgram.hpp"
 #include "e2e/RecorderOnDesktop.hpp"
 #include "e2e/X11TestClient.hpp"
+#include "support/Patience.hpp"
 
 #include <csignal>
 
@@ -45,9 +46,10 @@ TEST(RecorderProgram, SigtermDuringAnExportLeavesNoPartialFile)
     ASSERT_TRUE(closeWindow(x, *welcome));
 
     // A large region over the changing window, so that its GIF takes a while to encode.
-    ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_r, ControlMask | Mod1Mask); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_r, ControlMask | Mod1Mask); }, test::patienceMs));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+r")}));
-    ASSERT_TRUE(waitFor([&] { return program.viewableOfSize(x, QSize(1280, 800)).has_value(); })) << "the selector";
+    ASSERT_TRUE(waitFor([&] { return program.viewableOfSize(x, QSize(1280, 800)).has_value(); }))
+        << "the selector";
     const QPoint from(40, 40);
     const QPoint to(1240, 700);
     ASSERT_TRUE(movePointerTo(from) && xdotool({QStringLiteral("mousedown"), QStringLiteral("1")})
@@ -59,14 +61,14 @@ TEST(RecorderProgram, SigtermDuringAnExportLeavesNoPartialFile)
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+r")})) << "stops and opens the sheet";
 
     std::optional<Window> sheet;
-    ASSERT_TRUE(waitFor([&] { return (sheet = panelOfSize(sheetSize)).has_value(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return (sheet = panelOfSize(sheetSize)).has_value(); }, 2 * test::patienceMs));
     ASSERT_TRUE(waitFor([&] { return x.focusWindow() == *sheet; })) << "the sheet takes the focus";
     const QString folder = home.path() + QStringLiteral("/home/Videos");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString movie = folder + QStringLiteral("/cut.gif");
     ASSERT_TRUE(exportFromSheet(x, program, *sheet, movie)) << "the export runs";
     ::kill(static_cast<pid_t>(program.pid()), SIGTERM);
-    ASSERT_TRUE(program.process().waitForFinished(5000)) << "still running after 5 s";
+    ASSERT_TRUE(program.process().waitForFinished(test::patienceMs)) << "SIGTERM ends it";
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process().exitCode(), 0);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing half written is left";

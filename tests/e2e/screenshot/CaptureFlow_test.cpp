@@ -465,7 +465,7 @@ TEST_F(CaptureFlow, AWheelTurnFindingOneStepsSizeAtTheNextOnesPlaceLeavesThePinW
             return;
         stage = Stage::turnSent;
         ::kill(static_cast<pid_t>(*windowManager), SIGSTOP);
-        const QDeadlineTimer limit(8000);
+        const QDeadlineTimer limit(test::patienceMs);
         while (!processStopped(*windowManager) && !limit.hasExpired()) { }
         pin->scrollZoom(1);
         second = pin->geometry();

@@ -11,6 +11,7 @@
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11ScreenCapture.hpp"
 #include "platform/x11/X11WindowServer.hpp"
+#include "support/Patience.hpp"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -128,10 +129,11 @@ TEST_F(SelectorOnX11, ADragWithThePointerGivesThePixelsThatWereOnTheScreen)
     ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
     ASSERT_TRUE(movePointerTo(from + QPoint(20, 20)));
     ASSERT_TRUE(movePointerTo(to));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return selector.overlays().value(0)->canvas()->dragRect().has_value(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selector.overlays().value(0)->canvas()->dragRect().has_value(); },
+                                qm::test::patienceMs));
     EXPECT_TRUE(saveScreen(QStringLiteral("selector-region.png")));
     ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, qm::test::patienceMs));
 
     const auto* region = std::get_if<SelectedRegion>(&results[0]);
     ASSERT_NE(region, nullptr);
@@ -166,7 +168,7 @@ TEST_F(SelectorOnX11, ADragFromCornerToCornerTakesTheWholeScreen)
         },
         3000));
     ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, qm::test::patienceMs));
     const auto* region = std::get_if<SelectedRegion>(&results[0]);
     ASSERT_NE(region, nullptr);
     EXPECT_EQ(region->localRect, QRectF(QPointF(0, 0), QSizeF(screen.size())));
@@ -182,7 +184,7 @@ TEST_F(SelectorOnX11, EscapeAndARightClickCancel)
         ASSERT_TRUE(escape ? xdotool({QStringLiteral("key"), QStringLiteral("Escape")})
                            : xdotool({QStringLiteral("mousemove"), QStringLiteral("500"), QStringLiteral("500"),
                                       QStringLiteral("click"), QStringLiteral("3")}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, qm::test::patienceMs));
         EXPECT_TRUE(std::holds_alternative<SelectionCancelled>(results[0]));
         EXPECT_TRUE(selector.overlays().isEmpty());
     }
@@ -198,7 +200,7 @@ TEST_F(SelectorOnX11, TabPicksTheWindowUnderThePointer)
         << "the window without openbox's decorations is highlighted";
     EXPECT_TRUE(saveScreen(QStringLiteral("selector-window.png")));
     ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, qm::test::patienceMs));
     const auto* chosen = std::get_if<SelectedWindow>(&results[0]);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->window.id, window);
@@ -233,10 +235,11 @@ TEST_F(SelectorOnX11, APickOrARightClickLetsNoButtonThroughToTheWindowUnderneath
             ASSERT_TRUE(xdotool({QStringLiteral("click"), button}));
         } else {
             ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), button}));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::mouseButtons() & click.qtButton; }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::mouseButtons() & click.qtButton; },
+                                        qm::test::patienceMs));
             ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), button}));
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, qm::test::patienceMs));
         if (click.picks) {
             const auto* chosen = std::get_if<SelectedWindow>(&results[0]);
             ASSERT_NE(chosen, nullptr);
@@ -264,9 +267,9 @@ TEST_F(SelectorOnX11, WindowModeOffersOnlyWindowsOfTheDesktopOnScreen)
          QStringLiteral("300x300+%1+%2").arg(client.center().x() - 150).arg(client.center().y() - 150)});
     const auto hidden = logo.waitForWindowOfClass(x, QStringLiteral("XLogo"));
     ASSERT_TRUE(hidden);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x.isViewable(*hidden); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.isViewable(*hidden); }, qm::test::patienceMs));
     ASSERT_TRUE(xdotool({QStringLiteral("set_desktop_for_window"), QString::number(*hidden), QStringLiteral("1")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !x.isViewable(*hidden); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !x.isViewable(*hidden); }, qm::test::patienceMs));
     const auto stacking = x.windowList(x.root(), "_NET_CLIENT_LIST_STACKING");
     ASSERT_GT(std::find(stacking.begin(), stacking.end(), *hidden),
               std::find(stacking.begin(), stacking.end(), window));
@@ -276,7 +279,7 @@ TEST_F(SelectorOnX11, WindowModeOffersOnlyWindowsOfTheDesktopOnScreen)
     for (const SelectableWindow& offered : selector.selectableWindows())
         EXPECT_NE(offered.id, *hidden);
     ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, qm::test::patienceMs));
     const auto* chosen = std::get_if<SelectedWindow>(&results[0]);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->window.id, window) << "the window on the screen, not the one of the other desktop";

@@ -6,6 +6,7 @@
 #include "platform/x11/X11HotkeyService.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11Screens.hpp"
+#include "support/Patience.hpp"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -56,7 +57,7 @@ struct WithTerminal : Desktop {
         const auto window = terminal->waitForWindow(x);
         ASSERT_TRUE(window);
         terminalWindow = *window;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == terminalWindow; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == terminalWindow; }, qm::test::patienceMs));
     }
 };
 
@@ -69,7 +70,7 @@ TEST_F(Desktop, APressedShortcutRunsItsHandlerAndUnregisteringGivesTheKeyBack)
     int runs = 0;
     ASSERT_FALSE(manager.registerHotkey("module.clipboard", QStringLiteral("⇧⌘V"), [&] { ++runs; }));
     ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, qm::test::patienceMs));
 
     EXPECT_EQ(x.grabKey(XK_v, ShiftMask | Mod4Mask), BadAccess);
     manager.unregister("module.clipboard");
@@ -96,20 +97,21 @@ TEST_F(WithTerminal, APaletteOpensWhereComputedTakesKeysAndLeavesTheFocusAlone)
 
     controller.showCentered({620, 420}, 0.6);
     const auto panelWindow = static_cast<Window>(controller.panel()->winId());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x.isViewable(panelWindow); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.isViewable(panelWindow); }, qm::test::patienceMs));
     // Visible frame (document) 0,30 1280x770: x = 640 - 310 = 330, y = 30 + 0.6 * 770 - 210 = 282,
     // so the top edge is 800 - (282 + 420) = 98 pixels from the top of the root window.
     EXPECT_EQ(x.rootGeometry(panelWindow), QRect(330, 98, 620, 420));
     EXPECT_TRUE(x.isOverrideRedirect(panelWindow));
 
     ASSERT_TRUE(xdotool({"type", "--delay", "20", "abc"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == "abc"; }, 3000)) << field->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == "abc"; }, qm::test::patienceMs))
+        << field->text().toStdString();
     EXPECT_EQ(x.activeWindow(), terminalWindow) << "the user's application stays active";
     EXPECT_NE(x.focusWindow(), panelWindow) << "the input focus never moved to the panel";
     screenshot("palette");
 
     ASSERT_TRUE(xdotool({"key", "Escape"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dismissals == 1 && !x.isViewable(panelWindow); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dismissals == 1 && !x.isViewable(panelWindow); }, qm::test::patienceMs));
     EXPECT_EQ(x.activeWindow(), terminalWindow);
 }
 
@@ -119,7 +121,7 @@ TEST_F(WithTerminal, APressOutsideThePaletteClosesIt)
     controller.setContent(std::make_unique<QLineEdit>());
     controller.showCentered({620, 420}, 0.6);
     const auto panelWindow = static_cast<Window>(controller.panel()->winId());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x.isViewable(panelWindow); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.isViewable(panelWindow); }, qm::test::patienceMs));
 
     ASSERT_TRUE(xdotool({"mousemove", "400", "300", "click", "1"}));
     QTest::qWait(200);
@@ -128,7 +130,7 @@ TEST_F(WithTerminal, APressOutsideThePaletteClosesIt)
     EXPECT_NE(x.focusWindow(), panelWindow);
 
     ASSERT_TRUE(xdotool({"mousemove", "1100", "700", "click", "1"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !x.isViewable(panelWindow); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !x.isViewable(panelWindow); }, qm::test::patienceMs));
 }
 
 TEST_F(WithTerminal, TheToastShowsAtTheTopAndGoesAwayByItself)
@@ -139,7 +141,7 @@ TEST_F(WithTerminal, TheToastShowsAtTheTopAndGoesAwayByItself)
     QTest::qWait(50);
     toast.showMessage("⇧⌘V conflicts with module.clipboard", "exclamationmark.triangle", true, 0.8);
     const auto toastWindow = static_cast<Window>(toast.panelController().panel()->winId());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x.isViewable(toastWindow); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.isViewable(toastWindow); }, qm::test::patienceMs));
     const QRect geometry = x.rootGeometry(toastWindow);
     const int width = static_cast<int>(toast.panelController().frame().width());
     EXPECT_EQ(geometry, QRect(640 - width / 2, 22, width, 40));
@@ -150,7 +152,7 @@ TEST_F(WithTerminal, TheToastShowsAtTheTopAndGoesAwayByItself)
     XSync(x.display(), False);
     screenshot("toast");
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !x.isViewable(toastWindow); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !x.isViewable(toastWindow); }, qm::test::patienceMs));
     EXPECT_FALSE(toast.currentMessage());
 }
 
@@ -167,11 +169,11 @@ TEST_F(Desktop, HoldingAShortcutRunsItOnce)
     QTest::qWait(500); // holding the key is the stimulus: about twenty repeats
     ASSERT_TRUE(xdotool({"keyup", "k"}));
     ASSERT_TRUE(xdotool({"keyup", "ctrl+alt"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runs >= 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs >= 1; }, qm::test::patienceMs));
     QTest::qWait(100);
     EXPECT_EQ(runs, 1);
     ASSERT_TRUE(xdotool({"key", "ctrl+alt+k"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 2; }, 2000)) << "a new press runs it again";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 2; }, qm::test::patienceMs)) << "a new press runs it again";
     XkbSetAutoRepeatRate(x.display(), XkbUseCoreKbd, 660, 40);
     XSync(x.display(), False);
 }
@@ -198,24 +200,25 @@ TEST_F(Desktop, TheRecorderReceivesARegisteredShortcutWhileRecordingAndGivesItBa
     settings.resize(300, 80);
     settings.show();
     settings.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settings.isActiveWindow(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings.isActiveWindow(); }, qm::test::patienceMs));
 
     recorder->toggleRecording();
     ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !commits.empty(); }, 3000)) << "the grab would have eaten it";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !commits.empty(); }, qm::test::patienceMs))
+        << "the grab would have eaten it";
     EXPECT_EQ(commits[0], HotkeyDescriptor(9, 0x300));
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(manager.registeredShortcuts().contains("module.clipboard"));
 
     ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 3000)) << "grabbed again after recording";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, qm::test::patienceMs)) << "grabbed again after recording";
 
     // Another client holds ⌃⌥J with NumLock on (so the key still reaches the recorder
     // with NumLock off); registering the recorded shortcut is refused and shows so.
     ASSERT_EQ(x.grabKey(XK_j, ControlMask | Mod1Mask | Mod2Mask), 0);
     recorder->toggleRecording();
     ASSERT_TRUE(xdotool({"key", "ctrl+alt+j"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return commits.size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return commits.size() == 2; }, qm::test::patienceMs));
     EXPECT_FALSE(manager.registeredShortcuts().contains("module.clipboard"));
     EXPECT_EQ(recorder->conflictLabel(), "Ctrl+Alt+J (used by another application)");
     x.ungrabKey(XK_j, ControlMask | Mod1Mask | Mod2Mask);
@@ -225,7 +228,8 @@ TEST_F(Desktop, TheRecorderReceivesARegisteredShortcutWhileRecordingAndGivesItBa
     ASSERT_EQ(x.grabKey(XK_k, ControlMask | Mod1Mask), 0);
     recorder->toggleRecording();
     ASSERT_TRUE(xdotool({"key", "ctrl+alt+k"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return commits.size() == 3; }, 3000)) << "still waiting for the key";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return commits.size() == 3; }, qm::test::patienceMs))
+        << "still waiting for the key";
     EXPECT_FALSE(recorder->isRecording());
     EXPECT_EQ(recorder->conflictLabel(), "Ctrl+Alt+K (used by another application)");
     x.ungrabKey(XK_k, ControlMask | Mod1Mask);

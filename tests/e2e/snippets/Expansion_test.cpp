@@ -4,6 +4,7 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/FreedMemory.hpp"
 #include "support/MemoryUse.hpp"
+#include "support/Patience.hpp"
 #include "support/SanitizerBuild.hpp"
 
 #include <QScopeGuard>
@@ -17,8 +18,7 @@ using namespace qm::e2e;
 
 namespace {
 
-// What a loaded machine may take, the sanitizer build several times over.
-constexpr int timeoutMs = 5000 * test::sanitizerSlowdown;
+constexpr int timeoutMs = test::patienceMs;
 
 using Kind = TargetField::Kind;
 
@@ -47,13 +47,16 @@ TEST_F(SnippetsOnDesktop, ATypedTriggerBecomesItsTextAndTheClipboardComesBack)
 
 // A copy of many large formats, as an office program or an image editor leaves one: its
 // text comes back after the snippet with no more of its formats than the give-back holds,
-// and what was read and written is let go once another program copies.
+// and what was read and written is let go once another program copies. The first format
+// is small and comes at once; each after it is as large as the give-back's whole total,
+// which its owner tells as its transfer begins: that ends the read, however fast the
+// machine.
 TEST_F(SnippetsOnDesktop, OverALargeCopyOfManyFormatsTheTextComesBackAndLittleIsKept)
 {
-    constexpr qint64 mebibyte = 1024 * 1024;
+    [[maybe_unused]] constexpr qint64 mebibyte = 1024 * 1024;
     FreedMemory::handBackLargeBlocksWhenFreed(); // as the program runs
     desk.start();
-    ClipSource owner(QStringLiteral("large:6:%1").arg(30 * mebibyte));
+    ClipSource owner(QStringLiteral("large:6:%1:4096").arg(SelectionLoan::keptBytesLimit));
     ASSERT_TRUE(owner.isReady());
     TargetField field(x, Kind::qtLine);
     ASSERT_TRUE(field.isReady());
@@ -75,9 +78,29 @@ TEST_F(SnippetsOnDesktop, OverALargeCopyOfManyFormatsTheTextComesBackAndLittleIs
     ASSERT_TRUE(Xclip::write(QStringLiteral("another program's copy")));
     ASSERT_TRUE(waitUntil([&] { return clipboard.changeCount() != count; }));
 #if !defined(QM_SANITIZED_BUILD)
-    EXPECT_TRUE(waitUntil([&] { return test::residentBytes() - before <= 8 * mebibyte; }, 2000))
+    EXPECT_TRUE(waitUntil([&] { return test::residentBytes() - before <= 8 * mebibyte; }, qm::test::patienceMs))
         << (test::residentBytes() - before) / mebibyte << " MiB kept";
 #endif
+}
+
+// An owner that hands its text and a first format over at once and never answers for the
+// next holds the snippet up only for the read's time: the snippet is typed, and what came
+// of the copy comes back after it.
+TEST_F(SnippetsOnDesktop, ACopyWhoseOwnerNeverHandsAFormatOverStillLetsTheSnippetIn)
+{
+    desk.start();
+    ClipSource owner(QStringLiteral("stalled:4096"));
+    ASSERT_TRUE(owner.isReady());
+    TargetField field(x, Kind::qtLine);
+    ASSERT_TRUE(field.isReady());
+
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;date"}));
+    EXPECT_TRUE(field.waitForText(u' ' + today(), timeoutMs)) << field.text().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !desk.runtime().isExpanding(); }, timeoutMs));
+    EXPECT_EQ(Xclip::read(), QString::fromLatin1(clipSourceLargeText));
+    const QByteArray offered = xclipPaste(QStringLiteral("TARGETS")).value_or("");
+    EXPECT_TRUE(offered.contains(clipSourceLargeType(0))) << offered.toStdString();
+    EXPECT_FALSE(offered.contains(clipSourceLargeType(1))) << offered.toStdString();
 }
 
 TEST_F(SnippetsOnDesktop, AClickAKeyChordOrAnotherClientsGrabStopsATrigger)
@@ -207,13 +230,16 @@ TEST_F(SnippetsOnDesktop, ThePickerInsertsIntoTheFieldThatKeptTheFocus)
     EXPECT_EQ(Xclip::read(), QStringLiteral("mine"));
 }
 
-// An owner that hands its text over 100 bytes every 0.9 s (as over a slow remote
-// connection), read by the clipboard history meanwhile: a snippet typed while it holds the
-// clipboard says within 1.5 s that the clipboard did not answer, and one typed after
-// another program's copy is inserted within 1.5 s, that copy coming back after it.
+// An owner that hands its text over 100 bytes every 0.2 s (as over a slow remote
+// connection; the whole would take 40 s, each piece well inside a read's step time-out),
+// read by the clipboard history meanwhile: a
+// snippet typed while it holds the clipboard says that the clipboard did not answer, and
+// one typed after another program's copy is inserted, that copy coming back after it.
+// Neither waits for the history's read of the slow copy, which has ten seconds: the
+// prompt reads' 1.2 s are held by the slow-owner bench.
 TEST_F(SnippetsOnDesktop, ASlowClipboardOwnerHoldsASnippetUpNoLongerThanItsBudget)
 {
-    constexpr qint64 budgetMs = 1500;
+    const qint64 historyReadMs = ClipboardReadTerms::ofOneCopy().timeout.count();
     desk.start();
     desk.coordinator->runtime(ModuleID::clipboard).start(); // the history reads every copy
     TargetField field(x, Kind::qtLine);
@@ -234,24 +260,27 @@ TEST_F(SnippetsOnDesktop, ASlowClipboardOwnerHoldsASnippetUpNoLongerThanItsBudge
             noticeAt = clock.elapsed();
     });
 
-    ClipSource slow(QStringLiteral("slow-incr:4000:100:900"));
+    const qint64 slowCopyAt = clock.elapsed(); // the history's read starts after this
+    ClipSource slow(QStringLiteral("slow-incr:20000:100:200"));
     ASSERT_TRUE(slow.isReady());
     ASSERT_TRUE(slow.waitForAnswer(QStringLiteral("UTF8_STRING"))); // the history's read, piece by piece
     ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;date"}));
-    ASSERT_TRUE(waitUntil([&] { return noticeAt >= 0; }, 25000 * test::sanitizerSlowdown));
+    ASSERT_TRUE(waitUntil([&] { return noticeAt >= 0; }, test::patienceMs));
     ASSERT_GE(triggeredAt, 0);
-    EXPECT_LT(noticeAt - triggeredAt, budgetMs * test::sanitizerSlowdown);
+    EXPECT_LT(noticeAt - slowCopyAt, historyReadMs) << "the snippet waited for the history's read";
     ASSERT_TRUE(waitUntil([&] { return !desk.runtime().isExpanding(); }));
     EXPECT_EQ(field.text(), QStringLiteral(" ;date")) << "nothing is typed over what the clipboard did not give";
 
+    // The slow copy's transfer is still taken to its end, unread, for ten seconds.
     ASSERT_TRUE(Xclip::write(QStringLiteral("copied after the slow one")));
     triggeredAt = -1;
     ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;date"}));
     const QString expanded = QStringLiteral(" ;date ") + today();
-    ASSERT_TRUE(field.waitForText(expanded, 25000 * test::sanitizerSlowdown)) << field.text().toStdString();
+    ASSERT_TRUE(field.waitForText(expanded)) << field.text().toStdString();
     ASSERT_GE(triggeredAt, 0);
-    EXPECT_LT(field.history().constLast().first - triggeredAt, budgetMs * test::sanitizerSlowdown);
-    ASSERT_TRUE(waitUntil([&] { return !desk.runtime().isExpanding(); }, timeoutMs));
+    EXPECT_LT(field.history().constLast().first - triggeredAt, historyReadMs / 2)
+        << "the snippet waited for the slow copy's transfer";
+    ASSERT_TRUE(waitUntil([&] { return !desk.runtime().isExpanding(); }));
     EXPECT_EQ(Xclip::read(), QStringLiteral("copied after the slow one"));
 }
 

@@ -10,6 +10,7 @@
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsStore.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "support/Patience.hpp"
 #include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 
@@ -108,7 +109,7 @@ public:
         }
         return focus == window_;
     }
-    bool waitForText(const QString& expected, int timeoutMs = 5000)
+    bool waitForText(const QString& expected, int timeoutMs = test::patienceMs)
     {
         return waitUntil([&] { return text_ == expected; }, timeoutMs);
     }
@@ -143,7 +144,7 @@ private:
                 }
                 return false;
             },
-            10000);
+            test::patienceMs);
         return found;
     }
     void readLines()

@@ -11,20 +11,20 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include "app/App/SelectionLoan.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "e2e/clipboard/ClipboardDesktop.hpp"
+#include "support/Patience.hpp"
 
 // Xlib last: its macros clash with Qt names.
 #include "e2e/ClipboardTestClients.hpp"
 #include "e2e/X11TestClient.hpp"
 #include "e2e/clipboard/OpenClipboardPanel.hpp"
-#include "support/SanitizerBuild.hpp"
 
 namespace qm::e2e {
 namespace {
 
-// What a loaded machine may take, the sanitizer build several times over.
-constexpr int timeoutMs = 10000 * test::sanitizerSlowdown;
+constexpr int timeoutMs = test::patienceMs;
 
 struct Terminal {
     const char* name;
@@ -120,22 +120,35 @@ TEST_P(TerminalPaste, ATypedSnippetLandsAsTextAndTheSelectionsComeBack)
     EXPECT_EQ(xclipPaste(), std::optional<QByteArray>("alpha entry"));
 }
 
-// A copy of many large formats on the selection the terminal pastes from (PRIMARY for
-// xterm) comes back with its text and no more of its formats than the give-back holds.
-TEST_P(TerminalPaste, ASnippetOverALargeCopyOfManyFormatsGivesItsTextBack)
+// A copy on the selection the terminal pastes from (PRIMARY for xterm) comes back with its
+// text and no more of its formats than the give-back holds: a copy of many large formats,
+// whose second, as large as the give-back's whole total, ends the read as its owner tells
+// its size; and a copy whose owner never answers for its second format, which holds the
+// snippet up only for the read's time. Both hand their text and first format over at once,
+// so what comes back is theirs to decide, not the machine's.
+TEST_P(TerminalPaste, ASnippetOverALargeOrStalledCopyGivesItsTextBack)
 {
     const bool viaPrimary = GetParam().program == QStringLiteral("xterm");
     const QString selection = viaPrimary ? QStringLiteral("primary") : QStringLiteral("clipboard");
+    const QString ofSelection = viaPrimary ? QStringLiteral("-primary") : QString();
     desk.start({ModuleID::snippets});
     ASSERT_TRUE(snippets().isListenerActive());
-    ClipSource owner(QStringLiteral("%1:6:%2").arg(viaPrimary ? "large-primary" : "large").arg(30 * 1024 * 1024));
-    ASSERT_TRUE(owner.isReady());
     ASSERT_TRUE(startTerminal());
-    ASSERT_NO_FATAL_FAILURE(typeTheDateSnippet());
-    EXPECT_EQ(xclipPaste({}, selection), std::optional<QByteArray>(clipSourceLargeText));
-    const QByteArray offered = xclipPaste(QStringLiteral("TARGETS"), selection).value_or("");
-    EXPECT_TRUE(offered.contains(clipSourceLargeType(0))) << offered.toStdString();
-    EXPECT_FALSE(offered.contains(clipSourceLargeType(1))) << offered.toStdString();
+    const QString owners[] = {
+        QStringLiteral("large%1:6:%2:4096").arg(ofSelection).arg(SelectionLoan::keptBytesLimit),
+        QStringLiteral("stalled%1:4096").arg(ofSelection),
+    };
+    for (const QString& mode : owners) {
+        SCOPED_TRACE(mode.toStdString());
+        ClipSource owner(mode);
+        ASSERT_TRUE(owner.isReady());
+        ASSERT_TRUE(QFile::resize(dir.filePath("out"), 0) || !QFile::exists(dir.filePath("out")));
+        ASSERT_NO_FATAL_FAILURE(typeTheDateSnippet());
+        EXPECT_EQ(xclipPaste({}, selection), std::optional<QByteArray>(clipSourceLargeText));
+        const QByteArray offered = xclipPaste(QStringLiteral("TARGETS"), selection).value_or("");
+        EXPECT_TRUE(offered.contains(clipSourceLargeType(0))) << offered.toStdString();
+        EXPECT_FALSE(offered.contains(clipSourceLargeType(1))) << offered.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

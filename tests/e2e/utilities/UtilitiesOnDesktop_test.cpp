@@ -160,9 +160,9 @@ TEST_F(UtilitiesOnDesktop, AColourPickedOffAWindowIsCopiedAsItsHexText)
     xterm.start(
         QStringLiteral("xterm"),
         {"-T", "qm-orange", "-bg", "#FF8000", "-fg", "#FF8000", "-cr", "#FF8000", "-geometry", "100x40+200+150"});
-    ASSERT_TRUE(xterm.waitForStarted(5000));
+    ASSERT_TRUE(xterm.waitForStarted(test::patienceMs));
     const QPoint inside(520, 420);
-    ASSERT_TRUE(e2e::waitWithEvents([&] { return screenPixel(inside) == QStringLiteral("#FF8000"); }, 15000));
+    ASSERT_TRUE(e2e::waitWithEvents([&] { return screenPixel(inside) == QStringLiteral("#FF8000"); }));
 
     Program program(base);
     MicroUtilitiesModuleRuntime& studio = program.studio();

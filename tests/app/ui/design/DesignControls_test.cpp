@@ -15,6 +15,7 @@
 #include "app/UI/DesignSystem/QuietToggleRow.hpp"
 #include "app/UI/DesignSystem/SymbolIcons.hpp"
 #include "app/UI/DesignSystem/SymbolView.hpp"
+#include "support/Patience.hpp"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -158,9 +159,10 @@ TEST(QuietButton, PressScalesTheButtonAndReleaseSpringsBack)
     QObject::connect(button, &QuietButton::clicked, [&] { ++clicks; });
 
     QTest::mousePress(button, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return button->currentScale() == QuietButtonStyle::pressedScale; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->currentScale() == QuietButtonStyle::pressedScale; },
+                                qm::test::patienceMs));
     QTest::mouseRelease(button, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return button->currentScale() == 1.0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->currentScale() == 1.0; }, qm::test::patienceMs));
     EXPECT_EQ(clicks, 1);
 }
 

@@ -84,9 +84,14 @@ struct RatesCase {
     const char* noteValue;
 };
 
-// A reply held back for longer than any test runs.
+// A reply held back for longer than any test runs, and a refresh deadline as far off: the
+// service's reply alone decides the state, however long the views take to look at.
 constexpr int heldMs = 600'000;
-constexpr int refreshDeadlineMs = MicroUtilitiesStore::refreshDeadlineMs;
+constexpr int refreshDeadlineMs = heldMs;
+// A reply still coming when any test is over: a byte every two seconds, never silent for
+// the transfer's time-out.
+const RateServer::Reply stillComing{
+    .status = 200, .body = QByteArray(heldMs / 2000, ' '), .declaresLength = false, .trickleMs = 2000};
 
 const std::vector<RatesCase>& ratesCases()
 {
@@ -97,7 +102,7 @@ const std::vector<RatesCase>& ratesCases()
          refreshDeadlineMs,
          "module.utilities.rates.live",
          "2026-03-02"},
-        {Rates::refreshing, "refreshing", {.delayMs = heldMs}, refreshDeadlineMs, nullptr, ""},
+        {Rates::refreshing, "refreshing", stillComing, refreshDeadlineMs, nullptr, ""},
         {Rates::refreshingAfterLive,
          "refreshingAfterLive",
          {200, RateServer::sampleReply()},
@@ -252,12 +257,12 @@ struct Desk {
     bool settleRates()
     {
         if (rates == Rates::refreshingAfterLive) {
-            if (!waitUntil([this] { return ratesAre(Rates::live); }, 10'000))
+            if (!waitUntil([this] { return ratesAre(Rates::live); }))
                 return false;
-            rateService.setReply({.delayMs = heldMs});
+            rateService.setReply(stillComing);
             ratesStore().refreshFrankfurterRates();
         }
-        return waitUntil([this] { return ratesAre(rates); }, 10'000);
+        return waitUntil([this] { return ratesAre(rates); });
     }
 
     const Rates rates;
@@ -447,7 +452,7 @@ Surface regionSelector(const char* name, ModuleID id, bool windowMode = false)
                 CaptureRegionSelector& selector = id == ModuleID::recorder
                     ? desk.runtime<ScreenRecorderModuleRuntime>(id).selector()
                     : desk.runtime<ScreenshotModuleRuntime>(id).selector();
-                waitUntil([&selector] { return !selector.overlays().isEmpty(); }, 5000);
+                waitUntil([&selector] { return !selector.overlays().isEmpty(); });
                 if (windowMode && !selector.overlays().isEmpty())
                     selector.overlays().first()->canvas()->onToggleMode();
             }};
@@ -570,7 +575,7 @@ const std::vector<Surface>& surfaces()
                             VisionOCRService& ocr =
                                 desk.runtime<ScreenshotModuleRuntime>(ModuleID::screenshot).ocrService();
                             ocr.recognizeAndPresent(picture);
-                            waitUntil([&ocr] { return ocr.resultView() && ocr.resultView()->isVisible(); }, 5000);
+                            waitUntil([&ocr] { return ocr.resultView() && ocr.resultView()->isVisible(); });
                         }});
         list.push_back(regionSelector("captureSelector", ModuleID::screenshot));
         list.push_back(regionSelector("recorderSelector", ModuleID::recorder));
@@ -580,7 +585,7 @@ const std::vector<Surface>& surfaces()
                             ScreenColorSampler& sampler =
                                 desk.runtime<MicroUtilitiesModuleRuntime>(ModuleID::utilities).colorSampler();
                             sampler.begin([](const ScreenColorSampler::Result&) {});
-                            waitUntil([&sampler] { return !sampler.overlays().empty(); }, 5000);
+                            waitUntil([&sampler] { return !sampler.overlays().empty(); });
                         }});
         list.push_back({"pinnedImage", [](Desk& desk) { pinAPicture(desk); }});
         list.push_back({"pinnedImageMenu", [](Desk& desk) {
@@ -712,17 +717,15 @@ TEST_P(LongLanguages, EverythingFitsItsWindow)
     // A page may build its rows on the next turn of the event loop: what counts is how it
     // settles.
     QStringList found;
-    waitUntil(
-        [&] {
-            // As laid out after every change so far, not before the last relayout.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            found.clear();
-            for (QWidget* window : shownWindows())
-                for (const QString& misfit : misfits(*window))
-                    found << window->objectName() + QStringLiteral(": ") + misfit;
-            return found.isEmpty();
-        },
-        3000);
+    waitUntil([&] {
+        // As laid out after every change so far, not before the last relayout.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        found.clear();
+        for (QWidget* window : shownWindows())
+            for (const QString& misfit : misfits(*window))
+                found << window->objectName() + QStringLiteral(": ") + misfit;
+        return found.isEmpty();
+    });
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
     const Qt::LayoutDirection direction = isRTL(language) ? Qt::RightToLeft : Qt::LeftToRight;
     for (QWidget* window : shownWindows()) {

@@ -21,6 +21,7 @@
 #include "support/AllocationCount.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
 #include "support/PaletteRowIds.hpp"
+#include "support/Patience.hpp"
 #include "support/SanitizerBuild.hpp"
 
 #include <QLineEdit>
@@ -322,7 +323,7 @@ TEST(PaletteOverLongLists, AKeyReturnsToTheEventLoopWithoutLookingThroughTheList
         const double start = threadCpuMs();
         QTest::keyClicks(view.queryField(), QString(letter));
         keys.push_back(threadCpuMs() - start);
-        ASSERT_TRUE(waitUntil([&] { return !view.isMatching(); }, 10'000));
+        ASSERT_TRUE(waitUntil([&] { return !view.isMatching(); }, qm::test::patienceMs));
     }
     ASSERT_GT(view.rowCount(), 1'000) << "the word finds rows of every list";
     std::sort(keys.begin(), keys.end());

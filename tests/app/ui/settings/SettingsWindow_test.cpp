@@ -19,6 +19,7 @@
 #include "app/UI/SettingsWindowView.hpp"
 #include "app/ui/fit/WidgetFit.hpp"
 #include "app/ui/support/UiHarness.hpp"
+#include "support/Patience.hpp"
 #include "support/WaitUntil.hpp"
 
 #include <QApplication>
@@ -289,7 +290,7 @@ TEST_F(Settings, BackupStatusLineShowsTheLastOutcome)
     EXPECT_EQ(status->message(), QStringLiteral("Importing the backup…"));
     EXPECT_FALSE(page<GeneralPage>()->importButton()->isEnabled());
     EXPECT_FALSE(page<GeneralPage>()->exportButton()->isEnabled());
-    ASSERT_TRUE(waitUntil([this] { return !coordinator->isImportingBackup(); }, 10000));
+    ASSERT_TRUE(waitUntil([this] { return !coordinator->isImportingBackup(); }, qm::test::patienceMs));
     EXPECT_TRUE(page<GeneralPage>()->importButton()->isEnabled());
     EXPECT_TRUE(page<GeneralPage>()->exportButton()->isEnabled());
     ASSERT_TRUE(status->isVisibleTo(window.get()));
@@ -303,7 +304,7 @@ TEST_F(Settings, BackupStatusLineShowsTheLastOutcome)
     EXPECT_EQ(status->message(), QStringLiteral("Exporting the backup…"));
     EXPECT_FALSE(page<GeneralPage>()->importButton()->isEnabled());
     EXPECT_FALSE(page<GeneralPage>()->exportButton()->isEnabled());
-    ASSERT_TRUE(waitUntil([this] { return !coordinator->isExportingBackup(); }, 10000));
+    ASSERT_TRUE(waitUntil([this] { return !coordinator->isExportingBackup(); }, qm::test::patienceMs));
     EXPECT_TRUE(page<GeneralPage>()->exportButton()->isEnabled());
     EXPECT_EQ(window->focusWidget(), page<GeneralPage>()->exportButton()) << "the keyboard is back on the button";
     EXPECT_EQ(status->message(), QStringLiteral("Backup saved successfully"));
@@ -317,7 +318,7 @@ TEST_F(Settings, TheLastBackupOutcomeFollowsTheUILanguage)
     coordinator->openSettings(SettingsDestination::general());
     ui.dialogs->saveAnswers.push_back(ui.home.path(QStringLiteral("out.quillmoor-backup.json")));
     page<GeneralPage>()->exportButton()->click();
-    ASSERT_TRUE(waitUntil([this] { return !coordinator->isExportingBackup(); }, 10000));
+    ASSERT_TRUE(waitUntil([this] { return !coordinator->isExportingBackup(); }, qm::test::patienceMs));
     ASSERT_EQ(page<GeneralPage>()->backupStatus()->message(), QStringLiteral("Backup saved successfully"));
     coordinator->localization().setLanguage(AppLanguage::de, false);
     EXPECT_EQ(page<GeneralPage>()->backupStatus()->message(), QStringLiteral("Sicherung erfolgreich gespeichert"));
@@ -333,7 +334,7 @@ TEST_F(Settings, TheImportUnderWaySpeaksTheUILanguage)
     ASSERT_NO_FATAL_FAILURE(chooseBrokenBackup());
     page<GeneralPage>()->importButton()->click();
     EXPECT_EQ(page<GeneralPage>()->backupStatus()->message(), QStringLiteral("Sicherung wird importiert …"));
-    ASSERT_TRUE(waitUntil([this] { return !coordinator->isImportingBackup(); }, 10000));
+    ASSERT_TRUE(waitUntil([this] { return !coordinator->isImportingBackup(); }, qm::test::patienceMs));
 }
 
 TEST_F(Settings, LaunchAtLoginFailureIsShownOnTheGeneralPage)
