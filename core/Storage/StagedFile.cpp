@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -24,12 +25,17 @@ bool isAlphanumeric(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
-std::optional<QString> writeAll(int fd, const QByteArray& bytes)
+std::optional<QString> writeAll(int fd, const QByteArray& bytes, const std::stop_token& stop)
 {
+    // In blocks, so that a stop is heard within one of them.
+    constexpr qsizetype block = 4 * 1024 * 1024;
+    const QString stopped = QStringLiteral("the writing was stopped");
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<std::size_t>(left));
+        if (stop.stop_requested())
+            return stopped;
+        const ssize_t written = ::write(fd, data, static_cast<std::size_t>(std::min(left, block)));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -38,6 +44,8 @@ std::optional<QString> writeAll(int fd, const QByteArray& bytes)
         data += written;
         left -= written;
     }
+    if (stop.stop_requested())
+        return stopped;
     if (::fdatasync(fd) != 0)
         return PrivateFiles::systemError(errno);
     return std::nullopt;
@@ -74,7 +82,8 @@ void StagedFile::discard()
         ::unlink(QFile::encodeName(std::exchange(temporary_, QString())).constData());
 }
 
-std::variant<StagedFile, QString> StagedFile::write(const QString& target, const QByteArray& bytes)
+std::variant<StagedFile, QString> StagedFile::write(const QString& target, const QByteArray& bytes,
+                                                    const std::stop_token& stop)
 {
     const QFileInfo where(target);
     // The user took write access away from the folder, or read or write access from the old
@@ -89,9 +98,17 @@ std::variant<StagedFile, QString> StagedFile::write(const QString& target, const
         return PrivateFiles::systemError(errno);
     StagedFile staged(target, QFile::decodeName(pattern), std::move(fd));
     ::flock(staged.fd_.get(), LOCK_EX);
-    if (auto failure = writeAll(staged.fd_.get(), bytes))
+    if (auto failure = writeAll(staged.fd_.get(), bytes, stop))
         return *failure;
     return staged;
+}
+
+std::optional<FileStamp> StagedFile::stamp() const
+{
+    struct stat info { };
+    if (!fd_.isValid() || ::fstat(fd_.get(), &info) != 0)
+        return std::nullopt;
+    return FileStamp::of(info);
 }
 
 std::optional<QString> StagedFile::moveIntoPlace()

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/Storage/FileDescriptor.hpp"
+#include "core/Storage/FileStamp.hpp"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
+#include <stop_token>
 #include <variant>
 
 namespace qm {
@@ -19,8 +21,9 @@ class StagedFile {
 public:
     // The staged file, or the reason it could not be written. Refused, as the system refuses
     // others, when the owner bits of the folder deny writing or those of an existing target
-    // deny reading or writing.
-    static std::variant<StagedFile, QString> write(const QString& target, const QByteArray& bytes);
+    // deny reading or writing. A stop asked for ends the writing, its temporary removed.
+    static std::variant<StagedFile, QString> write(const QString& target, const QByteArray& bytes,
+                                                   const std::stop_token& stop = {});
 
     StagedFile(StagedFile&& other) noexcept;
     StagedFile& operator=(StagedFile&& other) noexcept;
@@ -33,6 +36,9 @@ public:
     std::optional<QString> moveIntoPlace();
     // The temporary was renamed by someone else: nothing is left to remove.
     void markMoved() { temporary_.clear(); }
+    // The file written as it is now (once moved into place, the target); none when it
+    // cannot be looked at.
+    std::optional<FileStamp> stamp() const;
 
     // Whether `fileName` has the form of a temporary staged for `targetName`.
     static bool isTemporaryName(QStringView fileName, QStringView targetName);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Storage/FileStamp.hpp"
+#include "core/Storage/SeenFile.hpp"
 #include "core/Storage/ListFileRoom.hpp"
 #include "core/Storage/SpareListBlock.hpp"
 #include "core/Storage/TextSnippet.hpp"
@@ -75,8 +75,8 @@ private:
     void persist();
 
     PortableStorage* storage_;
-    // The file as it was when last read.
-    std::optional<FileStamp> seen_;
+    // What snippets_ is of the file: as it was last read, or the save of it handed to the writer.
+    SeenFile seen_;
     QList<TextSnippet> snippets_;
     // How large the file of the list is: an edit is tried against its limit by what it changes.
     ListFileRoom<TextSnippet> room_{PortableStorage::snippetsFilename};

@@ -503,7 +503,8 @@ void TesselModuleRuntime::persistPresets(const Written& written)
     // is tried again until it is written).
     auto told = std::make_shared<std::atomic_bool>(false);
     QPointer<TesselModuleRuntime> self(this);
-    context_.storage().saveTesselPresetsLater(presets_, [self, told, written](const std::optional<StorageError>& error) {
+    // The list saved is the one in memory: the next showing does not read it back.
+    presetsSeen_ = context_.storage().saveTesselPresetsLater(presets_, [self, told, written](const std::optional<StorageError>& error) {
         if (told->exchange(true))
             return;
         QMetaObject::invokeMethod(
