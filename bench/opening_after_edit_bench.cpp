@@ -5,14 +5,16 @@
 // link is deleted, the quick-links launcher after the same, the workspaces' launcher after
 // a profile is deleted and after one is moved, the grid overlay after a preset is deleted,
 // the snippet picker after a snippet is edited, the utility studio's world clock after a
-// city is removed. Each figure ends as one line: the median of what an opening after the
-// edit takes beyond a plain one, against its budget (50 ms); both openings are shown for
-// information.
+// city is removed, the scratchpad after a full page is edited. Each figure ends as one
+// line: the median of what an opening after the edit takes beyond a plain one, against its
+// budget (50 ms); both openings are shown for information.
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
+#include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
+#include "app/Modules/QuickNotes/QuickNotesStore.hpp"
 #include "app/Modules/QuickLink/QuickLinkStore.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsStore.hpp"
@@ -63,13 +65,14 @@ struct View {
     std::function<void(Fixture&)> edit;  // one change of its list, as its editor makes it
 };
 
-const std::array<View, 7>& views()
+const std::array<View, 8>& views()
 {
     using Q = QuickLinkModuleRuntime;
     using W = WorkspacesModuleRuntime;
     using T = TesselModuleRuntime;
     using S = SnippetsModuleRuntime;
     using U = MicroUtilitiesModuleRuntime;
+    using N = QuickNotesModuleRuntime;
     const auto links = [](Fixture& f) -> Q& { return f.runtime<Q>(ModuleID::quicklink); };
     const auto launcher = [links](Fixture& f) {
         return panelOf([&f, links] { links(f).triggerPrimaryAction(); },
@@ -96,7 +99,12 @@ const std::array<View, 7>& views()
         return panelOf([&f, utilities] { utilities(f).openStudio(UtilityStudioTab::worldClock); },
                        [&f, utilities]() -> FloatingPanelController& { return utilities(f).panelController(); });
     };
-    static const std::array<View, 7> all = {
+    const auto notes = [](Fixture& f) -> N& { return f.runtime<N>(ModuleID::quicknotes); };
+    const auto scratchpad = [notes](Fixture& f) {
+        return panelOf([&f, notes] { notes(f).triggerPrimaryAction(); },
+                       [&f, notes]() -> FloatingPanelController& { return notes(f).panelController(); });
+    };
+    static const std::array<View, 8> all = {
         View{"the palette after a quick link is deleted", [](Fixture& f) { f.palette().open(f.coordinator()); },
              [](Fixture& f) { f.palette().close(); }, deleteLink},
         View{"the quick-links launcher after a link is deleted", [launcher](Fixture& f) { launcher(f).open(); },
@@ -121,6 +129,15 @@ const std::array<View, 7>& views()
              [utilities](Fixture& f) {
                  MicroUtilitiesStore& store = utilities(f).store();
                  store.removeZone(store.zones().constFirst().id);
+             }},
+        View{"the scratchpad after a full page is edited", [scratchpad](Fixture& f) { scratchpad(f).open(); },
+             [scratchpad](Fixture& f) { scratchpad(f).close(); },
+             [notes](Fixture& f) {
+                 QuickNotesStore& store = notes(f).store();
+                 const QuickNotePage page = store.pages().constFirst();
+                 QString text = page.content;
+                 text[0] = text[0] == u'N' ? u'n' : u'N';
+                 store.updateContent(text, page.dotIndex);
              }},
     };
     return all;
@@ -149,7 +166,7 @@ void BM_OpeningAfterAnEdit(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_OpeningAfterAnEdit)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpeningAfterAnEdit)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

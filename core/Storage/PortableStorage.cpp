@@ -803,14 +803,19 @@ QList<QuickNotePage> PortableStorage::loadQuickNotes() const
     return loadList<QuickNotePage>(quickNotesFilename).value_or(QuickNotePage::defaultPages());
 }
 
+std::optional<QList<QuickNotePage>> PortableStorage::loadQuickNotesIfChanged(SeenFile& seen) const
+{
+    return loadListIfChanged<QuickNotePage>(quickNotesFilename, seen, &QuickNotePage::defaultPages);
+}
+
 std::optional<StorageError> PortableStorage::saveQuickNotes(const QList<QuickNotePage>& pages)
 {
     return saveNow(quickNotesFilename, pages);
 }
 
-void PortableStorage::saveQuickNotesLater(QList<QuickNotePage> pages, Written written)
+SeenFile PortableStorage::saveQuickNotesLater(QList<QuickNotePage> pages, Written written)
 {
-    saveLater(quickNotesFilename, std::move(pages), std::move(written));
+    return SeenFile::ofSave(saveLater(quickNotesFilename, std::move(pages), std::move(written)));
 }
 
 QList<WorldClockZone> PortableStorage::loadWorldClockZones() const

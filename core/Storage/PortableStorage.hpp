@@ -129,7 +129,7 @@ public:
     SeenFile saveQuickLinksLater(QList<QuickLinkItem> items, Written written = {});
     SeenFile saveSnippetsLater(QList<TextSnippet> snippets, Written written = {});
     SeenFile saveWorkspacesLater(QList<WorkspaceProfile> profiles, Written written = {});
-    void saveQuickNotesLater(QList<QuickNotePage> pages, Written written = {});
+    SeenFile saveQuickNotesLater(QList<QuickNotePage> pages, Written written = {});
     SeenFile saveWorldClockZonesLater(QList<WorldClockZone> zones, Written written = {});
     // Returns once every save given before is written, or has failed once more: what the
     // program's end waits for.
@@ -155,6 +155,7 @@ public:
     std::optional<QList<QuickLinkItem>> loadQuickLinksIfChanged(SeenFile& seen) const;
     std::optional<QList<WorkspaceProfile>> loadWorkspacesIfChanged(SeenFile& seen) const;
     std::optional<QList<WorldClockZone>> loadWorldClockZonesIfChanged(SeenFile& seen) const;
+    std::optional<QList<QuickNotePage>> loadQuickNotesIfChanged(SeenFile& seen) const;
     [[nodiscard]] std::optional<StorageError> saveWorkspaces(const QList<WorkspaceProfile>& profiles);
     QList<QuickNotePage> loadQuickNotes() const;
     [[nodiscard]] std::optional<StorageError> saveQuickNotes(const QList<QuickNotePage>& pages);

@@ -18,7 +18,6 @@ struct SeenFile {
     static SeenFile ofRead(const FileStamp& stamp) { return {stamp, 0}; }
     static SeenFile ofSave(std::uint64_t version) { return {std::nullopt, version}; }
 
-    bool isEmpty() const { return !read && saved == 0; }
     void reset() { *this = {}; }
     bool operator==(const SeenFile&) const = default;
 };

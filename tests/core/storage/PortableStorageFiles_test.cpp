@@ -398,6 +398,9 @@ TEST_F(PortableStorageFiles, AListTheCallerSavedIsNotReadBack)
         {PortableStorage::worldClockZonesFilename, sample.worldClockZones.size(),
          [&] { return storage.saveWorldClockZonesLater(sample.worldClockZones + sample.worldClockZones); },
          [&](SeenFile& seen) { return length(storage.loadWorldClockZonesIfChanged(seen)); }},
+        {PortableStorage::quickNotesFilename, sample.quickNotes.size(),
+         [&] { return storage.saveQuickNotesLater(sample.quickNotes + sample.quickNotes); },
+         [&](SeenFile& seen) { return length(storage.loadQuickNotesIfChanged(seen)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
