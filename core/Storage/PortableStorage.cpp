@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <variant>
 
 #include <fcntl.h>
@@ -50,6 +51,12 @@ struct EncodeFailure {
     StorageError::Kind kind;
     QString reason;
 };
+
+// Why a data file's new content was not saved.
+StorageError notSaved(const QString& filename, const EncodeFailure& failure)
+{
+    return {failure.kind, QStringLiteral("%1 could not be saved: %2.").arg(filename, failure.reason), std::nullopt};
+}
 
 // The house text that `write` writes into a sink, within the file's size limit.
 template <class Write> std::variant<QByteArray, EncodeFailure> encodeText(qint64 limit, Write write)
@@ -163,7 +170,10 @@ StorageResult<QuillmoorBackup> readBackup(const QString& source)
 }
 } // namespace
 
-PortableStorage::PortableStorage(QString baseURL) : baseURL_(std::move(baseURL)) { }
+PortableStorage::PortableStorage(QString baseURL)
+    : baseURL_(std::move(baseURL))
+    , stagedExports_(filePath(stagedExportsFilename), [this](const QString& filename) { reportSetAside(filename); })
+{ }
 
 const std::array<QString, 9>& PortableStorage::dataFilenames()
 {
@@ -485,10 +495,8 @@ std::optional<StorageError> PortableStorage::writeContent(const QString& filenam
 {
     auto bytes = encodeFile(fileSizeLimit(filename), [&] { return singleDocument(record); });
     if (auto* failure = std::get_if<EncodeFailure>(&bytes))
-        return observed(filename, StorageError{failure->kind,
-                                               QStringLiteral("%1 could not be saved: %2.").arg(filename, failure->reason),
-                                               std::nullopt});
-    return observed(filename, writeFile(filename, std::get<QByteArray>(bytes), written));
+        return notSaved(filename, *failure);
+    return writeFile(filename, std::get<QByteArray>(bytes), written);
 }
 
 template <class T>
@@ -499,10 +507,8 @@ std::optional<StorageError> PortableStorage::writeContent(const QString& filenam
     const VersionedPayload<T> payload{1, IsoDate::nowUtc(), items};
     auto bytes = encodeText(fileSizeLimit(filename), [&](JsonSink& out) { return payload.write(out); });
     if (auto* failure = std::get_if<EncodeFailure>(&bytes))
-        return observed(filename, StorageError{failure->kind,
-                                               QStringLiteral("%1 could not be saved: %2.").arg(filename, failure->reason),
-                                               std::nullopt});
-    return observed(filename, writeFile(filename, std::get<QByteArray>(bytes), written));
+        return notSaved(filename, *failure);
+    return writeFile(filename, std::get<QByteArray>(bytes), written);
 }
 
 template <class Content>
@@ -511,7 +517,7 @@ std::optional<StorageError> PortableStorage::saveNow(const QString& filename, co
     const std::uint64_t version = keepUnwritten(filename, {});
     std::optional<StorageError> result;
     writer_.writeNow(filename, [&] {
-        result = writeContent(filename, content);
+        result = observed(filename, writeContent(filename, content), false);
         return true;
     });
     // The file holds this content now, or its caller keeps it: what waited was older.
@@ -523,9 +529,11 @@ template <class Content>
 std::uint64_t PortableStorage::saveLater(const QString& filename, Content content, Written written)
 {
     const std::uint64_t version = keepUnwritten(filename, content);
-    writer_.submit(filename, [this, filename, content = std::move(content), version, written = std::move(written)] {
+    writer_.submit(filename, [this, filename, content = std::move(content), version, written = std::move(written),
+                              tried = false]() mutable {
         std::optional<FileStamp> stamp;
-        const std::optional<StorageError> error = writeContent(filename, content, &stamp);
+        const std::optional<StorageError> error =
+            observed(filename, writeContent(filename, content, &stamp), std::exchange(tried, true));
         if (!error)
             noteWritten(filename, version, stamp);
         if (written)
@@ -629,11 +637,13 @@ template bool PortableStorage::fitsInFile(const QString&, const QList<TextSnippe
 template bool PortableStorage::fitsInFile(const QString&, const QList<WorkspaceProfile>&) const;
 template bool PortableStorage::fitsInFile(const QString&, const QList<WorldClockZone>&) const;
 
-std::optional<StorageError> PortableStorage::observed(const QString& filename, std::optional<StorageError> result)
+std::optional<StorageError> PortableStorage::observed(const QString& filename, std::optional<StorageError> result,
+                                                     bool retry)
 {
+    saveFailures_.note(filename, result);
     // Outside the lock: the observer may read the store again.
     if (saveObserver_)
-        saveObserver_(filename, result);
+        saveObserver_({filename, result, retry});
     return result;
 }
 
@@ -904,17 +914,14 @@ StorageResult<QString> PortableStorage::exportBackup(const std::optional<QString
     }
     if (auto failure = PrivateFiles::ensureFolder(QFileInfo(path).path()))
         return folderError(*failure);
-    auto staged = StagedFile::write(path, std::get<QByteArray>(bytes), stop);
-    if (stop.stop_requested())
-        return ended;
-    std::optional<QString> failure;
-    if (auto* refused = std::get_if<QString>(&staged))
-        failure = *refused;
-    else
-        failure = std::get<StagedFile>(staged).moveIntoPlace();
-    if (failure)
+    // The user's folder is swept by no one: a kill while this writes leaves a temporary
+    // that only the record knows of. A stop asked for ends the writing, its temporary removed.
+    if (auto failure = stagedExports_.write(path, std::get<QByteArray>(bytes), stop)) {
+        if (stop.stop_requested())
+            return ended;
         return StorageError{StorageError::Kind::write,
                             QStringLiteral("The backup could not be written: %1").arg(*failure), std::nullopt};
+    }
     return path;
 }
 
@@ -924,6 +931,8 @@ void PortableStorage::endExports()
     // A backup being written stops at its next block and removes its temporary.
     std::lock_guard writing(exportWriting_);
 }
+
+void PortableStorage::removeExportLeftovers() { stagedExports_.removeLeftovers(); }
 
 StorageResult<QuillmoorBackup> PortableStorage::importBackup(const QString& source)
 {
