@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qm::bench {
@@ -37,15 +38,33 @@ inline double percentile(std::vector<double> samples, double p)
     return samples[std::min(samples.size() - 1, static_cast<std::size_t>(p * static_cast<double>(samples.size())))];
 }
 
+// How long one call of `body` takes, in milliseconds.
+template <typename F> double millisecondsOf(F&& body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Times one call of `body` as a sample of the figure `name`.
 template <typename F> void record(const std::string& name, double budgetMs, F&& body)
 {
     Figure& figure = figures()[name];
     figure.budgetMs = budgetMs;
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    figure.samplesMs.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    figure.samplesMs.push_back(millisecondsOf(std::forward<F>(body)));
+}
+
+// One sample, in milliseconds, of how much longer something took than the same without
+// what the figure names (`with` less `without`), against a budget on their median; both
+// times are kept as figures for information too.
+inline void recordBeyond(const std::string& name, double budgetMs, const std::string& withName, double withMs,
+                         const std::string& withoutName, double withoutMs)
+{
+    figures()[withName + " (information)"].samplesMs.push_back(withMs);
+    figures()[withoutName + " (information)"].samplesMs.push_back(withoutMs);
+    Figure& beyond = figures()[name];
+    beyond.budgetMs = budgetMs;
+    beyond.samplesMs.push_back(withMs - withoutMs);
 }
 
 // Times one call of `body` as a sample of the figure `name`, whose budget holds its 90th

@@ -2,18 +2,17 @@
 // in-memory desktop, as the settings page's button makes it: how long the UI thread is
 // away from its events while the backup is gathered and written (the longest gap between
 // two turns of the event loop, the button's own call included), and the resident memory
-// 5 s after the export beyond what the program held before it. Each figure ends as one
-// line: its median against its budget.
+// 5 s after the export beyond what the program held before it; and the palette opened
+// (until painted) 0.1 to 0.6 s into an export, beyond the same opening without one. Each
+// figure ends as one line: its median against its budget.
 
 #include "app/App/AppCoordinator.hpp"
-#include "core/Modules/ModuleRegistry.hpp"
-#include "bench/BenchCoordinator.hpp"
 #include "bench/BenchFigures.hpp"
-#include "bench/FullStores.hpp"
+#include "bench/FullDesk.hpp"
 #include "bench/KeptMemory.hpp"
+#include "bench/PaletteBench.hpp"
 #include "bench/WidgetBenchMain.hpp"
 #include "platform/FreedMemory.hpp"
-#include "platform/fake/FakeFileDialogs.hpp"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -29,25 +28,15 @@ using namespace qm::bench;
 namespace {
 
 constexpr double answerBudgetMs = 50;
+constexpr double paletteBeyondBudgetMs = 50;
 constexpr double keptBudgetMiB = 20;
 constexpr int settleMs = 5000;
 
-class Fixture {
+class Fixture : public FullDesk {
 public:
-    Fixture()
-    {
-        desk_.coordinator().moduleRegistry().enableAll();
-        desk_.coordinator().startEnabledModules();
-        runEventsUntil([] { return false; }, 500);
-    }
     static Fixture& shared() { return Shared<Fixture>::get(); }
 
-    AppCoordinator& coordinator() { return desk_.coordinator(); }
-    QString destination(int i) const { return desk_.path(QStringLiteral("backup-%1.quillmoor-backup.json").arg(i)); }
-    FakeFileDialogs& dialogs() { return dynamic_cast<FakeFileDialogs&>(desk_.coordinator().fileDialogs()); }
-
-private:
-    BenchCoordinator desk_{[](const QString& data) { (void)FullStores::fill(data); }};
+    QString destination(int i) const { return path(QStringLiteral("backup-%1.quillmoor-backup.json").arg(i)); }
 };
 
 KeptMemory& kept()
@@ -101,6 +90,40 @@ void BM_ExportUIAnswerAndMemory(benchmark::State& state)
 }
 
 BENCHMARK(BM_ExportUIAnswerAndMemory)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_PaletteDuringAnExport(benchmark::State& state)
+{
+    Fixture& fixture = Fixture::shared();
+    AppCoordinator& coordinator = fixture.coordinator();
+    Palette palette(coordinator);
+    int exports = 100;
+    int round = 0;
+    for (auto _ : state) {
+        idleFor(1000);
+        const double plainMs = millisecondsOf([&] { palette.open(coordinator); });
+        palette.close();
+        idleFor(300);
+
+        fixture.dialogs().saveAnswers.push_back(fixture.destination(exports++));
+        coordinator.exportBackupViaPanel();
+        // Alt+Space a while into the export, at another moment each time.
+        idleFor(100 + 100 * (round++ % 6));
+        const bool exporting = coordinator.isExportingBackup();
+        const double duringMs = millisecondsOf([&] { palette.open(coordinator); });
+        palette.close();
+        if (!runEventsUntil([&] { return !coordinator.isExportingBackup(); }, 120'000)) {
+            state.SkipWithError("the export did not end");
+            return;
+        }
+        if (!exporting)
+            continue; // over before the palette opened: no sample
+        recordBeyond("palette during a full-size export: opening beyond one without", paletteBeyondBudgetMs,
+                     "palette opened to painted during a full-size export", duringMs,
+                     "palette opened to painted, no export", plainMs);
+    }
+}
+
+BENCHMARK(BM_PaletteDuringAnExport)->Iterations(12)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,11 +11,8 @@
 // shown for information.
 
 #include "app/App/AppCoordinator.hpp"
-#include "app/App/FloatingPanelController.hpp"
-#include "app/App/QuillmoorAppDelegate.hpp"
-#include "app/UI/CommandPaletteView.hpp"
 #include "bench/BenchCoordinator.hpp"
-#include "bench/PanelBench.hpp"
+#include "bench/PaletteBench.hpp"
 #include "bench/RandomWords.hpp"
 #include "bench/WidgetBenchMain.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
@@ -206,35 +203,7 @@ const std::array<Store, 7>& stores()
 
 int keyOf(QChar letter) { return letter.isLetter() ? Qt::Key_A + (letter.toLower().unicode() - u'a') : Qt::Key_Space; }
 
-// The palette panel as the program has it, over the coordinator.
-struct Palette {
-    FloatingPanelController panel;
-    CommandPaletteView* view = nullptr;
-
-    explicit Palette(AppCoordinator& coordinator)
-        : panel(QuillmoorAppDelegate::commandPaletteConfiguration(), *coordinator.platform().screens,
-                *coordinator.platform().panelWindowing)
-    { }
-
-    // What the palette's hot key does, until the palette is painted.
-    void open(AppCoordinator& coordinator)
-    {
-        auto made = std::make_unique<CommandPaletteView>(coordinator, [this] { panel.dismiss(); });
-        view = made.get();
-        panel.setContent(std::move(made));
-        panel.showCentered(QSizeF(QuillmoorAppDelegate::paletteWidth, QuillmoorAppDelegate::paletteHeight),
-                           QuillmoorAppDelegate::paletteVerticalRatio);
-        panel.panel()->repaint();
-    }
-    // A key, until the palette lists the rows of the query it makes and has painted them.
-    void press(int key, const QString& text = {})
-    {
-        bench::pressKey(view->queryField(), key, text);
-        if (!bench::runEventsUntil([&] { return !view->isMatching(); }, 30'000))
-            qFatal("the palette's rows never came");
-        panel.panel()->repaint();
-    }
-};
+using bench::Palette;
 
 // The program started over the store's files, every module on.
 void startEverything(AppCoordinator& coordinator)
@@ -276,10 +245,7 @@ void BM_PaletteOverAStoreAtItsLimit(benchmark::State& state)
         if (first)
             bench::figures()["palette: resident memory it adds while open, MiB (information)" + of]
                 .samplesMs.push_back(bench::residentMiB() - before);
-        record("palette: Escape to closed" + of, escapeBudgetMs, [&] {
-            bench::pressKey(palette.view->queryField(), Qt::Key_Escape);
-            bench::runEventsUntil([&] { return !palette.panel.isVisible() && !palette.panel.isDismissing(); }, 30'000);
-        });
+        record("palette: Escape to closed" + of, escapeBudgetMs, [&] { palette.close(); });
         QApplication::processEvents();
         if (std::exchange(first, false)) {
             // Given back a moment after it closed, as the program gives back what it freed.

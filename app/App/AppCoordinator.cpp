@@ -420,10 +420,11 @@ void AppCoordinator::shutdownAllModules()
     }
     hotkeyManager_->unregisterAll();
     permissionManager_->stopAllPolling();
-    // What the modules handed to the files' writer, their last edits included, is on disk
-    // before the program ends, and so is a backup being exported (none is left half made).
+    // A backup being exported is not waited for: it ends where it is, leaving nothing (an
+    // import being read leaves its staged files to the next start's sweep). What the modules
+    // handed to the files' writer, their last edits included, is on disk before the end.
+    storage_->endExports();
     storage_->flushSaves();
-    backupWorker_.waitForDone();
 }
 
 // ---------------------------------------------------------------- actions

@@ -4,12 +4,17 @@
 
 namespace qm::AtomicFile {
 
-std::optional<QString> write(const QString& path, const QByteArray& bytes)
+std::optional<QString> write(const QString& path, const QByteArray& bytes, std::optional<FileStamp>* written)
 {
     auto staged = StagedFile::write(path, bytes);
     if (auto* failure = std::get_if<QString>(&staged))
         return *failure;
-    return std::get<StagedFile>(staged).moveIntoPlace();
+    StagedFile& file = std::get<StagedFile>(staged);
+    if (auto failure = file.moveIntoPlace())
+        return failure;
+    if (written)
+        *written = file.stamp();
+    return std::nullopt;
 }
 
 } // namespace qm::AtomicFile

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Storage/FileStamp.hpp"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -12,8 +14,9 @@ namespace qm {
 namespace AtomicFile {
 
 // nullopt on success, else the reason in the platform's words. The old file is untouched
-// on failure.
-std::optional<QString> write(const QString& path, const QByteArray& bytes);
+// on failure. `written`, when given, gets the stamp of the new file once it is in place.
+std::optional<QString> write(const QString& path, const QByteArray& bytes,
+                             std::optional<FileStamp>* written = nullptr);
 
 } // namespace AtomicFile
 } // namespace qm

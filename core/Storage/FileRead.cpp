@@ -57,7 +57,7 @@ BoundedFile openedAt(int folder, const char* name, qint64 limit, bool followLink
     if (stamp == unlessStill)
         return {Outcome::unchanged, {}, 0, stamp};
     if (info.st_size > limit)
-        return {Outcome::tooLarge, {}, 0, {}};
+        return {Outcome::tooLarge, {}, 0, stamp};
     return {Outcome::read, std::move(fd), 0, stamp};
 }
 

@@ -142,7 +142,8 @@ void OrderedFileWriter::run()
         busy_.erase(std::find(busy_.begin(), busy_.end(), taken.file));
         const bool newer =
             std::any_of(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.file == taken.file; });
-        if (!done && !newer) {
+        const bool again = !done && !newer;
+        if (again) {
             // What was not written waits on: nothing the disk later has room for is lost.
             taken.failed = true;
             // A flush asked for meanwhile has not seen it fail: tried again at once.
@@ -150,6 +151,13 @@ void OrderedFileWriter::run()
             waiting_.push_back(std::move(taken));
         }
         changed_.notify_all();
+        if (!again) {
+            // What the version held (a long list, maybe its last copy) is freed without the
+            // lock: a caller giving the next version does not wait for it.
+            lock.unlock();
+            taken.write = nullptr;
+            lock.lock();
+        }
     }
     running_ = false;
     changed_.notify_all();

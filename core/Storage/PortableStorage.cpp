@@ -217,6 +217,8 @@ void PortableStorage::setImportRename(AtomicFileSet::Rename rename)
     importRename_ = std::move(rename);
 }
 
+void PortableStorage::setBeforeDecode(BeforeDecode hook) { beforeDecode_ = std::move(hook); }
+
 // ---- start-up repairs
 
 void PortableStorage::prepareLocked() const
@@ -248,11 +250,8 @@ void PortableStorage::prepareLocked() const
             qCInfo(lcStorage) << "Removed" << entry << "left behind by an interrupted save";
     }
     for (const QString& name : names) {
-        const QString path = filePath(name);
-        struct stat info { };
-        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode))
-            setAsideLinkLocked(name);
-        PrivateFiles::makePrivate(path);
+        setAsideLinkLocked(name);
+        PrivateFiles::makePrivate(filePath(name));
     }
 }
 
@@ -266,8 +265,12 @@ void PortableStorage::checkFolderLocked() const
 
 void PortableStorage::setAsideLinkLocked(const QString& filename) const
 {
-    // The link itself moves; whatever it points to is never read or written.
+    // The link itself moves; whatever it points to is never read or written. Only a link
+    // still there: a save may have put its file in the link's place since it was found.
     const QString path = filePath(filename);
+    struct stat info { };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return;
     const QString aside = path + corruptSuffix;
     if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
         qCWarning(lcStorage) << "Could not set aside the symbolic link" << path << "-"
@@ -307,28 +310,68 @@ void PortableStorage::reportSetAside(const QString& filename) const
 
 // ---- generic load and save
 
-std::optional<QByteArray> PortableStorage::readLocked(const QString& filename, FileStamp& stamp,
-                                                     const std::optional<FileStamp>& unlessStill, bool* unchanged) const
+std::optional<QByteArray> PortableStorage::readBytes(const QString& filename, FileStamp& stamp,
+                                                    const std::optional<FileStamp>& unlessStill, bool* unchanged) const
 {
     using Outcome = FileRead::Outcome;
-    prepareLocked();
-    const QString path = filePath(filename);
+    std::optional<FileStamp> undecodable;
+    {
+        std::lock_guard guard(lock_);
+        prepareLocked();
+        if (const auto found = undecodable_.constFind(filename); found != undecodable_.cend())
+            undecodable = *found;
+    }
+    // Outside the lock: no load, of this file or another, waits for this one's disk.
     // A file already found undecodable and set aside gives the same again: not read twice.
-    const auto undecodable = undecodable_.constFind(filename);
-    const bool knownUndecodable = undecodable != undecodable_.cend();
-    FileRead read = readBounded(path, fileSizeLimit(filename), false,
-                                knownUndecodable ? std::optional(*undecodable) : unlessStill);
-    if (read.outcome != Outcome::unchanged)
-        undecodable_.remove(filename);
-    else if (!knownUndecodable && unchanged)
-        *unchanged = true;
+    FileRead read = readBounded(filePath(filename), fileSizeLimit(filename), false,
+                                undecodable ? undecodable : unlessStill);
+    if (read.outcome == Outcome::unchanged) {
+        if (!undecodable && unchanged)
+            *unchanged = true;
+        return std::nullopt;
+    }
+    if (filename == appSettingsFilename) {
+        std::lock_guard guard(lock_);
+        settingsSeen_ = read.outcome == Outcome::read ? std::optional(read.stamp) : std::nullopt;
+    }
+    if (undecodable || (read.outcome != Outcome::read && read.outcome != Outcome::missing)) {
+        std::lock_guard guard(lock_);
+        // Another file now, judged afresh (unless a load beside this one judged it already).
+        if (const auto found = undecodable_.constFind(filename); found != undecodable_.cend() && *found == undecodable)
+            undecodable_.remove(filename);
+        noteUnreadLocked(filename, read);
+    }
+    if (read.outcome != Outcome::read)
+        return std::nullopt;
+    stamp = read.stamp;
+    return std::move(read.bytes);
+}
+
+namespace {
+
+// Whether the name still holds the file `stamp` stamps (a link in its place not followed).
+bool holdsStill(const QString& path, const FileStamp& stamp)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && FileStamp::of(info) == stamp;
+}
+
+} // namespace
+
+void PortableStorage::noteUnreadLocked(const QString& filename, const FileRead& read) const
+{
+    using Outcome = FileRead::Outcome;
+    const QString path = filePath(filename);
     switch (read.outcome) {
     case Outcome::read:
     case Outcome::missing:
     case Outcome::unchanged:
         break;
     case Outcome::tooLarge:
-        // Moved rather than copied: reading it whole is what the limit avoids.
+        // Moved rather than copied: reading it whole is what the limit avoids. Only the file
+        // found so: what a save put in its place since is another file.
+        if (!holdsStill(path, read.stamp))
+            break;
         qCWarning(lcStorage) << "Setting aside" << filename << "- larger than" << sizeText(fileSizeLimit(filename));
         if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + corruptSuffix).constData()) != 0)
             qCWarning(lcStorage) << "Could not set aside" << filename << "-" << PrivateFiles::systemError(errno);
@@ -349,12 +392,6 @@ std::optional<QByteArray> PortableStorage::readLocked(const QString& filename, F
         reportLocked(filename, StorageProblem::Kind::unreadable);
         break;
     }
-    if (filename == appSettingsFilename && read.outcome != Outcome::unchanged)
-        settingsSeen_ = read.outcome == Outcome::read ? std::optional(read.stamp) : std::nullopt;
-    if (read.outcome != Outcome::read)
-        return std::nullopt;
-    stamp = read.stamp;
-    return std::move(read.bytes);
 }
 
 namespace {
@@ -382,17 +419,19 @@ template <class Decode>
 auto PortableStorage::loadDocument(const QString& filename, Decode decode, std::optional<FileStamp>* seen,
                                    bool* unchanged) const
 {
-    std::lock_guard guard(lock_);
     using Value = decltype(decode(std::declval<JsonValue>()));
     FileStamp stamp;
     const std::optional<QByteArray> bytes =
-        readLocked(filename, stamp, seen ? *seen : std::optional<FileStamp>(), unchanged);
+        readBytes(filename, stamp, seen ? *seen : std::optional<FileStamp>(), unchanged);
     if (seen && !(unchanged && *unchanged))
         seen->reset();
     if (!bytes)
         return std::optional<Value>();
+    if (beforeDecode_)
+        beforeDecode_(filename);
     QString reason;
-    // Read in place: what a file holds is built as records, never as a tree of it.
+    // Read in place, outside the store's lock: what a file holds is built as records, never
+    // as a tree of it, and a load of another file (the UI thread's) never waits for it.
     if (JsonDocument document(*bytes, fileSizeLimit(filename)); document.isValid()) {
         try {
             std::optional<Value> decoded(decode(document.root()));
@@ -407,11 +446,29 @@ auto PortableStorage::loadDocument(const QString& filename, Decode decode, std::
     } else {
         reason = QStringLiteral("not a JSON document");
     }
-    qCWarning(lcStorage) << "Setting aside undecodable" << filename << "-" << reason;
-    setAsideLocked(filename, *bytes);
-    if (settled(stamp))
-        undecodable_.insert(filename, stamp);
+    setAsideUndecodable(filename, *bytes, stamp, reason);
     return std::optional<Value>();
+}
+
+void PortableStorage::setAsideUndecodable(const QString& filename, const QByteArray& bytes, const FileStamp& stamp,
+                                          const QString& reason) const
+{
+    {
+        std::lock_guard guard(lock_);
+        // Two loads that read it side by side copy it once.
+        if (const auto found = undecodable_.constFind(filename); found != undecodable_.cend() && *found == stamp)
+            return;
+        if (settled(stamp))
+            undecodable_.insert(filename, stamp);
+    }
+    qCWarning(lcStorage) << "Setting aside undecodable" << filename << "-" << reason;
+    // The copy is written outside the lock: a load of another file does not wait for the disk.
+    const auto failure = AtomicFile::write(filePath(filename + corruptSuffix), bytes);
+    std::lock_guard guard(lock_);
+    if (failure)
+        qCWarning(lcStorage) << "Could not set aside" << filename << "-" << *failure;
+    else
+        reportSetAsideLocked(filename);
 }
 
 template <class T> std::optional<T> PortableStorage::loadSingle(const QString& filename) const
@@ -422,22 +479,20 @@ template <class T> std::optional<T> PortableStorage::loadSingle(const QString& f
 }
 
 template <class T>
-std::optional<QList<T>> PortableStorage::loadList(const QString& filename, std::optional<FileStamp>* seen,
-                                                  bool* unchanged) const
+std::optional<QList<T>> PortableStorage::loadList(const QString& filename, SeenFile* seen, bool* unchanged) const
 {
     // What waits to be written is newer than the file.
-    if (std::optional<QList<T>> kept = unwritten<QList<T>>(filename)) {
-        if (seen)
-            seen->reset();
+    if (std::optional<QList<T>> kept = unwritten<QList<T>>(filename, seen, unchanged))
         return kept;
-    }
+    if (unchanged && *unchanged)
+        return std::nullopt;
     return loadDocument(
-        filename, [](const JsonValue& document) { return VersionedPayload<T>::fromJson(document).items; }, seen,
-        unchanged);
+        filename, [](const JsonValue& document) { return VersionedPayload<T>::fromJson(document).items; },
+        seen ? &seen->read : nullptr, unchanged);
 }
 
 template <class T>
-std::optional<QList<T>> PortableStorage::loadListIfChanged(const QString& filename, std::optional<FileStamp>& seen,
+std::optional<QList<T>> PortableStorage::loadListIfChanged(const QString& filename, SeenFile& seen,
                                                            const std::function<QList<T>()>& fallback) const
 {
     bool unchanged = false;
@@ -447,23 +502,26 @@ std::optional<QList<T>> PortableStorage::loadListIfChanged(const QString& filena
     return items ? std::move(items) : std::optional(fallback());
 }
 
-template <class T> std::optional<StorageError> PortableStorage::writeContent(const QString& filename, const T& record)
+template <class T>
+std::optional<StorageError> PortableStorage::writeContent(const QString& filename, const T& record,
+                                                          std::optional<FileStamp>* written)
 {
     auto bytes = encodeFile(fileSizeLimit(filename), [&] { return singleDocument(record); });
     if (auto* failure = std::get_if<EncodeFailure>(&bytes))
         return notSaved(filename, *failure);
-    return writeFile(filename, std::get<QByteArray>(bytes));
+    return writeFile(filename, std::get<QByteArray>(bytes), written);
 }
 
 template <class T>
-std::optional<StorageError> PortableStorage::writeContent(const QString& filename, const QList<T>& items)
+std::optional<StorageError> PortableStorage::writeContent(const QString& filename, const QList<T>& items,
+                                                          std::optional<FileStamp>* written)
 {
     // Written straight into the text: no tree of a thousand records is built and torn down.
     const VersionedPayload<T> payload{1, IsoDate::nowUtc(), items};
     auto bytes = encodeText(fileSizeLimit(filename), [&](JsonSink& out) { return payload.write(out); });
     if (auto* failure = std::get_if<EncodeFailure>(&bytes))
         return notSaved(filename, *failure);
-    return writeFile(filename, std::get<QByteArray>(bytes));
+    return writeFile(filename, std::get<QByteArray>(bytes), written);
 }
 
 template <class Content>
@@ -480,47 +538,93 @@ std::optional<StorageError> PortableStorage::saveNow(const QString& filename, co
     return result;
 }
 
-template <class Content> void PortableStorage::saveLater(const QString& filename, Content content, Written written)
+template <class Content>
+std::uint64_t PortableStorage::saveLater(const QString& filename, Content content, Written written)
 {
     const std::uint64_t version = keepUnwritten(filename, content);
     writer_.submit(filename, [this, filename, content = std::move(content), version, written = std::move(written),
                               tried = false]() mutable {
+        std::optional<FileStamp> stamp;
         const std::optional<StorageError> error =
-            observed(filename, writeContent(filename, content), std::exchange(tried, true));
+            observed(filename, writeContent(filename, content, &stamp), std::exchange(tried, true));
         if (!error)
-            forgetUnwritten(filename, version, false);
+            noteWritten(filename, version, stamp);
         if (written)
             written(error);
         // Only what the disk refused may be written later: an encoding fails alike every time.
         return !error
             || (error->kind != StorageError::Kind::write && error->kind != StorageError::Kind::folderCreation);
     });
+    return version;
 }
 
-template <class Content> std::optional<Content> PortableStorage::unwritten(const QString& filename) const
+template <class Content>
+std::optional<Content> PortableStorage::unwritten(const QString& filename, SeenFile* seen, bool* unchanged) const
 {
     std::lock_guard guard(unwrittenLock_);
     const auto found = unwritten_.find(filename);
-    if (found == unwritten_.end() || !found->second.first.has_value())
+    if (found == unwritten_.end() || !found->second.first.has_value()) {
+        if (seen && seen->saved != 0) {
+            // The caller's own save is written: the file is held against the one it made.
+            const auto last = written_.find(filename);
+            if (last != written_.end() && last->second.first == seen->saved)
+                *seen = SeenFile::ofRead(last->second.second);
+            else
+                seen->reset();
+        }
         return std::nullopt;
+    }
+    const std::uint64_t version = found->second.second;
+    if (seen && seen->saved == version) {
+        // What waits is what the caller gave.
+        if (unchanged)
+            *unchanged = true;
+        return std::nullopt;
+    }
+    if (seen)
+        *seen = SeenFile::ofSave(version);
     return std::any_cast<const Content&>(found->second.first);
 }
 
 std::uint64_t PortableStorage::keepUnwritten(const QString& filename, std::any content)
 {
+    // A list let go here may be the last copy of a long one: freed once the lock is let go.
+    std::any replaced;
     std::lock_guard guard(unwrittenLock_);
     const std::uint64_t version = ++versions_;
-    if (content.has_value())
-        unwritten_[filename] = {std::move(content), version};
+    if (content.has_value()) {
+        auto& kept = unwritten_[filename];
+        replaced = std::exchange(kept.first, std::move(content));
+        kept.second = version;
+    }
     return version;
 }
 
 void PortableStorage::forgetUnwritten(const QString& filename, std::uint64_t version, bool older)
 {
+    std::any forgotten;
     std::lock_guard guard(unwrittenLock_);
     const auto found = unwritten_.find(filename);
-    if (found != unwritten_.end() && (older ? found->second.second < version : found->second.second == version))
+    if (found != unwritten_.end() && (older ? found->second.second < version : found->second.second == version)) {
+        forgotten = std::move(found->second.first);
         unwritten_.erase(found);
+    }
+}
+
+void PortableStorage::noteWritten(const QString& filename, std::uint64_t version, const std::optional<FileStamp>& stamp)
+{
+    std::any forgotten;
+    // One step: a load sees the save waiting, or the file it made, never neither.
+    std::lock_guard guard(unwrittenLock_);
+    const auto found = unwritten_.find(filename);
+    if (found != unwritten_.end() && found->second.second == version) {
+        forgotten = std::move(found->second.first);
+        unwritten_.erase(found);
+    }
+    if (stamp)
+        written_[filename] = {version, *stamp};
+    else
+        written_.erase(filename);
 }
 
 void PortableStorage::flushSaves() { writer_.flush(); }
@@ -558,7 +662,8 @@ std::optional<StorageError> PortableStorage::observed(const QString& filename, s
 
 void PortableStorage::setSaveObserver(SaveObserver observer) { saveObserver_ = std::move(observer); }
 
-std::optional<StorageError> PortableStorage::writeFile(const QString& filename, const QByteArray& bytes)
+std::optional<StorageError> PortableStorage::writeFile(const QString& filename, const QByteArray& bytes,
+                                                       std::optional<FileStamp>* written)
 {
     if (filename == appSettingsFilename)
         setAsideSettingsWrittenElsewhere();
@@ -572,7 +677,7 @@ std::optional<StorageError> PortableStorage::writeFile(const QString& filename, 
     std::shared_lock replacing(replacing_);
     // The system's reason ("Permission denied") ends no sentence: this one does, as the
     // toast that shows it goes on with another.
-    if (auto failure = AtomicFile::write(filePath(filename), bytes))
+    if (auto failure = AtomicFile::write(filePath(filename), bytes, written))
         return StorageError{StorageError::Kind::write,
                             QStringLiteral("%1 could not be saved: %2.").arg(filename, *failure), std::nullopt};
     if (filename == appSettingsFilename) {
@@ -594,14 +699,6 @@ void PortableStorage::setAsideSettingsWrittenElsewhere() const
     (void)loadDocument(
         appSettingsFilename, [](const JsonValue& document) { return AppSettings::fromJson(document); }, &seen,
         &unchanged);
-}
-
-void PortableStorage::setAsideLocked(const QString& filename, const QByteArray& bytes) const
-{
-    if (auto failure = AtomicFile::write(filePath(filename + corruptSuffix), bytes))
-        qCWarning(lcStorage) << "Could not set aside" << filename << "-" << *failure;
-    else
-        reportSetAsideLocked(filename);
 }
 
 // ---- the nine files
@@ -668,7 +765,7 @@ QList<TesselPreset> PortableStorage::loadTesselPresets() const
     return loadList<TesselPreset>(tesselPresetsFilename).value_or(TesselPreset::defaultPresets());
 }
 
-std::optional<QList<TesselPreset>> PortableStorage::loadTesselPresetsIfChanged(std::optional<FileStamp>& seen) const
+std::optional<QList<TesselPreset>> PortableStorage::loadTesselPresetsIfChanged(SeenFile& seen) const
 {
     return loadListIfChanged<TesselPreset>(tesselPresetsFilename, seen, &TesselPreset::defaultPresets);
 }
@@ -678,9 +775,9 @@ std::optional<StorageError> PortableStorage::saveTesselPresets(const QList<Tesse
     return saveNow(tesselPresetsFilename, presets);
 }
 
-void PortableStorage::saveTesselPresetsLater(QList<TesselPreset> presets, Written written)
+SeenFile PortableStorage::saveTesselPresetsLater(QList<TesselPreset> presets, Written written)
 {
-    saveLater(tesselPresetsFilename, std::move(presets), std::move(written));
+    return SeenFile::ofSave(saveLater(tesselPresetsFilename, std::move(presets), std::move(written)));
 }
 
 QList<QuickLinkItem> PortableStorage::loadQuickLinks() const
@@ -688,7 +785,7 @@ QList<QuickLinkItem> PortableStorage::loadQuickLinks() const
     return loadList<QuickLinkItem>(quickLinksFilename).value_or(QuickLinkItem::defaultItems());
 }
 
-std::optional<QList<QuickLinkItem>> PortableStorage::loadQuickLinksIfChanged(std::optional<FileStamp>& seen) const
+std::optional<QList<QuickLinkItem>> PortableStorage::loadQuickLinksIfChanged(SeenFile& seen) const
 {
     return loadListIfChanged<QuickLinkItem>(quickLinksFilename, seen, &QuickLinkItem::defaultItems);
 }
@@ -698,9 +795,9 @@ std::optional<StorageError> PortableStorage::saveQuickLinks(const QList<QuickLin
     return saveNow(quickLinksFilename, items);
 }
 
-void PortableStorage::saveQuickLinksLater(QList<QuickLinkItem> items, Written written)
+SeenFile PortableStorage::saveQuickLinksLater(QList<QuickLinkItem> items, Written written)
 {
-    saveLater(quickLinksFilename, std::move(items), std::move(written));
+    return SeenFile::ofSave(saveLater(quickLinksFilename, std::move(items), std::move(written)));
 }
 
 QList<TextSnippet> PortableStorage::loadSnippets() const
@@ -708,7 +805,7 @@ QList<TextSnippet> PortableStorage::loadSnippets() const
     return loadList<TextSnippet>(snippetsFilename).value_or(TextSnippet::defaultSnippets());
 }
 
-std::optional<QList<TextSnippet>> PortableStorage::loadSnippetsIfChanged(std::optional<FileStamp>& seen) const
+std::optional<QList<TextSnippet>> PortableStorage::loadSnippetsIfChanged(SeenFile& seen) const
 {
     return loadListIfChanged<TextSnippet>(snippetsFilename, seen, &TextSnippet::defaultSnippets);
 }
@@ -718,9 +815,9 @@ std::optional<StorageError> PortableStorage::saveSnippets(const QList<TextSnippe
     return saveNow(snippetsFilename, snippets);
 }
 
-void PortableStorage::saveSnippetsLater(QList<TextSnippet> snippets, Written written)
+SeenFile PortableStorage::saveSnippetsLater(QList<TextSnippet> snippets, Written written)
 {
-    saveLater(snippetsFilename, std::move(snippets), std::move(written));
+    return SeenFile::ofSave(saveLater(snippetsFilename, std::move(snippets), std::move(written)));
 }
 
 QList<WorkspaceProfile> PortableStorage::loadWorkspaces() const
@@ -729,7 +826,7 @@ QList<WorkspaceProfile> PortableStorage::loadWorkspaces() const
 }
 
 std::optional<QList<WorkspaceProfile>>
-PortableStorage::loadWorkspacesIfChanged(std::optional<FileStamp>& seen) const
+PortableStorage::loadWorkspacesIfChanged(SeenFile& seen) const
 {
     return loadListIfChanged<WorkspaceProfile>(workspacesFilename, seen, [] { return QList<WorkspaceProfile>(); });
 }
@@ -739,9 +836,9 @@ std::optional<StorageError> PortableStorage::saveWorkspaces(const QList<Workspac
     return saveNow(workspacesFilename, profiles);
 }
 
-void PortableStorage::saveWorkspacesLater(QList<WorkspaceProfile> profiles, Written written)
+SeenFile PortableStorage::saveWorkspacesLater(QList<WorkspaceProfile> profiles, Written written)
 {
-    saveLater(workspacesFilename, std::move(profiles), std::move(written));
+    return SeenFile::ofSave(saveLater(workspacesFilename, std::move(profiles), std::move(written)));
 }
 
 QList<QuickNotePage> PortableStorage::loadQuickNotes() const
@@ -749,14 +846,19 @@ QList<QuickNotePage> PortableStorage::loadQuickNotes() const
     return loadList<QuickNotePage>(quickNotesFilename).value_or(QuickNotePage::defaultPages());
 }
 
+std::optional<QList<QuickNotePage>> PortableStorage::loadQuickNotesIfChanged(SeenFile& seen) const
+{
+    return loadListIfChanged<QuickNotePage>(quickNotesFilename, seen, &QuickNotePage::defaultPages);
+}
+
 std::optional<StorageError> PortableStorage::saveQuickNotes(const QList<QuickNotePage>& pages)
 {
     return saveNow(quickNotesFilename, pages);
 }
 
-void PortableStorage::saveQuickNotesLater(QList<QuickNotePage> pages, Written written)
+SeenFile PortableStorage::saveQuickNotesLater(QList<QuickNotePage> pages, Written written)
 {
-    saveLater(quickNotesFilename, std::move(pages), std::move(written));
+    return SeenFile::ofSave(saveLater(quickNotesFilename, std::move(pages), std::move(written)));
 }
 
 QList<WorldClockZone> PortableStorage::loadWorldClockZones() const
@@ -764,14 +866,19 @@ QList<WorldClockZone> PortableStorage::loadWorldClockZones() const
     return loadList<WorldClockZone>(worldClockZonesFilename).value_or(WorldClockZone::defaultZones());
 }
 
+std::optional<QList<WorldClockZone>> PortableStorage::loadWorldClockZonesIfChanged(SeenFile& seen) const
+{
+    return loadListIfChanged<WorldClockZone>(worldClockZonesFilename, seen, &WorldClockZone::defaultZones);
+}
+
 std::optional<StorageError> PortableStorage::saveWorldClockZones(const QList<WorldClockZone>& zones)
 {
     return saveNow(worldClockZonesFilename, zones);
 }
 
-void PortableStorage::saveWorldClockZonesLater(QList<WorldClockZone> zones, Written written)
+SeenFile PortableStorage::saveWorldClockZonesLater(QList<WorldClockZone> zones, Written written)
 {
-    saveLater(worldClockZonesFilename, std::move(zones), std::move(written));
+    return SeenFile::ofSave(saveLater(worldClockZonesFilename, std::move(zones), std::move(written)));
 }
 
 // ---- backup
@@ -793,21 +900,30 @@ QString PortableStorage::backupDestination(const QString& chosen)
 
 StorageResult<QString> PortableStorage::exportBackup(const std::optional<QString>& destination)
 {
-    const QDateTime now = IsoDate::nowUtc();
-    const QuillmoorBackup backup{
-        1,
-        now,
-        QuillmoorBackup::currentPlatform,
-        loadAppSettings(),
-        loadTesselPresets(),
-        loadQuickLinks(),
-        loadSnippets(),
-        loadWorkspaces(),
-        loadQuickNotes(),
-        loadOneThing(),
-        loadCurrencyCache(),
-        loadWorldClockZones(),
+    const std::stop_token stop = exportsEnd_.get_token();
+    const StorageError ended{StorageError::Kind::write,
+                             QStringLiteral("The backup was not written: the program is ending."), std::nullopt};
+    QuillmoorBackup backup;
+    backup.exportedAt = IsoDate::nowUtc();
+    backup.platform = QuillmoorBackup::currentPlatform;
+    // Gathered file by file while the program goes on; what is gathered is only in memory,
+    // so the program's end stops it between two files and waits for nothing.
+    const std::array<std::function<void()>, 9> gathering = {
+        [&] { backup.appSettings = loadAppSettings(); },
+        [&] { backup.tesselPresets = loadTesselPresets(); },
+        [&] { backup.quickLinks = loadQuickLinks(); },
+        [&] { backup.snippets = loadSnippets(); },
+        [&] { backup.workspaces = loadWorkspaces(); },
+        [&] { backup.quickNotes = loadQuickNotes(); },
+        [&] { backup.oneThing = loadOneThing(); },
+        [&] { backup.currencyCache = loadCurrencyCache(); },
+        [&] { backup.worldClockZones = loadWorldClockZones(); },
     };
+    for (const auto& gather : gathering) {
+        if (stop.stop_requested())
+            return ended;
+        gather();
+    }
 
     // An export that an import would refuse is no backup.
     auto bytes = encodeText(backupSizeLimit, [&](JsonSink& out) { return backup.write(out); });
@@ -815,6 +931,11 @@ StorageResult<QString> PortableStorage::exportBackup(const std::optional<QString
         return StorageError{failure->kind, QStringLiteral("The backup could not be written: %1.").arg(failure->reason),
                             std::nullopt};
 
+    // From here on the disk changes: the program's end waits for this, which stops at its
+    // next block and leaves nothing behind.
+    std::lock_guard writing(exportWriting_);
+    if (stop.stop_requested())
+        return ended;
     QString path;
     if (destination) {
         path = backupDestination(*destination);
@@ -822,16 +943,26 @@ StorageResult<QString> PortableStorage::exportBackup(const std::optional<QString
         const QString folder = filePath(backupsFolderName);
         if (auto failure = PrivateFiles::ensureFolder(folder))
             return folderError(*failure);
-        path = folder + QLatin1Char('/') + defaultBackupFilename(now);
+        path = folder + QLatin1Char('/') + defaultBackupFilename(backup.exportedAt);
     }
     if (auto failure = PrivateFiles::ensureFolder(QFileInfo(path).path()))
         return folderError(*failure);
     // The user's folder is swept by no one: a kill while this writes leaves a temporary
-    // that only the record knows of.
-    if (auto failure = stagedExports_.write(path, std::get<QByteArray>(bytes)))
+    // that only the record knows of. A stop asked for ends the writing, its temporary removed.
+    if (auto failure = stagedExports_.write(path, std::get<QByteArray>(bytes), stop)) {
+        if (stop.stop_requested())
+            return ended;
         return StorageError{StorageError::Kind::write,
                             QStringLiteral("The backup could not be written: %1").arg(*failure), std::nullopt};
+    }
     return path;
+}
+
+void PortableStorage::endExports()
+{
+    exportsEnd_.request_stop();
+    // A backup being written stops at its next block and removes its temporary.
+    std::lock_guard writing(exportWriting_);
 }
 
 void PortableStorage::removeExportLeftovers() { stagedExports_.removeLeftovers(); }
@@ -886,9 +1017,11 @@ StorageResult<QuillmoorBackup> PortableStorage::commitImport(PreparedImport prep
     // What waits to be written is older than the backup: it goes, and what is being written
     // lands first. One lock over the whole replacement, so no save lands in between.
     writer_.dropWaiting();
+    decltype(unwritten_) dropped;
     {
         std::lock_guard unwritten(unwrittenLock_);
-        unwritten_.clear();
+        dropped.swap(unwritten_);
+        written_.clear();
     }
     std::unique_lock replacing(replacing_);
     std::lock_guard guard(lock_);

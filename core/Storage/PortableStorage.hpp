@@ -9,6 +9,7 @@
 #include "core/Storage/QuickLinkItem.hpp"
 #include "core/Storage/QuickNotePage.hpp"
 #include "core/Storage/QuillmoorBackup.hpp"
+#include "core/Storage/SeenFile.hpp"
 #include "core/Storage/SaveFailureLog.hpp"
 #include "core/Storage/StagedExportRecord.hpp"
 #include "core/Storage/StorageError.hpp"
@@ -32,8 +33,11 @@
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <stop_token>
 
 namespace qm {
+
+struct FileRead;
 
 // All user data except clipboard history, as JSON files in one folder. Loads never fail:
 // a missing or unreadable file gives the built-in default, an undecodable one is first
@@ -46,8 +50,10 @@ namespace qm {
 // reported to the problem observer. Saves replace the whole file atomically and refuse what
 // a load would refuse (a text over its limit, a file over its size), and never replace a
 // file whose permissions deny reading or writing it. Files are private to the user (0600,
-// the folder 0700). One lock orders loads and the bookkeeping of saves in the process; the
-// writes of files order themselves (OrderedFileWriter), and an import waits for them.
+// the folder 0700). One lock guards the store's bookkeeping (what was found undecodable,
+// what was reported, the start-up repairs, moves aside) and never a read or a decode: no
+// load waits for another's. The writes of files order themselves (OrderedFileWriter), and
+// an import waits for them.
 //
 // The first operation first finishes an import that a crash interrupted (its journal),
 // removes temporaries a killed save left behind (only the store's own names), takes group
@@ -125,16 +131,18 @@ public:
     // and a write that fails is tried again, a few seconds later, by a newer version, or by
     // flushSaves. `written`, when given, hears the outcome of each try on that thread. A save
     // made at once (saveAppSettings...) drops what of its file still waits: it is newer.
+    // Each gives what the caller now has of the file, for the loads "IfChanged": the list it
+    // saved, waiting or written, is not read back.
     using Written = std::function<void(const std::optional<StorageError>& error)>;
     void saveAppSettingsLater(AppSettings settings, Written written = {});
     void saveOneThingLater(OneThingState state, Written written = {});
     void saveCurrencyCacheLater(CurrencyCache cache, Written written = {});
-    void saveTesselPresetsLater(QList<TesselPreset> presets, Written written = {});
-    void saveQuickLinksLater(QList<QuickLinkItem> items, Written written = {});
-    void saveSnippetsLater(QList<TextSnippet> snippets, Written written = {});
-    void saveWorkspacesLater(QList<WorkspaceProfile> profiles, Written written = {});
-    void saveQuickNotesLater(QList<QuickNotePage> pages, Written written = {});
-    void saveWorldClockZonesLater(QList<WorldClockZone> zones, Written written = {});
+    SeenFile saveTesselPresetsLater(QList<TesselPreset> presets, Written written = {});
+    SeenFile saveQuickLinksLater(QList<QuickLinkItem> items, Written written = {});
+    SeenFile saveSnippetsLater(QList<TextSnippet> snippets, Written written = {});
+    SeenFile saveWorkspacesLater(QList<WorkspaceProfile> profiles, Written written = {});
+    SeenFile saveQuickNotesLater(QList<QuickNotePage> pages, Written written = {});
+    SeenFile saveWorldClockZonesLater(QList<WorldClockZone> zones, Written written = {});
     // Returns once every save given before is written, or has failed once more: what the
     // program's end waits for.
     void flushSaves();
@@ -149,13 +157,17 @@ public:
     QList<WorkspaceProfile> loadWorkspaces() const;
     // A list again, for a caller that keeps it and loads it at every opening of a view:
     // nothing, without reading it, while the file is still the very one `seen` stamps
-    // (what it held is what the caller has), else the list as the plain load gives it.
-    // `seen` follows the file read; a file changed within the last second is never taken
-    // as unchanged, since a rewrite in the same tick of the clock could keep its stamp.
-    std::optional<QList<TesselPreset>> loadTesselPresetsIfChanged(std::optional<FileStamp>& seen) const;
-    std::optional<QList<TextSnippet>> loadSnippetsIfChanged(std::optional<FileStamp>& seen) const;
-    std::optional<QList<QuickLinkItem>> loadQuickLinksIfChanged(std::optional<FileStamp>& seen) const;
-    std::optional<QList<WorkspaceProfile>> loadWorkspacesIfChanged(std::optional<FileStamp>& seen) const;
+    // (what it held is what the caller has), or while what `seen` names of the caller's own
+    // save still waits or is what the writer last put there; else the list as the plain
+    // load gives it. `seen` follows what the load gave; a file read that changed within the
+    // last second is never taken as unchanged, since a rewrite in the same tick of the
+    // clock could keep its stamp. The stamp of a file this store wrote is taken at once.
+    std::optional<QList<TesselPreset>> loadTesselPresetsIfChanged(SeenFile& seen) const;
+    std::optional<QList<TextSnippet>> loadSnippetsIfChanged(SeenFile& seen) const;
+    std::optional<QList<QuickLinkItem>> loadQuickLinksIfChanged(SeenFile& seen) const;
+    std::optional<QList<WorkspaceProfile>> loadWorkspacesIfChanged(SeenFile& seen) const;
+    std::optional<QList<WorldClockZone>> loadWorldClockZonesIfChanged(SeenFile& seen) const;
+    std::optional<QList<QuickNotePage>> loadQuickNotesIfChanged(SeenFile& seen) const;
     [[nodiscard]] std::optional<StorageError> saveWorkspaces(const QList<WorkspaceProfile>& profiles);
     QList<QuickNotePage> loadQuickNotes() const;
     [[nodiscard]] std::optional<StorageError> saveQuickNotes(const QList<QuickNotePage>& pages);
@@ -167,6 +179,10 @@ public:
     // destination without an extension gets ".quillmoor-backup.json". Returns the path written.
     // Its temporary is noted in stagedExportsFilename while it exists.
     [[nodiscard]] StorageResult<QString> exportBackup(const std::optional<QString>& destination = std::nullopt);
+    // The program is ending: an export under way stops (its gathering at the next file, a
+    // backup being written with its temporary removed) and none begins. Returns once no
+    // backup is being written, without waiting for a gathering. Any thread.
+    void endExports();
     // At start, before any export, beside the UI thread (the user's folders may be slow to
     // answer): removes the temporary of an export a kill cut short, wherever it was written.
     void removeExportLeftovers();
@@ -194,6 +210,10 @@ public:
     // Replaces the rename step of imports, so that tests can stop an import part-way. Set
     // before any import is prepared.
     void setImportRename(AtomicFileSet::Rename rename);
+    // Runs before each decode of a file's bytes, with the file's name, so that tests can
+    // hold a load part-way. Set before the store is shared.
+    using BeforeDecode = std::function<void(const QString& filename)>;
+    void setBeforeDecode(BeforeDecode hook);
 
 private:
     // `seen`, when given: as the loads "IfChanged"; `unchanged` then tells that nothing was read.
@@ -202,29 +222,44 @@ private:
                       bool* unchanged = nullptr) const;
     template <class T> std::optional<T> loadSingle(const QString& filename) const;
     template <class T>
-    std::optional<QList<T>> loadList(const QString& filename, std::optional<FileStamp>* seen = nullptr,
-                                     bool* unchanged = nullptr) const;
+    std::optional<QList<T>> loadList(const QString& filename, SeenFile* seen = nullptr, bool* unchanged = nullptr) const;
     template <class T>
-    std::optional<QList<T>> loadListIfChanged(const QString& filename, std::optional<FileStamp>& seen,
+    std::optional<QList<T>> loadListIfChanged(const QString& filename, SeenFile& seen,
                                               const std::function<QList<T>()>& fallback) const;
-    // Encode and write one version of a file, on the calling thread.
-    template <class T> std::optional<StorageError> writeContent(const QString& filename, const T& record);
-    template <class T> std::optional<StorageError> writeContent(const QString& filename, const QList<T>& items);
-    // A save at once, and a save beside the caller (see the public ones).
+    // Encode and write one version of a file, on the calling thread; `written`, when given,
+    // gets the stamp of the file written.
+    template <class T>
+    std::optional<StorageError> writeContent(const QString& filename, const T& record,
+                                             std::optional<FileStamp>* written = nullptr);
+    template <class T>
+    std::optional<StorageError> writeContent(const QString& filename, const QList<T>& items,
+                                             std::optional<FileStamp>* written = nullptr);
+    // A save at once, and a save beside the caller (see the public ones), which gives its version.
     template <class Content> std::optional<StorageError> saveNow(const QString& filename, const Content& content);
-    template <class Content> void saveLater(const QString& filename, Content content, Written written);
-    // The content of a save of the file not yet written, if any.
-    template <class Content> std::optional<Content> unwritten(const QString& filename) const;
+    template <class Content> std::uint64_t saveLater(const QString& filename, Content content, Written written);
+    // The content of a save of the file not yet written, if any. With `seen`: none, and
+    // `unchanged` set, when that save is the one `seen` names; else `seen` names the save
+    // given, or, with none waiting, the file its own save was written to (or nothing).
+    template <class Content>
+    std::optional<Content> unwritten(const QString& filename, SeenFile* seen = nullptr, bool* unchanged = nullptr) const;
     std::uint64_t keepUnwritten(const QString& filename, std::any content);
     // Forgets the unwritten content of the file if it is `version` (or older, with `older`).
     void forgetUnwritten(const QString& filename, std::uint64_t version, bool older);
+    // The save `version` is written, as the file `stamp` stamps (none: it could not be looked at).
+    void noteWritten(const QString& filename, std::uint64_t version, const std::optional<FileStamp>& stamp);
 
     // The file's bytes, with its stamp in `stamp`; none when there are none to decode, or
     // when the file is still as `unlessStill` stamps it (`unchanged` then says so).
-    std::optional<QByteArray> readLocked(const QString& filename, FileStamp& stamp,
-                                         const std::optional<FileStamp>& unlessStill = std::nullopt,
-                                         bool* unchanged = nullptr) const;
-    std::optional<StorageError> writeFile(const QString& filename, const QByteArray& bytes);
+    std::optional<QByteArray> readBytes(const QString& filename, FileStamp& stamp,
+                                        const std::optional<FileStamp>& unlessStill = std::nullopt,
+                                        bool* unchanged = nullptr) const;
+    // What a read that gave no bytes found: set aside, reported.
+    void noteUnreadLocked(const QString& filename, const FileRead& read) const;
+    // Copies the bytes of an undecodable file aside, once for the file as `stamp` stamps it.
+    void setAsideUndecodable(const QString& filename, const QByteArray& bytes, const FileStamp& stamp,
+                             const QString& reason) const;
+    std::optional<StorageError> writeFile(const QString& filename, const QByteArray& bytes,
+                                          std::optional<FileStamp>* written = nullptr);
     // Before the settings file is replaced: one that is not the file this store last read or
     // wrote is read as a load reads it, so that one that does not decode is set aside (and
     // said), never overwritten unread; one that decodes (a hand edit) is simply replaced.
@@ -232,7 +267,6 @@ private:
     // Logs a try to write the file and tells the save observer (`retry` as SaveOutcome's),
     // then hands the result on.
     std::optional<StorageError> observed(const QString& filename, std::optional<StorageError> result, bool retry);
-    void setAsideLocked(const QString& filename, const QByteArray& bytes) const;
     void setAsideLinkLocked(const QString& filename) const;
     void reportLocked(const StorageProblem& problem) const;
     void reportLocked(const QString& key, StorageProblem::Kind kind) const;
@@ -244,6 +278,7 @@ private:
     mutable std::mutex lock_;
     mutable bool prepared_ = false;
     AtomicFileSet::Rename importRename_;
+    BeforeDecode beforeDecode_;
     SaveObserver saveObserver_;
     SaveFailureLog saveFailures_;
     ProblemObserver problemObserver_;
@@ -257,9 +292,14 @@ private:
     // What saves beside the caller gave and is not written yet, by file, with its version.
     mutable std::mutex unwrittenLock_;
     std::map<QString, std::pair<std::any, std::uint64_t>> unwritten_;
+    // The last of those written, by file: its version, and the file as it was written.
+    std::map<QString, std::pair<std::uint64_t, FileStamp>> written_;
     std::uint64_t versions_ = 0;
     // Writes hold it shared, an import's renames alone.
     std::shared_mutex replacing_;
+    // Held while a backup is written; endExports waits for it.
+    std::mutex exportWriting_;
+    std::stop_source exportsEnd_;
     StagedExportRecord stagedExports_;
     // Last: it goes first, writing what waits while everything it uses is still there.
     OrderedFileWriter writer_;

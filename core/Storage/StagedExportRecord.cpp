@@ -40,7 +40,8 @@ StagedExportRecord::StagedExportRecord(QString path, SetAsideObserver setAside)
     : path_(std::move(path)), setAside_(std::move(setAside))
 { }
 
-std::optional<QString> StagedExportRecord::write(const QString& target, const QByteArray& bytes)
+std::optional<QString> StagedExportRecord::write(const QString& target, const QByteArray& bytes,
+                                                 const std::stop_token& stop)
 {
     QString noted;
     std::optional<QString> failure;
@@ -51,7 +52,7 @@ std::optional<QString> StagedExportRecord::write(const QString& target, const QB
             if (!noted.isEmpty())
                 forget(noted);
             noted = temporary;
-        });
+        }, stop);
         if (auto* refused = std::get_if<QString>(&staged))
             failure = *refused;
         else

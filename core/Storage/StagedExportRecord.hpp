@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 
 namespace qm {
 
@@ -27,8 +28,9 @@ public:
     const QString& path() const { return path_; }
 
     // Writes `bytes` to `target` as AtomicFile::write does (the reason on failure), its
-    // temporary noted for as long as it exists.
-    std::optional<QString> write(const QString& target, const QByteArray& bytes);
+    // temporary noted for as long as it exists. A stop asked for ends the writing, its
+    // temporary removed.
+    std::optional<QString> write(const QString& target, const QByteArray& bytes, const std::stop_token& stop = {});
     // At start, before any write: removes what the writes of an earlier run left, and the
     // record's own temporaries.
     void removeLeftovers();

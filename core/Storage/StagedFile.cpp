@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -43,12 +44,17 @@ QString temporaryFor(const QFileInfo& where)
     return path;
 }
 
-std::optional<QString> writeAll(int fd, const QByteArray& bytes)
+std::optional<QString> writeAll(int fd, const QByteArray& bytes, const std::stop_token& stop)
 {
+    // In blocks, so that a stop is heard within one of them.
+    constexpr qsizetype block = 4 * 1024 * 1024;
+    const QString stopped = QStringLiteral("the writing was stopped");
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<std::size_t>(left));
+        if (stop.stop_requested())
+            return stopped;
+        const ssize_t written = ::write(fd, data, static_cast<std::size_t>(std::min(left, block)));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -57,6 +63,8 @@ std::optional<QString> writeAll(int fd, const QByteArray& bytes)
         data += written;
         left -= written;
     }
+    if (stop.stop_requested())
+        return stopped;
     if (::fdatasync(fd) != 0)
         return PrivateFiles::systemError(errno);
     return std::nullopt;
@@ -94,7 +102,7 @@ void StagedFile::discard()
 }
 
 std::variant<StagedFile, QString> StagedFile::write(const QString& target, const QByteArray& bytes,
-                                                    const BeforeMade& beforeMade)
+                                                    const BeforeMade& beforeMade, const std::stop_token& stop)
 {
     const QFileInfo where(target);
     // The user took write access away from the folder, or read or write access from the old
@@ -114,11 +122,19 @@ std::variant<StagedFile, QString> StagedFile::write(const QString& target, const
             return PrivateFiles::systemError(errno);
         StagedFile staged(target, std::move(temporary), std::move(fd));
         ::flock(staged.fd_.get(), LOCK_EX);
-        if (auto failure = writeAll(staged.fd_.get(), bytes))
+        if (auto failure = writeAll(staged.fd_.get(), bytes, stop))
             return *failure;
         return staged;
     }
     return PrivateFiles::systemError(EEXIST);
+}
+
+std::optional<FileStamp> StagedFile::stamp() const
+{
+    struct stat info { };
+    if (!fd_.isValid() || ::fstat(fd_.get(), &info) != 0)
+        return std::nullopt;
+    return FileStamp::of(info);
 }
 
 std::optional<QString> StagedFile::moveIntoPlace()

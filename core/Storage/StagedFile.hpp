@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Storage/FileDescriptor.hpp"
+#include "core/Storage/FileStamp.hpp"
 
 #include <QByteArray>
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <variant>
 
 namespace qm {
@@ -24,9 +26,10 @@ public:
 
     // The staged file, or the reason it could not be written. Refused, as the system refuses
     // others, when the owner bits of the folder deny writing or those of an existing target
-    // deny reading or writing.
+    // deny reading or writing. A stop asked for ends the writing, its temporary removed.
     static std::variant<StagedFile, QString> write(const QString& target, const QByteArray& bytes,
-                                                   const BeforeMade& beforeMade = {});
+                                                   const BeforeMade& beforeMade = {},
+                                                   const std::stop_token& stop = {});
 
     StagedFile(StagedFile&& other) noexcept;
     StagedFile& operator=(StagedFile&& other) noexcept;
@@ -39,6 +42,9 @@ public:
     std::optional<QString> moveIntoPlace();
     // The temporary was renamed by someone else: nothing is left to remove.
     void markMoved() { temporary_.clear(); }
+    // The file written as it is now (once moved into place, the target); none when it
+    // cannot be looked at.
+    std::optional<FileStamp> stamp() const;
 
     // Whether `fileName` has the form of a temporary staged for `targetName`.
     static bool isTemporaryName(QStringView fileName, QStringView targetName);

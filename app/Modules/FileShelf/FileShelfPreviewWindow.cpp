@@ -5,6 +5,7 @@
 #include "app/Modules/FileShelf/FileShelfIcons.hpp"
 #include "app/Modules/FileShelf/ShelfFileInspector.hpp"
 #include "app/Modules/FileShelf/ShelfFileKindText.hpp"
+#include "app/Modules/FileShelf/ShelfFileType.hpp"
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
@@ -332,7 +333,7 @@ FileShelfPreviewWindow::Reading FileShelfPreviewWindow::read(const QString& path
     const QFileInfo file(path);
     reading.size = static_cast<qint64>(info.st_size);
     reading.modified = file.lastModified();
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    const QMimeType type = ShelfFileType::of(path, info);
     reading.type = type.name();
     const bool image = type.name().startsWith(u"image/");
     const bool text = type.inherits(QStringLiteral("text/plain"));

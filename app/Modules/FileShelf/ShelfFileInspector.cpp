@@ -1,10 +1,10 @@
 #include "app/Modules/FileShelf/ShelfFileInspector.hpp"
 
+#include "app/Modules/FileShelf/ShelfFileType.hpp"
 #include "core/Storage/FileDescriptor.hpp"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QMimeDatabase>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,7 +39,7 @@ ShelfFileInspector::Facts ShelfFileInspector::factsOf(const File& file)
     if (!facts.isFolder) {
         facts.size = static_cast<std::int64_t>(info.st_size);
         // The name first; the contents only where the name tells nothing.
-        facts.type = QMimeDatabase().mimeTypeForFile(file.path).name();
+        facts.type = ShelfFileType::of(file.path, info).name();
     }
     return facts;
 }

@@ -47,7 +47,7 @@ MicroUtilitiesStore::MicroUtilitiesStore(ModuleContext& context, QString ratesAd
     , ratesAddress_(std::move(ratesAddress))
     , deadlineMs_(deadlineMs)
     , ratesUpdatedAt_(context.mathEngine().currentCurrencyCache().updatedAt)
-    , zones_(sortedBySortOrder(context.storage().loadWorldClockZones()))
+    , zones_(sortedBySortOrder(context.storage().loadWorldClockZonesIfChanged(zonesSeen_).value_or(QList<WorldClockZone>())))
     , now_(QDateTime::currentDateTimeUtc())
 {
     room_.measureBeside(zones_);
@@ -189,9 +189,14 @@ void MicroUtilitiesStore::setZones(QList<WorldClockZone> zones)
     }
 }
 
-void MicroUtilitiesStore::saveZones() { context_.storage().saveWorldClockZonesLater(zones_); }
+void MicroUtilitiesStore::saveZones() { zonesSeen_ = context_.storage().saveWorldClockZonesLater(zones_); }
 
-void MicroUtilitiesStore::reloadZones() { setZones(sortedBySortOrder(context_.storage().loadWorldClockZones())); }
+void MicroUtilitiesStore::reloadZones()
+{
+    // Asked at every opening of the studio: a full file takes longer to decode than an opening may.
+    if (std::optional<QList<WorldClockZone>> zones = context_.storage().loadWorldClockZonesIfChanged(zonesSeen_))
+        setZones(sortedBySortOrder(std::move(*zones)));
+}
 
 bool MicroUtilitiesStore::addZone(const QString& cityName, const QString& identifier)
 {

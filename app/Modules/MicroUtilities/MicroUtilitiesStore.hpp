@@ -3,6 +3,7 @@
 #include "app/Modules/MicroUtilities/SampledColorRecord.hpp"
 #include "app/Modules/MicroUtilities/UtilityStudioTab.hpp"
 #include "core/Storage/ListFileRoom.hpp"
+#include "core/Storage/SeenFile.hpp"
 #include "core/Storage/SpareListBlock.hpp"
 #include "core/Storage/WorldClockZone.hpp"
 
@@ -86,6 +87,7 @@ public:
     void setRecentColors(QList<SampledColorRecord> colors);
 
     // --- zones; each change is saved at once (a failed save keeps the change in memory)
+    // The stored cities again; a file still as the list in memory has it is not read.
     void reloadZones();
     // False, and nothing changed, when the world-clock file has no room for another (the
     // toast says so).
@@ -163,6 +165,9 @@ private:
     bool isLiveRates_ = false;
     QDateTime ratesUpdatedAt_;
     std::optional<RateNote> rateStatusNote_;
+    // What zones_ is of the file: as it was last read, or the save of it handed to the
+    // writer (before zones_, which is read with it).
+    SeenFile zonesSeen_;
     QList<WorldClockZone> zones_;
     // How large the file of the cities is: an added one is tried against its limit alone.
     ListFileRoom<WorldClockZone> room_{PortableStorage::worldClockZonesFilename};

@@ -92,7 +92,7 @@ void QuickLinkModuleRuntime::setRunning(bool running)
 void QuickLinkModuleRuntime::readPinnedQuickLinks(bool evenIfUnchanged)
 {
     // A full file is 8 MB: read again only when it changed since it was read.
-    std::optional<FileStamp> seen = evenIfUnchanged ? std::nullopt : pinnedStamp_;
+    SeenFile seen = evenIfUnchanged ? SeenFile() : pinnedStamp_;
     if (std::optional<QList<QuickLinkItem>> items = context_.storage().loadQuickLinksIfChanged(seen))
         setPinnedQuickLinks(std::move(*items));
     pinnedStamp_ = seen;

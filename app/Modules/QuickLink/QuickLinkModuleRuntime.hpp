@@ -5,7 +5,7 @@
 #include "app/App/PaletteListCache.hpp"
 #include "app/Modules/QuickLink/QuickLinkInspection.hpp"
 #include "app/Modules/QuickLink/QuickLinkStore.hpp"
-#include "core/Storage/FileStamp.hpp"
+#include "core/Storage/SeenFile.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
 
 #include <QList>
@@ -108,9 +108,9 @@ private:
 
     ModuleContext& context_;
     bool isRunning_ = false;
-    // The stamp of the file the pinned links were read from, taken before the store's
-    // first read of it (hence declared before the store).
-    std::optional<FileStamp> pinnedStamp_;
+    // What the pinned links are of the file, taken before the store's first read of it
+    // (hence declared before the store).
+    SeenFile pinnedStamp_;
     QuickLinkStore store_;
     QuickLinkInspector inspector_;
     std::unique_ptr<FloatingPanelController> launcherController_;

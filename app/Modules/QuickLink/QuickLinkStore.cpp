@@ -152,8 +152,8 @@ void QuickLinkStore::persist()
 {
     // A failure is shown by the shell, which hears of every save; the list stays in
     // effect, and is tried again, until it is written.
-    storage_.saveQuickLinksLater(items_);
-    seen_.reset();
+    // The list saved is the one in memory: the next opening does not read it back.
+    seen_ = storage_.saveQuickLinksLater(items_);
     emit persisted();
 }
 

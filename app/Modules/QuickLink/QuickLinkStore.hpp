@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Storage/FileStamp.hpp"
+#include "core/Storage/SeenFile.hpp"
 #include "core/Storage/ListFileRoom.hpp"
 #include "core/Storage/QuickLinkItem.hpp"
 #include "core/Storage/SpareListBlock.hpp"
@@ -44,9 +44,8 @@ public:
     // The stored list again (a missing or unreadable file gives the built-in links). A file
     // still as it was when read is not read again: the list in memory is what it holds.
     void reload();
-    // The file as it was when the list in memory was read from it; none once the list
-    // changed since.
-    const std::optional<FileStamp>& stamp() const { return seen_; }
+    // What the list in memory is of the file: as it was read, or the store's own save.
+    const SeenFile& stamp() const { return seen_; }
     // Appended as given.
     bool add(const QuickLinkItem& item);
     // Replaces the first item with its id, stamped now; an id no longer stored changes
@@ -83,8 +82,8 @@ private:
     void persist();
 
     PortableStorage& storage_;
-    // The file as it was when items_ was read from it; none once items_ changed since.
-    std::optional<FileStamp> seen_;
+    // What items_ is of the file: as it was read, or the save of it handed to the writer.
+    SeenFile seen_;
     QList<QuickLinkItem> items_;
     // How large the file of the list is: an edit is tried against its limit by what it changes.
     ListFileRoom<QuickLinkItem> room_{PortableStorage::quickLinksFilename};

@@ -84,10 +84,14 @@ void QuickNotesStore::reload()
 {
     cancelPendingSave();
     setUnsaved(false);
-    QList<QuickNotePage> loaded = repaired(storage_.loadQuickNotes());
-    if (loaded != pages_) {
-        pages_ = std::move(loaded);
-        emit pagesChanged();
+    // Each opening of the scratchpad asks, and seven full pages take longer to decode than
+    // an opening may: a file still as the pages in memory have it is not read again.
+    if (std::optional<QList<QuickNotePage>> stored = storage_.loadQuickNotesIfChanged(seen_)) {
+        QList<QuickNotePage> loaded = repaired(std::move(*stored));
+        if (loaded != pages_) {
+            pages_ = std::move(loaded);
+            emit pagesChanged();
+        }
     }
     if (selectedDotIndex_ < 0 || selectedDotIndex_ >= pages_.size())
         setSelectedDotIndex(0);
@@ -114,6 +118,7 @@ void QuickNotesStore::updateContent(const QString& text, std::int64_t dot)
         return;
     page->content = text;
     page->updatedAt = IsoDate::nowUtc();
+    seen_.reset();
     save_.schedule();
     emit pagesChanged();
 }
@@ -125,6 +130,7 @@ void QuickNotesStore::updateTitle(const QString& title, std::int64_t dot)
         return;
     page->title = title;
     page->updatedAt = IsoDate::nowUtc();
+    seen_.reset();
     save_.schedule();
     emit pagesChanged();
 }
@@ -136,6 +142,7 @@ void QuickNotesStore::clearPage(std::int64_t dot)
         return;
     page->content.clear();
     page->updatedAt = IsoDate::nowUtc();
+    seen_.reset();
     save_.saveNow();
     emit pagesChanged();
 }
@@ -156,7 +163,8 @@ bool QuickNotesStore::persistPages()
     // Written beside the UI thread, which a file of seven full pages would hold up; the
     // writer tries a failed write again, and each outcome comes back here.
     QPointer<QuickNotesStore> self(this);
-    storage_.saveQuickNotesLater(pages_, [self](const std::optional<StorageError>& error) {
+    // The pages handed over are those in memory: the next opening does not read them back.
+    seen_ = storage_.saveQuickNotesLater(pages_, [self](const std::optional<StorageError>& error) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, unsaved = error.has_value()] {

@@ -2,6 +2,7 @@
 
 #include "core/Storage/DebouncedSave.hpp"
 #include "core/Storage/QuickNotePage.hpp"
+#include "core/Storage/SeenFile.hpp"
 
 #include <QList>
 #include <QObject>
@@ -43,7 +44,7 @@ public:
     int nonEmptyPageCount() const;
 
     // Replaces the pages from the file (sorted by dot, filled up to seven, cut to seven);
-    // a waiting save is dropped.
+    // a waiting save is dropped. A file still as the pages were read or saved is not read.
     void reload();
     // Writes a waiting edit, then reads the file again unless the pages hold edits the
     // file could not take: those stay rather than give way to its older content.
@@ -74,6 +75,9 @@ private:
     void setUnsaved(bool unsaved);
 
     PortableStorage& storage_;
+    // What pages_ is of the file: as it was last read, or the save of it handed to the
+    // writer; nothing once an edit is not handed over yet.
+    SeenFile seen_;
     QList<QuickNotePage> pages_;
     int selectedDotIndex_ = 0;
     bool isMarkdownPreview_ = false;

@@ -205,8 +205,9 @@ void SnippetsStore::changed()
 void SnippetsStore::persist()
 {
     if (storage_) {
-        // Written beside the UI thread; a failed write keeps the list and is tried again.
-        storage_->saveSnippetsLater(snippets_);
+        // Written beside the UI thread; a failed write keeps the list and is tried again. The
+        // list saved is the one in memory: the next opening does not read it back.
+        seen_ = storage_->saveSnippetsLater(snippets_);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Storage/FileStamp.hpp"
+#include "core/Storage/SeenFile.hpp"
 #include "core/Storage/ListFileRoom.hpp"
 #include "core/Storage/SpareListBlock.hpp"
 #include "core/Storage/TextSnippet.hpp"
@@ -79,8 +79,8 @@ private:
     void persist();
 
     PortableStorage* storage_;
-    // The file as it was when last read.
-    std::optional<FileStamp> seen_;
+    // What snippets_ is of the file: as it was last read, or the save of it handed to the writer.
+    SeenFile seen_;
     QList<TextSnippet> snippets_;
     // How many of them are enabled, kept as they change.
     int enabledCount_ = 0;

@@ -503,7 +503,8 @@ void TesselModuleRuntime::persistPresets(const Written& written)
     // for every data file: the list stays in effect and is tried again until it is written.
     auto told = std::make_shared<std::atomic_bool>(false);
     QPointer<TesselModuleRuntime> self(this);
-    context_.storage().saveTesselPresetsLater(presets_, [self, told, written](const std::optional<StorageError>& error) {
+    // The list saved is the one in memory: the next showing does not read it back.
+    const auto tell = [self, told, written](const std::optional<StorageError>& error) {
         if (!written || told->exchange(true))
             return;
         QMetaObject::invokeMethod(
@@ -513,7 +514,8 @@ void TesselModuleRuntime::persistPresets(const Written& written)
                     written(saved);
             },
             Qt::QueuedConnection);
-    });
+    };
+    presetsSeen_ = context_.storage().saveTesselPresetsLater(presets_, tell);
     if (isRunning_) {
         registerPresetHotkeys();
     }

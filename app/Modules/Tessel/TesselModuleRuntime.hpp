@@ -12,7 +12,7 @@
 #include "core/Engines/TesselGridSelection.hpp"
 #include "core/I18n/AppLanguage.hpp"
 #include "core/Storage/AppSettings.hpp"
-#include "core/Storage/FileStamp.hpp"
+#include "core/Storage/SeenFile.hpp"
 #include "core/Storage/ListFileRoom.hpp"
 #include "core/Storage/SpareListBlock.hpp"
 #include "core/Storage/TesselPreset.hpp"
@@ -196,8 +196,8 @@ private:
     ListFileRoom<TesselPreset> room_{PortableStorage::tesselPresetsFilename};
     // Where an edit makes its copy of the list.
     SpareListBlock<TesselPreset> spare_;
-    // The presets file as it was when last read.
-    std::optional<FileStamp> presetsSeen_;
+    // What presets_ is of the presets file: as it was last read, or the save of it handed to the writer.
+    SeenFile presetsSeen_;
     std::optional<TesselGridSelection> lastGridSelection_;
     std::optional<TesselFreeformSelection> lastFreeformSelection_;
     TargetAppTracker* tracker_; // shared, the context's

@@ -320,7 +320,7 @@ void WorkspacesModuleRuntime::saveProfiles(const QList<WorkspaceProfile>& profil
     setProfiles(profiles);
     // A failure is shown by the shell, which hears of every save; the list stays in
     // effect, and is tried again, until it is written.
-    context_.storage().saveWorkspacesLater(profiles_);
+    profilesSeen_ = context_.storage().saveWorkspacesLater(profiles_);
     if (isRunning_)
         registerProfileHotkeys();
 }
@@ -333,7 +333,7 @@ bool WorkspacesModuleRuntime::commitProfiles(QList<WorkspaceProfile> profiles, c
         return false;
     }
     takeProfiles(std::move(profiles));
-    context_.storage().saveWorkspacesLater(profiles_);
+    profilesSeen_ = context_.storage().saveWorkspacesLater(profiles_);
     if (isRunning_)
         registerProfileHotkeys();
     return true;

@@ -5,7 +5,7 @@
 #include "app/App/PaletteListCache.hpp"
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
 #include "app/Modules/Workspaces/WorkspacePaletteTexts.hpp"
-#include "core/Storage/FileStamp.hpp"
+#include "core/Storage/SeenFile.hpp"
 #include "core/Storage/ListFileRoom.hpp"
 #include "core/Storage/SpareListBlock.hpp"
 #include "core/Storage/WorkspaceProfile.hpp"
@@ -126,8 +126,8 @@ private:
     std::optional<WorkspaceLaunchReport> lastReport_;
     std::unique_ptr<FloatingPanelController> panelController_;
     int quickLauncherSelection_ = 0; // as the quick launcher last left it, unclamped
-    // The profiles file as it was when last read.
-    std::optional<FileStamp> profilesSeen_;
+    // What profiles_ is of the file: as it was last read, or the save of it handed to the writer.
+    SeenFile profilesSeen_;
     QStringList registeredProfileHotkeyIDs_;
     QPointer<WorkspaceLauncher> launch_;
     PaletteListCache<WorkspacePaletteList> paletteList_;

@@ -12,6 +12,12 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <latch>
+#include <thread>
+
 #include <unistd.h>
 
 using namespace qm;
@@ -176,4 +182,45 @@ TEST(CoordinatorStorage, AnImportIsReadBesideTheUIThread)
     EXPECT_EQ(c.cachedSettings().language, AppLanguage::de);
     EXPECT_EQ(c.backupStatusMessage(), std::optional<QString>("Sicherung erfolgreich wiederhergestellt"));
     c.shutdownAllModules();
+}
+
+// Quit while a backup is being gathered: every save still waiting is written, the end waits
+// for no gathering, and no backup, whole or in part, is left after it.
+TEST(CoordinatorStorage, QuitDuringAnExportWritesWhatWaitsAndLeavesNoBackup)
+{
+    CoordinatorHarness h;
+    ASSERT_FALSE(h.seed.saveQuickNotes(QuickNotePage::defaultPages()));
+    AppCoordinator& c = h.make();
+    // The export is held in the middle of its gathering, decoding the notes.
+    std::latch decoding(1);
+    std::latch released(1);
+    std::atomic_bool held = false;
+    c.storage().setBeforeDecode([&](const QString& filename) {
+        if (filename == PortableStorage::quickNotesFilename && !held.exchange(true)) {
+            decoding.count_down();
+            released.wait();
+        }
+    });
+    const QString folder = h.home.path("out");
+    h.dialogs->saveAnswers.push_back(folder + "/q.quillmoor-backup.json");
+    c.exportBackupViaPanel();
+    decoding.wait();
+    const QList<TextSnippet> edited{TextSnippet::defaultSnippets().constLast()};
+    c.storage().saveSnippetsLater(edited);
+
+    // Let go once the end has returned, or, should it wait for the export, a minute on.
+    std::promise<void> ended;
+    std::atomic_bool waitedForTheExport = false;
+    std::thread letGo([&, returned = ended.get_future()] {
+        waitedForTheExport = returned.wait_for(std::chrono::minutes(1)) != std::future_status::ready;
+        released.count_down();
+    });
+    c.shutdownAllModules();
+    ended.set_value();
+    letGo.join();
+    EXPECT_FALSE(waitedForTheExport);
+    EXPECT_EQ(PortableStorage(h.base).loadSnippets(), edited);
+
+    ASSERT_TRUE(waitUntil([&] { return !c.isExportingBackup(); }, 10000));
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing of the backup is written";
 }

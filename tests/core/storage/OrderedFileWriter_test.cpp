@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <latch>
 #include <map>
 #include <mutex>
 #include <string>
@@ -218,4 +219,32 @@ TEST(OrderedFileWriter, DroppingWhatWaitsLetsTheWriteUnderWayEndFirst)
     EXPECT_FALSE(writer.isPending("c")) << "a failed version is dropped too";
     writer.flush();
     EXPECT_EQ(log.written(), (std::vector<std::string>{"a1"}));
+}
+
+// What a written version held (a long list, its last copy maybe) is let go without the
+// writer's lock: a caller giving the next version never waits for it to be freed.
+TEST(OrderedFileWriter, AWrittenVersionIsLetGoWithoutHoldingUpTheNext)
+{
+    // Held by the write of "a" alone; its end waits until the test lets it go.
+    struct SlowToFree {
+        SlowToFree(std::latch& freeing, std::latch& freed) : freeing(freeing), freed(freed) { }
+        SlowToFree(const SlowToFree&) = delete;
+        std::latch& freeing;
+        std::latch& freed;
+        ~SlowToFree()
+        {
+            freeing.count_down();
+            freed.wait();
+        }
+    };
+    std::latch freeing(1);
+    std::latch freed(1);
+    OrderedFileWriter writer;
+    writer.submit("a", [held = std::make_shared<SlowToFree>(freeing, freed)] { return true; });
+    freeing.wait();
+    auto given = std::async(std::launch::async, [&] { writer.submit("b", [] { return true; }); });
+    const bool answered = given.wait_for(1min) == std::future_status::ready;
+    freed.count_down();
+    EXPECT_TRUE(answered);
+    writer.flush();
 }

@@ -15,7 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <latch>
 #include <limits>
 #include <thread>
 
@@ -281,7 +284,7 @@ TEST_F(PortableStorageFiles, AListUnchangedSinceTheCallerReadItIsNotReadAgain)
 {
     const QuillmoorBackup sample = test::sampleBackup();
     test::saveAll(storage, sample);
-    using Seen = std::optional<FileStamp>;
+    using Seen = SeenFile;
     struct Case {
         QString name;
         // Whether the load read the file and gave the sample; nothing when it did not read.
@@ -320,6 +323,16 @@ TEST_F(PortableStorageFiles, AListUnchangedSinceTheCallerReadItIsNotReadAgain)
              const auto list = storage.loadWorkspacesIfChanged(none);
              return list && list->isEmpty();
          }},
+        {PortableStorage::worldClockZonesFilename,
+         [&](Seen& seen) -> std::optional<bool> {
+             const auto list = storage.loadWorldClockZonesIfChanged(seen);
+             return list ? std::optional(*list == sample.worldClockZones) : std::nullopt;
+         },
+         [&] {
+             Seen none;
+             const auto list = storage.loadWorldClockZonesIfChanged(none);
+             return list && *list == WorldClockZone::defaultZones();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -351,6 +364,134 @@ TEST_F(PortableStorageFiles, AListUnchangedSinceTheCallerReadItIsNotReadAgain)
         EXPECT_TRUE(c.loadsDefault());
         EXPECT_EQ(c.loadIfChanged(seen), std::optional(false)) << "the default, not the sample";
     }
+}
+
+// A list the caller saved itself is what it has of the file: its next load "IfChanged"
+// reads nothing, while the save waits (here for a folder that refuses it) as once it is
+// written, even within the second. Another caller gets the list; a caller of an older save,
+// or any once another program has written the file, reads it.
+TEST_F(PortableStorageFiles, AListTheCallerSavedIsNotReadBack)
+{
+    const QuillmoorBackup sample = test::sampleBackup();
+    test::saveAll(storage, sample);
+    struct Case {
+        QString name;
+        qsizetype sampleSize;
+        // Saves the sample's list twice over: what the caller then has of the file.
+        std::function<SeenFile()> saveLonger;
+        // The length of the list the load gave; nothing when it gave none.
+        std::function<std::optional<qsizetype>(SeenFile&)> loadIfChanged;
+    };
+    const auto length = [](const auto& list) { return list ? std::optional(list->size()) : std::nullopt; };
+    const std::vector<Case> cases = {
+        {PortableStorage::snippetsFilename, sample.snippets.size(),
+         [&] { return storage.saveSnippetsLater(sample.snippets + sample.snippets); },
+         [&](SeenFile& seen) { return length(storage.loadSnippetsIfChanged(seen)); }},
+        {PortableStorage::tesselPresetsFilename, sample.tesselPresets.size(),
+         [&] { return storage.saveTesselPresetsLater(sample.tesselPresets + sample.tesselPresets); },
+         [&](SeenFile& seen) { return length(storage.loadTesselPresetsIfChanged(seen)); }},
+        {PortableStorage::quickLinksFilename, sample.quickLinks.size(),
+         [&] { return storage.saveQuickLinksLater(sample.quickLinks + sample.quickLinks); },
+         [&](SeenFile& seen) { return length(storage.loadQuickLinksIfChanged(seen)); }},
+        {PortableStorage::workspacesFilename, sample.workspaces.size(),
+         [&] { return storage.saveWorkspacesLater(sample.workspaces + sample.workspaces); },
+         [&](SeenFile& seen) { return length(storage.loadWorkspacesIfChanged(seen)); }},
+        {PortableStorage::worldClockZonesFilename, sample.worldClockZones.size(),
+         [&] { return storage.saveWorldClockZonesLater(sample.worldClockZones + sample.worldClockZones); },
+         [&](SeenFile& seen) { return length(storage.loadWorldClockZonesIfChanged(seen)); }},
+        {PortableStorage::quickNotesFilename, sample.quickNotes.size(),
+         [&] { return storage.saveQuickNotesLater(sample.quickNotes + sample.quickNotes); },
+         [&](SeenFile& seen) { return length(storage.loadQuickNotesIfChanged(seen)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = storage.filePath(c.name);
+        const QByteArray text = test::readFile(path);
+        const std::optional<qsizetype> longer = c.sampleSize * 2;
+
+        ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0500), 0);
+        test::FileReads unwritten(path);
+        SeenFile seen = c.saveLonger();
+        EXPECT_EQ(c.loadIfChanged(seen), std::nullopt) << "waiting";
+        SeenFile another;
+        EXPECT_EQ(c.loadIfChanged(another), longer) << "another caller has it";
+        EXPECT_EQ(c.loadIfChanged(another), std::nullopt);
+        EXPECT_EQ(unwritten.taken(), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0700), 0);
+        storage.flushSaves();
+        // The file written is another: its reads are watched from here.
+        test::FileReads written(path);
+        EXPECT_EQ(c.loadIfChanged(seen), std::nullopt) << "written";
+        EXPECT_EQ(c.loadIfChanged(another), std::nullopt);
+        EXPECT_EQ(written.taken(), 0);
+
+        SeenFile older = c.saveLonger();
+        seen = c.saveLonger();
+        storage.flushSaves();
+        test::FileReads rewritten(path);
+        EXPECT_EQ(c.loadIfChanged(seen), std::nullopt);
+        EXPECT_EQ(c.loadIfChanged(older), longer) << "a save since";
+        EXPECT_EQ(rewritten.taken(), 1);
+
+        // Written again in place, as another program might.
+        test::writeFile(path, text);
+        EXPECT_EQ(c.loadIfChanged(seen), c.sampleSize);
+        EXPECT_EQ(rewritten.taken(), 1);
+    }
+}
+
+// No load waits for a decode beside it, of another file or its own (the palette opening
+// while the backup export decodes the notes), and neither does a save nor a flush: the
+// store's lock is never held over a read or a decode.
+TEST_F(PortableStorageFiles, NothingWaitsForADecodeBesideIt)
+{
+    const QuillmoorBackup sample = test::sampleBackup();
+    test::saveAll(storage, sample);
+    std::latch decoding(1);
+    std::latch released(1);
+    std::atomic_bool held = false;
+    storage.setBeforeDecode([&](const QString& filename) {
+        if (filename == PortableStorage::quickNotesFilename && !held.exchange(true)) {
+            decoding.count_down();
+            released.wait();
+        }
+    });
+    std::thread exporter([&] { EXPECT_EQ(storage.loadQuickNotes(), sample.quickNotes); });
+    decoding.wait();
+
+    struct Case {
+        const char* what;
+        std::function<bool()> gives;
+    };
+    const std::vector<Case> cases = {
+        {"a load of another file", [&] { return storage.loadQuickLinks() == sample.quickLinks; }},
+        {"a load of the same file", [&] { return storage.loadQuickNotes() == sample.quickNotes; }},
+        {"a load of a list if it changed",
+         [&] {
+             SeenFile seen;
+             return storage.loadSnippetsIfChanged(seen) == sample.snippets;
+         }},
+        {"a save beside the caller and a flush",
+         [&] {
+             storage.saveWorkspacesLater({});
+             storage.flushSaves();
+             return PortableStorage(base).loadWorkspaces().isEmpty();
+         }},
+        {"a save at once", [&] { return !storage.saveOneThing(sample.oneThing); }},
+    };
+    // A call that waited is let go once the decode is, and is then no longer waited for.
+    std::vector<std::future<bool>> waiting;
+    for (const Case& c : cases) {
+        std::future<bool> answer = std::async(std::launch::async, c.gives);
+        if (answer.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+            ADD_FAILURE() << c.what << " waits for the decode";
+            waiting.push_back(std::move(answer));
+            break;
+        }
+        EXPECT_TRUE(answer.get()) << c.what;
+    }
+    released.count_down();
+    exporter.join();
 }
 
 // A file above its limit is never read: it is moved aside whole and the default serves. One

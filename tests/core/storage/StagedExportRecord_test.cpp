@@ -3,6 +3,7 @@
 // noted one goes only while it still is one of ours.
 
 #include "core/Storage/StagedExportRecord.hpp"
+#include "core/Storage/StagedFile.hpp"
 #include "support/FileContents.hpp"
 #include "support/FileStates.hpp"
 #include "support/TempDataHome.hpp"
@@ -18,6 +19,8 @@
 #include <unistd.h>
 
 #include <functional>
+#include <stop_token>
+#include <variant>
 #include <vector>
 
 using namespace qm;
@@ -138,4 +141,26 @@ TEST(StagedExportRecord, AnUnreadableRecordIsSetAsideSaidAndRemovesNothing)
     EXPECT_TRUE(QFileInfo::exists(temporary));
     EXPECT_TRUE(QFileInfo::exists(record + ".corrupt"));
     EXPECT_EQ(said, QStringList{"staged_exports.json"});
+}
+
+// The program's end stops a backup being written: the write ends without its file, leaves no
+// temporary in the user's folder, and nothing is left noted for the next start.
+TEST(StagedExportRecord, AStoppedWriteLeavesNothing)
+{
+    test::TempDataHome home;
+    const QString chosen = home.path("Chosen");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    const QString target = chosen + "/out.json";
+    const QByteArray bytes(9 * 1024 * 1024, 'x');
+
+    // Stopped once its temporary is made, before its first block.
+    std::stop_source end;
+    auto staged = StagedFile::write(target, bytes, [&](const QString&) { end.request_stop(); }, end.get_token());
+    EXPECT_TRUE(std::holds_alternative<QString>(staged));
+    EXPECT_EQ(entriesOf(chosen), QStringList());
+
+    StagedExportRecord exports(home.path("data/staged_exports.json"));
+    EXPECT_TRUE(exports.write(target, bytes, end.get_token()));
+    EXPECT_EQ(entriesOf(chosen), QStringList());
+    EXPECT_EQ(exports.notedTemporaries(), QStringList());
 }
