@@ -901,17 +901,14 @@ ClipboardDBResult<void> ClipboardDB::clearAll(bool keepPinned)
     auto paths = imagePathsLocked(keepPinned ? kImagePathsUnpinned : kImagePathsAll);
     if (!paths)
         return paths.error();
-    const auto pinned = countLocked(kCountPinned);
-    if (!pinned)
-        return pinned.error();
-    const auto unpinned = countLocked(kCountUnpinned);
-    if (!unpinned)
-        return unpinned.error();
-    const std::int64_t remaining = keepPinned ? *pinned : 0;
+    const auto counts = pinCountsLocked();
+    if (!counts)
+        return counts.error();
+    const std::int64_t remaining = keepPinned ? counts->pinned : 0;
     auto remove = SqliteStatement::prepare(connection_, keepPinned ? kDeleteUnpinned : kDeleteAll);
     if (!remove)
         return prepareError();
-    if (auto removed = deleteRowsLocked(*remove, *pinned + *unpinned - remaining, remaining); !removed)
+    if (auto removed = deleteRowsLocked(*remove, counts->pinned + counts->unpinned - remaining, remaining); !removed)
         return removed;
     if (!transaction->commit())
         return stepError();
@@ -925,16 +922,14 @@ ClipboardDBResult<void> ClipboardDB::prune(std::int64_t maxItems)
     auto transaction = SqliteTransaction::begin(connection_);
     if (!transaction)
         return stepError();
-    const auto pinned = countLocked(kCountPinned);
-    if (!pinned)
-        return pinned.error();
-    const auto unpinned = countLocked(kCountUnpinned);
-    if (!unpinned)
-        return unpinned.error();
+    const auto counts = pinCountsLocked();
+    if (!counts)
+        return counts.error();
+    const std::int64_t pinned = counts->pinned;
     // maxItems - pinned without overflow, then 0...2^31-1.
     const std::int64_t keep =
-        maxItems < std::numeric_limits<std::int64_t>::min() + *pinned ? 0 : clampToInt32(maxItems - *pinned);
-    const std::int64_t excess = *unpinned - keep;
+        maxItems < std::numeric_limits<std::int64_t>::min() + pinned ? 0 : clampToInt32(maxItems - pinned);
+    const std::int64_t excess = counts->unpinned - keep;
     if (excess <= 0)
         return {};
     // The oldest unpinned rows go; equal times are settled by id, the same order as listing.
@@ -946,7 +941,7 @@ ClipboardDBResult<void> ClipboardDB::prune(std::int64_t maxItems)
     if (!remove)
         return prepareError();
     remove->bindInt(1, victims);
-    if (auto removed = deleteRowsLocked(*remove, victims, *pinned + keep); !removed)
+    if (auto removed = deleteRowsLocked(*remove, victims, pinned + keep); !removed)
         return removed;
     if (!transaction->commit())
         return stepError();
@@ -989,6 +984,17 @@ ClipboardDBResult<std::int64_t> ClipboardDB::countLocked(const char* sql)
         break;
     }
     return stepError();
+}
+
+ClipboardDBResult<ClipboardDB::PinCounts> ClipboardDB::pinCountsLocked()
+{
+    const auto pinned = countLocked(kCountPinned);
+    if (!pinned)
+        return pinned.error();
+    const auto unpinned = countLocked(kCountUnpinned);
+    if (!unpinned)
+        return unpinned.error();
+    return PinCounts{*pinned, *unpinned};
 }
 
 ClipboardDBResult<QList<QString>> ClipboardDB::imagePathsLocked(const char* sql, std::optional<int> limit)

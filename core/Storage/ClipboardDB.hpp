@@ -125,6 +125,11 @@ private:
     // the caller's transaction.
     ClipboardDBResult<void> deleteRowsLocked(SqliteStatement& remove, std::int64_t victims, std::int64_t remaining);
     ClipboardDBResult<std::int64_t> countLocked(const char* sql);
+    struct PinCounts {
+        std::int64_t pinned = 0;
+        std::int64_t unpinned = 0;
+    };
+    ClipboardDBResult<PinCounts> pinCountsLocked();
     // The paths a query of image paths lists, its one parameter bound to `limit` when given.
     ClipboardDBResult<QList<QString>> imagePathsLocked(const char* sql, std::optional<int> limit = std::nullopt);
     void cleanupManagedBlobsIfUnreferencedLocked(const QList<QString>& paths);
