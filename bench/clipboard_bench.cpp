@@ -37,6 +37,7 @@
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "platform/FreedMemory.hpp"
 #include "tests/support/PngBytes.hpp"
 #include "tests/support/ProgramDependencies.hpp"
 #include "tests/support/TempDataHome.hpp"
@@ -50,11 +51,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRandomGenerator>
+#include <QWindow>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 #include "bench/DesktopEvents.hpp"
 
@@ -154,6 +157,7 @@ struct Figures {
         double nextKeyMs = 0;
         double clickMs = 0;
         double recorderMs = 0;
+        double keyAloneMs = 0;
     };
     std::vector<LargeEdit> largeEdits;
     double largeHistoryMiB = 0;
@@ -661,10 +665,11 @@ void BM_CheckCopiedPng(benchmark::State& state)
 }
 BENCHMARK(BM_CheckCopiedPng)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// 5,000 texts of some 8,600 characters each (43 MB): lines of everyday words, numbers and
-// names, as notes, logs and code copied over months. Written once; each round starts from
-// a copy of the file.
-QString largeHistoryFile(const QString& folder)
+// `count` texts of some 8,600 characters each (5,000 make 43 MB): lines of everyday words,
+// numbers and names, as notes, logs and code copied over months, newest first. The same
+// texts for every count: a shorter history is the newest part of a longer one. Written
+// once; each round starts from a copy of the file.
+QString largeHistoryFile(const QString& folder, int count)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("clipboard.sqlite3"));
     auto opened = qm::ClipboardDB::open(path, false, QDir(folder).filePath(QStringLiteral("clipboard_blobs")));
@@ -674,7 +679,7 @@ QString largeHistoryFile(const QString& folder)
     QRandomGenerator random(43);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     qint64 bytes = 0;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < count; ++i) {
         QString text;
         while (text.size() < 8600) {
             text += qm::bench::randomWords(random, qm::bench::workWords(), 8);
@@ -687,70 +692,103 @@ QString largeHistoryFile(const QString& folder)
         if (!database.insert(item))
             return {};
     }
-    figures.largeHistoryMiB = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    if (count == 5000)
+        figures.largeHistoryMiB = static_cast<double>(bytes) / (1024.0 * 1024.0);
     return path;
 }
 
+// The program over a copy of `file` (`rows` entries, the limit 5000), its clipboard page
+// shown; `click` on the page, then at once the panel's hot key, until the panel is painted.
+// Gives the click's time, the key's (from the click) and when the recorder was done.
+struct KeyAfterClick {
+    double clickMs = 0;
+    double nextKeyMs = 0;
+    double recorderMs = 0;
+};
+std::optional<KeyAfterClick> keyAfterClick(Display* display, const QString& file, std::int64_t rows,
+                                           void (*click)(qm::ClipboardSettingsView&))
+{
+    Desk desk;
+    QDir().mkpath(desk.base);
+    if (!file.isEmpty())
+        QFile::copy(file, desk.databasePath());
+    desk.start(5000);
+    qm::ClipboardModuleRuntime& runtime = desk.runtime();
+    if (!qm::bench::runEventsUntil([&] { return runtime.store().storedCount() == rows; }, 120000))
+        return std::nullopt;
+    auto view = runtime.makeSettingsView();
+    auto* page = static_cast<qm::ClipboardSettingsView*>(view.get());
+    page->show();
+    // The page as the user sees it before the click: shown and painted.
+    qm::bench::runEventsUntil([&] { return page->windowHandle() && page->windowHandle()->isExposed(); });
+    page->repaint();
+    QCoreApplication::processEvents();
+    KeyAfterClick times;
+    const auto start = Clock::now();
+    if (click)
+        click(*page);
+    times.clickMs = msSince(start);
+    qm::bench::pressKeys(display, {XK_Super_L, XK_Shift_L, XK_v});
+    if (!qm::bench::runEventsUntil([&] { return runtime.panelController().isVisible(); }, 60000))
+        return std::nullopt;
+    runtime.panelController().panel()->repaint();
+    times.nextKeyMs = msSince(start);
+    runtime.recorder().waitForDone();
+    times.recorderMs = msSince(start);
+    runtime.panelController().dismiss();
+    qm::bench::runEventsUntil([&] { return !runtime.panelController().isDismissing(); });
+    return times;
+}
+
 // From the settings page's click until the panel's hot key, pressed right after, has the
-// panel painted: the UI thread leaves the history's work to the recorder.
+// panel painted: the UI thread leaves the history's work to the recorder. Beside it, the
+// first opening over the rows the edit leaves, in a program that made no edit.
 void BM_EditLargeHistory(benchmark::State& state)
 {
-    qm::test::TempDataHome templateHome;
-    const QString templateFile = largeHistoryFile(templateHome.path(QStringLiteral("template")));
-    if (templateFile.isEmpty()) {
+    qm::FreedMemory::handBackLargeBlocksWhenFreed(); // as the program runs
+    qm::test::TempDataHome templates;
+    const QString fullFile = largeHistoryFile(templates.path(QStringLiteral("full")), 5000);
+    const QString prunedFile = largeHistoryFile(templates.path(QStringLiteral("pruned")), 100);
+    if (fullFile.isEmpty() || prunedFile.isEmpty()) {
         state.SkipWithError("the large history was not written");
         return;
     }
     struct Edit {
         const char* name;
         void (*click)(qm::ClipboardSettingsView&);
+        QString leftFile;
+        std::int64_t left;
     };
     const Edit edits[] = {
-        {"Clear All History", [](qm::ClipboardSettingsView& page) { page.clearAllButton()->click(); }},
+        {"Clear All History", [](qm::ClipboardSettingsView& page) { page.clearAllButton()->click(); }, QString(), 0},
         {"limit lowered from 5000 to 100",
-         [](qm::ClipboardSettingsView& page) { page.limitPicker()->menu()->actions().at(0)->trigger(); }},
+         [](qm::ClipboardSettingsView& page) { page.limitPicker()->menu()->actions().at(0)->trigger(); }, prunedFile,
+         100},
     };
     Display* display = XOpenDisplay(nullptr);
     std::vector<std::vector<double>> nextKey(std::size(edits));
     std::vector<std::vector<double>> click(std::size(edits));
     std::vector<std::vector<double>> recorder(std::size(edits));
+    std::vector<std::vector<double>> keyAlone(std::size(edits));
     for (auto _ : state) {
         for (std::size_t e = 0; e < std::size(edits); ++e) {
-            Desk desk;
-            QDir().mkpath(desk.base);
-            QFile::copy(templateFile, desk.databasePath());
-            desk.start(5000);
-            qm::ClipboardModuleRuntime& runtime = desk.runtime();
-            if (!qm::bench::runEventsUntil([&] { return runtime.store().storedCount() == 5000; }, 120000)) {
-                state.SkipWithError("the history was never read");
+            const auto edited = keyAfterClick(display, fullFile, 5000, edits[e].click);
+            const auto alone = keyAfterClick(display, edits[e].leftFile, edits[e].left, nullptr);
+            if (!edited || !alone) {
+                state.SkipWithError("the history was never read, or the panel did not open");
                 XCloseDisplay(display);
                 return;
             }
-            auto view = runtime.makeSettingsView();
-            auto* page = static_cast<qm::ClipboardSettingsView*>(view.get());
-            page->show();
-            qm::bench::runEventsUntil([&] { return page->isVisible(); });
-            const auto start = Clock::now();
-            edits[e].click(*page);
-            click[e].push_back(msSince(start));
-            qm::bench::pressKeys(display, {XK_Super_L, XK_Shift_L, XK_v});
-            if (!qm::bench::runEventsUntil([&] { return runtime.panelController().isVisible(); }, 60000)) {
-                state.SkipWithError("the panel did not open");
-                XCloseDisplay(display);
-                return;
-            }
-            runtime.panelController().panel()->repaint();
-            nextKey[e].push_back(msSince(start));
-            runtime.recorder().waitForDone();
-            recorder[e].push_back(msSince(start));
-            runtime.panelController().dismiss();
-            qm::bench::runEventsUntil([&] { return !runtime.panelController().isDismissing(); });
+            click[e].push_back(edited->clickMs);
+            nextKey[e].push_back(edited->nextKeyMs);
+            recorder[e].push_back(edited->recorderMs);
+            keyAlone[e].push_back(alone->nextKeyMs);
         }
     }
     XCloseDisplay(display);
     for (std::size_t e = 0; e < std::size(edits); ++e)
         figures.largeEdits.push_back({edits[e].name, qm::bench::median(nextKey[e]), qm::bench::median(click[e]),
-                                      qm::bench::median(recorder[e])});
+                                      qm::bench::median(recorder[e]), qm::bench::median(keyAlone[e])});
 }
 BENCHMARK(BM_EditLargeHistory)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -793,10 +831,11 @@ int main(int argc, char** argv)
                     check.name, check.fileMiB, &check == &figures.pngChecks.back() ? "3000 ms" : "1000 ms", check.ms);
     }
     for (const auto& edit : figures.largeEdits) {
-        std::printf("%s over 5000 entries (%.1f MiB of text), click to the next key's panel painted: budget: "
-                    "<= 50 ms, median: %.2f ms (the click itself: median %.2f ms; the recorder done: median %.0f ms "
-                    "after the click)\n",
-                    edit.name, figures.largeHistoryMiB, edit.nextKeyMs, edit.clickMs, edit.recorderMs);
+        std::printf(
+            "%s over 5000 entries (%.1f MiB of text), click to the next key's panel painted: budget: "
+            "<= 50 ms, median: %.2f ms (the click itself: median %.2f ms; the recorder done: median %.0f ms "
+            "after the click; the panel's first opening over the rows left, without the edit: median %.2f ms)\n",
+            edit.name, figures.largeHistoryMiB, edit.nextKeyMs, edit.clickMs, edit.recorderMs, edit.keyAloneMs);
     }
     return 0;
 }

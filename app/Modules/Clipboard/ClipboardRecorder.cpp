@@ -105,6 +105,14 @@ void ClipboardRecorder::submitSearch(ClipboardDB& database, QString query, std::
     });
 }
 
+void ClipboardRecorder::release(std::function<void()> holder)
+{
+    run([holder = std::move(holder)]() mutable -> std::function<void()> {
+        holder = nullptr;
+        return {};
+    });
+}
+
 std::optional<ClipboardRecorder::Outcome> ClipboardRecorder::record(const Job& job, ClipboardDB& database)
 {
     std::optional<CapturedContent> content = job.content;

@@ -76,6 +76,9 @@ public:
     // on this object's thread.
     void submitSearch(ClipboardDB& database, QString query, std::int64_t limit,
                       std::function<void(std::optional<QList<ClipboardItem>>, std::uint64_t)> found);
+    // Destroys `holder`, with what it holds, on the recorder's thread after everything
+    // submitted before it.
+    void release(std::function<void()> holder);
     // Drops the copies not yet being recorded and waits for the rest: every edit asked for
     // is written (the program's end).
     void finish();

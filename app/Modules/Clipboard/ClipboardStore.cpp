@@ -199,8 +199,7 @@ void ClipboardStore::reload()
     if (!context_.clipboardDB()) {
         ++editSerial_; // a read still coming is of no use
         setSnapshot({}, true, 0);
-        setRows({}, {});
-        emit snapshotChanged();
+        showEdit();
         return;
     }
     submitEdit({}, true);
@@ -219,16 +218,14 @@ void ClipboardStore::applySnapshot(ClipboardSnapshot snapshot)
     }
     readBackComing_ = false;
     setSnapshot(std::move(snapshot.rows), snapshot.complete, snapshot.storedCount);
-    refresh();
-    emit snapshotChanged();
+    showEdit();
 }
 
 void ClipboardStore::setSnapshot(QList<ClipboardItem> rows, bool complete, qsizetype storedCount)
 {
-    snapshot_ = std::move(rows);
+    replacedRows_.append(std::exchange(snapshot_, std::move(rows)));
     snapshotComplete_ = complete;
-    searches_.clear();
-    index_.reset();
+    dropSearchIndex();
     digests_.prepare(snapshot_);
     setStoredCount(complete ? snapshot_.size() : storedCount);
     updatePinnedFillLimit();
@@ -374,8 +371,7 @@ bool ClipboardStore::removeFromSnapshot(const QUuid& id)
     const bool found = at != snapshot_.end();
     if (found)
         snapshot_.erase(at);
-    searches_.clear();
-    index_.reset();
+    dropSearchIndex();
     // Beyond the snapshot the database alone knows what is left.
     setStoredCount(snapshotComplete_ ? snapshot_.size() : storedCount_ - (found ? 1 : 0));
     updatePinnedFillLimit();
@@ -471,6 +467,19 @@ void ClipboardStore::showEdit()
 {
     refresh();
     emit snapshotChanged();
+    // The views have let go of the rows replaced: freeing their texts (some 90 MB for
+    // 5,000 texts of 8 KB) is the recorder's work, not the UI thread's.
+    if (replacedRows_.isEmpty() && replacedIndexes_.isEmpty())
+        return;
+    recorder_.release([rows = std::exchange(replacedRows_, {}), indexes = std::exchange(replacedIndexes_, {})] {});
+}
+
+void ClipboardStore::dropSearchIndex()
+{
+    searches_.clear();
+    if (index_)
+        replacedIndexes_.append(std::move(*index_));
+    index_.reset();
 }
 
 void ClipboardStore::togglePin(const ClipboardItem& item)

@@ -143,8 +143,9 @@ private:
     // Hands an edit to the recorder; with `readBack`, the snapshot is read again after it,
     // for edits whose outcome the snapshot cannot tell.
     void submitEdit(std::function<void(ClipboardDB&)> edit, bool readBack);
-    // After an edit of the snapshot: the rows listed again, and said.
+    // After a change of the snapshot: the rows listed again, and said.
     void showEdit();
+    void dropSearchIndex();
     // Each applies an edit to the snapshot; false when the snapshot cannot tell its outcome
     // (it does not hold every row).
     bool clearSnapshot(bool keepPinned);
@@ -199,6 +200,9 @@ private:
     // The snapshot's short fields for searching, made at the first search after a change.
     std::optional<ClipboardSearchIndex> index_;
     ClipboardTextDigests digests_;
+    // What the snapshot's changes replaced, until showEdit() hands it to the recorder.
+    QList<QList<ClipboardItem>> replacedRows_;
+    QList<ClipboardSearchIndex> replacedIndexes_;
     std::uint64_t editSerial_ = 0;
     // The last edit's recorder job reads the snapshot back.
     bool readBackComing_ = false;
