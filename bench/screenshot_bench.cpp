@@ -7,6 +7,9 @@
 // - the final render of a 4K capture with 50 shapes (10 of them redactions). Budget 200 ms.
 // - warm recognition of an 800 × 200 English region. Budget 1 s; the text must come back
 //   exactly. Prints the character error rate on the Chinese lines.
+// - a 400 × 100 pin flicked with the real wheel as fast as xdotool turns it (ten notches up
+//   1 ms apart, then ten down), left 0.3 s, then Ctrl+0: it must stand where the round
+//   began. Budget: moved in 0 of 700 rounds.
 
 #include "DesktopBench.hpp"
 #include "ScreenText.hpp"
@@ -15,17 +18,25 @@
 #include "app/App/SelectorOverlayWindow.hpp"
 #include "app/Modules/Screenshot/AnnotationDrawingView.hpp"
 #include "app/Modules/Screenshot/AnnotationSessionModel.hpp"
+#include "app/Modules/Screenshot/PinnedImageManager.hpp"
+#include "app/Modules/Screenshot/PinnedImagePanel.hpp"
+#include "app/Modules/Screenshot/ScreenshotModuleRuntime.hpp"
 #include "app/Modules/Screenshot/TesseractTextRecognizer.hpp"
 #include "core/I18n/LocalizationManager.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11ScreenCapture.hpp"
+#include "platform/fake/FakeFileDialogs.hpp"
+#include "platform/x11/X11Connection.hpp"
 #include "platform/x11/X11WindowServer.hpp"
+#include "tests/support/ProgramDependencies.hpp"
+#include "tests/support/TempDataHome.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QPointer>
 #include <QWindow>
 #include <benchmark/benchmark.h>
@@ -71,6 +82,9 @@ protected:
 struct Figures {
     std::vector<double> overlayMs, overlayAfterOwnWindowMs, selectorFrameMs, editorFrameMs, commitFrameMs, renderMs, recognitionMs;
     bool englishExact = true;
+    int flickRounds = 0;
+    int flickRoundsMoved = 0;
+    int flickLargestMove = 0; // pixels, either way
     double chineseErrors = 0;
     double chineseCharacters = 0;
 } figures;
@@ -256,6 +270,67 @@ void BM_FinalRender4KWith50Shapes(benchmark::State& state)
 }
 BENCHMARK(BM_FinalRender4KWith50Shapes)->Iterations(15)->Unit(benchmark::kMillisecond);
 
+// Runs xdotool with the event loop turning, as the program's does while the user acts.
+bool xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return runEventsUntil([&] { return tool.state() == QProcess::NotRunning; }, 10000)
+        && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+void BM_PinFastWheelFlick(benchmark::State& state)
+{
+    const std::optional<qm::x11::Connection> x = qm::x11::qtConnection();
+    qm::test::TempDataHome home;
+    qm::AppCoordinator coordinator(qm::test::programDependencies(
+        home.path(QStringLiteral("Quillmoor")), {.fileDialogs = std::make_unique<qm::FakeFileDialogs>()}));
+    qm::PinnedImageManager& pins =
+        dynamic_cast<qm::ScreenshotModuleRuntime&>(coordinator.runtime(qm::ModuleID::screenshot)).pinManager();
+    QImage picture(400, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QRect first(QPoint(700, 500), picture.size());
+    pins.pin(picture, QSizeF(picture.size()), QPointF(first.left(), first.top() + first.height()));
+    qm::PinnedImagePanel* pin = pins.panels().value(0);
+    const auto window = static_cast<xcb_window_t>(pin->winId());
+    const auto onScreen = [&] { return x ? qm::x11::rootGeometry(x->xcb, window).value_or(QRect()) : QRect(); };
+    const auto mouse = [](const char* button) {
+        return xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("10"),
+                        QStringLiteral("--delay"), QStringLiteral("1"), QString::fromLatin1(button)});
+    };
+    // A click gives the pin the keyboard, for Ctrl+0.
+    if (!runEventsUntil([&] { return onScreen() == first; })
+        || !xdotool({QStringLiteral("mousemove"), QString::number(first.center().x()),
+                     QString::number(first.center().y()), QStringLiteral("click"), QStringLiteral("1")})
+        || !runEventsUntil([&] { return pin->isActiveWindow(); })) {
+        state.SkipWithError("the pin never stood where it was put, or never took the keyboard");
+        pins.closeAll();
+        return;
+    }
+    for (auto _ : state) {
+        const QRect before = onScreen();
+        if (!mouse("4") || !mouse("5")) {
+            state.SkipWithError("xdotool failed");
+            break;
+        }
+        const auto flicked = Clock::now();
+        runEventsUntil([&] { return msSince(flicked) >= 300; });
+        if (!xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")})
+            || !runEventsUntil([&] { return pin->zoomScale() == 1 && onScreen().size() == pin->baseSize(); })) {
+            state.SkipWithError("Ctrl+0 never took the pin back to its size");
+            break;
+        }
+        const QPoint moved = onScreen().topLeft() - before.topLeft();
+        ++figures.flickRounds;
+        if (!moved.isNull()) {
+            ++figures.flickRoundsMoved;
+            figures.flickLargestMove = std::max({figures.flickLargestMove, std::abs(moved.x()), std::abs(moved.y())});
+        }
+    }
+    pins.closeAll();
+}
+BENCHMARK(BM_PinFastWheelFlick)->Iterations(700)->Unit(benchmark::kMillisecond);
+
 using qm::bench::renderedScreenText;
 
 // Ended before the program ends: Tesseract's own caches go with it.
@@ -360,6 +435,8 @@ int main(int argc, char** argv)
     std::printf("final render, 4K with 50 shapes: budget <= 200 ms, median: %.1f ms\n", median(figures.renderMs));
     std::printf("recognition of 800x200 English, warm: budget <= 1000 ms, median: %.0f ms, exact: %s\n",
                 median(figures.recognitionMs), figures.englishExact ? "yes" : "NO");
+    std::printf("pin moved by a fast wheel flick and Ctrl+0: budget 0 rounds, moved in %d of %d (largest %d px)\n",
+                figures.flickRoundsMoved, figures.flickRounds, figures.flickLargestMove);
     std::printf("Chinese character error rate (16/20/28 px, dark and light; greyscale, light-on-dark inverted, "
                 "contrast stretched, enlarged to 32 px lines): %.1f %% of %.0f characters\n",
                 figures.chineseCharacters > 0 ? 100.0 * figures.chineseErrors / figures.chineseCharacters : 0.0,

@@ -91,8 +91,8 @@ int main(int, char* argv[])
 {
     qm::InstanceLock lock = qm::InstanceLock::claim();
     if (lock.role() == qm::InstanceLock::Role::secondary) {
-        if (!lock.askHolderToShow(2000))
-            std::fprintf(stderr, "Quillmoor is already running but did not answer.\n");
+        if (const auto unshown = lock.showHolder(2000))
+            std::fprintf(stderr, "%s\n", unshown->c_str());
         return 0;
     }
     // From here on this process is the program: a SIGTERM or SIGINT waits until the

@@ -97,13 +97,16 @@ int main(int argc, char* argv[])
     switch (instance.claim()) {
     case qm::SingleInstance::Role::secondary:
         if (!instance.askPrimaryToShow())
-            std::fprintf(stderr, "Quillmoor is already running but did not answer.\n");
+            std::fprintf(stderr, "%s\n", qPrintable(instance.problem()));
         return 0;
     case qm::SingleInstance::Role::alone:
         std::fprintf(stderr, "Quillmoor runs without its single-instance guard: %s\n", qPrintable(instance.problem()));
         break;
     case qm::SingleInstance::Role::primary:
         instance.listen();
+        if (!instance.problem().isEmpty())
+            std::fprintf(stderr, "A later start cannot ask this Quillmoor to show itself: %s\n",
+                         qPrintable(instance.problem()));
         break;
     }
 

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <algorithm>
 #include <functional>
 
@@ -71,6 +72,15 @@ public:
     // called before it is shown, the window says so itself; called once it is shown, the
     // window manager is asked. The window manager forgets it whenever the window is hidden.
     virtual void keepOutOfTaskbar(QWidget* window) = 0;
+
+    // Calls `placed` with the frame of the top-level `window` (Qt's coordinates) each time
+    // the window system reports its position and size together, while `window` lives: the
+    // window manager's own notice (sent after it moves a window it frames without resizing
+    // it: a drag, a move of its own or one we asked for; ICCCM 4.1.5), or any notice while
+    // no frame holds the window. A framed window's notice of a resize is left out: it gives
+    // no position, which Qt then reads from the server apart from the size and so may pair
+    // with the size of another request. A backend without such notices reports nothing.
+    virtual void watchPlacement(QWidget* /*window*/, std::function<void(QRect)> /*placed*/) { }
 
     // Sends the window system every request made so far (a move of one of our windows)
     // without waiting for the event loop to get round to it.

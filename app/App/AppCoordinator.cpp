@@ -37,6 +37,7 @@ constexpr double kWarningToastSeconds = 3.0;
 constexpr double kProblemToastSeconds = 6.0;
 constexpr double kHotkeyConflictToastSeconds = 2.2;
 constexpr double kHotkeyConflictsToastSeconds = 4.0;
+constexpr int kIdleWorkerMs = 1000;
 
 QString autostartProblem(const AutostartError& error, const LocalizationManager& texts)
 {
@@ -69,6 +70,8 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
                              : QuickLinkResolver())
 {
     Q_ASSERT(storage_ && fileDialogs_);
+    // Its work comes seldom, a user's export or import: its thread goes a second after.
+    backupWorker_.setExpiryTimeout(kIdleWorkerMs);
     // A file found unusable (from the first load on) is said once the tray is up.
     const auto noteLater = [this](const StorageProblem& problem) {
         QMetaObject::invokeMethod(this, [this, problem] { noteStorageProblem(problem); }, Qt::QueuedConnection);
@@ -125,9 +128,9 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
                                                  platform_.permissionProbe.get(), targetAppTracker_.get(),
                                                  platform_.launcher.get());
 
-    // Every failed save of a data file, whoever made it, is shown once per burst.
-    storage_->setSaveObserver([this](const QString&, const std::optional<StorageError>& error) {
-        QMetaObject::invokeMethod(this, [this, error] { noteSave(error); }, Qt::AutoConnection);
+    // Every change to a data file that could not be saved, whoever made it, is shown.
+    storage_->setSaveObserver([this](const PortableStorage::SaveOutcome& outcome) {
+        QMetaObject::invokeMethod(this, [this, outcome] { noteSave(outcome); }, Qt::AutoConnection);
     });
     cachedSettings_ = storage_->loadAppSettings();
     // The switch shows what the desktop really has, not what was last asked for.
@@ -333,6 +336,9 @@ QString AppCoordinator::hotkeyOwnerName(const QString& registrationID) const
 
 void AppCoordinator::launchModules()
 {
+    // On the backup worker, before any export this run makes: it may wait for a slow folder.
+    PortableStorage* storage = storage_.get();
+    backupWorker_.start([storage] { storage->removeExportLeftovers(); });
     for (ModuleRuntimeProtocol* rt : runtimes())
         rt->removeLeftoversOfEarlierRun();
     startEnabledModules();
@@ -498,18 +504,18 @@ bool AppCoordinator::writeSettingsNow(const std::function<void(AppSettings&)>& c
     return saved;
 }
 
-void AppCoordinator::noteSave(const std::optional<StorageError>& error)
+void AppCoordinator::noteSave(const PortableStorage::SaveOutcome& outcome)
 {
-    if (!error) {
-        saveFailureShown_ = false;
+    // The writer tries a failed version again every few seconds: that says nothing new.
+    if (!outcome.error || outcome.retry)
         return;
-    }
-    if (saveFailureShown_)
+    const QString message = localization_->string(QStringLiteral("ui.settings.change_kept_trying"),
+                                                  {{QStringLiteral("problem"), outcome.error->description}});
+    // Still on screen, it already tells of this change.
+    if (toastManager_->currentMessage() == message)
         return;
-    saveFailureShown_ = true;
-    toastManager_->showMessage(localization_->string(QStringLiteral("ui.settings.change_kept_until_quit"),
-                                                     {{QStringLiteral("problem"), error->description}}),
-                               QStringLiteral("exclamationmark.triangle"), true, kWarningToastSeconds);
+    // Two sentences: as long as a notice of a file set aside.
+    toastManager_->showMessage(message, QStringLiteral("exclamationmark.triangle"), true, kProblemToastSeconds);
 }
 
 void AppCoordinator::applyAutostart(bool enabled)

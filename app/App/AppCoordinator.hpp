@@ -108,8 +108,8 @@ public:
     // Replaces the runtime of its module (stopping a running predecessor) and starts it
     // when the module is enabled.
     void registerRuntime(std::unique_ptr<ModuleRuntimeProtocol> runtime);
-    // At the program's start: every module removes what a killed earlier run left, then
-    // the enabled modules start.
+    // At the program's start: every module removes what a killed earlier run left (and the
+    // store an export's temporary), then the enabled modules start.
     void launchModules();
     // Starts the enabled modules that are not running (each with its hot key) and stops
     // the disabled ones that are. One toast names the modules whose shortcut was refused.
@@ -219,8 +219,8 @@ private:
     StorageResult<QuillmoorBackup> applyPreparedImport(StorageResult<PortableStorage::PreparedImport> prepared);
     void setLaunchAtLoginState(bool enabled, std::optional<QString> error);
     void setCachedSettings(AppSettings settings);
-    // One warning per burst of failed saves; a save that works ends the burst.
-    void noteSave(const std::optional<StorageError>& error);
+    // Tells of a change that could not be saved, unless the toast still does.
+    void noteSave(const PortableStorage::SaveOutcome& outcome);
     // The settings record as the file (or a save waiting) holds it, changed and stamped.
     AppSettings changedSettings(const std::function<void(AppSettings&)>& change) const;
     void storageProblemToastChanged();
@@ -262,7 +262,6 @@ private:
     bool launchAtLogin_ = false;
     std::optional<QString> launchAtLoginError_;
     AppSettings cachedSettings_;
-    bool saveFailureShown_ = false;
     QStringList waitingStorageProblems_;
     std::optional<QString> shownStorageProblem_;
     bool registeringModuleHotkey_ = false;

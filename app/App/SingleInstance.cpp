@@ -38,6 +38,11 @@ void SingleInstance::listen()
 {
     if (!lock_ || lock_->role() != InstanceLock::Role::primary || listener_)
         return;
+    // Held beside the data alone: there is no private folder to listen in.
+    if (lock_->folder().empty()) {
+        problem_ = QString::fromStdString(lock_->problem());
+        return;
+    }
     auto listening = ShowRequestListener::listen(lock_->socketPath());
     if (const auto* reason = std::get_if<std::string>(&listening)) {
         problem_ = QString::fromStdString(*reason);
@@ -48,7 +53,14 @@ void SingleInstance::listen()
     connect(listening_, &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
 }
 
-bool SingleInstance::askPrimaryToShow() { return lock_ && lock_->askHolderToShow(kConnectMs); }
+bool SingleInstance::askPrimaryToShow()
+{
+    if (!lock_)
+        return false;
+    const std::optional<std::string> unshown = lock_->showHolder(kConnectMs);
+    problem_ = unshown ? QString::fromStdString(*unshown) : QString();
+    return !unshown;
+}
 
 void SingleInstance::acceptConnections()
 {

@@ -13,12 +13,13 @@ class QSocketNotifier;
 
 namespace qm {
 
-// One Quillmoor per user session. The first start holds the instance lock and listens
-// on a socket in the user's private runtime folder; a later start finds the lock held,
-// asks the running one (through the socket) to show itself, and ends. A crashed holder's
-// lock goes with its process. The launcher decides this before the program is even
-// loaded and hands the lock on; claim() takes it over (or claims it when the program is
-// started directly). claim() and askPrimaryToShow() need no QCoreApplication.
+// One Quillmoor per user session and data folder. The first start holds the instance
+// locks and listens on a socket in the user's private runtime folder; a later start finds
+// a lock held, asks the running one (through the socket) to show itself, and ends; where
+// it cannot ask (no runtime folder), it ends saying why. A crashed holder's locks go with
+// its process. The launcher decides this before the program is even loaded and hands the
+// locks on; claim() takes them over (or claims them when the program is started
+// directly). claim() and askPrimaryToShow() need no QCoreApplication.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -26,7 +27,7 @@ public:
     enum class Role {
         primary,   // this process holds the session
         secondary, // another one does: ask it to show itself and end
-        alone,     // no private runtime folder: run without the guard
+        alone,     // neither lock can be made: run without the guard
     };
 
     explicit SingleInstance(QObject* parent = nullptr);
@@ -35,9 +36,11 @@ public:
     Role claim();
     // Primary only, once the application object exists: takes requests from later starts.
     void listen();
-    // Secondary only: true when the running instance took the request.
+    // Secondary only: true when the running instance took the request; else problem()
+    // is the line that says why it was not shown.
     bool askPrimaryToShow();
-    // Why the guard could not be set up (Role::alone), or why nobody can ask this one.
+    // Why the guard could not be set up (Role::alone), why nobody can ask this one (after
+    // listen()), or why the running one was not shown (after askPrimaryToShow()).
     const QString& problem() const { return problem_; }
 
 signals:

@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <variant>
 
 #include <fcntl.h>
@@ -50,6 +51,12 @@ struct EncodeFailure {
     StorageError::Kind kind;
     QString reason;
 };
+
+// Why a data file's new content was not saved.
+StorageError notSaved(const QString& filename, const EncodeFailure& failure)
+{
+    return {failure.kind, QStringLiteral("%1 could not be saved: %2.").arg(filename, failure.reason), std::nullopt};
+}
 
 // The house text that `write` writes into a sink, within the file's size limit.
 template <class Write> std::variant<QByteArray, EncodeFailure> encodeText(qint64 limit, Write write)
@@ -163,7 +170,10 @@ StorageResult<QuillmoorBackup> readBackup(const QString& source)
 }
 } // namespace
 
-PortableStorage::PortableStorage(QString baseURL) : baseURL_(std::move(baseURL)) { }
+PortableStorage::PortableStorage(QString baseURL)
+    : baseURL_(std::move(baseURL))
+    , stagedExports_(filePath(stagedExportsFilename), [this](const QString& filename) { reportSetAside(filename); })
+{ }
 
 const std::array<QString, 9>& PortableStorage::dataFilenames()
 {
@@ -430,10 +440,8 @@ template <class T> std::optional<StorageError> PortableStorage::writeContent(con
 {
     auto bytes = encodeFile(fileSizeLimit(filename), [&] { return singleDocument(record); });
     if (auto* failure = std::get_if<EncodeFailure>(&bytes))
-        return observed(filename, StorageError{failure->kind,
-                                               QStringLiteral("%1 could not be saved: %2.").arg(filename, failure->reason),
-                                               std::nullopt});
-    return observed(filename, writeFile(filename, std::get<QByteArray>(bytes)));
+        return notSaved(filename, *failure);
+    return writeFile(filename, std::get<QByteArray>(bytes));
 }
 
 template <class T>
@@ -443,10 +451,8 @@ std::optional<StorageError> PortableStorage::writeContent(const QString& filenam
     const VersionedPayload<T> payload{1, IsoDate::nowUtc(), items};
     auto bytes = encodeText(fileSizeLimit(filename), [&](JsonSink& out) { return payload.write(out); });
     if (auto* failure = std::get_if<EncodeFailure>(&bytes))
-        return observed(filename, StorageError{failure->kind,
-                                               QStringLiteral("%1 could not be saved: %2.").arg(filename, failure->reason),
-                                               std::nullopt});
-    return observed(filename, writeFile(filename, std::get<QByteArray>(bytes)));
+        return notSaved(filename, *failure);
+    return writeFile(filename, std::get<QByteArray>(bytes));
 }
 
 template <class Content>
@@ -455,7 +461,7 @@ std::optional<StorageError> PortableStorage::saveNow(const QString& filename, co
     const std::uint64_t version = keepUnwritten(filename, {});
     std::optional<StorageError> result;
     writer_.writeNow(filename, [&] {
-        result = writeContent(filename, content);
+        result = observed(filename, writeContent(filename, content), false);
         return true;
     });
     // The file holds this content now, or its caller keeps it: what waited was older.
@@ -466,8 +472,10 @@ std::optional<StorageError> PortableStorage::saveNow(const QString& filename, co
 template <class Content> void PortableStorage::saveLater(const QString& filename, Content content, Written written)
 {
     const std::uint64_t version = keepUnwritten(filename, content);
-    writer_.submit(filename, [this, filename, content = std::move(content), version, written = std::move(written)] {
-        const std::optional<StorageError> error = writeContent(filename, content);
+    writer_.submit(filename, [this, filename, content = std::move(content), version, written = std::move(written),
+                              tried = false]() mutable {
+        const std::optional<StorageError> error =
+            observed(filename, writeContent(filename, content), std::exchange(tried, true));
         if (!error)
             forgetUnwritten(filename, version, false);
         if (written)
@@ -527,11 +535,13 @@ template bool PortableStorage::fitsInFile(const QString&, const QList<TextSnippe
 template bool PortableStorage::fitsInFile(const QString&, const QList<WorkspaceProfile>&) const;
 template bool PortableStorage::fitsInFile(const QString&, const QList<WorldClockZone>&) const;
 
-std::optional<StorageError> PortableStorage::observed(const QString& filename, std::optional<StorageError> result)
+std::optional<StorageError> PortableStorage::observed(const QString& filename, std::optional<StorageError> result,
+                                                     bool retry)
 {
+    saveFailures_.note(filename, result);
     // Outside the lock: the observer may read the store again.
     if (saveObserver_)
-        saveObserver_(filename, result);
+        saveObserver_({filename, result, retry});
     return result;
 }
 
@@ -785,11 +795,15 @@ StorageResult<QString> PortableStorage::exportBackup(const std::optional<QString
     }
     if (auto failure = PrivateFiles::ensureFolder(QFileInfo(path).path()))
         return folderError(*failure);
-    if (auto failure = AtomicFile::write(path, std::get<QByteArray>(bytes)))
+    // The user's folder is swept by no one: a kill while this writes leaves a temporary
+    // that only the record knows of.
+    if (auto failure = stagedExports_.write(path, std::get<QByteArray>(bytes)))
         return StorageError{StorageError::Kind::write,
                             QStringLiteral("The backup could not be written: %1").arg(*failure), std::nullopt};
     return path;
 }
+
+void PortableStorage::removeExportLeftovers() { stagedExports_.removeLeftovers(); }
 
 StorageResult<QuillmoorBackup> PortableStorage::importBackup(const QString& source)
 {

@@ -9,6 +9,8 @@
 #include "core/Storage/QuickLinkItem.hpp"
 #include "core/Storage/QuickNotePage.hpp"
 #include "core/Storage/QuillmoorBackup.hpp"
+#include "core/Storage/SaveFailureLog.hpp"
+#include "core/Storage/StagedExportRecord.hpp"
 #include "core/Storage/StorageError.hpp"
 #include "core/Storage/StorageProblem.hpp"
 #include "core/Storage/TesselPreset.hpp"
@@ -87,9 +89,17 @@ public:
 
     // Bare records: a save writes schema version 1 and the record's own updatedAt.
     AppSettings loadAppSettings() const;
-    // Told of every save of a data file, whoever made it: the file name and the error, if
-    // any. Set once, before the store is shared; called on the saving thread.
-    using SaveObserver = std::function<void(const QString& filename, const std::optional<StorageError>& error)>;
+    // What became of one try to write a data file.
+    struct SaveOutcome {
+        QString filename;
+        std::optional<StorageError> error;
+        // The same version tried again after it failed: no change the user made since.
+        bool retry = false;
+    };
+    // Told of every try to write a data file, whoever made it (each failure and the write
+    // that ends a run of them are logged too). Set once, before the store is shared;
+    // called on the saving thread.
+    using SaveObserver = std::function<void(const SaveOutcome& outcome)>;
     void setSaveObserver(SaveObserver observer);
 
     // Told, once per file and run, of a data file the store could not use as it found it
@@ -153,7 +163,12 @@ public:
     // Gathers every file (by the load rules) into one document and writes it. Without a
     // destination: Backups/Quillmoor-<local yyyy-MM-dd-HHmmss>.quillmoor-backup.json; a
     // destination without an extension gets ".quillmoor-backup.json". Returns the path written.
+    // Its temporary is noted in stagedExportsFilename while it exists.
     [[nodiscard]] StorageResult<QString> exportBackup(const std::optional<QString>& destination = std::nullopt);
+    // At start, before any export, beside the UI thread (the user's folders may be slow to
+    // answer): removes the temporary of an export a kill cut short, wherever it was written.
+    void removeExportLeftovers();
+    static inline const QString stagedExportsFilename = QStringLiteral("staged_exports.json");
     // Reads, decodes and checks the whole document, then replaces the nine data files all or
     // nothing: on any failure every data file keeps its previous content.
     [[nodiscard]] StorageResult<QuillmoorBackup> importBackup(const QString& source);
@@ -208,8 +223,9 @@ private:
                                          const std::optional<FileStamp>& unlessStill = std::nullopt,
                                          bool* unchanged = nullptr) const;
     std::optional<StorageError> writeFile(const QString& filename, const QByteArray& bytes);
-    // Tells the save observer, then hands the result on.
-    std::optional<StorageError> observed(const QString& filename, std::optional<StorageError> result);
+    // Logs a try to write the file and tells the save observer (`retry` as SaveOutcome's),
+    // then hands the result on.
+    std::optional<StorageError> observed(const QString& filename, std::optional<StorageError> result, bool retry);
     void setAsideLocked(const QString& filename, const QByteArray& bytes) const;
     void setAsideLinkLocked(const QString& filename) const;
     void reportLocked(const StorageProblem& problem) const;
@@ -223,6 +239,7 @@ private:
     mutable bool prepared_ = false;
     AtomicFileSet::Rename importRename_;
     SaveObserver saveObserver_;
+    SaveFailureLog saveFailures_;
     ProblemObserver problemObserver_;
     mutable QSet<QString> reported_;
     // Files found undecodable, as they were: one still so is not read again this run.
@@ -233,6 +250,7 @@ private:
     std::uint64_t versions_ = 0;
     // Writes hold it shared, an import's renames alone.
     std::shared_mutex replacing_;
+    StagedExportRecord stagedExports_;
     // Last: it goes first, writing what waits while everything it uses is still there.
     OrderedFileWriter writer_;
 };

@@ -5,9 +5,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,11 +20,27 @@
 namespace qm {
 namespace {
 
-constexpr qsizetype kRandomLength = 6; // mkstemp's XXXXXX
+constexpr qsizetype kRandomLength = 6; // as mkstemp's XXXXXX
+// As many as mkstemp tries before it gives up on a folder.
+constexpr int kNameTries = 100;
 
 bool isAlphanumeric(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// A new name of the staged form for `where`, its letters drawn at random from the system:
+// a generator's state would be shared with a forked child, which could then name its
+// temporaries as this process does.
+QString temporaryFor(const QFileInfo& where)
+{
+    static constexpr char16_t letters[] = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr std::uint64_t count = std::size(letters) - 1;
+    QString path = where.path() + QStringLiteral("/.") + where.fileName() + QLatin1Char('.');
+    for (std::uint64_t drawn = QRandomGenerator::system()->generate64(), i = 0; i < std::uint64_t(kRandomLength);
+         ++i, drawn /= count)
+        path += QChar(letters[drawn % count]);
+    return path;
 }
 
 std::optional<QString> writeAll(int fd, const QByteArray& bytes)
@@ -74,24 +93,32 @@ void StagedFile::discard()
         ::unlink(QFile::encodeName(std::exchange(temporary_, QString())).constData());
 }
 
-std::variant<StagedFile, QString> StagedFile::write(const QString& target, const QByteArray& bytes)
+std::variant<StagedFile, QString> StagedFile::write(const QString& target, const QByteArray& bytes,
+                                                    const BeforeMade& beforeMade)
 {
     const QFileInfo where(target);
     // The user took write access away from the folder, or read or write access from the old
     // file: it is not replaced, whoever we run as.
     if (PrivateFiles::ownerDenies(where.path(), W_OK | X_OK) || PrivateFiles::ownerDenies(target, R_OK | W_OK))
         return PrivateFiles::systemError(EACCES);
-    QByteArray pattern = QFile::encodeName(where.path() + QStringLiteral("/.") + where.fileName() + QLatin1Char('.')
-                                           + QString(kRandomLength, u'X'));
-    // mkostemp makes the file 0600 whatever the umask.
-    FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!fd.isValid())
-        return PrivateFiles::systemError(errno);
-    StagedFile staged(target, QFile::decodeName(pattern), std::move(fd));
-    ::flock(staged.fd_.get(), LOCK_EX);
-    if (auto failure = writeAll(staged.fd_.get(), bytes))
-        return *failure;
-    return staged;
+    // Named here rather than by mkostemp, so that the name is known before the file exists.
+    for (int tries = 0; tries < kNameTries; ++tries) {
+        QString temporary = temporaryFor(where);
+        if (beforeMade)
+            beforeMade(temporary);
+        FileDescriptor fd(::open(QFile::encodeName(temporary).constData(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd.isValid() && errno == EEXIST)
+            continue;
+        if (!fd.isValid())
+            return PrivateFiles::systemError(errno);
+        StagedFile staged(target, std::move(temporary), std::move(fd));
+        ::flock(staged.fd_.get(), LOCK_EX);
+        if (auto failure = writeAll(staged.fd_.get(), bytes))
+            return *failure;
+        return staged;
+    }
+    return PrivateFiles::systemError(EEXIST);
 }
 
 std::optional<QString> StagedFile::moveIntoPlace()
@@ -127,7 +154,7 @@ bool StagedFile::removeIfStale(const QString& path)
     if (!fd.isValid())
         return false;
     struct stat info { };
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
         return false;
     // A writer holds its temporary locked until it is renamed or removed.
     return ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && ::unlink(name.constData()) == 0;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -17,10 +18,15 @@ namespace qm {
 // destroyed unless it was moved into place.
 class StagedFile {
 public:
+    // Told the temporary's path just before it is made there (again with another name when
+    // one was taken), so that a kill from then on leaves a file whose name is known.
+    using BeforeMade = std::function<void(const QString& temporaryPath)>;
+
     // The staged file, or the reason it could not be written. Refused, as the system refuses
     // others, when the owner bits of the folder deny writing or those of an existing target
     // deny reading or writing.
-    static std::variant<StagedFile, QString> write(const QString& target, const QByteArray& bytes);
+    static std::variant<StagedFile, QString> write(const QString& target, const QByteArray& bytes,
+                                                   const BeforeMade& beforeMade = {});
 
     StagedFile(StagedFile&& other) noexcept;
     StagedFile& operator=(StagedFile&& other) noexcept;
@@ -36,8 +42,8 @@ public:
 
     // Whether `fileName` has the form of a temporary staged for `targetName`.
     static bool isTemporaryName(QStringView fileName, QStringView targetName);
-    // Removes a temporary at `path` unless a live StagedFile (of any process) holds it;
-    // whether it did.
+    // Removes a temporary at `path`, a regular file of this user, unless a live StagedFile
+    // (of any process) holds it; whether it did.
     static bool removeIfStale(const QString& path);
 
 private:

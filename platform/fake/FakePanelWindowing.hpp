@@ -51,11 +51,25 @@ public:
     void keepOutOfTaskbar(QWidget* window) override { outOfTaskbar_.append(window); }
     bool isOutOfTaskbar(QWidget* window) const { return outOfTaskbar_.contains(window); }
     Qt::KeyboardModifiers heldModifiers() const override { return held_; }
+    void watchPlacement(QWidget* window, std::function<void(QRect)> placed) override
+    {
+        placementWatches_.append({window, std::move(placed)});
+    }
 
     void setCompositing(bool on) { compositing_ = on; }
     void setRefuseGrab(bool refuse) { refuseGrab_ = refuse; }
     void setHeldModifiers(Qt::KeyboardModifiers held) { held_ = held; }
     int grabAttempts() const { return grabAttempts_; }
+    // The window manager puts `window` at `frame` (a drag, a move of its own) and says so.
+    void placeByWindowManager(QWidget* window, QRect frame)
+    {
+        window->setGeometry(frame);
+        for (const auto& [watched, placed] : placementWatches_) {
+            if (watched == window) {
+                placed(frame);
+            }
+        }
+    }
     // A mouse press somewhere on the desktop; only heard while watching.
     void pressPointer()
     {
@@ -92,6 +106,7 @@ private:
     QPointer<QWidget> pointerGrabbed_;
     QList<QPointer<QWidget>> onAllDesktops_;
     QList<QPointer<QWidget>> outOfTaskbar_;
+    QList<std::pair<QPointer<QWidget>, std::function<void(QRect)>>> placementWatches_;
 };
 
 } // namespace qm

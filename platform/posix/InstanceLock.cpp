@@ -2,6 +2,7 @@
 
 #include "platform/posix/PrivateFolder.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -52,53 +54,148 @@ bool isSameFile(int fd, const std::string& path)
         && open.st_ino == named.st_ino;
 }
 
+// Where the program keeps its data, as Qt names it: $XDG_DATA_HOME, else ~/.local/share.
+std::string dataFolder()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/')
+        return std::string(data) + "/Quillmoor";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.local/share/Quillmoor";
+}
+
+// Makes the missing folders of `path`, private (0700) as every folder of ours; why not.
+std::optional<std::string> makeFolders(const std::string& path)
+{
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string folder = path.substr(0, end);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return folder + " could not be created: " + std::strerror(errno);
+        if (end == std::string::npos)
+            return std::nullopt;
+    }
+}
+
+// The handed descriptor `fd` when it is the lock at `path`, held through it; it is then
+// closed on exec from now on, so that no program started later keeps the lock.
+bool adopt(int fd, const std::string& path)
+{
+    if (fd < 0 || !isSameFile(fd, path) || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    const int flags = ::fcntl(fd, F_GETFD);
+    return flags >= 0 && ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC) == 0;
+}
+
+// The descriptors in the handover variable, which goes from the environment.
+std::vector<int> handedDescriptors()
+{
+    const char* handed = std::getenv(InstanceLock::handoverVariable);
+    const std::string text = handed ? handed : "";
+    ::unsetenv(InstanceLock::handoverVariable);
+    std::vector<int> fds;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(',', at), text.size());
+        int fd = -1;
+        if (std::from_chars(text.data() + at, text.data() + end, fd).ec == std::errc() && fd >= 0)
+            fds.push_back(fd);
+        at = end + 1;
+    }
+    return fds;
+}
+
 } // namespace
 
-InstanceLock::InstanceLock(Role role, int fd, std::string folder, std::string problem)
-    : role_(role), fd_(fd), folder_(std::move(folder)), problem_(std::move(problem))
+InstanceLock::InstanceLock(Role role, int runtimeFd, int dataFd, std::string folder, std::string problem)
+    : role_(role), runtimeFd_(runtimeFd), dataFd_(dataFd), folder_(std::move(folder)), problem_(std::move(problem))
 { }
+
+std::string InstanceLock::dataLockPath() { return lockPath(dataFolder()); }
+
+InstanceLock::Attempt InstanceLock::take(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return {-1, false, "The instance lock " + path + " cannot be opened: " + std::strerror(errno)};
+    ::fchmod(fd, 0600); // an earlier version left it readable by others
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return {fd, false, {}};
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK)
+        return {-1, true, {}};
+    return {-1, false, "The instance lock " + path + " cannot be taken: " + std::strerror(error)};
+}
+
+InstanceLock::Attempt InstanceLock::takeRuntime(const std::string& folder)
+{
+    if (auto problem = PrivateFolder::ensure(folder))
+        return {-1, false, *problem};
+    return take(lockPath(folder));
+}
+
+InstanceLock::Attempt InstanceLock::takeData()
+{
+    const std::string folder = dataFolder();
+    if (auto problem = makeFolders(folder))
+        return {-1, false, *problem};
+    return take(lockPath(folder));
+}
+
+template <class TakeData>
+InstanceLock InstanceLock::settle(Attempt runtime, const std::string& folder, TakeData takeData)
+{
+    if (runtime.heldElsewhere)
+        return InstanceLock(Role::secondary, -1, -1, folder, {});
+    const Attempt data = takeData();
+    if (data.heldElsewhere) {
+        // Another program on the same data, which listens in no runtime folder this one
+        // can reach: this start steps aside, saying why it cannot bring that one up.
+        if (runtime.fd >= 0)
+            ::close(runtime.fd);
+        return InstanceLock(Role::secondary, -1, -1, {},
+                            "it holds " + dataLockPath() + ", and "
+                                + (runtime.problem.empty() ? "listens in another runtime folder than " + folder
+                                                           : runtime.problem));
+    }
+    if (runtime.fd >= 0 || data.fd >= 0)
+        return InstanceLock(Role::primary, runtime.fd, data.fd, runtime.fd >= 0 ? folder : std::string(),
+                            runtime.problem);
+    return InstanceLock(Role::alone, -1, -1, {}, runtime.problem + "; " + data.problem);
+}
 
 InstanceLock InstanceLock::claim()
 {
     const std::string folder = PrivateFolder::runtimeBase();
-    if (auto problem = PrivateFolder::ensure(folder))
-        return InstanceLock(Role::alone, -1, {}, *problem);
-    const std::string path = lockPath(folder);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return InstanceLock(Role::alone, -1, {}, "The instance lock " + path + " cannot be opened: " + std::strerror(errno));
-    ::fchmod(fd, 0600); // an earlier version left it readable by others
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return InstanceLock(Role::primary, fd, folder, {});
-    const int error = errno;
-    ::close(fd);
-    if (error == EWOULDBLOCK)
-        return InstanceLock(Role::secondary, -1, folder, {});
-    return InstanceLock(Role::alone, -1, {}, "The instance lock " + path + " cannot be taken: " + std::strerror(error));
+    return settle(takeRuntime(folder), folder, [] { return takeData(); });
 }
 
 InstanceLock InstanceLock::adoptOrClaim()
 {
-    const char* handed = std::getenv(handoverVariable);
-    const std::string text = handed ? handed : "";
-    ::unsetenv(handoverVariable);
-    int fd = -1;
-    if (text.empty() || std::from_chars(text.data(), text.data() + text.size(), fd).ec != std::errc() || fd < 0)
-        return claim();
-    // Only the lock file itself, locked by this very descriptor: anything else is not ours.
+    const std::vector<int> handed = handedDescriptors();
     const std::string folder = PrivateFolder::runtimeBase();
-    if (PrivateFolder::ensure(folder) || !isSameFile(fd, lockPath(folder)) || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return claim();
-    // Programs started later must not inherit it: one of them would keep the lock.
-    const int flags = ::fcntl(fd, F_GETFD);
-    if (flags < 0 || ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC) < 0)
-        return claim();
-    return InstanceLock(Role::primary, fd, folder, {});
+    const bool folderUsable = !PrivateFolder::ensure(folder);
+    Attempt runtime;
+    Attempt data;
+    // Only the lock files themselves, locked by these very descriptors: anything else is
+    // not ours, and is left alone.
+    for (const int fd : handed) {
+        if (runtime.fd < 0 && folderUsable && adopt(fd, lockPath(folder)))
+            runtime.fd = fd;
+        else if (data.fd < 0 && adopt(fd, dataLockPath()))
+            data.fd = fd;
+    }
+    if (runtime.fd < 0)
+        runtime = takeRuntime(folder);
+    // Another holds the runtime folder's: this one ends, and lets the data go at once.
+    if (runtime.heldElsewhere && data.fd >= 0)
+        ::close(std::exchange(data.fd, -1));
+    return settle(runtime, folder, [&data] { return data.fd >= 0 ? data : takeData(); });
 }
 
 InstanceLock::InstanceLock(InstanceLock&& other) noexcept
     : role_(other.role_)
-    , fd_(std::exchange(other.fd_, -1))
+    , runtimeFd_(std::exchange(other.runtimeFd_, -1))
+    , dataFd_(std::exchange(other.dataFd_, -1))
     , folder_(std::move(other.folder_))
     , problem_(std::move(other.problem_))
 { }
@@ -106,10 +203,12 @@ InstanceLock::InstanceLock(InstanceLock&& other) noexcept
 InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept
 {
     if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
+        for (const int fd : {runtimeFd_, dataFd_})
+            if (fd >= 0)
+                ::close(fd);
         role_ = other.role_;
-        fd_ = std::exchange(other.fd_, -1);
+        runtimeFd_ = std::exchange(other.runtimeFd_, -1);
+        dataFd_ = std::exchange(other.dataFd_, -1);
         folder_ = std::move(other.folder_);
         problem_ = std::move(other.problem_);
     }
@@ -118,20 +217,26 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept
 
 InstanceLock::~InstanceLock()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    for (const int fd : {runtimeFd_, dataFd_})
+        if (fd >= 0)
+            ::close(fd);
 }
 
 bool InstanceLock::handOverAcrossExec()
 {
-    if (fd_ < 0)
+    std::string handed;
+    for (const int fd : {runtimeFd_, dataFd_}) {
+        if (fd < 0)
+            continue;
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags < 0 || ::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC) < 0)
+            return false;
+        handed += (handed.empty() ? "" : ",") + std::to_string(fd);
+    }
+    if (handed.empty() || ::setenv(handoverVariable, handed.c_str(), 1) != 0)
         return false;
-    const int flags = ::fcntl(fd_, F_GETFD);
-    if (flags < 0 || ::fcntl(fd_, F_SETFD, flags & ~FD_CLOEXEC) < 0)
-        return false;
-    if (::setenv(handoverVariable, std::to_string(fd_).c_str(), 1) != 0)
-        return false;
-    fd_ = -1;
+    runtimeFd_ = -1;
+    dataFd_ = -1;
     return true;
 }
 
@@ -146,6 +251,16 @@ bool InstanceLock::askHolderToShow(int timeoutMs) const
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+std::optional<std::string> InstanceLock::showHolder(int timeoutMs) const
+{
+    if (!problem_.empty())
+        return "Quillmoor is already running on this data folder and cannot be asked to show itself: " + problem_
+            + ". This start ends.";
+    if (!askHolderToShow(timeoutMs))
+        return "Quillmoor is already running but did not answer.";
+    return std::nullopt;
 }
 
 } // namespace qm

@@ -1,56 +1,81 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace qm {
 
-// The lock that makes one process the session's Quillmoor: `instance.lock` in the
-// private runtime folder, held with flock() for the life of the process (a crashed
-// holder's lock goes with it), and the socket beside it through which a later start asks
-// the holder to show itself. No Qt: the launcher decides with it before anything heavy
-// is loaded, and hands a held lock on to the program it starts.
+// The lock that makes one process the user's Quillmoor: two files named `instance.lock`,
+// each held with flock() for the life of the process (a crashed holder's locks go with
+// it). One is in the private runtime folder, beside the socket through which a later start
+// asks the holder to show itself; the other is beside the data ($XDG_DATA_HOME/Quillmoor),
+// so that no second program runs on the same data where the runtime folder cannot be made
+// (or a start sees another one). No Qt: the launcher decides with it before anything heavy
+// is loaded, and hands the held locks on to the program it starts.
 class InstanceLock {
 public:
     enum class Role {
-        primary,   // this process holds the lock
-        secondary, // another one does
-        alone,     // no private runtime folder or no lock: run without the guard
+        primary,   // this process holds the locks (one of them, where the other cannot be made)
+        secondary, // another one holds one: it is asked to show itself, where it can be
+        alone,     // neither lock can be made: run without the guard
     };
 
-    // Takes the lock (without waiting).
+    // Takes the locks (without waiting).
     static InstanceLock claim();
-    // The lock the launcher held and handed on (its descriptor in handoverVariable, which
-    // goes from the environment); claims it when there is none or it is not the lock.
+    // The locks the launcher held and handed on (their descriptors in handoverVariable,
+    // which goes from the environment); claims those not handed on or not the locks.
     static InstanceLock adoptOrClaim();
 
     InstanceLock(InstanceLock&& other) noexcept;
     InstanceLock& operator=(InstanceLock&& other) noexcept;
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
-    ~InstanceLock(); // releases a held lock
+    ~InstanceLock(); // releases the held locks
 
     Role role() const { return role_; }
+    // The runtime folder, where the holder listens; empty when it is not known.
     const std::string& folder() const { return folder_; }
-    // Why the guard is off (Role::alone).
+    // Why the guard is off (alone), why nobody can ask this one to show itself (primary),
+    // or why the holder cannot be asked (secondary); empty when all is well.
     const std::string& problem() const { return problem_; }
     std::string socketPath() const { return folder_ + "/instance.socket"; }
+    // The lock beside the data.
+    static std::string dataLockPath();
 
-    // Primary: keeps the lock held across exec for the program started, which finds it
-    // with adoptOrClaim(); this object no longer closes it. False when it cannot.
+    // Primary: keeps the locks held across exec for the program started, which finds them
+    // with adoptOrClaim(); this object no longer closes them. False when it cannot.
     bool handOverAcrossExec();
 
     // Secondary: asks the holder to show itself, for up to `timeoutMs` while it may
     // still be starting (it holds the lock before it listens). True when it took it.
     bool askHolderToShow(int timeoutMs) const;
+    // Secondary: asks as above; when the holder cannot be asked or did not answer, the
+    // line that says so, for the standard error of a start that ends.
+    std::optional<std::string> showHolder(int timeoutMs) const;
 
     static constexpr const char* showRequest = "show\n";
     static constexpr const char* handoverVariable = "QUILLMOOR_INSTANCE_LOCK_FD";
 
 private:
-    InstanceLock(Role role, int fd, std::string folder, std::string problem);
+    // A lock file as an attempt to hold it left it.
+    struct Attempt {
+        int fd = -1;                // held by this process
+        bool heldElsewhere = false; // another process holds it
+        std::string problem;        // why it could not be made or taken
+    };
+
+    InstanceLock(Role role, int runtimeFd, int dataFd, std::string folder, std::string problem);
+    // Decides from the runtime folder's lock; the one beside the data is taken only when
+    // that one is not held elsewhere (a later start hands over without touching the data).
+    template <class TakeData>
+    static InstanceLock settle(Attempt runtime, const std::string& folder, TakeData takeData);
+    static Attempt take(const std::string& path);
+    static Attempt takeRuntime(const std::string& folder);
+    static Attempt takeData();
 
     Role role_;
-    int fd_;
+    int runtimeFd_;
+    int dataFd_;
     std::string folder_;
     std::string problem_;
 };

@@ -1,4 +1,5 @@
 #include "platform/x11/X11PanelWindowing.hpp"
+#include "platform/x11/X11PlacementWatch.hpp"
 #include "platform/x11/XcbReply.hpp"
 
 #include <QSocketNotifier>
@@ -224,6 +225,17 @@ void X11PanelWindowing::keepOutOfTaskbar(QWidget* window)
     xcb_send_event(xcb, 0, connection_->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(xcb);
+}
+
+void X11PanelWindowing::watchPlacement(QWidget* window, std::function<void(QRect)> placed)
+{
+    if (!connection_) {
+        return;
+    }
+    if (!placements_) {
+        placements_ = std::make_unique<X11PlacementWatch>(*connection_);
+    }
+    placements_->watch(window, std::move(placed));
 }
 
 void X11PanelWindowing::addStatesBeforeMapping(QWidget* window, std::initializer_list<const char*> names)

@@ -13,6 +13,8 @@ class QSocketNotifier;
 
 namespace qm {
 
+class X11PlacementWatch;
+
 // Keyboard grabs on Qt's connection; mouse presses anywhere seen as XInput2 raw
 // events on a second connection of our own, so that nothing is taken from the
 // application that is clicked.
@@ -32,6 +34,7 @@ public:
     void readPendingPointerPresses() override;
     void showOnAllDesktops(QWidget* window) override;
     void keepOutOfTaskbar(QWidget* window) override;
+    void watchPlacement(QWidget* window, std::function<void(QRect)> placed) override;
     void flushRequests() override;
     void syncRequests() override;
     // The core keyboard state of the server (QueryPointer's mask).
@@ -54,6 +57,7 @@ private:
     int xinputOpcode_ = 0;
     bool watching_ = false;
     std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<X11PlacementWatch> placements_;
 };
 
 } // namespace qm

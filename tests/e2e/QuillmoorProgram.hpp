@@ -4,8 +4,10 @@
 // (so a second run sees them), and its windows as another X client sees them.
 
 #include "e2e/DesktopTools.hpp"
+#include "e2e/ProcessCpuTime.hpp"
 #include "e2e/WaitFor.hpp"
 #include "e2e/X11TestClient.hpp"
+#include "support/Patience.hpp"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -313,7 +315,7 @@ public:
     // Ends the program by `signal`, or with `quit` by a click on Quit in the control
     // centre. Timed from the sending of the signal or the release of the button (a button
     // acts on its release), sent from here so that no tool's start is timed with it; the
-    // milliseconds until the process was gone, -1 when it was not gone within 5 s.
+    // milliseconds until the process was gone, -1 when it did not go.
     static constexpr int quit = 0;
     qint64 endAndTime(const OtherClient& x, int signal)
     {
@@ -330,13 +332,13 @@ public:
             clock.start();
             ::kill(static_cast<pid_t>(pid()), signal);
         }
-        return process_.waitForFinished(5000) ? clock.elapsed() : -1;
+        return process_.waitForFinished(test::patienceMs) ? clock.elapsed() : -1;
     }
 
     int terminate()
     {
         ::kill(static_cast<pid_t>(pid()), SIGTERM);
-        if (!process_.waitForFinished(10000))
+        if (!process_.waitForFinished(test::patienceMs))
             return -1;
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -2;
     }

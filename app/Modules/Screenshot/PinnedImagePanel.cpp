@@ -27,7 +27,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <optional>
 
 namespace qm {
@@ -144,7 +143,10 @@ PinnedImagePanel::PinnedImagePanel(QUuid id, QImage image, QSizeF pointSize, con
     const Placement place =
         placement(pointSize, ScreenPlacement::visibleFrameUnderPointer(*context.platform().screens), bottomLeft);
     baseSize_ = place.baseSize;
-    setGeometry(QRect(place.topLeft, baseSize_));
+    const QRect frame(place.topLeft, baseSize_);
+    centre_ = QRectF(frame).center();
+    setGeometry(frame);
+    context.platform().panelWindowing->watchPlacement(this, [this](QRect placed) { placedByWindowSystem(placed); });
 }
 
 void PinnedImagePanel::resizeEvent(QResizeEvent* event)
@@ -196,28 +198,24 @@ void PinnedImagePanel::applyZoom(double zoom)
 
 void PinnedImagePanel::resizeForZoom()
 {
-    const QSize size(std::max(roundedPixels(baseSize_.width() * zoom_), 64),
-                     std::max(roundedPixels(baseSize_.height() * zoom_), 48));
-    // The exact centre is kept while the pin stands in a frame a zoom asked for: taking it
-    // from whole-pixel frames would lose half a pixel at every odd size and walk the pin.
-    // Steps back to back find the window system still reporting an earlier frame than the
-    // last one asked for; only a frame nobody asked for (a drag, a move) sets a new centre.
-    const QRect now = geometry();
-    // The latest of equal frames: the list stays as short as the frames still on their way.
-    const auto reported = std::find(askedFrames_.rbegin(), askedFrames_.rend(), now);
-    if (reported == askedFrames_.rend()) {
-        zoomCentre_ = QRectF(now).center();
-        askedFrames_.clear();
-    } else {
-        // The frames asked for before the one reported are past: none is reported again.
-        askedFrames_.erase(askedFrames_.begin(), std::prev(reported.base()));
-    }
-    const QRect frame(QPoint(roundedPixels(zoomCentre_.x() - size.width() / 2.0),
-                             roundedPixels(zoomCentre_.y() - size.height() / 2.0)),
-                      size);
-    askedFrames_.push_back(frame);
-    setGeometry(frame);
+    setGeometry(frameAround(QSize(std::max(roundedPixels(baseSize_.width() * zoom_), 64),
+                                  std::max(roundedPixels(baseSize_.height() * zoom_), 48))));
     update();
+}
+
+QRect PinnedImagePanel::frameAround(QSize size) const
+{
+    return QRect(QPoint(roundedPixels(centre_.x() - size.width() / 2.0), roundedPixels(centre_.y() - size.height() / 2.0)),
+                 size);
+}
+
+void PinnedImagePanel::placedByWindowSystem(QRect frame)
+{
+    // A report of the frame the centre gives (a zoom of ours confirmed) keeps the exact
+    // centre: taken from whole pixels it would lose half a pixel at every odd size.
+    if (frame != frameAround(frame.size())) {
+        centre_ = QRectF(frame).center();
+    }
 }
 
 void PinnedImagePanel::setOpacityLevel(double opacity) { setWindowOpacity(std::clamp(opacity, minimumOpacity, 1.0)); }

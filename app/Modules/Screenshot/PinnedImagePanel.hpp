@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
-#include <vector>
 
 class QMenu;
 
@@ -71,6 +70,9 @@ protected:
 
 private:
     void resizeForZoom();
+    // The frame of `size` around the centre.
+    QRect frameAround(QSize size) const;
+    void placedByWindowSystem(QRect frame);
 
     QUuid id_;
     QImage image_;
@@ -79,9 +81,11 @@ private:
     std::function<void(QUuid)> onClose_;
     QSize baseSize_;
     double zoom_ = 1;
-    QPointF zoomCentre_;
-    // The frames zooms asked for that the window system may still report, oldest first.
-    std::vector<QRect> askedFrames_;
+    // Exact, so that a zoom and its reset put the pin back where it stood. Only the window
+    // system's report of the pin standing elsewhere moves it (a drag, a move of the window
+    // manager's own); Qt's frame, which may join one zoom's size to another's position,
+    // never does.
+    QPointF centre_;
     std::optional<QPoint> pressAt_;
 };
 

@@ -499,25 +499,18 @@ bool TesselModuleRuntime::commitPresets(QList<TesselPreset> presets, const QList
 
 void TesselModuleRuntime::persistPresets(const Written& written)
 {
-    // The first outcome of this list is told (a failure once; the list stays in effect and
-    // is tried again until it is written).
+    // The caller hears the first outcome of this list. A failure is the shell's to tell, as
+    // for every data file: the list stays in effect and is tried again until it is written.
     auto told = std::make_shared<std::atomic_bool>(false);
     QPointer<TesselModuleRuntime> self(this);
     context_.storage().saveTesselPresetsLater(presets_, [self, told, written](const std::optional<StorageError>& error) {
-        if (told->exchange(true))
+        if (!written || told->exchange(true))
             return;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, written, reason = error ? std::optional(error->description) : std::nullopt] {
-                if (!self)
-                    return;
-                if (reason)
-                    self->context_.toastManager().showMessage(
-                        self->context_.localization().string(QStringLiteral("module.tessel.presets_not_saved"),
-                                                             {{QStringLiteral("reason"), *reason}}),
-                        QStringLiteral("exclamationmark.triangle"), true, guidanceToastSeconds);
-                if (written)
-                    written(!reason);
+            [self, written, saved = !error] {
+                if (self)
+                    written(saved);
             },
             Qt::QueuedConnection);
     });

@@ -102,7 +102,7 @@ constexpr TextEntry kArTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"جارٍ استيراد النسخة الاحتياطية…"},
     {u"ui.settings.exporting_backup", u"جارٍ تصدير النسخة الاحتياطية…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} يبقى التغيير ساريًا حتى إنهاء Quillmoor."},
+    {u"ui.settings.change_kept_trying", u"{problem} التغيير ساري، ويواصل Quillmoor محاولة حفظه."},
     {u"ui.settings.autostart_not_created", u"تعذّر إنشاء مُدخل التشغيل التلقائي."},
     {u"ui.settings.autostart_not_removed", u"تعذّرت إزالة مُدخل التشغيل التلقائي."},
     {u"ui.launch_error.no_such_file", u"لا يوجد ملف بهذا الاسم: {subject}"},
@@ -385,7 +385,6 @@ constexpr TextEntry kArTexts[] = {
     {u"module.fileshelf.row.remove", u"إزالة"},
     // Tessel grid.
     {u"module.tessel.no_window", u"لم يُعثر على نافذة قابلة لتغيير الحجم للتطبيق الأمامي"},
-    {u"module.tessel.presets_not_saved", u"تعذّر حفظ الإعدادات المسبقة: {reason}"},
     {u"module.tessel.preset_saved", u"حُفظ الإعداد المسبق «{name}»"},
     {u"module.tessel.overlay.switch_display", u"تبديل الشاشة المستهدفة"},
     {u"module.tessel.overlay.preview_only", u"المعاينة فقط — امنح التحكم في النوافذ والإدخال لتغيير أحجام النوافذ"},

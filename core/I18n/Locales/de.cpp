@@ -108,7 +108,7 @@ constexpr TextEntry kDeTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Sicherung wird importiert …"},
     {u"ui.settings.exporting_backup", u"Sicherung wird exportiert …"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} Die Änderung gilt, bis Quillmoor beendet wird."},
+    {u"ui.settings.change_kept_trying", u"{problem} Die Änderung gilt, und Quillmoor versucht weiter, sie zu sichern."},
     {u"ui.settings.autostart_not_created", u"Der Autostart-Eintrag konnte nicht angelegt werden."},
     {u"ui.settings.autostart_not_removed", u"Der Autostart-Eintrag konnte nicht entfernt werden."},
     {u"ui.launch_error.no_such_file", u"Datei nicht gefunden: {subject}"},
@@ -368,7 +368,6 @@ constexpr TextEntry kDeTexts[] = {
     {u"module.fileshelf.row.remove", u"Entfernen"},
     // Tessel grid.
     {u"module.tessel.no_window", u"Kein anpassbares Fenster der vorderen App gefunden"},
-    {u"module.tessel.presets_not_saved", u"Vorlagen konnten nicht gesichert werden: {reason}"},
     {u"module.tessel.preset_saved", u"Vorlage „{name}“ gesichert"},
     {u"module.tessel.overlay.switch_display", u"Zielbildschirm wechseln"},
     {u"module.tessel.overlay.preview_only",

@@ -102,7 +102,7 @@ constexpr TextEntry kEnTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Importing the backup…"},
     {u"ui.settings.exporting_backup", u"Exporting the backup…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} The change holds until Quillmoor quits."},
+    {u"ui.settings.change_kept_trying", u"{problem} The change is in effect, and Quillmoor keeps trying to save it."},
     {u"ui.settings.autostart_not_created", u"The autostart entry could not be created."},
     {u"ui.settings.autostart_not_removed", u"The autostart entry could not be removed."},
     {u"ui.launch_error.no_such_file", u"No such file: {subject}"},
@@ -347,7 +347,6 @@ constexpr TextEntry kEnTexts[] = {
     {u"module.fileshelf.row.remove", u"Remove"},
     // Tessel grid.
     {u"module.tessel.no_window", u"No resizable window found for frontmost app"},
-    {u"module.tessel.presets_not_saved", u"Presets could not be saved: {reason}"},
     {u"module.tessel.preset_saved", u"Saved preset \"{name}\""},
     {u"module.tessel.overlay.switch_display", u"Switch target display"},
     {u"module.tessel.overlay.preview_only", u"Preview active — grant Accessibility to resize windows"},

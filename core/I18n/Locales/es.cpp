@@ -107,7 +107,7 @@ constexpr TextEntry kEsTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Importando la copia de seguridad…"},
     {u"ui.settings.exporting_backup", u"Exportando la copia de seguridad…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} El cambio se mantiene hasta que Quillmoor se cierre."},
+    {u"ui.settings.change_kept_trying", u"{problem} El cambio está en vigor y Quillmoor sigue intentando guardarlo."},
     {u"ui.settings.autostart_not_created", u"No se pudo crear la entrada de inicio automático."},
     {u"ui.settings.autostart_not_removed", u"No se pudo quitar la entrada de inicio automático."},
     {u"ui.launch_error.no_such_file", u"No existe el archivo: {subject}"},
@@ -375,7 +375,6 @@ constexpr TextEntry kEsTexts[] = {
     {u"module.fileshelf.row.remove", u"Quitar"},
     // Tessel grid.
     {u"module.tessel.no_window", u"No se encontró ninguna ventana redimensionable de la app activa"},
-    {u"module.tessel.presets_not_saved", u"No se pudieron guardar los ajustes predefinidos: {reason}"},
     {u"module.tessel.preset_saved", u"Ajuste «{name}» guardado"},
     {u"module.tessel.overlay.switch_display", u"Cambiar de pantalla de destino"},
     {u"module.tessel.overlay.preview_only",

@@ -112,8 +112,8 @@ constexpr TextEntry kFrTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Importation de la sauvegarde…"},
     {u"ui.settings.exporting_backup", u"Exportation de la sauvegarde…"},
-    {u"ui.settings.change_kept_until_quit",
-     u"{problem} La modification reste valable jusqu’à la fermeture de Quillmoor."},
+    {u"ui.settings.change_kept_trying",
+     u"{problem} La modification est en vigueur et Quillmoor continue d’essayer de l’enregistrer."},
     {u"ui.settings.autostart_not_created", u"Impossible de créer l’entrée de démarrage automatique."},
     {u"ui.settings.autostart_not_removed", u"Impossible de supprimer l’entrée de démarrage automatique."},
     {u"ui.launch_error.no_such_file", u"Fichier introuvable : {subject}"},
@@ -388,7 +388,6 @@ constexpr TextEntry kFrTexts[] = {
     {u"module.fileshelf.row.remove", u"Retirer"},
     // Tessel grid.
     {u"module.tessel.no_window", u"Aucune fenêtre redimensionnable trouvée pour l’app au premier plan"},
-    {u"module.tessel.presets_not_saved", u"Impossible d’enregistrer les préréglages : {reason}"},
     {u"module.tessel.preset_saved", u"Préréglage « {name} » enregistré"},
     {u"module.tessel.overlay.switch_display", u"Changer d’écran cible"},
     {u"module.tessel.overlay.preview_only",

@@ -102,7 +102,7 @@ constexpr TextEntry kHiTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"बैकअप इम्पोर्ट हो रहा है…"},
     {u"ui.settings.exporting_backup", u"बैकअप निर्यात हो रहा है…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} यह बदलाव Quillmoor बंद होने तक लागू रहेगा।"},
+    {u"ui.settings.change_kept_trying", u"{problem} यह बदलाव लागू है, और Quillmoor इसे सहेजने की कोशिश करता रहेगा।"},
     {u"ui.settings.autostart_not_created", u"ऑटोस्टार्ट प्रविष्टि नहीं बनाई जा सकी।"},
     {u"ui.settings.autostart_not_removed", u"ऑटोस्टार्ट प्रविष्टि हटाई नहीं जा सकी।"},
     {u"ui.launch_error.no_such_file", u"ऐसी कोई फ़ाइल नहीं: {subject}"},
@@ -339,7 +339,6 @@ constexpr TextEntry kHiTexts[] = {
     {u"module.fileshelf.row.remove", u"हटाएँ"},
     // Tessel grid.
     {u"module.tessel.no_window", u"सबसे आगे वाले ऐप की आकार बदलने लायक कोई विंडो नहीं मिली"},
-    {u"module.tessel.presets_not_saved", u"प्रीसेट सहेजे नहीं जा सके: {reason}"},
     {u"module.tessel.preset_saved", u"प्रीसेट “{name}” सहेजा गया"},
     {u"module.tessel.overlay.switch_display", u"लक्ष्य डिस्प्ले बदलें"},
     {u"module.tessel.overlay.preview_only", u"केवल पूर्वावलोकन — विंडो का आकार बदलने के लिए विंडो और इनपुट नियंत्रण दें"},

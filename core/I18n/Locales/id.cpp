@@ -106,7 +106,8 @@ constexpr TextEntry kIdTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Mengimpor cadangan…"},
     {u"ui.settings.exporting_backup", u"Mengekspor cadangan…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} Perubahan berlaku hingga Quillmoor ditutup."},
+    {u"ui.settings.change_kept_trying",
+     u"{problem} Perubahan sudah berlaku, dan Quillmoor terus mencoba menyimpannya."},
     {u"ui.settings.autostart_not_created", u"Entri mulai otomatis tidak dapat dibuat."},
     {u"ui.settings.autostart_not_removed", u"Entri mulai otomatis tidak dapat dihapus."},
     {u"ui.launch_error.no_such_file", u"Berkas tidak ada: {subject}"},
@@ -344,7 +345,6 @@ constexpr TextEntry kIdTexts[] = {
     {u"module.fileshelf.row.remove", u"Hapus"},
     // Tessel grid.
     {u"module.tessel.no_window", u"Tidak ada jendela yang bisa diubah ukurannya untuk aplikasi terdepan"},
-    {u"module.tessel.presets_not_saved", u"Preset tidak dapat disimpan: {reason}"},
     {u"module.tessel.preset_saved", u"Preset “{name}” disimpan"},
     {u"module.tessel.overlay.switch_display", u"Ganti layar tujuan"},
     {u"module.tessel.overlay.preview_only",

@@ -107,7 +107,8 @@ constexpr TextEntry kItTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Importazione del backup…"},
     {u"ui.settings.exporting_backup", u"Esportazione del backup…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} La modifica resta valida fino alla chiusura di Quillmoor."},
+    {u"ui.settings.change_kept_trying",
+     u"{problem} La modifica è in vigore e Quillmoor continua a provare a salvarla."},
     {u"ui.settings.autostart_not_created", u"Impossibile creare la voce di avvio automatico."},
     {u"ui.settings.autostart_not_removed", u"Impossibile rimuovere la voce di avvio automatico."},
     {u"ui.launch_error.no_such_file", u"File inesistente: {subject}"},
@@ -375,7 +376,6 @@ constexpr TextEntry kItTexts[] = {
     {u"module.fileshelf.row.remove", u"Rimuovi"},
     // Tessel grid.
     {u"module.tessel.no_window", u"Nessuna finestra ridimensionabile trovata per l’app in primo piano"},
-    {u"module.tessel.presets_not_saved", u"Impossibile salvare le preimpostazioni: {reason}"},
     {u"module.tessel.preset_saved", u"Preimpostazione «{name}» salvata"},
     {u"module.tessel.overlay.switch_display", u"Cambia schermo di destinazione"},
     {u"module.tessel.overlay.preview_only",

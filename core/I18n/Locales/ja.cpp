@@ -105,7 +105,7 @@ constexpr TextEntry kJaTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"バックアップを読み込んでいます…"},
     {u"ui.settings.exporting_backup", u"バックアップを書き出しています…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} この変更は Quillmoor を終了するまで有効です。"},
+    {u"ui.settings.change_kept_trying", u"{problem} 変更は有効です。Quillmoor は保存を試み続けます。"},
     {u"ui.settings.autostart_not_created", u"自動起動の項目を作成できませんでした。"},
     {u"ui.settings.autostart_not_removed", u"自動起動の項目を削除できませんでした。"},
     {u"ui.launch_error.no_such_file", u"ファイルがありません：{subject}"},
@@ -338,7 +338,6 @@ constexpr TextEntry kJaTexts[] = {
     {u"module.fileshelf.row.remove", u"削除"},
     // Tessel grid.
     {u"module.tessel.no_window", u"最前面のアプリにサイズ変更できるウインドウがありません"},
-    {u"module.tessel.presets_not_saved", u"プリセットを保存できませんでした：{reason}"},
     {u"module.tessel.preset_saved", u"プリセット「{name}」を保存しました"},
     {u"module.tessel.overlay.switch_display", u"対象のディスプレイを切り替え"},
     {u"module.tessel.overlay.preview_only",

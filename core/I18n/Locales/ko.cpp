@@ -104,7 +104,7 @@ constexpr TextEntry kKoTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"백업을 가져오는 중…"},
     {u"ui.settings.exporting_backup", u"백업을 내보내는 중…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} 이 변경 사항은 Quillmoor를 종료할 때까지 유지됩니다."},
+    {u"ui.settings.change_kept_trying", u"{problem} 변경 사항은 적용되었으며 Quillmoor가 계속 저장을 시도합니다."},
     {u"ui.settings.autostart_not_created", u"자동 시작 항목을 만들 수 없습니다."},
     {u"ui.settings.autostart_not_removed", u"자동 시작 항목을 제거할 수 없습니다."},
     {u"ui.launch_error.no_such_file", u"파일이 없습니다: {subject}"},
@@ -332,7 +332,6 @@ constexpr TextEntry kKoTexts[] = {
     {u"module.fileshelf.row.remove", u"제거"},
     // Tessel grid.
     {u"module.tessel.no_window", u"맨 앞 앱에서 크기를 조절할 수 있는 창을 찾지 못했습니다"},
-    {u"module.tessel.presets_not_saved", u"프리셋을 저장할 수 없습니다: {reason}"},
     {u"module.tessel.preset_saved", u"프리셋 “{name}”을(를) 저장했습니다"},
     {u"module.tessel.overlay.switch_display", u"대상 디스플레이 전환"},
     {u"module.tessel.overlay.preview_only", u"미리보기 중 — 창 크기를 조절하려면 창 및 입력 제어를 허용하세요"},

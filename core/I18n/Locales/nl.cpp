@@ -106,7 +106,7 @@ constexpr TextEntry kNlTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Back-up wordt geïmporteerd…"},
     {u"ui.settings.exporting_backup", u"Back-up wordt geëxporteerd…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} De wijziging geldt tot Quillmoor wordt afgesloten."},
+    {u"ui.settings.change_kept_trying", u"{problem} De wijziging geldt, en Quillmoor blijft proberen deze te bewaren."},
     {u"ui.settings.autostart_not_created", u"Het autostartitem kon niet worden gemaakt."},
     {u"ui.settings.autostart_not_removed", u"Het autostartitem kon niet worden verwijderd."},
     {u"ui.launch_error.no_such_file", u"Bestand bestaat niet: {subject}"},
@@ -360,7 +360,6 @@ constexpr TextEntry kNlTexts[] = {
     {u"module.fileshelf.row.remove", u"Verwijderen"},
     // Tessel grid.
     {u"module.tessel.no_window", u"Geen aanpasbaar venster gevonden van de voorste app"},
-    {u"module.tessel.presets_not_saved", u"Voorinstellingen konden niet worden bewaard: {reason}"},
     {u"module.tessel.preset_saved", u"Voorinstelling ‘{name}’ bewaard"},
     {u"module.tessel.overlay.switch_display", u"Doelscherm wisselen"},
     {u"module.tessel.overlay.preview_only",

@@ -106,7 +106,7 @@ constexpr TextEntry kPlTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Importowanie kopii zapasowej…"},
     {u"ui.settings.exporting_backup", u"Eksportowanie kopii zapasowej…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} Zmiana obowiązuje do zamknięcia Quillmoor."},
+    {u"ui.settings.change_kept_trying", u"{problem} Zmiana obowiązuje, a Quillmoor wciąż próbuje ją zapisać."},
     {u"ui.settings.autostart_not_created", u"Nie udało się utworzyć wpisu autostartu."},
     {u"ui.settings.autostart_not_removed", u"Nie udało się usunąć wpisu autostartu."},
     {u"ui.launch_error.no_such_file", u"Nie ma takiego pliku: {subject}"},
@@ -379,7 +379,6 @@ constexpr TextEntry kPlTexts[] = {
     {u"module.fileshelf.row.remove", u"Usuń"},
     // Tessel grid.
     {u"module.tessel.no_window", u"Nie znaleziono okna aktywnej aplikacji, którego rozmiar można zmienić"},
-    {u"module.tessel.presets_not_saved", u"Nie udało się zapisać ustawień: {reason}"},
     {u"module.tessel.preset_saved", u"Zapisano ustawienie „{name}”"},
     {u"module.tessel.overlay.switch_display", u"Zmień ekran docelowy"},
     {u"module.tessel.overlay.preview_only",

@@ -108,7 +108,8 @@ constexpr TextEntry kPtTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Importando o backup…"},
     {u"ui.settings.exporting_backup", u"Exportando o backup…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} A alteração vale até o Quillmoor ser encerrado."},
+    {u"ui.settings.change_kept_trying",
+     u"{problem} A alteração está em vigor, e o Quillmoor continua tentando salvá-la."},
     {u"ui.settings.autostart_not_created", u"Não foi possível criar a entrada de início automático."},
     {u"ui.settings.autostart_not_removed", u"Não foi possível remover a entrada de início automático."},
     {u"ui.launch_error.no_such_file", u"Arquivo inexistente: {subject}"},
@@ -372,7 +373,6 @@ constexpr TextEntry kPtTexts[] = {
     {u"module.fileshelf.row.remove", u"Remover"},
     // Tessel grid.
     {u"module.tessel.no_window", u"Nenhuma janela redimensionável encontrada no app em primeiro plano"},
-    {u"module.tessel.presets_not_saved", u"Não foi possível salvar as predefinições: {reason}"},
     {u"module.tessel.preset_saved", u"Predefinição “{name}” salva"},
     {u"module.tessel.overlay.switch_display", u"Trocar a tela de destino"},
     {u"module.tessel.overlay.preview_only",

@@ -105,7 +105,8 @@ constexpr TextEntry kRuTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Импорт резервной копии…"},
     {u"ui.settings.exporting_backup", u"Экспорт резервной копии…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} Изменение действует до выхода из Quillmoor."},
+    {u"ui.settings.change_kept_trying",
+     u"{problem} Изменение действует, и Quillmoor продолжает попытки его сохранить."},
     {u"ui.settings.autostart_not_created", u"Не удалось создать запись автозапуска."},
     {u"ui.settings.autostart_not_removed", u"Не удалось удалить запись автозапуска."},
     {u"ui.launch_error.no_such_file", u"Нет такого файла: {subject}"},
@@ -376,7 +377,6 @@ constexpr TextEntry kRuTexts[] = {
     {u"module.fileshelf.row.remove", u"Убрать"},
     // Tessel grid.
     {u"module.tessel.no_window", u"У активного приложения нет окна, размер которого можно изменить"},
-    {u"module.tessel.presets_not_saved", u"Не удалось сохранить пресеты: {reason}"},
     {u"module.tessel.preset_saved", u"Пресет «{name}» сохранён"},
     {u"module.tessel.overlay.switch_display", u"Сменить целевой экран"},
     {u"module.tessel.overlay.preview_only",

@@ -103,7 +103,7 @@ constexpr TextEntry kSvTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Importerar säkerhetskopian …"},
     {u"ui.settings.exporting_backup", u"Exporterar säkerhetskopian …"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} Ändringen gäller tills Quillmoor avslutas."},
+    {u"ui.settings.change_kept_trying", u"{problem} Ändringen gäller, och Quillmoor fortsätter att försöka spara den."},
     {u"ui.settings.autostart_not_created", u"Autostartposten kunde inte skapas."},
     {u"ui.settings.autostart_not_removed", u"Autostartposten kunde inte tas bort."},
     {u"ui.launch_error.no_such_file", u"Filen finns inte: {subject}"},
@@ -348,7 +348,6 @@ constexpr TextEntry kSvTexts[] = {
     {u"module.fileshelf.row.remove", u"Ta bort"},
     // Tessel grid.
     {u"module.tessel.no_window", u"Inget fönster som kan ändra storlek hittades för appen längst fram"},
-    {u"module.tessel.presets_not_saved", u"Förinställningarna kunde inte sparas: {reason}"},
     {u"module.tessel.preset_saved", u"Förinställningen ”{name}” sparades"},
     {u"module.tessel.overlay.switch_display", u"Byt målskärm"},
     {u"module.tessel.overlay.preview_only",

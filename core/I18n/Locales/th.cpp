@@ -101,7 +101,7 @@ constexpr TextEntry kThTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"กำลังนำเข้าข้อมูลสำรอง…"},
     {u"ui.settings.exporting_backup", u"กำลังส่งออกข้อมูลสำรอง…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} การเปลี่ยนแปลงนี้มีผลจนกว่าจะปิด Quillmoor"},
+    {u"ui.settings.change_kept_trying", u"{problem} การเปลี่ยนแปลงนี้มีผลแล้ว และ Quillmoor จะพยายามบันทึกต่อไป"},
     {u"ui.settings.autostart_not_created", u"ไม่สามารถสร้างรายการเริ่มอัตโนมัติได้"},
     {u"ui.settings.autostart_not_removed", u"ไม่สามารถลบรายการเริ่มอัตโนมัติได้"},
     {u"ui.launch_error.no_such_file", u"ไม่มีไฟล์นี้: {subject}"},
@@ -322,7 +322,6 @@ constexpr TextEntry kThTexts[] = {
     {u"module.fileshelf.row.remove", u"นำออก"},
     // Tessel grid.
     {u"module.tessel.no_window", u"ไม่พบหน้าต่างที่ปรับขนาดได้ของแอปที่อยู่ด้านหน้า"},
-    {u"module.tessel.presets_not_saved", u"บันทึกค่าที่ตั้งไว้ไม่ได้: {reason}"},
     {u"module.tessel.preset_saved", u"บันทึกค่าที่ตั้งไว้ “{name}” แล้ว"},
     {u"module.tessel.overlay.switch_display", u"สลับจอแสดงผลเป้าหมาย"},
     {u"module.tessel.overlay.preview_only", u"กำลังแสดงตัวอย่าง — อนุญาตการควบคุมหน้าต่างและการป้อนข้อมูลเพื่อปรับขนาดหน้าต่าง"},

@@ -108,7 +108,8 @@ constexpr TextEntry kTrTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Yedek içe aktarılıyor…"},
     {u"ui.settings.exporting_backup", u"Yedek dışa aktarılıyor…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} Değişiklik, Quillmoor kapatılana kadar geçerlidir."},
+    {u"ui.settings.change_kept_trying",
+     u"{problem} Değişiklik geçerli ve Quillmoor onu kaydetmeyi denemeye devam ediyor."},
     {u"ui.settings.autostart_not_created", u"Otomatik başlatma girdisi oluşturulamadı."},
     {u"ui.settings.autostart_not_removed", u"Otomatik başlatma girdisi kaldırılamadı."},
     {u"ui.launch_error.no_such_file", u"Böyle bir dosya yok: {subject}"},
@@ -358,7 +359,6 @@ constexpr TextEntry kTrTexts[] = {
     {u"module.fileshelf.row.remove", u"Kaldır"},
     // Tessel grid.
     {u"module.tessel.no_window", u"Öndeki uygulamanın yeniden boyutlandırılabilir penceresi bulunamadı"},
-    {u"module.tessel.presets_not_saved", u"Hazır ayarlar kaydedilemedi: {reason}"},
     {u"module.tessel.preset_saved", u"“{name}” hazır ayarı kaydedildi"},
     {u"module.tessel.overlay.switch_display", u"Hedef ekranı değiştir"},
     {u"module.tessel.overlay.preview_only",

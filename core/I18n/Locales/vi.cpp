@@ -105,7 +105,7 @@ constexpr TextEntry kViTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"Đang nhập bản sao lưu…"},
     {u"ui.settings.exporting_backup", u"Đang xuất bản sao lưu…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} Thay đổi có hiệu lực cho đến khi thoát Quillmoor."},
+    {u"ui.settings.change_kept_trying", u"{problem} Thay đổi đang có hiệu lực và Quillmoor vẫn tiếp tục thử lưu."},
     {u"ui.settings.autostart_not_created", u"Không thể tạo mục tự khởi động."},
     {u"ui.settings.autostart_not_removed", u"Không thể xóa mục tự khởi động."},
     {u"ui.launch_error.no_such_file", u"Không có tệp: {subject}"},
@@ -335,7 +335,6 @@ constexpr TextEntry kViTexts[] = {
     {u"module.fileshelf.row.remove", u"Xóa"},
     // Tessel grid.
     {u"module.tessel.no_window", u"Không tìm thấy cửa sổ đổi được kích thước của ứng dụng phía trước"},
-    {u"module.tessel.presets_not_saved", u"Không thể lưu các mẫu sẵn: {reason}"},
     {u"module.tessel.preset_saved", u"Đã lưu mẫu “{name}”"},
     {u"module.tessel.overlay.switch_display", u"Đổi màn hình đích"},
     {u"module.tessel.overlay.preview_only",

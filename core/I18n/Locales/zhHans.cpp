@@ -98,7 +98,7 @@ constexpr TextEntry kZhHansTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"正在导入备份…"},
     {u"ui.settings.exporting_backup", u"正在导出备份…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} 此更改在 Quillmoor 退出前有效。"},
+    {u"ui.settings.change_kept_trying", u"{problem} 此更改已生效，Quillmoor 会继续尝试保存。"},
     {u"ui.settings.autostart_not_created", u"无法创建自动启动项。"},
     {u"ui.settings.autostart_not_removed", u"无法移除自动启动项。"},
     {u"ui.launch_error.no_such_file", u"没有这个文件：{subject}"},
@@ -315,7 +315,6 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"module.fileshelf.row.remove", u"移除"},
     // Tessel grid.
     {u"module.tessel.no_window", u"找不到最前方应用的可调整大小的窗口"},
-    {u"module.tessel.presets_not_saved", u"无法保存预设：{reason}"},
     {u"module.tessel.preset_saved", u"已保存预设“{name}”"},
     {u"module.tessel.overlay.switch_display", u"切换目标显示器"},
     {u"module.tessel.overlay.preview_only", u"预览中 — 授予“窗口与输入控制”即可调整窗口大小"},

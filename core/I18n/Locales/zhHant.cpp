@@ -99,7 +99,7 @@ constexpr TextEntry kZhHantTexts[] = {
     // Shell: settings, backup, launch at login, links.
     {u"ui.settings.importing_backup", u"正在匯入備份…"},
     {u"ui.settings.exporting_backup", u"正在匯出備份…"},
-    {u"ui.settings.change_kept_until_quit", u"{problem} 此變更在 Quillmoor 結束前有效。"},
+    {u"ui.settings.change_kept_trying", u"{problem} 此變更已生效，Quillmoor 會繼續嘗試儲存。"},
     {u"ui.settings.autostart_not_created", u"無法建立自動啟動項目。"},
     {u"ui.settings.autostart_not_removed", u"無法移除自動啟動項目。"},
     {u"ui.launch_error.no_such_file", u"沒有這個檔案：{subject}"},
@@ -316,7 +316,6 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"module.fileshelf.row.remove", u"移除"},
     // Tessel grid.
     {u"module.tessel.no_window", u"找不到最前方 App 可調整大小的視窗"},
-    {u"module.tessel.presets_not_saved", u"無法儲存預設：{reason}"},
     {u"module.tessel.preset_saved", u"已儲存預設「{name}」"},
     {u"module.tessel.overlay.switch_display", u"切換目標顯示器"},
     {u"module.tessel.overlay.preview_only", u"預覽中 — 授予「視窗與輸入控制」即可調整視窗大小"},

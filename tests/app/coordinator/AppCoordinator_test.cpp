@@ -894,20 +894,30 @@ TEST_F(CoordinatorTest, ADatabaseThatOpensLateIsTakenOnceAndAnnounced)
 
 namespace {
 
-TEST_F(CoordinatorTest, FailedSavesAreShownOncePerBurstAndTheChangeIsKept)
+// Counts in `shown` each warning that the settings could not be saved (the folder's own
+// notice may come too).
+void countSettingsNotSaved(AppCoordinator& c, int& shown)
 {
-    AppCoordinator& c = h.make();
-    // The warnings of failed saves shown (the folder's own notice may come too).
-    int shown = 0;
-    QObject::connect(&c.toastManager(), &SoftWarningToastManager::currentMessageChanged, &c, [&] {
+    QObject::connect(&c.toastManager(), &SoftWarningToastManager::currentMessageChanged, &c, [&c, &shown] {
         const std::optional<QString>& message = c.toastManager().currentMessage();
         shown += message && message->contains(QStringLiteral("app_settings.json could not be saved")) ? 1 : 0;
     });
-    // The data folder cannot be written: a plain file stands where it should be.
-    QDir(h.base).removeRecursively();
-    QFile blocker(h.base);
+}
+
+// The data folder cannot be written: a plain file stands where it should be.
+void blockTheDataFolder(const QString& base)
+{
+    QDir(base).removeRecursively();
+    QFile blocker(base);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+}
+
+TEST_F(CoordinatorTest, FailedSavesAreShownOncePerBurstAndTheChangeIsKept)
+{
+    AppCoordinator& c = h.make();
+    int shown = 0;
+    countSettingsNotSaved(c, shown);
+    blockTheDataFolder(h.base);
 
     c.setModuleEnabled(false, ModuleID::recorder); // the registry's own save
     c.setLanguage(AppLanguage::de);                // the language's own save
@@ -931,13 +941,44 @@ TEST_F(CoordinatorTest, FailedSavesAreShownOncePerBurstAndTheChangeIsKept)
     settled();
     c.toastManager().dismiss();
     shown = 0;
-    QDir(h.base).removeRecursively();
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    blockTheDataFolder(h.base);
     c.setModuleEnabled(true, ModuleID::recorder);
     settled();
     EXPECT_GE(shown, 1);
     EXPECT_TRUE(c.toastManager().isWarning());
+}
+
+// The writer tries a change it could not save again every few seconds, which is no news;
+// a new change that cannot be saved either is told again once the toast has gone.
+TEST_F(CoordinatorTest, ANewChangeThatCannotBeSavedIsToldAgainOnceTheToastHasGone)
+{
+    AppCoordinator& c = h.make();
+    int shown = 0;
+    countSettingsNotSaved(c, shown);
+    blockTheDataFolder(h.base);
+    // Each outcome handed back, and no timer run: the toast goes only when dismissed here.
+    const auto settled = [&c] {
+        c.storage().flushSaves();
+        QCoreApplication::sendPostedEvents(&c, QEvent::MetaCall);
+    };
+    const auto change = [&c](double gap) { c.writeSettings([gap](AppSettings& s) { s.tesselWindowGap = gap; }); };
+
+    change(4);
+    settled();
+    ASSERT_EQ(shown, 1);
+    EXPECT_TRUE(c.toastManager().currentMessage()->endsWith(
+        QStringLiteral("The change is in effect, and Quillmoor keeps trying to save it.")));
+    change(6);
+    settled();
+    EXPECT_EQ(shown, 1) << "the toast on screen tells of it already";
+
+    c.toastManager().dismiss();
+    settled(); // tried again
+    EXPECT_EQ(shown, 1) << "a try again tells nothing new";
+    change(8);
+    settled();
+    EXPECT_EQ(shown, 2) << "a new change once the toast has gone";
+    EXPECT_EQ(c.cachedSettings().tesselWindowGap, 8) << "in effect";
 }
 
 } // namespace

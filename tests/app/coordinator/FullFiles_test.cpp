@@ -18,8 +18,8 @@
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "support/FileContents.hpp"
 #include "support/FullestFiles.hpp"
+#include "support/ThreadCpuTime.hpp"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -181,12 +181,13 @@ template <class T> QList<T> numbered(int count, const std::function<T(int)>& mak
     return items;
 }
 
-template <class Save> qint64 nanosecondsOf(Save save)
+// The calling thread's own time for `work`, in nanoseconds: the other programs of a busy
+// machine do not lengthen it.
+template <class Work> qint64 nanosecondsOf(Work work)
 {
-    QElapsedTimer clock;
-    clock.start();
-    save();
-    return clock.nsecsElapsed();
+    const double start = threadCpuMs();
+    work();
+    return static_cast<qint64>((threadCpuMs() - start) * 1e6);
 }
 
 std::vector<LongList> longLists()
@@ -280,8 +281,9 @@ std::vector<LongList> longLists()
 } // namespace
 
 // Over a list of tens of thousands of items, an edit of one leaves the UI thread in a
-// fraction of the time writing the list takes (the size check weighs what changed, the
-// write runs beside it), and Quit right after it still finds the edit written.
+// fraction of the time writing the list takes, each in its thread's own time (the size
+// check weighs what changed, the write runs beside it), and Quit right after it still
+// finds the edit written.
 TEST(FullFiles, AnEditOfALongListLeavesTheUIThreadAtOnceAndQuitWritesItFirst)
 {
     for (const LongList& list : longLists()) {
@@ -290,7 +292,7 @@ TEST(FullFiles, AnEditOfALongListLeavesTheUIThreadAtOnceAndQuitWritesItFirst)
         const qint64 saveNs = list.fill(h.seed);
         h.make();
         // The first edit may wait for the list's size, measured beside the start. Of three
-        // edits after it the quickest is taken, the machine's other work aside.
+        // edits after it the quickest is taken.
         list.edit(*h.coordinator, 0);
         qint64 editNs = saveNs;
         for (int i = 0; i < 3; ++i)

@@ -93,7 +93,8 @@ TEST_F(QuickLinkStoreTest, AFailedSaveKeepsTheChangeAndSaysSoButUnknownUpdatesWr
 
     store().remove(QUuid::createUuid());
     ASSERT_TRUE(waitUntil([&] { return toast().has_value(); })) << "a delete saves even when nothing went";
-    EXPECT_TRUE(toast()->endsWith(QStringLiteral("The change holds until Quillmoor quits.")));
+    EXPECT_TRUE(
+        toast()->endsWith(QStringLiteral("The change is in effect, and Quillmoor keeps trying to save it.")));
     EXPECT_TRUE(h.coordinator->toastManager().isWarning());
 
     store().add(makeLink("Kept", "https://kept.test"));

@@ -10,14 +10,13 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFontInfo>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFragment>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include "support/WaitUntil.hpp"
@@ -277,6 +276,8 @@ TEST(MarkdownPreviewContent, ABlankNoteShowsTheEmptyStateAndTextShowsTheDocument
     EXPECT_TRUE(preview.showsEmptyState());
     preview.setText(QStringLiteral("# Plan\n- ship"));
     EXPECT_FALSE(preview.showsEmptyState());
+    // Lines follow a slice of time at a time, and a busy machine may end a slice early.
+    ASSERT_TRUE(qm::test::waitUntil([&] { return !preview.isLayingOut(); }));
     EXPECT_EQ(preview.view()->toPlainText(), "Plan\n• ship");
     EXPECT_TRUE(preview.view()->isReadOnly());
     EXPECT_TRUE(preview.view()->textInteractionFlags() & Qt::TextSelectableByMouse);
@@ -313,11 +314,12 @@ TEST(MarkdownPreviewContent, ALongLineShowsAtOnceAndItsPiecesFollow)
     MarkdownPreviewContent preview;
     preview.resize(440, 400);
     preview.show();
-    QElapsedTimer clock;
-    clock.start();
     preview.setText(code);
     preview.repaint();
-    EXPECT_LT(clock.elapsed(), 1000) << "shown";
+    // Shown at once: what is laid out before the program answers again is a slice, a
+    // piece at most past it (bench/long_text_bench times it).
+    EXPECT_LE(preview.view()->document()->characterCount(),
+              MarkdownPreviewDocument::sliceUnits + TextPieces::pieceLength + 1);
     EXPECT_TRUE(preview.isLayingOut());
     ASSERT_TRUE(qm::test::waitUntil([&] { return !preview.isLayingOut(); }, 60'000));
     const QTextDocument& document = *preview.view()->document();

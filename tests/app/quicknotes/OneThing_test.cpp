@@ -84,7 +84,8 @@ TEST_F(OneThingTest, AFailedSaveKeepsTheTextAndSaysSo)
     EXPECT_EQ(notes().oneThing().text, "Kept in memory");
     ASSERT_TRUE(waitUntil([&] { return c.toastManager().isWarning(); })) << "said once the write failed";
     ASSERT_TRUE(c.toastManager().currentMessage());
-    EXPECT_TRUE(c.toastManager().currentMessage()->endsWith("The change holds until Quillmoor quits."));
+    EXPECT_TRUE(
+        c.toastManager().currentMessage()->endsWith("The change is in effect, and Quillmoor keeps trying to save it."));
 }
 
 TEST_F(OneThingTest, ThePillIsTheModulesTopSection)

@@ -209,7 +209,7 @@ TEST_F(QuickNotesRuntimeTest, AFailedPageSaveReadsAsTwoSentences)
     EXPECT_TRUE(waitUntil([&] {
         return h.coordinator->toastManager().currentMessage()
             == QStringLiteral("quick_notes.json could not be saved: Permission denied. "
-                              "The change holds until Quillmoor quits.");
+                              "The change is in effect, and Quillmoor keeps trying to save it.");
     })) << h.coordinator->toastManager().currentMessage().value_or(QString()).toStdString();
 }
 

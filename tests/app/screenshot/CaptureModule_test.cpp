@@ -764,8 +764,23 @@ TEST_F(CaptureModuleTest, ZoomingAndResettingPutsAPinBackWhereItStood)
     }
     pin->applyZoom(1);
     EXPECT_EQ(pin->geometry(), before);
-    // A pin the user moved zooms around where it now stands.
-    pin->move(before.topLeft() + QPoint(33, 17));
+    // The window manager confirms a zoomed frame of an odd width, half a pixel off the
+    // centre: taken from it, the centre would walk.
+    pin->scrollZoom(1);
+    pin->scrollZoom(1);
+    ASSERT_NE(QRectF(pin->geometry()).center(), QRectF(before).center());
+    harness.panelWindowing->placeByWindowManager(pin, pin->geometry());
+    pin->resetZoom();
+    EXPECT_EQ(pin->geometry(), before);
+    // Qt's frame alone, as a resize notice read late leaves it (one zoom's size at the
+    // next one's place), is no move.
+    pin->scrollZoom(1);
+    pin->move(pin->pos() + QPoint(12, 3));
+    pin->scrollZoom(1);
+    pin->resetZoom();
+    EXPECT_EQ(pin->geometry(), before);
+    // A pin the window manager moved (a drag) zooms around where it now stands.
+    harness.panelWindowing->placeByWindowManager(pin, before.translated(33, 17));
     pin->scrollZoom(1);
     pin->resetZoom();
     EXPECT_EQ(pin->geometry(), before.translated(33, 17));

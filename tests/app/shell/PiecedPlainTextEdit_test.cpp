@@ -9,14 +9,15 @@
 #include "core/Storage/TextLimits.hpp"
 #include "platform/fake/FakePanelWindowing.hpp"
 #include "platform/fake/FakeScreens.hpp"
-#include "core/I18n/LocalizationManager.hpp"
+#include "support/SanitizerBuild.hpp"
+#include "support/ThreadCpuTime.hpp"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -36,12 +37,23 @@ struct ToastOnOneScreen {
     ToastOnOneScreen() { screens.setScreens({ScreenInfo{"screen", {0, 0, 1280, 800}, {0, 0, 1280, 800}}}); }
 };
 
-qint64 millisecondsOf(const std::function<void()>& work)
+// The calling thread's own time for `work`, whatever else the machine runs.
+double cpuMillisecondsOf(const std::function<void()>& work)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const double start = test::threadCpuMs();
     work();
-    return clock.elapsed();
+    return test::threadCpuMs() - start;
+}
+
+// How much of the document its layout has laid out: Qt lays a block out whole, so this is
+// what showing or editing the text costs, whatever its length.
+qsizetype laidOutLength(const QTextDocument& document)
+{
+    qsizetype length = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (block.layout() && block.layout()->lineCount() > 0)
+            length += block.length();
+    return length;
 }
 
 qsizetype longestBlock(const QTextDocument& document)
@@ -61,8 +73,12 @@ QString letters(qsizetype length)
     return text;
 }
 
+// What a paste, a key or a text shown lays out is the pieces in view where it began and
+// where it ended, a few of them, whatever one line holds: so the editor answers at once
+// (bench/long_text_bench times it).
 TEST(PiecedPlainTextEdit, AMegabyteOnOneLineLeavesTheEditorAnsweringWithinASecond)
 {
+    constexpr qsizetype laidOutAtMost = 8 * piece;
     const QString dataUrl = QStringLiteral("data:image/png;base64,")
         + QStringLiteral("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg")
               .repeated(16'000);
@@ -84,19 +100,13 @@ TEST(PiecedPlainTextEdit, AMegabyteOnOneLineLeavesTheEditorAnsweringWithinASecon
         editor.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
         QApplication::clipboard()->setText(c.text);
-        EXPECT_LT(millisecondsOf([&] {
-                      editor.paste();
-                      editor.repaint();
-                  }),
-                  1000)
-            << "pasted";
-        EXPECT_LT(millisecondsOf([&] {
-                      QTest::keyClick(&editor, Qt::Key_Backspace);
-                      QTest::keyClick(&editor, Qt::Key_X);
-                      editor.repaint();
-                  }),
-                  1000)
-            << "a key at its end";
+        editor.paste();
+        editor.repaint();
+        EXPECT_LE(laidOutLength(*editor.document()), laidOutAtMost) << "pasted";
+        QTest::keyClick(&editor, Qt::Key_Backspace);
+        QTest::keyClick(&editor, Qt::Key_X);
+        editor.repaint();
+        EXPECT_LE(laidOutLength(*editor.document()), laidOutAtMost) << "a key at its end";
         EXPECT_EQ(editor.text(), kept.chopped(1) + u'x');
         EXPECT_LE(longestBlock(*editor.document()), piece);
 
@@ -105,19 +115,18 @@ TEST(PiecedPlainTextEdit, AMegabyteOnOneLineLeavesTheEditorAnsweringWithinASecon
         viewer.resize(440, 400);
         viewer.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
-        EXPECT_LT(millisecondsOf([&] {
-                      viewer.setText(c.text);
-                      viewer.repaint();
-                  }),
-                  1000)
-            << "shown";
+        viewer.setText(c.text);
+        viewer.repaint();
+        EXPECT_LE(laidOutLength(*viewer.document()), laidOutAtMost) << "shown";
+        EXPECT_LE(longestBlock(*viewer.document()), piece);
         EXPECT_EQ(viewer.text(), c.text);
     }
 }
 
 // A page at its limit asks at each key how long its text is: the answer costs what a page
 // of a few lines costs, however many lines it holds (half a million of one character
-// took 127 ms a key when every line was looked at).
+// took 127 ms a key when every line was looked at). Timed in the UI thread's own time,
+// which other programs on the machine do not lengthen.
 TEST(PiecedPlainTextEdit, AFullPageRefusesAKeyAsFastWhateverItsNumberOfLines)
 {
     ToastOnOneScreen toast;
@@ -130,15 +139,16 @@ TEST(PiecedPlainTextEdit, AFullPageRefusesAKeyAsFastWhateverItsNumberOfLines)
         editor.setText(text);
         editor.moveCursor(QTextCursor::End);
         editor.repaint();
-        qint64 fastest = std::numeric_limits<qint64>::max();
+        double fastest = std::numeric_limits<double>::max();
         for (int key = 0; key < 3; ++key)
-            fastest = std::min(fastest, millisecondsOf([&] { QTest::keyClick(&editor, Qt::Key_A); }));
+            fastest = std::min(fastest, cpuMillisecondsOf([&] { QTest::keyClick(&editor, Qt::Key_A); }));
         EXPECT_EQ(editor.text(), text) << "refused";
         return fastest;
     };
-    const qint64 few = refusal(TextLimits::longText / 40);
-    const qint64 many = refusal(TextLimits::longText / 2);
-    EXPECT_LT(many, std::max<qint64>(4 * few, 25)) << "ten times the lines: " << few << " ms, then " << many << " ms";
+    const double few = refusal(TextLimits::longText / 40);
+    const double many = refusal(TextLimits::longText / 2);
+    EXPECT_LT(many, std::max(4 * few, 5.0 * test::sanitizerSlowdown))
+        << "twenty times the lines: " << few << " ms, then " << many << " ms";
 }
 
 TEST(PiecedPlainTextEdit, AJoinIsNoCharacterToKeysPastesOrCopies)

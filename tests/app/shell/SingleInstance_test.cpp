@@ -1,4 +1,5 @@
 #include "app/App/SingleInstance.hpp"
+#include "core/Brand/AppBrand.hpp"
 #include "support/FileStates.hpp"
 #include "support/TempDataHome.hpp"
 
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -36,19 +39,111 @@ TEST(SingleInstance, TheLockIsPrivateHeldOnceAndFreedWithItsHolder)
     ::umask(previousMask);
 }
 
-// A link in the lock file's place is not followed: nothing is made where it points.
-TEST(SingleInstance, ALinkInPlaceOfTheLockIsNotFollowed)
+// A link in the place of either lock file is not followed: nothing is made where it points.
+TEST(SingleInstance, ALinkInPlaceOfALockIsNotFollowed)
 {
     test::TempDataHome home;
     const QString folder = home.runtimeDir() + QStringLiteral("/quillmoor");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    const QString data = home.dataHome() + QStringLiteral("/Quillmoor");
+    for (const QString& place : {folder, data}) {
+        ASSERT_TRUE(QDir().mkpath(place));
+        ::chmod(QFile::encodeName(place).constData(), 0700);
+    }
     const QString target = home.path(QStringLiteral("planted"));
     ASSERT_TRUE(test::makeLink(target, folder + QStringLiteral("/instance.lock")));
+    {
+        SingleInstance instance;
+        EXPECT_EQ(instance.claim(), SingleInstance::Role::primary) << "held beside the data";
+        instance.listen();
+        EXPECT_TRUE(instance.problem().contains(QStringLiteral("instance.lock"))) << instance.problem().toStdString();
+    }
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("/instance.lock")));
+    ASSERT_TRUE(test::makeLink(target, data + QStringLiteral("/instance.lock")));
     SingleInstance instance;
     EXPECT_EQ(instance.claim(), SingleInstance::Role::alone);
     EXPECT_FALSE(instance.problem().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// Where the runtime folder cannot be made, the lock beside the data keeps a second start
+// off the same data: it ends, saying why it cannot bring the running one up, and the one
+// running says that no later start can. Once that one is gone, a start runs again.
+TEST(SingleInstance, WithoutARuntimeFolderTheLockBesideTheDataHoldsAndASecondStartSaysWhyItEnds)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const test::TempDataHome&)> unmake;
+    };
+    const std::vector<Case> cases = {
+        {"XDG_RUNTIME_DIR under a plain file",
+         [](const test::TempDataHome& home) {
+             const QString file = home.path(QStringLiteral("a-file"));
+             QFile(file).open(QIODevice::WriteOnly);
+             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(file + QStringLiteral("/run")));
+         }},
+        {"XDG_RUNTIME_DIR missing",
+         [](const test::TempDataHome& home) {
+             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path(QStringLiteral("run/user/1000"))));
+         }},
+        {"no XDG_RUNTIME_DIR, and a temporary folder open to others",
+         [](const test::TempDataHome& home) {
+             qunsetenv("XDG_RUNTIME_DIR");
+             const QString folder = home.tempDir() + QStringLiteral("/quillmoor-%1").arg(::getuid());
+             QDir().mkpath(folder);
+             ::chmod(QFile::encodeName(folder).constData(), 0755);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDataHome home;
+        c.unmake(home);
+        {
+            SingleInstance first;
+            ASSERT_EQ(first.claim(), SingleInstance::Role::primary) << first.problem().toStdString();
+            first.listen();
+            EXPECT_FALSE(first.problem().isEmpty()) << "a later start cannot ask it to show itself";
+
+            SingleInstance second;
+            ASSERT_EQ(second.claim(), SingleInstance::Role::secondary);
+            EXPECT_FALSE(second.askPrimaryToShow());
+            const QString said = second.problem();
+            EXPECT_TRUE(said.startsWith(QStringLiteral("Quillmoor is already running on this data folder")))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains(home.dataHome() + QStringLiteral("/Quillmoor/instance.lock")))
+                << said.toStdString();
+            EXPECT_TRUE(said.endsWith(QStringLiteral("This start ends."))) << said.toStdString();
+        }
+        SingleInstance again;
+        EXPECT_EQ(again.claim(), SingleInstance::Role::primary);
+    }
+}
+
+// A start that sees another runtime folder than the running one (another TMPDIR, no
+// XDG_RUNTIME_DIR) still finds it by the lock beside the data.
+TEST(SingleInstance, AStartWithAnotherRuntimeFolderFindsTheRunningOneByItsData)
+{
+    test::TempDataHome home;
+    SingleInstance first;
+    ASSERT_EQ(first.claim(), SingleInstance::Role::primary);
+    first.listen();
+    ASSERT_TRUE(first.problem().isEmpty()) << first.problem().toStdString();
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.tempDir()));
+    SingleInstance second;
+    ASSERT_EQ(second.claim(), SingleInstance::Role::secondary);
+    EXPECT_FALSE(second.askPrimaryToShow());
+    EXPECT_TRUE(second.problem().contains(QStringLiteral("listens in another runtime folder")))
+        << second.problem().toStdString();
+}
+
+// The lock beside the data is where the store keeps the data.
+TEST(SingleInstance, TheLockBesideTheDataIsInTheStoresFolder)
+{
+    test::TempDataHome home;
+    EXPECT_EQ(QString::fromStdString(InstanceLock::dataLockPath()),
+              AppBrand::defaultApplicationSupportURL() + QStringLiteral("instance.lock"));
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(QString::fromStdString(InstanceLock::dataLockPath()),
+              AppBrand::defaultApplicationSupportURL() + QStringLiteral("instance.lock"));
 }
 
 namespace {

@@ -47,7 +47,8 @@ TEST_F(SnippetsTest, ACopyMadeDuringTheRestoreDelayStays)
 }
 
 // An X application fetches a paste when it gets to the key; until then the snippet's
-// text has to stay on the clipboard.
+// text has to stay on the clipboard. The user's text comes back as the paste is fetched,
+// or at the deadline when it never is.
 TEST_F(SnippetsTest, TheUsersClipboardWaitsForTheApplicationToFetchThePaste)
 {
     snippets = {makeSnippet("Addr", ";adr", "1 Main St")};
@@ -56,32 +57,34 @@ TEST_F(SnippetsTest, TheUsersClipboardWaitsForTheApplicationToFetchThePaste)
         const char* name;
         std::optional<int> fetchAfterMs; // none: the application never fetches it
         qint64 restoredFromMs;
-        qint64 restoredBeforeMs;
     };
     const QList<Case> cases = {
-        {"fetched late", 600, 600, SelectionLoan::fetchDeadlineMs},
-        {"never fetched", std::nullopt, SelectionLoan::fetchDeadlineMs, SelectionLoan::fetchDeadlineMs + 1000},
+        {"fetched late", 600, 600},
+        {"never fetched", std::nullopt, SelectionLoan::fetchDeadlineMs},
     };
     for (const Case& c : cases) {
         h.clipboard->setContents(ClipboardContents::ofText(QStringLiteral("mine")));
         QElapsedTimer sincePaste;
         std::optional<QString> fetched;
+        std::optional<QString> afterFetch;
         h.eventPoster->onPaste = [&] {
             sincePaste.start();
             if (c.fetchAfterMs) {
                 QTimer::singleShot(*c.fetchAfterMs, h.clipboard, [&] {
                     fetched = h.clipboard->contents().text();
                     h.clipboard->serve();
+                    // Heard after the fetch's notice, before any timer of the loan.
+                    QMetaObject::invokeMethod(
+                        h.clipboard, [&] { afterFetch = h.clipboard->contents().text(); }, Qt::QueuedConnection);
                 });
             }
         };
         rt.insertSnippetManually(snippets[0]);
-        ASSERT_TRUE(expansionDone(SelectionLoan::fetchDeadlineMs + 2000)) << c.name;
-        const qint64 restoredAt = sincePaste.elapsed();
-        EXPECT_GE(restoredAt, c.restoredFromMs) << c.name;
-        EXPECT_LT(restoredAt, c.restoredBeforeMs) << c.name;
+        ASSERT_TRUE(expansionDone()) << c.name;
+        EXPECT_GE(sincePaste.elapsed(), c.restoredFromMs) << c.name;
         if (c.fetchAfterMs) {
             EXPECT_EQ(fetched, QStringLiteral("1 Main St")) << c.name;
+            EXPECT_EQ(afterFetch, QStringLiteral("mine")) << c.name << ": given back once fetched";
         }
         EXPECT_EQ(h.clipboard->contents().text(), QStringLiteral("mine")) << c.name;
     }

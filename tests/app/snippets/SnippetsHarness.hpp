@@ -4,6 +4,7 @@
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsStore.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
+#include "support/Patience.hpp"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
         return rt;
     }
     // Waits for the running expansion (and its restore) to finish.
-    bool expansionDone(int ms = 2000)
+    bool expansionDone(int ms = patienceMs)
     {
         return waitUntil([this] { return !runtime().isExpanding(); }, ms);
     }

@@ -12,16 +12,16 @@
 #include "app/Modules/Snippets/SnippetTexts.hpp"
 #include "app/Modules/Snippets/SnippetsSettingsView.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
 #include "app/ui/support/LongSettingsList.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/TextLimits.hpp"
-#include "support/SanitizerBuild.hpp"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -400,8 +400,42 @@ TEST_F(SnippetsSettingsPageTest, ClipboardPreviewsShowTheClipboardOfNowAndFollow
     EXPECT_TRUE(waitUntil([&] { return sheet->previewText().contains(QStringLiteral("[Di]")); }));
 }
 
+// The longest text that `root` or a widget inside it holds to show or to say (a label's, a
+// button's, a field's, a tooltip, an accessible name), or that one of its lists' rows gives.
+qsizetype longestTextHeld(const QWidget& root)
+{
+    qsizetype longest = 0;
+    const auto hold = [&longest](const QString& text) { longest = std::max(longest, text.size()); };
+    QList<const QWidget*> widgets{&root};
+    for (const QWidget* widget : root.findChildren<QWidget*>())
+        widgets << widget;
+    for (const QWidget* widget : std::as_const(widgets)) {
+        hold(widget->toolTip());
+        hold(widget->accessibleName());
+        hold(widget->accessibleDescription());
+        if (const auto* label = qobject_cast<const QuietLabel*>(widget))
+            hold(label->text());
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            hold(label->text());
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            hold(button->text());
+        if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+            hold(field->text());
+        if (const auto* editor = qobject_cast<const QPlainTextEdit*>(widget))
+            longest = std::max<qsizetype>(longest, editor->document()->characterCount());
+        if (const auto* list = qobject_cast<const QAbstractItemView*>(widget); list && list->model()) {
+            const QAbstractItemModel& model = *list->model();
+            for (int row = 0; row < model.rowCount(); ++row)
+                for (const int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
+                    hold(model.data(model.index(row, 0), role).toString());
+        }
+    }
+    return longest;
+}
+
 // Expansions as long as the editor takes, of control characters, on one line or on many:
-// every view that previews them opens at once, with a glimpse of each.
+// every view that previews them holds a glimpse of each and no more, so it opens at once
+// (bench/long_text_bench times it).
 TEST_F(SnippetsSettingsPageTest, LongExpansionsOpenAtOnceWithAShortPreview)
 {
     constexpr qsizetype n = SnippetTexts::previewLength;
@@ -414,35 +448,23 @@ TEST_F(SnippetsSettingsPageTest, LongExpansionsOpenAtOnceWithAShortPreview)
     const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     const QString controlsShown = QString(n, QChar(0x0001)) + more;
     const QString lineShown = date + u' ' + QString(n - date.size() - 1, u'x') + more;
-    const auto openedAtOnce = [](const std::function<void()>& open) -> testing::AssertionResult {
-        QElapsedTimer clock;
-        clock.start();
-        open();
-        if (clock.elapsed() < 500 * test::sanitizerSlowdown)
-            return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "opened in " << clock.elapsed() << " ms";
-    };
+    // A glimpse, the page's own words: far below an expansion's length.
+    constexpr qsizetype heldAtMost = 1000;
 
-    std::unique_ptr<SnippetsSettingsView> view;
-    EXPECT_TRUE(openedAtOnce([&] {
-        view = page();
-        view->grab();
-    }));
+    std::unique_ptr<SnippetsSettingsView> view = page();
+    view->grab();
+    EXPECT_LE(longestTextHeld(*view), heldAtMost);
     ASSERT_EQ(view->rowCount(), 3);
     EXPECT_EQ(view->rowPreview(0), controlsShown);
     EXPECT_EQ(view->rowPreview(1), lineShown);
     EXPECT_EQ(view->rowPreview(2), QStringLiteral("a \u23CE ").repeated(n / 2) + more);
 
-    SnippetPickerView* picker = nullptr;
-    EXPECT_TRUE(openedAtOnce([&] {
-        rt.triggerPrimaryAction();
-        settle();
-        picker = rt.pickerController().panel()->findChild<SnippetPickerView*>();
-        if (picker) {
-            picker->grab();
-        }
-    }));
+    rt.triggerPrimaryAction();
+    settle();
+    SnippetPickerView* picker = rt.pickerController().panel()->findChild<SnippetPickerView*>();
     ASSERT_NE(picker, nullptr);
+    picker->grab();
+    EXPECT_LE(longestTextHeld(*rt.pickerController().panel()), heldAtMost);
     const QStringList oneLine = {controlsShown, lineShown, QStringLiteral("a ").repeated(n / 2) + more};
     ASSERT_EQ(picker->rowCount(), 3);
     QStringList subtitles;

@@ -568,7 +568,8 @@ TEST_F(TesselRuntimeTest, ARangeThatCouldNotBeSavedIsNotSaidToBeSaved)
     blocker.close();
     overlay()->canvas()->setActiveFreeformSelection(TesselFreeformSelection(0, 0, 0.125, 0.5));
     overlay()->saveCurrentRangeAsPreset();
-    ASSERT_TRUE(test::waitUntil([&] { return toast() && toast()->startsWith(QStringLiteral("Presets could not be saved")); }))
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return toast() && toast()->startsWith(QStringLiteral("tessel_presets.json could not be saved")); }))
         << toast().value_or(QString()).toStdString();
     EXPECT_TRUE(h.coordinator->toastManager().isWarning());
     EXPECT_FALSE(overlay()->savedPresetFeedback()) << "the button does not say \"Saved Preset\"";

@@ -180,7 +180,8 @@ TEST_F(WorkspacesTest, TheListChangesInPlaceAndMovesWithinItsEnds)
     renamed.name = QStringLiteral("A2");
     runtime().upsertProfile(renamed);
     ASSERT_TRUE(waitUntil([&] { return toast().has_value(); })) << "said once the write failed";
-    EXPECT_TRUE(toast()->endsWith(QStringLiteral("The change holds until Quillmoor quits.")));
+    EXPECT_TRUE(
+        toast()->endsWith(QStringLiteral("The change is in effect, and Quillmoor keeps trying to save it.")));
     EXPECT_EQ(runtime().profiles().at(1).name, QStringLiteral("A2")) << "replaced in place, kept in memory";
     EXPECT_GT(runtime().profiles().at(1).updatedAt, a.updatedAt.addSecs(-1));
     runtime().upsertProfile(makeProfile("D"));

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -438,4 +439,56 @@ TEST(StartUpSweep, RemovesOnlyTheStoresOwnLeftovers)
         EXPECT_FALSE(QFileInfo::exists(base + "/" + name)) << name.toStdString();
     for (const QString& name : kept + QStringList{held, "one_thing.json"})
         EXPECT_TRUE(QFileInfo::exists(base + "/" + name)) << name.toStdString();
+}
+
+// A backup exported to a folder of the user's, the process killed while the backup is
+// written (past a file size limit, which ends the process with SIGXFSZ in the middle of the
+// write): the temporary stays in that folder, which nobody sweeps, until the next start
+// removes it, and nothing else there.
+TEST(ExportCrash, KilledWhileWritingTheNextStartRemovesTheTemporaryItLeft)
+{
+    test::TempDataHome home;
+    const QString base = home.path("Quillmoor");
+    const QString chosen = home.path("Chosen");
+    const QStringList theUsers = {".notes.txt.A1b2C3", "notes.txt"};
+    for (const QString& name : theUsers)
+        test::writeFile(chosen + "/" + name, "the user's");
+    const QString target = chosen + "/out.quillmoor-backup.json";
+    // What reaches the disk before the backup itself, the record of it, fits under the limit.
+    constexpr rlim_t limit = 4096;
+    {
+        PortableStorage whole(base);
+        const auto written = whole.exportBackup(home.path("whole.quillmoor-backup.json"));
+        ASSERT_TRUE(std::holds_alternative<QString>(written));
+        ASSERT_GT(QFileInfo(std::get<QString>(written)).size(), qint64(limit)) << "the backup must pass the limit";
+    }
+
+    BackgroundClose::waitForDone();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        const rlimit size{limit, limit};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        ::signal(SIGXFSZ, SIG_DFL);
+        sigset_t fileSize;
+        sigemptyset(&fileSize);
+        sigaddset(&fileSize, SIGXFSZ);
+        ::sigprocmask(SIG_UNBLOCK, &fileSize, nullptr);
+        PortableStorage storage(base);
+        (void)storage.exportBackup(target);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the export ended by itself";
+    const QStringList left = folderEntries(chosen).filter(QStringLiteral(".out.quillmoor-backup.json."));
+    ASSERT_EQ(left.size(), 1) << "the kill left the export's temporary";
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    PortableStorage next(base);
+    next.removeExportLeftovers();
+    EXPECT_EQ(folderEntries(chosen), theUsers) << "the temporary goes, the user's files stay";
+    EXPECT_FALSE(QFileInfo::exists(base + "/" + PortableStorage::stagedExportsFilename)) << "nothing left noted";
 }

@@ -101,7 +101,7 @@ TEST_F(HostileFiles, ALinkInPlaceOfADataFileIsSetAsideNeverFollowed)
             (void)fresh.loadAppSettings();
         ASSERT_TRUE(makeLink(target, path));
 
-        EXPECT_EQ(fresh.loadQuickLinks(), QuickLinkItem::defaultItems());
+        EXPECT_TRUE(givesBuiltIns(&QuickLinkItem::defaultItems, [&] { return fresh.loadQuickLinks(); }));
         EXPECT_TRUE(isLink(path + ".corrupt")) << "the link itself is what moves aside";
         EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_EQ(reported, QStringList{"quick_links.json -> quick_links.json.corrupt"});
@@ -162,7 +162,7 @@ TEST_F(HostileFiles, AFileThatCannotBeReadIsReportedAndLeftAlone)
     setMode(settings, 0000);
 
     EXPECT_EQ(storage.loadAppSettings().language, AppLanguage::system) << "defaults, not the file";
-    EXPECT_EQ(storage.loadQuickNotes(), QuickNotePage::defaultPages());
+    EXPECT_TRUE(givesBuiltIns(&QuickNotePage::defaultPages, [&] { return storage.loadQuickNotes(); }));
     EXPECT_EQ(storage.loadAppSettings().language, AppLanguage::system);
     EXPECT_EQ(problems, (QStringList{"app_settings.json cannot be read", "quick_notes.json is not a file"}))
         << "once per file";

@@ -4,6 +4,7 @@
 // under way and after whatever waited; an import's drop of everything waiting.
 
 #include "core/Storage/OrderedFileWriter.hpp"
+#include "support/Patience.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,22 +58,25 @@ public:
         holding_.erase(what);
         held_.notify_all();
     }
-    // Waits (a few seconds at most) until `what` was written.
+    // Waits until `what` was written.
     bool waitForWritten(const std::string& what)
     {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 5s, [&] { return contains(written_, what); });
+        return changed_.wait_for(lock, std::chrono::milliseconds(qm::test::patienceMs),
+                                 [&] { return contains(written_, what); });
     }
     // Waits until a write of `what` has begun (it is held).
     bool waitForBegun(const std::string& what)
     {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 5s, [&] { return writing_[what.substr(0, 1)] > 0; });
+        return changed_.wait_for(lock, std::chrono::milliseconds(qm::test::patienceMs),
+                                 [&] { return writing_[what.substr(0, 1)] > 0; });
     }
     bool waitForTried(const std::string& what)
     {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 5s, [&] { return contains(tried_, what); });
+        return changed_.wait_for(lock, std::chrono::milliseconds(qm::test::patienceMs),
+                                 [&] { return contains(tried_, what); });
     }
 
     std::vector<std::string> written()
@@ -107,10 +111,10 @@ private:
     bool overlapped_ = false;
 };
 
-// Asks until `done` holds, for a few seconds at most.
+// Asks until `done` holds, as long as a busy machine may need.
 template <class Done> bool soon(Done done)
 {
-    const auto until = std::chrono::steady_clock::now() + 5s;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(qm::test::patienceMs);
     while (!done())
         if (std::chrono::steady_clock::now() > until)
             return false;

@@ -305,9 +305,10 @@ TEST_F(PortableStorageFiles, AListUnchangedSinceTheCallerReadItIsNotReadAgain)
              return list ? std::optional(*list == sample.tesselPresets) : std::nullopt;
          },
          [&] {
-             Seen none;
-             const auto list = storage.loadTesselPresetsIfChanged(none);
-             return list && *list == TesselPreset::defaultPresets();
+             return bool(test::givesBuiltIns(&TesselPreset::defaultPresets, [&] {
+                 Seen none;
+                 return storage.loadTesselPresetsIfChanged(none).value_or(QList<TesselPreset>{});
+             }));
          }},
         {PortableStorage::workspacesFilename,
          [&](Seen& seen) -> std::optional<bool> {

@@ -1,18 +1,22 @@
 // Saves beside the caller: each of the nine files is what its loads give from the moment it
 // is handed over, and what the file holds once flushed; a write the disk refuses keeps its
-// content for the loads and is written by the flush once the disk takes it; an import
-// replaces whatever still waited to be written.
+// content for the loads and is written by the flush once the disk takes it, and the log
+// tells of it without a line at every try; an import replaces whatever still waited to be
+// written.
 
 #include "SampleData.hpp"
 
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "support/FileContents.hpp"
+#include "support/LoggedLines.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include <sys/stat.h>
@@ -84,7 +88,9 @@ TEST(PortableStorageSaves, AWriteTheDiskRefusedStaysForTheLoadsAndIsWrittenOnceI
     const QString base = home.path("Quillmoor");
     PortableStorage storage(base);
     const QuillmoorBackup sample = test::sampleBackup();
-    ASSERT_FALSE(storage.saveSnippets(TextSnippet::defaultSnippets()));
+    // Made once: built-in snippets are stamped with the second they are made in.
+    const QList<TextSnippet> defaults = TextSnippet::defaultSnippets();
+    ASSERT_FALSE(storage.saveSnippets(defaults));
     // The owner's bits are honoured even for root: the folder takes no new file.
     ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0500), 0);
     std::vector<std::optional<StorageError>> outcomes;
@@ -94,12 +100,66 @@ TEST(PortableStorageSaves, AWriteTheDiskRefusedStaysForTheLoadsAndIsWrittenOnceI
     ASSERT_FALSE(outcomes.empty());
     EXPECT_TRUE(outcomes.back().has_value());
     EXPECT_EQ(storage.loadSnippets(), sample.snippets) << "the change stays in effect";
-    EXPECT_EQ(PortableStorage(base).loadSnippets(), TextSnippet::defaultSnippets()) << "the file as it was";
+    EXPECT_EQ(PortableStorage(base).loadSnippets(), defaults) << "the file as it was";
 
     ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0700), 0);
     storage.flushSaves();
     EXPECT_FALSE(outcomes.back().has_value()) << "tried again by the flush, not seconds later";
     EXPECT_EQ(PortableStorage(base).loadSnippets(), sample.snippets);
+}
+
+// The writer tries a refused file again every few seconds: the log has its first failure
+// and each new reason, not every try, and the write that ends them says how many failed.
+// The observer hears every try, and knows a try again from a new change.
+TEST(PortableStorageSaves, AFailingFileIsLoggedWhenItsReasonChangesAndWhenWrittenNotAtEveryTry)
+{
+    test::TempDataHome home;
+    const QString base = home.path("Quillmoor");
+    const QByteArray folder = QFile::encodeName(base);
+    PortableStorage storage(base);
+    std::mutex heard;
+    std::vector<PortableStorage::SaveOutcome> outcomes;
+    storage.setSaveObserver([&](const PortableStorage::SaveOutcome& outcome) {
+        std::lock_guard lock(heard);
+        outcomes.push_back(outcome);
+    });
+    ASSERT_FALSE(storage.saveSnippets(TextSnippet::defaultSnippets()));
+    const test::LoggedLines log;
+    const auto failures = [&] { return log.holding(QStringLiteral("text_snippets.json could not be saved")); };
+
+    // The owner's bits are honoured even for root: the folder takes no new file.
+    ASSERT_EQ(::chmod(folder.constData(), 0500), 0);
+    const QuillmoorBackup sample = test::sampleBackup();
+    storage.saveSnippetsLater(sample.snippets);
+    storage.flushSaves();
+    storage.flushSaves(); // tried again, for the same reason
+    EXPECT_EQ(failures(), QStringList{"text_snippets.json could not be saved: Permission denied."});
+
+    // Another reason: a plain file where the folder was.
+    ASSERT_EQ(::chmod(folder.constData(), 0700), 0);
+    ASSERT_TRUE(QDir(base).removeRecursively());
+    test::writeFile(base, "not a folder");
+    ASSERT_TRUE(QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    storage.flushSaves();
+    ASSERT_EQ(failures().size(), 2);
+    EXPECT_EQ(failures().last(), "text_snippets.json could not be saved: Not a directory.");
+
+    ASSERT_TRUE(QFile::remove(base));
+    storage.flushSaves();
+    EXPECT_EQ(PortableStorage(base).loadSnippets(), sample.snippets);
+    std::lock_guard lock(heard);
+    const auto failed =
+        std::count_if(outcomes.begin(), outcomes.end(), [](const auto& o) { return o.error.has_value(); });
+    EXPECT_GE(failed, 3);
+    EXPECT_EQ(log.holding(QStringLiteral("text_snippets.json saved after")),
+              QStringList{QStringLiteral("text_snippets.json saved after %1 failed tries").arg(failed)});
+    EXPECT_EQ(failures().size(), 2) << "nothing more";
+    // The save at once and the one beside the caller were new; every later try was of the latter.
+    ASSERT_GE(outcomes.size(), 2U);
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        EXPECT_EQ(outcomes[i].filename, PortableStorage::snippetsFilename);
+        EXPECT_EQ(outcomes[i].retry, i >= 2) << i;
+    }
 }
 
 TEST(PortableStorageSaves, AnImportReplacesWhatStillWaitedToBeWritten)

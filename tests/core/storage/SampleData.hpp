@@ -93,6 +93,18 @@ inline QuillmoorBackup sampleBackup()
     return b;
 }
 
+// Built-in lists are stamped with the current whole second: a list a load makes up equals
+// one the test makes only within the same second, so it is matched against lists made
+// just before and just after the load.
+template <typename Make, typename Load>::testing::AssertionResult givesBuiltIns(Make&& make, Load&& load)
+{
+    const auto before = make();
+    const auto loaded = load();
+    if (loaded == before || loaded == make())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not the built-in list";
+}
+
 // Stores every file of a backup, as saves do.
 inline void saveAll(PortableStorage& s, const QuillmoorBackup& b)
 {

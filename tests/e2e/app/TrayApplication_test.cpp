@@ -211,6 +211,40 @@ TEST_F(TrayApplication, ASecondStartShowsTheRunningOnesSettingsAndEnds)
         << "the running one opens its settings";
 }
 
+// No runtime folder can be made (XDG_RUNTIME_DIR under a plain file): the lock beside the
+// data keeps a second program off the same data. The second start ends by itself, saying
+// why it cannot bring the running one up; the running one says no later start can.
+TEST_F(TrayApplication, WithoutARuntimeFolderASecondStartOnTheSameDataEndsSayingWhy)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.path();
+    const QString plainFile = home + "/not-a-folder";
+    {
+        QFile file(plainFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const Program::Options options{
+        .environment = {"XDG_RUNTIME_DIR=" + plainFile + "/run"}, .captureErrors = true, .adjust = {}};
+    Program first(home, options);
+    ASSERT_TRUE(waitFor([&] { return first.trayIcon(x).has_value(); })) << first.errors().toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return first.errors().contains("A later start cannot ask this Quillmoor to show itself: " + plainFile);
+    })) << first.errors().toStdString();
+
+    Program second(home, options);
+    ASSERT_TRUE(second.process().waitForFinished(8000)) << "the second start ends by itself";
+    EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process().exitCode(), 0);
+    const QString said = second.errors();
+    EXPECT_TRUE(said.startsWith("Quillmoor is already running on this data folder and cannot be asked to show "
+                                "itself: it holds "
+                                + home + "/data/Quillmoor/instance.lock, and " + plainFile))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith("This start ends.\n")) << said.toStdString();
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+    EXPECT_EQ(first.terminate(), 0);
+}
+
 TEST_F(TrayApplication, ALockLeftByACrashDoesNotBlockTheNextStart)
 {
     ASSERT_TRUE(dir.isValid());

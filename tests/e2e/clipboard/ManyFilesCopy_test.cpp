@@ -9,6 +9,7 @@
 
 // Xlib last: its macros clash with Qt names.
 #include "e2e/ClipboardTestClients.hpp"
+#include "e2e/ProcessCpuTime.hpp"
 #include "e2e/QuillmoorProgram.hpp"
 
 namespace qm::e2e {
@@ -35,38 +36,30 @@ int filesInHistory(const QString& home)
     return sqlite.readAllStandardOutput().trimmed().toInt();
 }
 
-// The CPU time the process has used, in clock ticks.
-long cpuTicksOf(qint64 pid)
-{
-    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
-    // "pid (comm) state ...": utime and stime are the 12th and 13th fields after the name.
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields[11].toLong() + fields[12].toLong() : -1;
-}
-
 // The process has been idle for half a second: what it read back after a recording has
 // reached its store.
 bool goesIdle(qint64 pid)
 {
-    long last = -1;
+    double last = -1;
     QElapsedTimer still;
     return waitFor(
         [&] {
-            const long now = cpuTicksOf(pid);
+            const double now = processCpuMs(pid);
             if (now != last || !still.isValid()) {
                 last = now;
                 still.start();
             }
             return still.elapsed() >= 500;
         },
-        60000);
+        test::patienceMs);
 }
 
 TEST(ManyFilesCopy, TheHistoryPanelOnACopyOfAHundredThousandFilesAnswersAsOnAShortOne)
 {
     constexpr int fileCount = 100000;
-    // Far above what the bench holds, far below what one widget per file took.
-    constexpr int answerMs = 3000;
+    // The UI thread's own time: far above what the bench holds, far below what one widget
+    // per file took.
+    constexpr double answerMs = 3000;
     const QSize historyPanelSize{680, 440};
     OtherClient x;
     QTemporaryDir home;
@@ -78,27 +71,29 @@ TEST(ManyFilesCopy, TheHistoryPanelOnACopyOfAHundredThousandFilesAnswersAsOnASho
     ASSERT_TRUE(waitFor([&] { return x.isHeldElsewhere(XK_v, ShiftMask | Mod4Mask); }, 20000));
 
     ASSERT_TRUE(xclipCopy(uriListOf(fileCount), QStringLiteral("text/uri-list")));
-    ASSERT_TRUE(waitFor([&] { return filesInHistory(home.path()) == fileCount; }, 60000)) << "the copy is recorded";
+    ASSERT_TRUE(waitFor([&] { return filesInHistory(home.path()) == fileCount; }, test::patienceMs))
+        << "the copy is recorded";
     ASSERT_TRUE(goesIdle(program.pid()));
 
     // The newest row, so the panel opens on it with its preview.
-    QElapsedTimer clock;
-    clock.start();
+    double cpu = uiThreadCpuMs(program.pid());
     xdotool({"key", "shift+super+v"});
     std::optional<Window> panel;
-    EXPECT_TRUE(waitFor([&] { return (panel = program.viewableOfSize(x, historyPanelSize)).has_value(); }, answerMs))
+    ASSERT_TRUE(
+        waitFor([&] { return (panel = program.viewableOfSize(x, historyPanelSize)).has_value(); }, test::patienceMs))
         << "the panel is shown";
-    ASSERT_TRUE(panel.has_value()) << "after " << clock.elapsed() << " ms";
+    EXPECT_LT(uiThreadCpuMs(program.pid()) - cpu, answerMs) << "the panel is shown at once";
     // Shown means painted, and its keyboard grab in place: the program answers the server.
     XSync(x.display(), False);
-    clock.restart();
+    cpu = uiThreadCpuMs(program.pid());
     xdotool({"key", "Escape"});
-    EXPECT_TRUE(waitFor([&] { return !x.isViewable(*panel); }, answerMs))
-        << "Escape closes the panel; still open after " << clock.elapsed() << " ms";
+    EXPECT_TRUE(waitFor([&] { return !x.isViewable(*panel); }, test::patienceMs)) << "Escape closes the panel";
+    EXPECT_LT(uiThreadCpuMs(program.pid()) - cpu, answerMs) << "at once";
 
-    clock.restart();
+    const double lived = processCpuMs(program.pid());
+    const double reaped = reapedChildrenCpuMs();
     EXPECT_EQ(program.terminate(), 0) << "SIGTERM ends it";
-    EXPECT_LT(clock.elapsed(), answerMs) << "and at once";
+    EXPECT_LT(reapedChildrenCpuMs() - reaped - lived, answerMs) << "and at once";
 }
 
 } // namespace

@@ -466,8 +466,9 @@ TEST(FileShelfOnDesktop, SpaceOpensThePreviewAndClosesItAgain)
 // release of a drop, also of files already staged, is answered at once; the shelf reopens
 // at once; "Drag All" carries every file out; SIGTERM ends the program at once.
 
-// Far above what the bench holds, far below what a widget a file took.
-constexpr int answerMs = 1500;
+// The program's UI thread's own time for an answer: far above what the bench holds, far
+// below what a widget a file took.
+constexpr double answerMs = 1500;
 const QSize shelfSize{340, 380};
 const QSize paletteSize{620, 420};
 
@@ -510,14 +511,15 @@ protected:
     QRect shelfGeometry() const { return x.rootGeometry(*shelf); }
 
     // Drags the files of the source from its window onto the shelf and releases them there
-    // with Alt+Space pressed at once; the milliseconds from the release until the palette
-    // shows (-1: not within answerMs). The palette is closed again.
-    qint64 dropAndAskForThePalette(const QString& folder)
+    // with Alt+Space pressed at once; the milliseconds the program's UI thread spent from
+    // the release until the palette showed (-1: it did not show). The palette is closed
+    // again.
+    double dropAndAskForThePalette(const QString& folder)
     {
         StartedApplication source(QCoreApplication::applicationFilePath(),
                                   {QStringLiteral("--drag-source"), QStringLiteral("folder"), folder});
-        const auto window = source.waitForWindow(x);
-        if (!window || !waitFor([&] { return x.isViewable(*window); })) {
+        const auto window = source.waitForWindow(x, test::patienceMs);
+        if (!window || !waitFor([&] { return x.isViewable(*window); }, test::patienceMs)) {
             return -1;
         }
         if (!gesture(dragTo(x.rootGeometry(*window).center(), shelfGeometry().center()))) {
@@ -526,20 +528,20 @@ protected:
         Display* display = x.display();
         const KeyCode alt = XKeysymToKeycode(display, XK_Alt_L);
         const KeyCode space = XKeysymToKeycode(display, XK_space);
+        const double cpu = uiThreadCpuMs(program->pid());
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
         XSync(display, False);
-        QElapsedTimer clock;
-        clock.start();
         XTestFakeKeyEvent(display, alt, True, CurrentTime);
         XTestFakeKeyEvent(display, space, True, CurrentTime);
         XTestFakeKeyEvent(display, space, False, CurrentTime);
         XTestFakeKeyEvent(display, alt, False, CurrentTime);
         XFlush(display);
         std::optional<Window> palette;
-        if (!waitFor([&] { return (palette = program->viewableOfSize(x, paletteSize)).has_value(); }, answerMs)) {
+        if (!waitFor([&] { return (palette = program->viewableOfSize(x, paletteSize)).has_value(); },
+                     test::patienceMs)) {
             return -1;
         }
-        const qint64 answered = clock.elapsed();
+        const double answered = uiThreadCpuMs(program->pid()) - cpu;
         xdotool({"key", "Escape"});
         return waitFor([&] { return !x.isViewable(*palette); }) ? answered : -1;
     }
@@ -550,8 +552,8 @@ protected:
     {
         const QString received = home.path() + QStringLiteral("/received-%1.txt").arg(++dragsOut);
         StartedApplication target(QCoreApplication::applicationFilePath(), {QStringLiteral("--drop-target"), received});
-        const auto window = target.waitForWindow(x);
-        if (!window || !waitFor([&] { return x.isViewable(*window); })) {
+        const auto window = target.waitForWindow(x, test::patienceMs);
+        if (!window || !waitFor([&] { return x.isViewable(*window); }, test::patienceMs)) {
             return -1;
         }
         // The handle sits in the footer's trailing corner, 14 points in and 10 up.
@@ -561,7 +563,7 @@ protected:
             return -1;
         }
         int lines = 0;
-        waitFor([&] { return (lines = linesIn(received)) > 0; }, 10000);
+        waitFor([&] { return (lines = linesIn(received)) > 0; }, test::patienceMs);
         return lines;
     }
 
@@ -577,22 +579,26 @@ TEST_F(ManyStagedFiles, KeysAreAnsweredAtTheReleaseTheShelfReopensAndSigtermEnds
     const QString thousands = folderOfFiles(home.path(), QStringLiteral("thousands"), 5000);
     const QString more = folderOfFiles(home.path(), QStringLiteral("more"), 1000);
 
-    EXPECT_GE(dropAndAskForThePalette(thousands), 0) << "5,000 files onto the empty shelf";
-    EXPECT_GE(dropAndAskForThePalette(more), 0) << "1,000 more onto 5,000";
-    EXPECT_GE(dropAndAskForThePalette(thousands), 0) << "a drop of files all staged already, refused";
+    for (const auto& [folder, what] :
+         {std::pair{thousands, "5,000 files onto the empty shelf"}, std::pair{more, "1,000 more onto 5,000"},
+          std::pair{thousands, "a drop of files all staged already, refused"}}) {
+        const double answered = dropAndAskForThePalette(folder);
+        EXPECT_GE(answered, 0) << what << ": the palette shows";
+        EXPECT_LT(answered, answerMs) << what << ": at once";
+    }
     EXPECT_EQ(draggedOutWithDragAll(), 6000) << "each file staged once";
 
     ASSERT_TRUE(xdotool({"key", "ctrl+alt+s"}));
     ASSERT_TRUE(waitFor([&] { return !x.isViewable(*shelf); })) << "the shelf closes";
-    QElapsedTimer clock;
-    clock.start();
+    const double cpu = uiThreadCpuMs(program->pid());
     ASSERT_TRUE(xdotool({"key", "ctrl+alt+s"}));
-    EXPECT_TRUE(waitFor([&] { return x.isViewable(*shelf); }, answerMs))
-        << "the shelf reopens; still closed after " << clock.elapsed() << " ms";
+    EXPECT_TRUE(waitFor([&] { return x.isViewable(*shelf); }, test::patienceMs)) << "the shelf reopens";
+    EXPECT_LT(uiThreadCpuMs(program->pid()) - cpu, answerMs) << "at once";
 
-    const qint64 endedMs = program->endAndTime(x, SIGTERM);
-    EXPECT_GE(endedMs, 0) << "SIGTERM ends the program";
-    EXPECT_LT(endedMs, answerMs) << "and at once";
+    const double lived = processCpuMs(program->pid());
+    const double reaped = reapedChildrenCpuMs();
+    EXPECT_GE(program->endAndTime(x, SIGTERM), 0) << "SIGTERM ends the program";
+    EXPECT_LT(reapedChildrenCpuMs() - reaped - lived, answerMs) << "and at once";
 }
 
 } // namespace

@@ -26,10 +26,10 @@
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/x11/X11Platform.hpp"
 #include "support/LoopMountedVolume.hpp"
+#include "support/Patience.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,25 +126,27 @@ TEST_F(QuickNotesOnDesktop, TypedNotesReachTheFileAndSurviveAQuickReopenAndARest
         QWidget* panel = notes.panelController().panel();
         ASSERT_TRUE(e2e::waitWithEvents([&] { return panel->isActiveWindow(); }))
             << "it takes the focus: people type in it";
+        // When after the last key is the store's own matter (its tests drive the delay).
         type(QStringLiteral("first words"));
-        QDeadlineTimer typed(2000);
-        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("first words")); }, 2000))
-            << "in the file shortly after the last key";
-        EXPECT_GE(typed.remainingTime(), 1000) << "within the delay, not much later";
+        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("first words")); }, test::patienceMs))
+            << "in the file after the last key";
         screenshot("quicknotes-scratchpad");
 
         // Close and at once open again: the second press lands inside the fade-out.
         type(QStringLiteral(" and more"));
         QSignalSpy dismissed(&notes.panelController(), &FloatingPanelController::dismissed);
         xdotool({"key", "ctrl+alt+n", "ctrl+alt+n"});
-        ASSERT_TRUE(e2e::waitWithEvents([&] { return notes.isScratchpadVisible() && panel->isActiveWindow(); }));
+        ASSERT_TRUE(e2e::waitWithEvents([&] { return notes.isScratchpadVisible() && panel->isActiveWindow(); },
+                                        test::patienceMs));
         EXPECT_EQ(dismissed.count(), 0) << "the reopening came during the fade-out";
         EXPECT_EQ(notes.store().pages()[0].content, QStringLiteral("first words and more"))
             << "handed to the writer before the reopening read the file";
-        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("first words and more")); }, 2000));
+        EXPECT_TRUE(
+            e2e::waitWithEvents([&] { return stored().contains(json("first words and more")); }, test::patienceMs));
         xdotool({"key", "ctrl+End"});
         type(QStringLiteral(" again"));
-        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("first words and more again")); }, 2000));
+        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("first words and more again")); },
+                                        test::patienceMs));
 
         // Ctrl+2 moves to the second page; Escape closes and writes at once.
         xdotool({"key", "ctrl+2"});
@@ -152,7 +154,7 @@ TEST_F(QuickNotesOnDesktop, TypedNotesReachTheFileAndSurviveAQuickReopenAndARest
         type(QStringLiteral("page two"));
         xdotool({"key", "Escape"});
         ASSERT_TRUE(e2e::waitWithEvents([&] { return !panel->isVisible(); }));
-        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("page two")); }, 2000));
+        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("page two")); }, test::patienceMs));
     }
     Program again(base);
     const QList<QuickNotePage>& pages = again.notes().store().pages();
@@ -180,18 +182,26 @@ TEST_F(QuickNotesOnDesktop, APastePastAPagesLimitIsCutThereAndEveryLaterEditIsSa
         QWidget* panel = notes.panelController().panel();
         ASSERT_TRUE(e2e::waitWithEvents([&] { return panel->isActiveWindow(); }));
 
+        // Every message the toast shows: on a busy machine its time may be up before the
+        // paste is in the page.
+        SoftWarningToastManager& toast = program.coordinator->toastManager();
+        QStringList said;
+        QObject::connect(&toast, &SoftWarningToastManager::currentMessageChanged, &toast, [&] {
+            if (const std::optional<QString> message = toast.currentMessage())
+                said << *message;
+        });
         xdotool({"key", "ctrl+v"});
-        ASSERT_TRUE(e2e::waitWithEvents([&] { return !notes.store().pages()[0].content.isEmpty(); }, 20000));
+        ASSERT_TRUE(e2e::waitWithEvents([&] { return !notes.store().pages()[0].content.isEmpty(); }, test::patienceMs));
         EXPECT_EQ(notes.store().pages()[0].content.size(), TextLimits::longText) << "cut at the page's limit";
-        EXPECT_EQ(program.coordinator->toastManager().currentMessage(),
-                  TextEntryLimit::cutMessage(TextLimits::longText, program.coordinator->localization()))
+        EXPECT_TRUE(
+            said.contains(TextEntryLimit::cutMessage(TextLimits::longText, program.coordinator->localization())))
             << "and says so";
         screenshot("quicknotes-paste-cut");
 
         xdotool({"key", "ctrl+2"});
         ASSERT_TRUE(e2e::waitWithEvents([&] { return notes.store().selectedDotIndex() == 1; }));
         type(QStringLiteral("word"));
-        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("word")); }, 3000))
+        EXPECT_TRUE(e2e::waitWithEvents([&] { return stored().contains(json("word")); }, test::patienceMs))
             << "the next edit reaches the file";
         xdotool({"key", "Escape"});
         ASSERT_TRUE(e2e::waitWithEvents([&] { return !panel->isVisible(); }));
@@ -302,7 +312,7 @@ TEST_F(QuickNotesOnDesktop, ANoteTypedOnAFullDiskIsWrittenOnceThereIsRoom)
 
             ASSERT_TRUE(volume.makeRoom());
             if (!c.quitsAtOnce) {
-                EXPECT_TRUE(e2e::waitWithEvents([&] { return pageOnDisk() == page; }, 10000));
+                EXPECT_TRUE(e2e::waitWithEvents([&] { return pageOnDisk() == page; }, test::patienceMs));
                 // The outcome of the write comes back to the UI thread after it.
                 EXPECT_TRUE(e2e::waitWithEvents([&] { return !notes.store().isUnsaved(); }));
             }

@@ -19,11 +19,16 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <cmath>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <xcb/xcb.h>
 
 #include "support/QtPrinters.hpp"
@@ -111,6 +116,17 @@ QImage clipboardPng()
 
 QString clipboardText() { return QString::fromUtf8(readClipboard({})); }
 
+// Whether the process `pid` has stopped (on SIGSTOP).
+bool processStopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype state = line.lastIndexOf(") ") + 2;
+    return state >= 2 && state < line.size() && line.at(state) == 'T';
+}
+
 class CaptureFlow : public ::testing::Test {
 protected:
     CaptureFlow() { desk.make(); }
@@ -175,6 +191,31 @@ protected:
         return movePointerTo(button->mapToGlobal(button->rect().center()))
             && xdotool({QStringLiteral("click"), QStringLiteral("1")})
             && waitFor([&] { return editor()->model().selectedTool() == tool; });
+    }
+
+    // A pin of `frame` (root coordinates) with the keyboard (a click gives it), the pointer
+    // over it; nullptr when it never stood there.
+    PinnedImagePanel* clickedPin(const QRect& frame)
+    {
+        QImage picture(frame.size(), QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        desk.runtime().pinManager().pin(picture, QSizeF(frame.size()), QPointF(frame.bottomLeft() + QPoint(0, 1)));
+        PinnedImagePanel* pin = desk.runtime().pinManager().panels().value(0);
+        const auto window = static_cast<Window>(pin->winId());
+        const bool clicked = waitFor([&] { return x.isViewable(window) && x.rootGeometry(window) == frame; })
+            && movePointerTo(frame.center()) && xdotool({QStringLiteral("click"), QStringLiteral("1")})
+            && waitFor([&] { return x.focusWindow() == window; });
+        return clicked ? pin : nullptr;
+    }
+    // Ctrl+0 from the keyboard; the frame the pin then stands in on the screen.
+    QRect resetWithKeys(PinnedImagePanel* pin)
+    {
+        const auto window = static_cast<Window>(pin->winId());
+        if (!xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")})
+            || !waitFor([&] { return x.rootGeometry(window).size() == pin->baseSize(); })) {
+            return {};
+        }
+        return x.rootGeometry(window);
     }
 
     OtherClient x;
@@ -377,6 +418,118 @@ TEST_F(CaptureFlow, WheelStepsAheadOfTheWindowSystemLeaveAPinWhereItStood)
             << "the pin walked: " << x.rootGeometry(pinWindow).x() << "," << x.rootGeometry(pinWindow).y();
     }
     EXPECT_GT(lateSteps, 0) << "the pin never stood in a frame reported late";
+    desk.runtime().pinManager().closeAll();
+}
+
+// The window manager's notice of a resize gives no position: Qt asks the server for it when
+// it reads the notice, and by then the window manager may have moved its frame for the next
+// wheel step but not yet resized the window. A wheel turn read next finds one step's size at
+// the next one's place, a frame no step asked for. It is no move: the pin zoomed back with
+// Ctrl+0 stands exactly where it opened, round after round. The window manager is held at
+// that moment (its frame put where it was about to go), so the turn comes there every time.
+TEST_F(CaptureFlow, AWheelTurnFindingOneStepsSizeAtTheNextOnesPlaceLeavesThePinWhereItStood)
+{
+    const QRect before(QPoint(300, 400), QSize(400, 100));
+    PinnedImagePanel* pin = clickedPin(before);
+    ASSERT_NE(pin, nullptr);
+    const auto pinWindow = static_cast<Window>(pin->winId());
+    const auto windowManager = desktopProcess("openbox");
+    ASSERT_TRUE(windowManager) << "no openbox on this display";
+    const auto resume = qScopeGuard([&] { ::kill(static_cast<pid_t>(*windowManager), SIGCONT); });
+    // Moves the window manager's frame of the pin, as the window manager itself would.
+    const auto moveFrame = [&](QPoint pinAt) {
+        const Window frame = x.topLevelOf(pinWindow);
+        const QPoint offset = x.rootGeometry(pinWindow).topLeft() - x.rootGeometry(frame).topLeft();
+        XSetWindowAttributes unmanaged{};
+        unmanaged.override_redirect = True;
+        XChangeWindowAttributes(x.display(), frame, CWOverrideRedirect, &unmanaged);
+        XMoveWindow(x.display(), frame, pinAt.x() - offset.x(), pinAt.y() - offset.y());
+        unmanaged.override_redirect = False;
+        XChangeWindowAttributes(x.display(), frame, CWOverrideRedirect, &unmanaged);
+        XSync(x.display(), False);
+    };
+
+    enum class Stage {
+        idle,
+        firstAsked,
+        turnSent
+    } stage = Stage::idle;
+    QRect first;
+    QRect second;
+    std::optional<QRect> seenByTheTurn;
+    // The first step's notice, before Qt reads it: the second step is asked for (fast steps
+    // come before their notices), the window manager stops having moved its frame for it but
+    // not yet resized the window, and the wheel turns once more.
+    ConfigureNoticeSpy notices(static_cast<std::uint32_t>(pinWindow), [&](QSize size) {
+        if (stage != Stage::firstAsked || size != first.size())
+            return;
+        stage = Stage::turnSent;
+        ::kill(static_cast<pid_t>(*windowManager), SIGSTOP);
+        const QDeadlineTimer limit(8000);
+        while (!processStopped(*windowManager) && !limit.hasExpired()) { }
+        pin->scrollZoom(1);
+        second = pin->geometry();
+        moveFrame(second.topLeft());
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("4")}));
+    });
+    EventSpy wheel(pin, QEvent::Wheel, [&] {
+        if (stage == Stage::turnSent && !seenByTheTurn)
+            seenByTheTurn = pin->geometry();
+    });
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        seenByTheTurn.reset();
+        stage = Stage::firstAsked;
+        pin->scrollZoom(1);
+        first = pin->geometry();
+        ASSERT_TRUE(waitFor([&] { return seenByTheTurn.has_value(); }));
+        stage = Stage::idle;
+        ::kill(static_cast<pid_t>(*windowManager), SIGCONT);
+        ASSERT_EQ(*seenByTheTurn, QRect(second.topLeft(), first.size())) << "the turn came at another frame";
+        EXPECT_EQ(resetWithKeys(pin), before);
+    }
+    desk.runtime().pinManager().closeAll();
+}
+
+// A pin dragged between zooms zooms about where the drag left it.
+TEST_F(CaptureFlow, APinDraggedBetweenZoomsZoomsAboutItsNewPlace)
+{
+    const QRect before(QPoint(300, 400), QSize(400, 100));
+    PinnedImagePanel* pin = clickedPin(before);
+    ASSERT_NE(pin, nullptr);
+    const auto pinWindow = static_cast<Window>(pin->winId());
+    // Turned, and the pin at the size of its zoom on the screen.
+    const auto turnWheel = [&](int notches) {
+        const double zoom = pin->zoomScale() * std::pow(1.06, notches);
+        const QSize size(qRound(before.width() * zoom), qRound(before.height() * zoom));
+        return xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches),
+                        QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("4")})
+            && waitFor([&] {
+                   return std::abs(pin->zoomScale() - zoom) < 1e-9 && x.rootGeometry(pinWindow).size() == size;
+               });
+    };
+    ASSERT_TRUE(turnWheel(3));
+
+    const QRect zoomed = x.rootGeometry(pinWindow);
+    ASSERT_TRUE(movePointerTo(zoomed.center()) && xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    ASSERT_TRUE(movePointerTo(zoomed.center() + QPoint(20, 0)));
+    ASSERT_TRUE(waitFor([&] {
+        xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("2"), QStringLiteral("1")});
+        return x.rootGeometry(pinWindow).topLeft() != zoomed.topLeft();
+    }));
+    ASSERT_TRUE(movePointerTo(x.pointerPosition() + QPoint(80, 40)));
+    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    // Told of the drag's end: Qt's frame is the pin's place on the screen again.
+    ASSERT_TRUE(waitFor([&] {
+        return x.rootGeometry(pinWindow) != zoomed && pin->geometry() == x.rootGeometry(pinWindow);
+    }));
+    const QPointF dragged = QRectF(x.rootGeometry(pinWindow)).center();
+
+    ASSERT_TRUE(turnWheel(2));
+    const QRect reset = resetWithKeys(pin);
+    ASSERT_EQ(reset.size(), before.size());
+    EXPECT_LE(std::abs(QRectF(reset).center().x() - dragged.x()), 0.5) << reset.x();
+    EXPECT_LE(std::abs(QRectF(reset).center().y() - dragged.y()), 0.5) << reset.y();
     desk.runtime().pinManager().closeAll();
 }
 

@@ -610,9 +610,11 @@ const std::vector<Surface>& surfaces()
                                     desk.coordinator->localization(), [] { return 75.0; }, [] { return true; }, [] {},
                                     [] {});
                         }});
-        list.push_back(toast("toastChangeKept", "ui.settings.change_kept_until_quit", [](const LocalizationManager& t) {
+        // The store words the file and the system's reason in English, as the log has them.
+        list.push_back(toast("toastChangeKept", "ui.settings.change_kept_trying", [](const LocalizationManager&) {
             return QMap<QString, QString>{
-                {QStringLiteral("problem"), t.string(QStringLiteral("ui.settings.autostart_not_created"))}};
+                {QStringLiteral("problem"),
+                 QStringLiteral("workspace_profiles.json could not be saved: No space left on device.")}};
         }));
         list.push_back(toast("toastWorkspaceNotOpened", "module.workspaces.toast.not_opened_unplaced",
                              [](const LocalizationManager&) {
