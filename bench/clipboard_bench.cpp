@@ -158,6 +158,9 @@ struct Figures {
         double clickMs = 0;
         double recorderMs = 0;
         double keyAloneMs = 0;
+        // The UI thread's own CPU time over the same spans.
+        double nextKeyCpuMs = 0;
+        double keyAloneCpuMs = 0;
     };
     std::vector<LargeEdit> largeEdits;
     double largeHistoryMiB = 0;
@@ -699,10 +702,12 @@ QString largeHistoryFile(const QString& folder, int count)
 
 // The program over a copy of `file` (`rows` entries, the limit 5000), its clipboard page
 // shown; `click` on the page, then at once the panel's hot key, until the panel is painted.
-// Gives the click's time, the key's (from the click) and when the recorder was done.
+// Gives the click's time, the key's (from the click, and the UI thread's CPU time over it)
+// and when the recorder was done.
 struct KeyAfterClick {
     double clickMs = 0;
     double nextKeyMs = 0;
+    double nextKeyCpuMs = 0;
     double recorderMs = 0;
 };
 std::optional<KeyAfterClick> keyAfterClick(Display* display, const QString& file, std::int64_t rows,
@@ -724,6 +729,7 @@ std::optional<KeyAfterClick> keyAfterClick(Display* display, const QString& file
     page->repaint();
     QCoreApplication::processEvents();
     KeyAfterClick times;
+    const double cpuStart = qm::bench::threadCpuMs();
     const auto start = Clock::now();
     if (click)
         click(*page);
@@ -733,6 +739,7 @@ std::optional<KeyAfterClick> keyAfterClick(Display* display, const QString& file
         return std::nullopt;
     runtime.panelController().panel()->repaint();
     times.nextKeyMs = msSince(start);
+    times.nextKeyCpuMs = qm::bench::threadCpuMs() - cpuStart;
     runtime.recorder().waitForDone();
     times.recorderMs = msSince(start);
     runtime.panelController().dismiss();
@@ -770,6 +777,8 @@ void BM_EditLargeHistory(benchmark::State& state)
     std::vector<std::vector<double>> click(std::size(edits));
     std::vector<std::vector<double>> recorder(std::size(edits));
     std::vector<std::vector<double>> keyAlone(std::size(edits));
+    std::vector<std::vector<double>> nextKeyCpu(std::size(edits));
+    std::vector<std::vector<double>> keyAloneCpu(std::size(edits));
     for (auto _ : state) {
         for (std::size_t e = 0; e < std::size(edits); ++e) {
             const auto edited = keyAfterClick(display, fullFile, 5000, edits[e].click);
@@ -783,12 +792,15 @@ void BM_EditLargeHistory(benchmark::State& state)
             nextKey[e].push_back(edited->nextKeyMs);
             recorder[e].push_back(edited->recorderMs);
             keyAlone[e].push_back(alone->nextKeyMs);
+            nextKeyCpu[e].push_back(edited->nextKeyCpuMs);
+            keyAloneCpu[e].push_back(alone->nextKeyCpuMs);
         }
     }
     XCloseDisplay(display);
     for (std::size_t e = 0; e < std::size(edits); ++e)
         figures.largeEdits.push_back({edits[e].name, qm::bench::median(nextKey[e]), qm::bench::median(click[e]),
-                                      qm::bench::median(recorder[e]), qm::bench::median(keyAlone[e])});
+                                      qm::bench::median(recorder[e]), qm::bench::median(keyAlone[e]),
+                                      qm::bench::median(nextKeyCpu[e]), qm::bench::median(keyAloneCpu[e])});
 }
 BENCHMARK(BM_EditLargeHistory)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -834,8 +846,10 @@ int main(int argc, char** argv)
         std::printf(
             "%s over 5000 entries (%.1f MiB of text), click to the next key's panel painted: budget: "
             "<= 50 ms, median: %.2f ms (the click itself: median %.2f ms; the recorder done: median %.0f ms "
-            "after the click; the panel's first opening over the rows left, without the edit: median %.2f ms)\n",
-            edit.name, figures.largeHistoryMiB, edit.nextKeyMs, edit.clickMs, edit.recorderMs, edit.keyAloneMs);
+            "after the click; the panel's first opening over the rows left, without the edit: median %.2f ms; "
+            "UI-thread CPU, click to panel: median %.2f ms, without the edit: median %.2f ms)\n",
+            edit.name, figures.largeHistoryMiB, edit.nextKeyMs, edit.clickMs, edit.recorderMs, edit.keyAloneMs,
+            edit.nextKeyCpuMs, edit.keyAloneCpuMs);
     }
     return 0;
 }
