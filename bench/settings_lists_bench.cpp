@@ -5,8 +5,9 @@
 // desktop in the settings window: the page chosen until painted, another page chosen
 // after it until painted, Page Down and Tab from row to row until painted, an edit of an
 // item far down the list (switched, moved, renamed, deleted, added) and the key after it
-// until painted, and the memory the page holds over the whole list beyond what it holds
-// over a screenful. Each figure ends as one line: its median against its budget.
+// until painted, the UI thread's own time for each such edit, and the memory the page holds
+// over the whole list beyond what it holds over a screenful. Each figure ends as one line:
+// its median against its budget.
 
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardSettingsView.hpp"
@@ -43,6 +44,7 @@
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +100,8 @@ public:
         auto* page = qobject_cast<ModulePage*>(window_->currentPage());
         return page ? page->moduleSettingsView() : nullptr;
     }
+    // Returns once what the edits handed to the files' writer is written.
+    void flushSaves() { desk_.coordinator().storage().flushSaves(); }
     ListPage notesPage()
     {
         ListPage notes{
@@ -369,6 +373,17 @@ void BM_TabToPainted(benchmark::State& state)
     }
 }
 
+// The page's edits, `rounds` times over (together they leave its list as it was), on the
+// page shown: `each` makes one of them, timed or not.
+void forEachEdit(const ListPage& page, int rounds, const std::function<void(const Edit&)>& each)
+{
+    page.panel.open();
+    for (int round = 0; round < rounds; ++round)
+        for (const Edit& edit : page.edits)
+            each(edit);
+    page.panel.close();
+}
+
 // An edit as the page's controls make it, then a key: answered once the edit is shown and
 // the page repainted, the list's save left to the file's writer.
 void BM_EditThenKeyToPainted(benchmark::State& state)
@@ -377,18 +392,32 @@ void BM_EditThenKeyToPainted(benchmark::State& state)
     const ListPage& page = pageOf(state);
     QScrollBar* bar = fixture.window().detail()->verticalScrollBar();
     for (auto _ : state) {
-        page.panel.open();
-        for (int round = 0; round < 6; ++round) {
-            for (const Edit& edit : page.edits) {
-                record(page.name + ": " + edit.name + ", then a key, to painted, " + page.items, keyBudgetMs, [&] {
-                    edit.make(fixture.moduleView());
-                    bench::pressKey(fixture.window().detail(),
-                                    bar->value() == bar->maximum() ? Qt::Key_Up : Qt::Key_Down);
-                    page.panel.paint();
-                });
-            }
-        }
-        page.panel.close();
+        forEachEdit(page, 6, [&](const Edit& edit) {
+            record(page.name + ": " + edit.name + ", then a key, to painted, " + page.items, keyBudgetMs, [&] {
+                edit.make(fixture.moduleView());
+                bench::pressKey(fixture.window().detail(), bar->value() == bar->maximum() ? Qt::Key_Up : Qt::Key_Down);
+                page.panel.paint();
+            });
+        });
+    }
+}
+
+// An edit as the page's controls make it: the UI thread's time for its handler and for what
+// it leaves to the next turn of the event loop (the page's repaint aside: the figure above
+// has it). Edits come at a person's pace: the save of one is written before the next.
+void BM_EditOnUIThread(benchmark::State& state)
+{
+    Fixture& fixture = Fixture::shared();
+    const ListPage& page = pageOf(state);
+    for (auto _ : state) {
+        forEachEdit(page, 10, [&](const Edit& edit) {
+            record(page.name + ": " + edit.name + ", the UI thread's time, " + page.items, keyBudgetMs, [&] {
+                edit.make(fixture.moduleView());
+                QApplication::sendPostedEvents();
+            });
+            page.panel.paint();
+            fixture.flushSaves();
+        });
     }
 }
 
@@ -407,6 +436,7 @@ BENCHMARK(BM_PageLeftToPainted)->DenseRange(0, lastPage)->Iterations(1)->Unit(be
 BENCHMARK(BM_PageDownToPainted)->DenseRange(0, lastPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabToPainted)->DenseRange(0, lastPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditThenKeyToPainted)->DenseRange(0, lastPage)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditOnUIThread)->DenseRange(0, lastPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageMemory)->DenseRange(0, lastPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -17,7 +17,6 @@
 #include "core/Modules/ModuleCatalog.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
-#include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/FreedMemory.hpp"
 
@@ -78,8 +77,10 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
     };
     storage_->setProblemObserver(noteLater);
     platform_.preferences->setProblemObserver(noteLater);
+    settings_ = std::make_unique<SettingsInEffect>(*storage_);
+    connect(settings_.get(), &SettingsInEffect::changed, this, &ModuleContext::cachedSettingsChanged);
     localization_ = std::make_unique<LocalizationManager>(
-        std::nullopt, storage_.get(),
+        std::nullopt, settings_.get(),
         dependencies.preferredLanguages
             ? dependencies.preferredLanguages
             : LocalizationManager::PreferredLanguagesProvider(&LocalizationManager::systemPreferredLanguages));
@@ -95,7 +96,7 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
     const auto followUILanguage = [this] { QGuiApplication::setLayoutDirection(localization_->layoutDirection()); };
     followUILanguage();
     connect(localization_.get(), &LocalizationManager::resolvedLanguageChanged, this, followUILanguage);
-    moduleRegistry_ = std::make_unique<ModuleRegistry>(*storage_);
+    moduleRegistry_ = std::make_unique<ModuleRegistry>(*settings_);
     mathEngine_ = std::make_unique<MathCurrencyEngine>(storage_->loadCurrencyCache());
     hotkeyManager_ = std::make_unique<HotkeyManager>(*platform_.hotkeys);
     hotkeyManager_->setPanelWindowing(platform_.panelWindowing.get());
@@ -132,7 +133,6 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
     storage_->setSaveObserver([this](const PortableStorage::SaveOutcome& outcome) {
         QMetaObject::invokeMethod(this, [this, outcome] { noteSave(outcome); }, Qt::AutoConnection);
     });
-    cachedSettings_ = storage_->loadAppSettings();
     // The switch shows what the desktop really has, not what was last asked for.
     launchAtLogin_ = platform_.autostart->isEnabled();
     isShowingOnboarding_ = !platform_.preferences->boolValue(onboardingCompletedKey);
@@ -385,8 +385,9 @@ void AppCoordinator::enableAllAvailableModules()
 
 QString AppCoordinator::hotkeyDisplay(ModuleID id) const
 {
-    const auto it = cachedSettings_.hotkeys.find(rawValue(id));
-    if (it != cachedSettings_.hotkeys.end())
+    const AppSettings::HotkeyMap& hotkeys = settings_->current().hotkeys;
+    const auto it = hotkeys.find(rawValue(id));
+    if (it != hotkeys.end())
         return it->second;
     return ModuleCatalog::descriptor(id).defaultShortcutDisplay;
 }
@@ -462,46 +463,32 @@ void AppCoordinator::copyToClipboard(const QString& text, bool showHUD)
                                    QStringLiteral("checkmark.circle"), false, kCopiedToastSeconds);
 }
 
-void AppCoordinator::setLanguage(AppLanguage language)
-{
-    localization_->setLanguage(language, true); // saves it into the settings file
-    setCachedSettings(storage_->loadAppSettings());
-    // A save that failed leaves the file as it was: the cache keeps the choice.
-    if (cachedSettings_.language != language) {
-        AppSettings kept = cachedSettings_;
-        kept.language = language;
-        setCachedSettings(std::move(kept));
-    }
-}
+// The language's own save goes into the record in effect.
+void AppCoordinator::setLanguage(AppLanguage language) { localization_->setLanguage(language, true); }
 
-void AppCoordinator::reloadCachedSettings() { setCachedSettings(storage_->loadAppSettings()); }
-
-AppSettings AppCoordinator::changedSettings(const std::function<void(AppSettings&)>& change) const
+SettingsInEffect::Change AppCoordinator::withEnabledModules(const std::function<void(AppSettings&)>& change) const
 {
-    // Built on the record in effect, never on the file: decoding a settings file full of
-    // excluded applications is tens of milliseconds, and after a failed save the file is
-    // behind anyway. The registry saves the enabled set itself.
-    AppSettings settings = cachedSettings_;
-    settings.enabledModules = moduleRegistry_->enabledModules();
-    change(settings);
-    settings.updatedAt = IsoDate::nowUtc();
-    return settings;
+    // The registry saves the set itself; one it changed in memory only goes with this.
+    return [&change, enabled = moduleRegistry_->enabledModules()](AppSettings& settings) {
+        settings.enabledModules = enabled;
+        change(settings);
+    };
 }
 
 void AppCoordinator::writeSettings(const std::function<void(AppSettings&)>& change)
 {
-    AppSettings settings = changedSettings(change);
     // The record stays in effect for this run either way; a failure is shown by noteSave.
-    storage_->saveAppSettingsLater(settings);
-    setCachedSettings(std::move(settings));
+    settings_->change(withEnabledModules(change));
 }
 
 bool AppCoordinator::writeSettingsNow(const std::function<void(AppSettings&)>& change)
 {
-    AppSettings settings = changedSettings(change);
-    const bool saved = !storage_->saveAppSettings(settings);
-    setCachedSettings(std::move(settings));
-    return saved;
+    return settings_->changeNow(withEnabledModules(change));
+}
+
+bool AppCoordinator::settingsFit(const std::function<void(AppSettings&)>& change)
+{
+    return settings_->fits(change);
 }
 
 void AppCoordinator::noteSave(const PortableStorage::SaveOutcome& outcome)
@@ -634,7 +621,7 @@ AppCoordinator::applyPreparedImport(StorageResult<PortableStorage::PreparedImpor
     if (!backup)
         return result;
 
-    setCachedSettings(backup->appSettings);
+    settings_->adopt(backup->appSettings);
     moduleRegistry_->reload();
     localization_->setLanguage(backup->appSettings.language, false);
     mathEngine_->updateRates(backup->currencyCache);
@@ -749,14 +736,6 @@ void AppCoordinator::setLaunchAtLoginState(bool enabled, std::optional<QString> 
         launchAtLoginError_ = std::move(error);
         emit launchAtLoginErrorChanged();
     }
-}
-
-void AppCoordinator::setCachedSettings(AppSettings settings)
-{
-    if (cachedSettings_ == settings)
-        return;
-    cachedSettings_ = std::move(settings);
-    emit cachedSettingsChanged();
 }
 
 } // namespace qm

@@ -15,6 +15,7 @@
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/QuillmoorBackup.hpp"
+#include "core/Storage/SettingsInEffect.hpp"
 #include "core/Storage/StorageError.hpp"
 #include "platform/FileDialogs.hpp"
 #include "platform/PlatformServices.hpp"
@@ -138,7 +139,6 @@ public:
     void quit();
     void copyToClipboard(const QString& text, bool showHUD) override;
     void setLanguage(AppLanguage language);
-    void reloadCachedSettings();
     void setLaunchAtLogin(bool enabled);
     // The dialogs belong to `owner` (the window asking). The backup is gathered and written
     // beside the UI thread (`isExportingBackup` meanwhile); the status line says how it went.
@@ -154,6 +154,7 @@ public:
     QString moduleTitle(ModuleID id) const;
     void writeSettings(const std::function<void(AppSettings&)>& change) override;
     bool writeSettingsNow(const std::function<void(AppSettings&)>& change) override;
+    bool settingsFit(const std::function<void(AppSettings&)>& change) override;
 
     // --- observable state
     bool isShowingOnboarding() const { return isShowingOnboarding_; }
@@ -172,7 +173,7 @@ public:
     bool launchAtLogin() const { return launchAtLogin_; }
     // Why the last change of launch at login did not take; absent after a success.
     const std::optional<QString>& launchAtLoginError() const { return launchAtLoginError_; }
-    const AppSettings& cachedSettings() const override { return cachedSettings_; }
+    const AppSettings& cachedSettings() const override { return settings_->current(); }
 
 signals:
     void runtimesChanged(); // every write
@@ -218,11 +219,10 @@ private:
     void setExportingBackup(bool exporting);
     StorageResult<QuillmoorBackup> applyPreparedImport(StorageResult<PortableStorage::PreparedImport> prepared);
     void setLaunchAtLoginState(bool enabled, std::optional<QString> error);
-    void setCachedSettings(AppSettings settings);
     // Tells of a change that could not be saved, unless the toast still does.
     void noteSave(const PortableStorage::SaveOutcome& outcome);
-    // The settings record as the file (or a save waiting) holds it, changed and stamped.
-    AppSettings changedSettings(const std::function<void(AppSettings&)>& change) const;
+    // `change`, and the enabled set the registry holds.
+    SettingsInEffect::Change withEnabledModules(const std::function<void(AppSettings&)>& change) const;
     void storageProblemToastChanged();
     void showNextStorageProblem();
     // Applies the autostart entry and reads its real state back.
@@ -233,6 +233,8 @@ private:
     const Qt::LayoutDirection applicationDirectionBefore_;
     // Services, in construction order.
     std::unique_ptr<PortableStorage> storage_;
+    // The settings record in effect: read at start, taken again only from a backup import.
+    std::unique_ptr<SettingsInEffect> settings_;
     std::unique_ptr<ClipboardDB> clipboardDB_;
     PlatformServices platform_;
     std::unique_ptr<FileDialogs> fileDialogs_;
@@ -261,7 +263,6 @@ private:
     bool backupStatusIsError_ = false;
     bool launchAtLogin_ = false;
     std::optional<QString> launchAtLoginError_;
-    AppSettings cachedSettings_;
     QStringList waitingStorageProblems_;
     std::optional<QString> shownStorageProblem_;
     bool registeringModuleHotkey_ = false;

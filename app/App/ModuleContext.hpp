@@ -71,14 +71,18 @@ public:
     virtual void noteStorageProblem(const StorageProblem& problem) = 0;
 
     // --- the settings record
+    // The record in effect (never read back from the file while the program runs).
     virtual const AppSettings& cachedSettings() const = 0;
-    // Loads the settings record, lets `change` edit it, stamps it, caches it and hands it to
+    // Lets `change` edit the record in effect, stamps it, keeps it in effect and hands it to
     // the file's writer (written beside the UI thread). A failed save keeps the change in
     // effect, is tried again and tells the user.
     virtual void writeSettings(const std::function<void(AppSettings&)>& change) = 0;
     // The same, written before it returns: for what may forget something else only once the
     // file holds it (an old preference folded in at start). False when the save failed.
     virtual bool writeSettingsNow(const std::function<void(AppSettings&)>& change) = 0;
+    // Whether the settings file has room for the record so changed (nothing is changed): a
+    // list of no set length asks before it grows. Costs what the change changes.
+    virtual bool settingsFit(const std::function<void(AppSettings&)>& change) = 0;
     // The module's stored shortcut text (also an empty one), else its catalogue default.
     virtual QString hotkeyDisplay(ModuleID id) const = 0;
 

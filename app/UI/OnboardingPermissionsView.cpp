@@ -66,8 +66,7 @@ OnboardingPermissionsView::OnboardingPermissionsView(AppCoordinator& coordinator
     languageRow->addStretch(1);
     languageRow->addWidget(picker_);
     connect(picker_, &LanguagePicker::languageChosen, this, [this](AppLanguage language) {
-        coordinator_.localization().setLanguage(language, true);
-        coordinator_.reloadCachedSettings();
+        coordinator_.setLanguage(language);
     });
 
     // Permissions.

@@ -1,8 +1,7 @@
 #include "core/I18n/LocalizationManager.hpp"
 
 #include "core/I18n/BidiIsolate.hpp"
-#include "core/Storage/IsoDate.hpp"
-#include "core/Storage/PortableStorage.hpp"
+#include "core/Storage/SettingsInEffect.hpp"
 
 #include <QLocale>
 #include <QLoggingCategory>
@@ -12,12 +11,12 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLocalization, "quillmoor.i18n")
 
-AppLanguage initialLanguage(std::optional<AppLanguage> given, const PortableStorage* storage)
+AppLanguage initialLanguage(std::optional<AppLanguage> given, const SettingsInEffect* settings)
 {
     if (given)
         return *given;
-    if (storage)
-        return storage->loadAppSettings().language;
+    if (settings)
+        return settings->current().language;
     return AppLanguage::system;
 }
 
@@ -48,11 +47,11 @@ QLocale numberLocale(AppLanguage language)
 
 QStringList LocalizationManager::systemPreferredLanguages() { return QLocale::system().uiLanguages(); }
 
-LocalizationManager::LocalizationManager(std::optional<AppLanguage> language, PortableStorage* storage,
+LocalizationManager::LocalizationManager(std::optional<AppLanguage> language, SettingsInEffect* settings,
                                          PreferredLanguagesProvider preferredLanguages, QObject* parent)
     : QObject(parent)
-    , m_currentLanguage(initialLanguage(language, storage))
-    , m_storage(storage)
+    , m_currentLanguage(initialLanguage(language, settings))
+    , m_settings(settings)
     , m_preferredLanguages(std::move(preferredLanguages))
     , m_english(&QuillmoorLocales::table(AppLanguage::en))
 {
@@ -72,17 +71,13 @@ void LocalizationManager::setCurrentLanguage(AppLanguage language)
 void LocalizationManager::setLanguage(AppLanguage language, bool persist)
 {
     setCurrentLanguage(language);
-    if (!persist || !m_storage)
+    if (!persist || !m_settings)
         return;
-    // The whole record goes back, so fields other than the language keep what the file
-    // (or a save still waiting to be written) held.
-    AppSettings settings = m_storage->loadAppSettings();
-    settings.language = language;
-    settings.updatedAt = IsoDate::nowUtc();
-    m_storage->saveAppSettingsLater(std::move(settings), [](const std::optional<StorageError>& error) {
-        if (error)
-            qCWarning(lcLocalization) << "language choice not saved:" << error->description;
-    });
+    m_settings->change([language](AppSettings& settings) { settings.language = language; },
+                       [](const std::optional<StorageError>& error) {
+                           if (error)
+                               qCWarning(lcLocalization) << "language choice not saved:" << error->description;
+                       });
 }
 
 QString LocalizationManager::string(const QString& key) const

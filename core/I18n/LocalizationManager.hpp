@@ -14,7 +14,7 @@
 
 namespace qm {
 
-class PortableStorage;
+class SettingsInEffect;
 
 // Decides the UI language and answers every text lookup. Main thread only, like every
 // observable object; `resolve` and the tables are safe from any thread.
@@ -29,10 +29,9 @@ public:
 
     static QStringList systemPreferredLanguages();
 
-    // Without a language the choice comes from the settings file of `storage` (absent or
-    // undecodable: `system`), else it is `system`. `storage` is not owned and must outlive
-    // the manager.
-    explicit LocalizationManager(std::optional<AppLanguage> language = std::nullopt, PortableStorage* storage = nullptr,
+    // Without a language the choice comes from the settings record in effect, else it is
+    // `system`. `settings` is not owned and must outlive the manager.
+    explicit LocalizationManager(std::optional<AppLanguage> language = std::nullopt, SettingsInEffect* settings = nullptr,
                                  PreferredLanguagesProvider preferredLanguages = systemPreferredLanguages,
                                  QObject* parent = nullptr);
 
@@ -65,9 +64,9 @@ public:
     // A file name or shortcut shown on its own, kept whole in a right-to-left language.
     QString leftToRight(const QString& run) const;
 
-    // With persist and a storage, also writes the choice into the settings file, keeping
-    // every other field. A failed save leaves the file as it was and the new language in
-    // force for this run.
+    // With persist and a settings record, also writes the choice into it, keeping every
+    // other field. A failed save leaves the file as it was and the new language in force
+    // for this run.
     void setLanguage(AppLanguage language, bool persist);
 
     // Pure: any language but `system` is returned as is; `system` follows the tags.
@@ -87,7 +86,7 @@ private:
 
     AppLanguage m_currentLanguage = AppLanguage::system;
     AppLanguage m_resolvedLanguage = AppLanguage::en;
-    PortableStorage* m_storage = nullptr;
+    SettingsInEffect* m_settings = nullptr;
     PreferredLanguagesProvider m_preferredLanguages;
     const TextTable* m_table = nullptr;   // merged table of the resolved language
     const TextTable* m_english = nullptr; // fallback

@@ -1,8 +1,7 @@
 #include "core/Modules/ModuleRegistry.hpp"
 
 #include "core/Modules/ModuleCatalog.hpp"
-#include "core/Storage/IsoDate.hpp"
-#include "core/Storage/PortableStorage.hpp"
+#include "core/Storage/SettingsInEffect.hpp"
 
 #include <QLoggingCategory>
 #include <algorithm>
@@ -23,12 +22,12 @@ std::set<ModuleID> idsOf(const std::vector<ModuleDescriptor>& descriptors)
 
 } // namespace
 
-ModuleRegistry::ModuleRegistry(PortableStorage& storage, QObject* parent)
+ModuleRegistry::ModuleRegistry(SettingsInEffect& settings, QObject* parent)
     : QObject(parent)
-    , storage_(storage)
+    , settings_(settings)
     , descriptors_(ModuleCatalog::allDescriptors())
     , availableIDs_(idsOf(descriptors_))
-    , enabledModules_(availableOf(storage_.loadAppSettings().enabledModules))
+    , enabledModules_(availableOf(settings_.current().enabledModules))
 { }
 
 std::set<ModuleID> ModuleRegistry::availableOf(const std::set<ModuleID>& modules) const
@@ -83,20 +82,17 @@ void ModuleRegistry::enableAll()
     save();
 }
 
-void ModuleRegistry::reload() { setEnabledModules(storage_.loadAppSettings().enabledModules); }
+void ModuleRegistry::reload() { setEnabledModules(settings_.current().enabledModules); }
 
 void ModuleRegistry::save()
 {
-    // Load afresh so fields written meanwhile by other writers are carried over (a save
-    // still waiting to be written included).
-    AppSettings settings = storage_.loadAppSettings();
-    settings.enabledModules = availableOf(enabledModules_);
-    settings.updatedAt = IsoDate::nowUtc();
-    // The change stays in memory even when the file cannot be written.
-    storage_.saveAppSettingsLater(std::move(settings), [](const std::optional<StorageError>& failure) {
-        if (failure)
-            qCWarning(lcRegistry) << "Enabled modules not saved:" << failure->description;
-    });
+    // Into the record in effect, never into what the file holds: a file damaged or deleted
+    // meanwhile loses no other setting. The change stays even when the file cannot be written.
+    settings_.change([enabled = availableOf(enabledModules_)](AppSettings& settings) { settings.enabledModules = enabled; },
+                     [](const std::optional<StorageError>& failure) {
+                         if (failure)
+                             qCWarning(lcRegistry) << "Enabled modules not saved:" << failure->description;
+                     });
 }
 
 } // namespace qm

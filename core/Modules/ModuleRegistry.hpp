@@ -8,16 +8,16 @@
 
 namespace qm {
 
-class PortableStorage;
+class SettingsInEffect;
 
-// The live set of enabled modules, read from the settings record and written back into it
-// after every change made through its operations. Main thread only.
+// The live set of enabled modules, read from the settings record in effect and written back
+// into it after every change made through its operations. Main thread only.
 class ModuleRegistry : public QObject {
     Q_OBJECT
 
 public:
-    // Reads the enabled set; writes nothing. `storage` must outlive the registry.
-    explicit ModuleRegistry(PortableStorage& storage, QObject* parent = nullptr);
+    // Reads the enabled set; writes nothing. `settings` must outlive the registry.
+    explicit ModuleRegistry(SettingsInEffect& settings, QObject* parent = nullptr);
 
     const std::set<ModuleID>& enabledModules() const { return enabledModules_; }
     // Replaces the set in memory only; notifies only when it differs.
@@ -37,7 +37,7 @@ public:
     void toggle(ModuleID id);
     // Notifies only on change but always saves.
     void enableAll();
-    // Re-reads the settings file; saves nothing.
+    // Takes the set of the record in effect again (after a backup import); saves nothing.
     void reload();
 
 signals:
@@ -47,7 +47,7 @@ private:
     std::set<ModuleID> availableOf(const std::set<ModuleID>& modules) const;
     void save();
 
-    PortableStorage& storage_;
+    SettingsInEffect& settings_;
     const std::vector<ModuleDescriptor> descriptors_;
     const std::set<ModuleID> availableIDs_;
     std::set<ModuleID> enabledModules_;

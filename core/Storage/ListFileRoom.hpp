@@ -15,15 +15,28 @@
 
 namespace qm {
 
+// The text of a list file: the items in the envelope a save wraps them in, at no moment of
+// saving in particular.
+template <class T> struct ListFileText {
+    static bool write(JsonSink& out, const QList<T>& items)
+    {
+        return VersionedPayload<T>{1, QDateTime::fromSecsSinceEpoch(0, Qt::UTC), items}.write(out);
+    }
+};
+
 // How large a list file's save would be, kept as the list changes at the cost of what
 // changed: an edit of one item in a list of fifty thousand is tried against the file's size
 // limit without writing the whole list out. A list file is its envelope and each item's
 // text with a separator between them, and an item's text does not depend on its neighbours,
 // so the file's size is the sum of the sizes each item's file would have alone, less one
-// envelope for each item after the first.
-template <class T> class ListFileRoom {
+// envelope for each item after the first. `Text` writes a document of the items (throwing
+// JsonEncodeError, or false, where no save could write them): any document whose list of
+// items stands alone at one place in it.
+template <class T, class Text = ListFileText<T>> class ListFileRoom {
 public:
-    explicit ListFileRoom(QString filename) : filename_(std::move(filename)) { }
+    explicit ListFileRoom(const QString& filename) : limit_(PortableStorage::fileSizeLimit(filename)) { }
+    // A list inside a larger record, whose own size limit is `limit`.
+    explicit ListFileRoom(qint64 limit) : limit_(limit) { }
 
     // Measures the whole list (once it is loaded or replaced whole): as long as one save.
     void measure(const QList<T>& items)
@@ -35,7 +48,11 @@ public:
     // waits for it.
     void measureBeside(QList<T> items)
     {
-        measuring_ = std::async(std::launch::async, [items = std::move(items)] { return measured(items); }).share();
+        // The list is let go of once measured, not when the measure is taken: a list held by
+        // nobody else is changed where it stands.
+        measuring_ = std::async(std::launch::async, [items = std::move(items)]() mutable {
+                         return measured(std::exchange(items, {}));
+                     }).share();
     }
 
     // Whether the list, `removed` taken out and `added` put in, still fits its file; if so,
@@ -57,7 +74,7 @@ public:
             sum += *bytes;
         }
         const qsizetype count = count_ - removed.size() + added.size();
-        if (!added.isEmpty() && total(sum, count) > PortableStorage::fileSizeLimit(filename_))
+        if (!added.isEmpty() && total(sum, count) > limit_)
             return false;
         sum_ = sum;
         count_ = count;
@@ -107,12 +124,12 @@ private:
             adopt(std::exchange(measuring_, {}).get());
     }
 
-    // The text a file of `items` would have, without its moment of saving.
+    // The size of the text of `items` alone.
     static std::optional<qint64> fileBytes(const QList<T>& items)
     {
         JsonTextSink text(true);
         try {
-            if (!VersionedPayload<T>{1, QDateTime::fromSecsSinceEpoch(0, Qt::UTC), items}.write(text))
+            if (!Text::write(text, items))
                 return std::nullopt;
         } catch (const JsonEncodeError&) {
             return std::nullopt;
@@ -135,7 +152,7 @@ private:
         return count == 0 ? *fileBytes({}) : sum - (count - 1) * shared_.value_or(0);
     }
 
-    QString filename_;
+    qint64 limit_;
     qsizetype count_ = 0;
     qint64 sum_ = 0;
     std::optional<qint64> shared_;

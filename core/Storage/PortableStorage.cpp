@@ -349,6 +349,8 @@ std::optional<QByteArray> PortableStorage::readLocked(const QString& filename, F
         reportLocked(filename, StorageProblem::Kind::unreadable);
         break;
     }
+    if (filename == appSettingsFilename && read.outcome != Outcome::unchanged)
+        settingsSeen_ = read.outcome == Outcome::read ? std::optional(read.stamp) : std::nullopt;
     if (read.outcome != Outcome::read)
         return std::nullopt;
     stamp = read.stamp;
@@ -356,6 +358,15 @@ std::optional<QByteArray> PortableStorage::readLocked(const QString& filename, F
 }
 
 namespace {
+
+// What stands at `path` now, not followed; none when nothing does.
+std::optional<FileStamp> stampOf(const QString& path)
+{
+    struct stat info { };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp::of(info);
+}
 
 // Not one written in the last second: written again within the same tick of the clock, at
 // the same size, it could keep its stamp.
@@ -549,6 +560,8 @@ void PortableStorage::setSaveObserver(SaveObserver observer) { saveObserver_ = s
 
 std::optional<StorageError> PortableStorage::writeFile(const QString& filename, const QByteArray& bytes)
 {
+    if (filename == appSettingsFilename)
+        setAsideSettingsWrittenElsewhere();
     {
         std::lock_guard guard(lock_);
         prepareLocked();
@@ -562,7 +575,25 @@ std::optional<StorageError> PortableStorage::writeFile(const QString& filename, 
     if (auto failure = AtomicFile::write(filePath(filename), bytes))
         return StorageError{StorageError::Kind::write,
                             QStringLiteral("%1 could not be saved: %2.").arg(filename, *failure), std::nullopt};
+    if (filename == appSettingsFilename) {
+        std::lock_guard guard(lock_);
+        settingsSeen_ = stampOf(filePath(filename));
+    }
     return std::nullopt;
+}
+
+void PortableStorage::setAsideSettingsWrittenElsewhere() const
+{
+    std::optional<FileStamp> seen;
+    {
+        std::lock_guard guard(lock_);
+        seen = settingsSeen_;
+    }
+    // Not read at all while it is still the file last read or written (an fstat).
+    bool unchanged = false;
+    (void)loadDocument(
+        appSettingsFilename, [](const JsonValue& document) { return AppSettings::fromJson(document); }, &seen,
+        &unchanged);
 }
 
 void PortableStorage::setAsideLocked(const QString& filename, const QByteArray& bytes) const
@@ -874,6 +905,8 @@ StorageResult<QuillmoorBackup> PortableStorage::commitImport(PreparedImport prep
                 .arg(failure->reason, unrestored.join(QStringLiteral(", "))),
             std::nullopt};
     }
+    // Its settings file is ours: taken in by the caller, not read back before the next save.
+    settingsSeen_ = stampOf(filePath(appSettingsFilename));
     return std::move(prepared.backup);
 }
 

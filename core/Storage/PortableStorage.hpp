@@ -37,8 +37,10 @@ namespace qm {
 
 // All user data except clipboard history, as JSON files in one folder. Loads never fail:
 // a missing or unreadable file gives the built-in default, an undecodable one is first
-// copied aside verbatim as "<name>.corrupt" (the original stays until the next save), and
-// one above its size limit is moved aside under that name unread. No symbolic link is
+// copied aside verbatim as "<name>.corrupt" (the original stays until the next save; a save
+// over a settings file this store did not last read or write reads it first, so that one
+// damaged meanwhile is copied aside too), and one above its size limit is moved aside
+// under that name unread. No symbolic link is
 // followed: a link in a data file's place is moved aside under that name. Every file set
 // aside, and a data file that is a folder or that its permissions keep us from reading, is
 // reported to the problem observer. Saves replace the whole file atomically and refuse what
@@ -223,6 +225,10 @@ private:
                                          const std::optional<FileStamp>& unlessStill = std::nullopt,
                                          bool* unchanged = nullptr) const;
     std::optional<StorageError> writeFile(const QString& filename, const QByteArray& bytes);
+    // Before the settings file is replaced: one that is not the file this store last read or
+    // wrote is read as a load reads it, so that one that does not decode is set aside (and
+    // said), never overwritten unread; one that decodes (a hand edit) is simply replaced.
+    void setAsideSettingsWrittenElsewhere() const;
     // Logs a try to write the file and tells the save observer (`retry` as SaveOutcome's),
     // then hands the result on.
     std::optional<StorageError> observed(const QString& filename, std::optional<StorageError> result, bool retry);
@@ -244,6 +250,10 @@ private:
     mutable QSet<QString> reported_;
     // Files found undecodable, as they were: one still so is not read again this run.
     mutable QHash<QString, FileStamp> undecodable_;
+    // The settings file as this store last read or wrote it; none while there was none.
+    // Taken however new it is: only a rewrite in place within the same tick of the clock,
+    // at the same size, could keep the stamp, and no hand edit is that quick.
+    mutable std::optional<FileStamp> settingsSeen_;
     // What saves beside the caller gave and is not written yet, by file, with its version.
     mutable std::mutex unwrittenLock_;
     std::map<QString, std::pair<std::any, std::uint64_t>> unwritten_;

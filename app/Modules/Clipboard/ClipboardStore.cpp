@@ -563,13 +563,12 @@ bool ClipboardStore::addExcludedApp(const QString& text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || excludedApps_.contains(trimmed, Qt::CaseInsensitive))
         return true;
-    AppSettings next = context_.cachedSettings();
-    next.clipboardExcludedApps = excludedApps_ + QStringList{trimmed};
-    if (!context_.storage().fitsInFile(PortableStorage::appSettingsFilename, next)) {
+    QStringList apps = excludedApps_ + QStringList{trimmed};
+    if (!context_.settingsFit([&apps](AppSettings& settings) { settings.clipboardExcludedApps = apps; })) {
         NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::appSettingsFilename);
         return false;
     }
-    setExcludedApps(std::move(next.clipboardExcludedApps));
+    setExcludedApps(std::move(apps));
     saveExcludedApps();
     return true;
 }

@@ -61,6 +61,7 @@ SnippetSettingsRow::SnippetSettingsRow(QWidget* parent)
 
 void SnippetSettingsRow::bind(const TextSnippet& snippet, const QString& preview)
 {
+    snippetID_ = snippet.id;
     toggle_->setCheckedAtOnce(snippet.isEnabled);
     title_->setText(RowText::shown(snippet.title));
     trigger_->setText(snippet.trigger);

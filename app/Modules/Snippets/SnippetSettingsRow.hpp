@@ -2,6 +2,8 @@
 
 #include "app/UI/DesignSystem/FaintPlate.hpp"
 
+#include <QUuid>
+
 class QAbstractButton;
 
 namespace qm {
@@ -20,6 +22,8 @@ public:
     explicit SnippetSettingsRow(QWidget* parent);
 
     void bind(const TextSnippet& snippet, const QString& preview);
+    // The snippet it shows: its buttons act on that one, wherever the list has it now.
+    const QUuid& snippetID() const { return snippetID_; }
 
     QuietSwitch* toggle() const { return toggle_; }
     QAbstractButton* editButton() const { return edit_; }
@@ -33,6 +37,7 @@ private:
     QuietLabel* preview_;
     QAbstractButton* edit_;
     QAbstractButton* remove_;
+    QUuid snippetID_;
 };
 
 } // namespace qm

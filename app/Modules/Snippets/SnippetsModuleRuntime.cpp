@@ -173,20 +173,23 @@ bool anyUsesClipboard(const QList<TextSnippet>& snippets)
 
 void SnippetsModuleRuntime::takeSnippets(bool beside)
 {
+    // The matcher keeps a copy of its own: the store's list is then held by nobody else once
+    // it is indexed, and the store's next edit changes it where it stands instead of copying it.
+    const auto own = [](const QList<TextSnippet>& list) { return QList<TextSnippet>(list.cbegin(), list.cend()); };
     const QList<TextSnippet> snippets = store_->snippets();
     const std::uint64_t taken = ++*listsTaken_;
     if (!beside) {
-        matcher_.setSnippets(snippets);
+        matcher_.setSnippets(own(snippets));
         paletteUsesClipboard_ = anyUsesClipboard(snippets);
         return;
     }
     // One thread, so lists are indexed in the order given; the matcher swaps each in under
     // its own lock.
     QPointer<SnippetsModuleRuntime> self(this);
-    indexer_.start([self, snippets, taken, latest = listsTaken_, matcher = &matcher_] {
+    indexer_.start([self, snippets, taken, latest = listsTaken_, matcher = &matcher_, own] {
         if (taken != latest->load())
             return;
-        matcher->setSnippets(snippets);
+        matcher->setSnippets(own(snippets));
         const bool usesClipboard = anyUsesClipboard(snippets);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qm {
 
 SnippetsSettingsView::SnippetsSettingsView(SnippetsModuleRuntime& runtime, QWidget* parent)
@@ -220,17 +222,30 @@ SnippetSettingsRow* SnippetsSettingsView::makeRow(QWidget* parent)
 
 void SnippetsSettingsView::bindRow(SnippetSettingsRow& row, int item) const
 {
-    if (item >= snippets_.size())
+    if (item >= snippets().size())
         return;
-    const TextSnippet& snippet = snippets_.at(item);
+    const TextSnippet& snippet = snippets().at(item);
     row.bind(snippet, runtime_ ? SnippetTexts::withReturnSymbols(SnippetTexts::head(runtime_->matcher(), snippet.expansion))
                                : QString());
 }
 
+const QList<TextSnippet>& SnippetsSettingsView::snippets() const
+{
+    static const QList<TextSnippet> none;
+    return runtime_ ? runtime_->store().snippets() : none;
+}
+
 const TextSnippet* SnippetsSettingsView::snippetOf(const SnippetSettingsRow* row) const
 {
+    const QList<TextSnippet>& list = snippets();
     const int item = rows_->itemOf(row);
-    return item >= 0 && item < snippets_.size() ? &snippets_.at(item) : nullptr;
+    if (item >= 0 && item < list.size() && list.at(item).id == row->snippetID())
+        return &list.at(item);
+    // The list changed since the row was bound (the rows' rebuild waits): the snippet the
+    // row shows, wherever it is now, or none once it is gone.
+    const auto found = std::find_if(list.cbegin(), list.cend(),
+                                    [&](const TextSnippet& snippet) { return snippet.id == row->snippetID(); });
+    return found == list.cend() ? nullptr : &*found;
 }
 
 SnippetSettingsRow* SnippetsSettingsView::revealRow(int item) const
@@ -253,9 +268,8 @@ void SnippetsSettingsView::scheduleRebuild()
 
 void SnippetsSettingsView::rebuildRows()
 {
-    snippets_ = runtime_ ? runtime_->store().snippets() : QList<TextSnippet>();
-    rows_->setItemCount(static_cast<int>(snippets_.size()));
-    const bool empty = snippets_.isEmpty();
+    rows_->setItemCount(static_cast<int>(snippets().size()));
+    const bool empty = snippets().isEmpty();
     empty_->setVisible(empty);
     listBox_->setVisible(!empty);
 }
@@ -271,7 +285,7 @@ QAbstractButton* SnippetsSettingsView::restoreDefaultsButton() const
 
 int SnippetsSettingsView::rowCount() const { return rows_->itemCount(); }
 
-QString SnippetsSettingsView::rowTitle(int row) const { return snippets_.value(row).title; }
+QString SnippetsSettingsView::rowTitle(int row) const { return snippets().value(row).title; }
 
 QString SnippetsSettingsView::rowPreview(int row) const
 {

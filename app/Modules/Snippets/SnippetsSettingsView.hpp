@@ -62,6 +62,9 @@ private:
     SnippetSettingsRow* makeRow(QWidget* parent);
     void bindRow(SnippetSettingsRow& row, int item) const;
     // The snippet a row shows now; null once it shows none.
+    // The store's list, read where it stands: a copy kept here would make every edit of the
+    // store copy the whole list.
+    const QList<TextSnippet>& snippets() const;
     const TextSnippet* snippetOf(const SnippetSettingsRow* row) const;
     SnippetSettingsRow* revealRow(int item) const;
     void rebuildRows();
@@ -79,9 +82,6 @@ private:
     QWidget* listBox_ = nullptr;
     RecycledRowColumn* rows_ = nullptr;
     QuietButton* restoreDefaults_ = nullptr;
-    // The snippets the rows show, as the store held them at the last rebuild: a row's
-    // button acts on what its row shows even while a change waits to be shown.
-    QList<TextSnippet> snippets_;
     QPointer<SnippetEditorSheet> editor_;
     bool editorIsNew_ = false;
     bool rebuildPending_ = false;

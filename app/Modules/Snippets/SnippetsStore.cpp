@@ -59,12 +59,6 @@ qsizetype SnippetsStore::indexOf(const QUuid& id) const
     return -1;
 }
 
-int SnippetsStore::enabledCount() const
-{
-    return static_cast<int>(
-        std::count_if(snippets_.begin(), snippets_.end(), [](const TextSnippet& s) { return s.isEnabled; }));
-}
-
 void SnippetsStore::reload()
 {
     if (storage_) {
@@ -105,11 +99,21 @@ void SnippetsStore::refresh()
     });
 }
 
+namespace {
+
+int enabledIn(const QList<TextSnippet>& snippets)
+{
+    return static_cast<int>(
+        std::count_if(snippets.cbegin(), snippets.cend(), [](const TextSnippet& s) { return s.isEnabled; }));
+}
+
+} // namespace
+
 bool SnippetsStore::add(const TextSnippet& snippet)
 {
-    QList<TextSnippet> next = spare_.copyOf(snippets_);
-    next << snippet;
-    return commit(std::move(next), {}, {snippet});
+    // Copied first: the list may change where it stands.
+    const TextSnippet added = snippet;
+    return commit([&added](QList<TextSnippet>& list) { list << added; }, {}, {added});
 }
 
 bool SnippetsStore::update(const TextSnippet& snippet)
@@ -121,10 +125,8 @@ bool SnippetsStore::update(const TextSnippet& snippet)
     // `snippet` may be one of ours: it is copied before the list changes.
     TextSnippet stored = snippet;
     stored.updatedAt = QDateTime::currentDateTimeUtc();
-    QList<TextSnippet> next = spare_.copyOf(snippets_);
-    const TextSnippet old = next[index];
-    next[index] = stored;
-    return commit(std::move(next), {old}, {stored});
+    const TextSnippet old = snippets_.at(index);
+    return commit([&](QList<TextSnippet>& list) { list[index] = stored; }, {old}, {stored});
 }
 
 bool SnippetsStore::toggleEnabled(const TextSnippet& snippet)
@@ -137,9 +139,11 @@ bool SnippetsStore::toggleEnabled(const TextSnippet& snippet)
 
 void SnippetsStore::deleteSnippet(const QUuid& id)
 {
+    // `id` may be one of ours: copied before the list changes where it stands.
+    const QUuid gone = id;
     QList<TextSnippet> removed;
     for (const TextSnippet& snippet : std::as_const(snippets_)) {
-        if (snippet.id == id) {
+        if (snippet.id == gone) {
             removed << snippet;
         }
     }
@@ -147,9 +151,8 @@ void SnippetsStore::deleteSnippet(const QUuid& id)
         persist();
         return;
     }
-    QList<TextSnippet> next = spare_.copyOf(snippets_);
-    next.removeIf([&](const TextSnippet& s) { return s.id == id; });
-    (void)commit(std::move(next), removed, {});
+    (void)commit([gone](QList<TextSnippet>& list) { list.removeIf([&](const TextSnippet& s) { return s.id == gone; }); },
+                 removed, {});
 }
 
 void SnippetsStore::resetToDefaults()
@@ -168,24 +171,33 @@ void SnippetsStore::setSnippets(QList<TextSnippet> snippets, std::optional<ListF
     } else {
         room_.measureBeside(snippets);
     }
-    takeList(std::move(snippets));
+    enabledCount_ = enabledIn(snippets);
+    spare_.keep(std::exchange(snippets_, std::move(snippets)));
+    changed();
 }
 
-bool SnippetsStore::commit(QList<TextSnippet> snippets, const QList<TextSnippet>& removed,
+bool SnippetsStore::commit(const std::function<void(QList<TextSnippet>&)>& edit, const QList<TextSnippet>& removed,
                            const QList<TextSnippet>& added)
 {
     if (!room_.change(removed, added)) {
         emit noRoomForChange();
         return false;
     }
-    takeList(std::move(snippets));
+    if (snippets_.isDetached()) {
+        edit(snippets_);
+    } else {
+        QList<TextSnippet> next = spare_.copyOf(snippets_);
+        edit(next);
+        spare_.keep(std::exchange(snippets_, std::move(next)));
+    }
+    enabledCount_ += enabledIn(added) - enabledIn(removed);
+    changed();
     persist();
     return true;
 }
 
-void SnippetsStore::takeList(QList<TextSnippet> snippets)
+void SnippetsStore::changed()
 {
-    spare_.keep(std::exchange(snippets_, std::move(snippets)));
     ++changes_;
     emit snippetsChanged();
 }

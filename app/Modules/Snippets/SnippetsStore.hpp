@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
 namespace qm {
@@ -17,7 +18,9 @@ namespace qm {
 // The user's text snippets, shared by the listener, the picker and the settings page,
 // with the picker's search text. Every change is handed to the snippets file's writer at
 // once and written beside the UI thread (a failed write keeps the change in memory and is
-// tried again). Main thread only.
+// tried again). An edit costs what it changes while nothing else holds the list (its last
+// save written, the listener's index built, no picker or palette open): the list is changed
+// where it stands; else it is copied first. Main thread only.
 class SnippetsStore final : public QObject {
     Q_OBJECT
 public:
@@ -37,7 +40,7 @@ public:
     // texts where they are: nothing is copied or allocated per snippet.
     static QString searchNeedle(const QString& query) { return query.trimmed(); }
     static bool matches(const TextSnippet& snippet, const QString& needle);
-    int enabledCount() const;
+    int enabledCount() const { return enabledCount_; }
 
     // Reads the file again (a backup import may have replaced it); a file still as it was
     // last read is not read again, and the list kept.
@@ -69,15 +72,18 @@ private:
     qsizetype indexOf(const QUuid& id) const;
     // A list from the file (or the defaults): measured for the room its edits take.
     void setSnippets(QList<TextSnippet> snippets, std::optional<ListFileRoom<TextSnippet>> measured = std::nullopt);
-    // Makes and saves a change of `removed` for `added`, if the file has room for it.
-    bool commit(QList<TextSnippet> snippets, const QList<TextSnippet>& removed, const QList<TextSnippet>& added);
-    void takeList(QList<TextSnippet> snippets);
+    // Makes `edit`, a change of `removed` for `added`, and saves it, if the file has room for it.
+    bool commit(const std::function<void(QList<TextSnippet>&)>& edit, const QList<TextSnippet>& removed,
+                const QList<TextSnippet>& added);
+    void changed();
     void persist();
 
     PortableStorage* storage_;
     // The file as it was when last read.
     std::optional<FileStamp> seen_;
     QList<TextSnippet> snippets_;
+    // How many of them are enabled, kept as they change.
+    int enabledCount_ = 0;
     // How large the file of the list is: an edit is tried against its limit by what it changes.
     ListFileRoom<TextSnippet> room_{PortableStorage::snippetsFilename};
     // Where an edit makes its copy of the list.

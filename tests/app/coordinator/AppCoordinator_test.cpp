@@ -268,49 +268,105 @@ TEST_F(CoordinatorTest, HotkeyDisplayReturnsTheStoredTextEvenWhenEmptyElseTheCat
     EXPECT_EQ(c.hotkeyDisplay(ModuleID::snippets), "Auto");
 }
 
-TEST_F(CoordinatorTest, ACachedCopyIsRefreshedOnlyByTheCoordinatorsOwnWriters)
+// A hand edit of the settings file while the program runs is not taken in, and the next
+// change writes the settings in effect over it, unmerged.
+TEST_F(CoordinatorTest, AHandEditOfTheSettingsFileIsOverwrittenByTheNextChange)
 {
     AppCoordinator& c = h.make();
-    h.writeSettings([](AppSettings& s) { s.hotkeys["tessel"] = "⌃⌥T"; });
+    h.writeSettings([](AppSettings& s) {
+        s.hotkeys["tessel"] = "⌃⌥T";
+        s.tesselGridRows = 10;
+    });
     EXPECT_EQ(c.hotkeyDisplay(ModuleID::tessel), "⌃⌥G");
-    c.reloadCachedSettings();
-    EXPECT_EQ(c.hotkeyDisplay(ModuleID::tessel), "⌃⌥T");
+    c.writeSettings([](AppSettings& s) { s.clipboardMaxItems = 77; });
+    const AppSettings onDisk = h.settingsOnDisk();
+    EXPECT_EQ(onDisk, c.cachedSettings());
+    EXPECT_EQ(onDisk.clipboardMaxItems, 77);
+    EXPECT_EQ(onDisk.tesselGridRows, 6);
+    EXPECT_EQ(c.hotkeyDisplay(ModuleID::tessel), "⌃⌥G");
+    EXPECT_FALSE(QFile::exists(c.storage().filePath(PortableStorage::appSettingsFilename) + ".corrupt"))
+        << "a file that decodes is no damaged file";
 }
 
-// A change builds on the settings in effect, not on what the file holds meanwhile: a
-// file spoilt behind the program's back loses none of them.
-TEST_F(CoordinatorTest, ASettingsChangeBuildsOnTheSettingsInEffectNotOnTheFile)
+// Whatever became of the settings file while the program ran, switching a module off and
+// choosing another language change those two settings and no other: in the file written and
+// in the settings in effect (the Tessel page, the applications kept out of the history).
+TEST_F(CoordinatorTest, ADamagedOrDeletedSettingsFileLosesNoSetting)
 {
-    struct Case {
+    const struct {
         const char* name;
-        std::function<void(AppCoordinator&, const std::function<void(AppSettings&)>&)> write;
+        std::function<void(const QString& path)> meanwhile;
+    } cases[] = {
+        {"damaged", [](const QString& path) { test::writeFile(path, "{ damaged"); }},
+        {"deleted", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }},
     };
-    const Case cases[] = {
-        {"saved beside the UI thread", [](AppCoordinator& c, const auto& change) { c.writeSettings(change); }},
-        {"saved at once", [](AppCoordinator& c, const auto& change) { (void)c.writeSettingsNow(change); }},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
+    const QStringList excluded = AppSettings::defaultClipboardExcludedApps() + QStringList{"org.example.Ledger"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         CoordinatorHarness fresh;
-        fresh.writeSettings([](AppSettings& s) {
-            s.clipboardExcludedApps = {QStringLiteral("keepassxc"), QStringLiteral("org.gnome.Terminal")};
-            s.hotkeys["tessel"] = "⌃⌥T";
+        fresh.writeSettings([&](AppSettings& s) {
+            s.tesselGridCols = 5;
+            s.tesselGridRows = 4;
+            s.tesselDragMode = QStringLiteral("freeDrag");
+            s.clipboardMaxItems = 123;
+            s.clipboardExcludedApps = excluded;
         });
-        AppCoordinator& c = fresh.make();
-        c.setModuleEnabled(false, ModuleID::recorder);
-        fresh.onDisk();
-        ASSERT_TRUE(QFile::exists(c.storage().filePath(PortableStorage::appSettingsFilename)));
-        test::writeFile(c.storage().filePath(PortableStorage::appSettingsFilename), "{");
+        AppCoordinator& coordinator = fresh.make();
+        coordinator.startEnabledModules();
+        const QString path = coordinator.storage().filePath(PortableStorage::appSettingsFilename);
+        c.meanwhile(path);
 
-        test.write(c, [](AppSettings& s) { s.clipboardMaxItems = 77; });
-        for (const AppSettings& settings : {c.cachedSettings(), fresh.settingsOnDisk()}) {
-            EXPECT_EQ(settings.clipboardMaxItems, 77);
-            EXPECT_EQ(settings.clipboardExcludedApps,
-                      QStringList({QStringLiteral("keepassxc"), QStringLiteral("org.gnome.Terminal")}));
-            const auto tessel = settings.hotkeys.find(QStringLiteral("tessel"));
-            EXPECT_TRUE(tessel != settings.hotkeys.end() && tessel->second == QStringLiteral("⌃⌥T"));
-            EXPECT_FALSE(settings.enabledModules.contains(ModuleID::recorder));
+        coordinator.setModuleEnabled(false, ModuleID::recorder);
+        coordinator.setLanguage(AppLanguage::de);
+
+        auto& tessel = static_cast<TesselModuleRuntime&>(coordinator.runtime(ModuleID::tessel));
+        tessel.loadConfiguration(); // as its settings page does when it shows
+        EXPECT_EQ(tessel.gridCols(), 5);
+        EXPECT_EQ(tessel.gridRows(), 4);
+        EXPECT_EQ(tessel.dragMode(), TesselDragMode::freeDrag);
+        for (const AppSettings& settings : {coordinator.cachedSettings(), fresh.settingsOnDisk()}) {
+            EXPECT_EQ(settings.tesselGridCols, 5);
+            EXPECT_EQ(settings.tesselGridRows, 4);
+            EXPECT_EQ(settings.tesselDragMode, QStringLiteral("freeDrag"));
+            EXPECT_EQ(settings.clipboardMaxItems, 123);
+            EXPECT_EQ(settings.clipboardExcludedApps, excluded);
+            EXPECT_EQ(settings.language, AppLanguage::de);
+            EXPECT_EQ(settings.enabledModules, allBut({ModuleID::recorder}));
         }
+        coordinator.shutdownAllModules();
+    }
+}
+
+// A settings file damaged while the program runs is set aside and said before the next
+// change replaces it, never overwritten unread, whichever writer makes the change.
+TEST_F(CoordinatorTest, ASettingsFileDamagedMeanwhileIsSetAsideAndSaidBeforeItIsReplaced)
+{
+    const struct {
+        const char* writer;
+        std::function<void(AppCoordinator&)> change;
+    } writers[] = {
+        {"a module switched off", [](AppCoordinator& c) { c.setModuleEnabled(false, ModuleID::recorder); }},
+        {"a setting changed", [](AppCoordinator& c) { c.writeSettings([](AppSettings& s) { s.launchAtLogin = true; }); }},
+        {"a setting saved at once",
+         [](AppCoordinator& c) { (void)c.writeSettingsNow([](AppSettings& s) { s.launchAtLogin = true; }); }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.writer);
+        CoordinatorHarness fresh;
+        fresh.writeSettings([](AppSettings& s) { s.clipboardMaxItems = 123; });
+        AppCoordinator& c = fresh.make();
+        const QString path = c.storage().filePath(PortableStorage::appSettingsFilename);
+        test::writeFile(path, "{ damaged");
+
+        w.change(c);
+        fresh.onDisk();
+        EXPECT_EQ(test::readFile(path + ".corrupt"), "{ damaged");
+        EXPECT_EQ(fresh.settingsOnDisk().clipboardMaxItems, 123);
+        const SoftWarningToastManager& toast = c.toastManager();
+        EXPECT_TRUE(test::waitUntil([&] {
+            return toast.currentMessage()
+                == QStringLiteral("app_settings.json could not be used; it is kept as app_settings.json.corrupt");
+        })) << toast.currentMessage().value_or("<none>").toStdString();
     }
 }
 
@@ -571,8 +627,7 @@ TEST_F(CoordinatorTest, CopyToClipboardWritesTheTextAndShowsTheCopiedToast)
 TEST_F(CoordinatorTest, SetLanguageSavesItKeepsOtherFieldsAndRefreshesTheCache)
 {
     AppCoordinator& c = h.make();
-    // Another writer changed the file after start-up; its change must survive.
-    h.writeSettings([](AppSettings& s) { s.tesselGridRows = 10; });
+    c.writeSettings([](AppSettings& s) { s.tesselGridRows = 10; });
     QSignalSpy cached(&c, &AppCoordinator::cachedSettingsChanged);
     QSignalSpy resolved(&c.localization(), &LocalizationManager::resolvedLanguageChanged);
     c.setLanguage(AppLanguage::de);

@@ -264,11 +264,10 @@ TEST_F(KeepAwake, AReloadThatChangesTheDisplayChoiceRetakesTheInhibitorsAndKeeps
     rt.activate(KeepAwakePreset::hour1);
     k.advanceSeconds(10);
     ASSERT_TRUE(waitUntil([&] { return rt.remainingPresetSeconds() == 3590; }));
-    k.h.writeSettings([](AppSettings& s) {
+    k.h.coordinator->writeSettings([](AppSettings& s) {
         s.keepAwakePreventDisplaySleep = false;
         s.keepAwakeDefaultPreset = QStringLiteral("min15");
     });
-    k.h.coordinator->reloadCachedSettings();
     rt.reloadConfiguration();
     EXPECT_EQ(power.held(Kind::display), 0);
     EXPECT_EQ(power.held(Kind::system), 1);

@@ -27,6 +27,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 namespace qm {
 namespace {
 
@@ -90,6 +93,54 @@ TEST_F(SnippetsTest, TheStoreFiltersAndWritesEveryChange)
     EXPECT_EQ(h.onDisk().loadSnippets().last().title, QStringLiteral("Added"));
     store.resetToDefaults();
     EXPECT_EQ(titles(h.onDisk().loadSnippets()), (QStringList{"Today's Date", "Current Time", "Polite Sign-off"}));
+}
+
+// At a person's pace, once nothing else holds the store's list (its last save written, the
+// listener's index built), an edit changes the list where it stands instead of copying it,
+// whatever it is handed (a snippet or an id of the list itself); the file and the listener
+// follow it.
+TEST_F(SnippetsTest, AnEditAtAPersonsPaceChangesTheListWhereItStands)
+{
+    snippets = {makeSnippet("Today", ";date", "{{date}}"), makeSnippet("Sign-off", ";ty", "Thanks"),
+                makeSnippet("Off", ";off", "quiet", false)};
+    SnippetsStore& store = started().store();
+    const auto heldByNobodyElse = [&] {
+        h.coordinator->storage().flushSaves();
+        return waitUntil([&] { return store.snippets().isDetached(); });
+    };
+    const struct {
+        const char* edit;
+        std::function<void()> make;
+        QStringList titles;
+        int enabled;
+    } edits[] = {
+        {"switched off", [&] { store.toggleEnabled(store.snippets()[1]); }, {"Today", "Sign-off", "Off"}, 1},
+        {"updated", [&] {
+             TextSnippet renamed = store.snippets()[2];
+             renamed.title = QStringLiteral("Quiet");
+             store.update(renamed);
+         }, {"Today", "Sign-off", "Quiet"}, 1},
+        {"deleted", [&] { store.deleteSnippet(store.snippets()[0].id); }, {"Sign-off", "Quiet"}, 0},
+        {"switched on", [&] { store.toggleEnabled(store.snippets()[0]); }, {"Sign-off", "Quiet"}, 1},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.edit);
+        ASSERT_TRUE(heldByNobodyElse());
+        const TextSnippet* where = store.snippets().constData();
+        e.make();
+        EXPECT_EQ(store.snippets().constData(), where);
+        EXPECT_EQ(titles(store.snippets()), e.titles);
+        EXPECT_EQ(store.enabledCount(), e.enabled);
+        const QList<TextSnippet> saved = h.onDisk().loadSnippets();
+        EXPECT_EQ(titles(saved), e.titles);
+        EXPECT_EQ(std::count_if(saved.cbegin(), saved.cend(), [](const TextSnippet& s) { return s.isEnabled; }),
+                  e.enabled);
+    }
+    // The listener took the last edit: "Sign-off" is on again.
+    ASSERT_TRUE(heldByNobodyElse());
+    h.keyboardTap->typeEach(QStringLiteral(" ;ty"));
+    EXPECT_TRUE(runtime().isExpanding());
+    EXPECT_TRUE(expansionDone());
 }
 
 // ---------------------------------------------------------------- picker
@@ -303,8 +354,13 @@ TEST_F(SnippetsSettingsPageTest, RowsPreviewSwitchDeleteAndRestore)
     settle();
     EXPECT_FALSE(rt.store().snippets()[0].isEnabled);
     EXPECT_EQ(view->rowCount(), 2);
+    // The old rows stay until the rebuild: each acts on the snippet it shows.
+    QuietSwitch* clip = view->rowSwitch(1);
+    view->rowDeleteButton(0)->click();
+    clip->click();
+    EXPECT_EQ(titles(rt.store().snippets()), QStringList{"Clip"});
+    EXPECT_FALSE(rt.store().snippets()[0].isEnabled);
     view->rowDeleteButton(1)->click();
-    view->rowDeleteButton(0)->click(); // the old row, still there until the rebuild
     settle();
     EXPECT_TRUE(view->showsEmptyState());
     view->restoreDefaultsButton()->click();

@@ -2,6 +2,7 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "core/Storage/SettingsInEffect.hpp"
 #include "support/FileContents.hpp"
 #include "support/TempDataHome.hpp"
 
@@ -52,22 +53,25 @@ protected:
 TEST_F(LocalizationPersistence, StartsFromTheStoredChoice)
 {
     ASSERT_FALSE(storage.saveAppSettings(storedRecord()));
-    LocalizationManager manager(std::nullopt, &storage, english());
+    SettingsInEffect settings(storage);
+    LocalizationManager manager(std::nullopt, &settings, english());
     EXPECT_EQ(manager.currentLanguage(), AppLanguage::ja);
     EXPECT_EQ(manager.resolvedLanguage(), AppLanguage::ja);
 
-    LocalizationManager given(AppLanguage::ko, &storage, english());
+    LocalizationManager given(AppLanguage::ko, &settings, english());
     EXPECT_EQ(given.currentLanguage(), AppLanguage::ko);
 }
 
 TEST_F(LocalizationPersistence, MissingOrUndecodableFileMeansSystem)
 {
-    LocalizationManager missing(std::nullopt, &storage, english());
+    SettingsInEffect none(storage);
+    LocalizationManager missing(std::nullopt, &none, english());
     EXPECT_EQ(missing.currentLanguage(), AppLanguage::system);
     EXPECT_EQ(missing.resolvedLanguage(), AppLanguage::en);
 
     writeFile(settingsPath, R"({"language" : "klingon"})");
-    LocalizationManager undecodable(std::nullopt, &storage, english());
+    SettingsInEffect damaged(storage);
+    LocalizationManager undecodable(std::nullopt, &damaged, english());
     EXPECT_EQ(undecodable.currentLanguage(), AppLanguage::system);
 }
 
@@ -75,7 +79,8 @@ TEST_F(LocalizationPersistence, PersistedChoiceRewritesOnlyLanguageAndDate)
 {
     const AppSettings before = storedRecord();
     ASSERT_FALSE(storage.saveAppSettings(before));
-    LocalizationManager manager(std::nullopt, &storage, english());
+    SettingsInEffect settings(storage);
+    LocalizationManager manager(std::nullopt, &settings, english());
 
     const QDateTime started = IsoDate::nowUtc();
     manager.setLanguage(AppLanguage::de, true);
@@ -99,7 +104,8 @@ TEST_F(LocalizationPersistence, PersistedChoiceRewritesOnlyLanguageAndDate)
 TEST_F(LocalizationPersistence, PersistedSystemChoiceIsStoredAsSuch)
 {
     ASSERT_FALSE(storage.saveAppSettings(storedRecord()));
-    LocalizationManager manager(std::nullopt, &storage, english());
+    SettingsInEffect settings(storage);
+    LocalizationManager manager(std::nullopt, &settings, english());
     manager.setLanguage(AppLanguage::system, true);
     EXPECT_EQ(storage.loadAppSettings().language, AppLanguage::system);
     EXPECT_EQ(manager.resolvedLanguage(), AppLanguage::en);
@@ -109,13 +115,14 @@ TEST_F(LocalizationPersistence, WithoutPersistTheFileIsUntouched)
 {
     ASSERT_FALSE(storage.saveAppSettings(storedRecord()));
     const QByteArray before = readFile(settingsPath);
-    LocalizationManager manager(std::nullopt, &storage, english());
+    SettingsInEffect settings(storage);
+    LocalizationManager manager(std::nullopt, &settings, english());
     manager.setLanguage(AppLanguage::fr, false);
     EXPECT_EQ(manager.resolvedLanguage(), AppLanguage::fr);
     EXPECT_EQ(readFile(settingsPath), before);
 }
 
-TEST_F(LocalizationPersistence, WithoutStorageNothingIsWritten)
+TEST_F(LocalizationPersistence, WithoutASettingsRecordNothingIsWritten)
 {
     LocalizationManager manager(std::nullopt, nullptr, english());
     manager.setLanguage(AppLanguage::fr, true);
@@ -129,7 +136,8 @@ TEST_F(LocalizationPersistence, FailedSaveKeepsTheNewLanguageForThisRun)
     const QString blocked = home.path("blocked");
     writeFile(blocked, "not a folder");
     PortableStorage broken(blocked + "/Quillmoor");
-    LocalizationManager manager(std::nullopt, &broken, english());
+    SettingsInEffect settings(broken);
+    LocalizationManager manager(std::nullopt, &settings, english());
     manager.setLanguage(AppLanguage::it, true);
     EXPECT_EQ(manager.currentLanguage(), AppLanguage::it);
     EXPECT_EQ(manager.resolvedLanguage(), AppLanguage::it);

@@ -3,12 +3,15 @@
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "core/Storage/SettingsInEffect.hpp"
+#include "support/FileContents.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qm;
@@ -47,7 +50,8 @@ std::set<ModuleID> allBut(ModuleID id)
 
 TEST_F(ModuleRegistryTest, WithoutSettingsEveryModuleIsEnabledAndNothingIsWritten)
 {
-    ModuleRegistry registry(storage);
+    SettingsInEffect settings(storage);
+    ModuleRegistry registry(settings);
     EXPECT_EQ(registry.enabledModules().size(), 13u);
     for (ModuleID id : allModuleIDs) {
         EXPECT_TRUE(registry.isAvailable(id));
@@ -62,32 +66,50 @@ TEST_F(ModuleRegistryTest, WithoutSettingsEveryModuleIsEnabledAndNothingIsWritte
 TEST_F(ModuleRegistryTest, EmptyEnabledSetStaysEmpty)
 {
     writeSettings({});
-    ModuleRegistry registry(storage);
+    SettingsInEffect settings(storage);
+    ModuleRegistry registry(settings);
     EXPECT_TRUE(registry.enabledModules().empty());
     EXPECT_FALSE(registry.isEnabled(ModuleID::tessel));
 }
 
+// The other fields come from the record in effect, whatever became of the file meanwhile.
 TEST_F(ModuleRegistryTest, SetEnabledNotifiesSavesAndKeepsOtherFields)
 {
-    writeSettings(AppSettings::allModules());
-    ModuleRegistry registry(storage);
-    QSignalSpy spy(&registry, &ModuleRegistry::enabledModulesChanged);
+    const struct {
+        const char* file;
+        std::function<void(const QString& path)> meanwhile;
+    } cases[] = {
+        {"as it was", [](const QString&) {}},
+        {"deleted", [](const QString& path) { QFile::remove(path); }},
+        {"damaged", [](const QString& path) { test::writeFile(path, "{ damaged"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeSettings(AppSettings::allModules());
+        SettingsInEffect settings(storage);
+        ModuleRegistry registry(settings);
+        QSignalSpy spy(&registry, &ModuleRegistry::enabledModulesChanged);
+        c.meanwhile(settingsPath);
 
-    const QDateTime before = IsoDate::nowUtc();
-    registry.setEnabled(false, ModuleID::clipboard);
-    EXPECT_EQ(spy.count(), 1);
-    EXPECT_FALSE(registry.isEnabled(ModuleID::clipboard));
-    const AppSettings saved = onDisk();
-    EXPECT_EQ(saved.enabledModules, allBut(ModuleID::clipboard));
-    EXPECT_GE(saved.updatedAt, before);
-    EXPECT_EQ(saved.language, AppLanguage::de);
-    EXPECT_EQ(saved.tesselGridRows, 10);
+        const QDateTime before = IsoDate::nowUtc();
+        registry.setEnabled(false, ModuleID::clipboard);
+        EXPECT_EQ(spy.count(), 1);
+        EXPECT_FALSE(registry.isEnabled(ModuleID::clipboard));
+        storage.flushSaves();
+        for (const AppSettings& saved : {settings.current(), onDisk()}) {
+            EXPECT_EQ(saved.enabledModules, allBut(ModuleID::clipboard));
+            EXPECT_GE(saved.updatedAt, before);
+            EXPECT_EQ(saved.language, AppLanguage::de);
+            EXPECT_EQ(saved.tesselGridRows, 10);
+        }
+    }
 }
 
 TEST_F(ModuleRegistryTest, SetEnabledWithoutChangeStillNotifiesAndRewrites)
 {
     writeSettings(AppSettings::allModules());
-    ModuleRegistry registry(storage);
+    SettingsInEffect settings(storage);
+    ModuleRegistry registry(settings);
     QSignalSpy spy(&registry, &ModuleRegistry::enabledModulesChanged);
     registry.setEnabled(true, ModuleID::tessel);
     EXPECT_EQ(spy.count(), 1);
@@ -97,7 +119,8 @@ TEST_F(ModuleRegistryTest, SetEnabledWithoutChangeStillNotifiesAndRewrites)
 TEST_F(ModuleRegistryTest, ToggleTwiceRestoresAndWritesEachTime)
 {
     writeSettings(AppSettings::allModules());
-    ModuleRegistry registry(storage);
+    SettingsInEffect settings(storage);
+    ModuleRegistry registry(settings);
     QSignalSpy spy(&registry, &ModuleRegistry::enabledModulesChanged);
     registry.toggle(ModuleID::recorder);
     EXPECT_FALSE(registry.isEnabled(ModuleID::recorder));
@@ -114,7 +137,8 @@ TEST_F(ModuleRegistryTest, ToggleTwiceRestoresAndWritesEachTime)
 TEST_F(ModuleRegistryTest, DirectAssignmentNotifiesOnChangeOnlyAndSavesNothing)
 {
     writeSettings({ModuleID::tessel});
-    ModuleRegistry registry(storage);
+    SettingsInEffect settings(storage);
+    ModuleRegistry registry(settings);
     QSignalSpy spy(&registry, &ModuleRegistry::enabledModulesChanged);
 
     registry.setEnabledModules({ModuleID::tessel});
@@ -133,11 +157,14 @@ TEST_F(ModuleRegistryTest, DirectAssignmentNotifiesOnChangeOnlyAndSavesNothing)
 TEST_F(ModuleRegistryTest, ReloadNotifiesOnlyWhenTheSetDiffers)
 {
     writeSettings({ModuleID::tessel});
-    ModuleRegistry registry(storage);
+    SettingsInEffect settings(storage);
+    ModuleRegistry registry(settings);
     QSignalSpy spy(&registry, &ModuleRegistry::enabledModulesChanged);
     registry.reload();
     EXPECT_EQ(spy.count(), 0);
+    // As a backup import puts its record in effect.
     writeSettings({ModuleID::snippets, ModuleID::alttab});
+    settings.adopt(onDisk());
     registry.reload();
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(registry.enabledModules(), (std::set<ModuleID>{ModuleID::snippets, ModuleID::alttab}));
@@ -146,7 +173,8 @@ TEST_F(ModuleRegistryTest, ReloadNotifiesOnlyWhenTheSetDiffers)
 TEST_F(ModuleRegistryTest, EnableAllAlwaysWritesButNotifiesOnChangeOnly)
 {
     writeSettings(AppSettings::allModules());
-    ModuleRegistry registry(storage);
+    SettingsInEffect settings(storage);
+    ModuleRegistry registry(settings);
     QSignalSpy spy(&registry, &ModuleRegistry::enabledModulesChanged);
     registry.enableAll();
     EXPECT_EQ(spy.count(), 0);
@@ -163,7 +191,8 @@ TEST_F(ModuleRegistryTest, FailedSaveKeepsTheChangeInMemory)
     QFile blocker(base);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a plain file where the folder belongs
     blocker.close();
-    ModuleRegistry registry(storage);
+    SettingsInEffect settings(storage);
+    ModuleRegistry registry(settings);
     registry.setEnabled(false, ModuleID::keepawake);
     EXPECT_FALSE(registry.isEnabled(ModuleID::keepawake));
     EXPECT_TRUE(registry.isEnabled(ModuleID::tessel));

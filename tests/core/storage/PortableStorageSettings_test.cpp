@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using namespace qm;
@@ -145,4 +146,45 @@ TEST_F(PortableStorageSettings, PlainFileInPlaceOfTheFolder)
     EXPECT_EQ(failure->kind, StorageError::Kind::write);
     EXPECT_FALSE(failure->description.isEmpty());
     EXPECT_EQ(readFile(base), "a file, not a folder");
+}
+
+// A save over a settings file another program wrote since the store last read or wrote it
+// reads that file first: one that does not decode is set aside and said, never overwritten
+// unread; one that decodes (a hand edit) and a deleted one are simply replaced.
+TEST_F(PortableStorageSettings, ASaveSetsAsideADamagedFileItDidNotWrite)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> meanwhile;
+        std::optional<QByteArray> setAside;
+    } cases[] = {
+        {"as the store wrote it", [](const QString&) {}, std::nullopt},
+        {"edited by hand", [](const QString& path) { writeFile(path, R"({"language" : "fr"})"); }, std::nullopt},
+        {"deleted", [](const QString& path) { QFile::remove(path); }, std::nullopt},
+        {"damaged", [](const QString& path) { writeFile(path, "{ damaged"); }, QByteArray("{ damaged")},
+        {"emptied", [](const QString& path) { writeFile(path, ""); }, QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortableStorage store(home.path(c.name));
+        const QString path = store.filePath(PortableStorage::appSettingsFilename);
+        QList<StorageProblem> problems;
+        store.setProblemObserver([&problems](const StorageProblem& problem) { problems << problem; });
+        AppSettings settings;
+        settings.language = AppLanguage::ko;
+        ASSERT_FALSE(store.saveAppSettings(settings));
+        c.meanwhile(path);
+
+        settings.tesselGridRows = 9;
+        store.saveAppSettingsLater(settings);
+        store.flushSaves();
+        EXPECT_EQ(PortableStorage(store.baseURL()).loadAppSettings(), settings);
+        if (c.setAside) {
+            EXPECT_EQ(readFile(path + ".corrupt"), *c.setAside);
+            EXPECT_EQ(problems, QList{StorageProblem::setAside("app_settings.json", "app_settings.json.corrupt")});
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(path + ".corrupt"));
+            EXPECT_TRUE(problems.isEmpty());
+        }
+    }
 }
