@@ -4,14 +4,20 @@
 //    since start included;
 //  - listing 50 clients (one pipelined round of requests), against one round trip per
 //    window for contrast;
-//  - twenty 1920 × 1080 thumbnails read, scaled and shown: budget 300 ms, with the
-//    longest stretch the UI thread was busy meanwhile: budget 16 ms;
+//  - the thumbnails an opening over twenty 1920 × 1080 windows reads (those of the cards
+//    in view and of a screenful after them, sixteen) read, scaled and shown: budget
+//    300 ms, with the longest stretch the UI thread was busy meanwhile: budget 16 ms;
 //  - CPU used in two idle seconds with the module running and the switcher closed;
 //  - Alt+Tab over 1,000 windows, from the keys entering the X server (XTest) to the panel
-//    mapped and painted: budget 100 ms; the program's resident memory 5 s after the
-//    switcher closed, every picture read before: budget within 20 MB of before it opened
-//    (and, for information, while it showed and once those windows are gone); `--many`
-//    runs only this one;
+//    mapped and painted: budget 100 ms; the memory the open switcher holds once the
+//    pictures around its cards are read: budget within 20 MB of what it holds over one
+//    screenful of windows (eight, as many as two lines of cards show); the CPU of an
+//    opening, from the keys to every window listed and those pictures read: budget the
+//    same opening without pictures (listing and drawing a thousand windows) plus three
+//    openings over a screenful, for the pictures read are the cards in view and a
+//    screenful after and before them; the program's resident memory 5 s after the
+//    switcher closed: budget within 20 MB of before it opened (and, for information, once
+//    those windows are gone); `--many` runs only this one;
 //  - 1,000 windows opening, then closing, each new one made active by the window manager:
 //    the CPU the program spends in the 2 s after they are gone: budget 5 ms a second (the
 //    last change read once, then nothing runs), and for information the CPU meanwhile;
@@ -275,97 +281,197 @@ void thumbnails(Rig& rig)
         });
         probe.start();
         qm::AltTabThumbnailCapture* capture = rig.runtime().thumbnailCapture();
-        runEventsUntil([&] { return !capture || capture->isFinished(); });
+        runEventsUntil([&] { return !capture || capture->isIdle(); });
         QCoreApplication::processEvents();
         samples.push_back(clock.nsecsElapsed() / 1e6);
         stalls.push_back(longest);
         busy.push_back(longestBusy);
+        // Two lines of four in view, and a screenful after them.
+        constexpr int wanted = 16;
         int pictures = 0;
-        for (const auto& e : rig.runtime().windows()) {
-            pictures += e->thumbnail().isNull() ? 0 : 1;
-        }
-        if (pictures != 20) {
-            std::printf("alttab: %d pictures, not 20\n", pictures);
+        for (qsizetype k = 0; k < rig.runtime().windows().size(); ++k) {
+            const bool pictured = !rig.runtime().windows()[k]->thumbnail().isNull();
+            pictures += pictured ? 1 : 0;
+            if (pictured != (k < wanted)) {
+                std::printf("alttab: the picture of window %lld %s\n", static_cast<long long>(k),
+                            pictured ? "read, not wanted" : "not read");
+            }
         }
         rig.close();
+        if (i == 0) {
+            std::printf("alttab: %d pictures of 20 windows read at the opening\n", pictures);
+        }
     }
-    std::printf("alttab: twenty 1920x1080 thumbnails read, scaled and shown: median %.1f ms, budget 300 ms; "
-                "longest UI-thread stretch meanwhile: median %.1f ms busy (%.1f ms wall, with waits for a core), "
-                "budget 16 ms\n",
+    std::printf("alttab: the 1920x1080 thumbnails an opening over 20 windows reads, read, scaled and shown: "
+                "median %.1f ms, budget 300 ms; longest UI-thread stretch meanwhile: median %.1f ms busy (%.1f ms "
+                "wall, with waits for a core), budget 16 ms\n",
                 qm::bench::median(samples), qm::bench::median(busy), qm::bench::median(stalls));
 }
 
+// Alt+Tab as the user presses it, through the X server (XTest).
+class AltTabKeys {
+public:
+    AltTabKeys() : display_(XOpenDisplay(nullptr))
+    {
+        alt_ = XKeysymToKeycode(display_, XK_Alt_L);
+        tab_ = XKeysymToKeycode(display_, XK_Tab);
+        escape_ = XKeysymToKeycode(display_, XK_Escape);
+    }
+    ~AltTabKeys() { XCloseDisplay(display_); }
+    AltTabKeys(const AltTabKeys&) = delete;
+    AltTabKeys& operator=(const AltTabKeys&) = delete;
+    void open() { send({{alt_, true}, {tab_, true}, {tab_, false}}); }
+    void cancel() { send({{escape_, true}, {escape_, false}, {alt_, false}}); }
+
+private:
+    void send(std::initializer_list<std::pair<KeyCode, bool>> events)
+    {
+        for (const auto& [code, down] : events) {
+            XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+        }
+        XFlush(display_);
+    }
+    Display* display_;
+    KeyCode alt_ = 0;
+    KeyCode tab_ = 0;
+    KeyCode escape_ = 0;
+};
+
+// One opening of the switcher, measured.
+struct Opening {
+    double shownMs = 0;  // from the keys to the panel mapped and painted
+    double cpuMs = 0;    // the process's CPU from the keys to every window listed and the pictures wanted read
+    double openMiB = 0;  // resident memory then, above `before`
+    double keptMiB = 0;  // resident memory 5 s after it closed, above `before`
+    bool complete = false;
+};
+
+Opening openSwitcher(Rig& rig, AltTabKeys& keys, int count, double before)
+{
+    Opening o;
+    QWidget* panel = rig.runtime().panelController()->panel();
+    PaintWatch watch;
+    watch.panel = panel;
+    qApp->installEventFilter(&watch);
+    const double cpu = cpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    keys.open();
+    const bool painted =
+        runEventsUntil([&] { return watch.painted && panel->windowHandle() && panel->windowHandle()->isExposed(); });
+    o.shownMs = clock.nsecsElapsed() / 1e6;
+    qApp->removeEventFilter(&watch);
+    // The rest are listed while it shows, and the pictures around the cards in view read.
+    runEventsUntil([&] { return rig.runtime().isListed(); }, 120000);
+    qm::AltTabThumbnailCapture* capture = rig.runtime().thumbnailCapture();
+    runEventsUntil([&] { return !capture || capture->isIdle(); }, 120000);
+    o.cpuMs = (cpuSeconds() - cpu) * 1000;
+    o.openMiB = qm::bench::residentMiB() - before;
+    o.complete = painted && rig.listed() == count;
+    if (!o.complete) {
+        std::printf("alttab: the switcher did not show %d windows (%d listed)\n", count, rig.listed());
+    }
+    keys.cancel();
+    runEventsUntil([&] { return !panel->isVisible(); });
+    settle(5000);
+    o.keptMiB = qm::bench::residentMiB() - before;
+    return o;
+}
+
+template <typename F> double medianOf(const std::vector<Opening>& openings, F figure)
+{
+    std::vector<double> values;
+    for (const Opening& o : openings) {
+        values.push_back(figure(o));
+    }
+    return qm::bench::median(values);
+}
+
+const char* verdict(bool within) { return within ? "(within budget)" : "(OVER BUDGET)"; }
+
 // Alt+Tab over a thousand windows as the user presses it, measured until the panel is
-// mapped and painted; then the memory the switcher leaves behind once closed.
+// mapped and painted; the memory it holds open and the CPU of an opening, against one
+// screenful of windows; then the memory the switcher leaves behind once closed.
 void manyWindows(Rig& rig)
 {
     constexpr int count = 1000;
+    constexpr int screenful = 8;
     constexpr double showBudgetMs = 100;
+    constexpr double heldBeyondScreenfulMiB = 20;
     constexpr double keptBudgetMiB = 20;
+    constexpr int openings = 5;
+    const QSize windowSize(320, 200);
     qm::X11WindowServer server;
-    Display* keys = XOpenDisplay(nullptr);
-    const KeyCode alt = XKeysymToKeycode(keys, XK_Alt_L);
-    const KeyCode tab = XKeysymToKeycode(keys, XK_Tab);
-    const KeyCode escape = XKeysymToKeycode(keys, XK_Escape);
-    const auto press = [&](std::initializer_list<std::pair<KeyCode, bool>> events) {
-        for (const auto& [code, down] : events) {
-            XTestFakeKeyEvent(keys, code, down ? True : False, CurrentTime);
+    AltTabKeys keys;
+    const auto appear = [&](int n) {
+        if (!runEventsUntil([&] { return rig.runtime().commandPaletteItems(QStringLiteral("bench window")).size()
+                                             >= std::min(n, 12)
+                                      && static_cast<int>(server.clientWindowsFrontToBack().size()) >= n; },
+                            120000)) {
+            std::printf("alttab: the %d bench windows did not appear\n", n);
+            return false;
         }
-        XFlush(keys);
+        settle(3000); // the window manager and our watch of the active window settle
+        return true;
     };
-    std::vector<double> shown;
-    std::vector<double> kept;
-    std::vector<double> open;
+    std::vector<Opening> few;
+    {
+        Windows windows(screenful, windowSize);
+        if (!appear(screenful)) {
+            return;
+        }
+        const double before = qm::bench::residentMiB();
+        for (int i = 0; i < openings; ++i) {
+            few.push_back(openSwitcher(rig, keys, screenful, before));
+        }
+    }
+    std::vector<Opening> many;
+    std::vector<Opening> withoutPictures;
     double before = 0;
     double gone = 0;
     {
-        Windows windows(count, QSize(320, 200));
-        if (!runEventsUntil([&] { return server.clientWindowsFrontToBack().size() >= count; }, 120000)) {
-            std::printf("alttab: the %d bench windows did not appear\n", count);
-            XCloseDisplay(keys);
+        Windows windows(count, windowSize);
+        if (!appear(count)) {
             return;
         }
-        settle(3000); // the window manager and our watch of the active window settle
         before = qm::bench::residentMiB();
-        for (int i = 0; i < 5; ++i) {
-            QWidget* panel = rig.runtime().panelController()->panel();
-            PaintWatch watch;
-            watch.panel = panel;
-            qApp->installEventFilter(&watch);
-            QElapsedTimer clock;
-            clock.start();
-            press({{alt, true}, {tab, true}, {tab, false}});
-            const bool painted = runEventsUntil(
-                [&] { return watch.painted && panel->windowHandle() && panel->windowHandle()->isExposed(); });
-            shown.push_back(clock.nsecsElapsed() / 1e6);
-            qApp->removeEventFilter(&watch);
-            // The rest are listed while it shows, then their pictures read: the most it holds.
-            runEventsUntil([&] { return rig.runtime().isListed(); });
-            if (!painted || rig.listed() != count) {
-                std::printf("alttab: the switcher did not show %d windows (%d listed)\n", count, rig.listed());
-            }
-            qm::AltTabThumbnailCapture* capture = rig.runtime().thumbnailCapture();
-            runEventsUntil([&] { return !capture || capture->isFinished(); }, 120000);
-            open.push_back(qm::bench::residentMiB() - before);
-            press({{escape, true}, {escape, false}, {alt, false}});
-            runEventsUntil([&] { return !panel->isVisible(); });
-            settle(5000);
-            kept.push_back(qm::bench::residentMiB() - before);
+        for (int i = 0; i < openings; ++i) {
+            many.push_back(openSwitcher(rig, keys, count, before));
         }
+        // What listing and drawing the thousand windows cost without a picture.
+        rig.runtime().setShowLiveThumbnails(false);
+        for (int i = 0; i < openings; ++i) {
+            withoutPictures.push_back(openSwitcher(rig, keys, count, qm::bench::residentMiB()));
+        }
+        rig.runtime().setShowLiveThumbnails(true);
     }
     settle(5000);
     gone = qm::bench::residentMiB() - before;
-    XCloseDisplay(keys);
-    const double shownMs = qm::bench::median(shown);
-    const double keptMiB = qm::bench::median(kept);
+    const auto shown = [](const Opening& o) { return o.shownMs; };
+    const auto cpu = [](const Opening& o) { return o.cpuMs; };
+    const auto open = [](const Opening& o) { return o.openMiB; };
+    const auto kept = [](const Opening& o) { return o.keptMiB; };
+    const double shownMs = medianOf(many, shown);
+    const double heldMiB = medianOf(many, open);
+    const double heldBudgetMiB = medianOf(few, open) + heldBeyondScreenfulMiB;
+    const double cpuMs = medianOf(many, cpu);
+    const double cpuBudgetMs = medianOf(withoutPictures, cpu) + 3 * medianOf(few, cpu);
+    const double keptMiB = medianOf(many, kept);
     std::printf("alttab: Alt+Tab over %d windows to the panel mapped and painted: budget: median <= %.0f ms, "
                 "median: %.1f ms %s\n",
-                count, showBudgetMs, shownMs, shownMs <= showBudgetMs ? "(within budget)" : "(OVER BUDGET)");
+                count, showBudgetMs, shownMs, verdict(shownMs <= showBudgetMs));
+    std::printf("alttab: memory the switcher holds open over %d windows, the pictures around its cards read: "
+                "budget: <= %.1f MiB (%.1f MiB over %d windows, plus %.0f), median: %+.1f MiB %s\n",
+                count, heldBudgetMiB, medianOf(few, open), screenful, heldBeyondScreenfulMiB, heldMiB,
+                verdict(heldMiB <= heldBudgetMiB));
+    std::printf("alttab: CPU of an opening over %d windows, to every window listed and the pictures around its cards "
+                "read: budget: <= %.0f ms (%.0f ms without pictures, plus three openings over %d windows at %.0f ms), "
+                "median: %.0f ms %s\n",
+                count, cpuBudgetMs, medianOf(withoutPictures, cpu), screenful, medianOf(few, cpu), cpuMs,
+                verdict(cpuMs <= cpuBudgetMs));
     std::printf("alttab: memory 5 s after the switcher over %d windows closed: budget: <= %.0f MiB above before, "
-                "median: %+.1f MiB %s (%.1f MiB at rest before; %+.1f MiB while it showed every picture; "
-                "%+.1f MiB once those windows are gone)\n",
-                count, keptBudgetMiB, keptMiB, keptMiB <= keptBudgetMiB ? "(within budget)" : "(OVER BUDGET)", before,
-                qm::bench::median(open), gone);
+                "median: %+.1f MiB %s (%.1f MiB at rest before; %+.1f MiB once those windows are gone)\n",
+                count, keptBudgetMiB, keptMiB, verdict(keptMiB <= keptBudgetMiB), before, gone);
 }
 
 // Runs the event loop until `done` holds for the count of managed windows, asking the

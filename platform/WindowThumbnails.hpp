@@ -23,7 +23,8 @@ public:
     // frame (decorations included) in pixels.
     using Content = QHash<WindowID, QSize>;
     using ContentHandler = std::function<void(Content)>;
-    // The window's frame scaled to fit `size`, its aspect kept; null when it could not be read.
+    // The window's frame scaled down to fit `size`, its aspect kept (a frame that fits keeps
+    // its own size); null when it could not be read.
     using ImageHandler = std::function<void(QImage)>;
 
     // False when windows cannot be read at all (no Composite extension, no display).

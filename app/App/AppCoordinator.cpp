@@ -1,6 +1,7 @@
 #include "app/App/AppCoordinator.hpp"
 
 #include "app/App/HotkeyManager.hpp"
+#include "app/App/KeyboardFocusInView.hpp"
 #include "app/App/PermissionExplanationBox.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/App/QtTranslations.hpp"
@@ -86,6 +87,7 @@ AppCoordinator::AppCoordinator(Dependencies dependencies, QObject* parent)
             : LocalizationManager::PreferredLanguagesProvider(&LocalizationManager::systemPreferredLanguages));
     qtTranslations_ = std::make_unique<QtTranslations>(*localization_);
     textFieldReadingEdge_ = std::make_unique<TextFieldReadingEdge>();
+    keyboardFocusInView_ = std::make_unique<KeyboardFocusInView>();
     // A success reads in the language of the moment, as everything else on the page.
     connect(localization_.get(), &LocalizationManager::resolvedLanguageChanged, this, [this] {
         if (backupStatus_ && !backupStatusIsError_)

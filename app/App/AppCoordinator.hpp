@@ -33,6 +33,7 @@ namespace qm {
 
 class ClipboardDB;
 class HotkeyManager;
+class KeyboardFocusInView;
 class MathCurrencyEngine;
 class ModuleRegistry;
 class PermissionManager;
@@ -241,6 +242,7 @@ private:
     std::unique_ptr<LocalizationManager> localization_;
     std::unique_ptr<QtTranslations> qtTranslations_; // Qt's own words in the UI language
     std::unique_ptr<TextFieldReadingEdge> textFieldReadingEdge_; // typed text starts at the reading edge
+    std::unique_ptr<KeyboardFocusInView> keyboardFocusInView_;   // a control reached by Tab scrolls into view
     std::unique_ptr<ModuleRegistry> moduleRegistry_;
     std::unique_ptr<MathCurrencyEngine> mathEngine_;
     QuickLinkResolver quickLinkResolver_;

@@ -1,5 +1,6 @@
 #include "app/App/HotkeyRecorderButton.hpp"
 
+#include "app/UI/DesignSystem/KeyboardFocusRing.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 
@@ -18,7 +19,8 @@ constexpr qreal padY = 5;
 constexpr qreal radius = 7;
 } // namespace
 
-HotkeyRecorderButton::HotkeyRecorderButton(QWidget* parent) : QAbstractButton(parent)
+HotkeyRecorderButton::HotkeyRecorderButton(QWidget* parent)
+    : QAbstractButton(parent), focusRing_(new KeyboardFocusRing(*this))
 {
     setFont(QuietAppearance::font(11.5, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
@@ -65,6 +67,9 @@ void HotkeyRecorderButton::paintEvent(QPaintEvent*)
     }
     p.setPen(QPen(stroke, 1.0));
     p.drawPath(shape);
+    QPainterPath ring;
+    ring.addRoundedRect(plate.adjusted(0.5, 0.5, -0.5, -0.5), radius - 1, radius - 1);
+    focusRing_->paint(p, ring);
 
     const QFontMetricsF metrics(font());
     qreal x = padX;

@@ -4,6 +4,8 @@
 
 namespace qm {
 
+class KeyboardFocusRing;
+
 // The recorder's button: the shortcut text (or a recording dot and "Press shortcut…")
 // on a small rounded plate.
 class HotkeyRecorderButton final : public QAbstractButton {
@@ -22,6 +24,7 @@ protected:
 
 private:
     bool recording_ = false;
+    KeyboardFocusRing* focusRing_;
 };
 
 } // namespace qm

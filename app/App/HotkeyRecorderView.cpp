@@ -260,11 +260,12 @@ void HotkeyRecorderView::removeMonitor()
 
 void HotkeyRecorderView::clear()
 {
-    setShortcutDisplay(QString());
-    setConflictLabel(std::nullopt);
+    // Let go of first: an owner that refuses the change registers the shortcut again.
     if (hotkeyManager_) {
         hotkeyManager_->unregister(registrationID_);
     }
+    setShortcutDisplay(QString());
+    setConflictLabel(std::nullopt);
     if (onCommit_) {
         onCommit_(std::nullopt);
     }

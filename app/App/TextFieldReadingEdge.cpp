@@ -1,6 +1,5 @@
 #include "app/App/TextFieldReadingEdge.hpp"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,17 +31,6 @@ void alignDocument(QTextDocument& document, Qt::LayoutDirection direction)
 }
 
 } // namespace
-
-TextFieldReadingEdge::TextFieldReadingEdge(QObject* parent) : QObject(parent)
-{
-    QCoreApplication::instance()->installEventFilter(this);
-}
-
-TextFieldReadingEdge::~TextFieldReadingEdge()
-{
-    if (QCoreApplication* application = QCoreApplication::instance())
-        application->removeEventFilter(this);
-}
 
 void TextFieldReadingEdge::align(QWidget& field)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include "app/App/ApplicationEventFilter.hpp"
 
 class QWidget;
 
@@ -13,11 +13,10 @@ namespace qm {
 // multi-line field's paragraphs at the left. Each text keeps its own direction within its
 // line. Watches the application's widgets as they are polished and as their direction
 // changes; a field centred on purpose keeps its centre.
-class TextFieldReadingEdge final : public QObject {
+class TextFieldReadingEdge final : public ApplicationEventFilter {
     Q_OBJECT
 public:
-    explicit TextFieldReadingEdge(QObject* parent = nullptr);
-    ~TextFieldReadingEdge() override;
+    using ApplicationEventFilter::ApplicationEventFilter;
 
     // Aligns the field at its reading edge now, if it is a text field.
     static void align(QWidget& field);

@@ -100,6 +100,9 @@ SettingsWindowView::SettingsWindowView(AppCoordinator& coordinator, QWidget* par
     detail_->setWidgetResizable(true);
     detail_->setFrameShape(QFrame::NoFrame);
     detail_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from the sidebar to the page's controls; the area itself would be a stop
+    // that shows nothing.
+    detail_->setFocusPolicy(Qt::NoFocus);
     QuietScrollBar::install(detail_);
 
     // The backdrop sits behind the whole column, scroll bar included.

@@ -49,4 +49,16 @@ void FakeWindowThumbnails::answerAllCaptures(QColor color)
     }
 }
 
+void FakeWindowThumbnails::answerAllContent(QSize frame)
+{
+    for (std::size_t i = 0; i < contentRequests_.size(); ++i) {
+        if (!contentRequests_[i].answered) {
+            Content content;
+            for (const WindowID window : contentRequests_[i].windows)
+                content.insert(window, frame);
+            answerContent(i, content);
+        }
+    }
+}
+
 } // namespace qm

@@ -41,6 +41,8 @@ public:
     void answerCapture(std::size_t index, const QImage& image);
     // Answers every open capture with a picture of `color` at the size asked for.
     void answerAllCaptures(QColor color);
+    // Answers every open content request: each window asked about can be read, at `frame`.
+    void answerAllContent(QSize frame);
 
 private:
     bool available_ = true;

@@ -273,7 +273,10 @@ struct X11WindowThumbnails::Connection {
         if (full.isNull()) {
             return {};
         }
-        QImage scaled = full.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // A frame that fits keeps its own size (copied: `full` lies in memory given back):
+        // scaled up it would only take more memory, and the card scales as it draws.
+        const bool fits = full.width() <= size.width() && full.height() <= size.height();
+        QImage scaled = fits ? full.copy() : full.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         if (scaled.format() == QImage::Format_RGB32) {
             // The unused byte of a 24-bit visual is whatever the server left there.
             for (int y = 0; y < scaled.height(); ++y) {

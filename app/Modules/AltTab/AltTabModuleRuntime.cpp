@@ -538,6 +538,8 @@ void AltTabModuleRuntime::open(Opening opening)
             self->dismissSwitcher();
         }
     };
+    // Ready before the cards, which ask for the pictures of those in view as they are made.
+    startThumbnailsIfWanted();
     panelController_->setContent(
         std::make_unique<AltTabSwitcherView>(*this, permissions.isScreenRecordingGranted(), std::move(actions)));
     sessionOpen_ = true;
@@ -545,9 +547,7 @@ void AltTabModuleRuntime::open(Opening opening)
     // Windows still to describe make the panel no larger: it is at its largest from five on.
     panelController_->showCentered(panelSize(count), panelVerticalRatio);
     emit controlCenterStateChanged();
-    if (listing->isDone()) {
-        startThumbnailsIfWanted();
-    } else {
+    if (!listing->isDone()) {
         listing_ = std::move(listing);
         listingTurn_.start();
     }
@@ -565,16 +565,18 @@ void AltTabModuleRuntime::continueListing()
     }
     if (listing_->isDone()) {
         listing_.reset();
-        startThumbnailsIfWanted();
     } else {
         listingTurn_.start();
     }
 }
 
-void AltTabModuleRuntime::readIcons(qsizetype from, qsizetype count)
+void AltTabModuleRuntime::showingCards(qsizetype from, qsizetype count)
 {
     if (enumerator_ && from < windows_.size() && count > 0) {
         enumerator_->readIcons(windows_.mid(std::max<qsizetype>(from, 0), count));
+    }
+    if (capture_) {
+        capture_->follow(windows_, from, count);
     }
 }
 
@@ -635,8 +637,7 @@ void AltTabModuleRuntime::startThumbnails()
     if (!source || !source->isAvailable()) {
         return;
     }
-    capture_ = std::make_unique<AltTabThumbnailCapture>(*source, windows_);
-    capture_->start();
+    capture_ = std::make_unique<AltTabThumbnailCapture>(*source);
 }
 
 void AltTabModuleRuntime::cancelThumbnails()

@@ -75,9 +75,9 @@ public:
     void setSelectedIndex(int index);
     // All the windows are listed (some are still being described after the panel shows).
     bool isListed() const { return !listing_; }
-    // Reads the icons of the windows from `from` on, `count` of them, that have none yet:
-    // the views ask for those they show.
-    void readIcons(qsizetype from, qsizetype count);
+    // The cards in view show the windows from `from` on, `count` of them: their icons are
+    // read (those that have none yet), and their pictures and those around them.
+    void showingCards(qsizetype from, qsizetype count);
     bool releaseOptionToSwitch() const { return releaseOptionToSwitch_; }
     bool includeMinimizedWindows() const { return includeMinimizedWindows_; }
     bool showLiveThumbnails() const { return showLiveThumbnails_; }

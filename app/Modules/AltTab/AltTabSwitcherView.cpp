@@ -299,12 +299,13 @@ void AltTabSwitcherView::placeLines(bool rebind)
     // The lines stand below the grid's padding, in the content that scrolls.
     const int top = scroll_->verticalScrollBar()->value() - gridPadding;
     const int height = scroll_->viewport()->height();
-    // The icons of the windows about to show, in one round, before their cards are drawn.
+    // The icons of the windows about to show, in one round, before their cards are drawn;
+    // their pictures, and those around them.
     const int pitch = std::max(1, cardHeight_ + spacing);
     const int columns = columnCount(static_cast<int>(runtime_.windows().size()));
     const int first = std::max(0, top) / pitch;
     const int last = std::max(0, top + height - 1) / pitch;
-    runtime_.readIcons(qsizetype(first) * columns, qsizetype(last - first + 1) * columns);
+    runtime_.showingCards(qsizetype(first) * columns, qsizetype(last - first + 1) * columns);
     lines_->place(top, height, -gridPadding, content_->width(), rebind);
 }
 

@@ -5,113 +5,137 @@
 
 namespace qm {
 
+namespace {
+
+// How far from the cards in view pictures are read, and kept, in screenfuls.
+constexpr qsizetype readAround = 1;
+constexpr qsizetype keptAround = 2;
+
+} // namespace
+
 QSize AltTabThumbnailCapture::outputSize(QSize frame)
 {
     const double w = frame.width();
     const double h = frame.height();
     const double aspect = h >= 1 ? w / h : w;
-    if (aspect >= 1.6) {
-        return QSize(480, std::max(60, static_cast<int>(480 / aspect)));
-    }
-    return QSize(std::max(60, static_cast<int>(aspect * 300)), 300);
+    const QSize bound = aspect >= 1.6 ? QSize(480, std::max(60, static_cast<int>(480 / aspect)))
+                                      : QSize(std::max(60, static_cast<int>(aspect * 300)), 300);
+    return frame.isEmpty() ? bound : bound.boundedTo(frame);
 }
 
-AltTabThumbnailCapture::AltTabThumbnailCapture(WindowThumbnails& source, AltTabWindowList entries, QObject* parent)
-    : QObject(parent), source_(source), entries_(entries.cbegin(), entries.cend())
+AltTabThumbnailCapture::AltTabThumbnailCapture(WindowThumbnails& source, QObject* parent)
+    : QObject(parent), source_(source)
 { }
 
-void AltTabThumbnailCapture::start()
+void AltTabThumbnailCapture::follow(const AltTabWindowList& windows, qsizetype first, qsizetype count)
 {
-    if (started_) {
+    if (cancelled_)
         return;
-    }
-    started_ = true;
-    if (entries_.isEmpty() || cancelled_) {
-        finish();
-        return;
-    }
-    QList<WindowID> ids;
-    ids.reserve(entries_.size());
-    for (const auto& weak : std::as_const(entries_)) {
-        if (const auto entry = weak.lock()) {
-            ids << entry->windowID();
+    const qsizetype size = windows.size();
+    first = std::clamp<qsizetype>(first, 0, size);
+    count = std::clamp<qsizetype>(count, 0, size - first);
+    const qsizetype end = first + count;
+    wanted_.clear();
+    kept_.clear();
+    const auto want = [&](qsizetype i) { wanted_.append(windows.at(i)); };
+    for (qsizetype i = first; i < end; ++i)
+        want(i);
+    for (qsizetype i = end; i < std::min(size, end + readAround * count); ++i)
+        want(i);
+    for (qsizetype i = first - 1; i >= std::max<qsizetype>(0, first - readAround * count); --i)
+        want(i);
+    for (qsizetype i = std::max<qsizetype>(0, first - keptAround * count);
+         i < std::min(size, end + keptAround * count); ++i)
+        kept_.insert(windows.at(i)->windowID());
+    dropFarPictures();
+    readNext();
+}
+
+void AltTabThumbnailCapture::cancel() { cancelled_ = true; }
+
+void AltTabThumbnailCapture::dropFarPictures()
+{
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (kept_.contains(it.key())) {
+            ++it;
+            continue;
         }
+        if (const auto entry = it.value().lock())
+            entry->setThumbnail(QImage());
+        read_.remove(it.key());
+        it = held_.erase(it);
+    }
+}
+
+void AltTabThumbnailCapture::readNext()
+{
+    if (cancelled_ || inFlight_ > 0 || asking_)
+        return;
+    // First what can be read, for every window wanted not known yet, in one request.
+    QList<WindowID> unknown;
+    for (const auto& weak : std::as_const(wanted_)) {
+        const auto entry = weak.lock();
+        if (entry && !read_.contains(entry->windowID()) && !frames_.contains(entry->windowID()))
+            unknown << entry->windowID();
     }
     QPointer<AltTabThumbnailCapture> self(this);
-    source_.fetchContent(ids, [self](const WindowThumbnails::Content& content) {
-        if (self) {
-            self->contentArrived(content);
-        }
-    });
-}
-
-void AltTabThumbnailCapture::cancel()
-{
-    if (!cancelled_) {
-        cancelled_ = true;
-        finish();
-    }
-}
-
-void AltTabThumbnailCapture::contentArrived(const WindowThumbnails::Content& content)
-{
-    if (cancelled_) {
+    if (!unknown.isEmpty()) {
+        asking_ = true;
+        idle_ = false;
+        source_.fetchContent(unknown, [self, unknown](const WindowThumbnails::Content& content) {
+            if (self)
+                self->contentArrived(unknown, content);
+        });
         return;
     }
-    content_ = content;
-    startBatch();
+    for (const auto& weak : std::as_const(wanted_)) {
+        if (inFlight_ == batchSize)
+            break;
+        const auto entry = weak.lock();
+        if (!entry || read_.contains(entry->windowID()))
+            continue;
+        const WindowID window = entry->windowID();
+        read_.insert(window);
+        const QSize frame = frames_.value(window);
+        // Gone or minimised since the listing, or too small to show anything.
+        if (frame.width() < minimumEdge || frame.height() < minimumEdge)
+            continue;
+        ++inFlight_;
+        source_.capture(window, outputSize(frame), [self, weak](const QImage& image) {
+            if (self)
+                self->pictureArrived(weak, image);
+        });
+    }
+    idle_ = inFlight_ == 0;
 }
 
-void AltTabThumbnailCapture::startBatch()
+void AltTabThumbnailCapture::contentArrived(const QList<WindowID>& asked, const WindowThumbnails::Content& content)
 {
-    if (cancelled_) {
+    asking_ = false;
+    if (cancelled_)
         return;
-    }
-    QPointer<AltTabThumbnailCapture> self(this);
-    while (next_ < entries_.size() && inFlight_ == 0) {
-        const qsizetype end = std::min(next_ + batchSize, entries_.size());
-        for (; next_ < end; ++next_) {
-            const std::weak_ptr<AltTabWindowEntry> weak = entries_[next_];
-            const std::shared_ptr<AltTabWindowEntry> entry = weak.lock();
-            const auto frame = entry ? content_.constFind(entry->windowID()) : content_.constEnd();
-            // Gone or minimised since the listing, or too small to show anything.
-            if (frame == content_.constEnd() || frame->width() < minimumEdge || frame->height() < minimumEdge) {
-                continue;
-            }
-            ++inFlight_;
-            source_.capture(entry->windowID(), outputSize(*frame), [self, weak](const QImage& image) {
-                if (self) {
-                    self->pictureArrived(weak, image);
-                }
-            });
-        }
-    }
-    if (inFlight_ == 0 && next_ >= entries_.size()) {
-        finish();
-    }
+    for (const WindowID window : asked)
+        frames_.insert(window, content.value(window));
+    readNext();
 }
 
 void AltTabThumbnailCapture::pictureArrived(const std::weak_ptr<AltTabWindowEntry>& weak, const QImage& image)
 {
     --inFlight_;
-    if (cancelled_) {
+    if (cancelled_)
         return;
-    }
     // A failed read leaves the entry as it was: its card keeps the icon.
     if (const auto entry = weak.lock(); entry && !image.isNull()) {
-        entry->setThumbnail(image);
+        const WindowID window = entry->windowID();
+        if (kept_.contains(window)) {
+            entry->setThumbnail(image);
+            held_.insert(window, weak);
+        } else {
+            read_.remove(window); // scrolled away meanwhile: read again should it come back
+        }
     }
-    if (inFlight_ == 0) {
-        startBatch();
-    }
-}
-
-void AltTabThumbnailCapture::finish()
-{
-    if (!finished_) {
-        finished_ = true;
-        emit finished();
-    }
+    if (inFlight_ == 0)
+        readNext();
 }
 
 } // namespace qm

@@ -162,7 +162,10 @@ void WorldClockTab::rebuildCandidates()
         auto* button =
             new QuietButton(QuietButtonStyle::Variant::subtle, candidate.city, candidateRow_->parentWidget());
         connect(button, &QAbstractButton::clicked, this, [this, candidate] {
-            store_.addZone(candidate.city, candidate.identifier);
+            // Not pinned (the toast says why): the panel stays as it was.
+            if (!store_.addZone(candidate.city, candidate.identifier)) {
+                return;
+            }
             // The panel closes and forgets the filter.
             filter_->clear();
             setAddPanelShown(false);

@@ -2,8 +2,11 @@
 
 #include "app/Modules/QuickLink/QuickLinkCategoryChip.hpp"
 
+#include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace qm {
 
@@ -176,5 +179,45 @@ void QuickLinkCategoryStrip::resizeEvent(QResizeEvent* event)
 }
 
 void QuickLinkCategoryStrip::scrollContentsBy(int, int) { showChips(); }
+
+int QuickLinkCategoryStrip::wheelStep(const QWheelEvent& event)
+{
+    QPoint angle = event.angleDelta();
+    QPoint pixels = event.pixelDelta();
+    // The window system turns a wheel turned with Alt held sideways: it is still the wheel.
+    if (event.modifiers().testFlag(Qt::AltModifier)) {
+        angle = angle.transposed();
+        pixels = pixels.transposed();
+    }
+    const QPoint& delta = pixels.isNull() ? angle : pixels;
+    // A wheel turned towards the user goes on along the row, as it goes on down a list; a
+    // sideways one (positive to the left) moves the row the way it goes, whichever end
+    // the row starts from.
+    const bool sideways = std::abs(delta.x()) > std::abs(delta.y());
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    const int forward = sideways ? (rightToLeft ? delta.x() : -delta.x()) : -delta.y();
+    // Pixels as a touchpad gives them; notches as a scroll bar takes them.
+    const double step = pixels.isNull()
+        ? forward / 120.0 * QApplication::wheelScrollLines() * horizontalScrollBar()->singleStep()
+        : forward;
+    if (wheelRest_ * step < 0)
+        wheelRest_ = 0; // turned back
+    wheelRest_ += step;
+    const double whole = std::trunc(wheelRest_);
+    wheelRest_ -= whole;
+    return static_cast<int>(whole);
+}
+
+void QuickLinkCategoryStrip::wheelEvent(QWheelEvent* event)
+{
+    QScrollBar* bar = horizontalScrollBar();
+    // A row that all shows leaves the wheel to what holds it.
+    if (bar->maximum() == 0) {
+        event->ignore();
+        return;
+    }
+    bar->setValue(bar->value() + wheelStep(*event));
+    event->accept();
+}
 
 } // namespace qm

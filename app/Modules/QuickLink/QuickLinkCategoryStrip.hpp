@@ -14,7 +14,9 @@ class QuickLinkCategoryChip;
 // The launcher's category chips in one row that scrolls sideways, without a bar. Only the
 // chips on screen exist as widgets; the others are placed by their widths alone, measured
 // only as far as the row is scrolled (the scroll range estimated beyond), so the launcher
-// opens and answers a key alike over a few categories or over one for every link.
+// opens and answers a key alike over a few categories or over one for every link. A plain
+// wheel turned down moves the row on towards its end (leftwards in a right-to-left
+// language); a sideways wheel or swipe moves it the way it goes.
 class QuickLinkCategoryStrip final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -40,6 +42,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // The width of chip `index` (one of the list) as it shows now, measured when first
@@ -59,6 +62,9 @@ private:
     void showChips();
     QuickLinkCategoryChip* makeChip(int index);
     void dropChips();
+    // How far a wheel event moves the row on towards its end, in pixels (less than one
+    // kept for the next event).
+    int wheelStep(const QWheelEvent& event);
 
     std::function<QString(const QString&)> title_;
     QFontMetrics plainMetrics_;
@@ -69,6 +75,7 @@ private:
     std::vector<int> starts_;                 // of the chips measured, not selected, and the end of the last
     QMap<int, QuickLinkCategoryChip*> chips_; // by position in the row
     bool showing_ = false;
+    double wheelRest_ = 0; // a part of a pixel the last wheel events moved
 };
 
 } // namespace qm

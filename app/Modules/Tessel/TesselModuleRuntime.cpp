@@ -526,7 +526,7 @@ bool TesselModuleRuntime::addPreset(const TesselPreset& preset, const Written& w
     return commitPresets(std::move(list), {}, {preset}, written);
 }
 
-void TesselModuleRuntime::updatePresetHotkey(const QUuid& id, const std::optional<HotkeyDescriptor>& descriptor)
+bool TesselModuleRuntime::updatePresetHotkey(const QUuid& id, const std::optional<HotkeyDescriptor>& descriptor)
 {
     QList<TesselPreset> list = spare_.copyOf(presets_);
     for (TesselPreset& preset : list) {
@@ -535,10 +535,14 @@ void TesselModuleRuntime::updatePresetHotkey(const QUuid& id, const std::optiona
             preset.hotkey = descriptor ? std::optional(descriptor->displayString) : std::nullopt;
             preset.updatedAt = QDateTime::currentDateTimeUtc();
             const TesselPreset changed = preset;
-            (void)commitPresets(std::move(list), {old}, {changed});
-            return;
+            if (commitPresets(std::move(list), {old}, {changed}))
+                return true;
+            if (isRunning_)
+                registerPresetHotkeys();
+            return false;
         }
     }
+    return true;
 }
 
 void TesselModuleRuntime::deletePreset(const QUuid& id)

@@ -97,7 +97,8 @@ public:
     // `written`, when given, hears whether the list with the preset was written, once.
     using Written = std::function<void(bool written)>;
     bool addPreset(const TesselPreset& preset, const Written& written = {});
-    void updatePresetHotkey(const QUuid& id, const std::optional<HotkeyDescriptor>& descriptor);
+    // A shortcut refused keeps the one in effect registered, though the recorder let go of it.
+    bool updatePresetHotkey(const QUuid& id, const std::optional<HotkeyDescriptor>& descriptor);
     void deletePreset(const QUuid& id);
     void resetPresetsToDefaults();
     void applyPresetFromSettings(const TesselPreset& preset);

@@ -78,9 +78,8 @@ void TesselPresetRow::showPreset(const TesselPreset& preset, bool inactive)
     name_->setText(RowText::shown(preset.name));
     subtitle_->setText(TesselTexts::presetRowSubtitle(preset));
     inactive_->setVisible(inactive);
-    recorder_->bindTo(
-        TesselPresets::hotkeyID(preset), preset.hotkey.value_or(QString()),
-        [this](const std::optional<HotkeyDescriptor>& descriptor) { emit hotkeyChanged(preset_.id, descriptor); });
+    // What the recorder records, writes or clears comes as its changed text, once.
+    recorder_->bindTo(TesselPresets::hotkeyID(preset), preset.hotkey.value_or(QString()), {});
 }
 
 QString TesselPresetRow::subtitle() const { return subtitle_->text(); }

@@ -479,9 +479,11 @@ TesselPresetRow* TesselSettingsView::makePresetRow(QWidget* parent)
     auto* row = new TesselPresetRow(texts_, context_ ? &context_->hotkeyManager() : nullptr, parent);
     // Each acts on the preset the row shows at that moment.
     connect(row, &TesselPresetRow::hotkeyChanged, this,
-            [this](const QUuid& id, const std::optional<HotkeyDescriptor>& descriptor) {
-                if (runtime_) {
-                    runtime_->updatePresetHotkey(id, descriptor);
+            [this, row](const QUuid& id, const std::optional<HotkeyDescriptor>& descriptor) {
+                // A shortcut refused (the toast says why) is not one: the row shows the one in
+                // effect again at once.
+                if (runtime_ && !runtime_->updatePresetHotkey(id, descriptor)) {
+                    row->showPreset(row->preset(), runtime_->isPresetHotkeyInactive(row->preset()));
                 }
             });
     connect(row, &TesselPresetRow::applyRequested, this, [this](const TesselPreset& preset) {

@@ -10,6 +10,8 @@ ContentHeightScrollArea::ContentHeightScrollArea(int width, int maximumHeight, Q
 {
     setFixedWidth(width);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Tab goes to the controls inside; the area itself would be a stop that shows nothing.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QSize ContentHeightScrollArea::sizeHint() const

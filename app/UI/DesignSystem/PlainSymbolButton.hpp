@@ -8,6 +8,7 @@ class QPainter;
 
 namespace qm {
 
+class KeyboardFocusRing;
 class SpringValue;
 
 // A button that is only a symbol, drawn without any chrome (the platform's plain style):
@@ -49,6 +50,7 @@ private:
     QString previousSymbol_;
     QuietAppearance::ColorFunction previousColor_;
     SpringValue* change_;
+    KeyboardFocusRing* focusRing_;
 };
 
 } // namespace qm

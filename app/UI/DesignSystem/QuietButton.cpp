@@ -1,12 +1,12 @@
 #include "app/UI/DesignSystem/QuietButton.hpp"
 
+#include "app/UI/DesignSystem/KeyboardFocusRing.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
 #include "app/UI/DesignSystem/SpringValue.hpp"
 
 #include <QEnterEvent>
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,7 +14,11 @@
 namespace qm {
 
 QuietButton::QuietButton(QuietButtonStyle::Variant variant, const QString& text, QWidget* parent)
-    : QAbstractButton(parent), style_{variant}, hover_(new SpringValue(this, 0.0)), press_(new SpringValue(this, 1.0))
+    : QAbstractButton(parent)
+    , style_{variant}
+    , focusRing_(new KeyboardFocusRing(*this))
+    , hover_(new SpringValue(this, 0.0))
+    , press_(new SpringValue(this, 1.0))
 {
     setText(text);
     setAttribute(Qt::WA_Hover);
@@ -139,18 +143,6 @@ void QuietButton::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
-void QuietButton::focusInEvent(QFocusEvent* event)
-{
-    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void QuietButton::focusOutEvent(QFocusEvent* event)
-{
-    keyboardFocus_ = false;
-    QAbstractButton::focusOutEvent(event);
-}
-
 void QuietButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::FontChange)
@@ -196,10 +188,10 @@ void QuietButton::paintEvent(QPaintEvent*)
         body_.draw(painter, QPoint(0, 0), size(), {fill, border, radius}, paintBody);
     else
         paintBody(painter);
-    if (keyboardFocus_ && hasFocus()) {
+    if (focusRing_->isShown()) {
         QPainterPath ring;
         ring.addRoundedRect(body.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-        painter.strokePath(ring, QPen(QuietAppearance::withOpacity(QuietPalette::accent(palette), 0.6), 2.0));
+        focusRing_->paint(painter, ring);
     }
 
     // Label: symbol then text in reading order, centred in the padded box.

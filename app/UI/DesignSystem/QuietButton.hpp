@@ -12,6 +12,7 @@
 
 namespace qm {
 
+class KeyboardFocusRing;
 class SpringValue;
 
 // A push button drawn in one of the QuietButtonStyle looks: an optional symbol and an
@@ -57,8 +58,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -76,7 +75,7 @@ private:
     bool spreads_ = false;
     std::optional<QSize> labelFrame_;
     bool hovered_ = false;
-    bool keyboardFocus_ = false;
+    KeyboardFocusRing* focusRing_;
     SpringValue* hover_;
     SpringValue* press_;
     // Fill, border, corner radius.

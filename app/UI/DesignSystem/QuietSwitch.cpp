@@ -1,16 +1,17 @@
 #include "app/UI/DesignSystem/QuietSwitch.hpp"
 
+#include "app/UI/DesignSystem/KeyboardFocusRing.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SpringValue.hpp"
 
-#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace qm {
 
-QuietSwitch::QuietSwitch(QWidget* parent) : QAbstractButton(parent), knob_(new SpringValue(this, 0.0))
+QuietSwitch::QuietSwitch(QWidget* parent)
+    : QAbstractButton(parent), knob_(new SpringValue(this, 0.0)), focusRing_(new KeyboardFocusRing(*this))
 {
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
@@ -35,18 +36,6 @@ void QuietSwitch::nextCheckState()
     checkStateSet();
 }
 
-void QuietSwitch::focusInEvent(QFocusEvent* event)
-{
-    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void QuietSwitch::focusOutEvent(QFocusEvent* event)
-{
-    keyboardFocus_ = false;
-    QAbstractButton::focusOutEvent(event);
-}
-
 void QuietSwitch::paintEvent(QPaintEvent*)
 {
     const QPalette palette = QuietAppearance::appearancePalette(this);
@@ -63,8 +52,7 @@ void QuietSwitch::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(track, radius, radius);
     painter.fillPath(path, fill);
-    if (keyboardFocus_ && hasFocus())
-        painter.strokePath(path, QPen(QuietAppearance::withOpacity(on, 0.6), 2.0));
+    focusRing_->paint(painter, path);
 
     const double knobSize = track.height() - 3.0;
     const double travel = track.width() - knobSize - 3.0;

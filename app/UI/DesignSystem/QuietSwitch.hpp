@@ -4,6 +4,7 @@
 
 namespace qm {
 
+class KeyboardFocusRing;
 class SpringValue;
 
 // The small on/off switch of settings rows and module headers. Clicking or Space flips
@@ -27,12 +28,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void checkStateSet() override;
     void nextCheckState() override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     SpringValue* knob_;
-    bool keyboardFocus_ = false;
+    KeyboardFocusRing* focusRing_;
 };
 
 } // namespace qm

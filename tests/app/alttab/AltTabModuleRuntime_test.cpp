@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace qm::test {
@@ -420,9 +422,6 @@ TEST_F(AltTabRuntime, OverAThousandWindowsThePanelShowsBeforeAllAreDescribedAndR
     EXPECT_EQ(titles.last(), QStringLiteral("W1"));
     EXPECT_EQ(desk.h.windows->snapshotWindows(), 1000) << "each described once";
     EXPECT_LE(desk.h.windows->iconReads(), 16) << "no icon beyond the cards shown";
-    // The pictures are read once every window is listed.
-    ASSERT_EQ(desk.thumbnails->contentRequests().size(), 1u);
-    EXPECT_EQ(desk.thumbnails->contentRequests()[0].windows.size(), 1000);
     desk.press(Qt::Key_Escape);
     ASSERT_TRUE(desk.panelGone());
 
@@ -430,6 +429,56 @@ TEST_F(AltTabRuntime, OverAThousandWindowsThePanelShowsBeforeAllAreDescribedAndR
     const QList<CommandPaletteItem> items = desk.runtime().commandPaletteItems(QStringLiteral("w99"));
     EXPECT_EQ(items.size(), 10); // W999 to W990 of the first twelve, W1000 to W989
     EXPECT_LE(desk.h.windows->snapshotWindows() - described, 32);
+}
+
+// Over a thousand windows the pictures are read for the cards in view as the panel opens,
+// with a screenful past them, never for every window (over a thousand, hundreds of
+// megabytes and seconds of work at each opening); once the grid scrolls far away, those
+// go and the pictures around the new view are read.
+TEST_F(AltTabRuntime, OverAThousandWindowsOnlyThePicturesAroundTheCardsInViewAreReadAndKept)
+{
+    addWindows(1000);
+    openWithHotkey();
+    const auto readPictures = [&] {
+        for (int round = 0; round < 50 && !desk.runtime().thumbnailCapture()->isIdle(); ++round) {
+            desk.thumbnails->answerAllContent(QSize(800, 600));
+            desk.thumbnails->answerAllCaptures(Qt::red);
+        }
+        ASSERT_TRUE(desk.runtime().thumbnailCapture()->isIdle());
+    };
+    const auto pictured = [&] {
+        QList<qsizetype> indexes;
+        for (qsizetype i = 0; i < desk.runtime().windows().size(); ++i) {
+            if (!desk.runtime().windows()[i]->thumbnail().isNull())
+                indexes << i;
+        }
+        return indexes;
+    };
+    ASSERT_NE(desk.view(), nullptr);
+    const qsizetype inView = desk.view()->cards().size();
+    ASSERT_GE(inView, 8);
+    ASSERT_GE(desk.thumbnails->contentRequests().size(), 1u) << "asked for before the rest are listed";
+    readPictures();
+    ASSERT_TRUE(waitUntil([&] { return desk.runtime().isListed(); }));
+    readPictures();
+    QList<WindowID> asked;
+    for (const auto& request : desk.thumbnails->contentRequests())
+        asked << request.windows;
+    EXPECT_LE(asked.size(), 2 * inView) << "the cards in view and a screenful after them";
+    QList<qsizetype> shown = pictured();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), 0);
+    EXPECT_LT(shown.last(), 2 * inView);
+
+    desk.runtime().setSelectedIndex(999);
+    QScrollBar* bar = desk.view()->grid()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->value() == bar->maximum() && bar->maximum() > 0; }));
+    readPictures();
+    shown = pictured();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), 999);
+    EXPECT_GE(shown.first(), 1000 - 3 * inView) << "the pictures near the top are gone";
+    EXPECT_LE(shown.size(), 5 * inView);
 }
 
 TEST_F(AltTabRuntime, PaletteListsTheModuleAloneForNoQueryElseMatchingWindowsAmongTheFirstTwelve)

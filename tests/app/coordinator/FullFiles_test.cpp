@@ -5,6 +5,7 @@
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesModuleRuntime.hpp"
 #include "app/Modules/MicroUtilities/MicroUtilitiesStore.hpp"
+#include "app/Modules/MicroUtilities/WorldClockTab.hpp"
 #include "app/Modules/QuickLink/QuickLinkEditorSheet.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkSettingsView.hpp"
@@ -20,6 +21,8 @@
 #include "support/FullestFiles.hpp"
 #include "support/ThreadCpuTime.hpp"
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -118,9 +121,11 @@ std::vector<FullList> fullLists()
         {"a world clock", PortableStorage::worldClockZonesFilename,
          [](S s) { (void)s.saveWorldClockZones(fullest(s, PortableStorage::worldClockZonesFilename, tokyo())); },
          [](C c) {
-             return !runtimeOf<MicroUtilitiesModuleRuntime>(c, ModuleID::utilities)
-                         .store()
-                         .addZone(QStringLiteral("Tokyo"), QStringLiteral("Asia/Tokyo"));
+             WorldClockTab clock(runtimeOf<MicroUtilitiesModuleRuntime>(c, ModuleID::utilities).store(), {});
+             clock.addCityButton()->click();
+             clock.filterField()->setText(QStringLiteral("Tok"));
+             clock.candidateButtons().value(0)->click();
+             return clock.showsAddPanel() && clock.filterField()->text() == QStringLiteral("Tok");
          },
          [](C c) { return runtimeOf<MicroUtilitiesModuleRuntime>(c, ModuleID::utilities).store().zones().size(); }},
         {"an application kept out of the clipboard history", PortableStorage::appSettingsFilename,

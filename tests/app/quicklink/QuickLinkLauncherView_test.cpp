@@ -7,10 +7,12 @@
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace qm;
 using namespace qm::test;
@@ -116,6 +118,67 @@ TEST_F(LauncherViewTest, AChipForEveryLinkMakesOnlyTheChipsOnScreen)
     ASSERT_EQ(view->shownItems().size(), 1);
     EXPECT_EQ(view->shownItems().first().title, links.last().title);
     EXPECT_TRUE(view->chips().last()->isSelectedChip());
+}
+
+// A plain wheel over the chips moves the row on, as over any list: turned towards the user
+// it goes on towards the row's end, which in Arabic lies to the left; a sideways wheel or a
+// touchpad's swipe moves the row the way it goes; a touchpad's pixels move it by as many.
+TEST_F(LauncherViewTest, TheWheelMovesTheChipsAlongTheRowInEitherDirection)
+{
+    QList<QuickLinkItem> links;
+    for (int i = 0; i < 60; ++i) {
+        links << makeLink(QStringLiteral("Link %1").arg(i), QStringLiteral("https://%1.test").arg(i),
+                          QStringLiteral("Folder %1").arg(i));
+    }
+    struct Case {
+        const char* what;
+        bool arabic;
+        QPoint angle;
+        QPoint pixels;
+        Qt::KeyboardModifiers modifiers;
+        int along; // +1 on towards the row's end, -1 back towards its start
+    };
+    const Case cases[] = {
+        {"wheel down", false, {0, -120}, {}, Qt::NoModifier, +1},
+        {"wheel up", false, {0, 120}, {}, Qt::NoModifier, -1},
+        {"wheel left", false, {120, 0}, {}, Qt::NoModifier, -1},
+        {"wheel right", false, {-120, 0}, {}, Qt::NoModifier, +1},
+        {"wheel down with Alt, turned sideways", false, {-120, 0}, {}, Qt::AltModifier, +1},
+        {"touchpad down", false, {0, -40}, {0, -30}, Qt::NoModifier, +1},
+        {"Arabic: wheel down", true, {0, -120}, {}, Qt::NoModifier, +1},
+        {"Arabic: wheel up", true, {0, 120}, {}, Qt::NoModifier, -1},
+        {"Arabic: wheel left", true, {120, 0}, {}, Qt::NoModifier, +1},
+        {"Arabic: wheel right", true, {-120, 0}, {}, Qt::NoModifier, -1},
+        {"Arabic: touchpad swipe left", true, {40, 0}, {30, 0}, Qt::NoModifier, +1},
+    };
+    make(links);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.coordinator->localization().setLanguage(c.arabic ? AppLanguage::ar : AppLanguage::en, false);
+        showView();
+        auto* strip = view->findChild<QuickLinkCategoryStrip*>();
+        QScrollBar* bar = strip->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 300);
+        bar->setValue(150); // room both ways
+        QuickLinkCategoryChip* chip = view->chips().at(1);
+        const int chipAt = chip->x();
+        const int at = bar->value();
+        // Over a chip (one the window system sends goes on from the chip to the row).
+        const QPointF over = QRectF(chip->geometry()).center();
+        QWheelEvent wheel(over, strip->viewport()->mapToGlobal(over), c.pixels, c.angle, Qt::NoButton, c.modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(strip->viewport(), &wheel);
+        const int moved = bar->value() - at;
+        EXPECT_EQ(moved > 0 ? 1 : moved < 0 ? -1 : 0, c.along) << moved;
+        if (!c.pixels.isNull()) {
+            EXPECT_EQ(std::abs(moved), 30) << "a touchpad's pixels";
+        }
+        // What shows moves with a sideways wheel: left brings what lies left into view.
+        if (c.angle.y() == 0 && c.modifiers == Qt::NoModifier) {
+            const int shifted = view->chips().contains(chip) ? chip->x() - chipAt : 0;
+            EXPECT_EQ(shifted > 0 ? 1 : -1, c.angle.x() > 0 ? 1 : -1) << shifted;
+        }
+    }
 }
 
 TEST_F(LauncherViewTest, InArabicTheChipsRunFromTheRight)

@@ -1,4 +1,5 @@
 #include "app/App/HotkeyRecorderView.hpp"
+#include "app/App/NoRoomNotice.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/TextEntryLimit.hpp"
@@ -15,6 +16,7 @@
 #include "app/ui/support/ShortenedList.hpp"
 #include "core/Storage/TextLimits.hpp"
 #include "support/FileContents.hpp"
+#include "support/FullestFiles.hpp"
 #include "support/PastedPastLimit.hpp"
 
 #include <QAbstractButton>
@@ -295,6 +297,62 @@ TEST_F(SettingsViewTest, BuiltInPresetsThatWereNeverSavedAreNotMarkedInactive)
     settle();
     for (int row = 0; row < runtime().presets().size(); ++row)
         EXPECT_FALSE(view->presetRowShowsInactiveShortcut(row)) << row;
+}
+
+// Presets filling their file to the byte: none of them can take a shortcut more.
+QList<TesselPreset> presetsFillingTheirFile()
+{
+    const qint64 limit = PortableStorage::fileSizeLimit(PortableStorage::tesselPresetsFilename);
+    QList<TesselPreset> presets = test::fullest(limit, [](qsizetype count) {
+        QList<TesselPreset> made;
+        for (qsizetype i = 0; i < count; ++i)
+            made << TesselPresets::fromGrid(TesselGridSelection(0, 0, 1, 1, 4, 2), QStringLiteral("P"));
+        return made;
+    });
+    // What is left goes into names, a byte a letter.
+    qint64 left = limit - test::encodedSize(presets);
+    for (TesselPreset& preset : presets) {
+        const qint64 more = std::min<qint64>(left, TextLimits::name - preset.name.size());
+        preset.name += QString(more, u'p');
+        left -= more;
+    }
+    EXPECT_EQ(left, 0);
+    return presets;
+}
+
+// A shortcut recorded on a row of a full presets file is refused, as every change that does
+// not fit is: the toast says why, and the row shows the shortcut in effect again at once.
+TEST_F(SettingsViewTest, AShortcutThePresetsFileHasNoRoomForGoesBackOnItsRow)
+{
+    const QList<TesselPreset> presets = presetsFillingTheirFile();
+    TesselPreset withShortcut = presets.first();
+    withShortcut.hotkey = QStringLiteral("⌃⌥Y");
+    ASSERT_TRUE(h.seed.fitsInFile(PortableStorage::tesselPresetsFilename, presets));
+    ASSERT_FALSE(h.seed.fitsInFile(PortableStorage::tesselPresetsFilename, QList{withShortcut} + presets.mid(1)));
+    ASSERT_FALSE(h.seed.saveTesselPresets(presets));
+    const QByteArray stored = test::readFile(h.seed.filePath(PortableStorage::tesselPresetsFilename));
+    h.make();
+    h.coordinator->startEnabledModules();
+    test::LongSettingsList window(*h.coordinator, ModuleID::tessel);
+    auto* view = window.view<TesselSettingsView>();
+    ASSERT_NE(view, nullptr);
+    HotkeyRecorderView* recorder = view->presetRecorder(0);
+    ASSERT_NE(recorder, nullptr);
+
+    recorder->toggleRecording();
+    ASSERT_TRUE(recorder->isRecording());
+    QTest::keyClick(recorder, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_FALSE(recorder->conflictLabel()) << "not taken by another";
+    EXPECT_EQ(h.coordinator->toastManager().currentMessage(),
+              NoRoomNotice::message(h.coordinator->localization(), PortableStorage::tesselPresetsFilename));
+    EXPECT_EQ(recorder->shortcutDisplay(), QString()) << "the row shows the shortcut in effect: none";
+    EXPECT_EQ(recorder->buttonText(), QStringLiteral("\u2014"));
+    window.settle();
+    EXPECT_FALSE(runtime().presets().first().hotkey);
+    EXPECT_EQ(view->presetRecorder(0)->shortcutDisplay(), QString());
+    EXPECT_FALSE(h.registered(TesselPresets::hotkeyID(runtime().presets().first())));
+    EXPECT_EQ(test::readFile(h.seed.filePath(PortableStorage::tesselPresetsFilename)), stored);
 }
 
 // As many presets as a full file holds, on the grid page in the settings window: the page

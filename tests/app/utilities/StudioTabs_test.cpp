@@ -437,6 +437,16 @@ TEST_F(StudioViewTest, ManyClocksMakeOnlyTheRowsOnScreen)
         const QRect placed(row->mapTo(clock->list()->viewport(), QPoint(0, 0)), row->size());
         return clock->list()->viewport()->rect().contains(placed);
     };
+    // From the button above the list, scrolled down, Tab goes to a city's control on screen.
+    // (A control shows its row when the focus comes to it, which it does in the active window.)
+    view().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view()));
+    bar->setValue(bar->maximum() / 2);
+    clock->addCityButton()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    ASSERT_NE(rowOf(focused()), nullptr) << "into a row, not onto the list, which shows no focus";
+    EXPECT_TRUE(wholeOnScreen(rowOf(focused())));
+    bar->setValue(0);
     WorldClockRow* bottom = clock->rows().last();
     const QString city = bottom->zone().cityName;
     bottom->copyButton()->setFocus(Qt::TabFocusReason);

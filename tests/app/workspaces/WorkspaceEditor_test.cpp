@@ -11,6 +11,7 @@
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
 #include "app/Modules/Workspaces/WorkspaceLayoutGrid.hpp"
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
+#include "app/UI/DesignSystem/KeyboardFocusRing.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
 #include "app/UI/DesignSystem/QuietEmptyState.hpp"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace qm;
@@ -386,6 +388,49 @@ TEST_F(WorkspaceEditorTest, AProfileOfThousandsOfEntriesMakesOnlyTheRowsInView)
     auto* next = static_cast<WorkspaceEditorAppRow*>(s.appRows()->revealRow(41));
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(s.focusWidget(), next->layoutMenuButton());
+}
+
+// Tab into the list from the controls outside it (the name field above it, the buttons
+// below) with the list scrolled the other way: the list follows the focus, and the control
+// reached shows that it holds the focus.
+TEST_F(WorkspaceEditorTest, TabIntoTheScrolledListBringsTheControlItReachesIntoView)
+{
+    make();
+    QStringList apps;
+    for (int i = 0; i < 200; ++i)
+        apps << QStringLiteral("org.example.App%1").arg(i);
+    WorkspaceEditorSheet& s = shown(edit(makeProfile("Big", apps)));
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    QScrollBar* bar = s.list()->verticalScrollBar();
+    struct Case {
+        const char* what;
+        QWidget* from;
+        Qt::Key key;
+        int scrolledTo;
+    };
+    const Case cases[] = {
+        {"Tab from the name field, the list at its end", s.nameField(), Qt::Key_Tab, bar->maximum()},
+        {"Shift+Tab from Cancel, the list at its top", s.cancelButton(), Qt::Key_Backtab, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar->setValue(c.scrolledTo);
+        LongSettingsList::settle();
+        c.from->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(c.from, c.key);
+        LongSettingsList::settle();
+        QWidget* focused = s.focusWidget();
+        ASSERT_TRUE(s.list()->widget()->isAncestorOf(focused))
+            << "the focus goes into the list, not to " << focused->metaObject()->className() << " "
+            << focused->objectName().toStdString() << " " << focused->property("text").toString().toStdString();
+        const QRect placed(focused->mapTo(s.list()->viewport(), QPoint(0, 0)), focused->size());
+        EXPECT_TRUE(s.list()->viewport()->rect().contains(placed))
+            << "at " << placed.y() << " of " << s.list()->viewport()->height();
+        const auto* ring = focused->findChild<KeyboardFocusRing*>();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(ring->isShown());
+    }
 }
 
 // ---------------------------------------------------------------- the settings page

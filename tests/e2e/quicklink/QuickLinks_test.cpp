@@ -2,11 +2,13 @@
 
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
+#include "app/Modules/QuickLink/QuickLinkCategoryStrip.hpp"
 #include "app/Modules/QuickLink/QuickLinkLauncherView.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "app/App/SoftWarningToastManager.hpp"
@@ -95,6 +97,38 @@ TEST_F(QuickLinksOnTheDesktop, AProgramWithoutADesktopEntryStartsDirectlyAndOnly
     ASSERT_TRUE(xdotool({"key", "ctrl+alt+j"}));
     EXPECT_TRUE(waitUntil([&] { return x.activeWindow() == logo; })) << "the running one comes to the front";
     EXPECT_EQ(windowsOfClass(x, "XLogo").size(), 1u);
+}
+
+// Links in many categories: the mouse's own wheel over the chips moves them along, down
+// towards the row's end and up back, and so does the wheel with Alt held.
+TEST_F(QuickLinksOnTheDesktop, TheMouseWheelMovesTheCategoryChipsAlong)
+{
+    QList<QuickLinkItem> links;
+    for (int i = 0; i < 60; ++i) {
+        links << test::makeLink(QStringLiteral("Link %1").arg(i), QStringLiteral("https://%1.example.test").arg(i),
+                                QStringLiteral("Folder %1").arg(i));
+    }
+    ASSERT_FALSE(desk.seed.saveQuickLinks(links));
+    desk.make().startEnabledModules();
+    runtime().triggerPrimaryAction();
+    ASSERT_TRUE(waitUntil([&] { return launcher() != nullptr; }));
+    OtherClient x;
+    QWidget* panel = runtime().launcherController().panel();
+    ASSERT_TRUE(waitUntil([&] { return x.isViewable(static_cast<Window>(panel->winId())); }));
+    auto* strip = launcher()->findChild<QuickLinkCategoryStrip*>();
+    ASSERT_NE(strip, nullptr);
+    QScrollBar* bar = strip->horizontalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    ASSERT_TRUE(movePointerTo(strip->mapToGlobal(strip->rect().center())));
+
+    ASSERT_TRUE(xdotool({"click", "--repeat", "2", "5"}));
+    ASSERT_TRUE(waitUntil([&] { return bar->value() > 0; })) << "down: on along the row";
+    int at = bar->value();
+    ASSERT_TRUE(xdotool({"click", "4"}));
+    ASSERT_TRUE(waitUntil([&] { return bar->value() < at; })) << "up: back";
+    at = bar->value();
+    ASSERT_TRUE(xdotool({"keydown", "alt", "click", "5", "keyup", "alt"}));
+    EXPECT_TRUE(waitUntil([&] { return bar->value() > at; })) << "down with Alt held: on along the row";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "app/App/HotkeyRecorderButton.hpp"
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "app/UI/DesignSystem/HoverRowButton.hpp"
+#include "app/UI/DesignSystem/KeyboardFocusRing.hpp"
 #include "app/UI/DesignSystem/PaintCache.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
@@ -81,6 +83,69 @@ TEST(QuietButton, SizeIsTheLabelPlusThePadding)
     gear.setSymbol(QStringLiteral("gearshape"), 13.5);
     gear.setLabelFrame(QSize(26, 26));
     EXPECT_EQ(gear.sizeHint(), QSize(26 + 16, 26 + 8));
+}
+
+// Every control Tab reaches shows that the focus is on it, with a ring of the accent
+// colour; a click gives it the focus without one.
+TEST(KeyboardFocusRing, EveryControlTabReachesDrawsARingAClickDoesNot)
+{
+    struct Case {
+        const char* what;
+        std::function<QWidget*(QWidget* parent)> make;
+    };
+    const Case cases[] = {
+        {"button", [](QWidget* p) { return new QuietButton(Variant::secondary, QStringLiteral("Add"), p); }},
+        {"borderless button", [](QWidget* p) { return new QuietButton(Variant::ghost, QStringLiteral("Add"), p); }},
+        {"switch", [](QWidget* p) { return new QuietSwitch(p); }},
+        {"symbol button",
+         [](QWidget* p) {
+             return new PlainSymbolButton(QStringLiteral("minus.circle.fill"), 13, &QuietAppearance::secondary, p);
+         }},
+        {"shortcut recorder",
+         [](QWidget* p) {
+             auto* button = new HotkeyRecorderButton(p);
+             button->setText(QStringLiteral("Ctrl+Alt+K"));
+             return button;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto* before = new QuietButton(Variant::secondary, QStringLiteral("Before"), &window);
+        QWidget* control = c.make(&window);
+        auto* row = new QHBoxLayout(&window);
+        row->addWidget(before);
+        row->addWidget(control);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const auto* ring = control->findChild<KeyboardFocusRing*>();
+        ASSERT_NE(ring, nullptr);
+        const QImage plain = control->grab().toImage();
+
+        control->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        EXPECT_FALSE(ring->isShown());
+        EXPECT_EQ(control->grab().toImage(), plain) << "a click draws no ring";
+
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(control->hasFocus());
+        EXPECT_TRUE(ring->isShown());
+        const QImage ringed = control->grab().toImage();
+        EXPECT_NE(ringed, plain);
+        const QColor accent = QuietPalette::accent(QuietAppearance::appearancePalette(control));
+        const auto fromAccent = [&](const QImage& image) {
+            const QColor at = image.pixelColor(image.width() / 2, 1); // on the ring, at the top edge
+            return std::abs(at.red() - accent.red()) + std::abs(at.green() - accent.green())
+                + std::abs(at.blue() - accent.blue());
+        };
+        EXPECT_LT(fromAccent(ringed) + 40, fromAccent(plain)) << "the ring is of the accent colour";
+
+        QTest::keyClick(control, Qt::Key_Backtab);
+        EXPECT_FALSE(ring->isShown());
+        EXPECT_EQ(control->grab().toImage(), plain) << "gone with the focus";
+    }
 }
 
 TEST(QuietButton, PressScalesTheButtonAndReleaseSpringsBack)

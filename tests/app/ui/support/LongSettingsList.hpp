@@ -12,6 +12,7 @@
 #include "app/UI/SettingsWindowView.hpp"
 
 #include <QApplication>
+#include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -95,8 +96,8 @@ public:
     }
 
     // Everything a long list's page does, over `count` items of which `text(item)` names
-    // each: few widgets, the rows in view in order, the last item scrolled to, Tab on to
-    // the next item's row and back.
+    // each: few widgets, the rows in view in order, the last item scrolled to, Tab from the
+    // sidebar to a control in view, Tab on to the next item's row and back.
     void expectOnlyTheRowsInView(int count, const std::function<QString(int item)>& text)
     {
         EXPECT_LT(widgets(), 1000) << "widgets for " << count << " items";
@@ -124,6 +125,17 @@ public:
         EXPECT_TRUE(rowShows(rows.last(), text(count - 1)));
         EXPECT_TRUE(showsWhole(rows.last())) << "the last item scrolled to";
         EXPECT_LT(widgets(), 1000) << "widgets after scrolling through " << count << " items";
+
+        // Tab from the sidebar into the page scrolled to its end: the page follows the focus
+        // to the control at its top.
+        scrollBar()->setValue(scrollBar()->maximum());
+        settle();
+        window_->sidebar()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        settle();
+        ASSERT_TRUE(page()->isAncestorOf(focused()))
+            << "Tab goes on into the page, not to " << focused()->metaObject()->className();
+        EXPECT_TRUE(showsWhole(focused())) << "the control Tab reaches in the page is scrolled into view";
 
         // Tab from the last control of the lowest row wholly in view to the next item's.
         scrollBar()->setValue(scrollBar()->maximum() / 2);
